@@ -1,0 +1,3 @@
+# One benchmark program per file: bench_<what>.cpp
+set(SOURCES
+)

@@ -1,0 +1,3 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+)
