@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -63,6 +64,21 @@ TEST(Drives, Resolution)
     // The per-user folders are made when the table is built.
     EXPECT_TRUE(FolderExists(u"USER:"));
     EXPECT_TRUE(FolderExists(u"CACHE:"));
+}
+
+// Run alone (as ctest does) this is the first use: the table must be whole
+// for every thread that resolves while it is being built.
+TEST(Drives, FirstResolutionFromManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<std::u16string> results(8);
+    for (size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&results, t] { results[t] = ResolvePath(t % 2 ? u"CACHE:x" : u"USER:x"); });
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t t = 0; t < results.size(); ++t)
+        EXPECT_EQ(results[t], ResolvePath(t % 2 ? u"CACHE:x" : u"USER:x"));
+    EXPECT_FALSE(results[0].empty());
 }
 
 TEST(Drives, PathsClimbingOutAreRefusedAndNeverOpened)

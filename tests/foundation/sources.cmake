@@ -6,6 +6,7 @@ set(SOURCES
   FileListTest.cpp
   Fixtures.cpp
   PathTextTest.cpp
+  SLVLoggerTest.cpp
   StringArrayTest.cpp
   StringsTest.cpp
 )
