@@ -5,6 +5,9 @@ set(SOURCES
   Drives.cpp
   FileList.cpp
   PathText.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp

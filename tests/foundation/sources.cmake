@@ -8,5 +8,8 @@ set(SOURCES
   PathTextTest.cpp
   SLVLoggerTest.cpp
   StringArrayTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   StringsTest.cpp
 )

@@ -2,4 +2,5 @@
 set(SOURCES
   WinApi.cpp
   WinFiles.cpp
+  WinFile.cpp
 )
