@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
@@ -199,6 +200,44 @@ TEST(Drives, FilesAreEqual)
     for (const Case& c : cases)
         EXPECT_EQ(FilesAreEqual(dir + u"\\" + c.a, dir + u"\\" + c.b), c.equal)
             << WStringToString(c.a) << " " << WStringToString(c.b);
+}
+
+TEST(Drives, FileEqualsArchive)
+{
+    SLVLogger logger;
+    TempDataFolder tmp;
+    const std::u16string& dir = tmp.DrivePath();
+    std::string bytes(65535 * 2 + 3, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    File archive;
+    archive.SaveBytes(bytes.data(), int(bytes.size()));
+    archive.Seek(100);
+
+    std::string changed = bytes;
+    changed.back() ^= 1;
+    tmp.WriteFile("same", bytes);
+    tmp.WriteFile("changed", changed);
+    tmp.WriteFile("longer", bytes + "x");
+    struct Case
+    {
+        const char16_t* name;
+        bool equal;
+    } cases[] = {{u"same", true}, {u"changed", false}, {u"longer", false}, {u"missing", false}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FileEqualsArchive(dir + u"\\" + c.name, &archive), c.equal) << WStringToString(c.name);
+        if (c.equal || std::u16string(c.name) == u"changed")
+        {
+            EXPECT_EQ(archive.GetPosition(), 0);
+        }
+    }
+    EXPECT_FALSE(FileEqualsArchive(dir + u"\\same", nullptr));
+
+    File empty;
+    tmp.WriteFile("empty", "");
+    EXPECT_TRUE(FileEqualsArchive(dir + u"\\empty", &empty));
+    EXPECT_FALSE(FileEqualsArchive(dir + u"\\same", &empty));
 }
 
 TEST(Drives, CreateRandomFolder)
