@@ -4,5 +4,8 @@ set(SOURCES
   DefaultManTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   StringsTest.cpp
 )
