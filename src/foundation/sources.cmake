@@ -6,7 +6,18 @@ set(SOURCES
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  Angle.cpp
+  Color.cpp
+  Drives.cpp
+  Geometry.cpp
+  Interval.cpp
+  RandomGenerator.cpp
+  Rect.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )
