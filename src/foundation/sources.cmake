@@ -3,4 +3,5 @@ set(SOURCES
   Drives.cpp
   SLVLogger.cpp
   Strings.cpp
+  ThreadPool.cpp
 )
