@@ -1,6 +1,10 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   SignalsTest.cpp
+  BasicArrayTest.cpp
+  DefaultManTest.cpp
+  Fixtures.cpp
+  StringArrayTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
 )
