@@ -2,6 +2,7 @@
 set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
+  DirectoryWatcher.cpp
   Drives.cpp
   SLVLogger.cpp
   StringArray.cpp

@@ -3,6 +3,7 @@ set(SOURCES
   SignalsTest.cpp
   BasicArrayTest.cpp
   DefaultManTest.cpp
+  DirectoryWatcherTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
   StringsTest.cpp
