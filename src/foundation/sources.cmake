@@ -3,9 +3,19 @@ set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
   DirectoryWatcher.cpp
+  Angle.cpp
+  Color.cpp
   Drives.cpp
+  Geometry.cpp
+  Interval.cpp
+  RandomGenerator.cpp
+  Rect.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )
