@@ -6,6 +6,9 @@ set(SOURCES
   DirectoryWatcherTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
 )

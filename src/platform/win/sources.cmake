@@ -2,4 +2,5 @@
 set(SOURCES
   FolderChanges.cpp
   WinApi.cpp
+  WinFile.cpp
 )
