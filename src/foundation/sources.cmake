@@ -6,6 +6,7 @@ set(SOURCES
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp
   Drives.cpp
@@ -16,6 +17,7 @@ set(SOURCES
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
+  ThreadPool.cpp
   Vector.cpp
   VectorStream.cpp
   VectorStreamAVX.cpp

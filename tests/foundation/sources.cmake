@@ -1,7 +1,9 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  SignalsTest.cpp
   BasicArrayTest.cpp
   DefaultManTest.cpp
+  DirectoryWatcherTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
   FileCorpusTest.cpp
@@ -16,4 +18,5 @@ set(SOURCES
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp
+  ThreadPoolTest.cpp
 )
