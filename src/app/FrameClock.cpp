@@ -62,11 +62,12 @@ float FrameClock::Advance(uint32_t now, int32_t sceneUpdates)
             --mSettleFrames;
             elapsed = 1.0;
         }
-        // Double keeps the remainder exact enough after a very long frame.
-        const double total = elapsed + mRemainder;
-        const double steps = std::floor(total / stepLength);
+        // Counted in ms x steps per second, so whole milliseconds divide
+        // exactly and a second at 120 Hz is 120 steps, not 119 and a rest.
+        const double total = (elapsed + mRemainder) * frequency;
+        const double steps = std::floor(total / 1000.0);
         mStepsDue = steps < 4294967295.0 ? uint32_t(steps) : 4294967295u;
-        mRemainder = float(std::clamp(total - steps * stepLength, 0.0, stepLength));
+        mRemainder = float(std::clamp((total - steps * 1000.0) / frequency, 0.0, stepLength));
         mStepTime = float(double(mStepsDue) * stepLength);
         mFrameSeconds = mStepTime * 0.001f;
         rawFrameTime = speed > 0.0f ? float(elapsed / speed) : float(raw);
@@ -88,8 +89,9 @@ float FrameClock::Advance(uint32_t now, int32_t sceneUpdates)
         float sum = 0.0f;
         for (int32_t i = 0; i < historyLength; ++i)
             sum += *mFrameTimeHistory.At(i);
+        // Bounded so that a near-zero history cannot overflow the conversion.
         if (sum > 0.0f)
-            mFrameRate = int32_t(1000.0f / (sum / float(historyLength)));
+            mFrameRate = int32_t(std::min(1000.0f / (sum / float(historyLength)), 1.0e6f));
     }
 
     if (sceneUpdates < SmoothingWarmUpdates)
