@@ -103,9 +103,13 @@ void KeyboardState::KeyUp(int32_t key)
     mReleased.Add(key);
     mChanged.Add(key);
     RemoveFirst(mChordHeld, key);
-    // The whole chord pressed last is reported once, at its first released key.
+    // The whole chord pressed last is reported once, at its first released
+    // key; it is forgotten then, or each later key-up would report it again.
     if (mChordReleased.count == 0)
+    {
         mChordReleased.Assign(mLastChord);
+        mLastChord.count = 0;
+    }
 }
 
 void KeyboardState::EndFrame()

@@ -35,7 +35,7 @@ public:
     BasicArray<int32_t> mChordHeld;      // now down, in the order they went down
     BasicArray<int32_t> mChordPressed;   // mChordHeld at this frame's last key-down
     BasicArray<int32_t> mChordReleased;  // mLastChord at this frame's first key-up
-    BasicArray<int32_t> mLastChord;      // mChordPressed at every key-down; kept across frames
+    BasicArray<int32_t> mLastChord;      // mChordPressed at every key-down; kept until reported released
 };
 
 // True when the key is among the array's entries.

@@ -2,4 +2,5 @@
 set(SOURCES
   Fixtures.cpp
   FrameClockTest.cpp
+  KeyboardTest.cpp
 )
