@@ -14,6 +14,9 @@ set(SOURCES
   Interval.cpp
   RandomGenerator.cpp
   Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
