@@ -2,8 +2,18 @@
 set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
+  Angle.cpp
+  Color.cpp
   Drives.cpp
+  Geometry.cpp
+  Interval.cpp
+  RandomGenerator.cpp
+  Rect.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )
