@@ -9,6 +9,9 @@ set(SOURCES
   Interval.cpp
   RandomGenerator.cpp
   Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp

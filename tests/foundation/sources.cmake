@@ -4,5 +4,6 @@ set(SOURCES
   DefaultManTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
+  FileTest.cpp
   StringsTest.cpp
 )
