@@ -2,9 +2,22 @@
 set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
+  Angle.cpp
+  Color.cpp
   Drives.cpp
+  Geometry.cpp
+  Interval.cpp
+  RandomGenerator.cpp
+  Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )

@@ -1,3 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  Fixtures.cpp
+  FrameClockTest.cpp
+  KeyboardTest.cpp
 )
