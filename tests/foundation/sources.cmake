@@ -6,4 +6,13 @@ set(SOURCES
   StringArrayTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
+  StringsTest.cpp
+  ValueTextTest.cpp
+  VectorStreamTest.cpp
+  VectorTest.cpp
 )
