@@ -3,6 +3,9 @@ set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
   Drives.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
