@@ -9,4 +9,5 @@ set(SOURCES
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
+  ThreadPool.cpp
 )

@@ -4,5 +4,7 @@ set(SOURCES
   DefaultManTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
+  SignalsTest.cpp
   StringsTest.cpp
+  ThreadPoolTest.cpp
 )
