@@ -1,6 +1,5 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
-  SignalsTest.cpp
   BasicArrayTest.cpp
   DefaultManTest.cpp
   DirectoryWatcherTest.cpp
@@ -19,6 +18,7 @@ set(SOURCES
   DefaultManTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
+  SignalsTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
   AngleTest.cpp
