@@ -9,14 +9,10 @@ set(SOURCES
   DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp
-  Drives.cpp
   Geometry.cpp
   Interval.cpp
   RandomGenerator.cpp
   Rect.cpp
-  File.cpp
-  FileReader.cpp
-  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
