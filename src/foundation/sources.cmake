@@ -8,7 +8,19 @@ set(SOURCES
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  DirectoryWatcher.cpp
+  Angle.cpp
+  Color.cpp
+  Geometry.cpp
+  Interval.cpp
+  RandomGenerator.cpp
+  Rect.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
+  ThreadPool.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )

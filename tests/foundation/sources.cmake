@@ -4,6 +4,7 @@ set(SOURCES
   DefaultManTest.cpp
   DrivesTest.cpp
   FileListTest.cpp
+  DirectoryWatcherTest.cpp
   Fixtures.cpp
   PathTextTest.cpp
   SLVLoggerTest.cpp
@@ -11,5 +12,15 @@ set(SOURCES
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
   StringsTest.cpp
+  SignalsTest.cpp
+  ThreadPoolTest.cpp
+  ValueTextTest.cpp
+  VectorStreamTest.cpp
+  VectorTest.cpp
 )
