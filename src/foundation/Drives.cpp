@@ -104,7 +104,8 @@ FolderNameGenerator gFolderNames;
 const std::u16string& GetExecutableFolder()
 {
     static const std::u16string folder = [] {
-        std::u16string exe = win::GetModuleFileName().substr(0, 260);
+        // Not cut to Windows' 260 characters: a cut path would name some other folder.
+        std::u16string exe = win::GetModuleFileName();
         size_t cut = exe.find_last_of(u"\\/");
         return cut == std::u16string::npos ? std::u16string() : exe.substr(0, cut);
     }();
