@@ -157,7 +157,7 @@ void StringArray::Load(File& file)
         // beyond that is damage and must not size the array.
         if (!file.IsXmlMode())
             n = std::min(n, (file.GetSize() - file.GetPosition()) / 4);
-        strings.assign(size_t(n), std::string());
+        strings.resize(size_t(n));
         capacity = n;
         count = 0;
         selected = -1;
