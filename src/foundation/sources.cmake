@@ -7,6 +7,9 @@ set(SOURCES
   Interval.cpp
   RandomGenerator.cpp
   Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   SLVLogger.cpp
   Strings.cpp
   Vector.cpp

@@ -5,6 +5,9 @@ set(SOURCES
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   StringsTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp

@@ -1,0 +1,11 @@
+#include "foundation/FileReader.h"
+
+namespace SLV {
+
+FileReader::~FileReader()
+{
+    if (mStream)
+        std::fclose(mStream);
+}
+
+}  // namespace SLV
