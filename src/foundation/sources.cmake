@@ -1,5 +1,12 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  BasicArray.cpp
+  DefaultMan.cpp
+  Drives.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
+  DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp
   Drives.cpp
@@ -11,7 +18,9 @@ set(SOURCES
   FileReader.cpp
   FileXml.cpp
   SLVLogger.cpp
+  StringArray.cpp
   Strings.cpp
+  ThreadPool.cpp
   Vector.cpp
   VectorStream.cpp
   VectorStreamAVX.cpp

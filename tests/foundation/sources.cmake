@@ -1,5 +1,13 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  BasicArrayTest.cpp
+  DefaultManTest.cpp
+  DirectoryWatcherTest.cpp
+  Fixtures.cpp
+  StringArrayTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   AngleTest.cpp
   ColorTest.cpp
   GeometryTest.cpp
@@ -9,7 +17,21 @@ set(SOURCES
   FileTest.cpp
   FileXmlTest.cpp
   StringsTest.cpp
+  BasicArrayTest.cpp
+  DefaultManTest.cpp
+  Fixtures.cpp
+  StringArrayTest.cpp
+  SignalsTest.cpp
+  StringsTest.cpp
+  ThreadPoolTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
+  StringsTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp
+  ThreadPoolTest.cpp
 )

@@ -1,5 +1,7 @@
 #include "platform/win/WinApi.h"
 
+#include "foundation/SLVLogger.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +43,14 @@ LocalTime GetLocalTime()
 void OutputDebugStringA(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void MessageBox(const std::string& text, const std::string& caption)
+{
+    std::string line = caption + ": " + text;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    LogLine(line);
 }
 
 int64_t QueryPerformanceCounter()

@@ -22,6 +22,9 @@ LocalTime GetLocalTime();
 
 // The debugger output channel: standard error here.
 void OutputDebugStringA(const std::string& text);
+// A modal box without owner and with an OK button. There is no one to click
+// it here, so the text goes to standard error and the engine log instead.
+void MessageBox(const std::string& text, const std::string& caption);
 
 // Monotonic high-resolution counter and its ticks per second.
 int64_t QueryPerformanceCounter();
