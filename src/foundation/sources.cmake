@@ -1,22 +1,18 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  Angle.cpp
   BasicArray.cpp
+  Color.cpp
   DefaultMan.cpp
+  DirectoryWatcher.cpp
   Drives.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
-  DirectoryWatcher.cpp
-  Angle.cpp
-  Color.cpp
-  Drives.cpp
   Geometry.cpp
   Interval.cpp
   RandomGenerator.cpp
   Rect.cpp
-  File.cpp
-  FileReader.cpp
-  FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp

@@ -1,37 +1,23 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AngleTest.cpp
   BasicArrayTest.cpp
+  ColorTest.cpp
   DefaultManTest.cpp
   DirectoryWatcherTest.cpp
-  Fixtures.cpp
-  StringArrayTest.cpp
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
+  Fixtures.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
-  FileCorpusTest.cpp
-  FileTest.cpp
-  FileXmlTest.cpp
-  StringsTest.cpp
-  BasicArrayTest.cpp
-  DefaultManTest.cpp
-  Fixtures.cpp
-  StringArrayTest.cpp
   SignalsTest.cpp
+  StringArrayTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
-  GeometryTest.cpp
-  RandomGeneratorTest.cpp
-  RectTest.cpp
-  StringsTest.cpp
+  ValueArchiveTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp
-  ThreadPoolTest.cpp
 )
