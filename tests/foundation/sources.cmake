@@ -17,9 +17,6 @@ set(SOURCES
   StringsTest.cpp
   ThreadPoolTest.cpp
   ValueArchiveTest.cpp
-  StringsTest.cpp
-  SignalsTest.cpp
-  ThreadPoolTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp
