@@ -1,16 +1,16 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  Angle.cpp
   BasicArray.cpp
+  Color.cpp
   DefaultMan.cpp
+  DirectoryWatcher.cpp
   Drives.cpp
   FileList.cpp
   PathText.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
-  DirectoryWatcher.cpp
-  Angle.cpp
-  Color.cpp
   Geometry.cpp
   Interval.cpp
   RandomGenerator.cpp
