@@ -12,6 +12,7 @@ set(SOURCES
   Rect.cpp
   File.cpp
   FileReader.cpp
+  IndexListPool.cpp
   FileXml.cpp
   SLVLogger.cpp
   StringArray.cpp

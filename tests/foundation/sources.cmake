@@ -4,6 +4,7 @@ set(SOURCES
   BasicArrayTest.cpp
   DefaultManTest.cpp
   DirectoryWatcherTest.cpp
+  IndexListPoolTest.cpp
   Fixtures.cpp
   StringArrayTest.cpp
   FileCorpusTest.cpp
