@@ -2,6 +2,10 @@
 set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
+  Drives.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
   DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp

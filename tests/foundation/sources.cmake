@@ -1,6 +1,5 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
-  SignalsTest.cpp
   BasicArrayTest.cpp
   DefaultManTest.cpp
   DirectoryWatcherTest.cpp
@@ -10,6 +9,27 @@ set(SOURCES
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
   StringsTest.cpp
+  BasicArrayTest.cpp
+  DefaultManTest.cpp
+  Fixtures.cpp
+  StringArrayTest.cpp
+  SignalsTest.cpp
+  StringsTest.cpp
+  ThreadPoolTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
+  StringsTest.cpp
+  ValueTextTest.cpp
+  VectorStreamTest.cpp
+  VectorTest.cpp
   ThreadPoolTest.cpp
 )

@@ -3,4 +3,5 @@ set(SOURCES
   FolderChanges.cpp
   WinApi.cpp
   WinFile.cpp
+  WinIcon.cpp
 )
