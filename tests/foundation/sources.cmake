@@ -4,6 +4,8 @@ set(SOURCES
   DefaultManTest.cpp
   DirectoryWatcherTest.cpp
   IndexListPoolTest.cpp
+  PackedFileTest.cpp
+  Sha1Test.cpp
   Fixtures.cpp
   StringArrayTest.cpp
   FileCorpusTest.cpp
