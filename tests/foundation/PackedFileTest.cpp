@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace SLV;
@@ -159,6 +160,36 @@ struct Packed
         return file.GetBufferAsString();
     }
 };
+
+// An old pack file: version, author, two directories, then the body's kind
+// byte (a blueprint when 3 or less, with one more byte) and its name.
+std::string OldPackBytes(int kind, int* blockStartOut)
+{
+    File file;
+    const std::string png = MakePng(4, 4);
+    file.SaveBytes(png.data(), int(png.size()));
+    const int blockStart = file.GetPosition();
+    file.SaveUInt(PackedFileMagic);
+    file.SaveString(PackedTextOldPack);
+    file.SaveChar(1);
+    file.SaveString("old author");
+    // Two directories: named entries with sizes, then their data.
+    file.SaveInt(2);
+    file.SaveString("a");
+    file.SaveInt(3);
+    file.SaveString("b");
+    file.SaveInt(2);
+    file.SaveBytes("xyzuv", 5);
+    file.SaveInt(0);
+    file.SaveChar(int8_t(kind));
+    if (kind <= 3)
+        file.SaveChar(0);
+    file.SaveName("Old Thing");
+    file.SaveUInt(PackedFileMagic);
+    file.SaveInt(blockStart);
+    *blockStartOut = blockStart;
+    return file.GetBufferAsString();
+}
 
 class PackedFileTest : public test::LoggerTest
 {
@@ -421,37 +452,16 @@ TEST_F(PackedFileTest, OldPackFilesGiveSceneOrBlueprint)
 {
     for (int kind : {3, 4, -5})
     {
-        File file;
-        const std::string png = MakePng(4, 4);
-        file.SaveBytes(png.data(), int(png.size()));
-        const int blockStart = file.GetPosition();
-        file.SaveUInt(PackedFileMagic);
-        file.SaveString(PackedTextOldPack);
-        file.SaveChar(1);
-        file.SaveString("old author");
-        // Two directories: named entries with sizes, then their data.
-        file.SaveInt(2);
-        file.SaveString("a");
-        file.SaveInt(3);
-        file.SaveString("b");
-        file.SaveInt(2);
-        file.SaveBytes("xyzuv", 5);
-        file.SaveInt(0);
-        file.SaveChar(int8_t(kind));
-        if (kind <= 3)
-            file.SaveChar(0);
-        file.SaveName("Old Thing");
-        file.SaveUInt(PackedFileMagic);
-        file.SaveInt(blockStart);
-
+        int blockStart = 0;
+        const std::string bytes = OldPackBytes(kind, &blockStart);
         LibraryItem item;
-        EXPECT_EQ(TypeOf(file.GetBufferAsString(), &item), kind <= 3 ? FileTypeBlueprint : FileTypeScene) << kind;
+        EXPECT_EQ(TypeOf(bytes, &item), kind <= 3 ? FileTypeBlueprint : FileTypeScene) << kind;
         EXPECT_EQ(item.type, FileTypeOldPack);
         EXPECT_EQ(item.author, "old author");
         EXPECT_EQ(item.name, "Old Thing");
 
         // A directory whose data would run past the end is refused.
-        std::string bad = file.GetBufferAsString();
+        std::string bad = bytes;
         const int32_t huge = 1 << 30;
         const size_t sizeField = size_t(blockStart) + 4 + 4 + 17 + 1 + 4 + 10 + 4 + 5;
         ASSERT_EQ(IntAt(bad, sizeField), 3);
@@ -530,4 +540,39 @@ TEST_F(PackedFileTest, ContentHashIsCachedUntilRecomputed)
     item.path = mFolder.DrivePath() + u"\\missing.png";
     EXPECT_EQ(item.RecomputeContentSHA1(), "");
     EXPECT_EQ(ReadLibraryItemHeader(item.path, &item, true), FileTypeNone);
+}
+
+// Seeds of the packed-file fuzz target (fuzz/fuzz_packedpng.cpp): whole
+// files that reach every header version and both trailer forms.
+TEST(PackedFileCorpus, WritesSeedInputs)
+{
+    SLVLogger logger;
+    const std::filesystem::path folder =
+        std::filesystem::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_packedpng";
+    std::filesystem::create_directories(folder);
+    auto seed = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << bytes;
+        ASSERT_TRUE(out.good()) << name;
+    };
+    for (int version : {6, 9, 12, 15, 16})
+    {
+        Packed packed;
+        packed.png = MakePng(2, 2);
+        packed.header.version = version;
+        packed.typeText = version == 16 ? PackedTextScene : PackedTextBlueprint;
+        seed("header_v" + std::to_string(version), packed.Bytes());
+    }
+    Packed old;
+    old.png = MakePng(2, 2);
+    old.tagged = false;
+    int blockStart = 0;
+    std::string bytes = old.Bytes(&blockStart);
+    bytes.resize(bytes.size() - 12);
+    File tail;
+    tail.SaveUInt(PackedFileMagic);
+    tail.SaveInt(blockStart);
+    seed("old_trailer", bytes + tail.GetBufferAsString());
+    seed("plain_png", MakePng(2, 2));
+    seed("old_pack", OldPackBytes(2, &blockStart));
 }
