@@ -12,10 +12,14 @@ set(SOURCES
   FileReader.cpp
   FileXml.cpp
   Geometry.cpp
+  IndexListPool.cpp
   Interval.cpp
+  LibraryItem.cpp
+  PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
   SLVLogger.cpp
+  Sha1.cpp
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp
