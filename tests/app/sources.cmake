@@ -2,5 +2,7 @@
 set(SOURCES
   Fixtures.cpp
   FrameClockTest.cpp
+  JoystickTest.cpp
   KeyboardTest.cpp
+  MouseTest.cpp
 )
