@@ -5,4 +5,5 @@ set(SOURCES
   JoystickTest.cpp
   KeyboardTest.cpp
   MouseTest.cpp
+  SLVConfigTest.cpp
 )
