@@ -1,2 +1,3 @@
 set(SOURCES
+  fuzz_archive.cpp
 )

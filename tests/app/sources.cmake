@@ -6,4 +6,6 @@ set(SOURCES
   KeyboardTest.cpp
   MouseTest.cpp
   SLVConfigTest.cpp
+  CommandLineTest.cpp
+  CursorArtTest.cpp
 )
