@@ -3,6 +3,8 @@ set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
   Drives.cpp
+  FileList.cpp
+  PathText.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp

@@ -3,7 +3,11 @@ set(SOURCES
   BasicArrayTest.cpp
   DefaultManTest.cpp
   DirectoryWatcherTest.cpp
+  DrivesTest.cpp
+  FileListTest.cpp
   Fixtures.cpp
+  PathTextTest.cpp
+  SLVLoggerTest.cpp
   StringArrayTest.cpp
   FileCorpusTest.cpp
   FileTest.cpp

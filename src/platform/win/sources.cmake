@@ -2,6 +2,7 @@
 set(SOURCES
   FolderChanges.cpp
   WinApi.cpp
+  WinFiles.cpp
   WinFile.cpp
   WinIcon.cpp
 )
