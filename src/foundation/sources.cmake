@@ -12,6 +12,8 @@ set(SOURCES
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  FileList.cpp
+  PathText.cpp
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp

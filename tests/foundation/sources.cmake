@@ -2,7 +2,10 @@
 set(SOURCES
   BasicArrayTest.cpp
   DefaultManTest.cpp
+  DrivesTest.cpp
+  FileListTest.cpp
   Fixtures.cpp
+  PathTextTest.cpp
   StringArrayTest.cpp
   FileTest.cpp
   StringsTest.cpp

@@ -2,4 +2,5 @@
 set(SOURCES
   WinApi.cpp
   WinFile.cpp
+  WinFiles.cpp
 )
