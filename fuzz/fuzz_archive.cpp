@@ -35,7 +35,8 @@ void ReadBinary(File& file)
     std::vector<uint8_t> buffer;
     for (int step = 0; step < 4096 && file.GetPosition() < file.GetSize(); ++step)
     {
-        switch (file.ReadByte() % 14)
+        uint8_t code = file.ReadByte() % 14;
+        switch (code)
         {
         case 0: { bool b; file.LoadBool(b); break; }
         case 1: { uint8_t v; file.LoadByte(v); break; }
@@ -55,7 +56,7 @@ void ReadBinary(File& file)
             if (count < 0 || count > (1 << 20))
                 count = 16;
             buffer.assign(size_t(count), 0);
-            if (step % 2)
+            if (code == 7)
                 file.LoadBytesRLE(buffer.data(), count);
             else
                 file.SkipBytesRLE(count);

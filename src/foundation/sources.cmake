@@ -2,6 +2,11 @@
 set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
+  Drives.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
+  DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp
   Drives.cpp
@@ -17,6 +22,7 @@ set(SOURCES
   SLVLogger.cpp
   StringArray.cpp
   Strings.cpp
+  ThreadPool.cpp
   Vector.cpp
   VectorStream.cpp
   VectorStreamAVX.cpp

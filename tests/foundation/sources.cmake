@@ -4,9 +4,34 @@ set(SOURCES
   DefaultManTest.cpp
   DrivesTest.cpp
   FileListTest.cpp
+  DirectoryWatcherTest.cpp
   Fixtures.cpp
   PathTextTest.cpp
   StringArrayTest.cpp
+  FileCorpusTest.cpp
   FileTest.cpp
+  FileXmlTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
   StringsTest.cpp
+  BasicArrayTest.cpp
+  DefaultManTest.cpp
+  Fixtures.cpp
+  StringArrayTest.cpp
+  SignalsTest.cpp
+  StringsTest.cpp
+  ThreadPoolTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
+  StringsTest.cpp
+  ValueTextTest.cpp
+  VectorStreamTest.cpp
+  VectorTest.cpp
+  ThreadPoolTest.cpp
 )
