@@ -2,5 +2,8 @@
 set(SOURCES
   PictureFixtures.cpp
   PictureFrameTest.cpp
+  PictureManTest.cpp
   PictureTest.cpp
+  TextureManTest.cpp
+  TextureTest.cpp
 )
