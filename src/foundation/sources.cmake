@@ -9,7 +9,6 @@ set(SOURCES
   DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp
-  Drives.cpp
   Geometry.cpp
   Interval.cpp
   RandomGenerator.cpp

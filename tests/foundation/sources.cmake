@@ -17,21 +17,9 @@ set(SOURCES
   RandomGeneratorTest.cpp
   RectTest.cpp
   StringsTest.cpp
-  BasicArrayTest.cpp
-  DefaultManTest.cpp
-  Fixtures.cpp
-  StringArrayTest.cpp
   SignalsTest.cpp
-  StringsTest.cpp
   ThreadPoolTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
-  GeometryTest.cpp
-  RandomGeneratorTest.cpp
-  RectTest.cpp
-  StringsTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp
-  ThreadPoolTest.cpp
 )
