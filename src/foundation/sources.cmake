@@ -1,7 +1,10 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  Angle.cpp
   BasicArray.cpp
+  Color.cpp
   DefaultMan.cpp
+  DirectoryWatcher.cpp
   Drives.cpp
   File.cpp
   FileReader.cpp
@@ -10,7 +13,10 @@ set(SOURCES
   Angle.cpp
   Color.cpp
   Geometry.cpp
+  IndexListPool.cpp
   Interval.cpp
+  LibraryItem.cpp
+  PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
   File.cpp
@@ -19,6 +25,7 @@ set(SOURCES
   FileList.cpp
   PathText.cpp
   SLVLogger.cpp
+  Sha1.cpp
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp

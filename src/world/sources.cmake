@@ -3,4 +3,5 @@ set(SOURCES
   PictureShape.cpp
   ShapeParams.cpp
   TexturePixelCache.cpp
+  QuadTree.cpp
 )

@@ -5,6 +5,9 @@ set(SOURCES
   DrivesTest.cpp
   FileListTest.cpp
   DirectoryWatcherTest.cpp
+  IndexListPoolTest.cpp
+  PackedFileTest.cpp
+  Sha1Test.cpp
   Fixtures.cpp
   PathTextTest.cpp
   StringArrayTest.cpp
