@@ -9,4 +9,17 @@ set(SOURCES
   Texture.cpp
   TextureMan.cpp
   TextureManFiles.cpp
+  GLFunctions.cpp
+  GLMesh.cpp
+  GLRenderCom.cpp
+  GLRenderComExec.cpp
+  GLRenderComMesh.cpp
+  GLRenderComTexture.cpp
+  GLRenderComUI.cpp
+  Matrix4x4.cpp
+  MegaVertexBuffer.cpp
+  Renderer.cpp
+  RendererResources.cpp
+  RendererShaders.cpp
+  VertexBuffer.cpp
 )

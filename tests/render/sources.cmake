@@ -6,4 +6,6 @@ set(SOURCES
   PictureTest.cpp
   TextureManTest.cpp
   TextureTest.cpp
+  Fixtures.cpp
+  RendererTest.cpp
 )
