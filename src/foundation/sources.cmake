@@ -6,8 +6,6 @@ set(SOURCES
   DefaultMan.cpp
   DirectoryWatcher.cpp
   Drives.cpp
-  FileList.cpp
-  PathText.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
@@ -18,6 +16,11 @@ set(SOURCES
   PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
+  FileList.cpp
+  PathText.cpp
   SLVLogger.cpp
   Sha1.cpp
   StringArray.cpp
