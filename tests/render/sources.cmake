@@ -2,4 +2,5 @@
 set(SOURCES
   Fixtures.cpp
   RendererTest.cpp
+  TsanSuppressions.cpp
 )
