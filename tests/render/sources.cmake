@@ -8,4 +8,5 @@ set(SOURCES
   TextureTest.cpp
   Fixtures.cpp
   RendererTest.cpp
+  TsanSuppressions.cpp
 )
