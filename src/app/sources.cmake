@@ -2,4 +2,12 @@
 set(SOURCES
   CommandLine.cpp
   CursorArt.cpp
+  FrameClock.cpp
+  InputMan.cpp
+  InputManDevices.cpp
+  JoystickState.cpp
+  KeyboardState.cpp
+  MouseState.cpp
+  ProcessorFeatures.cpp
+  SLVConfig.cpp
 )

@@ -2,7 +2,13 @@
 set(SOURCES
   BasicArray.cpp
   DefaultMan.cpp
+  Angle.cpp
+  Color.cpp
   Drives.cpp
+  Geometry.cpp
+  Interval.cpp
+  RandomGenerator.cpp
+  Rect.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
@@ -10,4 +16,8 @@ set(SOURCES
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )

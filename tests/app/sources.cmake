@@ -2,4 +2,7 @@
 set(SOURCES
   CommandLineTest.cpp
   CursorArtTest.cpp
+  Fixtures.cpp
+  FrameClockTest.cpp
+  KeyboardTest.cpp
 )
