@@ -7,4 +7,13 @@ set(SOURCES
   SignalsTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
+  AngleTest.cpp
+  ColorTest.cpp
+  GeometryTest.cpp
+  RandomGeneratorTest.cpp
+  RectTest.cpp
+  StringsTest.cpp
+  ValueTextTest.cpp
+  VectorStreamTest.cpp
+  VectorTest.cpp
 )
