@@ -14,4 +14,5 @@ set(SOURCES
   RendererResources.cpp
   RendererShaders.cpp
   VertexBuffer.cpp
+  WorldDraw.cpp
 )

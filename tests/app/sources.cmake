@@ -5,4 +5,6 @@ set(SOURCES
   Fixtures.cpp
   FrameClockTest.cpp
   KeyboardTest.cpp
+  ProgramRun.cpp
+  ProgramTest.cpp
 )
