@@ -137,6 +137,9 @@ bool ProgramRun::Start(const std::vector<std::string>& arguments)
         dup2(err, 2);
         dup2(out, 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        // Other tests of this process may have chosen SDL's dummy drivers.
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_AUDIODRIVER");
         std::vector<char*> args;
         for (std::string& a : argv)
             args.push_back(a.data());
