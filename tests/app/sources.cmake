@@ -8,4 +8,6 @@ set(SOURCES
   SLVConfigTest.cpp
   CommandLineTest.cpp
   CursorArtTest.cpp
+  ProgramRun.cpp
+  ProgramTest.cpp
 )
