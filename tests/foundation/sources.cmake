@@ -1,10 +1,15 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AngleTest.cpp
   BasicArrayTest.cpp
+  ColorTest.cpp
   DefaultManTest.cpp
   DrivesTest.cpp
   FileListTest.cpp
   DirectoryWatcherTest.cpp
+  IndexListPoolTest.cpp
+  PackedFileTest.cpp
+  Sha1Test.cpp
   Fixtures.cpp
   PathTextTest.cpp
   SLVLoggerTest.cpp
@@ -12,14 +17,15 @@ set(SOURCES
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
+  Fixtures.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
-  StringsTest.cpp
   SignalsTest.cpp
+  StringArrayTest.cpp
+  StringsTest.cpp
   ThreadPoolTest.cpp
+  ValueArchiveTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp

@@ -2,7 +2,7 @@
 set(SOURCES
   FolderChanges.cpp
   WinApi.cpp
-  WinFiles.cpp
   WinFile.cpp
+  WinFiles.cpp
   WinIcon.cpp
 )
