@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 export LIBGL_ALWAYS_SOFTWARE=1
 
-if [ -s tests/tsan.txt ]; then
+if [ -s tests/tsan.txt ] && grep -qvE '^[[:space:]]*(#|$)' tests/tsan.txt; then
   if [ ! -f build-tsan/build.ninja ]; then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSLV_SANITIZE=thread -DSLV_BUILD_BENCHMARKS=OFF
