@@ -1,3 +1,4 @@
 set(SOURCES
   fuzz_archive.cpp
+  fuzz_packedpng.cpp
 )

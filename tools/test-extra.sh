@@ -8,13 +8,13 @@ cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 export LIBGL_ALWAYS_SOFTWARE=1
 
-if [ -s tests/tsan.txt ] && grep -qvE '^[[:space:]]*(#|$)' tests/tsan.txt; then
+tsan_targets=$(grep -v '^#' tests/tsan.txt 2>/dev/null | awk 'NF{print $1}' | sort -u || true)
+if [ -n "$tsan_targets" ]; then
   if [ ! -f build-tsan/build.ninja ]; then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSLV_SANITIZE=thread -DSLV_BUILD_BENCHMARKS=OFF
   fi
-  targets=$(grep -v '^#' tests/tsan.txt | awk 'NF{print $1}' | sort -u)
-  cmake --build build-tsan -j "$JOBS" --target $targets
+  cmake --build build-tsan -j "$JOBS" --target $tsan_targets
   failed=0
   while read -r prog filter; do
     [ -z "$prog" ] && continue

@@ -1,9 +1,33 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  Angle.cpp
+  BasicArray.cpp
+  Color.cpp
+  DefaultMan.cpp
+  DirectoryWatcher.cpp
   Drives.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  Geometry.cpp
+  IndexListPool.cpp
+  Interval.cpp
+  LibraryItem.cpp
+  PackedFile.cpp
+  RandomGenerator.cpp
+  Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
+  FileList.cpp
+  PathText.cpp
   SLVLogger.cpp
+  Sha1.cpp
+  StringArray.cpp
   Strings.cpp
+  ThreadPool.cpp
+  Vector.cpp
+  VectorStream.cpp
+  VectorStreamAVX.cpp
+  VectorStreamSSE2.cpp
 )

@@ -1,0 +1,43 @@
+// The fixed-step frame clock: once per frame it turns the time that passed
+// into whole simulation steps of 1 / update frequency seconds, carrying the
+// rest to the next frame. The game object owns one and drives it.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+
+namespace SLV {
+
+struct FrameClock
+{
+    FrameClock();
+    ~FrameClock();
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    // Advances to now (ms, the SDL tick count) and returns the running time in
+    // seconds. sceneUpdates: updates the current scene ran since its reset.
+    float Advance(uint32_t now, int32_t sceneUpdates);
+    // A script pause: no steps for that many seconds of frame time (0..1).
+    void MicroPause(float seconds);
+    // Five zeroed entries of frame-time history.
+    void ResetHistory();
+
+    int32_t mUpdateFrequency = 120;    // steps per second
+    float mTimeSpeed = 1.0f;
+    float mPauseCountdown = 0.0f;      // seconds
+    uint8_t mSettleFrames = 2;         // frames that count as 1 ms
+    uint32_t mLastTime = 0;            // ms
+    uint32_t mStepsDue = 0;
+    float mRemainder = 0.0f;           // ms not yet turned into steps
+    float mStepTime = 0.0f;            // ms, steps due x step length
+    float mFrameSeconds = 0.0f;
+    BasicArray<float> mFrameTimeHistory;  // raw frame times, ms
+    int32_t mHistoryIndex = 0;
+    int32_t mFrameRate = 0;
+    float mSmoothedFrameRate = 0.0f;
+    float mRunningTime = 0.0f;         // seconds
+};
+
+}  // namespace SLV

@@ -1,0 +1,52 @@
+// Shared helpers of the application-shell tests.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace SLV {
+class InputMan;
+}
+
+namespace SLV::test {
+
+// SDL with its dummy video driver (no display needed) and the event,
+// joystick and game-controller subsystems, for one test.
+class SdlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Pushes a key event into SDL's queue.
+    static void PushKey(bool down, SDL_Keycode key);
+    static void PushEvent(SDL_Event event);
+    // Drains SDL's queue into the input manager as the main loop does.
+    static void Drain(InputMan& input);
+};
+
+// A fresh folder below the test program's folder (the "DATA:" drive),
+// removed with everything in it at the end.
+class TempDataFolder
+{
+public:
+    TempDataFolder();
+    ~TempDataFolder();
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+
+    // Drive path of the folder, without trailing "\".
+    const std::u16string& DrivePath() const { return mDrivePath; }
+    // Writes a file below the folder (name without folders).
+    void WriteFile(const std::string& name, const std::string& content) const;
+    std::string ReadFile(const std::string& name) const;
+
+private:
+    std::u16string mDrivePath;
+    std::string mNative;
+};
+
+}  // namespace SLV::test
