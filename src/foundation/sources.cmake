@@ -16,6 +16,11 @@ set(SOURCES
   PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
+  FileList.cpp
+  PathText.cpp
   SLVLogger.cpp
   Sha1.cpp
   StringArray.cpp

@@ -1,4 +1,26 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   StbImpl.cpp
+  Picture.cpp
+  PictureFrames.cpp
+  PictureMan.cpp
+  PictureOutline.cpp
+  PicturePng.cpp
+  Texture.cpp
+  TextureMan.cpp
+  TextureManFiles.cpp
+  GLFunctions.cpp
+  GLMesh.cpp
+  GLRenderCom.cpp
+  GLRenderComExec.cpp
+  GLRenderComMesh.cpp
+  GLRenderComTexture.cpp
+  GLRenderComUI.cpp
+  Matrix4x4.cpp
+  MegaVertexBuffer.cpp
+  Renderer.cpp
+  RendererResources.cpp
+  RendererShaders.cpp
+  VertexBuffer.cpp
+  WorldDraw.cpp
 )

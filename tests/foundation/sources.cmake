@@ -1,37 +1,32 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AngleTest.cpp
   BasicArrayTest.cpp
+  ColorTest.cpp
   DefaultManTest.cpp
+  DrivesTest.cpp
+  FileListTest.cpp
   DirectoryWatcherTest.cpp
   IndexListPoolTest.cpp
   PackedFileTest.cpp
   Sha1Test.cpp
   Fixtures.cpp
+  PathTextTest.cpp
+  SLVLoggerTest.cpp
   StringArrayTest.cpp
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
+  Fixtures.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
-  StringsTest.cpp
-  BasicArrayTest.cpp
-  DefaultManTest.cpp
-  Fixtures.cpp
-  StringArrayTest.cpp
   SignalsTest.cpp
+  StringArrayTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
-  GeometryTest.cpp
-  RandomGeneratorTest.cpp
-  RectTest.cpp
-  StringsTest.cpp
+  ValueArchiveTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp
-  ThreadPoolTest.cpp
 )

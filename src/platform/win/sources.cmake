@@ -3,5 +3,6 @@ set(SOURCES
   FolderChanges.cpp
   WinApi.cpp
   WinFile.cpp
+  WinFiles.cpp
   WinIcon.cpp
 )

@@ -1,0 +1,98 @@
+#include "render/GLMesh.h"
+
+#include <utility>
+
+namespace SLV {
+
+namespace {
+
+template <typename T>
+void SwapArrays(BasicArray<T>& a, BasicArray<T>& b)
+{
+    std::swap(a.data, b.data);
+    std::swap(a.count, b.count);
+    std::swap(a.capacity, b.capacity);
+    std::swap(a.growStep, b.growStep);
+}
+
+}  // namespace
+
+bool GLMeshState::SetQuadIndices(int n)
+{
+    if (n == mQuadPatternCount)
+        return false;
+    mTriangles.SetSize(0, n > 0 ? 2 * n : 0);
+    for (int q = 0; q < n; ++q)
+    {
+        int v = 4 * q;
+        mTriangles.Add({v, v + 2, v + 3});
+        mTriangles.Add({v, v + 1, v + 2});
+    }
+    mQuadPatternCount = n;
+    mChanged[StreamTriangles] = 1;
+    return true;
+}
+
+void GLMeshState::ExchangeStream(GLMeshState& other, int stream)
+{
+    switch (stream)
+    {
+    case StreamPositions2D: SwapArrays(mPositions2D, other.mPositions2D); break;
+    case StreamPositions3D: SwapArrays(mPositions3D, other.mPositions3D); break;
+    case StreamColors: SwapArrays(mColors, other.mColors); break;
+    case StreamColors2: SwapArrays(mColors2, other.mColors2); break;
+    case StreamUVs: SwapArrays(mUVs, other.mUVs); break;
+    case StreamTriangles: SwapArrays(mTriangles, other.mTriangles); break;
+    default: break;
+    }
+    std::swap(mChanged[stream], other.mChanged[stream]);
+}
+
+void GLMeshState::CopyDrawParamsTo(GLMeshState& to) const
+{
+    to.mIs3D = mIs3D;
+    to.mPrimitive = mPrimitive;
+    to.mBlendMode = mBlendMode;
+    to.mColor = mColor;
+    to.mColorMultiplier = mColorMultiplier;
+    to.mParallax = mParallax;
+    to.mParallaxShift = mParallaxShift;
+    to.mParallaxScale = mParallaxScale;
+    to.mTexture = mTexture;
+    to.mWrapS = mWrapS;
+    to.mWrapT = mWrapT;
+    to.mLodBias = mLodBias;
+    to.mUsage = mUsage;
+}
+
+void GLMeshState::HandOver(GLMeshState& recorded)
+{
+    for (int s = 0; s < StreamCount; ++s)
+        if (recorded.mChanged[s])
+            ExchangeStream(recorded, s);
+    std::swap(mQuadPatternCount, recorded.mQuadPatternCount);
+    recorded.CopyDrawParamsTo(*this);
+}
+
+void GLMeshState::SwapForInstant(GLMeshState& recorded)
+{
+    for (int s = 0; s < StreamCount; ++s)
+        ExchangeStream(recorded, s);
+    std::swap(mQuadPatternCount, recorded.mQuadPatternCount);
+    CopyDrawParamsTo(recorded);
+}
+
+void GLMeshState::SwapBack(GLMeshState& recorded)
+{
+    for (int s = 0; s < StreamCount; ++s)
+        ExchangeStream(recorded, s);
+    std::swap(mQuadPatternCount, recorded.mQuadPatternCount);
+    recorded.CopyDrawParamsTo(*this);
+}
+
+GLMesh::GLMesh()
+{
+    mIndexSlot.mIndex = true;
+}
+
+}  // namespace SLV

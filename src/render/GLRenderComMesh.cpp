@@ -1,0 +1,508 @@
+// Mesh binding and drawing, and the vertex buffer pools behind the streams.
+#include <cstdint>
+
+#include "render/GLFunctions.h"
+#include "render/GLMesh.h"
+#include "render/GLRenderCom.h"
+#include "render/GLTexture.h"
+#include "render/MegaVertexBuffer.h"
+#include "render/VertexBuffer.h"
+
+#include <cstring>
+
+namespace SLV {
+
+namespace {
+
+template <typename P>
+P ReadPayload(const uint8_t* p)
+{
+    P payload;
+    std::memcpy(&payload, p, sizeof(P));
+    return payload;
+}
+
+const void* OffsetPointer(int32_t offset)
+{
+    return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));
+}
+
+}  // namespace
+
+void GLRenderCom::SetUniform1f(int32_t ShaderProgram::*location, float x)
+{
+    if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
+        return;
+    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    if (l != -1)
+        mGL->glUniform1f(l, x);
+}
+
+void GLRenderCom::SetUniform2f(int32_t ShaderProgram::*location, float x, float y)
+{
+    if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
+        return;
+    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    if (l != -1)
+        mGL->glUniform2f(l, x, y);
+}
+
+void GLRenderCom::SetUniform4f(int32_t ShaderProgram::*location, float x, float y, float z, float w)
+{
+    if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
+        return;
+    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    if (l != -1)
+        mGL->glUniform4f(l, x, y, z, w);
+}
+
+void GLRenderCom::PointAttribute(int index, const GLBufferSlot& slot, int32_t size, uint32_t type, bool normalized)
+{
+    // Without a buffer GL would read client memory at the offset.
+    if (!slot.mBuffer || slot.mBuffer->mName == 0)
+    {
+        SetAttribute(index, false);
+        return;
+    }
+    BindVertexBuffer(slot.mBuffer);
+    SetAttribute(index, true);
+    mGL->glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, 0, OffsetPointer(slot.mOffset));
+}
+
+void GLRenderCom::DrawElements(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
+                               int32_t byteOffset)
+{
+    if (!indexBuffer || indexBuffer->mName == 0 || count <= 0)
+        return;
+    BindVertexBuffer(indexBuffer);
+    glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
+}
+
+void GLRenderCom::DrawElementsWireframe(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
+                                        int32_t byteOffset)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    DrawElements(primitive, indexBuffer, count, byteOffset);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void GLRenderCom::UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool)
+{
+    if (!state.mChanged[StreamTriangles])
+        return;
+    UploadToSlot(mesh->mIndexSlot, state.mTriangles.count * 12, state.mTriangles.data, state.mUsage);
+    mesh->mIndexCount = 3 * state.mTriangles.count;
+    state.mChanged[StreamTriangles] = 0;
+}
+
+int32_t GLRenderCom::DoDrawMesh(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshPayload>(p);
+    UploadMatrices();
+    GLMesh* mesh = d.mMesh;
+    if (!mesh)
+        return sizeof(DrawMeshPayload);
+    GLMeshState& s = mesh->GetDrawState(mInstant);
+    if (s.mPrimitive < 0 || s.mPrimitive >= 6)
+        return sizeof(DrawMeshPayload);
+    uint32_t primitive = mPrimitiveTable[s.mPrimitive];
+    if (d.mWireframe)
+    {
+        UseProgram(ProgramStandardNoTexture);
+        UploadMatrices();
+        UploadChangedTriangles(mesh, s, false);
+        DrawElementsWireframe(primitive, mesh->mIndexSlot.mBuffer, mesh->mIndexCount, mesh->mIndexSlot.mOffset);
+    }
+    else if (s.mUsage != 3)
+    {
+        UploadChangedTriangles(mesh, s, true);
+        DrawElements(primitive, mesh->mIndexSlot.mBuffer, mesh->mIndexCount, mesh->mIndexSlot.mOffset);
+    }
+    return sizeof(DrawMeshPayload);
+}
+
+int32_t GLRenderCom::DoDrawMeshRange(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshRangePayload>(p);
+    UploadMatrices();
+    GLMesh* mesh = d.mMesh;
+    if (!mesh || d.mPrimitive < 0 || d.mPrimitive >= 6)
+        return sizeof(DrawMeshRangePayload);
+    GLMeshState& s = mesh->GetDrawState(mInstant);
+    UploadChangedTriangles(mesh, s, false);
+    // A range past the uploaded indices would make GL read outside the mesh's range.
+    if (d.mFirstIndex < 0 || d.mIndexCount < 0 || int64_t(d.mFirstIndex) + d.mIndexCount > mesh->mIndexCount)
+        return sizeof(DrawMeshRangePayload);
+    uint32_t primitive = mPrimitiveTable[d.mPrimitive];
+    int32_t offset = mesh->mIndexSlot.mOffset + 4 * d.mFirstIndex;
+    if (d.mWireframe)
+    {
+        UseProgram(ProgramStandardNoTexture);
+        UploadMatrices();
+        DrawElementsWireframe(primitive, mesh->mIndexSlot.mBuffer, d.mIndexCount, offset);
+    }
+    else
+    {
+        DrawElements(primitive, mesh->mIndexSlot.mBuffer, d.mIndexCount, offset);
+    }
+    return sizeof(DrawMeshRangePayload);
+}
+
+int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
+{
+    auto d = ReadPayload<DrawArraysWireframePayload>(p);
+    UploadMatrices();
+    if (d.mPrimitive >= 0 && d.mPrimitive < 6)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+    return sizeof(DrawArraysWireframePayload);
+}
+
+int32_t GLRenderCom::DoBindMesh(GLMesh* mesh, int32_t a, RenderTexture* renderTexture)
+{
+    if (!mesh)
+        return 0;
+    GLMeshState& s = mesh->GetDrawState(mInstant);
+    GLTexture* texture = s.mTexture ? s.mTexture : mesh->mRecorded.mTexture;
+    const int32_t u = s.mUsage;
+
+    // Positions.
+    if (u == 3)
+    {
+        FreeSlot(mesh->mPositionSlot);
+        mesh->mVertexCount = 0;
+    }
+    else if (s.mIs3D)
+    {
+        if (s.mChanged[StreamPositions3D])
+        {
+            UploadToSlot(mesh->mPositionSlot, s.mPositions3D.count * 12, s.mPositions3D.data, u);
+            mesh->mVertexCount = s.mPositions3D.count;
+            s.mChanged[StreamPositions3D] = 0;
+        }
+        PointAttribute(0, mesh->mPositionSlot, 3, GL_FLOAT, false);
+    }
+    else
+    {
+        if (s.mChanged[StreamPositions2D])
+        {
+            UploadToSlot(mesh->mPositionSlot, s.mPositions2D.count * 8, s.mPositions2D.data, u);
+            mesh->mVertexCount = s.mPositions2D.count;
+            s.mChanged[StreamPositions2D] = 0;
+        }
+        PointAttribute(0, mesh->mPositionSlot, 2, GL_FLOAT, false);
+    }
+
+    // Colours.
+    if (mTintEnabled && !mColorFogMode)
+    {
+        SetAttribute(1, false);
+        SetAttribute(3, false);
+        mGL->glVertexAttrib4Nub(1, uint8_t(s.mColor.mRed * mTintColor.mRed / 255),
+                                uint8_t(s.mColor.mGreen * mTintColor.mGreen / 255),
+                                uint8_t(s.mColor.mBlue * mTintColor.mBlue / 255),
+                                uint8_t(s.mColor.mAlpha * mTintColor.mAlpha / 255));
+    }
+    else
+    {
+        bool colorsChanged = s.mChanged[StreamColors] != 0;
+        if ((s.mColors.count > 0 && colorsChanged) || (!colorsChanged && mesh->mColorSlot.mBuffer))
+        {
+            SetAttribute(1, true);
+            if (u != 3)
+            {
+                if (colorsChanged)
+                {
+                    UploadToSlot(mesh->mColorSlot, s.mColors.count * 4, s.mColors.data, u);
+                    s.mChanged[StreamColors] = 0;
+                }
+                PointAttribute(1, mesh->mColorSlot, 4, GL_UNSIGNED_BYTE, true);
+            }
+            bool colors2Changed = s.mChanged[StreamColors2] != 0;
+            if (mColorFogMode &&
+                ((s.mColors2.count > 0 && colors2Changed) || (!colors2Changed && mesh->mColor2Slot.mBuffer)))
+            {
+                SetAttribute(3, true);
+                if (u != 3)
+                {
+                    if (colors2Changed)
+                    {
+                        UploadToSlot(mesh->mColor2Slot, s.mColors2.count * 4, s.mColors2.data, u);
+                        s.mChanged[StreamColors2] = 0;
+                    }
+                    PointAttribute(3, mesh->mColor2Slot, 4, GL_UNSIGNED_BYTE, true);
+                }
+            }
+            else
+            {
+                SetAttribute(3, false);
+            }
+            if (mColorFogMode)
+            {
+                float mul[4] = {s.mColor.mRed / 255.0f, s.mColor.mGreen / 255.0f, s.mColor.mBlue / 255.0f,
+                                s.mColor.mAlpha / 255.0f};
+                if (mTintEnabled)
+                {
+                    mul[0] *= mTintColor.mRed / 255.0f;
+                    mul[1] *= mTintColor.mGreen / 255.0f;
+                    mul[2] *= mTintColor.mBlue / 255.0f;
+                    mul[3] *= mTintColor.mAlpha / 255.0f;
+                }
+                UseProgram(a >= 0 ? a : (mLightMapMode ? ProgramLightMapColorFog : ProgramColorFog));
+                if (s.mColorMultiplier != 1.0f)
+                {
+                    mul[0] *= s.mColorMultiplier;
+                    mul[1] *= s.mColorMultiplier;
+                    mul[2] *= s.mColorMultiplier;
+                }
+                SetUniform4f(&ShaderProgram::mColorMul, mul[0], mul[1], mul[2], mul[3]);
+            }
+        }
+        else
+        {
+            SetAttribute(1, false);
+            SetAttribute(3, false);
+            mGL->glVertexAttrib4Nub(1, s.mColor.mRed, s.mColor.mGreen, s.mColor.mBlue, s.mColor.mAlpha);
+        }
+    }
+
+    bool uvsChanged = s.mChanged[StreamUVs] != 0;
+    bool textured = (s.mUVs.count > 0 && uvsChanged) || (!uvsChanged && mesh->mUVSlot.mBuffer);
+    int32_t plain = texture ? (texture->mChannels == 1 ? ProgramStandardOneChannel : ProgramStandard)
+                            : ProgramStandardNoTexture;
+
+    if (textured || s.mParallax)
+    {
+        if (mLightMapMode)
+        {
+            if (mColorFogMode)
+            {
+                UseProgram(a >= 0 ? a : ProgramLightMapColorFog);
+            }
+            else if (s.mParallax)
+            {
+                UseProgram(a >= 0 ? a : ProgramLightMapParallaxed);
+                SetUniform2f(&ShaderProgram::mParallaxShift, s.mParallaxShift.mX, s.mParallaxShift.mY);
+                SetUniform2f(&ShaderProgram::mParallaxScale, s.mParallaxScale.mX, s.mParallaxScale.mY);
+            }
+            else
+            {
+                UseProgram(a >= 0 ? a : ProgramLightMap);
+            }
+            if (mLightMap && !mLightMapBound)
+            {
+                mGL->glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, mLightMap->mTexture);
+                mGL->glActiveTexture(GL_TEXTURE0);
+                mLightMapBound = 1;
+            }
+        }
+        else
+        {
+            if (mColorFogMode)
+                UseProgram(a >= 0 ? a : ProgramColorFog);
+            else if (mDiscoveryLightMode)
+                UseProgram(a >= 0 ? a : ProgramDiscoveryMapLightRender);
+            else if (s.mParallax)
+            {
+                UseProgram(a >= 0 ? a : ProgramStandardParallaxed);
+                SetUniform2f(&ShaderProgram::mParallaxShift, s.mParallaxShift.mX, s.mParallaxShift.mY);
+                SetUniform2f(&ShaderProgram::mParallaxScale, s.mParallaxScale.mX, s.mParallaxScale.mY);
+            }
+            else
+                UseProgram(a >= 0 ? a : plain);
+            if (mLightMapBound)
+            {
+                mGL->glActiveTexture(GL_TEXTURE1);
+                mGL->glActiveTexture(GL_TEXTURE0);
+                mLightMapBound = 0;
+            }
+        }
+
+        if (renderTexture)
+        {
+            const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+            BindTextureWithBias(renderTexture->mTexture, 0.0f);
+            if (mSamplersReady)
+            {
+                mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            }
+            else
+            {
+                glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+            }
+        }
+        else if (texture)
+        {
+            const float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            auto wrapMode = [this](int32_t mode) -> GLint {
+                if (mode == 0)
+                    return GL_REPEAT;
+                if (mode == 2 && mGL->mClampToBorder)
+                    return GL_CLAMP_TO_BORDER;
+                return GL_CLAMP_TO_EDGE;
+            };
+            BindTextureWithBias(texture->mName, s.mLodBias);
+            if (mSamplersReady)
+            {
+                mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER,
+                                         texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, wrapMode(s.mWrapS));
+                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, wrapMode(s.mWrapT));
+            }
+            else
+            {
+                if (mGL->mClampToBorder)
+                    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+                if (texture->mWrapS != s.mWrapS)
+                {
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(s.mWrapS));
+                    texture->mWrapS = s.mWrapS;
+                }
+                if (texture->mWrapT != s.mWrapT)
+                {
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(s.mWrapT));
+                    texture->mWrapT = s.mWrapT;
+                }
+            }
+        }
+
+        if (textured)
+        {
+            SetAttribute(2, true);
+            if (u != 3)
+            {
+                if (uvsChanged)
+                {
+                    UploadToSlot(mesh->mUVSlot, s.mUVs.count * 8, s.mUVs.data, u);
+                    s.mChanged[StreamUVs] = 0;
+                }
+                PointAttribute(2, mesh->mUVSlot, 2, GL_FLOAT, false);
+            }
+        }
+        else
+        {
+            SetAttribute(2, false);
+        }
+    }
+    else
+    {
+        SetAttribute(2, false);
+        UseProgram(a >= 0 ? a : plain);
+    }
+
+    if (s.mBlendMode >= 0 && s.mBlendMode < BlendModeCount)
+    {
+        uint32_t source = mBlendTable[s.mBlendMode][0];
+        uint32_t destination = mBlendTable[s.mBlendMode][1];
+        if (source != mBlendSource || destination != mBlendDestination)
+            glBlendFunc(source, destination);
+        mBlendSource = source;
+        mBlendDestination = destination;
+    }
+    return 0;
+}
+
+void GLRenderCom::BindVertexBuffer(GLRendererVertexBuffer* buffer)
+{
+    if (!buffer || buffer->mName == mBoundBuffer)
+        return;
+    mGL->glBindBuffer(buffer->GetTarget(), buffer->mName);
+    mBoundBuffer = buffer->mName;
+}
+
+GLRendererVertexBuffer* GLRenderCom::CreateVertexBuffer(bool index, int32_t usage, uint32_t size)
+{
+    auto* buffer = new GLRendererVertexBuffer(size, index ? IndexBufferKind : VertexBufferKind);
+    mGL->glGenBuffers(1, &buffer->mName);
+    BindVertexBuffer(buffer);
+    mGL->glBufferData(buffer->GetTarget(), size, nullptr, usage != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    return buffer;
+}
+
+void GLRenderCom::WriteVertexBuffer(GLRendererVertexBuffer* buffer, const void* data, int32_t offset,
+                                    int32_t byteCount)
+{
+    if (!buffer || buffer->mName == 0)
+        return;
+    BindVertexBuffer(buffer);
+    mGL->glBufferSubData(buffer->GetTarget(), offset, byteCount, data);
+}
+
+void GLRenderCom::DeleteVertexBuffer(GLRendererVertexBuffer** buffer)
+{
+    if (!buffer || !*buffer)
+        return;
+    GLRendererVertexBuffer* b = *buffer;
+    if (b->mName != 0)
+    {
+        mGL->glDeleteBuffers(1, &b->mName);
+        b->mName = 0;
+        if (mBoundBuffer != 0)
+        {
+            mGL->glBindBuffer(b->GetTarget(), 0);
+            mBoundBuffer = 0;
+        }
+    }
+    delete b;
+    *buffer = nullptr;
+}
+
+void GLRenderCom::UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage)
+{
+    if (byteCount <= 0)
+        return;
+    if (slot.mBuffer)
+    {
+        // A static or write-once slot keeps what it was first given.
+        if (slot.mUsage != 1)
+            return;
+        if (byteCount <= slot.mSize)
+        {
+            WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+            return;
+        }
+        FreeSlot(slot);
+    }
+    slot.mUsage = usage;
+    MegaVertexBuffer& pool = MegaVertexBuffer::Pool(MegaVertexBuffer::PoolIndex(usage, slot.mIndex));
+    MegaVertexAllocation a = pool.Allocate(uint32_t(byteCount));
+    slot.mBlock = a.mBlock;
+    slot.mRange = a.mRange;
+    slot.mOffset = a.mOffset;
+    slot.mSize = byteCount;
+    if (a.mNewBuffer)
+    {
+        a.mBlock->mBuffer = CreateVertexBuffer(slot.mIndex, usage, a.mBlockSize);
+        slot.mBuffer = a.mBlock->mBuffer;
+    }
+    else
+    {
+        slot.mBuffer = a.mBlock->mBuffer;
+    }
+    WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+}
+
+void GLRenderCom::FreeSlot(GLBufferSlot& slot)
+{
+    if (!slot.mBuffer)
+        return;
+    MegaVertexBuffer& pool = MegaVertexBuffer::Pool(MegaVertexBuffer::PoolIndex(slot.mUsage, slot.mIndex));
+    if (pool.Free(slot))
+        DeleteVertexBuffer(&slot.mBuffer);
+    else
+        slot.mBuffer = nullptr;
+}
+
+}  // namespace SLV

@@ -1,0 +1,166 @@
+// The renderer: owner of the GL context of the main window and of everything
+// that talks to GL (two command buffers, entry points, shader programs, GPU
+// records of meshes, textures and render textures).
+//
+// Three processing modes decide where recorded commands run: instant (each
+// recording operation runs at once), deferred (the whole buffer at frame
+// end, on the main thread) and threaded (frame end hands the buffer to the
+// render thread and the main thread records the next frame meanwhile). The
+// context is current on exactly one thread: the main thread in the first two
+// modes, the render thread during a job in threaded mode.
+//
+// Released GPU records are deleted one frame end after the frame end that
+// collected them: by then no buffer that could still point at them is
+// waiting to run.
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <string>
+
+#include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/Rect.h"
+#include "render/GLFunctions.h"
+#include "render/GLMesh.h"
+#include "render/GLRenderCom.h"
+#include "render/GLTexture.h"
+#include "render/ShaderProgram.h"
+
+struct SDL_Window;
+
+namespace SLV {
+
+class Scene;
+class SLVGame;
+
+class Renderer
+{
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Makes the context on the window, loads the shaders and starts threaded mode.
+    bool Create(SDL_Window* window, const VectorI& size);
+    bool CreateContext(SDL_Window* window);
+    void Init();
+    // Releases every GPU record, deletes the context; leaves instant mode with no context.
+    void Destroy();
+    bool Teardown();
+    // Leaves the renderer in instant mode; the main loop re-applies the preferred mode.
+    bool Resize(const VectorI& size);
+    bool ApplySize(const VectorI& size);
+
+    void SetInstantMode(bool on);
+    void StartThreadedMode();
+    void ApplyPreferredMode();
+
+    // Finishes the frame recorded in mCurrentCom. The text is not used.
+    void EndFrame(std::u16string text);
+    // Waits for the job last submitted when its result was not taken; outputs may be null.
+    bool WaitForRenderJob(float* jobTime, float* waitTime, int32_t* bufferStats);
+    std::string& GetStatsText(std::string& text);
+    // The task of the render thread; returns the milliseconds it took.
+    static float RenderJob(Renderer* renderer);
+
+    // World drawing: one frame of the scene with a status text, ended with
+    // EndFrame. With preload set, the scenes' preload lists are uploaded first
+    // and emptied. closing marks the last frame before shut-down.
+    void DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16string text, const std::string& statusText,
+                   float gamma, float gammaLights, bool preload);
+    // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
+    void SaveDiscoveryMap(Scene* scene);
+
+    // Shader programs.
+    void LoadShaders();
+    void ReloadShaders();
+    void LoadProgram(const std::string& vertexFile, const std::string& fragmentFile);
+    uint32_t CompileShader(const char* prologue, const std::string& text, uint32_t type,
+                           const std::string& fileName);
+    ShaderProgram LinkProgram(uint32_t vertexShader, uint32_t fragmentShader);
+
+    // GPU records.
+    // A new GLMesh with its handle, as the first draw of a mesh makes them.
+    GLMeshHandle* CreateGLMesh();
+    // Adds the mesh to this frame's hand-over list once per frame (not in instant mode).
+    void TouchMesh(GLMesh* mesh);
+    void HandOverMeshes();
+    void ReleaseAll();
+    void CollectReleased();
+    void DeleteCollected();
+    RenderTexture* CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow);
+    void DeleteRenderTexture(RenderTexture* target);
+    void ResizeRenderTextures(const VectorI& size);
+
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr;
+    uint8_t mContextOk = 0;
+    uint8_t mResized = 0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    float mWidthInv = 0.0f;
+    float mHeightInv = 0.0f;
+
+    uint8_t mInstant = 0;
+    uint8_t mThreaded = 0;
+    uint8_t mPreferredInstant = 1;
+    uint8_t mPreferredThreaded = 0;
+
+    GLRenderCom mComs[2];
+    GLRenderCom* mCurrentCom = &mComs[0];
+    GLRenderCom* mOtherCom = &mComs[1];
+
+    GLFunctions mGL;
+
+    BasicArray<ShaderProgram> mPrograms;
+    BasicArray<uint32_t> mVertexShaders;
+    BasicArray<uint32_t> mFragmentShaders;
+
+    DefaultMan<GLMesh> mGLMeshes;
+    BasicArray<GLMesh*> mTouchedMeshes;
+    DefaultMan<GLMeshHandle> mMeshHandles;
+    DefaultMan<GLTexture> mGLTextures;
+    DefaultMan<RenderTexture> mRenderTextures;
+    int32_t mNextRenderTextureId = 1;
+
+    RenderTexture* mMainRenderTexture = nullptr;
+    RenderTexture* mOffscreenTexture = nullptr;
+
+    // Deferred deletion in two generations: [0] collected at the last frame
+    // end, [1] collected one frame end earlier and deleted at the next one.
+    BasicArray<GLTexture*> mReleasedTextures[2];
+    BasicArray<RenderTexture*> mReleasedRenderTextures[2];
+    BasicArray<int32_t> mReleasedHandles[2];
+
+    RectF mViewRect;
+    float mViewRotation = 0.0f;
+    float mViewSin = 0.0f;
+    float mViewCos = 1.0f;
+    RectF mCullRect;
+
+    std::future<float> mPendingJob;
+
+    uint8_t mCopiesSwappedForInstant = 1;
+    int32_t mFrameCounter = 0;
+
+    uint8_t mCreatedOk = 0;
+    int32_t mGivenWidth = 0;
+    int32_t mGivenHeight = 0;
+    VectorI mGivenSize;
+    VectorF mGivenSizeF;
+
+    BasicArray<uint8_t> mBytes;
+
+private:
+    void SwapMeshCopies(bool forInstant);
+    // Takes over the texture manager's pending GPU deletions into the newest generation.
+    void CollectTextureManDeletions();
+    void SetModeText(const char* text);
+    void StoreSize(const VectorI& size);
+};
+
+extern Renderer* gRenderer;
+
+}  // namespace SLV
