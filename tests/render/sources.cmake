@@ -6,5 +6,6 @@ set(SOURCES
   MegaVertexBufferTest.cpp
   RendererRecordsTest.cpp
   RendererTest.cpp
+  ShaderProgramsTest.cpp
   TsanSuppressions.cpp
 )
