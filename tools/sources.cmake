@@ -1,2 +1,3 @@
 set(SOURCES
+  make_icons.cpp
 )

@@ -8,4 +8,6 @@ set(SOURCES
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
+  CommandLine.cpp
+  CursorArt.cpp
 )

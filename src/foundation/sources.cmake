@@ -1,18 +1,31 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  Angle.cpp
   BasicArray.cpp
+  Color.cpp
   DefaultMan.cpp
+  DirectoryWatcher.cpp
+  Drives.cpp
+  File.cpp
+  FileReader.cpp
+  FileXml.cpp
+  DirectoryWatcher.cpp
   Angle.cpp
   Color.cpp
-  Drives.cpp
   Geometry.cpp
+  IndexListPool.cpp
   Interval.cpp
+  LibraryItem.cpp
+  PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  FileList.cpp
+  PathText.cpp
   SLVLogger.cpp
+  Sha1.cpp
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp

@@ -3,4 +3,6 @@ set(SOURCES
   Fixtures.cpp
   FrameClockTest.cpp
   KeyboardTest.cpp
+  CommandLineTest.cpp
+  CursorArtTest.cpp
 )

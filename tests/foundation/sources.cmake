@@ -2,16 +2,26 @@
 set(SOURCES
   BasicArrayTest.cpp
   DefaultManTest.cpp
+  DrivesTest.cpp
+  FileListTest.cpp
+  DirectoryWatcherTest.cpp
+  IndexListPoolTest.cpp
+  PackedFileTest.cpp
+  Sha1Test.cpp
   Fixtures.cpp
+  PathTextTest.cpp
   StringArrayTest.cpp
-  StringsTest.cpp
-  ThreadPoolTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   AngleTest.cpp
   ColorTest.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
   StringsTest.cpp
+  SignalsTest.cpp
+  ThreadPoolTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp

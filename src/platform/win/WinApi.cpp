@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <limits.h>
 #include <pwd.h>
@@ -187,32 +185,6 @@ std::u16string EnginePath(const std::string& nativePath)
         if (c == u'/')
             c = u'\\';
     return out;
-}
-
-bool ReadWholeFile(const std::u16string& path, std::string& content)
-{
-    if (path.empty())
-        return false;
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return false;
-    content = std::move(ss).str();
-    return true;
-}
-
-bool WriteWholeFile(const std::u16string& path, const std::string& content)
-{
-    if (path.empty())
-        return false;
-    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(content.data(), std::streamsize(content.size()));
-    return bool(out);
 }
 
 }  // namespace SLV::win
