@@ -1,5 +1,7 @@
-// Program entry. Stays minimal until the application shell is built.
-int main(int, char**)
+#include "app/AppMain.h"
+
+// The engine takes the arguments without the program name, as a Windows command line holds them.
+int main(int argc, char** argv)
 {
-    return 0;
+    return SLV::AppMain(argc > 0 ? argc - 1 : 0, argc > 0 ? argv + 1 : argv);
 }

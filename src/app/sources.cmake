@@ -1,13 +1,23 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  AppMain.cpp
+  AppObjects.cpp
+  CommandLine.cpp
+  CursorArt.cpp
+  Cursors.cpp
   FrameClock.cpp
   InputMan.cpp
   InputManDevices.cpp
   JoystickState.cpp
   KeyboardState.cpp
+  LoadTasks.cpp
+  LoadingTask.cpp
+  MainLoop.cpp
+  MainWindow.cpp
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
   CommandLine.cpp
   CursorArt.cpp
+  UserConfig.cpp
 )

@@ -31,6 +31,9 @@ struct SDL_Window;
 
 namespace SLV {
 
+class Scene;
+class SLVGame;
+
 class Renderer
 {
 public:
@@ -61,6 +64,14 @@ public:
     std::string& GetStatsText(std::string& text);
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
+
+    // World drawing: one frame of the scene with a status text, ended with
+    // EndFrame. With preload set, the scenes' preload lists are uploaded first
+    // and emptied. closing marks the last frame before shut-down.
+    void DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16string text, const std::string& statusText,
+                   float gamma, float gammaLights, bool preload);
+    // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
+    void SaveDiscoveryMap(Scene* scene);
 
     // Shader programs.
     void LoadShaders();

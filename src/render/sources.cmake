@@ -22,4 +22,5 @@ set(SOURCES
   RendererResources.cpp
   RendererShaders.cpp
   VertexBuffer.cpp
+  WorldDraw.cpp
 )

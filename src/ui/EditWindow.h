@@ -1,5 +1,7 @@
-// The framed editor window, as far as the renderer reads it.
+// The framed editor window, as far as the renderer and the cursor choice read it.
 #pragma once
+
+#include <cstdint>
 
 namespace SLV {
 
@@ -8,7 +10,27 @@ class UIView;
 class EditWindow
 {
 public:
-    UIView* mView = nullptr;   // null while the window has no live view
+    // Which part of the frame is under the mouse, for the cursor choice.
+    enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
+    enum Edge { Left, Top, Right, Bottom };
+
+    UIView* mView = nullptr;  // null while the window has no live view
+    // Placement in main-window pixels.
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int32_t mLeft = 0;
+    int32_t mTop = 0;
+    bool mVisible = false;
+    bool mResizable = false;
+    bool mRelayout = false;
+
+    bool mCornerUnderMouse[4] = {};
+    bool mEdgeUnderMouse[4] = {};
+    bool mCloseBoxUnderMouse = false;
+    bool mTitleBarUnderMouse = false;
+    bool mHandsMouseToScene = false;
+    // The cursor the window's page asks for: 2 crosshair, 3 hand, 4 text, else the arrow.
+    int32_t mPageCursor = 0;
 };
 
 }  // namespace SLV

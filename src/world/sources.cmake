@@ -4,4 +4,5 @@ set(SOURCES
   ShapeParams.cpp
   TexturePixelCache.cpp
   QuadTree.cpp
+  Scene.cpp
 )

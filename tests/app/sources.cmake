@@ -5,4 +5,6 @@ set(SOURCES
   KeyboardTest.cpp
   CommandLineTest.cpp
   CursorArtTest.cpp
+  ProgramRun.cpp
+  ProgramTest.cpp
 )

@@ -1,0 +1,95 @@
+#include "app/AppMain.h"
+
+#include "app/AppObjects.h"
+#include "app/CommandLine.h"
+#include "app/LoadTasks.h"
+#include "app/SLVConfig.h"
+#include "app/UserConfig.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "game/SLVGame.h"
+#include "render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+namespace SLV {
+
+namespace {
+
+std::string VersionText(const SDL_version& v)
+{
+    return IntToString(v.major) + "." + IntToString(v.minor) + "." + IntToString(v.patch);
+}
+
+}  // namespace
+
+int RunExitPath(bool saveFirst)
+{
+    SLVGame& game = *gSLVGame;
+    // A loading task still works on the game and its scenes: nothing is saved
+    // or destroyed under it.
+    if ((gLoadTaskStarted.load() && !gLoadTaskFinished.load()) ||
+        (gSceneLoadRunning.load() && !gSceneLoadTaskDone.load()))
+        LogLine("Waiting for the loading task to end");
+    WaitForLoadingTasks();
+    if (saveFirst)
+        game.SaveUserConfig(true);
+
+    game.RunHookOnGameQuit();
+    game.SaveUserConfig(true);
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
+        if (scene->TakeSaveDiscoveryMapRequest())
+            gRenderer->SaveDiscoveryMap(scene);
+    gSLVOptions->SaveSettingsFile();
+    if (gRenderer->mCreatedOk)
+        gRenderer->DrawFrame(&game.mGameScene, &game, true, u"", "CLOSING ALL THE PIXELS",
+                             gUserConfig->mGammaCorrection, gUserConfig->mGammaCorrectionLights, false);
+    gRenderer->SetInstantMode(true);
+    game.TerminateExternalEditors();
+    // With no task left running every object can go, and with them the pools'
+    // threads, whether or not the start-up loading came to its end.
+    DestroyAppObjects();
+    return 0;
+}
+
+int AppMain(int argc, const char* const* argv)
+{
+    WriteLogHeader();
+    WriteLuaLogHeader();
+    LogLine("Starting application...");
+    ParsedCommandLine commandLine;
+    if (!ParseCommandLine(argc, argv, commandLine))
+        return 1;
+
+    LogLine("App objects initialization...");
+    CreateAppObjects();
+    LogLine("Loading Settings");
+    gSLVOptions->LoadSettingsFile();
+    LogLine("...App objects initialized\n");
+
+    std::string bootText = ReadBootText(commandLine.nonOptions);
+    LogLine("Starting engine...");
+    gSLVGame->StartEngine(std::move(bootText));
+    LogLine("...engine started");
+
+    SDL_version compiled;
+    SDL_VERSION(&compiled);
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    LogLine("We compiled against SDL version " + VersionText(compiled));
+    LogLine("But we are linking against SDL version " + VersionText(linked));
+
+    LogLine("Entering main message loop");
+    MainLoop loop;
+    MainLoop::PassResult result = MainLoop::PassResult::Exit;
+    // Without a window nothing could ever close the program: leave at once.
+    if (!gSLVGame->mWindow.mWindow)
+        LogLine("No main window, leaving the main loop");
+    else
+        do
+            result = loop.RunPass();
+        while (result == MainLoop::PassResult::Continue);
+    return RunExitPath(result == MainLoop::PassResult::ExitWithSave);
+}
+
+}  // namespace SLV

@@ -1,0 +1,162 @@
+#include "app/Cursors.h"
+
+#include "app/CursorArt.h"
+#include "app/InputMan.h"
+#include "game/SLVGame.h"
+
+#include <SDL2/SDL_keycode.h>
+#include <SDL2/SDL_mouse.h>
+
+#include <cstdlib>
+
+namespace SLV {
+
+namespace {
+
+void SelectCursor(CursorState& state, int index)
+{
+    if (index == state.mCurrent)
+        return;
+    state.mCurrent = index;
+    SDL_SetCursor(state.mCursors[index]);
+}
+
+}  // namespace
+
+SDL_Cursor* CreateCursorFromArt(const char* const* rows, int hotX, int hotY)
+{
+    uint8_t data[CursorPlaneBytes];
+    uint8_t mask[CursorPlaneBytes];
+    PackCursorArt(rows, data, mask);
+    return SDL_CreateCursor(data, mask, CursorArtSize, CursorArtSize, hotX, hotY);
+}
+
+void ReadCursorPlayers(Scene& scene, CursorFrame& frame)
+{
+    const Controller* mousePlayer = nullptr;
+    const Controller* menuPlayer = nullptr;
+    bool anyDevice = false;
+    for (int32_t i = 0; i < scene.mControllers.count; ++i)
+    {
+        const Controller* c = scene.mControllers.data[i];
+        if (!mousePlayer && c->mHuman && c->mLocal && c->mKeyboardAndMouse)
+            mousePlayer = c;
+        if (!menuPlayer && c->mMenuController)
+            menuPlayer = c;
+        anyDevice |= c->HasDevice();
+    }
+    frame.mMayHide = !mousePlayer && anyDevice;
+    frame.mHideAtOnce = false;
+    if (scene.mIsMenuScene && menuPlayer && !menuPlayer->mMousePointer)
+    {
+        frame.mMayHide = true;
+        frame.mHideAtOnce = true;
+    }
+    frame.mPlacingConstruct = mousePlayer && mousePlayer->mPlacingConstruct;
+}
+
+bool StepCursorVisibility(CursorState& state, const CursorFrame& frame)
+{
+    bool mayHide = !frame.mEditMode && frame.mMayHide;
+    if (mayHide && frame.mHideAtOnce)
+        state.mHideTimer = 0.0f;
+    if (std::abs(frame.mMouse.mX - state.mRememberedMouse.mX) > 10 ||
+        std::abs(frame.mMouse.mY - state.mRememberedMouse.mY) > 10)
+    {
+        state.mRememberedMouse = frame.mMouse;
+        mayHide = false;
+    }
+    if (frame.mInfoKeyPressed)
+        state.mHideTimer = CursorShowSeconds;
+    bool visible = true;
+    if (mayHide)
+    {
+        if (state.mHideTimer > 0.0f)
+            state.mHideTimer -= frame.mFrameSeconds;
+        visible = state.mHideTimer > 0.0f;
+    }
+    else
+        state.mHideTimer = CursorShowSeconds;
+    return visible && !frame.mPlacingConstruct;
+}
+
+int ChooseEditWindowCursor(const EditWindow& w)
+{
+    if (w.mCornerUnderMouse[EditWindow::TopLeft] || w.mCornerUnderMouse[EditWindow::BottomRight])
+        return 5;
+    if (w.mCornerUnderMouse[EditWindow::TopRight] || w.mCornerUnderMouse[EditWindow::BottomLeft])
+        return 6;
+    if (w.mEdgeUnderMouse[EditWindow::Left] || w.mEdgeUnderMouse[EditWindow::Right])
+        return 8;
+    if (w.mEdgeUnderMouse[EditWindow::Top] || w.mEdgeUnderMouse[EditWindow::Bottom])
+        return 7;
+    if (w.mCloseBoxUnderMouse)
+        return 9;
+    if (w.mTitleBarUnderMouse)
+        return 0;
+    if (w.mHandsMouseToScene)
+        return -1;
+    switch (w.mPageCursor)
+    {
+    case 2: return 1;
+    case 3: return 3;
+    case 4: return 2;
+    default: return 0;
+    }
+}
+
+void SLVGame::LoadCursors()
+{
+    SDL_Cursor* old[CursorCount];
+    for (int i = 0; i < CursorCount; ++i)
+    {
+        old[i] = mCursor.mCursors[i];
+        CursorArt art;
+        BuildCursorArt(i, art);
+        mCursor.mCursors[i] = CreateCursorFromArt(art.rowPointers, art.hotX, art.hotY);
+    }
+    // The rebuilt set replaces the old one, which is freed once it is no longer shown.
+    if (old[mCursor.mCurrent])
+        SDL_SetCursor(mCursor.mCursors[mCursor.mCurrent]);
+    for (SDL_Cursor* cursor : old)
+        if (cursor)
+            SDL_FreeCursor(cursor);
+    if (!mCursor.mShown)
+    {
+        SDL_ShowCursor(SDL_ENABLE);
+        mCursor.mShown = true;
+    }
+}
+
+void SLVGame::SetCursorType(int32_t type)
+{
+    int index = CursorForType(type);
+    if (index >= 0)
+        SelectCursor(mCursor, index);
+}
+
+void SLVGame::UpdateCursor()
+{
+    Scene* scene = mCurrentScene;
+    CursorFrame frame;
+    frame.mEditMode = scene->mEditMode;
+    ReadCursorPlayers(*scene, frame);
+    frame.mMouse = gInputMan->GetMousePosition(0);
+    frame.mInfoKeyPressed = gInputMan->IsKeyPressed(0, SDLK_i);
+    frame.mFrameSeconds = mClock.mFrameSeconds;
+    bool visible = StepCursorVisibility(mCursor, frame);
+    if (visible != mCursor.mShown)
+    {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+        mCursor.mShown = visible;
+    }
+
+    EditWindow* window = mEditWindows.mWindowsHidden ? nullptr : mEditWindows.FindWindowAt(frame.mMouse, 15);
+    int cursor = window ? ChooseEditWindowCursor(*window) : scene->mEditMode ? -1 : 1;
+    if (cursor < 0)
+        SetCursorType(scene->mEditCursorType);
+    else
+        SelectCursor(mCursor, cursor);
+}
+
+}  // namespace SLV

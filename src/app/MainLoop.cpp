@@ -1,0 +1,312 @@
+#include "app/AppMain.h"
+
+#include "app/InputMan.h"
+#include "app/LoadTasks.h"
+#include "app/SLVConfig.h"
+#include "app/UserConfig.h"
+#include "audio/AudioLib.h"
+#include "audio/SoundMan.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/ThreadPool.h"
+#include "game/SLVGame.h"
+#include "render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+namespace SLV {
+
+namespace {
+
+// The main loop's own wait while there is nothing to preload: the loading task
+// gets the processor.
+constexpr uint32_t IdleLoadingFrameMs = 15;
+// A window change restarts the countdown after which the window layout is saved.
+constexpr float WindowChangeCountdownMs = 500.0f;
+
+std::string SceneNameOf(const std::u16string& path)
+{
+    std::string name = WStringToString(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void DrawLoadingScene(bool preload)
+{
+    gRenderer->DrawFrame(&gSLVGame->mLoadingScene, gSLVGame, false, u"", "", gUserConfig->mGammaCorrection,
+                         gUserConfig->mGammaCorrectionLights, preload);
+}
+
+void UpdateLoadingTexts()
+{
+    SLVGame& game = *gSLVGame;
+    if (gShowStartupLoadingTexts.load())
+        game.mLoadingScene.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
+                                               game.GetLoadingNoticeText());
+    else
+        game.mLoadingScene.UpdateSceneLoadingScreen(SceneNameOf(gPendingSceneLoadPath), game.GetLoadingStageText());
+}
+
+void CollectPreloads()
+{
+    SLVGame& game = *gSLVGame;
+    game.mGameScene.CollectUsedTextures(game.mGameScene.mPreloadList);
+    game.mMenuScene.CollectUsedTextures(game.mMenuScene.mPreloadList);
+}
+
+int32_t PreloadsLeft()
+{
+    return gSLVGame->mGameScene.mPreloadList.count + gSLVGame->mMenuScene.mPreloadList.count;
+}
+
+}  // namespace
+
+void MainLoop::NoteResizeEvent(int32_t width, int32_t height)
+{
+    // The newest size wins: a burst of resize events ends at the window's real size.
+    MainWindowState& w = gSLVGame->mWindow;
+    if (w.mResizePending)
+        w.mPendingSize = {width, height};
+    else
+        gSLVGame->RequestWindowResize(width, height);
+}
+
+void MainLoop::HandleEvent(const SDL_Event& event)
+{
+    SLVGame& game = *gSLVGame;
+    switch (event.type)
+    {
+    case SDL_QUIT: mQuit = true; return;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (event.window.windowID == game.mWindow.mWindowId)
+                NoteResizeEvent(event.window.data1, event.window.data2);
+            game.mWindowChangeCountdown = WindowChangeCountdownMs;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SDL_SetModState(KMOD_NONE);
+            gInputMan->ClearAll();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            SLVLogger::InfoF("SDL_WINDOWEVENT_CLOSE %d", int(event.window.windowID));
+            if (event.window.windowID == game.mWindow.mWindowId)
+                mQuit = true;
+            break;
+        default: break;
+        }
+        return;
+    case SDL_KEYDOWN:
+        if (!gLoadingDone.load() && event.key.keysym.sym == SDLK_a)
+            gSLVOptions->CountNoAssembliesKey();
+        break;
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_SPACE)
+            game.AbortPlayingVideo();
+        break;
+    case SDL_MOUSEBUTTONDOWN: game.ClearAllDragItems(); break;
+    case SDL_MOUSEBUTTONUP: game.AbortPlayingVideo(); break;
+    case SDL_JOYBUTTONUP:
+        if (event.jbutton.button != 4 && event.jbutton.button != 5)
+            game.AbortPlayingVideo();
+        break;
+    case SDL_JOYDEVICEREMOVED:
+    {
+        // A player losing its controller pauses the game (never the menu).
+        Scene* scene = game.GetCurrentScene();
+        JoystickState* joystick = gInputMan->GetJoystickByInstance(event.jdevice.which);
+        if (joystick && scene != &game.mMenuScene && scene->GetControllerWithGameControllerAttached(joystick->mEngineId))
+            scene->mPaused = true;
+        break;
+    }
+    default: break;
+    }
+    gInputMan->HandleEvent(event);
+}
+
+void MainLoop::StartRenderer()
+{
+    SLVGame& game = *gSLVGame;
+    LogLine("");
+    LogLine("Initializing SLV Renderer...");
+    game.mWindow.mResizePending = false;
+    gRenderer->Create(game.mWindow.mWindow, game.mWindow.mWindowSize);
+    LogLine("...SLV Renderer initialized");
+    LogLine("");
+    LogLine("Starting loading...");
+    UpdateLoadingTexts();
+    LogLine("Starting loading, first render of loading.");
+    DrawLoadingScene(false);
+    game.InitUI();
+}
+
+void MainLoop::RunLoadingFrame(bool pendingTextures)
+{
+    SLVGame& game = *gSLVGame;
+    bool started = gLoadTaskStarted.load();
+    gRenderer->mPreferredThreaded = started;
+    gRenderer->mPreferredInstant = !started;
+    gRenderer->ApplyPreferredMode();
+
+    if (gInitialLoading.load())
+        SetFlag(gShowStartupLoadingTexts, true);
+    if (gSceneLoadRunning.load())
+        SetFlag(gShowStartupLoadingTexts, false);
+    UpdateLoadingTexts();
+    DrawLoadingScene(pendingTextures);
+
+    bool done = true;
+    if (pendingTextures)
+    {
+        int32_t remaining = PreloadsLeft();
+        done = remaining == 0;
+        if (done)
+        {
+            gRenderer->DrawFrame(&game.mGameScene, &game, false, u"", "", gUserConfig->mGammaCorrection,
+                                 gUserConfig->mGammaCorrectionLights, false);
+            game.mLoadingScene.mLoadingFade = 1.0f;
+            game.mLoadingScene.mLoadingFading = true;
+        }
+        if (game.mPreloadTotal > 0)
+        {
+            int32_t percent = done ? 100 : 100 - remaining * 100 / game.mPreloadTotal;
+            game.SetLoadingText("Preloading textures... " + IntToString(percent) + "%");
+        }
+    }
+    else
+        SDL_Delay(IdleLoadingFrameMs);
+
+    if (gSceneLoadRunning.load() && gSceneLoadTaskDone.load() && done && !gSceneLoadTexturesDue.load())
+    {
+        SetFlag(gSceneLoadRunning, false);
+        SetFlag(gSceneLoadTaskDone, false);
+        game.SetLoadRequestPath(u"");
+        gInputMan->ClearAll();
+    }
+    if (!gLoadTaskStarted.load())
+    {
+        SetFlag(gLoadTaskStarted, true);
+        SetFlag(gInitialLoading, true);
+        LogLine("Creating load thread");
+        TaskNoArguments(gThreadPoolPair->mMainPool, LoadTask);
+    }
+}
+
+void MainLoop::RunGameFrame()
+{
+    SLVGame& game = *gSLVGame;
+    game.StartFirstFrame();
+    game.RunFrame();
+
+    if (!game.mLoadRequestPath.empty())
+    {
+        gPendingSceneLoadPath = game.mLoadRequestPath;
+        game.SetLoadRequestPath(u"");
+        SetFlag(gSceneLoadRunning, true);
+        SetFlag(gSceneLoadTaskDone, false);
+        Scene& loading = game.mLoadingScene;
+        loading.mLoadingFadeCounter = 0;
+        loading.mLoadingFade = -1.0f;
+        loading.mLoadingFading = false;
+        game.SetLoadingText("Loading data");
+        LogLine("Loading scene: " + WStringToString(gPendingSceneLoadPath));
+        loading.UpdateSceneLoadingScreen(SceneNameOf(gPendingSceneLoadPath), "");
+        if (!game.mStayInMenu)
+            game.RunHookOnSceneUnload();
+        TaskNoArguments(gThreadPoolPair->mMainPool, SceneLoadTask);
+    }
+
+    std::u16string dragged = game.GetDragItemPath();
+    if (!dragged.empty())
+    {
+        game.ClearDragItemPath(u"");
+        game.DoDragItemOut(WStringToString(dragged));
+    }
+}
+
+MainLoop::PassResult MainLoop::RunPass()
+{
+    SLVGame& game = *gSLVGame;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+
+    if (gLoadingDone.load())
+    {
+        if (game.mQuitRequest || mQuit)
+            return PassResult::ExitWithSave;
+        gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
+        gSoundMan->SetMusicVolume(game.GetMusicVolume());
+        gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
+        game.UpdateSoundGains();
+        gAudioLib->Update();
+    }
+
+    if (!gRenderer->mCreatedOk)
+        StartRenderer();
+
+    // Both switches are read before either runs: a switch ends the input frame.
+    bool exclusive = gInputMan->IsChordPressed(0, SDLK_LALT, SDLK_RETURN, 0) ||
+                     gInputMan->IsChordPressed(0, SDLK_RALT, SDLK_RETURN, 0);
+    bool borderless = gInputMan->IsChordPressed(0, SDLK_LCTRL, SDLK_RETURN, 0) ||
+                      gInputMan->IsChordPressed(0, SDLK_RCTRL, SDLK_RETURN, 0) ||
+                      gInputMan->IsChordPressed(0, SDLK_MODE, SDLK_RETURN, 0);
+    if (exclusive)
+    {
+        LogLine("Switching to full-screen.");
+        gInputMan->EndFrame(VectorF());
+        game.SwitchWindowMode(false);
+    }
+    if (borderless)
+    {
+        LogLine("Switching to borderless full-screen.");
+        gInputMan->EndFrame(VectorF());
+        game.SwitchWindowMode(true);
+    }
+
+    game.ApplyPendingWindowPlacement();
+
+    if (game.mWindow.mResizePending && !game.TickResizeCountdown())
+    {
+        LogLine("Resizing main window.");
+        game.ApplyWindowSize();
+        // Before the renderer exists there is no context to resize.
+        if (gRenderer->mCreatedOk)
+            gRenderer->Resize(game.mWindow.mWindowSize);
+        game.mEditWindows.MarkAllForRelayout();
+        game.LoadCursors();
+    }
+
+    if (!gLoadingDone.load() && gLoadTaskFinished.load())
+    {
+        LogLine("...finished loading thread");
+        SetFlag(gLoadingDone, true);
+        LogLine("");
+        CollectPreloads();
+    }
+    if (gSceneLoadTexturesDue.load())
+    {
+        SetFlag(gSceneLoadTexturesDue, false);
+        CollectPreloads();
+        game.mPreloadTotal = PreloadsLeft();
+    }
+    if (gLoadingDone.load() && gInitialLoading.load())
+    {
+        game.mPreloadTotal = PreloadsLeft();
+        SetFlag(gInitialLoading, false);
+    }
+
+    bool pendingTextures = PreloadsLeft() > 0;
+    if (gInitialLoading.load() || gSceneLoadRunning.load() || game.mLoadingScene.mLoadingFading || pendingTextures ||
+        !gLoadTaskStarted.load())
+        RunLoadingFrame(pendingTextures);
+    else
+        RunGameFrame();
+
+    return mQuit ? PassResult::Exit : PassResult::Continue;
+}
+
+}  // namespace SLV

@@ -1,0 +1,265 @@
+#include "app/MainWindow.h"
+
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "game/SLVGame.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/WinIcon.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace SLV {
+
+namespace {
+
+// The mappings file is a text of a few hundred kilobytes; far larger is not one.
+constexpr int64_t MaxMappingsFileSize = 16 << 20;
+
+void ReadControllerMappings()
+{
+    std::string path = win::NativePath(ResolvePath(u"DATA:gamecontrollerdb.txt"));
+    struct stat st{};
+    bool usable = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxMappingsFileSize;
+    SDL_RWops* file = usable ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    // SDL closes the stream; a missing or bad file only leaves SDL's own mappings.
+    if (!file || SDL_GameControllerAddMappingsFromRW(file, 1) < 0)
+        SDL_JoystickEventState(SDL_ENABLE);
+}
+
+std::string CommaText(const VectorI& v) { return IntToString(v.mX) + "," + IntToString(v.mY); }
+
+// The window display's bounds; false when they cannot be read.
+bool GetWindowDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
+{
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0)
+        display = 0;
+    return SDL_GetDisplayBounds(display, &bounds) == 0;
+}
+
+bool SetIcon(SDL_Window* window, const std::string& file)
+{
+    // Icons are read from the program folder, where the boot file's names are relative to.
+    std::vector<uint8_t> rgba;
+    if (file.empty() || !win::LoadIconFile(ResolvePath(u"DATA:" + StringToWString(file)), 32, rgba))
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return false;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+}  // namespace
+
+void InitSDL()
+{
+    SDL_SetHint("SDL_XINPUT_ENABLED", "1");
+    SDL_SetHint("SDL_GAMECONTROLLERCONFIG", "1");
+    SDL_SetHint("SDL_XINPUT_USE_OLD_JOYSTICK_MAPPING", "0");
+    SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        std::fprintf(stderr, "\nUnable to initialize SDL:  %s\n", SDL_GetError());
+    SDL_JoystickEventState(SDL_ENABLE);
+    ReadControllerMappings();
+    SDL_DisableScreenSaver();
+}
+
+int FindDisplayContaining(const std::vector<SDL_Rect>& displays, const VectorI& point)
+{
+    for (size_t i = 0; i < displays.size(); ++i)
+    {
+        const SDL_Rect& d = displays[i];
+        if (point.mX >= d.x && point.mX <= d.x + d.w && point.mY >= d.y && point.mY <= d.y + d.h)
+            return int(i);
+    }
+    return -1;
+}
+
+WindowPlacement ChooseStartPlacement(const WindowPlacement* stored, const std::vector<SDL_Rect>& displays,
+                                     const VectorI& primarySize)
+{
+    WindowPlacement p;
+    if (stored)
+        p = *stored;
+    else
+        p.mFullScreen = true;
+    VectorI centre = p.mPosition + p.mSize / 2;
+    int display = FindDisplayContaining(displays, centre);
+    if (!p.mFullScreen)
+    {
+        if (display < 0)
+        {
+            p.mPosition = {10, 30};
+            p.mSize = primarySize - VectorI(20, 80);
+        }
+    }
+    else if (display >= 0)
+    {
+        const SDL_Rect& d = displays[size_t(display)];
+        p.mPosition = {d.x, d.y};
+        p.mSize = {d.w, d.h};
+    }
+    return p;
+}
+
+std::vector<SDL_Rect> GetDisplayBounds()
+{
+    std::vector<SDL_Rect> displays;
+    int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            displays.push_back(bounds);
+    }
+    return displays;
+}
+
+void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigIconFile,
+                               const std::string& smallIconFile)
+{
+    MainWindowState& w = mWindow;
+    WindowPlacement stored;
+    bool fullScreen = false;
+    bool haveStored = ReadMainWindowPlacement(stored.mPosition, stored.mSize, fullScreen, stored.mBorderless);
+    stored.mFullScreen = fullScreen;
+    SDL_DisplayMode primary{};
+    VectorI primarySize;
+    if (SDL_GetDesktopDisplayMode(0, &primary) == 0)
+        primarySize = {primary.w, primary.h};
+    WindowPlacement p = ChooseStartPlacement(haveStored ? &stored : nullptr, GetDisplayBounds(), primarySize);
+
+    // The drawing surface: 32-bit colour, double-buffered, no depth or stencil,
+    // with a compatibility context as the renderer's programs expect.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    LogLine("Creating main window");
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), p.mPosition.mX, p.mPosition.mY, p.mSize.mX, p.mSize.mY,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+    if (!window)
+    {
+        LogLine("Error setting video mode (size: " + CommaText(p.mSize) + "  position: " + CommaText(p.mPosition));
+        w.mWindowId = 0;
+        return;
+    }
+    w.mWindow = window;
+    w.mWindowId = SDL_GetWindowID(window);
+    if (!p.mFullScreen)
+    {
+        LogLine("Go Windowed mode");
+        RequestWindowResize(p.mSize.mX, p.mSize.mY);
+    }
+    else if (p.mBorderless)
+    {
+        LogLine("Go Borderless fullscreen");
+        SetBorderlessFullscreen(true);
+    }
+    else
+    {
+        LogLine("Go FullHD fullscreen");
+        SetFullHDFullscreen();
+    }
+    ApplyWindowSize();
+
+    // X11 windows carry one icon: the big one, or the small one when the big one cannot be read.
+    if (!SetIcon(window, bigIconFile))
+        SetIcon(window, smallIconFile);
+}
+
+void SLVGame::SwitchWindowMode(bool borderless)
+{
+    MainWindowState& w = mWindow;
+    if ((!w.mFullScreen && borderless) || (w.mFullScreen && w.mBorderless))
+    {
+        SetBorderlessFullscreen(false);
+        return;
+    }
+    w.mBorderless = 0;
+    if (!w.mFullScreen)
+    {
+        SetFullHDFullscreen();
+        return;
+    }
+    // Leaving exclusive full-screen: a window inset by 50 on its display.
+    SDL_SetWindowFullscreen(w.mWindow, 0);
+    SDL_Rect bounds;
+    VectorI position(40, 40);
+    VectorI size(800, 600);
+    if (GetWindowDisplayBounds(w.mWindow, bounds))
+    {
+        position = {bounds.x + 50, bounds.y + 50};
+        size = {bounds.w - 100, bounds.h - 100};
+    }
+    SDL_SetWindowPosition(w.mWindow, position.mX, position.mY);
+    SDL_SetWindowSize(w.mWindow, size.mX, size.mY);
+    w.mWindowId = SDL_GetWindowID(w.mWindow);
+    RequestWindowResize(size.mX, size.mY);
+    w.mFullScreen = 0;
+}
+
+void SLVGame::SetBorderlessFullscreen(bool force)
+{
+    MainWindowState& w = mWindow;
+    w.mBorderless = 1;
+    SDL_Rect bounds;
+    if (!GetWindowDisplayBounds(w.mWindow, bounds))
+        return;
+    if (!w.mFullScreen || force)
+    {
+        SDL_SetWindowBordered(w.mWindow, SDL_FALSE);
+        SDL_SetWindowPosition(w.mWindow, bounds.x, bounds.y);
+        SDL_SetWindowSize(w.mWindow, bounds.w, bounds.h);
+        w.mWindowId = SDL_GetWindowID(w.mWindow);
+        RequestWindowResize(bounds.w, bounds.h);
+        w.mFullScreen = 1;
+    }
+    else
+    {
+        SDL_SetWindowBordered(w.mWindow, SDL_TRUE);
+        SDL_SetWindowPosition(w.mWindow, bounds.x + 40, bounds.y + 40);
+        SDL_SetWindowSize(w.mWindow, bounds.w - 80, bounds.h - 80);
+        w.mWindowId = SDL_GetWindowID(w.mWindow);
+        RequestWindowResize(bounds.w - 80, bounds.h - 80);
+        w.mFullScreen = 0;
+    }
+}
+
+void SLVGame::SetFullHDFullscreen()
+{
+    MainWindowState& w = mWindow;
+    int display = SDL_GetWindowDisplayIndex(w.mWindow);
+    if (display < 0)
+        display = 0;
+    SDL_DisplayMode wanted{0, 1920, 1080, 0, nullptr};
+    SDL_DisplayMode chosen{};
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &chosen) && SDL_GetCurrentDisplayMode(display, &chosen) != 0)
+        return;
+    SDL_DisplayMode current{};
+    if (SDL_GetCurrentDisplayMode(display, &current) == 0 && (current.w != chosen.w || current.h != chosen.h) &&
+        SDL_SetWindowDisplayMode(w.mWindow, &chosen) != 0)
+        return;
+    if (SDL_SetWindowFullscreen(w.mWindow, SDL_WINDOW_FULLSCREEN) != 0)
+        return;
+    w.mWindowId = SDL_GetWindowID(w.mWindow);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.mWindow, &width, &height);
+    if (width != 0 || height != 0)
+        RequestWindowResize(width, height);
+    w.mFullScreen = 1;
+    w.mBorderless = 0;
+}
+
+}  // namespace SLV

@@ -1,0 +1,27 @@
+// The sound front, as far as the main loop uses it so far: the three volumes
+// it hands to the audio library.
+#pragma once
+
+namespace SLV {
+
+class SoundMan
+{
+public:
+    SoundMan();
+    ~SoundMan();
+    SoundMan(const SoundMan&) = delete;
+    SoundMan& operator=(const SoundMan&) = delete;
+
+    // A changed value becomes the audio library's master gain.
+    void SetFxVolume(float volume);
+    // A changed value becomes the audio library's music gain.
+    void SetMusicVolume(float volume);
+
+    float mFxVolume = 1.0f;
+    float mMusicVolume = 1.0f;
+    float mVoiceVolume = 1.0f;  // overwritten with the user's voice volume every frame
+};
+
+extern SoundMan* gSoundMan;
+
+}  // namespace SLV

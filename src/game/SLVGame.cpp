@@ -1,0 +1,92 @@
+#include "game/SLVGame.h"
+
+#include "app/InputMan.h"
+#include "app/UserConfig.h"
+#include "render/Renderer.h"
+
+#include <SDL2/SDL_timer.h>
+
+namespace SLV {
+
+SLVGame* gSLVGame = nullptr;
+
+SLVGame::SLVGame()
+{
+    gSLVGame = this;
+    mMenuScene.mIsMenuScene = true;
+}
+
+SLVGame::~SLVGame()
+{
+    if (gSLVGame == this)
+        gSLVGame = nullptr;
+}
+
+void SLVGame::RequestWindowResize(int32_t width, int32_t height)
+{
+    if (mWindow.mResizePending)
+        return;
+    mWindow.mResizePending = true;
+    mWindow.mResizeCountdown = ResizeCountdownPasses;
+    mWindow.mPendingSize = {width, height};
+}
+
+bool SLVGame::TickResizeCountdown()
+{
+    if (mWindow.mResizeCountdown <= 0)
+        return false;
+    --mWindow.mResizeCountdown;
+    return true;
+}
+
+void SLVGame::RunFrame()
+{
+    Scene* scene = mCurrentScene;
+    mClock.Advance(SDL_GetTicks(), scene->mUpdateCount);
+    // The world has nothing to simulate yet: due steps are only counted.
+    scene->mUpdateCount += int32_t(mClock.mStepsDue);
+    UpdateCursor();
+    if (mWindowChangeCountdown > 0.0f)
+        mWindowChangeCountdown -= mClock.mFrameSeconds * 1000.0f;
+    if (gRenderer && gRenderer->mCreatedOk)
+        gRenderer->DrawFrame(scene, this, false, u"", "", gUserConfig->mGammaCorrection,
+                             gUserConfig->mGammaCorrectionLights, false);
+    gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());
+}
+
+void SLVGame::SaveUserConfig(bool)
+{
+    // The user configuration is not saved yet.
+}
+
+float SLVGame::GetMusicVolume()
+{
+    return gUserConfig->mMusicVolume;
+}
+
+void SLVGame::UpdateSoundGains()
+{
+    // No sounds play yet.
+}
+
+void SLVGame::RunHookOnGameQuit()
+{
+    // No Lua state yet, so no hook to run.
+}
+
+void SLVGame::RunHookOnSceneUnload()
+{
+    // No Lua state yet, so no hook to run.
+}
+
+void SLVGame::AbortPlayingVideo()
+{
+    // No video plays yet.
+}
+
+void SLVGame::LoadSceneByPath(const std::u16string&, bool)
+{
+    // Scene files are not read yet.
+}
+
+}  // namespace SLV

@@ -1,0 +1,131 @@
+// The game object, as far as the application shell needs it so far: the
+// scenes, the main window and cursor state, the frame clock, the loading
+// texts, and the requests the game leaves for the main loop (quit, scene
+// loads, window placement, dragged library items).
+//
+// Its operations are defined by the subsystems they belong to: the window and
+// cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
+// app/AppObjects.cpp, the loading task in app/LoadingTask.cpp, the editor's
+// services in editor/, the game's own in game/SLVGame.cpp.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "app/FrameClock.h"
+#include "app/MainWindow.h"
+#include "editor/EditWindowMan.h"
+#include "foundation/Vector.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+class SLVGame
+{
+public:
+    SLVGame();
+    virtual ~SLVGame();
+    SLVGame(const SLVGame&) = delete;
+    SLVGame& operator=(const SLVGame&) = delete;
+
+    // Engine start, the HTML UI start and the first game frame.
+    bool StartEngine(std::string bootText);
+    void InitUI();
+    void StartFirstFrame();
+
+    // The start-up loading task's body; runs on a worker of the main pool.
+    void RunStartupLoading();
+    // The three loading texts, each under its own mutex: the loading task
+    // writes them while the main loop draws them.
+    void SetLoadingText(std::string text);
+    std::string GetLoadingText();
+    void SetLoadingStageText(std::string text);
+    std::string GetLoadingStageText();
+    void SetLoadingNoticeText(std::string text);
+    std::string GetLoadingNoticeText();
+
+    // Main window and its modes.
+    void CreateMainWindow(const std::string& title, const std::string& bigIconFile, const std::string& smallIconFile);
+    void SwitchWindowMode(bool borderless);
+    void SetBorderlessFullscreen(bool force);
+    void SetFullHDFullscreen();
+    // Notes a resize unless one is pending; the main loop applies it later.
+    void RequestWindowResize(int32_t width, int32_t height);
+    // Counts the pending resize down one pass; false once it has run out.
+    bool TickResizeCountdown();
+
+    // Cursors.
+    void LoadCursors();
+    // Selects the cursor of an editor cursor type 0..15; other types change nothing.
+    void SetCursorType(int32_t type);
+    // Once per frame: whether the cursor shows, and which one.
+    void UpdateCursor();
+
+    // One game frame: clock, update, drawing.
+    void RunFrame();
+    void SaveUserConfig(bool rememberEditMode);
+    float GetMusicVolume();
+    void UpdateSoundGains();
+    void RunHookOnGameQuit();
+    void RunHookOnSceneUnload();
+    void AbortPlayingVideo();
+    void LoadSceneByPath(const std::u16string& path, bool flag);
+    // Sets the scene-load request the main loop polls; an empty path clears it.
+    void SetLoadRequestPath(const std::u16string& path) { mLoadRequestPath = path; }
+    void TerminateExternalEditors();
+
+    // Editor services: the stored main-window placement, placement requests,
+    // the applied window size and dragged library items.
+    bool ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless);
+    void ApplyPendingWindowPlacement();
+    void ApplyWindowSize();
+    void ClearAllDragItems();
+    std::u16string GetDragItemPath() const { return mDragItemPath; }
+    // Does nothing while a drag is running.
+    void ClearDragItemPath(const std::u16string& path);
+    void DoDragItemOut(const std::string& path);
+
+    Scene* GetCurrentScene() { return mCurrentScene; }
+
+    MainWindowState mWindow;
+    CursorState mCursor;
+    FrameClock mClock;
+    EditWindowMan mEditWindows;
+
+    Scene mGameScene;
+    Scene mMenuScene;
+    Scene mLoadingScene;
+    Scene* mCurrentScene = &mGameScene;
+
+    std::string mUserName;
+    std::string mComputerName;
+    std::string mConfigName;  // user name + "-" + computer name
+
+    bool mQuitRequest = false;            // Lua QuitGameNow and the hold-to-quit timer
+    float mWindowChangeCountdown = 0.0f;  // ms; the window layout is saved when it runs out
+    bool mPlacementRequested = false;     // a main-window placement asked for by the editor
+    VectorI mRequestedPosition;
+    VectorI mRequestedSize;
+    std::u16string mLoadRequestPath;  // a scene load asked for during play
+    bool mStayInMenu = false;
+    std::u16string mDragItemPath;
+    bool mDragRunning = false;
+    bool mFirstFrameDone = false;
+    bool mStartupLoadingDone = false;  // the start-up scene loading came to its end
+    bool mLuaDebugging = false;
+    int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
+
+private:
+    std::mutex mLoadingTextMutex;
+    std::mutex mLoadingStageMutex;
+    std::mutex mLoadingNoticeMutex;
+    std::string mLoadingText;
+    std::string mLoadingStageText;
+    std::string mLoadingNoticeText;
+};
+
+// The one game object, set by its constructor and cleared by its destructor.
+extern SLVGame* gSLVGame;
+
+}  // namespace SLV

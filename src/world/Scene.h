@@ -1,0 +1,67 @@
+// The simulated world, as far as the application shell uses it so far: its
+// name and window, the textures waiting to be preloaded, the flags the shell
+// reads, its players, and the loading screen's fade.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/Vector.h"
+#include "gameplay/Controller.h"
+
+namespace SLV {
+
+class Texture;
+
+class Scene
+{
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Sets the scene up for the window and the physics step of 1 / frequency.
+    void Init(const VectorI& windowSize, int32_t updateFrequency, const std::string& userName,
+              const std::string& computerName);
+    void SetName(const std::string& name) { mName = name; }
+    // Appends every texture the scene uses to the list.
+    void CollectUsedTextures(BasicArray<Texture*>& list);
+    // Returns and clears the one-shot request to save the discovery map.
+    bool TakeSaveDiscoveryMapRequest();
+
+    // The start-up loading screen and the one of a scene load during play; each
+    // call also runs the loading screen's fade-out (ui/LoadingScreen.cpp).
+    void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
+                             const std::string& noticeText);
+    void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
+
+    // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
+    Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
+
+    std::string mName;
+    VectorI mWindowSize;
+    int32_t mUpdateFrequency = 120;
+    BasicArray<Texture*> mPreloadList;  // emptied by drawing with preloading
+    bool mPaused = false;
+    bool mIsMenuScene = false;  // pausing is refused in the menu scene
+    int32_t mUpdateCount = 0;   // updates since the last reset
+    bool mEditMode = false;
+    int32_t mEditCursorType = 0;  // 0..15
+    bool mSaveDiscoveryMapRequest = false;
+    DefaultMan<Controller> mControllers;
+
+    // Loading screen: its texts as last built, and the fade-out run by the main
+    // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
+    std::string mLoadingTitle;
+    std::string mLoadingStage;
+    std::string mLoadingNotice;
+    int32_t mLoadingFadeCounter = 0;
+    float mLoadingFade = -1.0f;
+    bool mLoadingFading = false;
+    double mLoadingFadeLastMs = -1.0;
+};
+
+}  // namespace SLV
