@@ -1,5 +1,6 @@
 #include "foundation/Drives.h"
 
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
@@ -103,7 +104,8 @@ FolderNameGenerator gFolderNames;
 const std::u16string& GetExecutableFolder()
 {
     static const std::u16string folder = [] {
-        std::u16string exe = win::GetModuleFileName().substr(0, 260);
+        // Not cut to Windows' 260 characters: a cut path would name some other folder.
+        std::u16string exe = win::GetModuleFileName();
         size_t cut = exe.find_last_of(u"\\/");
         return cut == std::u16string::npos ? std::u16string() : exe.substr(0, cut);
     }();
@@ -227,6 +229,36 @@ bool FilesAreEqual(const std::u16string& a, const std::u16string& b)
     }
     std::fclose(fa);
     std::fclose(fb);
+    return equal;
+}
+
+bool FileEqualsArchive(const std::u16string& path, File* archive)
+{
+    if (!archive)
+        return false;
+    FILE* f = win::OpenFile(ResolvePath(path), "rb");
+    if (!f)
+        return false;
+    std::fseek(f, 0, SEEK_END);
+    long length = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bool equal = length == archive->GetSize();
+    if (equal)
+    {
+        archive->Seek(0);
+        const int block = 65535;
+        std::unique_ptr<char[]> fromFile(new char[block]), fromArchive(new char[block]);
+        for (int left = archive->GetSize(); equal && left > 0;)
+        {
+            int n = left < block ? left : block;
+            equal = std::fread(fromFile.get(), 1, size_t(n), f) == size_t(n) &&
+                    archive->LoadBytes(fromArchive.get(), n) && std::memcmp(fromFile.get(), fromArchive.get(), size_t(n)) == 0;
+            left -= n;
+        }
+        equal = equal && std::ftell(f) == length;
+        archive->Seek(0);
+    }
+    std::fclose(f);
     return equal;
 }
 

@@ -10,6 +10,7 @@
 
 namespace SLV {
 
+class File;
 class WStringArray;
 
 // The full path of a drive path; a path without ":" is on "DATA". Empty for an
@@ -36,6 +37,9 @@ bool CopyFilePath(const std::u16string& source, const std::u16string& target, bo
 bool MoveFilePath(const std::u16string& source, const std::u16string& target);
 // Same length and bytes. A path equals itself; two empty files do not compare equal.
 bool FilesAreEqual(const std::u16string& a, const std::u16string& b);
+// Same bytes as the archive's whole buffer. The archive's position is back at
+// 0 afterwards; false for a null archive.
+bool FileEqualsArchive(const std::u16string& path, File* archive);
 // Makes a new folder with a random five-letter name below base (created when
 // missing); returns the name, empty on failure.
 std::u16string CreateRandomFolder(const std::u16string& base);

@@ -9,9 +9,6 @@ set(SOURCES
   File.cpp
   FileReader.cpp
   FileXml.cpp
-  DirectoryWatcher.cpp
-  Angle.cpp
-  Color.cpp
   Geometry.cpp
   IndexListPool.cpp
   Interval.cpp

@@ -2,7 +2,10 @@
 set(SOURCES
   Fixtures.cpp
   FrameClockTest.cpp
+  JoystickTest.cpp
   KeyboardTest.cpp
+  MouseTest.cpp
+  SLVConfigTest.cpp
   CommandLineTest.cpp
   CursorArtTest.cpp
   ProgramRun.cpp

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -63,6 +65,21 @@ TEST(Drives, Resolution)
     // The per-user folders are made when the table is built.
     EXPECT_TRUE(FolderExists(u"USER:"));
     EXPECT_TRUE(FolderExists(u"CACHE:"));
+}
+
+// Run alone (as ctest does) this is the first use: the table must be whole
+// for every thread that resolves while it is being built.
+TEST(Drives, FirstResolutionFromManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<std::u16string> results(8);
+    for (size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&results, t] { results[t] = ResolvePath(t % 2 ? u"CACHE:x" : u"USER:x"); });
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t t = 0; t < results.size(); ++t)
+        EXPECT_EQ(results[t], ResolvePath(t % 2 ? u"CACHE:x" : u"USER:x"));
+    EXPECT_FALSE(results[0].empty());
 }
 
 TEST(Drives, PathsClimbingOutAreRefusedAndNeverOpened)
@@ -183,6 +200,44 @@ TEST(Drives, FilesAreEqual)
     for (const Case& c : cases)
         EXPECT_EQ(FilesAreEqual(dir + u"\\" + c.a, dir + u"\\" + c.b), c.equal)
             << WStringToString(c.a) << " " << WStringToString(c.b);
+}
+
+TEST(Drives, FileEqualsArchive)
+{
+    SLVLogger logger;
+    TempDataFolder tmp;
+    const std::u16string& dir = tmp.DrivePath();
+    std::string bytes(65535 * 2 + 3, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    File archive;
+    archive.SaveBytes(bytes.data(), int(bytes.size()));
+    archive.Seek(100);
+
+    std::string changed = bytes;
+    changed.back() ^= 1;
+    tmp.WriteFile("same", bytes);
+    tmp.WriteFile("changed", changed);
+    tmp.WriteFile("longer", bytes + "x");
+    struct Case
+    {
+        const char16_t* name;
+        bool equal;
+    } cases[] = {{u"same", true}, {u"changed", false}, {u"longer", false}, {u"missing", false}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FileEqualsArchive(dir + u"\\" + c.name, &archive), c.equal) << WStringToString(c.name);
+        if (c.equal || std::u16string(c.name) == u"changed")
+        {
+            EXPECT_EQ(archive.GetPosition(), 0);
+        }
+    }
+    EXPECT_FALSE(FileEqualsArchive(dir + u"\\same", nullptr));
+
+    File empty;
+    tmp.WriteFile("empty", "");
+    EXPECT_TRUE(FileEqualsArchive(dir + u"\\empty", &empty));
+    EXPECT_FALSE(FileEqualsArchive(dir + u"\\same", &empty));
 }
 
 TEST(Drives, CreateRandomFolder)

@@ -1,6 +1,8 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AngleTest.cpp
   BasicArrayTest.cpp
+  ColorTest.cpp
   DefaultManTest.cpp
   DrivesTest.cpp
   FileListTest.cpp
@@ -10,18 +12,20 @@ set(SOURCES
   Sha1Test.cpp
   Fixtures.cpp
   PathTextTest.cpp
+  SLVLoggerTest.cpp
   StringArrayTest.cpp
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
-  AngleTest.cpp
-  ColorTest.cpp
+  Fixtures.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
-  StringsTest.cpp
   SignalsTest.cpp
+  StringArrayTest.cpp
+  StringsTest.cpp
   ThreadPoolTest.cpp
+  ValueArchiveTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp

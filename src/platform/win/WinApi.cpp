@@ -13,10 +13,30 @@
 
 namespace SLV::win {
 
+namespace {
+
+// The user's account entry. getpwuid shares one buffer between threads, and
+// log lines from several threads all ask for the user name.
+bool ReadAccount(std::string* name, std::string* home)
+{
+    struct passwd entry{};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return false;
+    if (name && found->pw_name)
+        *name = found->pw_name;
+    if (home && found->pw_dir)
+        *home = found->pw_dir;
+    return true;
+}
+
+}  // namespace
+
 std::string GetUserName()
 {
-    if (struct passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
-        return std::string(pw->pw_name).substr(0, 256);
+    if (std::string name; ReadAccount(&name, nullptr) && !name.empty())
+        return name.substr(0, 256);
     if (const char* user = std::getenv("USER"))
         return std::string(user).substr(0, 256);
     return {};
@@ -80,8 +100,8 @@ std::u16string GetLocalAppDataFolder()
         folder = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home == '/')
         folder = std::string(home) + "/.local/share";
-    else if (struct passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir)
-        folder = std::string(pw->pw_dir) + "/.local/share";
+    else if (std::string home; ReadAccount(nullptr, &home) && !home.empty())
+        folder = home + "/.local/share";
     else
         folder = "/tmp";
     while (folder.size() > 1 && folder.back() == '/')
