@@ -2,9 +2,13 @@
 set(SOURCES
   CommandLineTest.cpp
   CursorArtTest.cpp
+  CursorsTest.cpp
   Fixtures.cpp
   FrameClockTest.cpp
   KeyboardTest.cpp
+  MainLoopTest.cpp
+  MainWindowTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
+  WindowFixtures.cpp
 )
