@@ -264,3 +264,65 @@ TEST_F(MainLoopTest, QuitBeforeLoadingStartsStillEndsEveryThread)
     mAlive = false;
     EXPECT_EQ(gThreadPoolPair, nullptr);
 }
+
+TEST_F(MainLoopTest, ShellPartOfInputEvents)
+{
+    StartAndPlay();
+    SLVGame& game = *gSLVGame;
+
+    // A mouse press forgets the dragged library items.
+    game.mDragItemPath = u"Blueprints\\Cart.png";
+    game.mDragRunning = true;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 5;
+    press.button.y = 6;
+    Push(press);
+    RunPasses(1);
+    EXPECT_TRUE(game.mDragItemPath.empty());
+    EXPECT_EQ(gInputMan->GetMousePosition(0), VectorI(5, 6));
+
+    // A player's controller leaving pauses the game scene, never the menu.
+    auto removeJoystick = [&](int32_t instance, int32_t engineId) {
+        JoystickState* joystick = gInputMan->mJoysticks.AddNew();
+        joystick->mInstanceId = instance;
+        joystick->mEngineId = engineId;
+        SDL_Event removed{};
+        removed.type = SDL_JOYDEVICEREMOVED;
+        removed.jdevice.which = instance;
+        Push(removed);
+        RunPasses(1);
+        EXPECT_EQ(gInputMan->FindJoystickByInstance(instance), -1);
+    };
+    Controller* player = game.mGameScene.mControllers.AddNew();
+    player->mGameControllerId = 7;
+    Controller* menuPlayer = game.mMenuScene.mControllers.AddNew();
+    menuPlayer->mGameControllerId = 8;
+    ASSERT_EQ(game.GetCurrentScene(), &game.mMenuScene);
+    removeJoystick(40, 8);
+    EXPECT_FALSE(game.mMenuScene.mPaused);
+    game.mCurrentScene = &game.mGameScene;
+    removeJoystick(41, 9);
+    EXPECT_FALSE(game.mGameScene.mPaused) << "nobody played with that one";
+    removeJoystick(42, 7);
+    EXPECT_TRUE(game.mGameScene.mPaused);
+}
+
+TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)
+{
+    StartAndPlay();
+    Chord(SDLK_LALT);  // to a window first
+    SLVGame& game = *gSLVGame;
+    ASSERT_FALSE(game.mWindow.mFullScreen);
+    game.mPlacementRequested = true;
+    game.mRequestedPosition = {70, 80};
+    game.mRequestedSize = {600, 500};
+    RunPasses(1);
+    EXPECT_FALSE(game.mPlacementRequested);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
+    SDL_GetWindowSize(game.mWindow.mWindow, &w, &h);
+    EXPECT_EQ(VectorI(x, y), VectorI(70, 80));
+    EXPECT_EQ(VectorI(w, h), VectorI(600, 500));
+}
