@@ -1,2 +1,4 @@
 set(SOURCES
+  fuzz_archive.cpp
+  fuzz_packedpng.cpp
 )

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_haptic.h>
 #include <SDL2/SDL_joystick.h>
@@ -225,6 +226,9 @@ void InputMan::AddJoystickRecord(SDL_Joystick* joystick, SDL_GameController* con
     record->mGuidText = guid;
     win::OutputDebugStringA(" -> Added joystick with Instance ID " + IntToString(record->mInstanceId) + "   " +
                             name + "\n");
+    // Engine start brings SDL up without its haptic part, which rumble needs.
+    if (!SDL_WasInit(SDL_INIT_HAPTIC))
+        SDL_InitSubSystem(SDL_INIT_HAPTIC);
     if (SDL_JoystickIsHaptic(joystick) == 1)
     {
         record->mHaptic = SDL_HapticOpenFromJoystick(joystick);

@@ -32,7 +32,7 @@ void ReportBadSettings(const std::u16string& drivePath, const std::string& why)
 
 }  // namespace
 
-SLVConfig::SLVConfig()
+SLVConfig::SLVConfig() : mSettingsPath(EngineSettingsPath)
 {
     gSLVOptions = this;
     mTestLogs.growStep = 1;
@@ -121,7 +121,7 @@ void SLVConfig::SetHoldButtonTimeStart(float value)
 
 std::string SLVConfig::GetTestLogs() const
 {
-    std::string list = EmptyJsArray();
+    std::string list = "[";
     for (int i = 0; i < mTestLogs.count; ++i)
         AppendJsArrayItem(list, mTestLogs.strings[i]);
     CloseJsArray(list);
@@ -144,11 +144,7 @@ void SLVConfig::CountNoAssembliesKey()
 
 bool SLVConfig::LoadSettingsFile()
 {
-    return LoadSettingsFile(EngineSettingsPath);
-}
-
-bool SLVConfig::LoadSettingsFile(const std::u16string& drivePath)
-{
+    const std::u16string& drivePath = mSettingsPath;
     const std::u16string fullPath = ResolvePath(drivePath);
     if (fullPath.empty())
         return false;
@@ -165,7 +161,10 @@ bool SLVConfig::LoadSettingsFile(const std::u16string& drivePath)
     File file;
     file.ClearXml();
     if (!file.Load(drivePath))
+    {
+        ReportBadSettings(drivePath, "could not be read");
         return false;
+    }
     // Everything is read first and applied only when the whole record is sound,
     // so a damaged file never leaves half its values behind.
     const int8_t version = int8_t(file.ReadByte());
@@ -191,17 +190,12 @@ bool SLVConfig::LoadSettingsFile(const std::u16string& drivePath)
 
 bool SLVConfig::SaveSettingsFile()
 {
-    return SaveSettingsFile(EngineSettingsPath);
-}
-
-bool SLVConfig::SaveSettingsFile(const std::u16string& drivePath)
-{
     File file;
     file.ClearXml();
     file.SaveChar(SettingsVersion);
     file.SaveFloat(mAtomizerVelocityLimit);
     file.SaveFloat(mHoldButtonTimeStart);
-    return file.Save(drivePath);
+    return file.Save(mSettingsPath);
 }
 
 }  // namespace SLV

@@ -57,9 +57,7 @@ public:
     // The settings file; a missing file keeps the defaults, a bad one keeps
     // them too and is reported. Loading never writes the file.
     bool LoadSettingsFile();
-    bool LoadSettingsFile(const std::u16string& drivePath);
     bool SaveSettingsFile();
-    bool SaveSettingsFile(const std::u16string& drivePath);
 
     std::string mBuildLabel = "TEST BUILD";
     bool mAudioEnabled = true;
@@ -128,6 +126,8 @@ public:
     int32_t mCPUFeatures = 0;
     StringArray mNamedFloatNames;
     BasicArray<float*> mNamedFloatPointers;
+    // Drive path of the settings file; tests point it elsewhere.
+    std::u16string mSettingsPath;
 };
 
 // The one engine settings object, set by its constructor and cleared by its destructor.

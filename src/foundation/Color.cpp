@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "foundation/Vector.h"
 
@@ -52,6 +53,36 @@ uint32_t ColorRGBA::GetUInt32() const
 ColorRGBA ColorRGBA::FromUInt32(uint32_t value)
 {
     return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+void ColorRGBA::Save(File& file) const
+{
+    if (!file.IsXmlMode())
+    {
+        file.SaveUInt(GetUInt32());
+        return;
+    }
+    file.SaveUChar(mRed);
+    file.SaveUChar(mGreen);
+    file.SaveUChar(mBlue);
+    file.SaveUChar(mAlpha);
+}
+
+bool ColorRGBA::Load(File& file)
+{
+    if (!file.IsXmlMode())
+    {
+        uint32_t value;
+        if (!file.LoadUInt(value))
+            return false;
+        *this = FromUInt32(value);
+        return true;
+    }
+    ColorRGBA c;
+    if (!file.LoadByte(c.mRed) || !file.LoadByte(c.mGreen) || !file.LoadByte(c.mBlue) || !file.LoadByte(c.mAlpha))
+        return false;
+    *this = c;
+    return true;
 }
 
 ColorRGBA ColorRGBAF::GetColorRGBA() const

@@ -49,9 +49,10 @@ public:
     uint32_t GetUInt32() const;
     static ColorRGBA FromUInt32(uint32_t value);
 
-    // Archive form: binary one 32-bit value; XML four byte values.
+    // Archive form: binary one 32-bit value; XML four byte values. A failed
+    // load keeps the value.
     void Save(File& file) const;
-    void Load(File& file);
+    bool Load(File& file);
 };
 
 class ColorRGBAF

@@ -1,28 +1,31 @@
 #include "foundation/Drives.h"
 
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
-#include <sys/stat.h>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace SLV {
 
 namespace {
 
 std::map<std::string, std::u16string> gDrives;
-bool gDrivesBuilt = false;
+std::once_flag gDrivesOnce;
+constexpr size_t BlockSize = 65536;
 
-bool IsDirectory(const std::u16string& path)
-{
-    struct stat st{};
-    return stat(win::NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool IsDirectory(const std::u16string& fullPath) { return win::GetPathKind(fullPath) == win::PathKind::Folder; }
 
-bool MakeDirectory(const std::u16string& path)
+bool MakeDirectory(const std::u16string& fullPath)
 {
-    return mkdir(win::NativePath(path).c_str(), 0755) == 0 || IsDirectory(path);
+    return win::CreateDirectory(fullPath) || IsDirectory(fullPath);
 }
 
 // True when the relative part climbs above its drive's folder.
@@ -48,12 +51,61 @@ bool ClimbsOut(const std::u16string& relative)
     return false;
 }
 
+// Fills the table; failures are collected and logged once the table is complete,
+// because logging resolves the log's own path.
+void BuildDrives(std::vector<std::string>& failures)
+{
+    gDrives["DATA"] = GetExecutableFolder() + u"\\";
+
+    std::u16string user = win::GetLocalAppDataFolder() + u"\\Velmora";
+    if (!IsDirectory(user) && !MakeDirectory(user))
+        failures.push_back("could not create %appdata%\\Velmora");
+    user += u"\\Glebora Kelvans";
+    if (!IsDirectory(user) && !MakeDirectory(user))
+        failures.push_back("could not create %appdata%\\Velmora\\Glebora Kelvans");
+    user += u"\\";
+    std::u16string cache = user + u"Cache";
+    if (!IsDirectory(cache) && !MakeDirectory(cache))
+        failures.push_back("could not create %appdata%\\Velmora\\Glebora Kelvans\\Cache");
+    gDrives["USER"] = user;
+    gDrives["CACHE"] = cache + u"\\";
+}
+
+std::u16string PrepareFolder(bool fullPathFlag, const std::u16string& folder)
+{
+    std::u16string withSlash = AddTrailingBackslash(folder);
+    return fullPathFlag ? withSlash : ResolvePath(withSlash);
+}
+
+// Park-Miller minimal standard generator, private to CreateRandomFolder.
+struct FolderNameGenerator
+{
+    std::mutex lock;
+    int32_t state = 1;
+    int32_t seed = 1;
+
+    int32_t Next()
+    {
+        // Schrage's method keeps 16807 * state inside 32 bits.
+        const int32_t a = 16807, m = 2147483647, q = 127773, r = 2836;
+        int32_t hi = state / q, lo = state % q;
+        int32_t t = a * lo - r * hi;
+        if (t <= 0)
+            t += m;
+        state = t;
+        return state;
+    }
+};
+
+FolderNameGenerator gFolderNames;
+
 }  // namespace
 
 const std::u16string& GetExecutableFolder()
 {
     static const std::u16string folder = [] {
-        std::u16string exe = win::GetModuleFileName().substr(0, 260);
+        // Not cut to Windows' 260 characters: a cut path would name some other folder.
+        std::u16string exe = win::GetModuleFileName();
         size_t cut = exe.find_last_of(u"\\/");
         return cut == std::u16string::npos ? std::u16string() : exe.substr(0, cut);
     }();
@@ -68,24 +120,11 @@ const std::string& GetExecutableFolderA()
 
 void InitDrives()
 {
-    if (gDrivesBuilt)
-        return;
-    // Marked first: logging a failure below resolves the log's own path.
-    gDrivesBuilt = true;
-    gDrives["DATA"] = GetExecutableFolder() + u"\\";
-
-    std::u16string user = win::GetLocalAppDataFolder() + u"\\Velmora";
-    if (!IsDirectory(user) && !MakeDirectory(user))
-        LogLine("could not create %appdata%\\Velmora");
-    user += u"\\Glebora Kelvans";
-    if (!IsDirectory(user) && !MakeDirectory(user))
-        LogLine("could not create %appdata%\\Velmora\\Glebora Kelvans");
-    user += u"\\";
-    std::u16string cache = user + u"Cache";
-    if (!IsDirectory(cache) && !MakeDirectory(cache))
-        LogLine("could not create %appdata%\\Velmora\\Glebora Kelvans\\Cache");
-    gDrives["USER"] = user;
-    gDrives["CACHE"] = cache + u"\\";
+    // Built once and complete before any thread reads it.
+    std::vector<std::string> failures;
+    std::call_once(gDrivesOnce, [&] { BuildDrives(failures); });
+    for (const std::string& line : failures)
+        LogLine(line);
 }
 
 std::u16string ResolvePath(const std::u16string& drivePath)
@@ -108,6 +147,180 @@ std::u16string ResolvePath(const std::u16string& drivePath)
         return {};
     }
     return it->second + relative;
+}
+
+bool FileExists(const std::u16string& path)
+{
+    FILE* f = win::OpenFile(ResolvePath(path), "rb");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+bool FolderExists(const std::u16string& path) { return IsDirectory(ResolvePath(path)); }
+
+bool CreateFolder(const std::u16string& path) { return MakeDirectory(ResolvePath(path)); }
+
+bool CreateFolders(const std::u16string& base, const std::u16string& relative)
+{
+    std::u16string root = base;
+    if (!root.empty() && root.back() != u':')
+        root = AddTrailingBackslash(root);
+    for (size_t end = 0; end <= relative.size() && !relative.empty(); ++end)
+    {
+        if (end < relative.size() && relative[end] != u'\\')
+            continue;
+        std::u16string folder = root + relative.substr(0, end);
+        if (!FolderExists(folder) && !CreateFolder(folder))
+            return false;
+    }
+    return true;
+}
+
+bool RemoveFolder(const std::u16string& path) { return win::RemoveDirectory(ResolvePath(path)); }
+
+bool DeleteFilePath(const std::u16string& path) { return win::DeleteFile(ResolvePath(path)); }
+
+bool CopyFilePath(const std::u16string& source, const std::u16string& target, bool failIfExists)
+{
+    return win::CopyFile(ResolvePath(source), ResolvePath(target), failIfExists);
+}
+
+bool MoveFilePath(const std::u16string& source, const std::u16string& target)
+{
+    return win::MoveFile(ResolvePath(source), ResolvePath(target));
+}
+
+bool FilesAreEqual(const std::u16string& a, const std::u16string& b)
+{
+    FILE* fa = win::OpenFile(ResolvePath(a), "rb");
+    if (!fa)
+        return false;
+    if (a == b)
+    {
+        std::fclose(fa);
+        return true;
+    }
+    FILE* fb = win::OpenFile(ResolvePath(b), "rb");
+    if (!fb)
+    {
+        std::fclose(fa);
+        return false;
+    }
+    auto length = [](FILE* f) {
+        std::fseek(f, 0, SEEK_END);
+        long n = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        return n;
+    };
+    long left = length(fa);
+    bool equal = left == length(fb);
+    std::unique_ptr<char[]> blockA(new char[BlockSize]), blockB(new char[BlockSize]);
+    while (equal)
+    {
+        size_t na = std::fread(blockA.get(), 1, BlockSize, fa);
+        size_t nb = std::fread(blockB.get(), 1, BlockSize, fb);
+        if (na != nb || na == 0 || std::memcmp(blockA.get(), blockB.get(), na) != 0)
+            equal = false;
+        // Ends by count, so a length that is a whole number of blocks still compares.
+        else if ((left -= long(na)) <= 0)
+            break;
+    }
+    std::fclose(fa);
+    std::fclose(fb);
+    return equal;
+}
+
+bool FileEqualsArchive(const std::u16string& path, File* archive)
+{
+    if (!archive)
+        return false;
+    FILE* f = win::OpenFile(ResolvePath(path), "rb");
+    if (!f)
+        return false;
+    std::fseek(f, 0, SEEK_END);
+    long length = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bool equal = length == archive->GetSize();
+    if (equal)
+    {
+        archive->Seek(0);
+        const int block = 65535;
+        std::unique_ptr<char[]> fromFile(new char[block]), fromArchive(new char[block]);
+        for (int left = archive->GetSize(); equal && left > 0;)
+        {
+            int n = left < block ? left : block;
+            equal = std::fread(fromFile.get(), 1, size_t(n), f) == size_t(n) &&
+                    archive->LoadBytes(fromArchive.get(), n) && std::memcmp(fromFile.get(), fromArchive.get(), size_t(n)) == 0;
+            left -= n;
+        }
+        equal = equal && std::ftell(f) == length;
+        archive->Seek(0);
+    }
+    std::fclose(f);
+    return equal;
+}
+
+std::u16string CreateRandomFolder(const std::u16string& base)
+{
+    std::lock_guard<std::mutex> guard(gFolderNames.lock);
+    FolderNameGenerator& gen = gFolderNames;
+    if (gen.state == gen.seed)
+    {
+        win::LocalTime t = win::GetLocalTime();
+        int32_t s = (t.hour + 1) * (t.minute + 1) * (t.second + 1);
+        gen.state = gen.seed = s < 0 ? -s : s;
+    }
+    if (!base.empty() && !FolderExists(base) && !CreateFolders(u"", base))
+        return {};
+    for (int attempt = 0; attempt < 1000; ++attempt)
+    {
+        std::u16string name;
+        for (int i = 0; i < 5; ++i)
+            name.push_back(char16_t(u'a' + ((int64_t(gen.Next()) * 26) >> 31)));
+        std::u16string folder = base + u"\\" + name;
+        if (!FolderExists(folder))
+            return CreateFolder(folder) ? name : std::u16string();
+    }
+    return {};
+}
+
+bool OpenWithShell(const std::u16string& fullPath) { return win::ShellOpen(fullPath); }
+
+int ListSubfolders(bool fullPathFlag, const std::u16string& folder, WStringArray& list, int insertAt)
+{
+    if (folder.empty())
+        return 0;
+    std::vector<win::DirectoryEntry> entries;
+    win::ListDirectory(PrepareFolder(fullPathFlag, folder), entries);
+    int found = 0;
+    for (const win::DirectoryEntry& e : entries)
+    {
+        if (!e.isFolder)
+            continue;
+        if (insertAt < 0)
+            list.Add(e.name);
+        else if (insertAt + found <= list.count)
+            list.Insert(insertAt + found, e.name);
+        ++found;
+    }
+    return found;
+}
+
+void ListFiles(bool fullPathFlag, const std::u16string& folder, const std::u16string& pattern,
+               const std::u16string& prefix, WStringArray& list)
+{
+    if (folder.empty())
+        return;
+    std::vector<win::DirectoryEntry> entries;
+    win::ListDirectory(PrepareFolder(fullPathFlag, folder), entries);
+    for (const win::DirectoryEntry& e : entries)
+    {
+        if (e.isFolder || !win::MatchesPattern(e.name, pattern))
+            continue;
+        list.Add(prefix.empty() ? e.name : prefix + u"\\" + e.name);
+    }
 }
 
 }  // namespace SLV

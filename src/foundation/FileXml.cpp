@@ -71,7 +71,16 @@ tinyxml2::XMLElement* File::AddXmlValue(const std::string& elementName, const st
     if (!mXmlMode || !mCursor)
         return nullptr;
     tinyxml2::XMLElement* element = mDocument->NewElement(elementName.c_str());
-    element->SetText(text.c_str());
+    // The parser drops text that is only white space, so such text goes into
+    // a CDATA section to read back as written.
+    if (!text.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos)
+    {
+        tinyxml2::XMLText* spaces = mDocument->NewText(text.c_str());
+        spaces->SetCData(true);
+        element->InsertEndChild(spaces);
+    }
+    else
+        element->SetText(text.c_str());
     mCursor->InsertEndChild(element);
     return element;
 }

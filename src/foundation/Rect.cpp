@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "foundation/File.h"
 #include "foundation/Strings.h"
 
 namespace SLV {
@@ -29,6 +30,21 @@ VectorF RectF::GetRelativePositionOrZero(const VectorF& p) const
 }
 
 VectorF RectF::GetPointAtRelative(const VectorF& r) const { return mP1 + r * GetSize(); }
+
+void RectF::Save(File& file) const
+{
+    mP1.Save(file);
+    mP2.Save(file);
+}
+
+bool RectF::Load(File& file)
+{
+    VectorF p1, p2;
+    if (!p1.Load(file) || !p2.Load(file))
+        return false;
+    *this = {p1, p2};
+    return true;
+}
 
 std::ostream& operator<<(std::ostream& out, const RectF& r)
 {

@@ -39,9 +39,9 @@ public:
     // mP1 + r * size per component.
     VectorF GetPointAtRelative(const VectorF& r) const;
 
-    // Archive form: x1, y1, x2, y2 as floats.
+    // Archive form: x1, y1, x2, y2 as floats. A failed load keeps the value.
     void Save(File& file) const;
-    void Load(File& file);
+    bool Load(File& file);
 };
 
 class RectI

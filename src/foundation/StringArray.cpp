@@ -1,5 +1,6 @@
 #include "foundation/StringArray.h"
 
+#include "foundation/File.h"
 #include "foundation/Strings.h"
 
 #include <algorithm>
@@ -129,6 +130,61 @@ void StringArray::AddTitlesFromList(const std::string& text)
         if (!item.empty())
             Add(item);
     }
+}
+
+void StringArray::Save(File& file) const
+{
+    file.SaveChar(2);
+    if (file.IsXmlMode())
+        file.BeginXmlList(count);
+    else
+        file.SaveInt(count);
+    for (int i = 0; i < count; ++i)
+        file.SaveString(strings[size_t(i)]);
+    if (file.IsXmlMode())
+        file.EndXmlList();
+    file.SaveInt(selected);
+}
+
+void StringArray::Load(File& file)
+{
+    uint8_t version = file.ReadByte();
+    int n = -1;
+    bool listed = file.LoadListCount(n);
+    if (n >= 0)
+    {
+        // Every stored string takes at least its 4-byte length, so a count
+        // beyond that is damage and must not size the array.
+        if (!file.IsXmlMode())
+            n = std::min(n, (file.GetSize() - file.GetPosition()) / 4);
+        strings.resize(size_t(n));
+        capacity = n;
+        count = 0;
+        selected = -1;
+    }
+    if (!listed)
+    {
+        // A refused count means the record is damaged: read no further.
+        if (file.IsXmlMode())
+            file.LeaveXmlList();
+        return;
+    }
+    std::string text;
+    if (file.IsXmlMode())
+    {
+        while (file.XmlListHasItem() && file.LoadString(text))
+            Add(text);
+        file.LeaveXmlList();
+    }
+    else
+    {
+        for (int i = 0; i < n && file.LoadString(text); ++i)
+            Add(text);
+    }
+    if (version < 2)
+        selected = count > 0 ? 0 : -1;
+    else
+        file.LoadInt(selected);
 }
 
 bool WStringArray::SetSize(int newCount, int newCapacity) { return ListSetSize(*this, newCount, newCapacity); }

@@ -8,6 +8,8 @@
 
 namespace SLV {
 
+class File;
+
 class StringArray
 {
 public:
@@ -41,6 +43,11 @@ public:
     const std::string& GetSelected() const;
     // Adds each comma-separated item as a title ("my item" -> "My Item"); empty items are skipped.
     void AddTitlesFromList(const std::string& text);
+
+    // Version byte 2, the counted strings as a list, then the selection.
+    void Save(File& file) const;
+    // Reads versions 1 and 2; a damaged list leaves the array with what could be read.
+    void Load(File& file);
 };
 
 class WStringArray

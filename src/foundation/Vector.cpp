@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/Angle.h"
+#include "foundation/File.h"
 #include "foundation/Strings.h"
 
 namespace SLV {
@@ -199,6 +200,21 @@ void VectorF::Swap(VectorF& other) { std::swap(*this, other); }
 std::string VectorF::ToCommaString() const
 {
     return FloatToString(mX, 4, true) + "," + FloatToString(mY, 4, true);
+}
+
+void VectorF::Save(File& file) const
+{
+    file.SaveFloat(mX);
+    file.SaveFloat(mY);
+}
+
+bool VectorF::Load(File& file)
+{
+    float x, y;
+    if (!file.LoadFloat(x) || !file.LoadFloat(y))
+        return false;
+    *this = {x, y};
+    return true;
 }
 
 VectorI VectorI::operator/(int32_t d) const

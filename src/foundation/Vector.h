@@ -121,9 +121,9 @@ public:
     // "x,y" with at most 4 decimals each.
     std::string ToCommaString() const;
 
-    // Archive form: mX then mY as floats.
+    // Archive form: mX then mY as floats. A failed load keeps the value.
     void Save(File& file) const;
-    void Load(File& file);
+    bool Load(File& file);
 };
 
 class VectorI

@@ -5,6 +5,10 @@
 
 #include <cfloat>
 
+// The plain set is the scalar reference and the choice for processors without
+// SIMD: keep the compiler from turning it into SIMD code of its own.
+#pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize")
+
 namespace SLV {
 
 namespace {

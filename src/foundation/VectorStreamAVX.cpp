@@ -46,6 +46,7 @@ void VectorStreamAVX::AddVector(const VectorF& v, VectorF* points, int n) const
     const __m256 o = Broadcast(v);
     const float x = v.mX, y = v.mY;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(points + i, _mm256_add_ps(LoadQuad(points + i), o));
     for (; i < n; ++i)
@@ -60,6 +61,7 @@ void VectorStreamAVX::SubVector(const VectorF& v, VectorF* points, int n) const
     const __m256 o = Broadcast(v);
     const float x = v.mX, y = v.mY;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(points + i, _mm256_sub_ps(LoadQuad(points + i), o));
     for (; i < n; ++i)
@@ -74,6 +76,7 @@ void VectorStreamAVX::MulVector(const VectorF& v, VectorF* points, int n) const
     const __m256 o = Broadcast(v);
     const float x = v.mX, y = v.mY;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(points + i, _mm256_mul_ps(LoadQuad(points + i), o));
     for (; i < n; ++i)
@@ -86,6 +89,7 @@ void VectorStreamAVX::MulVector(const VectorF& v, VectorF* points, int n) const
 void VectorStreamAVX::AddArray(const VectorF* src, VectorF* dst, int n) const
 {
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(dst + i, _mm256_add_ps(LoadQuad(dst + i), LoadQuad(src + i)));
     for (; i < n; ++i)
@@ -98,6 +102,7 @@ void VectorStreamAVX::AddArray(const VectorF* src, VectorF* dst, int n) const
 void VectorStreamAVX::SubArray(const VectorF* src, VectorF* dst, int n) const
 {
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(dst + i, _mm256_sub_ps(LoadQuad(dst + i), LoadQuad(src + i)));
     for (; i < n; ++i)
@@ -112,6 +117,7 @@ void VectorStreamAVX::Rotate(VectorF* points, int n, const Angle& a) const
     const __m256 ySinCos = YSinCos(a), xCosSin = XCosSin(a);
     const float s = a.mSinAngle, c = a.mCosAngle;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(points + i, Turn(LoadQuad(points + i), ySinCos, xCosSin));
     for (; i < n; ++i)
@@ -127,6 +133,7 @@ void VectorStreamAVX::RotateTranslate(VectorF* points, int n, const Angle& a, co
     const __m256 ySinCos = YSinCos(a), xCosSin = XCosSin(a), o = Broadcast(offset);
     const float s = a.mSinAngle, c = a.mCosAngle, ox = offset.mX, oy = offset.mY;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4)
         StoreQuad(points + i, _mm256_add_ps(Turn(LoadQuad(points + i), ySinCos, xCosSin), o));
     for (; i < n; ++i)

@@ -22,6 +22,7 @@ template <typename Op>
 inline void Points(VectorF* points, int n, __m128 operand, Op op)
 {
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 2 <= n; i += 2)
         StorePair(points + i, op(LoadPair(points + i), operand));
     if (i < n)
@@ -35,6 +36,7 @@ template <typename Op>
 inline void Pairs(const VectorF* src, VectorF* dst, int n, Op op)
 {
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 2 <= n; i += 2)
         StorePair(dst + i, op(LoadPair(dst + i), LoadPair(src + i)));
     if (i < n)

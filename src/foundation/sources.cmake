@@ -1,18 +1,25 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
-  BasicArray.cpp
-  DefaultMan.cpp
   Angle.cpp
+  BasicArray.cpp
   Color.cpp
+  DefaultMan.cpp
+  DirectoryWatcher.cpp
   Drives.cpp
-  Geometry.cpp
-  Interval.cpp
-  RandomGenerator.cpp
-  Rect.cpp
   File.cpp
   FileReader.cpp
   FileXml.cpp
+  Geometry.cpp
+  IndexListPool.cpp
+  Interval.cpp
+  LibraryItem.cpp
+  PackedFile.cpp
+  RandomGenerator.cpp
+  Rect.cpp
+  FileList.cpp
+  PathText.cpp
   SLVLogger.cpp
+  Sha1.cpp
   StringArray.cpp
   Strings.cpp
   ThreadPool.cpp

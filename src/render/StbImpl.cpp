@@ -11,8 +11,6 @@
 
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
-// Far above the 2048 the engine keeps; refuses absurd headers inside stb too.
-#define STBI_MAX_DIMENSIONS 16384
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

@@ -1,4 +1,8 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  PictureShape.cpp
+  ShapeParams.cpp
+  TexturePixelCache.cpp
+  QuadTree.cpp
   Scene.cpp
 )

@@ -5,9 +5,14 @@ set(SOURCES
   CursorsTest.cpp
   Fixtures.cpp
   FrameClockTest.cpp
+  JoystickTest.cpp
   KeyboardTest.cpp
   MainLoopTest.cpp
   MainWindowTest.cpp
+  MouseTest.cpp
+  SLVConfigTest.cpp
+  CommandLineTest.cpp
+  CursorArtTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
   WindowFixtures.cpp

@@ -265,8 +265,8 @@ struct Huge
 
 TEST(BasicArrayDeathTest, OutOfMemoryShowsBoxAndEnds)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reports the huge request itself";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer reports the huge request itself";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // More bytes than any address space holds: the allocation must fail.

@@ -12,6 +12,27 @@ namespace SLV::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Keeps the tests' "USER" and "CACHE" drives out of the real home folder. Set
+// before any test runs, so before the drive table is built. One folder is
+// shared by every test process and kept: it only ever holds empty folders.
+class PrivateUserFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::string folder = std::string(SLV_TEST_BINARY_DIR) + "/tests/xdg";
+        fs::create_directories(folder);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gPrivateUserFolder =
+    ::testing::AddGlobalTestEnvironment(new PrivateUserFolder);
+
+}  // namespace
+
 TempDataFolder::TempDataFolder()
 {
     // Each test process gets its own name: ctest runs tests side by side.

@@ -1,3 +1,5 @@
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 
@@ -159,6 +161,96 @@ TEST(StringArray, JsArray)
     a = Make({"ab", "c d", "left"});
     a.SetSize(2, 3);  // only the counted strings
     EXPECT_EQ(StringArrayToJsArray(a), "['ab','c%20d']");
+}
+
+TEST(StringArrayFile, RoundTripInBothForms)
+{
+    SLVLogger logger;
+    for (bool xml : {false, true})
+    {
+        StringArray out = Make({"alpha", "", "with <markup> & space "});
+        out.SetSelected(1);
+        File file;
+        if (xml)
+            file.ClearXml();
+        out.Save(file);
+        file.SaveInt(99);  // whatever follows must still be in place
+
+        StringArray in = Make({"old", "stuff", "here", "and", "more"});
+        file.Seek(0);
+        in.Load(file);
+        EXPECT_EQ(Used(in), Used(out)) << xml;
+        EXPECT_EQ(in.selected, 1) << xml;
+        EXPECT_EQ(in.capacity, 3) << xml;
+        EXPECT_EQ(file.ReadInt(), 99) << xml;
+        EXPECT_EQ(logger.errors.count, 0) << SLVLogger::GetLastError();
+    }
+}
+
+TEST(StringArrayFile, OlderVersionsAndDamage)
+{
+    SLVLogger logger;
+    struct Case
+    {
+        const char* name;
+        int version, storedCount, strings;
+        int selected;  // -2: not written
+        int countAfter, selectedAfter;
+    } cases[] = {
+        {"version 1 with strings", 1, 3, 3, -2, 3, 0},
+        {"version 1 empty", 1, 0, 0, -2, 0, -1},
+        {"version 2 keeps the stored selection", 2, 2, 2, 7, 2, 7},
+        {"count beyond the data", 2, 1000000, 2, 0, 0, -1},
+        {"negative count", 2, -5, 0, -2, 0, -1},
+        {"missing strings", 1, 4, 1, -2, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        File file;
+        file.SaveChar(int8_t(c.version));
+        file.SaveInt(c.storedCount);
+        for (int i = 0; i < c.strings; ++i)
+            file.SaveString("s" + IntToString(i));
+        if (c.selected != -2)
+            file.SaveInt(c.selected);
+        file.Seek(0);
+        StringArray a = Make({"previous"});
+        a.Load(file);
+        EXPECT_EQ(a.count, c.countAfter) << c.name;
+        EXPECT_EQ(a.selected, c.selectedAfter) << c.name;
+        EXPECT_LE(a.capacity, 1000) << c.name;
+        for (int i = 0; i < a.count; ++i)
+            EXPECT_EQ(a.strings[size_t(i)], "s" + IntToString(i)) << c.name;
+    }
+    // An out-of-range stored selection reads as none.
+    File file;
+    StringArray out = Make({"a"});
+    out.selected = 5;
+    out.Save(file);
+    file.Seek(0);
+    StringArray in;
+    in.Load(file);
+    EXPECT_EQ(in.GetSelected(), "");
+}
+
+TEST(StringArrayFile, XmlListDecidesTheCount)
+{
+    SLVLogger logger;
+    File file;
+    file.ClearXml();
+    file.SaveChar(2);
+    file.BeginXmlList(50);  // claims more than it holds
+    file.SaveString("one");
+    file.SaveString("two");
+    file.EndXmlList();
+    file.SaveInt(0);
+    file.SaveString("after");
+
+    StringArray a;
+    a.Load(file);
+    EXPECT_EQ(Used(a), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(a.selected, 0);
+    EXPECT_EQ(file.ReadString(), "after");
 }
 
 TEST(WStringArray, FindInsertRemove)

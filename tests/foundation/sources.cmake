@@ -1,18 +1,29 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
-  BasicArrayTest.cpp
-  DefaultManTest.cpp
-  Fixtures.cpp
-  StringArrayTest.cpp
-  SignalsTest.cpp
-  StringsTest.cpp
-  ThreadPoolTest.cpp
   AngleTest.cpp
+  BasicArrayTest.cpp
   ColorTest.cpp
+  DefaultManTest.cpp
+  DrivesTest.cpp
+  FileListTest.cpp
+  DirectoryWatcherTest.cpp
+  IndexListPoolTest.cpp
+  PackedFileTest.cpp
+  Sha1Test.cpp
+  Fixtures.cpp
+  PathTextTest.cpp
+  SLVLoggerTest.cpp
+  StringArrayTest.cpp
+  FileCorpusTest.cpp
+  FileTest.cpp
+  FileXmlTest.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
+  SignalsTest.cpp
   StringsTest.cpp
+  ThreadPoolTest.cpp
+  ValueArchiveTest.cpp
   ValueTextTest.cpp
   VectorStreamTest.cpp
   VectorTest.cpp

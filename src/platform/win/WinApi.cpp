@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <limits.h>
 #include <pwd.h>
@@ -15,10 +13,30 @@
 
 namespace SLV::win {
 
+namespace {
+
+// The user's account entry. getpwuid shares one buffer between threads, and
+// log lines from several threads all ask for the user name.
+bool ReadAccount(std::string* name, std::string* home)
+{
+    struct passwd entry{};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return false;
+    if (name && found->pw_name)
+        *name = found->pw_name;
+    if (home && found->pw_dir)
+        *home = found->pw_dir;
+    return true;
+}
+
+}  // namespace
+
 std::string GetUserName()
 {
-    if (struct passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
-        return std::string(pw->pw_name).substr(0, 256);
+    if (std::string name; ReadAccount(&name, nullptr) && !name.empty())
+        return name.substr(0, 256);
     if (const char* user = std::getenv("USER"))
         return std::string(user).substr(0, 256);
     return {};
@@ -82,8 +100,8 @@ std::u16string GetLocalAppDataFolder()
         folder = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home == '/')
         folder = std::string(home) + "/.local/share";
-    else if (struct passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir)
-        folder = std::string(pw->pw_dir) + "/.local/share";
+    else if (std::string home; ReadAccount(nullptr, &home) && !home.empty())
+        folder = home + "/.local/share";
     else
         folder = "/tmp";
     while (folder.size() > 1 && folder.back() == '/')
@@ -187,32 +205,6 @@ std::u16string EnginePath(const std::string& nativePath)
         if (c == u'/')
             c = u'\\';
     return out;
-}
-
-bool ReadWholeFile(const std::u16string& path, std::string& content)
-{
-    if (path.empty())
-        return false;
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return false;
-    content = std::move(ss).str();
-    return true;
-}
-
-bool WriteWholeFile(const std::u16string& path, const std::string& content)
-{
-    if (path.empty())
-        return false;
-    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(content.data(), std::streamsize(content.size()));
-    return bool(out);
 }
 
 }  // namespace SLV::win

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace SLV::win {
 
@@ -48,5 +50,41 @@ std::u16string Utf8ToUtf16(const std::string& text);
 // Whole-file read and write on engine paths; false when the file cannot be read or written.
 bool ReadWholeFile(const std::u16string& path, std::string& content);
 bool WriteWholeFile(const std::u16string& path, const std::string& content);
+
+// File system calls on full engine paths. Each fails (false, null, None) for
+// an empty path or one holding a NUL character, which no real name can.
+enum class PathKind
+{
+    None,
+    File,
+    Folder,
+};
+// What the name refers to, following links.
+PathKind GetPathKind(const std::u16string& path);
+// fopen on an engine path; a folder does not open, as on Windows.
+FILE* OpenFile(const std::u16string& path, const char* mode);
+// Creates one folder; false when it cannot be made or the name exists.
+bool CreateDirectory(const std::u16string& path);
+// Removes an empty folder.
+bool RemoveDirectory(const std::u16string& path);
+// Deletes a file, never a folder.
+bool DeleteFile(const std::u16string& path);
+bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists);
+// Moves or renames; like Windows it never replaces an existing target.
+bool MoveFile(const std::u16string& source, const std::u16string& target);
+
+struct DirectoryEntry
+{
+    std::u16string name;
+    bool isFolder;
+};
+// The entries of a folder in the order the system gives them, without "." and
+// "..". Links to folders are left out so a listing can never loop.
+bool ListDirectory(const std::u16string& folder, std::vector<DirectoryEntry>& entries);
+// Windows-style wildcard match ("*", "?"), ignoring ASCII case.
+bool MatchesPattern(const std::u16string& name, const std::u16string& pattern);
+
+// Opens a file with the desktop's associated program; does not wait.
+bool ShellOpen(const std::u16string& path);
 
 }  // namespace SLV::win

@@ -1,6 +1,8 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  FolderChanges.cpp
   WinApi.cpp
   WinFile.cpp
+  WinFiles.cpp
   WinIcon.cpp
 )

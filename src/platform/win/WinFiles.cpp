@@ -1,0 +1,286 @@
+// File system half of the Windows stand-in: the engine hands over full paths
+// in engine form and only this file turns them into Linux file names.
+#include "platform/win/WinApi.h"
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace SLV::win {
+
+namespace {
+
+// False for a path no file can have: empty, or cut short by a NUL.
+bool ToNative(const std::u16string& path, std::string& native)
+{
+    if (path.empty() || path.find(char16_t(0)) != std::u16string::npos)
+        return false;
+    native = NativePath(path);
+    return true;
+}
+
+int OpenFlags(const char* mode)
+{
+    bool plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0])
+    {
+    case 'r': return plus ? O_RDWR : O_RDONLY;
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+    }
+}
+
+// Opens a regular file only: folders, pipes and devices are refused, and
+// O_NONBLOCK keeps a pipe from hanging the open itself.
+int OpenRegular(const std::string& native, int flags)
+{
+    int fd = open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool CopyBytes(int from, int to)
+{
+    char buffer[65536];
+    for (;;)
+    {
+        ssize_t n = read(from, buffer, sizeof(buffer));
+        if (n == 0)
+            return true;
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;)
+        {
+            ssize_t w = write(to, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::u16string& path, std::string& content)
+{
+    FILE* f = OpenFile(path, "rb");
+    if (!f)
+        return false;
+    std::string data;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        data.append(buffer, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (ok)
+        content = std::move(data);
+    return ok;
+}
+
+bool WriteWholeFile(const std::u16string& path, const std::string& content)
+{
+    FILE* f = OpenFile(path, "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+PathKind GetPathKind(const std::u16string& path)
+{
+    std::string native;
+    struct stat st{};
+    if (!ToNative(path, native) || stat(native.c_str(), &st) != 0)
+        return PathKind::None;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    return S_ISREG(st.st_mode) ? PathKind::File : PathKind::None;
+}
+
+FILE* OpenFile(const std::u16string& path, const char* mode)
+{
+    std::string native;
+    int flags = OpenFlags(mode);
+    if (!ToNative(path, native) || flags < 0)
+        return nullptr;
+    int fd = OpenRegular(native, flags);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = fdopen(fd, mode);
+    if (!f)
+        close(fd);
+    return f;
+}
+
+bool CreateDirectory(const std::u16string& path)
+{
+    std::string native;
+    return ToNative(path, native) && mkdir(native.c_str(), 0755) == 0;
+}
+
+bool RemoveDirectory(const std::u16string& path)
+{
+    std::string native;
+    return ToNative(path, native) && rmdir(native.c_str()) == 0;
+}
+
+bool DeleteFile(const std::u16string& path)
+{
+    std::string native;
+    struct stat st{};
+    if (!ToNative(path, native) || lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return unlink(native.c_str()) == 0;
+}
+
+bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists)
+{
+    std::string from, to;
+    if (!ToNative(source, from) || !ToNative(target, to))
+        return false;
+    int in = OpenRegular(from, O_RDONLY);
+    if (in < 0)
+        return false;
+    // Copying a file onto itself would truncate it before reading.
+    struct stat a{}, b{};
+    if (fstat(in, &a) == 0 && stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    {
+        close(in);
+        return false;
+    }
+    int out = OpenRegular(to, O_WRONLY | O_CREAT | O_TRUNC | (failIfExists ? O_EXCL : 0));
+    if (out < 0)
+    {
+        close(in);
+        return false;
+    }
+    bool ok = CopyBytes(in, out);
+    close(in);
+    ok = close(out) == 0 && ok;
+    if (!ok)
+        unlink(to.c_str());
+    return ok;
+}
+
+bool MoveFile(const std::u16string& source, const std::u16string& target)
+{
+    std::string from, to;
+    if (!ToNative(source, from) || !ToNative(target, to))
+        return false;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS)
+    {
+        // The file system cannot refuse to replace by itself.
+        struct stat st{};
+        if (lstat(to.c_str(), &st) == 0)
+            return false;
+        return rename(from.c_str(), to.c_str()) == 0;
+    }
+    if (errno == EXDEV)
+    {
+        // Another volume: copy, then remove the original, as Windows does for files.
+        return CopyFile(source, target, true) && unlink(from.c_str()) == 0;
+    }
+    return false;
+}
+
+bool ListDirectory(const std::u16string& folder, std::vector<DirectoryEntry>& entries)
+{
+    std::string native;
+    if (!ToNative(folder, native))
+        return false;
+    DIR* dir = opendir(native.c_str());
+    if (!dir)
+        return false;
+    if (native.back() != '/')
+        native.push_back('/');
+    while (dirent* e = readdir(dir))
+    {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool isFolder;
+        if (e->d_type == DT_DIR)
+            isFolder = true;
+        else if (e->d_type == DT_REG)
+            isFolder = false;
+        else
+        {
+            std::string full = native + e->d_name;
+            struct stat st{};
+            if (lstat(full.c_str(), &st) != 0)
+                continue;
+            bool link = S_ISLNK(st.st_mode);
+            if (link && stat(full.c_str(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode) && !link)
+                isFolder = true;
+            else if (S_ISREG(st.st_mode))
+                isFolder = false;
+            else
+                continue;
+        }
+        entries.push_back({EnginePath(e->d_name), isFolder});
+    }
+    closedir(dir);
+    return true;
+}
+
+bool MatchesPattern(const std::u16string& name, const std::u16string& pattern)
+{
+    // Windows reads "*.*" as every name, dotted or not; "[" is an ordinary character there.
+    std::string glob;
+    for (char c : Utf16ToUtf8(pattern == u"*.*" ? u"*" : pattern))
+    {
+        if (c == '[')
+            glob += "[[]";
+        else
+            glob.push_back(c);
+    }
+    return fnmatch(glob.c_str(), Utf16ToUtf8(name).c_str(), FNM_NOESCAPE | FNM_CASEFOLD) == 0;
+}
+
+bool ShellOpen(const std::u16string& path)
+{
+    std::string native;
+    if (!ToNative(path, native))
+        return false;
+    // One argument, never through a shell; a leading "-" must not read as an option.
+    if (native[0] == '-')
+        native = "./" + native;
+    char program[] = "xdg-open";
+    char* argv[] = {program, native.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace SLV::win

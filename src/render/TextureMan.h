@@ -1,0 +1,100 @@
+// Owns every Texture. File textures are shared by name and counted: callers
+// pass the texture they held so far and store the result in its place, so
+// one call takes the new reference and gives up the old one. A shared texture
+// whose last reference goes keeps its record (reacquiring costs only the
+// picture load); paintable copies and dynamic textures are deleted.
+//
+// GPU records that textures let go of wait in the pending list until the
+// renderer takes them while recording its next frame; nothing here calls GL.
+// No locks: the loading task uses the manager while the main thread only
+// draws the loading screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/DirectoryWatcher.h"
+#include "foundation/FileList.h"
+#include "foundation/RandomGenerator.h"
+#include "foundation/StringArray.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Texture;
+struct GLTexture;
+
+class TextureMan
+{
+public:
+    TextureMan();
+    ~TextureMan();
+    TextureMan(const TextureMan&) = delete;
+    TextureMan& operator=(const TextureMan&) = delete;
+
+    // The texture of the full name with one more reference; held loses one.
+    Texture* AcquireTexture(const std::u16string& name, Texture* held);
+    // As AcquireTexture; the name is widened one byte per character.
+    Texture* AcquireTextureUtf8(const std::string& name, Texture* held);
+    // One more reference to an existing texture; held loses one.
+    Texture* AddRef(Texture* texture, Texture* held);
+    void ReleaseTexture(Texture* texture);
+    // A new dynamic texture, with one reference when takeRef is set.
+    Texture* CreateTexture(VectorI size, bool oneChannel, bool takeRef, uint8_t depthStencil);
+    // The file texture of exactly this full name (case-sensitive).
+    Texture* FindTexture(const std::u16string& name) const;
+    // Appends an unloaded file texture; does not look for an existing one.
+    Texture* AddTexture(const std::u16string& name);
+    bool RemoveTexture(Texture* texture);
+    void QueueGpuDeletion(GLTexture* record);
+    // Removes and returns the last pending record; null when none is left.
+    GLTexture* PopGpuDeletion();
+
+    void Init();
+    void ScanTextures();
+    // Adds textures for new files of the texture folder and unloads vanished ones.
+    void RescanTextures();
+    void ProcessFileChanges();
+    // fileName is relative to the texture folder.
+    void ReloadTextureFile(const std::u16string& fileName);
+    void UnloadTextureFile(const std::u16string& fileName);
+    void LoadBlueprintPreviews();
+    void LoadScenePreviews();
+    void AddBlueprintPreviews(const WStringArray& fileNames);
+    void AddScenePreviews(const WStringArray& fileNames);
+    // Top level of "DATA:" + folder with the texture filters.
+    void ScanPictureFolder(FileList& list, const std::u16string& folder);
+    // Frees the pixels of every freeable picture no texture uses.
+    void FreeUnusedPictures();
+    std::string& GetStatsText(std::string& text) const;
+
+    DefaultMan<Texture> mFileTextures;
+    DefaultMan<Texture> mDynamicTextures;
+    BasicArray<Texture*> mBuckets;
+    std::u16string mTextureFolder;
+    FileList mTextureList;
+    WStringArray mTextureFilters;
+    FileList mRescanList;
+    WStringArray mPreviewFilters;
+    // Changes in the texture folder, collected for ProcessFileChanges.
+    DefaultMan<FileChange> mFileChanges;
+    FileList mBlueprintList;
+    FileList mSceneList;
+    std::u16string mSelectedTexture;
+    std::u16string mCurrentFolder;
+    int32_t mLoadedCount = 0;
+    int32_t mPaintableCounter = 0;
+    int32_t mMemoryTotal = 0;
+    BasicArray<GLTexture*> mPendingGpuDeletions;
+    RandomGenerator mRandom;
+
+private:
+    void AddPreviews(const std::u16string& prefix, const WStringArray& fileNames);
+    void ListTextureFolder(FileList& list);
+};
+
+extern TextureMan* gTextureMan;
+
+}  // namespace SLV

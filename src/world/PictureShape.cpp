@@ -1,0 +1,12 @@
+#include "world/PictureShape.h"
+
+#include "geometry/Polygon.h"
+
+namespace SLV {
+
+PictureShape::~PictureShape()
+{
+    delete mPolygon;
+}
+
+}  // namespace SLV

@@ -1,0 +1,161 @@
+#include "Fixtures.h"
+
+#include <cstring>
+
+#include "render/VertexBuffer.h"
+
+namespace SLV::test {
+
+namespace {
+
+enum class Mode
+{
+    Instant,
+    Deferred,
+    Threaded,
+};
+
+const ColorRGBA Red(255, 0, 0, 255);
+const ColorRGBA Green(0, 255, 0, 255);
+const ColorRGBA White(255, 255, 255, 255);
+const ColorRGBA Blue(0, 0, 255, 255);
+const ColorRGBA Yellow(255, 255, 0, 255);
+
+class SceneTest : public RendererTest
+{
+protected:
+    void ExpectScene(ColorRGBA triangle)
+    {
+        EXPECT_TRUE(ColorNear(ReadPixel(8, 8), triangle));
+        EXPECT_TRUE(ColorNear(ReadPixel(20, 50), ClearColor));
+        EXPECT_TRUE(ColorNear(ReadPixel(62, 62), ClearColor));
+        // Quarters of the quad (36..60 x 4..60), bottom row first.
+        EXPECT_TRUE(ColorNear(ReadPixel(41, 14), Green));
+        EXPECT_TRUE(ColorNear(ReadPixel(54, 14), White));
+        EXPECT_TRUE(ColorNear(ReadPixel(41, 50), Blue));
+        EXPECT_TRUE(ColorNear(ReadPixel(54, 50), Yellow));
+    }
+};
+
+class RendererModeTest : public SceneTest, public ::testing::WithParamInterface<Mode>
+{
+protected:
+    void EnterMode(Mode mode)
+    {
+        switch (mode)
+        {
+        case Mode::Instant: mRenderer->SetInstantMode(true); break;
+        case Mode::Deferred: mRenderer->SetInstantMode(false); break;
+        case Mode::Threaded: mRenderer->StartThreadedMode(); break;
+        }
+    }
+};
+
+TEST_P(RendererModeTest, FrameDrawsColouredTriangleAndTexturedQuad)
+{
+    // Small buffers that must grow: the texture upload is bigger than one step.
+    for (GLRenderCom& com : mRenderer->mComs)
+    {
+        com.mBuffer.SetSize(0, 32);
+        com.mGrowStep = 32;
+    }
+    TestScene scene;
+    scene.Create(*mRenderer);
+    EnterMode(GetParam());
+    const ColorRGBA colors[3] = {Red, {255, 128, 0, 255}, {200, 0, 200, 255}};
+    for (const ColorRGBA& color : colors)
+    {
+        scene.Record(*mRenderer, color);
+        mRenderer->EndFrame(u"");
+    }
+    if (GetParam() == Mode::Threaded)
+        TakeContext();
+    ExpectScene(colors[2]);
+}
+
+std::string ModeName(const ::testing::TestParamInfo<Mode>& info)
+{
+    static const char* const names[] = {"Instant", "Deferred", "Threaded"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RendererModeTest, ::testing::Values(Mode::Instant, Mode::Deferred, Mode::Threaded),
+                         ModeName);
+
+// A long threaded run: every frame hands new mesh data over, uploads into the
+// texture, and releases and replaces a mesh, while the render thread executes
+// the frame before. Listed for ThreadSanitizer in tests/tsan.txt.
+TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
+{
+    TestScene scene;
+    scene.Create(*mRenderer);
+    mRenderer->StartThreadedMode();
+    GLMeshHandle* extra = nullptr;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        ColorRGBA color(uint8_t(frame), uint8_t(255 - frame % 256), 40, 255);
+        scene.Record(*mRenderer, color);
+        if (frame % 10 == 0)
+            RecordUpload(*mRenderer->mCurrentCom, scene.mTexture, 4, 4, 4, QuarterPixels());
+        // A short-lived mesh, drawn and then released in the same frame.
+        if (extra)
+            extra->mReleased = 1;
+        extra = mRenderer->CreateGLMesh();
+        FillTriangle(extra->mMesh->mRecorded, {40.0f, 30.0f}, {44.0f, 30.0f}, {40.0f, 34.0f}, Green);
+        mRenderer->TouchMesh(extra->mMesh);
+        mRenderer->mCurrentCom->BindMesh(extra->mMesh);
+        mRenderer->mCurrentCom->DrawMesh(extra->mMesh, false);
+        mRenderer->EndFrame(u"");
+    }
+    TakeContext();
+    ExpectScene(ColorRGBA(43, 212, 40, 255));
+    // Two meshes of the scene, the last extra one, and the one released in
+    // the last frame, which waits for the next frame end.
+    EXPECT_EQ(mRenderer->mGLMeshes.count, 4);
+}
+
+TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
+{
+    const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];
+    TestScene scene;
+    scene.Create(*mRenderer);
+    GLMeshHandle* handle = mRenderer->CreateGLMesh();
+    GLMesh* mesh = handle->mMesh;
+    mRenderer->StartThreadedMode();
+
+    // Frame N draws the mesh and releases it.
+    scene.Record(*mRenderer, Red);
+    FillTriangle(mesh->mRecorded, {40.0f, 30.0f}, {50.0f, 30.0f}, {40.0f, 40.0f}, Green);
+    mRenderer->TouchMesh(mesh);
+    mRenderer->mCurrentCom->BindMesh(mesh);
+    mRenderer->mCurrentCom->DrawMesh(mesh, false);
+    handle->mReleased = 1;
+    mRenderer->EndFrame(u"");
+
+    // Frame N's buffer runs now and still points at the mesh: it must be alive.
+    ASSERT_EQ(mRenderer->mGLMeshes.count, 3);
+    EXPECT_EQ(mRenderer->mGLMeshes.data[2], mesh);
+    EXPECT_EQ(mRenderer->mMeshHandles.data[2], handle);
+
+    // Frame N + 1: deleted at its end, its buffers freed by that frame's buffer.
+    scene.Record(*mRenderer, Red);
+    mRenderer->EndFrame(u"");
+    EXPECT_EQ(mRenderer->mGLMeshes.count, 2);
+    EXPECT_EQ(mRenderer->mMeshHandles.count, 2);
+    float job = 0.0f;
+    int32_t stats[10] = {};
+    EXPECT_TRUE(mRenderer->WaitForRenderJob(&job, nullptr, stats));
+    EXPECT_GE(job, 0.0f);
+    EXPECT_EQ(stats[0], VertexBufferStats::sCount[VertexBufferKind]);
+    EXPECT_GT(stats[0], vertexBuffers);   // the scene keeps its buffers
+
+    TakeContext();
+    ExpectScene(Red);
+    mRenderer.reset();
+    EXPECT_EQ(VertexBufferStats::sCount[VertexBufferKind], vertexBuffers);
+    EXPECT_EQ(VertexBufferStats::sCount[IndexBufferKind], 0);
+}
+
+}  // namespace
+
+}  // namespace SLV::test
