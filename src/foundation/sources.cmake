@@ -2,6 +2,7 @@
 set(SOURCES
   Angle.cpp
   BasicArray.cpp
+  BasicArrayLoad.cpp
   Color.cpp
   DefaultMan.cpp
   DirectoryWatcher.cpp
