@@ -12,6 +12,7 @@ set(SOURCES
   Geometry.cpp
   IndexListPool.cpp
   Interval.cpp
+  LibraryFiles.cpp
   LibraryItem.cpp
   PackedFile.cpp
   RandomGenerator.cpp
