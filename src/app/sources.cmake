@@ -17,7 +17,5 @@ set(SOURCES
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
-  CommandLine.cpp
-  CursorArt.cpp
   UserConfig.cpp
 )

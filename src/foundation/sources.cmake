@@ -17,9 +17,6 @@ set(SOURCES
   PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
-  File.cpp
-  FileReader.cpp
-  FileXml.cpp
   FileList.cpp
   PathText.cpp
   SLVLogger.cpp

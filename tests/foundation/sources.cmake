@@ -18,12 +18,10 @@ set(SOURCES
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
-  Fixtures.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
   SignalsTest.cpp
-  StringArrayTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
   ValueArchiveTest.cpp
