@@ -13,6 +13,7 @@ set(SOURCES
   Geometry.cpp
   IndexListPool.cpp
   Interval.cpp
+  LibraryFiles.cpp
   LibraryItem.cpp
   PackedFile.cpp
   RandomGenerator.cpp
