@@ -13,5 +13,6 @@ set(SOURCES
   RendererRecordsTest.cpp
   RendererTest.cpp
   ShaderProgramsTest.cpp
+  TextureUploadTest.cpp
   TsanSuppressions.cpp
 )
