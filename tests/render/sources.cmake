@@ -7,6 +7,7 @@ set(SOURCES
   TextureManTest.cpp
   TextureTest.cpp
   Fixtures.cpp
+  GLHandlersTest.cpp
   GLMeshTest.cpp
   GLRenderComTest.cpp
   MegaVertexBufferTest.cpp
