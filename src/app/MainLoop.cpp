@@ -136,7 +136,8 @@ void MainLoop::StartRenderer()
     LogLine("...SLV Renderer initialized");
     LogLine("");
     LogLine("Starting loading...");
-    UpdateLoadingTexts();
+    game.mLoadingScene.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
+                                           game.GetLoadingNoticeText());
     LogLine("Starting loading, first render of loading.");
     DrawLoadingScene(false);
     game.InitUI();

@@ -15,5 +15,6 @@ set(SOURCES
   CursorArtTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
+  TsanSuppressions.cpp
   WindowFixtures.cpp
 )
