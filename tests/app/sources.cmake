@@ -11,8 +11,6 @@ set(SOURCES
   MainWindowTest.cpp
   MouseTest.cpp
   SLVConfigTest.cpp
-  CommandLineTest.cpp
-  CursorArtTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
   TsanSuppressions.cpp

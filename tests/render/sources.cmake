@@ -7,6 +7,11 @@ set(SOURCES
   TextureManTest.cpp
   TextureTest.cpp
   Fixtures.cpp
+  GLMeshTest.cpp
+  GLRenderComTest.cpp
+  MegaVertexBufferTest.cpp
+  RendererRecordsTest.cpp
   RendererTest.cpp
+  ShaderProgramsTest.cpp
   TsanSuppressions.cpp
 )
