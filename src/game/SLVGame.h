@@ -5,7 +5,7 @@
 //
 // Its operations are defined by the subsystems they belong to: the window and
 // cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/AppObjects.cpp, the loading task in app/LoadingTask.cpp, the editor's
+// app/AppObjects.cpp, the loading task in app/StartupLoading.cpp, the editor's
 // services in editor/, the game's own in game/SLVGame.cpp.
 #pragma once
 
