@@ -18,4 +18,6 @@ set(SOURCES
   ProcessorFeatures.cpp
   SLVConfig.cpp
   UserConfig.cpp
+  BootFile.cpp
+  UserConfigBase.cpp
 )
