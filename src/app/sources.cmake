@@ -18,4 +18,6 @@ set(SOURCES
   SLVConfig.cpp
   StartupLoading.cpp
   UserConfig.cpp
+  BootFile.cpp
+  UserConfigBase.cpp
 )
