@@ -16,4 +16,9 @@ set(SOURCES
   ShaderProgramsTest.cpp
   TextureUploadTest.cpp
   TsanSuppressions.cpp
+  MeshFixtures.cpp
+  MeshTest.cpp
+  MeshShapesTest.cpp
+  MeshTextTest.cpp
+  MeshLinesTest.cpp
 )
