@@ -21,4 +21,5 @@ set(SOURCES
   MeshShapesTest.cpp
   MeshTextTest.cpp
   MeshLinesTest.cpp
+  RendererDrawTest.cpp
 )
