@@ -22,4 +22,5 @@ set(SOURCES
   MeshTextTest.cpp
   MeshLinesTest.cpp
   RendererDrawTest.cpp
+  RenderDemoTest.cpp
 )
