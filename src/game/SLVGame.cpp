@@ -58,11 +58,6 @@ void SLVGame::RunFrame()
     gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());
 }
 
-void SLVGame::SaveUserConfig(bool)
-{
-    // The user configuration is not saved yet.
-}
-
 float SLVGame::GetMusicVolume()
 {
     return gUserConfig->mMusicVolume;

@@ -5,7 +5,7 @@
 //
 // Its operations are defined by the subsystems they belong to: the window and
 // cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/AppObjects.cpp, the loading task in app/LoadingTask.cpp, the editor's
+// app/AppObjects.cpp, the loading task in app/StartupLoading.cpp, the editor's
 // services in editor/, the game's own in game/SLVGame.cpp.
 #pragma once
 
@@ -16,12 +16,13 @@
 #include "app/FrameClock.h"
 #include "app/MainWindow.h"
 #include "editor/EditWindowMan.h"
+#include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "world/Scene.h"
 
 namespace SLV {
 
-class SLVGame
+class SLVGame : public has_slots<>
 {
 public:
     SLVGame();
@@ -64,7 +65,13 @@ public:
 
     // One game frame: clock, update, drawing.
     void RunFrame();
+    // Saves the user configuration (local file and cloud) under the
+    // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
+    // Deletes the local user-configuration file and, while Steam runs, the cloud copy.
+    void DeleteUserConfigFiles();
+    // The Steam service's item-state signal, connected during loading while Steam runs.
+    void OnWorkshopItemStateChanged(uint64_t itemId);
     float GetMusicVolume();
     void UpdateSoundGains();
     void RunHookOnGameQuit();

@@ -2,4 +2,5 @@
 set(SOURCES
   SLVGame.cpp
   SLVGameState.cpp
+  GameUserConfig.cpp
 )

@@ -6,4 +6,5 @@ set(SOURCES
   QuadTree.cpp
   Scene.cpp
   FourBezier.cpp
+  SceneUserTags.cpp
 )

@@ -13,5 +13,6 @@ set(SOURCES
   SLVConfigTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
+  TsanSuppressions.cpp
   WindowFixtures.cpp
 )
