@@ -34,12 +34,16 @@ constexpr float StageSize = 16.0f;
 constexpr float NoticeSize = 12.0f;
 constexpr float Margin = 20.0f;
 
-// One line centred across the window, its bottom at y (window pixels, y up).
+// One line centred across the window, its bottom at y (window pixels, y up);
+// a line too long for the window is made smaller until it fits.
 void AddCentredLine(Mesh& mesh, const std::string& text, float windowWidth, float y, float size,
                     const ColorRGBA& color)
 {
     if (text.empty())
         return;
+    const float room = windowWidth - 2.0f * Margin;
+    if (room > 0.0f && float(text.size()) * size > room)
+        size = room / float(text.size());
     const float x = (windowWidth - float(text.size()) * size) * 0.5f;
     mesh.AddOutlinedTextAt(text, {x > 0.0f ? x : 0.0f, y}, size, color, OutlineColor);
 }

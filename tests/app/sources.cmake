@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AppObjectsTest.cpp
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
@@ -10,9 +11,9 @@ set(SOURCES
   MainLoopTest.cpp
   MainWindowTest.cpp
   MouseTest.cpp
-  SLVConfigTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
+  SLVConfigTest.cpp
   TsanSuppressions.cpp
   WindowFixtures.cpp
 )
