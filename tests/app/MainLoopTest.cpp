@@ -4,6 +4,7 @@
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
 #include "app/SLVConfig.h"
+#include "app/UserConfig.h"
 #include "foundation/ThreadPool.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
@@ -79,6 +80,17 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_FALSE(gInitialLoading.load());
     EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
     EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mMenuScene);
+    EXPECT_FALSE(gSLVGame->mMusicLocked);
+    EXPECT_TRUE(gSLVGame->mFileWatchersActive);
+    EXPECT_TRUE(gUserConfig->mSaveEnabled);
+    // The menu shows at once, without a fade.
+    EXPECT_EQ(gSLVGame->mMenuScene.mFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.mFadeElapsed, gSLVGame->mMenuScene.mFadeDuration);
+
+    // The first-frame work runs once only.
+    gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
+    gSLVGame->StartFirstFrame();
+    EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mGameScene);
 }
 
 TEST_F(MainLoopTest, NoAssembliesKeyCountsOnlyWhileLoading)

@@ -10,6 +10,7 @@ set(SOURCES
   KeyboardTest.cpp
   MainLoopTest.cpp
   MainWindowTest.cpp
+  MemoryLogTest.cpp
   MouseTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
