@@ -12,6 +12,8 @@
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "gameplay/Controller.h"
+#include "particles/PSList.h"
+#include "physics/MOList.h"
 #include "render/Mesh.h"
 #include "script/LuaMan.h"
 #include "world/DayLightAnim.h"
@@ -83,6 +85,9 @@ public:
     int32_t mEditCursorType = 0;  // 0..15
     bool mSaveDiscoveryMapRequest = false;
     DefaultMan<Controller> mControllers;
+    // The movable objects and the particle systems of the world.
+    MOList mMOList;
+    PSList mPSList;
     StringArray mTags;
     LuaMan mLuaMan;
     DayLightAnim mDayLightAnim;
@@ -93,6 +98,7 @@ public:
     ColorRGBA mFadeColor;
     float mFadeElapsed = 0.0f;
     float mFadeDuration = 0.0f;
+
     LayerList mLayers;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
