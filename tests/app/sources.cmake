@@ -10,4 +10,7 @@ set(SOURCES
   CursorArtTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
+  UserConfigTest.cpp
+  BootFileTest.cpp
+  SceneListTest.cpp
 )
