@@ -1,4 +1,5 @@
 # One benchmark program per file: bench_<what>.cpp
 set(SOURCES
   bench_kernels.cpp
+  bench_renderer.cpp
 )

@@ -11,12 +11,12 @@ set(SOURCES
   JoystickState.cpp
   KeyboardState.cpp
   LoadTasks.cpp
-  LoadingTask.cpp
   MainLoop.cpp
   MainWindow.cpp
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
+  StartupLoading.cpp
   UserConfig.cpp
   BootFile.cpp
   UserConfigBase.cpp

@@ -2,6 +2,7 @@
 set(SOURCES
   Angle.cpp
   BasicArray.cpp
+  BasicArrayLoad.cpp
   Color.cpp
   DefaultMan.cpp
   DirectoryWatcher.cpp
@@ -12,6 +13,7 @@ set(SOURCES
   Geometry.cpp
   IndexListPool.cpp
   Interval.cpp
+  LibraryFiles.cpp
   LibraryItem.cpp
   PackedFile.cpp
   RandomGenerator.cpp

@@ -5,7 +5,7 @@
 //
 // Its operations are defined by the subsystems they belong to: the window and
 // cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/AppObjects.cpp, the loading task in app/LoadingTask.cpp, the editor's
+// app/AppObjects.cpp, the loading task in app/StartupLoading.cpp, the editor's
 // services in editor/, the game's own in game/SLVGame.cpp.
 #pragma once
 
@@ -82,6 +82,20 @@ public:
     void SetLoadRequestPath(const std::u16string& path) { mLoadRequestPath = path; }
     void TerminateExternalEditors();
 
+    // Engine start: the build label from "Build.txt", an empty frame-time
+    // history and the user, computer and configuration names.
+    void InitStartState();
+    // Advances the frame clock to now (SDL ticks, ms); the running time in seconds.
+    float AdvanceClock(uint32_t now);
+    // Steps per second; also handed to the engine settings and the current scene.
+    void SetPhysicsFrequency(int32_t frequency);
+    // Resets the current scene: input forgotten, updates counted from 0, time speed 1.
+    void DoSceneReset(bool flag);
+    void SetCurrentScene(Scene* scene, bool flag);
+    std::string GetMenuSceneName() const { return mMenuScene.mName; }
+    // The 19 blend-mode names in blend-table order, as a script array text.
+    static std::string GetBlendersList();
+
     // Editor services: the stored main-window placement, placement requests,
     // the applied window size and dragged library items.
     bool ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless);
@@ -134,5 +148,9 @@ private:
 
 // The one game object, set by its constructor and cleared by its destructor.
 extern SLVGame* gSLVGame;
+
+// Reads a build label file (at most a few kilobytes); false, with the label
+// unchanged, when it cannot be read.
+bool ReadBuildLabel(const std::u16string& drivePath, std::string& label);
 
 }  // namespace SLV

@@ -67,9 +67,15 @@ void GLMeshState::CopyDrawParamsTo(GLMeshState& to) const
 
 void GLMeshState::HandOver(GLMeshState& recorded)
 {
+    // The recorded side gets the older array back unflagged: were it flagged
+    // (the render side had not uploaded it yet), a later hand-over without a
+    // new copy would bring that stale data back.
     for (int s = 0; s < StreamCount; ++s)
         if (recorded.mChanged[s])
+        {
             ExchangeStream(recorded, s);
+            recorded.mChanged[s] = 0;
+        }
     std::swap(mQuadPatternCount, recorded.mQuadPatternCount);
     recorded.CopyDrawParamsTo(*this);
 }

@@ -69,6 +69,8 @@ public:
     void SetLightMapMode(bool on);
     void SetColorFogMode(bool on);
     void SetDiscoveryLightMode(bool on);
+    // Records the texture's pixels (its dirty rectangle for a painted texture).
+    void UploadTexture(GLTexture* texture, bool mipmaps);
     void DeleteTexture(uint32_t name);
     void DeleteRenderTexture(RenderTexture* target);
     void DeleteMeshBuffers(GLMesh* mesh);

@@ -1,4 +1,5 @@
 // Texture uploads and render textures.
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "render/GLFunctions.h"
 #include "render/GLRenderCom.h"
 #include "render/GLTexture.h"
+#include "render/Texture.h"
 
 namespace SLV {
 
@@ -27,6 +29,68 @@ int64_t PaddedBytes(int32_t width, int32_t height, int32_t channels)
 }
 
 }  // namespace
+
+void GLRenderCom::UploadTexture(GLTexture* record, bool mipmaps)
+{
+    Texture* texture = record ? record->mTexture : nullptr;
+    if (!texture)
+        return;
+    const int32_t width = texture->mGPUSize.mX;
+    const int32_t height = texture->mGPUSize.mY;
+    RectI rect(0, 0, width, height);
+    if (texture->mPaintable)
+    {
+        const RectI& dirty = texture->mDirtyRect;
+        if (dirty.mP1.mX < dirty.mP2.mX && dirty.mP1.mY < dirty.mP2.mY)
+            rect = dirty;
+        texture->mDirtyRect.SetZero();
+    }
+    const int32_t channels = texture->GetBytesPerPixel();
+    const int64_t n = PaddedBytes(rect.mP2.mX - rect.mP1.mX, rect.mP2.mY - rect.mP1.mY, channels);
+    if (n <= 0 || rect.mP2.mX - rect.mP1.mX <= 0 || n > INT32_MAX - int64_t(sizeof(UploadTexturePayload)))
+        return;
+
+    const int32_t size = int32_t(sizeof(UploadTexturePayload) + n);
+    uint8_t* p = AddCommand(RenderCommandType::UploadTexture, size);
+    if (!p)
+        return;
+    const bool compress = !texture->mDynamic && !texture->mPaintable && !texture->mOneChannel && channels != 1 &&
+                          width >= 4 && height >= 4 && width % 4 == 0 && height % 4 == 0 &&
+                          texture->mUploadOption != 0;
+    record->mCompressed = compress ? 1 : 0;
+    UploadTexturePayload payload{};
+    payload.mTexture = record;
+    payload.mMipmaps = mipmaps ? 1 : 0;
+    payload.mWidth = width;
+    payload.mHeight = height;
+    payload.mX0 = rect.mP1.mX;
+    payload.mY0 = rect.mP1.mY;
+    payload.mX1 = rect.mP2.mX;
+    payload.mY1 = rect.mP2.mY;
+    payload.mChannels = channels;
+    payload.mCompress = compress ? 1 : 0;
+    payload.mByteCount = int32_t(n);
+    std::memcpy(p, &payload, sizeof(payload));
+    if (!texture->GetPixels(p + sizeof(payload), rect))
+    {
+        // Without its pixels the upload would show whatever the buffer held: drop it.
+        mBuffer.count -= RenderCommandHeaderSize + size;
+        mWritePosition -= RenderCommandHeaderSize + size;
+        --mCommandCount;
+        return;
+    }
+    // A dynamic texture hands its rows over tightly packed; GL reads them 4-byte aligned.
+    const int32_t tightRow = (rect.mP2.mX - rect.mP1.mX) * channels;
+    const int32_t paddedRow = (tightRow + 3) / 4 * 4;
+    if (texture->mDynamic && tightRow != paddedRow)
+    {
+        uint8_t* pixels = p + sizeof(payload);
+        for (int32_t y = rect.mP2.mY - rect.mP1.mY - 1; y > 0; --y)
+            std::memmove(pixels + y * paddedRow, pixels + y * tightRow, size_t(tightRow));
+    }
+    if (mInstant)
+        DoUploadTexture(p);
+}
 
 bool GLRenderCom::UploadTexturePixels(GLTexture* texture, int32_t width, int32_t height, const RectI& rect,
                                       int32_t channels, const uint8_t* pixels, bool mipmaps, bool compress)

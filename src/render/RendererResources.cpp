@@ -7,9 +7,11 @@
 // end of frame N instead would free records that frame N's buffer, about to
 // run, still points to. A collected handle or render texture is marked (2),
 // so a later scan never collects it twice.
+#include <algorithm>
 #include <string>
 
 #include "render/Renderer.h"
+#include "render/TextureMan.h"
 
 namespace SLV {
 
@@ -273,6 +275,20 @@ namespace SLV {
 
 void Renderer::CollectTextureManDeletions()
 {
+    if (!gTextureMan)
+        return;
+    BasicArray<GLTexture*>& newest = mReleasedTextures[0];
+    if (newest.count == 0)
+    {
+        gTextureMan->TakeGpuDeletions(newest);
+        return;
+    }
+    // The newest generation already holds records (a second take within one
+    // frame end, as at teardown): an exchange would hand them back and lose them.
+    const int32_t first = newest.count;
+    while (GLTexture* record = gTextureMan->PopGpuDeletion())
+        newest.Add(record);
+    std::reverse(newest.data + first, newest.data + newest.count);
 }
 
 }  // namespace SLV

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Sha1.h"
 #include "foundation/Strings.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -435,6 +437,17 @@ void Texture::DecRef()
     --mRefCount;
     if (mRefCount < 0)
         SLVLogger::Error("Texture reference counter less than zero.");
+}
+
+std::string Texture::GetFileHash()
+{
+    if (mFileHash.empty())
+    {
+        File file;
+        if (file.Load(u"DATA:Textures\\" + mFileName))
+            mFileHash = ComputeSHA1Hex(file.GetData(), file.GetSize());
+    }
+    return mFileHash;
 }
 
 bool Texture::IsSceneTexture() const

@@ -1,6 +1,7 @@
 #include "render/TextureMan.h"
 
 #include <cstring>
+#include <utility>
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -219,6 +220,14 @@ GLTexture* TextureMan::PopGpuDeletion()
     if (mPendingGpuDeletions.count <= 0)
         return nullptr;
     return mPendingGpuDeletions.data[--mPendingGpuDeletions.count];
+}
+
+void TextureMan::TakeGpuDeletions(BasicArray<GLTexture*>& list)
+{
+    std::swap(list.data, mPendingGpuDeletions.data);
+    std::swap(list.count, mPendingGpuDeletions.count);
+    std::swap(list.capacity, mPendingGpuDeletions.capacity);
+    mPendingGpuDeletions.count = 0;
 }
 
 std::string& TextureMan::GetStatsText(std::string& text) const

@@ -51,6 +51,9 @@ public:
     void QueueGpuDeletion(GLTexture* record);
     // Removes and returns the last pending record; null when none is left.
     GLTexture* PopGpuDeletion();
+    // The renderer's frame-end hand-over: exchanges the pending records with
+    // list (which should be empty) and leaves this list empty.
+    void TakeGpuDeletions(BasicArray<GLTexture*>& list);
 
     void Init();
     void ScanTextures();

@@ -8,6 +8,7 @@ set(SOURCES
   FileListTest.cpp
   DirectoryWatcherTest.cpp
   IndexListPoolTest.cpp
+  LibraryFilesTest.cpp
   PackedFileTest.cpp
   Sha1Test.cpp
   Fixtures.cpp

@@ -7,6 +7,7 @@
 
 #include "PictureFixtures.h"
 #include "foundation/Drives.h"
+#include "foundation/Sha1.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
@@ -61,6 +62,28 @@ TEST_F(TextureManTest, AcquiringTwiceSharesOneCountedTexture)
     EXPECT_EQ(mTextures->PopGpuDeletion(), FakeRecord(gpu));
     EXPECT_EQ(mTextures->PopGpuDeletion(), nullptr);
 
+    // The renderer takes the whole pending list at a frame end.
+    int other = 0;
+    mTextures->QueueGpuDeletion(FakeRecord(gpu));
+    mTextures->QueueGpuDeletion(nullptr);
+    mTextures->QueueGpuDeletion(FakeRecord(other));
+    BasicArray<GLTexture*> taken;
+    mTextures->TakeGpuDeletions(taken);
+    ASSERT_EQ(taken.count, 2);
+    EXPECT_EQ(taken.data[1], FakeRecord(other));
+    EXPECT_EQ(mTextures->mPendingGpuDeletions.count, 0);
+    mTextures->QueueGpuDeletion(FakeRecord(gpu));
+    EXPECT_EQ(mTextures->PopGpuDeletion(), FakeRecord(gpu));
+
+    // The file's content hash, cached; none for a file that cannot be read.
+    const std::string bytes = ArtPng({"##", "##"});
+    EXPECT_EQ(first->GetFileHash(), ComputeSHA1Hex(bytes.data(), int(bytes.size())));
+    Remove("Rocks/Stone.png");
+    EXPECT_EQ(first->GetFileHash(), ComputeSHA1Hex(bytes.data(), int(bytes.size())));
+    Texture* ghost = mTextures->AddTexture(Name("ghost.png"));
+    EXPECT_EQ(ghost->GetFileHash(), "");
+
+    Write("Rocks/Stone.png", ArtPng({"##", "##"}));
     EXPECT_EQ(mTextures->AcquireTexture(name, nullptr), first);
     EXPECT_TRUE(first->mLoaded);
     EXPECT_EQ(first->mRefCount, 1);

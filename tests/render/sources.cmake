@@ -7,6 +7,13 @@ set(SOURCES
   TextureManTest.cpp
   TextureTest.cpp
   Fixtures.cpp
+  GLHandlersTest.cpp
+  GLMeshTest.cpp
+  GLRenderComTest.cpp
+  MegaVertexBufferTest.cpp
+  RendererRecordsTest.cpp
   RendererTest.cpp
+  ShaderProgramsTest.cpp
+  TextureUploadTest.cpp
   TsanSuppressions.cpp
 )

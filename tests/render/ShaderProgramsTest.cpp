@@ -1,0 +1,124 @@
+#include "Fixtures.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "foundation/Drives.h"
+#include "foundation/Strings.h"
+#include "platform/win/WinApi.h"
+
+namespace SLV::test {
+
+namespace {
+
+using ShaderProgramsTest = RendererTest;
+
+TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
+{
+    mRenderer->SetInstantMode(true);
+    GLFunctions& gl = mRenderer->mGL;
+    ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount);
+    for (int i = 0; i < ProgramCount; ++i)
+    {
+        const ShaderProgram& p = mRenderer->mPrograms.data[i];
+        EXPECT_NE(p.mVertexShader, 0u) << i;
+        EXPECT_NE(p.mFragmentShader, 0u) << i;
+        GLint linked = 0;
+        gl.glGetProgramiv(p.mProgram, GL_LINK_STATUS, &linked);
+        EXPECT_TRUE(linked) << i;
+        EXPECT_NE(p.mProjection, -1) << i;
+        EXPECT_NE(p.mModelview, -1) << i;
+    }
+    EXPECT_EQ(gSLVLogger->errors.count, 0) << SLVLogger::GetLastError();
+
+    const ShaderProgram* p = mRenderer->mPrograms.data;
+    // The uniforms each program is chosen for.
+    EXPECT_NE(p[ProgramStandard].mGammaInv, -1);
+    EXPECT_NE(p[ProgramStandardParallaxed].mParallaxShift, -1);
+    EXPECT_NE(p[ProgramStandardParallaxed].mParallaxScale, -1);
+    EXPECT_NE(p[ProgramLightMap].mTex1, -1);
+    EXPECT_NE(p[ProgramLightMap].mMapSizInv, -1);
+    EXPECT_EQ(p[ProgramLightMapParallaxed].mTex0, -1);   // not queried for this program
+    EXPECT_NE(p[ProgramLightMapParallaxed].mTex1, -1);
+    EXPECT_NE(p[ProgramLightMapColorFog].mColorMul, -1);
+    EXPECT_NE(p[ProgramColorFog].mColorMul, -1);
+    EXPECT_NE(p[ProgramLightMapRender].mMapSizInv, -1);
+    // The fog colour arrives on attribute array 3, to which no name is bound.
+    auto getAttribLocation =
+        reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(SDL_GL_GetProcAddress("glGetAttribLocation"));
+    for (int i : {ProgramLightMapColorFog, ProgramColorFog})
+        EXPECT_EQ(getAttribLocation(p[i].mProgram, "fogColor"), 3) << i;
+}
+
+TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
+{
+    mRenderer->SetInstantMode(true);
+    const std::string pid = std::to_string(getpid());
+    const std::string broken = "broken_" + pid + ".fs";
+    const std::string unlinked = "unlinked_" + pid + ".fs";
+    auto write = [](const std::string& name, const char* text) {
+        std::ofstream(win::NativePath(ResolvePath(u"DATA:Shaders\\" + StringToWString(name)))) << text;
+    };
+    write(broken, "void main() { gl_FragColor = undefined_thing; }\n");
+    // Compiles, but reads a varying the vertex shader never writes.
+    write(unlinked, "varying vec4 never_written;\nvoid main() { gl_FragColor = never_written; }\n");
+
+    mRenderer->LoadProgram("Standard.vs", broken);
+    mRenderer->LoadProgram("Standard.vs", unlinked);
+    for (const std::string& name : {broken, unlinked})
+        std::filesystem::remove(win::NativePath(ResolvePath(u"DATA:Shaders\\" + StringToWString(name))));
+
+    // Indices never shift: each load appends its record, working or not.
+    ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount + 2);
+    EXPECT_EQ(mRenderer->mFragmentShaders.data[ProgramCount], 0u);
+    EXPECT_NE(mRenderer->mPrograms.data[ProgramCount].mProgram, 0u);
+    EXPECT_TRUE(ErrorLogged("Error creating shader (filename: " + broken + ") (log: "));
+    EXPECT_TRUE(ErrorLogged("undefined_thing"));   // the driver's log
+    EXPECT_NE(mRenderer->mFragmentShaders.data[ProgramCount + 1], 0u);
+    EXPECT_TRUE(ErrorLogged("Error linking program (filenames: Standard.vs, " + unlinked + ") (log: "));
+    EXPECT_TRUE(ErrorLogged("never_written"));
+    EXPECT_EQ(gSLVLogger->errors.count, 2);
+
+    // A reload brings back the twelve, in both buffers, with fresh names and
+    // no matrix uploaded yet.
+    mRenderer->mComs[0].mPrograms.data[0].mProjectionUploaded = 1;
+    mRenderer->ReloadShaders();
+    ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount);
+    for (GLRenderCom& com : mRenderer->mComs)
+    {
+        ASSERT_EQ(com.mPrograms.count, ProgramCount);
+        for (int i = 0; i < ProgramCount; ++i)
+        {
+            EXPECT_EQ(com.mPrograms.data[i].mProgram, mRenderer->mPrograms.data[i].mProgram);
+            EXPECT_FALSE(com.mPrograms.data[i].mProjectionUploaded);
+            EXPECT_FALSE(com.mPrograms.data[i].mModelviewUploaded);
+        }
+    }
+    EXPECT_EQ(gSLVLogger->errors.count, 2);   // nothing new
+}
+
+TEST_F(ShaderProgramsTest, GammaReachesOnlyTheGammaPrograms)
+{
+    mRenderer->SetInstantMode(true);
+    GLRenderCom& com = *mRenderer->mCurrentCom;
+    com.ResetState();
+    com.SetGamma(2.0f);
+    auto getUniformfv = reinterpret_cast<PFNGLGETUNIFORMFVPROC>(SDL_GL_GetProcAddress("glGetUniformfv"));
+    for (int i = 0; i < ProgramCount; ++i)
+    {
+        const ShaderProgram& p = com.mPrograms.data[i];
+        if (p.mGammaInv == -1)
+            continue;
+        float value = 0.0f;
+        getUniformfv(p.mProgram, p.mGammaInv, &value);
+        const bool set = i == 0 || i == 4 || i == 5 || i == 7 || i == 8;
+        EXPECT_FLOAT_EQ(value, set ? 0.5f : 1.0f) << i;
+    }
+}
+
+}  // namespace
+
+}  // namespace SLV::test
