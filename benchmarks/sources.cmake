@@ -3,4 +3,5 @@ set(SOURCES
   bench_kernels.cpp
   bench_renderer.cpp
   bench_pictures.cpp
+  bench_meshes.cpp
 )

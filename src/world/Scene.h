@@ -10,6 +10,7 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
 #include "gameplay/Controller.h"
+#include "world/LayerList.h"
 
 namespace SLV {
 
@@ -55,6 +56,7 @@ public:
     int32_t mEditCursorType = 0;  // 0..15
     bool mSaveDiscoveryMapRequest = false;
     DefaultMan<Controller> mControllers;
+    LayerList mLayers;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

@@ -5,5 +5,6 @@ set(SOURCES
   TexturePixelCache.cpp
   QuadTree.cpp
   Scene.cpp
+  FourBezier.cpp
   SceneUserTags.cpp
 )
