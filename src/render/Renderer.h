@@ -31,6 +31,7 @@ struct SDL_Window;
 
 namespace SLV {
 
+class Picture;
 class Scene;
 class SLVGame;
 
@@ -152,6 +153,8 @@ public:
     VectorF mGivenSizeF;
 
     BasicArray<uint8_t> mBytes;
+    // Owned; deleted at destroy.
+    Picture* mPictures[2] = {nullptr, nullptr};
 
 private:
     void SwapMeshCopies(bool forInstant);
