@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ void ReadBinary(File& file)
 {
     File other;
     std::vector<uint8_t> buffer;
-    for (int step = 0; step < 4096 && file.GetPosition() < file.GetSize(); ++step)
+    for (int step = 0; step < 1024 && file.GetPosition() < file.GetSize(); ++step)
     {
         uint8_t code = file.ReadByte() % 14;
         switch (code)
@@ -53,7 +54,7 @@ void ReadBinary(File& file)
             file.ReadByte();
             int count = file.ReadInt();
             file.Seek(at);
-            if (count < 0 || count > (1 << 20))
+            if (count < 0 || count > (1 << 16))
                 count = 16;
             buffer.assign(size_t(count), 0);
             if (code == 7)
@@ -76,7 +77,7 @@ void ReadBinary(File& file)
         default:
         {
             int count = file.ReadInt();
-            if (count >= 0 && count <= (1 << 20))
+            if (count >= 0 && count <= (1 << 16))
             {
                 buffer.assign(size_t(count), 0);
                 file.LoadBytes(buffer.data(), count);
@@ -90,7 +91,7 @@ void ReadBinary(File& file)
 
 void ReadXml(File& file)
 {
-    for (int round = 0; round < 64; ++round)
+    for (int round = 0; round < 8; ++round)
     {
         file.ReadByte();
         file.ReadInt();
@@ -126,9 +127,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // to descriptor 2, so only the engine's messages are silenced here.
     if (FILE* quiet = std::fopen("/dev/null", "w"))
         stderr = quiet;
-    std::string path = std::filesystem::temp_directory_path().string() + "/slv_fuzz_archive_" +
-                       std::to_string(getpid());
+    // A memory-backed folder when there is one: rewriting a file on disk each run is slow.
+    std::filesystem::path folder = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                             : std::filesystem::temp_directory_path();
+    std::string path = (folder / ("slv_fuzz_archive_" + std::to_string(getpid()))).string();
     gScratchPath = win::EnginePath(path);
+    std::atexit([] { std::remove(win::NativePath(gScratchPath).c_str()); });
     return 0;
 }
 

@@ -4,22 +4,12 @@
 #include "foundation/File.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/PackedFile.h"
-#include "platform/win/WinApi.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 using namespace SLV;
-
-namespace {
-
-std::u16string gScratchPath;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -27,9 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // fuzzer's own output readable.
     if (FILE* quiet = std::fopen("/dev/null", "w"))
         stderr = quiet;
-    std::string path = std::filesystem::temp_directory_path().string() + "/slv_fuzz_packedpng_" +
-                       std::to_string(getpid());
-    gScratchPath = win::EnginePath(path);
     return 0;
 }
 
@@ -51,14 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetFileKind(file, &name);
     GetContentFormatName(file);
 
-    if (FILE* f = std::fopen(win::NativePath(gScratchPath).c_str(), "wb"))
-    {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-        File picture;
-        if (LoadPackedPicture(gScratchPath, picture) && picture.GetSize() > int(size))
-            __builtin_trap();
-    }
+    // The picture part, cut as LoadPackedPicture cuts it.
+    file.Seek(0);
+    if (ReadPackedFileType(file, &blockStart) != FileTypeNone && (!file.Seek(blockStart) || !file.SetSize(blockStart)))
+        __builtin_trap();
     return 0;
 }

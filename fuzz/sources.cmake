@@ -1,4 +1,5 @@
 set(SOURCES
   fuzz_archive.cpp
   fuzz_packedpng.cpp
+  fuzz_pictures.cpp
 )

@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   liblua5.2-dev libluabind-dev libtinyxml2-dev libstb-dev
   libvorbis-dev libopenal-dev libopenal1
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev

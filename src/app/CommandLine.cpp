@@ -2,6 +2,7 @@
 
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
@@ -27,16 +28,6 @@ namespace {
 
 // Boot files are a few lines; anything far larger is not one and is not read.
 constexpr int64_t MaxBootFileSize = 1 << 20;
-
-std::string ExtensionUpper(const std::string& path)
-{
-    size_t dot = path.rfind('.');
-    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return ext;
-}
 
 bool ReadBootFile(const std::u16string& drivePath, std::string& text)
 {
@@ -157,7 +148,7 @@ bool ParseCommandLine(int argc, const char* const* argv, ParsedCommandLine& out)
 std::string ChooseBootFileName(const std::vector<std::string>& nonOptions)
 {
     for (const std::string& arg : nonOptions)
-        if (ExtensionUpper(arg) == "SLV")
+        if (GetExtensionUpper(arg) == "SLV")
             return arg;
     return {};
 }

@@ -6,6 +6,7 @@
 #include "app/UserConfig.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundMan.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
@@ -26,9 +27,7 @@ constexpr float WindowChangeCountdownMs = 500.0f;
 
 std::string SceneNameOf(const std::u16string& path)
 {
-    std::string name = WStringToString(path);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    return RemoveExtension(WStringToString(path));
 }
 
 void DrawLoadingScene(bool preload)
@@ -137,7 +136,8 @@ void MainLoop::StartRenderer()
     LogLine("...SLV Renderer initialized");
     LogLine("");
     LogLine("Starting loading...");
-    UpdateLoadingTexts();
+    game.mLoadingScene.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
+                                           game.GetLoadingNoticeText());
     LogLine("Starting loading, first render of loading.");
     DrawLoadingScene(false);
     game.InitUI();

@@ -11,13 +11,13 @@ set(SOURCES
   JoystickState.cpp
   KeyboardState.cpp
   LoadTasks.cpp
-  LoadingTask.cpp
   MainLoop.cpp
   MainWindow.cpp
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
-  CommandLine.cpp
-  CursorArt.cpp
+  StartupLoading.cpp
   UserConfig.cpp
+  BootFile.cpp
+  UserConfigBase.cpp
 )

@@ -1,5 +1,7 @@
 #include "audio/AudioLib.h"
 
+#include "app/SLVConfig.h"
+
 namespace SLV {
 
 AudioLib* gAudioLib = nullptr;
@@ -10,6 +12,13 @@ AudioLib::~AudioLib()
 {
     if (gAudioLib == this)
         gAudioLib = nullptr;
+}
+
+void AudioLib::Init()
+{
+    if (!gSLVOptions || !gSLVOptions->mAudioEnabled || mStarted)
+        return;
+    // The audio kit itself (manager, mixer, streams) comes with the audio subsystem.
 }
 
 void AudioLib::Update()

@@ -13,6 +13,8 @@ public:
     AudioLib(const AudioLib&) = delete;
     AudioLib& operator=(const AudioLib&) = delete;
 
+    // Starts the audio kit once; does nothing while the settings turn audio off.
+    void Init();
     void Update();
 
     bool mStarted = false;

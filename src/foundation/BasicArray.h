@@ -15,6 +15,8 @@
 
 namespace SLV {
 
+class File;
+
 // Alignment of the aligned arrays in bytes: 16, or 32 once the AVX kernels
 // are chosen at start-up (before any aligned array allocates).
 extern int SimdAlignment;
@@ -28,6 +30,8 @@ bool ArraySetSize(void*& data, int32_t& count, int32_t& capacity, int newCount, 
 int ArrayGrownCapacity(int32_t capacity, int32_t growStep);
 // Frees storage without touching count fields (destructor path).
 void ArrayRelease(void* data, int32_t capacity, size_t elemSize);
+// Reads an archived array of 4-byte elements; see BasicArray::Load.
+bool ArrayLoad4(File& file, void*& data, int32_t& count, int32_t& capacity, bool aligned);
 
 }  // namespace detail
 
@@ -123,11 +127,24 @@ struct BasicArray
             AddGrowing(value, true);
     }
 
+    // An int32 count, then that many raw 4-byte elements (binary archives).
+    // False, with the array unchanged, when the count or the elements are not there.
+    bool Load(File& file) { return LoadRaw(file, false); }
+    bool LoadAligned(File& file) { return LoadRaw(file, true); }
+
     T* At(int index) { return data + index; }
     const T* At(int index) const { return data + index; }
     bool IsValidIndex(int index) const { return index >= 0 && index < count; }
 
 private:
+    bool LoadRaw(File& file, bool aligned)
+    {
+        static_assert(sizeof(T) == 4, "archived arrays hold 4-byte elements");
+        void* p = data;
+        bool ok = detail::ArrayLoad4(file, p, count, capacity, aligned);
+        data = static_cast<T*>(p);
+        return ok;
+    }
     bool Resize(int newCount, int newCapacity, bool aligned)
     {
         void* p = data;

@@ -767,8 +767,13 @@ bool File::SkipBytesRLE(int count)
         }
         if (header < 0)
         {
-            if (!Seek(mPosition + length))
+            // Same as Seek(position + length), without overflowing near 2 GB.
+            if (!FitsRead(length))
+            {
+                SLVLogger::Warning("File - wrong seek");
                 return false;
+            }
+            mPosition += length;
         }
         else
         {

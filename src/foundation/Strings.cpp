@@ -2,6 +2,7 @@
 
 #include "platform/win/WinApi.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -82,9 +83,18 @@ std::string HexString2(uint32_t value)
     return {HexDigits[(value >> 4) & 15], HexDigits[value & 15]};
 }
 
+// Float to int truncation without undefined behaviour: NaN and values out of
+// range give INT32_MIN, as the processor's own conversion does.
+static int TruncateFloat(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f))
+        return INT32_MIN;
+    return int(value);
+}
+
 std::string FloatToString(float value, uint8_t decimals, bool keepSign)
 {
-    int whole = int(value);
+    int whole = TruncateFloat(value);
     if (decimals == 0)
         return IntToString(whole);
     float fraction = value - float(whole);
@@ -98,8 +108,8 @@ std::string FloatToString(float value, uint8_t decimals, bool keepSign)
         scale *= 10.0f;
     // The product is rounded to a float before the half is added.
     volatile float product = scale * fraction;
-    int rounded = int(product + 0.5f);
-    if (rounded == int(scale))
+    int rounded = TruncateFloat(product + 0.5f);
+    if (rounded == TruncateFloat(scale))
     {
         whole = value >= 0 ? whole + 1 : whole - 1;
         rounded = 0;
@@ -109,8 +119,10 @@ std::string FloatToString(float value, uint8_t decimals, bool keepSign)
     std::string digits = IntToString(rounded);
     if (digits.size() < decimals)
         digits.insert(0, decimals - digits.size(), '0');
-    int magnitude = whole < 0 ? -whole : whole;
-    std::string text = IntToString(magnitude) + "." + digits;
+    std::string text = IntToString(whole);
+    if (text[0] == '-')
+        text.erase(0, 1);
+    text += "." + digits;
     for (int i = 0; i < decimals && text.back() == '0'; ++i)
         text.pop_back();
     if (!(value >= 0))
@@ -123,7 +135,9 @@ std::string FloatToString(float value, uint8_t decimals, bool keepSign)
 std::string SecondsToString(float seconds)
 {
     float r = seconds < 0 ? -seconds : seconds;
-    int t = int(r + 0.5f);
+    int t = TruncateFloat(r + 0.5f);
+    if (t < 0)
+        t = 0;
     int h = t / 3600;
     std::string text = IntToString(t % 60) + "s";
     if (t / 60 > 0)

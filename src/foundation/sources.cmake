@@ -2,6 +2,7 @@
 set(SOURCES
   Angle.cpp
   BasicArray.cpp
+  BasicArrayLoad.cpp
   Color.cpp
   DefaultMan.cpp
   DirectoryWatcher.cpp
@@ -12,13 +13,11 @@ set(SOURCES
   Geometry.cpp
   IndexListPool.cpp
   Interval.cpp
+  LibraryFiles.cpp
   LibraryItem.cpp
   PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp
-  File.cpp
-  FileReader.cpp
-  FileXml.cpp
   FileList.cpp
   PathText.cpp
   SLVLogger.cpp

@@ -49,14 +49,13 @@ void SLVGame::RunFrame()
     if (mWindowChangeCountdown > 0.0f)
         mWindowChangeCountdown -= mClock.mFrameSeconds * 1000.0f;
     if (gRenderer && gRenderer->mCreatedOk)
+    {
+        // A resize or a UI start may have left the renderer in instant mode.
+        gRenderer->ApplyPreferredMode();
         gRenderer->DrawFrame(scene, this, false, u"", "", gUserConfig->mGammaCorrection,
                              gUserConfig->mGammaCorrectionLights, false);
+    }
     gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());
-}
-
-void SLVGame::SaveUserConfig(bool)
-{
-    // The user configuration is not saved yet.
 }
 
 float SLVGame::GetMusicVolume()

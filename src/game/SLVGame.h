@@ -5,7 +5,7 @@
 //
 // Its operations are defined by the subsystems they belong to: the window and
 // cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/AppObjects.cpp, the loading task in app/LoadingTask.cpp, the editor's
+// app/AppObjects.cpp, the loading task in app/StartupLoading.cpp, the editor's
 // services in editor/, the game's own in game/SLVGame.cpp.
 #pragma once
 
@@ -16,12 +16,13 @@
 #include "app/FrameClock.h"
 #include "app/MainWindow.h"
 #include "editor/EditWindowMan.h"
+#include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "world/Scene.h"
 
 namespace SLV {
 
-class SLVGame
+class SLVGame : public has_slots<>
 {
 public:
     SLVGame();
@@ -64,7 +65,13 @@ public:
 
     // One game frame: clock, update, drawing.
     void RunFrame();
+    // Saves the user configuration (local file and cloud) under the
+    // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
+    // Deletes the local user-configuration file and, while Steam runs, the cloud copy.
+    void DeleteUserConfigFiles();
+    // The Steam service's item-state signal, connected during loading while Steam runs.
+    void OnWorkshopItemStateChanged(uint64_t itemId);
     float GetMusicVolume();
     void UpdateSoundGains();
     void RunHookOnGameQuit();
@@ -74,6 +81,20 @@ public:
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetLoadRequestPath(const std::u16string& path) { mLoadRequestPath = path; }
     void TerminateExternalEditors();
+
+    // Engine start: the build label from "Build.txt", an empty frame-time
+    // history and the user, computer and configuration names.
+    void InitStartState();
+    // Advances the frame clock to now (SDL ticks, ms); the running time in seconds.
+    float AdvanceClock(uint32_t now);
+    // Steps per second; also handed to the engine settings and the current scene.
+    void SetPhysicsFrequency(int32_t frequency);
+    // Resets the current scene: input forgotten, updates counted from 0, time speed 1.
+    void DoSceneReset(bool flag);
+    void SetCurrentScene(Scene* scene, bool flag);
+    std::string GetMenuSceneName() const { return mMenuScene.mName; }
+    // The 19 blend-mode names in blend-table order, as a script array text.
+    static std::string GetBlendersList();
 
     // Editor services: the stored main-window placement, placement requests,
     // the applied window size and dragged library items.
@@ -127,5 +148,9 @@ private:
 
 // The one game object, set by its constructor and cleared by its destructor.
 extern SLVGame* gSLVGame;
+
+// Reads a build label file (at most a few kilobytes); false, with the label
+// unchanged, when it cannot be read.
+bool ReadBuildLabel(const std::u16string& drivePath, std::string& label);
 
 }  // namespace SLV

@@ -1,4 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SLVGame.cpp
+  SLVGameState.cpp
+  GameUserConfig.cpp
 )

@@ -1,7 +1,7 @@
 // One library folder of packed files, as far as the application shell needs
-// it: the folder below "DATA:", its file filter, the scanned listing and the
-// changes noted by the file watchers. The scene-files subsystem adds the
-// library items built from the packed headers.
+// it: the folder below "DATA:", its file filter, the scanned listing, the
+// changes noted by the file watchers and the library items read from the
+// files' packed headers.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/DirectoryWatcher.h"
 #include "foundation/FileList.h"
+#include "foundation/LibraryItem.h"
 
 namespace SLV {
 
@@ -27,6 +28,10 @@ public:
     // Notes a changed file in both change lists, unless a list already holds
     // it with the same action.
     void NoteChangedFile(const FileChange& change);
+    // The item of a file (its name in the library), searched from the end;
+    // an item is made from the file's header when the file is listed but has
+    // none yet. Null when the file is not in the library.
+    LibraryItem* FindItem(const std::u16string& fileName);
 
     std::u16string mFolder;
     std::u16string mFilter;
@@ -34,6 +39,17 @@ public:
     // Changes waiting for the library's own reload, and for its browser.
     DefaultMan<FileChange> mChanges;
     DefaultMan<FileChange> mBrowserChanges;
+    DefaultMan<LibraryItem> mItems;
 };
+
+// The eight scene and blueprint libraries; null while they do not exist.
+extern FileLibrary* gBlueprintLib;
+extern FileLibrary* gWorkshopBPLib;
+extern FileLibrary* gDownloadedBPLib;
+extern FileLibrary* gSceneBPLib;
+extern FileLibrary* gSceneLib;
+extern FileLibrary* gWorkshopSceneLib;
+extern FileLibrary* gDownloadedSceneLib;
+extern FileLibrary* gSceneFragmentLib;
 
 }  // namespace SLV

@@ -45,6 +45,82 @@ void Picture::UncountBytes()
     mCountedBytes = 0;
 }
 
+namespace {
+
+// The stb_image in use trusts a JPEG's huffman tables: it writes past them
+// when they claim more than 256 codes, and decodes a scan with a table that was
+// never defined from uninitialised memory (newer stb checks both). Such files
+// are refused before stb reads them, its header query included. The walk
+// follows stb's: segments by their length, entropy-coded data up to the next
+// marker.
+bool JpegTablesFit(const uint8_t* p, int n)
+{
+    if (n < 2 || p[0] != 0xFF || p[1] != 0xD8)
+        return true;
+    bool defined[2][4] = {};
+    int i = 2;
+    while (i + 1 < n)
+    {
+        if (p[i] != 0xFF)
+        {
+            ++i;
+            continue;
+        }
+        uint8_t marker = p[i + 1];
+        // Fill bytes, stuffed zeros, restart markers and markers without a segment.
+        if (marker == 0xFF)
+        {
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
+        {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (i + 3 >= n)
+            return true;
+        int length = (p[i + 2] << 8) | p[i + 3];
+        if (length < 2)
+            return false;
+        int end = i + 2 + length;
+        if (marker == 0xC4)
+            for (int q = i + 4; q < end && q < n;)
+            {
+                int codes = 0;
+                for (int k = 1; k <= 16; ++k)
+                    codes += q + k < n ? p[q + k] : 0;
+                if (codes > 256)
+                    return false;
+                if ((p[q] >> 4) <= 1 && (p[q] & 15) <= 3)
+                    defined[p[q] >> 4][p[q] & 15] = true;
+                q += 17 + codes;
+            }
+        else if (marker == 0xDA)
+        {
+            int count = i + 4 < n ? p[i + 4] : 0;
+            int spectrum = i + 5 + 2 * count;
+            if (spectrum + 1 >= n)
+                return false;
+            bool needDC = p[spectrum] == 0;
+            bool needAC = p[spectrum + 1] != 0;
+            for (int c = 0; c < count; ++c)
+            {
+                int tables = p[i + 6 + 2 * c];
+                if ((needDC && (tables >> 4) <= 3 && !defined[0][tables >> 4]) ||
+                    (needAC && (tables & 15) <= 3 && !defined[1][tables & 15]))
+                    return false;
+            }
+        }
+        i = end;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Picture::Refuse(const std::u16string& name, const char* reason)
 {
     SLVLogger::Error("Picture file refused: " + WStringToString(name) + " (" +
@@ -92,6 +168,8 @@ bool Picture::Decode(const uint8_t* bytes, int byteCount, const std::u16string& 
 
     if (!bytes || byteCount <= 0)
         return Refuse(name, "no data");
+    if (!JpegTablesFit(bytes, byteCount))
+        return Refuse(name, "damaged JPEG tables");
     // The header alone first: a file that claims a huge image costs nothing.
     int width = 0;
     int height = 0;

@@ -11,6 +11,12 @@ void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::
     mUpdateFrequency = updateFrequency;
 }
 
+void Scene::SetEditWhat(int32_t mode)
+{
+    if (mode >= 0 && mode <= 10)
+        mEditWhat = mode;
+}
+
 void Scene::CollectUsedTextures(BasicArray<Texture*>&)
 {
     // No world objects yet, so no textures to collect.

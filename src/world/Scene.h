@@ -27,6 +27,8 @@ public:
     void Init(const VectorI& windowSize, int32_t updateFrequency, const std::string& userName,
               const std::string& computerName);
     void SetName(const std::string& name) { mName = name; }
+    // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
+    void SetEditWhat(int32_t mode);
     // Appends every texture the scene uses to the list.
     void CollectUsedTextures(BasicArray<Texture*>& list);
     // Returns and clears the one-shot request to save the discovery map.
@@ -49,6 +51,7 @@ public:
     bool mIsMenuScene = false;  // pausing is refused in the menu scene
     int32_t mUpdateCount = 0;   // updates since the last reset
     bool mEditMode = false;
+    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
     int32_t mEditCursorType = 0;  // 0..15
     bool mSaveDiscoveryMapRequest = false;
     DefaultMan<Controller> mControllers;

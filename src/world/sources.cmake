@@ -5,4 +5,5 @@ set(SOURCES
   TexturePixelCache.cpp
   QuadTree.cpp
   Scene.cpp
+  SceneUserTags.cpp
 )

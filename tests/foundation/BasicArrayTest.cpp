@@ -1,6 +1,8 @@
 #include "Fixtures.h"
 
 #include "foundation/BasicArray.h"
+#include "foundation/Drives.h"
+#include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 
@@ -263,12 +265,11 @@ struct Huge
     char bytes[1 << 24];
 };
 
-TEST(BasicArrayDeathTest, OutOfMemoryShowsBoxAndEnds)
+// The failure lines go to the engine log, so this runs in a private copy.
+TEST(BasicArrayPrivateDeathTest, DISABLED_OutOfMemoryShowsBoxAndEnds)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer reports the huge request itself";
-#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteLogHeader();
     // More bytes than any address space holds: the allocation must fail.
     EXPECT_DEATH(
         {
@@ -276,6 +277,17 @@ TEST(BasicArrayDeathTest, OutOfMemoryShowsBoxAndEnds)
             array.SetSize(0, INT32_MAX);
         },
         "BasicArray - error 2, allocating data(.|\n)*Error: Out of memory!");
+    std::string log;
+    ASSERT_TRUE(win::ReadWholeFile(ResolvePath(GetLogFilePath()), log));
+    EXPECT_NE(log.find("\nSLV Out Of Memory! (BasicArray)\nError: Out of memory!\n"), std::string::npos) << log;
+}
+
+TEST(BasicArray, OutOfMemoryShowsBoxAndEnds)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer reports the huge request itself";
+#else
+    EXPECT_TRUE(test::RunInPrivateCopy("BasicArrayPrivateDeathTest.DISABLED_OutOfMemoryShowsBoxAndEnds"));
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/File.h"
 
+#include "foundation/BasicArray.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
@@ -407,6 +408,65 @@ TEST_F(FileTest, LoadFromAnotherArchive)
     xml.ClearXml();
     EXPECT_FALSE(xml.LoadFromFileAt(source, 0, 1));
     EXPECT_FALSE(part.LoadFromFile(xml, 1));
+}
+
+TEST_F(FileTest, ArraysOfFourByteValues)
+{
+    File file;
+    file.SaveInt(3);
+    const int32_t values[] = {7, -8, 9};
+    file.SaveBytes(values, 12);
+    file.Seek(0);
+    BasicArray<int32_t> ints;
+    ASSERT_TRUE(ints.Load(file));
+    ASSERT_EQ(ints.count, 3);
+    EXPECT_EQ(ints.capacity, 3);
+    EXPECT_EQ(ints.data[1], -8);
+
+    file.Clear();
+    file.SaveInt(2);
+    file.SaveFloat(0.5f);
+    file.SaveFloat(-1.0f);
+    file.Seek(0);
+    BasicArray<float> floats;
+    ASSERT_TRUE(floats.LoadAligned(file));
+    ASSERT_EQ(floats.count, 2);
+    EXPECT_EQ(floats.data[1], -1.0f);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(floats.data) % SimdAlignment, 0u);
+    floats.FreeAligned();
+
+    struct Case
+    {
+        const char* name;
+        Bytes stored;
+    };
+    const Case bad[] = {
+        {"elements cut short", {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}},
+        {"huge count", {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4}},
+        {"negative count", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"count cut short", {1, 0}},
+    };
+    for (const Case& c : bad)
+    {
+        Fill(file, c.stored);
+        EXPECT_FALSE(ints.Load(file)) << c.name;
+        EXPECT_EQ(ints.count, 3) << c.name;
+        EXPECT_EQ(ints.data[2], 9) << c.name;
+    }
+
+    // The XML form holds the count alone: only an empty array reads back.
+    file.ClearXml();
+    file.SaveInt(0);
+    file.SaveInt(2);
+    ASSERT_TRUE(file.Save(u"DATA:file_test_array.xml"));
+    file.ClearXml();
+    ASSERT_TRUE(file.Load(u"DATA:file_test_array.xml"));
+    std::remove(win::NativePath(ResolvePath(u"DATA:file_test_array.xml")).c_str());
+    EXPECT_TRUE(ints.Load(file));
+    EXPECT_EQ(ints.count, 0);
+    ints.Add(5);
+    EXPECT_FALSE(ints.Load(file));
+    EXPECT_EQ(ints.count, 1);
 }
 
 TEST_F(FileTest, BufferAsStringReadsEverything)

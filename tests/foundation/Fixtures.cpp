@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace SLV::test {
 
@@ -60,6 +64,35 @@ void TempDataFolder::WriteFile(const std::string& relative, const std::string& c
 void TempDataFolder::MakeFolder(const std::string& relative) const
 {
     fs::create_directories(fs::path(mNative) / relative);
+}
+
+bool RunInPrivateCopy(const std::string& filter)
+{
+    TempDataFolder folder;
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    std::string copy = folder.NativePath() + "/" + self.filename().string();
+    std::error_code ec;
+    fs::create_hard_link(self, copy, ec);
+    if (ec && !fs::copy_file(self, copy, ec))
+        return false;
+    std::string report = folder.NativePath() + "/report.xml";
+    std::string filterArg = "--gtest_filter=" + filter;
+    std::string disabledArg = "--gtest_also_run_disabled_tests";
+    std::string reportArg = "--gtest_output=xml:" + report;
+    char* argv[] = {copy.data(), filterArg.data(), disabledArg.data(), reportArg.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, copy.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    // A filter that matches nothing passes too: make sure something ran.
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t at = text.find(" tests=\"");
+    return at != std::string::npos && std::atoi(text.c_str() + at + 8) > 0;
 }
 
 }  // namespace SLV::test

@@ -45,4 +45,10 @@ private:
     std::string mNative;
 };
 
+// Runs tests (a gtest filter; disabled tests included) in a copy of this
+// program placed in a private folder. The log files live beside the program,
+// where parallel test processes would otherwise share them, so tests that
+// write or count log lines run this way. Returns true when they all passed.
+bool RunInPrivateCopy(const std::string& filter);
+
 }  // namespace SLV::test

@@ -262,7 +262,7 @@ std::string ReadLog(const std::u16string& drivePath)
 
 // Several threads log at once; every line must arrive whole and exactly once,
 // each thread's lines in its own order.
-TEST(LogFiles, ConcurrentLinesArriveWhole)
+TEST(LogFilesPrivate, DISABLED_ConcurrentLinesArriveWhole)
 {
     WriteLogHeader();
     std::string header = ReadLog(GetLogFilePath());
@@ -298,7 +298,7 @@ TEST(LogFiles, ConcurrentLinesArriveWhole)
     EXPECT_EQ(content.back(), '\n');
 }
 
-TEST(LogFiles, LuaLogIsNeverRecreated)
+TEST(LogFilesPrivate, DISABLED_LuaLogIsNeverRecreated)
 {
     std::u16string path = GetLuaLogFilePath();
     DeleteFilePath(path);
@@ -312,6 +312,16 @@ TEST(LogFiles, LuaLogIsNeverRecreated)
     EXPECT_EQ(ReadLog(path), header + "first\nsecond\r\n");
     EXPECT_EQ(GetLogFilePath(), u"DATA:Solvane." + GetUserComputerNameW() + u".log");
     EXPECT_EQ(GetMemLogFilePath(), u"DATA:Solvane MemLog." + GetUserComputerNameW() + u".txt");
+}
+
+TEST(LogFiles, ConcurrentLinesArriveWhole)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("LogFilesPrivate.DISABLED_ConcurrentLinesArriveWhole"));
+}
+
+TEST(LogFiles, LuaLogIsNeverRecreated)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("LogFilesPrivate.DISABLED_LuaLogIsNeverRecreated"));
 }
 
 }  // namespace

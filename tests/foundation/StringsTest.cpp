@@ -21,6 +21,7 @@ TEST(Strings, FloatToStringTable)
         {-2.9999f, 3, false, "-3"},  {1.05f, 0, false, "1"},     {2.5f, 3, false, "2.5"},
         {0.999f, 2, false, "1"},     {-1.9999f, 2, false, "-2"}, {3.0f, 4, false, "3"},
         {0.1f, 9, false, "0.1"},     {12.25f, 2, true, "12.25"}, {-7.125f, 3, false, "-7.125"},
+        {-123456.5f, 1, false, "-123456.5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToString(c.value, uint8_t(c.decimals), c.keepSign), c.expected)
@@ -43,6 +44,9 @@ TEST(Strings, IntegerForms)
     EXPECT_EQ(SecondsToString(61.0f), "1m 1s");
     EXPECT_EQ(SecondsToString(3725.0f), "1h 2m 5s");
     EXPECT_EQ(SecondsToString(-61.0f), "1m 1s");
+    // Out-of-range values must not be undefined behaviour; any text will do.
+    EXPECT_FALSE(FloatToString(1e20f, 2).empty());
+    EXPECT_FALSE(SecondsToString(1e20f).empty());
     EXPECT_EQ(WStringToInt(u"  -42abc"), -42);
     EXPECT_EQ(WStringToInt(u"x"), 0);
 }

@@ -8,6 +8,7 @@ set(SOURCES
   FileListTest.cpp
   DirectoryWatcherTest.cpp
   IndexListPoolTest.cpp
+  LibraryFilesTest.cpp
   PackedFileTest.cpp
   Sha1Test.cpp
   Fixtures.cpp
@@ -17,12 +18,10 @@ set(SOURCES
   FileCorpusTest.cpp
   FileTest.cpp
   FileXmlTest.cpp
-  Fixtures.cpp
   GeometryTest.cpp
   RandomGeneratorTest.cpp
   RectTest.cpp
   SignalsTest.cpp
-  StringArrayTest.cpp
   StringsTest.cpp
   ThreadPoolTest.cpp
   ValueArchiveTest.cpp

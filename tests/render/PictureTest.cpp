@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,17 @@ TEST_F(PictureTest, BadFilesAreRefusedWithTheFileNamed)
         }
         return bytes;
     };
+    // A huffman table claiming more than 256 codes (the first count byte of the first table).
+    std::string bigTable = jpeg;
+    size_t dht = bigTable.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    for (size_t k = 0; k < 16; ++k)
+        bigTable[dht + 5 + k] = char(0x20);
+    // A scan that names huffman tables no segment defined.
+    std::string undefinedTable = jpeg;
+    size_t sos = undefinedTable.find("\xFF\xDA");
+    ASSERT_NE(sos, std::string::npos);
+    undefinedTable[sos + 6] = char(0x33);
     std::string corrupt = png;
     for (size_t i = 40; i < corrupt.size(); i += 3)
         corrupt[i] = char(corrupt[i] ^ 0x5A);
@@ -162,6 +174,8 @@ TEST_F(PictureTest, BadFilesAreRefusedWithTheFileNamed)
         {"truncated png", png.substr(0, png.size() / 2), nullptr},
         {"truncated jpeg", jpeg.substr(0, jpeg.size() * 3 / 4), nullptr},
         {"corrupt png", corrupt, nullptr},
+        {"jpeg table too big", bigTable, "JPEG tables"},
+        {"jpeg table undefined", undefinedTable, "JPEG tables"},
         {"claims 16000 x 16000", withSize(16000, 16000), "too large"},
         {"claims 100000 x 100000", withSize(100000, 100000), nullptr},
         {"claims 0 x 5", withSize(0, 5), nullptr},
@@ -364,6 +378,22 @@ TEST_F(PictureTest, InMemoryBlocks)
     ASSERT_TRUE(p.SetPixels(block, {2, 2}, {4, 6}));
     EXPECT_EQ(p.mFullSize, VectorI(4, 6));
     EXPECT_EQ(p.mPixels.count, 4 * 6 * 4);
+}
+
+// The fuzz target starts from the fixtures: real files of every kind it reads.
+TEST_F(PictureTest, FixturesSeedTheFuzzCorpus)
+{
+    namespace fs = std::filesystem;
+    fs::path source = fs::path(SLV_TEST_SOURCE_DIR) / "tests" / "render" / "data";
+    fs::path corpus = fs::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_pictures";
+    fs::create_directories(corpus);
+    int copied = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+    {
+        fs::copy_file(entry.path(), corpus / entry.path().filename(), fs::copy_options::overwrite_existing);
+        ++copied;
+    }
+    EXPECT_GE(copied, 7);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "game/SLVGame.h"
+
+#include "app/UserConfig.h"
+#include "foundation/Drives.h"
+#include "steam/SteamService.h"
+
+namespace SLV {
+
+void SLVGame::SaveUserConfig(bool rememberEditMode)
+{
+    if (!gUserConfig)
+        return;
+    if (rememberEditMode && mCurrentScene)
+        gUserConfig->mLastEditMode = mCurrentScene->mEditWhat;
+    gUserConfig->Save(mConfigName, true, true);
+}
+
+void SLVGame::DeleteUserConfigFiles()
+{
+    DeleteFilePath(UserConfig::GetConfigPath(mConfigName));
+    if (IsSteamRunning())
+        gSteamService->CloudDelete(UserConfig::CloudFileName);
+}
+
+void SLVGame::OnWorkshopItemStateChanged(uint64_t)
+{
+    // No workshop items are listed yet, so no state to follow.
+}
+
+}  // namespace SLV

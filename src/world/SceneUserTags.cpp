@@ -1,0 +1,14 @@
+#include "world/SceneUserTags.h"
+
+#include "app/UserConfig.h"
+
+namespace SLV {
+
+std::string GetSceneUserTagValue(const std::string& sceneName, const std::string& tag)
+{
+    if (!gUserConfig)
+        return {};
+    return gUserConfig->GetSceneTag(gUserConfig->FindScene(sceneName), tag);
+}
+
+}  // namespace SLV

@@ -1,0 +1,328 @@
+#include "WindowFixtures.h"
+
+#include "app/AppMain.h"
+#include "app/InputMan.h"
+#include "app/LoadTasks.h"
+#include "app/SLVConfig.h"
+#include "foundation/ThreadPool.h"
+#include "game/SLVGame.h"
+#include "render/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+using namespace SLV;
+
+namespace {
+
+class MainLoopTest : public test::AppObjectsTest
+{
+protected:
+    // Runs passes until the condition holds; false after maxPasses.
+    bool RunUntil(const std::function<bool()>& done, int maxPasses = 400)
+    {
+        for (int i = 0; i < maxPasses; ++i)
+        {
+            if (done())
+                return true;
+            if (mLoop.RunPass() != MainLoop::PassResult::Continue)
+                return done();
+        }
+        return done();
+    }
+    void RunPasses(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
+    }
+    void StartAndPlay()
+    {
+        Create(true);
+        ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+        // Let the window system's own events of the start settle.
+        RunPasses(8);
+    }
+    void Chord(int modifier)
+    {
+        PushKey(true, modifier);
+        PushKey(true, SDLK_RETURN);
+        RunPasses(1);
+        PushKey(false, SDLK_RETURN);
+        PushKey(false, modifier);
+        RunPasses(1);
+    }
+
+    MainLoop mLoop;
+};
+
+}  // namespace
+
+TEST_F(MainLoopTest, StartsLoadsAndPlays)
+{
+    Create(true);
+    ASSERT_NE(gSLVGame->mWindow.mWindow, nullptr);
+    EXPECT_FALSE(gRenderer->mCreatedOk);
+    ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
+    // The first pass creates the renderer, draws the loading screen and queues the loading task.
+    EXPECT_TRUE(gRenderer->mCreatedOk);
+    EXPECT_TRUE(gLoadTaskStarted.load());
+    EXPECT_TRUE(gInitialLoading.load());
+    ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+    EXPECT_TRUE(gLoadingDone.load());
+    EXPECT_FALSE(gInitialLoading.load());
+    EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
+    EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mMenuScene);
+}
+
+TEST_F(MainLoopTest, NoAssembliesKeyCountsOnlyWhileLoading)
+{
+    Create(true);
+    for (int i = 0; i < 3; ++i)
+    {
+        PushKey(true, SDLK_a);
+        PushKey(false, SDLK_a);
+    }
+    RunPasses(1);
+    EXPECT_TRUE(gSLVOptions->mNoAssembliesMode);
+    ASSERT_TRUE(RunUntil([] { return gLoadingDone.load(); }));
+    for (int i = 0; i < 3; ++i)
+    {
+        PushKey(true, SDLK_a);
+        PushKey(false, SDLK_a);
+    }
+    RunPasses(1);
+    EXPECT_TRUE(gSLVOptions->mNoAssembliesMode);
+}
+
+TEST_F(MainLoopTest, FullScreenKeysSwitchModes)
+{
+    StartAndPlay();
+    MainWindowState& w = gSLVGame->mWindow;
+    // No stored layout: the first start is exclusive full-screen.
+    ASSERT_TRUE(w.mFullScreen);
+    ASSERT_EQ(w.mBorderless, 0);
+
+    Chord(SDLK_LALT);
+    EXPECT_FALSE(w.mFullScreen);
+    Chord(SDLK_RCTRL);
+    EXPECT_TRUE(w.mFullScreen);
+    EXPECT_EQ(w.mBorderless, 1);
+    Chord(SDLK_MODE);
+    EXPECT_FALSE(w.mFullScreen);
+    EXPECT_EQ(w.mBorderless, 1);
+    Chord(SDLK_RALT);
+    EXPECT_TRUE(w.mFullScreen);
+    EXPECT_EQ(w.mBorderless, 0);
+    EXPECT_TRUE(SDL_GetWindowFlags(w.mWindow) & SDL_WINDOW_FULLSCREEN);
+
+    // Return alone, or with Shift, switches nothing.
+    Chord(SDLK_LSHIFT);
+    EXPECT_TRUE(w.mFullScreen);
+    EXPECT_EQ(w.mBorderless, 0);
+}
+
+TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
+{
+    StartAndPlay();
+    RunPasses(6);
+    MainWindowState& w = gSLVGame->mWindow;
+    ASSERT_FALSE(w.mResizePending);
+    gSLVGame->mWindowChangeCountdown = 0.0f;
+
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+    PushWindowEvent(SDL_WINDOWEVENT_RESIZED, 900, 650);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 700);
+    RunPasses(1);
+    EXPECT_TRUE(w.mResizePending);
+    EXPECT_EQ(w.mPendingSize, VectorI(1000, 700));
+    EXPECT_GT(gSLVGame->mWindowChangeCountdown, 0.0f);
+
+    // A later event before the resize is applied still wins.
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 640);
+    RunPasses(4);
+    EXPECT_TRUE(w.mResizePending);
+    EXPECT_NE(w.mWindowSize, VectorI(1024, 640));
+    // Noted in the first pass, applied five passes after it.
+    RunPasses(1);
+    EXPECT_FALSE(w.mResizePending);
+    EXPECT_EQ(w.mWindowSize, VectorI(1024, 640));
+    EXPECT_EQ(gRenderer->mWidth, 1024);
+    EXPECT_EQ(gRenderer->mHeight, 640);
+    EXPECT_EQ(gSLVGame->mMenuScene.mWindowSize, VectorI(1024, 640));
+    EXPECT_TRUE(gRenderer->mCreatedOk);
+
+    // Another window's size is not the main window's, but the change countdown restarts.
+    gSLVGame->mWindowChangeCountdown = 0.0f;
+    SDL_Event other{};
+    other.type = SDL_WINDOWEVENT;
+    other.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    other.window.windowID = w.mWindowId + 1;
+    other.window.data1 = 300;
+    other.window.data2 = 200;
+    Push(other);
+    RunPasses(1);
+    EXPECT_FALSE(w.mResizePending);
+    EXPECT_GT(gSLVGame->mWindowChangeCountdown, 0.0f);
+}
+
+TEST_F(MainLoopTest, FocusChangeForgetsHeldKeys)
+{
+    StartAndPlay();
+    PushKey(true, SDLK_w);
+    RunPasses(1);
+    // The game frame ends the input frame; the key stays held.
+    ASSERT_TRUE(gInputMan->IsKeyDown(0, SDLK_w));
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, 0, 0);
+    RunPasses(1);
+    EXPECT_FALSE(gInputMan->IsKeyDown(0, SDLK_w));
+}
+
+TEST_F(MainLoopTest, SceneLoadDuringPlayRunsAsATask)
+{
+    StartAndPlay();
+    gSLVGame->SetLoadRequestPath(u"Scenes\\Other Place.png");
+    RunPasses(1);
+    EXPECT_TRUE(gSceneLoadRunning.load() || gSceneLoadTaskDone.load() || gSLVGame->mLoadRequestPath.empty());
+    EXPECT_EQ(gPendingSceneLoadPath, u"Scenes\\Other Place.png");
+    EXPECT_TRUE(gSLVGame->mLoadRequestPath.empty());
+    ASSERT_TRUE(RunUntil([] { return !gSceneLoadRunning.load(); }));
+    EXPECT_FALSE(gSceneLoadTaskDone.load());
+    EXPECT_FALSE(gSceneLoadTexturesDue.load());
+    EXPECT_EQ(gSLVGame->mLoadingScene.mLoadingTitle, "Scenes\\Other Place");
+    // Back to game frames once the loading screen has faded out.
+    ASSERT_TRUE(RunUntil([] { return !gSLVGame->mLoadingScene.mLoadingFading; }));
+}
+
+TEST_F(MainLoopTest, ClosingTheWindowLeavesThroughTheExitPath)
+{
+    StartAndPlay();
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0);
+    EXPECT_EQ(mLoop.RunPass(), MainLoop::PassResult::ExitWithSave);
+    EXPECT_EQ(RunExitPath(true), 0);
+    mAlive = false;
+    EXPECT_EQ(gSLVGame, nullptr);
+    EXPECT_EQ(gRenderer, nullptr);
+    EXPECT_EQ(gThreadPoolPair, nullptr);
+}
+
+TEST_F(MainLoopTest, QuitDuringStartupLoadingWaitsForTheTask)
+{
+    Create(true);
+    // Hold every worker of the main pool, so the loading task waits in the queue.
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    size_t workers = gThreadPoolPair->mMainPool.GetWorkerCount();
+    for (size_t i = 0; i < workers; ++i)
+        TaskNoArguments(gThreadPoolPair->mMainPool, [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            opened.wait(lock, [&] { return open; });
+        });
+
+    ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
+    ASSERT_TRUE(gLoadTaskStarted.load());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Exit);
+    ASSERT_FALSE(gLoadTaskFinished.load());
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point openedAt;
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::lock_guard<std::mutex> lock(mutex);
+        openedAt = Clock::now();
+        open = true;
+        opened.notify_all();
+    });
+    EXPECT_EQ(RunExitPath(false), 0);
+    Clock::time_point returnedAt = Clock::now();
+    mAlive = false;
+    opener.join();
+    EXPECT_TRUE(gLoadTaskFinished.load());
+    EXPECT_GE(returnedAt, openedAt);
+    // Every object is gone, the pools with their threads included.
+    EXPECT_EQ(gThreadPoolPair, nullptr);
+    EXPECT_EQ(gSLVGame, nullptr);
+}
+
+TEST_F(MainLoopTest, QuitBeforeLoadingStartsStillEndsEveryThread)
+{
+    Create(true);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Exit);
+    EXPECT_EQ(RunExitPath(false), 0);
+    mAlive = false;
+    EXPECT_EQ(gThreadPoolPair, nullptr);
+}
+
+TEST_F(MainLoopTest, ShellPartOfInputEvents)
+{
+    StartAndPlay();
+    SLVGame& game = *gSLVGame;
+
+    // A mouse press forgets the dragged library items.
+    game.mDragItemPath = u"Blueprints\\Cart.png";
+    game.mDragRunning = true;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 5;
+    press.button.y = 6;
+    Push(press);
+    RunPasses(1);
+    EXPECT_TRUE(game.mDragItemPath.empty());
+    EXPECT_EQ(gInputMan->GetMousePosition(0), VectorI(5, 6));
+
+    // A player's controller leaving pauses the game scene, never the menu.
+    auto removeJoystick = [&](int32_t instance, int32_t engineId) {
+        JoystickState* joystick = gInputMan->mJoysticks.AddNew();
+        joystick->mInstanceId = instance;
+        joystick->mEngineId = engineId;
+        SDL_Event removed{};
+        removed.type = SDL_JOYDEVICEREMOVED;
+        removed.jdevice.which = instance;
+        Push(removed);
+        RunPasses(1);
+        EXPECT_EQ(gInputMan->FindJoystickByInstance(instance), -1);
+    };
+    Controller* player = game.mGameScene.mControllers.AddNew();
+    player->mGameControllerId = 7;
+    Controller* menuPlayer = game.mMenuScene.mControllers.AddNew();
+    menuPlayer->mGameControllerId = 8;
+    ASSERT_EQ(game.GetCurrentScene(), &game.mMenuScene);
+    removeJoystick(40, 8);
+    EXPECT_FALSE(game.mMenuScene.mPaused);
+    game.mCurrentScene = &game.mGameScene;
+    removeJoystick(41, 9);
+    EXPECT_FALSE(game.mGameScene.mPaused) << "nobody played with that one";
+    removeJoystick(42, 7);
+    EXPECT_TRUE(game.mGameScene.mPaused);
+}
+
+TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)
+{
+    StartAndPlay();
+    Chord(SDLK_LALT);  // to a window first
+    SLVGame& game = *gSLVGame;
+    ASSERT_FALSE(game.mWindow.mFullScreen);
+    game.mPlacementRequested = true;
+    game.mRequestedPosition = {70, 80};
+    game.mRequestedSize = {600, 500};
+    RunPasses(1);
+    EXPECT_FALSE(game.mPlacementRequested);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
+    SDL_GetWindowSize(game.mWindow.mWindow, &w, &h);
+    EXPECT_EQ(VectorI(x, y), VectorI(70, 80));
+    EXPECT_EQ(VectorI(w, h), VectorI(600, 500));
+}

@@ -1,0 +1,208 @@
+#include "WindowFixtures.h"
+
+#include "app/MainWindow.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/Strings.h"
+#include "game/SLVGame.h"
+#include "platform/win/WinApi.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace SLV;
+
+namespace {
+
+// A window layout file of the given version for a configuration name of this process.
+class LayoutFile
+{
+public:
+    explicit LayoutFile(SLVGame& game) : mName("test-" + std::to_string(getpid()))
+    {
+        game.mConfigName = mName;
+        std::filesystem::create_directories(win::NativePath(ResolvePath(u"DATA:Editor")));
+    }
+    ~LayoutFile() { std::filesystem::remove(win::NativePath(ResolvePath(Path()))); }
+    std::u16string Path() const { return u"DATA:Editor\\win_layout." + StringToWString(mName) + u".slv"; }
+
+    void Write(uint8_t version, VectorI position, VectorI size, bool fullScreen, int32_t mode, bool complete = true)
+    {
+        File file;
+        file.SaveUChar(version);
+        file.SaveInt(position.mX);
+        file.SaveInt(position.mY);
+        file.SaveInt(size.mX);
+        if (complete)
+            file.SaveInt(size.mY);
+        if (complete && version >= 6)
+            file.SaveBool(fullScreen);
+        if (complete && version >= 7)
+            file.SaveInt(mode);
+        ASSERT_TRUE(file.Save(Path()));
+    }
+
+private:
+    std::string mName;
+};
+
+SDL_Rect Rect(int x, int y, int w, int h) { return SDL_Rect{x, y, w, h}; }
+
+}  // namespace
+
+TEST(MainWindow, StartPlacement)
+{
+    const std::vector<SDL_Rect> two = {Rect(0, 0, 1920, 1080), Rect(1920, 0, 1280, 1024)};
+    const VectorI primary(1920, 1080);
+    auto stored = [](VectorI p, VectorI s, bool full, int32_t borderless) {
+        WindowPlacement w;
+        w.mPosition = p;
+        w.mSize = s;
+        w.mFullScreen = full;
+        w.mBorderless = borderless;
+        return w;
+    };
+    struct Case
+    {
+        const char* what;
+        bool haveStored;
+        WindowPlacement stored;
+        VectorI position;
+        VectorI size;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        // First start: full-screen on the display holding the default centre (522, 318).
+        {"first start", false, {}, {0, 0}, {1920, 1080}, true},
+        {"windowed on the second display", true, stored({2000, 100}, {800, 600}, false, 0), {2000, 100}, {800, 600}, false},
+        {"windowed off every display", true, stored({5000, 100}, {800, 600}, false, 0), {10, 30}, {1900, 1000}, false},
+        {"centre on the right edge", true, stored({3000, 0}, {400, 300}, false, 0), {3000, 0}, {400, 300}, false},
+        {"full-screen on the second display", true, stored({2100, 50}, {640, 480}, true, 1), {1920, 0}, {1280, 1024}, true},
+        {"full-screen off every display", true, stored({-900, 50}, {640, 480}, true, 0), {-900, 50}, {640, 480}, true},
+    };
+    for (const Case& c : cases)
+    {
+        WindowPlacement p = ChooseStartPlacement(c.haveStored ? &c.stored : nullptr, two, primary);
+        EXPECT_EQ(p.mPosition, c.position) << c.what;
+        EXPECT_EQ(p.mSize, c.size) << c.what;
+        EXPECT_EQ(p.mFullScreen, c.fullScreen) << c.what;
+        EXPECT_EQ(p.mBorderless, c.haveStored ? c.stored.mBorderless : 0) << c.what;
+    }
+    EXPECT_EQ(FindDisplayContaining(two, {1920, 500}), 0);  // shared edge: the first display wins
+    EXPECT_EQ(FindDisplayContaining({}, {0, 0}), -1);
+}
+
+TEST(MainWindow, StoredPlacementVersions)
+{
+    SLVGame game;
+    LayoutFile layout(game);
+    struct Case
+    {
+        uint8_t version;
+        bool complete;
+        bool read;
+        bool fullScreen;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {3, true, false, false, 0}, {4, true, true, false, 0},  {5, true, true, false, 0},
+        {6, true, true, true, 0},   {7, true, true, true, 1},   {7, false, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        layout.Write(c.version, {11, 22}, {333, 444}, true, 1, c.complete);
+        VectorI position(-1, -1), size(-1, -1);
+        bool fullScreen = false;
+        int32_t mode = -1;
+        EXPECT_EQ(game.ReadMainWindowPlacement(position, size, fullScreen, mode), c.read) << int(c.version);
+        if (!c.read)
+            continue;
+        EXPECT_EQ(position, VectorI(11, 22));
+        EXPECT_EQ(size, VectorI(333, 444));
+        EXPECT_EQ(fullScreen, c.fullScreen) << int(c.version);
+        EXPECT_EQ(mode, c.mode) << int(c.version);
+    }
+}
+
+class WindowModes : public test::AppObjectsTest
+{
+};
+
+TEST_F(WindowModes, SwitchesFollowTheModeTable)
+{
+    InitSDL();
+    {
+        SLVGame game;
+        LayoutFile layout(game);
+        layout.Write(7, {100, 120}, {640, 400}, false, 0);
+        game.CreateMainWindow("Solvane window test", "", "");
+        SDL_Window* window = game.mWindow.mWindow;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(game.mWindow.mWindowId, SDL_GetWindowID(window));
+        EXPECT_EQ(game.mWindow.mWindowSize, VectorI(640, 400));
+        EXPECT_FALSE(game.mWindow.mResizePending);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        EXPECT_EQ(VectorI(x, y), VectorI(100, 120));
+
+        // The Xvfb screen is 1280 x 800.
+        struct Step
+        {
+            bool borderlessKey;  // Ctrl+Return, else Alt+Return
+            bool fullScreen;
+            int32_t borderlessFlag;
+            uint32_t sdlFlags;  // the full-screen and borderless flags SDL reports
+            VectorI position;   // checked for windowed and borderless modes
+            VectorI noted;      // the resize noted for the main loop
+        };
+        const Step steps[] = {
+            {false, true, 0, SDL_WINDOW_FULLSCREEN, {}, {1280, 800}},
+            {false, false, 0, 0, {50, 50}, {1180, 700}},
+            {true, true, 1, SDL_WINDOW_BORDERLESS, {0, 0}, {1280, 800}},
+            {true, false, 1, 0, {40, 40}, {1200, 720}},
+            // The borderless flag survives the way back to a window; Alt+Return clears it.
+            {false, true, 0, SDL_WINDOW_FULLSCREEN, {}, {1280, 800}},
+            {true, false, 0, 0, {50, 50}, {1180, 700}},
+        };
+        int n = 0;
+        for (const Step& s : steps)
+        {
+            SCOPED_TRACE(n++);
+            game.SwitchWindowMode(s.borderlessKey);
+            EXPECT_EQ(bool(game.mWindow.mFullScreen), s.fullScreen);
+            EXPECT_EQ(game.mWindow.mBorderless, s.borderlessFlag);
+            EXPECT_EQ(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS), s.sdlFlags);
+            EXPECT_TRUE(game.mWindow.mResizePending);
+            EXPECT_EQ(game.mWindow.mPendingSize, s.noted);
+            if (!(s.sdlFlags & SDL_WINDOW_FULLSCREEN))
+            {
+                SDL_GetWindowPosition(window, &x, &y);
+                EXPECT_EQ(VectorI(x, y), s.position);
+            }
+            game.ApplyWindowSize();
+            EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
+            EXPECT_EQ(game.mLoadingScene.mWindowSize, s.noted);
+        }
+    }
+    SDL_Quit();
+}
+
+TEST_F(WindowModes, StoredBorderlessOpensBorderlessAndAMissingWindowIsReported)
+{
+    InitSDL();
+    {
+        SLVGame game;
+        LayoutFile layout(game);
+        layout.Write(7, {100, 100}, {500, 400}, true, 1);
+        game.CreateMainWindow("Solvane window test", "Glebora Kelvans Icon.ico", "missing.ico");
+        ASSERT_NE(game.mWindow.mWindow, nullptr);
+        EXPECT_TRUE(game.mWindow.mFullScreen);
+        EXPECT_EQ(game.mWindow.mBorderless, 1);
+        EXPECT_TRUE(SDL_GetWindowFlags(game.mWindow.mWindow) & SDL_WINDOW_BORDERLESS);
+        EXPECT_EQ(game.mWindow.mWindowSize, VectorI(1280, 800));
+    }
+    SDL_Quit();
+}

@@ -1,0 +1,75 @@
+#include "WindowFixtures.h"
+
+#include "app/AppObjects.h"
+#include "app/LoadTasks.h"
+#include "game/SLVGame.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace SLV::test {
+
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void AppObjectsTest::SetUp()
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display: run under xvfb-run";
+    // Other tests of this process may have chosen SDL's dummy drivers.
+    unsetenv("SDL_VIDEODRIVER");
+    ResetLoadFlags();
+}
+
+void AppObjectsTest::TearDown()
+{
+    Destroy();
+    ResetLoadFlags();
+}
+
+void AppObjectsTest::Create(bool startEngine)
+{
+    CreateAppObjects();
+    mAlive = true;
+    if (startEngine)
+        gSLVGame->StartEngine("");
+}
+
+void AppObjectsTest::Destroy()
+{
+    if (mAlive)
+        DestroyAppObjects();
+    mAlive = false;
+}
+
+void AppObjectsTest::Push(const SDL_Event& event)
+{
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+
+void AppObjectsTest::PushKey(bool down, int key)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    Push(event);
+}
+
+void AppObjectsTest::PushWindowEvent(int windowEvent, int data1, int data2)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = uint8_t(windowEvent);
+    event.window.windowID = gSLVGame->mWindow.mWindowId;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    Push(event);
+}
+
+}  // namespace SLV::test

@@ -1,0 +1,79 @@
+#include "game/SLVGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/InputMan.h"
+#include "app/SLVConfig.h"
+#include "foundation/Drives.h"
+#include "platform/win/WinApi.h"
+
+namespace SLV {
+namespace {
+
+TEST(SLVGame, BlendersListNamesTheNineteenModesInOrder)
+{
+    EXPECT_EQ(SLVGame::GetBlendersList(),
+              "['normal','additive%201','additive%202','additive%203','additive%204','additive%205','additive%206',"
+              "'additive%207','additive%208','additive%209','additive%2010','additive%2011','additive%2012',"
+              "'additive%2013','additive%2014','ghost%201','ghost%202','ghost%203','ghost%204']");
+}
+
+TEST(SLVGame, StartStateAndPhysicsFrequency)
+{
+    SLVConfig options;
+    InputMan input;
+    SLVGame game;
+    game.InitStartState();
+    EXPECT_EQ(game.mClock.mFrameTimeHistory.count, 5);
+    EXPECT_EQ(game.mConfigName, game.mUserName + "-" + game.mComputerName);
+
+    game.SetPhysicsFrequency(60);
+    EXPECT_EQ(game.mClock.mUpdateFrequency, 60);
+    EXPECT_EQ(options.mPhysicsFrequency, 60);
+    EXPECT_EQ(game.GetCurrentScene()->mUpdateFrequency, 60);
+
+    // A reset forgets input and brings time back to normal speed.
+    input.AddKeyboard();
+    input.GetKeyboard(0)->KeyDown(SDLK_a);
+    game.mClock.mTimeSpeed = 0.25f;
+    game.GetCurrentScene()->mUpdateCount = 50;
+    game.DoSceneReset(true);
+    EXPECT_FALSE(input.IsKeyDown(0, SDLK_a));
+    EXPECT_EQ(game.mClock.mTimeSpeed, 1.0f);
+    EXPECT_EQ(game.GetCurrentScene()->mUpdateCount, 0);
+
+    game.SetCurrentScene(&game.mMenuScene, false);
+    EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);
+    game.SetCurrentScene(nullptr, false);
+    EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);
+}
+
+TEST(SLVGame, BuildLabelFileReplacesTheLabelUnlessUnreadable)
+{
+    namespace fs = std::filesystem;
+    const std::string name = "tmp_game_build_" + std::to_string(getpid()) + ".txt";
+    const std::u16string drivePath = u"DATA:" + win::Utf8ToUtf16(name);
+    const std::string native = win::NativePath(ResolvePath(drivePath));
+
+    std::string label = "TEST BUILD";
+    EXPECT_FALSE(ReadBuildLabel(drivePath, label));
+    EXPECT_EQ(label, "TEST BUILD");
+
+    std::ofstream(native, std::ios::binary) << "Build 1234\nsecond line";
+    EXPECT_TRUE(ReadBuildLabel(drivePath, label));
+    EXPECT_EQ(label, "Build 1234\nsecond line");
+
+    std::ofstream(native, std::ios::binary) << std::string(100000, 'x');
+    label = "TEST BUILD";
+    EXPECT_FALSE(ReadBuildLabel(drivePath, label));
+    EXPECT_EQ(label, "TEST BUILD");
+    fs::remove(native);
+}
+
+}  // namespace
+}  // namespace SLV
