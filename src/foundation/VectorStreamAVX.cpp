@@ -10,8 +10,12 @@
 
 #include "foundation/VectorStream.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx")
+#endif
 
 namespace SLV {
 
@@ -212,4 +216,8 @@ void VectorStreamAVX::GetMinMax(const float* values, int n, float* min, float* m
 
 }  // namespace SLV
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
