@@ -2,4 +2,5 @@
 set(SOURCES
   bench_kernels.cpp
   bench_renderer.cpp
+  bench_texture_paint.cpp
 )

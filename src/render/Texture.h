@@ -71,10 +71,11 @@ public:
     // Painting and pixel edits of paintable textures (dynamic RGBA ones may be
     // painted too). Each marks the changed area for the next upload.
 
-    // Draws picture into the pixels: its corners, centred on pivot's side,
-    // are scaled by p, turned by angle (radians), scaled by q and moved to
-    // position (texture pixels). mode 0 blends, 1 multiplies, 2 erases alpha,
-    // 3 blends at half strength.
+    // Draws picture into the pixels: its quad (full size times sizeFactor,
+    // centred) is scaled by p, turned by angle (radians), scaled by q and
+    // moved to position (texture pixels), where the picture's pivot pixel
+    // lands. mode 0 blends, 1 multiplies, 2 erases alpha, 3 blends at half
+    // strength; opacity scales the picture's alpha.
     void PaintPicture(Picture* picture, VectorF pivot, VectorF sizeFactor, VectorF position, VectorF p, float angle,
                       VectorF q, uint8_t opacity, uint8_t mode);
     // Copies the pixels from the picture again and forgets the recorded edits.

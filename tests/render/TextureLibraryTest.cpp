@@ -305,6 +305,13 @@ TEST_F(TextureImportTest, BadNamesAndBadPicturesAreRefused)
         EXPECT_FALSE(mTextures->ImportDroppedTexture(file, false)) << c.name;
         EXPECT_EQ(SLVLogger::GetLastError().rfind("Dropped picture not imported: ", 0), 0u) << c.name;
     }
+    // The current folder is held to the same rule.
+    DroppedFile file;
+    Drop(file, u"D:\\Art\\Escaped.png", png);
+    mTextures->mCurrentFolder = Folder() + u"\\..\\" + Folder();
+    EXPECT_FALSE(mTextures->ImportDroppedTexture(file, true));
+    EXPECT_FALSE(fs::exists(mNative + "/Escaped.png"));
+
     EXPECT_FALSE(fs::exists(win::NativePath(ResolvePath(u"DATA:Escaped.png"))));
     EXPECT_FALSE(fs::exists(win::NativePath(ResolvePath(u"DATA:Textures\\Escaped.png"))));
     EXPECT_FALSE(fs::exists(ImportFolder() + "/Notes.png"));
