@@ -3,4 +3,6 @@ set(SOURCES
   bench_kernels.cpp
   bench_renderer.cpp
   bench_texture_paint.cpp
+  bench_pictures.cpp
+  bench_meshes.cpp
 )

@@ -4,12 +4,24 @@
 #include "app/SLVConfig.h"
 #include "app/UserConfig.h"
 #include "audio/AudioLib.h"
+#include "audio/SoundLib.h"
 #include "audio/SoundMan.h"
+#include "audio/VideoMan.h"
+#include "editor/DropFiles.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
 #include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
+#include "physics/MaterialMan.h"
+#include "render/PictureMan.h"
 #include "render/Renderer.h"
+#include "render/TextureMan.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaPresetMan.h"
+#include "script/PSWrap.h"
+#include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 
 #include <SDL2/SDL.h>
@@ -22,27 +34,50 @@ namespace {
 
 // An object that cannot be allocated stays null and creation goes on.
 template <typename T>
-T* Create(const char* logText)
+T* Create(const char* name)
 {
-    LogLine(logText);
+    LogLine(std::string("Creating ") + name);
     return new (std::nothrow) T();
 }
 
 template <typename T>
-void Destroy(T*& object)
+void Destroy(const char* name, T*& object)
 {
+    LogLine(std::string("Deleting ") + name);
     delete object;
     object = nullptr;
+}
+
+// The libraries' instance pointers are set by the shell, not by the library.
+void CreateLibrary(const char* name, FileLibrary*& global)
+{
+    global = Create<FileLibrary>(name);
+}
+
+void DestroyLibrary(const char* name, FileLibrary*& global)
+{
+    FileLibrary* library = global;
+    global = nullptr;
+    Destroy(name, library);
 }
 
 SLVLogger* gOwnedLogger = nullptr;
 SLVConfig* gOwnedOptions = nullptr;
 UserConfig* gOwnedUserConfig = nullptr;
 ThreadPoolPair* gOwnedPools = nullptr;
+DropFiles* gOwnedDropFiles = nullptr;
 InputMan* gOwnedInput = nullptr;
+LuaPresetMan* gOwnedPresets = nullptr;
+LuaClassMan* gOwnedClasses = nullptr;
+PictureMan* gOwnedPictures = nullptr;
+TextureMan* gOwnedTextures = nullptr;
+MaterialMan* gOwnedMaterials = nullptr;
 Renderer* gOwnedRenderer = nullptr;
 AudioLib* gOwnedAudioLib = nullptr;
+SoundLib* gOwnedSoundLib = nullptr;
 SoundMan* gOwnedSoundMan = nullptr;
+VideoMan* gOwnedVideo = nullptr;
+SteamService* gOwnedSteam = nullptr;
 CoherentUI* gOwnedUI = nullptr;
 SLVGame* gOwnedGame = nullptr;
 
@@ -50,89 +85,101 @@ SLVGame* gOwnedGame = nullptr;
 
 void CreateAppObjects()
 {
-    gOwnedLogger = Create<SLVLogger>("Creating SLVLogger");
-    gOwnedOptions = Create<SLVConfig>("Creating SLVOptions");
-    gOwnedUserConfig = Create<UserConfig>("Creating UserConfig");
-    gOwnedPools = Create<ThreadPoolPair>("Creating ThreadPool");
-    gOwnedInput = Create<InputMan>("Creating InputMan");
-    gOwnedRenderer = Create<Renderer>("Creating Renderer");
-    gOwnedAudioLib = Create<AudioLib>("Creating AudioLib");
-    gOwnedSoundMan = Create<SoundMan>("Creating SoundMan");
-    gOwnedUI = Create<CoherentUI>("Creating Coherent UI");
+    gOwnedLogger = Create<SLVLogger>("SLVLogger");
+    gOwnedOptions = Create<SLVConfig>("SLVOptions");
+    gOwnedUserConfig = Create<UserConfig>("UserConfig");
+    gOwnedPools = Create<ThreadPoolPair>("ThreadPool");
+    gOwnedDropFiles = Create<DropFiles>("DropFiles");
+    gOwnedInput = Create<InputMan>("InputMan");
+    gOwnedPresets = Create<LuaPresetMan>("LuaPresetMan");
+    gOwnedClasses = Create<LuaClassMan>("LuaClassMan");
+    // A scene's own Lua manager must not take the global pointer.
+    gLuaMan = Create<LuaMan>("LuaMan");
+    gOwnedPictures = Create<PictureMan>("PictureMan");
+    gOwnedTextures = Create<TextureMan>("TextureMan");
+    gOwnedMaterials = Create<MaterialMan>("MaterialMan");
+    CreateLibrary("BlueprintLib", gBlueprintLib);
+    CreateLibrary("WorkshopBPLib", gWorkshopBPLib);
+    CreateLibrary("DownloadedBPLib", gDownloadedBPLib);
+    CreateLibrary("SceneBPLib", gSceneBPLib);
+    CreateLibrary("SceneLib", gSceneLib);
+    CreateLibrary("WorkshopSceneLib", gWorkshopSceneLib);
+    CreateLibrary("DownloadedSceneLib", gDownloadedSceneLib);
+    CreateLibrary("SceneFragmentLib", gSceneFragmentLib);
+    gOwnedRenderer = Create<Renderer>("Renderer");
+    gOwnedAudioLib = Create<AudioLib>("AudioLib");
+    gOwnedSoundLib = Create<SoundLib>("SoundLib");
+    gOwnedSoundMan = Create<SoundMan>("SoundMan");
+    gOwnedVideo = Create<VideoMan>("VideoMan");
+    gOwnedSteam = Create<SteamService>("Steam");
+    CreateLibrary("PSLib", gPSLib);
+    CreateLibrary("MaterialPSLib", gMaterialPSLib);
+    gOwnedUI = Create<CoherentUI>("Coherent UI");
     gCoherentUI = gOwnedUI;
-    gOwnedGame = Create<SLVGame>("Creating SLVGame");
+    gOwnedGame = Create<SLVGame>("SLVGame");
 }
 
 void DestroyAppObjects()
 {
-    Destroy(gOwnedGame);
-    Destroy(gOwnedSoundMan);
-    Destroy(gOwnedAudioLib);
+    // No watcher thread may report into objects being destroyed.
+    LogLine("Stopping engine files watchers");
+    if (gOwnedGame)
+        gOwnedGame->SetFileWatchersActive(false);
+    Destroy("SLVGame", gOwnedGame);
+    if (gOwnedSteam)
+        gOwnedSteam->Shutdown();
+    Destroy("Steam", gOwnedSteam);
+    Destroy("VideoMan", gOwnedVideo);
+    DestroyLibrary("MaterialPSLib", gMaterialPSLib);
+    DestroyLibrary("PSLib", gPSLib);
+    Destroy("SoundMan", gOwnedSoundMan);
+    Destroy("SoundLib", gOwnedSoundLib);
+    Destroy("AudioLib", gOwnedAudioLib);
     if (gOwnedUI)
         ShutdownCoherentUI(*gOwnedUI);
     gCoherentUI = nullptr;
-    Destroy(gOwnedUI);
+    Destroy("Coherent UI", gOwnedUI);
     if (gOwnedRenderer)
         gOwnedRenderer->Destroy();
-    Destroy(gOwnedRenderer);
-    Destroy(gOwnedInput);
-    Destroy(gOwnedOptions);
-    Destroy(gOwnedUserConfig);
-    Destroy(gOwnedLogger);
-    // Last: every object that could queue a task is gone.
-    Destroy(gOwnedPools);
+    Destroy("Renderer", gOwnedRenderer);
+    DestroyLibrary("SceneLib", gSceneLib);
+    DestroyLibrary("WorkshopSceneLib", gWorkshopSceneLib);
+    DestroyLibrary("SceneFragmentLib", gSceneFragmentLib);
+    DestroyLibrary("BlueprintLib", gBlueprintLib);
+    DestroyLibrary("WorkshopBPLib", gWorkshopBPLib);
+    DestroyLibrary("DownloadedBPLib", gDownloadedBPLib);
+    DestroyLibrary("SceneBPLib", gSceneBPLib);
+    DestroyLibrary("DownloadedSceneLib", gDownloadedSceneLib);
+    LuaMan* luaMan = gLuaMan;
+    gLuaMan = nullptr;
+    Destroy("LuaMan", luaMan);
+    Destroy("LuaClassMan", gOwnedClasses);
+    Destroy("LuaPresetMan", gOwnedPresets);
+    Destroy("InputMan", gOwnedInput);
+    Destroy("MaterialMan", gOwnedMaterials);
+    Destroy("TextureMan", gOwnedTextures);
+    if (gOwnedPictures)
+        gOwnedPictures->DeleteAll();
+    Destroy("PictureMan", gOwnedPictures);
+    Destroy("DropFiles", gOwnedDropFiles);
+    Destroy("SLVOptions", gOwnedOptions);
+    Destroy("UserConfig", gOwnedUserConfig);
+    ReportLeakedScriptHandles();
+    Destroy("SLVLogger", gOwnedLogger);
+    // Last: every object that could queue a task is gone. The render pool
+    // stops before the main pool, as the pair declares them.
+    Destroy("ThreadPool", gOwnedPools);
     SDL_Quit();
 }
 
-bool SLVGame::StartEngine(std::string)
+bool ReportLeakedScriptHandles()
 {
-    LogLine("Mobdebug disabled");
-    mLuaDebugging = false;
-    gSLVOptions->mAudioEnabled = true;
-    mUserName = GetUserNameString();
-    mComputerName = GetComputerNameString();
-    mConfigName = mUserName + "-" + mComputerName;
-
-    LogLine("Initializing Image Loading/Writing library");
-    LogLine("Initializing SDL library");
-    InitSDL();
-    LogLine("Initializing main window");
-    CreateMainWindow(gUserConfig->mWindowTitle, gUserConfig->mBigIconFile, gUserConfig->mSmallIconFile);
-    LogLine("Loading mouse cursors");
-    LoadCursors();
-
-    LogLine("Initializing InputMan");
-    gInputMan->DeleteAllKeyboards();
-    gInputMan->DeleteAllMice();
-    gInputMan->DeleteAllJoysticks();
-    gInputMan->AddKeyboard();
-    gInputMan->AddMouse();
-
-    LogLine("Initializing Scenes");
-    mCurrentScene->Init(mWindow.mWindowSize, mClock.mUpdateFrequency, mUserName, mComputerName);
-    mLoadingScene.Init(mWindow.mWindowSize, mClock.mUpdateFrequency, mUserName, mComputerName);
+    int32_t live = PSWrap::GetLiveCount();
+    if (live <= 0)
+        return false;
+    LogLine("Error! " + IntToString(live) + " PSWrap objects not deallocated (" +
+            IntToString(PSWrap::GetTotalCount()) + " total)");
     return true;
-}
-
-void SLVGame::InitUI()
-{
-    if (!gCoherentUI || gCoherentUI->mStarted)
-        return;
-    LogLine("Initializing Coherent UI");
-    gRenderer->WaitForRenderJob(nullptr, nullptr, nullptr);
-    // The UI starts on the renderer's context, so take it over on this thread.
-    gRenderer->SetInstantMode(true);
-    InitCoherentUI(*gCoherentUI);
-    gRenderer->ApplyPreferredMode();
-}
-
-void SLVGame::StartFirstFrame()
-{
-    if (mFirstFrameDone)
-        return;
-    mFirstFrameDone = true;
-    InitUI();
-    mCurrentScene = &mMenuScene;
 }
 
 }  // namespace SLV

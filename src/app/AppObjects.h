@@ -6,6 +6,10 @@
 namespace SLV {
 
 void CreateAppObjects();
+// Stops the folder watchers, deletes every object (each announced in the
+// engine log), stops the thread pools last and quits SDL.
 void DestroyAppObjects();
+// Logs one line when scripts still hold particle-system handles; true then.
+bool ReportLeakedScriptHandles();
 
 }  // namespace SLV

@@ -112,6 +112,11 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         if (event.jbutton.button != 4 && event.jbutton.button != 5)
             game.AbortPlayingVideo();
         break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+        // The dropped name is not used here; SDL's copy of it is ours to free.
+        SDL_free(event.drop.file);
+        return;
     case SDL_JOYDEVICEREMOVED:
     {
         // A player losing its controller pauses the game (never the menu).

@@ -2,9 +2,12 @@
 set(SOURCES
   AppMain.cpp
   AppObjects.cpp
+  BootFile.cpp
   CommandLine.cpp
   CursorArt.cpp
   Cursors.cpp
+  EngineFileWatchers.cpp
+  EngineStart.cpp
   FrameClock.cpp
   InputMan.cpp
   InputManDevices.cpp
@@ -13,11 +16,12 @@ set(SOURCES
   LoadTasks.cpp
   MainLoop.cpp
   MainWindow.cpp
+  MemoryLog.cpp
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
   StartupLoading.cpp
+  StartupMarkers.cpp
   UserConfig.cpp
-  BootFile.cpp
   UserConfigBase.cpp
 )

@@ -8,8 +8,10 @@ AudioLib* gAudioLib = nullptr;
 
 AudioLib::AudioLib() { gAudioLib = this; }
 
+// A started kit is stopped here, with the audio subsystem's kit calls.
 AudioLib::~AudioLib()
 {
+    mStarted = false;
     if (gAudioLib == this)
         gAudioLib = nullptr;
 }

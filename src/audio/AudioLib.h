@@ -1,7 +1,9 @@
-// The audio library, as far as the main loop uses it so far: its gains and
-// the per-frame update of the audio kit, which does nothing while the kit is
-// not started.
+// The audio library: the audio kit (manager, mixer and streams) with its
+// master and music gains. The kit starts once at engine start unless the
+// settings turn audio off; until it is started every call does nothing.
 #pragma once
+
+#include <string>
 
 namespace SLV {
 
@@ -20,6 +22,7 @@ public:
     bool mStarted = false;
     float mMasterGain = 1.0f;
     float mMusicGain = 1.0f;
+    std::u16string mBaseFolder = u"Audio";
 };
 
 extern AudioLib* gAudioLib;

@@ -2,6 +2,8 @@
 // it hands to the audio library.
 #pragma once
 
+#include <string>
+
 namespace SLV {
 
 class SoundMan
@@ -20,6 +22,7 @@ public:
     float mFxVolume = 1.0f;
     float mMusicVolume = 1.0f;
     float mVoiceVolume = 1.0f;  // overwritten with the user's voice volume every frame
+    std::u16string mBaseFolder = u"Audio";
 };
 
 extern SoundMan* gSoundMan;

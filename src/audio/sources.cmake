@@ -1,5 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   AudioLib.cpp
+  SoundLib.cpp
   SoundMan.cpp
+  VideoMan.cpp
 )

@@ -30,6 +30,11 @@ bool SLVGame::ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fu
     return true;
 }
 
+void SLVGame::LoadWindowsLayout(int32_t, bool)
+{
+    // The editor's window table has no windows to place yet.
+}
+
 void SLVGame::ApplyPendingWindowPlacement()
 {
     if (!mPlacementRequested)

@@ -1,6 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DragItems.cpp
+  DropFiles.cpp
   EditWindowMan.cpp
+  LibraryReloads.cpp
+  TerrainSelection.cpp
   WindowLayout.cpp
 )

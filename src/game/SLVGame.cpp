@@ -42,7 +42,7 @@ bool SLVGame::TickResizeCountdown()
 void SLVGame::RunFrame()
 {
     Scene* scene = mCurrentScene;
-    mClock.Advance(SDL_GetTicks(), scene->mUpdateCount);
+    AdvanceClock(SDL_GetTicks());
     // The world has nothing to simulate yet: due steps are only counted.
     scene->mUpdateCount += int32_t(mClock.mStepsDue);
     UpdateCursor();
@@ -86,6 +86,22 @@ void SLVGame::AbortPlayingVideo()
 void SLVGame::LoadSceneByPath(const std::u16string&, bool)
 {
     // Scene files are not read yet.
+}
+
+void SLVGame::UpdateMusic()
+{
+    // No music plays yet.
+}
+
+bool SLVGame::SpawnSceneFragment(const std::u16string&, bool, bool, bool)
+{
+    // Scene fragments are not read yet.
+    return false;
+}
+
+std::string SLVGame::GetStandardKelvanFN()
+{
+    return gUserConfig->mStandardKelvanPicture;
 }
 
 }  // namespace SLV

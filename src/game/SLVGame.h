@@ -5,8 +5,9 @@
 //
 // Its operations are defined by the subsystems they belong to: the window and
 // cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/AppObjects.cpp, the loading task in app/StartupLoading.cpp, the editor's
-// services in editor/, the game's own in game/SLVGame.cpp.
+// app/EngineStart.cpp, the loading task in app/StartupLoading.cpp, the memory
+// log in app/MemoryLog.cpp, the file watchers in app/EngineFileWatchers.cpp,
+// the editor's services in editor/, the game's own in game/.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "editor/EditWindowMan.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
+#include "ui/EditModePages.h"
 #include "world/Scene.h"
 
 namespace SLV {
@@ -37,6 +39,9 @@ public:
 
     // The start-up loading task's body; runs on a worker of the main pool.
     void RunStartupLoading();
+    // Its last step: the menu scene, the game scene (or a bake run) and the
+    // blueprint for the editor.
+    void LoadStartupScenes();
     // The three loading texts, each under its own mutex: the loading task
     // writes them while the main loop draws them.
     void SetLoadingText(std::string text);
@@ -81,6 +86,29 @@ public:
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetLoadRequestPath(const std::u16string& path) { mLoadRequestPath = path; }
     void TerminateExternalEditors();
+    // Starts or stops the engine's folder watchers.
+    void SetFileWatchersActive(bool active);
+    // Hands the changes the watchers collected to the libraries that own the files.
+    void ApplyFileChanges();
+
+    // The memory log: statistics and object sizes, written to
+    // "DATA:Solvane MemLog.<user>-<computer>.txt" and opened with the shell.
+    void WriteMemoryLog();
+    std::string BuildMemoryLogText();
+
+    // Lua-visible methods.
+    // Deletes the files the scene blueprint library lists; the library is not reloaded.
+    void DeleteAllSceneBlueprintFiles();
+    std::string GetDateTime();
+    bool GetSteamIsRunning();
+
+    // Music: the playlist step; nothing plays yet.
+    void UpdateMusic();
+    // Copies the content of a fragment or scene file into the current scene;
+    // false when the file can be loaded neither way.
+    bool SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient);
+    // File name of the standard player blueprint.
+    std::string GetStandardKelvanFN();
 
     // Engine start: the build label from "Build.txt", an empty frame-time
     // history and the user, computer and configuration names.
@@ -98,6 +126,19 @@ public:
 
     // Editor services: the stored main-window placement, placement requests,
     // the applied window size and dragged library items.
+    void InitDragAndDrop();
+    // Libraries: materials, first-start extraction, the reload scheduler, the
+    // editor's page model and window layouts, the scene's own blueprints.
+    void LoadMaterials();
+    void ExtractLibraryBlueprints();
+    void ExtractLibraryPSs();
+    void ExtractLibraryMaterialPSs();
+    // Restarts the four library-reload timers' schedule from nothing due.
+    void ClearLibraryReloadTimers();
+    void ProcessLibraryReloads(bool force);
+    void LoadZurOzududa();
+    void LoadWindowsLayout(int32_t index, bool keepMainWindow);
+    void EdyReloadSceneBPLib();
     bool ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless);
     void ApplyPendingWindowPlacement();
     void ApplyWindowSize();
@@ -113,6 +154,7 @@ public:
     CursorState mCursor;
     FrameClock mClock;
     EditWindowMan mEditWindows;
+    EditModePageTable mEditModePages;
 
     Scene mGameScene;
     Scene mMenuScene;
@@ -134,6 +176,9 @@ public:
     bool mDragRunning = false;
     bool mFirstFrameDone = false;
     bool mStartupLoadingDone = false;  // the start-up scene loading came to its end
+    float mHoldToQuitTime = 0.0f;
+    bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
+    bool mFileWatchersActive = false;
     bool mLuaDebugging = false;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 

@@ -13,6 +13,8 @@ FileLibrary* gSceneLib = nullptr;
 FileLibrary* gWorkshopSceneLib = nullptr;
 FileLibrary* gDownloadedSceneLib = nullptr;
 FileLibrary* gSceneFragmentLib = nullptr;
+FileLibrary* gPSLib = nullptr;
+FileLibrary* gMaterialPSLib = nullptr;
 
 namespace {
 

@@ -51,5 +51,8 @@ extern FileLibrary* gSceneLib;
 extern FileLibrary* gWorkshopSceneLib;
 extern FileLibrary* gDownloadedSceneLib;
 extern FileLibrary* gSceneFragmentLib;
+// The particle-system and material particle-system libraries.
+extern FileLibrary* gPSLib;
+extern FileLibrary* gMaterialPSLib;
 
 }  // namespace SLV

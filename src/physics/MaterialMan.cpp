@@ -9,9 +9,10 @@ MaterialMan::MaterialMan()
     gMaterialMan = this;
 }
 
+// The members go in reverse order: the effects' particle systems before the
+// materials that name them.
 MaterialMan::~MaterialMan()
 {
-    mMaterials.DeleteAll();
     if (gMaterialMan == this)
         gMaterialMan = nullptr;
 }

@@ -28,7 +28,6 @@ int HashOf(const std::u16string& name)
 PictureMan::PictureMan()
 {
     gPictureMan = this;
-    LogLine("Creating PictureMan");
     mBuckets.SetSize(BucketCount, BucketCount);
     std::memset(static_cast<void*>(mBuckets.data), 0, sizeof(Picture*) * BucketCount);
 }

@@ -20,7 +20,6 @@ constexpr int BucketCount = 65536;
 TextureMan::TextureMan() : mPendingGpuDeletions(256)
 {
     gTextureMan = this;
-    LogLine("Creating TextureMan");
     mBuckets.SetSize(BucketCount, BucketCount);
     std::memset(static_cast<void*>(mBuckets.data), 0, sizeof(Texture*) * BucketCount);
     mPendingGpuDeletions.SetSize(0, 1024);

@@ -40,7 +40,6 @@ bool FolderHolds(const FileList& list, int k, const std::u16string& path)
 
 void TextureMan::Init()
 {
-    LogLine("Initializing TextureMan");
     mTextureFolder = u"Textures";
     mTextureFilters.Clear();
     mTextureFilters.Add(u"*.png");

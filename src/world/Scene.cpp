@@ -17,6 +17,37 @@ void Scene::SetEditWhat(int32_t mode)
         mEditWhat = mode;
 }
 
+void Scene::SetUp()
+{
+    // Layers, world grid and the Lua state come with the scene core.
+}
+
+void Scene::UpdateCameraFromControllers()
+{
+    // No player controls an assembly yet.
+}
+
+void Scene::UpdateLayersForCamera()
+{
+    // No layers yet.
+}
+
+void Scene::RebuildWorldGridTerrain()
+{
+    // No world grid yet.
+}
+
+void Scene::ComputeDayLightAnim()
+{
+    // No lights to bake yet.
+}
+
+std::string& Scene::GetStatsText(std::string& text) const
+{
+    text = "SCENE:\r\n";
+    return text;
+}
+
 void Scene::CollectUsedTextures(BasicArray<Texture*>&)
 {
     // No world objects yet, so no textures to collect.

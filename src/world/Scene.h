@@ -7,9 +7,14 @@
 #include <string>
 
 #include "foundation/BasicArray.h"
+#include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "gameplay/Controller.h"
+#include "script/LuaMan.h"
+#include "world/DayLightAnim.h"
+#include "world/LayerList.h"
 
 namespace SLV {
 
@@ -29,6 +34,28 @@ public:
     void SetName(const std::string& name) { mName = name; }
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
+    // One-time set-up: the scene's Lua state, default layers, world grid.
+    void SetUp();
+    // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
+    // the scene; with extractOnly set, only extracts the data it carries.
+    // False when the file cannot be read.
+    bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
+                   bool extractOnly);
+    // Loads a library blueprint into the blueprint editor; false when it fails.
+    bool LoadBlueprintForEditing(const std::string& name);
+    // Frames the game camera on the human players' assemblies; brings every
+    // layer's view up to date for the camera in use.
+    void UpdateCameraFromControllers();
+    void UpdateLayersForCamera();
+    // Bake-run steps: terrain objects overlapping later ones are selected and
+    // deleted, terrain lines re-entered into the world grid, day light baked.
+    void SelectOverlappingTOs();
+    void DeleteSelectedTOs();
+    void RebuildWorldGridTerrain();
+    void ComputeDayLightAnim();
+    // The statistics text headed "SCENE:"; returns text.
+    std::string& GetStatsText(std::string& text) const;
+    bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
     // Appends every texture the scene uses to the list.
     void CollectUsedTextures(BasicArray<Texture*>& list);
     // Returns and clears the one-shot request to save the discovery map.
@@ -55,6 +82,17 @@ public:
     int32_t mEditCursorType = 0;  // 0..15
     bool mSaveDiscoveryMapRequest = false;
     DefaultMan<Controller> mControllers;
+    StringArray mTags;
+    LuaMan mLuaMan;
+    DayLightAnim mDayLightAnim;
+    // Reported by the scene's Lua method WasLoadedFromMetaGame.
+    bool mLoadedFromMetaGame = true;
+
+    // Full-screen fade: its colour, and the elapsed and total time (s).
+    ColorRGBA mFadeColor;
+    float mFadeElapsed = 0.0f;
+    float mFadeDuration = 0.0f;
+    LayerList mLayers;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

@@ -1,9 +1,11 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  DayLightAnim.cpp
   PictureShape.cpp
-  ShapeParams.cpp
-  TexturePixelCache.cpp
   QuadTree.cpp
   Scene.cpp
+  FourBezier.cpp
   SceneUserTags.cpp
+  ShapeParams.cpp
+  TexturePixelCache.cpp
 )

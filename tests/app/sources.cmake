@@ -13,6 +13,9 @@ set(SOURCES
   SLVConfigTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
+  UserConfigTest.cpp
+  BootFileTest.cpp
+  SceneListTest.cpp
   TsanSuppressions.cpp
   WindowFixtures.cpp
 )

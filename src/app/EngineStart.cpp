@@ -1,0 +1,100 @@
+// Engine start, the HTML UI start and the first game frame.
+#include "app/BootFile.h"
+#include "app/InputMan.h"
+#include "app/MainWindow.h"
+#include "app/SLVConfig.h"
+#include "app/StartupMarkers.h"
+#include "app/UserConfig.h"
+#include "audio/AudioLib.h"
+#include "audio/SoundLib.h"
+#include "foundation/SLVLogger.h"
+#include "game/SLVGame.h"
+#include "render/Renderer.h"
+#include "render/TextureMan.h"
+#include "steam/SteamService.h"
+#include "ui/CoherentUI.h"
+
+#include <SDL2/SDL_video.h>
+
+namespace SLV {
+
+bool SLVGame::StartEngine(std::string bootText)
+{
+    LogLine("Mobdebug disabled");
+    mLuaDebugging = false;
+    mCurrentScene->mLuaMan.mDebugging = 0;
+    gSLVOptions->mAudioEnabled = true;
+    InitStartState();
+    ParseBootFile(std::move(bootText));
+
+    LogLine("Initializing Image Loading/Writing library");
+    LogLine("Initializing SDL library");
+    InitSDL();
+    LogLine("Initializing main window");
+    CreateMainWindow(gUserConfig->mWindowTitle, gUserConfig->mBigIconFile, gUserConfig->mSmallIconFile);
+    LogLine("Loading mouse cursors");
+    LoadCursors();
+    LogLine("Initializing TextureMan");
+    gTextureMan->Init();
+    LogLine("Initializing SoundLib");
+    gSoundLib->Init();
+    LogLine("Initializing Audio library");
+    gAudioLib->Init();
+
+    LogLine("Initializing InputMan");
+    gInputMan->DeleteAllKeyboards();
+    gInputMan->DeleteAllMice();
+    gInputMan->DeleteAllJoysticks();
+    gInputMan->AddKeyboard();
+    gInputMan->AddMouse();
+
+    // Without Steam the game runs on local files only.
+    LogLine("Initializing Steam");
+    gSteamService->Init();
+
+    LogLine("Loading config file");
+    if (CheckConfigReset())
+        DeleteUserConfigFiles();
+    gUserConfig->Load(mConfigName);
+    mCurrentScene->SetEditWhat(gUserConfig->mLastEditMode);
+    gUserConfig->mSaveEnabled = true;
+
+    LogLine("Initializing Scenes");
+    mCurrentScene->Init(mWindow.mWindowSize, mClock.mUpdateFrequency, mUserName, mComputerName);
+    mLoadingScene.Init(mWindow.mWindowSize, mClock.mUpdateFrequency, mUserName, mComputerName);
+    return true;
+}
+
+void SLVGame::InitUI()
+{
+    if (!gCoherentUI || gCoherentUI->mStarted)
+        return;
+    LogLine("Initializing Coherent UI");
+    gRenderer->WaitForRenderJob(nullptr, nullptr, nullptr);
+    // The UI starts on the renderer's context, so take it over on this thread.
+    if (gRenderer->mWindow && gRenderer->mContext)
+        SDL_GL_MakeCurrent(gRenderer->mWindow, static_cast<SDL_GLContext>(gRenderer->mContext));
+    gRenderer->SetInstantMode(true);
+    InitCoherentUI(*gCoherentUI);
+    gRenderer->ApplyPreferredMode();
+}
+
+void SLVGame::StartFirstFrame()
+{
+    if (mFirstFrameDone)
+        return;
+    mFirstFrameDone = true;
+    InitUI();
+    LogLine("Initializing Drag and Drop");
+    InitDragAndDrop();
+    mHoldToQuitTime = 0.0f;
+    mCurrentScene = &mMenuScene;
+    DoSceneReset(false);
+    mCurrentScene->UpdateCameraFromControllers();
+    mCurrentScene->UpdateLayersForCamera();
+    // The menu appears at once, without fading in.
+    mCurrentScene->mFadeColor = ColorRGBA(0, 0, 0, 0);
+    mCurrentScene->mFadeElapsed = mCurrentScene->mFadeDuration;
+}
+
+}  // namespace SLV

@@ -1,0 +1,55 @@
+// The memory log: the managers' and scenes' statistics and the sizes of the
+// engine's most numerous objects, written on request and opened for reading.
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "game/SLVGame.h"
+#include "geometry/Polygon.h"
+#include "particles/PS.h"
+#include "render/PictureMan.h"
+#include "render/Renderer.h"
+#include "render/TextureMan.h"
+
+namespace SLV {
+
+std::string SLVGame::BuildMemoryLogText()
+{
+    const std::string gap = "\r\n\r\n\r\n";
+    std::string text = "Solvane memory log file \r\n" + GetUserComputerName() + "\r\n";
+    text += GetDateTimeString() + "\r\n";
+
+    std::string stats;
+    text += gap + gPictureMan->GetStatsText(stats);
+    text += gap + gTextureMan->GetStatsText(stats);
+    text += gap + gRenderer->GetStatsText(stats);
+    text += gap + mGameScene.mDayLightAnim.GetStatsText(stats);
+    text += gap + mGameScene.GetStatsText(stats);
+    text += gap + mMenuScene.GetStatsText(stats);
+    text += gap;
+
+    const std::pair<const char*, size_t> sizes[] = {
+        {"TO: ", 0},
+        {"MO: ", 0},
+        {"PS: ", sizeof(PS)},
+        {"Polygon: ", sizeof(Polygon)},
+        {"VectorBorder: ", 0},
+        {"FourBezier: ", 0},
+        {"Mesh: ", 0},
+        {"STRING: ", sizeof(std::string)},
+    };
+    for (const auto& [label, size] : sizes)
+        text += label + IntToString(int32_t(size)) + "\r\n";
+    text += gap;
+    return text;
+}
+
+void SLVGame::WriteMemoryLog()
+{
+    // Neither a failed write nor a failed open is reported.
+    const std::u16string path = GetMemLogFilePath();
+    WriteTextFile(path, BuildMemoryLogText());
+    OpenWithShell(u"file://" + ResolvePath(path));
+}
+
+}  // namespace SLV

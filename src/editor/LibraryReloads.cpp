@@ -1,0 +1,25 @@
+// The editor's library services used at start-up: materials, the first-start
+// extraction, the reload scheduler, the page model and the scene's own
+// blueprint library. They come with the editor's libraries; until then each
+// has nothing to do.
+#include "game/SLVGame.h"
+
+namespace SLV {
+
+void SLVGame::LoadMaterials() {}
+
+void SLVGame::ExtractLibraryBlueprints() {}
+
+void SLVGame::ExtractLibraryPSs() {}
+
+void SLVGame::ExtractLibraryMaterialPSs() {}
+
+void SLVGame::ClearLibraryReloadTimers() {}
+
+void SLVGame::ProcessLibraryReloads(bool) {}
+
+void SLVGame::LoadZurOzududa() {}
+
+void SLVGame::EdyReloadSceneBPLib() {}
+
+}  // namespace SLV

@@ -1,0 +1,7 @@
+#include "script/LuaMan.h"
+
+namespace SLV {
+
+LuaMan* gLuaMan = nullptr;
+
+}  // namespace SLV
