@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AppObjectsTest.cpp
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
@@ -9,13 +10,14 @@ set(SOURCES
   KeyboardTest.cpp
   MainLoopTest.cpp
   MainWindowTest.cpp
+  MemoryLogTest.cpp
   MouseTest.cpp
-  SLVConfigTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
   UserConfigTest.cpp
   BootFileTest.cpp
   SceneListTest.cpp
+  SLVConfigTest.cpp
   TsanSuppressions.cpp
   WindowFixtures.cpp
 )
