@@ -7,4 +7,5 @@ set(SOURCES
   SceneUserTags.cpp
   ShapeParams.cpp
   TexturePixelCache.cpp
+  SceneFolders.cpp
 )

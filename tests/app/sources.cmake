@@ -11,6 +11,7 @@ set(SOURCES
   MainWindowTest.cpp
   MouseTest.cpp
   SLVConfigTest.cpp
+  SteamControllerTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
   UserConfigTest.cpp
