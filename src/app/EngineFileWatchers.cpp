@@ -20,17 +20,6 @@ namespace SLV {
 
 namespace {
 
-enum WatcherIndex : int
-{
-    WatchTextures,
-    WatchBlueprints,
-    WatchScripts,
-    WatchPSs,
-    WatchMaterialPSs,
-    WatchScenes,
-    WatchAudio,
-};
-
 struct WatchedFolder
 {
     const char16_t* folder;
@@ -119,43 +108,50 @@ void SLVGame::ApplyFileChanges()
 {
     if (!mFileWatchersActive)
         return;
-    const WatcherIndex order[] = {WatchTextures, WatchScenes,  WatchBlueprints, WatchPSs,
-                                  WatchMaterialPSs, WatchAudio, WatchScripts};
-    for (WatcherIndex index : order)
+    const FileWatcher order[] = {WatchTextures,    WatchScenes, WatchBlueprints, WatchPSs,
+                                 WatchMaterialPSs, WatchAudio,  WatchScripts};
+    for (FileWatcher index : order)
     {
         DirectoryWatcher& watcher = mFileWatchers[index];
         if (!watcher.IsWatching())
             continue;
         mFileChanges.Clear();
         watcher.TakeChanges(mFileChanges);
-        if (mFileChanges.count == 0)
-            continue;
-        switch (index)
-        {
-        case WatchTextures:
-            RouteTextureChanges();
-            break;
-        case WatchScenes:
-            RouteSceneChanges();
-            break;
-        case WatchBlueprints:
-            RouteBlueprintChanges();
-            break;
-        case WatchPSs:
-            RouteFirstPng(gPSLib, ReloadChangedPSs);
-            break;
-        case WatchMaterialPSs:
-            RouteFirstPng(gMaterialPSLib, ReloadChangedMaterialPSs);
-            break;
-        case WatchAudio:
-            RouteAudioChanges();
-            break;
-        case WatchScripts:
-            RouteScriptChanges();
-            break;
-        }
+        RouteFileChanges(index);
     }
     mFileChanges.Clear();
+}
+
+void SLVGame::RouteFileChanges(FileWatcher watcher)
+{
+    if (mFileChanges.count == 0)
+        return;
+    switch (watcher)
+    {
+    case WatchTextures:
+        RouteTextureChanges();
+        break;
+    case WatchScenes:
+        RouteSceneChanges();
+        break;
+    case WatchBlueprints:
+        RouteBlueprintChanges();
+        break;
+    case WatchPSs:
+        RouteFirstPng(gPSLib, ReloadChangedPSs);
+        break;
+    case WatchMaterialPSs:
+        RouteFirstPng(gMaterialPSLib, ReloadChangedMaterialPSs);
+        break;
+    case WatchAudio:
+        RouteAudioChanges();
+        break;
+    case WatchScripts:
+        RouteScriptChanges();
+        break;
+    default:
+        break;
+    }
 }
 
 void SLVGame::RouteTextureChanges()

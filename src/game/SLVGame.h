@@ -98,6 +98,20 @@ public:
     void SetFileWatchersActive(bool active);
     // Hands the changes the watchers collected to the libraries that own the files.
     void ApplyFileChanges();
+    // The data folders watched, in the order their watchers start and stop.
+    enum FileWatcher : int
+    {
+        WatchTextures,
+        WatchBlueprints,
+        WatchScripts,
+        WatchPSs,
+        WatchMaterialPSs,
+        WatchScenes,
+        WatchAudio,
+        FileWatcherCount
+    };
+    // Routes the changes in mFileChanges as changes of that watcher's folder.
+    void RouteFileChanges(FileWatcher watcher);
     // Opens the edited blueprint's script in the external Lua IDE.
     void BlueprintEditExternalScript();
 
@@ -216,9 +230,6 @@ public:
     float mHoldToQuitTime = 0.0f;
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
     bool mFileWatchersActive = false;
-    // One watcher per data folder: textures, blueprints, scripts, particle
-    // systems, material particle systems, scenes, audio.
-    static constexpr int FileWatcherCount = 7;
     DirectoryWatcher mFileWatchers[FileWatcherCount];
     // Reused for each watcher's changes in turn.
     DefaultMan<FileChange> mFileChanges;
