@@ -3,6 +3,7 @@ set(SOURCES
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
+  EngineFileWatchersTest.cpp
   Fixtures.cpp
   FrameClockTest.cpp
   JoystickTest.cpp
@@ -11,6 +12,7 @@ set(SOURCES
   MainWindowTest.cpp
   MouseTest.cpp
   SLVConfigTest.cpp
+  ScriptEditingMethodsTest.cpp
   SteamControllerTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
