@@ -5,6 +5,7 @@ set(SOURCES
   CursorsTest.cpp
   EngineFileWatchersTest.cpp
   Fixtures.cpp
+  FileWatchersProgramTest.cpp
   FrameClockTest.cpp
   JoystickTest.cpp
   KeyboardTest.cpp
