@@ -2,4 +2,6 @@
 set(SOURCES
   bench_kernels.cpp
   bench_renderer.cpp
+  bench_pictures.cpp
+  bench_meshes.cpp
 )

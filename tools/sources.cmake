@@ -1,3 +1,5 @@
 set(SOURCES
   make_icons.cpp
+  make_font.cpp
+  make_skin.cpp
 )

@@ -48,7 +48,7 @@ void SLVGame::GoEditChildPSInTree(int index)
     if (!scene)
         return;
     if (PS* edited = scene->GetSelectedPS())
-        if (PS* member = GetPSInTree(edited, index))
+        if (PS* member = PS::GetPSInTree(edited, index))
             scene->mSelectedChildPS = member;
     scene->mPSEditViewRefresh = true;
 }

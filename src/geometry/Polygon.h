@@ -28,6 +28,9 @@ class Polygon
 public:
     // Bytes held by the polygon's buffers, with the record itself.
     int GetMemorySize() const;
+    // Makes the drawing arrays on the first call: the points, then an outer
+    // ring pushed out along the averaged edge normals that fades to clear.
+    void BuildEdgeStrip();
 
     BasicArray<VectorF> mPoints;
     BasicArray<PolygonTriangle> mTriangles;

@@ -1,29 +1,90 @@
-// A particle system, as far as the lists that own particle systems and the
-// editor's tree selection need it: an object deleted through its base, with
-// the child systems its events trigger. The particle subsystem fills it in.
+// A particle system, as far as the renderer draws it so far: its three
+// textures and meshes, its particle counts and cached bounds, its fade, its
+// child systems, and a plain particle store (centre, size, colour per slot)
+// from which the vertex builders write one quad per particle.
 #pragma once
 
-#include "foundation/DefaultMan.h"
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Color.h"
+#include "foundation/Rect.h"
+#include "foundation/Vector.h"
+#include "render/Mesh.h"
 
 namespace SLV {
+
+class Texture;
+struct GLMeshState;
 
 class PS
 {
 public:
-    PS() = default;
-    virtual ~PS();
+    PS();
+    ~PS();
     PS(const PS&) = delete;
     PS& operator=(const PS&) = delete;
 
-    // A new child system owned by this one; null when out of memory.
-    PS* AddChild();
+    // Member of the tree by index: 0 the root, then the children depth-first; null out of range.
+    static PS* GetPSInTree(PS* root, int index);
+    // Alpha factor 0..1 of a fading tree (1 when not fading).
+    static float GetFadeFactor(PS* ps);
+    static void ComputeBounds(PS* ps);
+
+    // One quad (four vertices) per drawn particle into the renderer's arrays,
+    // each sized to 4 x (live + sleeping); sinCos is the view rotation's sine
+    // and cosine. False with quads 0 without a texture or particles.
+    static bool BuildParticleQuads(PS* ps, VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t, int32_t,
+                                   int32_t, int32_t& quads, const float* sinCos, float alpha);
+    static bool BuildGlowQuads(PS* ps, VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t, int32_t,
+                               int32_t, int32_t& quads, const float* sinCos, float alpha);
+    // Indexed forms that fill a whole GPU mesh state; false when nothing is drawn.
+    static bool BuildTrailMesh(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors, BasicArray<VectorF>& uvs,
+                               BasicArray<MeshTriangle>& triangles, float alpha);
+    static bool BuildParticleMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
+                                         BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles,
+                                         float alpha);
+    static bool BuildGlowMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
+                                     BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float alpha);
+
+    // Appends one live particle to the store.
+    void AddParticle(const VectorF& position, float size, const ColorRGBA& color);
+
+    Texture* mParticleTexture = nullptr;
+    Texture* mTrailTexture = nullptr;
+    Texture* mGlowTexture = nullptr;
+    Mesh mParticleMesh;
+    Mesh mTrailMesh;
+    Mesh mGlowMesh;
+    int32_t mLiveCount = 0;
+    int32_t mSleepingCount = 0;
+    int32_t mCapacity = 0;
+    uint8_t mBuildsOwnIndices = 0;
+    RectF mBounds;
+    uint8_t mBoundsValid = 0;
+
+    // Fade: frames at which fading out (first) or in (second) started, -1 when not.
+    int32_t mFadeStartFrames[2] = {-1, -1};
+    float mFadeSpeed = 0.02f;
+    // The scene's frame count as last given to the tree's root.
+    int32_t mSceneFrame = 0;
 
     PS* mParent = nullptr;
-    DefaultMan<PS> mChildren;
-};
+    BasicArray<PS*> mChildren;   // owned
 
-// Member of a tree by index: 0 the root, then the children depth-first;
-// null when out of range.
-PS* GetPSInTree(PS* root, int index);
+    // Particle store, one entry per live or sleeping particle.
+    BasicArray<VectorF> mPositions;
+    BasicArray<float> mSizes;
+    BasicArray<ColorRGBA> mColors;
+    float mGlowScale = 2.0f;
+
+private:
+    // Quads of the given texture with sizes scaled by sizeScale; the store's
+    // shortest column bounds what is written.
+    int32_t WriteQuads(const Texture* texture, float sizeScale, VectorF* positions, ColorRGBA* colors, VectorF* uvs,
+                       const float* sinCos, float alpha) const;
+    bool FillIndexed(const Texture* texture, float sizeScale, GLMeshState& state, float alpha) const;
+    int32_t GetDrawnCount() const;
+};
 
 }  // namespace SLV

@@ -1,5 +1,5 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   PSList.cpp
-  PSTree.cpp
+  PS.cpp
 )

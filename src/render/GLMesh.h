@@ -15,6 +15,7 @@
 
 namespace SLV {
 
+class Mesh;
 struct GLTexture;
 
 // Streams of a mesh state, in the order of their changed flags.
@@ -59,6 +60,13 @@ struct GLMeshState
     GLMeshState(const GLMeshState&) = delete;
     GLMeshState& operator=(const GLMeshState&) = delete;
 
+    // Copies what the mesh's changed flags mark, and its draw parameters;
+    // clears the mesh's flags.
+    void CopyFromMesh(Mesh& mesh);
+    // Positions (and colours when the counts match) for line drawing; false
+    // when the mesh has no positions or its colour count is larger.
+    bool CopyPositionsFromMesh(Mesh& mesh);
+    void CopyDrawParams(const Mesh& mesh);
     // Triangles for n quads of four vertices each; false when already made for n.
     bool SetQuadIndices(int n);
     // Called on the render state: takes over every changed stream of recorded.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "foundation/Rect.h"
+
 namespace SLV {
 
 // Three vertex indices in drawing order.
@@ -18,6 +20,15 @@ struct Vector3F
     float mX;
     float mY;
     float mZ;
+};
+
+// One culling cell of a mesh: a run of consecutive triangles and their bounds.
+struct MeshRange
+{
+    RectF mBounds;
+    int32_t mFirst;
+    int32_t mCount;
+    int32_t mFill;   // scratch while the cells are built, 0 otherwise
 };
 
 }  // namespace SLV

@@ -31,8 +31,11 @@ struct SDL_Window;
 
 namespace SLV {
 
+class Mesh;
+class PS;
 class Scene;
 class SLVGame;
+class Texture;
 
 class Renderer
 {
@@ -93,6 +96,45 @@ public:
     RenderTexture* CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow);
     void DeleteRenderTexture(RenderTexture* target);
     void ResizeRenderTextures(const VectorI& size);
+
+    // Drawing operations: each records into mCurrentCom (run at once in instant mode).
+    // View and visibility; the culling rectangle is (left, top) to (right, bottom).
+    void SetView(const RectF& view, float rotation, const RectF& cull);
+    void SetViewRect(const RectF& rect);
+    void SetViewFromLayer(Scene* scene);
+    bool IsVisible(const RectF& rect) const;
+
+    // Meshes. The GLMesh of a mesh is made on its first draw.
+    GLMesh* GetGLMesh(Mesh* mesh);
+    bool PrepareMesh(Mesh* mesh, bool positionsOnly);
+    void PrepareGLMesh(GLMesh* glMesh, Mesh* mesh);
+    // Culls the mesh and then each of its ranges; adjacent visible ranges draw as one.
+    // A blend mode below 0 keeps the mesh's own (10 with the additive fallback).
+    bool DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool useColor, bool additiveFallback,
+                  int blendMode);
+    bool DrawMesh(Mesh* mesh);
+    // The alpha is applied only when it is not 255.
+    bool DrawMesh(Mesh* mesh, uint8_t alpha);
+    bool DrawMesh(Mesh* mesh, const ColorRGBA& color);
+    bool DrawMeshLightMapRender(RenderTexture* target, Mesh* mesh);
+    bool DrawMeshDiscoveryRender(RenderTexture* target, Mesh* mesh);
+    bool DrawMeshScreenshotRender(RenderTexture* target, Mesh* mesh);
+    // The mesh's positions as lines, without its triangles.
+    bool DrawMeshVBO(Mesh* mesh);
+    bool DrawMeshVBOTinted(Mesh* mesh, const ColorRGBA& color);
+
+    // Particle systems; the alpha scale multiplies the system's fade factor.
+    bool DrawPSParticles(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSGlow(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSTrails(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSParticlesIndexed(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSGlowIndexed(PS* ps, bool secondPass, bool additive, float alphaScale);
+
+    // Textures: creates the GPU record on first use and uploads changed pixels.
+    bool UpdateTexture(Texture* texture);
+    // Deletes the texture manager's pending GPU textures at once (instant mode).
+    void DeleteReleasedTexturesNow();
+    bool ScissorOff();
 
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;

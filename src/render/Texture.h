@@ -55,6 +55,9 @@ public:
     ColorRGBA GetColorAt(VectorF uv) const;
     // UV rectangle (min, max) of cell (column, row) of a grid; (0, 0) is the top-left cell.
     RectF GetFrameUV(int column, int row, int columns, int rows) const;
+    // Source size and GPU size in pixels.
+    VectorF GetSizeF() const { return mSourceSize.GetVectorF(); }
+    VectorF GetGPUSizeF() const { return mGPUSize.GetVectorF(); }
     // x, y are picture pixels with y from the top.
     VectorF PixelToUV(float x, float y) const;
     VectorF PixelToFrameUV(float x, float y) const;

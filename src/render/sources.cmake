@@ -23,4 +23,14 @@ set(SOURCES
   RendererShaders.cpp
   VertexBuffer.cpp
   WorldDraw.cpp
+  GLMeshCopy.cpp
+  Mesh.cpp
+  MeshCells.cpp
+  MeshLines.cpp
+  MeshPanels.cpp
+  MeshPolygon.cpp
+  MeshQuads.cpp
+  MeshText.cpp
+  RendererDraw.cpp
+  RendererParticles.cpp
 )

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "foundation/Vector.h"
+
 namespace SLV {
 
 class UIView;
@@ -13,6 +15,9 @@ public:
     // Which part of the frame is under the mouse, for the cursor choice.
     enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
     enum Edge { Left, Top, Right, Bottom };
+
+    // Left and top, where world drawing places the window's frame.
+    VectorI GetPosition() const { return {mLeft, mTop}; }
 
     UIView* mView = nullptr;  // null while the window has no live view
     // Placement in main-window pixels.

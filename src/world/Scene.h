@@ -14,6 +14,7 @@
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
 #include "world/DayLightAnim.h"
+#include "world/LayerList.h"
 
 namespace SLV {
 
@@ -111,6 +112,7 @@ public:
     ColorRGBA mFadeColor;
     float mFadeElapsed = 0.0f;
     float mFadeDuration = 0.0f;
+    LayerList mLayers;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

@@ -4,6 +4,7 @@ set(SOURCES
   PictureShape.cpp
   QuadTree.cpp
   Scene.cpp
+  FourBezier.cpp
   SceneUserTags.cpp
   ShapeParams.cpp
   TexturePixelCache.cpp

@@ -91,11 +91,16 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 {
     // root: a (a1, a2), b
     PS root;
-    PS* a = root.AddChild();
-    PS* a1 = a->AddChild();
-    PS* a2 = a->AddChild();
-    PS* b = root.AddChild();
-    ASSERT_TRUE(a && a1 && a2 && b);
+    auto addChild = [](PS* parent) {
+        PS* child = new PS;
+        child->mParent = parent;
+        parent->mChildren.Add(child);
+        return child;
+    };
+    PS* a = addChild(&root);
+    PS* a1 = addChild(a);
+    PS* a2 = addChild(a);
+    PS* b = addChild(&root);
     Scene& scene = *mGame.mCurrentScene;
 
     // Without a system being edited only the view is refreshed.

@@ -16,4 +16,11 @@ set(SOURCES
   ShaderProgramsTest.cpp
   TextureUploadTest.cpp
   TsanSuppressions.cpp
+  MeshFixtures.cpp
+  MeshTest.cpp
+  MeshShapesTest.cpp
+  MeshTextTest.cpp
+  MeshLinesTest.cpp
+  RendererDrawTest.cpp
+  RenderDemoTest.cpp
 )

@@ -1,0 +1,115 @@
+// Meshes made from a polygon's arrays: terrain pictures and body drawings.
+#include <cmath>
+#include <cstring>
+
+#include "foundation/Angle.h"
+#include "foundation/VectorStream.h"
+#include "geometry/Polygon.h"
+#include "render/Mesh.h"
+#include "render/detail/MeshArrays.h"
+
+namespace SLV {
+
+namespace {
+
+const ColorRGBA OpaqueWhite{255, 255, 255, 255};
+
+static_assert(sizeof(PolygonTriangle) == sizeof(MeshTriangle));
+
+// Polygons come from files: triangles naming points that do not exist are left out.
+void CopyTriangles(BasicArray<MeshTriangle>& dst, const BasicArray<PolygonTriangle>& src, int pointCount)
+{
+    detail::EmptyWithCapacity(dst, src.count, false);
+    for (int i = 0; i < src.count; ++i)
+    {
+        const PolygonTriangle& t = src.data[i];
+        if (t.mA >= 0 && t.mB >= 0 && t.mC >= 0 && t.mA < pointCount && t.mB < pointCount && t.mC < pointCount)
+            dst.Add({t.mA, t.mB, t.mC});
+    }
+}
+
+}  // namespace
+
+bool Mesh::SetFromPolygon(const Polygon& polygon, Texture* texture)
+{
+    mPrimitive = PrimitiveTriangles;
+    mBlendMode = 0;
+    mColor = ColorRGBA(255, 255, 255, 0);
+    SetTexture(texture);
+    mWrapU = mWrapV = 1;
+    mUse3D = false;
+    detail::CopyElements(mVertices, polygon.mPoints, true);
+    CopyTriangles(mTriangles, polygon.mTriangles, polygon.mPoints.count);
+    detail::CopyElements(mUVs, polygon.mTexCoords, true);
+    detail::SizeTo(mColors, mVertices.count, false);
+    for (int i = 0; i < mColors.count; ++i)
+        mColors.data[i] = OpaqueWhite;
+    mColors2.Free();
+    ComputeBounds();
+    mRanges.count = 0;
+    mVerticesChanged = true;
+    mTrianglesChanged = true;
+    return true;
+}
+
+bool Mesh::SetFromPolygonWithUVs(const BasicArray<VectorF>& uvs, const BasicArray<ColorRGBA>& colors,
+                                 Texture* texture, const Polygon& polygon, const VectorF& scale,
+                                 const VectorF& position)
+{
+    mPrimitive = PrimitiveTriangles;
+    mBlendMode = 0;
+    mColor = ColorRGBA(255, 255, 255, 0);
+    SetTexture(texture);
+    mWrapU = mWrapV = 1;
+    mUse3D = false;
+    detail::CopyElements(mVertices, polygon.mPoints, true);
+    CopyTriangles(mTriangles, polygon.mTriangles, polygon.mPoints.count);
+    detail::CopyElements(mUVs, uvs, true);
+    if (colors.count > 0)
+        detail::CopyElements(mColors, colors, false);
+    else
+        mColors.count = 0;
+    mColors2.Free();
+    if (!(scale == VectorF(1.0f, 1.0f)))
+        ActiveVectorStream->MulVector(scale, mVertices.data, mVertices.count);
+    ActiveVectorStream->AddVector(position, mVertices.data, mVertices.count);
+    ComputeBounds();
+    mRanges.count = 0;
+    mVerticesChanged = true;
+    mTrianglesChanged = true;
+    return true;
+}
+
+bool Mesh::SetFromPolygonStrip(Texture* texture, Polygon& polygon, const VectorF& scale, const VectorF& position,
+                               float angle, const ColorRGBA& color, float alphaFactor)
+{
+    mPrimitive = PrimitiveTriangles;
+    mBlendMode = 0;
+    mColor = color;
+    SetTexture(texture);
+    // Clamp to border: the picture does not repeat beyond the outline.
+    mWrapU = mWrapV = 2;
+    mUse3D = false;
+
+    polygon.BuildEdgeStrip();
+    detail::CopyElements(mVertices, polygon.mDrawVertices, true);
+    CopyTriangles(mTriangles, polygon.mDrawTriangles, polygon.mDrawVertices.count);
+    detail::CopyElements(mUVs, polygon.mDrawUVs, true);
+    detail::CopyElements(mColors, polygon.mDrawColors, false);
+    detail::CopyElements(mColors2, polygon.mDrawColors2, false);
+
+    if (alphaFactor < 1.0f)
+    {
+        const int f = alphaFactor > 0.0f ? int(std::lround(alphaFactor * 255.0f)) : 0;
+        for (int i = 0; i < mColors.count; ++i)
+            mColors.data[i].mAlpha = uint8_t((f * mColors.data[i].mAlpha) >> 8);
+    }
+    const int n = mVertices.count;
+    if (!(scale == VectorF(1.0f, 1.0f)))
+        ActiveVectorStream->MulVector(scale, mVertices.data, n);
+    ActiveVectorStream->RotateTranslate(mVertices.data, n, Angle::FromRadians(angle), position);
+    FinishSingleRange();
+    return true;
+}
+
+}  // namespace SLV

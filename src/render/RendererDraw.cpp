@@ -1,0 +1,328 @@
+// The renderer's recording operations for meshes, views and textures: the
+// layer between the things drawn and the command set. A mesh is culled as a
+// whole and then range by range; consecutive visible ranges are merged into
+// one draw, so a large terrain mesh costs one draw per visible stretch.
+#include <cmath>
+
+#include "render/Mesh.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+int PositionCount(const Mesh& mesh)
+{
+    return mesh.mUse3D ? mesh.mVertices3D.count : mesh.mVertices.count;
+}
+
+}  // namespace
+
+void Renderer::SetView(const RectF& view, float rotation, const RectF& cull)
+{
+    mViewRect = view;
+    mViewRotation = rotation;
+    mViewSin = std::sin(rotation);
+    mViewCos = std::cos(rotation);
+    mCullRect = cull;
+    mCurrentCom->SetView(view, rotation, 0.0f, 0.0f);
+}
+
+void Renderer::SetViewRect(const RectF& rect)
+{
+    mViewRect = rect;
+    mCullRect = rect;
+    mViewRotation = 0.0f;
+    mViewSin = 0.0f;
+    mViewCos = 1.0f;
+    mCurrentCom->SetView(rect, 0.0f, 0.0f, 0.0f);
+}
+
+void Renderer::SetViewFromLayer(Scene* scene)
+{
+    if (!scene)
+        return;
+    const LayerList& layers = scene->mLayers;
+    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.mCount <= 0)
+        return;
+    const int position = -layers.mCurrent;
+    if (position >= layers.mLayers.count || position >= layers.mCount)
+        return;
+    const Layer* layer = layers.mLayers.data[position];
+    if (!layer)
+        return;
+    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+}
+
+bool Renderer::IsVisible(const RectF& rect) const
+{
+    return mCullRect.mP2.mX >= rect.mP1.mX && mCullRect.mP1.mX <= rect.mP2.mX && mCullRect.mP2.mY >= rect.mP1.mY &&
+           mCullRect.mP1.mY <= rect.mP2.mY;
+}
+
+GLMesh* Renderer::GetGLMesh(Mesh* mesh)
+{
+    if (!mesh)
+        return nullptr;
+    if (!mesh->mGLMeshHandle)
+        mesh->mGLMeshHandle = CreateGLMesh();
+    return mesh->mGLMeshHandle ? mesh->mGLMeshHandle->mMesh : nullptr;
+}
+
+bool Renderer::PrepareMesh(Mesh* mesh, bool positionsOnly)
+{
+    GLMesh* glMesh = GetGLMesh(mesh);
+    if (!glMesh)
+        return false;
+    if (positionsOnly)
+    {
+        if (!glMesh->mRecorded.CopyPositionsFromMesh(*mesh))
+            return false;
+    }
+    else
+        glMesh->mRecorded.CopyFromMesh(*mesh);
+    TouchMesh(glMesh);
+    return true;
+}
+
+void Renderer::PrepareGLMesh(GLMesh* glMesh, Mesh* mesh)
+{
+    if (!glMesh || !mesh)
+        return;
+    glMesh->mRecorded.CopyDrawParams(*mesh);
+    TouchMesh(glMesh);
+}
+
+bool Renderer::DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool useColor, bool additiveFallback,
+                        int blendMode)
+{
+    GLRenderCom& com = *mCurrentCom;
+    if (com.mTintEnabled && com.GetTintColor().mAlpha == 0)
+        return false;
+    if (!mesh || PositionCount(*mesh) <= 0 || mesh->mTriangles.count <= 0)
+        return false;
+    GLMesh* glMesh = GetGLMesh(mesh);
+    if (!glMesh || !IsVisible(mesh->mBounds))
+        return false;
+
+    auto prepare = [&]() {
+        if (!PrepareMesh(mesh, false))
+            return false;
+        com.BindMesh(glMesh);
+        if (useColor)
+            com.SetVertexColor(color);
+        if (blendMode >= 0)
+            com.SetBlendMode(blendMode);
+        else if (additiveFallback)
+            com.SetBlendMode(10);
+        return true;
+    };
+
+    if (mesh->mRanges.count == 1)
+    {
+        if (prepare())
+            com.DrawMesh(glMesh, wireframe);
+        return true;
+    }
+
+    bool prepared = false;
+    bool ready = false;
+    bool open = false;
+    int32_t runFirst = 0;
+    int32_t runCount = 0;
+    auto close = [&]() {
+        if (open && runCount > 0)
+        {
+            if (!prepared)
+            {
+                prepared = true;
+                ready = prepare();
+            }
+            if (ready)
+            {
+                const GLMeshState& state = glMesh->mRecorded;
+                DrawMeshRangePayload payload{};
+                payload.mPrimitive = state.mPrimitive;
+                payload.mVertexCount = state.GetVertexCount();
+                payload.mFirstIndex = 3 * runFirst;
+                payload.mIndexCount = 3 * runCount;
+                payload.mWireframe = wireframe ? 1 : 0;
+                payload.mMesh = glMesh;
+                com.RecordPayload(RenderCommandType::DrawMeshRange, &payload, sizeof(payload));
+            }
+        }
+        open = false;
+        runCount = 0;
+    };
+    for (int i = 0; i < mesh->mRanges.count; ++i)
+    {
+        const MeshRange& range = mesh->mRanges.data[i];
+        if (!IsVisible(range.mBounds))
+        {
+            close();
+            continue;
+        }
+        if (!open)
+        {
+            open = true;
+            runFirst = range.mFirst;
+            runCount = range.mCount;
+        }
+        else
+            runCount += range.mCount;
+    }
+    close();
+    return true;
+}
+
+bool Renderer::DrawMesh(Mesh* mesh)
+{
+    return DrawMesh(mesh, false, ColorRGBA(255, 255, 255, 255), false, false, -1);
+}
+
+bool Renderer::DrawMesh(Mesh* mesh, uint8_t alpha)
+{
+    return DrawMesh(mesh, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, -1);
+}
+
+bool Renderer::DrawMesh(Mesh* mesh, const ColorRGBA& color)
+{
+    return DrawMesh(mesh, false, color, true, false, -1);
+}
+
+namespace {
+
+bool DrawWithProgram(Renderer& renderer, RenderTexture* target, Mesh* mesh, int32_t program)
+{
+    if (!target || !mesh || PositionCount(*mesh) <= 0 || mesh->mTriangles.count <= 0)
+        return false;
+    if (!renderer.PrepareMesh(mesh, false))
+        return false;
+    GLMesh* glMesh = mesh->mGLMeshHandle->mMesh;
+    renderer.mCurrentCom->BindMeshWithProgram(glMesh, program, target);
+    renderer.mCurrentCom->DrawMesh(glMesh, false);
+    return true;
+}
+
+bool DrawPositions(Renderer& renderer, Mesh* mesh, const ColorRGBA* tint)
+{
+    if (!mesh)
+        return false;
+    const int positions = PositionCount(*mesh);
+    if (positions <= 0 || !renderer.IsVisible(mesh->mBounds) || !renderer.PrepareMesh(mesh, true))
+        return false;
+    GLMesh* glMesh = renderer.GetGLMesh(mesh);
+    if (!glMesh)
+        return false;
+    GLRenderCom& com = *renderer.mCurrentCom;
+    const bool tintWas = com.mTintEnabled != 0;
+    if (tint)
+    {
+        if (!tintWas)
+            com.SetTintEnabled(true);
+        com.SetTintColor(*tint);
+    }
+    com.BindMesh(glMesh);
+    DrawArraysWireframePayload payload{};
+    payload.mPrimitive = mesh->mPrimitive;
+    payload.mFirst = 0;
+    payload.mCount = positions;
+    payload.mColor = int32_t(mesh->mColor.GetUInt32());
+    payload.mOne = 1;
+    com.RecordPayload(RenderCommandType::DrawArraysWireframe, &payload, sizeof(payload));
+    if (tint && (com.mTintEnabled != 0) != tintWas)
+        com.SetTintEnabled(tintWas);
+    return true;
+}
+
+}  // namespace
+
+bool Renderer::DrawMeshLightMapRender(RenderTexture* target, Mesh* mesh)
+{
+    return DrawWithProgram(*this, target, mesh, ProgramLightMapRender);
+}
+
+bool Renderer::DrawMeshDiscoveryRender(RenderTexture* target, Mesh* mesh)
+{
+    return DrawWithProgram(*this, target, mesh, ProgramDiscoveryMapRender);
+}
+
+bool Renderer::DrawMeshScreenshotRender(RenderTexture* target, Mesh* mesh)
+{
+    return DrawWithProgram(*this, target, mesh, ProgramScreenshotRender);
+}
+
+bool Renderer::DrawMeshVBO(Mesh* mesh)
+{
+    return DrawPositions(*this, mesh, nullptr);
+}
+
+bool Renderer::DrawMeshVBOTinted(Mesh* mesh, const ColorRGBA& color)
+{
+    return DrawPositions(*this, mesh, &color);
+}
+
+bool Renderer::UpdateTexture(Texture* texture)
+{
+    if (!texture)
+        return false;
+    auto createRecord = [&]() {
+        GLTexture* record = mGLTextures.AddNew();
+        if (!record)
+            return false;
+        record->mTexture = texture;
+        record->mDepth = texture->mDepthStencil;
+        texture->mGLTexture = record;
+        texture->mGPUStale = 1;
+        return true;
+    };
+    if (texture->mDynamic)
+    {
+        if (!texture->mGLTexture && !createRecord())
+            return false;
+        // One upload: a texture that cannot give its pixels stays stale for a later try.
+        if (texture->mGPUStale)
+            mCurrentCom->UploadTexture(texture->mGLTexture, texture->mGPUState == 3);
+        return true;
+    }
+    const bool changed = texture->mPixelsChanged != 0;
+    texture->mPixelsChanged = 0;
+    if (!texture->mGLTexture)
+    {
+        if (!createRecord())
+            return false;
+        mCurrentCom->UploadTexture(texture->mGLTexture, true);
+    }
+    else if (changed)
+        mCurrentCom->UploadTexture(texture->mGLTexture, true);
+    return true;
+}
+
+void Renderer::DeleteReleasedTexturesNow()
+{
+    if (!gTextureMan)
+        return;
+    while (GLTexture* record = gTextureMan->PopGpuDeletion())
+    {
+        mCurrentCom->DeleteTexture(record->mName);
+        if (record->mDepthName)
+            mCurrentCom->DeleteTexture(record->mDepthName);
+        for (int i = 0; i < mGLTextures.count; ++i)
+            if (mGLTextures.data[i] == record)
+            {
+                mGLTextures.Delete(i);
+                break;
+            }
+    }
+}
+
+bool Renderer::ScissorOff()
+{
+    mCurrentCom->SetScissor(0, 0, 0, 0);
+    return true;
+}
+
+}  // namespace SLV

@@ -1,0 +1,197 @@
+// Makes the edit-window skin shipped as
+// data/Textures/Editor/EditWindowFrameStuff.png, a 128 x 32 picture whose
+// pieces lie where the window frame builder cuts them (pixels, y from the top):
+//
+//   title bar            x 0..19,  y 0..18  (left corner, stretched middle, right corner)
+//   left / right edge    x 20..25 / 24..29, y 0..17 (stretched downwards)
+//   bottom corners       x 30..35 / 34..39, y 0..5  (also the top corners without a title bar, mirrored)
+//   bottom edge          x 41..49, y 0..5
+//   buttons              close x 53..68, second x 70..84, first x 86..100, y 1..15
+//
+// Every border piece is shaded by its distance to the window's outside, so
+// the pieces join up; the frame is light grey and takes the vertex colour.
+//
+//   make_skin <data folder>
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 128;
+constexpr int Height = 32;
+
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+
+const Rgba Clear{0, 0, 0, 0};
+const Rgba Outer{70, 72, 80, 255};
+const Rgba Light{238, 239, 243, 255};
+const Rgba Body{205, 207, 214, 255};
+const Rgba Inner{130, 132, 140, 255};
+const Rgba Glyph{45, 47, 55, 255};
+
+class Canvas
+{
+public:
+    Canvas() : mPixels(size_t(Width) * Height, Clear) {}
+    void Set(int x, int y, Rgba c)
+    {
+        if (x >= 0 && x < Width && y >= 0 && y < Height)
+            mPixels[size_t(y) * Width + x] = c;
+    }
+    const std::vector<Rgba>& Pixels() const { return mPixels; }
+
+private:
+    std::vector<Rgba> mPixels;
+};
+
+// Border shading by distance to the outside: outer line, highlight, body, inner line.
+Rgba Band(int distance)
+{
+    static const Rgba bands[5] = {Outer, Light, Body, Body, Inner};
+    return bands[std::clamp(distance, 0, 4)];
+}
+
+Rgba TitleFill(int y)
+{
+    const float t = float(y - 1) / 15.0f;
+    auto mix = [t](int a, int b) { return uint8_t(float(a) + (float(b) - float(a)) * t); };
+    return {mix(228, 186), mix(229, 188), mix(234, 196), 255};
+}
+
+void DrawTitleBar(Canvas& c)
+{
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 20; ++x)
+        {
+            Rgba p = TitleFill(y);
+            if (y == 0 || x == 0 || x == 18)
+                p = Outer;
+            else if (y == 1 || x == 1)
+                p = Light;
+            else if (y == 17)
+                p = Inner;
+            if (x == 19)
+                p = c.Pixels()[size_t(y) * Width + 18];   // filter guard: a copy of the last column
+            c.Set(x, y, p);
+        }
+    // Rounded top corners.
+    for (int x : {0, 18})
+        c.Set(x, 0, Clear);
+    c.Set(1, 0, Clear);
+    c.Set(17, 0, Clear);
+    c.Set(0, 1, Clear);
+    c.Set(18, 1, Clear);
+}
+
+void DrawBorders(Canvas& c)
+{
+    for (int y = 0; y < 18; ++y)
+    {
+        for (int x = 20; x <= 24; ++x)
+            c.Set(x, y, Band(x - 20));
+        for (int x = 25; x <= 28; ++x)
+            c.Set(x, y, Band(28 - x));
+        c.Set(29, y, Outer);
+    }
+    for (int y = 0; y < 6; ++y)
+    {
+        const int fromBottom = 4 - std::min(y, 4);
+        for (int x = 30; x <= 34; ++x)
+            c.Set(x, y, Band(std::min(x - 30, fromBottom)));
+        for (int x = 35; x <= 38; ++x)
+            c.Set(x, y, Band(std::min(38 - x, fromBottom)));
+        c.Set(39, y, Band(fromBottom));
+        for (int x = 40; x <= 49; ++x)
+            c.Set(x, y, Band(fromBottom));
+    }
+    // Rounded outer corners.
+    c.Set(30, 4, Clear);
+    c.Set(38, 4, Clear);
+    c.Set(30, 5, Clear);
+    c.Set(38, 5, Clear);
+}
+
+// A button face with a dark rim; the glyph is drawn by the caller.
+void DrawButton(Canvas& c, int left, int right)
+{
+    for (int y = 1; y < 15; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const bool rim = y == 1 || y == 14 || x == left || x == right - 1;
+            const bool corner = (y == 1 || y == 14) && (x == left || x == right - 1);
+            c.Set(x, y, corner ? Clear : rim ? Outer : TitleFill(y));
+        }
+}
+
+void DrawButtons(Canvas& c)
+{
+    // Close: a cross.
+    DrawButton(c, 53, 68);
+    for (int i = 0; i < 7; ++i)
+    {
+        for (int t = 0; t < 2; ++t)
+        {
+            c.Set(57 + i + t, 4 + i, Glyph);
+            c.Set(63 - i + t, 4 + i, Glyph);
+        }
+    }
+    // Second: a window outline.
+    DrawButton(c, 70, 84);
+    for (int x = 73; x <= 80; ++x)
+    {
+        c.Set(x, 4, Glyph);
+        c.Set(x, 5, Glyph);
+        c.Set(x, 11, Glyph);
+    }
+    for (int y = 4; y <= 11; ++y)
+    {
+        c.Set(73, y, Glyph);
+        c.Set(80, y, Glyph);
+    }
+    // First: a bar.
+    DrawButton(c, 86, 100);
+    for (int x = 89; x <= 96; ++x)
+    {
+        c.Set(x, 10, Glyph);
+        c.Set(x, 11, Glyph);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: make_skin <data folder>\n");
+        return 2;
+    }
+    Canvas canvas;
+    DrawTitleBar(canvas);
+    DrawBorders(canvas);
+    DrawButtons(canvas);
+    // Loading trims a picture to its non-clear pixels; one nearly clear pixel
+    // in the far corner keeps the skin at its full size.
+    canvas.Set(Width - 1, Height - 1, {255, 255, 255, 1});
+
+    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Textures" / "Editor";
+    std::filesystem::create_directories(folder);
+    const std::string out = (folder / "EditWindowFrameStuff.png").string();
+    if (!stbi_write_png(out.c_str(), Width, Height, 4, canvas.Pixels().data(), Width * 4))
+    {
+        std::fprintf(stderr, "make_skin: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
