@@ -27,7 +27,16 @@ void Renderer::DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16stri
     com.ResetState();
     com.SetRenderTargetDefault();
     com.SetViewport(0, 0, mWidth, mHeight);
-    com.Clear(closing ? ClosingColor : game && scene == &game->mLoadingScene ? LoadingColor : SceneColor);
+    const bool loading = game && scene == &game->mLoadingScene;
+    com.Clear(closing ? ClosingColor : loading ? LoadingColor : SceneColor);
+    if (loading && !closing)
+    {
+        // The loading screen's texts are laid out in window pixels.
+        Mesh& texts = scene->mLoadingScreenMesh;
+        SetViewRect(RectF(0.0f, 0.0f, float(mWidth), float(mHeight)));
+        UpdateTexture(texts.mTexture);
+        DrawMesh(&texts);
+    }
     com.SwapBuffers(mWindow);
     EndFrame(std::move(text));
 }

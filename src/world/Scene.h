@@ -12,6 +12,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "gameplay/Controller.h"
+#include "render/Mesh.h"
 #include "script/LuaMan.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
@@ -119,6 +120,8 @@ public:
     std::string mLoadingTitle;
     std::string mLoadingStage;
     std::string mLoadingNotice;
+    Mesh mLoadingScreenMesh;  // the texts in window pixels
+    bool mLoadingFontTried = false;
     int32_t mLoadingFadeCounter = 0;
     float mLoadingFade = -1.0f;
     bool mLoadingFading = false;

@@ -1,15 +1,21 @@
 #include "Fixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/InputMan.h"
 #include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
+
+extern char** environ;
 
 namespace SLV::test {
 
@@ -77,6 +83,99 @@ std::string TempDataFolder::ReadFile(const std::string& name) const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool RunInPrivateCopy(const std::string& filter)
+{
+    TempDataFolder folder;
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    std::string native = win::NativePath(ResolvePath(folder.DrivePath()));
+    std::string copy = native + "/" + self.filename().string();
+    std::error_code ec;
+    fs::create_hard_link(self, copy, ec);
+    if (ec && !fs::copy_file(self, copy, ec))
+        return false;
+    std::string report = native + "/report.xml";
+    std::string filterArg = "--gtest_filter=" + filter;
+    std::string disabledArg = "--gtest_also_run_disabled_tests";
+    std::string reportArg = "--gtest_output=xml:" + report;
+    char* argv[] = {copy.data(), filterArg.data(), disabledArg.data(), reportArg.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, copy.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    // A filter that matches nothing passes too: make sure something ran.
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t at = text.find(" tests=\"");
+    return at != std::string::npos && std::atoi(text.c_str() + at + 8) > 0;
+}
+
+std::vector<std::string> ReadEngineLog()
+{
+    std::ifstream in(win::NativePath(ResolvePath(GetLogFilePath())), std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<std::string>& CreationLines()
+{
+    static const std::vector<std::string> lines = {
+        "Creating SLVLogger",     "Creating SLVOptions",       "Creating UserConfig",
+        "Creating ThreadPool",    "Creating DropFiles",        "Creating InputMan",
+        "Creating LuaPresetMan",  "Creating LuaClassMan",      "Creating LuaMan",
+        "Creating PictureMan",    "Creating TextureMan",       "Creating MaterialMan",
+        "Creating BlueprintLib",  "Creating WorkshopBPLib",    "Creating DownloadedBPLib",
+        "Creating SceneBPLib",    "Creating SceneLib",         "Creating WorkshopSceneLib",
+        "Creating DownloadedSceneLib", "Creating SceneFragmentLib", "Creating Renderer",
+        "Creating AudioLib",      "Creating SoundLib",         "Creating SoundMan",
+        "Creating VideoMan",      "Creating Steam",            "Creating PSLib",
+        "Creating MaterialPSLib", "Creating Coherent UI",      "Creating SLVGame",
+    };
+    return lines;
+}
+
+// Not the reverse of creation: the Steam service and the video front go right
+// after the game, the HTML UI before the renderer, and the eight libraries in
+// an order of their own.
+const std::vector<std::string>& ShutDownLines()
+{
+    static const std::vector<std::string> lines = {
+        "Stopping engine files watchers", "Deleting SLVGame",         "Deleting Steam",
+        "Deleting VideoMan",              "Deleting MaterialPSLib",   "Deleting PSLib",
+        "Deleting SoundMan",              "Deleting SoundLib",        "Deleting AudioLib",
+        "Deleting Coherent UI",           "Deleting Renderer",        "Deleting SceneLib",
+        "Deleting WorkshopSceneLib",      "Deleting SceneFragmentLib", "Deleting BlueprintLib",
+        "Deleting WorkshopBPLib",         "Deleting DownloadedBPLib", "Deleting SceneBPLib",
+        "Deleting DownloadedSceneLib",    "Deleting LuaMan",          "Deleting LuaClassMan",
+        "Deleting LuaPresetMan",          "Deleting InputMan",        "Deleting MaterialMan",
+        "Deleting TextureMan",            "Deleting PictureMan",      "Deleting DropFiles",
+        "Deleting SLVOptions",            "Deleting UserConfig",      "Deleting SLVLogger",
+        "Deleting ThreadPool",
+    };
+    return lines;
+}
+
+::testing::AssertionResult LinesFollow(const std::vector<std::string>& log, const std::vector<std::string>& wanted)
+{
+    auto at = std::find(log.begin(), log.end(), wanted.front());
+    for (const std::string& line : wanted)
+    {
+        if (at == log.end() || *at != line)
+            return ::testing::AssertionFailure() << "expected \"" << line << "\", found \""
+                                                 << (at == log.end() ? "end of log" : *at) << "\"";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace SLV::test

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace SLV {
 class InputMan;
@@ -48,5 +49,20 @@ private:
     std::u16string mDrivePath;
     std::string mNative;
 };
+
+// Runs tests (a gtest filter; disabled tests included) in a copy of this test
+// program in a fresh folder, so that they have a data folder, log files and
+// marker files of their own. True when they ran and passed.
+bool RunInPrivateCopy(const std::string& filter);
+
+// The engine log's lines of the application objects' creation and shut-down.
+const std::vector<std::string>& CreationLines();
+const std::vector<std::string>& ShutDownLines();
+// True when the lines of wanted follow one another in the log, from the
+// first occurrence of the first one on.
+::testing::AssertionResult LinesFollow(const std::vector<std::string>& log, const std::vector<std::string>& wanted);
+
+// The lines of this test program's engine log.
+std::vector<std::string> ReadEngineLog();
 
 }  // namespace SLV::test

@@ -97,10 +97,6 @@ ProgramRun::ProgramRun()
     mFolder = (fs::temp_directory_path() / ("slv_program_" + std::to_string(getpid()))).string();
     fs::remove_all(mFolder);
     fs::copy(SLV_TEST_RUN_DIR, mFolder, fs::copy_options::recursive);
-    // A log left by a run in the build's own folder would be mistaken for this run's.
-    for (const auto& entry : fs::directory_iterator(mFolder))
-        if (entry.path().extension() == ".log")
-            fs::remove(entry.path());
 }
 
 ProgramRun::~ProgramRun()
@@ -116,7 +112,15 @@ ProgramRun::~ProgramRun()
 
 bool ProgramRun::Start(const std::vector<std::string>& arguments)
 {
-    std::string command = "echo \"$DISPLAY\" > display.txt; exec ./solvane";
+    // A folder may be started more than once; nothing of the last run may be mistaken for this one's.
+    mDisplay.clear();
+    for (const auto& entry : fs::directory_iterator(mFolder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".log" || name == "display.txt" || name == "pid.txt")
+            fs::remove(entry.path());
+    }
+    std::string command = "echo \"$DISPLAY\" > display.txt; echo $$ > pid.txt; exec ./solvane";
     for (size_t i = 0; i < arguments.size(); ++i)
         command += " \"$" + std::to_string(i + 1) + "\"";
     std::vector<std::string> argv = {"xvfb-run", "-a", "-f", mFolder + "/xauth", "-s", "-screen 0 1280x800x24",
@@ -216,6 +220,23 @@ bool ProgramRun::CloseWindow(const std::string& title)
     }
     x.closeDisplay(display);
     return window != 0;
+}
+
+bool ProgramRun::Signal(int signal)
+{
+    // The shell wrote its own id and then became the program.
+    int pid = std::atoi(ReadText(mFolder + "/pid.txt").c_str());
+    return pid > 0 && kill(pid, signal) == 0;
+}
+
+bool ProgramRun::Pause()
+{
+    return Signal(SIGSTOP);
+}
+
+bool ProgramRun::Resume()
+{
+    return Signal(SIGCONT);
 }
 
 int ProgramRun::Wait(double seconds)

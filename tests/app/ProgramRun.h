@@ -30,6 +30,10 @@ public:
     // Sends WM_DELETE_WINDOW to the top-level window of that title, as a
     // window manager's close button does.
     bool CloseWindow(const std::string& title);
+    // Stops and continues the program itself (not its X server), so that
+    // what it last drew stays on the display.
+    bool Pause();
+    bool Resume();
     // Waits for the end of the run; the program's exit status, or -1 after the timeout.
     int Wait(double seconds);
 
@@ -38,6 +42,7 @@ public:
 
 private:
     bool ReadDisplay();
+    bool Signal(int signal);
 
     std::string mFolder;
     std::string mDisplay;

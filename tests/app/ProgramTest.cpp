@@ -1,16 +1,29 @@
+#include "Fixtures.h"
 #include "ProgramRun.h"
+
+#include "app/UserConfig.h"
+#include "foundation/File.h"
+#include "foundation/Strings.h"
+#include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+using namespace SLV;
 using namespace SLV::test;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // True when the lines appear in this order (other lines may come between).
+// A wanted line ending in a blank matches every line starting with it.
 ::testing::AssertionResult InOrder(const std::vector<std::string>& log, const std::vector<std::string>& wanted)
 {
     auto at = log.begin();
@@ -23,6 +36,52 @@ namespace {
         ++at;
     }
     return ::testing::AssertionSuccess();
+}
+
+bool Contains(const std::vector<std::string>& log, const std::string& line)
+{
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The creation lines come as one block, and a clean quit ends the log with
+// the shut-down lines and nothing else (no leaked script handle).
+void ExpectCreationAndShutDown(const std::vector<std::string>& log)
+{
+    auto creation = std::find(log.begin(), log.end(), "App objects initialization...");
+    ASSERT_NE(creation, log.end());
+    auto settings = std::find(creation, log.end(), "Loading Settings");
+    EXPECT_EQ(std::vector<std::string>(creation + 1, settings), CreationLines());
+    auto shutDown = std::find(log.begin(), log.end(), ShutDownLines().front());
+    ASSERT_NE(shutDown, log.end());
+    EXPECT_EQ(std::vector<std::string>(shutDown, log.end()), ShutDownLines());
+}
+
+// Pixels of a screenshot region (top-down rows) whose colour passes the test.
+template <typename Test>
+int CountPixels(const unsigned char* pixels, int width, int x0, int y0, int x1, int y1, Test test)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 3;
+            count += test(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    return count;
 }
 
 }  // namespace
@@ -57,14 +116,109 @@ TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
     std::vector<std::string> log = run.LogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "Solvane log file ");
-    EXPECT_TRUE(InOrder(log, {"Starting application...", "App objects initialization...", "Creating SLVLogger",
-                              "Creating SLVOptions", "Creating ThreadPool", "Creating InputMan", "Creating Renderer",
-                              "Creating SLVGame", "Loading Settings", "...App objects initialized", "",
-                              "Starting engine...", "Initializing SDL library", "Creating main window",
-                              "Go FullHD fullscreen", "Loading mouse cursors", "...engine started",
-                              "We compiled against SDL version ", "But we are linking against SDL version ",
-                              "Entering main message loop", "", "Initializing SLV Renderer...",
-                              "...SLV Renderer initialized", "", "Starting loading...",
-                              "Starting loading, first render of loading.", "Creating load thread",
-                              "...finished loading thread"}));
+    ExpectCreationAndShutDown(log);
+    EXPECT_TRUE(InOrder(
+        log, {"Starting application...", "App objects initialization...", "Loading Settings",
+              "...App objects initialized", "", "Starting engine...", "Mobdebug disabled",
+              "Initializing Image Loading/Writing library", "Initializing SDL library", "Initializing main window",
+              "Creating main window", "Go FullHD fullscreen", "Loading mouse cursors", "Initializing TextureMan",
+              "Initializing SoundLib", "Initializing Audio library", "Initializing InputMan", "Initializing Steam",
+              "Steam not running.", "Loading config file", "Initializing Scenes", "...engine started",
+              "We compiled against SDL version ", "But we are linking against SDL version ",
+              "Entering main message loop", "", "Initializing SLV Renderer...", "...SLV Renderer initialized", "",
+              "Starting loading...", "Starting loading, first render of loading.", "Initializing Coherent UI",
+              "Creating load thread", "Initializing SoundMan", "Initializing PSLib", "Initializing MaterialPSLib",
+              "Initializing BlueprintLib", "Initializing WorkshopBPLib", "Initializing DownloadedBPLib",
+              "Initializing SceneLib", "Initializing Workshop Scene Lib", "Initializing DownloadedSceneLib",
+              "Initializing SceneFragmentLib", "Loading Materials", "Initializing Workshop", "Reloading BP libs",
+              "Reloading Scene libs", "Starting engine files watchers", "Loading Solvane Editor",
+              "Initializing SLV Editor", "Refreshing SLV Editor", "Initializing Menu Scene",
+              "Initializing Game Scene", "Read/Write Controller Binding", "...finished loading thread",
+              "Initializing Drag and Drop", "Stopping engine files watchers"}));
+}
+
+// The first start on the shipped data shows the loading texts before the
+// first frame, extracts the data once, resets a configuration whose reset is
+// due and keeps the workshop items while Steam is away; a start with Steam
+// empties the workshop folders, whose items Steam brings back.
+TEST(Program, FirstAndSecondStartOnTheShippedData)
+{
+    ProgramRun run;
+    const std::string folder = run.Folder();
+    // Steam's stand-in keeps its cloud below the user's data folder.
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
+    for (const char* marker : {"/Editor/FirstRun.txt", "/Editor/ConfigReset.txt"})
+        fs::remove(folder + marker);
+    WriteText(folder + "/Editor/ConfigReset.txt", "0");
+    const std::string workshopItem = folder + "/Blueprints/Workshop/Kept Item.png";
+    WriteText(workshopItem, "item");
+
+    // A configuration that the due reset must throw away.
+    const std::string configName = GetUserComputerName();
+    const std::string configPath = folder + "/" + win::NativePath(UserConfig::GetConfigPath(configName).substr(5));
+    {
+        UserConfig config;
+        config.mFXVolume = 0.5f;
+        File archive;
+        config.Serialize(archive);
+        fs::create_directories(fs::path(configPath).parent_path());
+        ASSERT_TRUE(archive.SaveFullPath(win::EnginePath(configPath)));
+    }
+
+    unsetenv("SLV_STEAM_RUNNING");
+    ASSERT_TRUE(run.Start({}));
+    // Caught during loading: a 200 ms wait for file changes follows this line.
+    ASSERT_TRUE(run.WaitForLogLine("Initializing Game Scene", 60)) << run.ErrorOutput();
+    ASSERT_TRUE(run.Pause());
+    const bool loadingWasOver = Contains(run.LogLines(), "...finished loading thread");
+    const std::string shot = ArtifactsFolder() + "/solvane-loading.png";
+    const bool shotTaken = run.Screenshot(shot);
+    ASSERT_TRUE(run.Resume());
+    EXPECT_FALSE(loadingWasOver);
+    ASSERT_TRUE(shotTaken);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 800);
+    // The main text, light on the loading colour, just above the middle; the
+    // build label grey in the lower left.
+    EXPECT_GT(CountPixels(pixels, width, 0, 370, width, 400,
+                          [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
+              100);
+    EXPECT_GT(CountPixels(pixels, width, 20, 760, 400, 780, [](int r, int, int b) { return r > 60 && b > 70; }), 20);
+    stbi_image_free(pixels);
+
+    ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 60)) << run.ErrorOutput();
+    ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
+    EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
+
+    std::vector<std::string> log = run.LogLines();
+    ExpectCreationAndShutDown(log);
+    EXPECT_TRUE(Contains(log, "Extracting all blueprints and PSs"));
+    EXPECT_EQ(ReadText(folder + "/Editor/FirstRun.txt"), "1");
+    EXPECT_EQ(ReadText(folder + "/Editor/ConfigReset.txt"), "1");
+    EXPECT_TRUE(fs::exists(workshopItem));
+    {
+        UserConfig config;
+        File archive;
+        ASSERT_TRUE(archive.LoadFullPath(win::EnginePath(configPath)));
+        ASSERT_TRUE(config.Deserialize(archive));
+        EXPECT_EQ(config.mFXVolume, 1.0f);
+    }
+
+    // The second start, with Steam: nothing is extracted, and the workshop
+    // folders are emptied for Steam to fill.
+    setenv("SLV_STEAM_RUNNING", "1", 1);
+    ASSERT_TRUE(run.Start({}));
+    unsetenv("SLV_STEAM_RUNNING");
+    ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 60)) << run.ErrorOutput();
+    ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
+    EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
+    log = run.LogLines();
+    ExpectCreationAndShutDown(log);
+    EXPECT_FALSE(Contains(log, "Extracting all blueprints and PSs"));
+    EXPECT_FALSE(Contains(log, "Steam not running."));
+    EXPECT_FALSE(fs::exists(workshopItem));
+    unsetenv("XDG_DATA_HOME");
 }

@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  AppObjectsTest.cpp
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
@@ -20,6 +21,9 @@ set(SOURCES
   UserConfigTest.cpp
   BootFileTest.cpp
   SceneListTest.cpp
+  ProgramRun.cpp
+  ProgramTest.cpp
+  SLVConfigTest.cpp
   TsanSuppressions.cpp
   WindowFixtures.cpp
 )

@@ -1,0 +1,189 @@
+// Creation and shut-down of the application objects, the leak report of
+// script handles, and the marker files of the first start and of a
+// configuration reset. Whatever writes the engine log or the marker files
+// runs in a private copy of the test program.
+#include "Fixtures.h"
+
+#include "app/AppObjects.h"
+#include "app/InputMan.h"
+#include "app/SLVConfig.h"
+#include "app/StartupMarkers.h"
+#include "app/UserConfig.h"
+#include "audio/AudioLib.h"
+#include "audio/SoundLib.h"
+#include "audio/SoundMan.h"
+#include "audio/VideoMan.h"
+#include "editor/DropFiles.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
+#include "physics/MaterialMan.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/Renderer.h"
+#include "render/TextureMan.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaPresetMan.h"
+#include "script/PSWrap.h"
+#include "steam/SteamService.h"
+#include "ui/CoherentUI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace SLV {
+namespace {
+
+size_t CountLeakLines(const std::vector<std::string>& log)
+{
+    return size_t(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("PSWrap objects not deallocated") != l.npos; }));
+}
+
+void ExpectAllObjects(bool alive)
+{
+    const void* objects[] = {gSLVLogger,       gSLVOptions,     gUserConfig,      gThreadPoolPair, gDropFiles,
+                             gInputMan,        gLuaPresetMan,   gLuaClassMan,     gLuaMan,         gPictureMan,
+                             gTextureMan,      gMaterialMan,    gBlueprintLib,    gWorkshopBPLib,  gDownloadedBPLib,
+                             gSceneBPLib,      gSceneLib,       gWorkshopSceneLib, gDownloadedSceneLib,
+                             gSceneFragmentLib, gRenderer,      gAudioLib,        gSoundLib,       gSoundMan,
+                             gVideoMan,        gSteamService,   gPSLib,           gMaterialPSLib,  gCoherentUI,
+                             gSLVGame};
+    for (size_t i = 0; i < std::size(objects); ++i)
+        EXPECT_EQ(objects[i] != nullptr, alive) << "object " << i;
+}
+
+TEST(AppObjectsPrivate, DISABLED_CreatedAndDestroyedInTheirOrders)
+{
+    WriteLogHeader();
+    CreateAppObjects();
+    ExpectAllObjects(true);
+    EXPECT_EQ(gLuaClassMan->mClasses.count, 2);
+    DestroyAppObjects();
+    ExpectAllObjects(false);
+
+    const std::vector<std::string> log = test::ReadEngineLog();
+    EXPECT_TRUE(test::LinesFollow(log, test::CreationLines()));
+    EXPECT_TRUE(test::LinesFollow(log, test::ShutDownLines()));
+    EXPECT_EQ(CountLeakLines(log), 0u);
+}
+
+TEST(AppObjectsPrivate, DISABLED_LiveScriptHandleIsReportedOnce)
+{
+    WriteLogHeader();
+    CreateAppObjects();
+    auto kept = std::make_unique<PSWrap>();
+    { PSWrap released(*kept); }
+    DestroyAppObjects();
+
+    const std::vector<std::string> log = test::ReadEngineLog();
+    ASSERT_EQ(CountLeakLines(log), 1u);
+    // Reported between the user configuration and the logger.
+    EXPECT_TRUE(test::LinesFollow(log, {"Deleting UserConfig", "Error! 1 PSWrap objects not deallocated (2 total)",
+                                 "Deleting SLVLogger"}));
+}
+
+TEST(AppObjects, RunInTheirOwnProcess)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("AppObjectsPrivate.DISABLED_CreatedAndDestroyedInTheirOrders"));
+    EXPECT_TRUE(test::RunInPrivateCopy("AppObjectsPrivate.DISABLED_LiveScriptHandleIsReportedOnce"));
+}
+
+TEST(AppObjects, InitialStateOfTheManagers)
+{
+    LuaClassMan classes;
+    ASSERT_EQ(classes.mClasses.count, 2);
+    EXPECT_EQ(classes.mClasses.data[0]->mName, "Blueprint");
+    EXPECT_EQ(classes.mClasses.data[1]->mName, "Activity");
+
+    LuaPresetMan presets;
+    DropFiles drops;
+    for (int32_t selected : {presets.mPresets.selected, drops.mFiles.selected})
+        EXPECT_EQ(selected, -1);
+
+    // The sound library's variant picker starts where any generator seeded with 1 starts.
+    auto sounds = std::make_unique<SoundLib>();
+    ASSERT_EQ(sounds->mBuckets.count, 65536);
+    EXPECT_TRUE(std::all_of(sounds->mBuckets.data, sounds->mBuckets.data + 65536, [](AudioFile* f) { return !f; }));
+    RandomGenerator seeded;
+    seeded.SetSeed(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sounds->mRandom.GetRandomI(1000), seeded.GetRandomI(1000));
+}
+
+TEST(AppObjects, SoundLibraryListsTheAudioFilesOfItsFolderTree)
+{
+    test::TempDataFolder folder;
+    const std::string native = win::NativePath(ResolvePath(folder.DrivePath()));
+    std::filesystem::create_directories(native + "/Music/Old");
+    for (const char* name : {"hit.wav", "wind.OGG", "voice.oga", "notes.txt", "Music/song.ogg", "Music/Old/a.wav"})
+        folder.WriteFile(name, "x");
+
+    SoundLib sounds;
+    sounds.mBaseFolder = folder.DrivePath().substr(5);
+    sounds.Init();
+    std::vector<std::u16string> found;
+    for (int i = 0; i < sounds.mFiles.count; ++i)
+        found.push_back(sounds.mFiles.data[i]->mFolder + u"|" + sounds.mFiles.data[i]->mFileName);
+    std::sort(found.begin(), found.end());
+    const std::u16string base = sounds.mBaseFolder;
+    EXPECT_EQ(found, (std::vector<std::u16string>{base + u"\\Music\\Old|a.wav", base + u"\\Music|song.ogg",
+                                                  base + u"|hit.wav", base + u"|voice.oga", base + u"|wind.OGG"}));
+
+    // Listed again from scratch, never twice.
+    sounds.Init();
+    EXPECT_EQ(sounds.mFiles.count, 5);
+}
+
+TEST(StartupMarkers, MarkerTextIsExactlyDigitsWorthOne)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"1", true},   {"0001", true},     {std::string(200, '0') + "1", true}, {"", false},
+        {"0", false},  {"1\n", false},     {"2", false},                        {"10", false},
+        {" 1", false}, {"01x", false},     {"99999999999999999999999", false},  {"-1", false},
+    };
+    for (const auto& [text, set] : cases)
+        EXPECT_EQ(IsMarkerText(text), set) << "\"" << text << "\"";
+}
+
+TEST(StartupMarkersPrivate, DISABLED_FirstRunAndConfigResetAreMarkedOnce)
+{
+    std::filesystem::create_directories(win::NativePath(ResolvePath(u"DATA:Editor")));
+    const std::u16string firstRun = u"DATA:Editor\\FirstRun.txt";
+    const std::u16string configReset = u"DATA:Editor\\ConfigReset.txt";
+    std::string text;
+
+    // No marker: a first start, marked only when asked to.
+    EXPECT_TRUE(CheckFirstRun(false));
+    EXPECT_FALSE(FileExists(firstRun));
+    EXPECT_TRUE(CheckFirstRun(true));
+    ASSERT_TRUE(ReadTextFile(firstRun, &text));
+    EXPECT_EQ(text, "1");
+    EXPECT_FALSE(CheckFirstRun(true));
+
+    // A line break makes the marker unset again.
+    ASSERT_TRUE(WriteTextFile(firstRun, "1\n"));
+    EXPECT_TRUE(CheckFirstRun(false));
+
+    // A reset is due for any marker but "1", and is marked at once.
+    ASSERT_TRUE(WriteTextFile(configReset, "0"));
+    EXPECT_TRUE(CheckConfigReset());
+    ASSERT_TRUE(ReadTextFile(configReset, &text));
+    EXPECT_EQ(text, "1");
+    EXPECT_FALSE(CheckConfigReset());
+}
+
+TEST(StartupMarkers, RunInTheirOwnProcess)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("StartupMarkersPrivate.DISABLED_FirstRunAndConfigResetAreMarkedOnce"));
+}
+
+}  // namespace
+}  // namespace SLV
