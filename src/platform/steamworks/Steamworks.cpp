@@ -165,6 +165,12 @@ bool ControllerShutdown()
     return wasRunning;
 }
 
+bool IsControllerRunning()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().running && State().controllerRunning;
+}
+
 bool RemoteFileExists(const std::string& name)
 {
     std::string path = RemotePath(name, false);
