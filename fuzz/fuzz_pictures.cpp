@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include <stb_image.h>
-
 #include "foundation/File.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
@@ -26,12 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    // Huge claimed sizes are refused by Decode and tested on their own; here
-    // they would only slow the search down.
-    int w = 0, h = 0, c = 0;
-    if (stbi_info_from_memory(data, int(size), &w, &h, &c) && int64_t(w) * h > 1024 * 1024)
-        return 0;
-
     Picture picture;
     if (picture.Decode(data, int(size), u"fuzz.png"))
     {

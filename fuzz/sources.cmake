@@ -2,4 +2,5 @@ set(SOURCES
   fuzz_archive.cpp
   fuzz_packedpng.cpp
   fuzz_pictures.cpp
+  fuzz_userconfig.cpp
 )

@@ -1,23 +1,294 @@
-// The engine's folder watchers and the external script editors, as far as
-// start-up and shut-down use them.
+// The engine's folder watchers and the external script editors.
+//
+// Each data folder has a watcher of its own that records changes on its
+// thread. Once per frame the main thread takes them and hands every file to
+// the library or manager that owns it; those reload on the scheduler's timers
+// (editor/LibraryReloadScheduler.cpp), so nothing heavy happens here.
 #include "game/SLVGame.h"
+
+#include "assembly/Assembly.h"
+#include "audio/SoundLib.h"
+#include "foundation/Drives.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "app/SLVConfig.h"
+#include "persistence/FileLibrary.h"
+#include "render/TextureMan.h"
 
 namespace SLV {
 
+namespace {
+
+struct WatchedFolder
+{
+    const char16_t* folder;
+    bool topLevelOnly;
+};
+
+// In the order they are started and stopped.
+const WatchedFolder WatchedFolders[SLVGame::FileWatcherCount] = {
+    {u"Textures", false},     {u"Blueprints", false}, {u"Scripts", false}, {u"Particle Systems", true},
+    {u"Material PSs", true}, {u"Scenes", false},     {u"Audio", false},
+};
+
+// A grace period long enough for an editor to save and close its files.
+constexpr int EditorEndGraceMs = 2000;
+
+// Appends the change unless the list's latest entry for that name already
+// has its action; true when appended.
+bool NoteUnlessLatestSame(DefaultMan<FileChange>& list, const FileChange& change)
+{
+    for (int i = list.count - 1; i >= 0; --i)
+        if (list.data[i]->path == change.path)
+        {
+            if (list.data[i]->action == change.action)
+                return false;
+            break;
+        }
+    FileChange* entry = list.AddNew();
+    if (!entry)
+        return false;
+    *entry = change;
+    return true;
+}
+
+bool IsPngFile(const std::u16string& path)
+{
+    return GetExtensionUpperW(path) == u"PNG";
+}
+
+// A library of a sub-folder: the folder part must be exactly the sub-folder.
+struct LibraryRoute
+{
+    const char16_t* folderPart;
+    FileLibrary* library;
+    ReloadTimerId timer;
+    bool noted;
+};
+
+// Notes the change in the route whose folder part matches; false when none does.
+bool NoteInRoute(LibraryRoute* routes, int count, const FileChange& change)
+{
+    const std::u16string folder = GetFolderPartW(change.path);
+    for (int i = 0; i < count; ++i)
+    {
+        LibraryRoute& route = routes[i];
+        if (folder != route.folderPart)
+            continue;
+        if (route.library)
+        {
+            FileChange inLibrary{change.path.substr(folder.size()), change.action};
+            route.library->NoteChangedFile(inLibrary);
+            route.noted = true;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SLVGame::SetFileWatchersActive(bool active)
 {
-    // No folder is watched yet; the flag keeps start and stop in step.
+    if (active == mFileWatchersActive)
+        return;
     mFileWatchersActive = active;
+    for (int i = 0; i < FileWatcherCount; ++i)
+    {
+        DirectoryWatcher& watcher = mFileWatchers[i];
+        if (active && !watcher.IsWatching())
+            watcher.Start(std::u16string(u"DATA:") + WatchedFolders[i].folder, WatchedFolders[i].topLevelOnly);
+        else if (!active && watcher.IsWatching())
+            watcher.Stop();
+    }
 }
 
 void SLVGame::ApplyFileChanges()
 {
-    // Nothing is watched, so no change is collected.
+    if (!mFileWatchersActive)
+        return;
+    const FileWatcher order[] = {WatchTextures,    WatchScenes, WatchBlueprints, WatchPSs,
+                                 WatchMaterialPSs, WatchAudio,  WatchScripts};
+    for (FileWatcher index : order)
+    {
+        DirectoryWatcher& watcher = mFileWatchers[index];
+        if (!watcher.IsWatching())
+            continue;
+        mFileChanges.Clear();
+        watcher.TakeChanges(mFileChanges);
+        RouteFileChanges(index);
+    }
+    mFileChanges.Clear();
+}
+
+void SLVGame::RouteFileChanges(FileWatcher watcher)
+{
+    if (mFileChanges.count == 0)
+        return;
+    switch (watcher)
+    {
+    case WatchTextures:
+        RouteTextureChanges();
+        break;
+    case WatchScenes:
+        RouteSceneChanges();
+        break;
+    case WatchBlueprints:
+        RouteBlueprintChanges();
+        break;
+    case WatchPSs:
+        RouteFirstPng(gPSLib, ReloadChangedPSs);
+        break;
+    case WatchMaterialPSs:
+        RouteFirstPng(gMaterialPSLib, ReloadChangedMaterialPSs);
+        break;
+    case WatchAudio:
+        RouteAudioChanges();
+        break;
+    case WatchScripts:
+        RouteScriptChanges();
+        break;
+    default:
+        break;
+    }
+}
+
+void SLVGame::RouteTextureChanges()
+{
+    if (!gTextureMan)
+        return;
+    bool added = false;
+    for (int i = 0; i < mFileChanges.count; ++i)
+    {
+        const FileChange& change = *mFileChanges.data[i];
+        if (IsPictureExtension(GetExtensionW(change.path)) && NoteUnlessLatestSame(gTextureMan->mFileChanges, change))
+            added = true;
+    }
+    if (added)
+        RestartReloadTimer(ReloadChangedTextures);
+}
+
+void SLVGame::RouteSceneChanges()
+{
+    LibraryRoute routes[] = {
+        {u"", gSceneLib, ReloadChangedScenes, false},
+        {u"Workshop\\", gWorkshopSceneLib, ReloadChangedWorkshopScenes, false},
+        {u"Downloaded\\", gDownloadedSceneLib, ReloadChangedDownloadedScenes, false},
+        {u"Fragments\\", gSceneFragmentLib, ReloadChangedFragments, false},
+    };
+    for (int i = 0; i < mFileChanges.count; ++i)
+        if (IsPngFile(mFileChanges.data[i]->path))
+            NoteInRoute(routes, 4, *mFileChanges.data[i]);
+    for (const LibraryRoute& route : routes)
+        if (route.noted)
+            RestartReloadTimer(route.timer);
+}
+
+void SLVGame::RouteBlueprintChanges()
+{
+    LibraryRoute routes[] = {
+        {u"", gBlueprintLib, ReloadChangedBlueprints, false},
+        {u"Workshop\\", gWorkshopBPLib, ReloadChangedWorkshopBPs, false},
+        {u"Downloaded\\", gDownloadedBPLib, ReloadChangedDownloadedBPs, false},
+    };
+    bool sceneBPNoted = false;
+    const std::u16string sceneFolder = mCurrentScene ? GetSceneBlueprintsFolder(*mCurrentScene) : std::u16string();
+    for (int i = 0; i < mFileChanges.count; ++i)
+    {
+        const FileChange& change = *mFileChanges.data[i];
+        if (!IsPngFile(change.path) || NoteInRoute(routes, 3, change))
+            continue;
+        // A file of the current scene's own blueprint folder.
+        const std::u16string folder = GetFolderPartW(change.path);
+        if (gSceneBPLib && !sceneFolder.empty() && u"Blueprints\\" + RemoveTrailingBackslash(folder) == sceneFolder)
+        {
+            gSceneBPLib->NoteChangedFile(FileChange{change.path.substr(folder.size()), change.action});
+            sceneBPNoted = true;
+        }
+    }
+    for (const LibraryRoute& route : routes)
+        if (route.noted)
+            RestartReloadTimer(route.timer);
+    if (sceneBPNoted)
+        RestartReloadTimer(ReloadChangedSceneBPs);
+}
+
+void SLVGame::RouteFirstPng(FileLibrary* library, ReloadTimerId timer)
+{
+    // One file per frame: the rest of this frame's changes are dropped.
+    for (int i = 0; i < mFileChanges.count; ++i)
+        if (IsPngFile(mFileChanges.data[i]->path))
+        {
+            if (library)
+            {
+                library->NoteChangedFile(*mFileChanges.data[i]);
+                RestartReloadTimer(timer);
+            }
+            return;
+        }
+}
+
+void SLVGame::RouteAudioChanges()
+{
+    if (!gSoundLib)
+        return;
+    bool added = false;
+    for (int i = 0; i < mFileChanges.count; ++i)
+    {
+        const FileChange& change = *mFileChanges.data[i];
+        if (IsAudioExtension(GetExtensionW(change.path)) && NoteUnlessLatestSame(gSoundLib->mChangedFiles, change))
+            added = true;
+    }
+    if (added)
+        RestartReloadTimer(ReloadChangedSounds);
+}
+
+void SLVGame::RouteScriptChanges()
+{
+    for (int i = 0; i < mFileChanges.count; ++i)
+        LogLine("Script file changed: " + WStringToString(mFileChanges.data[i]->path));
+    Scene* scene = mCurrentScene;
+    Assembly* blueprint = scene ? scene->mBlueprintEditAssembly : nullptr;
+    if (!blueprint)
+        return;
+    const bool changed = blueprint->mScript.CheckScriptChanged();
+    // The engine's own writes of the script are not the user's edits.
+    const bool ownSave = blueprint->mOwnSave != 0;
+    blueprint->mOwnSave = 0;
+    if (!changed || ownSave)
+        return;
+    LogLine("Blueprint script changed: " + WStringToString(blueprint->mScript.mScriptFile));
+    if (mScriptChangeSaveBlueprint)
+    {
+        scene->SaveEditedBlueprint();
+        RestartReloadTimer(RescanTextures);
+    }
+    if (mScriptChangeResetScene)
+        scene->mResetRequested = true;
+    if (mScriptChangeRunScript)
+        scene->SetPendingScript(mScriptChangeExtraScript);
+}
+
+void SLVGame::BlueprintEditExternalScript()
+{
+    if (gSLVOptions)
+        gSLVOptions->mLastActionString = "Editing Blueprint Script";
+    Assembly* blueprint = mCurrentScene ? mCurrentScene->mBlueprintEditAssembly : nullptr;
+    if (!blueprint || blueprint->mScript.mScriptFile.empty())
+        return;
+    luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();
+    if (!record)
+        return;
+    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptFile);
+    if (script.empty())
+        return;
+    luaide::StartEditor(script, *record);
 }
 
 void SLVGame::TerminateExternalEditors()
 {
-    // No external script editor is started yet.
+    luaide::EndEditors(mExternalProcesses.data, mExternalProcesses.count, EditorEndGraceMs);
 }
 
 }  // namespace SLV

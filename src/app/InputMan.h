@@ -131,6 +131,9 @@ public:
     bool IsRightTriggerPressed(int32_t id) const { return IsJoyDirectionPressed(id, JoyRightTrigger); }
     bool IsRightTriggerHeld(int32_t id) const { return IsJoyDirectionHeld(id, JoyRightTrigger); }
     bool IsRightTriggerReleased(int32_t id) const { return IsJoyDirectionReleased(id, JoyRightTrigger); }
+    // Once per frame before EndFrame, while Steam runs: a record for each
+    // newly connected Steam Controller, removal of the disconnected ones.
+    void UpdateSteamControllers();
     // 0 none, 1 joystick or game controller, 2 Steam Controller, 4 NVIDIA controller.
     int32_t GetControllerType(int32_t id) const;
 

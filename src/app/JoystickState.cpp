@@ -154,7 +154,7 @@ bool JoystickState::IsActive() const
            mLeftTrigger > ActiveThreshold || mRightTrigger > ActiveThreshold;
 }
 
-void JoystickState::EndFrame(const VectorF&)
+void JoystickState::EndFrame(const VectorF& viewSize)
 {
     for (int b = 0; b < ButtonCount; ++b)
     {
@@ -166,6 +166,8 @@ void JoystickState::EndFrame(const VectorF&)
         edge.mPressed = edge.mReleased = 0;
     for (DirectionEdge& edge : mHatDirections)
         edge.mPressed = edge.mReleased = 0;
+    if (mSteamHandle != 0)
+        mSteamInput.Update(*this, viewSize);
 }
 
 void JoystickState::Clear()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/SteamControllerInput.h"
 #include "foundation/Vector.h"
 
 struct _SDL_Joystick;
@@ -76,7 +77,8 @@ public:
     void OnBall(int ball, int32_t dx, int32_t dy);
     void OnHat(int hat, uint8_t value);
     bool IsActive() const;
-    // Forgets this frame's edges; held states stay.
+    // Forgets this frame's edges; held states stay. A Steam Controller is
+    // then polled, so its state for a frame is read at the end of the one before.
     void EndFrame(const VectorF& viewSize);
     // A game reset: also buttons held, the aim cursor and the axes.
     void Clear();
@@ -89,6 +91,7 @@ public:
     _SDL_Joystick* mJoystick = nullptr;
     std::string mGuidText;
     uint64_t mSteamHandle = 0;
+    SteamControllerInput mSteamInput;
     VectorF mAimCursor;
     VectorF mAimDelta;
     VectorF mLeftStick;

@@ -164,10 +164,12 @@ void UserConfig::Serialize(File& archive)
     SaveRawArray(archive, mSceneAvailable);
     SaveRawArray(archive, mSceneMappable);
     mSceneContentSHA1.Save(archive);
+    // One pair per scene even if a tag list could not be made.
+    const StringArray none;
     for (int i = 0; i < mSceneNames.count; ++i)
     {
-        mSceneTagKeys.data[i]->Save(archive);
-        mSceneTagValues.data[i]->Save(archive);
+        (i < mSceneTagKeys.count ? *mSceneTagKeys.data[i] : none).Save(archive);
+        (i < mSceneTagValues.count ? *mSceneTagValues.data[i] : none).Save(archive);
     }
     mStringKeys.Save(archive);
     mStringValues.Save(archive);

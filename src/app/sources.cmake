@@ -11,6 +11,7 @@ set(SOURCES
   FrameClock.cpp
   InputMan.cpp
   InputManDevices.cpp
+  InputManSteam.cpp
   JoystickState.cpp
   KeyboardState.cpp
   LoadTasks.cpp
@@ -20,8 +21,10 @@ set(SOURCES
   MouseState.cpp
   ProcessorFeatures.cpp
   SLVConfig.cpp
+  SteamControllerInput.cpp
   StartupLoading.cpp
   StartupMarkers.cpp
   UserConfig.cpp
   UserConfigBase.cpp
+  ScriptEditingMethods.cpp
 )

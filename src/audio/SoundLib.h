@@ -33,6 +33,8 @@ public:
     // Lists the ".wav", ".ogg" and ".oga" files of the base folder and its
     // sub-folders as the entry list; a missing folder gives an empty library.
     void Init();
+    // Takes in the changed files: new ones become entries; the list empties.
+    void ProcessFileChanges();
 
     DefaultMan<AudioFile> mFiles;
     // Audio files by the 16-bit hash of their names; all null until looked up.

@@ -4,4 +4,5 @@ set(SOURCES
   SoundLib.cpp
   SoundMan.cpp
   VideoMan.cpp
+  SoundLibChanges.cpp
 )

@@ -14,10 +14,6 @@ void SLVGame::ExtractLibraryPSs() {}
 
 void SLVGame::ExtractLibraryMaterialPSs() {}
 
-void SLVGame::ClearLibraryReloadTimers() {}
-
-void SLVGame::ProcessLibraryReloads(bool) {}
-
 void SLVGame::LoadZurOzududa() {}
 
 void SLVGame::EdyReloadSceneBPLib() {}

@@ -6,4 +6,6 @@ set(SOURCES
   LibraryReloads.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
+  LibraryReloadScheduler.cpp
+  PSSelection.cpp
 )

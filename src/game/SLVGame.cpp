@@ -18,6 +18,7 @@ SLVGame::SLVGame()
 
 SLVGame::~SLVGame()
 {
+    SetFileWatchersActive(false);
     if (gSLVGame == this)
         gSLVGame = nullptr;
 }
@@ -48,6 +49,8 @@ void SLVGame::RunFrame()
     UpdateCursor();
     if (mWindowChangeCountdown > 0.0f)
         mWindowChangeCountdown -= mClock.mFrameSeconds * 1000.0f;
+    ApplyFileChanges();
+    ProcessLibraryReloads(false);
     if (gRenderer && gRenderer->mCreatedOk)
     {
         // A resize or a UI start may have left the renderer in instant mode.
@@ -55,6 +58,7 @@ void SLVGame::RunFrame()
         gRenderer->DrawFrame(scene, this, false, u"", "", gUserConfig->mGammaCorrection,
                              gUserConfig->mGammaCorrectionLights, false);
     }
+    gInputMan->UpdateSteamControllers();
     gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());
 }
 

@@ -17,12 +17,19 @@
 #include "app/FrameClock.h"
 #include "app/MainWindow.h"
 #include "editor/EditWindowMan.h"
+#include "editor/LibraryReloadTimers.h"
+#include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/DirectoryWatcher.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
+#include "platform/luaide/LuaIde.h"
 #include "ui/EditModePages.h"
 #include "world/Scene.h"
 
 namespace SLV {
+
+class FileLibrary;
 
 class SLVGame : public has_slots<>
 {
@@ -85,11 +92,28 @@ public:
     void LoadSceneByPath(const std::u16string& path, bool flag);
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetLoadRequestPath(const std::u16string& path) { mLoadRequestPath = path; }
+    // Ends every external script editor started so far.
     void TerminateExternalEditors();
     // Starts or stops the engine's folder watchers.
     void SetFileWatchersActive(bool active);
     // Hands the changes the watchers collected to the libraries that own the files.
     void ApplyFileChanges();
+    // The data folders watched, in the order their watchers start and stop.
+    enum FileWatcher : int
+    {
+        WatchTextures,
+        WatchBlueprints,
+        WatchScripts,
+        WatchPSs,
+        WatchMaterialPSs,
+        WatchScenes,
+        WatchAudio,
+        FileWatcherCount
+    };
+    // Routes the changes in mFileChanges as changes of that watcher's folder.
+    void RouteFileChanges(FileWatcher watcher);
+    // Opens the edited blueprint's script in the external Lua IDE.
+    void BlueprintEditExternalScript();
 
     // The memory log: statistics and object sizes, written to
     // "DATA:Solvane MemLog.<user>-<computer>.txt" and opened with the shell.
@@ -101,6 +125,31 @@ public:
     void DeleteAllSceneBlueprintFiles();
     std::string GetDateTime();
     bool GetSteamIsRunning();
+    // What happens when the edited blueprint's script changes on disk.
+    bool GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const { return mScriptChangeSaveBlueprint; }
+    void SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on) { mScriptChangeSaveBlueprint = on; }
+    bool GetBlueprintEditScriptsChangeDetectedDoResetScene() const { return mScriptChangeResetScene; }
+    void SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on) { mScriptChangeResetScene = on; }
+    bool GetBlueprintEditScriptsChangeDetectedDoRunScript() const { return mScriptChangeRunScript; }
+    void SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on) { mScriptChangeRunScript = on; }
+    std::string GetBlueprintEditScriptsChangeDetectedExtraScript() const { return mScriptChangeExtraScript; }
+    // The text comes %XX-escaped from the edit page.
+    void SetBlueprintEditScriptsChangeDetectedExtraScript(const std::string& text);
+    // Ten clicks within five seconds of running time show the user info.
+    void OnBlueprintSavePathClick();
+    bool GetDoShowUserInfo();
+    // Selects a member of the edited particle system's tree (0 the root,
+    // then the children depth-first) and refreshes the edit view.
+    void GoEditChildPSInTree(int index);
+    void GoEditParentPS();
+    // The time speed in percent, rounded.
+    float GetTimeSpeed();
+    // Percent, kept within 5 .. 500.
+    void SetTimeSpeed(float percent);
+    void SetShowBPDebugWiresInGameMode(bool on);
+    bool GetShowBPDebugWiresInGameMode();
+    void SetShowAllRadars(bool on);
+    bool GetShowAllRadars();
 
     // Music: the playlist step; nothing plays yet.
     void UpdateMusic();
@@ -135,6 +184,8 @@ public:
     void ExtractLibraryMaterialPSs();
     // Restarts the four library-reload timers' schedule from nothing due.
     void ClearLibraryReloadTimers();
+    // Schedules one reload of the scheduler (restarts its timer).
+    void RestartReloadTimer(ReloadTimerId id) { mReloadTimers.mTimers[id].Restart(); }
     void ProcessLibraryReloads(bool force);
     void LoadZurOzududa();
     void LoadWindowsLayout(int32_t index, bool keepMainWindow);
@@ -179,10 +230,30 @@ public:
     float mHoldToQuitTime = 0.0f;
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
     bool mFileWatchersActive = false;
+    DirectoryWatcher mFileWatchers[FileWatcherCount];
+    // Reused for each watcher's changes in turn.
+    DefaultMan<FileChange> mFileChanges;
+    LibraryReloadTimers mReloadTimers;
+    bool mScriptChangeSaveBlueprint = false;
+    bool mScriptChangeResetScene = false;
+    bool mScriptChangeRunScript = false;
+    std::string mScriptChangeExtraScript;
+    // One record per external editor start, kept for the game's life.
+    BasicArray<luaide::ProcessInfo> mExternalProcesses;
+    int32_t mSavePathClicks = 0;
     bool mLuaDebugging = false;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
 private:
+    // The file-change routing of each watched folder (app/EngineFileWatchers.cpp).
+    void RouteTextureChanges();
+    void RouteSceneChanges();
+    void RouteBlueprintChanges();
+    // Only the first picture file of the frame's changes reaches the library.
+    void RouteFirstPng(FileLibrary* library, ReloadTimerId timer);
+    void RouteAudioChanges();
+    void RouteScriptChanges();
+
     std::mutex mLoadingTextMutex;
     std::mutex mLoadingStageMutex;
     std::mutex mLoadingNoticeMutex;

@@ -11,6 +11,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
 
 namespace SLV {
 
@@ -44,6 +45,9 @@ void SLVGame::InitStartState()
     if (gSLVOptions)
         ReadBuildLabel(u"DATA:Build.txt", gSLVOptions->mBuildLabel);
     mClock.ResetHistory();
+    mScriptChangeExtraScript =
+        "\n-- you can write here a script that is run after blueprint's script change was detected. It is not "
+        "recommended to use scene:SaveBlueprint() function here, use checkbox above instead \n\n\n";
     mUserName = GetUserNameString();
     mComputerName = GetComputerNameString();
     mConfigName = mUserName + "-" + mComputerName;
@@ -70,6 +74,13 @@ void SLVGame::DoSceneReset(bool)
     if (mCurrentScene)
         mCurrentScene->mUpdateCount = 0;
     mClock.mTimeSpeed = 1.0f;
+    // The user interface's pictures stay in memory.
+    if (gPictureMan)
+    {
+        gPictureMan->PreloadFolder(u"Textures\\UI");
+        gPictureMan->PreloadFolder(u"Textures\\UI\\Blueprint");
+    }
+    ApplyFileChanges();
 }
 
 void SLVGame::SetCurrentScene(Scene* scene, bool)

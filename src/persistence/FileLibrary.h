@@ -28,6 +28,9 @@ public:
     // Notes a changed file in both change lists, unless a list already holds
     // it with the same action.
     void NoteChangedFile(const FileChange& change);
+    // Rescans the folder when changes were noted for the library's own
+    // reload, and empties that list.
+    void ReloadChangedFiles();
     // The item of a file (its name in the library), searched from the end;
     // an item is made from the file's header when the file is listed but has
     // none yet. Null when the file is not in the library.

@@ -2,4 +2,6 @@
 set(SOURCES
   FileLibrary.cpp
   SceneFiles.cpp
+  BlueprintSave.cpp
+  FileLibraryChanges.cpp
 )

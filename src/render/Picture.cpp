@@ -55,10 +55,14 @@ namespace {
 // marker.
 bool JpegTablesFit(const uint8_t* p, int n)
 {
-    if (n < 2 || p[0] != 0xFF || p[1] != 0xD8)
+    // stb takes any number of fill bytes before the start marker.
+    int i = 0;
+    while (i < n && p[i] == 0xFF)
+        ++i;
+    if (i == 0 || i >= n || p[i] != 0xD8)
         return true;
+    ++i;
     bool defined[2][4] = {};
-    int i = 2;
     while (i + 1 < n)
     {
         if (p[i] != 0xFF)

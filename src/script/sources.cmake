@@ -5,4 +5,5 @@ set(SOURCES
   LuaPresetMan.cpp
   LuaSLVGame.cpp
   PSWrap.cpp
+  LuaObj.cpp
 )

@@ -21,6 +21,8 @@
 
 namespace SLV {
 
+class Assembly;
+class PS;
 class Texture;
 
 class Scene
@@ -63,6 +65,15 @@ public:
     void CollectUsedTextures(BasicArray<Texture*>& list);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
+    // A Lua text the scene runs in its state at its next update.
+    void SetPendingScript(const std::string& text) { mPendingScript = text; }
+    // Saves the blueprint being edited and remembers it as the user's last
+    // edited blueprint; false when none is edited or the save failed.
+    bool SaveEditedBlueprint();
+    // The particle system being edited; null when none.
+    PS* GetSelectedPS() { return mEditedPS; }
+    // Moves the particle-system selection one level up its tree.
+    void SelectParentPS();
 
     // The start-up loading screen and the one of a scene load during play; each
     // call also runs the loading screen's fade-out (ui/LoadingScreen.cpp).
@@ -93,6 +104,15 @@ public:
     DayLightAnim mDayLightAnim;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
+    // The blueprint in the blueprint editor; null when none is edited.
+    Assembly* mBlueprintEditAssembly = nullptr;
+    bool mResetRequested = false;
+    std::string mPendingScript;
+    // Particle-system editing: the system being edited, the child system of
+    // its tree that is selected, and the edit view's refresh request.
+    PS* mEditedPS = nullptr;
+    PS* mSelectedChildPS = nullptr;
+    bool mPSEditViewRefresh = false;
 
     // Full-screen fade: its colour, and the elapsed and total time (s).
     ColorRGBA mFadeColor;
@@ -113,5 +133,8 @@ public:
     bool mLoadingFading = false;
     double mLoadingFadeLastMs = -1.0;
 };
+
+// The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.
+std::u16string GetSceneBlueprintsFolder(const Scene& scene);
 
 }  // namespace SLV

@@ -8,4 +8,5 @@ set(SOURCES
   SceneUserTags.cpp
   ShapeParams.cpp
   TexturePixelCache.cpp
+  SceneFolders.cpp
 )

@@ -4,7 +4,9 @@ set(SOURCES
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
+  EngineFileWatchersTest.cpp
   Fixtures.cpp
+  FileWatchersProgramTest.cpp
   FrameClockTest.cpp
   JoystickTest.cpp
   KeyboardTest.cpp
@@ -12,6 +14,14 @@ set(SOURCES
   MainWindowTest.cpp
   MemoryLogTest.cpp
   MouseTest.cpp
+  SLVConfigTest.cpp
+  ScriptEditingMethodsTest.cpp
+  SteamControllerTest.cpp
+  ProgramRun.cpp
+  ProgramTest.cpp
+  UserConfigTest.cpp
+  BootFileTest.cpp
+  SceneListTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
   SLVConfigTest.cpp

@@ -1,5 +1,7 @@
 #include "foundation/ThreadPool.h"
 
+#include "Fixtures.h"
+
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
@@ -78,7 +80,7 @@ TEST(ThreadPool, OneWorkerRunsTasksInQueueOrderOnItsWorker)
         EXPECT_NE(id, std::this_thread::get_id());
 }
 
-TEST(ThreadPool, DestructionDrainsQueueIncludingTasksQueuedWhileStopping)
+TEST(ThreadPoolPrivate, DISABLED_DestructionDrainsQueueIncludingTasksQueuedWhileStopping)
 {
     ReadLog();
     std::atomic<int> done{0};
@@ -106,7 +108,7 @@ TEST(ThreadPool, IdlePoolsStopPromptly)
     }
 }
 
-TEST(ThreadPool, ZeroWorkersIsRaisedToOneAndLogged)
+TEST(ThreadPoolPrivate, DISABLED_ZeroWorkersIsRaisedToOneAndLogged)
 {
     const size_t before = CountOf(ReadLog(), "Thread pool have a one thread minimum");
     std::atomic<bool> ran{false};
@@ -184,4 +186,16 @@ TEST(ThreadPool, PairSetsItsInstanceAroundThePools)
     }
     EXPECT_TRUE(sawPair);
     EXPECT_EQ(gThreadPoolPair, nullptr);
+}
+
+// These two read the engine log, which parallel test processes share beside
+// the program: run them in a private copy.
+TEST(ThreadPool, DestructionDrainsQueueIncludingTasksQueuedWhileStopping)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("ThreadPoolPrivate.DISABLED_DestructionDrainsQueueIncludingTasksQueuedWhileStopping"));
+}
+
+TEST(ThreadPool, ZeroWorkersIsRaisedToOneAndLogged)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("ThreadPoolPrivate.DISABLED_ZeroWorkersIsRaisedToOneAndLogged"));
 }

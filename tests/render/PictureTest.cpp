@@ -175,6 +175,7 @@ TEST_F(PictureTest, BadFilesAreRefusedWithTheFileNamed)
         {"truncated jpeg", jpeg.substr(0, jpeg.size() * 3 / 4), nullptr},
         {"corrupt png", corrupt, nullptr},
         {"jpeg table too big", bigTable, "JPEG tables"},
+        {"jpeg table too big after fill bytes", "\xFF\xFF" + bigTable, "JPEG tables"},
         {"jpeg table undefined", undefinedTable, "JPEG tables"},
         {"claims 16000 x 16000", withSize(16000, 16000), "too large"},
         {"claims 100000 x 100000", withSize(100000, 100000), nullptr},

@@ -74,10 +74,16 @@ std::string RemotePath(const std::string& name, bool createFolder)
             return {};
         folder = state.folder.empty() ? u"USER:SteamCloud" : state.folder;
     }
-    if (createFolder)
-        CreateFolder(folder);
     std::u16string full = ResolvePath(AddTrailingBackslash(folder) + StringToWString(name));
-    return full.empty() ? std::string() : win::NativePath(full);
+    if (full.empty())
+        return {};
+    std::string path = win::NativePath(full);
+    if (createFolder)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    }
+    return path;
 }
 
 }  // namespace
@@ -157,6 +163,12 @@ bool ControllerShutdown()
     bool wasRunning = State().controllerRunning;
     State().controllerRunning = false;
     return wasRunning;
+}
+
+bool IsControllerRunning()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().running && State().controllerRunning;
 }
 
 bool RemoteFileExists(const std::string& name)

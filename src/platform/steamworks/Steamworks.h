@@ -32,6 +32,8 @@ void RunCallbacks();
 
 bool ControllerInit();
 bool ControllerShutdown();
+// The controller interface was started and the API still runs.
+bool IsControllerRunning();
 
 // Remote storage. File names are plain names (no folders); every call fails
 // while the API is not running or for a name that is not plain.

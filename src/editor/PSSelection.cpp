@@ -1,0 +1,13 @@
+// The editor's selection inside the tree of the particle system being edited.
+#include "particles/PS.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+void Scene::SelectParentPS()
+{
+    if (mSelectedChildPS && mSelectedChildPS->mParent)
+        mSelectedChildPS = mSelectedChildPS->mParent;
+}
+
+}  // namespace SLV

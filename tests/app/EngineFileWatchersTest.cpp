@@ -1,0 +1,365 @@
+// Routing of the watchers' changes to the libraries that own the files, the
+// reload scheduler's timers, and the reaction to a changed script of the
+// blueprint being edited. Changes are handed to the routing directly; the
+// watchers themselves are exercised by the program test.
+#include "game/SLVGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/InputMan.h"
+#include "app/SLVConfig.h"
+#include "app/UserConfig.h"
+#include "assembly/Assembly.h"
+#include "audio/SoundLib.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "persistence/FileLibrary.h"
+#include "platform/win/WinApi.h"
+#include "render/TextureMan.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names and actions of a change list, for comparisons.
+std::vector<std::pair<std::u16string, int>> Entries(const DefaultMan<FileChange>& list)
+{
+    std::vector<std::pair<std::u16string, int>> entries;
+    for (int i = 0; i < list.count; ++i)
+        entries.emplace_back(list.data[i]->path, list.data[i]->action);
+    return entries;
+}
+
+class EngineFileWatchersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileLibrary** globals[] = {&gBlueprintLib, &gWorkshopBPLib,      &gDownloadedBPLib,  &gSceneBPLib,
+                                   &gSceneLib,     &gWorkshopSceneLib,   &gDownloadedSceneLib, &gSceneFragmentLib,
+                                   &gPSLib,        &gMaterialPSLib};
+        for (int i = 0; i < 10; ++i)
+            *globals[i] = &mLibraries[i];
+        mGame.mCurrentScene->SetName("Glade");
+    }
+    void TearDown() override
+    {
+        for (FileLibrary** global : {&gBlueprintLib, &gWorkshopBPLib, &gDownloadedBPLib, &gSceneBPLib, &gSceneLib,
+                                     &gWorkshopSceneLib, &gDownloadedSceneLib, &gSceneFragmentLib, &gPSLib,
+                                     &gMaterialPSLib})
+            *global = nullptr;
+    }
+
+    // Routes the changes as one frame's changes of a watcher's folder.
+    void Route(SLVGame::FileWatcher watcher, const std::vector<std::pair<const char16_t*, int>>& changes)
+    {
+        mGame.mFileChanges.Clear();
+        for (const auto& [path, action] : changes)
+            *mGame.mFileChanges.AddNew() = FileChange{path, uint8_t(action)};
+        mGame.RouteFileChanges(watcher);
+    }
+    bool Scheduled(ReloadTimerId id) const { return !mGame.mReloadTimers.mTimers[id].mDone; }
+    void ClearSchedule()
+    {
+        for (ReloadTimer& timer : mGame.mReloadTimers.mTimers)
+            timer = ReloadTimer();
+    }
+
+    SLVLogger mLogger;
+    SLVConfig mOptions;
+    InputMan mInput;
+    TextureMan mTextures;
+    SoundLib mSounds;
+    FileLibrary mLibraries[10];
+    SLVGame mGame;
+};
+
+using Changes = std::vector<std::pair<std::u16string, int>>;
+
+TEST_F(EngineFileWatchersTest, ScenesGoToTheLibraryOfTheirExactSubFolder)
+{
+    Route(SLVGame::WatchScenes, {{u"Rocks.png", FileChanged},
+                                 {u"Workshop\\Rocks.png", FileAdded},
+                                 {u"Workshop\\Old\\Rocks.png", FileAdded},
+                                 {u"Downloaded\\Cave.PNG", FileRemoved},
+                                 {u"notes.txt", FileChanged},
+                                 {u"Workshop\\sky.jpg", FileAdded},
+                                 {u"Old\\Rocks.png", FileAdded}});
+    EXPECT_EQ(Entries(gSceneLib->mChanges), (Changes{{u"Rocks.png", FileChanged}}));
+    EXPECT_EQ(Entries(gWorkshopSceneLib->mChanges), (Changes{{u"Rocks.png", FileAdded}}));
+    EXPECT_EQ(Entries(gDownloadedSceneLib->mChanges), (Changes{{u"Cave.PNG", FileRemoved}}));
+    EXPECT_EQ(gSceneFragmentLib->mChanges.count, 0);
+    // The browser's list gets the same notes.
+    EXPECT_EQ(Entries(gWorkshopSceneLib->mBrowserChanges), (Changes{{u"Rocks.png", FileAdded}}));
+    EXPECT_TRUE(Scheduled(ReloadChangedScenes));
+    EXPECT_TRUE(Scheduled(ReloadChangedWorkshopScenes));
+    EXPECT_TRUE(Scheduled(ReloadChangedDownloadedScenes));
+    EXPECT_FALSE(Scheduled(ReloadChangedFragments));
+
+    Route(SLVGame::WatchScenes, {{u"Fragments\\Bridge.png", FileAdded}});
+    EXPECT_EQ(Entries(gSceneFragmentLib->mChanges), (Changes{{u"Bridge.png", FileAdded}}));
+    EXPECT_TRUE(Scheduled(ReloadChangedFragments));
+}
+
+TEST_F(EngineFileWatchersTest, BlueprintsOfTheCurrentScenesOwnFolderGoToTheSceneLibrary)
+{
+    Route(SLVGame::WatchBlueprints, {{u"Kelvan.png", FileChanged},
+                                     {u"Workshop\\Rover.png", FileAdded},
+                                     {u"Downloaded\\Crane.png", FileAdded},
+                                     {u"Scenes\\Glade\\Hut.png", FileChanged},
+                                     {u"Scenes\\Glade\\Old\\Hut.png", FileChanged},
+                                     {u"Scenes\\Other\\Hut.png", FileChanged},
+                                     {u"Scenes\\Glade\\Hut.lua", FileChanged}});
+    EXPECT_EQ(Entries(gBlueprintLib->mChanges), (Changes{{u"Kelvan.png", FileChanged}}));
+    EXPECT_EQ(Entries(gWorkshopBPLib->mChanges), (Changes{{u"Rover.png", FileAdded}}));
+    EXPECT_EQ(Entries(gDownloadedBPLib->mChanges), (Changes{{u"Crane.png", FileAdded}}));
+    EXPECT_EQ(Entries(gSceneBPLib->mChanges), (Changes{{u"Hut.png", FileChanged}}));
+    for (ReloadTimerId id : {ReloadChangedBlueprints, ReloadChangedWorkshopBPs, ReloadChangedDownloadedBPs,
+                             ReloadChangedSceneBPs})
+        EXPECT_TRUE(Scheduled(id)) << id;
+}
+
+TEST_F(EngineFileWatchersTest, OnlyPicturesReachTheTextureManagerAndRepeatsAreDropped)
+{
+    Route(SLVGame::WatchTextures, {{u"sky.JPEG", FileChanged},
+                                   {u"notes.txt", FileChanged},
+                                   {u"Rocks\\Stone.png", FileAdded},
+                                   {u"Rocks\\Stone.png", FileAdded},
+                                   {u"sky.JPEG", FileChanged},
+                                   {u"Rocks\\Stone.png", FileRemoved},
+                                   {u"Rocks\\Stone.png", FileAdded}});
+    // A repeat of the name's latest action is dropped; other repeats are kept.
+    EXPECT_EQ(Entries(mTextures.mFileChanges), (Changes{{u"sky.JPEG", FileChanged},
+                                                        {u"Rocks\\Stone.png", FileAdded},
+                                                        {u"Rocks\\Stone.png", FileRemoved},
+                                                        {u"Rocks\\Stone.png", FileAdded}}));
+    EXPECT_TRUE(Scheduled(ReloadChangedTextures));
+
+    // Nothing new: the timer is not restarted.
+    ClearSchedule();
+    Route(SLVGame::WatchTextures, {{u"sky.JPEG", FileChanged}, {u"readme.md", FileAdded}});
+    EXPECT_FALSE(Scheduled(ReloadChangedTextures));
+}
+
+TEST_F(EngineFileWatchersTest, AudioFilesReachTheSoundLibrary)
+{
+    Route(SLVGame::WatchAudio, {{u"Boom.wav", FileAdded},
+                                {u"Music\\Theme.OGG", FileChanged},
+                                {u"Voice.oga", FileChanged},
+                                {u"Song.mp3", FileAdded},
+                                {u"Boom.wav", FileAdded}});
+    EXPECT_EQ(Entries(mSounds.mChangedFiles),
+              (Changes{{u"Boom.wav", FileAdded}, {u"Music\\Theme.OGG", FileChanged}, {u"Voice.oga", FileChanged}}));
+    EXPECT_TRUE(Scheduled(ReloadChangedSounds));
+}
+
+TEST_F(EngineFileWatchersTest, OnlyTheFirstParticleSystemFileOfAFrameIsNoted)
+{
+    struct Case
+    {
+        SLVGame::FileWatcher watcher;
+        FileLibrary** library;
+        ReloadTimerId timer;
+    };
+    for (const Case& c : {Case{SLVGame::WatchPSs, &gPSLib, ReloadChangedPSs},
+                          Case{SLVGame::WatchMaterialPSs, &gMaterialPSLib, ReloadChangedMaterialPSs}})
+    {
+        SCOPED_TRACE(c.watcher);
+        Route(c.watcher, {{u"readme.txt", FileAdded}, {u"Fire.png", FileChanged}, {u"Smoke.png", FileChanged}});
+        EXPECT_EQ(Entries((*c.library)->mChanges), (Changes{{u"Fire.png", FileChanged}}));
+        EXPECT_TRUE(Scheduled(c.timer));
+    }
+}
+
+TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
+{
+    gSceneLib = nullptr;
+    gPSLib = nullptr;
+    mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+    Route(SLVGame::WatchScenes, {{u"Rocks.png", FileChanged}});
+    Route(SLVGame::WatchPSs, {{u"Fire.png", FileChanged}});
+    Route(SLVGame::WatchScripts, {{u"Kelvan.lua", FileChanged}});
+    Route(SLVGame::WatchTextures, {});
+    EXPECT_FALSE(Scheduled(ReloadChangedScenes));
+    EXPECT_FALSE(Scheduled(ReloadChangedPSs));
+    EXPECT_FALSE(Scheduled(ReloadChangedTextures));
+    // Without active watchers nothing is collected.
+    mGame.ApplyFileChanges();
+}
+
+TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhenForced)
+{
+    Route(SLVGame::WatchAudio, {{u"Boom.wav", FileAdded}});
+    const int before = mSounds.mFiles.count;
+    mGame.mClock.mFrameSeconds = 0.3f;
+    mGame.ProcessLibraryReloads(false);
+    EXPECT_EQ(mSounds.mChangedFiles.count, 1);
+    mGame.ProcessLibraryReloads(false);
+    EXPECT_EQ(mSounds.mChangedFiles.count, 0);
+    ASSERT_EQ(mSounds.mFiles.count, before + 1);
+    EXPECT_EQ(mSounds.mFiles.data[before]->mFileName, u"Boom.wav");
+    EXPECT_FALSE(Scheduled(ReloadChangedSounds));
+
+    // A change of a listed file adds no second entry; a forced pass runs at once.
+    Route(SLVGame::WatchAudio, {{u"Boom.wav", FileChanged}});
+    mGame.mClock.mFrameSeconds = 0.0f;
+    mGame.ProcessLibraryReloads(true);
+    EXPECT_EQ(mSounds.mChangedFiles.count, 0);
+    EXPECT_EQ(mSounds.mFiles.count, before + 1);
+
+    // A library's own change list empties when its timer runs.
+    Route(SLVGame::WatchScenes, {{u"Rocks.png", FileAdded}});
+    mGame.ProcessLibraryReloads(true);
+    EXPECT_EQ(gSceneLib->mChanges.count, 0);
+    EXPECT_EQ(gSceneLib->mBrowserChanges.count, 1);
+}
+
+// An edited blueprint whose script lives in a folder of the test's own below
+// the data folder.
+class ScriptChangeTest : public EngineFileWatchersTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineFileWatchersTest::SetUp();
+        mFolderName = "tmp_scripts_" + std::to_string(getpid());
+        mNative = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(mFolderName)));
+        fs::remove_all(mNative);
+        fs::create_directories(mNative);
+        mBlueprint.mBlueprintFile = "Blueprints\\Kelvan.png";
+        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua";
+        WriteScript("return 1\n");
+        ASSERT_TRUE(mBlueprint.mScript.LoadScriptFile());
+        mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
+        mGame.InitStartState();
+    }
+    void TearDown() override
+    {
+        mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+        std::error_code ignored;
+        fs::remove_all(mNative, ignored);
+        EngineFileWatchersTest::TearDown();
+    }
+    void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
+    std::string ReadScript() const
+    {
+        std::ifstream in(mNative + "/Kelvan.lua", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The watcher reports any file of the scripts folder.
+    void ScriptsChanged() { Route(SLVGame::WatchScripts, {{u"Kelvan.lua", FileChanged}}); }
+
+    UserConfig mConfig;
+    Assembly mBlueprint;
+    std::string mFolderName;
+    std::string mNative;
+};
+
+TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnChange)
+{
+    mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true);
+    WriteScript("return 2\n");
+    ScriptsChanged();
+    EXPECT_EQ(mBlueprint.mScript.mScriptText, "return 2\n");
+    EXPECT_EQ(mConfig.mLastBlueprint, "Blueprints\\Kelvan.png");
+    EXPECT_TRUE(Scheduled(RescanTextures));
+    // The save wrote the script itself and marked that write as its own.
+    EXPECT_EQ(ReadScript(), "return 2\n");
+    EXPECT_EQ(mBlueprint.mOwnSave, 1);
+
+    // The watcher then reports the save's own write: no second save.
+    ClearSchedule();
+    mConfig.mLastBlueprint.clear();
+    ScriptsChanged();
+    EXPECT_FALSE(Scheduled(RescanTextures));
+    EXPECT_TRUE(mConfig.mLastBlueprint.empty());
+    EXPECT_EQ(mBlueprint.mOwnSave, 0);
+
+    // Nor does a change of another script that leaves this one as it is.
+    ScriptsChanged();
+    EXPECT_FALSE(Scheduled(RescanTextures));
+}
+
+TEST_F(ScriptChangeTest, TheOptionsActIndependently)
+{
+    struct Case
+    {
+        bool save, reset, run;
+    };
+    const Case cases[] = {{false, false, false}, {false, true, false}, {false, false, true}, {true, true, true}};
+    int edit = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.save << c.reset << c.run);
+        Scene& scene = *mGame.mCurrentScene;
+        scene.mResetRequested = false;
+        scene.mPendingScript.clear();
+        ClearSchedule();
+        mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(c.save);
+        mGame.SetBlueprintEditScriptsChangeDetectedDoResetScene(c.reset);
+        mGame.SetBlueprintEditScriptsChangeDetectedDoRunScript(c.run);
+        WriteScript("return " + std::to_string(10 + edit++) + "\n");
+        ScriptsChanged();
+        mBlueprint.mOwnSave = 0;
+        EXPECT_EQ(Scheduled(RescanTextures), c.save);
+        EXPECT_EQ(scene.mResetRequested, c.reset);
+        EXPECT_EQ(scene.mPendingScript, c.run ? mGame.GetBlueprintEditScriptsChangeDetectedExtraScript() : "");
+    }
+    EXPECT_NE(mGame.GetBlueprintEditScriptsChangeDetectedExtraScript().find("you can write here a script"),
+              std::string::npos);
+}
+
+TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
+{
+    mGame.SetBlueprintEditScriptsChangeDetectedDoResetScene(true);
+    // The same text again.
+    ScriptsChanged();
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+
+    // The engine's own write is not the user's edit, and its flag is used up.
+    WriteScript("return 3\n");
+    mBlueprint.mOwnSave = 1;
+    ScriptsChanged();
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+    EXPECT_EQ(mBlueprint.mOwnSave, 0);
+
+    // An unreadable script is no change.
+    fs::remove(mNative + "/Kelvan.lua");
+    ScriptsChanged();
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+
+    // Without an edited blueprint a scripts change does nothing.
+    WriteScript("return 4\n");
+    mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+    ScriptsChanged();
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+}
+
+TEST(EngineFileWatchers, StartingAndStoppingFollowTheFlag)
+{
+    SLVGame game;
+    game.SetFileWatchersActive(false);
+    EXPECT_FALSE(game.mFileWatchersActive);
+    game.SetFileWatchersActive(true);
+    EXPECT_TRUE(game.mFileWatchersActive);
+    game.SetFileWatchersActive(false);
+    EXPECT_FALSE(game.mFileWatchersActive);
+    for (const DirectoryWatcher& watcher : game.mFileWatchers)
+        EXPECT_FALSE(watcher.IsWatching());
+    // Stopping twice does nothing the second time.
+    game.SetFileWatchersActive(false);
+    EXPECT_FALSE(game.mFileWatchersActive);
+}
+
+}  // namespace
+}  // namespace SLV

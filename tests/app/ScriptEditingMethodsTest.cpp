@@ -1,0 +1,260 @@
+// The game's script-editing switches as scripts reach them, and the start of
+// the external editor for the edited blueprint's script.
+#include "game/SLVGame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include "app/SLVConfig.h"
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "particles/PS.h"
+#include "platform/luaide/LuaIde.h"
+#include "platform/win/WinApi.h"
+#include "script/LuaSLVGame.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptEditingMethodsTest : public ::testing::Test
+{
+protected:
+    SLVLogger mLogger;
+    SLVConfig mOptions;
+    SLVGame mGame;
+};
+
+TEST_F(ScriptEditingMethodsTest, TimeSpeedIsKeptWithinFiveToFiveHundredPercent)
+{
+    struct Case
+    {
+        float percent;
+        float speed;
+        float shown;
+    };
+    const Case cases[] = {
+        {1.0f, 0.05f, 5.0f},    {1000.0f, 5.0f, 500.0f}, {50.0f, 0.5f, 50.0f},
+        {33.3f, 0.333f, 33.0f}, {-20.0f, 0.05f, 5.0f},   {std::numeric_limits<float>::quiet_NaN(), 0.05f, 5.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.percent);
+        mGame.SetTimeSpeed(c.percent);
+        EXPECT_NEAR(mGame.mClock.mTimeSpeed, c.speed, 1e-6f);
+        EXPECT_EQ(mGame.GetTimeSpeed(), c.shown);
+    }
+}
+
+TEST_F(ScriptEditingMethodsTest, TenQuickSavePathClicksShowTheUserInfo)
+{
+    // Nine clicks, then the five seconds run out: the count starts again.
+    for (int i = 0; i < 9; ++i)
+        mGame.OnBlueprintSavePathClick();
+    EXPECT_FALSE(mGame.GetDoShowUserInfo());
+    mGame.mClock.mRunningTime = 5.5f;
+    mGame.OnBlueprintSavePathClick();
+    EXPECT_EQ(mGame.mClock.mRunningTime, 0.0f);
+    EXPECT_FALSE(mGame.GetDoShowUserInfo());
+
+    for (int i = 0; i < 8; ++i)
+        mGame.OnBlueprintSavePathClick();
+    EXPECT_FALSE(mGame.GetDoShowUserInfo());
+    mGame.mClock.mRunningTime = 4.9f;
+    mGame.OnBlueprintSavePathClick();
+    EXPECT_TRUE(mGame.GetDoShowUserInfo());
+
+    // It stays on.
+    mGame.mClock.mRunningTime = 60.0f;
+    mGame.OnBlueprintSavePathClick();
+    EXPECT_TRUE(mOptions.mDoShowUserInfo);
+}
+
+TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
+{
+    // root: a (a1, a2), b
+    PS root;
+    auto addChild = [](PS* parent) {
+        PS* child = new PS;
+        child->mParent = parent;
+        parent->mChildren.Add(child);
+        return child;
+    };
+    PS* a = addChild(&root);
+    PS* a1 = addChild(a);
+    PS* a2 = addChild(a);
+    PS* b = addChild(&root);
+    Scene& scene = *mGame.mCurrentScene;
+
+    // Without a system being edited only the view is refreshed.
+    mGame.GoEditChildPSInTree(1);
+    EXPECT_EQ(scene.mSelectedChildPS, nullptr);
+    EXPECT_TRUE(scene.mPSEditViewRefresh);
+
+    scene.mEditedPS = &root;
+    PS* const expected[] = {&root, a, a1, a2, b};
+    for (int i = 0; i < 5; ++i)
+    {
+        scene.mPSEditViewRefresh = false;
+        mGame.GoEditChildPSInTree(i);
+        EXPECT_EQ(scene.mSelectedChildPS, expected[i]) << i;
+        EXPECT_TRUE(scene.mPSEditViewRefresh);
+    }
+    // Out of range keeps the selection.
+    mGame.GoEditChildPSInTree(5);
+    mGame.GoEditChildPSInTree(-1);
+    EXPECT_EQ(scene.mSelectedChildPS, b);
+
+    mGame.GoEditChildPSInTree(3);
+    mGame.GoEditParentPS();
+    EXPECT_EQ(scene.mSelectedChildPS, a);
+    mGame.GoEditParentPS();
+    mGame.GoEditParentPS();
+    EXPECT_EQ(scene.mSelectedChildPS, &root);
+    scene.mEditedPS = nullptr;
+    scene.mSelectedChildPS = nullptr;
+}
+
+TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
+{
+    lua_State* state = luaL_newstate();
+    ASSERT_NE(state, nullptr);
+    luaL_openlibs(state);
+    luabind::open(state);
+    RegisterSLVGameClass(state);
+    luabind::globals(state)["game"] = &mGame;
+    const char* script = R"lua(
+        game:SetTimeSpeed(1000)
+        speed = game:GetTimeSpeed()
+        game:SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true)
+        game:SetBlueprintEditScriptsChangeDetectedDoResetScene(true)
+        game:SetBlueprintEditScriptsChangeDetectedDoRunScript(true)
+        game:SetBlueprintEditScriptsChangeDetectedExtraScript("print(%22hi%22)%0Ascene:Reset()")
+        extra = game:GetBlueprintEditScriptsChangeDetectedExtraScript()
+        game:SetShowAllRadars(true)
+        game:SetShowBPDebugWiresInGameMode(true)
+        flags = tostring(game:GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint()) ..
+                tostring(game:GetBlueprintEditScriptsChangeDetectedDoResetScene()) ..
+                tostring(game:GetBlueprintEditScriptsChangeDetectedDoRunScript()) ..
+                tostring(game:GetShowAllRadars()) .. tostring(game:GetShowBPDebugWiresInGameMode()) ..
+                tostring(game:GetDoShowUserInfo())
+        game:OnBlueprintSavePathClick()
+        game:GoEditChildPSInTree(0)
+        game:GoEditParentPS()
+        game:BlueprintEditExternalScript()
+    )lua";
+    ASSERT_EQ(luaL_dostring(state, script), 0) << lua_tostring(state, -1);
+    EXPECT_EQ(luabind::object_cast<float>(luabind::globals(state)["speed"]), 500.0f);
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(state)["extra"]), "print(\"hi\")\nscene:Reset()");
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(state)["flags"]), "truetruetruetruetruefalse");
+    EXPECT_TRUE(mOptions.mShowAllRadars);
+    EXPECT_TRUE(mOptions.mShowBPDebugWiresInGameMode);
+    EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
+    lua_close(state);
+}
+
+// The edited blueprint's script opened in an "editor" that records its arguments.
+class ExternalScriptTest : public ScriptEditingMethodsTest
+{
+protected:
+    void SetUp() override
+    {
+        mFolderName = "tmp_ide_" + std::to_string(getpid());
+        mNative = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(mFolderName)));
+        fs::remove_all(mNative);
+        fs::create_directories(mNative);
+        const std::string editor = mNative + "/editor";
+        std::ofstream(editor) << "#!/bin/sh\n"
+                                 "dir=$(dirname \"$0\")\n"
+                                 "{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"$dir/argv.tmp\"\n"
+                                 "mv \"$dir/argv.tmp\" \"$dir/argv.txt\"\n"
+                                 "while :; do sleep 0.05; done\n";
+        chmod(editor.c_str(), 0755);
+        luaide::SetEditorCommandForTests(editor);
+        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
+        mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
+    }
+    void TearDown() override
+    {
+        mGame.TerminateExternalEditors();
+        mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+        luaide::UnsetEditorCommandForTests();
+        std::error_code ignored;
+        fs::remove_all(mNative, ignored);
+    }
+    std::string WaitForArguments() const
+    {
+        const std::string file = mNative + "/argv.txt";
+        for (int i = 0; i < 1000 && !fs::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    Assembly mBlueprint;
+    std::string mFolderName;
+    std::string mNative;
+};
+
+TEST_F(ExternalScriptTest, TheEditorGetsTheScriptsFullPathAndEndsAtExit)
+{
+    mGame.BlueprintEditExternalScript();
+    EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
+    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
+    const int32_t pid = mGame.mExternalProcesses.data[0].mProcessId;
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(WaitForArguments(), "1\n" + mNative + "/My \"Kelvan\"; rm -rf x.lua");
+
+    mGame.TerminateExternalEditors();
+    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    EXPECT_NE(kill(pid, 0), 0);
+    // The records stay.
+    EXPECT_EQ(mGame.mExternalProcesses.count, 1);
+}
+
+TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
+{
+    // A failed start leaves a zeroed record.
+    luaide::SetEditorCommandForTests("");
+    mGame.BlueprintEditExternalScript();
+    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
+    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+
+    // A script path that climbs out of the data folder is not opened.
+    luaide::SetEditorCommandForTests(mNative + "/editor");
+    mBlueprint.mScript.mScriptFile = u"..\\..\\etc\\passwd";
+    mGame.BlueprintEditExternalScript();
+    ASSERT_EQ(mGame.mExternalProcesses.count, 2);
+    EXPECT_EQ(mGame.mExternalProcesses.data[1].mProcessId, 0);
+
+    mBlueprint.mScript.mScriptFile.clear();
+    mGame.BlueprintEditExternalScript();
+    mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+    mOptions.mLastActionString.clear();
+    mGame.BlueprintEditExternalScript();
+    EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
+    EXPECT_EQ(mGame.mExternalProcesses.count, 2);
+    EXPECT_FALSE(fs::exists(mNative + "/argv.txt"));
+}
+
+}  // namespace
+}  // namespace SLV
