@@ -309,6 +309,8 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     opened.notify_all();
     ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
     EXPECT_EQ(gSLVGame->GetLoadingText(), "Preloading Textures");
+    // The pools end while the holding tasks' mutex still exists.
+    Destroy();
 }
 
 TEST_F(MainLoopTest, QuitBeforeLoadingStartsStillEndsEveryThread)
