@@ -2,6 +2,7 @@
 set(SOURCES
   bench_kernels.cpp
   bench_renderer.cpp
+  bench_texture_paint.cpp
   bench_pictures.cpp
   bench_meshes.cpp
 )

@@ -7,9 +7,11 @@
 #include "game/SLVGame.h"
 #include "geometry/Polygon.h"
 #include "particles/PS.h"
+#include "render/Mesh.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "world/FourBezier.h"
 
 namespace SLV {
 
@@ -28,14 +30,16 @@ std::string SLVGame::BuildMemoryLogText()
     text += gap + mMenuScene.GetStatsText(stats);
     text += gap;
 
+    // Terrain objects, movable objects and polygon borders have no class of
+    // their own in this engine yet: they count 0.
     const std::pair<const char*, size_t> sizes[] = {
         {"TO: ", 0},
         {"MO: ", 0},
         {"PS: ", sizeof(PS)},
         {"Polygon: ", sizeof(Polygon)},
         {"VectorBorder: ", 0},
-        {"FourBezier: ", 0},
-        {"Mesh: ", 0},
+        {"FourBezier: ", sizeof(FourBezier)},
+        {"Mesh: ", sizeof(Mesh)},
         {"STRING: ", sizeof(std::string)},
     };
     for (const auto& [label, size] : sizes)

@@ -5,6 +5,7 @@
 #include "app/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
+#include "render/Picture.h"
 
 namespace SLV {
 
@@ -171,6 +172,11 @@ void Renderer::Init()
 
 void Renderer::Destroy()
 {
+    for (Picture*& picture : mPictures)
+    {
+        delete picture;
+        picture = nullptr;
+    }
     if (mContext || mCreatedOk)
         Teardown();
     mBytes.Free();

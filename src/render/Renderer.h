@@ -32,6 +32,7 @@ struct SDL_Window;
 namespace SLV {
 
 class Mesh;
+class Picture;
 class PS;
 class Scene;
 class SLVGame;
@@ -194,6 +195,8 @@ public:
     VectorF mGivenSizeF;
 
     BasicArray<uint8_t> mBytes;
+    // Owned; deleted at destroy.
+    Picture* mPictures[2] = {nullptr, nullptr};
 
 private:
     void SwapMeshCopies(bool forInstant);

@@ -17,6 +17,7 @@
 #include "foundation/Color.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
+#include "render/TextureEditOp.h"
 #include "world/TexturePixelCache.h"
 
 namespace SLV {
@@ -70,6 +71,35 @@ public:
     // Bytes the texture manager counts for this texture.
     int GetMemoryBytes() const;
 
+    // Painting and pixel edits of paintable textures (dynamic RGBA ones may be
+    // painted too). Each marks the changed area for the next upload.
+
+    // Draws picture into the pixels: its quad (full size times sizeFactor,
+    // centred) is scaled by p, turned by angle (radians), scaled by q and
+    // moved to position (texture pixels), where the picture's pivot pixel
+    // lands. mode 0 blends, 1 multiplies, 2 erases alpha, 3 blends at half
+    // strength; opacity scales the picture's alpha.
+    void PaintPicture(Picture* picture, VectorF pivot, VectorF sizeFactor, VectorF position, VectorF p, float angle,
+                      VectorF q, uint8_t opacity, uint8_t mode);
+    // Copies the pixels from the picture again and forgets the recorded edits.
+    void RestorePixels();
+    // Turns every hue by x turns (only the fractional part counts).
+    void RotateHue(float x);
+    // Sets every hue to h (0 to 1).
+    void SetHue(float h);
+    void ScaleSaturation(uint8_t a);
+    // alpha * a / 255.
+    void ScaleAlpha(uint8_t a);
+    // Grey level of each pixel tinted with colour; white gives plain grey.
+    void Colorize(ColorRGB colour);
+    // Moves each pixel toward colour by the colour's alpha.
+    void BlendToColor(ColorRGBA colour);
+    void ScaleBrightness(float x);
+    // Applies the recorded edits again, leaving the record as it was.
+    void ReplayEditOps();
+    // A zeroed record appended to the edit list; null when the list cannot grow.
+    TextureEditOp* NewEditOp();
+
     GLTexture* mGLTexture = nullptr;
     int32_t mGPUState = 0;
     uint8_t mOneChannel = 0;
@@ -95,6 +125,7 @@ public:
     uint8_t mPaintable = 0;
     uint8_t mPixelsChanged = 0;
     RectI mDirtyRect;
+    BasicArray<TextureEditOp> mEditOps;
     uint8_t mKeepPicture = 0;
     RectI mPictureBounds;
     VectorI mPictureFullSize;
@@ -120,6 +151,10 @@ public:
 
 private:
     void SetDiagonal();
+    // The record of an edit while fewer than MaxTextureEditOps are kept; else null.
+    TextureEditOp* RecordEdit(int32_t type);
+    // Whole texture to upload again.
+    void MarkAllChanged();
 };
 
 }  // namespace SLV

@@ -24,6 +24,7 @@
 namespace SLV {
 
 class Texture;
+struct DroppedFile;
 struct GLTexture;
 
 class TextureMan
@@ -72,6 +73,27 @@ public:
     // Frees the pixels of every freeable picture no texture uses.
     void FreeUnusedPictures();
     std::string& GetStatsText(std::string& text) const;
+
+    // The editor's texture library.
+
+    // Selects a texture, flips its mark (toggle) or marks the run from the
+    // selected texture to it (range); false for an unknown name.
+    bool SelectTexture(const std::u16string& name, bool toggle, bool range);
+    // Shows a folder; its first marked texture, else its first texture, is selected.
+    void SetCurrentFolder(const std::u16string& folder);
+    void DeselectFolder(const std::u16string& folder);
+    // Full name of the texture for the next placement: a marked texture of
+    // the current folder, at random or in turn; the selected one without marks.
+    std::u16string PickLibraryTexture();
+    // Texture name of a full path inside the program's "Textures" folder; empty outside.
+    std::u16string GetTextureNameFromPath(const std::u16string& path) const;
+    // Copies a dropped picture into the library as PNG (below "!-Import-", or
+    // the current folder when asked). An existing different file is backed up
+    // first. False, with a message, for a bad picture or an unsafe name.
+    bool ImportDroppedTexture(DroppedFile& file, bool intoCurrentFolder);
+    // Assembles the numbered series that starts at the selected texture into
+    // one sheet picture; message tells the outcome.
+    void CreateMultiTexture(std::string& message);
 
     DefaultMan<Texture> mFileTextures;
     DefaultMan<Texture> mDynamicTextures;

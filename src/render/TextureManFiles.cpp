@@ -153,6 +153,7 @@ void TextureMan::ReloadTextureFile(const std::u16string& fileName)
         texture->mPixelCache.DeleteAll();
         texture->mFileHash.clear();
         texture->Load();
+        texture->ReplayEditOps();
         mMemoryTotal += texture->GetMemoryBytes();
         // Keeps the loaded count true for textures that were not loaded before.
         mLoadedCount += int(texture->mLoaded != 0) - int(wasLoaded);

@@ -9,6 +9,12 @@ set(SOURCES
   Texture.cpp
   TextureMan.cpp
   TextureManFiles.cpp
+  PixelColor.cpp
+  TextureEdits.cpp
+  TexturePaint.cpp
+  TextureLibrary.cpp
+  TextureImport.cpp
+  MultiTexture.cpp
   GLFunctions.cpp
   GLMesh.cpp
   GLRenderCom.cpp

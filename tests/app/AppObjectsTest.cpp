@@ -31,6 +31,7 @@
 #include "script/PSWrap.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "ui/EditModePages.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,23 @@ TEST(AppObjects, InitialStateOfTheManagers)
     seeded.SetSeed(1);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(sounds->mRandom.GetRandomI(1000), seeded.GetRandomI(1000));
+}
+
+TEST(AppObjects, GameHasOnePagePerEditMode)
+{
+    const char16_t* const names[] = {u"slv_edit_scene",    u"slv_edit_blueprint", u"slv_edit_assembly",
+                                     u"slv_edit_object",   u"slv_edit_joint",     u"slv_edit_particle_system",
+                                     u"slv_edit_light",    u"slv_edit_water",     u"slv_edit_activity",
+                                     u"slv_edit_materials", u"slv_edit_tests"};
+    EditModePageTable pages;
+    ASSERT_EQ(pages.mPages.count, 11);
+    for (int32_t mode = 0; mode < 11; ++mode)
+    {
+        EXPECT_EQ(GetEditModePageName(mode), names[mode]);
+        EXPECT_EQ(pages.mPages.data[mode]->mName, names[mode]);
+    }
+    EXPECT_EQ(GetEditModePageName(11), u"");
+    EXPECT_EQ(GetEditModePageName(-1), u"");
 }
 
 TEST(AppObjects, SoundLibraryListsTheAudioFilesOfItsFolderTree)

@@ -4,6 +4,7 @@
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
 #include "app/SLVConfig.h"
+#include "app/UserConfig.h"
 #include "foundation/ThreadPool.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace SLV;
 
@@ -78,6 +80,17 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_FALSE(gInitialLoading.load());
     EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
     EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mMenuScene);
+    EXPECT_FALSE(gSLVGame->mMusicLocked);
+    EXPECT_TRUE(gSLVGame->mFileWatchersActive);
+    EXPECT_TRUE(gUserConfig->mSaveEnabled);
+    // The menu shows at once, without a fade.
+    EXPECT_EQ(gSLVGame->mMenuScene.mFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.mFadeElapsed, gSLVGame->mMenuScene.mFadeDuration);
+
+    // The first-frame work runs once only.
+    gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
+    gSLVGame->StartFirstFrame();
+    EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mGameScene);
 }
 
 TEST_F(MainLoopTest, NoAssembliesKeyCountsOnlyWhileLoading)
@@ -251,6 +264,51 @@ TEST_F(MainLoopTest, QuitDuringStartupLoadingWaitsForTheTask)
     // Every object is gone, the pools with their threads included.
     EXPECT_EQ(gThreadPoolPair, nullptr);
     EXPECT_EQ(gSLVGame, nullptr);
+}
+
+TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
+{
+    Create(true);
+    // Hold every worker of the main pool: the loading task waits in the queue
+    // while the texts below are shown.
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    for (size_t i = 0; i < gThreadPoolPair->mMainPool.GetWorkerCount(); ++i)
+        TaskNoArguments(gThreadPoolPair->mMainPool, [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            opened.wait(lock, [&] { return open; });
+        });
+
+    ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
+    Scene& loading = gSLVGame->mLoadingScene;
+    // The first frame before any text: the build label alone.
+    ASSERT_NE(loading.mLoadingScreenMesh.mTexture, nullptr);
+    const int32_t labelOnly = loading.mLoadingScreenMesh.mTriangles.count;
+    EXPECT_GT(labelOnly, 0);
+
+    gSLVGame->SetLoadingText("Loading PS library");
+    gSLVGame->SetLoadingNoticeText("First start");
+    RunPasses(2);
+    EXPECT_EQ(loading.mLoadingTitle, "Loading PS library");
+    EXPECT_EQ(loading.mLoadingNotice, "First start");
+    EXPECT_GT(loading.mLoadingScreenMesh.mTriangles.count, labelOnly);
+    // Every line lies inside the window.
+    const RectF& bounds = loading.mLoadingScreenMesh.mBounds;
+    const VectorI size = gSLVGame->mWindow.mWindowSize;
+    EXPECT_GE(bounds.mP1.mX, -1.0f);
+    EXPECT_GE(bounds.mP1.mY, -1.0f);
+    EXPECT_LE(bounds.mP2.mX, float(size.mX) + 1.0f);
+    EXPECT_LE(bounds.mP2.mY, float(size.mY) + 1.0f);
+    EXPECT_FALSE(gSLVGame->mFirstFrameDone);
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+    EXPECT_EQ(gSLVGame->GetLoadingText(), "Preloading Textures");
 }
 
 TEST_F(MainLoopTest, QuitBeforeLoadingStartsStillEndsEveryThread)

@@ -12,6 +12,7 @@ set(SOURCES
   KeyboardTest.cpp
   MainLoopTest.cpp
   MainWindowTest.cpp
+  MemoryLogTest.cpp
   MouseTest.cpp
   SLVConfigTest.cpp
   ScriptEditingMethodsTest.cpp

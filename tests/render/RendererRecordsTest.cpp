@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/Renderer.h"
+#include "render/TextureMan.h"
 
 namespace SLV::test {
 
@@ -67,6 +68,32 @@ TEST_F(RendererRecordsTest, ReleasedRenderTexturesGoOneFrameEndLater)
     mRenderer.DeleteRenderTexture(&stranger);
     mRenderer.DeleteRenderTexture(b);
     EXPECT_EQ(mRenderer.mRenderTextures.count, 1);
+}
+
+TEST_F(RendererRecordsTest, TexturesLetGoOfGoOneFrameEndAfterTheirCollection)
+{
+    TextureMan textures;
+    GLTexture* kept = mRenderer.mGLTextures.AddNew();
+    GLTexture* dropped = mRenderer.mGLTextures.AddNew();
+    textures.QueueGpuDeletion(dropped);
+    mRenderer.EndFrame(u"");
+    EXPECT_EQ(mRenderer.mGLTextures.count, 2);
+    mRenderer.EndFrame(u"");
+    ASSERT_EQ(mRenderer.mGLTextures.count, 1);
+    EXPECT_EQ(mRenderer.mGLTextures.data[0], kept);
+
+    // Two takes before one deletion (as at teardown) keep both lots.
+    GLTexture* first = mRenderer.mGLTextures.AddNew();
+    GLTexture* second = mRenderer.mGLTextures.AddNew();
+    textures.QueueGpuDeletion(first);
+    mRenderer.ReleaseAll();
+    textures.QueueGpuDeletion(second);
+    mRenderer.CollectReleased();
+    mRenderer.DeleteCollected();
+    mRenderer.CollectReleased();
+    mRenderer.DeleteCollected();
+    ASSERT_EQ(mRenderer.mGLTextures.count, 1);
+    EXPECT_EQ(mRenderer.mGLTextures.data[0], kept);
 }
 
 TEST_F(RendererRecordsTest, TouchedMeshesHandOverOncePerFrame)

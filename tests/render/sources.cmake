@@ -6,6 +6,9 @@ set(SOURCES
   PictureTest.cpp
   TextureManTest.cpp
   TextureTest.cpp
+  TextureEditTest.cpp
+  TextureLibraryTest.cpp
+  MultiTextureTest.cpp
   Fixtures.cpp
   GLHandlersTest.cpp
   GLMeshTest.cpp

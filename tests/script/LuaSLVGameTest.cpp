@@ -1,0 +1,79 @@
+#include "script/LuaSLVGame.h"
+
+#include "foundation/Drives.h"
+#include "foundation/Strings.h"
+#include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
+#include "platform/win/WinApi.h"
+
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LuaSLVGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mState = luaL_newstate();
+        luaL_openlibs(mState);
+        luabind::open(mState);
+        RegisterSLVGameClass(mState);
+        luabind::globals(mState)["game"] = &mGame;
+    }
+    void TearDown() override { lua_close(mState); }
+
+    // The value the script returns.
+    template <typename T>
+    T Run(const char* script)
+    {
+        EXPECT_EQ(luaL_dostring(mState, script), 0) << lua_tostring(mState, -1);
+        T value = luabind::object_cast<T>(luabind::object(luabind::from_stack(mState, -1)));
+        lua_pop(mState, 1);
+        return value;
+    }
+
+    SLVGame mGame;
+    lua_State* mState = nullptr;
+};
+
+TEST_F(LuaSLVGameTest, DateTimeAndSteamState)
+{
+    const std::string now = Run<std::string>("return game:GetDateTime()");
+    EXPECT_EQ(now.size(), GetDateTimeString().size());
+    EXPECT_FALSE(Run<bool>("return game:GetSteamIsRunning()"));
+}
+
+TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)
+{
+    const std::string name = "tmp_script_" + std::to_string(getpid());
+    const std::string native = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(name)));
+    fs::create_directories(native);
+    for (const char* file : {"a.png", "b.png", "keep.txt"})
+        std::ofstream(native + "/" + file) << "x";
+    FileLibrary library;
+    library.Load(win::Utf8ToUtf16(name), u"*.png");
+    gSceneBPLib = &library;
+
+    Run<bool>("game:DeleteAllSceneBlueprintFiles() return true");
+    gSceneBPLib = nullptr;
+    EXPECT_FALSE(fs::exists(native + "/a.png"));
+    EXPECT_FALSE(fs::exists(native + "/b.png"));
+    EXPECT_TRUE(fs::exists(native + "/keep.txt"));
+    EXPECT_EQ(library.mFiles.files.count, 2);
+    fs::remove_all(native);
+}
+
+}  // namespace
+}  // namespace SLV
