@@ -6,13 +6,15 @@
 // (editor/LibraryReloadScheduler.cpp), so nothing heavy happens here.
 #include "game/SLVGame.h"
 
+#include <iterator>
+
+#include "app/SLVConfig.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "app/SLVConfig.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 
@@ -179,7 +181,7 @@ void SLVGame::RouteSceneChanges()
     };
     for (int i = 0; i < mFileChanges.count; ++i)
         if (IsPngFile(mFileChanges.data[i]->path))
-            NoteInRoute(routes, 4, *mFileChanges.data[i]);
+            NoteInRoute(routes, int(std::size(routes)), *mFileChanges.data[i]);
     for (const LibraryRoute& route : routes)
         if (route.noted)
             RestartReloadTimer(route.timer);
@@ -197,7 +199,7 @@ void SLVGame::RouteBlueprintChanges()
     for (int i = 0; i < mFileChanges.count; ++i)
     {
         const FileChange& change = *mFileChanges.data[i];
-        if (!IsPngFile(change.path) || NoteInRoute(routes, 3, change))
+        if (!IsPngFile(change.path) || NoteInRoute(routes, int(std::size(routes)), change))
             continue;
         // A file of the current scene's own blueprint folder.
         const std::u16string folder = GetFolderPartW(change.path);

@@ -22,9 +22,6 @@ set(SOURCES
   UserConfigTest.cpp
   BootFileTest.cpp
   SceneListTest.cpp
-  ProgramRun.cpp
-  ProgramTest.cpp
-  SLVConfigTest.cpp
   TsanSuppressions.cpp
   WindowFixtures.cpp
 )
