@@ -1,5 +1,7 @@
 #include "foundation/BasicArray.h"
 
+#include <atomic>
+
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
 
@@ -19,19 +21,22 @@ enum ArrayStatSlot
     AllocatedBytes = 186,
 };
 
-// Statistics are plain stores; they are skipped while no logger exists.
+// Arrays are allocated on every thread (the loading task, the pools), so the
+// counters are bumped with relaxed atomic adds: no lock, no lost counts.
+// They are skipped while no logger exists.
 void CountCall(int slot)
 {
     if (gSLVLogger)
-        ++gSLVLogger->items[slot].Int();
+        std::atomic_ref<int32_t>(gSLVLogger->items[slot].Int()).fetch_add(1, std::memory_order_relaxed);
 }
 
 void CountBytes(int64_t delta)
 {
     if (gSLVLogger)
     {
-        int32_t& total = gSLVLogger->items[AllocatedBytes].Int();
-        total = int32_t(uint32_t(total) + uint32_t(uint64_t(delta)));
+        // Wrapping add on the 32-bit slot, done on the unsigned view.
+        auto& total = reinterpret_cast<uint32_t&>(gSLVLogger->items[AllocatedBytes].Int());
+        std::atomic_ref<uint32_t>(total).fetch_add(uint32_t(uint64_t(delta)), std::memory_order_relaxed);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -202,9 +203,16 @@ void SLVLogger::ResetFrameStats()
         if (!item.resetEachFrame)
             continue;
         if (item.kind == StatTimer || item.kind == StatAverageTimer)
+        {
             std::memset(item.value, 0, sizeof(StatTimerValue));
+        }
         else
-            std::memset(item.value, 0, 8);
+        {
+            // Counters such as the array statistics are bumped from other
+            // threads with atomic adds; clear them the same way.
+            std::atomic_ref<int32_t>(item.Ints()[0]).store(0, std::memory_order_relaxed);
+            std::atomic_ref<int32_t>(item.Ints()[1]).store(0, std::memory_order_relaxed);
+        }
     }
 }
 

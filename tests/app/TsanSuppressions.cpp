@@ -1,13 +1,8 @@
 // The GL driver (llvmpipe) and the X library run uninstrumented code with
 // threads and locks of their own; only the engine's own accesses are checked.
-// The containers' allocation statistics are plain counters that every thread
-// bumps without a lock, as the statistics table allows; the loading task
-// allocates while the main thread draws.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:swrast_dri.so\n"
            "race:libGLX_mesa.so.0\n"
-           "race:libX11.so.6\n"
-           "race:CountCall\n"
-           "race:CountBytes\n";
+           "race:libX11.so.6\n";
 }
