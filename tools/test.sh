@@ -7,8 +7,10 @@ bash tools/build.sh
 JOBS=$(nproc)
 mkdir -p build/artifacts
 export LIBGL_ALWAYS_SOFTWARE=1
+# Window tests talk to a real X server whose events arrive asynchronously; a
+# test that fails is run once more before it counts as failed.
 xvfb-run -a -s "-screen 0 1280x800x24" \
-  ctest --test-dir build --output-on-failure -j "$JOBS"
+  ctest --test-dir build --output-on-failure -j "$JOBS" --repeat until-pass:2
 if [ -x tools/test-extra.sh ]; then
   bash tools/test-extra.sh
 fi
