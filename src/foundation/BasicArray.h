@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace SLV {
 
@@ -107,6 +108,14 @@ struct BasicArray
         if (count >= capacity && !Grow(false))
             return nullptr;
         return &data[count++];
+    }
+    // Exchanges storage with another array; nothing is copied or allocated.
+    void Swap(BasicArray& other)
+    {
+        std::swap(data, other.data);
+        std::swap(count, other.count);
+        std::swap(capacity, other.capacity);
+        std::swap(growStep, other.growStep);
     }
     void Assign(const BasicArray& other)
     {

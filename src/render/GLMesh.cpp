@@ -1,21 +1,6 @@
 #include "render/GLMesh.h"
 
-#include <utility>
-
 namespace SLV {
-
-namespace {
-
-template <typename T>
-void SwapArrays(BasicArray<T>& a, BasicArray<T>& b)
-{
-    std::swap(a.data, b.data);
-    std::swap(a.count, b.count);
-    std::swap(a.capacity, b.capacity);
-    std::swap(a.growStep, b.growStep);
-}
-
-}  // namespace
 
 bool GLMeshState::SetQuadIndices(int n)
 {
@@ -37,12 +22,12 @@ void GLMeshState::ExchangeStream(GLMeshState& other, int stream)
 {
     switch (stream)
     {
-    case StreamPositions2D: SwapArrays(mPositions2D, other.mPositions2D); break;
-    case StreamPositions3D: SwapArrays(mPositions3D, other.mPositions3D); break;
-    case StreamColors: SwapArrays(mColors, other.mColors); break;
-    case StreamColors2: SwapArrays(mColors2, other.mColors2); break;
-    case StreamUVs: SwapArrays(mUVs, other.mUVs); break;
-    case StreamTriangles: SwapArrays(mTriangles, other.mTriangles); break;
+    case StreamPositions2D: mPositions2D.Swap(other.mPositions2D); break;
+    case StreamPositions3D: mPositions3D.Swap(other.mPositions3D); break;
+    case StreamColors: mColors.Swap(other.mColors); break;
+    case StreamColors2: mColors2.Swap(other.mColors2); break;
+    case StreamUVs: mUVs.Swap(other.mUVs); break;
+    case StreamTriangles: mTriangles.Swap(other.mTriangles); break;
     default: break;
     }
     std::swap(mChanged[stream], other.mChanged[stream]);

@@ -18,15 +18,6 @@ namespace SLV {
 namespace {
 
 template <typename T>
-void SwapArrays(BasicArray<T>& a, BasicArray<T>& b)
-{
-    std::swap(a.data, b.data);
-    std::swap(a.count, b.count);
-    std::swap(a.capacity, b.capacity);
-    std::swap(a.growStep, b.growStep);
-}
-
-template <typename T>
 int FindIn(const DefaultMan<T>& list, const T* item)
 {
     for (int i = 0; i < list.count; ++i)
@@ -164,9 +155,9 @@ void Renderer::DeleteCollected()
                 newest.Add(i);
     }
 
-    SwapArrays(mReleasedTextures[0], mReleasedTextures[1]);
-    SwapArrays(mReleasedRenderTextures[0], mReleasedRenderTextures[1]);
-    SwapArrays(mReleasedHandles[0], mReleasedHandles[1]);
+    mReleasedTextures[0].Swap(mReleasedTextures[1]);
+    mReleasedRenderTextures[0].Swap(mReleasedRenderTextures[1]);
+    mReleasedHandles[0].Swap(mReleasedHandles[1]);
 }
 
 RenderTexture* Renderer::CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow)
