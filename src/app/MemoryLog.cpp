@@ -5,13 +5,13 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "geometry/FourBezier.h"
 #include "geometry/Polygon.h"
 #include "particles/PS.h"
 #include "render/Mesh.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
-#include "world/FourBezier.h"
 
 namespace SLV {
 

@@ -1,4 +1,3 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
-  PictureShapeList.cpp
 )

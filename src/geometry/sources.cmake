@@ -2,5 +2,8 @@
 set(SOURCES
   Polygon.cpp
   BezierCurve.cpp
+  FourBezier.cpp
   PolygonEdgeStrip.cpp
+  PictureShape.cpp
+  ShapeParams.cpp
 )

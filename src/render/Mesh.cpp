@@ -5,11 +5,11 @@
 #include "foundation/Angle.h"
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
+#include "geometry/FourBezier.h"
+#include "render/detail/MeshArrays.h"
 #include "render/GLMesh.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "render/detail/MeshArrays.h"
-#include "world/FourBezier.h"
 
 namespace SLV {
 

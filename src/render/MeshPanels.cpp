@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "foundation/VectorStream.h"
+#include "geometry/FourBezier.h"
+#include "render/detail/MeshArrays.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
-#include "render/detail/MeshArrays.h"
-#include "world/FourBezier.h"
 
 namespace SLV {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "assembly/PictureShapeList.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
+#include "render/PictureShapeList.h"
 
 namespace SLV {
 

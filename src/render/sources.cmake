@@ -39,4 +39,5 @@ set(SOURCES
   MeshText.cpp
   RendererDraw.cpp
   RendererParticles.cpp
+  PictureShapeList.cpp
 )

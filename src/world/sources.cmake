@@ -1,12 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DayLightAnim.cpp
-  PictureShape.cpp
   QuadTree.cpp
   Scene.cpp
-  FourBezier.cpp
   SceneUserTags.cpp
-  ShapeParams.cpp
   TexturePixelCache.cpp
   SceneFolders.cpp
 )

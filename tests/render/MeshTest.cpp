@@ -2,11 +2,11 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/FourBezier.h"
 #include "MeshFixtures.h"
 #include "render/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "world/FourBezier.h"
 
 namespace SLV::test {
 

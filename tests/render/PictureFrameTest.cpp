@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "PictureFixtures.h"
 #include "foundation/SLVLogger.h"
+#include "geometry/PictureShape.h"
+#include "geometry/ShapeParams.h"
+#include "PictureFixtures.h"
 #include "render/Picture.h"
-#include "world/PictureShape.h"
-#include "world/ShapeParams.h"
 
 namespace SLV {
 namespace {

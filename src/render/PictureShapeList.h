@@ -4,7 +4,7 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
-#include "world/PictureShape.h"
+#include "geometry/PictureShape.h"
 
 namespace SLV {
 

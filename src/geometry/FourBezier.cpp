@@ -1,4 +1,4 @@
-#include "world/FourBezier.h"
+#include "geometry/FourBezier.h"
 
 namespace SLV {
 

@@ -1,4 +1,4 @@
-#include "world/ShapeParams.h"
+#include "geometry/ShapeParams.h"
 
 namespace SLV {
 

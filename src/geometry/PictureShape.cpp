@@ -1,4 +1,4 @@
-#include "world/PictureShape.h"
+#include "geometry/PictureShape.h"
 
 #include "geometry/Polygon.h"
 

@@ -1,4 +1,4 @@
-#include "assembly/PictureShapeList.h"
+#include "render/PictureShapeList.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
-#include "world/ShapeParams.h"
+#include "geometry/ShapeParams.h"
 
 namespace SLV {
 
