@@ -45,8 +45,15 @@ bool SetIcon(SDL_Window* window, const std::string& file)
 {
     // Icons are read from the program folder, where the boot file's names are relative to.
     std::vector<uint8_t> rgba;
-    if (file.empty() || !win::LoadIconFile(ResolvePath(u"DATA:" + StringToWString(file)), 32, rgba))
+    std::string error;
+    if (file.empty())
         return false;
+    if (!win::LoadIconFile(ResolvePath(u"DATA:" + StringToWString(file)), 32, rgba, error))
+    {
+        if (!error.empty())
+            SLVLogger::Error(error);
+        return false;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface)
         return false;

@@ -45,6 +45,8 @@ void CountBytes(int64_t delta)
     LogLine("SLV Out Of Memory! (BasicArray)");
     SLVLogger::Error("BasicArray - error 2, allocating data");
     win::MessageBox("Out of memory!", "Error");
+    // The box does not log; the engine log keeps what it showed.
+    LogLine("Error: Out of memory!");
     std::abort();
 }
 

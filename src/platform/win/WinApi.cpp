@@ -1,6 +1,5 @@
 #include "platform/win/WinApi.h"
 
-#include "foundation/SLVLogger.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +67,6 @@ void MessageBox(const std::string& text, const std::string& caption)
     std::string line = caption + ": " + text;
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    LogLine(line);
 }
 
 int64_t QueryPerformanceCounter()

@@ -25,7 +25,7 @@ LocalTime GetLocalTime();
 // The debugger output channel: standard error here.
 void OutputDebugStringA(const std::string& text);
 // A modal box without owner and with an OK button. There is no one to click
-// it here, so the text goes to standard error and the engine log instead.
+// it here, so the text goes to standard error instead; the caller logs it.
 void MessageBox(const std::string& text, const std::string& caption);
 
 // Monotonic high-resolution counter and its ticks per second.

@@ -1,6 +1,5 @@
 #include "platform/win/WinIcon.h"
 
-#include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
 
 #include <stb_image.h>
@@ -84,30 +83,31 @@ bool DecodeBitmap(const uint8_t* data, size_t size, int& width, int& height, std
     return true;
 }
 
-bool Fail(const std::u16string& path, const char* why)
+bool Fail(const std::u16string& path, const char* why, std::string& error)
 {
-    SLVLogger::Error(std::string("Icon file ") + why + ": " + Utf16ToUtf8(path));
+    error = std::string("Icon file ") + why + ": " + Utf16ToUtf8(path);
     return false;
 }
 
 }  // namespace
 
-bool LoadIconFile(const std::u16string& path, int size, std::vector<uint8_t>& rgba)
+bool LoadIconFile(const std::u16string& path, int size, std::vector<uint8_t>& rgba, std::string& error)
 {
     rgba.clear();
+    error.clear();
     if (size < 1 || size > MaxIconSide)
         return false;
     std::string file;
     if (!ReadWholeFile(path, file))
-        return Fail(path, "cannot be read");
+        return Fail(path, "cannot be read", error);
     if (file.size() > MaxIconFileSize)
-        return Fail(path, "is too large");
+        return Fail(path, "is too large", error);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(file.data());
     if (file.size() < 6 || Read16(bytes) != 0 || Read16(bytes + 2) != 1)
-        return Fail(path, "is not an icon");
+        return Fail(path, "is not an icon", error);
     size_t count = Read16(bytes + 4);
     if (count == 0 || 6 + count * 16 > file.size())
-        return Fail(path, "has a bad directory");
+        return Fail(path, "has a bad directory", error);
 
     // The entry whose width is nearest the wanted size, larger ones first on a tie.
     size_t best = 0;
@@ -127,14 +127,14 @@ bool LoadIconFile(const std::u16string& path, int size, std::vector<uint8_t>& rg
     size_t length = Read32(entry + 8);
     size_t offset = Read32(entry + 12);
     if (offset > file.size() || length > file.size() - offset || length < 8)
-        return Fail(path, "has an entry outside the file");
+        return Fail(path, "has an entry outside the file", error);
 
     const uint8_t* image = bytes + offset;
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
     bool png = std::memcmp(image, "\x89PNG", 4) == 0;
     if (!(png ? DecodePng(image, length, width, height, pixels) : DecodeBitmap(image, length, width, height, pixels)))
-        return Fail(path, png ? "has a bad PNG entry" : "has an entry that is not a 32-bit bitmap");
+        return Fail(path, png ? "has a bad PNG entry" : "has an entry that is not a 32-bit bitmap", error);
 
     if (width == size && height == size)
     {
@@ -145,7 +145,7 @@ bool LoadIconFile(const std::u16string& path, int size, std::vector<uint8_t>& rg
     if (!stbir_resize_uint8(pixels.data(), width, height, 0, rgba.data(), size, size, 0, 4))
     {
         rgba.clear();
-        return Fail(path, "could not be scaled");
+        return Fail(path, "could not be scaled", error);
     }
     return true;
 }

@@ -71,8 +71,11 @@ TEST(WinIcon, ShippedIconsLoadAt32)
     for (const char* name : {"Glebora Kelvans Icon.ico", "Glebora Kelvans Small Icon.ico"})
     {
         std::vector<uint8_t> rgba;
-        ASSERT_TRUE(win::LoadIconFile(win::EnginePath(std::string(SLV_TEST_SOURCE_DIR) + "/data/" + name), 32, rgba))
+        std::string error;
+        ASSERT_TRUE(
+            win::LoadIconFile(win::EnginePath(std::string(SLV_TEST_SOURCE_DIR) + "/data/" + name), 32, rgba, error))
             << name;
+        EXPECT_EQ(error, "");
         ASSERT_EQ(rgba.size(), 32u * 32u * 4u);
         EXPECT_EQ(rgba[3], 0) << "corner is transparent";
         EXPECT_EQ(rgba[(16 * 32 + 16) * 4 + 3], 255) << "centre is opaque";
@@ -86,11 +89,12 @@ TEST(WinIcon, BitmapEntryRowsColoursAndMask)
     uint8_t mask[2] = {0x40, 0x00};  // bottom row, second pixel transparent
     TempFile icon(IconFile(Bitmap(bgra, mask)));
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(win::LoadIconFile(icon.Path(), 2, rgba));
+    std::string error;
+    ASSERT_TRUE(win::LoadIconFile(icon.Path(), 2, rgba, error));
     const std::vector<uint8_t> expected = {255, 0, 0, 255, 255, 255, 255, 255, 0, 0, 255, 255, 0, 255, 0, 0};
     EXPECT_EQ(rgba, expected);
     // Asked at 32 x 32 the entry is scaled.
-    ASSERT_TRUE(win::LoadIconFile(icon.Path(), 32, rgba));
+    ASSERT_TRUE(win::LoadIconFile(icon.Path(), 32, rgba, error));
     EXPECT_EQ(rgba.size(), 32u * 32u * 4u);
 }
 
@@ -118,9 +122,16 @@ TEST(WinIcon, BadFilesAreRefused)
     {
         TempFile icon(content);
         std::vector<uint8_t> rgba;
-        EXPECT_FALSE(win::LoadIconFile(icon.Path(), 32, rgba)) << content.size();
+        std::string error;
+        EXPECT_FALSE(win::LoadIconFile(icon.Path(), 32, rgba, error)) << content.size();
         EXPECT_TRUE(rgba.empty());
+        // The reason goes back to the caller, naming the file.
+        EXPECT_EQ(error.rfind("Icon file ", 0), 0u) << error;
+        EXPECT_NE(error.find(icon.mPath.substr(icon.mPath.rfind('/') + 1)), std::string::npos) << error;
     }
     std::vector<uint8_t> rgba;
-    EXPECT_FALSE(win::LoadIconFile(win::EnginePath("/tmp/slv_no_such_icon.ico"), 32, rgba));
+    std::string error;
+    EXPECT_FALSE(win::LoadIconFile(win::EnginePath("/tmp/slv_no_such_icon.ico"), 32, rgba, error));
+    EXPECT_EQ(error.rfind("Icon file cannot be read: ", 0), 0u) << error;
+    EXPECT_NE(error.find("slv_no_such_icon.ico"), std::string::npos) << error;
 }
