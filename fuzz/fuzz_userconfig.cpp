@@ -3,8 +3,8 @@
 // long as the scene list and every key list as long as its values, and must
 // read back the same after a save.
 #include "app/BootFile.h"
-#include "app/UserConfig.h"
 #include "foundation/File.h"
+#include "foundation/settings/UserConfig.h"
 
 #include <cstdint>
 #include <cstdio>

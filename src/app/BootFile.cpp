@@ -1,7 +1,7 @@
 #include "app/BootFile.h"
 
-#include "app/UserConfig.h"
 #include "foundation/PathText.h"
+#include "foundation/settings/UserConfig.h"
 
 namespace SLV {
 

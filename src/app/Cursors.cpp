@@ -3,6 +3,7 @@
 #include "app/CursorArt.h"
 #include "app/InputMan.h"
 #include "game/SLVGame.h"
+#include "gameplay/Controller.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_mouse.h>

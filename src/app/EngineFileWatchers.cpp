@@ -8,11 +8,11 @@
 
 #include <iterator>
 
-#include "app/SLVConfig.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "persistence/FileLibrary.h"

@@ -2,15 +2,16 @@
 #include "app/BootFile.h"
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
-#include "app/SLVConfig.h"
 #include "app/StartupMarkers.h"
-#include "app/UserConfig.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 
@@ -22,7 +23,7 @@ bool SLVGame::StartEngine(std::string bootText)
 {
     LogLine("Mobdebug disabled");
     mLuaDebugging = false;
-    mCurrentScene->mLuaMan.mDebugging = 0;
+    mCurrentScene->mLuaMan->mDebugging = 0;
     gSLVOptions->mAudioEnabled = true;
     InitStartState();
     ParseBootFile(std::move(bootText));

@@ -2,11 +2,11 @@
 
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
-#include "app/SLVConfig.h"
-#include "app/UserConfig.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundMan.h"
 #include "foundation/PathText.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SLVConfig.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"

@@ -1,12 +1,12 @@
 // The start-up loading task and the three loading texts it writes while the
 // main loop draws them.
 #include "app/BootFile.h"
-#include "app/SLVConfig.h"
 #include "app/StartupMarkers.h"
-#include "app/UserConfig.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundMan.h"
 #include "foundation/PathText.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"

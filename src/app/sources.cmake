@@ -19,12 +19,9 @@ set(SOURCES
   MainWindow.cpp
   MemoryLog.cpp
   MouseState.cpp
-  ProcessorFeatures.cpp
-  SLVConfig.cpp
   SteamControllerInput.cpp
   StartupLoading.cpp
   StartupMarkers.cpp
-  UserConfig.cpp
-  UserConfigBase.cpp
+  UserConfigStorage.cpp
   ScriptEditingMethods.cpp
 )

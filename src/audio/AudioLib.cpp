@@ -1,6 +1,6 @@
 #include "audio/AudioLib.h"
 
-#include "app/SLVConfig.h"
+#include "foundation/settings/SLVConfig.h"
 
 namespace SLV {
 

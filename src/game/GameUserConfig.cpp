@@ -1,7 +1,7 @@
 #include "game/SLVGame.h"
 
-#include "app/UserConfig.h"
 #include "foundation/Drives.h"
+#include "foundation/settings/UserConfig.h"
 #include "steam/SteamService.h"
 
 namespace SLV {

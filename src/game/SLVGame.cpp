@@ -1,7 +1,7 @@
 #include "game/SLVGame.h"
 
 #include "app/InputMan.h"
-#include "app/UserConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
 
 #include <SDL2/SDL_timer.h>

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "app/InputMan.h"
-#include "app/SLVConfig.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"

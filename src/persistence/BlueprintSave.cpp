@@ -1,7 +1,7 @@
 // Saving the blueprint being edited. Blueprint files are not written yet; the
 // save writes what the blueprint has of its own so far, its script.
-#include "app/UserConfig.h"
 #include "assembly/Assembly.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "world/Scene.h"
 

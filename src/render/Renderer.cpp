@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_video.h>
 
-#include "app/SLVConfig.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "render/Picture.h"

@@ -2,8 +2,8 @@
 // of several textures and the picks for placing terrain objects from them.
 #include <algorithm>
 
-#include "app/SLVConfig.h"
 #include "foundation/Drives.h"
+#include "foundation/settings/SLVConfig.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 

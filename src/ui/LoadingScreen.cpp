@@ -1,4 +1,4 @@
-#include "app/SLVConfig.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "world/Scene.h"
 

@@ -1,9 +1,16 @@
 #include "world/Scene.h"
 
+#include "gameplay/Controller.h"
+#include "script/LuaMan.h"
+
 namespace SLV {
 
-Scene::Scene() = default;
-Scene::~Scene() = default;
+Scene::Scene() : mLuaMan(new LuaMan) {}
+
+Scene::~Scene()
+{
+    delete mLuaMan;
+}
 
 void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
 {

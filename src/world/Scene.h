@@ -11,17 +11,17 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
-#include "gameplay/Controller.h"
 #include "particles/PSList.h"
 #include "physics/MOList.h"
 #include "render/Mesh.h"
-#include "script/LuaMan.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 
 namespace SLV {
 
 class Assembly;
+class Controller;
+class LuaMan;
 class PS;
 class Texture;
 
@@ -95,12 +95,14 @@ public:
     int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
     int32_t mEditCursorType = 0;  // 0..15
     bool mSaveDiscoveryMapRequest = false;
+    // The players; gameplay/Controller.h defines them.
     DefaultMan<Controller> mControllers;
     // The movable objects and the particle systems of the world.
     MOList mMOList;
     PSList mPSList;
     StringArray mTags;
-    LuaMan mLuaMan;
+    // The scene's own Lua state; owned, never null.
+    LuaMan* mLuaMan = nullptr;
     DayLightAnim mDayLightAnim;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;

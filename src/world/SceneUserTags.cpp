@@ -1,6 +1,6 @@
 #include "world/SceneUserTags.h"
 
-#include "app/UserConfig.h"
+#include "foundation/settings/UserConfig.h"
 
 namespace SLV {
 

@@ -6,9 +6,7 @@
 
 #include "app/AppObjects.h"
 #include "app/InputMan.h"
-#include "app/SLVConfig.h"
 #include "app/StartupMarkers.h"
-#include "app/UserConfig.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
 #include "audio/SoundMan.h"
@@ -16,6 +14,8 @@
 #include "editor/DropFiles.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "game/SLVGame.h"

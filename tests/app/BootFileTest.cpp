@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UserConfig.h"
+#include "foundation/settings/UserConfig.h"
 
 namespace SLV {
 namespace {

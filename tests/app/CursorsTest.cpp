@@ -4,6 +4,7 @@
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
 #include "game/SLVGame.h"
+#include "gameplay/Controller.h"
 #include "ui/EditWindow.h"
 
 #include <SDL2/SDL.h>

@@ -14,11 +14,11 @@
 #include <unistd.h>
 
 #include "app/InputMan.h"
-#include "app/SLVConfig.h"
-#include "app/UserConfig.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
 #include "foundation/Drives.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"

@@ -3,10 +3,11 @@
 #include "app/AppMain.h"
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
-#include "app/SLVConfig.h"
-#include "app/UserConfig.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/ThreadPool.h"
 #include "game/SLVGame.h"
+#include "gameplay/Controller.h"
 #include "render/Renderer.h"
 
 #include <SDL2/SDL.h>

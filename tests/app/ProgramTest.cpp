@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "ProgramRun.h"
 
-#include "app/UserConfig.h"
 #include "foundation/File.h"
+#include "foundation/settings/UserConfig.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 

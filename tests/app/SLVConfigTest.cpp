@@ -1,4 +1,4 @@
-#include "app/SLVConfig.h"
+#include "foundation/settings/SLVConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Fixtures.h"
-#include "app/ProcessorFeatures.h"
+#include "foundation/settings/ProcessorFeatures.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/VectorStream.h"
 

@@ -1,5 +1,5 @@
 // The user configuration's list of known scenes against real library folders.
-#include "app/UserConfig.h"
+#include "foundation/settings/UserConfig.h"
 
 #include <gtest/gtest.h>
 

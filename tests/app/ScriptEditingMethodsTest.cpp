@@ -20,9 +20,9 @@
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
-#include "app/SLVConfig.h"
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"

@@ -1,4 +1,4 @@
-#include "app/UserConfig.h"
+#include "foundation/settings/UserConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "Fixtures.h"
-#include "app/SLVConfig.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "app/InputMan.h"
-#include "app/SLVConfig.h"
 #include "foundation/Drives.h"
+#include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 
 namespace SLV {

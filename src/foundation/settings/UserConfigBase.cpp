@@ -1,4 +1,4 @@
-#include "app/UserConfigBase.h"
+#include "foundation/settings/UserConfigBase.h"
 
 namespace SLV {
 

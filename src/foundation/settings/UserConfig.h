@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/UserConfigBase.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/settings/UserConfigBase.h"
 #include "foundation/StringArray.h"
 
 namespace SLV {
@@ -55,6 +55,9 @@ public:
     // 17 and for a damaged or truncated record (the archive's position is
     // then back where it was).
     bool Deserialize(File& archive);
+    // Load, Save, Reset and UpdateSceneList reach the Steam cloud and the scene
+    // libraries, so the application shell defines them (app/UserConfigStorage.cpp).
+
     // Reads the cloud copy when Steam runs and it is sound, else the local file.
     void Load(const std::string& name);
     // Stores the name; once saving is enabled writes the local file and/or,

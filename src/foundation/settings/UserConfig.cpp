@@ -1,21 +1,10 @@
-#include "app/UserConfig.h"
-
-#include "app/SLVConfig.h"
-#include "foundation/Drives.h"
-#include "foundation/File.h"
-#include "foundation/LibraryItem.h"
-#include "foundation/PackedFile.h"
-#include "foundation/SLVLogger.h"
-#include "foundation/Strings.h"
-#include "persistence/FileLibrary.h"
-#include "platform/win/WinApi.h"
-#include "steam/SteamService.h"
+#include "foundation/settings/UserConfig.h"
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-#include <unordered_set>
+
+#include "foundation/File.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/Strings.h"
 
 namespace SLV {
 
@@ -23,19 +12,10 @@ UserConfig* gUserConfig = nullptr;
 
 namespace {
 
-// A configuration holds a few texts per scene; anything far larger is damage.
-constexpr uintmax_t MaxConfigFileSize = 16u << 20;
-
 float Clamp01(float value)
 {
     // NaN fails both tests and ends at 0.
     return value > 1.0f ? 1.0f : (value > 0.0f ? value : 0.0f);
-}
-
-void ReportDamaged(const std::string& text)
-{
-    SLVLogger::Error(text);
-    LogLine(text);
 }
 
 // A StringArray record read whole: every string it announced arrived.
@@ -94,18 +74,6 @@ void FitTagLists(DefaultMan<StringArray>& lists, int count)
     while (lists.count < count)
         if (!lists.AddNew())
             return;
-}
-
-uint64_t FileSizeOrZero(const std::u16string& drivePath, bool& exists)
-{
-    std::error_code error;
-    std::u16string full = ResolvePath(drivePath);
-    exists = false;
-    if (full.empty())
-        return 0;
-    uintmax_t size = std::filesystem::file_size(win::NativePath(full), error);
-    exists = !error;
-    return error ? 0 : size;
 }
 
 }  // namespace
@@ -301,85 +269,6 @@ bool UserConfig::Deserialize(File& archive)
     return ReadChecked(archive) == ReadResult::Accepted;
 }
 
-void UserConfig::Load(const std::string& name)
-{
-    mName = name;
-    if (IsSteamRunning())
-    {
-        File cloud;
-        if (gSteamService->CloudRead(CloudFileName, cloud))
-        {
-            ReadResult result = ReadChecked(cloud);
-            if (result == ReadResult::Accepted)
-                return;
-            if (result == ReadResult::Damaged)
-                ReportDamaged("User configuration in the Steam cloud is damaged; the local file is used.");
-        }
-    }
-
-    std::u16string path = GetConfigPath(name);
-    bool exists = false;
-    uint64_t size = FileSizeOrZero(path, exists);
-    if (!exists)
-        return;
-    ReadResult result = ReadResult::Damaged;
-    File local;
-    if (size <= MaxConfigFileSize && local.Load(path))
-        result = ReadChecked(local);
-    if (result == ReadResult::Accepted)
-        return;
-    std::string shown = WStringToString(path);
-    if (result == ReadResult::Newer)
-    {
-        LogLine("User configuration file " + shown + " is of a newer version; defaults used.");
-        return;
-    }
-    // Out of the way of the next save, which would otherwise overwrite it.
-    std::u16string aside = path + u".bad";
-    DeleteFilePath(aside);
-    if (MoveFilePath(path, aside))
-        ReportDamaged("User configuration file " + shown + " is damaged; kept as " + WStringToString(aside) +
-                      ", defaults used.");
-    else
-        ReportDamaged("User configuration file " + shown + " is damaged; defaults used.");
-}
-
-bool UserConfig::Save(const std::string& name, bool writeLocal, bool writeCloud)
-{
-    mName = name;
-    if (!mSaveEnabled)
-        return false;
-    File archive;
-    Serialize(archive);
-    bool ok = true;
-    if (writeLocal)
-    {
-        CreateFolder(u"DATA:Editor");
-        ok = archive.Save(GetConfigPath(name)) && ok;
-    }
-    if (writeCloud && IsSteamRunning())
-        ok = gSteamService->CloudWriteAsync(CloudFileName, archive) && ok;
-    return ok;
-}
-
-void UserConfig::Reset()
-{
-    if (!mName.empty())
-        DeleteFilePath(GetConfigPath(mName));
-    if (IsSteamRunning())
-        gSteamService->CloudDelete(CloudFileName);
-
-    std::string menuSceneName = mListedMenuSceneName;
-    UserConfig defaults{DetachedTag{}};
-    File archive;
-    defaults.Serialize(archive);
-    if (archive.GetSize() < 0)
-        SLVLogger::Error("File - wrong seek");
-    archive.Seek(0);
-    Deserialize(archive);
-    UpdateSceneList(menuSceneName);
-}
-
 int UserConfig::FindScene(const std::string& sceneName) const
 {
     return mSceneNames.Find(sceneName, mSceneNames.count);
@@ -419,100 +308,6 @@ bool UserConfig::SetSceneTag(int sceneIndex, const std::string& key, const std::
     }
     mChanged = true;
     return true;
-}
-
-void UserConfig::UpdateSceneList(const std::string& menuSceneName)
-{
-    mListedMenuSceneName = menuSceneName;
-    FitSceneLists();
-    std::unordered_set<std::string> present;
-    FileLibrary* libraries[2] = {gWorkshopSceneLib, gSceneLib};
-    for (int l = 0; l < 2; ++l)
-    {
-        FileLibrary* library = libraries[l];
-        if (!library)
-            continue;
-        for (int f = 0; f < library->mFiles.files.count; ++f)
-        {
-            std::u16string fileName = GetFileNamePartW(library->mFiles.files.strings[size_t(f)]);
-            std::string name = WStringToString(RemoveExtensionW(fileName));
-            if (present.count(name))
-                continue;
-            LibraryItem* item = library->FindItem(fileName);
-            if (!item || item->type != FileTypeScene)
-                continue;
-            bool mappable = item->listV7.Contains("Mappable") || item->listV7.Contains("Glebora");
-            present.insert(name);
-            SceneBoundsRecord bounds{item->bounds.mP1.mX, item->bounds.mP1.mY, item->bounds.mP2.mX,
-                                     item->bounds.mP2.mY};
-            std::string sha1 = item->GetContentSHA1();
-
-            int index = FindScene(name);
-            if (index < 0)
-            {
-                mSceneNames.Add(name);
-                mSceneAvailable.Add(0);
-                mSceneMappable.Add(mappable ? 1 : 0);
-                mSceneBounds.Add(bounds);
-                mSceneContentSHA1.Add(sha1);
-                mSceneTagKeys.AddNew();
-                mSceneTagValues.AddNew();
-                index = mSceneNames.count - 1;
-                mChanged = true;
-            }
-            else
-            {
-                const SceneBoundsRecord& old = mSceneBounds.data[index];
-                bool wasMappable = mSceneMappable.data[index] != 0;
-                bool stale = old.x1 != bounds.x1 || old.y1 != bounds.y1 || old.x2 != bounds.x2 ||
-                             old.y2 != bounds.y2 || mSceneContentSHA1.strings[size_t(index)] != sha1 ||
-                             (!wasMappable && mappable);
-                if (stale)
-                {
-                    mSceneBounds.data[index] = bounds;
-                    mSceneContentSHA1.strings[size_t(index)] = sha1;
-                    if (mappable)
-                        (wasMappable ? mUpdatedMappableScenes : mNewMappableScenes).Add(name);
-                    mSceneMappable.data[index] = mappable ? 1 : 0;
-                    mChanged = true;
-                }
-            }
-            if (name == menuSceneName)
-                SetSceneTag(index, "IsMenuScene", "true");
-        }
-    }
-
-    if (mFreshSceneList)
-    {
-        mNewMappableScenes.Clear();
-        mRemovedMappableScenes.Clear();
-        mUpdatedMappableScenes.Clear();
-        for (int i = 0; i < mSceneAvailable.count; ++i)
-            mSceneAvailable.data[i] = 1;
-        mFreshSceneList = false;
-        mChanged = true;
-        return;
-    }
-    for (int i = 0; i < mSceneNames.count; ++i)
-    {
-        const std::string& name = mSceneNames.strings[size_t(i)];
-        bool isPresent = present.count(name) != 0;
-        bool mappable = mSceneMappable.data[i] != 0;
-        if (!isPresent && mSceneAvailable.data[i])
-        {
-            mSceneAvailable.data[i] = 0;
-            if (mappable)
-                mRemovedMappableScenes.Add(name);
-            mChanged = true;
-        }
-        else if (isPresent && !mSceneAvailable.data[i])
-        {
-            mSceneAvailable.data[i] = 1;
-            if (mappable)
-                mNewMappableScenes.Add(name);
-            mChanged = true;
-        }
-    }
 }
 
 void UserConfig::RecordBlueprintEdit(const std::string& text)

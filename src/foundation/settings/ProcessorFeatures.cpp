@@ -1,4 +1,4 @@
-#include "app/ProcessorFeatures.h"
+#include "foundation/settings/ProcessorFeatures.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

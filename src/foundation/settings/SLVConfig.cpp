@@ -1,12 +1,12 @@
-#include "app/SLVConfig.h"
+#include "foundation/settings/SLVConfig.h"
 
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
-#include "app/ProcessorFeatures.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/settings/ProcessorFeatures.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"

@@ -1,0 +1,7 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  ProcessorFeatures.cpp
+  SLVConfig.cpp
+  UserConfig.cpp
+  UserConfigBase.cpp
+)
