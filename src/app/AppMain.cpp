@@ -3,10 +3,10 @@
 #include "app/AppObjects.h"
 #include "app/CommandLine.h"
 #include "app/LoadTasks.h"
-#include "foundation/settings/SLVConfig.h"
-#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
 

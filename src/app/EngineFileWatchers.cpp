@@ -12,9 +12,9 @@
 #include "audio/SoundLib.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 

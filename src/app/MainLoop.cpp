@@ -5,11 +5,11 @@
 #include "audio/AudioLib.h"
 #include "audio/SoundMan.h"
 #include "foundation/PathText.h"
-#include "foundation/settings/SLVConfig.h"
-#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 
 namespace SLV {

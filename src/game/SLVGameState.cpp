@@ -7,9 +7,9 @@
 #include "app/InputMan.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 

@@ -1,8 +1,8 @@
 // Saving the blueprint being edited. Blueprint files are not written yet; the
 // save writes what the blueprint has of its own so far, its script.
 #include "assembly/Assembly.h"
-#include "foundation/settings/UserConfig.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/UserConfig.h"
 #include "world/Scene.h"
 
 namespace SLV {

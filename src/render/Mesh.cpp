@@ -6,10 +6,10 @@
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
 #include "geometry/FourBezier.h"
-#include "render/detail/MeshArrays.h"
 #include "render/GLMesh.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "render/detail/MeshArrays.h"
 
 namespace SLV {
 

@@ -5,9 +5,9 @@
 
 #include "foundation/VectorStream.h"
 #include "geometry/FourBezier.h"
-#include "render/detail/MeshArrays.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
+#include "render/detail/MeshArrays.h"
 
 namespace SLV {
 

@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL_video.h>
 
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
+#include "foundation/settings/SLVConfig.h"
 #include "render/Picture.h"
 
 namespace SLV {

@@ -1,5 +1,5 @@
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
 #include "world/Scene.h"
 
 namespace SLV {

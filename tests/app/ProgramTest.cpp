@@ -2,8 +2,8 @@
 #include "ProgramRun.h"
 
 #include "foundation/File.h"
-#include "foundation/settings/UserConfig.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Fixtures.h"
-#include "foundation/settings/ProcessorFeatures.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/VectorStream.h"
+#include "foundation/settings/ProcessorFeatures.h"
 
 namespace SLV {
 namespace {

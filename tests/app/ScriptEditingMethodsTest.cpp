@@ -22,8 +22,8 @@
 
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"

@@ -1,10 +1,10 @@
 // The filled shape builders: their vertex and triangle counts and layouts.
 #include <vector>
 
+#include "MeshFixtures.h"
 #include "foundation/Angle.h"
 #include "geometry/FourBezier.h"
 #include "geometry/Polygon.h"
-#include "MeshFixtures.h"
 #include "render/Texture.h"
 
 namespace SLV::test {

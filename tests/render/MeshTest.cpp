@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/FourBezier.h"
 #include "MeshFixtures.h"
+#include "geometry/FourBezier.h"
 #include "render/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "PictureFixtures.h"
 #include "foundation/SLVLogger.h"
 #include "geometry/PictureShape.h"
 #include "geometry/ShapeParams.h"
-#include "PictureFixtures.h"
 #include "render/Picture.h"
 
 namespace SLV {

@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
+#include "PictureFixtures.h"
 #include "editor/DropFiles.h"
 #include "foundation/Drives.h"
 #include "foundation/settings/SLVConfig.h"
-#include "PictureFixtures.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/Texture.h"

@@ -6,10 +6,10 @@
 
 #include "foundation/Drives.h"
 #include "foundation/File.h"
-#include "foundation/settings/ProcessorFeatures.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
+#include "foundation/settings/ProcessorFeatures.h"
 #include "platform/win/WinApi.h"
 
 namespace SLV {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/File.h"
-#include "foundation/settings/SLVConfig.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 
 namespace SLV {
 

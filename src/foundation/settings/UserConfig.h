@@ -18,8 +18,8 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
-#include "foundation/settings/UserConfigBase.h"
 #include "foundation/StringArray.h"
+#include "foundation/settings/UserConfigBase.h"
 
 namespace SLV {
 
