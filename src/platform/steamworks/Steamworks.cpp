@@ -3,6 +3,7 @@
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -193,7 +194,7 @@ int64_t RemoteFileRead(const std::string& name, void* buffer, int64_t size)
     std::string path = RemotePath(name, false);
     if (path.empty() || size < 0 || (size > 0 && !buffer))
         return -1;
-    FILE* stream = std::fopen(path.c_str(), "rb");
+    FILE* stream = win::OpenFile(win::EnginePath(path), "rb");
     if (!stream)
         return -1;
     size_t got = size > 0 ? std::fread(buffer, 1, size_t(size), stream) : 0;
@@ -207,12 +208,8 @@ bool RemoteFileWriteAsync(const std::string& name, const void* data, int64_t siz
     std::string path = RemotePath(name, true);
     if (path.empty() || size < 0 || size > MaxRemoteFileSize || (size > 0 && !data))
         return false;
-    bool ok = false;
-    if (FILE* stream = std::fopen(path.c_str(), "wb"))
-    {
-        ok = size == 0 || std::fwrite(data, 1, size_t(size), stream) == size_t(size);
-        ok = std::fclose(stream) == 0 && ok;
-    }
+    // As the real cloud: the previous file stays whole unless the new one is complete.
+    bool ok = win::WriteFileAtomic(win::EnginePath(path), data, size_t(size)) == 0;
     std::lock_guard<std::mutex> guard(State().lock);
     State().finished.push_back({name, ok});
     return true;
