@@ -8,6 +8,7 @@
 #include "platform/win/WinFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -42,6 +43,9 @@ bool MakeDirectory(const std::u16string& fullPath, std::vector<FolderProblem>& p
     int error = 0;
     if (win::CreateDirectory(fullPath, &error) || IsDirectory(fullPath))
         return true;
+    // The name is taken by something that is not a folder.
+    if (error == EEXIST)
+        error = ENOTDIR;
     if (!fullPath.empty())
         problems.push_back({fullPath, "Could not create folder " + WStringToString(fullPath) + " (" +
                                           win::DescribeFileError(error) + ")"});
@@ -80,20 +84,23 @@ bool ClimbsOut(const std::u16string& relative)
     return false;
 }
 
-// "USER" and "CACHE" below the per-user data folder, each level made in turn.
+// The per-user data folder (with any level a fresh account lacks), then
+// "Velmora", "USER" and "CACHE" below it, each level made in turn.
 bool MakeUserFolders(std::vector<FolderProblem>& problems)
 {
     const std::u16string& user = gDrives.at("USER");
     if (user.empty())
         return false;
-    std::u16string velmora = user.substr(0, user.size() - 1);
-    velmora = velmora.substr(0, velmora.find_last_of(u'\\'));
-    for (const std::u16string& folder : {velmora, user, gDrives.at("CACHE")})
-    {
-        std::u16string bare = folder.back() == u'\\' ? folder.substr(0, folder.size() - 1) : folder;
-        if (!IsDirectory(bare) && !MakeDirectory(bare, problems))
+    const std::u16string velmora = user.substr(0, user.rfind(u'\\', user.size() - 2));
+    std::vector<std::u16string> levels;
+    for (size_t at = velmora.find(u'\\', 1); at != std::u16string::npos; at = velmora.find(u'\\', at + 1))
+        levels.push_back(velmora.substr(0, at));
+    levels.push_back(velmora);
+    levels.push_back(user.substr(0, user.size() - 1));
+    levels.push_back(gDrives.at("CACHE").substr(0, gDrives.at("CACHE").size() - 1));
+    for (const std::u16string& folder : levels)
+        if (!IsDirectory(folder) && !MakeDirectory(folder, problems))
             return false;
-    }
     return true;
 }
 

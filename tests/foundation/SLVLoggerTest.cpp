@@ -389,7 +389,7 @@ TEST(LogFilesPrivate, DISABLED_FileProblemsAreSaidOncePerPath)
     EXPECT_FALSE(file.Save(u"DATA:no folder\\x.slv"));
     EXPECT_FALSE(file.Save(u"DATA:no folder\\x.slv"));
     std::string said = testing::internal::GetCapturedStderr();
-    std::string velmora = "Could not create folder " + WStringToString(win::EnginePath(blocker)) + "\\Velmora (";
+    std::string velmora = "Could not create folder " + WStringToString(win::EnginePath(blocker)) + " (Not a directory)";
     EXPECT_EQ(Count(said, velmora), 1) << said;
     EXPECT_EQ(Count(said, "File write failed: "), 2) << said;
     EXPECT_EQ(Count(said, "no folder\\x.slv"), 1) << said;
