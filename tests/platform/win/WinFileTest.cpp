@@ -268,3 +268,51 @@ TEST_F(WinFileTest, ANulAnywhereIsRefusedByEveryCall)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a home folder or an account entry the per-user folder is a private
+// folder of ours below the temporary folder; one planted there first by
+// someone else is refused. Needs an account without entry: root switches to one.
+TEST_F(WinFileTest, HomelessUserGetsAPrivateFolderOrNone)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs to switch to a user without an account entry";
+    const uid_t homeless = 54321;
+    chmod(mFolder.c_str(), 01777);
+    // 0: the private folder; 1: refused with a reason; anything else: wrong.
+    auto runAs = [&]() {
+        pid_t child = fork();
+        if (child == 0)
+        {
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("HOME");
+            setenv("TMPDIR", mFolder.c_str(), 1);
+            if (setgid(homeless) != 0 || setuid(homeless) != 0)
+                _exit(9);
+            std::string problem;
+            std::u16string folder = win::GetLocalAppDataFolder(&problem);
+            if (folder.empty())
+                _exit(problem.find("Velmora-54321") != std::string::npos ? 1 : 8);
+            struct stat st{};
+            bool good = folder == win::EnginePath(mFolder.string() + "/Velmora-54321") &&
+                        lstat(win::NativePath(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                        st.st_uid == homeless && (st.st_mode & 0777) == 0700;
+            _exit(good ? 0 : 7);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(runAs(), 0);
+    EXPECT_EQ(runAs(), 0);  // found again on the next start
+    fs::remove_all(Native("Velmora-54321"));
+    fs::create_directories(Native("Velmora-54321"));
+    chmod(Native("Velmora-54321").c_str(), 0777);
+    EXPECT_EQ(runAs(), 1);  // made first by another user
+    fs::remove_all(Native("Velmora-54321"));
+    fs::create_directory_symlink(Native("elsewhere"), Native("Velmora-54321"));
+    EXPECT_EQ(runAs(), 1);  // planted as a link
+}
+
+}  // namespace
