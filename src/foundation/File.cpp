@@ -38,6 +38,14 @@ void LogOutOfMemory()
     LogLine("SLV Out Of Memory! (File)");
 }
 
+// A full path for messages; a NUL (refused, never opened) shows as "?".
+std::string ShownPath(const std::u16string& path)
+{
+    std::string shown = WStringToString(path);
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    return shown;
+}
+
 // Opens a file for reading through the platform's regular-file-only open. A
 // missing file is said by the result alone; anything else (a pipe, a device,
 // no permission) also gets a message.
@@ -46,7 +54,7 @@ FILE* OpenForReading(const std::u16string& fullPath)
     int error = 0;
     FILE* stream = win::OpenFile(fullPath, "rb", &error);
     if (!stream && !fullPath.empty() && error != ENOENT && error != ENOTDIR)
-        SLVLogger::Error("File load failed: " + WStringToString(fullPath) + " (" + win::DescribeFileError(error) + ")");
+        SLVLogger::Error("File load failed: " + ShownPath(fullPath) + " (" + win::DescribeFileError(error) + ")");
     return stream;
 }
 
@@ -360,9 +368,7 @@ bool File::SaveFullPath(const std::u16string& fullPath)
         return true;
     // The previous file is untouched; the user hears of it once per file.
     std::u16string key = fullPath.empty() ? mDrivePath : fullPath;
-    std::string shown = WStringToString(key);
-    std::replace(shown.begin(), shown.end(), '\0', '?');
-    ReportFileProblem(key, "File write failed: " + shown + " (" + win::DescribeFileError(error) + ")");
+    ReportFileProblem(key, "File write failed: " + ShownPath(key) + " (" + win::DescribeFileError(error) + ")");
     return false;
 }
 
