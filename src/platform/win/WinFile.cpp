@@ -48,7 +48,10 @@ int CheckTarget(const std::string& native, struct stat& st, bool& exists)
         return errno == ENOENT ? 0 : errno;
     if (S_ISLNK(st.st_mode))
         return ErrorLinkedName;
-    return S_ISREG(st.st_mode) ? 0 : ErrorNotRegularFile;
+    if (!S_ISREG(st.st_mode))
+        return ErrorNotRegularFile;
+    // A file the user made read-only stays as it is, as an in-place write would.
+    return access(native.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 void SyncFolder(const std::string& folder)
