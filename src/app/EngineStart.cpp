@@ -54,8 +54,7 @@ bool SLVGame::StartEngine(std::string bootText)
     gSteamService->Init();
 
     LogLine("Loading config file");
-    if (CheckConfigReset())
-        DeleteUserConfigFiles();
+    ResetUserConfigIfAsked(mConfigName);
     gUserConfig->Load(mConfigName);
     mCurrentScene->SetEditWhat(gUserConfig->mLastEditMode);
     gUserConfig->mSaveEnabled = true;

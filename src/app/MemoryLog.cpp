@@ -50,7 +50,7 @@ std::string SLVGame::BuildMemoryLogText()
 
 void SLVGame::WriteMemoryLog()
 {
-    // Neither a failed write nor a failed open is reported.
+    // A failed write is said by the save itself; a failed open is not reported.
     const std::u16string path = GetMemLogFilePath();
     WriteTextFile(path, BuildMemoryLogText());
     OpenWithShell(u"file://" + ResolvePath(path));

@@ -1,6 +1,10 @@
 #include "app/StartupMarkers.h"
 
+#include "foundation/settings/UserConfig.h"
+#include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "steam/SteamService.h"
 
 namespace SLV {
 
@@ -40,7 +44,24 @@ bool CheckConfigReset()
 {
     if (IsMarkerSet(ConfigResetMarker))
         return false;
-    WriteTextFile(ConfigResetMarker, "1");
+    // A reset that cannot be recorded would repeat at every start: only a
+    // marker that was written (and reads back) lets anything be deleted.
+    if (!WriteTextFile(ConfigResetMarker, "1") || !IsMarkerSet(ConfigResetMarker))
+    {
+        LogLine("User configuration reset asked for, but \"Editor\\ConfigReset.txt\" could not be written; "
+                "nothing is deleted.");
+        return false;
+    }
+    return true;
+}
+
+bool ResetUserConfigIfAsked(const std::string& configName)
+{
+    if (!CheckConfigReset())
+        return false;
+    DeleteFilePath(UserConfig::GetConfigPath(configName));
+    if (IsSteamRunning())
+        gSteamService->CloudDelete(UserConfig::CloudFileName);
     return true;
 }
 

@@ -12,7 +12,12 @@ namespace SLV {
 bool IsMarkerText(const std::string& text);
 // True on a first start; with write set it then marks the start as done.
 bool CheckFirstRun(bool write);
-// True when a configuration reset is due; it is then marked as done.
+// True when a configuration reset is due (the marker is missing or not set)
+// and the marker "1" was written: the reset may then delete the user's
+// configuration. False, with a log line, when the marker cannot be written.
 bool CheckConfigReset();
+// Engine start: deletes the user configuration (the local file of that name
+// and the cloud file) when CheckConfigReset allows it; true when it did.
+bool ResetUserConfigIfAsked(const std::string& configName);
 
 }  // namespace SLV

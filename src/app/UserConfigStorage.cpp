@@ -25,7 +25,8 @@ namespace {
 // A configuration holds a few texts per scene; anything far larger is damage.
 constexpr uintmax_t MaxConfigFileSize = 16u << 20;
 
-void ReportDamaged(const std::string& text)
+// On standard error, in the message ring and in the log.
+void ReportToPlayer(const std::string& text)
 {
     SLVLogger::Error(text);
     LogLine(text);
@@ -56,8 +57,15 @@ void UserConfig::Load(const std::string& name)
             ReadResult result = ReadChecked(cloud);
             if (result == ReadResult::Accepted)
                 return;
+            if (result == ReadResult::Newer)
+            {
+                // The cloud cannot be moved aside: leave it alone this session.
+                mCloudSaveBlocked = true;
+                ReportToPlayer("User configuration in the Steam cloud is of a newer version of the game; it is kept "
+                              "and not written this session.");
+            }
             if (result == ReadResult::Damaged)
-                ReportDamaged("User configuration in the Steam cloud is damaged; the local file is used.");
+                ReportToPlayer("User configuration in the Steam cloud is damaged; the local file is used.");
         }
     }
 
@@ -75,17 +83,29 @@ void UserConfig::Load(const std::string& name)
     std::string shown = WStringToString(path);
     if (result == ReadResult::Newer)
     {
-        LogLine("User configuration file " + shown + " is of a newer version; defaults used.");
+        // A newer game's settings outlive this session: kept aside under a
+        // name that says why, or, when that fails, never overwritten.
+        std::u16string aside = path + u".newer";
+        DeleteFilePath(aside);
+        if (MoveFilePath(path, aside))
+            ReportToPlayer("User configuration file " + shown + " is of a newer version of the game; kept as " +
+                          WStringToString(aside) + ", defaults used.");
+        else
+        {
+            mLocalSaveBlocked = true;
+            ReportToPlayer("User configuration file " + shown +
+                          " is of a newer version of the game; it is kept and not written this session, defaults used.");
+        }
         return;
     }
     // Out of the way of the next save, which would otherwise overwrite it.
     std::u16string aside = path + u".bad";
     DeleteFilePath(aside);
     if (MoveFilePath(path, aside))
-        ReportDamaged("User configuration file " + shown + " is damaged; kept as " + WStringToString(aside) +
+        ReportToPlayer("User configuration file " + shown + " is damaged; kept as " + WStringToString(aside) +
                       ", defaults used.");
     else
-        ReportDamaged("User configuration file " + shown + " is damaged; defaults used.");
+        ReportToPlayer("User configuration file " + shown + " is damaged; defaults used.");
 }
 
 bool UserConfig::Save(const std::string& name, bool writeLocal, bool writeCloud)
@@ -96,18 +116,25 @@ bool UserConfig::Save(const std::string& name, bool writeLocal, bool writeCloud)
     File archive;
     Serialize(archive);
     bool ok = true;
-    if (writeLocal)
+    if (writeLocal && mLocalSaveBlocked)
+        ok = false;
+    else if (writeLocal)
     {
         CreateFolder(u"DATA:Editor");
         ok = archive.Save(GetConfigPath(name)) && ok;
     }
-    if (writeCloud && IsSteamRunning())
+    if (writeCloud && IsSteamRunning() && mCloudSaveBlocked)
+        ok = false;
+    else if (writeCloud && IsSteamRunning())
         ok = gSteamService->CloudWriteAsync(CloudFileName, archive) && ok;
     return ok;
 }
 
 void UserConfig::Reset()
 {
+    // Asked for by the user: the files go, so saving may write again.
+    mLocalSaveBlocked = false;
+    mCloudSaveBlocked = false;
     if (!mName.empty())
         DeleteFilePath(GetConfigPath(mName));
     if (IsSteamRunning())

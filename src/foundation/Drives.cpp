@@ -5,7 +5,10 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -21,11 +24,41 @@ std::map<std::string, std::u16string> gDrives;
 std::once_flag gDrivesOnce;
 constexpr size_t BlockSize = 65536;
 
+// A folder that could not be made: said once the drive table is complete,
+// because saying it resolves the log's own path.
+struct FolderProblem
+{
+    std::u16string path;
+    std::string text;
+};
+
+// The per-user folders are made again on use until they exist.
+std::atomic<bool> gUserFoldersMade{false};
+std::mutex gUserFoldersLock;
+
 bool IsDirectory(const std::u16string& fullPath) { return win::GetPathKind(fullPath) == win::PathKind::Folder; }
+
+bool MakeDirectory(const std::u16string& fullPath, std::vector<FolderProblem>& problems)
+{
+    int error = 0;
+    if (win::CreateDirectory(fullPath, &error) || IsDirectory(fullPath))
+        return true;
+    // The name is taken by something that is not a folder.
+    if (error == EEXIST)
+        error = ENOTDIR;
+    if (!fullPath.empty())
+        problems.push_back({fullPath, "Could not create folder " + WStringToString(fullPath) + " (" +
+                                          win::DescribeFileError(error) + ")"});
+    return false;
+}
 
 bool MakeDirectory(const std::u16string& fullPath)
 {
-    return win::CreateDirectory(fullPath) || IsDirectory(fullPath);
+    std::vector<FolderProblem> problems;
+    bool made = MakeDirectory(fullPath, problems);
+    for (const FolderProblem& p : problems)
+        ReportFileProblem(p.path, p.text);
+    return made;
 }
 
 // True when the relative part climbs above its drive's folder.
@@ -51,24 +84,67 @@ bool ClimbsOut(const std::u16string& relative)
     return false;
 }
 
-// Fills the table; failures are collected and logged once the table is complete,
-// because logging resolves the log's own path.
-void BuildDrives(std::vector<std::string>& failures)
+// The per-user data folder (with any level a fresh account lacks), then
+// "Velmora", "USER" and "CACHE" below it, each level made in turn.
+bool MakeUserFolders(std::vector<FolderProblem>& problems)
+{
+    const std::u16string& user = gDrives.at("USER");
+    if (user.empty())
+        return false;
+    const std::u16string velmora = user.substr(0, user.rfind(u'\\', user.size() - 2));
+    std::vector<std::u16string> levels;
+    for (size_t at = velmora.find(u'\\', 1); at != std::u16string::npos; at = velmora.find(u'\\', at + 1))
+        levels.push_back(velmora.substr(0, at));
+    levels.push_back(velmora);
+    levels.push_back(user.substr(0, user.size() - 1));
+    levels.push_back(gDrives.at("CACHE").substr(0, gDrives.at("CACHE").size() - 1));
+    for (const std::u16string& folder : levels)
+        if (!IsDirectory(folder) && !MakeDirectory(folder, problems))
+            return false;
+    return true;
+}
+
+// Fills the table; failures are collected and said once the table is complete.
+void BuildDrives(std::vector<FolderProblem>& problems)
 {
     gDrives["DATA"] = GetExecutableFolder() + u"\\";
 
-    std::u16string user = win::GetLocalAppDataFolder() + u"\\Velmora";
-    if (!IsDirectory(user) && !MakeDirectory(user))
-        failures.push_back("could not create %appdata%\\Velmora");
-    user += u"\\Glebora Kelvans";
-    if (!IsDirectory(user) && !MakeDirectory(user))
-        failures.push_back("could not create %appdata%\\Velmora\\Glebora Kelvans");
-    user += u"\\";
-    std::u16string cache = user + u"Cache";
-    if (!IsDirectory(cache) && !MakeDirectory(cache))
-        failures.push_back("could not create %appdata%\\Velmora\\Glebora Kelvans\\Cache");
+    std::string refused;
+    std::u16string appData = win::GetLocalAppDataFolder(&refused);
+    if (appData.empty())
+    {
+        // Nothing of the user's is saved rather than saved where others can reach it.
+        gDrives["USER"] = gDrives["CACHE"] = u"";
+        problems.push_back({u"USER:", "No per-user folder: " + refused + "; user files are not saved."});
+        return;
+    }
+    std::u16string user = appData + u"\\Velmora\\Glebora Kelvans\\";
     gDrives["USER"] = user;
-    gDrives["CACHE"] = cache + u"\\";
+    gDrives["CACHE"] = user + u"Cache\\";
+    gUserFoldersMade = MakeUserFolders(problems);
+}
+
+// A per-user folder that could not be made at start is tried again on use.
+void RetryUserFolders()
+{
+    std::vector<FolderProblem> problems;
+    {
+        std::lock_guard<std::mutex> guard(gUserFoldersLock);
+        if (gUserFoldersMade || gDrives.at("USER").empty())
+            return;
+        gUserFoldersMade = MakeUserFolders(problems);
+    }
+    for (const FolderProblem& p : problems)
+        ReportFileProblem(p.path, p.text);
+}
+
+// For messages: a NUL shown as "\0".
+std::string ShownPath(const std::u16string& path)
+{
+    std::string shown;
+    for (char c : WStringToString(path))
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return shown;
 }
 
 std::u16string PrepareFolder(bool fullPathFlag, const std::u16string& folder)
@@ -121,15 +197,21 @@ const std::string& GetExecutableFolderA()
 void InitDrives()
 {
     // Built once and complete before any thread reads it.
-    std::vector<std::string> failures;
-    std::call_once(gDrivesOnce, [&] { BuildDrives(failures); });
-    for (const std::string& line : failures)
-        LogLine(line);
+    std::vector<FolderProblem> problems;
+    std::call_once(gDrivesOnce, [&] { BuildDrives(problems); });
+    for (const FolderProblem& p : problems)
+        ReportFileProblem(p.path, p.text);
 }
 
 std::u16string ResolvePath(const std::u16string& drivePath)
 {
     InitDrives();
+    // A NUL would cut the name the system sees after every check made on it.
+    if (drivePath.find(char16_t(0)) != std::u16string::npos)
+    {
+        SLVLogger::Error("Path holds a NUL character: " + ShownPath(drivePath));
+        return {};
+    }
     std::u16string path = drivePath;
     size_t colon = path.find(u':');
     if (colon == std::u16string::npos)
@@ -138,7 +220,7 @@ std::u16string ResolvePath(const std::u16string& drivePath)
         colon = 4;
     }
     auto it = gDrives.find(WStringToString(path.substr(0, colon)));
-    if (it == gDrives.end())
+    if (it == gDrives.end() || it->second.empty())
         return {};
     std::u16string relative = path.substr(colon + 1);
     if (ClimbsOut(relative))
@@ -146,6 +228,8 @@ std::u16string ResolvePath(const std::u16string& drivePath)
         SLVLogger::Error("Path leaves its drive: " + WStringToString(drivePath));
         return {};
     }
+    if (it->first != "DATA" && !gUserFoldersMade)
+        RetryUserFolders();
     return it->second + relative;
 }
 

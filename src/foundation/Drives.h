@@ -1,7 +1,9 @@
 // Virtual drives: every engine file name is a drive path such as
 // "DATA:Scenes\Fragments". Full paths are wide strings with "\" separators.
-// The file and folder operations take drive paths, report failure only
-// through their result and never log.
+// The file and folder operations take drive paths and report failure through
+// their result; a folder that cannot be created is also said to the user
+// (ReportFileProblem). A path holding a NUL resolves to nothing, so every
+// operation refuses it.
 #pragma once
 
 #include "foundation/PathText.h"
@@ -14,7 +16,8 @@ class File;
 class WStringArray;
 
 // The full path of a drive path; a path without ":" is on "DATA". Empty for an
-// unknown drive, and for a path that climbs out of its drive with "..".
+// unknown drive, a drive without a folder, a path that climbs out of its
+// drive with "..", and a path holding a NUL.
 std::u16string ResolvePath(const std::u16string& drivePath);
 // Builds the drive table; ResolvePath calls it on first use.
 void InitDrives();

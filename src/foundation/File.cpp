@@ -11,12 +11,14 @@
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,26 @@ void LogOutOfMemory()
     LogLine("SLV Out Of Memory! (File)");
 }
 
+// A full path for messages; a NUL (refused, never opened) shows as "?".
+std::string ShownPath(const std::u16string& path)
+{
+    std::string shown = WStringToString(path);
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    return shown;
+}
+
+// Opens a file for reading through the platform's regular-file-only open. A
+// missing file is said by the result alone; anything else (a pipe, a device,
+// no permission) also gets a message.
+FILE* OpenForReading(const std::u16string& fullPath)
+{
+    int error = 0;
+    FILE* stream = win::OpenFile(fullPath, "rb", &error);
+    if (!stream && !fullPath.empty() && error != ENOENT && error != ENOTDIR)
+        SLVLogger::Error("File load failed: " + ShownPath(fullPath) + " (" + win::DescribeFileError(error) + ")");
+    return stream;
+}
+
 }  // namespace
 
 File::File() : mDocument(std::make_unique<tinyxml2::XMLDocument>())
@@ -45,8 +67,6 @@ File::File() : mDocument(std::make_unique<tinyxml2::XMLDocument>())
 File::~File()
 {
     std::free(mData);
-    if (mStream)
-        std::fclose(mStream);
 }
 
 void File::Clear()
@@ -227,34 +247,32 @@ bool File::LoadFullPath(const std::u16string& fullPath)
         Clear();
     mFullPath = fullPath;
 
-    mStream = win::OpenFileStream(fullPath, "rb");
-    if (!mStream)
+    FILE* stream = OpenForReading(fullPath);
+    if (!stream)
         return false;
     long length = -1;
-    if (std::fseek(mStream, 0, SEEK_END) == 0)
-        length = std::ftell(mStream);
-    bool fits = length >= 0 && length <= INT_MAX && std::fseek(mStream, 0, SEEK_SET) == 0;
+    if (std::fseek(stream, 0, SEEK_END) == 0)
+        length = std::ftell(stream);
+    bool fits = length >= 0 && length <= INT_MAX && std::fseek(stream, 0, SEEK_SET) == 0;
 
     std::string text;
     size_t got = 0;
     if (fits && xml)
     {
         text.resize(size_t(length));
-        got = std::fread(text.data(), 1, size_t(length), mStream);
+        got = std::fread(text.data(), 1, size_t(length), stream);
     }
     else if (fits && length > 0)
     {
         if (!Reallocate(int(length)))
         {
-            std::fclose(mStream);
-            mStream = nullptr;
+            std::fclose(stream);
             return false;
         }
         mSize = int(length);
-        got = std::fread(mData, 1, size_t(length), mStream);
+        got = std::fread(mData, 1, size_t(length), stream);
     }
-    std::fclose(mStream);
-    mStream = nullptr;
+    std::fclose(stream);
     mPosition = 0;
 
     if (fits && got == size_t(length))
@@ -279,22 +297,20 @@ bool File::LoadPart(const std::u16string& drivePath, int offset, int count)
     if (count <= 0)
         return true;
 
-    mStream = win::OpenFileStream(mFullPath, "rb");
-    if (!mStream)
+    FILE* stream = OpenForReading(mFullPath);
+    if (!stream)
         return false;
     long length = -1;
-    if (std::fseek(mStream, 0, SEEK_END) == 0)
-        length = std::ftell(mStream);
-    if (length < int64_t(offset) + count || std::fseek(mStream, offset, SEEK_SET) != 0 || !Reallocate(count))
+    if (std::fseek(stream, 0, SEEK_END) == 0)
+        length = std::ftell(stream);
+    if (length < int64_t(offset) + count || std::fseek(stream, offset, SEEK_SET) != 0 || !Reallocate(count))
     {
-        std::fclose(mStream);
-        mStream = nullptr;
+        std::fclose(stream);
         return false;
     }
     mSize = count;
-    size_t got = std::fread(mData, 1, size_t(count), mStream);
-    std::fclose(mStream);
-    mStream = nullptr;
+    size_t got = std::fread(mData, 1, size_t(count), stream);
+    std::fclose(stream);
     mPosition = 0;
     if (got == size_t(count))
         return true;
@@ -339,20 +355,21 @@ bool File::Save(const std::u16string& drivePath)
 bool File::SaveFullPath(const std::u16string& fullPath)
 {
     mFullPath = fullPath;
-    mStream = win::OpenFileStream(fullPath, "wb");
-    if (!mStream)
-        return false;
-    bool written;
+    int error;
     if (mXmlMode)
-        written = mDocument->SaveFile(mStream, false) == tinyxml2::XML_SUCCESS;
+    {
+        tinyxml2::XMLPrinter printer(nullptr, false);
+        mDocument->Print(&printer);
+        error = win::WriteFileAtomic(fullPath, printer.CStr(), size_t(std::max(printer.CStrSize() - 1, 0)));
+    }
     else
-        written = mSize <= 0 || std::fwrite(mData, 1, size_t(mSize), mStream) == size_t(mSize);
-    written = !std::ferror(mStream) && written;
-    written = std::fclose(mStream) == 0 && written;
-    mStream = nullptr;
-    if (!written)
-        SLVLogger::Error("File write failed: " + WStringToString(fullPath));
-    return written;
+        error = win::WriteFileAtomic(fullPath, mData, size_t(std::max(mSize, 0)));
+    if (error == 0)
+        return true;
+    // The previous file is untouched; the user hears of it once per file.
+    std::u16string key = fullPath.empty() ? mDrivePath : fullPath;
+    ReportFileProblem(key, "File write failed: " + ShownPath(key) + " (" + win::DescribeFileError(error) + ")");
+    return false;
 }
 
 bool ReadTextFile(const std::u16string& drivePath, std::string* out)

@@ -38,7 +38,10 @@ public:
     void ClearXml();
 
     // Whole files; each returns true on success. Load keeps the current mode:
-    // an archive prepared with ClearXml loads XML.
+    // an archive prepared with ClearXml loads XML. Only regular files open: a
+    // pipe or device is refused with a message, never waited on. A save
+    // replaces the file as one step, so a failed save leaves the previous
+    // file whole; the failure is said to the user once per file.
     bool Load(const std::u16string& drivePath);
     bool LoadFullPath(const std::u16string& fullPath);
     // count bytes from byte offset of a file, into a fresh binary buffer.
@@ -139,7 +142,6 @@ private:
     bool LoadXmlListCount(int& out);
     static int64_t ParseXmlInteger(const std::string& text);
 
-    FILE* mStream = nullptr;
     std::u16string mDrivePath;
     std::u16string mFullPath;
     uint8_t* mData = nullptr;

@@ -3,10 +3,14 @@
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
 
 #include <atomic>
 #include <cstring>
+#include <cerrno>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace SLV {
 
@@ -18,22 +22,49 @@ namespace {
 
 std::mutex LogMutex;
 
-void AppendLine(const std::u16string& path, const std::string& text)
+// Paths already reported, and report lines waiting for the engine log.
+std::mutex ProblemMutex;
+std::set<std::u16string> ReportedPaths;
+std::vector<std::string> PendingLogLines;
+
+bool FirstReportOf(const std::u16string& path)
 {
-    std::lock_guard<std::mutex> lock(LogMutex);
-    std::string content;
-    // A missing log file is not recreated: only the header writers create it.
-    if (!win::ReadWholeFile(path, content))
-        return;
-    content += text;
-    content.push_back('\n');
-    win::WriteWholeFile(path, content);
+    std::lock_guard<std::mutex> lock(ProblemMutex);
+    return ReportedPaths.insert(path).second;
+}
+
+// A log that cannot be written is said on standard error only, once.
+void ReportLogProblem(const std::u16string& path, int error)
+{
+    if (FirstReportOf(path))
+        win::OutputDebugStringA("SLV ERROR: Log file " + WStringToString(path) + " cannot be written (" +
+                                win::DescribeFileError(error) + ")\n");
+}
+
+// False when the log does not exist (it is not recreated here: only the
+// header writers create it) or cannot be written.
+bool AppendLine(const std::u16string& path, const std::string& text)
+{
+    int error;
+    {
+        std::lock_guard<std::mutex> lock(LogMutex);
+        error = win::AppendToFile(path, text + "\n");
+    }
+    if (error && error != ENOENT && !path.empty())
+        ReportLogProblem(path, error);
+    return error == 0;
 }
 
 void WriteHeader(const std::u16string& path, const char* title)
 {
     std::string content = std::string(title) + " \r\n" + GetUserComputerName() + "\r\n" + GetDateTimeString() + "\r\n\r\n";
-    win::WriteWholeFile(path, content);
+    int error;
+    {
+        std::lock_guard<std::mutex> lock(LogMutex);
+        error = win::WriteFileAtomic(path, content.data(), content.size());
+    }
+    if (error)
+        ReportLogProblem(path, error);
 }
 
 void Report(const char* prefix, MessageRing SLVLogger::*ring, const std::string& text)
@@ -308,9 +339,33 @@ std::u16string GetLogFilePath() { return u"DATA:Solvane." + GetUserComputerNameW
 std::u16string GetLuaLogFilePath() { return u"DATA:Solvane Lua." + GetUserComputerNameW() + u".log"; }
 std::u16string GetMemLogFilePath() { return u"DATA:Solvane MemLog." + GetUserComputerNameW() + u".txt"; }
 
-void WriteLogHeader() { WriteHeader(ResolvePath(GetLogFilePath()), "Solvane log file"); }
+void WriteLogHeader()
+{
+    std::u16string path = ResolvePath(GetLogFilePath());
+    WriteHeader(path, "Solvane log file");
+    std::vector<std::string> pending;
+    {
+        std::lock_guard<std::mutex> lock(ProblemMutex);
+        pending.swap(PendingLogLines);
+    }
+    for (const std::string& line : pending)
+        AppendLine(path, line);
+}
+
 void WriteLuaLogHeader() { WriteHeader(ResolvePath(GetLuaLogFilePath()), "Solvane Lua errors log file"); }
 void LogLine(const std::string& text) { AppendLine(ResolvePath(GetLogFilePath()), text); }
 void LogLuaLine(const std::string& text) { AppendLine(ResolvePath(GetLuaLogFilePath()), text); }
+
+void ReportFileProblem(const std::u16string& path, const std::string& text)
+{
+    if (!FirstReportOf(path))
+        return;
+    SLVLogger::Error(text);
+    if (!AppendLine(ResolvePath(GetLogFilePath()), text))
+    {
+        std::lock_guard<std::mutex> lock(ProblemMutex);
+        PendingLogLines.push_back(text);
+    }
+}
 
 }  // namespace SLV

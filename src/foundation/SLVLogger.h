@@ -1,8 +1,9 @@
 // The engine's reporting object: three message rings (errors, warnings, infos)
 // and the fixed table of 512 run-time statistics slots, plus the log files.
 //
-// Log files are rewritten whole for every line under one mutex, so lines from
-// several threads never tear; they are for rare events. Per-frame
+// A log line is appended with one write under one mutex, so lines from
+// several threads never tear and a crash never empties the log; logs are for
+// rare events. Per-frame
 // measurements go to the statistics table, which owners write directly by
 // slot number without any call or lock.
 #pragma once
@@ -119,5 +120,10 @@ void WriteLuaLogHeader();
 // Appends text and LF to the engine log; a missing log file is not recreated.
 void LogLine(const std::string& text);
 void LogLuaLine(const std::string& text);
+// Tells the user that a file or folder could not be written, at most once per
+// path (full path, or the drive path when it did not resolve): on standard
+// error and in the message ring at once, and in the engine log, which gets the
+// lines said before it existed as soon as its header is written.
+void ReportFileProblem(const std::u16string& path, const std::string& text);
 
 }  // namespace SLV

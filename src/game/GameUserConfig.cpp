@@ -1,8 +1,6 @@
 #include "game/SLVGame.h"
 
-#include "foundation/Drives.h"
 #include "foundation/settings/UserConfig.h"
-#include "steam/SteamService.h"
 
 namespace SLV {
 
@@ -13,13 +11,6 @@ void SLVGame::SaveUserConfig(bool rememberEditMode)
     if (rememberEditMode && mCurrentScene)
         gUserConfig->mLastEditMode = mCurrentScene->mEditWhat;
     gUserConfig->Save(mConfigName, true, true);
-}
-
-void SLVGame::DeleteUserConfigFiles()
-{
-    DeleteFilePath(UserConfig::GetConfigPath(mConfigName));
-    if (IsSteamRunning())
-        gSteamService->CloudDelete(UserConfig::CloudFileName);
 }
 
 void SLVGame::OnWorkshopItemStateChanged(uint64_t)

@@ -80,8 +80,6 @@ public:
     // Saves the user configuration (local file and cloud) under the
     // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
-    // Deletes the local user-configuration file and, while Steam runs, the cloud copy.
-    void DeleteUserConfigFiles();
     // The Steam service's item-state signal, connected during loading while Steam runs.
     void OnWorkshopItemStateChanged(uint64_t itemId);
     float GetMusicVolume();

@@ -21,7 +21,9 @@
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "physics/MaterialMan.h"
+#include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
@@ -201,6 +203,102 @@ TEST(StartupMarkersPrivate, DISABLED_FirstRunAndConfigResetAreMarkedOnce)
 TEST(StartupMarkers, RunInTheirOwnProcess)
 {
     EXPECT_TRUE(test::RunInPrivateCopy("StartupMarkersPrivate.DISABLED_FirstRunAndConfigResetAreMarkedOnce"));
+}
+
+// The program folder cannot be written (a read-only install): the marker never gets there.
+int ReadOnlyMarker(const std::u16string& path, win::WriteStage stage)
+{
+    const std::u16string marker = u"ConfigReset.txt";
+    bool isMarker = path.size() >= marker.size() && path.compare(path.size() - marker.size(), marker.size(), marker) == 0;
+    return isMarker && stage == win::WriteStage::Create ? EROFS : 0;
+}
+
+// The player's configuration, local and in the cloud, is deleted only for a
+// reset that was recorded: never because the marker could not be written.
+TEST(StartupMarkersPrivate, DISABLED_ConfigResetDeletesOnlyWhatARecordedResetAllows)
+{
+    std::filesystem::create_directories(win::NativePath(ResolvePath(u"DATA:Editor")));
+    WriteLogHeader();
+    test::TempDataFolder cloud;
+    steamworks::SetClientPresentForTests(1);
+    steamworks::SetRemoteStorageFolderForTests(cloud.DrivePath());
+    SteamService steam;
+    ASSERT_TRUE(steam.Init());
+
+    const std::string name = "marker-test";
+    const std::u16string marker = u"DATA:Editor\\ConfigReset.txt";
+    std::string distinctive;
+    {
+        UserConfig player;
+        player.mLastBlueprint = "Distinctive Rover";
+        player.mMusicVolume = 0.123f;
+        File archive;
+        player.Serialize(archive);
+        distinctive = archive.GetBufferAsString();
+    }
+    const struct
+    {
+        const char* name;
+        const char* marker;  // null: no marker file
+        bool readOnly;
+        bool deleted;
+    } cases[] = {
+        {"absent marker, read-only program folder", nullptr, true, false},
+        {"\"0\", read-only program folder", "0", true, false},
+        {"\"1\"", "1", false, false},
+        {"\"0\"", "0", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cloud.WriteFile(UserConfig::CloudFileName, distinctive);
+        ASSERT_TRUE(WriteTextFile(UserConfig::GetConfigPath(name), distinctive));
+        DeleteFilePath(marker);
+        if (c.marker)
+        {
+            ASSERT_TRUE(WriteTextFile(marker, c.marker));
+        }
+        win::SetWriteFaultHookForTests(c.readOnly ? ReadOnlyMarker : nullptr);
+        EXPECT_EQ(ResetUserConfigIfAsked(name), c.deleted);
+        win::SetWriteFaultHookForTests(nullptr);
+
+        EXPECT_EQ(steamworks::RemoteFileExists(UserConfig::CloudFileName), !c.deleted);
+        EXPECT_EQ(FileExists(UserConfig::GetConfigPath(name)), !c.deleted);
+        if (!c.deleted)
+        {
+            EXPECT_EQ(cloud.ReadFile(UserConfig::CloudFileName), distinctive);
+            UserConfig loaded;
+            loaded.Load(name);
+            EXPECT_EQ(loaded.mLastBlueprint, "Distinctive Rover");
+        }
+        std::string text;
+        EXPECT_EQ(ReadTextFile(marker, &text), c.marker || !c.readOnly);
+        if (!c.readOnly)
+        {
+            EXPECT_EQ(text, "1");
+        }
+    }
+    std::string log;
+    ASSERT_TRUE(ReadTextFile(GetLogFilePath(), &log));
+    EXPECT_NE(log.find("could not be written; nothing is deleted."), std::string::npos) << log;
+    DeleteFilePath(UserConfig::GetConfigPath(name));
+    steam.Shutdown();
+    steamworks::SetClientPresentForTests(-1);
+    steamworks::SetRemoteStorageFolderForTests(u"");
+}
+
+TEST(StartupMarkers, ConfigResetNeedsARecordedMarker)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("StartupMarkersPrivate.DISABLED_ConfigResetDeletesOnlyWhatARecordedResetAllows"));
+}
+
+// The shipped data holds the marker set, so a first start resets nothing.
+TEST(StartupMarkers, ShippedDataHoldsTheConfigResetMarkerSet)
+{
+    std::string text;
+    ASSERT_TRUE(win::ReadWholeFile(win::EnginePath(std::string(SLV_TEST_SOURCE_DIR) + "/data/Editor/ConfigReset.txt"), text));
+    EXPECT_TRUE(IsMarkerText(text));
+    EXPECT_EQ(text, "1");
 }
 
 }  // namespace

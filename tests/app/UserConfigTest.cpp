@@ -69,6 +69,7 @@ protected:
         std::error_code ec;
         fs::remove(mLocal, ec);
         fs::remove(mLocal + ".bad", ec);
+        fs::remove(mLocal + ".newer", ec);
     }
     static std::string Native(const std::u16string& drivePath) { return win::NativePath(ResolvePath(drivePath)); }
 
@@ -410,22 +411,50 @@ TEST_F(UserConfigTest, VolumesAreClampedToTheirRange)
     EXPECT_EQ(c.mLastBlueprint, "Rover");
 }
 
-TEST_F(UserConfigTest, NewerFileIsIgnoredAndLeftInPlace)
+TEST_F(UserConfigTest, NewerFileIsKeptAsideAndNeverOverwritten)
 {
     std::string newer = OldRecord(17);
     newer[0] = 18;
     WriteNative(mLocal, newer);
+    testing::internal::CaptureStderr();
     UserConfig c;
     c.Load(mName);
+    std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(c.mLastBlueprint, "");
     EXPECT_TRUE(c.mFreshSceneList);
-    EXPECT_EQ(ReadNative(mLocal), newer);
+    EXPECT_NE(SLVLogger::GetLastError().find("newer version"), std::string::npos) << SLVLogger::GetLastError();
+    EXPECT_NE(said.find("newer version"), std::string::npos) << said;
+    EXPECT_EQ(ReadNative(mLocal + ".newer"), newer);
     EXPECT_FALSE(fs::exists(mLocal + ".bad"));
+
+    // The session's save writes its own file; the newer one stays as it was.
+    c.mSaveEnabled = true;
+    EXPECT_TRUE(c.Save(mName, true, false));
+    EXPECT_EQ(ReadNative(mLocal + ".newer"), newer);
+    EXPECT_EQ(ReadNative(mLocal)[0], char(UserConfig::FileVersion));
+    fs::remove(mLocal + ".newer");
 
     File archive;
     archive.SaveBytes(newer.data(), int(newer.size()));
     archive.Seek(0);
     EXPECT_FALSE(c.Deserialize(archive));
+}
+
+TEST_F(UserConfigTest, NewerCloudFileIsNotWrittenThatSession)
+{
+    std::string newer = OldRecord(17);
+    newer[0] = 18;
+    auto steam = StartSteam();
+    mFolder.WriteFile(UserConfig::CloudFileName, newer);
+    UserConfig c;
+    c.Load(mName);
+    EXPECT_NE(SLVLogger::GetLastError().find("newer version"), std::string::npos) << SLVLogger::GetLastError();
+    c.mSaveEnabled = true;
+    EXPECT_FALSE(c.Save(mName, true, true));
+    steam->Update();
+    EXPECT_EQ(CloudFile(), newer);
+    // The local file is still written.
+    EXPECT_EQ(ReadNative(mLocal)[0], char(UserConfig::FileVersion));
 }
 
 TEST_F(UserConfigTest, DamagedFileIsKeptAsideReportedAndTheDefaultsUsed)

@@ -2,6 +2,7 @@
 
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -305,6 +307,80 @@ TEST(Drives, Listings)
     // Past the count nothing is stored, but every folder is counted.
     EXPECT_EQ(ListSubfolders(true, win::EnginePath(tmp.NativePath()), list, 9), 3);
     EXPECT_EQ(list.count, 5);
+}
+
+TEST(Drives, ANulAnywhereIsRefusedByEveryOperation)
+{
+    SLVLogger logger;
+    TempDataFolder tmp;
+    const std::u16string& dir = tmp.DrivePath();
+    tmp.WriteFile("real.lua", "script");
+    tmp.MakeFolder("sub");
+    const std::u16string nul(1, u'\0');
+    const std::u16string file = dir + u"\\real.lua" + nul + u".png";
+    const std::u16string climb = dir + u"\\new" + nul + u"..\\..\\evil";
+    const std::u16string folder = dir + u"\\sub" + nul + u"x";
+    File archive;
+    archive.SaveString("x");
+    const struct
+    {
+        const char* name;
+        std::function<bool()> call;
+    } cases[] = {
+        {"resolve", [&] { return !ResolvePath(file).empty(); }},
+        {"exists", [&] { return FileExists(file); }},
+        {"folder exists", [&] { return FolderExists(folder); }},
+        {"create folder", [&] { return CreateFolder(climb); }},
+        {"create folders", [&] { return CreateFolders(dir, u"sub" + nul + u"x"); }},
+        {"remove folder", [&] { return RemoveFolder(folder); }},
+        {"delete", [&] { return DeleteFilePath(file); }},
+        {"copy from", [&] { return CopyFilePath(file, dir + u"\\copy", false); }},
+        {"copy to", [&] { return CopyFilePath(dir + u"\\real.lua", climb, false); }},
+        {"move from", [&] { return MoveFilePath(file, dir + u"\\moved"); }},
+        {"move to", [&] { return MoveFilePath(dir + u"\\real.lua", climb); }},
+        {"equal", [&] { return FilesAreEqual(file, dir + u"\\real.lua"); }},
+        {"equals archive", [&] { return FileEqualsArchive(file, &archive); }},
+        {"list files", [&] {
+             WStringArray list;
+             ListFiles(false, folder, u"*", u"", list);
+             ListFiles(true, ResolvePath(dir + u"\\sub") + nul + u"x", u"*", u"", list);
+             ListFiles(false, dir, u"*.lua" + nul + u".png", u"", list);
+             return list.count > 0;
+         }},
+        {"list folders", [&] {
+             WStringArray list;
+             return ListSubfolders(false, folder, list, -1) + ListSubfolders(true, ResolvePath(dir) + nul, list, -1) > 0;
+         }},
+    };
+    tmp.WriteFile("sub/inside.txt", "i");
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(c.call()) << c.name;
+        EXPECT_EQ(ReadNative(tmp.NativePath() + "/real.lua"), "script") << c.name;
+    }
+    EXPECT_EQ(SLVLogger::GetLastError().rfind("Path holds a NUL character: ", 0), 0u) << SLVLogger::GetLastError();
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp.NativePath()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"real.lua", "sub"}));
+    EXPECT_FALSE(fs::exists(win::NativePath(GetExecutableFolder()) + "/evil"));
+}
+
+TEST(Drives, AFolderThatCannotBeMadeIsSaidOnce)
+{
+    SLVLogger logger;
+    TempDataFolder tmp;
+    tmp.WriteFile("file", "x");
+    const std::u16string blocked = tmp.DrivePath() + u"\\file\\below";
+    testing::internal::CaptureStderr();
+    int errors = logger.errors.count;
+    EXPECT_FALSE(CreateFolder(blocked));
+    EXPECT_FALSE(CreateFolder(blocked));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logger.errors.count, errors + 1);
+    std::string expected = "Could not create folder " + WStringToString(ResolvePath(blocked)) + " (";
+    EXPECT_EQ(SLVLogger::GetLastError().rfind(expected, 0), 0u) << SLVLogger::GetLastError();
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
 }
 
 TEST(Drives, OpenWithShellPassesThePathAsOneArgument)

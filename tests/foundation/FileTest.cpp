@@ -3,15 +3,22 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace SLV;
@@ -74,12 +81,31 @@ protected:
     {
         FILE* f = std::fopen(Native(drivePath).c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
 
     std::u16string folder;
 };
+
+int FailWrites(const std::u16string&, win::WriteStage stage) { return stage == win::WriteStage::Write ? ENOSPC : 0; }
+
+std::string ReadNative(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -545,4 +571,113 @@ TEST_F(FileDiskTest, TextFiles)
     EXPECT_FALSE(ReadTextFile(Path(u"note.txt"), nullptr));
     EXPECT_FALSE(ReadTextFile(Path(u"missing.txt"), &text));
     EXPECT_EQ(text, "line one\nline two");
+}
+
+TEST_F(FileDiskTest, FailedSaveKeepsThePreviousFileAndIsSaidOnce)
+{
+    const struct
+    {
+        const char16_t* name;
+        bool xml;
+    } cases[] = {{u"binary.slv", false}, {u"settings.xml", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToString(c.name));
+        File previous;
+        if (c.xml)
+        {
+            previous.ClearXml();
+            previous.AddXmlValue("Volume", "0.5");
+        }
+        else
+            previous.SaveString("the player's settings");
+        ASSERT_TRUE(previous.Save(Path(c.name)));
+        const std::string before = ReadNative(Native(Path(c.name)));
+        ASSERT_FALSE(before.empty());
+
+        File next;
+        if (c.xml)
+        {
+            next.ClearXml();
+            next.AddXmlValue("Volume", std::string(20000, '1'));
+        }
+        else
+            next.SaveBytes(std::string(20000, 'x').data(), 20000);
+        win::SetWriteFaultHookForTests(FailWrites);
+        testing::internal::CaptureStderr();
+        int errors = Errors();
+        EXPECT_FALSE(next.Save(Path(c.name)));
+        EXPECT_FALSE(next.Save(Path(c.name)));
+        std::string said = testing::internal::GetCapturedStderr();
+        win::SetWriteFaultHookForTests(nullptr);
+
+        EXPECT_EQ(ReadNative(Native(Path(c.name))), before);
+        EXPECT_EQ(Errors(), errors + 1);
+        EXPECT_NE(LastError().find("File write failed: "), std::string::npos) << LastError();
+        EXPECT_NE(LastError().find(win::DescribeFileError(ENOSPC)), std::string::npos) << LastError();
+        EXPECT_EQ(Count(said, "File write failed: "), 1) << said;
+
+        ASSERT_TRUE(next.Save(Path(c.name)));
+        File loaded;
+        if (c.xml)
+            loaded.ClearXml();
+        ASSERT_TRUE(loaded.Load(Path(c.name)));
+        EXPECT_EQ(loaded.GetSize(), next.GetSize());
+    }
+    std::error_code ec;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Native(folder), ec), {}), 2);
+}
+
+TEST_F(FileDiskTest, SpecialFilesAndPlantedLinksAreRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo(Native(Path(u"pipe.xml")).c_str(), 0644), 0);
+    std::string outside = Native(folder) + "_outside";
+    std::ofstream(outside) << "elsewhere";
+    std::filesystem::create_symlink(outside, Native(Path(u"linked.log")));
+
+    auto start = std::chrono::steady_clock::now();
+    File file;
+    file.SaveString("content");
+    int errors = Errors();
+    EXPECT_FALSE(file.Load(Path(u"pipe.xml")));
+    EXPECT_EQ(Errors(), errors + 1);
+    EXPECT_NE(LastError().find("not a regular file"), std::string::npos) << LastError();
+    EXPECT_FALSE(file.LoadPart(Path(u"pipe.xml"), 0, 4));
+    std::string text;
+    EXPECT_FALSE(ReadTextFile(Path(u"pipe.xml"), &text));
+    file.SaveString("content");
+    EXPECT_FALSE(file.Save(Path(u"pipe.xml")));
+    EXPECT_FALSE(file.Save(Path(u"linked.log")));
+    EXPECT_NE(LastError().find("symbolic link"), std::string::npos) << LastError();
+    EXPECT_FALSE(WriteTextFile(Path(u"linked.log"), "replaced"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    EXPECT_EQ(ReadNative(outside), "elsewhere");
+    EXPECT_TRUE(std::filesystem::is_fifo(Native(Path(u"pipe.xml"))));
+    // Reads still follow links.
+    EXPECT_TRUE(ReadTextFile(Path(u"linked.log"), &text));
+    EXPECT_EQ(text, "elsewhere");
+    std::filesystem::remove(outside);
+}
+
+TEST_F(FileDiskTest, ANulInAPathIsRefused)
+{
+    ASSERT_TRUE(WriteTextFile(Path(u"real.lua"), "print(1)"));
+    const std::u16string nul(1, u'\0');
+    File file;
+    // The extension seen by the caller is ".png"; the name cut at the NUL would be a script.
+    EXPECT_FALSE(file.Load(Path(u"real.lua") + nul + u".png"));
+    EXPECT_NE(LastError().find("Path holds a NUL character: "), std::string::npos) << LastError();
+    EXPECT_FALSE(file.LoadPart(Path(u"real.lua") + nul + u".png", 0, 2));
+    EXPECT_FALSE(file.LoadFullPath(ResolvePath(Path(u"real.lua")) + nul + u".png"));
+    std::string text;
+    EXPECT_FALSE(ReadTextFile(Path(u"real.lua") + nul + u".png", &text));
+
+    file.SaveString("evil");
+    EXPECT_FALSE(file.Save(Path(u"cut") + nul + u"..\\..\\evil"));
+    EXPECT_FALSE(file.SaveFullPath(ResolvePath(Path(u"cut")) + nul + u"..\\..\\evil"));
+    EXPECT_FALSE(WriteTextFile(Path(u"cut") + nul + u"x", "evil"));
+    EXPECT_FALSE(std::filesystem::exists(Native(Path(u"cut"))));
+    EXPECT_TRUE(ReadTextFile(Path(u"real.lua"), &text));
+    EXPECT_EQ(text, "print(1)");
 }

@@ -1,16 +1,22 @@
 #include "Fixtures.h"
 
 #include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SLV {
 namespace {
@@ -312,6 +318,105 @@ TEST(LogFilesPrivate, DISABLED_LuaLogIsNeverRecreated)
     EXPECT_EQ(ReadLog(path), header + "first\nsecond\r\n");
     EXPECT_EQ(GetLogFilePath(), u"DATA:Solvane." + GetUserComputerNameW() + u".log");
     EXPECT_EQ(GetMemLogFilePath(), u"DATA:Solvane MemLog." + GetUserComputerNameW() + u".txt");
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// A line is added at the end; the log is never read back and rewritten, so a
+// crash mid-line cannot empty it and a line costs the same in a long log.
+TEST(LogFilesPrivate, DISABLED_LinesAreAppendedNeverRewritten)
+{
+    WriteLogHeader();
+    std::string native = win::NativePath(ResolvePath(GetLogFilePath()));
+    std::string header = ReadLog(GetLogFilePath());
+    // A long log as a sparse file: rewriting it would fill the hole with real blocks.
+    const off_t hole = 64 << 20;
+    ASSERT_EQ(truncate(native.c_str(), off_t(header.size()) + hole), 0);
+    struct stat before{};
+    ASSERT_EQ(stat(native.c_str(), &before), 0);
+    LogLine("after the hole");
+    struct stat after{};
+    ASSERT_EQ(stat(native.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size + 15);
+    EXPECT_LT(after.st_blocks - before.st_blocks, 64);
+    std::ifstream in(native, std::ios::binary);
+    in.seekg(before.st_size);
+    std::string tail((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(tail, "after the hole\n");
+
+    // A log name planted as a link to a file elsewhere: that file is never touched.
+    std::string outside = native + ".outside";
+    std::ofstream(outside) << "someone else's file";
+    std::filesystem::remove(native);
+    std::filesystem::create_symlink(outside, native);
+    testing::internal::CaptureStderr();
+    WriteLogHeader();
+    LogLine("line");
+    LogLine("line");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadLog(GetLogFilePath()), "someone else's file");
+    EXPECT_EQ(Count(said, "cannot be written"), 1) << said;
+    std::filesystem::remove(native);
+    std::filesystem::remove(outside);
+}
+
+// Failed folder creations and saves reach standard error at once and the log
+// once it exists, each path once; the per-user folder is tried again on use.
+TEST(LogFilesPrivate, DISABLED_FileProblemsAreSaidOncePerPath)
+{
+    // Before anything resolves a path: the per-user folder lies below a file.
+    std::string data = win::NativePath(GetExecutableFolder());
+    std::string blocker = data + "/xdg-blocker";
+    std::ofstream(blocker) << "x";
+    setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    std::filesystem::remove(win::NativePath(GetExecutableFolder() + u"\\" + GetLogFilePath().substr(5)));
+
+    SLVLogger logger;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(FolderExists(u"USER:"));
+    EXPECT_FALSE(FolderExists(u"CACHE:"));
+    File file;
+    file.SaveString("settings");
+    EXPECT_FALSE(file.Save(u"USER:settings.slv"));
+    EXPECT_FALSE(file.Save(u"USER:settings.slv"));
+    EXPECT_FALSE(file.Save(u"DATA:no folder\\x.slv"));
+    EXPECT_FALSE(file.Save(u"DATA:no folder\\x.slv"));
+    std::string said = testing::internal::GetCapturedStderr();
+    std::string velmora = "Could not create folder " + WStringToString(win::EnginePath(blocker)) + " (Not a directory)";
+    EXPECT_EQ(Count(said, velmora), 1) << said;
+    EXPECT_EQ(Count(said, "File write failed: "), 2) << said;
+    EXPECT_EQ(Count(said, "no folder\\x.slv"), 1) << said;
+
+    WriteLogHeader();
+    std::string log = ReadLog(GetLogFilePath());
+    EXPECT_EQ(Count(log, velmora), 1) << log;
+    EXPECT_EQ(Count(log, "File write failed: "), 2) << log;
+    EXPECT_FALSE(file.Save(u"DATA:no folder\\x.slv"));
+    EXPECT_EQ(Count(ReadLog(GetLogFilePath()), "File write failed: "), 2);
+
+    // Once the way is clear the folders are made on the next use.
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directory(blocker);
+    EXPECT_TRUE(file.Save(u"USER:settings.slv"));
+    EXPECT_TRUE(FolderExists(u"CACHE:"));
+    std::filesystem::remove_all(blocker);
+}
+
+TEST(LogFiles, LinesAreAppendedNeverRewritten)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("LogFilesPrivate.DISABLED_LinesAreAppendedNeverRewritten"));
+}
+
+TEST(LogFiles, FileProblemsAreSaidOncePerPath)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("LogFilesPrivate.DISABLED_FileProblemsAreSaidOncePerPath"));
 }
 
 TEST(LogFiles, ConcurrentLinesArriveWhole)

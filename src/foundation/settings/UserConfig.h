@@ -10,7 +10,9 @@
 //
 // A file that is damaged or truncated is never half applied: it is read once
 // to check it and only then into the object. A damaged local file is moved
-// aside to "<file>.bad" so that the next save does not destroy it.
+// aside to "<file>.bad" and one of a newer version to "<file>.newer" so that
+// the next save does not destroy it; a newer one that cannot be moved, or a
+// newer cloud file, is not written at all that session.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,7 @@ public:
     // libraries, so the application shell defines them (app/UserConfigStorage.cpp).
 
     // Reads the cloud copy when Steam runs and it is sound, else the local file.
+    // A file of a newer version is kept from being overwritten (see above).
     void Load(const std::string& name);
     // Stores the name; once saving is enabled writes the local file and/or,
     // while Steam runs, the cloud file. True when every requested write went out.
@@ -144,6 +147,9 @@ public:
     bool mFreshSceneList = true;
 
     bool mSaveEnabled = false;
+    // Set when a newer version's file must outlive this session.
+    bool mLocalSaveBlocked = false;
+    bool mCloudSaveBlocked = false;
     bool mRotateContentWithGravityPoint = true;
     bool mResetConfirmPending = false;
 

@@ -3,6 +3,7 @@
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +64,8 @@ bool IsPlainName(const std::string& name)
     return true;
 }
 
-// Native path of a cloud file, empty when the call must fail.
-std::string RemotePath(const std::string& name, bool createFolder)
+// Full engine path of a cloud file, empty when the call must fail.
+std::u16string RemoteFullPath(const std::string& name, bool createFolder)
 {
     ClientState& state = State();
     std::u16string folder;
@@ -75,15 +76,19 @@ std::string RemotePath(const std::string& name, bool createFolder)
         folder = state.folder.empty() ? u"USER:SteamCloud" : state.folder;
     }
     std::u16string full = ResolvePath(AddTrailingBackslash(folder) + StringToWString(name));
-    if (full.empty())
-        return {};
-    std::string path = win::NativePath(full);
-    if (createFolder)
+    if (!full.empty() && createFolder)
     {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        std::filesystem::create_directories(std::filesystem::path(win::NativePath(full)).parent_path(), error);
     }
-    return path;
+    return full;
+}
+
+// Native path of a cloud file, empty when the call must fail.
+std::string RemotePath(const std::string& name, bool createFolder)
+{
+    std::u16string full = RemoteFullPath(name, createFolder);
+    return full.empty() ? std::string() : win::NativePath(full);
 }
 
 }  // namespace
@@ -190,10 +195,10 @@ int64_t RemoteFileSize(const std::string& name)
 
 int64_t RemoteFileRead(const std::string& name, void* buffer, int64_t size)
 {
-    std::string path = RemotePath(name, false);
+    std::u16string path = RemoteFullPath(name, false);
     if (path.empty() || size < 0 || (size > 0 && !buffer))
         return -1;
-    FILE* stream = std::fopen(path.c_str(), "rb");
+    FILE* stream = win::OpenFile(path, "rb");
     if (!stream)
         return -1;
     size_t got = size > 0 ? std::fread(buffer, 1, size_t(size), stream) : 0;
@@ -204,15 +209,11 @@ int64_t RemoteFileRead(const std::string& name, void* buffer, int64_t size)
 
 bool RemoteFileWriteAsync(const std::string& name, const void* data, int64_t size)
 {
-    std::string path = RemotePath(name, true);
+    std::u16string path = RemoteFullPath(name, true);
     if (path.empty() || size < 0 || size > MaxRemoteFileSize || (size > 0 && !data))
         return false;
-    bool ok = false;
-    if (FILE* stream = std::fopen(path.c_str(), "wb"))
-    {
-        ok = size == 0 || std::fwrite(data, 1, size_t(size), stream) == size_t(size);
-        ok = std::fclose(stream) == 0 && ok;
-    }
+    // As the real cloud: the previous file stays whole unless the new one is complete.
+    bool ok = win::WriteFileAtomic(path, data, size_t(size)) == 0;
     std::lock_guard<std::mutex> guard(State().lock);
     State().finished.push_back({name, ok});
     return true;

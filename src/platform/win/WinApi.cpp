@@ -1,5 +1,6 @@
 #include "platform/win/WinApi.h"
 
+#include "platform/win/WinFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +91,7 @@ std::u16string GetModuleFileName()
     return EnginePath(std::string(buf, size_t(n)));
 }
 
-std::u16string GetLocalAppDataFolder()
+std::u16string GetLocalAppDataFolder(std::string* problem)
 {
     // The usual per-user data folder of a Linux desktop.
     std::string folder;
@@ -101,7 +102,23 @@ std::u16string GetLocalAppDataFolder()
     else if (std::string home; ReadAccount(nullptr, &home) && !home.empty())
         folder = home + "/.local/share";
     else
-        folder = "/tmp";
+    {
+        // No home at all: a folder of our own in the shared temporary folder,
+        // never a name another user could have made or linked first.
+        std::string temp = "/tmp";
+        if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir == '/')
+            temp = tmpdir;
+        while (temp.size() > 1 && temp.back() == '/')
+            temp.pop_back();
+        folder = temp + "/Velmora-" + std::to_string(geteuid());
+        if (int error = CreatePrivateFolder(EnginePath(folder)))
+        {
+            if (problem)
+                *problem = "no home folder, and " + folder + " is not a private folder of this user (" +
+                           DescribeFileError(error) + ")";
+            return {};
+        }
+    }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return EnginePath(folder);

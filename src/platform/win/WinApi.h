@@ -34,8 +34,11 @@ int64_t QueryPerformanceFrequency();
 
 // Full path of the running program, in engine form (wide, "\" separators).
 std::u16string GetModuleFileName();
-// The per-user local application-data folder, in engine form, without trailing "\".
-std::u16string GetLocalAppDataFolder();
+// The per-user local application-data folder, in engine form, without
+// trailing "\". Without a home folder it is a private folder below the
+// system's temporary folder; empty, with the reason in problem, when no folder
+// of this user can be had.
+std::u16string GetLocalAppDataFolder(std::string* problem = nullptr);
 
 // Engine path (wide, "\" separators) to a real file name (UTF-8, "/").
 std::string NativePath(const std::u16string& path);
@@ -47,7 +50,8 @@ std::u16string EnginePath(const std::string& nativePath);
 std::string Utf16ToUtf8(const std::u16string& text);
 std::u16string Utf8ToUtf16(const std::string& text);
 
-// Whole-file read and write on engine paths; false when the file cannot be read or written.
+// Whole-file read and write on engine paths; false when the file cannot be
+// read or written. The write replaces the file as one step (WinFile.h).
 bool ReadWholeFile(const std::u16string& path, std::string& content);
 bool WriteWholeFile(const std::u16string& path, const std::string& content);
 
@@ -61,10 +65,16 @@ enum class PathKind
 };
 // What the name refers to, following links.
 PathKind GetPathKind(const std::u16string& path);
-// fopen on an engine path; a folder does not open, as on Windows.
-FILE* OpenFile(const std::u16string& path, const char* mode);
+// fopen on an engine path, for regular files only: a folder, pipe or device
+// is refused without waiting. Writing modes never follow a link at the final
+// name. On failure error (when given) gets the reason, as in WinFile.h.
+FILE* OpenFile(const std::u16string& path, const char* mode, int* error = nullptr);
 // Creates one folder; false when it cannot be made or the name exists.
-bool CreateDirectory(const std::u16string& path);
+bool CreateDirectory(const std::u16string& path, int* error = nullptr);
+// Makes sure path is a folder only this user can enter: creates it with mode
+// 0700, or takes an existing real folder owned by this user (its mode
+// tightened). 0, or the reason it was refused (as in WinFile.h).
+int CreatePrivateFolder(const std::u16string& path);
 // Removes an empty folder.
 bool RemoveDirectory(const std::u16string& path);
 // Deletes a file, never a folder.

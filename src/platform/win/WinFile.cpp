@@ -2,25 +2,162 @@
 
 #include "platform/win/WinApi.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace SLV::win {
 
-FILE* OpenFileStream(const std::u16string& path, const char* mode)
+namespace {
+
+std::atomic<WriteFaultHook> gWriteFaultHook{nullptr};
+std::atomic<unsigned> gTempNumber{0};
+
+int AskHook(const std::u16string& path, WriteStage stage)
 {
-    if (path.empty() || !mode)
-        return nullptr;
-    FILE* f = std::fopen(NativePath(path).c_str(), mode);
-    if (!f)
-        return nullptr;
-    // A folder opens for reading on Linux but has no length to read.
-    struct stat st{};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))
+    WriteFaultHook hook = gWriteFaultHook.load();
+    return hook ? hook(path, stage) : 0;
+}
+
+int WriteAll(int fd, const char* bytes, size_t size)
+{
+    for (size_t done = 0; done < size;)
     {
-        std::fclose(f);
-        return nullptr;
+        ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += size_t(n);
     }
-    return f;
+    return 0;
+}
+
+// What is at the final name now: 0 when it may be replaced (a regular file or nothing).
+int CheckTarget(const std::string& native, struct stat& st, bool& exists)
+{
+    exists = lstat(native.c_str(), &st) == 0;
+    if (!exists)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(st.st_mode))
+        return ErrorLinkedName;
+    if (!S_ISREG(st.st_mode))
+        return ErrorNotRegularFile;
+    // A file the user made read-only stays as it is, as an in-place write would.
+    return access(native.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    // Makes the rename itself durable; not every file system allows it.
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+std::string DescribeFileError(int error)
+{
+    switch (error)
+    {
+    case 0: return "no error";
+    case ErrorNotRegularFile: return "not a regular file";
+    case ErrorLinkedName: return "the name is a symbolic link";
+    case ErrorBadPath: return "not a valid file name";
+    default: return std::strerror(error);
+    }
+}
+
+void SetWriteFaultHookForTests(WriteFaultHook hook)
+{
+    gWriteFaultHook.store(hook);
+}
+
+int WriteFileAtomic(const std::u16string& path, const void* data, size_t size)
+{
+    if (path.empty() || path.find(char16_t(0)) != std::u16string::npos || (size > 0 && !data))
+        return ErrorBadPath;
+    std::string native = NativePath(path);
+    size_t slash = native.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..")
+        return ErrorBadPath;
+
+    struct stat st{};
+    bool exists = false;
+    if (int error = CheckTarget(native, st, exists))
+        return error;
+    if (int error = AskHook(path, WriteStage::Create))
+        return error;
+
+    // Beside the target, so the rename stays on one file system. The mode given
+    // to open goes through the umask as for any new file; a replaced file keeps its own.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt)
+    {
+        temp = folder + "." + base + ".~" + std::to_string(getpid()) + "-" + std::to_string(++gTempNumber);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    if (exists)
+        fchmod(fd, st.st_mode & 07777);
+
+    const char* bytes = static_cast<const char*>(data);
+    int error = AskHook(path, WriteStage::Write);
+    if (error)
+        WriteAll(fd, bytes, size / 2);
+    else
+        error = WriteAll(fd, bytes, size);
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error)
+        error = AskHook(path, WriteStage::Rename);
+    // Checked again: a link or pipe planted meanwhile is refused, not replaced.
+    if (!error)
+        error = CheckTarget(native, st, exists);
+    if (!error && rename(temp.c_str(), native.c_str()) != 0)
+        error = errno;
+    if (error)
+    {
+        unlink(temp.c_str());
+        return error;
+    }
+    SyncFolder(folder);
+    return 0;
+}
+
+int AppendToFile(const std::u16string& path, const std::string& bytes)
+{
+    if (path.empty() || path.find(char16_t(0)) != std::u16string::npos)
+        return ErrorBadPath;
+    std::string native = NativePath(path);
+    int fd = open(native.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? ErrorLinkedName : errno == ENXIO || errno == EISDIR ? ErrorNotRegularFile : errno;
+    struct stat st{};
+    int error = fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : ErrorNotRegularFile);
+    if (!error)
+        error = WriteAll(fd, bytes.data(), bytes.size());
+    if (close(fd) != 0 && !error)
+        error = errno;
+    return error;
 }
 
 }  // namespace SLV::win

@@ -1,14 +1,43 @@
-// Opening files by engine path for the archive, which reads and writes a
-// whole file (or one slice of it) with a single call into its own buffer.
+// Writing files so that a bad day never costs the previous content: a whole
+// file is written to a temporary file beside it, flushed, synced and renamed
+// over the name, so the name holds either the old bytes or the new ones. A
+// write never follows a link at the final name and never writes into a pipe
+// or device; folders on the way are followed, so linked-in folders work.
+//
+// Every call returns 0 or the reason it failed (an errno value or one of the
+// codes below); the caller decides what to tell the user.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 namespace SLV::win {
 
-// fopen on an engine path (wide, "\" separators). Null when the path is
-// empty, cannot be opened, or (for reading) is not a regular file.
-FILE* OpenFileStream(const std::u16string& path, const char* mode);
+// The name is a folder, pipe, device or socket, not a file.
+constexpr int ErrorNotRegularFile = -2;
+// The final name is a symbolic link, which writes never follow.
+constexpr int ErrorLinkedName = -3;
+// The path is empty or holds a NUL, which no file name can.
+constexpr int ErrorBadPath = -4;
+
+// A short text for a result of the calls here ("no space left on device").
+std::string DescribeFileError(int error);
+
+// Replaces the whole content of the file at path (created when missing).
+int WriteFileAtomic(const std::u16string& path, const void* data, size_t size);
+// Appends bytes to an existing file with one write; a missing file is not created.
+int AppendToFile(const std::u16string& path, const std::string& bytes);
+
+// Test hook: asked at each stage of WriteFileAtomic with the final name; a
+// non-zero result fails that stage with that reason. At Write the first half
+// of the bytes still reaches the temporary file, as on a disk that fills up.
+enum class WriteStage
+{
+    Create,
+    Write,
+    Rename,
+};
+using WriteFaultHook = int (*)(const std::u16string& path, WriteStage stage);
+void SetWriteFaultHookForTests(WriteFaultHook hook);
 
 }  // namespace SLV::win

@@ -2,6 +2,8 @@
 // in engine form and only this file turns them into Linux file names.
 #include "platform/win/WinApi.h"
 
+#include "platform/win/WinFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -42,20 +44,36 @@ int OpenFlags(const char* mode)
 }
 
 // Opens a regular file only: folders, pipes and devices are refused, and
-// O_NONBLOCK keeps a pipe from hanging the open itself.
-int OpenRegular(const std::string& native, int flags)
+// O_NONBLOCK keeps a pipe from hanging the open itself. Writes never follow a
+// link at the final name. Returns the descriptor, or -1 with the reason in error.
+int OpenRegular(const std::string& native, int flags, int& error)
 {
-    int fd = open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    int fd = open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK | (writes ? O_NOFOLLOW : 0), 0644);
     if (fd < 0)
+    {
+        // A pipe without a reader refuses a non-blocking writer with ENXIO.
+        error = writes && errno == ELOOP ? ErrorLinkedName
+                : errno == ENXIO || errno == EISDIR ? ErrorNotRegularFile
+                                                    : errno;
         return -1;
+    }
     struct stat st{};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
+        error = ErrorNotRegularFile;
         close(fd);
         return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    error = 0;
     return fd;
+}
+
+int OpenRegular(const std::string& native, int flags)
+{
+    int error = 0;
+    return OpenRegular(native, flags, error);
 }
 
 bool CopyBytes(int from, int to)
@@ -105,11 +123,7 @@ bool ReadWholeFile(const std::u16string& path, std::string& content)
 
 bool WriteWholeFile(const std::u16string& path, const std::string& content)
 {
-    FILE* f = OpenFile(path, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteFileAtomic(path, content.data(), content.size()) == 0;
 }
 
 PathKind GetPathKind(const std::u16string& path)
@@ -123,25 +137,59 @@ PathKind GetPathKind(const std::u16string& path)
     return S_ISREG(st.st_mode) ? PathKind::File : PathKind::None;
 }
 
-FILE* OpenFile(const std::u16string& path, const char* mode)
+FILE* OpenFile(const std::u16string& path, const char* mode, int* error)
 {
+    int reason = ErrorBadPath;
     std::string native;
-    int flags = OpenFlags(mode);
-    if (!ToNative(path, native) || flags < 0)
-        return nullptr;
-    int fd = OpenRegular(native, flags);
-    if (fd < 0)
-        return nullptr;
-    FILE* f = fdopen(fd, mode);
-    if (!f)
-        close(fd);
+    int flags = mode ? OpenFlags(mode) : -1;
+    FILE* f = nullptr;
+    if (ToNative(path, native) && flags >= 0)
+    {
+        int fd = OpenRegular(native, flags, reason);
+        if (fd >= 0)
+        {
+            f = fdopen(fd, mode);
+            reason = f ? 0 : errno;
+            if (!f)
+                close(fd);
+        }
+    }
+    if (error)
+        *error = reason;
     return f;
 }
 
-bool CreateDirectory(const std::u16string& path)
+bool CreateDirectory(const std::u16string& path, int* error)
 {
     std::string native;
-    return ToNative(path, native) && mkdir(native.c_str(), 0755) == 0;
+    int reason = ErrorBadPath;
+    if (ToNative(path, native))
+        reason = mkdir(native.c_str(), 0755) == 0 ? 0 : errno;
+    if (error)
+        *error = reason;
+    return reason == 0;
+}
+
+int CreatePrivateFolder(const std::u16string& path)
+{
+    std::string native;
+    if (!ToNative(path, native))
+        return ErrorBadPath;
+    if (mkdir(native.c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    // Whatever was there first must be a real folder of ours: another user
+    // could have made it, or planted a link, in a shared parent.
+    int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOTDIR ? ErrorNotRegularFile : errno;
+    struct stat st{};
+    int error = fstat(fd, &st) != 0 ? errno : 0;
+    if (!error && st.st_uid != geteuid())
+        error = EACCES;
+    if (!error && (st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0)
+        error = errno;
+    close(fd);
+    return error;
 }
 
 bool RemoveDirectory(const std::u16string& path)
@@ -255,6 +303,9 @@ bool ListDirectory(const std::u16string& folder, std::vector<DirectoryEntry>& en
 bool MatchesPattern(const std::u16string& name, const std::u16string& pattern)
 {
     // Windows reads "*.*" as every name, dotted or not; "[" is an ordinary character there.
+    // A NUL would cut the pattern short, so "*.png\0x" would pass as "*.png".
+    if (pattern.find(char16_t(0)) != std::u16string::npos)
+        return false;
     std::string glob;
     for (char c : Utf16ToUtf8(pattern == u"*.*" ? u"*" : pattern))
     {
