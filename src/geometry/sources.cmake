@@ -1,6 +1,11 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Polygon.cpp
-  BezierCurve.cpp
+  PolygonCreate.cpp
+  PolygonTables.cpp
+  PolygonDeform.cpp
+  PolygonQueries.cpp
   PolygonEdgeStrip.cpp
+  PolygonConstruction.cpp
+  BezierCurve.cpp
 )
