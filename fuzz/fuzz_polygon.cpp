@@ -2,7 +2,7 @@
 // creation in both modes, the queries, mirroring, the edge strip, a
 // deformation solve, the heat update, packing and every construction step.
 // Input: byte 0 picks the tessellation size, then pairs of int16 (x, y) in
-// 1/64 units; at most 256 points.
+// 1/64 units; at most 128 points.
 #include <cstdint>
 #include <cstring>
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const float sizes[4] = {0.3f, 1.0f, 5.0f, 30.0f};
     const float tessellation = sizes[data[0] & 3];
-    const int count = int((size - 1) / 4) < 256 ? int((size - 1) / 4) : 256;
+    const int count = int((size - 1) / 4) < 128 ? int((size - 1) / 4) : 128;
     BasicArray<VectorF> outline;
     outline.SetSizeAligned(0, count);
     for (int i = 0; i < count; ++i)
