@@ -183,5 +183,27 @@ TEST_F(PolygonCreate, NoDiagonalPassesThroughAnotherOutlinePoint)
     }
 }
 
+TEST_F(PolygonCreate, EarClippingAndFlipsAllocateNothing)
+{
+    for (const NamedOutline& outline : HandOutlines())
+    {
+        SCOPED_TRACE(outline.name);
+        Polygon polygon;
+        BasicArray<VectorF> points;
+        Fill(points, outline.points);
+        ASSERT_TRUE(polygon.SetUpTriangulation(points));
+        polygon.ComputeEdgeVectors();
+        polygon.ComputeReflexFlags();
+        ResetArrayCalls();
+        uint8_t error = 0;
+        polygon.Triangulate(error, false);
+        polygon.OptimizeTriangles(error, true);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(ArrayCalls(), 0);
+        EXPECT_EQ(polygon.mDiagonals.count, int(outline.points.size()) - 3);
+        points.FreeAligned();
+    }
+}
+
 }  // namespace
 }  // namespace SLV::test
