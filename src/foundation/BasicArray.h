@@ -126,7 +126,34 @@ struct BasicArray
             std::memcpy(static_cast<void*>(data), other.data, size_t(other.count) * sizeof(T));
     }
 
+    // Takes the element at from out and puts it at to, shifting those between
+    // by one towards from; false when either index is outside the count.
+    bool MoveElement(int from, int to)
+    {
+        if (from < 0 || from >= count || to < 0 || to >= count)
+            return false;
+        if (from == to)
+            return true;
+        T moved = data[from];
+        if (from < to)
+            std::memmove(static_cast<void*>(data + from), data + from + 1, size_t(to - from) * sizeof(T));
+        else
+            std::memmove(static_cast<void*>(data + to + 1), data + to, size_t(from - to) * sizeof(T));
+        data[to] = moved;
+        return true;
+    }
+    void ShrinkToFit() { SetSize(count, count); }
+
     bool SetSizeAligned(int newCount, int newCapacity) { return Resize(newCount, newCapacity, true); }
+    void ShrinkToFitAligned() { SetSizeAligned(count, count); }
+    void AssignAligned(const BasicArray& other)
+    {
+        if (&other == this)
+            return;
+        growStep = other.growStep;
+        if (SetSizeAligned(other.count, other.capacity) && other.count > 0)
+            std::memcpy(static_cast<void*>(data), other.data, size_t(other.count) * sizeof(T));
+    }
     void FreeAligned() { SetSizeAligned(0, 0); }
     void AddAligned(const T& value)
     {

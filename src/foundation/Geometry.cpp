@@ -100,6 +100,11 @@ bool SegmentIntersectsSegment(const RectF& segment, const VectorF& a, const Vect
     return CrossSegments(segment.mP1, segment.mP2, a, b, x, t);
 }
 
+bool SegmentCrossesSegment(const RectF& segment, const VectorF& a, const VectorF& b)
+{
+    return SegmentIntersectsSegment(segment, a, b);
+}
+
 bool SegmentsIntersect(const VectorF& p, const VectorF& q, const VectorF& a, const VectorF& b)
 {
     VectorF x;

@@ -21,6 +21,8 @@ class RectF;
 bool IntersectSegmentWithSegment(const RectF& segment, const VectorF& a, const VectorF& b, VectorF& out, float& t);
 bool GetSegmentsIntersection(const VectorF& p, const VectorF& q, const VectorF& a, const VectorF& b, VectorF& out);
 bool SegmentIntersectsSegment(const RectF& segment, const VectorF& a, const VectorF& b);
+// The same test under the name the grid and polygon code use.
+bool SegmentCrossesSegment(const RectF& segment, const VectorF& a, const VectorF& b);
 bool SegmentsIntersect(const VectorF& p, const VectorF& q, const VectorF& a, const VectorF& b);
 bool SegmentsIntersectXY(const float& x1, const float& y1, const float& x2, const float& y2,
                          const float& ax, const float& ay, const float& bx, const float& by);

@@ -6,4 +6,11 @@ set(SOURCES
   PolygonEdgeStrip.cpp
   PictureShape.cpp
   ShapeParams.cpp
+  PolygonCreate.cpp
+  PolygonTables.cpp
+  PolygonDeform.cpp
+  PolygonQueries.cpp
+  PolygonEdgeStrip.cpp
+  PolygonConstruction.cpp
+  BezierCurve.cpp
 )

@@ -196,7 +196,7 @@ bool Mesh::SetPolygonEdges(const BasicArray<VectorF>& points, const Polygon& pol
         // A diagonal naming a point that does not exist is not drawn.
         if (!place(diagonal.mP1, a) || !place(diagonal.mP2, b))
             continue;
-        const bool onHull = i < polygon.mHullMarks.count && polygon.mHullMarks.data[i] != 0;
+        const bool onHull = i < polygon.mHullDiagonals.count && polygon.mHullDiagonals.data[i] != 0;
         mVertices.AddAligned(a);
         mVertices.AddAligned(b);
         mColors.Add(onHull ? hull : inner);

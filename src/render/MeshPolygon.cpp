@@ -28,6 +28,15 @@ void CopyTriangles(BasicArray<MeshTriangle>& dst, const BasicArray<PolygonTriang
     }
 }
 
+// The polygon keeps its colours as RGBA bytes in memory order, as ColorRGBA does.
+void CopyColours(BasicArray<ColorRGBA>& dst, const BasicArray<uint32_t>& src)
+{
+    static_assert(sizeof(ColorRGBA) == sizeof(uint32_t));
+    detail::SizeTo(dst, src.count, false);
+    if (src.count > 0)
+        std::memcpy(static_cast<void*>(dst.data), src.data, size_t(src.count) * sizeof(uint32_t));
+}
+
 }  // namespace
 
 bool Mesh::SetFromPolygon(const Polygon& polygon, Texture* texture)
@@ -92,11 +101,11 @@ bool Mesh::SetFromPolygonStrip(Texture* texture, Polygon& polygon, const VectorF
     mUse3D = false;
 
     polygon.BuildEdgeStrip();
-    detail::CopyElements(mVertices, polygon.mDrawVertices, true);
-    CopyTriangles(mTriangles, polygon.mDrawTriangles, polygon.mDrawVertices.count);
-    detail::CopyElements(mUVs, polygon.mDrawUVs, true);
-    detail::CopyElements(mColors, polygon.mDrawColors, false);
-    detail::CopyElements(mColors2, polygon.mDrawColors2, false);
+    detail::CopyElements(mVertices, polygon.mMeshVertices, true);
+    CopyTriangles(mTriangles, polygon.mMeshTriangles, polygon.mMeshVertices.count);
+    detail::CopyElements(mUVs, polygon.mMeshTexCoords, true);
+    CopyColours(mColors, polygon.mMeshColours);
+    CopyColours(mColors2, polygon.mMeshHeatColours);
 
     if (alphaFactor < 1.0f)
     {

@@ -219,6 +219,60 @@ TEST(BasicArray, AlignedStorageFollowsSimdAlignment)
     SimdAlignment = saved;
 }
 
+TEST(BasicArray, MoveElementShiftsTheElementsBetween)
+{
+    struct Case
+    {
+        int from, to;
+        bool ok;
+        std::vector<int> result;
+    } cases[] = {
+        {0, 4, true, {1, 2, 3, 4, 0}},  {4, 0, true, {4, 0, 1, 2, 3}}, {1, 3, true, {0, 2, 3, 1, 4}},
+        {3, 1, true, {0, 3, 1, 2, 4}},  {2, 2, true, {0, 1, 2, 3, 4}}, {-1, 2, false, {0, 1, 2, 3, 4}},
+        {0, 5, false, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        BasicArray<int> array;
+        array.SetSize(0, 8);
+        for (int i = 0; i < 5; ++i)
+            array.Add(i);
+        EXPECT_EQ(array.MoveElement(c.from, c.to), c.ok) << c.from << "->" << c.to;
+        EXPECT_EQ(std::vector<int>(array.data, array.data + array.count), c.result) << c.from << "->" << c.to;
+    }
+}
+
+TEST(BasicArray, ShrinkAndAssignKeepElementsAndFamily)
+{
+    BasicArray<float> floats(7);
+    floats.SetSizeAligned(0, 40);
+    for (int i = 0; i < 9; ++i)
+        floats.AddAligned(float(i));
+    floats.ShrinkToFitAligned();
+    EXPECT_EQ(floats.capacity, 9);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(floats.data) % uintptr_t(SimdAlignment), 0u);
+
+    BasicArray<float> copy;
+    copy.AssignAligned(floats);
+    EXPECT_EQ(copy.count, 9);
+    EXPECT_EQ(copy.capacity, 9);
+    EXPECT_EQ(copy.growStep, 7);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(copy.data) % uintptr_t(SimdAlignment), 0u);
+    EXPECT_EQ(std::vector<float>(copy.data, copy.data + 9), std::vector<float>(floats.data, floats.data + 9));
+    copy.AssignAligned(copy);  // itself: nothing changes
+    EXPECT_EQ(copy.count, 9);
+    copy.FreeAligned();
+    floats.FreeAligned();
+
+    BasicArray<int> plain;
+    plain.SetSize(2, 10);
+    plain.ShrinkToFit();
+    EXPECT_EQ(plain.capacity, 2);
+    plain.SetSize(0, 0);
+    plain.ShrinkToFit();
+    EXPECT_EQ(plain.data, nullptr);
+}
+
 using BasicArrayStats = LoggerTest;
 
 TEST_F(BasicArrayStats, StorageChangesAreCounted)

@@ -61,6 +61,7 @@ TEST(Geometry, SegmentIntersectionTable)
             EXPECT_EQ(point, c.point);
         }
         EXPECT_EQ(SegmentIntersectsSegment(segment, c.a, c.b), c.crosses);
+        EXPECT_EQ(SegmentCrossesSegment(segment, c.a, c.b), c.crosses);
         EXPECT_EQ(SegmentsIntersect(c.p, c.q, c.a, c.b), c.crosses);
         EXPECT_EQ(SegmentsIntersectXY(c.p.mX, c.p.mY, c.q.mX, c.q.mY, c.a.mX, c.a.mY, c.b.mX, c.b.mY), c.crosses);
     }

@@ -114,9 +114,9 @@ TEST(LineShapesTest, PolygonEdgesDrawEachDiagonalFromTheLast)
     polygon.mDiagonals.Add({0, 2});
     polygon.mDiagonals.Add({1, 3});
     polygon.mDiagonals.Add({1, 9});   // a point that does not exist: not drawn
-    polygon.mHullMarks.Add(1);
-    polygon.mHullMarks.Add(0);
-    polygon.mHullMarks.Add(0);
+    polygon.mHullDiagonals.Add(1);
+    polygon.mHullDiagonals.Add(0);
+    polygon.mHullDiagonals.Add(0);
     ASSERT_TRUE(mesh.SetPolygonEdges(none, polygon, {10, 0}, 1.5707964f));
     ASSERT_EQ(mesh.mVertices.count, 4);
     EXPECT_EQ(mesh.mPrimitive, PrimitiveLines);

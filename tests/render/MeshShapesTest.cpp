@@ -296,6 +296,8 @@ TEST_F(MeshShapesTest, PolygonMeshes)
         body.mPoints.Assign(square.mPoints);
         body.mTexCoords.Assign(square.mTexCoords);
         body.mTriangles.Assign(square.mTriangles);
+        body.mTriangles.count = 2;
+        body.mOutlineCount = 4;
         Mesh mesh;
         mesh.SetFromPolygonStrip(nullptr, body, {2, 2}, {10, 0}, 0, White, c.mAlphaFactor);
         // The points, then the outer ring; the polygon's triangles and two per edge.
@@ -303,15 +305,18 @@ TEST_F(MeshShapesTest, PolygonMeshes)
         EXPECT_EQ(mesh.mTriangles.count, 2 + 8);
         EXPECT_EQ(mesh.mVertices.data[2], VectorF(18, 8));
         EXPECT_EQ(mesh.mColors.data[0].mAlpha, c.mInnerAlpha);
-        EXPECT_EQ(mesh.mColors.data[4].mAlpha, 0);
+        // Outer vertices of whole (uncracked) points are as opaque as the inner ones.
+        EXPECT_EQ(mesh.mColors.data[4].mAlpha, c.mInnerAlpha);
         EXPECT_EQ(mesh.mWrapU, 2);
         EXPECT_EQ(mesh.mRanges.count, 1);
     }
     // An alpha of 200 at half strength: (128 x 200) >> 8.
     Polygon faint;
     faint.mPoints.Assign(square.mPoints);
+    faint.mOutlineCount = 4;
     faint.BuildEdgeStrip();
-    faint.mDrawColors.data[0].mAlpha = 200;
+    faint.mMeshColours.data[0] = (faint.mMeshColours.data[0] & 0x00FFFFFFu) | (200u << 24);
+    faint.mEdgeStripColoursValid = 1;
     Mesh mesh;
     mesh.SetFromPolygonStrip(nullptr, faint, {1, 1}, {}, 0, White, 0.5f);
     EXPECT_EQ(mesh.mColors.data[0].mAlpha, 100);

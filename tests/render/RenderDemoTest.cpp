@@ -154,22 +154,24 @@ TEST_F(RenderDemoTest, DrawsEveryKindOfShape)
     arrows.AddBezierArrow(curve, ArrowColor);
     arrows.ComputeBounds();
 
-    // A body: a hexagon with a checker picture and its faded outline.
+    // A body: a 24-sided disc with a checker picture and its outline strip
+    // (half the neighbour spread wide, so the sides are kept short).
     Texture* checker = Paint({8, 8}, [](int x, int y) {
         return (x / 2 + y / 2) % 2 ? ColorRGBA(200, 60, 60, 255) : ColorRGBA(240, 240, 200, 255);
     });
-    Polygon hexagon;
-    for (int i = 0; i < 6; ++i)
+    Polygon disc;
+    for (int i = 0; i < 24; ++i)
     {
-        const float a = float(i) * 1.0471976f;
+        const float a = float(i) * 0.2617994f;
         const VectorF p(std::cos(a), std::sin(a));
-        hexagon.mPoints.Add(p * 30.0f);
-        hexagon.mTexCoords.Add(p * 0.5f + VectorF(0.5f, 0.5f));
+        disc.mPoints.Add(p * 30.0f);
+        disc.mTexCoords.Add(p * 0.5f + VectorF(0.5f, 0.5f));
     }
-    for (int i = 1; i < 5; ++i)
-        hexagon.mTriangles.Add({0, i, i + 1});
+    for (int i = 1; i < 23; ++i)
+        disc.mTriangles.Add({0, i, i + 1});
+    disc.mOutlineCount = 24;
     Mesh body;
-    body.SetFromPolygonStrip(checker, hexagon, {1, 1}, {265, 55}, 0.3f, ColorRGBA(255, 255, 255, 255), 1);
+    body.SetFromPolygonStrip(checker, disc, {1, 1}, {265, 55}, 0.3f, ColorRGBA(255, 255, 255, 255), 1);
 
     EXPECT_TRUE(mRenderer->DrawMesh(&ring));
     EXPECT_TRUE(mRenderer->DrawMesh(&body));

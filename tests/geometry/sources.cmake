@@ -1,0 +1,9 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  PolygonFixtures.cpp
+  PolygonCreateTest.cpp
+  PolygonTablesTest.cpp
+  PolygonDeformTest.cpp
+  PolygonQueriesTest.cpp
+  PolygonConstructionTest.cpp
+)
