@@ -16,6 +16,7 @@ set(SOURCES
   LibraryFiles.cpp
   LibraryItem.cpp
   PackedFile.cpp
+  PngChunks.cpp
   RandomGenerator.cpp
   Rect.cpp
   FileList.cpp
