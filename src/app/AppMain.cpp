@@ -12,6 +12,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 namespace SLV {
 
 namespace {
@@ -82,14 +84,28 @@ int AppMain(int argc, const char* const* argv)
     LogLine("Entering main message loop");
     MainLoop loop;
     MainLoop::PassResult result = MainLoop::PassResult::Exit;
-    // Without a window nothing could ever close the program: leave at once.
-    if (!gSLVGame->mWindow.mWindow)
+    // Without a window nothing could ever close the program: leave at once,
+    // and say so, so that a launcher can tell this from a normal quit.
+    const bool noWindow = !gSLVGame->mWindow.mWindow;
+    std::string noWindowReason;
+    if (noWindow)
+    {
         LogLine("No main window, leaving the main loop");
+        noWindowReason = gSLVGame->mWindow.mOpenError;
+    }
     else
         do
             result = loop.RunPass();
         while (result == MainLoop::PassResult::Continue);
-    return RunExitPath(result == MainLoop::PassResult::ExitWithSave);
+    const int status = RunExitPath(result == MainLoop::PassResult::ExitWithSave);
+    if (!noWindow)
+        return status;
+    for (char& c : noWindowReason)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::fprintf(stderr, "Solvane: the main window could not be opened: %s\n",
+                 noWindowReason.empty() ? "no reason given" : noWindowReason.c_str());
+    return 1;
 }
 
 }  // namespace SLV

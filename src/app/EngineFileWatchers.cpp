@@ -288,6 +288,11 @@ void SLVGame::BlueprintEditExternalScript()
     luaide::StartEditor(script, *record);
 }
 
+void SLVGame::CollectClosedEditors()
+{
+    luaide::CollectEndedEditors(mExternalProcesses.data, mExternalProcesses.count);
+}
+
 void SLVGame::TerminateExternalEditors()
 {
     luaide::EndEditors(mExternalProcesses.data, mExternalProcesses.count, EditorEndGraceMs);

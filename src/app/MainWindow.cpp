@@ -62,6 +62,10 @@ bool SetIcon(SDL_Window* window, const std::string& file)
     return true;
 }
 
+// SDL's reason when its start failed; a window cannot open then, and SDL's
+// later message would only say that video was never started.
+std::string InitError;
+
 }  // namespace
 
 void InitSDL()
@@ -71,7 +75,10 @@ void InitSDL()
     SDL_SetHint("SDL_XINPUT_USE_OLD_JOYSTICK_MAPPING", "0");
     SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        std::fprintf(stderr, "\nUnable to initialize SDL:  %s\n", SDL_GetError());
+    {
+        InitError = SDL_GetError();
+        std::fprintf(stderr, "\nUnable to initialize SDL:  %s\n", InitError.c_str());
+    }
     SDL_JoystickEventState(SDL_ENABLE);
     ReadControllerMappings();
     SDL_DisableScreenSaver();
@@ -160,6 +167,7 @@ void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigI
     {
         LogLine("Error setting video mode (size: " + CommaText(p.mSize) + "  position: " + CommaText(p.mPosition));
         w.mWindowId = 0;
+        w.mOpenError = SDL_WasInit(SDL_INIT_VIDEO) || InitError.empty() ? SDL_GetError() : InitError;
         return;
     }
     w.mWindow = window;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/Vector.h"
@@ -27,6 +28,7 @@ struct MainWindowState
 {
     SDL_Window* mWindow = nullptr;
     uint32_t mWindowId = 0;  // 0 when creation failed: window events then match nothing
+    std::string mOpenError;  // why the window could not be created
     VectorI mWindowSize;     // as the scenes and the renderer see it
     uint8_t mFullScreen = 0;  // set in both full-screen modes
     // Set when the last switch went to borderless full-screen; kept after going back

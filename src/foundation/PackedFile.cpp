@@ -200,11 +200,13 @@ int ReadPackedFileType(File& file, int* outBlockStart)
     int trailerSize = 8;
     if (!file.Seek(int(size - 8)) || !file.LoadUInt(magic))
         return FileTypeNone;
-    int64_t blockStart;
+    // Where the block may begin, most likely first.
+    int64_t candidates[2];
+    int candidateCount = 1;
     if (magic == PackedFileMagic)
     {
         file.LoadInt(start);
-        blockStart = start;
+        candidates[0] = start;
     }
     else
     {
@@ -214,17 +216,27 @@ int ReadPackedFileType(File& file, int* outBlockStart)
             return FileTypeNone;
         file.LoadInt(start);
         file.LoadInt(blockSize);
-        blockStart = blockSize > 0 ? size - blockSize - 12 : start;
+        candidates[0] = blockSize > 0 ? size - blockSize - 12 : start;
+        // Some writers count the trailer in the block size.
+        if (blockSize > 0)
+            candidates[candidateCount++] = size - blockSize;
     }
-    // The block must begin inside the file, before the trailer, with room for its magic.
-    if (blockStart < 0 || blockStart + 4 > size - trailerSize)
-        return PointsPastEnd(file);
-    if (!file.Seek(int(blockStart)))
-        return FileTypeNone;
-    if (outBlockStart)
-        *outBlockStart = int(blockStart);
-    if (!file.LoadUInt(magic) || magic != PackedFileMagic)
-        return FileTypeNone;
+    bool inside = false;
+    bool found = false;
+    for (int i = 0; i < candidateCount && !found; ++i)
+    {
+        // The block must begin inside the file, before the trailer, with room for its magic.
+        const int64_t blockStart = candidates[i];
+        if (blockStart < 0 || blockStart + 4 > size - trailerSize || !file.Seek(int(blockStart)))
+            continue;
+        if (i == 0)
+            inside = true;
+        if (outBlockStart)
+            *outBlockStart = int(blockStart);
+        found = file.LoadUInt(magic) && magic == PackedFileMagic;
+    }
+    if (!found)
+        return inside ? FileTypeNone : PointsPastEnd(file);
 
     std::string text;
     if (!file.LoadString(text))

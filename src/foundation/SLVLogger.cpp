@@ -21,6 +21,8 @@ double ClockStartMs = 0.0;
 namespace {
 
 std::mutex LogMutex;
+// The rings are written by the loading task and pool tasks as well as the main thread.
+std::mutex RingMutex;
 
 // Paths already reported, and report lines waiting for the engine log.
 std::mutex ProblemMutex;
@@ -168,6 +170,7 @@ void StatItem::Clear()
 
 void MessageRing::Clear()
 {
+    std::lock_guard<std::mutex> lock(RingMutex);
     for (std::string& e : entries)
         e.clear();
     index = -1;
@@ -176,6 +179,7 @@ void MessageRing::Clear()
 
 void MessageRing::Insert(const std::string& text)
 {
+    std::lock_guard<std::mutex> lock(RingMutex);
     index = index + 1;
     if (uint32_t(index) >= uint32_t(MessageRingSize))
         index = 0;
@@ -323,7 +327,10 @@ void SLVLogger::InfoF(const char* format, ...)
 
 std::string SLVLogger::GetLastError()
 {
-    if (!gSLVLogger || gSLVLogger->errors.index < 0 || gSLVLogger->errors.index >= MessageRingSize)
+    if (!gSLVLogger)
+        return {};
+    std::lock_guard<std::mutex> lock(RingMutex);
+    if (gSLVLogger->errors.index < 0 || gSLVLogger->errors.index >= MessageRingSize)
         return {};
     return gSLVLogger->errors.entries[gSLVLogger->errors.index];
 }

@@ -97,6 +97,9 @@ std::string FloatToString(float value, uint8_t decimals, bool keepSign)
     int whole = TruncateFloat(value);
     if (decimals == 0)
         return IntToString(whole);
+    // A float holds about 9 significant digits; more would overflow the scaled fraction.
+    if (decimals > 9)
+        decimals = 9;
     float fraction = value - float(whole);
     if (fraction < 0)
         fraction = -fraction;
@@ -305,12 +308,18 @@ static Str IncrementNumber(const Str& name, Str (*widen)(const std::string&))
         --start;
     if (start == name.size())
         return name + widen("1");
-    std::string run;
+    // Add one to the digits as text, so a run of any length counts on instead of wrapping.
+    std::string digits;
     for (size_t i = start; i < name.size(); ++i)
-        run.push_back(char(name[i]));
-    // Parse without overflow trouble: a run too long for an int wraps like atoi would not matter here.
-    long long number = std::atoll(run.c_str()) + 1;
-    return name.substr(0, start) + widen(IntToStringPadded(int(number), uint8_t(run.size())));
+        digits.push_back(char(name[i]));
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9')
+        digits[--i] = '0';
+    if (i == 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[i - 1];
+    return name.substr(0, start) + widen(digits);
 }
 
 std::string IncrementNameNumber(const std::string& name)

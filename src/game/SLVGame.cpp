@@ -50,6 +50,7 @@ void SLVGame::RunFrame()
     if (mWindowChangeCountdown > 0.0f)
         mWindowChangeCountdown -= mClock.mFrameSeconds * 1000.0f;
     ApplyFileChanges();
+    CollectClosedEditors();
     ProcessLibraryReloads(false);
     if (gRenderer && gRenderer->mCreatedOk)
     {

@@ -92,6 +92,8 @@ public:
     void SetLoadRequestPath(const std::u16string& path) { mLoadRequestPath = path; }
     // Ends every external script editor started so far.
     void TerminateExternalEditors();
+    // Collects the external script editors the user closed.
+    void CollectClosedEditors();
     // Starts or stops the engine's folder watchers.
     void SetFileWatchersActive(bool active);
     // Hands the changes the watchers collected to the libraries that own the files.

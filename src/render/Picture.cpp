@@ -8,6 +8,7 @@
 #include <stb_image_resize.h>
 
 #include "foundation/File.h"
+#include "platform/win/PngChunks.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "render/PictureMan.h"
@@ -174,6 +175,8 @@ bool Picture::Decode(const uint8_t* bytes, int byteCount, const std::u16string& 
         return Refuse(name, "no data");
     if (!JpegTablesFit(bytes, byteCount))
         return Refuse(name, "damaged JPEG tables");
+    if (!PngChunksFit(bytes, size_t(byteCount)))
+        return Refuse(name, "PNG chunk longer than the file");
     // The header alone first: a file that claims a huge image costs nothing.
     int width = 0;
     int height = 0;

@@ -110,7 +110,7 @@ ProgramRun::~ProgramRun()
     fs::remove_all(mFolder, ignored);
 }
 
-bool ProgramRun::Start(const std::vector<std::string>& arguments)
+bool ProgramRun::Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
     // A folder may be started more than once; nothing of the last run may be mistaken for this one's.
     mDisplay.clear();
@@ -144,6 +144,8 @@ bool ProgramRun::Start(const std::vector<std::string>& arguments)
         // Other tests of this process may have chosen SDL's dummy drivers.
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("SDL_AUDIODRIVER");
+        for (const std::string& setting : environment)
+            putenv(strdup(setting.c_str()));
         std::vector<char*> args;
         for (std::string& a : argv)
             args.push_back(a.data());

@@ -21,8 +21,9 @@ public:
 
     const std::string& Folder() const { return mFolder; }
 
-    // Starts "xvfb-run -a" with the program and its arguments in the folder.
-    bool Start(const std::vector<std::string>& arguments);
+    // Starts "xvfb-run -a" with the program and its arguments in the folder;
+    // environment holds extra "NAME=value" settings for the program.
+    bool Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
     // Waits until the engine log holds the line; false after the timeout.
     bool WaitForLogLine(const std::string& line, double seconds);
     // ImageMagick's "import -window root" of the program's display.

@@ -137,6 +137,19 @@ TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
               "Initializing Drag and Drop", "Stopping engine files watchers"}));
 }
 
+TEST(Program, AWindowThatCannotOpenEndsTheRunWithAFailureAndAReason)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start({"--noaudio"}, {"SDL_VIDEODRIVER=bogus"}));
+    EXPECT_EQ(run.Wait(60), 1) << run.ErrorOutput();
+    const std::string errors = run.ErrorOutput();
+    const size_t line = errors.rfind("Solvane: the main window could not be opened: ");
+    ASSERT_NE(line, std::string::npos) << errors;
+    // One line, naming SDL's reason.
+    EXPECT_EQ(errors.find('\n', line), errors.size() - 1) << errors;
+    EXPECT_NE(errors.find("bogus", line), std::string::npos) << errors;
+}
+
 // The first start on the shipped data shows the loading texts before the
 // first frame, extracts the data once, resets a configuration whose reset is
 // due and keeps the workshop items while Steam is away; a start with Steam

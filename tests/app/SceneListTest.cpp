@@ -11,9 +11,13 @@
 #include "Fixtures.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/LibraryItem.h"
 #include "foundation/PackedFile.h"
+#include "foundation/StringArray.h"
+#include "foundation/Strings.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
+#include "script/LuaObj.h"
 #include "world/SceneUserTags.h"
 
 namespace SLV {
@@ -231,6 +235,98 @@ TEST_F(SceneListTest, ListSurvivesASaveAndLoad)
     EXPECT_EQ(loaded.mNewMappableScenes.count, 0);
     EXPECT_EQ(loaded.mSceneNames.count, 1);
     EXPECT_EQ(loaded.GetSceneTag(0, "IsMenuScene"), "true");
+}
+
+// Names in several scripts, stored on disk as UTF-8.
+const char* const ForeignNames[] = {"Café", "Grün", "Straße", "Мост", "橋の上"};
+
+Names SortedForeignNames(const std::string& suffix = "")
+{
+    Names names;
+    for (const char* name : ForeignNames)
+        names.push_back(name + suffix);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SceneListTest, ScenesNamedInAnyScriptAreListedLoadedAndSavedUnderTheirOwnName)
+{
+    for (const char* name : ForeignNames)
+        AddScene("Scenes", name, {"Mappable"});
+    UserConfig c;
+    Update(c);
+    // Listed as the bytes on disk, so they show as written.
+    EXPECT_EQ(Strings(c.mSceneNames), SortedForeignNames());
+
+    const std::u16string scenes = mFolder.DrivePath() + u"\\Scenes\\";
+    for (const char* name : ForeignNames)
+    {
+        SCOPED_TRACE(name);
+        // Loaded by the listed name.
+        const std::u16string path = scenes + StringToWString(name) + u".png";
+        LibraryItem item;
+        EXPECT_EQ(ReadLibraryItemHeader(path, &item, false), FileTypeScene);
+        LibraryItem* listed = mScenes.FindItem(StringToWString(name) + u".png");
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->type, FileTypeScene);
+        // Saved by that name: the same file, not a second one beside it.
+        File file;
+        const std::string bytes = PackedFile(PackedTextScene, {"Mappable"}, 40.0f, "saved");
+        file.SaveBytes(bytes.data(), int(bytes.size()));
+        ASSERT_TRUE(file.Save(path));
+    }
+    Update(c);
+    EXPECT_EQ(Strings(c.mSceneNames), SortedForeignNames());
+    EXPECT_EQ(c.mNewMappableScenes.count, 0);
+    for (const char* name : ForeignNames)
+        EXPECT_EQ(c.mSceneBounds.data[c.FindScene(name)].x2, 40.0f) << name;
+    for (const auto& entry : fs::directory_iterator(Native(u"Scenes")))
+        EXPECT_NE(std::find(std::begin(ForeignNames), std::end(ForeignNames), entry.path().stem().string()),
+                  std::end(ForeignNames))
+            << entry.path();
+}
+
+TEST_F(SceneListTest, BlueprintsAndScriptsNamedInAnyScriptKeepTheirNames)
+{
+    const std::u16string base = mFolder.DrivePath().substr(5) + u"\\Blueprints";
+    fs::create_directories(Native(u"Blueprints"));
+    for (const char* name : ForeignNames)
+        Write("Blueprints", std::string(name) + ".png", PackedFile(PackedTextBlueprint, {}, 5.0f, "bp"));
+    FileLibrary blueprints;
+    blueprints.Load(base, u"*.png");
+    Names listed;
+    for (int i = 0; i < blueprints.mFiles.files.count; ++i)
+    {
+        const std::u16string& file = blueprints.mFiles.files.strings[size_t(i)];
+        listed.push_back(WStringToString(RemoveExtensionW(GetFileNamePartW(file))));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, SortedForeignNames());
+
+    for (const char* name : ForeignNames)
+    {
+        SCOPED_TRACE(name);
+        LibraryItem* item = blueprints.FindItem(StringToWString(name) + u".png");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->type, FileTypeBlueprint);
+        // The blueprint's script, saved under the blueprint's name and read back.
+        LuaObj script;
+        script.mScriptFile = base + u"\\" + StringToWString(name) + u".lua";
+        script.mScriptText = std::string("-- ") + name;
+        ASSERT_TRUE(script.SaveScriptFile());
+        EXPECT_TRUE(fs::exists(Native(u"Blueprints") + "/" + name + ".lua"));
+        LuaObj again;
+        again.mScriptFile = script.mScriptFile;
+        ASSERT_TRUE(again.LoadScriptFile());
+        EXPECT_EQ(again.mScriptText, script.mScriptText);
+    }
+    WStringArray scripts;
+    ListFiles(false, u"DATA:" + base, u"*.lua", u"", scripts);
+    Names scriptNames;
+    for (int i = 0; i < scripts.count; ++i)
+        scriptNames.push_back(WStringToString(scripts.strings[size_t(i)]));
+    std::sort(scriptNames.begin(), scriptNames.end());
+    EXPECT_EQ(scriptNames, SortedForeignNames(".lua"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -229,6 +230,29 @@ TEST_F(ExternalScriptTest, TheEditorGetsTheScriptsFullPathAndEndsAtExit)
     EXPECT_NE(kill(pid, 0), 0);
     // The records stay.
     EXPECT_EQ(mGame.mExternalProcesses.count, 1);
+}
+
+TEST_F(ExternalScriptTest, AnEditorTheUserClosesIsCollectedAtTheNextFrame)
+{
+    const std::string quick = mNative + "/quick";
+    std::ofstream(quick) << "#!/bin/sh\necho done > \"$(dirname \"$0\")/argv.txt\"\n";
+    chmod(quick.c_str(), 0755);
+    luaide::SetEditorCommandForTests(quick);
+    mGame.BlueprintEditExternalScript();
+    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
+    const int32_t pid = mGame.mExternalProcesses.data[0].mProcessId;
+    ASSERT_GT(pid, 0);
+    WaitForArguments();
+
+    // Until collected, an ended child stays in the process table as a zombie.
+    for (int i = 0; i < 1000 && mGame.mExternalProcesses.data[0].mProcessId != 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        mGame.CollectClosedEditors();
+    }
+    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    EXPECT_NE(kill(pid, 0), 0);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)

@@ -1,4 +1,5 @@
 #include "foundation/DirectoryWatcher.h"
+#include "foundation/Strings.h"
 
 #include "Fixtures.h"
 
@@ -80,6 +81,32 @@ TEST_F(DirectoryWatcherTest, FileCreatedWrittenDeletedAndRenamed)
     fs::remove(Native("b.txt"));
     std::ofstream(Native("b.txt")).close();
     EXPECT_EQ(CollectThrough(watcher, "m4"), (Entries{{u"b.txt", 2}, {u"b.txt", 1}, {u"b.txt", 0}}));
+}
+
+TEST_F(DirectoryWatcherTest, ANewWriteTimeAloneIsAChange)
+{
+    std::ofstream(Native("a.txt")) << "same";
+    DirectoryWatcher watcher;
+    watcher.Start(mFolder.DrivePath(), false);
+    ASSERT_TRUE(watcher.IsWatching());
+
+    // What "touch" and editors that save unchanged text do.
+    fs::last_write_time(Native("a.txt"), fs::last_write_time(Native("a.txt")) + std::chrono::hours(1));
+    EXPECT_EQ(CollectThrough(watcher, "m1"), (Entries{{u"a.txt", 2}}));
+
+    // A deleted file is removed, not changed first.
+    fs::remove(Native("a.txt"));
+    EXPECT_EQ(CollectThrough(watcher, "m2"), (Entries{{u"a.txt", 1}}));
+}
+
+TEST_F(DirectoryWatcherTest, NamesAreReportedAsTheEngineNamesThem)
+{
+    DirectoryWatcher watcher;
+    watcher.Start(mFolder.DrivePath(), false);
+    ASSERT_TRUE(watcher.IsWatching());
+    // The engine widens a narrow name byte by byte; a reported name must match it.
+    std::ofstream(Native("Café Мост.txt")).close();
+    EXPECT_EQ(CollectThrough(watcher, "m1"), (Entries{{StringToWString("Café Мост.txt"), 0}}));
 }
 
 TEST_F(DirectoryWatcherTest, SubFoldersMadeAfterTheStartAreWatched)

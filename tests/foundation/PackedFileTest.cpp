@@ -361,6 +361,32 @@ TEST_F(PackedFileTest, BlockIsFoundFromTheEndWhateverThePictureBefore)
     EXPECT_EQ(TypeOf(unsized), FileTypeScene);
 }
 
+TEST_F(PackedFileTest, BlockSizeCountingTheTrailerIsReadToo)
+{
+    Packed packed;
+    int blockStart = 0;
+    const std::string bytes = packed.Bytes(&blockStart);
+    const int32_t blockSize = IntAt(bytes, bytes.size() - 4);
+    ASSERT_EQ(size_t(blockStart + blockSize + 12), bytes.size()) << "written as now: the block alone";
+
+    // The size counts the trailer as well, and the stored start is stale.
+    std::string block = bytes.substr(size_t(blockStart));
+    const int32_t withTrailer = blockSize + 12;
+    std::memcpy(block.data() + block.size() - 4, &withTrailer, 4);
+    const std::string other = MakePng(90, 60) + block;
+    LibraryItem item;
+    EXPECT_EQ(TypeOf(other, &item), FileTypeScene);
+    EXPECT_EQ(item.name, "Crater Ridge");
+
+    // The picture part is cut at the block either way.
+    for (const std::string* file : {&bytes, &other})
+    {
+        File archive;
+        ASSERT_TRUE(LoadPackedPicture(Put("cut.png", *file), archive));
+        EXPECT_EQ(archive.GetSize(), int(file->size() - block.size()));
+    }
+}
+
 TEST_F(PackedFileTest, FormatVersionsAndOldBlocks)
 {
     Packed packed;

@@ -4,6 +4,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/ThreadPool.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -53,6 +55,37 @@ TEST_F(MessageRings, ErrorRingWrapsAfter1024)
     EXPECT_EQ(mLogger->errors.entries[1023], "e1024");
     EXPECT_EQ(mLogger->errors.entries[1], "e2");
     EXPECT_EQ(mLogger->warnings.count, 0);
+}
+
+TEST_F(MessageRings, ErrorsFromPoolTasksAreAllKept)
+{
+    constexpr int Tasks = 4;
+    constexpr int PerTask = 200;
+    {
+        ThreadPool pool(Tasks);
+        for (int t = 0; t < Tasks; ++t)
+            TaskNoArguments(pool, [t] {
+                for (int i = 0; i < PerTask; ++i)
+                {
+                    SLVLogger::Error("task " + IntToString(t) + " error " + IntToString(i));
+                    EXPECT_FALSE(SLVLogger::GetLastError().empty());
+                }
+            });
+        // The main thread reports and reads at the same time.
+        for (int i = 0; i < PerTask; ++i)
+        {
+            SLVLogger::Warning("main " + IntToString(i));
+            SLVLogger::GetLastError();
+        }
+    }
+    ASSERT_EQ(mLogger->errors.count, Tasks * PerTask);
+    ASSERT_EQ(mLogger->errors.index, Tasks * PerTask - 1);
+    std::set<std::string> seen(mLogger->errors.entries, mLogger->errors.entries + Tasks * PerTask);
+    EXPECT_EQ(seen.size(), size_t(Tasks * PerTask));
+    for (int t = 0; t < Tasks; ++t)
+        for (int i : {0, PerTask - 1})
+            EXPECT_TRUE(seen.count("task " + IntToString(t) + " error " + IntToString(i)));
+    EXPECT_EQ(mLogger->warnings.count, PerTask);
 }
 
 TEST_F(MessageRings, PrefixesGoToDebugOutputTextToItsRing)

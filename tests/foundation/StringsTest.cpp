@@ -22,6 +22,9 @@ TEST(Strings, FloatToStringTable)
         {0.999f, 2, false, "1"},     {-1.9999f, 2, false, "-2"}, {3.0f, 4, false, "3"},
         {0.1f, 9, false, "0.1"},     {12.25f, 2, true, "12.25"}, {-7.125f, 3, false, "-7.125"},
         {-123456.5f, 1, false, "-123456.5"},
+        // More decimals than a float holds are read as the most it holds.
+        {0.5f, 10, false, "0.5"},    {0.5f, 255, false, "0.5"},  {-2.25f, 12, false, "-2.25"},
+        {0.0f, 20, true, "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToString(c.value, uint8_t(c.decimals), c.keepSign), c.expected)
@@ -82,6 +85,9 @@ TEST(Strings, Names)
 
     const std::pair<const char*, const char*> numbering[] = {
         {"", "1"}, {"12", "13"}, {"name ", "name 1"}, {"box009", "box010"}, {"box99", "box100"}, {"box", "box1"},
+        // Runs past the int range count on as text.
+        {"x2147483647", "x2147483648"}, {"x4294967295", "x4294967296"},
+        {"n99999999999999999999", "n100000000000000000000"},
     };
     for (const auto& [in, out] : numbering)
     {

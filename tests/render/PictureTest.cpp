@@ -159,6 +159,15 @@ TEST_F(PictureTest, BadFilesAreRefusedWithTheFileNamed)
     size_t sos = undefinedTable.find("\xFF\xDA");
     ASSERT_NE(sos, std::string::npos);
     undefinedTable[sos + 6] = char(0x33);
+    // A data chunk whose length claims 2 GB in a file of a few hundred bytes.
+    std::string hugeChunk = png;
+    size_t idat = hugeChunk.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (int i = 0; i < 4; ++i)
+        hugeChunk[idat - 4 + size_t(i)] = "\x7F\xFF\xFF\xF0"[i];
+    // Any chunk one byte longer than what is left.
+    std::string longText = png.substr(0, 33);
+    longText += std::string("\0\0\0\x10tEXt", 8) + std::string(15, 'x');
     std::string corrupt = png;
     for (size_t i = 40; i < corrupt.size(); i += 3)
         corrupt[i] = char(corrupt[i] ^ 0x5A);
@@ -177,6 +186,8 @@ TEST_F(PictureTest, BadFilesAreRefusedWithTheFileNamed)
         {"jpeg table too big", bigTable, "JPEG tables"},
         {"jpeg table too big after fill bytes", "\xFF\xFF" + bigTable, "JPEG tables"},
         {"jpeg table undefined", undefinedTable, "JPEG tables"},
+        {"png data chunk claiming 2 GB", hugeChunk, "PNG chunk"},
+        {"png chunk one byte too long", longText, "PNG chunk"},
         {"claims 16000 x 16000", withSize(16000, 16000), "too large"},
         {"claims 100000 x 100000", withSize(100000, 100000), nullptr},
         {"claims 0 x 5", withSize(0, 5), nullptr},

@@ -8,6 +8,7 @@
 #include "PictureFixtures.h"
 #include "foundation/Drives.h"
 #include "foundation/Sha1.h"
+#include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
@@ -282,6 +283,40 @@ TEST_F(TextureManTest, ScanningListsSubfoldersAndRescanFollowsTheDisk)
     EXPECT_EQ(mTextures->FindTexture(Name("Rocks/Stone.png")), stone);
     EXPECT_FALSE(stone->mLoaded);
     EXPECT_EQ(stone->mRefCount, 1);
+}
+
+TEST_F(TextureManTest, NamesInAnyScriptAreListedLoadedAndSavedUnderTheirOwnBytes)
+{
+    // Stored on disk as UTF-8; scripts and the editor name them by those bytes.
+    const std::string names[] = {"Café", "Grün", "Straße", "Мост", "橋の上"};
+    for (const std::string& name : names)
+        Write(name + ".png", ArtPng({"#"}));
+    mTextures->Init();
+    const uint8_t red[] = {255, 0, 0, 255};
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        const std::string narrow = mFolder + "\\" + name + ".png";
+        Texture* listed = mTextures->FindTexture(StringToWString(narrow));
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(WStringToString(listed->mFileName), narrow);
+        EXPECT_EQ(mTextures->AcquireTextureUtf8(narrow, nullptr), listed);
+        EXPECT_TRUE(listed->mLoaded);
+
+        const std::string copy = mFolder + "\\" + name + " 2.png";
+        ASSERT_TRUE(SaveTexturePNG(StringToWString(copy), red, {1, 1}, {2, 2}));
+        EXPECT_TRUE(std::filesystem::exists(mNative + "/" + name + " 2.png"));
+    }
+    mTextures->RescanTextures();
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        const std::string copy = mFolder + "\\" + name + " 2.png";
+        Texture* saved = mTextures->FindTexture(StringToWString(copy));
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(mTextures->AcquireTextureUtf8(copy, nullptr), saved);
+        EXPECT_EQ(saved->mSourceSize, VectorI(2, 2));
+    }
 }
 
 TEST_F(TextureManTest, StatisticsTextOfAnEmptyManager)

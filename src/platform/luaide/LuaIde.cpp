@@ -114,6 +114,13 @@ bool StartEditor(const std::u16string& fullPath, ProcessInfo& info)
     return true;
 }
 
+void CollectEndedEditors(ProcessInfo* infos, int count)
+{
+    for (int i = 0; infos && i < count; ++i)
+        if (infos[i].mProcessId > 0 && Collect(infos[i].mProcessId, false))
+            infos[i].mProcessId = 0;
+}
+
 void EndEditors(ProcessInfo* infos, int count, int graceMs)
 {
     if (!infos || count <= 0)

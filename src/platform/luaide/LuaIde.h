@@ -33,5 +33,8 @@ bool StartEditor(const std::u16string& fullPath, ProcessInfo& info);
 // kills (SIGKILL) those still running after the grace period, and collects
 // them. Zeroed records are skipped; ended records are zeroed.
 void EndEditors(ProcessInfo* infos, int count, int graceMs);
+// Collects the editors of the records that ended by themselves, without
+// waiting, and zeroes their records; a closed editor leaves no zombie behind.
+void CollectEndedEditors(ProcessInfo* infos, int count);
 
 }  // namespace SLV::luaide

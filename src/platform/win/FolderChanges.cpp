@@ -27,7 +27,7 @@ struct Change
 };
 
 constexpr uint32_t WatchMask =
-    IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+    IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
 
 }  // namespace
 
@@ -172,6 +172,15 @@ void HandleEvent(FolderHandle& handle, const inotify_event& event)
         handle.pending.push_back({name, FILE_ACTION_REMOVED, isFolder});
     else if (event.mask & IN_MODIFY)
         handle.pending.push_back({name, FILE_ACTION_MODIFIED, false});
+    else if (event.mask & IN_ATTRIB)
+    {
+        // A new write time alone ("touch", an editor saving unchanged text) is
+        // a change to the user. A file being deleted also loses a link here;
+        // that one is reported by its removal only.
+        struct stat st{};
+        if (!isFolder && lstat(FullPath(handle, name).c_str(), &st) == 0 && st.st_nlink > 0)
+            handle.pending.push_back({name, FILE_ACTION_MODIFIED, false});
+    }
     else if (event.mask & IN_MOVED_FROM)
     {
         handle.movePending = true;
@@ -238,7 +247,7 @@ uint32_t FillBuffer(FolderHandle& handle, uint8_t* buffer, uint32_t length, uint
             handle.pending.pop_front();
             continue;
         }
-        std::u16string name = Utf8ToUtf16(change.name);
+        std::u16string name = NameToEngine(change.name);
         for (char16_t& c : name)
             if (c == u'/')
                 c = u'\\';

@@ -213,9 +213,17 @@ std::string NativePath(const std::u16string& path)
     return out;
 }
 
+std::u16string NameToEngine(const std::string& name)
+{
+    std::u16string out(name.size(), u'\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        out[i] = char16_t(int16_t(int8_t(name[i])));
+    return out;
+}
+
 std::u16string EnginePath(const std::string& nativePath)
 {
-    std::u16string out = Utf8ToUtf16(nativePath);
+    std::u16string out = NameToEngine(nativePath);
     for (char16_t& c : out)
         if (c == u'/')
             c = u'\\';

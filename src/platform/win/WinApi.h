@@ -42,8 +42,12 @@ std::u16string GetLocalAppDataFolder(std::string* problem = nullptr);
 
 // Engine path (wide, "\" separators) to a real file name (UTF-8, "/").
 std::string NativePath(const std::u16string& path);
-// Real file name (UTF-8, "/") to engine form (wide, "\").
+// Real file name ("/") to engine form (wide, "\"). Each byte above 0x7F
+// becomes 0xFF80-0xFFFF, as narrow text widens, so a listed name narrows to
+// the bytes on disk and NativePath gives those bytes back.
 std::u16string EnginePath(const std::string& nativePath);
+// A real name's bytes in engine form, as EnginePath without the separators.
+std::u16string NameToEngine(const std::string& name);
 
 // UTF-8 <-> UTF-16. Characters 0xFF80-0xFFFF come from narrow bytes widened
 // as signed values, so they go back to those single bytes.

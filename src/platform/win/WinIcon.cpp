@@ -1,5 +1,6 @@
 #include "platform/win/WinIcon.h"
 
+#include "platform/win/PngChunks.h"
 #include "platform/win/WinApi.h"
 
 #include <stb_image.h>
@@ -22,8 +23,9 @@ uint32_t Read32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8
 bool DecodePng(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba)
 {
     int w = 0, h = 0, channels = 0;
-    if (size > size_t(INT32_MAX) || !stbi_info_from_memory(data, int(size), &w, &h, &channels) || w < 1 || h < 1 ||
-        w > MaxIconSide || h > MaxIconSide)
+    if (size > size_t(INT32_MAX) || !PngChunksFit(data, size) ||
+        !stbi_info_from_memory(data, int(size), &w, &h, &channels) || w < 1 || h < 1 || w > MaxIconSide ||
+        h > MaxIconSide)
         return false;
     uint8_t* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!pixels)

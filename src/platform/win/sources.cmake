@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   FolderChanges.cpp
+  PngChunks.cpp
   WinApi.cpp
   WinFile.cpp
   WinFiles.cpp

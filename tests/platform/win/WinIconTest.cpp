@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +83,19 @@ TEST(WinIcon, ShippedIconsLoadAt32)
     }
 }
 
+TEST(WinIcon, ShippedIconsAndABitmapIconSeedTheFuzzCorpus)
+{
+    namespace fs = std::filesystem;
+    const fs::path corpus = fs::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_icons";
+    fs::create_directories(corpus);
+    for (const char* name : {"Glebora Kelvans Icon.ico", "Glebora Kelvans Small Icon.ico"})
+        fs::copy_file(fs::path(SLV_TEST_SOURCE_DIR) / "data" / name, corpus / name,
+                      fs::copy_options::overwrite_existing);
+    const uint8_t bgra[16] = {1, 2, 3, 255, 4, 5, 6, 0, 7, 8, 9, 128, 10, 11, 12, 255};
+    uint8_t mask[2] = {0x40, 0x80};
+    EXPECT_TRUE(win::WriteWholeFile(win::EnginePath((corpus / "bitmap.ico").string()), IconFile(Bitmap(bgra, mask))));
+}
+
 TEST(WinIcon, BitmapEntryRowsColoursAndMask)
 {
     // Bottom row: blue, green; top row: red, white. No alpha anywhere, so the mask decides.
@@ -116,8 +130,13 @@ TEST(WinIcon, BadFilesAreRefused)
     std::string shortPixels = IconFile(bitmap.substr(0, 40 + 12));
     std::string hugeBitmap = good;
     hugeBitmap[22 + 5] = 0x10;  // width 4098
+    // A PNG entry of a 2 x 2 picture whose data chunk claims 2 GB.
+    std::string hugeChunk("\x89PNG\r\n\x1A\n", 8);
+    hugeChunk += std::string("\0\0\0\x0DIHDR\0\0\0\2\0\0\0\2\x08\x06\0\0\0", 21) + "CRC!";
+    hugeChunk += std::string("\x7F\xFF\xFF\xF0IDAT", 8) + "x\x9C" + std::string(20, '\0');
     const std::string cases[] = {"",     "\0\0\1\0", good.substr(0, 10), badOffset, badLength, notIcon, manyEntries,
-                                 bits24, shortPixels, hugeBitmap,        IconFile("\x89PNG\r\n\x1A\n garbage")};
+                                 bits24, shortPixels, hugeBitmap,        IconFile("\x89PNG\r\n\x1A\n garbage"),
+                                 IconFile(hugeChunk)};
     for (const std::string& content : cases)
     {
         TempFile icon(content);

@@ -1,0 +1,88 @@
+// Feeds arbitrary drive paths (the bytes as 16-bit characters) to ResolvePath
+// and the file operations on drive paths. A resolved path must stay inside its
+// drive's folder when the system reads it, and a name that no file can have
+// (one holding a NUL) must reach no file: a probe file in the data folder
+// catches a name cut short at the NUL.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "platform/win/WinApi.h"
+
+using namespace SLV;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string gProbe;
+
+void RemoveProbe() { unlink(gProbe.c_str()); }
+
+// The folder as the system reads it: "." and ".." resolved by name.
+fs::path Normal(const std::u16string& enginePath) { return fs::path(win::NativePath(enginePath)).lexically_normal(); }
+
+bool Inside(const fs::path& path, const fs::path& root)
+{
+    auto r = root.begin();
+    auto p = path.begin();
+    for (; r != root.end(); ++r, ++p)
+    {
+        // A trailing separator of the root is an empty last element.
+        if (r->empty())
+            continue;
+        if (p == path.end() || *p != *r)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Refused paths are reported on the debugger output (stderr).
+    if (FILE* quiet = std::fopen("/dev/null", "w"))
+        stderr = quiet;
+    gProbe = win::NativePath(ResolvePath(u"DATA:slv_fuzz_probe.lua"));
+    if (FILE* probe = std::fopen(gProbe.c_str(), "wb"))
+    {
+        std::fputs("-- probe", probe);
+        std::fclose(probe);
+        std::atexit(RemoveProbe);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 4096)
+        return 0;
+    std::u16string path;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        path.push_back(char16_t(data[i] | (data[i + 1] << 8)));
+
+    const std::u16string full = ResolvePath(path);
+    if (!full.empty())
+    {
+        const size_t colon = path.find(u':');
+        const std::u16string drive = colon == std::u16string::npos ? u"DATA:" : path.substr(0, colon + 1);
+        const std::u16string root = ResolvePath(drive);
+        if (root.empty() || !Inside(Normal(full), Normal(root)))
+            __builtin_trap();
+    }
+
+    const bool hasNul = path.find(char16_t(0)) != std::u16string::npos;
+    const bool exists = FileExists(path);
+    File file;
+    const bool loaded = file.Load(path);
+    if (hasNul && (exists || loaded))
+        __builtin_trap();
+    return 0;
+}
