@@ -5,4 +5,5 @@ set(SOURCES
   WinFile.cpp
   WinFiles.cpp
   WinIcon.cpp
+  WinThreads.cpp
 )
