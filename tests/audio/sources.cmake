@@ -2,4 +2,5 @@
 set(SOURCES
   Fixtures.cpp
   AudioSourcesTest.cpp
+  AudioMixerTest.cpp
 )
