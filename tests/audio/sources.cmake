@@ -3,4 +3,5 @@ set(SOURCES
   Fixtures.cpp
   AudioSourcesTest.cpp
   AudioMixerTest.cpp
+  AudioEffectsTest.cpp
 )
