@@ -4,4 +4,5 @@ set(SOURCES
   AudioSourcesTest.cpp
   AudioMixerTest.cpp
   AudioEffectsTest.cpp
+  AudioStreamTest.cpp
 )
