@@ -5,4 +5,5 @@ set(SOURCES
   AudioMixerTest.cpp
   AudioEffectsTest.cpp
   AudioStreamTest.cpp
+  AudioDeviceTest.cpp
 )
