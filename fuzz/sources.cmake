@@ -1,5 +1,6 @@
 set(SOURCES
   fuzz_archive.cpp
+  fuzz_audio.cpp
   fuzz_packedpng.cpp
   fuzz_pictures.cpp
   fuzz_userconfig.cpp

@@ -9,6 +9,7 @@
 #include "audio/mixer/SampleSource.h"
 #include "audio/mixer/SoundBuffer.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -189,15 +190,16 @@ void AudioMixer::MixHandle(AudioHandle* handle)
         if (need < 1 || !source->Ready(need))
             return;
     }
-    const int frameSize = format.FrameSize();
-    const int bytes = need * frameSize;
+    const int64_t bytes = int64_t(need) * format.FrameSize();
+    if (bytes > INT32_MAX)
+        return;  // a file stating thousands of channels
     if (bytes > mScratchSize)
     {
         void* grown = AudioRealloc(mScratch, size_t(bytes));
         if (!grown)
             return;
         mScratch = grown;
-        mScratchSize = bytes;
+        mScratchSize = int(bytes);
     }
     int got = source->Read(mScratch, need);
     // Other bit depths are read (the voice moves on) but not heard.
