@@ -3,6 +3,7 @@
 #include "audio/mixer/AudioDevice.h"
 #include "audio/mixer/AudioManager.h"
 #include "audio/mixer/AudioMixer.h"
+#include "audio/mixer/AudioThread.h"
 #include "audio/mixer/BufferedStream.h"
 #include "audio/mixer/SoundBuffer.h"
 
@@ -243,6 +244,60 @@ TEST(AudioThreads, HandlesComeAndGoWhileAStreamPlays)
     music->Destroy();
     manager->Update();
     sound->Release();
+    manager->Destroy();
+}
+
+TEST(AudioThreads, SuspendedUntilRunAndEndedUnstartedWhenDestroyedFirst)
+{
+    static std::atomic<int> runs{0};
+    runs = 0;
+    auto body = [](void* context) -> int {
+        ++runs;
+        return *static_cast<int*>(context);
+    };
+    int result = 7;
+    AudioThread* thread = AudioThread::Create(body, &result, 2, 65536);
+    ASSERT_NE(thread, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(runs, 0) << "created suspended";
+    EXPECT_EQ(thread->Run(), 1);
+    EXPECT_EQ(thread->Join(), 1);
+    EXPECT_EQ(runs, 1);
+    thread->Destroy();
+
+    AudioThread* never = AudioThread::Create(body, &result, 0, 65536);
+    ASSERT_NE(never, nullptr);
+    never->Destroy();
+    EXPECT_EQ(runs, 1) << "a thread never run does not run its function";
+    EXPECT_EQ(AudioThread::Create(body, &result, 5, 65536), nullptr) << "no sixth priority";
+}
+
+TEST(AudioThreads, WithoutThreadsUpdateMixesStreamsAndDispatches)
+{
+    ResetEffects();
+    AudioManager* manager = AudioManager::Create(-1, AudioThreadsNone, 4, 512);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->mMixThread, nullptr);
+    EXPECT_EQ(manager->mStreamThread, nullptr);
+    TempFolder folder;
+    std::string path = folder.Write("short.wav", MakeWav16(2, 44100, Sine(2, 3000)));
+    gMainThread = std::this_thread::get_id();
+    gMainThreadFinishes = gOtherThreadFinishes = 0;
+    AudioHandle* music = manager->GetMixer()->CreateStreamHandle(manager->GetStreamManager(), path.c_str(), "wav",
+                                                                 RecordFinish, nullptr);
+    ASSERT_NE(music, nullptr);
+    music->Play();
+    const auto start = std::chrono::steady_clock::now();
+    while (gMainThreadFinishes == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    {
+        manager->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(music->Tell(0), 3000);
+    EXPECT_EQ(gMainThreadFinishes, 1);
+    EXPECT_EQ(gOtherThreadFinishes, 0);
+    music->Destroy();
+    manager->Update();
     manager->Destroy();
 }
 
