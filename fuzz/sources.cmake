@@ -3,6 +3,7 @@ set(SOURCES
   fuzz_commandline.cpp
   fuzz_drivepaths.cpp
   fuzz_icons.cpp
+  fuzz_audio.cpp
   fuzz_packedpng.cpp
   fuzz_pictures.cpp
   fuzz_settings.cpp

@@ -1,0 +1,9 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  Fixtures.cpp
+  AudioSourcesTest.cpp
+  AudioMixerTest.cpp
+  AudioEffectsTest.cpp
+  AudioStreamTest.cpp
+  AudioDeviceTest.cpp
+)
