@@ -11,6 +11,7 @@
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 
@@ -22,7 +23,7 @@ bool SLVGame::StartEngine(std::string bootText)
 {
     LogLine("Mobdebug disabled");
     mLuaDebugging = false;
-    mCurrentScene->mLuaMan.mDebugging = 0;
+    mCurrentScene->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
     InitStartState();
     ParseBootFile(std::move(bootText));

@@ -1,9 +1,15 @@
 #include "world/Scene.h"
 
+#include "script/LuaMan.h"
+
 namespace SLV {
 
-Scene::Scene() = default;
-Scene::~Scene() = default;
+Scene::Scene() : mLuaMan(new LuaMan()) {}
+
+Scene::~Scene()
+{
+    delete mLuaMan;
+}
 
 void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
 {
@@ -19,7 +25,8 @@ void Scene::SetEditWhat(int32_t mode)
 
 void Scene::SetUp()
 {
-    // Layers, world grid and the Lua state come with the scene core.
+    mLuaMan->Open();
+    // Layers and the world grid come with the scene core.
 }
 
 void Scene::UpdateCameraFromControllers()

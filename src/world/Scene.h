@@ -15,13 +15,13 @@
 #include "particles/PSList.h"
 #include "physics/MOList.h"
 #include "render/Mesh.h"
-#include "script/LuaMan.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 
 namespace SLV {
 
 class Assembly;
+class LuaMan;
 class PS;
 class Texture;
 
@@ -39,7 +39,8 @@ public:
     void SetName(const std::string& name) { mName = name; }
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
-    // One-time set-up: the scene's Lua state, default layers, world grid.
+    // One-time set-up: opens the scene's Lua state; default layers and the
+    // world grid come with the scene core.
     void SetUp();
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
@@ -100,7 +101,8 @@ public:
     MOList mMOList;
     PSList mPSList;
     StringArray mTags;
-    LuaMan mLuaMan;
+    // The scene's own Lua state; owned, made by the constructor.
+    LuaMan* mLuaMan = nullptr;
     DayLightAnim mDayLightAnim;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;

@@ -188,7 +188,7 @@ protected:
                                  "while :; do sleep 0.05; done\n";
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
-        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
+        mBlueprint.mScript.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
         mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
     }
     void TearDown() override
@@ -241,12 +241,12 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 
     // A script path that climbs out of the data folder is not opened.
     luaide::SetEditorCommandForTests(mNative + "/editor");
-    mBlueprint.mScript.mScriptFile = u"..\\..\\etc\\passwd";
+    mBlueprint.mScript.mScriptPath = u"..\\..\\etc\\passwd";
     mGame.BlueprintEditExternalScript();
     ASSERT_EQ(mGame.mExternalProcesses.count, 2);
     EXPECT_EQ(mGame.mExternalProcesses.data[1].mProcessId, 0);
 
-    mBlueprint.mScript.mScriptFile.clear();
+    mBlueprint.mScript.mScriptPath.clear();
     mGame.BlueprintEditExternalScript();
     mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
