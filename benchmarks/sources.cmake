@@ -5,4 +5,5 @@ set(SOURCES
   bench_texture_paint.cpp
   bench_pictures.cpp
   bench_meshes.cpp
+  bench_lua.cpp
 )

@@ -3,4 +3,5 @@ set(SOURCES
   fuzz_packedpng.cpp
   fuzz_pictures.cpp
   fuzz_userconfig.cpp
+  fuzz_lua.cpp
 )
