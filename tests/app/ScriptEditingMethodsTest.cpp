@@ -27,7 +27,7 @@
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
-#include "script/LuaSLVGame.h"
+#include "script/LuaMan.h"
 
 namespace SLV {
 namespace {
@@ -134,11 +134,11 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
 {
-    lua_State* state = luaL_newstate();
+    // The engine's own state: its allocator gives luabind aligned objects.
+    LuaMan lua;
+    lua.Open();
+    lua_State* state = lua.mLuaState;
     ASSERT_NE(state, nullptr);
-    luaL_openlibs(state);
-    luabind::open(state);
-    RegisterSLVGameClass(state);
     luabind::globals(state)["game"] = &mGame;
     const char* script = R"lua(
         game:SetTimeSpeed(1000)
@@ -167,7 +167,7 @@ TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
     EXPECT_TRUE(mOptions.mShowAllRadars);
     EXPECT_TRUE(mOptions.mShowBPDebugWiresInGameMode);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    lua_close(state);
+    lua.Close();
 }
 
 // The edited blueprint's script opened in an "editor" that records its arguments.

@@ -5,6 +5,7 @@
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
+#include "script/LuaMan.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
@@ -26,13 +27,12 @@ class LuaSLVGameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mState = luaL_newstate();
-        luaL_openlibs(mState);
-        luabind::open(mState);
-        RegisterSLVGameClass(mState);
+        // The engine's own state: its allocator gives luabind aligned objects.
+        mLua.Open();
+        mState = mLua.mLuaState;
         luabind::globals(mState)["game"] = &mGame;
     }
-    void TearDown() override { lua_close(mState); }
+    void TearDown() override { mLua.Close(); }
 
     // The value the script returns.
     template <typename T>
@@ -45,6 +45,7 @@ protected:
     }
 
     SLVGame mGame;
+    LuaMan mLua;
     lua_State* mState = nullptr;
 };
 
