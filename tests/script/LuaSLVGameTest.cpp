@@ -56,6 +56,14 @@ TEST_F(LuaSLVGameTest, DateTimeAndSteamState)
     EXPECT_FALSE(Run<bool>("return game:GetSteamIsRunning()"));
 }
 
+TEST_F(LuaSLVGameTest, DebuggerRequestsWaitForTheGameUpdate)
+{
+    Run<bool>("game:LuaDebugConnect() game:LuaDebugDisconnect() return true");
+    EXPECT_TRUE(mGame.mLuaDebugRequests.mConnect);
+    EXPECT_TRUE(mGame.mLuaDebugRequests.mDisconnect);
+    EXPECT_FALSE(mLua.mDebug);
+}
+
 TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)
 {
     const std::string name = "tmp_script_" + std::to_string(getpid());
