@@ -19,27 +19,61 @@
 #include "script/LuaAPI.h"
 #include "script/LuaObj.h"
 
-// Counts the engine's heap allocations while a test asks for it.
+// Counts the engine's heap allocations while a test asks for it. Every
+// unaligned form of new and delete is replaced, so that each pair matches.
 namespace {
 std::atomic<bool> gCountNew{false};
 std::atomic<uint64_t> gNewCount{0};
+
+__attribute__((noinline)) void* CountedAllocate(size_t size) noexcept
+{
+    if (gCountNew.load(std::memory_order_relaxed))
+        gNewCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
 }  // namespace
 
 __attribute__((noinline)) void* operator new(size_t size)
 {
-    if (gCountNew.load(std::memory_order_relaxed))
-        gNewCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1))
+    if (void* block = CountedAllocate(size))
         return block;
     throw std::bad_alloc();
 }
-
+__attribute__((noinline)) void* operator new[](size_t size)
+{
+    if (void* block = CountedAllocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocate(size);
+}
+__attribute__((noinline)) void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocate(size);
+}
 __attribute__((noinline)) void operator delete(void* block) noexcept
 {
     std::free(block);
 }
-
+__attribute__((noinline)) void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
 __attribute__((noinline)) void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
+__attribute__((noinline)) void operator delete[](void* block, size_t) noexcept
+{
+    std::free(block);
+}
+__attribute__((noinline)) void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+__attribute__((noinline)) void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
