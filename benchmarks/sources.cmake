@@ -7,4 +7,5 @@ set(SOURCES
   bench_meshes.cpp
   bench_polygon.cpp
   bench_audio.cpp
+  bench_lua.cpp
 )

@@ -9,4 +9,5 @@ set(SOURCES
   fuzz_settings.cpp
   fuzz_userconfig.cpp
   fuzz_polygon.cpp
+  fuzz_lua.cpp
 )

@@ -260,7 +260,7 @@ void SLVGame::RouteScriptChanges()
     blueprint->mOwnSave = 0;
     if (!changed || ownSave)
         return;
-    LogLine("Blueprint script changed: " + WStringToString(blueprint->mScript.mScriptFile));
+    LogLine("Blueprint script changed: " + WStringToString(blueprint->mScript.mScriptPath));
     if (mScriptChangeSaveBlueprint)
     {
         scene->SaveEditedBlueprint();
@@ -277,12 +277,12 @@ void SLVGame::BlueprintEditExternalScript()
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Editing Blueprint Script";
     Assembly* blueprint = mCurrentScene ? mCurrentScene->mBlueprintEditAssembly : nullptr;
-    if (!blueprint || blueprint->mScript.mScriptFile.empty())
+    if (!blueprint || blueprint->mScript.mScriptPath.empty())
         return;
     luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();
     if (!record)
         return;
-    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptFile);
+    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptPath);
     if (script.empty())
         return;
     luaide::StartEditor(script, *record);

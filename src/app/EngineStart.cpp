@@ -23,7 +23,7 @@ bool SLVGame::StartEngine(std::string bootText)
 {
     LogLine("Mobdebug disabled");
     mLuaDebugging = false;
-    mCurrentScene->mLuaMan->mDebugging = 0;
+    mCurrentScene->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
     InitStartState();
     ParseBootFile(std::move(bootText));

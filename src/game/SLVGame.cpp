@@ -44,6 +44,8 @@ void SLVGame::RunFrame()
 {
     Scene* scene = mCurrentScene;
     AdvanceClock(SDL_GetTicks());
+    if (mClock.mStepsDue > 0)
+        mLuaDebugRequests.Apply(scene->mLuaMan);
     // The world has nothing to simulate yet: due steps are only counted.
     scene->mUpdateCount += int32_t(mClock.mStepsDue);
     UpdateCursor();

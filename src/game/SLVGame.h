@@ -24,6 +24,7 @@
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "platform/luaide/LuaIde.h"
+#include "script/LuaDebugRequests.h"
 #include "ui/EditModePages.h"
 #include "world/Scene.h"
 
@@ -150,6 +151,9 @@ public:
     bool GetShowBPDebugWiresInGameMode();
     void SetShowAllRadars(bool on);
     bool GetShowAllRadars();
+    // Debugger requests, applied at the start of the next update.
+    void LuaDebugConnect() { mLuaDebugRequests.RequestConnect(); }
+    void LuaDebugDisconnect() { mLuaDebugRequests.RequestDisconnect(); }
 
     // Music: the playlist step; nothing plays yet.
     void UpdateMusic();
@@ -242,6 +246,7 @@ public:
     BasicArray<luaide::ProcessInfo> mExternalProcesses;
     int32_t mSavePathClicks = 0;
     bool mLuaDebugging = false;
+    LuaDebugRequests mLuaDebugRequests;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
 private:

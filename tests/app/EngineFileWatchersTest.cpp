@@ -23,6 +23,10 @@
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaObj.h"
+#include "script/LuaPresetMan.h"
 
 namespace SLV {
 namespace {
@@ -235,14 +239,22 @@ protected:
         fs::remove_all(mNative);
         fs::create_directories(mNative);
         mBlueprint.mBlueprintFile = "Blueprints\\Kelvan.png";
-        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua";
+        // The blueprint's script object in the scene's own Lua state, its
+        // preset loaded with the file's text.
+        LuaObj& script = mBlueprint.mScript;
+        script.mLuaMan = mGame.mCurrentScene->mLuaMan;
+        script.mLuaMan->Open();
+        script.Register(&mBlueprint, "Blueprint", "Kelvan");
+        ASSERT_NE(script.mPreset, nullptr);
+        script.SetScriptPath(win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua");
         WriteScript("return 1\n");
-        ASSERT_TRUE(mBlueprint.mScript.LoadScriptFile());
+        script.SetScript("return 1\n");
         mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
         mGame.InitStartState();
     }
     void TearDown() override
     {
+        mGame.mCurrentScene->mLuaMan->Close();
         mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
         std::error_code ignored;
         fs::remove_all(mNative, ignored);
@@ -260,6 +272,8 @@ protected:
     void ScriptsChanged() { Route(SLVGame::WatchScripts, {{u"Kelvan.lua", FileChanged}}); }
 
     UserConfig mConfig;
+    LuaPresetMan mPresets;
+    LuaClassMan mClasses;
     Assembly mBlueprint;
     std::string mFolderName;
     std::string mNative;
@@ -270,7 +284,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true);
     WriteScript("return 2\n");
     ScriptsChanged();
-    EXPECT_EQ(mBlueprint.mScript.mScriptText, "return 2\n");
+    EXPECT_EQ(mBlueprint.mScript.GetScript(), "return 2\n");
     EXPECT_EQ(mConfig.mLastBlueprint, "Blueprints\\Kelvan.png");
     EXPECT_TRUE(Scheduled(RescanTextures));
     // The save wrote the script itself and marked that write as its own.

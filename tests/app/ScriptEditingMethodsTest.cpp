@@ -28,7 +28,7 @@
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
-#include "script/LuaSLVGame.h"
+#include "script/LuaMan.h"
 
 namespace SLV {
 namespace {
@@ -135,11 +135,11 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
 {
-    lua_State* state = luaL_newstate();
+    // The engine's own state: its allocator gives luabind aligned objects.
+    LuaMan lua;
+    lua.Open();
+    lua_State* state = lua.mLuaState;
     ASSERT_NE(state, nullptr);
-    luaL_openlibs(state);
-    luabind::open(state);
-    RegisterSLVGameClass(state);
     luabind::globals(state)["game"] = &mGame;
     const char* script = R"lua(
         game:SetTimeSpeed(1000)
@@ -168,7 +168,7 @@ TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
     EXPECT_TRUE(mOptions.mShowAllRadars);
     EXPECT_TRUE(mOptions.mShowBPDebugWiresInGameMode);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    lua_close(state);
+    lua.Close();
 }
 
 // The edited blueprint's script opened in an "editor" that records its arguments.
@@ -189,7 +189,7 @@ protected:
                                  "while :; do sleep 0.05; done\n";
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
-        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
+        mBlueprint.mScript.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
         mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
     }
     void TearDown() override
@@ -265,12 +265,12 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 
     // A script path that climbs out of the data folder is not opened.
     luaide::SetEditorCommandForTests(mNative + "/editor");
-    mBlueprint.mScript.mScriptFile = u"..\\..\\etc\\passwd";
+    mBlueprint.mScript.mScriptPath = u"..\\..\\etc\\passwd";
     mGame.BlueprintEditExternalScript();
     ASSERT_EQ(mGame.mExternalProcesses.count, 2);
     EXPECT_EQ(mGame.mExternalProcesses.data[1].mProcessId, 0);
 
-    mBlueprint.mScript.mScriptFile.clear();
+    mBlueprint.mScript.mScriptPath.clear();
     mGame.BlueprintEditExternalScript();
     mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
