@@ -4,6 +4,7 @@
 // under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "foundation/Angle.h"
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/detail/MeshArrays.h"

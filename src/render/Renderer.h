@@ -16,21 +16,22 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
-#include "render/GLFunctions.h"
-#include "render/GLMesh.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
-#include "render/ShaderProgram.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
+#include "render/gl/ShaderProgram.h"
 
 struct SDL_Window;
 
 namespace SLV {
 
+struct GLFunctions;
 class Mesh;
 class Picture;
 class PS;
@@ -155,7 +156,8 @@ public:
     GLRenderCom* mCurrentCom = &mComs[0];
     GLRenderCom* mOtherCom = &mComs[1];
 
-    GLFunctions mGL;
+    // Held by pointer so that GL headers stay inside render/gl.
+    std::unique_ptr<GLFunctions> mGL;
 
     BasicArray<ShaderProgram> mPrograms;
     BasicArray<uint32_t> mVertexShaders;

@@ -7,6 +7,5 @@ set(SOURCES
   FourBezier.cpp
   SceneUserTags.cpp
   ShapeParams.cpp
-  TexturePixelCache.cpp
   SceneFolders.cpp
 )

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "MeshFixtures.h"
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/FourBezier.h"

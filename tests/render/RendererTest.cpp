@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "render/VertexBuffer.h"
+#include "render/gl/VertexBuffer.h"
 
 namespace SLV::test {
 

@@ -19,7 +19,7 @@ using ShaderProgramsTest = RendererTest;
 TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
 {
     mRenderer->SetInstantMode(true);
-    GLFunctions& gl = mRenderer->mGL;
+    GLFunctions& gl = *mRenderer->mGL;
     ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount);
     for (int i = 0; i < ProgramCount; ++i)
     {

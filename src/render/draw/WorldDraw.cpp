@@ -1,3 +1,4 @@
+// World drawing: the renderer's operations that read scenes and the game.
 #include "foundation/Color.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
@@ -39,6 +40,22 @@ void Renderer::DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16stri
     }
     com.SwapBuffers(mWindow);
     EndFrame(std::move(text));
+}
+
+void Renderer::SetViewFromLayer(Scene* scene)
+{
+    if (!scene)
+        return;
+    const LayerList& layers = scene->mLayers;
+    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.mCount <= 0)
+        return;
+    const int position = -layers.mCurrent;
+    if (position >= layers.mLayers.count || position >= layers.mCount)
+        return;
+    const Layer* layer = layers.mLayers.data[position];
+    if (!layer)
+        return;
+    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
 }
 
 void Renderer::SaveDiscoveryMap(Scene*)

@@ -15,8 +15,8 @@
 #include "foundation/Color.h"
 #include "foundation/Rect.h"
 #include "render/Matrix4x4.h"
-#include "render/RenderCommands.h"
-#include "render/ShaderProgram.h"
+#include "render/gl/RenderCommands.h"
+#include "render/gl/ShaderProgram.h"
 
 struct SDL_Window;
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "render/GLRenderCom.h"
+#include "render/gl/GLRenderCom.h"
 #include "ui/EditWindow.h"
 #include "ui/UIView.h"
 

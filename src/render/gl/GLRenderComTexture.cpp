@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/SLVLogger.h"
-#include "render/GLFunctions.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
+#include "render/gl/GLFunctions.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
 #include "render/Texture.h"
 
 namespace SLV {

@@ -6,6 +6,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "render/Picture.h"
+#include "render/gl/GLFunctions.h"
 
 namespace SLV {
 
@@ -59,7 +60,7 @@ double NowMs()
 
 }  // namespace
 
-Renderer::Renderer()
+Renderer::Renderer() : mGL(std::make_unique<GLFunctions>())
 {
     gRenderer = this;
     mGLMeshes.SetSize(0, 16384);
@@ -69,8 +70,8 @@ Renderer::Renderer()
     mReleasedTextures[0].SetSize(0, 1024);
     mReleasedRenderTextures[0].SetSize(0, 1024);
     mReleasedHandles[0].SetSize(0, 4096);
-    mComs[0].mGL = &mGL;
-    mComs[1].mGL = &mGL;
+    mComs[0].mGL = mGL.get();
+    mComs[1].mGL = mGL.get();
 }
 
 Renderer::~Renderer()
@@ -125,9 +126,9 @@ bool Renderer::CreateContext(SDL_Window* window)
     mContext = context;
     bool current = SDL_GL_MakeCurrent(window, context) == 0;
 
-    mGL.Load();
-    mComs[0].mGL = &mGL;
-    mComs[1].mGL = &mGL;
+    mGL->Load();
+    mComs[0].mGL = mGL.get();
+    mComs[1].mGL = mGL.get();
 
     if (gSLVOptions)
     {
@@ -229,8 +230,8 @@ bool Renderer::ApplySize(const VectorI& size)
         com.mWidthInv = mWidthInv;
         com.mHeightInv = mHeightInv;
     }
-    if (mGL.mFramebuffersComplete)
-        mGL.glBindFramebuffer(GL_FRAMEBUFFER, mCurrentCom->mDefaultFramebuffer);
+    if (mGL->mFramebuffersComplete)
+        mGL->glBindFramebuffer(GL_FRAMEBUFFER, mCurrentCom->mDefaultFramebuffer);
     mCurrentCom->mLightMapBound = 0;
     glViewport(0, 0, mWidth, mHeight);
     ResizeRenderTextures(size);

@@ -10,7 +10,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
-#include "render/MegaVertexBuffer.h"
+#include "render/gl/MegaVertexBuffer.h"
 #include "render/MeshTypes.h"
 
 namespace SLV {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "foundation/Color.h"
-#include "render/MegaVertexBuffer.h"
+#include "render/gl/MegaVertexBuffer.h"
 
 struct SDL_Window;
 

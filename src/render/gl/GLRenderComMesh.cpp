@@ -1,12 +1,12 @@
 // Mesh binding and drawing, and the vertex buffer pools behind the streams.
 #include <cstdint>
 
-#include "render/GLFunctions.h"
-#include "render/GLMesh.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
-#include "render/MegaVertexBuffer.h"
-#include "render/VertexBuffer.h"
+#include "render/gl/GLFunctions.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
+#include "render/gl/MegaVertexBuffer.h"
+#include "render/gl/VertexBuffer.h"
 
 #include <cstring>
 

@@ -6,10 +6,10 @@
 #include <SDL2/SDL_video.h>
 
 #include "foundation/SLVLogger.h"
-#include "render/GLFunctions.h"
-#include "render/GLMesh.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
+#include "render/gl/GLFunctions.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
 
 namespace SLV {
 
