@@ -136,12 +136,12 @@ void RunFrames(benchmark::State& state, bool threaded, bool moving)
     // One frame first, so buffers exist and the first uploads are not timed.
     int frame = 0;
     RecordFrame(b, moving, frame++);
-    r.EndFrame(u"");
+    r.EndFrame();
     r.WaitForRenderJob(nullptr, nullptr, nullptr);
     for (auto _ : state)
     {
         RecordFrame(b, moving, frame++);
-        r.EndFrame(u"");
+        r.EndFrame();
     }
     // The last job belongs to this run's time.
     r.WaitForRenderJob(nullptr, nullptr, nullptr);

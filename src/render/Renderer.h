@@ -36,8 +36,15 @@ class Mesh;
 class Picture;
 class PS;
 class Scene;
-class SLVGame;
 class Texture;
+
+// What a frame of DrawFrame shows.
+enum class FrameKind : uint8_t
+{
+    Scene,
+    Loading,
+    Closing,
+};
 
 class Renderer
 {
@@ -62,19 +69,18 @@ public:
     void StartThreadedMode();
     void ApplyPreferredMode();
 
-    // Finishes the frame recorded in mCurrentCom. The text is not used.
-    void EndFrame(std::u16string text);
+    // Finishes the frame recorded in mCurrentCom.
+    void EndFrame();
     // Waits for the job last submitted when its result was not taken; outputs may be null.
     bool WaitForRenderJob(float* jobTime, float* waitTime, int32_t* bufferStats);
     std::string& GetStatsText(std::string& text);
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
 
-    // World drawing: one frame of the scene with a status text, ended with
-    // EndFrame. With preload set, the scenes' preload lists are uploaded first
-    // and emptied. closing marks the last frame before shut-down.
-    void DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16string text, const std::string& statusText,
-                   float gamma, float gammaLights, bool preload);
+    // World drawing: one frame of the scene, ended with EndFrame. A loading
+    // frame shows the scene's loading texts; a closing frame is the last one
+    // before shut-down.
+    void DrawFrame(Scene* scene, FrameKind kind);
     // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
     void SaveDiscoveryMap(Scene* scene);
 

@@ -66,7 +66,7 @@ TEST_P(RendererModeTest, FrameDrawsColouredTriangleAndTexturedQuad)
     for (const ColorRGBA& color : colors)
     {
         scene.Record(*mRenderer, color);
-        mRenderer->EndFrame(u"");
+        mRenderer->EndFrame();
     }
     if (GetParam() == Mode::Threaded)
         TakeContext();
@@ -105,7 +105,7 @@ TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
         mRenderer->TouchMesh(extra->mMesh);
         mRenderer->mCurrentCom->BindMesh(extra->mMesh);
         mRenderer->mCurrentCom->DrawMesh(extra->mMesh, false);
-        mRenderer->EndFrame(u"");
+        mRenderer->EndFrame();
     }
     TakeContext();
     ExpectScene(ColorRGBA(43, 212, 40, 255));
@@ -130,7 +130,7 @@ TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
     mRenderer->mCurrentCom->BindMesh(mesh);
     mRenderer->mCurrentCom->DrawMesh(mesh, false);
     handle->mReleased = 1;
-    mRenderer->EndFrame(u"");
+    mRenderer->EndFrame();
 
     // Frame N's buffer runs now and still points at the mesh: it must be alive.
     ASSERT_EQ(mRenderer->mGLMeshes.count, 3);
@@ -139,7 +139,7 @@ TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
 
     // Frame N + 1: deleted at its end, its buffers freed by that frame's buffer.
     scene.Record(*mRenderer, Red);
-    mRenderer->EndFrame(u"");
+    mRenderer->EndFrame();
     EXPECT_EQ(mRenderer->mGLMeshes.count, 2);
     EXPECT_EQ(mRenderer->mMeshHandles.count, 2);
     float job = 0.0f;

@@ -336,7 +336,7 @@ void Renderer::HandOverMeshes()
     mCopiesSwappedForInstant = 0;
 }
 
-void Renderer::EndFrame(std::u16string)
+void Renderer::EndFrame()
 {
     if (mThreaded)
     {
