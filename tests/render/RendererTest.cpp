@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "render/Mesh.h"
+#include "render/PictureMan.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
 #include "render/gl/VertexBuffer.h"
 
 namespace SLV::test {
@@ -112,6 +116,55 @@ TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
     // Two meshes of the scene, the last extra one, and the one released in
     // the last frame, which waits for the next frame end.
     EXPECT_EQ(mRenderer->mGLMeshes.count, 4);
+}
+
+// Real meshes drawn through the renderer in threaded mode while their texture
+// changes every frame (one texture, none, another): the render thread draws
+// frame N from what frame N handed over while the main thread records frame
+// N + 1 into the same meshes. Listed for ThreadSanitizer in tests/tsan.txt.
+TEST_F(SceneTest, ThreadedMeshesWhoseTextureChangesDrawWhatWasHandedOver)
+{
+    PictureMan pictures;
+    TextureMan textures;
+    Texture* choices[3] = {textures.CreateTexture({4, 4}, false, true, 0), nullptr,
+                           textures.CreateTexture({8, 8}, false, true, 0)};
+    const int frames = 91;
+    {
+        Mesh meshes[3];
+        mRenderer->StartThreadedMode();
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            GLRenderCom& com = *mRenderer->mCurrentCom;
+            com.ResetState();
+            com.SetViewport(0, 0, WindowSize, WindowSize);
+            com.Clear(ClearColor);
+            mRenderer->SetViewRect(RectF(0.0f, 0.0f, float(WindowSize), float(WindowSize)));
+            for (int i = 0; i < 3; ++i)
+            {
+                Texture* texture = choices[(frame + i) % 3];
+                if (texture)
+                    mRenderer->UpdateTexture(texture);
+                Mesh& mesh = meshes[i];
+                mesh.BeginQuads(texture, 1);
+                const RectF rect(20.0f * float(i), 0.0f, 20.0f * float(i) + 16.0f, 16.0f);
+                mesh.AddQuad(rect, Green);
+                mesh.mRanges.Add({rect, 0, 2, 0});
+                mesh.ComputeBounds();
+                EXPECT_TRUE(mRenderer->DrawMesh(&mesh)) << "frame " << frame << ", mesh " << i;
+            }
+            mRenderer->EndFrame();
+        }
+        TakeContext();
+        for (int i = 0; i < 3; ++i)
+        {
+            Texture* last = choices[(frames - 1 + i) % 3];
+            EXPECT_EQ(meshes[i].mGLMeshHandle->mMesh->mRecorded.mTexture, last ? last->mGLTexture : nullptr);
+        }
+        mRenderer->SetInstantMode(true);
+    }
+    for (Texture* texture : choices)
+        if (texture)
+            textures.ReleaseTexture(texture);
 }
 
 TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)

@@ -166,7 +166,7 @@ int32_t GLRenderCom::DoBindMesh(GLMesh* mesh, int32_t a, RenderTexture* renderTe
     if (!mesh)
         return 0;
     GLMeshState& s = mesh->GetDrawState(mInstant);
-    GLTexture* texture = s.mTexture ? s.mTexture : mesh->mRecorded.mTexture;
+    GLTexture* texture = s.mTexture;
     const int32_t u = s.mUsage;
 
     // Positions.
