@@ -167,6 +167,43 @@ TEST_F(SceneTest, ThreadedMeshesWhoseTextureChangesDrawWhatWasHandedOver)
             textures.ReleaseTexture(texture);
 }
 
+// A static or write-once mesh that grows moves to a range that holds it: the
+// counts GL draws with never exceed what its ranges hold.
+TEST_F(SceneTest, GrowingStaticAndWriteOnceMeshesGetRangesThatHoldThem)
+{
+    mRenderer->SetInstantMode(true);
+    for (int32_t usage : {0, 2})
+    {
+        GLMeshHandle* handle = mRenderer->CreateGLMesh();
+        GLMesh* mesh = handle->mMesh;
+        GLMeshState& state = mesh->mRecorded;
+        for (int quads : {1, 50, 2000})
+        {
+            FillTriangle(state, {0.0f, 0.0f}, {4.0f, 0.0f}, {0.0f, 4.0f}, Green);
+            state.mUsage = usage;
+            state.mPositions2D.SetSizeAligned(4 * quads, 4 * quads);
+            state.mColors.SetSize(4 * quads, 4 * quads);
+            for (int i = 0; i < 4 * quads; ++i)
+            {
+                state.mPositions2D.data[i] = VectorF(float(i % 4 == 1 || i % 4 == 2) * 4.0f, float(i % 4 >= 2) * 4.0f);
+                state.mColors.data[i] = Green;
+            }
+            state.mQuadPatternCount = -1;
+            state.SetQuadIndices(quads);
+            mRenderer->mCurrentCom->BindMesh(mesh);
+            mRenderer->mCurrentCom->DrawMesh(mesh, false);
+            SCOPED_TRACE("usage " + std::to_string(usage) + ", quads " + std::to_string(quads));
+            EXPECT_EQ(mesh->mVertexCount, 4 * quads);
+            EXPECT_EQ(mesh->mIndexCount, 6 * quads);
+            EXPECT_GE(mesh->mPositionSlot.mSize, mesh->mVertexCount * int32_t(sizeof(VectorF)));
+            EXPECT_GE(mesh->mColorSlot.mSize, mesh->mVertexCount * int32_t(sizeof(ColorRGBA)));
+            EXPECT_GE(mesh->mIndexSlot.mSize, mesh->mIndexCount * int32_t(sizeof(int32_t)));
+        }
+        handle->mReleased = 1;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
 {
     const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];

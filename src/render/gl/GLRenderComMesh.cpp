@@ -465,14 +465,14 @@ void GLRenderCom::UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void
         return;
     if (slot.mBuffer)
     {
-        // A static or write-once slot keeps what it was first given.
-        if (slot.mUsage != 1)
-            return;
         if (byteCount <= slot.mSize)
         {
-            WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+            // A static or write-once slot keeps what it was first given.
+            if (slot.mUsage == 1)
+                WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
             return;
         }
+        // Outgrown, whatever its usage: the mesh's counts would make GL read past the range.
         FreeSlot(slot);
     }
     slot.mUsage = usage;
