@@ -204,6 +204,32 @@ TEST_F(SceneTest, GrowingStaticAndWriteOnceMeshesGetRangesThatHoldThem)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A released texture made with its own depth-stencil texture: both GL
+// textures go at the frame ends that delete it, and the records return to
+// where they were.
+TEST_F(SceneTest, ReleasedDepthTextureDeletesItsDepthStencilTexture)
+{
+    PictureMan pictures;
+    TextureMan textures;
+    mRenderer->SetInstantMode(false);
+    const int32_t records = mRenderer->mGLTextures.count;
+    Texture* texture = textures.CreateTexture({16, 16}, false, true, 1);
+    ASSERT_TRUE(mRenderer->UpdateTexture(texture));
+    mRenderer->EndFrame();
+    ASSERT_NE(texture->mGLTexture, nullptr);
+    const GLuint names[2] = {texture->mGLTexture->mName, texture->mGLTexture->mDepthName};
+    ASSERT_NE(names[1], 0u);
+    EXPECT_TRUE(glIsTexture(names[0]));
+    EXPECT_TRUE(glIsTexture(names[1]));
+
+    textures.ReleaseTexture(texture);
+    for (int frame = 0; frame < 3; ++frame)
+        mRenderer->EndFrame();
+    EXPECT_EQ(mRenderer->mGLTextures.count, records);
+    EXPECT_FALSE(glIsTexture(names[0]));
+    EXPECT_FALSE(glIsTexture(names[1]));
+}
+
 TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
 {
     const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];
