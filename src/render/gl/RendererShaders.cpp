@@ -181,9 +181,12 @@ ShaderProgram Renderer::LinkProgram(uint32_t vertexShader, uint32_t fragmentShad
         mGL->glAttachShader(program, vertexShader);
     if (fragmentShader)
         mGL->glAttachShader(program, fragmentShader);
-    mGL->glBindAttribLocation(program, 0, "position");
-    mGL->glBindAttribLocation(program, 1, "vertexColor");
-    mGL->glBindAttribLocation(program, 2, "texCoord");
+    // Every stream's array is bound by name: left to the linker, an attribute
+    // could land on another stream's array.
+    mGL->glBindAttribLocation(program, AttributePosition, "position");
+    mGL->glBindAttribLocation(program, AttributeColor, "vertexColor");
+    mGL->glBindAttribLocation(program, AttributeUV, "texCoord");
+    mGL->glBindAttribLocation(program, AttributeSecondColor, "fogColor");
     mGL->glLinkProgram(program);
     record.mProgram = program;
     record.mVertexShader = vertexShader;
