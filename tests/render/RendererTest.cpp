@@ -230,6 +230,30 @@ TEST_F(SceneTest, ReleasedDepthTextureDeletesItsDepthStencilTexture)
     EXPECT_FALSE(glIsTexture(names[1]));
 }
 
+// The texture and picture byte totals reach the statistics table at every frame end.
+TEST_F(SceneTest, FrameEndWritesTheTextureAndPictureDataSizes)
+{
+    PictureMan pictures;
+    TextureMan textures;
+    StatItem* items = gSLVLogger->items;
+    for (Mode mode : {Mode::Deferred, Mode::Threaded})
+    {
+        if (mode == Mode::Threaded)
+            mRenderer->StartThreadedMode();
+        else
+            mRenderer->SetInstantMode(false);
+        for (int32_t bytes : {4096, 0, 77})
+        {
+            textures.mMemoryTotal = bytes;
+            pictures.mByteTotal = 2 * bytes + 1;
+            mRenderer->EndFrame();
+            EXPECT_EQ(items[172].Int(), bytes) << int(mode);
+            EXPECT_EQ(items[173].Int(), 2 * bytes + 1) << int(mode);
+        }
+    }
+    TakeContext();
+}
+
 TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
 {
     const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];

@@ -6,6 +6,8 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "render/Picture.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
 #include "render/gl/GLFunctions.h"
 
 namespace SLV {
@@ -22,6 +24,8 @@ enum RenderStatSlot
     StatFlipBuffer = 136,
     StatRenderThread = 139,
     StatWaitRenderThread = 140,
+    StatTexturesDataSize = 172,
+    StatPicturesDataSize = 173,
 };
 
 // Times a block into a timer slot of the statistics table.
@@ -338,6 +342,11 @@ void Renderer::HandOverMeshes()
 
 void Renderer::EndFrame()
 {
+    if (gSLVLogger)
+    {
+        gSLVLogger->items[StatTexturesDataSize].Int() = gTextureMan ? gTextureMan->mMemoryTotal : 0;
+        gSLVLogger->items[StatPicturesDataSize].Int() = gPictureMan ? gPictureMan->mByteTotal : 0;
+    }
     if (mThreaded)
     {
         {
