@@ -86,6 +86,8 @@ Bench& GetBench()
         }
         b.window = SDL_CreateWindow("bench", 0, 0, Size, Size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         b.renderer = std::make_unique<Renderer>();
+        // Frames are measured, not paced by the display.
+        b.renderer->mVerticalSync = 0;
         if (!b.window || !b.renderer->Create(b.window, VectorI(Size, Size)))
             return made;
         for (int i = 0; i < MeshCount; ++i)

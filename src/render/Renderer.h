@@ -57,6 +57,11 @@ public:
     // Makes the context on the window, loads the shaders and starts threaded mode.
     bool Create(SDL_Window* window, const VectorI& size);
     bool CreateContext(SDL_Window* window);
+    // The GL attributes of the drawing surface; set before a window for the renderer is made.
+    static void SetContextAttributes();
+    // Asks SDL for vertical sync (adaptive where offered, else plain) or none,
+    // after mVerticalSync; the context must be current. False when refused.
+    bool ApplyVerticalSync();
     void Init();
     // Releases every GPU record, deletes the context; leaves instant mode with no context.
     void Destroy();
@@ -154,6 +159,8 @@ public:
     float mHeightInv = 0.0f;
 
     uint8_t mInstant = 0;
+    // On unless the environment holds "SLV_NO_VSYNC" when the renderer is made.
+    uint8_t mVerticalSync = 1;
     uint8_t mThreaded = 0;
     uint8_t mPreferredInstant = 1;
     uint8_t mPreferredThreaded = 0;

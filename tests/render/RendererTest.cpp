@@ -254,6 +254,28 @@ TEST_F(SceneTest, FrameEndWritesTheTextureAndPictureDataSizes)
     TakeContext();
 }
 
+// Vertical sync is asked of SDL when on and switched off for tests and benchmarks.
+TEST_F(SceneTest, VerticalSyncFollowsTheSetting)
+{
+    TakeContext();
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+    // A display without swap control (the virtual one of the test runs) refuses both.
+    mRenderer->mVerticalSync = 1;
+    if (mRenderer->ApplyVerticalSync())
+    {
+        EXPECT_NE(SDL_GL_GetSwapInterval(), 0);
+        mRenderer->mVerticalSync = 0;
+        EXPECT_TRUE(mRenderer->ApplyVerticalSync());
+        EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+    }
+
+    unsetenv("SLV_NO_VSYNC");
+    EXPECT_EQ(Renderer().mVerticalSync, 1);
+    setenv("SLV_NO_VSYNC", "1", 1);
+    EXPECT_EQ(Renderer().mVerticalSync, 0);
+    gRenderer = mRenderer.get();
+}
+
 TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
 {
     const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];

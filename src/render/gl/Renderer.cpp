@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <cstdlib>
+
 #include "app/SLVConfig.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
@@ -67,6 +69,9 @@ double NowMs()
 Renderer::Renderer() : mGL(std::make_unique<GLFunctions>())
 {
     gRenderer = this;
+    // Tests and benchmarks run unsynchronised.
+    if (std::getenv("SLV_NO_VSYNC"))
+        mVerticalSync = 0;
     mGLMeshes.SetSize(0, 16384);
     mTouchedMeshes.growStep = 16384;
     mTouchedMeshes.SetSize(0, 16384);
@@ -112,23 +117,40 @@ bool Renderer::Create(SDL_Window* window, const VectorI& size)
     return mCreatedOk;
 }
 
-bool Renderer::CreateContext(SDL_Window* window)
+void Renderer::SetContextAttributes()
 {
-    LogLine("Creating GL rendering context");
-    mWindow = window;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // 32-bit colour, double-buffered, no depth or stencil, and a compatibility
+    // context as the programs expect.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+bool Renderer::ApplyVerticalSync()
+{
+    if (!mVerticalSync)
+        return SDL_GL_SetSwapInterval(0) == 0;
+    // Adaptive sync lets a late frame go at once instead of waiting a whole refresh.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool Renderer::CreateContext(SDL_Window* window)
+{
+    LogLine("Creating GL rendering context");
+    mWindow = window;
+    SetContextAttributes();
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context)
         return false;
     mContext = context;
     bool current = SDL_GL_MakeCurrent(window, context) == 0;
+    if (current)
+        ApplyVerticalSync();
 
     mGL->Load();
     mComs[0].mGL = mGL.get();
