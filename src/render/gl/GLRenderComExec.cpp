@@ -13,18 +13,6 @@
 
 namespace SLV {
 
-namespace {
-
-template <typename P>
-P ReadPayload(const uint8_t* p)
-{
-    P payload;
-    std::memcpy(&payload, p, sizeof(P));
-    return payload;
-}
-
-}  // namespace
-
 bool GLRenderCom::ProcessBuffer()
 {
     if (mInstant)

@@ -14,14 +14,6 @@ namespace SLV {
 
 namespace {
 
-template <typename P>
-P ReadPayload(const uint8_t* p)
-{
-    P payload;
-    std::memcpy(&payload, p, sizeof(P));
-    return payload;
-}
-
 const void* OffsetPointer(int32_t offset)
 {
     return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));

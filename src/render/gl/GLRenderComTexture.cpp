@@ -13,14 +13,6 @@ namespace SLV {
 
 namespace {
 
-template <typename P>
-P ReadPayload(const uint8_t* p)
-{
-    P payload;
-    std::memcpy(&payload, p, sizeof(P));
-    return payload;
-}
-
 // Bytes of a block of rows as GL reads them with the default 4-byte row alignment.
 int64_t PaddedBytes(int32_t width, int32_t height, int32_t channels)
 {
