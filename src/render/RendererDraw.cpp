@@ -100,7 +100,7 @@ bool Renderer::DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool
         if (blendMode >= 0)
             com.SetBlendMode(blendMode);
         else if (additiveFallback)
-            com.SetBlendMode(10);
+            com.SetBlendMode(BlendModeAdditiveFallback);
         return true;
     };
 

@@ -105,7 +105,7 @@ int32_t GLRenderCom::DoDrawMesh(uint8_t* p)
         UploadChangedTriangles(mesh, s, false);
         DrawElementsWireframe(primitive, mesh->mIndexSlot.mBuffer, mesh->mIndexCount, mesh->mIndexSlot.mOffset);
     }
-    else if (s.mUsage != 3)
+    else if (s.mUsage != UsageNoBuffers)
     {
         UploadChangedTriangles(mesh, s, true);
         DrawElements(primitive, mesh->mIndexSlot.mBuffer, mesh->mIndexCount, mesh->mIndexSlot.mOffset);
@@ -153,257 +153,254 @@ int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
     return sizeof(DrawArraysWireframePayload);
 }
 
-int32_t GLRenderCom::DoBindMesh(GLMesh* mesh, int32_t a, RenderTexture* renderTexture)
+// Binding a mesh takes five steps: its positions, its colours (with the fog
+// program when the colour fog is on), the program for textured drawing, the
+// texture with its sampling, the UVs; then its blend mode. A forced program
+// (>= 0) replaces every program choice of the steps.
+int32_t GLRenderCom::DoBindMesh(GLMesh* mesh, int32_t program, RenderTexture* renderTexture)
 {
     if (!mesh)
         return 0;
     GLMeshState& s = mesh->GetDrawState(mInstant);
+    // Only the handed-over state: the recorded one belongs to the main thread.
     GLTexture* texture = s.mTexture;
-    const int32_t u = s.mUsage;
 
-    // Positions.
-    if (u == 3)
+    BindPositions(mesh, s);
+    BindColors(mesh, s, program);
+
+    const bool uvsChanged = s.mChanged[StreamUVs] != 0;
+    const bool textured = (s.mUVs.count > 0 && uvsChanged) || (!uvsChanged && mesh->mUVSlot.mBuffer);
+    const int32_t plain = texture ? (texture->mChannels == 1 ? ProgramStandardOneChannel : ProgramStandard)
+                                  : ProgramStandardNoTexture;
+    if (textured || s.mParallax)
+    {
+        UseTexturedProgram(s, program, plain);
+        if (renderTexture)
+            BindRenderTextureSampling(renderTexture);
+        else if (texture)
+            BindTextureSampling(texture, s);
+        BindUVs(mesh, s, textured, uvsChanged);
+    }
+    else
+    {
+        SetAttribute(AttributeUV, false);
+        UseProgram(program >= 0 ? program : plain);
+    }
+    ApplyBlendMode(s.mBlendMode);
+    return 0;
+}
+
+void GLRenderCom::BindPositions(GLMesh* mesh, GLMeshState& s)
+{
+    if (s.mUsage == UsageNoBuffers)
     {
         FreeSlot(mesh->mPositionSlot);
         mesh->mVertexCount = 0;
+        return;
     }
-    else if (s.mIs3D)
+    const GLMeshStream stream = s.mIs3D ? StreamPositions3D : StreamPositions2D;
+    if (s.mChanged[stream])
     {
-        if (s.mChanged[StreamPositions3D])
-        {
-            UploadToSlot(mesh->mPositionSlot, s.mPositions3D.count * 12, s.mPositions3D.data, u);
-            mesh->mVertexCount = s.mPositions3D.count;
-            s.mChanged[StreamPositions3D] = 0;
-        }
-        PointAttribute(0, mesh->mPositionSlot, 3, GL_FLOAT, false);
+        if (s.mIs3D)
+            UploadToSlot(mesh->mPositionSlot, s.mPositions3D.count * int32_t(sizeof(Vector3F)), s.mPositions3D.data,
+                         s.mUsage);
+        else
+            UploadToSlot(mesh->mPositionSlot, s.mPositions2D.count * int32_t(sizeof(VectorF)), s.mPositions2D.data,
+                         s.mUsage);
+        mesh->mVertexCount = s.GetVertexCount();
+        s.mChanged[stream] = 0;
     }
-    else
-    {
-        if (s.mChanged[StreamPositions2D])
-        {
-            UploadToSlot(mesh->mPositionSlot, s.mPositions2D.count * 8, s.mPositions2D.data, u);
-            mesh->mVertexCount = s.mPositions2D.count;
-            s.mChanged[StreamPositions2D] = 0;
-        }
-        PointAttribute(0, mesh->mPositionSlot, 2, GL_FLOAT, false);
-    }
+    PointAttribute(AttributePosition, mesh->mPositionSlot, s.mIs3D ? 3 : 2, GL_FLOAT, false);
+}
 
-    // Colours.
+bool GLRenderCom::BindColorStream(GLMesh* mesh, GLMeshState& s, GLMeshStream stream, int attribute)
+{
+    BasicArray<ColorRGBA>& colors = stream == StreamColors ? s.mColors : s.mColors2;
+    GLBufferSlot& slot = stream == StreamColors ? mesh->mColorSlot : mesh->mColor2Slot;
+    const bool changed = s.mChanged[stream] != 0;
+    // A stream is drawn when it has new colours or keeps its uploaded ones.
+    if (!((colors.count > 0 && changed) || (!changed && slot.mBuffer)))
+        return false;
+    SetAttribute(attribute, true);
+    if (s.mUsage != UsageNoBuffers)
+    {
+        if (changed)
+        {
+            UploadToSlot(slot, colors.count * int32_t(sizeof(ColorRGBA)), colors.data, s.mUsage);
+            s.mChanged[stream] = 0;
+        }
+        PointAttribute(attribute, slot, 4, GL_UNSIGNED_BYTE, true);
+    }
+    return true;
+}
+
+void GLRenderCom::BindColors(GLMesh* mesh, GLMeshState& s, int32_t program)
+{
     if (mTintEnabled && !mColorFogMode)
     {
-        SetAttribute(1, false);
-        SetAttribute(3, false);
-        mGL->glVertexAttrib4Nub(1, uint8_t(s.mColor.mRed * mTintColor.mRed / 255),
+        // The tint replaces the per-vertex colours with one constant colour.
+        SetAttribute(AttributeColor, false);
+        SetAttribute(AttributeSecondColor, false);
+        mGL->glVertexAttrib4Nub(AttributeColor, uint8_t(s.mColor.mRed * mTintColor.mRed / 255),
                                 uint8_t(s.mColor.mGreen * mTintColor.mGreen / 255),
                                 uint8_t(s.mColor.mBlue * mTintColor.mBlue / 255),
                                 uint8_t(s.mColor.mAlpha * mTintColor.mAlpha / 255));
+        return;
+    }
+    if (!BindColorStream(mesh, s, StreamColors, AttributeColor))
+    {
+        SetAttribute(AttributeColor, false);
+        SetAttribute(AttributeSecondColor, false);
+        mGL->glVertexAttrib4Nub(AttributeColor, s.mColor.mRed, s.mColor.mGreen, s.mColor.mBlue, s.mColor.mAlpha);
+        return;
+    }
+    if (!mColorFogMode || !BindColorStream(mesh, s, StreamColors2, AttributeSecondColor))
+        SetAttribute(AttributeSecondColor, false);
+    if (mColorFogMode)
+        UseFogProgram(s, program);
+}
+
+void GLRenderCom::UseFogProgram(const GLMeshState& s, int32_t program)
+{
+    float mul[4] = {s.mColor.mRed / 255.0f, s.mColor.mGreen / 255.0f, s.mColor.mBlue / 255.0f,
+                    s.mColor.mAlpha / 255.0f};
+    if (mTintEnabled)
+    {
+        mul[0] *= mTintColor.mRed / 255.0f;
+        mul[1] *= mTintColor.mGreen / 255.0f;
+        mul[2] *= mTintColor.mBlue / 255.0f;
+        mul[3] *= mTintColor.mAlpha / 255.0f;
+    }
+    UseProgram(program >= 0 ? program : (mLightMapMode ? ProgramLightMapColorFog : ProgramColorFog));
+    if (s.mColorMultiplier != 1.0f)
+    {
+        mul[0] *= s.mColorMultiplier;
+        mul[1] *= s.mColorMultiplier;
+        mul[2] *= s.mColorMultiplier;
+    }
+    SetUniform4f(&ShaderProgram::mColorMul, mul[0], mul[1], mul[2], mul[3]);
+}
+
+void GLRenderCom::UseTexturedProgram(const GLMeshState& s, int32_t program, int32_t plain)
+{
+    int32_t chosen = plain;
+    if (mColorFogMode)
+        chosen = mLightMapMode ? ProgramLightMapColorFog : ProgramColorFog;
+    else if (!mLightMapMode && mDiscoveryLightMode)
+        chosen = ProgramDiscoveryMapLightRender;
+    else if (s.mParallax)
+        chosen = mLightMapMode ? ProgramLightMapParallaxed : ProgramStandardParallaxed;
+    else if (mLightMapMode)
+        chosen = ProgramLightMap;
+    UseProgram(program >= 0 ? program : chosen);
+    if (!mColorFogMode && (mLightMapMode || !mDiscoveryLightMode) && s.mParallax)
+    {
+        SetUniform2f(&ShaderProgram::mParallaxShift, s.mParallaxShift.mX, s.mParallaxShift.mY);
+        SetUniform2f(&ShaderProgram::mParallaxScale, s.mParallaxScale.mX, s.mParallaxScale.mY);
+    }
+
+    // The light map sits on texture unit 1 while light-map programs draw.
+    if (mLightMapMode && mLightMap && !mLightMapBound)
+    {
+        mGL->glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, mLightMap->mTexture);
+        mGL->glActiveTexture(GL_TEXTURE0);
+        mLightMapBound = 1;
+    }
+    else if (!mLightMapMode && mLightMapBound)
+    {
+        mGL->glActiveTexture(GL_TEXTURE1);
+        mGL->glActiveTexture(GL_TEXTURE0);
+        mLightMapBound = 0;
+    }
+}
+
+void GLRenderCom::BindRenderTextureSampling(RenderTexture* renderTexture)
+{
+    const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    BindTextureWithBias(renderTexture->mTexture, 0.0f);
+    if (mSamplersReady)
+    {
+        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     else
     {
-        bool colorsChanged = s.mChanged[StreamColors] != 0;
-        if ((s.mColors.count > 0 && colorsChanged) || (!colorsChanged && mesh->mColorSlot.mBuffer))
-        {
-            SetAttribute(1, true);
-            if (u != 3)
-            {
-                if (colorsChanged)
-                {
-                    UploadToSlot(mesh->mColorSlot, s.mColors.count * 4, s.mColors.data, u);
-                    s.mChanged[StreamColors] = 0;
-                }
-                PointAttribute(1, mesh->mColorSlot, 4, GL_UNSIGNED_BYTE, true);
-            }
-            bool colors2Changed = s.mChanged[StreamColors2] != 0;
-            if (mColorFogMode &&
-                ((s.mColors2.count > 0 && colors2Changed) || (!colors2Changed && mesh->mColor2Slot.mBuffer)))
-            {
-                SetAttribute(3, true);
-                if (u != 3)
-                {
-                    if (colors2Changed)
-                    {
-                        UploadToSlot(mesh->mColor2Slot, s.mColors2.count * 4, s.mColors2.data, u);
-                        s.mChanged[StreamColors2] = 0;
-                    }
-                    PointAttribute(3, mesh->mColor2Slot, 4, GL_UNSIGNED_BYTE, true);
-                }
-            }
-            else
-            {
-                SetAttribute(3, false);
-            }
-            if (mColorFogMode)
-            {
-                float mul[4] = {s.mColor.mRed / 255.0f, s.mColor.mGreen / 255.0f, s.mColor.mBlue / 255.0f,
-                                s.mColor.mAlpha / 255.0f};
-                if (mTintEnabled)
-                {
-                    mul[0] *= mTintColor.mRed / 255.0f;
-                    mul[1] *= mTintColor.mGreen / 255.0f;
-                    mul[2] *= mTintColor.mBlue / 255.0f;
-                    mul[3] *= mTintColor.mAlpha / 255.0f;
-                }
-                UseProgram(a >= 0 ? a : (mLightMapMode ? ProgramLightMapColorFog : ProgramColorFog));
-                if (s.mColorMultiplier != 1.0f)
-                {
-                    mul[0] *= s.mColorMultiplier;
-                    mul[1] *= s.mColorMultiplier;
-                    mul[2] *= s.mColorMultiplier;
-                }
-                SetUniform4f(&ShaderProgram::mColorMul, mul[0], mul[1], mul[2], mul[3]);
-            }
-        }
-        else
-        {
-            SetAttribute(1, false);
-            SetAttribute(3, false);
-            mGL->glVertexAttrib4Nub(1, s.mColor.mRed, s.mColor.mGreen, s.mColor.mBlue, s.mColor.mAlpha);
-        }
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     }
+}
 
-    bool uvsChanged = s.mChanged[StreamUVs] != 0;
-    bool textured = (s.mUVs.count > 0 && uvsChanged) || (!uvsChanged && mesh->mUVSlot.mBuffer);
-    int32_t plain = texture ? (texture->mChannels == 1 ? ProgramStandardOneChannel : ProgramStandard)
-                            : ProgramStandardNoTexture;
+int32_t GLRenderCom::WrapModeOf(int32_t mode) const
+{
+    if (mode == WrapRepeat)
+        return GL_REPEAT;
+    if (mode == WrapClampToBorder && mGL->mClampToBorder)
+        return GL_CLAMP_TO_BORDER;
+    return GL_CLAMP_TO_EDGE;
+}
 
-    if (textured || s.mParallax)
+void GLRenderCom::BindTextureSampling(GLTexture* texture, const GLMeshState& s)
+{
+    const float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    BindTextureWithBias(texture->mName, s.mLodBias);
+    if (mSamplersReady)
     {
-        if (mLightMapMode)
-        {
-            if (mColorFogMode)
-            {
-                UseProgram(a >= 0 ? a : ProgramLightMapColorFog);
-            }
-            else if (s.mParallax)
-            {
-                UseProgram(a >= 0 ? a : ProgramLightMapParallaxed);
-                SetUniform2f(&ShaderProgram::mParallaxShift, s.mParallaxShift.mX, s.mParallaxShift.mY);
-                SetUniform2f(&ShaderProgram::mParallaxScale, s.mParallaxScale.mX, s.mParallaxScale.mY);
-            }
-            else
-            {
-                UseProgram(a >= 0 ? a : ProgramLightMap);
-            }
-            if (mLightMap && !mLightMapBound)
-            {
-                mGL->glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, mLightMap->mTexture);
-                mGL->glActiveTexture(GL_TEXTURE0);
-                mLightMapBound = 1;
-            }
-        }
-        else
-        {
-            if (mColorFogMode)
-                UseProgram(a >= 0 ? a : ProgramColorFog);
-            else if (mDiscoveryLightMode)
-                UseProgram(a >= 0 ? a : ProgramDiscoveryMapLightRender);
-            else if (s.mParallax)
-            {
-                UseProgram(a >= 0 ? a : ProgramStandardParallaxed);
-                SetUniform2f(&ShaderProgram::mParallaxShift, s.mParallaxShift.mX, s.mParallaxShift.mY);
-                SetUniform2f(&ShaderProgram::mParallaxScale, s.mParallaxScale.mX, s.mParallaxScale.mY);
-            }
-            else
-                UseProgram(a >= 0 ? a : plain);
-            if (mLightMapBound)
-            {
-                mGL->glActiveTexture(GL_TEXTURE1);
-                mGL->glActiveTexture(GL_TEXTURE0);
-                mLightMapBound = 0;
-            }
-        }
-
-        if (renderTexture)
-        {
-            const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
-            BindTextureWithBias(renderTexture->mTexture, 0.0f);
-            if (mSamplersReady)
-            {
-                mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            }
-            else
-            {
-                glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-            }
-        }
-        else if (texture)
-        {
-            const float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            auto wrapMode = [this](int32_t mode) -> GLint {
-                if (mode == 0)
-                    return GL_REPEAT;
-                if (mode == 2 && mGL->mClampToBorder)
-                    return GL_CLAMP_TO_BORDER;
-                return GL_CLAMP_TO_EDGE;
-            };
-            BindTextureWithBias(texture->mName, s.mLodBias);
-            if (mSamplersReady)
-            {
-                mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER,
-                                         texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, wrapMode(s.mWrapS));
-                mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, wrapMode(s.mWrapT));
-            }
-            else
-            {
-                if (mGL->mClampToBorder)
-                    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-                if (texture->mWrapS != s.mWrapS)
-                {
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(s.mWrapS));
-                    texture->mWrapS = s.mWrapS;
-                }
-                if (texture->mWrapT != s.mWrapT)
-                {
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(s.mWrapT));
-                    texture->mWrapT = s.mWrapT;
-                }
-            }
-        }
-
-        if (textured)
-        {
-            SetAttribute(2, true);
-            if (u != 3)
-            {
-                if (uvsChanged)
-                {
-                    UploadToSlot(mesh->mUVSlot, s.mUVs.count * 8, s.mUVs.data, u);
-                    s.mChanged[StreamUVs] = 0;
-                }
-                PointAttribute(2, mesh->mUVSlot, 2, GL_FLOAT, false);
-            }
-        }
-        else
-        {
-            SetAttribute(2, false);
-        }
+        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER,
+                                 texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, WrapModeOf(s.mWrapS));
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, WrapModeOf(s.mWrapT));
+        return;
     }
-    else
+    // Without samplers the wrap modes live on the texture: set only when they change.
+    if (mGL->mClampToBorder)
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    if (texture->mWrapS != s.mWrapS)
     {
-        SetAttribute(2, false);
-        UseProgram(a >= 0 ? a : plain);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapModeOf(s.mWrapS));
+        texture->mWrapS = s.mWrapS;
     }
-
-    if (s.mBlendMode >= 0 && s.mBlendMode < BlendModeCount)
+    if (texture->mWrapT != s.mWrapT)
     {
-        uint32_t source = mBlendTable[s.mBlendMode][0];
-        uint32_t destination = mBlendTable[s.mBlendMode][1];
-        if (source != mBlendSource || destination != mBlendDestination)
-            glBlendFunc(source, destination);
-        mBlendSource = source;
-        mBlendDestination = destination;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapModeOf(s.mWrapT));
+        texture->mWrapT = s.mWrapT;
     }
-    return 0;
+}
+
+void GLRenderCom::BindUVs(GLMesh* mesh, GLMeshState& s, bool textured, bool uvsChanged)
+{
+    if (!textured)
+    {
+        SetAttribute(AttributeUV, false);
+        return;
+    }
+    SetAttribute(AttributeUV, true);
+    if (s.mUsage == UsageNoBuffers)
+        return;
+    if (uvsChanged)
+    {
+        UploadToSlot(mesh->mUVSlot, s.mUVs.count * int32_t(sizeof(VectorF)), s.mUVs.data, s.mUsage);
+        s.mChanged[StreamUVs] = 0;
+    }
+    PointAttribute(AttributeUV, mesh->mUVSlot, 2, GL_FLOAT, false);
+}
+
+void GLRenderCom::ApplyBlendMode(int32_t mode)
+{
+    if (mode < 0 || mode >= BlendModeCount)
+        return;
+    const uint32_t source = mBlendTable[mode][0];
+    const uint32_t destination = mBlendTable[mode][1];
+    if (source != mBlendSource || destination != mBlendDestination)
+        glBlendFunc(source, destination);
+    mBlendSource = source;
+    mBlendDestination = destination;
 }
 
 void GLRenderCom::BindVertexBuffer(GLRendererVertexBuffer* buffer)
