@@ -44,8 +44,7 @@ int RunExitPath(bool saveFirst)
             gRenderer->SaveDiscoveryMap(scene);
     gSLVOptions->SaveSettingsFile();
     if (gRenderer->mCreatedOk)
-        gRenderer->DrawFrame(&game.mGameScene, &game, true, u"", "CLOSING ALL THE PIXELS",
-                             gUserConfig->mGammaCorrection, gUserConfig->mGammaCorrectionLights, false);
+        gRenderer->DrawFrame(&game.mGameScene, FrameKind::Closing);
     gRenderer->SetInstantMode(true);
     game.TerminateExternalEditors();
     // With no task left running every object can go, and with them the pools'

@@ -32,8 +32,14 @@ std::string SceneNameOf(const std::u16string& path)
 
 void DrawLoadingScene(bool preload)
 {
-    gRenderer->DrawFrame(&gSLVGame->mLoadingScene, gSLVGame, false, u"", "", gUserConfig->mGammaCorrection,
-                         gUserConfig->mGammaCorrectionLights, preload);
+    SLVGame& game = *gSLVGame;
+    gRenderer->DrawFrame(&game.mLoadingScene, FrameKind::Loading);
+    if (preload)
+    {
+        // Textures reach the GPU with the texture manager; the lists only empty here.
+        game.mGameScene.mPreloadList.count = 0;
+        game.mMenuScene.mPreloadList.count = 0;
+    }
 }
 
 void UpdateLoadingTexts()
@@ -170,8 +176,7 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
         done = remaining == 0;
         if (done)
         {
-            gRenderer->DrawFrame(&game.mGameScene, &game, false, u"", "", gUserConfig->mGammaCorrection,
-                                 gUserConfig->mGammaCorrectionLights, false);
+            gRenderer->DrawFrame(&game.mGameScene, FrameKind::Scene);
             game.mLoadingScene.mLoadingFade = 1.0f;
             game.mLoadingScene.mLoadingFading = true;
         }

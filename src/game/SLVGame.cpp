@@ -58,8 +58,7 @@ void SLVGame::RunFrame()
     {
         // A resize or a UI start may have left the renderer in instant mode.
         gRenderer->ApplyPreferredMode();
-        gRenderer->DrawFrame(scene, this, false, u"", "", gUserConfig->mGammaCorrection,
-                             gUserConfig->mGammaCorrectionLights, false);
+        gRenderer->DrawFrame(scene, scene == &mLoadingScene ? FrameKind::Loading : FrameKind::Scene);
     }
     gInputMan->UpdateSteamControllers();
     gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());

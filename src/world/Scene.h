@@ -88,7 +88,7 @@ public:
     std::string mName;
     VectorI mWindowSize;
     int32_t mUpdateFrequency = 120;
-    BasicArray<Texture*> mPreloadList;  // emptied by drawing with preloading
+    BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
     bool mPaused = false;
     bool mIsMenuScene = false;  // pausing is refused in the menu scene
     int32_t mUpdateCount = 0;   // updates since the last reset

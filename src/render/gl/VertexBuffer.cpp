@@ -1,4 +1,4 @@
-#include "render/VertexBuffer.h"
+#include "render/gl/VertexBuffer.h"
 
 #include <GL/gl.h>
 

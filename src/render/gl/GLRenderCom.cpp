@@ -1,12 +1,12 @@
-#include "render/GLRenderCom.h"
+#include "render/gl/GLRenderCom.h"
 
 #include <cstring>
 
 #include <GL/gl.h>
 
-#include "render/GLMesh.h"
-#include "render/GLTexture.h"
-#include "render/VertexBuffer.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLTexture.h"
+#include "render/gl/VertexBuffer.h"
 
 namespace SLV {
 

@@ -4,22 +4,14 @@
 #include <vector>
 
 #include "foundation/SLVLogger.h"
-#include "render/GLFunctions.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
+#include "render/gl/GLFunctions.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
 #include "render/Texture.h"
 
 namespace SLV {
 
 namespace {
-
-template <typename P>
-P ReadPayload(const uint8_t* p)
-{
-    P payload;
-    std::memcpy(&payload, p, sizeof(P));
-    return payload;
-}
 
 // Bytes of a block of rows as GL reads them with the default 4-byte row alignment.
 int64_t PaddedBytes(int32_t width, int32_t height, int32_t channels)

@@ -6,6 +6,7 @@
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 #include "render/Renderer.h"
+#include "render/gl/GLFunctions.h"
 
 namespace SLV {
 
@@ -57,7 +58,7 @@ void ReportError(const std::string& message)
 
 void Renderer::LoadShaders()
 {
-    if (!mGL.mShadersComplete)
+    if (!mGL->mShadersComplete)
         return;
     mPrograms.count = 0;
     mVertexShaders.count = 0;
@@ -69,44 +70,44 @@ void Renderer::LoadShaders()
     {
         ShaderProgram& p = mPrograms.data[i];
         const uint32_t uniforms = Programs[i].mUniforms;
-        mGL.glUseProgram(p.mProgram);
-        p.mProjection = mGL.glGetUniformLocation(p.mProgram, "projection");
-        p.mModelview = mGL.glGetUniformLocation(p.mProgram, "modelview");
+        mGL->glUseProgram(p.mProgram);
+        p.mProjection = mGL->glGetUniformLocation(p.mProgram, "projection");
+        p.mModelview = mGL->glGetUniformLocation(p.mProgram, "modelview");
         if (uniforms & UTex0)
         {
-            p.mTex0 = mGL.glGetUniformLocation(p.mProgram, "tex0");
-            mGL.glUniform1i(p.mTex0, 0);
+            p.mTex0 = mGL->glGetUniformLocation(p.mProgram, "tex0");
+            mGL->glUniform1i(p.mTex0, 0);
         }
         if (uniforms & UTex1)
         {
-            p.mTex1 = mGL.glGetUniformLocation(p.mProgram, "tex1");
-            mGL.glUniform1i(p.mTex1, 1);
+            p.mTex1 = mGL->glGetUniformLocation(p.mProgram, "tex1");
+            mGL->glUniform1i(p.mTex1, 1);
         }
         if (uniforms & UMapSizInv)
         {
-            p.mMapSizInv = mGL.glGetUniformLocation(p.mProgram, "map_siz_inv");
-            mGL.glUniform2f(p.mMapSizInv, mWidthInv, mHeightInv);
+            p.mMapSizInv = mGL->glGetUniformLocation(p.mProgram, "map_siz_inv");
+            mGL->glUniform2f(p.mMapSizInv, mWidthInv, mHeightInv);
         }
         if (uniforms & UGammaInv)
         {
-            p.mGammaInv = mGL.glGetUniformLocation(p.mProgram, "gamma_inv");
-            mGL.glUniform1f(p.mGammaInv, 1.0f);
+            p.mGammaInv = mGL->glGetUniformLocation(p.mProgram, "gamma_inv");
+            mGL->glUniform1f(p.mGammaInv, 1.0f);
         }
         if (uniforms & UParallax)
         {
-            p.mParallaxShift = mGL.glGetUniformLocation(p.mProgram, "parallax_shift");
-            mGL.glUniform2f(p.mParallaxShift, 0.0f, 0.0f);
-            p.mParallaxScale = mGL.glGetUniformLocation(p.mProgram, "parallax_scale");
-            mGL.glUniform2f(p.mParallaxScale, 1.0f, 1.0f);
+            p.mParallaxShift = mGL->glGetUniformLocation(p.mProgram, "parallax_shift");
+            mGL->glUniform2f(p.mParallaxShift, 0.0f, 0.0f);
+            p.mParallaxScale = mGL->glGetUniformLocation(p.mProgram, "parallax_scale");
+            mGL->glUniform2f(p.mParallaxScale, 1.0f, 1.0f);
         }
         if (uniforms & UColorMul)
         {
-            p.mColorMul = mGL.glGetUniformLocation(p.mProgram, "color_mul");
-            mGL.glUniform4f(p.mColorMul, 1.0f, 1.0f, 1.0f, 1.0f);
+            p.mColorMul = mGL->glGetUniformLocation(p.mProgram, "color_mul");
+            mGL->glUniform4f(p.mColorMul, 1.0f, 1.0f, 1.0f, 1.0f);
         }
     }
     if (mPrograms.count > 0)
-        mGL.glUseProgram(mPrograms.data[0].mProgram);
+        mGL->glUseProgram(mPrograms.data[0].mProgram);
 }
 
 void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fragmentFile)
@@ -129,16 +130,16 @@ void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fra
     }
     ShaderProgram program = LinkProgram(mVertexShaders.data[mVertexShaders.count - 1],
                                          mFragmentShaders.data[mFragmentShaders.count - 1]);
-    if (program.mProgram && mGL.glGetProgramiv)
+    if (program.mProgram && mGL->glGetProgramiv)
     {
         GLint linked = 0;
-        mGL.glGetProgramiv(program.mProgram, GL_LINK_STATUS, &linked);
+        mGL->glGetProgramiv(program.mProgram, GL_LINK_STATUS, &linked);
         if (!linked)
         {
             char log[2048] = {};
             GLsizei length = 0;
-            if (mGL.glGetProgramInfoLog)
-                mGL.glGetProgramInfoLog(program.mProgram, sizeof(log) - 1, &length, log);
+            if (mGL->glGetProgramInfoLog)
+                mGL->glGetProgramInfoLog(program.mProgram, sizeof(log) - 1, &length, log);
             ReportError("Error linking program (filenames: " + vertexFile + ", " + fragmentFile +
                         ") (log: " + std::string(log, size_t(length > 0 ? length : 0)) + ")");
         }
@@ -149,41 +150,44 @@ void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fra
 uint32_t Renderer::CompileShader(const char* prologue, const std::string& text, uint32_t type,
                                  const std::string& fileName)
 {
-    if (!mGL.mShadersComplete || text.empty())
+    if (!mGL->mShadersComplete || text.empty())
         return 0;
-    GLuint shader = mGL.glCreateShader(type);
+    GLuint shader = mGL->glCreateShader(type);
     if (shader == 0)
         return 0;
     const GLchar* sources[2] = {prologue, text.c_str()};
-    mGL.glShaderSource(shader, 2, sources, nullptr);
-    mGL.glCompileShader(shader);
+    mGL->glShaderSource(shader, 2, sources, nullptr);
+    mGL->glCompileShader(shader);
     GLint status = 0;
-    mGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    mGL->glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == 1)
         return shader;
     char log[2048] = {};
     GLsizei length = 0;
-    mGL.glGetShaderInfoLog(shader, sizeof(log) - 1, &length, log);
+    mGL->glGetShaderInfoLog(shader, sizeof(log) - 1, &length, log);
     ReportError("Error creating shader (filename: " + fileName + ") (log: " +
                 std::string(log, size_t(length > 0 ? length : 0)) + ")");
-    mGL.glDeleteShader(shader);
+    mGL->glDeleteShader(shader);
     return 0;
 }
 
 ShaderProgram Renderer::LinkProgram(uint32_t vertexShader, uint32_t fragmentShader)
 {
     ShaderProgram record;
-    GLuint program = mGL.glCreateProgram();
+    GLuint program = mGL->glCreateProgram();
     if (program == 0)
         return record;
     if (vertexShader)
-        mGL.glAttachShader(program, vertexShader);
+        mGL->glAttachShader(program, vertexShader);
     if (fragmentShader)
-        mGL.glAttachShader(program, fragmentShader);
-    mGL.glBindAttribLocation(program, 0, "position");
-    mGL.glBindAttribLocation(program, 1, "vertexColor");
-    mGL.glBindAttribLocation(program, 2, "texCoord");
-    mGL.glLinkProgram(program);
+        mGL->glAttachShader(program, fragmentShader);
+    // Every stream's array is bound by name: left to the linker, an attribute
+    // could land on another stream's array.
+    mGL->glBindAttribLocation(program, AttributePosition, "position");
+    mGL->glBindAttribLocation(program, AttributeColor, "vertexColor");
+    mGL->glBindAttribLocation(program, AttributeUV, "texCoord");
+    mGL->glBindAttribLocation(program, AttributeSecondColor, "fogColor");
+    mGL->glLinkProgram(program);
     record.mProgram = program;
     record.mVertexShader = vertexShader;
     record.mFragmentShader = fragmentShader;
@@ -192,22 +196,22 @@ ShaderProgram Renderer::LinkProgram(uint32_t vertexShader, uint32_t fragmentShad
 
 void Renderer::ReloadShaders()
 {
-    if (mGL.mShadersComplete)
+    if (mGL->mShadersComplete)
     {
         for (int i = mPrograms.count - 1; i >= 0; --i)
         {
             const ShaderProgram& p = mPrograms.data[i];
-            mGL.glUseProgram(p.mProgram);
+            mGL->glUseProgram(p.mProgram);
             if (p.mVertexShader)
-                mGL.glDetachShader(p.mProgram, p.mVertexShader);
+                mGL->glDetachShader(p.mProgram, p.mVertexShader);
             if (p.mFragmentShader)
-                mGL.glDetachShader(p.mProgram, p.mFragmentShader);
-            mGL.glDeleteProgram(p.mProgram);
+                mGL->glDetachShader(p.mProgram, p.mFragmentShader);
+            mGL->glDeleteProgram(p.mProgram);
         }
         for (int i = mVertexShaders.count - 1; i >= 0; --i)
-            mGL.glDeleteShader(mVertexShaders.data[i]);
+            mGL->glDeleteShader(mVertexShaders.data[i]);
         for (int i = mFragmentShaders.count - 1; i >= 0; --i)
-            mGL.glDeleteShader(mFragmentShaders.data[i]);
+            mGL->glDeleteShader(mFragmentShaders.data[i]);
     }
     LoadShaders();
     for (GLRenderCom& com : mComs)

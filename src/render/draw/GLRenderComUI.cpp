@@ -1,6 +1,4 @@
-#include <cstring>
-
-#include "render/GLRenderCom.h"
+#include "render/gl/GLRenderCom.h"
 #include "ui/EditWindow.h"
 #include "ui/UIView.h"
 
@@ -8,8 +6,7 @@ namespace SLV {
 
 int32_t GLRenderCom::DoPaintUIView(uint8_t* p)
 {
-    PaintUIViewPayload payload;
-    std::memcpy(&payload, p, sizeof(payload));
+    auto payload = ReadPayload<PaintUIViewPayload>(p);
     if (payload.mWindow && payload.mWindow->mView)
         payload.mWindow->mView->Paint();
     return sizeof(PaintUIViewPayload);

@@ -15,8 +15,8 @@
 #include "foundation/Color.h"
 #include "foundation/Rect.h"
 #include "render/Matrix4x4.h"
-#include "render/RenderCommands.h"
-#include "render/ShaderProgram.h"
+#include "render/gl/RenderCommands.h"
+#include "render/gl/ShaderProgram.h"
 
 struct SDL_Window;
 
@@ -25,12 +25,15 @@ namespace SLV {
 struct GLFunctions;
 struct GLMesh;
 struct GLMeshState;
+enum GLMeshStream : int;
 struct GLTexture;
 struct RenderTexture;
 class GLRendererVertexBuffer;
 class EditWindow;
 
 constexpr int BlendModeCount = 21;
+// The blend mode a mesh draws with when asked for the additive fallback.
+constexpr int BlendModeAdditiveFallback = 10;
 constexpr int32_t CommandBufferGrowStep = 20971520;
 
 class GLRenderCom
@@ -105,6 +108,7 @@ public:
     int32_t CreateRenderTexture(uint8_t* p);
     int32_t DoDeleteRenderTexture(uint8_t* p);
     int32_t DoRecreateRenderTexture(uint8_t* p);
+    // Binds the mesh's streams, program, texture and blend mode; a program >= 0 is used instead of the choice.
     int32_t DoBindMesh(GLMesh* mesh, int32_t program, RenderTexture* texture);
     int32_t DoPaintUIView(uint8_t* p);
     int32_t DoMakeCurrent(uint8_t* p);
@@ -198,6 +202,18 @@ private:
     void ClearMatrixFlags(bool projection, bool modelview);
     void UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool testUsage);
     void SetAttribute(int index, bool on);
+    // The steps of DoBindMesh.
+    void BindPositions(GLMesh* mesh, GLMeshState& s);
+    void BindColors(GLMesh* mesh, GLMeshState& s, int32_t program);
+    // Uploads and points one colour stream; false when the mesh has none to draw.
+    bool BindColorStream(GLMesh* mesh, GLMeshState& s, GLMeshStream stream, int attribute);
+    void UseFogProgram(const GLMeshState& s, int32_t program);
+    void UseTexturedProgram(const GLMeshState& s, int32_t program, int32_t plain);
+    void BindRenderTextureSampling(RenderTexture* renderTexture);
+    void BindTextureSampling(GLTexture* texture, const GLMeshState& s);
+    int32_t WrapModeOf(int32_t mode) const;
+    void BindUVs(GLMesh* mesh, GLMeshState& s, bool textured, bool uvsChanged);
+    void ApplyBlendMode(int32_t mode);
     // Points attribute index at the slot's range; without a buffer the array is disabled.
     void PointAttribute(int index, const GLBufferSlot& slot, int32_t size, uint32_t type, bool normalized);
     void SetUniform1f(int32_t ShaderProgram::*location, float x);

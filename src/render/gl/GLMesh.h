@@ -10,7 +10,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
-#include "render/MegaVertexBuffer.h"
+#include "render/gl/MegaVertexBuffer.h"
 #include "render/MeshTypes.h"
 
 namespace SLV {
@@ -28,6 +28,23 @@ enum GLMeshStream : int
     StreamUVs = 4,
     StreamTriangles = 5,
     StreamCount = 6,
+};
+
+// How a mesh state's streams are kept on the GPU.
+enum MeshBufferUsage : int32_t
+{
+    UsageStatic = 0,
+    UsageDynamic = 1,
+    UsageWriteOnce = 2,   // dynamic, written once
+    UsageNoBuffers = 3,
+};
+
+// Texture wrapping of a mesh state, per axis.
+enum MeshWrapMode : int32_t
+{
+    WrapRepeat = 0,
+    WrapClampToEdge = 1,
+    WrapClampToBorder = 2,
 };
 
 struct GLMeshState
@@ -51,10 +68,10 @@ struct GLMeshState
     VectorF mParallaxShift{0.0f, 0.0f};
     VectorF mParallaxScale{1.0f, 1.0f};
     GLTexture* mTexture = nullptr;
-    int32_t mWrapS = 1;   // 0 repeat, 1 clamp to edge, 2 clamp to border
-    int32_t mWrapT = 1;
+    int32_t mWrapS = WrapClampToEdge;   // a MeshWrapMode
+    int32_t mWrapT = WrapClampToEdge;
     float mLodBias = 0.0f;
-    int32_t mUsage = 1;   // 0 static, 1 dynamic, 2 dynamic written once, 3 no GPU buffers
+    int32_t mUsage = UsageDynamic;   // a MeshBufferUsage
 
     GLMeshState() = default;
     GLMeshState(const GLMeshState&) = delete;

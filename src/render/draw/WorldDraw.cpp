@@ -1,5 +1,5 @@
+// World drawing: the renderer's operations that read scenes.
 #include "foundation/Color.h"
-#include "game/SLVGame.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
 
@@ -14,22 +14,14 @@ const ColorRGBA ClosingColor{0, 0, 0, 255};
 
 }  // namespace
 
-void Renderer::DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16string text, const std::string&, float,
-                         float, bool preload)
+void Renderer::DrawFrame(Scene* scene, FrameKind kind)
 {
-    if (preload && game)
-    {
-        // Textures reach the GPU with the texture manager; the lists only empty here.
-        game->mGameScene.mPreloadList.count = 0;
-        game->mMenuScene.mPreloadList.count = 0;
-    }
     GLRenderCom& com = *mCurrentCom;
     com.ResetState();
     com.SetRenderTargetDefault();
     com.SetViewport(0, 0, mWidth, mHeight);
-    const bool loading = game && scene == &game->mLoadingScene;
-    com.Clear(closing ? ClosingColor : loading ? LoadingColor : SceneColor);
-    if (loading && !closing)
+    com.Clear(kind == FrameKind::Closing ? ClosingColor : kind == FrameKind::Loading ? LoadingColor : SceneColor);
+    if (kind == FrameKind::Loading && scene)
     {
         // The loading screen's texts are laid out in window pixels.
         Mesh& texts = scene->mLoadingScreenMesh;
@@ -38,7 +30,23 @@ void Renderer::DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16stri
         DrawMesh(&texts);
     }
     com.SwapBuffers(mWindow);
-    EndFrame(std::move(text));
+    EndFrame();
+}
+
+void Renderer::SetViewFromLayer(Scene* scene)
+{
+    if (!scene)
+        return;
+    const LayerList& layers = scene->mLayers;
+    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.mCount <= 0)
+        return;
+    const int position = -layers.mCurrent;
+    if (position >= layers.mLayers.count || position >= layers.mCount)
+        return;
+    const Layer* layer = layers.mLayers.data[position];
+    if (!layer)
+        return;
+    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
 }
 
 void Renderer::SaveDiscoveryMap(Scene*)

@@ -6,24 +6,12 @@
 #include <SDL2/SDL_video.h>
 
 #include "foundation/SLVLogger.h"
-#include "render/GLFunctions.h"
-#include "render/GLMesh.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
+#include "render/gl/GLFunctions.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
 
 namespace SLV {
-
-namespace {
-
-template <typename P>
-P ReadPayload(const uint8_t* p)
-{
-    P payload;
-    std::memcpy(&payload, p, sizeof(P));
-    return payload;
-}
-
-}  // namespace
 
 bool GLRenderCom::ProcessBuffer()
 {

@@ -103,6 +103,8 @@ void Renderer::DeleteCollected()
         if (!texture)
             continue;
         com->DeleteTexture(texture->mName);
+        if (texture->mDepthName)
+            com->DeleteTexture(texture->mDepthName);
         int index = FindIn(mGLTextures, texture);
         if (index >= 0)
             mGLTextures.Delete(index);

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/Color.h"
-#include "render/MegaVertexBuffer.h"
+#include "render/gl/MegaVertexBuffer.h"
 
 struct SDL_Window;
 
@@ -118,5 +119,14 @@ static_assert(sizeof(BindMeshWithProgramPayload) == 24);
 static_assert(sizeof(PaintUIViewPayload) == 8);
 static_assert(sizeof(MakeCurrentPayload) == 16);
 static_assert(sizeof(SwapBuffersPayload) == 8);
+
+// A payload copied out of the buffer, which may not be aligned for it.
+template <typename P>
+P ReadPayload(const uint8_t* p)
+{
+    P payload;
+    std::memcpy(&payload, p, sizeof(P));
+    return payload;
+}
 
 }  // namespace SLV

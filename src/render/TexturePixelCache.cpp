@@ -1,4 +1,4 @@
-#include "world/TexturePixelCache.h"
+#include "render/TexturePixelCache.h"
 
 namespace SLV {
 

@@ -2,10 +2,15 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <cstdlib>
+
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "render/Picture.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "render/gl/GLFunctions.h"
 
 namespace SLV {
 
@@ -21,6 +26,8 @@ enum RenderStatSlot
     StatFlipBuffer = 136,
     StatRenderThread = 139,
     StatWaitRenderThread = 140,
+    StatTexturesDataSize = 172,
+    StatPicturesDataSize = 173,
 };
 
 // Times a block into a timer slot of the statistics table.
@@ -59,9 +66,12 @@ double NowMs()
 
 }  // namespace
 
-Renderer::Renderer()
+Renderer::Renderer() : mGL(std::make_unique<GLFunctions>())
 {
     gRenderer = this;
+    // Tests and benchmarks run unsynchronised.
+    if (std::getenv("SLV_NO_VSYNC"))
+        mVerticalSync = 0;
     mGLMeshes.SetSize(0, 16384);
     mTouchedMeshes.growStep = 16384;
     mTouchedMeshes.SetSize(0, 16384);
@@ -69,8 +79,8 @@ Renderer::Renderer()
     mReleasedTextures[0].SetSize(0, 1024);
     mReleasedRenderTextures[0].SetSize(0, 1024);
     mReleasedHandles[0].SetSize(0, 4096);
-    mComs[0].mGL = &mGL;
-    mComs[1].mGL = &mGL;
+    mComs[0].mGL = mGL.get();
+    mComs[1].mGL = mGL.get();
 }
 
 Renderer::~Renderer()
@@ -107,27 +117,44 @@ bool Renderer::Create(SDL_Window* window, const VectorI& size)
     return mCreatedOk;
 }
 
-bool Renderer::CreateContext(SDL_Window* window)
+void Renderer::SetContextAttributes()
 {
-    LogLine("Creating GL rendering context");
-    mWindow = window;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // 32-bit colour, double-buffered, no depth or stencil, and a compatibility
+    // context as the programs expect.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+bool Renderer::ApplyVerticalSync()
+{
+    if (!mVerticalSync)
+        return SDL_GL_SetSwapInterval(0) == 0;
+    // Adaptive sync lets a late frame go at once instead of waiting a whole refresh.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool Renderer::CreateContext(SDL_Window* window)
+{
+    LogLine("Creating GL rendering context");
+    mWindow = window;
+    SetContextAttributes();
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context)
         return false;
     mContext = context;
     bool current = SDL_GL_MakeCurrent(window, context) == 0;
+    if (current)
+        ApplyVerticalSync();
 
-    mGL.Load();
-    mComs[0].mGL = &mGL;
-    mComs[1].mGL = &mGL;
+    mGL->Load();
+    mComs[0].mGL = mGL.get();
+    mComs[1].mGL = mGL.get();
 
     if (gSLVOptions)
     {
@@ -229,8 +256,8 @@ bool Renderer::ApplySize(const VectorI& size)
         com.mWidthInv = mWidthInv;
         com.mHeightInv = mHeightInv;
     }
-    if (mGL.mFramebuffersComplete)
-        mGL.glBindFramebuffer(GL_FRAMEBUFFER, mCurrentCom->mDefaultFramebuffer);
+    if (mGL->mFramebuffersComplete)
+        mGL->glBindFramebuffer(GL_FRAMEBUFFER, mCurrentCom->mDefaultFramebuffer);
     mCurrentCom->mLightMapBound = 0;
     glViewport(0, 0, mWidth, mHeight);
     ResizeRenderTextures(size);
@@ -335,8 +362,13 @@ void Renderer::HandOverMeshes()
     mCopiesSwappedForInstant = 0;
 }
 
-void Renderer::EndFrame(std::u16string)
+void Renderer::EndFrame()
 {
+    if (gSLVLogger)
+    {
+        gSLVLogger->items[StatTexturesDataSize].Int() = gTextureMan ? gTextureMan->mMemoryTotal : 0;
+        gSLVLogger->items[StatPicturesDataSize].Int() = gPictureMan ? gPictureMan->mByteTotal : 0;
+    }
     if (mThreaded)
     {
         {

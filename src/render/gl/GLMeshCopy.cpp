@@ -4,7 +4,7 @@
 // UVs for every vertex and vertices for every index, so short colour and UV
 // arrays are padded and triangles naming missing vertices are made
 // degenerate (0, 0, 0), which keeps the triangle numbering of the ranges.
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
 #include "render/detail/MeshArrays.h"

@@ -1,4 +1,4 @@
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 
 namespace SLV {
 

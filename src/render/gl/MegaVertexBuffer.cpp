@@ -1,4 +1,4 @@
-#include "render/MegaVertexBuffer.h"
+#include "render/gl/MegaVertexBuffer.h"
 
 #include <algorithm>
 #include <climits>

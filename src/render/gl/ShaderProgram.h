@@ -23,6 +23,16 @@ struct ShaderProgram
     int32_t mModelview = -1;
 };
 
+// Vertex attribute arrays: the index every program binds its attribute's name to.
+enum VertexAttribute : int
+{
+    AttributePosition = 0,    // "position"
+    AttributeColor = 1,       // "vertexColor"
+    AttributeUV = 2,          // "texCoord"
+    AttributeSecondColor = 3, // "fogColor", read by the fog programs
+    AttributeCount = 4,
+};
+
 // Table indices of the twelve programs.
 enum ShaderProgramIndex : int32_t
 {

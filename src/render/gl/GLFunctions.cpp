@@ -1,4 +1,4 @@
-#include "render/GLFunctions.h"
+#include "render/gl/GLFunctions.h"
 
 #include <SDL2/SDL_video.h>
 
