@@ -17,6 +17,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 

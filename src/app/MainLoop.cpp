@@ -12,6 +12,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL.h>
 

@@ -9,6 +9,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
+#include "world/Scene.h"
 
 namespace SLV {
 

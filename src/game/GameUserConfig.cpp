@@ -3,6 +3,7 @@
 #include "foundation/Drives.h"
 #include "foundation/settings/UserConfig.h"
 #include "steam/SteamService.h"
+#include "world/Scene.h"
 
 namespace SLV {
 

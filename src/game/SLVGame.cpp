@@ -3,6 +3,7 @@
 #include "app/InputMan.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL_timer.h>
 
@@ -11,6 +12,13 @@ namespace SLV {
 SLVGame* gSLVGame = nullptr;
 
 SLVGame::SLVGame()
+    : mGameSceneStore(std::make_unique<Scene>()),
+      mMenuSceneStore(std::make_unique<Scene>()),
+      mLoadingSceneStore(std::make_unique<Scene>()),
+      mGameScene(*mGameSceneStore),
+      mMenuScene(*mMenuSceneStore),
+      mLoadingScene(*mLoadingSceneStore),
+      mCurrentScene(&mGameScene)
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
@@ -30,6 +38,11 @@ void SLVGame::RequestWindowResize(int32_t width, int32_t height)
     mWindow.mResizePending = true;
     mWindow.mResizeCountdown = ResizeCountdownPasses;
     mWindow.mPendingSize = {width, height};
+}
+
+std::string SLVGame::GetMenuSceneName() const
+{
+    return mMenuScene.mName;
 }
 
 bool SLVGame::TickResizeCountdown()

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -25,11 +26,11 @@
 #include "foundation/Vector.h"
 #include "platform/luaide/LuaIde.h"
 #include "ui/EditModePages.h"
-#include "world/Scene.h"
 
 namespace SLV {
 
 class FileLibrary;
+class Scene;
 
 class SLVGame : public has_slots<>
 {
@@ -169,7 +170,7 @@ public:
     // Resets the current scene: input forgotten, updates counted from 0, time speed 1.
     void DoSceneReset(bool flag);
     void SetCurrentScene(Scene* scene, bool flag);
-    std::string GetMenuSceneName() const { return mMenuScene.mName; }
+    std::string GetMenuSceneName() const;
     // The 19 blend-mode names in blend-table order, as a script array text.
     static std::string GetBlendersList();
 
@@ -207,10 +208,18 @@ public:
     EditWindowMan mEditWindows;
     EditModePageTable mEditModePages;
 
-    Scene mGameScene;
-    Scene mMenuScene;
-    Scene mLoadingScene;
-    Scene* mCurrentScene = &mGameScene;
+private:
+    // The scenes live on the heap so that this header only names Scene;
+    // declared before the references below, which bind to them.
+    std::unique_ptr<Scene> mGameSceneStore;
+    std::unique_ptr<Scene> mMenuSceneStore;
+    std::unique_ptr<Scene> mLoadingSceneStore;
+
+public:
+    Scene& mGameScene;
+    Scene& mMenuScene;
+    Scene& mLoadingScene;
+    Scene* mCurrentScene;
 
     std::string mUserName;
     std::string mComputerName;

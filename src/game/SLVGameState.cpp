@@ -12,6 +12,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 

@@ -23,6 +23,7 @@
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 namespace {

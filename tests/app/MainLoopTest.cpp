@@ -9,6 +9,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

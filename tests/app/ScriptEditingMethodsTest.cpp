@@ -28,6 +28,7 @@
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaSLVGame.h"
+#include "world/Scene.h"
 
 namespace SLV {
 namespace {
