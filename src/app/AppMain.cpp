@@ -24,15 +24,14 @@ std::string VersionText(const SDL_version& v)
 
 }  // namespace
 
-int RunExitPath(bool saveFirst)
+int RunExitPath(LoadState& load, bool saveFirst)
 {
     SLVGame& game = *gSLVGame;
     // A loading task still works on the game and its scenes: nothing is saved
     // or destroyed under it.
-    if ((gLoadTaskStarted.load() && !gLoadTaskFinished.load()) ||
-        (gSceneLoadRunning.load() && !gSceneLoadTaskDone.load()))
+    if (load.TaskRunning())
         LogLine("Waiting for the loading task to end");
-    WaitForLoadingTasks();
+    load.WaitForTasks();
     if (saveFirst)
         game.SaveUserConfig(true);
 
@@ -90,7 +89,7 @@ int AppMain(int argc, const char* const* argv)
         do
             result = loop.RunPass();
         while (result == MainLoop::PassResult::Continue);
-    return RunExitPath(result == MainLoop::PassResult::ExitWithSave);
+    return RunExitPath(loop.mLoad, result == MainLoop::PassResult::ExitWithSave);
 }
 
 }  // namespace SLV
