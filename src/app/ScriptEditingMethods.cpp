@@ -1,10 +1,12 @@
-// The game's Lua-visible switches around blueprint script editing, and a few
-// editor switches that live next to them.
+// The game's Lua-visible switches around blueprint script editing, the
+// external script editors, and a few editor switches that live next to them.
 #include "game/SLVGame.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
@@ -18,6 +20,8 @@ namespace {
 // Running time within which the hidden user-info clicks must come.
 constexpr float SavePathClickWindow = 5.0f;
 constexpr int SavePathClicksNeeded = 10;
+// A grace period long enough for an editor to save and close its files.
+constexpr int EditorEndGraceMs = 2000;
 
 }  // namespace
 
@@ -96,6 +100,27 @@ void SLVGame::SetShowAllRadars(bool on)
 bool SLVGame::GetShowAllRadars()
 {
     return gSLVOptions && gSLVOptions->mShowAllRadars;
+}
+
+void SLVGame::BlueprintEditExternalScript()
+{
+    if (gSLVOptions)
+        gSLVOptions->mLastActionString = "Editing Blueprint Script";
+    Assembly* blueprint = mCurrentScene ? mCurrentScene->mBlueprintEditAssembly : nullptr;
+    if (!blueprint || blueprint->mScript.mScriptFile.empty())
+        return;
+    luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();
+    if (!record)
+        return;
+    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptFile);
+    if (script.empty())
+        return;
+    luaide::StartEditor(script, *record);
+}
+
+void SLVGame::TerminateExternalEditors()
+{
+    luaide::EndEditors(mExternalProcesses.data, mExternalProcesses.count, EditorEndGraceMs);
 }
 
 }  // namespace SLV

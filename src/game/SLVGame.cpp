@@ -1,6 +1,7 @@
 #include "game/SLVGame.h"
 
 #include "app/InputMan.h"
+#include "game/EngineFileWatchers.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
@@ -18,7 +19,8 @@ SLVGame::SLVGame()
       mGameScene(*mGameSceneStore),
       mMenuScene(*mMenuSceneStore),
       mLoadingScene(*mLoadingSceneStore),
-      mCurrentScene(&mGameScene)
+      mCurrentScene(&mGameScene),
+      mFileWatchers(std::make_unique<EngineFileWatchers>(*this))
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
@@ -38,6 +40,16 @@ void SLVGame::RequestWindowResize(int32_t width, int32_t height)
     mWindow.mResizePending = true;
     mWindow.mResizeCountdown = ResizeCountdownPasses;
     mWindow.mPendingSize = {width, height};
+}
+
+void SLVGame::SetFileWatchersActive(bool active)
+{
+    mFileWatchers->SetActive(active);
+}
+
+void SLVGame::ApplyFileChanges()
+{
+    mFileWatchers->ApplyChanges();
 }
 
 std::string SLVGame::GetMenuSceneName() const

@@ -6,7 +6,7 @@
 // Its operations are defined by the subsystems they belong to: the window and
 // cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
 // app/EngineStart.cpp, the loading task in app/StartupLoading.cpp, the memory
-// log in app/MemoryLog.cpp, the file watchers in app/EngineFileWatchers.cpp,
+// log in app/MemoryLog.cpp,
 // the editor's services in editor/, the game's own in game/.
 #pragma once
 
@@ -20,8 +20,6 @@
 #include "editor/EditWindowMan.h"
 #include "editor/LibraryReloadTimers.h"
 #include "foundation/BasicArray.h"
-#include "foundation/DefaultMan.h"
-#include "foundation/DirectoryWatcher.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "platform/luaide/LuaIde.h"
@@ -29,7 +27,7 @@
 
 namespace SLV {
 
-class FileLibrary;
+class EngineFileWatchers;
 class Scene;
 
 class SLVGame : public has_slots<>
@@ -99,20 +97,6 @@ public:
     void SetFileWatchersActive(bool active);
     // Hands the changes the watchers collected to the libraries that own the files.
     void ApplyFileChanges();
-    // The data folders watched, in the order their watchers start and stop.
-    enum FileWatcher : int
-    {
-        WatchTextures,
-        WatchBlueprints,
-        WatchScripts,
-        WatchPSs,
-        WatchMaterialPSs,
-        WatchScenes,
-        WatchAudio,
-        FileWatcherCount
-    };
-    // Routes the changes in mFileChanges as changes of that watcher's folder.
-    void RouteFileChanges(FileWatcher watcher);
     // Opens the edited blueprint's script in the external Lua IDE.
     void BlueprintEditExternalScript();
 
@@ -238,10 +222,7 @@ public:
     bool mStartupLoadingDone = false;  // the start-up scene loading came to its end
     float mHoldToQuitTime = 0.0f;
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
-    bool mFileWatchersActive = false;
-    DirectoryWatcher mFileWatchers[FileWatcherCount];
-    // Reused for each watcher's changes in turn.
-    DefaultMan<FileChange> mFileChanges;
+    std::unique_ptr<EngineFileWatchers> mFileWatchers;
     LibraryReloadTimers mReloadTimers;
     bool mScriptChangeSaveBlueprint = false;
     bool mScriptChangeResetScene = false;
@@ -254,15 +235,6 @@ public:
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
 private:
-    // The file-change routing of each watched folder (app/EngineFileWatchers.cpp).
-    void RouteTextureChanges();
-    void RouteSceneChanges();
-    void RouteBlueprintChanges();
-    // Only the first picture file of the frame's changes reaches the library.
-    void RouteFirstPng(FileLibrary* library, ReloadTimerId timer);
-    void RouteAudioChanges();
-    void RouteScriptChanges();
-
     std::mutex mLoadingTextMutex;
     std::mutex mLoadingStageMutex;
     std::mutex mLoadingNoticeMutex;

@@ -6,6 +6,7 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "render/Renderer.h"
@@ -83,7 +84,7 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
     EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mMenuScene);
     EXPECT_FALSE(gSLVGame->mMusicLocked);
-    EXPECT_TRUE(gSLVGame->mFileWatchersActive);
+    EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
     EXPECT_EQ(gSLVGame->mMenuScene.mFadeColor, ColorRGBA(0, 0, 0, 0));
