@@ -1,15 +1,14 @@
-// The game's Lua-visible switches around blueprint script editing, the
-// external script editors, and a few editor switches that live next to them.
+// The game's Lua-visible switches around blueprint script editing (forwarded
+// to its BlueprintScriptEditing), and a few editor switches that live next to them.
 #include "game/SLVGame.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "assembly/Assembly.h"
-#include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "particles/PS.h"
 #include "world/Scene.h"
 
@@ -20,14 +19,47 @@ namespace {
 // Running time within which the hidden user-info clicks must come.
 constexpr float SavePathClickWindow = 5.0f;
 constexpr int SavePathClicksNeeded = 10;
-// A grace period long enough for an editor to save and close its files.
-constexpr int EditorEndGraceMs = 2000;
 
 }  // namespace
 
+bool SLVGame::GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const
+{
+    return mScriptEditing->mSaveBlueprint;
+}
+
+void SLVGame::SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on)
+{
+    mScriptEditing->mSaveBlueprint = on;
+}
+
+bool SLVGame::GetBlueprintEditScriptsChangeDetectedDoResetScene() const
+{
+    return mScriptEditing->mResetScene;
+}
+
+void SLVGame::SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on)
+{
+    mScriptEditing->mResetScene = on;
+}
+
+bool SLVGame::GetBlueprintEditScriptsChangeDetectedDoRunScript() const
+{
+    return mScriptEditing->mRunScript;
+}
+
+void SLVGame::SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on)
+{
+    mScriptEditing->mRunScript = on;
+}
+
+std::string SLVGame::GetBlueprintEditScriptsChangeDetectedExtraScript() const
+{
+    return mScriptEditing->mExtraScript;
+}
+
 void SLVGame::SetBlueprintEditScriptsChangeDetectedExtraScript(const std::string& text)
 {
-    mScriptChangeExtraScript = PercentDecode(text);
+    mScriptEditing->SetExtraScript(text);
 }
 
 void SLVGame::OnBlueprintSavePathClick()
@@ -104,23 +136,12 @@ bool SLVGame::GetShowAllRadars()
 
 void SLVGame::BlueprintEditExternalScript()
 {
-    if (gSLVOptions)
-        gSLVOptions->mLastActionString = "Editing Blueprint Script";
-    Assembly* blueprint = mCurrentScene ? mCurrentScene->mBlueprintEditAssembly : nullptr;
-    if (!blueprint || blueprint->mScript.mScriptFile.empty())
-        return;
-    luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();
-    if (!record)
-        return;
-    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptFile);
-    if (script.empty())
-        return;
-    luaide::StartEditor(script, *record);
+    mScriptEditing->StartExternalEditor(mCurrentScene);
 }
 
 void SLVGame::TerminateExternalEditors()
 {
-    luaide::EndEditors(mExternalProcesses.data, mExternalProcesses.count, EditorEndGraceMs);
+    mScriptEditing->TerminateExternalEditors();
 }
 
 }  // namespace SLV

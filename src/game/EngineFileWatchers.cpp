@@ -9,6 +9,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
@@ -254,15 +255,15 @@ void EngineFileWatchers::RouteScriptChanges()
     if (!changed || ownSave)
         return;
     LogLine("Blueprint script changed: " + WStringToString(blueprint->mScript.mScriptFile));
-    if (mGame.mScriptChangeSaveBlueprint)
+    if (mGame.mScriptEditing->mSaveBlueprint)
     {
         scene->SaveEditedBlueprint();
         mGame.RestartReloadTimer(RescanTextures);
     }
-    if (mGame.mScriptChangeResetScene)
+    if (mGame.mScriptEditing->mResetScene)
         scene->mResetRequested = true;
-    if (mGame.mScriptChangeRunScript)
-        scene->SetPendingScript(mGame.mScriptChangeExtraScript);
+    if (mGame.mScriptEditing->mRunScript)
+        scene->SetPendingScript(mGame.mScriptEditing->mExtraScript);
 }
 
 }  // namespace SLV

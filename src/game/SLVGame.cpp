@@ -1,6 +1,7 @@
 #include "game/SLVGame.h"
 
 #include "app/InputMan.h"
+#include "game/BlueprintScriptEditing.h"
 #include "game/EngineFileWatchers.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
@@ -20,7 +21,8 @@ SLVGame::SLVGame()
       mMenuScene(*mMenuSceneStore),
       mLoadingScene(*mLoadingSceneStore),
       mCurrentScene(&mGameScene),
-      mFileWatchers(std::make_unique<EngineFileWatchers>(*this))
+      mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
+      mScriptEditing(std::make_unique<BlueprintScriptEditing>())
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;

@@ -19,14 +19,13 @@
 #include "app/MainWindow.h"
 #include "editor/EditWindowMan.h"
 #include "editor/LibraryReloadTimers.h"
-#include "foundation/BasicArray.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
-#include "platform/luaide/LuaIde.h"
 #include "ui/EditModePages.h"
 
 namespace SLV {
 
+class BlueprintScriptEditing;
 class EngineFileWatchers;
 class Scene;
 
@@ -111,14 +110,13 @@ public:
     std::string GetDateTime();
     bool GetSteamIsRunning();
     // What happens when the edited blueprint's script changes on disk.
-    bool GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const { return mScriptChangeSaveBlueprint; }
-    void SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on) { mScriptChangeSaveBlueprint = on; }
-    bool GetBlueprintEditScriptsChangeDetectedDoResetScene() const { return mScriptChangeResetScene; }
-    void SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on) { mScriptChangeResetScene = on; }
-    bool GetBlueprintEditScriptsChangeDetectedDoRunScript() const { return mScriptChangeRunScript; }
-    void SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on) { mScriptChangeRunScript = on; }
-    std::string GetBlueprintEditScriptsChangeDetectedExtraScript() const { return mScriptChangeExtraScript; }
-    // The text comes %XX-escaped from the edit page.
+    bool GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const;
+    void SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on);
+    bool GetBlueprintEditScriptsChangeDetectedDoResetScene() const;
+    void SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on);
+    bool GetBlueprintEditScriptsChangeDetectedDoRunScript() const;
+    void SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on);
+    std::string GetBlueprintEditScriptsChangeDetectedExtraScript() const;
     void SetBlueprintEditScriptsChangeDetectedExtraScript(const std::string& text);
     // Ten clicks within five seconds of running time show the user info.
     void OnBlueprintSavePathClick();
@@ -224,12 +222,7 @@ public:
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
     std::unique_ptr<EngineFileWatchers> mFileWatchers;
     LibraryReloadTimers mReloadTimers;
-    bool mScriptChangeSaveBlueprint = false;
-    bool mScriptChangeResetScene = false;
-    bool mScriptChangeRunScript = false;
-    std::string mScriptChangeExtraScript;
-    // One record per external editor start, kept for the game's life.
-    BasicArray<luaide::ProcessInfo> mExternalProcesses;
+    std::unique_ptr<BlueprintScriptEditing> mScriptEditing;
     int32_t mSavePathClicks = 0;
     bool mLuaDebugging = false;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage

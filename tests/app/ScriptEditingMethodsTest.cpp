@@ -24,6 +24,7 @@
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
@@ -220,16 +221,16 @@ TEST_F(ExternalScriptTest, TheEditorGetsTheScriptsFullPathAndEndsAtExit)
 {
     mGame.BlueprintEditExternalScript();
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
-    const int32_t pid = mGame.mExternalProcesses.data[0].mProcessId;
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
+    const int32_t pid = mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId;
     EXPECT_GT(pid, 0);
     EXPECT_EQ(WaitForArguments(), "1\n" + mNative + "/My \"Kelvan\"; rm -rf x.lua");
 
     mGame.TerminateExternalEditors();
-    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
     EXPECT_NE(kill(pid, 0), 0);
     // The records stay.
-    EXPECT_EQ(mGame.mExternalProcesses.count, 1);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
 }
 
 TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
@@ -237,15 +238,15 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
     // A failed start leaves a zeroed record.
     luaide::SetEditorCommandForTests("");
     mGame.BlueprintEditExternalScript();
-    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
-    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
 
     // A script path that climbs out of the data folder is not opened.
     luaide::SetEditorCommandForTests(mNative + "/editor");
     mBlueprint.mScript.mScriptFile = u"..\\..\\etc\\passwd";
     mGame.BlueprintEditExternalScript();
-    ASSERT_EQ(mGame.mExternalProcesses.count, 2);
-    EXPECT_EQ(mGame.mExternalProcesses.data[1].mProcessId, 0);
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[1].mProcessId, 0);
 
     mBlueprint.mScript.mScriptFile.clear();
     mGame.BlueprintEditExternalScript();
@@ -253,7 +254,7 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
     mOptions.mLastActionString.clear();
     mGame.BlueprintEditExternalScript();
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    EXPECT_EQ(mGame.mExternalProcesses.count, 2);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
     EXPECT_FALSE(fs::exists(mNative + "/argv.txt"));
 }
 
