@@ -2,6 +2,7 @@
 
 #include "app/InputMan.h"
 #include "game/BlueprintScriptEditing.h"
+#include "editor/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
@@ -22,6 +23,7 @@ SLVGame::SLVGame()
       mLoadingScene(*mLoadingSceneStore),
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
+      mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
       mScriptEditing(std::make_unique<BlueprintScriptEditing>())
 {
     gSLVGame = this;

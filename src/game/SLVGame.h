@@ -18,7 +18,6 @@
 #include "app/FrameClock.h"
 #include "app/MainWindow.h"
 #include "editor/EditWindowMan.h"
-#include "editor/LibraryReloadTimers.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "ui/EditModePages.h"
@@ -27,7 +26,9 @@ namespace SLV {
 
 class BlueprintScriptEditing;
 class EngineFileWatchers;
+class LibraryReloadScheduler;
 class Scene;
+enum ReloadTimerId : int;
 
 class SLVGame : public has_slots<>
 {
@@ -168,7 +169,7 @@ public:
     // Restarts the four library-reload timers' schedule from nothing due.
     void ClearLibraryReloadTimers();
     // Schedules one reload of the scheduler (restarts its timer).
-    void RestartReloadTimer(ReloadTimerId id) { mReloadTimers.mTimers[id].Restart(); }
+    void RestartReloadTimer(ReloadTimerId id);
     void ProcessLibraryReloads(bool force);
     void LoadZurOzududa();
     void LoadWindowsLayout(int32_t index, bool keepMainWindow);
@@ -221,7 +222,7 @@ public:
     float mHoldToQuitTime = 0.0f;
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
     std::unique_ptr<EngineFileWatchers> mFileWatchers;
-    LibraryReloadTimers mReloadTimers;
+    std::unique_ptr<LibraryReloadScheduler> mReloadScheduler;
     std::unique_ptr<BlueprintScriptEditing> mScriptEditing;
     int32_t mSavePathClicks = 0;
     bool mLuaDebugging = false;

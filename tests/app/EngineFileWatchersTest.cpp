@@ -16,6 +16,7 @@
 #include "app/InputMan.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
+#include "editor/LibraryReloadScheduler.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -68,10 +69,10 @@ protected:
             *mGame.mFileWatchers->mChanges.AddNew() = FileChange{path, uint8_t(action)};
         mGame.mFileWatchers->RouteChanges(watcher);
     }
-    bool Scheduled(ReloadTimerId id) const { return !mGame.mReloadTimers.mTimers[id].mDone; }
+    bool Scheduled(ReloadTimerId id) const { return !mGame.mReloadScheduler->mTimers[id].mDone; }
     void ClearSchedule()
     {
-        for (ReloadTimer& timer : mGame.mReloadTimers.mTimers)
+        for (ReloadTimer& timer : mGame.mReloadScheduler->mTimers)
             timer = ReloadTimer();
     }
 
