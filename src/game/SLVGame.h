@@ -3,11 +3,14 @@
 // texts, and the requests the game leaves for the main loop (quit, scene
 // loads, window placement, dragged library items).
 //
-// Its operations are defined by the subsystems they belong to: the window and
-// cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/EngineStart.cpp, the loading task in app/StartupLoading.cpp, the memory
-// log in app/MemoryLog.cpp,
-// the editor's services in editor/, the game's own in game/.
+// It owns member classes for its larger jobs (the folder watchers, the
+// library reload scheduler, the blueprint script editing) and the scenes, all
+// held by pointer so that this header stays light; the methods that callers
+// and the Lua API use forward to them. Its other operations are defined by
+// the subsystems they belong to: the window and cursors in app/MainWindow.cpp
+// and app/Cursors.cpp, engine start in app/EngineStart.cpp, the loading task
+// in app/StartupLoading.cpp, the memory log in app/MemoryLog.cpp, the editor's
+// services in editor/, the game's own in game/.
 #pragma once
 
 #include <cstdint>
