@@ -14,6 +14,7 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL_video.h>
 

@@ -1,22 +1,20 @@
-// The engine's folder watchers and the external script editors.
-//
-// Each data folder has a watcher of its own that records changes on its
-// thread. Once per frame the main thread takes them and hands every file to
-// the library or manager that owns it; those reload on the scheduler's timers
-// (editor/LibraryReloadScheduler.cpp), so nothing heavy happens here.
-#include "game/SLVGame.h"
+#include "game/EngineFileWatchers.h"
 
 #include <iterator>
 
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
+#include "editor/LibraryReloadTimers.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
+#include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 
@@ -29,13 +27,10 @@ struct WatchedFolder
 };
 
 // In the order they are started and stopped.
-const WatchedFolder WatchedFolders[SLVGame::FileWatcherCount] = {
+const WatchedFolder WatchedFolders[EngineFileWatchers::FileWatcherCount] = {
     {u"Textures", false},     {u"Blueprints", false}, {u"Scripts", false}, {u"Particle Systems", true},
     {u"Material PSs", true}, {u"Scenes", false},     {u"Audio", false},
 };
-
-// A grace period long enough for an editor to save and close its files.
-constexpr int EditorEndGraceMs = 2000;
 
 // Appends the change unless the list's latest entry for that name already
 // has its action; true when appended.
@@ -91,14 +86,14 @@ bool NoteInRoute(LibraryRoute* routes, int count, const FileChange& change)
 
 }  // namespace
 
-void SLVGame::SetFileWatchersActive(bool active)
+void EngineFileWatchers::SetActive(bool active)
 {
-    if (active == mFileWatchersActive)
+    if (active == mActive)
         return;
-    mFileWatchersActive = active;
+    mActive = active;
     for (int i = 0; i < FileWatcherCount; ++i)
     {
-        DirectoryWatcher& watcher = mFileWatchers[i];
+        DirectoryWatcher& watcher = mWatchers[i];
         if (active && !watcher.IsWatching())
             watcher.Start(std::u16string(u"DATA:") + WatchedFolders[i].folder, WatchedFolders[i].topLevelOnly);
         else if (!active && watcher.IsWatching())
@@ -106,27 +101,27 @@ void SLVGame::SetFileWatchersActive(bool active)
     }
 }
 
-void SLVGame::ApplyFileChanges()
+void EngineFileWatchers::ApplyChanges()
 {
-    if (!mFileWatchersActive)
+    if (!mActive)
         return;
     const FileWatcher order[] = {WatchTextures,    WatchScenes, WatchBlueprints, WatchPSs,
                                  WatchMaterialPSs, WatchAudio,  WatchScripts};
     for (FileWatcher index : order)
     {
-        DirectoryWatcher& watcher = mFileWatchers[index];
+        DirectoryWatcher& watcher = mWatchers[index];
         if (!watcher.IsWatching())
             continue;
-        mFileChanges.Clear();
-        watcher.TakeChanges(mFileChanges);
-        RouteFileChanges(index);
+        mChanges.Clear();
+        watcher.TakeChanges(mChanges);
+        RouteChanges(index);
     }
-    mFileChanges.Clear();
+    mChanges.Clear();
 }
 
-void SLVGame::RouteFileChanges(FileWatcher watcher)
+void EngineFileWatchers::RouteChanges(FileWatcher watcher)
 {
-    if (mFileChanges.count == 0)
+    if (mChanges.count == 0)
         return;
     switch (watcher)
     {
@@ -156,22 +151,22 @@ void SLVGame::RouteFileChanges(FileWatcher watcher)
     }
 }
 
-void SLVGame::RouteTextureChanges()
+void EngineFileWatchers::RouteTextureChanges()
 {
     if (!gTextureMan)
         return;
     bool added = false;
-    for (int i = 0; i < mFileChanges.count; ++i)
+    for (int i = 0; i < mChanges.count; ++i)
     {
-        const FileChange& change = *mFileChanges.data[i];
+        const FileChange& change = *mChanges.data[i];
         if (IsPictureExtension(GetExtensionW(change.path)) && NoteUnlessLatestSame(gTextureMan->mFileChanges, change))
             added = true;
     }
     if (added)
-        RestartReloadTimer(ReloadChangedTextures);
+        mGame.RestartReloadTimer(ReloadChangedTextures);
 }
 
-void SLVGame::RouteSceneChanges()
+void EngineFileWatchers::RouteSceneChanges()
 {
     LibraryRoute routes[] = {
         {u"", gSceneLib, ReloadChangedScenes, false},
@@ -179,15 +174,15 @@ void SLVGame::RouteSceneChanges()
         {u"Downloaded\\", gDownloadedSceneLib, ReloadChangedDownloadedScenes, false},
         {u"Fragments\\", gSceneFragmentLib, ReloadChangedFragments, false},
     };
-    for (int i = 0; i < mFileChanges.count; ++i)
-        if (IsPngFile(mFileChanges.data[i]->path))
-            NoteInRoute(routes, int(std::size(routes)), *mFileChanges.data[i]);
+    for (int i = 0; i < mChanges.count; ++i)
+        if (IsPngFile(mChanges.data[i]->path))
+            NoteInRoute(routes, int(std::size(routes)), *mChanges.data[i]);
     for (const LibraryRoute& route : routes)
         if (route.noted)
-            RestartReloadTimer(route.timer);
+            mGame.RestartReloadTimer(route.timer);
 }
 
-void SLVGame::RouteBlueprintChanges()
+void EngineFileWatchers::RouteBlueprintChanges()
 {
     LibraryRoute routes[] = {
         {u"", gBlueprintLib, ReloadChangedBlueprints, false},
@@ -195,10 +190,10 @@ void SLVGame::RouteBlueprintChanges()
         {u"Downloaded\\", gDownloadedBPLib, ReloadChangedDownloadedBPs, false},
     };
     bool sceneBPNoted = false;
-    const std::u16string sceneFolder = mCurrentScene ? GetSceneBlueprintsFolder(*mCurrentScene) : std::u16string();
-    for (int i = 0; i < mFileChanges.count; ++i)
+    const std::u16string sceneFolder = mGame.mCurrentScene ? GetSceneBlueprintsFolder(*mGame.mCurrentScene) : std::u16string();
+    for (int i = 0; i < mChanges.count; ++i)
     {
-        const FileChange& change = *mFileChanges.data[i];
+        const FileChange& change = *mChanges.data[i];
         if (!IsPngFile(change.path) || NoteInRoute(routes, int(std::size(routes)), change))
             continue;
         // A file of the current scene's own blueprint folder.
@@ -211,46 +206,46 @@ void SLVGame::RouteBlueprintChanges()
     }
     for (const LibraryRoute& route : routes)
         if (route.noted)
-            RestartReloadTimer(route.timer);
+            mGame.RestartReloadTimer(route.timer);
     if (sceneBPNoted)
-        RestartReloadTimer(ReloadChangedSceneBPs);
+        mGame.RestartReloadTimer(ReloadChangedSceneBPs);
 }
 
-void SLVGame::RouteFirstPng(FileLibrary* library, ReloadTimerId timer)
+void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadTimerId timer)
 {
     // One file per frame: the rest of this frame's changes are dropped.
-    for (int i = 0; i < mFileChanges.count; ++i)
-        if (IsPngFile(mFileChanges.data[i]->path))
+    for (int i = 0; i < mChanges.count; ++i)
+        if (IsPngFile(mChanges.data[i]->path))
         {
             if (library)
             {
-                library->NoteChangedFile(*mFileChanges.data[i]);
-                RestartReloadTimer(timer);
+                library->NoteChangedFile(*mChanges.data[i]);
+                mGame.RestartReloadTimer(timer);
             }
             return;
         }
 }
 
-void SLVGame::RouteAudioChanges()
+void EngineFileWatchers::RouteAudioChanges()
 {
     if (!gSoundLib)
         return;
     bool added = false;
-    for (int i = 0; i < mFileChanges.count; ++i)
+    for (int i = 0; i < mChanges.count; ++i)
     {
-        const FileChange& change = *mFileChanges.data[i];
+        const FileChange& change = *mChanges.data[i];
         if (IsAudioExtension(GetExtensionW(change.path)) && NoteUnlessLatestSame(gSoundLib->mChangedFiles, change))
             added = true;
     }
     if (added)
-        RestartReloadTimer(ReloadChangedSounds);
+        mGame.RestartReloadTimer(ReloadChangedSounds);
 }
 
-void SLVGame::RouteScriptChanges()
+void EngineFileWatchers::RouteScriptChanges()
 {
-    for (int i = 0; i < mFileChanges.count; ++i)
-        LogLine("Script file changed: " + WStringToString(mFileChanges.data[i]->path));
-    Scene* scene = mCurrentScene;
+    for (int i = 0; i < mChanges.count; ++i)
+        LogLine("Script file changed: " + WStringToString(mChanges.data[i]->path));
+    Scene* scene = mGame.mCurrentScene;
     Assembly* blueprint = scene ? scene->mBlueprintEditAssembly : nullptr;
     if (!blueprint)
         return;
@@ -261,41 +256,15 @@ void SLVGame::RouteScriptChanges()
     if (!changed || ownSave)
         return;
     LogLine("Blueprint script changed: " + WStringToString(blueprint->mScript.mScriptPath));
-    if (mScriptChangeSaveBlueprint)
+    if (mGame.mScriptEditing->mSaveBlueprint)
     {
         scene->SaveEditedBlueprint();
-        RestartReloadTimer(RescanTextures);
+        mGame.RestartReloadTimer(RescanTextures);
     }
-    if (mScriptChangeResetScene)
+    if (mGame.mScriptEditing->mResetScene)
         scene->mResetRequested = true;
-    if (mScriptChangeRunScript)
-        scene->SetPendingScript(mScriptChangeExtraScript);
-}
-
-void SLVGame::BlueprintEditExternalScript()
-{
-    if (gSLVOptions)
-        gSLVOptions->mLastActionString = "Editing Blueprint Script";
-    Assembly* blueprint = mCurrentScene ? mCurrentScene->mBlueprintEditAssembly : nullptr;
-    if (!blueprint || blueprint->mScript.mScriptPath.empty())
-        return;
-    luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();
-    if (!record)
-        return;
-    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptPath);
-    if (script.empty())
-        return;
-    luaide::StartEditor(script, *record);
-}
-
-void SLVGame::CollectClosedEditors()
-{
-    luaide::CollectEndedEditors(mExternalProcesses.data, mExternalProcesses.count);
-}
-
-void SLVGame::TerminateExternalEditors()
-{
-    luaide::EndEditors(mExternalProcesses.data, mExternalProcesses.count, EditorEndGraceMs);
+    if (mGame.mScriptEditing->mRunScript)
+        scene->SetPendingScript(mGame.mScriptEditing->mExtraScript);
 }
 
 }  // namespace SLV
