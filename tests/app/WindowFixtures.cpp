@@ -1,5 +1,6 @@
 #include "WindowFixtures.h"
 
+#include "common/Paths.h"
 #include "app/AppObjects.h"
 #include "app/LoadTasks.h"
 #include "game/SLVGame.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 // The shaders and the font, so that frames draw as in the shipped program.
 void InstallShippedData()
 {
-    const fs::path source = fs::path(SLV_TEST_SOURCE_DIR) / "data";
+    const fs::path source = fs::path(SLV::test::SourceDir()) / "data";
     const fs::path target = fs::path(win::NativePath(GetExecutableFolder()));
     std::vector<fs::path> files = {fs::path("Textures") / "Fonts" / "FontWhite32.png"};
     for (const auto& entry : fs::directory_iterator(source / "Shaders"))

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include "common/Paths.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 
@@ -26,7 +27,7 @@ class PrivateUserFolder : public ::testing::Environment
 public:
     void SetUp() override
     {
-        std::string folder = std::string(SLV_TEST_BINARY_DIR) + "/tests/xdg";
+        std::string folder = SLV::test::BinaryDir() + "/tests/xdg";
         fs::create_directories(folder);
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
     }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "common/Paths.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 
 void InstallShippedShaders()
 {
-    fs::path source = fs::path(SLV_TEST_RUN_DIR) / "Shaders";
+    fs::path source = fs::path(SLV::test::RunDir()) / "Shaders";
     if (!fs::exists(source))
-        source = fs::path(SLV_TEST_SOURCE_DIR) / "data" / "Shaders";
+        source = fs::path(SLV::test::SourceDir()) / "data" / "Shaders";
     fs::path target = fs::path(win::NativePath(GetExecutableFolder())) / "Shaders";
     fs::create_directories(target);
     for (const auto& entry : fs::directory_iterator(source))

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "common/Paths.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 
@@ -44,9 +45,9 @@ int CountCommands(const GLRenderCom& com, RenderCommandType type)
 
 void InstallShippedTextures()
 {
-    fs::path source = fs::path(SLV_TEST_RUN_DIR) / "Textures";
+    fs::path source = fs::path(SLV::test::RunDir()) / "Textures";
     if (!fs::exists(source / "Fonts" / "FontWhite32.png"))
-        source = fs::path(SLV_TEST_SOURCE_DIR) / "data" / "Textures";
+        source = fs::path(SLV::test::SourceDir()) / "data" / "Textures";
     const fs::path target = fs::path(win::NativePath(GetExecutableFolder())) / "Textures";
     for (const char* file : {"Fonts/FontWhite32.png", "Editor/EditWindowFrameStuff.png"})
     {

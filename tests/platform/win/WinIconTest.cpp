@@ -1,3 +1,4 @@
+#include "common/Paths.h"
 #include "platform/win/WinIcon.h"
 
 #include "platform/win/WinApi.h"
@@ -71,7 +72,7 @@ TEST(WinIcon, ShippedIconsLoadAt32)
     for (const char* name : {"Glebora Kelvans Icon.ico", "Glebora Kelvans Small Icon.ico"})
     {
         std::vector<uint8_t> rgba;
-        ASSERT_TRUE(win::LoadIconFile(win::EnginePath(std::string(SLV_TEST_SOURCE_DIR) + "/data/" + name), 32, rgba))
+        ASSERT_TRUE(win::LoadIconFile(win::EnginePath(SLV::test::SourceDir() + "/data/" + name), 32, rgba))
             << name;
         ASSERT_EQ(rgba.size(), 32u * 32u * 4u);
         EXPECT_EQ(rgba[3], 0) << "corner is transparent";

@@ -1,0 +1,5 @@
+# Shared test helpers. Keep one file per line.
+set(SOURCES
+  Paths.cpp
+  TsanSuppressions.cpp
+)
