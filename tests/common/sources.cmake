@@ -1,5 +1,8 @@
 # Shared test helpers. Keep one file per line.
 set(SOURCES
   Paths.cpp
+  PrivateCopy.cpp
+  ScratchFolder.cpp
+  ShippedData.cpp
   TsanSuppressions.cpp
 )

@@ -48,8 +48,8 @@ protected:
     {
         mLogger = std::make_unique<SLVLogger>();
         mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedShaders();
-        InstallShippedTextures();
+        InstallShippedData({"Shaders"});
+        InstallShippedData(ShippedTextures());
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError() << " (run under xvfb-run)";
         mWindow = SDL_CreateWindow("render demo", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
