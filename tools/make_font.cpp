@@ -3,7 +3,10 @@
 // 1 is the space and 95 is '~') sits in column g mod 16 and row g div 16
 // counted from the top, drawn white in the lower-left 32 x 32 pixels of its
 // cell with its coverage as alpha. The 8-pixel gaps keep filtering from
-// picking up the neighbours. Glyphs are DejaVu Sans, centred on their advance.
+// picking up the neighbours. Text moves the pen by one whole square per
+// character, so the glyphs are DejaVu Sans Mono stretched sideways until the
+// widest advance fills the square: letters then sit as close as in running
+// text and words read as words, not as spaced-out letters.
 //
 //   make_font <data folder> [font file]
 
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_font <data folder> [font file]\n");
         return 2;
     }
-    const std::string fontPath = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string fontPath = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     std::ifstream in(fontPath, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo font;
@@ -61,6 +64,17 @@ int main(int argc, char** argv)
     int lineGap = 0;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
     const float baseline = std::round(float(ascent) * scale);
+    // Sideways, the widest advance of the printable characters fills the
+    // square (every advance, for a monospaced face).
+    int widest = 1;
+    for (int code = 32; code < 127; ++code)
+    {
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&font, code, &advance, &bearing);
+        widest = std::max(widest, advance);
+    }
+    const float scaleX = float(Glyph) / float(widest);
 
     // White everywhere, so filtering at glyph edges never darkens them.
     std::vector<uint8_t> rgba(size_t(Width) * Height * 4, 255);
@@ -74,13 +88,13 @@ int main(int argc, char** argv)
         int advance = 0;
         int bearing = 0;
         stbtt_GetCodepointHMetrics(&font, code, &advance, &bearing);
-        const float penX = (float(Glyph) - float(advance) * scale) * 0.5f;
+        const float penX = (float(Glyph) - float(advance) * scaleX) * 0.5f;
         const float shiftX = penX - std::floor(penX);
         int x0 = 0;
         int y0 = 0;
         int x1 = 0;
         int y1 = 0;
-        stbtt_GetCodepointBitmapBoxSubpixel(&font, code, scale, scale, shiftX, 0.0f, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointBitmapBoxSubpixel(&font, code, scaleX, scale, shiftX, 0.0f, &x0, &y0, &x1, &y1);
         std::fill(coverage.begin(), coverage.end(), 0);
         // Where the glyph's box starts inside the 32 x 32 square, clipped to it.
         const int left = int(std::floor(penX)) + x0;
@@ -89,7 +103,7 @@ int main(int argc, char** argv)
         const int h = y1 - y0;
         std::vector<uint8_t> bitmap(size_t(std::max(w, 1)) * std::max(h, 1));
         if (w > 0 && h > 0)
-            stbtt_MakeCodepointBitmapSubpixel(&font, bitmap.data(), w, h, w, scale, scale, shiftX, 0.0f, code);
+            stbtt_MakeCodepointBitmapSubpixel(&font, bitmap.data(), w, h, w, scaleX, scale, shiftX, 0.0f, code);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
             {

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# The checks beyond the ordinary test run:
-# - a ThreadSanitizer build of the threaded tests listed in tests/tsan.txt
-#   (lines: "<test program> <gtest filter>");
-# - a bounded libFuzzer run of every fuzz target (clang), FUZZ_SECONDS each.
+# The checks beyond the ordinary test run, each from its own cheap build
+# (SLV_CHECK_BUILD: unity engine, -O1, line tables; only the programs run):
+#   tsan  a ThreadSanitizer build of the threaded tests listed in tests/tsan.txt
+#         (lines: "<test program> <gtest filter>");
+#   fuzz  every fuzz target (clang, libFuzzer) side by side, one per core, within
+#         one total budget of FUZZ_BUDGET_SECONDS (default 120) of wall time.
+# Without an argument both run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 export LIBGL_ALWAYS_SOFTWARE=1
 # Any sanitizer report fails the run; only third-party libraries' leaks are suppressed.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
+what=${1:-all}
 
-tsan_targets=$(grep -v '^#' tests/tsan.txt 2>/dev/null | awk 'NF{print $1}' | sort -u || true)
-if [ -n "$tsan_targets" ]; then
-  if [ ! -f build-tsan/build.ninja ]; then
-    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DSLV_SANITIZE=thread -DSLV_BUILD_BENCHMARKS=OFF
-  fi
-  cmake --build build-tsan -j "$JOBS" --target $tsan_targets
-  failed=0
+run_tsan()
+{
+  local targets
+  targets=$(grep -v '^#' tests/tsan.txt 2>/dev/null | awk 'NF{print $1}' | sort -u || true)
+  [ -n "$targets" ] || return 0
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSLV_SANITIZE=thread -DSLV_CHECK_BUILD=ON -DSLV_BUILD_BENCHMARKS=OFF \
+    -DSLV_WERROR="${SLV_WERROR:-OFF}" > /dev/null
+  local start=$SECONDS
+  cmake --build build-tsan -j "$JOBS" --target $targets
+  echo "ThreadSanitizer build: $((SECONDS - start)) s"
+  local failed=0 prog filter
   while read -r prog filter; do
     [ -z "$prog" ] && continue
     case "$prog" in \#*) continue;; esac
@@ -27,24 +35,60 @@ if [ -n "$tsan_targets" ]; then
       xvfb-run -a -s "-screen 0 1280x800x24" \
       "build-tsan/tests/$prog" --gtest_filter="$filter" || failed=1
   done < tests/tsan.txt
-  [ $failed -eq 0 ] || { echo "ThreadSanitizer run failed"; exit 1; }
-fi
+  [ $failed -eq 0 ] || { echo "ThreadSanitizer run failed"; return 1; }
+}
 
-targets=$(grep -oE '[A-Za-z0-9_]+\.cpp' fuzz/sources.cmake 2>/dev/null | sed 's/\.cpp$//' || true)
-if [ -n "$targets" ]; then
-  if [ ! -f build-fuzz/build.ninja ]; then
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DSLV_BUILD_FUZZERS=ON
+fuzz_one()
+{
+  local t=$1 seconds=$2
+  local corpus=build/fuzz-corpus/$t
+  mkdir -p "$corpus"
+  if "build-fuzz/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 \
+       -artifact_prefix=build-fuzz/crashes/"$t"- "$corpus" > "build-fuzz/$t.log" 2>&1; then
+    echo "$t: $(tail -1 "build-fuzz/$t.log")"
+  else
+    tail -50 "build-fuzz/$t.log"
+    echo "fuzz target $t failed"
+    return 1
   fi
+}
+
+run_fuzz()
+{
+  local targets
+  targets=$(grep -oE '[A-Za-z0-9_]+\.cpp' fuzz/sources.cmake 2>/dev/null | sed 's/\.cpp$//' || true)
+  [ -n "$targets" ] || return 0
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSLV_BUILD_FUZZERS=ON -DSLV_CHECK_BUILD=ON > /dev/null
+  local start=$SECONDS
   cmake --build build-fuzz -j "$JOBS" --target $targets
+  echo "fuzzing build: $((SECONDS - start)) s"
+  mkdir -p build-fuzz/crashes
+  # One target per core; with more targets than cores they run in rounds that
+  # share the budget.
+  local count parallel rounds seconds
+  count=$(echo $targets | wc -w)
+  parallel=$((JOBS < count ? JOBS : count))
+  rounds=$(((count + parallel - 1) / parallel))
+  seconds=$(( ${FUZZ_BUDGET_SECONDS:-120} / rounds ))
+  [ "$seconds" -ge 1 ] || seconds=1
+  echo "== fuzzing $count targets, $parallel at a time, $seconds s each"
+  local failed=0 t pid pids=()
   for t in $targets; do
-    corpus=build/fuzz-corpus/$t
-    mkdir -p "$corpus" build-fuzz/crashes
-    echo "== fuzzing $t for ${FUZZ_SECONDS:-60} s"
-    "build-fuzz/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 \
-      -artifact_prefix=build-fuzz/crashes/ "$corpus" > "build-fuzz/$t.log" 2>&1 \
-      || { tail -50 "build-fuzz/$t.log"; echo "fuzz target $t failed"; exit 1; }
-    tail -2 "build-fuzz/$t.log"
+    fuzz_one "$t" "$seconds" &
+    pids+=($!)
+    if [ ${#pids[@]} -eq "$parallel" ]; then
+      for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+      pids=()
+    fi
   done
-fi
-echo "extra checks passed"
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || { echo "fuzzing failed"; return 1; }
+}
+
+case "$what" in
+  tsan) run_tsan ;;
+  fuzz) run_fuzz ;;
+  all) run_tsan; run_fuzz ;;
+  *) echo "usage: $0 [tsan|fuzz]"; exit 2 ;;
+esac

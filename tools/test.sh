@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
 # Builds, then runs every test: the unit and window tests under Xvfb, the
-# thread-sanitizer build of the threaded tests, and a bounded fuzzing run.
+# ThreadSanitizer build of the threaded tests and a bounded fuzzing run
+# (tools/test-extra.sh). Prints each stage's duration at the end.
+# Settings: JOBS (default: the cores this process may use), SLV_WERROR=ON
+# (warnings are errors; CI sets it), FUZZ_BUDGET_SECONDS (see test-extra.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
-JOBS=$(nproc)
-mkdir -p build/artifacts
+export JOBS=${JOBS:-$(nproc)}
 export LIBGL_ALWAYS_SOFTWARE=1
-# Window tests talk to a real X server whose events arrive asynchronously; a
-# test that fails is run once more before it counts as failed.
-xvfb-run -a -s "-screen 0 1280x800x24" \
-  ctest --test-dir build --output-on-failure -j "$JOBS" --repeat until-pass:2
-if [ -x tools/test-extra.sh ]; then
-  bash tools/test-extra.sh
+source tools/stages.sh
+
+run_tests()
+{
+  mkdir -p build/artifacts
+  # Window tests that wait on asynchronous X events (label "x-events") get a
+  # second try; every other test fails on its first failure.
+  local rc=0
+  xvfb-run -a -s "-screen 0 1280x800x24" \
+    ctest --test-dir build --output-on-failure -j "$JOBS" -LE x-events || rc=1
+  xvfb-run -a -s "-screen 0 1280x800x24" \
+    ctest --test-dir build --output-on-failure -j "$JOBS" -L x-events --repeat until-pass:2 || rc=1
+  return $rc
+}
+
+stage install bash tools/install-deps.sh
+if [ -f tools/check-layers.sh ]; then
+  stage layers bash tools/check-layers.sh
 fi
+stage configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLV_WERROR="${SLV_WERROR:-OFF}"
+stage build cmake --build build -j "$JOBS"
+stage tests run_tests
+stage ThreadSanitizer bash tools/test-extra.sh tsan
+stage fuzzing bash tools/test-extra.sh fuzz
+echo "all tests passed"

@@ -2,6 +2,7 @@
 // script handles, and the marker files of the first start and of a
 // configuration reset. Whatever writes the engine log or the marker files
 // runs in a private copy of the test program.
+#include "common/Paths.h"
 #include "Fixtures.h"
 
 #include "app/AppObjects.h"
@@ -296,7 +297,7 @@ TEST(StartupMarkers, ConfigResetNeedsARecordedMarker)
 TEST(StartupMarkers, ShippedDataHoldsTheConfigResetMarkerSet)
 {
     std::string text;
-    ASSERT_TRUE(win::ReadWholeFile(win::EnginePath(std::string(SLV_TEST_SOURCE_DIR) + "/data/Editor/ConfigReset.txt"), text));
+    ASSERT_TRUE(win::ReadWholeFile(win::EnginePath(SLV::test::SourceDir() + "/data/Editor/ConfigReset.txt"), text));
     EXPECT_TRUE(IsMarkerText(text));
     EXPECT_EQ(text, "1");
 }

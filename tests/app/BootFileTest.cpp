@@ -1,3 +1,4 @@
+#include "common/Paths.h"
 #include "app/BootFile.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(BootFile, ShippedBootFileNamesTheGameItself)
 {
     std::string text;
     {
-        FILE* f = std::fopen(SLV_TEST_SOURCE_DIR "/data/Glebora Kelvans.slv", "rb");
+        FILE* f = std::fopen((SLV::test::SourceDir() + "/data/Glebora Kelvans.slv").c_str(), "rb");
         ASSERT_NE(f, nullptr);
         char buffer[4096];
         size_t n = std::fread(buffer, 1, sizeof(buffer), f);

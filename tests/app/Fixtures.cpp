@@ -15,8 +15,6 @@
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
 
-extern char** environ;
-
 namespace SLV::test {
 
 namespace fs = std::filesystem;
@@ -53,64 +51,6 @@ void SdlTest::Drain(InputMan& input)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         input.HandleEvent(event);
-}
-
-TempDataFolder::TempDataFolder()
-{
-    // Each test process gets its own name: ctest runs tests side by side.
-    std::string name = "tmp_app_" + std::to_string(getpid()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    mDrivePath = u"DATA:" + win::Utf8ToUtf16(name);
-    mNative = win::NativePath(ResolvePath(mDrivePath));
-    fs::remove_all(mNative);
-    fs::create_directories(mNative);
-}
-
-TempDataFolder::~TempDataFolder()
-{
-    std::error_code ec;
-    fs::remove_all(mNative, ec);
-}
-
-void TempDataFolder::WriteFile(const std::string& name, const std::string& content) const
-{
-    std::ofstream(fs::path(mNative) / name, std::ios::binary) << content;
-}
-
-std::string TempDataFolder::ReadFile(const std::string& name) const
-{
-    std::ifstream in(fs::path(mNative) / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool RunInPrivateCopy(const std::string& filter)
-{
-    TempDataFolder folder;
-    fs::path self = fs::read_symlink("/proc/self/exe");
-    std::string native = win::NativePath(ResolvePath(folder.DrivePath()));
-    std::string copy = native + "/" + self.filename().string();
-    std::error_code ec;
-    fs::create_hard_link(self, copy, ec);
-    if (ec && !fs::copy_file(self, copy, ec))
-        return false;
-    std::string report = native + "/report.xml";
-    std::string filterArg = "--gtest_filter=" + filter;
-    std::string disabledArg = "--gtest_also_run_disabled_tests";
-    std::string reportArg = "--gtest_output=xml:" + report;
-    char* argv[] = {copy.data(), filterArg.data(), disabledArg.data(), reportArg.data(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, copy.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    // A filter that matches nothing passes too: make sure something ran.
-    std::ifstream in(report);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    size_t at = text.find(" tests=\"");
-    return at != std::string::npos && std::atoi(text.c_str() + at + 8) > 0;
 }
 
 std::vector<std::string> ReadEngineLog()

@@ -1,6 +1,9 @@
 // Shared helpers of the application-shell tests.
 #pragma once
 
+#include "common/PrivateCopy.h"
+#include "common/ScratchFolder.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,32 +31,6 @@ protected:
     // Drains SDL's queue into the input manager as the main loop does.
     static void Drain(InputMan& input);
 };
-
-// A fresh folder below the test program's folder (the "DATA:" drive),
-// removed with everything in it at the end.
-class TempDataFolder
-{
-public:
-    TempDataFolder();
-    ~TempDataFolder();
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-    // Drive path of the folder, without trailing "\".
-    const std::u16string& DrivePath() const { return mDrivePath; }
-    // Writes a file below the folder (name without folders).
-    void WriteFile(const std::string& name, const std::string& content) const;
-    std::string ReadFile(const std::string& name) const;
-
-private:
-    std::u16string mDrivePath;
-    std::string mNative;
-};
-
-// Runs tests (a gtest filter; disabled tests included) in a copy of this test
-// program in a fresh folder, so that they have a data folder, log files and
-// marker files of their own. True when they ran and passed.
-bool RunInPrivateCopy(const std::string& filter);
 
 // The engine log's lines of the application objects' creation and shut-down.
 const std::vector<std::string>& CreationLines();

@@ -149,7 +149,10 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
         SDL_GetWindowPosition(window, &x, &y);
         EXPECT_EQ(VectorI(x, y), VectorI(100, 120));
 
-        // The Xvfb screen is 1280 x 800.
+        // Full-screen and window sizes follow the display's bounds.
+        SDL_Rect bounds{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+        const VectorI screen(bounds.w, bounds.h);
         struct Step
         {
             bool borderlessKey;  // Ctrl+Return, else Alt+Return
@@ -160,13 +163,13 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
             VectorI noted;      // the resize noted for the main loop
         };
         const Step steps[] = {
-            {false, true, 0, SDL_WINDOW_FULLSCREEN, {}, {1280, 800}},
-            {false, false, 0, 0, {50, 50}, {1180, 700}},
-            {true, true, 1, SDL_WINDOW_BORDERLESS, {0, 0}, {1280, 800}},
-            {true, false, 1, 0, {40, 40}, {1200, 720}},
+            {false, true, 0, SDL_WINDOW_FULLSCREEN, {}, screen},
+            {false, false, 0, 0, {50, 50}, screen - VectorI(100, 100)},
+            {true, true, 1, SDL_WINDOW_BORDERLESS, {0, 0}, screen},
+            {true, false, 1, 0, {40, 40}, screen - VectorI(80, 80)},
             // The borderless flag survives the way back to a window; Alt+Return clears it.
-            {false, true, 0, SDL_WINDOW_FULLSCREEN, {}, {1280, 800}},
-            {true, false, 0, 0, {50, 50}, {1180, 700}},
+            {false, true, 0, SDL_WINDOW_FULLSCREEN, {}, screen},
+            {true, false, 0, 0, {50, 50}, screen - VectorI(100, 100)},
         };
         int n = 0;
         for (const Step& s : steps)
@@ -203,7 +206,9 @@ TEST_F(WindowModes, StoredBorderlessOpensBorderlessAndAMissingWindowIsReported)
         EXPECT_TRUE(game.mWindow.mFullScreen);
         EXPECT_EQ(game.mWindow.mBorderless, 1);
         EXPECT_TRUE(SDL_GetWindowFlags(game.mWindow.mWindow) & SDL_WINDOW_BORDERLESS);
-        EXPECT_EQ(game.mWindow.mWindowSize, VectorI(1280, 800));
+        SDL_Rect bounds{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+        EXPECT_EQ(game.mWindow.mWindowSize, VectorI(bounds.w, bounds.h));
     }
     SDL_Quit();
 }

@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "common/Paths.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -87,7 +89,7 @@ Window FindWindow(Xlib& x, Display* display, Window window, const std::string& t
 std::string ArtifactsFolder()
 {
     const char* folder = std::getenv("SLV_TEST_ARTIFACTS");
-    std::string path = folder && *folder ? folder : std::string(SLV_TEST_BINARY_DIR) + "/artifacts";
+    std::string path = folder && *folder ? folder : SLV::test::BinaryDir() + "/artifacts";
     fs::create_directories(path);
     return path;
 }
@@ -96,7 +98,7 @@ ProgramRun::ProgramRun()
 {
     mFolder = (fs::temp_directory_path() / ("slv_program_" + std::to_string(getpid()))).string();
     fs::remove_all(mFolder);
-    fs::copy(SLV_TEST_RUN_DIR, mFolder, fs::copy_options::recursive);
+    fs::copy(SLV::test::RunDir(), mFolder, fs::copy_options::recursive);
 }
 
 ProgramRun::~ProgramRun()
@@ -123,8 +125,8 @@ bool ProgramRun::Start(const std::vector<std::string>& arguments, const std::vec
     std::string command = "echo \"$DISPLAY\" > display.txt; echo $$ > pid.txt; exec ./solvane";
     for (size_t i = 0; i < arguments.size(); ++i)
         command += " \"$" + std::to_string(i + 1) + "\"";
-    std::vector<std::string> argv = {"xvfb-run", "-a", "-f", mFolder + "/xauth", "-s", "-screen 0 1280x800x24",
-                                     "sh",       "-c", command,                   "solvane"};
+    const std::string screen = "-screen 0 " + std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
+    std::vector<std::string> argv = {"xvfb-run", "-a", "-f", mFolder + "/xauth", "-s", screen, "sh", "-c", command, "solvane"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
 
     mPid = fork();

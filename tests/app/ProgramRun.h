@@ -12,6 +12,10 @@ namespace SLV::test {
 class ProgramRun
 {
 public:
+    // The screen of the program's own X server.
+    static constexpr int ScreenWidth = 1280;
+    static constexpr int ScreenHeight = 800;
+
     // Copies the run folder (program and data) to a fresh temporary folder.
     ProgramRun();
     // Kills what is still running and removes the folder.

@@ -101,8 +101,8 @@ TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);
     // The first start opens full-screen on the only display; game frames clear to the scene colour.
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 800);
+    EXPECT_EQ(width, ProgramRun::ScreenWidth);
+    EXPECT_EQ(height, ProgramRun::ScreenHeight);
     const unsigned char* centre = pixels + (size_t(height / 2) * size_t(width) + size_t(width / 2)) * 3;
     EXPECT_EQ(int(centre[0]), 70);
     EXPECT_EQ(int(centre[1]), 110);
@@ -192,14 +192,16 @@ TEST(Program, FirstAndSecondStartOnTheShippedData)
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 800);
+    ASSERT_EQ(width, ProgramRun::ScreenWidth);
+    ASSERT_EQ(height, ProgramRun::ScreenHeight);
     // The main text, light on the loading colour, just above the middle; the
     // build label grey in the lower left.
-    EXPECT_GT(CountPixels(pixels, width, 0, 370, width, 400,
+    EXPECT_GT(CountPixels(pixels, width, 0, height / 2 - 30, width, height / 2,
                           [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
               100);
-    EXPECT_GT(CountPixels(pixels, width, 20, 760, 400, 780, [](int r, int, int b) { return r > 60 && b > 70; }), 20);
+    EXPECT_GT(CountPixels(pixels, width, 20, height - 40, 400, height - 20,
+                          [](int r, int, int b) { return r > 60 && b > 70; }),
+              20);
     stbi_image_free(pixels);
 
     ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 60)) << run.ErrorOutput();

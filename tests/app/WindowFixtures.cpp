@@ -1,5 +1,6 @@
 #include "WindowFixtures.h"
 
+#include "common/ShippedData.h"
 #include "app/AppObjects.h"
 #include "game/SLVGame.h"
 
@@ -20,29 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shaders and the font, so that frames draw as in the shipped program.
-void InstallShippedData()
-{
-    const fs::path source = fs::path(SLV_TEST_SOURCE_DIR) / "data";
-    const fs::path target = fs::path(win::NativePath(GetExecutableFolder()));
-    std::vector<fs::path> files = {fs::path("Textures") / "Fonts" / "FontWhite32.png"};
-    for (const auto& entry : fs::directory_iterator(source / "Shaders"))
-        files.push_back(fs::path("Shaders") / entry.path().filename());
-    for (const fs::path& file : files)
-    {
-        const fs::path from = source / file;
-        const fs::path to = target / file;
-        fs::create_directories(to.parent_path());
-        if (fs::exists(to) && fs::file_size(to) == fs::file_size(from) &&
-            fs::last_write_time(to) >= fs::last_write_time(from))
-            continue;
-        // Test processes run side by side: write aside, then rename into place.
-        const fs::path temp = to.string() + "." + std::to_string(getpid());
-        fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
-        fs::rename(temp, to);
-    }
-}
-
 }  // namespace
 
 bool HaveDisplay()
@@ -57,7 +35,8 @@ void AppObjectsTest::SetUp()
         GTEST_SKIP() << "needs a display: run under xvfb-run";
     // Other tests of this process may have chosen SDL's dummy drivers.
     unsetenv("SDL_VIDEODRIVER");
-    InstallShippedData();
+    // The shaders and the font, so that frames draw as in the shipped program.
+    InstallShippedData({"Shaders", "Textures/Fonts/FontWhite32.png"});
 }
 
 void AppObjectsTest::TearDown()

@@ -22,6 +22,7 @@ set(SOURCES
   UserConfigTest.cpp
   BootFileTest.cpp
   SceneListTest.cpp
-  TsanSuppressions.cpp
   WindowFixtures.cpp
 )
+# Tests that wait on asynchronous X events (see tests/CMakeLists.txt).
+set(X_EVENT_TESTS "WindowModes.*:MainLoopTest.*:Program.*:ProgramFileWatchers.*")

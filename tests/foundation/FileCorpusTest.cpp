@@ -3,6 +3,7 @@
 // fuzzing starts from inputs that reach deep into the readers.
 // Input layout: byte 0 picks the form (0 binary, 1 XML), the rest is the file;
 // a binary file is a sequence of one-byte read codes, each followed by its value.
+#include "common/Paths.h"
 #include "foundation/File.h"
 
 #include "foundation/SLVLogger.h"
@@ -34,7 +35,7 @@ enum Code : uint8_t
     CodeSeek = 10,
 };
 
-const std::filesystem::path CorpusFolder = std::filesystem::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_archive";
+const std::filesystem::path CorpusFolder = std::filesystem::path(SLV::test::BinaryDir()) / "fuzz-corpus" / "fuzz_archive";
 
 std::string Contents(File& file)
 {

@@ -1,3 +1,4 @@
+#include "common/Paths.h"
 #include "foundation/PackedFile.h"
 
 #include "Fixtures.h"
@@ -574,7 +575,7 @@ TEST(PackedFileCorpus, WritesSeedInputs)
 {
     SLVLogger logger;
     const std::filesystem::path folder =
-        std::filesystem::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_packedpng";
+        std::filesystem::path(SLV::test::BinaryDir()) / "fuzz-corpus" / "fuzz_packedpng";
     std::filesystem::create_directories(folder);
     auto seed = [&](const std::string& name, const std::string& bytes) {
         std::ofstream out(folder / name, std::ios::binary);

@@ -6,32 +6,13 @@
 
 #include <unistd.h>
 
+#include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 
 namespace SLV::test {
 
 namespace fs = std::filesystem;
-
-void InstallShippedShaders()
-{
-    fs::path source = fs::path(SLV_TEST_RUN_DIR) / "Shaders";
-    if (!fs::exists(source))
-        source = fs::path(SLV_TEST_SOURCE_DIR) / "data" / "Shaders";
-    fs::path target = fs::path(win::NativePath(GetExecutableFolder())) / "Shaders";
-    fs::create_directories(target);
-    for (const auto& entry : fs::directory_iterator(source))
-    {
-        fs::path to = target / entry.path().filename();
-        if (fs::exists(to) && fs::file_size(to) == fs::file_size(entry.path()) &&
-            fs::last_write_time(to) >= fs::last_write_time(entry.path()))
-            continue;
-        // Test processes run side by side: write aside, then rename into place.
-        fs::path temp = target / (entry.path().filename().string() + "." + std::to_string(getpid()));
-        fs::copy_file(entry.path(), temp, fs::copy_options::overwrite_existing);
-        fs::rename(temp, to);
-    }
-}
 
 bool ErrorLogged(const std::string& text)
 {
@@ -158,7 +139,7 @@ void RendererTest::SetUp()
 {
     mLogger = std::make_unique<SLVLogger>();
     mPools = std::make_unique<ThreadPoolPair>();
-    InstallShippedShaders();
+    InstallShippedData({"Shaders"});
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError() << " (the renderer tests need a display: run under xvfb-run)";
     mWindow = SDL_CreateWindow("renderer test", 0, 0, WindowSize, WindowSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(mWindow, nullptr) << SDL_GetError();

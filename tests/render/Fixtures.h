@@ -22,10 +22,6 @@ namespace SLV::test {
 
 constexpr int WindowSize = 64;
 
-// Copies data/Shaders of the build's run folder beside the test program,
-// where the "DATA:" drive of the tests points.
-void InstallShippedShaders();
-
 // True when the error ring holds a message containing the text.
 bool ErrorLogged(const std::string& text);
 

@@ -42,25 +42,11 @@ int CountCommands(const GLRenderCom& com, RenderCommandType type)
     return n;
 }
 
-void InstallShippedTextures()
+const std::vector<std::string>& ShippedTextures()
 {
-    fs::path source = fs::path(SLV_TEST_RUN_DIR) / "Textures";
-    if (!fs::exists(source / "Fonts" / "FontWhite32.png"))
-        source = fs::path(SLV_TEST_SOURCE_DIR) / "data" / "Textures";
-    const fs::path target = fs::path(win::NativePath(GetExecutableFolder())) / "Textures";
-    for (const char* file : {"Fonts/FontWhite32.png", "Editor/EditWindowFrameStuff.png"})
-    {
-        const fs::path from = source / file;
-        const fs::path to = target / file;
-        fs::create_directories(to.parent_path());
-        if (fs::exists(to) && fs::file_size(to) == fs::file_size(from) &&
-            fs::last_write_time(to) >= fs::last_write_time(from))
-            continue;
-        // Test processes run side by side: write aside, then rename into place.
-        const fs::path temp = to.string() + "." + std::to_string(getpid());
-        fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
-        fs::rename(temp, to);
-    }
+    static const std::vector<std::string> files = {"Textures/Fonts/FontWhite32.png",
+                                                   "Textures/Editor/EditWindowFrameStuff.png"};
+    return files;
 }
 
 ::testing::AssertionResult Near(const VectorF& actual, const VectorF& expected, float tolerance)

@@ -7,8 +7,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "common/ShippedData.h"
 #include "foundation/SLVLogger.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/Mesh.h"
@@ -35,8 +37,8 @@ struct RecordedCommand
 std::vector<RecordedCommand> ReadCommands(const GLRenderCom& com);
 int CountCommands(const GLRenderCom& com, RenderCommandType type);
 
-// Copies the shipped font and edit-window skin below the test's "DATA:Textures".
-void InstallShippedTextures();
+// The shipped font and edit-window skin, installed below the test's "DATA:Textures".
+const std::vector<std::string>& ShippedTextures();
 
 ::testing::AssertionResult Near(const VectorF& actual, const VectorF& expected, float tolerance = 1e-4f);
 

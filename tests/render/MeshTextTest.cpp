@@ -161,7 +161,7 @@ TEST_F(MeshTest, TextNeedsATextureAndTheShippedFontHasItsGrid)
     EXPECT_FALSE(none.AddText("A", pen, 8, White));
     EXPECT_FALSE(none.AddOutlinedText("A", pen, 8, White, Black));
 
-    InstallShippedTextures();
+    InstallShippedData(ShippedTextures());
     Mesh text;
     ASSERT_TRUE(text.SetOutlinedText("", {0, 0}, White, Black));
     ASSERT_NE(text.mTexture, nullptr);

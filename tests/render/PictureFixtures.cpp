@@ -8,6 +8,7 @@
 
 #include <stb_image_write.h>
 
+#include "common/Paths.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
@@ -27,7 +28,7 @@ void Append(void* context, void* data, int size)
 
 std::string ReadFixture(const std::string& name)
 {
-    std::ifstream in(std::string(SLV_TEST_SOURCE_DIR) + "/tests/render/data/" + name, std::ios::binary);
+    std::ifstream in(SLV::test::SourceDir() + "/tests/render/data/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Paths.h"
 #include "PictureFixtures.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -396,8 +397,8 @@ TEST_F(PictureTest, InMemoryBlocks)
 TEST_F(PictureTest, FixturesSeedTheFuzzCorpus)
 {
     namespace fs = std::filesystem;
-    fs::path source = fs::path(SLV_TEST_SOURCE_DIR) / "tests" / "render" / "data";
-    fs::path corpus = fs::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_pictures";
+    fs::path source = fs::path(SLV::test::SourceDir()) / "tests" / "render" / "data";
+    fs::path corpus = fs::path(SLV::test::BinaryDir()) / "fuzz-corpus" / "fuzz_pictures";
     fs::create_directories(corpus);
     int copied = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(source))

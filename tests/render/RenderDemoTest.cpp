@@ -12,6 +12,7 @@
 
 #include <stb_image_write.h>
 
+#include "common/Paths.h"
 #include "Fixtures.h"
 #include "MeshFixtures.h"
 #include "foundation/ThreadPool.h"
@@ -35,7 +36,7 @@ const ColorRGBA ArrowColor{60, 255, 90, 255};
 std::string ArtifactsFolder()
 {
     const char* folder = std::getenv("SLV_TEST_ARTIFACTS");
-    std::string path = folder && *folder ? folder : std::string(SLV_TEST_BINARY_DIR) + "/artifacts";
+    std::string path = folder && *folder ? folder : SLV::test::BinaryDir() + "/artifacts";
     fs::create_directories(path);
     return path;
 }
@@ -47,8 +48,8 @@ protected:
     {
         mLogger = std::make_unique<SLVLogger>();
         mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedShaders();
-        InstallShippedTextures();
+        InstallShippedData({"Shaders"});
+        InstallShippedData(ShippedTextures());
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError() << " (run under xvfb-run)";
         mWindow = SDL_CreateWindow("render demo", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();

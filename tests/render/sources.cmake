@@ -18,7 +18,6 @@ set(SOURCES
   RendererTest.cpp
   ShaderProgramsTest.cpp
   TextureUploadTest.cpp
-  TsanSuppressions.cpp
   MeshFixtures.cpp
   MeshTest.cpp
   MeshShapesTest.cpp

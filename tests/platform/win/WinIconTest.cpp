@@ -1,3 +1,4 @@
+#include "common/Paths.h"
 #include "platform/win/WinIcon.h"
 
 #include "platform/win/WinApi.h"
@@ -73,8 +74,7 @@ TEST(WinIcon, ShippedIconsLoadAt32)
     {
         std::vector<uint8_t> rgba;
         std::string error;
-        ASSERT_TRUE(
-            win::LoadIconFile(win::EnginePath(std::string(SLV_TEST_SOURCE_DIR) + "/data/" + name), 32, rgba, error))
+        ASSERT_TRUE(win::LoadIconFile(win::EnginePath(SLV::test::SourceDir() + "/data/" + name), 32, rgba, error))
             << name;
         EXPECT_EQ(error, "");
         ASSERT_EQ(rgba.size(), 32u * 32u * 4u);
@@ -86,10 +86,10 @@ TEST(WinIcon, ShippedIconsLoadAt32)
 TEST(WinIcon, ShippedIconsAndABitmapIconSeedTheFuzzCorpus)
 {
     namespace fs = std::filesystem;
-    const fs::path corpus = fs::path(SLV_TEST_BINARY_DIR) / "fuzz-corpus" / "fuzz_icons";
+    const fs::path corpus = fs::path(SLV::test::BinaryDir()) / "fuzz-corpus" / "fuzz_icons";
     fs::create_directories(corpus);
     for (const char* name : {"Glebora Kelvans Icon.ico", "Glebora Kelvans Small Icon.ico"})
-        fs::copy_file(fs::path(SLV_TEST_SOURCE_DIR) / "data" / name, corpus / name,
+        fs::copy_file(fs::path(SLV::test::SourceDir()) / "data" / name, corpus / name,
                       fs::copy_options::overwrite_existing);
     const uint8_t bgra[16] = {1, 2, 3, 255, 4, 5, 6, 0, 7, 8, 9, 128, 10, 11, 12, 255};
     uint8_t mask[2] = {0x40, 0x80};

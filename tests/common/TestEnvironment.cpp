@@ -3,6 +3,8 @@
 // through gtest_discover_tests; a list there is read as property names.)
 #include <cstdlib>
 
+#include "common/Paths.h"
+
 namespace {
 
 struct TestEnvironment
@@ -14,7 +16,7 @@ struct TestEnvironment
         // Tests and the program runs they start draw as fast as they can.
         setenv("SLV_NO_VSYNC", "1", 0);
         // Per-user folders land in the build tree, never in the real home.
-        setenv("XDG_DATA_HOME", SLV_TEST_BINARY_DIR "/tests/xdg", 1);
+        setenv("XDG_DATA_HOME", (SLV::test::BinaryDir() + "/tests/xdg").c_str(), 1);
     }
 };
 

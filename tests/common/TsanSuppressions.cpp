@@ -1,5 +1,6 @@
 // The GL driver (llvmpipe) and the X library run uninstrumented code with
-// threads and locks of their own; only the engine's own accesses are checked.
+// threads and locks of their own; ThreadSanitizer would report their
+// internals. Only the engine's own accesses are checked.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:swrast_dri.so\n"

@@ -1,0 +1,9 @@
+# Shared test helpers. Keep one file per line.
+set(SOURCES
+  Paths.cpp
+  PrivateCopy.cpp
+  ScratchFolder.cpp
+  ShippedData.cpp
+  TestEnvironment.cpp
+  TsanSuppressions.cpp
+)
