@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include <unistd.h>
 
@@ -163,11 +162,6 @@ Rgb QuadrantColour(int frame, int quadrant)
     case 2: return {40, 180, 60};
     default: return {50, 60, 210};
     }
-}
-
-bool HasEncoder(const std::string& name)
-{
-    return avcodec_find_encoder_by_name(name.c_str()) != nullptr;
 }
 
 std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::string& error)

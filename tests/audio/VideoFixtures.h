@@ -34,9 +34,6 @@ Rgb QuadrantColour(int frame, int quadrant);
 // empty with the reason in error.
 std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::string& error);
 
-// Whether FFmpeg has the named encoder.
-bool HasEncoder(const std::string& name);
-
 // A fresh folder below the temporary folder, removed with its files.
 class TempFolder
 {
