@@ -4,6 +4,7 @@
 // under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -85,6 +86,8 @@ Bench& GetBench()
         }
         b.window = SDL_CreateWindow("bench", 0, 0, Size, Size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         b.renderer = std::make_unique<Renderer>();
+        // Frames are measured, not paced by the display.
+        b.renderer->mVerticalSync = 0;
         if (!b.window || !b.renderer->Create(b.window, VectorI(Size, Size)))
             return made;
         for (int i = 0; i < MeshCount; ++i)
@@ -135,12 +138,12 @@ void RunFrames(benchmark::State& state, bool threaded, bool moving)
     // One frame first, so buffers exist and the first uploads are not timed.
     int frame = 0;
     RecordFrame(b, moving, frame++);
-    r.EndFrame(u"");
+    r.EndFrame();
     r.WaitForRenderJob(nullptr, nullptr, nullptr);
     for (auto _ : state)
     {
         RecordFrame(b, moving, frame++);
-        r.EndFrame(u"");
+        r.EndFrame();
     }
     // The last job belongs to this run's time.
     r.WaitForRenderJob(nullptr, nullptr, nullptr);

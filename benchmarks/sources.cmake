@@ -6,4 +6,6 @@ set(SOURCES
   bench_pictures.cpp
   bench_meshes.cpp
   bench_polygon.cpp
+  bench_audio.cpp
+  bench_lua.cpp
 )

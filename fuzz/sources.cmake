@@ -3,9 +3,11 @@ set(SOURCES
   fuzz_commandline.cpp
   fuzz_drivepaths.cpp
   fuzz_icons.cpp
+  fuzz_audio.cpp
   fuzz_packedpng.cpp
   fuzz_pictures.cpp
   fuzz_settings.cpp
   fuzz_userconfig.cpp
   fuzz_polygon.cpp
+  fuzz_lua.cpp
 )

@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
 export LIBGL_ALWAYS_SOFTWARE=1
+# Any sanitizer report fails the run; only third-party libraries' leaks are suppressed.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 
 tsan_targets=$(grep -v '^#' tests/tsan.txt 2>/dev/null | awk 'NF{print $1}' | sort -u || true)
 if [ -n "$tsan_targets" ]; then

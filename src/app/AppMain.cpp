@@ -9,6 +9,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL.h>
 
@@ -25,15 +26,14 @@ std::string VersionText(const SDL_version& v)
 
 }  // namespace
 
-int RunExitPath(bool saveFirst)
+int RunExitPath(LoadState& load, bool saveFirst)
 {
     SLVGame& game = *gSLVGame;
     // A loading task still works on the game and its scenes: nothing is saved
     // or destroyed under it.
-    if ((gLoadTaskStarted.load() && !gLoadTaskFinished.load()) ||
-        (gSceneLoadRunning.load() && !gSceneLoadTaskDone.load()))
+    if (load.TaskRunning())
         LogLine("Waiting for the loading task to end");
-    WaitForLoadingTasks();
+    load.WaitForTasks();
     if (saveFirst)
         game.SaveUserConfig(true);
 
@@ -44,8 +44,7 @@ int RunExitPath(bool saveFirst)
             gRenderer->SaveDiscoveryMap(scene);
     gSLVOptions->SaveSettingsFile();
     if (gRenderer->mCreatedOk)
-        gRenderer->DrawFrame(&game.mGameScene, &game, true, u"", "CLOSING ALL THE PIXELS",
-                             gUserConfig->mGammaCorrection, gUserConfig->mGammaCorrectionLights, false);
+        gRenderer->DrawFrame(&game.mGameScene, FrameKind::Closing);
     gRenderer->SetInstantMode(true);
     game.TerminateExternalEditors();
     // With no task left running every object can go, and with them the pools'
@@ -97,7 +96,7 @@ int AppMain(int argc, const char* const* argv)
         do
             result = loop.RunPass();
         while (result == MainLoop::PassResult::Continue);
-    const int status = RunExitPath(result == MainLoop::PassResult::ExitWithSave);
+    const int status = RunExitPath(loop.mLoad, result == MainLoop::PassResult::ExitWithSave);
     if (!noWindow)
         return status;
     for (char& c : noWindowReason)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/LoadTasks.h"
+
 union SDL_Event;
 
 namespace SLV {
@@ -33,6 +35,8 @@ public:
     PassResult RunPass();
 
     bool mQuit = false;
+    // Shared with the loading tasks this loop queues; they end before it goes.
+    LoadState mLoad;
 
 private:
     void StartRenderer();
@@ -43,6 +47,6 @@ private:
 
 // The exit path: waits for a running loading task, runs the quit hook, saves,
 // draws the closing frame and destroys the application objects. Returns 0.
-int RunExitPath(bool saveFirst);
+int RunExitPath(LoadState& load, bool saveFirst);
 
 }  // namespace SLV

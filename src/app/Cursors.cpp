@@ -4,6 +4,7 @@
 #include "app/InputMan.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_mouse.h>

@@ -14,6 +14,7 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -23,7 +24,7 @@ bool SLVGame::StartEngine(std::string bootText)
 {
     LogLine("Mobdebug disabled");
     mLuaDebugging = false;
-    mCurrentScene->mLuaMan->mDebugging = 0;
+    mCurrentScene->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
     InitStartState();
     ParseBootFile(std::move(bootText));

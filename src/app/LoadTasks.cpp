@@ -4,59 +4,46 @@
 
 namespace SLV {
 
-std::atomic<bool> gLoadTaskStarted{false};
-std::atomic<bool> gInitialLoading{false};
-std::atomic<bool> gLoadTaskFinished{false};
-std::atomic<bool> gLoadingDone{false};
-std::atomic<bool> gShowStartupLoadingTexts{false};
-std::atomic<bool> gSceneLoadRunning{false};
-std::atomic<bool> gSceneLoadTaskDone{false};
-std::atomic<bool> gSceneLoadTexturesDue{false};
-std::u16string gPendingSceneLoadPath;
-
 void SetFlag(std::atomic<bool>& flag, bool value)
 {
     flag.exchange(value);
     flag.notify_all();
 }
 
-void LoadTask()
+void LoadState::RunStartupTask()
 {
     gSLVGame->RunStartupLoading();
-    SetFlag(gLoadTaskFinished, true);
+    SetFlag(mLoadTaskFinished, true);
 }
 
-void SceneLoadTask()
+void LoadState::RunSceneLoadTask()
 {
-    std::u16string path = gPendingSceneLoadPath;
+    std::u16string path = mPendingSceneLoadPath;
     gSLVGame->LoadSceneByPath(path, true);
-    SetFlag(gSceneLoadTexturesDue, true);
-    SetFlag(gSceneLoadTaskDone, true);
+    SetFlag(mSceneLoadTexturesDue, true);
+    SetFlag(mSceneLoadTaskDone, true);
 }
 
-bool WaitForLoadingTasks()
+bool LoadState::TaskRunning() const
+{
+    return (mLoadTaskStarted.load() && !mLoadTaskFinished.load()) ||
+           (mSceneLoadRunning.load() && !mSceneLoadTaskDone.load());
+}
+
+bool LoadState::WaitForTasks()
 {
     bool waited = false;
-    if (gLoadTaskStarted.load() && !gLoadTaskFinished.load())
+    if (mLoadTaskStarted.load() && !mLoadTaskFinished.load())
     {
-        gLoadTaskFinished.wait(false);
+        mLoadTaskFinished.wait(false);
         waited = true;
     }
-    if (gSceneLoadRunning.load() && !gSceneLoadTaskDone.load())
+    if (mSceneLoadRunning.load() && !mSceneLoadTaskDone.load())
     {
-        gSceneLoadTaskDone.wait(false);
+        mSceneLoadTaskDone.wait(false);
         waited = true;
     }
     return waited;
-}
-
-void ResetLoadFlags()
-{
-    for (std::atomic<bool>* flag : {&gLoadTaskStarted, &gInitialLoading, &gLoadTaskFinished, &gLoadingDone,
-                                    &gShowStartupLoadingTexts, &gSceneLoadRunning, &gSceneLoadTaskDone,
-                                    &gSceneLoadTexturesDue})
-        flag->store(false);
-    gPendingSceneLoadPath.clear();
 }
 
 }  // namespace SLV

@@ -12,6 +12,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL.h>
 
@@ -32,18 +33,24 @@ std::string SceneNameOf(const std::u16string& path)
 
 void DrawLoadingScene(bool preload)
 {
-    gRenderer->DrawFrame(&gSLVGame->mLoadingScene, gSLVGame, false, u"", "", gUserConfig->mGammaCorrection,
-                         gUserConfig->mGammaCorrectionLights, preload);
+    SLVGame& game = *gSLVGame;
+    gRenderer->DrawFrame(&game.mLoadingScene, FrameKind::Loading);
+    if (preload)
+    {
+        // Textures reach the GPU with the texture manager; the lists only empty here.
+        game.mGameScene.mPreloadList.count = 0;
+        game.mMenuScene.mPreloadList.count = 0;
+    }
 }
 
-void UpdateLoadingTexts()
+void UpdateLoadingTexts(const LoadState& load)
 {
     SLVGame& game = *gSLVGame;
-    if (gShowStartupLoadingTexts.load())
+    if (load.mShowStartupLoadingTexts.load())
         game.mLoadingScene.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
                                                game.GetLoadingNoticeText());
     else
-        game.mLoadingScene.UpdateSceneLoadingScreen(SceneNameOf(gPendingSceneLoadPath), game.GetLoadingStageText());
+        game.mLoadingScene.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.GetLoadingStageText());
 }
 
 void CollectPreloads()
@@ -99,7 +106,7 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         }
         return;
     case SDL_KEYDOWN:
-        if (!gLoadingDone.load() && event.key.keysym.sym == SDLK_a)
+        if (!mLoad.mLoadingDone.load() && event.key.keysym.sym == SDLK_a)
             gSLVOptions->CountNoAssembliesKey();
         break;
     case SDL_KEYUP:
@@ -151,16 +158,16 @@ void MainLoop::StartRenderer()
 void MainLoop::RunLoadingFrame(bool pendingTextures)
 {
     SLVGame& game = *gSLVGame;
-    bool started = gLoadTaskStarted.load();
+    bool started = mLoad.mLoadTaskStarted.load();
     gRenderer->mPreferredThreaded = started;
     gRenderer->mPreferredInstant = !started;
     gRenderer->ApplyPreferredMode();
 
-    if (gInitialLoading.load())
-        SetFlag(gShowStartupLoadingTexts, true);
-    if (gSceneLoadRunning.load())
-        SetFlag(gShowStartupLoadingTexts, false);
-    UpdateLoadingTexts();
+    if (mLoad.mInitialLoading.load())
+        SetFlag(mLoad.mShowStartupLoadingTexts, true);
+    if (mLoad.mSceneLoadRunning.load())
+        SetFlag(mLoad.mShowStartupLoadingTexts, false);
+    UpdateLoadingTexts(mLoad);
     DrawLoadingScene(pendingTextures);
 
     bool done = true;
@@ -170,8 +177,7 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
         done = remaining == 0;
         if (done)
         {
-            gRenderer->DrawFrame(&game.mGameScene, &game, false, u"", "", gUserConfig->mGammaCorrection,
-                                 gUserConfig->mGammaCorrectionLights, false);
+            gRenderer->DrawFrame(&game.mGameScene, FrameKind::Scene);
             game.mLoadingScene.mLoadingFade = 1.0f;
             game.mLoadingScene.mLoadingFading = true;
         }
@@ -184,19 +190,19 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
     else
         SDL_Delay(IdleLoadingFrameMs);
 
-    if (gSceneLoadRunning.load() && gSceneLoadTaskDone.load() && done && !gSceneLoadTexturesDue.load())
+    if (mLoad.mSceneLoadRunning.load() && mLoad.mSceneLoadTaskDone.load() && done && !mLoad.mSceneLoadTexturesDue.load())
     {
-        SetFlag(gSceneLoadRunning, false);
-        SetFlag(gSceneLoadTaskDone, false);
+        SetFlag(mLoad.mSceneLoadRunning, false);
+        SetFlag(mLoad.mSceneLoadTaskDone, false);
         game.SetLoadRequestPath(u"");
         gInputMan->ClearAll();
     }
-    if (!gLoadTaskStarted.load())
+    if (!mLoad.mLoadTaskStarted.load())
     {
-        SetFlag(gLoadTaskStarted, true);
-        SetFlag(gInitialLoading, true);
+        SetFlag(mLoad.mLoadTaskStarted, true);
+        SetFlag(mLoad.mInitialLoading, true);
         LogLine("Creating load thread");
-        TaskNoArguments(gThreadPoolPair->mMainPool, LoadTask);
+        TaskNoArguments(gThreadPoolPair->mMainPool, [this] { mLoad.RunStartupTask(); });
     }
 }
 
@@ -208,20 +214,20 @@ void MainLoop::RunGameFrame()
 
     if (!game.mLoadRequestPath.empty())
     {
-        gPendingSceneLoadPath = game.mLoadRequestPath;
+        mLoad.mPendingSceneLoadPath = game.mLoadRequestPath;
         game.SetLoadRequestPath(u"");
-        SetFlag(gSceneLoadRunning, true);
-        SetFlag(gSceneLoadTaskDone, false);
+        SetFlag(mLoad.mSceneLoadRunning, true);
+        SetFlag(mLoad.mSceneLoadTaskDone, false);
         Scene& loading = game.mLoadingScene;
         loading.mLoadingFadeCounter = 0;
         loading.mLoadingFade = -1.0f;
         loading.mLoadingFading = false;
         game.SetLoadingText("Loading data");
-        LogLine("Loading scene: " + WStringToString(gPendingSceneLoadPath));
-        loading.UpdateSceneLoadingScreen(SceneNameOf(gPendingSceneLoadPath), "");
+        LogLine("Loading scene: " + WStringToString(mLoad.mPendingSceneLoadPath));
+        loading.UpdateSceneLoadingScreen(SceneNameOf(mLoad.mPendingSceneLoadPath), "");
         if (!game.mStayInMenu)
             game.RunHookOnSceneUnload();
-        TaskNoArguments(gThreadPoolPair->mMainPool, SceneLoadTask);
+        TaskNoArguments(gThreadPoolPair->mMainPool, [this] { mLoad.RunSceneLoadTask(); });
     }
 
     std::u16string dragged = game.GetDragItemPath();
@@ -239,7 +245,7 @@ MainLoop::PassResult MainLoop::RunPass()
     while (SDL_PollEvent(&event))
         HandleEvent(event);
 
-    if (gLoadingDone.load())
+    if (mLoad.mLoadingDone.load())
     {
         if (game.mQuitRequest || mQuit)
             return PassResult::ExitWithSave;
@@ -285,28 +291,28 @@ MainLoop::PassResult MainLoop::RunPass()
         game.LoadCursors();
     }
 
-    if (!gLoadingDone.load() && gLoadTaskFinished.load())
+    if (!mLoad.mLoadingDone.load() && mLoad.mLoadTaskFinished.load())
     {
         LogLine("...finished loading thread");
-        SetFlag(gLoadingDone, true);
+        SetFlag(mLoad.mLoadingDone, true);
         LogLine("");
         CollectPreloads();
     }
-    if (gSceneLoadTexturesDue.load())
+    if (mLoad.mSceneLoadTexturesDue.load())
     {
-        SetFlag(gSceneLoadTexturesDue, false);
+        SetFlag(mLoad.mSceneLoadTexturesDue, false);
         CollectPreloads();
         game.mPreloadTotal = PreloadsLeft();
     }
-    if (gLoadingDone.load() && gInitialLoading.load())
+    if (mLoad.mLoadingDone.load() && mLoad.mInitialLoading.load())
     {
         game.mPreloadTotal = PreloadsLeft();
-        SetFlag(gInitialLoading, false);
+        SetFlag(mLoad.mInitialLoading, false);
     }
 
     bool pendingTextures = PreloadsLeft() > 0;
-    if (gInitialLoading.load() || gSceneLoadRunning.load() || game.mLoadingScene.mLoadingFading || pendingTextures ||
-        !gLoadTaskStarted.load())
+    if (mLoad.mInitialLoading.load() || mLoad.mSceneLoadRunning.load() || game.mLoadingScene.mLoadingFading || pendingTextures ||
+        !mLoad.mLoadTaskStarted.load())
         RunLoadingFrame(pendingTextures);
     else
         RunGameFrame();

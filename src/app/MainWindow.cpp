@@ -6,6 +6,7 @@
 #include "game/SLVGame.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinIcon.h"
+#include "render/Renderer.h"
 
 #include <SDL2/SDL.h>
 
@@ -149,16 +150,8 @@ void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigI
         primarySize = {primary.w, primary.h};
     WindowPlacement p = ChooseStartPlacement(haveStored ? &stored : nullptr, GetDisplayBounds(), primarySize);
 
-    // The drawing surface: 32-bit colour, double-buffered, no depth or stencil,
-    // with a compatibility context as the renderer's programs expect.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // The drawing surface the renderer's context needs.
+    Renderer::SetContextAttributes();
 
     LogLine("Creating main window");
     SDL_Window* window = SDL_CreateWindow(title.c_str(), p.mPosition.mX, p.mPosition.mY, p.mSize.mX, p.mSize.mY,

@@ -1,5 +1,5 @@
-// The game's Lua-visible switches around blueprint script editing, and a few
-// editor switches that live next to them.
+// The game's Lua-visible switches around blueprint script editing (forwarded
+// to its BlueprintScriptEditing), and a few editor switches that live next to them.
 #include "game/SLVGame.h"
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "particles/PS.h"
+#include "world/Scene.h"
 
 namespace SLV {
 
@@ -20,9 +22,44 @@ constexpr int SavePathClicksNeeded = 10;
 
 }  // namespace
 
+bool SLVGame::GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const
+{
+    return mScriptEditing->mSaveBlueprint;
+}
+
+void SLVGame::SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on)
+{
+    mScriptEditing->mSaveBlueprint = on;
+}
+
+bool SLVGame::GetBlueprintEditScriptsChangeDetectedDoResetScene() const
+{
+    return mScriptEditing->mResetScene;
+}
+
+void SLVGame::SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on)
+{
+    mScriptEditing->mResetScene = on;
+}
+
+bool SLVGame::GetBlueprintEditScriptsChangeDetectedDoRunScript() const
+{
+    return mScriptEditing->mRunScript;
+}
+
+void SLVGame::SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on)
+{
+    mScriptEditing->mRunScript = on;
+}
+
+std::string SLVGame::GetBlueprintEditScriptsChangeDetectedExtraScript() const
+{
+    return mScriptEditing->mExtraScript;
+}
+
 void SLVGame::SetBlueprintEditScriptsChangeDetectedExtraScript(const std::string& text)
 {
-    mScriptChangeExtraScript = PercentDecode(text);
+    mScriptEditing->SetExtraScript(text);
 }
 
 void SLVGame::OnBlueprintSavePathClick()
@@ -95,6 +132,21 @@ void SLVGame::SetShowAllRadars(bool on)
 bool SLVGame::GetShowAllRadars()
 {
     return gSLVOptions && gSLVOptions->mShowAllRadars;
+}
+
+void SLVGame::BlueprintEditExternalScript()
+{
+    mScriptEditing->StartExternalEditor(mCurrentScene);
+}
+
+void SLVGame::CollectClosedEditors()
+{
+    mScriptEditing->CollectClosedEditors();
+}
+
+void SLVGame::TerminateExternalEditors()
+{
+    mScriptEditing->TerminateExternalEditors();
 }
 
 }  // namespace SLV

@@ -13,6 +13,7 @@
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
+#include "world/Scene.h"
 
 #include <chrono>
 #include <thread>

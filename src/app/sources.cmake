@@ -6,7 +6,6 @@ set(SOURCES
   CommandLine.cpp
   CursorArt.cpp
   Cursors.cpp
-  EngineFileWatchers.cpp
   EngineStart.cpp
   FrameClock.cpp
   InputMan.cpp

@@ -1,6 +1,4 @@
-// The per-frame library reload scheduler: each restarted timer counts frame
-// time and runs its reload once, after a short delay or at once when forced.
-#include "game/SLVGame.h"
+#include "editor/LibraryReloadScheduler.h"
 
 #include <algorithm>
 #include <vector>
@@ -111,24 +109,23 @@ void RunReload(ReloadTimerId id)
 
 }  // namespace
 
-void SLVGame::ClearLibraryReloadTimers()
+void LibraryReloadScheduler::ScheduleRescans()
 {
-    // The libraries that the first-start extraction writes into.
-    RestartReloadTimer(RescanBlueprints);
-    RestartReloadTimer(RescanPSs);
-    RestartReloadTimer(RescanMaterialPSs);
-    RestartReloadTimer(RescanScenes);
+    Restart(RescanBlueprints);
+    Restart(RescanPSs);
+    Restart(RescanMaterialPSs);
+    Restart(RescanScenes);
 }
 
-void SLVGame::ProcessLibraryReloads(bool force)
+void LibraryReloadScheduler::Process(float frameSeconds, bool force)
 {
     for (int i = 0; i < ReloadTimerCount; ++i)
     {
-        ReloadTimer& timer = mReloadTimers.mTimers[i];
+        ReloadTimer& timer = mTimers[i];
         if (timer.mDone)
             continue;
-        timer.mTime += mClock.mFrameSeconds;
-        if (!force && timer.mTime < LibraryReloadTimers::DelaySeconds)
+        timer.mTime += frameSeconds;
+        if (!force && timer.mTime < DelaySeconds)
             continue;
         timer.mDone = true;
         RunReload(ReloadTimerId(i));

@@ -42,12 +42,4 @@ struct ReloadTimer
     }
 };
 
-struct LibraryReloadTimers
-{
-    // Frame time a restarted timer waits before its reload runs.
-    static constexpr float DelaySeconds = 0.5f;
-
-    ReloadTimer mTimers[ReloadTimerCount];
-};
-
 }  // namespace SLV

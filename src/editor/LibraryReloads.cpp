@@ -4,7 +4,24 @@
 // has nothing to do.
 #include "game/SLVGame.h"
 
+#include "editor/LibraryReloadScheduler.h"
+
 namespace SLV {
+
+void SLVGame::ClearLibraryReloadTimers()
+{
+    mReloadScheduler->ScheduleRescans();
+}
+
+void SLVGame::RestartReloadTimer(ReloadTimerId id)
+{
+    mReloadScheduler->Restart(id);
+}
+
+void SLVGame::ProcessLibraryReloads(bool force)
+{
+    mReloadScheduler->Process(mClock.mFrameSeconds, force);
+}
 
 void SLVGame::LoadMaterials() {}
 

@@ -1,6 +1,7 @@
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL_video.h>
 

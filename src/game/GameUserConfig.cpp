@@ -1,6 +1,7 @@
 #include "game/SLVGame.h"
 
 #include "foundation/settings/UserConfig.h"
+#include "world/Scene.h"
 
 namespace SLV {
 

@@ -1,8 +1,12 @@
 #include "game/SLVGame.h"
 
 #include "app/InputMan.h"
+#include "game/BlueprintScriptEditing.h"
+#include "editor/LibraryReloadScheduler.h"
+#include "game/EngineFileWatchers.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL_timer.h>
 
@@ -11,6 +15,16 @@ namespace SLV {
 SLVGame* gSLVGame = nullptr;
 
 SLVGame::SLVGame()
+    : mGameSceneStore(std::make_unique<Scene>()),
+      mMenuSceneStore(std::make_unique<Scene>()),
+      mLoadingSceneStore(std::make_unique<Scene>()),
+      mGameScene(*mGameSceneStore),
+      mMenuScene(*mMenuSceneStore),
+      mLoadingScene(*mLoadingSceneStore),
+      mCurrentScene(&mGameScene),
+      mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
+      mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
+      mScriptEditing(std::make_unique<BlueprintScriptEditing>())
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
@@ -32,6 +46,21 @@ void SLVGame::RequestWindowResize(int32_t width, int32_t height)
     mWindow.mPendingSize = {width, height};
 }
 
+void SLVGame::SetFileWatchersActive(bool active)
+{
+    mFileWatchers->SetActive(active);
+}
+
+void SLVGame::ApplyFileChanges()
+{
+    mFileWatchers->ApplyChanges();
+}
+
+std::string SLVGame::GetMenuSceneName() const
+{
+    return mMenuScene.mName;
+}
+
 bool SLVGame::TickResizeCountdown()
 {
     if (mWindow.mResizeCountdown <= 0)
@@ -44,6 +73,8 @@ void SLVGame::RunFrame()
 {
     Scene* scene = mCurrentScene;
     AdvanceClock(SDL_GetTicks());
+    if (mClock.mStepsDue > 0)
+        mLuaDebugRequests.Apply(scene->mLuaMan);
     // The world has nothing to simulate yet: due steps are only counted.
     scene->mUpdateCount += int32_t(mClock.mStepsDue);
     UpdateCursor();
@@ -56,8 +87,7 @@ void SLVGame::RunFrame()
     {
         // A resize or a UI start may have left the renderer in instant mode.
         gRenderer->ApplyPreferredMode();
-        gRenderer->DrawFrame(scene, this, false, u"", "", gUserConfig->mGammaCorrection,
-                             gUserConfig->mGammaCorrectionLights, false);
+        gRenderer->DrawFrame(scene, scene == &mLoadingScene ? FrameKind::Loading : FrameKind::Scene);
     }
     gInputMan->UpdateSteamControllers();
     gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());

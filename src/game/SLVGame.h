@@ -3,33 +3,36 @@
 // texts, and the requests the game leaves for the main loop (quit, scene
 // loads, window placement, dragged library items).
 //
-// Its operations are defined by the subsystems they belong to: the window and
-// cursors in app/MainWindow.cpp and app/Cursors.cpp, engine start in
-// app/EngineStart.cpp, the loading task in app/StartupLoading.cpp, the memory
-// log in app/MemoryLog.cpp, the file watchers in app/EngineFileWatchers.cpp,
-// the editor's services in editor/, the game's own in game/.
+// It owns member classes for its larger jobs (the folder watchers, the
+// library reload scheduler, the blueprint script editing) and the scenes, all
+// held by pointer so that this header stays light; the methods that callers
+// and the Lua API use forward to them. Its other operations are defined by
+// the subsystems they belong to: the window and cursors in app/MainWindow.cpp
+// and app/Cursors.cpp, engine start in app/EngineStart.cpp, the loading task
+// in app/StartupLoading.cpp, the memory log in app/MemoryLog.cpp, the editor's
+// services in editor/, the game's own in game/.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "app/FrameClock.h"
 #include "app/MainWindow.h"
 #include "editor/EditWindowMan.h"
-#include "editor/LibraryReloadTimers.h"
-#include "foundation/BasicArray.h"
-#include "foundation/DefaultMan.h"
-#include "foundation/DirectoryWatcher.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
-#include "platform/luaide/LuaIde.h"
+#include "script/LuaDebugRequests.h"
 #include "ui/EditModePages.h"
-#include "world/Scene.h"
 
 namespace SLV {
 
-class FileLibrary;
+class BlueprintScriptEditing;
+class EngineFileWatchers;
+class LibraryReloadScheduler;
+class Scene;
+enum ReloadTimerId : int;
 
 class SLVGame : public has_slots<>
 {
@@ -98,20 +101,6 @@ public:
     void SetFileWatchersActive(bool active);
     // Hands the changes the watchers collected to the libraries that own the files.
     void ApplyFileChanges();
-    // The data folders watched, in the order their watchers start and stop.
-    enum FileWatcher : int
-    {
-        WatchTextures,
-        WatchBlueprints,
-        WatchScripts,
-        WatchPSs,
-        WatchMaterialPSs,
-        WatchScenes,
-        WatchAudio,
-        FileWatcherCount
-    };
-    // Routes the changes in mFileChanges as changes of that watcher's folder.
-    void RouteFileChanges(FileWatcher watcher);
     // Opens the edited blueprint's script in the external Lua IDE.
     void BlueprintEditExternalScript();
 
@@ -126,14 +115,13 @@ public:
     std::string GetDateTime();
     bool GetSteamIsRunning();
     // What happens when the edited blueprint's script changes on disk.
-    bool GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const { return mScriptChangeSaveBlueprint; }
-    void SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on) { mScriptChangeSaveBlueprint = on; }
-    bool GetBlueprintEditScriptsChangeDetectedDoResetScene() const { return mScriptChangeResetScene; }
-    void SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on) { mScriptChangeResetScene = on; }
-    bool GetBlueprintEditScriptsChangeDetectedDoRunScript() const { return mScriptChangeRunScript; }
-    void SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on) { mScriptChangeRunScript = on; }
-    std::string GetBlueprintEditScriptsChangeDetectedExtraScript() const { return mScriptChangeExtraScript; }
-    // The text comes %XX-escaped from the edit page.
+    bool GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const;
+    void SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on);
+    bool GetBlueprintEditScriptsChangeDetectedDoResetScene() const;
+    void SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on);
+    bool GetBlueprintEditScriptsChangeDetectedDoRunScript() const;
+    void SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on);
+    std::string GetBlueprintEditScriptsChangeDetectedExtraScript() const;
     void SetBlueprintEditScriptsChangeDetectedExtraScript(const std::string& text);
     // Ten clicks within five seconds of running time show the user info.
     void OnBlueprintSavePathClick();
@@ -150,6 +138,9 @@ public:
     bool GetShowBPDebugWiresInGameMode();
     void SetShowAllRadars(bool on);
     bool GetShowAllRadars();
+    // Debugger requests, applied at the start of the next update.
+    void LuaDebugConnect() { mLuaDebugRequests.RequestConnect(); }
+    void LuaDebugDisconnect() { mLuaDebugRequests.RequestDisconnect(); }
 
     // Music: the playlist step; nothing plays yet.
     void UpdateMusic();
@@ -169,7 +160,7 @@ public:
     // Resets the current scene: input forgotten, updates counted from 0, time speed 1.
     void DoSceneReset(bool flag);
     void SetCurrentScene(Scene* scene, bool flag);
-    std::string GetMenuSceneName() const { return mMenuScene.mName; }
+    std::string GetMenuSceneName() const;
     // The 19 blend-mode names in blend-table order, as a script array text.
     static std::string GetBlendersList();
 
@@ -185,7 +176,7 @@ public:
     // Restarts the four library-reload timers' schedule from nothing due.
     void ClearLibraryReloadTimers();
     // Schedules one reload of the scheduler (restarts its timer).
-    void RestartReloadTimer(ReloadTimerId id) { mReloadTimers.mTimers[id].Restart(); }
+    void RestartReloadTimer(ReloadTimerId id);
     void ProcessLibraryReloads(bool force);
     void LoadZurOzududa();
     void LoadWindowsLayout(int32_t index, bool keepMainWindow);
@@ -207,10 +198,18 @@ public:
     EditWindowMan mEditWindows;
     EditModePageTable mEditModePages;
 
-    Scene mGameScene;
-    Scene mMenuScene;
-    Scene mLoadingScene;
-    Scene* mCurrentScene = &mGameScene;
+private:
+    // The scenes live on the heap so that this header only names Scene;
+    // declared before the references below, which bind to them.
+    std::unique_ptr<Scene> mGameSceneStore;
+    std::unique_ptr<Scene> mMenuSceneStore;
+    std::unique_ptr<Scene> mLoadingSceneStore;
+
+public:
+    Scene& mGameScene;
+    Scene& mMenuScene;
+    Scene& mLoadingScene;
+    Scene* mCurrentScene;
 
     std::string mUserName;
     std::string mComputerName;
@@ -229,31 +228,15 @@ public:
     bool mStartupLoadingDone = false;  // the start-up scene loading came to its end
     float mHoldToQuitTime = 0.0f;
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
-    bool mFileWatchersActive = false;
-    DirectoryWatcher mFileWatchers[FileWatcherCount];
-    // Reused for each watcher's changes in turn.
-    DefaultMan<FileChange> mFileChanges;
-    LibraryReloadTimers mReloadTimers;
-    bool mScriptChangeSaveBlueprint = false;
-    bool mScriptChangeResetScene = false;
-    bool mScriptChangeRunScript = false;
-    std::string mScriptChangeExtraScript;
-    // One record per external editor start, kept for the game's life.
-    BasicArray<luaide::ProcessInfo> mExternalProcesses;
+    std::unique_ptr<EngineFileWatchers> mFileWatchers;
+    std::unique_ptr<LibraryReloadScheduler> mReloadScheduler;
+    std::unique_ptr<BlueprintScriptEditing> mScriptEditing;
     int32_t mSavePathClicks = 0;
     bool mLuaDebugging = false;
+    LuaDebugRequests mLuaDebugRequests;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
 private:
-    // The file-change routing of each watched folder (app/EngineFileWatchers.cpp).
-    void RouteTextureChanges();
-    void RouteSceneChanges();
-    void RouteBlueprintChanges();
-    // Only the first picture file of the frame's changes reaches the library.
-    void RouteFirstPng(FileLibrary* library, ReloadTimerId timer);
-    void RouteAudioChanges();
-    void RouteScriptChanges();
-
     std::mutex mLoadingTextMutex;
     std::mutex mLoadingStageMutex;
     std::mutex mLoadingNoticeMutex;

@@ -10,8 +10,10 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 
@@ -45,7 +47,7 @@ void SLVGame::InitStartState()
     if (gSLVOptions)
         ReadBuildLabel(u"DATA:Build.txt", gSLVOptions->mBuildLabel);
     mClock.ResetHistory();
-    mScriptChangeExtraScript =
+    mScriptEditing->mExtraScript =
         "\n-- you can write here a script that is run after blueprint's script change was detected. It is not "
         "recommended to use scene:SaveBlueprint() function here, use checkbox above instead \n\n\n";
     mUserName = GetUserNameString();

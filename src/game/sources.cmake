@@ -1,5 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  BlueprintScriptEditing.cpp
+  EngineFileWatchers.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   SLVGameState.cpp

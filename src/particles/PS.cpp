@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Texture.h"
 
 namespace SLV {

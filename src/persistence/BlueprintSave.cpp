@@ -1,8 +1,11 @@
 // Saving the blueprint being edited. Blueprint files are not written yet; the
 // save writes what the blueprint has of its own so far, its script.
 #include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
+#include "script/LuaMan.h"
 #include "world/Scene.h"
 
 namespace SLV {
@@ -14,11 +17,18 @@ bool Scene::SaveEditedBlueprint()
         return false;
     LogLine("Saving blueprint " + blueprint->mBlueprintFile);
     bool ok = true;
-    if (!blueprint->mScript.mScriptFile.empty())
+    LuaObj& script = blueprint->mScript;
+    if (!script.mScriptPath.empty())
     {
+        // An outside edit of the script file wins: it becomes the script
+        // that is saved, rather than being overwritten.
+        std::string fileText;
+        if (script.CheckScriptChanged() && ReadScriptFile(u"DATA:" + script.mScriptPath, fileText))
+            script.SetScript(fileText);
         // Our own write of the script must not count as the user's edit.
         blueprint->mOwnSave = 1;
-        ok = blueprint->mScript.SaveScriptFile();
+        ok = !ResolvePath(u"DATA:" + script.mScriptPath).empty() &&
+             WriteTextFile(u"DATA:" + script.mScriptPath, script.GetScript());
         if (!ok)
         {
             blueprint->mOwnSave = 0;

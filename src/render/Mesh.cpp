@@ -6,7 +6,7 @@
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
 #include "geometry/FourBezier.h"
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/detail/MeshArrays.h"
@@ -80,7 +80,7 @@ void Mesh::Free()
     mVertices.FreeAligned();
 }
 
-void Mesh::Reset()
+void Mesh::ClearGeometry()
 {
     mVertices.count = 0;
     mVertices3D.count = 0;
@@ -90,9 +90,14 @@ void Mesh::Reset()
     mTriangles.count = 0;
     mVerticesChanged = true;
     mTrianglesChanged = true;
-    ReleaseTexture();
     mBounds.SetZero();
     mRanges.count = 0;
+}
+
+void Mesh::Reset()
+{
+    ClearGeometry();
+    ReleaseTexture();
 }
 
 void Mesh::CopyFrom(const Mesh& other)

@@ -192,6 +192,12 @@ private:
     // Ends a set builder: bounds, ranges in cells of cellSize, both flags.
     void FinishCells(float cellSize);
     void ReleaseTexture();
+    // Empties every array and range and marks both kinds of data changed.
+    void ClearGeometry();
+    // One glyph square per character from the pen, the outline copies first
+    // when an outline colour is given; spaces advance only.
+    void AddGlyphs(const std::string& text, VectorF& pen, float size, const ColorRGBA& color,
+                   const ColorRGBA* outlineColor);
     void AppendTextSquare(int glyph, const VectorF& pen, float size, const ColorRGBA& color);
 };
 

@@ -37,21 +37,12 @@ bool Mesh::UseDefaultFont()
         return false;
     mBlendMode = 0;
     mPrimitive = PrimitiveTriangles;
-    mVertices.count = 0;
-    mVertices3D.count = 0;
-    mColors.count = 0;
-    mColors2.count = 0;
-    mUVs.count = 0;
-    mTriangles.count = 0;
+    ClearGeometry();
     mVertices.growStep = 0;
     mColors.growStep = 0;
     mUVs.growStep = 0;
     mTriangles.growStep = 0;
     mUse3D = false;
-    mVerticesChanged = true;
-    mTrianglesChanged = true;
-    mBounds.SetZero();
-    mRanges.count = 0;
     return true;
 }
 
@@ -80,10 +71,9 @@ void Mesh::AppendTextSquare(int glyph, const VectorF& pen, float size, const Col
     AppendQuadTriangles(v);
 }
 
-bool Mesh::AddText(const std::string& text, VectorF& pen, float size, const ColorRGBA& color)
+void Mesh::AddGlyphs(const std::string& text, VectorF& pen, float size, const ColorRGBA& color,
+                     const ColorRGBA* outlineColor)
 {
-    if (!mTexture)
-        return false;
     for (char c : text)
     {
         const uint8_t byte = uint8_t(c);
@@ -95,10 +85,21 @@ bool Mesh::AddText(const std::string& text, VectorF& pen, float size, const Colo
         const int glyph = GetFontGlyph(byte);
         if (glyph == 0)
             continue;
+        // Triangles draw in order: the outline copies first, the character on top.
+        if (outlineColor)
+            for (const VectorF& offset : OutlineOffsets)
+                AppendTextSquare(glyph, pen + offset, size, *outlineColor);
         AppendTextSquare(glyph, pen, size, color);
         pen.mX += size;
     }
     FinishSingleRange();
+}
+
+bool Mesh::AddText(const std::string& text, VectorF& pen, float size, const ColorRGBA& color)
+{
+    if (!mTexture)
+        return false;
+    AddGlyphs(text, pen, size, color, nullptr);
     return true;
 }
 
@@ -112,24 +113,7 @@ bool Mesh::AddOutlinedText(const std::string& text, VectorF& pen, float size, co
 {
     if (!mTexture)
         return false;
-    for (char c : text)
-    {
-        const uint8_t byte = uint8_t(c);
-        if (byte == ' ')
-        {
-            pen.mX += size;
-            continue;
-        }
-        const int glyph = GetFontGlyph(byte);
-        if (glyph == 0)
-            continue;
-        // Triangles draw in order: the outline copies first, the character on top.
-        for (const VectorF& offset : OutlineOffsets)
-            AppendTextSquare(glyph, pen + offset, size, outlineColor);
-        AppendTextSquare(glyph, pen, size, textColor);
-        pen.mX += size;
-    }
-    FinishSingleRange();
+    AddGlyphs(text, pen, size, textColor, &outlineColor);
     return true;
 }
 

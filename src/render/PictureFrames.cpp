@@ -161,24 +161,11 @@ bool Picture::GetTexturePixelData(VectorI size, BasicArray<uint8_t>& destination
     if (mPixels.count == 0 || size.mX < 0 || size.mY < 0 ||
         int64_t(size.mX) * size.mY * std::max(mChannels, 0) > int64_t(MaxPictureFilePixels) * 4)
         return false;
-    const PictureFrame* frame = nullptr;
-    if (anchor.mX >= 0 || anchor.mY >= 0)
-    {
-        frame = GetFrame(anchor);
-        if (!frame)
-        {
-            SLVLogger::Error("GetTexturePixelData 1");
-            return false;
-        }
-        if (!(frame->mRect == rect))
-        {
-            SLVLogger::Error("GetTexturePixelData 2");
-            return false;
-        }
-    }
-    int bytes = mChannels * size.mX * size.mY;
+    const int bytes = mChannels * size.mX * size.mY;
     destination.SetSize(bytes, std::max(bytes, destination.capacity));
-    return CopyRegion(size, destination.data, rect, frame);
+    // An empty size copies nothing but still checks the frame.
+    uint8_t none = 0;
+    return GetTexturePixelData(size, bytes > 0 ? destination.data : &none, rect, anchor);
 }
 
 bool Picture::GetTexturePixelData(VectorI size, uint8_t* destination, RectI rect, VectorI anchor)

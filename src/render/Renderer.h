@@ -16,27 +16,35 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
-#include "render/GLFunctions.h"
-#include "render/GLMesh.h"
-#include "render/GLRenderCom.h"
-#include "render/GLTexture.h"
-#include "render/ShaderProgram.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
+#include "render/gl/ShaderProgram.h"
 
 struct SDL_Window;
 
 namespace SLV {
 
+struct GLFunctions;
 class Mesh;
 class Picture;
 class PS;
 class Scene;
-class SLVGame;
 class Texture;
+
+// What a frame of DrawFrame shows.
+enum class FrameKind : uint8_t
+{
+    Scene,
+    Loading,
+    Closing,
+};
 
 class Renderer
 {
@@ -49,6 +57,11 @@ public:
     // Makes the context on the window, loads the shaders and starts threaded mode.
     bool Create(SDL_Window* window, const VectorI& size);
     bool CreateContext(SDL_Window* window);
+    // The GL attributes of the drawing surface; set before a window for the renderer is made.
+    static void SetContextAttributes();
+    // Asks SDL for vertical sync (adaptive where offered, else plain) or none,
+    // after mVerticalSync; the context must be current. False when refused.
+    bool ApplyVerticalSync();
     void Init();
     // Releases every GPU record, deletes the context; leaves instant mode with no context.
     void Destroy();
@@ -61,19 +74,18 @@ public:
     void StartThreadedMode();
     void ApplyPreferredMode();
 
-    // Finishes the frame recorded in mCurrentCom. The text is not used.
-    void EndFrame(std::u16string text);
+    // Finishes the frame recorded in mCurrentCom.
+    void EndFrame();
     // Waits for the job last submitted when its result was not taken; outputs may be null.
     bool WaitForRenderJob(float* jobTime, float* waitTime, int32_t* bufferStats);
     std::string& GetStatsText(std::string& text);
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
 
-    // World drawing: one frame of the scene with a status text, ended with
-    // EndFrame. With preload set, the scenes' preload lists are uploaded first
-    // and emptied. closing marks the last frame before shut-down.
-    void DrawFrame(Scene* scene, SLVGame* game, bool closing, std::u16string text, const std::string& statusText,
-                   float gamma, float gammaLights, bool preload);
+    // World drawing: one frame of the scene, ended with EndFrame. A loading
+    // frame shows the scene's loading texts; a closing frame is the last one
+    // before shut-down.
+    void DrawFrame(Scene* scene, FrameKind kind);
     // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
     void SaveDiscoveryMap(Scene* scene);
 
@@ -147,6 +159,8 @@ public:
     float mHeightInv = 0.0f;
 
     uint8_t mInstant = 0;
+    // On unless the environment holds "SLV_NO_VSYNC" when the renderer is made.
+    uint8_t mVerticalSync = 1;
     uint8_t mThreaded = 0;
     uint8_t mPreferredInstant = 1;
     uint8_t mPreferredThreaded = 0;
@@ -155,7 +169,8 @@ public:
     GLRenderCom* mCurrentCom = &mComs[0];
     GLRenderCom* mOtherCom = &mComs[1];
 
-    GLFunctions mGL;
+    // Held by pointer so that GL headers stay inside render/gl.
+    std::unique_ptr<GLFunctions> mGL;
 
     BasicArray<ShaderProgram> mPrograms;
     BasicArray<uint32_t> mVertexShaders;

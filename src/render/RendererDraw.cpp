@@ -8,7 +8,6 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
 
 namespace SLV {
 
@@ -39,22 +38,6 @@ void Renderer::SetViewRect(const RectF& rect)
     mViewSin = 0.0f;
     mViewCos = 1.0f;
     mCurrentCom->SetView(rect, 0.0f, 0.0f, 0.0f);
-}
-
-void Renderer::SetViewFromLayer(Scene* scene)
-{
-    if (!scene)
-        return;
-    const LayerList& layers = scene->mLayers;
-    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.mCount <= 0)
-        return;
-    const int position = -layers.mCurrent;
-    if (position >= layers.mLayers.count || position >= layers.mCount)
-        return;
-    const Layer* layer = layers.mLayers.data[position];
-    if (!layer)
-        return;
-    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
 }
 
 bool Renderer::IsVisible(const RectF& rect) const
@@ -117,7 +100,7 @@ bool Renderer::DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool
         if (blendMode >= 0)
             com.SetBlendMode(blendMode);
         else if (additiveFallback)
-            com.SetBlendMode(10);
+            com.SetBlendMode(BlendModeAdditiveFallback);
         return true;
     };
 

@@ -18,7 +18,7 @@
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "render/TextureEditOp.h"
-#include "world/TexturePixelCache.h"
+#include "render/TexturePixelCache.h"
 
 namespace SLV {
 

@@ -13,23 +13,9 @@ set(SOURCES
   TextureEdits.cpp
   TexturePaint.cpp
   TextureLibrary.cpp
-  TextureImport.cpp
   MultiTexture.cpp
-  GLFunctions.cpp
-  GLMesh.cpp
-  GLRenderCom.cpp
-  GLRenderComExec.cpp
-  GLRenderComMesh.cpp
-  GLRenderComTexture.cpp
-  GLRenderComUI.cpp
+  TexturePixelCache.cpp
   Matrix4x4.cpp
-  MegaVertexBuffer.cpp
-  Renderer.cpp
-  RendererResources.cpp
-  RendererShaders.cpp
-  VertexBuffer.cpp
-  WorldDraw.cpp
-  GLMeshCopy.cpp
   Mesh.cpp
   MeshCells.cpp
   MeshLines.cpp
@@ -38,6 +24,5 @@ set(SOURCES
   MeshQuads.cpp
   MeshText.cpp
   RendererDraw.cpp
-  RendererParticles.cpp
   PictureShapeList.cpp
 )

@@ -26,4 +26,12 @@ LuaClassRecord* LuaClassMan::AddClass(const std::string& name)
     return record;
 }
 
+LuaClassRecord* LuaClassMan::FindClass(const std::string& name) const
+{
+    for (int32_t i = mClasses.count - 1; i >= 0; --i)
+        if (mClasses.data[i]->mName == name)
+            return mClasses.data[i];
+    return nullptr;
+}
+
 }  // namespace SLV

@@ -24,6 +24,8 @@ public:
 
     // Appends a class record; null when it cannot be allocated.
     LuaClassRecord* AddClass(const std::string& name);
+    // The newest class of that exact name; null when there is none.
+    LuaClassRecord* FindClass(const std::string& name) const;
 
     DefaultMan<LuaClassRecord> mClasses;
 };

@@ -1,25 +1,140 @@
-// The Lua manager: one Lua state with the engine's sandbox. The program keeps
-// a global one, made and destroyed by the application shell, and every scene
-// has its own.
+// The Lua manager: one Lua 5.2 state with the engine's sandbox, the runs of
+// texts and files with their nesting depth, and the ring of the last 100 script
+// errors. The program keeps a global one that is never opened; every scene
+// opens its own.
+//
+// Scripts come with downloaded blueprints and scenes, so the state is a
+// sandbox: no io, os, debug, native libraries or file loading beyond the data
+// folder's "Lua" folder, and every chunk loads as text only (bytecode can
+// break the interpreter). A run never fails the engine: its error stays on
+// the Lua stack until a caller collects it into the ring.
+//
+// The state's memory comes from our own allocator: it counts allocations,
+// can be given a limit, and places every userdata payload on a 16-byte
+// boundary, which luabind's objects need.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct lua_State;
 
 namespace SLV {
+
+// One entry of the error ring.
+struct LuaError
+{
+    std::string mText;
+    std::string mSource;  // what was running when it was recorded
+    int32_t mFrame = -1;
+    int32_t mOccurrences = 0;
+};
 
 class LuaMan
 {
 public:
-    LuaMan() = default;
+    static constexpr int32_t ErrorRingSize = 100;
+    static constexpr int32_t SavedTopCount = 100;
+    // Scripts are short texts; a larger file is refused.
+    static constexpr size_t MaxScriptSize = 8u << 20;
+
+    LuaMan();
+    ~LuaMan();
     LuaMan(const LuaMan&) = delete;
     LuaMan& operator=(const LuaMan&) = delete;
 
-    // A remote Lua debugger is attached to this state.
-    uint8_t mDebugging = 0;
+    // Creates the state: libraries, sandbox, the whole Lua API, "Lua\slv.lua".
+    void Open();
+    // Unregisters this state's presets and closes it; the ring stays.
+    void Close();
+    bool IsOpen() const { return mLuaState != nullptr; }
+
+    // Runs a text; true when it loaded and ran. An error message, or the
+    // text's results, stay on the stack.
+    bool RunString(const std::string& text, bool clearStack);
+    // RunString without clearing, for generated texts that run again and
+    // again: each text is compiled once per state and kept until Close or
+    // ForgetKeptString.
+    bool RunKeptString(const std::string& text);
+    void ForgetKeptString(const std::string& text);
+    // Runs a file given as a drive path ("DATA:Lua\slv.lua").
+    bool RunFile(const std::u16string& path);
+    // Takes the message a run left on the stack (see the nesting rule in the .cpp).
+    bool GetError(std::string& text);
+    // Empties the stack, only when no run is in progress.
+    void ClearStack();
+    // Moves every pending message into the ring (only one inside a run).
+    void CollectErrors(const std::string& source, int32_t frame, bool discard);
+    void AddError(const std::string& text, const std::string& source, int32_t frame);
+    // Entry i (0 the newest, clamped): "<source> (Frame: f, Occurrence: n)".
+    std::string GetErrorText(int32_t i) const;
+    // The entry itself, clamped as GetErrorText; its message is what the error window shows.
+    const LuaError& GetErrorEntry(int32_t i) const;
+    void ClearErrors();
+    int32_t GetErrorCount() const { return mErrorCount; }
+
+    // "Pre1", "Pre2" ... and "Obj1", "Obj2" ...: unique table names per manager.
+    std::string GetNewPresetName();
+    std::string GetNewObjectName();
+
+    // The external debugger hook-up; only reached while mDebug is set.
+    void EnableDebugLibs();
+    void ConnectDebugger();
+    void DisconnectDebugger();
+
+    // True when the script defines nothing but the empty default Blueprint hooks.
+    bool IsEmptyScript(const std::string& text) const;
+
+    // Allocation statistics of the state's allocator, and its limit in bytes
+    // (0: none). A request past the limit fails as Lua's out-of-memory error.
+    uint64_t mAllocationCount = 0;
+    size_t mAllocatedBytes = 0;
+    size_t mMemoryLimit = 0;
+
+    lua_State* mLuaState = nullptr;
+    bool mDebugLibsOpen = false;
+    bool mDebuggerConnected = false;
+    // Debugging is wanted for this state: every Open lifts the sandbox. Only
+    // the game's debugger requests set it, and only while the developer
+    // switch allows it (LuaDebugAllowed).
+    bool mDebug = false;
+    int32_t mPresetCounter = 1;
+    int32_t mObjectCounter = 1;
+    LuaError mErrors[ErrorRingSize];
+    int32_t mErrorHead = 0;
+    int32_t mErrorCount = 0;
+    int32_t mErrorsChanged = 0;
+    int32_t mRunDepth = 0;
+    int32_t mSavedTops[SavedTopCount] = {};
+    std::string mEmptyScriptPieces[3];
+
+private:
+    static void* Allocate(void* user, void* block, size_t oldSize, size_t newSize);
+    // Loads (text mode) and calls in protected mode; errors stay on the stack.
+    bool RunProtected(const std::string& text);
+    bool RunChunk(int loadStatus);
+    void ApplySandbox();
+
+    // Compiled generated texts, by text: registry references.
+    std::unordered_map<std::string, int> mKeptChunks;
 };
 
 // The global Lua manager, set and cleared by the shell: a scene's own manager
 // must not take the global pointer, so the constructor leaves it alone.
 extern LuaMan* gLuaMan;
+
+// The developer switch that allows a Lua debugger to lift the sandbox: the
+// environment variable SLV_LUA_DEBUG set to "1" outside the game. Off by default.
+bool LuaDebugAllowed();
+
+// Reads a script file given as a drive path, through the drive table only and
+// only up to LuaMan::MaxScriptSize; false when it cannot be read.
+bool ReadScriptFile(const std::u16string& drivePath, std::string& text);
+
+// The replacement of the Lua global "dofile": runs a file of the data
+// folder's "Lua" folder, keeping only the name after the last "\" or "/".
+int LuaDoFile(lua_State* state);
 
 }  // namespace SLV

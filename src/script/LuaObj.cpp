@@ -1,62 +1,159 @@
 #include "script/LuaObj.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "foundation/Drives.h"
-#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
-#include "foundation/Strings.h"
-#include "platform/win/WinApi.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaPresetMan.h"
 
 namespace SLV {
 
-bool LuaObj::ReadScript(std::string& text) const
+namespace {
+
+void* gCurrentlyScriptedObject = nullptr;
+
+}  // namespace
+
+void* GetCurrentlyScriptedObject()
 {
-    if (mScriptFile.empty())
-        return false;
-    const std::u16string path = u"DATA:" + mScriptFile;
-    const std::u16string full = ResolvePath(path);
-    if (full.empty())
-    {
-        SLVLogger::Error("Script file " + WStringToString(mScriptFile) + " is outside the data folder; not read.");
-        return false;
-    }
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(win::NativePath(full), error);
-    if (error)
-        return false;
-    if (size > MaxScriptSize)
-    {
-        SLVLogger::Error("Script file " + WStringToString(mScriptFile) + " is too large; not read.");
-        return false;
-    }
-    return ReadTextFile(path, &text);
+    return gCurrentlyScriptedObject;
 }
 
-bool LuaObj::LoadScriptFile()
+void LuaObj::Register(void* owner, const std::string& className, const std::string& presetName)
 {
-    std::string text;
-    if (!ReadScript(text))
-        return false;
-    mScriptText = std::move(text);
-    return true;
+    if (!mLuaMan)
+    {
+        SLVLogger::Error("LuaObj has no LuaMan linked");
+        return;
+    }
+    if (mRegistered || !owner || className.empty())
+        return;
+    LuaClassRecord* record = gLuaClassMan ? gLuaClassMan->FindClass(className) : nullptr;
+    if (!record)
+        return;
+    mClass = record;
+    mClassName = className;
+    mOwner = owner;
+    gCurrentlyScriptedObject = owner;
+    mObjName = mLuaMan->GetNewObjectName();
+    mVarName = className + "s." + mObjName;
+    mLuaMan->RunString("if not " + className + "s then " + className + "s = {} end " + mVarName + " = To" +
+                           className + "(GetCurrentlyScriptedObject()) ",
+                       false);
+    mLuaMan->CollectErrors("register object error. class name: " + className + "; preset name: " + presetName, -1,
+                           false);
+    mPresetName = presetName.empty() && gLuaPresetMan ? gLuaPresetMan->GetNewAutoPresetName() : presetName;
+    mPreset = gLuaPresetMan ? gLuaPresetMan->GetPreset(className, mPresetName, mLuaMan) : nullptr;
+    mRegistered = true;
 }
 
-bool LuaObj::SaveScriptFile() const
+void LuaObj::Unregister()
 {
-    if (mScriptFile.empty() || ResolvePath(u"DATA:" + mScriptFile).empty())
+    if (!mLuaMan)
+    {
+        SLVLogger::Error("LuaObj has no LuaMan linked");
+        return;
+    }
+    if (!mRegistered || mClassName.empty() || mVarName.empty())
+        return;
+    if (mPreset)
+    {
+        // The shared table falls back to the file script, or to nothing.
+        mPreset->mScript.clear();
+        mPreset->LoadScript(mScriptPath);
+    }
+    ForgetHookTexts();
+    mLuaMan->RunString("if " + mClassName + "s then " + mVarName + " = nil end ", false);
+    mLuaMan->CollectErrors("unregister object error. class name: " + mClassName + "; preset name: " + mPresetName,
+                           -1, false);
+    mOwner = nullptr;
+    mClass = nullptr;
+    mClassName.clear();
+    mRegistered = false;
+}
+
+bool LuaObj::CanCall() const
+{
+    if (!mLuaMan)
+    {
+        SLVLogger::Error("LuaObj has no LuaMan linked");
         return false;
-    return WriteTextFile(u"DATA:" + mScriptFile, mScriptText);
+    }
+    return mRegistered && mPreset && !mPreset->mEmptyScript;
+}
+
+void LuaObj::ForgetHookTexts()
+{
+    for (std::string& text : mHookTexts)
+    {
+        if (!text.empty() && mLuaMan)
+            mLuaMan->ForgetKeptString(text);
+        text.clear();
+    }
+    mHookTable.clear();
+    mHookVar.clear();
+}
+
+bool LuaObj::CallHook(Hook hook)
+{
+    if (!CanCall())
+        return false;
+    const std::string& table = mPreset->mTableName;
+    // Built once per preset table and variable; a reopened state gives the
+    // preset a new table name and so new texts.
+    if (mHookTable != table || mHookVar != mVarName)
+    {
+        ForgetHookTexts();
+        static const char* const names[HookCount] = {"Build", "Update", "Assembled"};
+        for (int i = 0; i < HookCount; ++i)
+            mHookTexts[i] = "if " + table + "." + names[i] + " then " + table + "." + names[i] + "(" + mVarName +
+                            ") end ";
+        mHookTable = table;
+        mHookVar = mVarName;
+    }
+    return mLuaMan->RunKeptString(mHookTexts[hook]);
+}
+
+bool LuaObj::CallBuild()
+{
+    return CallHook(HookBuild);
+}
+
+bool LuaObj::CallUpdate()
+{
+    return CallHook(HookUpdate);
+}
+
+bool LuaObj::CallAssembled()
+{
+    return CallHook(HookAssembled);
+}
+
+bool LuaObj::CallFunction(const std::string& name)
+{
+    if (name.empty() || !CanCall())
+        return false;
+    return mLuaMan->RunString("if " + mVarName + "." + name + " then " + mVarName + "." + name + "() end ", false);
+}
+
+std::string LuaObj::GetScript() const
+{
+    return mPreset ? mPreset->mScript : std::string();
+}
+
+void LuaObj::SetScript(const std::string& text)
+{
+    if (!mPreset)
+        return;
+    mPreset->mScript = text;
+    mPreset->LoadScript(mScriptPath);
 }
 
 bool LuaObj::CheckScriptChanged()
 {
     std::string text;
-    if (!ReadScript(text) || text == mScriptText)
-        return false;
-    mScriptText = std::move(text);
-    return true;
+    mScriptFileChanged = mPreset && !mScriptPath.empty() && ReadScriptFile(u"DATA:" + mScriptPath, text) &&
+                         text != mPreset->mScript;
+    return mScriptFileChanged;
 }
 
 }  // namespace SLV

@@ -1,33 +1,72 @@
-// The script binding of one engine object, as far as the engine's file
-// watching needs it: the script file the object was loaded from and the text
-// it runs.
+// The script binding of one engine object. The object's Lua variable (in the
+// table of its class, e.g. Blueprints.Obj3) holds its script handle; its
+// hooks are functions of its preset's table, called with that variable.
+// Everything reaches Lua through short generated texts, each compiled once
+// per state (LuaMan::RunKeptString), so a hook call allocates nothing.
 #pragma once
 
 #include <string>
 
 namespace SLV {
 
+class LuaMan;
+class LuaPreset;
+struct LuaClassRecord;
+
 class LuaObj
 {
 public:
-    // Scripts are short texts; a larger file is refused.
-    static constexpr size_t MaxScriptSize = 8u << 20;
-
-    // Reads the script file as the loaded text; false, with a message and the
-    // text unchanged, when it cannot be read or is too large.
-    bool LoadScriptFile();
-    // Writes the loaded text to the script file.
-    bool SaveScriptFile() const;
-    // Reads the script file again; true when it differs from the loaded text,
-    // which then becomes the file's. An unreadable file is no change.
+    // Creates the object's Lua variable and finds (or makes) its preset; an
+    // empty preset name takes a new "AutoPreset" one. The script is not loaded.
+    void Register(void* owner, const std::string& className, const std::string& presetName);
+    void Unregister();
+    // Run the hook of the preset's table; false when it failed or nothing ran.
+    // A failure's message stays for the caller's LuaMan::CollectErrors.
+    bool CallBuild();
+    bool CallUpdate();
+    bool CallAssembled();
+    // Calls the function of that name on the object's own variable.
+    bool CallFunction(const std::string& name);
+    // The preset's inline script; empty without a preset.
+    std::string GetScript() const;
+    // Sets the preset's inline script and reloads it.
+    void SetScript(const std::string& text);
+    void SetScriptPath(const std::u16string& path) { mScriptPath = path; }
+    // Whether the script file ("DATA:" + mScriptPath) differs from the
+    // preset's inline script; kept in mScriptFileChanged.
     bool CheckScriptChanged();
 
-    // Below the data folder ("Scripts\Kelvan.lua"); empty when the object has none.
-    std::u16string mScriptFile;
-    std::string mScriptText;
+    LuaMan* mLuaMan = nullptr;  // set by the owner before registration
+    bool mRegistered = false;
+    void* mOwner = nullptr;
+    std::string mClassName;
+    std::string mPresetName;
+    LuaClassRecord* mClass = nullptr;
+    LuaPreset* mPreset = nullptr;  // shared, not owned
+    std::string mVarName;          // class + "s." + mObjName
+    std::string mObjName;
+    std::u16string mScriptPath;  // below "DATA:"; empty for none
+    bool mScriptFileChanged = false;
 
 private:
-    bool ReadScript(std::string& text) const;
+    enum Hook
+    {
+        HookBuild,
+        HookUpdate,
+        HookAssembled,
+        HookCount
+    };
+    bool CallHook(Hook hook);
+    bool CanCall() const;
+    void ForgetHookTexts();
+
+    // The hook texts, built for one preset table and variable.
+    std::string mHookTexts[HookCount];
+    std::string mHookTable;
+    std::string mHookVar;
 };
+
+// The owner of the object registered last (Lua GetCurrentlyScriptedObject).
+void* GetCurrentlyScriptedObject();
 
 }  // namespace SLV

@@ -40,7 +40,9 @@ void RegisterSLVGameClass(lua_State* state)
                                .def("GetShowBPDebugWiresInGameMode", &SLVGame::GetShowBPDebugWiresInGameMode)
                                .def("SetShowAllRadars", &SLVGame::SetShowAllRadars)
                                .def("GetShowAllRadars", &SLVGame::GetShowAllRadars)
-                               .def("BlueprintEditExternalScript", &SLVGame::BlueprintEditExternalScript)];
+                               .def("BlueprintEditExternalScript", &SLVGame::BlueprintEditExternalScript)
+                               .def("LuaDebugConnect", &SLVGame::LuaDebugConnect)
+                               .def("LuaDebugDisconnect", &SLVGame::LuaDebugDisconnect)];
 }
 
 }  // namespace SLV

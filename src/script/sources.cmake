@@ -1,9 +1,12 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  LuaAPI.cpp
   LuaClassMan.cpp
+  LuaDebugRequests.cpp
   LuaMan.cpp
+  LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
+  LuaWorkshopItem.cpp
   PSWrap.cpp
-  LuaObj.cpp
 )

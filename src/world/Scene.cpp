@@ -26,7 +26,8 @@ void Scene::SetEditWhat(int32_t mode)
 
 void Scene::SetUp()
 {
-    // Layers, world grid and the Lua state come with the scene core.
+    mLuaMan->Open();
+    // Layers and the world grid come with the scene core.
 }
 
 void Scene::UpdateCameraFromControllers()

@@ -39,7 +39,8 @@ public:
     void SetName(const std::string& name) { mName = name; }
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
-    // One-time set-up: the scene's Lua state, default layers, world grid.
+    // One-time set-up: opens the scene's Lua state; default layers and the
+    // world grid come with the scene core.
     void SetUp();
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
@@ -87,7 +88,7 @@ public:
     std::string mName;
     VectorI mWindowSize;
     int32_t mUpdateFrequency = 120;
-    BasicArray<Texture*> mPreloadList;  // emptied by drawing with preloading
+    BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
     bool mPaused = false;
     bool mIsMenuScene = false;  // pausing is refused in the menu scene
     int32_t mUpdateCount = 0;   // updates since the last reset

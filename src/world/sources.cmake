@@ -4,6 +4,5 @@ set(SOURCES
   QuadTree.cpp
   Scene.cpp
   SceneUserTags.cpp
-  TexturePixelCache.cpp
   SceneFolders.cpp
 )

@@ -6,6 +6,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "ui/EditWindow.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // reload scheduler's timers, and the reaction to a changed script of the
 // blueprint being edited. Changes are handed to the routing directly; the
 // watchers themselves are exercised by the program test.
-#include "game/SLVGame.h"
+#include "game/EngineFileWatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,20 @@
 #include "app/InputMan.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
+#include "editor/LibraryReloadScheduler.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaObj.h"
+#include "script/LuaPresetMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 namespace {
@@ -59,17 +66,17 @@ protected:
     }
 
     // Routes the changes as one frame's changes of a watcher's folder.
-    void Route(SLVGame::FileWatcher watcher, const std::vector<std::pair<const char16_t*, int>>& changes)
+    void Route(EngineFileWatchers::FileWatcher watcher, const std::vector<std::pair<const char16_t*, int>>& changes)
     {
-        mGame.mFileChanges.Clear();
+        mGame.mFileWatchers->mChanges.Clear();
         for (const auto& [path, action] : changes)
-            *mGame.mFileChanges.AddNew() = FileChange{path, uint8_t(action)};
-        mGame.RouteFileChanges(watcher);
+            *mGame.mFileWatchers->mChanges.AddNew() = FileChange{path, uint8_t(action)};
+        mGame.mFileWatchers->RouteChanges(watcher);
     }
-    bool Scheduled(ReloadTimerId id) const { return !mGame.mReloadTimers.mTimers[id].mDone; }
+    bool Scheduled(ReloadTimerId id) const { return !mGame.mReloadScheduler->mTimers[id].mDone; }
     void ClearSchedule()
     {
-        for (ReloadTimer& timer : mGame.mReloadTimers.mTimers)
+        for (ReloadTimer& timer : mGame.mReloadScheduler->mTimers)
             timer = ReloadTimer();
     }
 
@@ -86,7 +93,7 @@ using Changes = std::vector<std::pair<std::u16string, int>>;
 
 TEST_F(EngineFileWatchersTest, ScenesGoToTheLibraryOfTheirExactSubFolder)
 {
-    Route(SLVGame::WatchScenes, {{u"Rocks.png", FileChanged},
+    Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileChanged},
                                  {u"Workshop\\Rocks.png", FileAdded},
                                  {u"Workshop\\Old\\Rocks.png", FileAdded},
                                  {u"Downloaded\\Cave.PNG", FileRemoved},
@@ -104,14 +111,14 @@ TEST_F(EngineFileWatchersTest, ScenesGoToTheLibraryOfTheirExactSubFolder)
     EXPECT_TRUE(Scheduled(ReloadChangedDownloadedScenes));
     EXPECT_FALSE(Scheduled(ReloadChangedFragments));
 
-    Route(SLVGame::WatchScenes, {{u"Fragments\\Bridge.png", FileAdded}});
+    Route(EngineFileWatchers::WatchScenes, {{u"Fragments\\Bridge.png", FileAdded}});
     EXPECT_EQ(Entries(gSceneFragmentLib->mChanges), (Changes{{u"Bridge.png", FileAdded}}));
     EXPECT_TRUE(Scheduled(ReloadChangedFragments));
 }
 
 TEST_F(EngineFileWatchersTest, BlueprintsOfTheCurrentScenesOwnFolderGoToTheSceneLibrary)
 {
-    Route(SLVGame::WatchBlueprints, {{u"Kelvan.png", FileChanged},
+    Route(EngineFileWatchers::WatchBlueprints, {{u"Kelvan.png", FileChanged},
                                      {u"Workshop\\Rover.png", FileAdded},
                                      {u"Downloaded\\Crane.png", FileAdded},
                                      {u"Scenes\\Glade\\Hut.png", FileChanged},
@@ -129,7 +136,7 @@ TEST_F(EngineFileWatchersTest, BlueprintsOfTheCurrentScenesOwnFolderGoToTheScene
 
 TEST_F(EngineFileWatchersTest, OnlyPicturesReachTheTextureManagerAndRepeatsAreDropped)
 {
-    Route(SLVGame::WatchTextures, {{u"sky.JPEG", FileChanged},
+    Route(EngineFileWatchers::WatchTextures, {{u"sky.JPEG", FileChanged},
                                    {u"notes.txt", FileChanged},
                                    {u"Rocks\\Stone.png", FileAdded},
                                    {u"Rocks\\Stone.png", FileAdded},
@@ -145,13 +152,13 @@ TEST_F(EngineFileWatchersTest, OnlyPicturesReachTheTextureManagerAndRepeatsAreDr
 
     // Nothing new: the timer is not restarted.
     ClearSchedule();
-    Route(SLVGame::WatchTextures, {{u"sky.JPEG", FileChanged}, {u"readme.md", FileAdded}});
+    Route(EngineFileWatchers::WatchTextures, {{u"sky.JPEG", FileChanged}, {u"readme.md", FileAdded}});
     EXPECT_FALSE(Scheduled(ReloadChangedTextures));
 }
 
 TEST_F(EngineFileWatchersTest, AudioFilesReachTheSoundLibrary)
 {
-    Route(SLVGame::WatchAudio, {{u"Boom.wav", FileAdded},
+    Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileAdded},
                                 {u"Music\\Theme.OGG", FileChanged},
                                 {u"Voice.oga", FileChanged},
                                 {u"Song.mp3", FileAdded},
@@ -165,12 +172,12 @@ TEST_F(EngineFileWatchersTest, OnlyTheFirstParticleSystemFileOfAFrameIsNoted)
 {
     struct Case
     {
-        SLVGame::FileWatcher watcher;
+        EngineFileWatchers::FileWatcher watcher;
         FileLibrary** library;
         ReloadTimerId timer;
     };
-    for (const Case& c : {Case{SLVGame::WatchPSs, &gPSLib, ReloadChangedPSs},
-                          Case{SLVGame::WatchMaterialPSs, &gMaterialPSLib, ReloadChangedMaterialPSs}})
+    for (const Case& c : {Case{EngineFileWatchers::WatchPSs, &gPSLib, ReloadChangedPSs},
+                          Case{EngineFileWatchers::WatchMaterialPSs, &gMaterialPSLib, ReloadChangedMaterialPSs}})
     {
         SCOPED_TRACE(c.watcher);
         Route(c.watcher, {{u"readme.txt", FileAdded}, {u"Fire.png", FileChanged}, {u"Smoke.png", FileChanged}});
@@ -184,10 +191,10 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
     gSceneLib = nullptr;
     gPSLib = nullptr;
     mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
-    Route(SLVGame::WatchScenes, {{u"Rocks.png", FileChanged}});
-    Route(SLVGame::WatchPSs, {{u"Fire.png", FileChanged}});
-    Route(SLVGame::WatchScripts, {{u"Kelvan.lua", FileChanged}});
-    Route(SLVGame::WatchTextures, {});
+    Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileChanged}});
+    Route(EngineFileWatchers::WatchPSs, {{u"Fire.png", FileChanged}});
+    Route(EngineFileWatchers::WatchScripts, {{u"Kelvan.lua", FileChanged}});
+    Route(EngineFileWatchers::WatchTextures, {});
     EXPECT_FALSE(Scheduled(ReloadChangedScenes));
     EXPECT_FALSE(Scheduled(ReloadChangedPSs));
     EXPECT_FALSE(Scheduled(ReloadChangedTextures));
@@ -197,7 +204,7 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
 
 TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhenForced)
 {
-    Route(SLVGame::WatchAudio, {{u"Boom.wav", FileAdded}});
+    Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileAdded}});
     const int before = mSounds.mFiles.count;
     mGame.mClock.mFrameSeconds = 0.3f;
     mGame.ProcessLibraryReloads(false);
@@ -209,14 +216,14 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
     EXPECT_FALSE(Scheduled(ReloadChangedSounds));
 
     // A change of a listed file adds no second entry; a forced pass runs at once.
-    Route(SLVGame::WatchAudio, {{u"Boom.wav", FileChanged}});
+    Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileChanged}});
     mGame.mClock.mFrameSeconds = 0.0f;
     mGame.ProcessLibraryReloads(true);
     EXPECT_EQ(mSounds.mChangedFiles.count, 0);
     EXPECT_EQ(mSounds.mFiles.count, before + 1);
 
     // A library's own change list empties when its timer runs.
-    Route(SLVGame::WatchScenes, {{u"Rocks.png", FileAdded}});
+    Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileAdded}});
     mGame.ProcessLibraryReloads(true);
     EXPECT_EQ(gSceneLib->mChanges.count, 0);
     EXPECT_EQ(gSceneLib->mBrowserChanges.count, 1);
@@ -235,14 +242,22 @@ protected:
         fs::remove_all(mNative);
         fs::create_directories(mNative);
         mBlueprint.mBlueprintFile = "Blueprints\\Kelvan.png";
-        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua";
+        // The blueprint's script object in the scene's own Lua state, its
+        // preset loaded with the file's text.
+        LuaObj& script = mBlueprint.mScript;
+        script.mLuaMan = mGame.mCurrentScene->mLuaMan;
+        script.mLuaMan->Open();
+        script.Register(&mBlueprint, "Blueprint", "Kelvan");
+        ASSERT_NE(script.mPreset, nullptr);
+        script.SetScriptPath(win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua");
         WriteScript("return 1\n");
-        ASSERT_TRUE(mBlueprint.mScript.LoadScriptFile());
+        script.SetScript("return 1\n");
         mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
         mGame.InitStartState();
     }
     void TearDown() override
     {
+        mGame.mCurrentScene->mLuaMan->Close();
         mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
         std::error_code ignored;
         fs::remove_all(mNative, ignored);
@@ -257,9 +272,11 @@ protected:
         return text.str();
     }
     // The watcher reports any file of the scripts folder.
-    void ScriptsChanged() { Route(SLVGame::WatchScripts, {{u"Kelvan.lua", FileChanged}}); }
+    void ScriptsChanged() { Route(EngineFileWatchers::WatchScripts, {{u"Kelvan.lua", FileChanged}}); }
 
     UserConfig mConfig;
+    LuaPresetMan mPresets;
+    LuaClassMan mClasses;
     Assembly mBlueprint;
     std::string mFolderName;
     std::string mNative;
@@ -270,7 +287,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true);
     WriteScript("return 2\n");
     ScriptsChanged();
-    EXPECT_EQ(mBlueprint.mScript.mScriptText, "return 2\n");
+    EXPECT_EQ(mBlueprint.mScript.GetScript(), "return 2\n");
     EXPECT_EQ(mConfig.mLastBlueprint, "Blueprints\\Kelvan.png");
     EXPECT_TRUE(Scheduled(RescanTextures));
     // The save wrote the script itself and marked that write as its own.
@@ -349,16 +366,16 @@ TEST(EngineFileWatchers, StartingAndStoppingFollowTheFlag)
 {
     SLVGame game;
     game.SetFileWatchersActive(false);
-    EXPECT_FALSE(game.mFileWatchersActive);
+    EXPECT_FALSE(game.mFileWatchers->mActive);
     game.SetFileWatchersActive(true);
-    EXPECT_TRUE(game.mFileWatchersActive);
+    EXPECT_TRUE(game.mFileWatchers->mActive);
     game.SetFileWatchersActive(false);
-    EXPECT_FALSE(game.mFileWatchersActive);
-    for (const DirectoryWatcher& watcher : game.mFileWatchers)
+    EXPECT_FALSE(game.mFileWatchers->mActive);
+    for (const DirectoryWatcher& watcher : game.mFileWatchers->mWatchers)
         EXPECT_FALSE(watcher.IsWatching());
     // Stopping twice does nothing the second time.
     game.SetFileWatchersActive(false);
-    EXPECT_FALSE(game.mFileWatchersActive);
+    EXPECT_FALSE(game.mFileWatchers->mActive);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "render/Renderer.h"
+#include "world/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -74,15 +76,15 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
     // The first pass creates the renderer, draws the loading screen and queues the loading task.
     EXPECT_TRUE(gRenderer->mCreatedOk);
-    EXPECT_TRUE(gLoadTaskStarted.load());
-    EXPECT_TRUE(gInitialLoading.load());
+    EXPECT_TRUE(mLoop.mLoad.mLoadTaskStarted.load());
+    EXPECT_TRUE(mLoop.mLoad.mInitialLoading.load());
     ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
-    EXPECT_TRUE(gLoadingDone.load());
-    EXPECT_FALSE(gInitialLoading.load());
+    EXPECT_TRUE(mLoop.mLoad.mLoadingDone.load());
+    EXPECT_FALSE(mLoop.mLoad.mInitialLoading.load());
     EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
     EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mMenuScene);
     EXPECT_FALSE(gSLVGame->mMusicLocked);
-    EXPECT_TRUE(gSLVGame->mFileWatchersActive);
+    EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
     EXPECT_EQ(gSLVGame->mMenuScene.mFadeColor, ColorRGBA(0, 0, 0, 0));
@@ -104,7 +106,7 @@ TEST_F(MainLoopTest, NoAssembliesKeyCountsOnlyWhileLoading)
     }
     RunPasses(1);
     EXPECT_TRUE(gSLVOptions->mNoAssembliesMode);
-    ASSERT_TRUE(RunUntil([] { return gLoadingDone.load(); }));
+    ASSERT_TRUE(RunUntil([this] { return mLoop.mLoad.mLoadingDone.load(); }));
     for (int i = 0; i < 3; ++i)
     {
         PushKey(true, SDLK_a);
@@ -202,12 +204,12 @@ TEST_F(MainLoopTest, SceneLoadDuringPlayRunsAsATask)
     StartAndPlay();
     gSLVGame->SetLoadRequestPath(u"Scenes\\Other Place.png");
     RunPasses(1);
-    EXPECT_TRUE(gSceneLoadRunning.load() || gSceneLoadTaskDone.load() || gSLVGame->mLoadRequestPath.empty());
-    EXPECT_EQ(gPendingSceneLoadPath, u"Scenes\\Other Place.png");
+    EXPECT_TRUE(mLoop.mLoad.mSceneLoadRunning.load() || mLoop.mLoad.mSceneLoadTaskDone.load() || gSLVGame->mLoadRequestPath.empty());
+    EXPECT_EQ(mLoop.mLoad.mPendingSceneLoadPath, u"Scenes\\Other Place.png");
     EXPECT_TRUE(gSLVGame->mLoadRequestPath.empty());
-    ASSERT_TRUE(RunUntil([] { return !gSceneLoadRunning.load(); }));
-    EXPECT_FALSE(gSceneLoadTaskDone.load());
-    EXPECT_FALSE(gSceneLoadTexturesDue.load());
+    ASSERT_TRUE(RunUntil([this] { return !mLoop.mLoad.mSceneLoadRunning.load(); }));
+    EXPECT_FALSE(mLoop.mLoad.mSceneLoadTaskDone.load());
+    EXPECT_FALSE(mLoop.mLoad.mSceneLoadTexturesDue.load());
     EXPECT_EQ(gSLVGame->mLoadingScene.mLoadingTitle, "Scenes\\Other Place");
     // Back to game frames once the loading screen has faded out.
     ASSERT_TRUE(RunUntil([] { return !gSLVGame->mLoadingScene.mLoadingFading; }));
@@ -218,7 +220,7 @@ TEST_F(MainLoopTest, ClosingTheWindowLeavesThroughTheExitPath)
     StartAndPlay();
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0);
     EXPECT_EQ(mLoop.RunPass(), MainLoop::PassResult::ExitWithSave);
-    EXPECT_EQ(RunExitPath(true), 0);
+    EXPECT_EQ(RunExitPath(mLoop.mLoad, true), 0);
     mAlive = false;
     EXPECT_EQ(gSLVGame, nullptr);
     EXPECT_EQ(gRenderer, nullptr);
@@ -240,12 +242,12 @@ TEST_F(MainLoopTest, QuitDuringStartupLoadingWaitsForTheTask)
         });
 
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
-    ASSERT_TRUE(gLoadTaskStarted.load());
+    ASSERT_TRUE(mLoop.mLoad.mLoadTaskStarted.load());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Exit);
-    ASSERT_FALSE(gLoadTaskFinished.load());
+    ASSERT_FALSE(mLoop.mLoad.mLoadTaskFinished.load());
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point openedAt;
@@ -256,11 +258,11 @@ TEST_F(MainLoopTest, QuitDuringStartupLoadingWaitsForTheTask)
         open = true;
         opened.notify_all();
     });
-    EXPECT_EQ(RunExitPath(false), 0);
+    EXPECT_EQ(RunExitPath(mLoop.mLoad, false), 0);
     Clock::time_point returnedAt = Clock::now();
     mAlive = false;
     opener.join();
-    EXPECT_TRUE(gLoadTaskFinished.load());
+    EXPECT_TRUE(mLoop.mLoad.mLoadTaskFinished.load());
     EXPECT_GE(returnedAt, openedAt);
     // Every object is gone, the pools with their threads included.
     EXPECT_EQ(gThreadPoolPair, nullptr);
@@ -321,7 +323,7 @@ TEST_F(MainLoopTest, QuitBeforeLoadingStartsStillEndsEveryThread)
     quit.type = SDL_QUIT;
     Push(quit);
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Exit);
-    EXPECT_EQ(RunExitPath(false), 0);
+    EXPECT_EQ(RunExitPath(mLoop.mLoad, false), 0);
     mAlive = false;
     EXPECT_EQ(gThreadPoolPair, nullptr);
 }

@@ -17,7 +17,7 @@
 #include "foundation/Strings.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
-#include "script/LuaObj.h"
+#include "script/LuaMan.h"
 #include "world/SceneUserTags.h"
 
 namespace SLV {
@@ -310,15 +310,13 @@ TEST_F(SceneListTest, BlueprintsAndScriptsNamedInAnyScriptKeepTheirNames)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->type, FileTypeBlueprint);
         // The blueprint's script, saved under the blueprint's name and read back.
-        LuaObj script;
-        script.mScriptFile = base + u"\\" + StringToWString(name) + u".lua";
-        script.mScriptText = std::string("-- ") + name;
-        ASSERT_TRUE(script.SaveScriptFile());
+        const std::u16string scriptPath = u"DATA:" + base + u"\\" + StringToWString(name) + u".lua";
+        const std::string text = std::string("-- ") + name;
+        ASSERT_TRUE(WriteTextFile(scriptPath, text));
         EXPECT_TRUE(fs::exists(Native(u"Blueprints") + "/" + name + ".lua"));
-        LuaObj again;
-        again.mScriptFile = script.mScriptFile;
-        ASSERT_TRUE(again.LoadScriptFile());
-        EXPECT_EQ(again.mScriptText, script.mScriptText);
+        std::string back;
+        ASSERT_TRUE(ReadScriptFile(scriptPath, back));
+        EXPECT_EQ(back, text);
     }
     WStringArray scripts;
     ListFiles(false, u"DATA:" + base, u"*.lua", u"", scripts);

@@ -25,10 +25,13 @@
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
+#include "script/LuaMan.h"
 #include "script/LuaSLVGame.h"
+#include "world/Scene.h"
 
 namespace SLV {
 namespace {
@@ -135,11 +138,11 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
 {
-    lua_State* state = luaL_newstate();
+    // The engine's own state: its allocator gives luabind aligned objects.
+    LuaMan lua;
+    lua.Open();
+    lua_State* state = lua.mLuaState;
     ASSERT_NE(state, nullptr);
-    luaL_openlibs(state);
-    luabind::open(state);
-    RegisterSLVGameClass(state);
     luabind::globals(state)["game"] = &mGame;
     const char* script = R"lua(
         game:SetTimeSpeed(1000)
@@ -168,7 +171,7 @@ TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
     EXPECT_TRUE(mOptions.mShowAllRadars);
     EXPECT_TRUE(mOptions.mShowBPDebugWiresInGameMode);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    lua_close(state);
+    lua.Close();
 }
 
 // The edited blueprint's script opened in an "editor" that records its arguments.
@@ -189,7 +192,7 @@ protected:
                                  "while :; do sleep 0.05; done\n";
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
-        mBlueprint.mScript.mScriptFile = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
+        mBlueprint.mScript.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
         mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
     }
     void TearDown() override
@@ -220,16 +223,16 @@ TEST_F(ExternalScriptTest, TheEditorGetsTheScriptsFullPathAndEndsAtExit)
 {
     mGame.BlueprintEditExternalScript();
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
-    const int32_t pid = mGame.mExternalProcesses.data[0].mProcessId;
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
+    const int32_t pid = mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId;
     EXPECT_GT(pid, 0);
     EXPECT_EQ(WaitForArguments(), "1\n" + mNative + "/My \"Kelvan\"; rm -rf x.lua");
 
     mGame.TerminateExternalEditors();
-    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
     EXPECT_NE(kill(pid, 0), 0);
     // The records stay.
-    EXPECT_EQ(mGame.mExternalProcesses.count, 1);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
 }
 
 TEST_F(ExternalScriptTest, AnEditorTheUserClosesIsCollectedAtTheNextFrame)
@@ -239,18 +242,18 @@ TEST_F(ExternalScriptTest, AnEditorTheUserClosesIsCollectedAtTheNextFrame)
     chmod(quick.c_str(), 0755);
     luaide::SetEditorCommandForTests(quick);
     mGame.BlueprintEditExternalScript();
-    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
-    const int32_t pid = mGame.mExternalProcesses.data[0].mProcessId;
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
+    const int32_t pid = mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId;
     ASSERT_GT(pid, 0);
     WaitForArguments();
 
     // Until collected, an ended child stays in the process table as a zombie.
-    for (int i = 0; i < 1000 && mGame.mExternalProcesses.data[0].mProcessId != 0; ++i)
+    for (int i = 0; i < 1000 && mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId != 0; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         mGame.CollectClosedEditors();
     }
-    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
     EXPECT_NE(kill(pid, 0), 0);
     EXPECT_EQ(errno, ESRCH);
 }
@@ -260,23 +263,23 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
     // A failed start leaves a zeroed record.
     luaide::SetEditorCommandForTests("");
     mGame.BlueprintEditExternalScript();
-    ASSERT_EQ(mGame.mExternalProcesses.count, 1);
-    EXPECT_EQ(mGame.mExternalProcesses.data[0].mProcessId, 0);
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
 
     // A script path that climbs out of the data folder is not opened.
     luaide::SetEditorCommandForTests(mNative + "/editor");
-    mBlueprint.mScript.mScriptFile = u"..\\..\\etc\\passwd";
+    mBlueprint.mScript.mScriptPath = u"..\\..\\etc\\passwd";
     mGame.BlueprintEditExternalScript();
-    ASSERT_EQ(mGame.mExternalProcesses.count, 2);
-    EXPECT_EQ(mGame.mExternalProcesses.data[1].mProcessId, 0);
+    ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[1].mProcessId, 0);
 
-    mBlueprint.mScript.mScriptFile.clear();
+    mBlueprint.mScript.mScriptPath.clear();
     mGame.BlueprintEditExternalScript();
     mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
     mGame.BlueprintEditExternalScript();
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    EXPECT_EQ(mGame.mExternalProcesses.count, 2);
+    EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
     EXPECT_FALSE(fs::exists(mNative + "/argv.txt"));
 }
 

@@ -1,7 +1,6 @@
 #include "WindowFixtures.h"
 
 #include "app/AppObjects.h"
-#include "app/LoadTasks.h"
 #include "game/SLVGame.h"
 
 #include <SDL2/SDL.h>
@@ -59,13 +58,11 @@ void AppObjectsTest::SetUp()
     // Other tests of this process may have chosen SDL's dummy drivers.
     unsetenv("SDL_VIDEODRIVER");
     InstallShippedData();
-    ResetLoadFlags();
 }
 
 void AppObjectsTest::TearDown()
 {
     Destroy();
-    ResetLoadFlags();
 }
 
 void AppObjectsTest::Create(bool startEngine)

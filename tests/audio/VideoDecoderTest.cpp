@@ -1,5 +1,6 @@
 #include "audio/VideoDecoderFFMpeg.h"
 
+#include "Fixtures.h"
 #include "VideoFixtures.h"
 #include "foundation/SLVLogger.h"
 
@@ -84,7 +85,7 @@ protected:
     std::string Write(const std::string& name, const VideoSpec& spec)
     {
         std::string error;
-        const std::string path = mFolder.Path(name);
+        const std::string path = FilePath(name);
         const std::string used = WriteVideo(path, spec, error);
         if (used.empty())
             ADD_FAILURE() << name << ": " << error;
@@ -93,6 +94,7 @@ protected:
         return path;
     }
 
+    std::string FilePath(const std::string& name) const { return mFolder.Path() + "/" + name; }
     VideoSpec Standard() const { return VideoSpec{"avi", {"mpeg4", "mjpeg", "ffv1"}}; }
 
     std::unique_ptr<SLVLogger> mLogger;
@@ -159,7 +161,7 @@ TEST_F(VideoDecoderTest, FilesItCannotPlayGiveNoDecoder)
     silent.audio = false;
     VideoSpec soundOnly = Standard();
     soundOnly.videoCodecs.clear();
-    const std::string empty = mFolder.Path("empty.avi");
+    const std::string empty = FilePath("empty.avi");
     std::ofstream(empty).close();
     struct Case
     {
@@ -168,9 +170,9 @@ TEST_F(VideoDecoderTest, FilesItCannotPlayGiveNoDecoder)
         const char* message;
     };
     const Case cases[] = {
-        {"missing file", mFolder.Path("missing.avi"), "VideoDecoder: Couldn't open file"},
+        {"missing file", FilePath("missing.avi"), "VideoDecoder: Couldn't open file"},
         {"empty file", empty, "VideoDecoder: Couldn't open file"},
-        {"a folder", mFolder.Path(""), "VideoDecoder: Couldn't open file"},
+        {"a folder", FilePath(""), "VideoDecoder: Couldn't open file"},
         {"no audio stream", Write("silent.avi", silent), "VideoDecoder: Didn't find a audio stream"},
         {"no video stream", Write("sound.mkv", VideoSpec{"matroska", {}}), "VideoDecoder: Didn't find a video stream"},
         {"no video stream, avi", Write("sound.avi", soundOnly), "VideoDecoder: Didn't find a video stream"},
@@ -287,7 +289,7 @@ TEST_F(VideoDecoderTest, DamagedFilesAreRefusedOrDecodedToTheirEnd)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string path = mFolder.Path("damaged.avi");
+        const std::string path = FilePath("damaged.avi");
         std::ofstream(path, std::ios::binary) << c.content;
         mLogger->errors.Clear();
         std::unique_ptr<VideoDecoderFFMpeg> decoder = VideoDecoderFFMpeg::Open(path);

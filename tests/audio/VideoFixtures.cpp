@@ -1,10 +1,7 @@
 #include "VideoFixtures.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
-
-#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -227,21 +224,6 @@ std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::stri
         return {};
     }
     return used;
-}
-
-TempFolder::TempFolder()
-{
-    static int counter = 0;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("slv_video_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(folder);
-    mPath = folder.string();
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
 }
 
 }  // namespace SLV::test

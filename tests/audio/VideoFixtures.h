@@ -34,18 +34,4 @@ Rgb QuadrantColour(int frame, int quadrant);
 // empty with the reason in error.
 std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::string& error);
 
-// A fresh folder below the temporary folder, removed with its files.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string Path(const std::string& name) const { return mPath + "/" + name; }
-
-private:
-    std::string mPath;
-};
-
 }  // namespace SLV::test

@@ -1,5 +1,11 @@
-# Test sources of this folder. Keep one file per line.
+# Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  Fixtures.cpp
+  AudioSourcesTest.cpp
+  AudioMixerTest.cpp
+  AudioEffectsTest.cpp
+  AudioStreamTest.cpp
+  AudioDeviceTest.cpp
   VideoFixtures.cpp
   VideoDecoderTest.cpp
 )

@@ -11,6 +11,7 @@
 #include "foundation/Drives.h"
 #include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
+#include "world/Scene.h"
 
 namespace SLV {
 namespace {

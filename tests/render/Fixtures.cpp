@@ -163,6 +163,7 @@ void RendererTest::SetUp()
     mWindow = SDL_CreateWindow("renderer test", 0, 0, WindowSize, WindowSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(mWindow, nullptr) << SDL_GetError();
     mRenderer = std::make_unique<Renderer>();
+    mRenderer->mVerticalSync = 0;
     ASSERT_TRUE(mRenderer->Create(mWindow, VectorI(WindowSize, WindowSize)));
 }
 

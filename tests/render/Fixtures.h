@@ -15,6 +15,8 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
+// The GL tests read GL state directly.
+#include "render/gl/GLFunctions.h"
 
 namespace SLV::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 
 namespace SLV::test {
 

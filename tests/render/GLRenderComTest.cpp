@@ -8,7 +8,7 @@
 #include <GL/gl.h>
 
 #include "foundation/SLVLogger.h"
-#include "render/GLRenderCom.h"
+#include "render/gl/GLRenderCom.h"
 
 namespace SLV::test {
 

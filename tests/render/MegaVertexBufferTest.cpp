@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/MegaVertexBuffer.h"
+#include "render/gl/MegaVertexBuffer.h"
 
 namespace SLV::test {
 

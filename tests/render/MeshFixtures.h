@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/SLVLogger.h"
-#include "render/GLRenderCom.h"
+#include "render/gl/GLRenderCom.h"
 #include "render/Mesh.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"

@@ -4,7 +4,7 @@
 
 #include "MeshFixtures.h"
 #include "geometry/FourBezier.h"
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 

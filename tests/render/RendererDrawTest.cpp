@@ -5,7 +5,7 @@
 
 #include "MeshFixtures.h"
 #include "particles/PS.h"
-#include "render/GLMesh.h"
+#include "render/gl/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/Scene.h"

@@ -33,21 +33,21 @@ TEST_F(RendererRecordsTest, ReleasedHandlesGoOneFrameEndAfterTheirCollection)
 
     for (int i : {0, 2, 5})
         handles[i]->mReleased = 1;
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(Meshes(), meshes);
 
     // Released one frame later; the first three go now and shift its index.
     handles[4]->mReleased = 1;
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(Meshes(), (std::vector<GLMesh*>{meshes[1], meshes[3], meshes[4]}));
     EXPECT_EQ(mRenderer.mMeshHandles.count, 3);
 
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(Meshes(), (std::vector<GLMesh*>{meshes[1], meshes[3]}));
     EXPECT_EQ(mRenderer.mMeshHandles.data[0], handles[1]);
     EXPECT_EQ(mRenderer.mMeshHandles.data[1], handles[3]);
 
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(Meshes().size(), 2u);
 }
 
@@ -58,9 +58,9 @@ TEST_F(RendererRecordsTest, ReleasedRenderTexturesGoOneFrameEndLater)
     EXPECT_EQ(a->mId, 1);
     EXPECT_EQ(b->mId, 2);
     a->mReleased = 1;
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(mRenderer.mRenderTextures.count, 2);
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     ASSERT_EQ(mRenderer.mRenderTextures.count, 1);
     EXPECT_EQ(mRenderer.mRenderTextures.data[0], b);
     // Deleting at once keeps the record; one not in the list is ignored.
@@ -76,9 +76,9 @@ TEST_F(RendererRecordsTest, TexturesLetGoOfGoOneFrameEndAfterTheirCollection)
     GLTexture* kept = mRenderer.mGLTextures.AddNew();
     GLTexture* dropped = mRenderer.mGLTextures.AddNew();
     textures.QueueGpuDeletion(dropped);
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(mRenderer.mGLTextures.count, 2);
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     ASSERT_EQ(mRenderer.mGLTextures.count, 1);
     EXPECT_EQ(mRenderer.mGLTextures.data[0], kept);
 
@@ -105,7 +105,7 @@ TEST_F(RendererRecordsTest, TouchedMeshesHandOverOncePerFrame)
     mRenderer.TouchMesh(mesh);
     mRenderer.TouchMesh(mesh);
     EXPECT_EQ(mRenderer.mTouchedMeshes.count, 1);
-    mRenderer.EndFrame(u"");
+    mRenderer.EndFrame();
     EXPECT_EQ(mesh->mRender.mBlendMode, 5);
     EXPECT_EQ(idle->mRender.mBlendMode, 0);   // not drawn: not handed over
     EXPECT_EQ(mRenderer.mTouchedMeshes.count, 0);

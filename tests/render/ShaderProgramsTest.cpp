@@ -19,7 +19,7 @@ using ShaderProgramsTest = RendererTest;
 TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
 {
     mRenderer->SetInstantMode(true);
-    GLFunctions& gl = mRenderer->mGL;
+    GLFunctions& gl = *mRenderer->mGL;
     ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount);
     for (int i = 0; i < ProgramCount; ++i)
     {
@@ -46,11 +46,36 @@ TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
     EXPECT_NE(p[ProgramLightMapColorFog].mColorMul, -1);
     EXPECT_NE(p[ProgramColorFog].mColorMul, -1);
     EXPECT_NE(p[ProgramLightMapRender].mMapSizInv, -1);
-    // The fog colour arrives on attribute array 3, to which no name is bound.
+    // The fog colour arrives on attribute array 3.
     auto getAttribLocation =
         reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(SDL_GL_GetProcAddress("glGetAttribLocation"));
     for (int i : {ProgramLightMapColorFog, ProgramColorFog})
         EXPECT_EQ(getAttribLocation(p[i].mProgram, "fogColor"), 3) << i;
+}
+
+// The second colour stream is pointed at array 3: the fog colour must sit
+// there even when the shader declares another attribute the linker could
+// have placed first.
+TEST_F(ShaderProgramsTest, FogColourIsBoundToTheSecondColourArray)
+{
+    mRenderer->SetInstantMode(true);
+    const std::string vertex = "attribute vec4 position;\nattribute vec4 extra;\nattribute vec4 fogColor;\n"
+                               "void main() { gl_Position = position + extra * fogColor; }\n";
+    const std::string fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
+    const uint32_t vs = mRenderer->CompileShader("#version 120\n", vertex, GL_VERTEX_SHADER, "fog.vs");
+    const uint32_t fs = mRenderer->CompileShader("#version 120\n", fragment, GL_FRAGMENT_SHADER, "fog.fs");
+    ASSERT_NE(vs, 0u);
+    ASSERT_NE(fs, 0u);
+    ShaderProgram program = mRenderer->LinkProgram(vs, fs);
+    ASSERT_NE(program.mProgram, 0u);
+    auto getAttribLocation =
+        reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(SDL_GL_GetProcAddress("glGetAttribLocation"));
+    EXPECT_EQ(getAttribLocation(program.mProgram, "fogColor"), int(AttributeSecondColor));
+    EXPECT_EQ(getAttribLocation(program.mProgram, "position"), int(AttributePosition));
+    GLFunctions& gl = *mRenderer->mGL;
+    gl.glDeleteProgram(program.mProgram);
+    gl.glDeleteShader(vs);
+    gl.glDeleteShader(fs);
 }
 
 TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)

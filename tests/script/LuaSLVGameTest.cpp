@@ -5,6 +5,7 @@
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
+#include "script/LuaMan.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
@@ -26,13 +27,12 @@ class LuaSLVGameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mState = luaL_newstate();
-        luaL_openlibs(mState);
-        luabind::open(mState);
-        RegisterSLVGameClass(mState);
+        // The engine's own state: its allocator gives luabind aligned objects.
+        mLua.Open();
+        mState = mLua.mLuaState;
         luabind::globals(mState)["game"] = &mGame;
     }
-    void TearDown() override { lua_close(mState); }
+    void TearDown() override { mLua.Close(); }
 
     // The value the script returns.
     template <typename T>
@@ -45,6 +45,7 @@ protected:
     }
 
     SLVGame mGame;
+    LuaMan mLua;
     lua_State* mState = nullptr;
 };
 
@@ -53,6 +54,14 @@ TEST_F(LuaSLVGameTest, DateTimeAndSteamState)
     const std::string now = Run<std::string>("return game:GetDateTime()");
     EXPECT_EQ(now.size(), GetDateTimeString().size());
     EXPECT_FALSE(Run<bool>("return game:GetSteamIsRunning()"));
+}
+
+TEST_F(LuaSLVGameTest, DebuggerRequestsWaitForTheGameUpdate)
+{
+    Run<bool>("game:LuaDebugConnect() game:LuaDebugDisconnect() return true");
+    EXPECT_TRUE(mGame.mLuaDebugRequests.mConnect);
+    EXPECT_TRUE(mGame.mLuaDebugRequests.mDisconnect);
+    EXPECT_FALSE(mLua.mDebug);
 }
 
 TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)

@@ -6,4 +6,5 @@ set(SOURCES
   WinFile.cpp
   WinFiles.cpp
   WinIcon.cpp
+  WinThreads.cpp
 )

@@ -1,0 +1,70 @@
+#include "audio/mixer/SampleSource.h"
+
+#include "audio/mixer/AudioAllocator.h"
+#include "audio/mixer/AudioMutex.h"
+#include "audio/mixer/OggSource.h"
+#include "audio/mixer/WavSource.h"
+
+#include <strings.h>
+
+namespace SLV {
+
+int SampleSource::Read(void* buffer, int frames) { return mRead(this, buffer, frames); }
+
+int SampleSource::End() { return mEnd(this); }
+
+int SampleSource::Ready(int frames) { return mReady ? mReady(this, frames) : 1; }
+
+int SampleSource::Seek(int frame) { return mSeek ? mSeek(this, frame) : -1; }
+
+int SampleSource::Tell(int* totalOut)
+{
+    if (!mTell)
+    {
+        if (totalOut)
+            *totalOut = -1;
+        return -1;
+    }
+    return mTell(this, totalOut);
+}
+
+void SampleSource::Acquire()
+{
+    AudioLock lock(mRefMutex);
+    ++mRefCount;
+}
+
+void SampleSource::Release()
+{
+    int count;
+    {
+        AudioLock lock(mRefMutex);
+        count = --mRefCount;
+    }
+    if (count > 0)
+        return;
+    if (mClose)
+        mClose(this);
+    mRefMutex->Destroy();
+    AudioFree(this);
+}
+
+SampleSource* SampleSource::Create(const char* type, AudioDataSource* data)
+{
+    if (!type || !data)
+        return nullptr;
+    if (strcasecmp(type, "ogg") == 0)
+        return OggSource::Create(data);
+    if (strcasecmp(type, "wav") == 0)
+        return WavSource::Create(data);
+    return nullptr;
+}
+
+bool InitSampleSource(SampleSource* source)
+{
+    source->mRefCount = 1;
+    source->mRefMutex = AudioMutex::Create();
+    return source->mRefMutex != nullptr;
+}
+
+}  // namespace SLV

@@ -1,0 +1,19 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  AudioAllocator.cpp
+  AudioDataSource.cpp
+  AudioDevice.cpp
+  AudioHandle.cpp
+  AudioManager.cpp
+  AudioMixer.cpp
+  AudioMutex.cpp
+  AudioThread.cpp
+  BufferedStream.cpp
+  Effects.cpp
+  LoopSource.cpp
+  MemorySource.cpp
+  OggSource.cpp
+  SampleSource.cpp
+  SoundBuffer.cpp
+  WavSource.cpp
+)

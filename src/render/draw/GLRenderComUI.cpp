@@ -1,0 +1,15 @@
+#include "render/gl/GLRenderCom.h"
+#include "ui/EditWindow.h"
+#include "ui/UIView.h"
+
+namespace SLV {
+
+int32_t GLRenderCom::DoPaintUIView(uint8_t* p)
+{
+    auto payload = ReadPayload<PaintUIViewPayload>(p);
+    if (payload.mWindow && payload.mWindow->mView)
+        payload.mWindow->mView->Paint();
+    return sizeof(PaintUIViewPayload);
+}
+
+}  // namespace SLV

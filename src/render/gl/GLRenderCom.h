@@ -1,0 +1,225 @@
+// One render command buffer and the GL state it executes against.
+//
+// Drawing code never calls GL: it records commands here. In instant mode each
+// recording operation also runs its handler at once, so the same code draws
+// immediately; otherwise the whole buffer runs later (ProcessBuffer), on the
+// main thread or on the render thread. The record-time effects keep this
+// buffer's flags (blend pair, tint, light map, fog, last view) equal to what
+// execution will have set at that point, provided the stream starts with a
+// reset. The handlers cache GL state so redundant GL calls are skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Color.h"
+#include "foundation/Rect.h"
+#include "render/Matrix4x4.h"
+#include "render/gl/RenderCommands.h"
+#include "render/gl/ShaderProgram.h"
+
+struct SDL_Window;
+
+namespace SLV {
+
+struct GLFunctions;
+struct GLMesh;
+struct GLMeshState;
+enum GLMeshStream : int;
+struct GLTexture;
+struct RenderTexture;
+class GLRendererVertexBuffer;
+class EditWindow;
+
+constexpr int BlendModeCount = 21;
+// The blend mode a mesh draws with when asked for the additive fallback.
+constexpr int BlendModeAdditiveFallback = 10;
+constexpr int32_t CommandBufferGrowStep = 20971520;
+
+class GLRenderCom
+{
+public:
+    GLRenderCom();
+    GLRenderCom(const GLRenderCom&) = delete;
+    GLRenderCom& operator=(const GLRenderCom&) = delete;
+
+    // Appends a header and room for the payload; returns where the payload goes.
+    uint8_t* AddCommand(RenderCommandType type, int32_t payloadSize);
+    // Runs the handler of one command at its payload; returns the payload size, -1 for an unknown type.
+    int32_t ExecuteCommand(uint8_t type, uint8_t* payload);
+    // Appends a command with a copy of its payload and runs it at once in instant mode.
+    uint8_t* RecordPayload(RenderCommandType type, const void* payload, int32_t size);
+    // Runs every recorded command; false in instant mode or at an unknown type.
+    bool ProcessBuffer();
+    // Length, command count and write position 0; the capacity stays.
+    void Empty();
+
+    // Recording operations (each runs its handler at once in instant mode).
+    void ResetState();
+    void SetGamma(float gamma);
+    void SetView(const RectF& rect, float rotation, float tilt, float turn);
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    void SetTransform(const VectorF& pivot, float angle, const VectorF& offset);
+    void SetRenderTarget(int32_t mode, RenderTexture* target);
+    void SetRenderTargetDefault();
+    void Clear(const ColorRGBA& color);
+    void DrawMesh(GLMesh* mesh, bool wireframe);
+    void SetVertexColor(const ColorRGBA& color);
+    void SetBlendMode(int mode);
+    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
+    void SetTintEnabled(bool on);
+    void SetTintColor(const ColorRGBA& color);
+    void SetLightMapMode(bool on);
+    void SetColorFogMode(bool on);
+    void SetDiscoveryLightMode(bool on);
+    // Records the texture's pixels (its dirty rectangle for a painted texture).
+    void UploadTexture(GLTexture* texture, bool mipmaps);
+    void DeleteTexture(uint32_t name);
+    void DeleteRenderTexture(RenderTexture* target);
+    void DeleteMeshBuffers(GLMesh* mesh);
+    void BindMesh(GLMesh* mesh);
+    void BindMeshWithProgram(GLMesh* mesh, int32_t program, RenderTexture* texture);
+    void PaintUIView(EditWindow* window);
+    void MakeCurrent(SDL_Window* window, void* context);
+    void SwapBuffers(SDL_Window* window);
+
+    ColorRGBA GetTintColor() const { return mTintColor; }
+    // Copies the renderer's program table and shader lists.
+    void CopyPrograms(const BasicArray<ShaderProgram>& programs, const BasicArray<uint32_t>& vertexShaders,
+                      const BasicArray<uint32_t>& fragmentShaders);
+    // Copies the live vertex-buffer counts into the snapshot.
+    void TakeBufferStats();
+
+    // Handlers: each takes its payload and returns the payload size.
+    int32_t DoResetState(uint8_t* p);
+    int32_t DoSetGamma(uint8_t* p);
+    int32_t DoSetView(uint8_t* p);
+    int32_t DoSetTransform(uint8_t* p);
+    int32_t DoSetRenderTarget(uint8_t* p);
+    int32_t DoClear(uint8_t* p);
+    int32_t DoDrawMesh(uint8_t* p);
+    int32_t DoDrawMeshRange(uint8_t* p);
+    int32_t DoDrawArraysWireframe(uint8_t* p);
+    int32_t DoSetVertexColor(uint8_t* p);
+    int32_t DoSetBlendMode(uint8_t* p);
+    int32_t DoSetScissor(uint8_t* p);
+    int32_t DoSetLightMapMode(uint8_t* p);
+    int32_t DoUploadTexture(uint8_t* p);
+    int32_t CreateRenderTexture(uint8_t* p);
+    int32_t DoDeleteRenderTexture(uint8_t* p);
+    int32_t DoRecreateRenderTexture(uint8_t* p);
+    // Binds the mesh's streams, program, texture and blend mode; a program >= 0 is used instead of the choice.
+    int32_t DoBindMesh(GLMesh* mesh, int32_t program, RenderTexture* texture);
+    int32_t DoPaintUIView(uint8_t* p);
+    int32_t DoMakeCurrent(uint8_t* p);
+    int32_t DoSwapBuffers(uint8_t* p);
+
+    // Shared steps of the handlers.
+    void UseProgram(int32_t index);
+    void UploadMatrices();
+    void BindTextureWithBias(uint32_t name, float bias);
+    void DrawElements(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count, int32_t byteOffset);
+    void DrawElementsWireframe(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
+                               int32_t byteOffset);
+    bool UploadTexturePixels(GLTexture* texture, int32_t width, int32_t height, const RectI& rect, int32_t channels,
+                             const uint8_t* pixels, bool mipmaps, bool compress);
+    bool UploadOneChannel(RenderTexture* target, const VectorI& size, const uint8_t* bytes);
+
+    // Vertex buffer pools.
+    void UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage);
+    void FreeSlot(GLBufferSlot& slot);
+    GLRendererVertexBuffer* CreateVertexBuffer(bool index, int32_t usage, uint32_t size);
+    void WriteVertexBuffer(GLRendererVertexBuffer* buffer, const void* data, int32_t offset, int32_t byteCount);
+    void DeleteVertexBuffer(GLRendererVertexBuffer** buffer);
+    void BindVertexBuffer(GLRendererVertexBuffer* buffer);
+
+    // Vertex-buffer statistics snapshot: counts of kinds 0 and 1, bytes of
+    // kinds 0 and 1, counts of kinds 2-4, bytes of kinds 2-4.
+    int32_t mBufferStats[10] = {};
+    // Last recorded view: rectangle, tilt about x, turn about y, rotation.
+    float mLastView[7] = {};
+    uint32_t mBlendSource = 0;
+    uint32_t mBlendDestination = 0;
+    uint8_t mAttribEnabled[4] = {};   // position, colour, UV, second colour
+
+    BasicArray<uint8_t> mBuffer;
+    int32_t mGrowStep = CommandBufferGrowStep;
+    int32_t mCommandCount = 0;
+    int32_t mWritePosition = 0;
+
+    GLFunctions* mGL = nullptr;
+
+    float mCenterX = 0.0f;
+    float mCenterY = 0.0f;
+    float mHalfHeight = 0.0f;
+    float mRotation = 0.0f;
+    float mAspect = 0.0f;
+
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    float mWidthInv = 0.0f;
+    float mHeightInv = 0.0f;
+
+    uint32_t mBoundTexture = 0;
+    float mLodBias = 0.0f;
+    uint32_t mSampler0 = 0;
+    uint32_t mSampler1 = 0;
+    uint8_t mSamplersReady = 0;
+    uint32_t mBoundBuffer = 0;
+
+    float mGamma = 1.0f;
+    float mGammaInv = 1.0f;
+
+    uint32_t mBlendTable[BlendModeCount][2];
+    uint32_t mPrimitiveTable[6];
+    int32_t mCurrentProgram = -1;
+
+    BasicArray<ShaderProgram> mPrograms;
+    BasicArray<uint32_t> mVertexShaders;
+    BasicArray<uint32_t> mFragmentShaders;
+
+    uint32_t mDefaultFramebuffer = 0;
+
+    uint8_t mLightMapMode = 0;
+    uint8_t mLightMapBound = 0;
+    RenderTexture* mLightMap = nullptr;
+
+    uint8_t mColorFogMode = 0;
+    uint8_t mDiscoveryLightMode = 0;
+    uint8_t mTintEnabled = 0;
+    ColorRGBA mTintColor{255, 255, 255, 255};
+
+    uint8_t mInstant = 1;
+
+    Matrix4x4 mProjection;
+    Matrix4x4 mModelview;
+
+private:
+    // Appends a fixed-size command with its payload; runs it when instant.
+    template <typename P>
+    void Record(RenderCommandType type, const P& payload);
+    void ResetCache();
+    void ClearMatrixFlags(bool projection, bool modelview);
+    void UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool testUsage);
+    void SetAttribute(int index, bool on);
+    // The steps of DoBindMesh.
+    void BindPositions(GLMesh* mesh, GLMeshState& s);
+    void BindColors(GLMesh* mesh, GLMeshState& s, int32_t program);
+    // Uploads and points one colour stream; false when the mesh has none to draw.
+    bool BindColorStream(GLMesh* mesh, GLMeshState& s, GLMeshStream stream, int attribute);
+    void UseFogProgram(const GLMeshState& s, int32_t program);
+    void UseTexturedProgram(const GLMeshState& s, int32_t program, int32_t plain);
+    void BindRenderTextureSampling(RenderTexture* renderTexture);
+    void BindTextureSampling(GLTexture* texture, const GLMeshState& s);
+    int32_t WrapModeOf(int32_t mode) const;
+    void BindUVs(GLMesh* mesh, GLMeshState& s, bool textured, bool uvsChanged);
+    void ApplyBlendMode(int32_t mode);
+    // Points attribute index at the slot's range; without a buffer the array is disabled.
+    void PointAttribute(int index, const GLBufferSlot& slot, int32_t size, uint32_t type, bool normalized);
+    void SetUniform1f(int32_t ShaderProgram::*location, float x);
+    void SetUniform2f(int32_t ShaderProgram::*location, float x, float y);
+    void SetUniform4f(int32_t ShaderProgram::*location, float x, float y, float z, float w);
+    bool FramebuffersReady() const;
+};
+
+}  // namespace SLV

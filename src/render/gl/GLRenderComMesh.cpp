@@ -1,0 +1,497 @@
+// Mesh binding and drawing, and the vertex buffer pools behind the streams.
+#include <cstdint>
+
+#include "render/gl/GLFunctions.h"
+#include "render/gl/GLMesh.h"
+#include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
+#include "render/gl/MegaVertexBuffer.h"
+#include "render/gl/VertexBuffer.h"
+
+#include <cstring>
+
+namespace SLV {
+
+namespace {
+
+const void* OffsetPointer(int32_t offset)
+{
+    return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));
+}
+
+}  // namespace
+
+void GLRenderCom::SetUniform1f(int32_t ShaderProgram::*location, float x)
+{
+    if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
+        return;
+    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    if (l != -1)
+        mGL->glUniform1f(l, x);
+}
+
+void GLRenderCom::SetUniform2f(int32_t ShaderProgram::*location, float x, float y)
+{
+    if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
+        return;
+    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    if (l != -1)
+        mGL->glUniform2f(l, x, y);
+}
+
+void GLRenderCom::SetUniform4f(int32_t ShaderProgram::*location, float x, float y, float z, float w)
+{
+    if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
+        return;
+    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    if (l != -1)
+        mGL->glUniform4f(l, x, y, z, w);
+}
+
+void GLRenderCom::PointAttribute(int index, const GLBufferSlot& slot, int32_t size, uint32_t type, bool normalized)
+{
+    // Without a buffer GL would read client memory at the offset.
+    if (!slot.mBuffer || slot.mBuffer->mName == 0)
+    {
+        SetAttribute(index, false);
+        return;
+    }
+    BindVertexBuffer(slot.mBuffer);
+    SetAttribute(index, true);
+    mGL->glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, 0, OffsetPointer(slot.mOffset));
+}
+
+void GLRenderCom::DrawElements(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
+                               int32_t byteOffset)
+{
+    if (!indexBuffer || indexBuffer->mName == 0 || count <= 0)
+        return;
+    BindVertexBuffer(indexBuffer);
+    glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
+}
+
+void GLRenderCom::DrawElementsWireframe(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
+                                        int32_t byteOffset)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    DrawElements(primitive, indexBuffer, count, byteOffset);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void GLRenderCom::UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool)
+{
+    if (!state.mChanged[StreamTriangles])
+        return;
+    UploadToSlot(mesh->mIndexSlot, state.mTriangles.count * 12, state.mTriangles.data, state.mUsage);
+    mesh->mIndexCount = 3 * state.mTriangles.count;
+    state.mChanged[StreamTriangles] = 0;
+}
+
+int32_t GLRenderCom::DoDrawMesh(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshPayload>(p);
+    UploadMatrices();
+    GLMesh* mesh = d.mMesh;
+    if (!mesh)
+        return sizeof(DrawMeshPayload);
+    GLMeshState& s = mesh->GetDrawState(mInstant);
+    if (s.mPrimitive < 0 || s.mPrimitive >= 6)
+        return sizeof(DrawMeshPayload);
+    uint32_t primitive = mPrimitiveTable[s.mPrimitive];
+    if (d.mWireframe)
+    {
+        UseProgram(ProgramStandardNoTexture);
+        UploadMatrices();
+        UploadChangedTriangles(mesh, s, false);
+        DrawElementsWireframe(primitive, mesh->mIndexSlot.mBuffer, mesh->mIndexCount, mesh->mIndexSlot.mOffset);
+    }
+    else if (s.mUsage != UsageNoBuffers)
+    {
+        UploadChangedTriangles(mesh, s, true);
+        DrawElements(primitive, mesh->mIndexSlot.mBuffer, mesh->mIndexCount, mesh->mIndexSlot.mOffset);
+    }
+    return sizeof(DrawMeshPayload);
+}
+
+int32_t GLRenderCom::DoDrawMeshRange(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshRangePayload>(p);
+    UploadMatrices();
+    GLMesh* mesh = d.mMesh;
+    if (!mesh || d.mPrimitive < 0 || d.mPrimitive >= 6)
+        return sizeof(DrawMeshRangePayload);
+    GLMeshState& s = mesh->GetDrawState(mInstant);
+    UploadChangedTriangles(mesh, s, false);
+    // A range past the uploaded indices would make GL read outside the mesh's range.
+    if (d.mFirstIndex < 0 || d.mIndexCount < 0 || int64_t(d.mFirstIndex) + d.mIndexCount > mesh->mIndexCount)
+        return sizeof(DrawMeshRangePayload);
+    uint32_t primitive = mPrimitiveTable[d.mPrimitive];
+    int32_t offset = mesh->mIndexSlot.mOffset + 4 * d.mFirstIndex;
+    if (d.mWireframe)
+    {
+        UseProgram(ProgramStandardNoTexture);
+        UploadMatrices();
+        DrawElementsWireframe(primitive, mesh->mIndexSlot.mBuffer, d.mIndexCount, offset);
+    }
+    else
+    {
+        DrawElements(primitive, mesh->mIndexSlot.mBuffer, d.mIndexCount, offset);
+    }
+    return sizeof(DrawMeshRangePayload);
+}
+
+int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
+{
+    auto d = ReadPayload<DrawArraysWireframePayload>(p);
+    UploadMatrices();
+    if (d.mPrimitive >= 0 && d.mPrimitive < 6)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+    return sizeof(DrawArraysWireframePayload);
+}
+
+// Binding a mesh takes five steps: its positions, its colours (with the fog
+// program when the colour fog is on), the program for textured drawing, the
+// texture with its sampling, the UVs; then its blend mode. A forced program
+// (>= 0) replaces every program choice of the steps.
+int32_t GLRenderCom::DoBindMesh(GLMesh* mesh, int32_t program, RenderTexture* renderTexture)
+{
+    if (!mesh)
+        return 0;
+    GLMeshState& s = mesh->GetDrawState(mInstant);
+    // Only the handed-over state: the recorded one belongs to the main thread.
+    GLTexture* texture = s.mTexture;
+
+    BindPositions(mesh, s);
+    BindColors(mesh, s, program);
+
+    const bool uvsChanged = s.mChanged[StreamUVs] != 0;
+    const bool textured = (s.mUVs.count > 0 && uvsChanged) || (!uvsChanged && mesh->mUVSlot.mBuffer);
+    const int32_t plain = texture ? (texture->mChannels == 1 ? ProgramStandardOneChannel : ProgramStandard)
+                                  : ProgramStandardNoTexture;
+    if (textured || s.mParallax)
+    {
+        UseTexturedProgram(s, program, plain);
+        if (renderTexture)
+            BindRenderTextureSampling(renderTexture);
+        else if (texture)
+            BindTextureSampling(texture, s);
+        BindUVs(mesh, s, textured, uvsChanged);
+    }
+    else
+    {
+        SetAttribute(AttributeUV, false);
+        UseProgram(program >= 0 ? program : plain);
+    }
+    ApplyBlendMode(s.mBlendMode);
+    return 0;
+}
+
+void GLRenderCom::BindPositions(GLMesh* mesh, GLMeshState& s)
+{
+    if (s.mUsage == UsageNoBuffers)
+    {
+        FreeSlot(mesh->mPositionSlot);
+        mesh->mVertexCount = 0;
+        return;
+    }
+    const GLMeshStream stream = s.mIs3D ? StreamPositions3D : StreamPositions2D;
+    if (s.mChanged[stream])
+    {
+        if (s.mIs3D)
+            UploadToSlot(mesh->mPositionSlot, s.mPositions3D.count * int32_t(sizeof(Vector3F)), s.mPositions3D.data,
+                         s.mUsage);
+        else
+            UploadToSlot(mesh->mPositionSlot, s.mPositions2D.count * int32_t(sizeof(VectorF)), s.mPositions2D.data,
+                         s.mUsage);
+        mesh->mVertexCount = s.GetVertexCount();
+        s.mChanged[stream] = 0;
+    }
+    PointAttribute(AttributePosition, mesh->mPositionSlot, s.mIs3D ? 3 : 2, GL_FLOAT, false);
+}
+
+bool GLRenderCom::BindColorStream(GLMesh* mesh, GLMeshState& s, GLMeshStream stream, int attribute)
+{
+    BasicArray<ColorRGBA>& colors = stream == StreamColors ? s.mColors : s.mColors2;
+    GLBufferSlot& slot = stream == StreamColors ? mesh->mColorSlot : mesh->mColor2Slot;
+    const bool changed = s.mChanged[stream] != 0;
+    // A stream is drawn when it has new colours or keeps its uploaded ones.
+    if (!((colors.count > 0 && changed) || (!changed && slot.mBuffer)))
+        return false;
+    SetAttribute(attribute, true);
+    if (s.mUsage != UsageNoBuffers)
+    {
+        if (changed)
+        {
+            UploadToSlot(slot, colors.count * int32_t(sizeof(ColorRGBA)), colors.data, s.mUsage);
+            s.mChanged[stream] = 0;
+        }
+        PointAttribute(attribute, slot, 4, GL_UNSIGNED_BYTE, true);
+    }
+    return true;
+}
+
+void GLRenderCom::BindColors(GLMesh* mesh, GLMeshState& s, int32_t program)
+{
+    if (mTintEnabled && !mColorFogMode)
+    {
+        // The tint replaces the per-vertex colours with one constant colour.
+        SetAttribute(AttributeColor, false);
+        SetAttribute(AttributeSecondColor, false);
+        mGL->glVertexAttrib4Nub(AttributeColor, uint8_t(s.mColor.mRed * mTintColor.mRed / 255),
+                                uint8_t(s.mColor.mGreen * mTintColor.mGreen / 255),
+                                uint8_t(s.mColor.mBlue * mTintColor.mBlue / 255),
+                                uint8_t(s.mColor.mAlpha * mTintColor.mAlpha / 255));
+        return;
+    }
+    if (!BindColorStream(mesh, s, StreamColors, AttributeColor))
+    {
+        SetAttribute(AttributeColor, false);
+        SetAttribute(AttributeSecondColor, false);
+        mGL->glVertexAttrib4Nub(AttributeColor, s.mColor.mRed, s.mColor.mGreen, s.mColor.mBlue, s.mColor.mAlpha);
+        return;
+    }
+    if (!mColorFogMode || !BindColorStream(mesh, s, StreamColors2, AttributeSecondColor))
+        SetAttribute(AttributeSecondColor, false);
+    if (mColorFogMode)
+        UseFogProgram(s, program);
+}
+
+void GLRenderCom::UseFogProgram(const GLMeshState& s, int32_t program)
+{
+    float mul[4] = {s.mColor.mRed / 255.0f, s.mColor.mGreen / 255.0f, s.mColor.mBlue / 255.0f,
+                    s.mColor.mAlpha / 255.0f};
+    if (mTintEnabled)
+    {
+        mul[0] *= mTintColor.mRed / 255.0f;
+        mul[1] *= mTintColor.mGreen / 255.0f;
+        mul[2] *= mTintColor.mBlue / 255.0f;
+        mul[3] *= mTintColor.mAlpha / 255.0f;
+    }
+    UseProgram(program >= 0 ? program : (mLightMapMode ? ProgramLightMapColorFog : ProgramColorFog));
+    if (s.mColorMultiplier != 1.0f)
+    {
+        mul[0] *= s.mColorMultiplier;
+        mul[1] *= s.mColorMultiplier;
+        mul[2] *= s.mColorMultiplier;
+    }
+    SetUniform4f(&ShaderProgram::mColorMul, mul[0], mul[1], mul[2], mul[3]);
+}
+
+void GLRenderCom::UseTexturedProgram(const GLMeshState& s, int32_t program, int32_t plain)
+{
+    int32_t chosen = plain;
+    if (mColorFogMode)
+        chosen = mLightMapMode ? ProgramLightMapColorFog : ProgramColorFog;
+    else if (!mLightMapMode && mDiscoveryLightMode)
+        chosen = ProgramDiscoveryMapLightRender;
+    else if (s.mParallax)
+        chosen = mLightMapMode ? ProgramLightMapParallaxed : ProgramStandardParallaxed;
+    else if (mLightMapMode)
+        chosen = ProgramLightMap;
+    UseProgram(program >= 0 ? program : chosen);
+    if (!mColorFogMode && (mLightMapMode || !mDiscoveryLightMode) && s.mParallax)
+    {
+        SetUniform2f(&ShaderProgram::mParallaxShift, s.mParallaxShift.mX, s.mParallaxShift.mY);
+        SetUniform2f(&ShaderProgram::mParallaxScale, s.mParallaxScale.mX, s.mParallaxScale.mY);
+    }
+
+    // The light map sits on texture unit 1 while light-map programs draw.
+    if (mLightMapMode && mLightMap && !mLightMapBound)
+    {
+        mGL->glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, mLightMap->mTexture);
+        mGL->glActiveTexture(GL_TEXTURE0);
+        mLightMapBound = 1;
+    }
+    else if (!mLightMapMode && mLightMapBound)
+    {
+        mGL->glActiveTexture(GL_TEXTURE1);
+        mGL->glActiveTexture(GL_TEXTURE0);
+        mLightMapBound = 0;
+    }
+}
+
+void GLRenderCom::BindRenderTextureSampling(RenderTexture* renderTexture)
+{
+    const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    BindTextureWithBias(renderTexture->mTexture, 0.0f);
+    if (mSamplersReady)
+    {
+        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    else
+    {
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    }
+}
+
+int32_t GLRenderCom::WrapModeOf(int32_t mode) const
+{
+    if (mode == WrapRepeat)
+        return GL_REPEAT;
+    if (mode == WrapClampToBorder && mGL->mClampToBorder)
+        return GL_CLAMP_TO_BORDER;
+    return GL_CLAMP_TO_EDGE;
+}
+
+void GLRenderCom::BindTextureSampling(GLTexture* texture, const GLMeshState& s)
+{
+    const float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    BindTextureWithBias(texture->mName, s.mLodBias);
+    if (mSamplersReady)
+    {
+        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER,
+                                 texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, WrapModeOf(s.mWrapS));
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, WrapModeOf(s.mWrapT));
+        return;
+    }
+    // Without samplers the wrap modes live on the texture: set only when they change.
+    if (mGL->mClampToBorder)
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    if (texture->mWrapS != s.mWrapS)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapModeOf(s.mWrapS));
+        texture->mWrapS = s.mWrapS;
+    }
+    if (texture->mWrapT != s.mWrapT)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapModeOf(s.mWrapT));
+        texture->mWrapT = s.mWrapT;
+    }
+}
+
+void GLRenderCom::BindUVs(GLMesh* mesh, GLMeshState& s, bool textured, bool uvsChanged)
+{
+    if (!textured)
+    {
+        SetAttribute(AttributeUV, false);
+        return;
+    }
+    SetAttribute(AttributeUV, true);
+    if (s.mUsage == UsageNoBuffers)
+        return;
+    if (uvsChanged)
+    {
+        UploadToSlot(mesh->mUVSlot, s.mUVs.count * int32_t(sizeof(VectorF)), s.mUVs.data, s.mUsage);
+        s.mChanged[StreamUVs] = 0;
+    }
+    PointAttribute(AttributeUV, mesh->mUVSlot, 2, GL_FLOAT, false);
+}
+
+void GLRenderCom::ApplyBlendMode(int32_t mode)
+{
+    if (mode < 0 || mode >= BlendModeCount)
+        return;
+    const uint32_t source = mBlendTable[mode][0];
+    const uint32_t destination = mBlendTable[mode][1];
+    if (source != mBlendSource || destination != mBlendDestination)
+        glBlendFunc(source, destination);
+    mBlendSource = source;
+    mBlendDestination = destination;
+}
+
+void GLRenderCom::BindVertexBuffer(GLRendererVertexBuffer* buffer)
+{
+    if (!buffer || buffer->mName == mBoundBuffer)
+        return;
+    mGL->glBindBuffer(buffer->GetTarget(), buffer->mName);
+    mBoundBuffer = buffer->mName;
+}
+
+GLRendererVertexBuffer* GLRenderCom::CreateVertexBuffer(bool index, int32_t usage, uint32_t size)
+{
+    auto* buffer = new GLRendererVertexBuffer(size, index ? IndexBufferKind : VertexBufferKind);
+    mGL->glGenBuffers(1, &buffer->mName);
+    BindVertexBuffer(buffer);
+    mGL->glBufferData(buffer->GetTarget(), size, nullptr, usage != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    return buffer;
+}
+
+void GLRenderCom::WriteVertexBuffer(GLRendererVertexBuffer* buffer, const void* data, int32_t offset,
+                                    int32_t byteCount)
+{
+    if (!buffer || buffer->mName == 0)
+        return;
+    BindVertexBuffer(buffer);
+    mGL->glBufferSubData(buffer->GetTarget(), offset, byteCount, data);
+}
+
+void GLRenderCom::DeleteVertexBuffer(GLRendererVertexBuffer** buffer)
+{
+    if (!buffer || !*buffer)
+        return;
+    GLRendererVertexBuffer* b = *buffer;
+    if (b->mName != 0)
+    {
+        mGL->glDeleteBuffers(1, &b->mName);
+        b->mName = 0;
+        if (mBoundBuffer != 0)
+        {
+            mGL->glBindBuffer(b->GetTarget(), 0);
+            mBoundBuffer = 0;
+        }
+    }
+    delete b;
+    *buffer = nullptr;
+}
+
+void GLRenderCom::UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage)
+{
+    if (byteCount <= 0)
+        return;
+    if (slot.mBuffer)
+    {
+        if (byteCount <= slot.mSize)
+        {
+            // A static or write-once slot keeps what it was first given.
+            if (slot.mUsage == 1)
+                WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+            return;
+        }
+        // Outgrown, whatever its usage: the mesh's counts would make GL read past the range.
+        FreeSlot(slot);
+    }
+    slot.mUsage = usage;
+    MegaVertexBuffer& pool = MegaVertexBuffer::Pool(MegaVertexBuffer::PoolIndex(usage, slot.mIndex));
+    MegaVertexAllocation a = pool.Allocate(uint32_t(byteCount));
+    slot.mBlock = a.mBlock;
+    slot.mRange = a.mRange;
+    slot.mOffset = a.mOffset;
+    slot.mSize = byteCount;
+    if (a.mNewBuffer)
+    {
+        a.mBlock->mBuffer = CreateVertexBuffer(slot.mIndex, usage, a.mBlockSize);
+        slot.mBuffer = a.mBlock->mBuffer;
+    }
+    else
+    {
+        slot.mBuffer = a.mBlock->mBuffer;
+    }
+    WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+}
+
+void GLRenderCom::FreeSlot(GLBufferSlot& slot)
+{
+    if (!slot.mBuffer)
+        return;
+    MegaVertexBuffer& pool = MegaVertexBuffer::Pool(MegaVertexBuffer::PoolIndex(slot.mUsage, slot.mIndex));
+    if (pool.Free(slot))
+        DeleteVertexBuffer(&slot.mBuffer);
+    else
+        slot.mBuffer = nullptr;
+}
+
+}  // namespace SLV

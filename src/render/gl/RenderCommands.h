@@ -1,0 +1,132 @@
+// The byte format of the render command buffer. A command is a 4-byte header
+// whose first byte is the type, followed at once by its payload; payloads are
+// fixed in size except the texture upload, which carries its pixels. Payloads
+// start on 4-byte boundaries only, so they are read and written with memcpy.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/Color.h"
+#include "render/gl/MegaVertexBuffer.h"
+
+struct SDL_Window;
+
+namespace SLV {
+
+class EditWindow;
+struct GLMesh;
+struct GLTexture;
+struct RenderTexture;
+
+enum class RenderCommandType : uint8_t
+{
+    ResetState = 0,
+    SetGamma = 1,
+    SetView = 2,
+    Viewport = 3,
+    SetTransform = 4,
+    SetRenderTarget = 5,
+    Clear = 6,
+    DrawMesh = 7,
+    DrawMeshRange = 8,
+    DrawArrays = 9,
+    DrawArraysWireframe = 10,
+    SetVertexColor = 11,
+    SetBlendMode = 12,
+    SetScissor = 13,
+    SetTintEnabled = 14,
+    SetTintColor = 15,
+    SetLightMapMode = 16,
+    SetColorFogMode = 17,
+    SetDiscoveryLightMode = 18,
+    UploadTexture = 19,
+    DeleteTexture = 20,
+    CreateRenderTexture = 21,
+    DeleteRenderTexture = 22,
+    RecreateRenderTexture = 23,
+    DeleteMeshBuffers = 24,
+    BindMesh = 25,
+    BindMeshWithProgram = 26,
+    PaintUIView = 27,
+    MakeCurrent = 28,
+    SwapBuffers = 29,
+};
+
+constexpr int RenderCommandHeaderSize = 4;
+constexpr uint8_t RenderCommandTypeLast = 29;
+
+struct ResetStatePayload { uint8_t mOne; uint8_t mPad[3]; };
+struct SetGammaPayload { float mGamma; float mGammaInv; };
+struct SetViewPayload { float mX0, mY0, mX1, mY1, mRotation, mTilt, mTurn; };
+struct RectIPayload { int32_t mX, mY, mWidth, mHeight; };   // viewport and scissor
+struct SetTransformPayload { float mPivotX, mPivotY, mAngle, mOffsetX, mOffsetY; };
+struct SetRenderTargetPayload { int32_t mMode; uint8_t mPad[4]; RenderTexture* mTarget; };
+struct DrawMeshPayload { GLMesh* mMesh; uint8_t mWireframe; uint8_t mPad[7]; };
+struct DrawMeshRangePayload
+{
+    int32_t mPrimitive, mVertexCount, mFirstIndex, mIndexCount;
+    uint8_t mWireframe;
+    uint8_t mPad[7];
+    GLMesh* mMesh;
+};
+struct DrawArraysPayload { int32_t mPrimitive, mFirst, mCount; };
+struct DrawArraysWireframePayload { int32_t mPrimitive, mFirst, mCount, mColor; uint8_t mOne; uint8_t mPad[3]; };
+struct BlendPayload { uint32_t mSource, mDestination; };
+struct FlagPayload { uint8_t mOn; uint8_t mPad[3]; };
+struct UploadTexturePayload
+{
+    GLTexture* mTexture;
+    uint8_t mMipmaps;
+    uint8_t mPad[3];
+    int32_t mWidth, mHeight;
+    int32_t mX0, mY0, mX1, mY1;
+    int32_t mChannels;
+    int32_t mCompress;
+    int32_t mByteCount;   // pixel bytes that follow
+};
+struct DeleteTexturePayload { uint32_t mName; };
+struct RenderTexturePayload { RenderTexture* mTarget; int32_t mWidth, mHeight, mChannels; uint8_t mPad[4]; };
+struct DeleteRenderTexturePayload { uint32_t mTexture, mFramebuffer; };
+struct DeleteMeshBuffersPayload { GLBufferSlot mSlots[5]; };   // positions, colours, colours 2, UVs, indices
+struct BindMeshPayload { GLMesh* mMesh; };
+struct BindMeshWithProgramPayload { GLMesh* mMesh; int32_t mProgram; uint8_t mPad[4]; RenderTexture* mTexture; };
+struct PaintUIViewPayload { EditWindow* mWindow; };
+struct MakeCurrentPayload { SDL_Window* mWindow; void* mContext; };
+struct SwapBuffersPayload { SDL_Window* mWindow; };
+
+static_assert(sizeof(ResetStatePayload) == 4);
+static_assert(sizeof(SetGammaPayload) == 8);
+static_assert(sizeof(SetViewPayload) == 28);
+static_assert(sizeof(RectIPayload) == 16);
+static_assert(sizeof(SetTransformPayload) == 20);
+static_assert(sizeof(SetRenderTargetPayload) == 16);
+static_assert(sizeof(ColorRGBA) == 4);
+static_assert(sizeof(DrawMeshPayload) == 16);
+static_assert(sizeof(DrawMeshRangePayload) == 32);
+static_assert(sizeof(DrawArraysPayload) == 12);
+static_assert(sizeof(DrawArraysWireframePayload) == 20);
+static_assert(sizeof(BlendPayload) == 8);
+static_assert(sizeof(FlagPayload) == 4);
+static_assert(sizeof(UploadTexturePayload) == 48);
+static_assert(sizeof(DeleteTexturePayload) == 4);
+static_assert(sizeof(RenderTexturePayload) == 24);
+static_assert(sizeof(DeleteRenderTexturePayload) == 8);
+static_assert(sizeof(GLBufferSlot) == 40);
+static_assert(sizeof(DeleteMeshBuffersPayload) == 200);
+static_assert(sizeof(BindMeshPayload) == 8);
+static_assert(sizeof(BindMeshWithProgramPayload) == 24);
+static_assert(sizeof(PaintUIViewPayload) == 8);
+static_assert(sizeof(MakeCurrentPayload) == 16);
+static_assert(sizeof(SwapBuffersPayload) == 8);
+
+// A payload copied out of the buffer, which may not be aligned for it.
+template <typename P>
+P ReadPayload(const uint8_t* p)
+{
+    P payload;
+    std::memcpy(&payload, p, sizeof(P));
+    return payload;
+}
+
+}  // namespace SLV

@@ -1,0 +1,287 @@
+// GPU records, their deferred deletion and the renderer's statistics text.
+//
+// Deletion runs in two generations. A record released while frame N is
+// recorded is collected at the end of frame N and deleted at the end of frame
+// N + 1: by then the buffer of frame N has executed, and the delete commands
+// go into the buffer of frame N + 1, after anything it draws. Deleting at the
+// end of frame N instead would free records that frame N's buffer, about to
+// run, still points to. A collected handle or render texture is marked (2),
+// so a later scan never collects it twice.
+#include <algorithm>
+#include <string>
+
+#include "render/Renderer.h"
+#include "render/TextureMan.h"
+
+namespace SLV {
+
+namespace {
+
+template <typename T>
+int FindIn(const DefaultMan<T>& list, const T* item)
+{
+    for (int i = 0; i < list.count; ++i)
+        if (list.data[i] == item)
+            return i;
+    return -1;
+}
+
+template <typename T>
+void RemoveFrom(BasicArray<T*>& list, const T* item)
+{
+    for (int i = 0; i < list.count; ++i)
+        if (list.data[i] == item)
+        {
+            for (int j = i + 1; j < list.count; ++j)
+                list.data[j - 1] = list.data[j];
+            --list.count;
+            return;
+        }
+}
+
+constexpr int32_t Collected = 2;
+
+}  // namespace
+
+GLMeshHandle* Renderer::CreateGLMesh()
+{
+    GLMesh* mesh = mGLMeshes.AddNew();
+    if (!mesh)
+        return nullptr;
+    GLMeshHandle* handle = mMeshHandles.AddNew();
+    if (!handle)
+    {
+        mGLMeshes.Delete(mGLMeshes.count - 1);
+        return nullptr;
+    }
+    handle->mMesh = mesh;
+    return handle;
+}
+
+void Renderer::ReleaseAll()
+{
+    CollectTextureManDeletions();
+    for (int i = 0; i < mRenderTextures.count; ++i)
+        if (!mRenderTextures.data[i]->mReleased)
+            mRenderTextures.data[i]->mReleased = 1;
+    for (int i = 0; i < mMeshHandles.count; ++i)
+        if (!mMeshHandles.data[i]->mReleased)
+            mMeshHandles.data[i]->mReleased = 1;
+}
+
+void Renderer::CollectReleased()
+{
+    CollectTextureManDeletions();
+    for (int i = mRenderTextures.count - 1; i >= 0; --i)
+    {
+        RenderTexture* target = mRenderTextures.data[i];
+        if (target->mReleased == 1)
+        {
+            target->mReleased = Collected;
+            mReleasedRenderTextures[0].Add(target);
+        }
+    }
+    for (int i = mMeshHandles.count - 1; i >= 0; --i)
+    {
+        GLMeshHandle* handle = mMeshHandles.data[i];
+        if (handle->mReleased == 1)
+        {
+            handle->mReleased = Collected;
+            mReleasedHandles[0].Add(i);
+        }
+    }
+}
+
+void Renderer::DeleteCollected()
+{
+    GLRenderCom* com = mCurrentCom;
+
+    BasicArray<GLTexture*>& textures = mReleasedTextures[1];
+    for (int i = 0; i < textures.count; ++i)
+    {
+        GLTexture* texture = textures.data[i];
+        if (!texture)
+            continue;
+        com->DeleteTexture(texture->mName);
+        if (texture->mDepthName)
+            com->DeleteTexture(texture->mDepthName);
+        int index = FindIn(mGLTextures, texture);
+        if (index >= 0)
+            mGLTextures.Delete(index);
+    }
+    textures.count = 0;
+
+    BasicArray<RenderTexture*>& targets = mReleasedRenderTextures[1];
+    for (int i = 0; i < targets.count; ++i)
+    {
+        int index = FindIn(mRenderTextures, targets.data[i]);
+        if (index < 0)
+            continue;
+        com->DeleteRenderTexture(targets.data[i]);
+        if (mMainRenderTexture == targets.data[i])
+            mMainRenderTexture = nullptr;
+        mRenderTextures.Delete(index);
+    }
+    targets.count = 0;
+
+    // Collected from the last entry to the first, so the indices descend and
+    // each removal leaves the lower ones valid.
+    BasicArray<int32_t>& handles = mReleasedHandles[1];
+    bool removed = false;
+    for (int i = 0; i < handles.count; ++i)
+    {
+        int32_t index = handles.data[i];
+        if (index < 0 || index >= mMeshHandles.count || !mMeshHandles.data[index]->mReleased)
+            continue;
+        GLMesh* mesh = mMeshHandles.data[index]->mMesh;
+        int meshIndex = (index < mGLMeshes.count && mGLMeshes.data[index] == mesh) ? index : FindIn(mGLMeshes, mesh);
+        if (meshIndex >= 0)
+        {
+            com->DeleteMeshBuffers(mesh);
+            if (mesh->mFrameStamp == mFrameCounter)
+                RemoveFrom(mTouchedMeshes, mesh);
+            mGLMeshes.Delete(meshIndex);
+        }
+        mMeshHandles.Delete(index);
+        removed = true;
+    }
+    handles.count = 0;
+
+    // Removals shifted the handles collected at this frame end: find them again.
+    if (removed)
+    {
+        BasicArray<int32_t>& newest = mReleasedHandles[0];
+        newest.count = 0;
+        for (int i = mMeshHandles.count - 1; i >= 0; --i)
+            if (mMeshHandles.data[i]->mReleased == Collected)
+                newest.Add(i);
+    }
+
+    mReleasedTextures[0].Swap(mReleasedTextures[1]);
+    mReleasedRenderTextures[0].Swap(mReleasedRenderTextures[1]);
+    mReleasedHandles[0].Swap(mReleasedHandles[1]);
+}
+
+RenderTexture* Renderer::CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow)
+{
+    RenderTexture* target = mRenderTextures.AddNew();
+    if (!target)
+        return nullptr;
+    target->mId = mNextRenderTextureId++;
+    target->mFollowsWindow = followsWindow ? 1 : 0;
+    RenderTexturePayload payload{};
+    payload.mTarget = target;
+    payload.mWidth = size.mX;
+    payload.mHeight = size.mY;
+    payload.mChannels = channels;
+    mCurrentCom->RecordPayload(RenderCommandType::CreateRenderTexture, &payload, sizeof(payload));
+    return target;
+}
+
+void Renderer::DeleteRenderTexture(RenderTexture* target)
+{
+    if (!target || FindIn(mRenderTextures, target) < 0)
+        return;
+    mCurrentCom->DeleteRenderTexture(target);
+    RemoveFrom(mReleasedRenderTextures[0], target);
+    RemoveFrom(mReleasedRenderTextures[1], target);
+}
+
+void Renderer::ResizeRenderTextures(const VectorI& size)
+{
+    for (int i = 0; i < mRenderTextures.count; ++i)
+    {
+        RenderTexture* target = mRenderTextures.data[i];
+        if (target->mReleased || !target->mFollowsWindow ||
+            (target->mWidth == size.mX && target->mHeight == size.mY))
+            continue;
+        RenderTexturePayload payload{};
+        payload.mTarget = target;
+        payload.mWidth = size.mX;
+        payload.mHeight = size.mY;
+        payload.mChannels = target->mChannels;
+        mCurrentCom->RecordPayload(RenderCommandType::RecreateRenderTexture, &payload, sizeof(payload));
+    }
+}
+
+std::string& Renderer::GetStatsText(std::string& text)
+{
+    SetInstantMode(true);
+    const char* nl = "\r\n";
+    auto n = [](int64_t v) { return std::to_string(v); };
+
+    int64_t pixels = 0;
+    for (int i = 0; i < mGLTextures.count; ++i)
+    {
+        const GLTexture* t = mGLTextures.data[i];
+        if (t->mName == 0)
+            continue;
+        int64_t v = int64_t(t->mWidth) * t->mHeight * t->mChannels;
+        if (t->mMipmapped)
+            v = v * 4 / 3;
+        if (t->mCompressed)
+            v /= 4;
+        pixels += v;
+    }
+
+    int64_t system = 0;
+    int64_t video = 0;
+    for (int i = 0; i < mGLMeshes.count; ++i)
+    {
+        const GLMesh* m = mGLMeshes.data[i];
+        for (const GLMeshState* s : {&m->mRecorded, &m->mRender})
+        {
+            system += int64_t(s->mPositions2D.capacity) * 8 + int64_t(s->mUVs.capacity) * 8;
+            system += int64_t(s->mPositions3D.capacity) * 12 + int64_t(s->mTriangles.capacity) * 12;
+            system += int64_t(s->mColors.capacity) * 4 + int64_t(s->mColors2.capacity) * 4;
+        }
+        const int64_t vertices = m->mVertexCount;
+        if (m->mPositionSlot.mBuffer)
+            video += vertices * 8;
+        if (m->mColorSlot.mBuffer)
+            video += vertices * 4;
+        if (m->mColor2Slot.mBuffer)
+            video += vertices * 4;
+        if (m->mUVSlot.mBuffer)
+            video += vertices * 8;
+        if (m->mIndexSlot.mBuffer)
+            video += int64_t(m->mIndexCount) * 4;
+    }
+
+    text = std::string("RENDERER: ") + nl + nl;
+    text += " command buffer 1: " + n(mCurrentCom->mBuffer.capacity) + nl;
+    text += " command buffer 2: " + n(mOtherCom->mBuffer.capacity) + nl + nl;
+    text += std::string(" Textures:") + nl;
+    text += "  count: " + n(mGLTextures.count) + nl;
+    text += "  pixels: (gpu mem) " + n(pixels) + nl + nl;
+    text += std::string(" Textures with draw buffer:") + nl;
+    text += "  count: " + n(mRenderTextures.count) + nl + nl;
+    text += std::string(" Meshes:") + nl;
+    text += "  count: " + n(mGLMeshes.count) + nl;
+    text += "  buffers sys: " + n(system) + nl;
+    text += "  buffers VBO (gpu mem): " + n(video) + nl;
+    return text;
+}
+
+}  // namespace SLV
+namespace SLV {
+
+void Renderer::CollectTextureManDeletions()
+{
+    if (!gTextureMan)
+        return;
+    BasicArray<GLTexture*>& newest = mReleasedTextures[0];
+    if (newest.count == 0)
+    {
+        gTextureMan->TakeGpuDeletions(newest);
+        return;
+    }
+    // The newest generation already holds records (a second take within one
+    // frame end, as at teardown): an exchange would hand them back and lose them.
+    const int32_t first = newest.count;
+    while (GLTexture* record = gTextureMan->PopGpuDeletion())
+        newest.Add(record);
+    std::reverse(newest.data + first, newest.data + newest.count);
+}
+
+}  // namespace SLV

@@ -1,0 +1,15 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  GLFunctions.cpp
+  GLMesh.cpp
+  GLMeshCopy.cpp
+  GLRenderCom.cpp
+  GLRenderComExec.cpp
+  GLRenderComMesh.cpp
+  GLRenderComTexture.cpp
+  VertexBuffer.cpp
+  MegaVertexBuffer.cpp
+  Renderer.cpp
+  RendererShaders.cpp
+  RendererResources.cpp
+)
