@@ -3,6 +3,7 @@
 // In the binary form the file's own bytes also choose the next read, so the
 // fuzzer steers which reader meets which bytes.
 #include "foundation/File.h"
+#include "geometry/BezierCurve.h"
 #include "platform/win/WinApi.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ void ReadBinary(File& file)
     std::vector<uint8_t> buffer;
     for (int step = 0; step < 1024 && file.GetPosition() < file.GetSize(); ++step)
     {
-        uint8_t code = file.ReadByte() % 14;
+        uint8_t code = file.ReadByte() % 15;
         switch (code)
         {
         case 0: { bool b; file.LoadBool(b); break; }
@@ -74,6 +75,7 @@ void ReadBinary(File& file)
         case 10: file.Seek(file.ReadInt()); break;
         case 11: other.LoadFromFile(file, file.ReadInt()); break;
         case 12: other.LoadFromFileAt(file, file.ReadInt(), file.ReadInt()); break;
+        case 13: { BezierCurve curve; curve.Load(file); break; }
         default:
         {
             int count = file.ReadInt();
@@ -96,6 +98,8 @@ void ReadXml(File& file)
         file.ReadByte();
         file.ReadInt();
         file.ReadFloat();
+        BezierCurve curve;
+        curve.Load(file);
         bool flag;
         file.LoadBool(flag);
         uint32_t value;

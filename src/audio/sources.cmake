@@ -4,5 +4,6 @@ set(SOURCES
   SoundLib.cpp
   SoundMan.cpp
   VideoMan.cpp
+  VideoDecoderFFMpeg.cpp
   SoundLibChanges.cpp
 )

@@ -6,4 +6,6 @@ set(SOURCES
   AudioEffectsTest.cpp
   AudioStreamTest.cpp
   AudioDeviceTest.cpp
+  VideoFixtures.cpp
+  VideoDecoderTest.cpp
 )

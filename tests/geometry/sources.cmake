@@ -6,4 +6,5 @@ set(SOURCES
   PolygonDeformTest.cpp
   PolygonQueriesTest.cpp
   PolygonConstructionTest.cpp
+  BezierCurveTest.cpp
 )
