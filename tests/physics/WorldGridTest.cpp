@@ -1,0 +1,331 @@
+#include "physics/grid/WorldGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/SharedWorldGrid.h"
+
+namespace SLV {
+namespace {
+
+using test::SharedWorldGrid;
+
+const VectorI Outside(GridOutside, GridOutside);
+
+// Enters a terrain outline as the scene's rebuild does; the object index.
+int32_t AddTerrain(WorldGrid& grid, const std::vector<VectorF>& points)
+{
+    const int32_t k = grid.mTerrainLines.AddObject(nullptr);
+    EXPECT_TRUE(grid.RegisterTerrainLines(k, points.data(), int32_t(points.size())));
+    EXPECT_TRUE(grid.IndexTerrainObjectLines(k));
+    return k;
+}
+
+// The terrain line of outline point i of object k.
+TerrainLine* LineOf(WorldGrid& grid, int32_t k, int32_t i)
+{
+    int32_t line = grid.mTerrainLines.mObjects.data[k].mFirstLine;
+    for (; i > 0; --i)
+        line = grid.mTerrainLines.mLines.data[line].mNext;
+    return &grid.mTerrainLineGeometry.data[line];
+}
+
+TEST(PointToGridCell, ConvertsExactlyAndRefusesOutsidePoints)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        VectorF point;
+        VectorI cell;
+    } cases[] = {
+        {{1023.99f, 0.0f}, {4095, 0}},
+        {{std::nextafter(1024.0f, 0.0f), std::nextafter(1024.0f, 0.0f)}, {4095, 4095}},
+        {{1024.0f, 0.0f}, Outside},
+        {{-0.0f, 5.0f}, Outside},
+        {{5.0f, -0.0f}, Outside},
+        {{-1.0f, 0.0f}, Outside},
+        {{0.001f, 0.001f}, {0, 0}},
+        {{0.0f, 0.0f}, {0, 0}},
+        {{1e-40f, 0.0f}, {0, 0}},
+        {{0.25f, 0.5f}, {1, 2}},
+        {{std::nextafter(0.25f, 0.0f), 0.75f}, {0, 3}},
+        {{5.0f, nan}, Outside},
+        {{-nan, 5.0f}, Outside},
+        {{inf, 1.0f}, Outside},
+        {{1.0f, -inf}, Outside},
+        {{1e30f, 1.0f}, Outside},
+        {{511.9f, 1.3f}, {2047, 5}},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(PointToGridCell(c.point), c.cell) << c.point.mX << ", " << c.point.mY;
+        EXPECT_EQ(PointToGridCellUnclamped(c.point), c.cell) << c.point.mX << ", " << c.point.mY;
+    }
+    EXPECT_EQ(PointToGridBlock({16.0f, 31.9f}), VectorI(1, 1));
+    EXPECT_EQ(PointToGridBlock({1023.0f, 0.5f}), VectorI(63, 0));
+    EXPECT_EQ(PointToGridBlock({-1.0f, 0.0f}), Outside);
+}
+
+TEST(GridWalker, VisitsAFourConnectedRunOfCells)
+{
+    const std::pair<VectorF, VectorF> segments[] = {
+        {{1.1f, 1.1f}, {1.9f, 1.3f}},       // shallow
+        {{1.1f, 1.1f}, {1.3f, 2.9f}},       // steep
+        {{5.1f, 5.1f}, {8.9f, 5.1f}},       // along a row
+        {{5.1f, 8.9f}, {5.1f, 5.1f}},       // along a column, downwards
+        {{1.9f, 1.3f}, {1.1f, 1.1f}},       // reversed
+        {{2.01f, 2.01f}, {2.2f, 2.2f}},     // within one cell
+        {{0.1f, 0.2f}, {100.7f, 50.3f}},    // long
+        {{900.3f, 12.8f}, {3.7f, 1000.1f}}, // long, up and to the left
+        {{7.0f, 7.0f}, {9.0f, 9.0f}},       // through cell corners
+    };
+    for (const auto& [a, b] : segments)
+    {
+        SCOPED_TRACE(::testing::Message() << a.mX << ", " << a.mY << " -> " << b.mX << ", " << b.mY);
+        GridWalker walker;
+        GridWalker::Start(walker, a, b);
+        const VectorI start = PointToGridCell(a), end = PointToGridCell(b);
+        EXPECT_EQ(VectorI(walker.mCellX, walker.mCellY), start);
+        int32_t visited = 1;
+        VectorI cell = start;
+        while (GridWalker::Step(walker))
+        {
+            ++visited;
+            EXPECT_EQ(std::abs(walker.mCellX - cell.mX) + std::abs(walker.mCellY - cell.mY), 1);
+            cell = VectorI(walker.mCellX, walker.mCellY);
+        }
+        EXPECT_EQ(visited, std::abs(end.mX - start.mX) + std::abs(end.mY - start.mY) + 1);
+        EXPECT_EQ(cell, end);
+    }
+}
+
+TEST(WorldGrid, SetUpGivesTheDimensionsAndEmptyIndexes)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    EXPECT_TRUE(grid.mInitialised);
+    EXPECT_EQ(grid.mBounds, RectF(0.0f, 0.0f, 1024.0f, 1024.0f));
+    EXPECT_EQ(grid.mCellCount, 16777216);
+    EXPECT_EQ(grid.mCellsX, 4096);
+    EXPECT_EQ(grid.mBlockCount, 4096);
+    EXPECT_EQ(grid.mFragmentsX * grid.mFragmentsY, 1048576);
+    ASSERT_EQ(grid.mFragmentCentres.count, 1024);
+    ASSERT_EQ(grid.mFragmentEdges.count, 1025);
+    EXPECT_EQ(grid.mFragmentCentres.data[0], 0.5f);
+    EXPECT_EQ(grid.mFragmentCentres.data[1023], 1023.5f);
+    EXPECT_EQ(grid.mFragmentEdges.data[1024], 1024.0f);
+    EXPECT_EQ(grid.mTerrainLines.mCellHeads.count, 16777216);
+    EXPECT_EQ(grid.mMOLines.mCellHeads.count, 16777216);
+    EXPECT_EQ(grid.mTerrainObjectsPerCell.mHeads.count, 16777216);
+    EXPECT_EQ(grid.mTerrainLineGeometry.count, grid.mTerrainLines.mLines.count);
+    EXPECT_EQ(grid.mMOLineRefs.count, grid.mMOLines.mLines.count);
+    EXPECT_EQ(grid.mAssemblyPointers.count, 10000);
+    EXPECT_EQ(grid.mBlockAssemblies.mNodes.count, 10001);  // 10000 assemblies and the end of the free chain
+    EXPECT_EQ(grid.mShardSlots.count, 1024);
+    EXPECT_EQ(grid.mHeatingField.count, 1048576);
+    EXPECT_EQ(grid.mHeatingField.data[77].mMinTemperature, 1.0f);
+    EXPECT_EQ(grid.mHeatingField.data[77].mMaxTemperature, -1.0f);
+    EXPECT_TRUE(grid.mTerrainIndexReady);
+    EXPECT_GT(grid.mMemoryEstimate, 200 * 1024 * 1024);
+    EXPECT_LT(grid.mMemoryEstimate, 300 * 1024 * 1024);
+}
+
+TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    const int32_t terrain = AddTerrain(grid, {{1.0f, 1.0f}, {5.0f, 1.0f}, {5.0f, 4.0f}, {1.0f, 4.0f}});
+    int dummy;
+    grid.mMOLines.AddObject(&dummy);
+    grid.mHeatingField.data[5].mHeat = 3.0f;
+    grid.mGravityTable.SetSize(4, 4);
+    grid.mShardSlots.data[9] = 4;
+    grid.mDefaultShardSlot = 2;
+    grid.mFragmentZones.PushFront(12);
+
+    grid.ResetForScene();
+    EXPECT_EQ(grid.mTerrainLines.mUsedObjects, 1);
+    EXPECT_EQ(grid.mTerrainLines.mUsedLines, 4);
+    EXPECT_EQ(grid.mHeatingField.data[5].mHeat, 3.0f);
+    EXPECT_EQ(grid.mGravityTable.count, 4);
+    EXPECT_GE(grid.mFragmentZones.GetHead(12), 0);
+    EXPECT_EQ(grid.mMOLines.mUsedObjects, 0);
+    EXPECT_EQ(grid.mShardSlots.data[9], -1);
+    EXPECT_EQ(grid.mDefaultShardSlot, -1);
+    EXPECT_TRUE(grid.IsSegmentBlockedByTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
+    EXPECT_EQ(terrain, 0);
+
+    grid.Clear();
+    EXPECT_EQ(grid.mTerrainLines.mUsedObjects, 0);
+    EXPECT_EQ(grid.mTerrainLines.mUsedCellEntries, 0);
+    EXPECT_EQ(grid.mHeatingField.data[5].mHeat, 0.0f);
+    EXPECT_EQ(grid.mGravityTable.count, 0);
+    EXPECT_EQ(grid.mFragmentZones.GetHead(12), -1);
+    EXPECT_FALSE(grid.IsSegmentBlockedByTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
+    EXPECT_EQ(grid.mTerrainLengthStat, -1.0f);
+}
+
+TEST(WorldGrid, TerrainLinesAreListedAlongTheirWalk)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    const int32_t k = AddTerrain(grid, {{1.1f, 1.1f}, {1.9f, 1.3f}, {1.5f, 2.0f}});
+    const TerrainLine* first = LineOf(grid, k, 0);
+    EXPECT_EQ(first->mPointIndex, 0);
+    EXPECT_EQ(first->mStart, VectorF(1.1f, 1.1f));
+    EXPECT_EQ(first->mEnd, VectorF(1.9f, 1.3f));
+    EXPECT_EQ(LineOf(grid, k, 2)->mEnd, VectorF(1.1f, 1.1f));
+    EXPECT_NEAR(first->mNormal.mX * 0.8f + first->mNormal.mY * 0.2f, 0.0f, 1e-6f);
+    EXPECT_LT(first->mNormal.mY, 0.0f);  // right-hand normal of a line going right
+
+    const int32_t line = int32_t(first - grid.mTerrainLineGeometry.data);
+    std::set<std::pair<int32_t, int32_t>> cells;
+    for (int32_t e = grid.mTerrainLines.mLines.data[line].mFirstEntry; e >= 0;
+         e = grid.mTerrainLines.mCellEntries.data[e].mNextOfLine)
+    {
+        const int32_t cell = grid.mTerrainLines.mCellEntries.data[e].mCell;
+        cells.insert({cell & 4095, cell >> 12});
+    }
+    EXPECT_EQ(cells, (std::set<std::pair<int32_t, int32_t>>{{4, 4}, {5, 4}, {6, 4}, {6, 5}, {7, 5}}));
+    EXPECT_EQ(grid.GetTerrainCellRect(), RectF(1.0f, 1.0f, 2.0f, 2.25f));
+
+    // Registering the same object again changes nothing.
+    const VectorF again[] = {{3.0f, 3.0f}, {4.0f, 3.0f}, {4.0f, 4.0f}};
+    EXPECT_FALSE(grid.RegisterTerrainLines(k, again, 3));
+    EXPECT_EQ(grid.mTerrainLines.mUsedLines, 3);
+    const int32_t other = grid.mTerrainLines.AddObject(nullptr);
+    EXPECT_FALSE(grid.RegisterTerrainLines(other, again, 2));
+    EXPECT_FALSE(grid.IndexTerrainObjectLines(other));
+}
+
+TEST(WorldGrid, TerrainLengthStatisticIsThreeTenthsOfThePerimeter)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    AddTerrain(grid, {{1.0f, 1.0f}, {5.0f, 1.0f}, {5.0f, 4.0f}, {1.0f, 4.0f}});
+    EXPECT_NEAR(grid.GetTerrainLengthStat(), 4.2f, 1e-5f);
+    EXPECT_NEAR(grid.mTerrainLengthStat, 4.2f, 1e-5f);
+}
+
+TEST(WorldGrid, QueriesHitOnlyLinesFacingTheSegment)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    const VectorF a(10.1f, 10.1f), b(10.2f, 10.1f);
+    // Only the first edge crosses the ray; it points +y, against the rule.
+    const int32_t up = AddTerrain(grid, {{10.15f, 10.0f}, {10.15f, 10.2f}, {10.3f, 10.1f}});
+    TerrainLine* line = nullptr;
+    MOLineRef* moLine = nullptr;
+    VectorF hit;
+    float t = -1.0f;
+    bool outside = true;
+    EXPECT_FALSE(grid.RayCast(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, false));
+    EXPECT_FALSE(grid.FindNearestLineHit(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, nullptr, &outside, false,
+                                         nullptr));
+    EXPECT_FALSE(outside);
+    EXPECT_TRUE(grid.IsSegmentBlockedByTerrain(a, b));  // no facing rule there
+
+    grid.Clear();
+    const int32_t down = AddTerrain(grid, {{10.15f, 10.2f}, {10.15f, 10.0f}, {10.3f, 10.1f}});
+    EXPECT_TRUE(grid.RayCast(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, false));
+    EXPECT_EQ(line, LineOf(grid, down, 0));
+    EXPECT_EQ(moLine, nullptr);
+    EXPECT_NEAR(t, 0.5f, 1e-5f);
+    EXPECT_NEAR(hit.mX, 10.15f, 1e-5f);
+    line = nullptr;
+    t = -1.0f;
+    EXPECT_TRUE(grid.FindNearestLineHit(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, nullptr, &outside, false,
+                                        nullptr));
+    EXPECT_EQ(line, LineOf(grid, down, 0));
+    EXPECT_NEAR(t, 0.5f, 1e-5f);
+    EXPECT_EQ(up, down);
+
+    // Hidden lines take no part.
+    LineOf(grid, down, 0)->mHidden = true;
+    EXPECT_FALSE(grid.RayCast(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, false));
+    EXPECT_FALSE(grid.IsSegmentBlockedByTerrain(a, b));
+}
+
+TEST(WorldGrid, EqualCrossingsReportTheNewerEntry)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    const std::vector<VectorF> triangle = {{10.1f, 10.2f}, {10.1f, 10.0f}, {10.0f, 10.1f}};
+    AddTerrain(grid, triangle);
+    const int32_t newer = AddTerrain(grid, triangle);
+    const VectorF a(10.05f, 10.1f), b(10.2f, 10.1f);
+    TerrainLine* line = nullptr;
+    EXPECT_TRUE(grid.RayCast(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(line, LineOf(grid, newer, 0));
+    line = nullptr;
+    EXPECT_TRUE(grid.FindNearestLineHit(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        false, nullptr));
+    EXPECT_EQ(line, LineOf(grid, newer, 0));
+}
+
+TEST(WorldGrid, RayCastStopsAtTheFirstCellWithAHit)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    // A long shallow line listed in the ray's first cell, crossed at x = 21.5.
+    const int32_t longOne = AddTerrain(grid, {{20.0f, 20.2f}, {23.0f, 20.0f}, {23.0f, 20.6f}});
+    // A short line crossed earlier, at x = 20.6, but listed only further along.
+    const int32_t nearOne = AddTerrain(grid, {{20.6f, 20.2f}, {20.6f, 20.0f}, {20.7f, 20.1f}});
+    const VectorF a(20.1f, 20.1f), b(23.9f, 20.1f);
+    TerrainLine* line = nullptr;
+    VectorF hit;
+    EXPECT_TRUE(grid.RayCast(a, b, &hit, nullptr, &line, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(line, LineOf(grid, longOne, 0));
+    EXPECT_NEAR(hit.mX, 21.5f, 1e-4f);
+    EXPECT_TRUE(grid.FindNearestLineHit(a, b, &hit, nullptr, &line, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+                                        nullptr));
+    EXPECT_EQ(line, LineOf(grid, nearOne, 0));
+    EXPECT_NEAR(hit.mX, 20.6f, 1e-4f);
+
+    // The push-out search takes the nearest crossing of a -> c, facing or not.
+    EXPECT_TRUE(grid.FindPushOutHit({20.1f, 20.1f}, {20.2f, 20.1f}, {23.9f, 20.1f}, &hit, nullptr));
+    EXPECT_NEAR(hit.mX, 21.5f, 1e-4f);  // only the first cell's lines are searched
+
+    // A light walking its own cells finds the line listed in that cell, whatever its direction.
+    bool isMO = true;
+    float t = -1.0f;
+    EXPECT_TRUE(grid.FindLightBlockInCell(RectF(a, b), 82 + (80 << 12), &hit, &t, &isMO));
+    EXPECT_NEAR(hit.mX, 20.6f, 1e-4f);
+    EXPECT_FALSE(isMO);
+}
+
+TEST(WorldGrid, OutsideOrDisabledGivesNoHit)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    AddTerrain(grid, {{10.15f, 10.2f}, {10.15f, 10.0f}, {10.3f, 10.1f}});
+    TerrainLine* line = nullptr;
+    bool outside = false;
+    const VectorF starts[] = {{-0.0f, 10.1f}, {std::numeric_limits<float>::quiet_NaN(), 10.1f}, {10.1f, 1024.0f}};
+    for (const VectorF& a : starts)
+    {
+        EXPECT_FALSE(grid.RayCast(a, {10.2f, 10.1f}, nullptr, nullptr, &line, nullptr, nullptr, nullptr, false));
+        EXPECT_FALSE(grid.FindNearestLineHit(a, {10.2f, 10.1f}, nullptr, nullptr, &line, nullptr, nullptr, nullptr,
+                                             nullptr, &outside, false, nullptr));
+        EXPECT_TRUE(outside);
+        EXPECT_FALSE(grid.IsSegmentBlockedByTerrain(a, {10.2f, 10.1f}));
+    }
+    // Neither output asked for: no search.
+    EXPECT_FALSE(grid.FindNearestLineHit({10.1f, 10.1f}, {10.2f, 10.1f}, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, false, nullptr));
+
+    grid.mEnabled = false;
+    const VectorF a(10.1f, 10.1f), b(10.2f, 10.1f);
+    EXPECT_FALSE(grid.RayCast(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(grid.FindNearestLineHit(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         false, nullptr));
+    EXPECT_FALSE(grid.IsSegmentBlockedByTerrain(a, b));
+    EXPECT_FALSE(grid.FindPushOutHit(a, b, b, nullptr, nullptr));
+    EXPECT_FALSE(grid.FindLightBlockInCell(RectF(a, b), 40 + (40 << 12), nullptr, nullptr, nullptr));
+    EXPECT_EQ(grid.GetTerrainCellRect(), RectF());
+    const VectorF points[] = {{1.0f, 1.0f}, {2.0f, 1.0f}, {2.0f, 2.0f}};
+    EXPECT_FALSE(grid.RegisterTerrainLines(0, points, 3));
+    grid.mEnabled = true;
+}
+
+}  // namespace
+}  // namespace SLV
