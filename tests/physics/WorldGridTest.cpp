@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/SharedWorldGrid.h"
+#include "foundation/SLVLogger.h"
 
 namespace SLV {
 namespace {
@@ -325,6 +326,81 @@ TEST(WorldGrid, OutsideOrDisabledGivesNoHit)
     const VectorF points[] = {{1.0f, 1.0f}, {2.0f, 1.0f}, {2.0f, 2.0f}};
     EXPECT_FALSE(grid.RegisterTerrainLines(0, points, 3));
     grid.mEnabled = true;
+}
+
+TEST(WorldGrid, RadialGravityIsTabledPerFragmentAndFreedWhenSwitchedOff)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    const VectorF down(0.0f, -9.81f);
+    grid.SetGravity(true, down, {512.0f, 512.0f}, 20.0f);
+    EXPECT_EQ(grid.GetGravityAt({512.0f, 600.0f}), VectorF(0.0f, -20.0f));
+    EXPECT_EQ(grid.GetGravityAt({512.0f, 512.0f}), VectorF(20.0f, 0.0f));
+    EXPECT_NEAR(grid.GetGravityAngleAt({512.0f, 600.0f}), 0.0f, 1e-6f);
+    ASSERT_EQ(grid.mGravityTable.count, 1048576);
+    // The entry of fragment (512, 600), computed from its centre (512.5, 600.5).
+    const VectorF tabled = grid.GetGravityFromField({512.3f, 600.7f});
+    const VectorF fromCentre = grid.GetGravityAt({512.5f, 600.5f});
+    EXPECT_EQ(tabled, fromCentre);
+    EXPECT_NE(tabled, grid.GetGravityAt({512.3f, 600.7f}));
+    EXPECT_EQ(grid.GetGravityFromField({-5.0f, 600.0f}), grid.GetGravityAt({-5.0f, 600.0f}));
+
+    grid.SetGravity(false, down, {512.0f, 512.0f}, 20.0f);
+    EXPECT_EQ(grid.mGravityTable.capacity, 0);
+    EXPECT_EQ(grid.mGravityTable.data, nullptr);
+    for (const VectorF& p : {VectorF(512.3f, 600.7f), VectorF(3.0f, 1000.0f), VectorF(-1.0f, 2000.0f)})
+    {
+        EXPECT_EQ(grid.GetGravityFromField(p), down);
+        EXPECT_EQ(grid.GetGravityAt(p), down);
+    }
+}
+
+TEST(WorldGrid, HeatingTerrainObjectsAddOverTheirFragments)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    grid.ResetHeatingField(500.0f, 0.0f);
+    BasicArray<VectorF> square;
+    for (const VectorF& p : {VectorF(10.0f, 10.0f), VectorF(14.0f, 10.0f), VectorF(14.0f, 14.0f), VectorF(10.0f, 14.0f)})
+        square.Add(p);
+    BasicArray<VectorF> wide;
+    for (const VectorF& p : {VectorF(12.0f, 12.0f), VectorF(20.0f, 12.0f), VectorF(20.0f, 20.0f), VectorF(12.0f, 20.0f)})
+        wide.Add(p);
+    grid.AddTerrainHeat(square, 2.0f, -10.0f, 300.0f);
+    grid.AddTerrainHeat(wide, 5.0f, -20.0f, 400.0f);
+    const HeatingRecord& both = grid.mHeatingField.data[12 + (13 << 10)];
+    EXPECT_EQ(both.mHeat, 7.0f);
+    EXPECT_EQ(both.mMinTemperature, -20.0f);
+    EXPECT_EQ(both.mMaxTemperature, 300.0f);
+    const HeatingRecord& first = grid.mHeatingField.data[10 + (10 << 10)];
+    EXPECT_EQ(first.mHeat, 2.0f);
+    EXPECT_EQ(first.mMinTemperature, -10.0f);
+    EXPECT_EQ(first.mMaxTemperature, 300.0f);
+    const HeatingRecord& outsideBoth = grid.mHeatingField.data[20 + (20 << 10)];
+    EXPECT_EQ(outsideBoth.mHeat, 0.0f);
+    EXPECT_EQ(outsideBoth.mMinTemperature, 0.0f);
+    EXPECT_EQ(outsideBoth.mMaxTemperature, 500.0f);
+
+    // An outline reaching past the grid is clipped to it.
+    BasicArray<VectorF> edge;
+    for (const VectorF& p : {VectorF(1020.0f, 1020.0f), VectorF(1100.0f, 1020.0f), VectorF(1100.0f, 1100.0f), VectorF(1020.0f, 1100.0f)})
+        edge.Add(p);
+    grid.AddTerrainHeat(edge, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(grid.mHeatingField.data[1023 + (1023 << 10)].mHeat, 1.0f);
+}
+
+TEST(WorldGrid, FragmentListsRefuseWhatLiesOutside)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    EXPECT_EQ(grid.GetCellAtPoint({-0.0f, 3.0f}), &grid.mNoZones);
+    EXPECT_EQ(*grid.GetCellAtPoint({5.5f, 3.0f}), -1);
+    EXPECT_EQ(grid.GetCellAtPoint({5.5f, 3.2f}), &grid.mFragmentZones.mHeads.data[5 + (3 << 10)]);
+
+    BasicArray<Assembly*> assemblies;
+    EXPECT_FALSE(grid.GetAssembliesAtFragment2(4096, assemblies));
+    EXPECT_EQ(SLVLogger::GetLastError(), "GetAssembliesAtFragment2 wrong fragment");
+    EXPECT_FALSE(grid.GetAssembliesAtFragment2(-1, assemblies));
+    EXPECT_TRUE(grid.GetAssembliesAtFragment2(4095, assemblies));
+    EXPECT_EQ(assemblies.count, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
+#include "geometry/Polygon.h"
 
 namespace SLV {
 
@@ -190,6 +191,125 @@ void WorldGrid::ResetHeatingField(float maxTemperature, float minTemperature)
     for (int32_t i = 0; i < fragments; ++i)
         mHeatingField.data[i] = {0.0f, minTemperature, maxTemperature};
     UpdateMemoryEstimate();
+}
+
+void WorldGrid::AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, float minTemperature,
+                               float maxTemperature)
+{
+    if (!mEnabled || outline.count <= 0 || mHeatingField.count < mFragmentsX * mFragmentsY)
+        return;
+    VectorF low = outline.data[0], high = outline.data[0];
+    for (int32_t i = 1; i < outline.count; ++i)
+    {
+        low = VectorF(std::fmin(low.mX, outline.data[i].mX), std::fmin(low.mY, outline.data[i].mY));
+        high = VectorF(std::fmax(high.mX, outline.data[i].mX), std::fmax(high.mY, outline.data[i].mY));
+    }
+    low = VectorF(std::fmax(low.mX, mBounds.mP1.mX), std::fmax(low.mY, mBounds.mP1.mY));
+    high = VectorF(std::fmin(high.mX, mBounds.mP2.mX) - 0.001f, std::fmin(high.mY, mBounds.mP2.mY) - 0.001f);
+    const VectorI lowCell = PointToGridCell(low);
+    const VectorI highCell = PointToGridCell(high);
+    if (lowCell.mX == GridOutside || highCell.mX == GridOutside)
+        return;
+    for (int32_t i = lowCell.mY / 4; i <= highCell.mY / 4; ++i)
+        for (int32_t j = lowCell.mX / 4; j <= highCell.mX / 4; ++j)
+        {
+            const VectorF centre(mFragmentCentres.data[j], mFragmentCentres.data[i]);
+            if (!IsPointInsidePoints(centre, outline.data, outline.count))
+                continue;
+            HeatingRecord& record = mHeatingField.data[j + (i << mFragmentShift)];
+            record.mHeat += heat;
+            record.mMaxTemperature = std::fmin(record.mMaxTemperature, maxTemperature);
+            record.mMinTemperature = std::fmin(record.mMinTemperature, minTemperature);
+        }
+}
+
+void WorldGrid::SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength)
+{
+    if (!mInitialised)
+        return;
+    const bool changed = radial != mRadialGravity || !(centre == mGravityCentre) || strength != mGravityStrength;
+    mRadialGravity = radial;
+    mConstantGravity = constantVector;
+    mGravityCentre = centre;
+    mGravityStrength = strength;
+    if (!radial)
+    {
+        mGravityTable.Free();
+        return;
+    }
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    if (!changed && mGravityTable.count == fragments)
+        return;
+    if (!mGravityTable.SetSize(fragments, fragments))
+        return;
+    for (int32_t i = 0; i < mFragmentsY; ++i)
+        for (int32_t j = 0; j < mFragmentsX; ++j)
+        {
+            const VectorF v = mGravityCentre - VectorF(mFragmentCentres.data[j], mFragmentCentres.data[i]);
+            const float d = v.GetLength();
+            mGravityTable.data[j + (i << mFragmentShift)] =
+                d == 0.0f ? VectorF(mGravityStrength, 0.0f)
+                          : VectorF(v.mX * (mGravityStrength / d), v.mY * (mGravityStrength / d));
+        }
+    UpdateMemoryEstimate();
+}
+
+VectorF WorldGrid::GetGravityAt(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return mConstantGravity;
+    const VectorF v = mGravityCentre - point;
+    const float d = v.GetLength();
+    if (d == 0.0f)
+        return VectorF(mGravityStrength, 0.0f);
+    return VectorF(v.mX * (mGravityStrength / d), v.mY * (mGravityStrength / d));
+}
+
+VectorF WorldGrid::GetGravityFromField(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return mConstantGravity;
+    if (mEnabled && mGravityTable.count == mFragmentsX * mFragmentsY)
+    {
+        const VectorI cell = PointToGridCell(point);
+        if (cell.mX != GridOutside)
+            return mGravityTable.data[((cell.mY >> 2) << 10) + (cell.mX >> 2)];
+    }
+    return GetGravityAt(point);
+}
+
+float WorldGrid::GetGravityAngleAt(const VectorF& point) const
+{
+    const VectorF g = GetGravityAt(point);
+    return std::atan2(g.mY, g.mX) + 1.5707964f;
+}
+
+int32_t* WorldGrid::GetCellAtPoint(const VectorF& point)
+{
+    const VectorI cell = PointToGridCell(point);
+    if (cell.mX == GridOutside || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
+        return &mNoZones;
+    return &mFragmentZones.mHeads.data[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
+}
+
+bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const
+{
+    if (block < 0 || block >= mBlockCount || block >= mBlockAssemblies.mHeads.count)
+    {
+        SLVLogger::Error("GetAssembliesAtFragment2 wrong fragment");
+        return false;
+    }
+    for (int32_t node = mBlockAssemblies.mHeads.data[block]; node >= 0; node = mBlockAssemblies.mNodes.data[node].next)
+    {
+        Assembly* assembly = node < mAssemblyPointers.count ? mAssemblyPointers.data[node] : nullptr;
+        if (!assembly)
+        {
+            SLVLogger::Error("GetAssembliesAtFragment2 null assembly");
+            continue;
+        }
+        out.Add(assembly);
+    }
+    return true;
 }
 
 void WorldGrid::UpdateMemoryEstimate()

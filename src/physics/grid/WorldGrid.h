@@ -66,6 +66,14 @@ public:
     void UpdateMemoryEstimate();
     float GetTerrainLengthStat();
     void ResetHeatingField(float maxTemperature, float minTemperature);
+    void AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, float minTemperature, float maxTemperature);
+    void SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength);
+    VectorF GetGravityAt(const VectorF& point) const;
+    VectorF GetGravityFromField(const VectorF& point) const;
+    float GetGravityAngleAt(const VectorF& point) const;
+    // Head of the zone list of the fragment under point, or mNoZones.
+    int32_t* GetCellAtPoint(const VectorF& point);
+    bool GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const;
 
     // Terrain lines from an outline of n points, owned by the record's object.
     bool RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n);
