@@ -6,4 +6,5 @@ set(SOURCES
   bench_pictures.cpp
   bench_meshes.cpp
   bench_polygon.cpp
+  bench_grid.cpp
 )

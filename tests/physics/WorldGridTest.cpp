@@ -403,5 +403,57 @@ TEST(WorldGrid, FragmentListsRefuseWhatLiesOutside)
     EXPECT_EQ(assemblies.count, 0);
 }
 
+// Circles of 64 points around a row of centres: a terrain of a few hundred lines.
+std::vector<int32_t> AddCircles(WorldGrid& grid, int count)
+{
+    std::vector<int32_t> objects;
+    for (int c = 0; c < count; ++c)
+    {
+        std::vector<VectorF> points;
+        for (int i = 0; i < 64; ++i)
+        {
+            const float angle = float(i) * 6.2831853f / 64.0f;
+            points.emplace_back(50.0f + 7.0f * float(c) + 3.0f * std::cos(angle), 50.0f + 3.0f * std::sin(angle));
+        }
+        objects.push_back(AddTerrain(grid, points));
+    }
+    return objects;
+}
+
+TEST(WorldGrid, QueriesAndReIndexingAllocateNothing)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    const std::vector<int32_t> objects = AddCircles(grid, 8);
+    for (int slot : {183, 184, 185})
+        logger.items[slot].Int() = 0;
+
+    int hits = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const VectorF a(45.0f + 0.3f * float(i), 44.0f + 0.01f * float(i));
+        const VectorF b(a.mX + 2.5f, 56.0f);
+        TerrainLine* line = nullptr;
+        float t;
+        bool outside;
+        hits += grid.RayCast(a, b, nullptr, &t, &line, nullptr, nullptr, nullptr, false);
+        hits += grid.FindNearestLineHit(a, b, nullptr, &t, &line, nullptr, nullptr, nullptr, nullptr, &outside, false,
+                                        nullptr);
+        hits += grid.IsSegmentBlockedByTerrain(a, b);
+    }
+    // Taking every line out of the cells and entering it again reuses the pooled entries.
+    for (int round = 0; round < 3; ++round)
+        for (int32_t k : objects)
+        {
+            grid.mTerrainLines.RemoveCellEntries(k);
+            grid.IndexTerrainObjectLines(k);
+        }
+    EXPECT_GT(hits, 100);
+    EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
+    BasicArray<int32_t> probe;  // the count does see an allocation
+    probe.SetSize(4, 4);
+    EXPECT_GT(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
+}
+
 }  // namespace
 }  // namespace SLV
