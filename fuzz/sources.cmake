@@ -8,4 +8,5 @@ set(SOURCES
   fuzz_settings.cpp
   fuzz_userconfig.cpp
   fuzz_polygon.cpp
+  fuzz_grid.cpp
 )
