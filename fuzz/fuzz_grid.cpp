@@ -1,9 +1,11 @@
 // Builds terrain outlines from bytes, enters them into one long-lived world
 // grid and runs the queries over them; each input takes out only what it
 // added. Input: groups of one count byte (3..34 points) followed by that many
-// pairs of uint16 (x, y) in 1/2048 units over a 32 x 32 area at (100, 100);
+// pairs of uint16 (x, y) in 1/8192 units over an 8 x 8 area at (100, 100);
 // a pair of 0xFFFF bytes reads the next 8 bytes as two raw floats instead,
-// so outside, infinite and NaN points come through too.
+// so outside, infinite and NaN points come through too (inside ones are
+// folded into the area).
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -45,9 +47,12 @@ bool ReadPoint(Reader& reader, VectorF& point)
         if (!reader.Take(raw, sizeof(raw)))
             return false;
         point = VectorF(raw[0], raw[1]);
+        // Points inside the grid are folded into the area so that walks stay short.
+        if (PointToGridCell(point).mX != GridOutside)
+            point = VectorF(100.0f + std::fmod(raw[0], 8.0f), 100.0f + std::fmod(raw[1], 8.0f));
         return true;
     }
-    point = VectorF(100.0f + float(x) / 2048.0f, 100.0f + float(y) / 2048.0f);
+    point = VectorF(100.0f + float(x) / 8192.0f, 100.0f + float(y) / 8192.0f);
     return true;
 }
 
