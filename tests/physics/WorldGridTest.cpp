@@ -403,6 +403,40 @@ TEST(WorldGrid, FragmentListsRefuseWhatLiesOutside)
     EXPECT_EQ(assemblies.count, 0);
 }
 
+TEST(WorldGrid, MOLineRemovalRefusesWrongIndexes)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    const struct
+    {
+        int32_t k;
+        bool (WorldGrid::*call)(int32_t);
+        const char* message;
+    } cases[] = {
+        {-1, &WorldGrid::UnRegisterMOObjectLines, "UnRegisterMOObjectLines - wrong index"},
+        {16384, &WorldGrid::UnRegisterMOObjectLines, "UnRegisterMOObjectLines - wrong index"},
+        {-1, &WorldGrid::UnIndexMOObjectLines, "UnIndexMOObjectLines - wrong index"},
+        {1 << 30, &WorldGrid::UnIndexMOObjectLines, "UnIndexMOObjectLines - wrong index"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE((grid.*c.call)(c.k));
+        EXPECT_EQ(SLVLogger::GetLastError(), c.message);
+    }
+
+    // The lines of a record go back to the pools; a record without lines answers false.
+    int owner;
+    const int32_t k = grid.mMOLines.AddObject(&owner);
+    const int32_t line = grid.mMOLines.AllocLines(k, 4);
+    grid.mMOLines.AddCellEntry(line, 7);
+    EXPECT_TRUE(grid.UnIndexMOObjectLines(k));
+    EXPECT_EQ(grid.mMOLines.mCellHeads.data[7], -1);
+    EXPECT_EQ(grid.mMOLines.mUsedLines, 4);
+    EXPECT_TRUE(grid.UnRegisterMOObjectLines(k));
+    EXPECT_EQ(grid.mMOLines.mUsedLines, 0);
+    EXPECT_FALSE(grid.UnRegisterMOObjectLines(k));
+}
+
 // Circles of 64 points around a row of centres: a terrain of a few hundred lines.
 std::vector<int32_t> AddCircles(WorldGrid& grid, int count)
 {

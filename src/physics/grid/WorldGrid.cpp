@@ -426,6 +426,30 @@ RectF WorldGrid::GetTerrainCellRect() const
                  float(lastRow + 1) * 0.25f);
 }
 
+bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("UnRegisterMOObjectLines - wrong index");
+        return false;
+    }
+    return mMOLines.FreeLines(k);
+}
+
+bool WorldGrid::UnIndexMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("UnIndexMOObjectLines - wrong index");
+        return false;
+    }
+    return mMOLines.RemoveCellEntries(k);
+}
+
 bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const
 {
     const VectorI ca = PointToGridCell(a);

@@ -79,6 +79,8 @@ public:
     bool RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n);
     bool IndexTerrainObjectLines(int32_t k);
     RectF GetTerrainCellRect() const;
+    bool UnRegisterMOObjectLines(int32_t k);
+    bool UnIndexMOObjectLines(int32_t k);
 
     bool RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT, TerrainLine** outTerrainLine,
                  MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly, bool skipNoBounceMOs);
