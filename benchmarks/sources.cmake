@@ -8,4 +8,5 @@ set(SOURCES
   bench_polygon.cpp
   bench_audio.cpp
   bench_lua.cpp
+  bench_grid.cpp
 )

@@ -10,4 +10,5 @@ set(SOURCES
   fuzz_userconfig.cpp
   fuzz_polygon.cpp
   fuzz_lua.cpp
+  fuzz_grid.cpp
 )

@@ -10,7 +10,5 @@ set(SOURCES
   PolygonTables.cpp
   PolygonDeform.cpp
   PolygonQueries.cpp
-  PolygonEdgeStrip.cpp
   PolygonConstruction.cpp
-  BezierCurve.cpp
 )

@@ -1,6 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   IdPool.cpp
+  grid/GridLineIndex.cpp
+  grid/GridWalker.cpp
+  grid/WorldGrid.cpp
   MaterialMan.cpp
   MOList.cpp
 )

@@ -1,0 +1,101 @@
+// World grid: point sweeps over a terrain of a few thousand lines.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "physics/grid/WorldGrid.h"
+
+namespace {
+
+using SLV::VectorF;
+using SLV::WorldGrid;
+
+// 40 rings of 100 points scattered over a 200 x 200 area: 4000 terrain lines.
+WorldGrid& TerrainGrid()
+{
+    static std::unique_ptr<WorldGrid> grid;
+    if (grid)
+        return *grid;
+    grid = std::make_unique<WorldGrid>();
+    grid->Init();
+    std::vector<VectorF> points(100);
+    for (int ring = 0; ring < 40; ++ring)
+    {
+        const VectorF centre(100.0f + 25.0f * float(ring % 8), 100.0f + 35.0f * float(ring / 8));
+        for (int i = 0; i < 100; ++i)
+        {
+            const float angle = float(i) * 6.2831853f / 100.0f;
+            const float radius = 6.0f + 2.0f * std::sin(5.0f * angle);
+            points[size_t(i)] = VectorF(centre.mX + radius * std::cos(angle), centre.mY + radius * std::sin(angle));
+        }
+        const int32_t k = grid->mTerrainLines.AddObject(nullptr);
+        grid->RegisterTerrainLines(k, points.data(), 100);
+        grid->IndexTerrainObjectLines(k);
+    }
+    return *grid;
+}
+
+// 100,000 short sweeps as MO outline points and particles make them.
+void BM_PointSweeps(benchmark::State& state)
+{
+    WorldGrid& grid = TerrainGrid();
+    std::vector<VectorF> starts(100000);
+    uint32_t seed = 12345;
+    for (VectorF& p : starts)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = 90.0f + float(seed >> 8) * (200.0f / 16777216.0f);
+        seed = seed * 1664525u + 1013904223u;
+        const float y = 90.0f + float(seed >> 8) * (190.0f / 16777216.0f);
+        p = VectorF(x, y);
+    }
+    const VectorF step(0.11f, -0.23f);
+    for (auto _ : state)
+    {
+        int hits = 0;
+        for (const VectorF& a : starts)
+        {
+            SLV::TerrainLine* line = nullptr;
+            float t;
+            bool outside;
+            hits += grid.FindNearestLineHit(a, a + step, nullptr, &t, &line, nullptr, nullptr, nullptr, nullptr,
+                                            &outside, false, nullptr);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(starts.size()));
+}
+BENCHMARK(BM_PointSweeps)->Unit(benchmark::kMillisecond);
+
+// Long ray casts across the terrain.
+void BM_RayCasts(benchmark::State& state)
+{
+    WorldGrid& grid = TerrainGrid();
+    for (auto _ : state)
+    {
+        int hits = 0;
+        for (int i = 0; i < 1000; ++i)
+        {
+            SLV::TerrainLine* line = nullptr;
+            const VectorF a(90.0f, 90.0f + 0.19f * float(i)), b(300.0f, 280.0f - 0.19f * float(i));
+            hits += grid.RayCast(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, false);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RayCasts)->Unit(benchmark::kMicrosecond);
+
+// The set-up of one grid, whose time the closing note reports.
+void BM_Init(benchmark::State& state)
+{
+    auto grid = std::make_unique<WorldGrid>();
+    for (auto _ : state)
+        grid->Init();
+    state.counters["bytes"] = double(grid->mMemoryEstimate);
+}
+BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,651 @@
+#include "physics/grid/WorldGrid.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/Geometry.h"
+#include "foundation/SLVLogger.h"
+#include "geometry/Polygon.h"
+
+namespace SLV {
+
+namespace {
+
+// floor(4v) from the float's bits, or GridOutside for a set sign bit (also
+// -0.0 and negative NaN), v >= 1024, infinity and NaN.
+int32_t CoordinateToCell(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof(bits));
+    if (bits & 0x80000000u)
+        return GridOutside;
+    const int32_t e = int32_t((bits >> 23) & 0xFFu) - 127;
+    if (e > 9)
+        return GridOutside;
+    if (e < -8)
+        return 0;
+    const uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+    return int32_t((mantissa << 2) >> (23 - e));
+}
+
+// The line faces the segment d when d.y * e.x - e.y * d.x > 0.
+bool Faces(const VectorF& d, const VectorF& e)
+{
+    return d.mY * e.mX - e.mY * d.mX > 0.0f;
+}
+
+template <typename T>
+int64_t Bytes(const BasicArray<T>& array)
+{
+    return int64_t(array.capacity) * int64_t(sizeof(T));
+}
+
+// Free list over every node of pool (node k: next k + 1, previous k - 1), all heads -1.
+void ChainFreeNodes(IndexListPool& pool, int32_t lists, int32_t nodes)
+{
+    pool.Init(lists, nodes - 1);
+}
+
+}  // namespace
+
+VectorI PointToGridCellUnclamped(const VectorF& point)
+{
+    const int32_t x = CoordinateToCell(point.mX);
+    if (x == GridOutside)
+        return {GridOutside, GridOutside};
+    const int32_t y = CoordinateToCell(point.mY);
+    if (y == GridOutside)
+        return {GridOutside, GridOutside};
+    return {x, y};
+}
+
+VectorI PointToGridCell(const VectorF& point)
+{
+    VectorI cell = PointToGridCellUnclamped(point);
+    if (cell.mX != GridOutside && (cell.mX < 0 || cell.mX > 4095 || cell.mY < 0 || cell.mY > 4095))
+        return {0, 0};
+    return cell;
+}
+
+VectorI PointToGridBlock(const VectorF& point)
+{
+    const VectorI cell = PointToGridCell(point);
+    if (cell.mX == GridOutside)
+        return cell;
+    return {cell.mX >> 6, cell.mY >> 6};
+}
+
+void WorldGrid::Init()
+{
+    mBounds = RectF(0.0f, 0.0f, 1024.0f, 1024.0f);
+    mCellsX = mCellsY = 4096;
+    mCellSize = 0.25f;
+    mBlocksX = mBlocksY = 64;
+    mBlockShift = 6;
+    mBlockCount = 4096;
+    mFragmentSize = 1.0f;
+    mFragmentsX = mFragmentsY = 1024;
+    mShardRegionsX = mShardRegionsY = 32;
+    mCellCount = 16777216;
+    mCellShift = 12;
+    mFragmentShift = 10;
+    mShardRegionShift = 5;
+    mShardRegionCellShift = 7;
+    mCellMask = 4095;
+    mCellToFragmentShift = 2;
+
+    mFragmentCentres.SetSize(mFragmentsX, mFragmentsX);
+    for (int32_t i = 0; i < mFragmentsX; ++i)
+        mFragmentCentres.data[i] = float(i) * mFragmentSize + 0.5f * mFragmentSize;
+    const int32_t edges = (mFragmentsX > mFragmentsY ? mFragmentsX : mFragmentsY) + 1;
+    mFragmentEdges.SetSize(edges, edges);
+    for (int32_t i = 0; i < edges; ++i)
+        mFragmentEdges.data[i] = float(i) * mFragmentSize;
+
+    ResetTerrainIndex();
+    ResetMOIndex();
+    ResetAssemblyIndex();
+
+    mDefaultShardSlot = -1;
+    mShardSlots.SetSize(32 * 32, 32 * 32);
+    for (int32_t i = 0; i < mShardSlots.count; ++i)
+        mShardSlots.data[i] = -1;
+    mGravityTable.SetSize(0, mGravityTable.capacity);
+    ResetHeatingField(-1.0f, 1.0f);
+    ClearFragmentIndex();
+    UpdateMemoryEstimate();
+    mInitialised = true;
+}
+
+void WorldGrid::ResetTerrainIndex()
+{
+    if (!mEnabled)
+        return;
+    mTerrainLines.Init(mCellCount, 40000, 100000, 100000, 40000);
+    mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
+    mTerrainObjectsPerCell.Init(mCellCount, mTerrainObjectsPerCellStep);
+    mTerrainObjectPointers.SetSize(mTerrainObjectsPerCellStep, mTerrainObjectsPerCellStep);
+    mTerrainIndexReady = true;
+    UpdateMemoryEstimate();
+    mTerrainLengthStat = -1.0f;
+}
+
+void WorldGrid::ResetMOIndex()
+{
+    if (!mEnabled)
+        return;
+    mMOLines.Init(mCellCount, 16384, 200000, 200000, 16384);
+    mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::ResetAssemblyIndex()
+{
+    if (!mEnabled)
+        return;
+    ChainFreeNodes(mBlockAssemblies, mBlockCount, 10001);
+    mAssemblyPointers.SetSize(10000, 10000);
+    for (int32_t i = 0; i < mAssemblyPointers.count; ++i)
+        mAssemblyPointers.data[i] = nullptr;
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::ClearFragmentIndex()
+{
+    if (!mEnabled)
+        return;
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    ChainFreeNodes(mFragmentZones, fragments, fragments + 1);
+    mZoneTerrainObjects.growStep = 0;
+    mZoneTerrainObjects.SetSize(fragments, fragments);
+    for (int32_t i = 0; i < fragments; ++i)
+        mZoneTerrainObjects.data[i] = nullptr;
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::ResetForScene()
+{
+    if (mEnabled)
+    {
+        ResetMOIndex();
+        ResetAssemblyIndex();
+    }
+    mDefaultShardSlot = -1;
+    mShardSlots.SetSize(32 * 32, mShardSlots.capacity > 32 * 32 ? mShardSlots.capacity : 32 * 32);
+    for (int32_t i = 0; i < mShardSlots.count; ++i)
+        mShardSlots.data[i] = -1;
+}
+
+void WorldGrid::Clear()
+{
+    if (mInitialised)
+        Init();
+}
+
+void WorldGrid::ResetHeatingField(float maxTemperature, float minTemperature)
+{
+    if (!mEnabled)
+        return;
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    mHeatingField.SetSize(fragments, fragments);
+    for (int32_t i = 0; i < fragments; ++i)
+        mHeatingField.data[i] = {0.0f, minTemperature, maxTemperature};
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, float minTemperature,
+                               float maxTemperature)
+{
+    if (!mEnabled || outline.count <= 0 || mHeatingField.count < mFragmentsX * mFragmentsY)
+        return;
+    VectorF low = outline.data[0], high = outline.data[0];
+    for (int32_t i = 1; i < outline.count; ++i)
+    {
+        low = VectorF(std::fmin(low.mX, outline.data[i].mX), std::fmin(low.mY, outline.data[i].mY));
+        high = VectorF(std::fmax(high.mX, outline.data[i].mX), std::fmax(high.mY, outline.data[i].mY));
+    }
+    low = VectorF(std::fmax(low.mX, mBounds.mP1.mX), std::fmax(low.mY, mBounds.mP1.mY));
+    high = VectorF(std::fmin(high.mX, mBounds.mP2.mX) - 0.001f, std::fmin(high.mY, mBounds.mP2.mY) - 0.001f);
+    const VectorI lowCell = PointToGridCell(low);
+    const VectorI highCell = PointToGridCell(high);
+    if (lowCell.mX == GridOutside || highCell.mX == GridOutside)
+        return;
+    for (int32_t i = lowCell.mY / 4; i <= highCell.mY / 4; ++i)
+        for (int32_t j = lowCell.mX / 4; j <= highCell.mX / 4; ++j)
+        {
+            const VectorF centre(mFragmentCentres.data[j], mFragmentCentres.data[i]);
+            if (!IsPointInsidePoints(centre, outline.data, outline.count))
+                continue;
+            HeatingRecord& record = mHeatingField.data[j + (i << mFragmentShift)];
+            record.mHeat += heat;
+            record.mMaxTemperature = std::fmin(record.mMaxTemperature, maxTemperature);
+            record.mMinTemperature = std::fmin(record.mMinTemperature, minTemperature);
+        }
+}
+
+void WorldGrid::SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength)
+{
+    if (!mInitialised)
+        return;
+    const bool changed = radial != mRadialGravity || !(centre == mGravityCentre) || strength != mGravityStrength;
+    mRadialGravity = radial;
+    mConstantGravity = constantVector;
+    mGravityCentre = centre;
+    mGravityStrength = strength;
+    if (!radial)
+    {
+        mGravityTable.Free();
+        return;
+    }
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    if (!changed && mGravityTable.count == fragments)
+        return;
+    if (!mGravityTable.SetSize(fragments, fragments))
+        return;
+    for (int32_t i = 0; i < mFragmentsY; ++i)
+        for (int32_t j = 0; j < mFragmentsX; ++j)
+        {
+            const VectorF v = mGravityCentre - VectorF(mFragmentCentres.data[j], mFragmentCentres.data[i]);
+            const float d = v.GetLength();
+            mGravityTable.data[j + (i << mFragmentShift)] =
+                d == 0.0f ? VectorF(mGravityStrength, 0.0f)
+                          : VectorF(v.mX * (mGravityStrength / d), v.mY * (mGravityStrength / d));
+        }
+    UpdateMemoryEstimate();
+}
+
+VectorF WorldGrid::GetGravityAt(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return mConstantGravity;
+    const VectorF v = mGravityCentre - point;
+    const float d = v.GetLength();
+    if (d == 0.0f)
+        return VectorF(mGravityStrength, 0.0f);
+    return VectorF(v.mX * (mGravityStrength / d), v.mY * (mGravityStrength / d));
+}
+
+VectorF WorldGrid::GetGravityFromField(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return mConstantGravity;
+    if (mEnabled && mGravityTable.count == mFragmentsX * mFragmentsY)
+    {
+        const VectorI cell = PointToGridCell(point);
+        if (cell.mX != GridOutside)
+            return mGravityTable.data[((cell.mY >> 2) << 10) + (cell.mX >> 2)];
+    }
+    return GetGravityAt(point);
+}
+
+float WorldGrid::GetGravityAngleAt(const VectorF& point) const
+{
+    const VectorF g = GetGravityAt(point);
+    return std::atan2(g.mY, g.mX) + 1.5707964f;
+}
+
+int32_t* WorldGrid::GetCellAtPoint(const VectorF& point)
+{
+    const VectorI cell = PointToGridCell(point);
+    if (cell.mX == GridOutside || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
+        return &mNoZones;
+    return &mFragmentZones.mHeads.data[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
+}
+
+bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const
+{
+    if (block < 0 || block >= mBlockCount || block >= mBlockAssemblies.mHeads.count)
+    {
+        SLVLogger::Error("GetAssembliesAtFragment2 wrong fragment");
+        return false;
+    }
+    for (int32_t node = mBlockAssemblies.mHeads.data[block]; node >= 0; node = mBlockAssemblies.mNodes.data[node].next)
+    {
+        Assembly* assembly = node < mAssemblyPointers.count ? mAssemblyPointers.data[node] : nullptr;
+        if (!assembly)
+        {
+            SLVLogger::Error("GetAssembliesAtFragment2 null assembly");
+            continue;
+        }
+        out.Add(assembly);
+    }
+    return true;
+}
+
+void WorldGrid::UpdateMemoryEstimate()
+{
+    int64_t bytes = Bytes(mTerrainLineGeometry) + Bytes(mMOLineRefs);
+    for (const GridLineIndex* index : {&mTerrainLines, &mMOLines})
+        bytes += Bytes(index->mLines) + Bytes(index->mObjects) + Bytes(index->mCellEntries) +
+                 Bytes(index->mCellHeads);
+    bytes += Bytes(mGravityTable) + Bytes(mZoneTerrainObjects) + Bytes(mAssemblyPointers) +
+             Bytes(mTerrainObjectPointers) + Bytes(mHeatingField);
+    for (const IndexListPool* pool : {&mFragmentZones, &mBlockAssemblies, &mTerrainObjectsPerCell})
+        bytes += Bytes(pool->mNodes) + Bytes(pool->mHeads);
+    mMemoryEstimate = bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
+}
+
+float WorldGrid::GetTerrainLengthStat()
+{
+    if (mTerrainLengthStat >= 0.0f)
+        return mTerrainLengthStat;
+    double sum = 0.0;
+    const GridLineIndex& index = mTerrainLines;
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+        for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
+        {
+            const TerrainLine& geometry = mTerrainLineGeometry.data[line];
+            sum += double((geometry.mEnd - geometry.mStart).GetLength());
+        }
+    mTerrainLengthStat = float(0.3 * sum);
+    return mTerrainLengthStat;
+}
+
+bool WorldGrid::RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine >= 0 || n < 3)
+        return false;
+    const int32_t first = mTerrainLines.AllocLines(k, n);
+    if (mTerrainLineGeometry.count != mTerrainLines.mLines.count)
+        mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
+    if (first < 0)
+        return false;
+    TO* owner = static_cast<TO*>(mTerrainLines.mObjects.data[k].mObject);
+    int32_t line = first;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (line < 0)
+        {
+            SLVLogger::Error("WorldGrid::RegisterTerrainObjectLines() indexed array error");
+            break;
+        }
+        TerrainLine& geometry = mTerrainLineGeometry.data[line];
+        geometry.mHidden = false;
+        geometry.mOwner = owner;
+        geometry.mPointIndex = i;
+        geometry.mStart = points[i];
+        geometry.mEnd = points[i + 1 < n ? i + 1 : 0];
+        VectorF e = geometry.mEnd - geometry.mStart;
+        const float length = e.GetLength();
+        if (length > 0.0f)
+            e = VectorF(e.mX / length, e.mY / length);
+        geometry.mNormal = VectorF(e.mY, -e.mX);
+        geometry.mAngle = std::atan2(geometry.mNormal.mY, geometry.mNormal.mX);
+        geometry.mDirectionSin = std::sin(geometry.mAngle + 1.57079632679489662f);
+        geometry.mDirectionCos = std::cos(geometry.mAngle + 1.57079632679489662f);
+        line = mTerrainLines.mLines.data[line].mNext;
+    }
+    return true;
+}
+
+bool WorldGrid::IndexTerrainObjectLines(int32_t k)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine < 0)
+        return false;
+    for (int32_t line = mTerrainLines.mObjects.data[k].mFirstLine; line >= 0;
+         line = mTerrainLines.mLines.data[line].mNext)
+    {
+        const TerrainLine& geometry = mTerrainLineGeometry.data[line];
+        GridWalker::Start(mWalker, geometry.mStart, geometry.mEnd);
+        if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
+            return false;
+        do
+        {
+            const bool inside = mWalker.mCellX >= 0 && mWalker.mCellX <= mCellMask && mWalker.mCellY >= 0 &&
+                                mWalker.mCellY <= mCellMask;
+            mTerrainLines.AddCellEntry(line, inside ? mWalker.mCellX + (mWalker.mCellY << mCellShift) : -1);
+        } while (GridWalker::Step(mWalker));
+    }
+    return true;
+}
+
+RectF WorldGrid::GetTerrainCellRect() const
+{
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+        return RectF();
+    const int32_t* heads = mTerrainLines.mCellHeads.data;
+    int32_t firstRow = -1, lastRow = -1, firstColumn = mCellsX, lastColumn = -1;
+    for (int32_t y = 0; y < mCellsY; ++y)
+    {
+        const int32_t* row = heads + (int64_t(y) << mCellShift);
+        for (int32_t x = 0; x < mCellsX; ++x)
+            if (row[x] >= 0)
+            {
+                if (firstRow < 0)
+                    firstRow = y;
+                lastRow = y;
+                if (x < firstColumn)
+                    firstColumn = x;
+                if (x > lastColumn)
+                    lastColumn = x;
+            }
+    }
+    if (firstRow < 0)
+        return RectF();
+    return RectF(float(firstColumn) * 0.25f, float(firstRow) * 0.25f, float(lastColumn + 1) * 0.25f,
+                 float(lastRow + 1) * 0.25f);
+}
+
+bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("UnRegisterMOObjectLines - wrong index");
+        return false;
+    }
+    return mMOLines.FreeLines(k);
+}
+
+bool WorldGrid::UnIndexMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("UnIndexMOObjectLines - wrong index");
+        return false;
+    }
+    return mMOLines.RemoveCellEntries(k);
+}
+
+bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const
+{
+    const VectorI ca = PointToGridCell(a);
+    const VectorI cb = PointToGridCell(b);
+    if (ca.mX == GridOutside || cb.mX == GridOutside)
+        return false;
+    cells = RectI(ca.mX < cb.mX ? ca.mX : cb.mX, ca.mY < cb.mY ? ca.mY : cb.mY, ca.mX < cb.mX ? cb.mX : ca.mX,
+                  ca.mY < cb.mY ? cb.mY : ca.mY);
+    return true;
+}
+
+bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO*, Assembly*, bool)
+{
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+        return false;
+    GridWalker::Start(mWalker, a, b);
+    if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
+        return false;
+    const int32_t stamp = outTerrainLine ? mTerrainLines.NextStamp() : 0;
+    const VectorF d = b - a;
+    float best = 2.0f;
+    do
+    {
+        const int32_t cell = mWalker.mCellX + (mWalker.mCellY << mCellShift);
+        bool hit = false;
+        if (outTerrainLine)
+            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                if (geometry.mHidden || lineStamp == stamp)
+                    continue;
+                lineStamp = stamp;
+                if (!Faces(d, geometry.mEnd - geometry.mStart))
+                    continue;
+                VectorF point;
+                float t;
+                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t) && t < best)
+                {
+                    best = t;
+                    hit = true;
+                    if (outHit)
+                        *outHit = point;
+                    if (outT)
+                        *outT = t;
+                    *outTerrainLine = &geometry;
+                    if (outMOLine)
+                        *outMOLine = nullptr;
+                }
+            }
+        if (hit)
+            return true;
+    } while (GridWalker::Step(mWalker));
+    return false;
+}
+
+bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO*, Assembly*,
+                                   TO* ignoreOwner, bool* outOutside, bool, const VectorF*)
+{
+    if (outTerrainLine)
+        *outTerrainLine = nullptr;
+    if (outMOLine)
+        *outMOLine = nullptr;
+    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+        return false;
+    RectI cells;
+    if (!GetCellRect(a, b, cells))
+    {
+        if (outOutside)
+            *outOutside = true;
+        return false;
+    }
+    if (outOutside)
+        *outOutside = false;
+    if (!outTerrainLine)
+        return false;
+    const bool single = cells.mP1 == cells.mP2;
+    const int32_t stamp = single ? 0 : mTerrainLines.NextStamp();
+    const VectorF d = b - a;
+    float best = 2.0f;
+    bool hit = false;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                if (geometry.mOwner == ignoreOwner && ignoreOwner)
+                    continue;
+                if (geometry.mHidden)
+                    continue;
+                if (!single)
+                {
+                    int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                    if (lineStamp == stamp)
+                        continue;
+                    lineStamp = stamp;
+                }
+                if (!Faces(d, geometry.mEnd - geometry.mStart))
+                    continue;
+                VectorF point;
+                float t;
+                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t) && t < best)
+                {
+                    best = t;
+                    hit = true;
+                    if (outHit)
+                        *outHit = point;
+                    if (outT)
+                        *outT = t;
+                    *outTerrainLine = &geometry;
+                    if (outMOLine)
+                        *outMOLine = nullptr;
+                }
+            }
+        }
+    return hit;
+}
+
+bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO*)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+        return false;
+    float best = 2.0f;
+    bool hit = false;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+                VectorF point;
+                float t;
+                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, c, point, t) && t < best)
+                {
+                    best = t;
+                    hit = true;
+                    if (outHit)
+                        *outHit = point;
+                }
+            }
+        }
+    return hit;
+}
+
+bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+        return false;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+            for (int32_t e = mTerrainLines.mCellHeads.data[x + (y << mCellShift)]; e >= 0;
+                 e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+                if (!geometry.mHidden && SegmentCrossesSegment(RectF(geometry.mStart, geometry.mEnd), a, b))
+                    return true;
+            }
+    return false;
+}
+
+bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT,
+                                     bool* outIsMO)
+{
+    if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count)
+        return false;
+    float best = 2.0f;
+    bool hit = false;
+    for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+    {
+        const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+        VectorF point;
+        float t;
+        if (!geometry.mHidden &&
+            IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), segment.mP1, segment.mP2, point, t) &&
+            t < best)
+        {
+            best = t;
+            hit = true;
+            if (outHit)
+                *outHit = point;
+            if (outT)
+                *outT = t;
+            if (outIsMO)
+                *outIsMO = false;
+        }
+    }
+    return hit;
+}
+
+}  // namespace SLV

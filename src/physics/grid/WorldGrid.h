@@ -1,0 +1,150 @@
+// The world's uniform grid over (0, 0)-(1024, 1024): cells of 0.25 index the
+// terrain and MO lines, fragments of 1 carry the fields, blocks of 16 list
+// the assemblies. The per-cell head arrays are allocated once at set-up.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "foundation/IndexListPool.h"
+#include "foundation/Rect.h"
+#include "foundation/Vector.h"
+#include "physics/grid/GridLineIndex.h"
+#include "physics/grid/GridWalker.h"
+
+namespace SLV {
+
+class Assembly;
+class MO;
+class TO;
+
+// Either coordinate of a point outside the grid.
+constexpr int32_t GridOutside = 2147483647;
+
+// Cell of a world point from the float's bits: never rounds up, never
+// converts an out-of-range float. Outside points give (GridOutside, GridOutside).
+VectorI PointToGridCell(const VectorF& point);
+VectorI PointToGridCellUnclamped(const VectorF& point);
+VectorI PointToGridBlock(const VectorF& point);
+
+struct TerrainLine
+{
+    VectorF mStart;
+    VectorF mEnd;
+    VectorF mNormal;
+    float mAngle;
+    float mDirectionSin;
+    float mDirectionCos;
+    TO* mOwner;
+    int32_t mPointIndex;
+    bool mHidden;
+};
+
+struct MOLineRef
+{
+    int32_t mEdge;
+    MO* mMO;
+};
+
+struct HeatingRecord
+{
+    float mHeat;
+    float mMinTemperature;
+    float mMaxTemperature;
+};
+
+class WorldGrid
+{
+public:
+    void Init();
+    void ResetTerrainIndex();
+    void ResetMOIndex();
+    void ResetAssemblyIndex();
+    void ClearFragmentIndex();
+    void ResetForScene();
+    void Clear();
+    void UpdateMemoryEstimate();
+    float GetTerrainLengthStat();
+    void ResetHeatingField(float maxTemperature, float minTemperature);
+    void AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, float minTemperature, float maxTemperature);
+    void SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength);
+    VectorF GetGravityAt(const VectorF& point) const;
+    VectorF GetGravityFromField(const VectorF& point) const;
+    float GetGravityAngleAt(const VectorF& point) const;
+    // Head of the zone list of the fragment under point, or mNoZones.
+    int32_t* GetCellAtPoint(const VectorF& point);
+    bool GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const;
+
+    // Terrain lines from an outline of n points, owned by the record's object.
+    bool RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n);
+    bool IndexTerrainObjectLines(int32_t k);
+    RectF GetTerrainCellRect() const;
+    bool UnRegisterMOObjectLines(int32_t k);
+    bool UnIndexMOObjectLines(int32_t k);
+
+    bool RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT, TerrainLine** outTerrainLine,
+                 MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly, bool skipNoBounceMOs);
+    bool FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                            TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
+                            Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
+                            const VectorF* velocity);
+    bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
+    bool IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const;
+    bool FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT, bool* outIsMO);
+
+    bool mInitialised = false;
+    bool mEnabled = true;
+    RectF mBounds{0.0f, 0.0f, 1024.0f, 1024.0f};
+    int32_t mCellsX = 4096;
+    int32_t mCellsY = 4096;
+    int32_t mBlocksX = 64;
+    int32_t mBlocksY = 64;
+    int32_t mBlockShift = 6;
+    int32_t mBlockCount = 4096;
+    float mCellSize = 0.25f;
+    float mFragmentSize = 1.0f;
+    int32_t mFragmentsX = 1024;
+    int32_t mFragmentsY = 1024;
+    int32_t mShardRegionsX = 32;
+    int32_t mShardRegionsY = 32;
+    BasicArray<float> mFragmentCentres;
+    BasicArray<float> mFragmentEdges;
+    int32_t mCellCount = 16777216;
+    int32_t mCellShift = 12;
+    int32_t mFragmentShift = 10;
+    int32_t mShardRegionShift = 5;
+    int32_t mShardRegionCellShift = 7;
+    int32_t mCellMask = 4095;
+    int32_t mCellToFragmentShift = 2;
+    GridLineIndex mTerrainLines;
+    BasicArray<TerrainLine> mTerrainLineGeometry;
+    IndexListPool mTerrainObjectsPerCell;
+    BasicArray<TO*> mTerrainObjectPointers;
+    int32_t mTerrainObjectsPerCellStep = 131072;
+    GridWalker mWalker;
+    bool mTerrainIndexReady = false;
+    GridLineIndex mMOLines;
+    BasicArray<MOLineRef> mMOLineRefs;
+    IndexListPool mBlockAssemblies;
+    BasicArray<Assembly*> mAssemblyPointers;
+    IndexListPool mFragmentZones;
+    BasicArray<TO*> mZoneTerrainObjects;
+    int32_t mZoneGrowStep = 65536;
+    int32_t mNoZones = -1;
+    int32_t mDefaultShardSlot = -1;
+    BasicArray<int32_t> mShardSlots;
+    BasicArray<VectorF> mGravityTable;
+    bool mRadialGravity = false;
+    VectorF mConstantGravity;
+    VectorF mGravityCentre;
+    float mGravityStrength = 0.0f;
+    BasicArray<HeatingRecord> mHeatingField;
+    float mTerrainLengthStat = -1.0f;
+    int32_t mMemoryEstimate = 0;
+
+private:
+    // Cells of the rectangle spanned by the cells of a and b; false when either is outside.
+    bool GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const;
+};
+
+}  // namespace SLV

@@ -1,0 +1,27 @@
+// The one world grid of a test program: a set-up grid holds about 240 MiB,
+// so cases share it and start from a freshly cleared grid.
+#pragma once
+
+#include <memory>
+
+#include "physics/grid/WorldGrid.h"
+
+namespace SLV::test {
+
+// The program's grid, set up on first use and returned to its state after
+// set-up (enabled, empty) on every call.
+inline WorldGrid& SharedWorldGrid()
+{
+    static std::unique_ptr<WorldGrid> grid;
+    if (!grid)
+    {
+        grid = std::make_unique<WorldGrid>();
+        grid->Init();
+        return *grid;
+    }
+    grid->mEnabled = true;
+    grid->Clear();
+    return *grid;
+}
+
+}  // namespace SLV::test

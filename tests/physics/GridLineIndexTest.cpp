@@ -1,0 +1,185 @@
+#include "physics/grid/GridLineIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace SLV {
+namespace {
+
+// The lines of an object's chain, first to last, checking the back links.
+std::vector<int32_t> ChainOf(const GridLineIndex& index, int32_t object)
+{
+    std::vector<int32_t> lines;
+    int32_t previous = -1;
+    for (int32_t line = index.mObjects.data[object].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
+    {
+        EXPECT_EQ(index.mLines.data[line].mPrev, previous);
+        lines.push_back(line);
+        previous = line;
+    }
+    return lines;
+}
+
+// The lines listed in a cell, head first, checking the back links.
+std::vector<int32_t> CellLines(const GridLineIndex& index, int32_t cell)
+{
+    std::vector<int32_t> lines;
+    int32_t previous = -1;
+    for (int32_t e = index.mCellHeads.data[cell]; e >= 0; e = index.mCellEntries.data[e].mNext)
+    {
+        EXPECT_EQ(index.mCellEntries.data[e].mPrev, previous);
+        EXPECT_EQ(index.mCellEntries.data[e].mCell, cell);
+        lines.push_back(index.mCellEntries.data[e].mLine);
+        previous = e;
+    }
+    return lines;
+}
+
+TEST(GridLineIndex, InitRefusesFewerThanTwoCellsAndSizesThePools)
+{
+    GridLineIndex index;
+    EXPECT_FALSE(index.Init(1, 10, 5, 5, 5));
+    EXPECT_EQ(index.mCellHeads.count, 0);
+    ASSERT_TRUE(index.Init(16, 10, 5, 5, 5));
+    EXPECT_EQ(index.mCellHeads.count, 16);
+    EXPECT_EQ(index.mCellEntries.count, 200000);
+    EXPECT_EQ(index.mLines.count, 200000);
+    EXPECT_EQ(index.mObjects.count, 10);
+    EXPECT_EQ(index.mFreeObject, 0);
+    EXPECT_EQ(index.mFirstObject, -1);
+}
+
+TEST(GridLineIndex, ObjectPoolGrowsBeforeItsLastRecord)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(16, 40000, 100000, 100000, 40000));
+    int dummy;
+    for (int i = 0; i < 39999; ++i)
+        ASSERT_EQ(index.AddObject(&dummy), i);
+    EXPECT_EQ(index.mObjects.count, 40000);
+    EXPECT_EQ(index.AddObject(&dummy), 39999);
+    EXPECT_EQ(index.mObjects.count, 80000);
+    EXPECT_EQ(index.mUsedObjects, 40000);
+    EXPECT_EQ(index.mFirstObject, 39999);
+
+    // Removal from the middle and from the head keeps the object list linked.
+    EXPECT_TRUE(index.RemoveObject(20000));
+    EXPECT_TRUE(index.RemoveObject(39999));
+    EXPECT_EQ(index.mFirstObject, 39998);
+    int32_t count = 0;
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+        ++count;
+    EXPECT_EQ(count, 39998);
+    EXPECT_EQ(index.AddObject(&dummy), 39999);  // last freed first
+    EXPECT_EQ(index.AddObject(&dummy), 20000);
+    EXPECT_FALSE(index.RemoveObject(-1));
+}
+
+TEST(GridLineIndex, LinesChainNewestFirstAndFreeAsAWhole)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(16, 4, 10, 10, 4));
+    int dummy;
+    const int32_t object = index.AddObject(&dummy);
+    EXPECT_EQ(index.AllocLines(object, 0), -1);
+    EXPECT_EQ(index.FreeLines(object), false);
+    EXPECT_EQ(index.mUsedLines, 0);
+
+    const int32_t first = index.AllocLines(object, 3);
+    const int32_t second = index.AllocLines(object, 3);
+    EXPECT_EQ(index.mObjects.data[object].mLineCount, 6);
+    EXPECT_EQ(index.mUsedLines, 6);
+    EXPECT_EQ(ChainOf(index, object), (std::vector<int32_t>{second, second + 1, second + 2, first, first + 1, first + 2}));
+
+    index.AddCellEntry(first, 3);
+    index.AddCellEntry(second, 3);
+    EXPECT_EQ(index.mUsedCellEntries, 2);
+    EXPECT_TRUE(index.FreeLines(object));
+    EXPECT_EQ(index.mUsedLines, 0);
+    EXPECT_EQ(index.mUsedCellEntries, 0);
+    EXPECT_EQ(index.mCellHeads.data[3], -1);
+    EXPECT_EQ(index.mObjects.data[object].mFirstLine, -1);
+    EXPECT_EQ(index.AllocLines(object, 2), second);  // the freed chain is reused from its start
+}
+
+TEST(GridLineIndex, LinePoolGrowsForALargeRequest)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(16, 4, 10, 10, 4));
+    int dummy;
+    const int32_t object = index.AddObject(&dummy);
+    ASSERT_GE(index.AllocLines(object, 199990), 0);
+    const int32_t more = index.AllocLines(object, 50);
+    ASSERT_GE(more, 0);
+    EXPECT_EQ(index.mLines.count, 200050);
+    EXPECT_EQ(int32_t(ChainOf(index, object).size()), 200040);
+}
+
+TEST(GridLineIndex, RemovingCellEntriesKeepsEveryCellListLinked)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(16, 4, 10, 10, 4));
+    int dummy;
+    const int32_t a = index.AddObject(&dummy);
+    const int32_t b = index.AddObject(&dummy);
+    const int32_t c = index.AddObject(&dummy);
+    const int32_t lineA = index.AllocLines(a, 1);
+    const int32_t lineB = index.AllocLines(b, 1);
+    const int32_t lineC = index.AllocLines(c, 1);
+    EXPECT_EQ(index.AddCellEntry(lineA, -1), -1);
+    for (int32_t line : {lineA, lineB, lineC})
+        for (int32_t cell : {2, 5})
+            EXPECT_EQ(index.AddCellEntry(line, cell), 1);
+    EXPECT_EQ(CellLines(index, 2), (std::vector<int32_t>{lineC, lineB, lineA}));
+
+    // A middle entry: its neighbours are joined.
+    EXPECT_TRUE(index.RemoveCellEntries(b));
+    EXPECT_EQ(CellLines(index, 2), (std::vector<int32_t>{lineC, lineA}));
+    EXPECT_EQ(CellLines(index, 5), (std::vector<int32_t>{lineC, lineA}));
+    // The head: its next becomes the head.
+    EXPECT_TRUE(index.RemoveCellEntries(c));
+    EXPECT_EQ(CellLines(index, 2), (std::vector<int32_t>{lineA}));
+    EXPECT_EQ(index.mUsedCellEntries, 2);
+    EXPECT_EQ(index.mLines.data[lineC].mFirstEntry, -1);
+    // Freed entries are reused and the lists stay whole.
+    index.AddCellEntry(lineB, 2);
+    EXPECT_EQ(CellLines(index, 2), (std::vector<int32_t>{lineB, lineA}));
+    EXPECT_FALSE(index.RemoveCellEntries(-1));
+}
+
+TEST(GridLineIndex, CellEntryPoolGrowsByItsStep)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(4, 4, 1000, 10, 4));
+    int dummy;
+    const int32_t object = index.AddObject(&dummy);
+    const int32_t line = index.AllocLines(object, 1);
+    for (int i = 0; i < 200000; ++i)
+        ASSERT_EQ(index.AddCellEntry(line, i & 3), 1);
+    EXPECT_EQ(index.mCellEntries.count, 201000);
+    EXPECT_TRUE(index.RemoveCellEntries(object));
+    EXPECT_EQ(index.mUsedCellEntries, 0);
+    for (int32_t cell = 0; cell < 4; ++cell)
+        EXPECT_EQ(index.mCellHeads.data[cell], -1);
+}
+
+TEST(GridLineIndex, StampOverflowRestartsAtOneAndClearsEveryLine)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(4, 4, 10, 10, 4));
+    EXPECT_EQ(index.NextStamp(), 1);
+    index.mLines.data[7].mLineStamp = INT32_MAX;
+    index.mLines.data[199999].mLineStamp = 5;
+    index.mStamp = INT32_MAX - 1;
+    EXPECT_EQ(index.NextStamp(), INT32_MAX);
+    EXPECT_EQ(index.NextStamp(), 1);
+    EXPECT_EQ(index.mStamp, 1);
+    for (int32_t i = 0; i < index.mLines.count; ++i)
+        ASSERT_EQ(index.mLines.data[i].mLineStamp, 0) << i;
+    EXPECT_EQ(index.NextStamp(), 2);
+}
+
+}  // namespace
+}  // namespace SLV
