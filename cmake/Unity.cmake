@@ -23,6 +23,10 @@ set(SLV_UNITY_ALONE
   MeshQuads.cpp
   TextureMan.cpp
   StbImpl.cpp
+  File.cpp
+  PolygonDeform.cpp
+  PolygonQueries.cpp
+  PolygonTables.cpp
 )
 
 function(slv_unity_sources out batch name)
