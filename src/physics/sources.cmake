@@ -2,5 +2,7 @@
 set(SOURCES
   IdPool.cpp
   MaterialMan.cpp
+  MO.cpp
+  MOCreate.cpp
   MOList.cpp
 )

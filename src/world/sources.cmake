@@ -1,9 +1,11 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DayLightAnim.cpp
+  Light.cpp
   QuadTree.cpp
   Scene.cpp
   SceneUserTags.cpp
   TexturePixelCache.cpp
   SceneFolders.cpp
+  SceneLinks.cpp
 )
