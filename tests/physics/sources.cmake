@@ -1,4 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   IdPoolTest.cpp
+  MOTest.cpp
+  ../render/PictureFixtures.cpp
 )
