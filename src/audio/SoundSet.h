@@ -59,8 +59,6 @@ public:
     BasicArray<int32_t> mEndIndices;
 };
 
-// Leading and trailing spaces removed, at most 32 characters.
-std::string CleanName(const std::string& name);
 // True when text ends with word, or with word (any case) followed by spaces and digits.
 bool EndsWithWord(const std::string& text, const std::string& word);
 
@@ -78,10 +76,11 @@ public:
     void CopyFrom(const SoundSetMan* other);
     void UpdateDelays(float seconds);
     void ResetDelays();
-    // Copies the sound files from sourceFolder into targetFolder (engine
-    // paths); a name that is absolute, has a drive or climbs out with ".." is
-    // left as it is and reported in the log.
-    void CopySoundFiles(StringArray& copiedNames, const std::u16string& targetFolder,
+    // Copies each set's sound files from sourceFolder (an engine path) into
+    // its subfolder targetFolder (with its trailing backslash); a name that is
+    // absolute, has a drive or climbs out with ".." is left as it is and
+    // reported in the log.
+    void CopySoundFiles(WStringArray& copiedNames, const std::u16string& targetFolder,
                         const std::u16string& sourceFolder);
     void RemapFileNames(const StringArray& oldNames, const StringArray& newNames, const std::string& prefix);
 };
