@@ -97,22 +97,17 @@ void SoundSet::Load(File& file, const std::string& removal)
     {
         int32_t count = 0;
         file.LoadInt(count);
-        // Checked against the bytes left before anything is sized.
-        if (count < 0 || file.IsXmlMode() || int64_t(count) * 4 > file.GetSize() - file.GetPosition())
+        // Checked against the bytes left before anything is sized; a count
+        // that cannot be there ends the record, keeping what was read.
+        if (count < 0 || int64_t(count) * 4 > file.GetSize() - file.GetPosition())
         {
-            if (count != 0 && !file.IsXmlMode())
-                SLVLogger::Error("File - load value");
-            count = std::min(count, names);
-            for (int i = 0; i < count && file.IsXmlMode(); ++i)
-                file.LoadFloat(mSoundVolumes.data[i]);
+            SLVLogger::Error("File - load value");
+            return;
         }
-        else
-        {
-            mSoundVolumes.SetSize(count, count);
-            file.LoadBytes(mSoundVolumes.data, count * 4);
-            if (count != names)
-                SetAllVolumes(mSoundVolumes, names);
-        }
+        mSoundVolumes.SetSize(count, count);
+        file.LoadBytes(mSoundVolumes.data, count * 4);
+        if (count != names)
+            SetAllVolumes(mSoundVolumes, names);
     }
     else if (version >= 8)
         for (int i = 0; i < names; ++i)
