@@ -324,6 +324,29 @@ TEST_F(MOTest, AMissingTextureFailsAndKeepsTheName)
     }
 }
 
+TEST_F(MOTest, APrivateTextureIsAPaintableCopy)
+{
+    Write("block.png", test::ArtPng(Block(24, 24)));
+    auto mo = SceneMO(1);
+    ASSERT_TRUE(Create(*mo, "block.png", {24, 24}));
+    Texture* shared = mo->mTexture;
+    mo->MakeTextureUnique();
+    ASSERT_TRUE(mo->mTextureIsPrivate);
+    EXPECT_NE(mo->mTexture, shared);
+    EXPECT_EQ(mo->mTextureName.rfind(TextureName("block.png") + "|", 0), 0u);
+    EXPECT_EQ(mo->mTexture->mUsedByMO, 0);
+    Texture* own = mo->mTexture;
+    mo->MakeTextureUnique();
+    EXPECT_EQ(mo->mTexture, own);
+
+    // A private MO made from a picture takes a numbered name of its own.
+    auto second = SceneMO(2);
+    second->mTextureIsPrivate = true;
+    ASSERT_TRUE(Create(*second, "block.png", {24, 24}));
+    EXPECT_NE(second->mTextureName.find('|'), std::string::npos);
+    EXPECT_NE(second->mTextureName, mo->mTextureName);
+}
+
 TEST_F(MOTest, PlacementSizesAndClearsEveryBuffer)
 {
     Write("block.png", test::ArtPng(Block(60, 30)));
