@@ -2,6 +2,7 @@
 
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
+#include "physics/Material.h"
 #include "physics/SceneLinks.h"
 #include "render/TextureMan.h"
 
@@ -20,7 +21,7 @@ MO::~MO()
 {
     StopAttachedSounds();
     UnlinkAll();
-    // Materials come with their own list; the private copy is owned here.
+    delete mPrivateMaterial;
     mPrivateMaterial = nullptr;
     if (mScene)
     {
