@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the archive's binary and XML readers.
-// Input: byte 0 picks the form (bit 0 set: XML); the rest is the file.
+// Input: byte 0 picks the form (bit 0 set: XML) and the reader (bits 1-2:
+// 1 a sound set record, 2 a list of sound sets, else the generic reads);
+// the rest is the file.
 // In the binary form the file's own bytes also choose the next read, so the
 // fuzzer steers which reader meets which bytes.
+#include "audio/SoundSet.h"
 #include "foundation/File.h"
 #include "geometry/BezierCurve.h"
 #include "platform/win/WinApi.h"
@@ -147,7 +150,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool xml = data[0] & 1;
     WriteScratch(data + 1, size - 1);
 
+    const int reader = (data[0] >> 1) & 3;
     File file;
+    if (reader == 1 || reader == 2)
+    {
+        if (xml)
+            file.ClearXml();
+        file.LoadFullPath(gScratchPath);
+        if (reader == 1)
+        {
+            SoundSet set;
+            set.Load(file, "Scenes\\");
+        }
+        else
+        {
+            SoundSetMan sets;
+            sets.Load(file, {});
+        }
+        return 0;
+    }
     if (xml)
     {
         file.ClearXml();

@@ -6,13 +6,44 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/BasicArray.h"
+#include "foundation/StringArray.h"
+#include "foundation/Vector.h"
 #include "script/LuaObj.h"
 
 namespace SLV {
 
+class MO;
+class Scene;
+class Sound;
+
 class Assembly
 {
 public:
+    bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
+    // Mean position of the assembly's MOs; the origin without MOs.
+    VectorF GetApproxPos() const;
+    // Sum of the masses of the assembly's MOs.
+    float GetMass() const;
+    // Appends the text and a line break to the report text.
+    void AddReport(const std::string& text);
+    // Folder prefix of the sound files named in old records.
+    const std::string& GetLegacyPathPrefix() const { return mLegacyPathPrefix; }
+
+    std::string mName;
+    int32_t mID = -1;
+    StringArray mTags;
+    Scene* mScene = nullptr;
+    BasicArray<Sound*> mAttachedSounds;
+    // Not owned here: the scene's MO list owns them.
+    BasicArray<MO*> mMOs;
+    std::string mReport;
+    std::string mLegacyPathPrefix;
+    int32_t mPairIndex = -1;
+    int32_t mPairShift = 0;
+    // Written by the world grid: the listing and the block it is listed under.
+    int32_t mWorldGridRef = -1;
+    int32_t mWorldGridFragment = -1;
     // The blueprint's library file ("Blueprints\Kelvan.png").
     std::string mBlueprintFile;
     LuaObj mScript;

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   AudioLib.cpp
+  SoundSet.cpp
   SoundLib.cpp
   SoundMan.cpp
   VideoMan.cpp

@@ -24,6 +24,7 @@ set(SOURCES
   Sha1.cpp
   StringArray.cpp
   Strings.cpp
+  Timer.cpp
   ThreadPool.cpp
   Vector.cpp
   VectorStream.cpp

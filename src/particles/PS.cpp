@@ -186,4 +186,27 @@ void PS::AddParticle(const VectorF& position, float size, const ColorRGBA& color
     mBoundsValid = 0;
 }
 
+void PS::UnlinkMO(bool keepParticles)
+{
+    mMOLinked = nullptr;
+    if (keepParticles)
+        return;
+    if (mDeleteParticlesWhenUnlinked)
+    {
+        mLiveCount = 0;
+        mSleepingCount = 0;
+        mPositions.SetSize(0, mPositions.capacity);
+        mSizes.SetSize(0, mSizes.capacity);
+        mColors.SetSize(0, mColors.capacity);
+    }
+    if (mBurnEffect)
+    {
+        mDeleteWhenEmpty = true;
+        if (!mAshEffect)
+            mEmitting = false;
+    }
+    if (mMeltEffect)
+        mDeleteWhenEmpty = true;
+}
+
 }  // namespace SLV

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "audio/SoundSet.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/Rect.h"
@@ -14,6 +15,8 @@
 
 namespace SLV {
 
+class MO;
+class Sound;
 class Texture;
 struct GLMeshState;
 
@@ -69,8 +72,26 @@ public:
     // The scene's frame count as last given to the tree's root.
     int32_t mSceneFrame = 0;
 
+    // Clears the link to the MO; unless keepParticles, the unlinking rules of
+    // the PS's flags apply (particles deleted, burn and melt effects fade out).
+    void UnlinkMO(bool keepParticles);
+
     PS* mParent = nullptr;
     BasicArray<PS*> mChildren;   // owned
+
+    // The MO the tree rides on and the local point there (kept on the root).
+    MO* mMOLinked = nullptr;
+    VectorF mMOLinkLocalPoint;
+    bool mDeleteParticlesWhenUnlinked = false;
+    bool mDeleteWhenEmpty = false;
+    bool mEmitting = true;
+    // Material effects spawned onto an MO.
+    bool mAuriumEffect = false;
+    bool mBurnEffect = false;
+    bool mAshEffect = false;
+    bool mMeltEffect = false;
+    SoundSetMan mSoundSets;
+    BasicArray<Sound*> mAttachedSounds;
 
     // Particle store, one entry per live or sleeping particle.
     BasicArray<VectorF> mPositions;

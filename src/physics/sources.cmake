@@ -5,5 +5,7 @@ set(SOURCES
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
   MaterialMan.cpp
+  MO.cpp
+  MOCreate.cpp
   MOList.cpp
 )

@@ -148,6 +148,8 @@ public:
     int32_t mRefCount = 0;
     std::string mFileHash;
     uint8_t mSelected = 0;
+    // Set while a movable object is made from the texture.
+    uint8_t mUsedByMO = 0;
 
 private:
     void SetDiagonal();

@@ -82,6 +82,10 @@ public:
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
+    // Gravity at a world point: the scene's constant gravity until the world
+    // grid's gravity field exists.
+    VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -100,6 +104,7 @@ public:
     DefaultMan<Controller> mControllers;
     // The movable objects and the particle systems of the world.
     MOList mMOList;
+    VectorF mGravity{0.0f, -9.81f};
     PSList mPSList;
     StringArray mTags;
     // The scene's own Lua state; owned, never null.

@@ -1,8 +1,10 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DayLightAnim.cpp
+  Light.cpp
   QuadTree.cpp
   Scene.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
+  SceneLinks.cpp
 )

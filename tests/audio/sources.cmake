@@ -8,4 +8,7 @@ set(SOURCES
   AudioDeviceTest.cpp
   VideoFixtures.cpp
   VideoDecoderTest.cpp
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  SoundSetTest.cpp
 )

@@ -3,4 +3,6 @@ set(SOURCES
   IdPoolTest.cpp
   GridLineIndexTest.cpp
   WorldGridTest.cpp
+  MOTest.cpp
+  ../render/PictureFixtures.cpp
 )

@@ -1,0 +1,136 @@
+#include "physics/MO.h"
+
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "physics/Material.h"
+#include "physics/SceneLinks.h"
+#include "render/TextureMan.h"
+
+namespace SLV {
+
+MO::MO()
+{
+    // Without engine settings (tools) the shipped defaults hold: the new elasticity of 0.8.
+    float elasticity = 0.8f;
+    if (gSLVOptions)
+        elasticity = gSLVOptions->mTestSwitch ? gSLVOptions->mElasticityNew : gSLVOptions->mElasticity;
+    mElasticityFactor = 120.0f * elasticity;
+}
+
+MO::~MO()
+{
+    StopAttachedSounds();
+    UnlinkAll();
+    delete mPrivateMaterial;
+    mPrivateMaterial = nullptr;
+    if (mScene)
+    {
+        for (int i = mOverlapIDs.count - 1; i >= 0; --i)
+        {
+            MO* other = FindSceneMO(mScene, mOverlapIDs.data[i]);
+            if (other)
+                other->RemoveOverlapID(mID);
+        }
+        mOverlapIDs.SetSize(0, mOverlapIDs.capacity);
+    }
+    if (mTexture && gTextureMan)
+        gTextureMan->ReleaseTexture(mTexture);
+    mTexture = nullptr;
+}
+
+void MO::StopAttachedSounds()
+{
+    // The playing sounds come with the sound front; until then the list only
+    // holds references to drop.
+    mAttachedSounds.SetSize(0, mAttachedSounds.capacity);
+}
+
+void MO::UnlinkAll()
+{
+    // Joints come with the joint list and point back at their bodies there.
+    mJoints.SetSize(0, mJoints.capacity);
+    for (int i = 0; i < mLinkedPSs.count; ++i)
+        if (mLinkedPSs.data[i])
+            mLinkedPSs.data[i]->UnlinkMO(false);
+    mLinkedPSs.SetSize(0, mLinkedPSs.capacity);
+    for (int i = 0; i < mLinkedLights.count; ++i)
+        ClearLightMOLink(mLinkedLights.data[i]);
+    mLinkedLights.SetSize(0, mLinkedLights.capacity);
+}
+
+int MO::PairEntry(const MO& other) const
+{
+    int a = mPairIndex < other.mPairIndex ? mPairIndex : other.mPairIndex;
+    int b = mPairIndex < other.mPairIndex ? other.mPairIndex : mPairIndex;
+    if (a < 0 || b >= mPairRowCount || mPairShift < 0 || mPairShift > 15)
+        return -1;
+    return (a << mPairShift) + b;
+}
+
+void MO::AddOverlapID(int32_t id)
+{
+    if (id == mID)
+        return;
+    MO* other = FindSceneMO(mScene, id);
+    if (!other)
+        return;
+    int entry = PairEntry(*other);
+    if (entry >= 0 && mOverlapPairs && mOverlapPairs[entry])
+        return;
+    if (entry < 0)
+    {
+        // Without pair matrices the lists alone say whether the pair exists.
+        for (int i = 0; i < mOverlapIDs.count; ++i)
+            if (mOverlapIDs.data[i] == id)
+                return;
+    }
+    mOverlapIDs.Add(id);
+    other->mOverlapIDs.Add(mID);
+    if (entry >= 0)
+    {
+        if (mOverlapPairs)
+            mOverlapPairs[entry] = 1;
+        if (mOverlapTouched)
+            mOverlapTouched[entry] = 1;
+    }
+}
+
+namespace {
+
+// Removes the last occurrence of id, keeping the order.
+void RemoveLastId(BasicArray<int32_t>& list, int32_t id)
+{
+    for (int i = list.count - 1; i >= 0; --i)
+        if (list.data[i] == id)
+        {
+            list.MoveElement(i, list.count - 1);
+            list.SetSize(list.count - 1, list.capacity);
+            return;
+        }
+}
+
+}  // namespace
+
+void MO::RemoveOverlapID(int32_t id)
+{
+    RemoveLastId(mOverlapIDs, id);
+    MO* other = FindSceneMO(mScene, id);
+    if (!other)
+        return;
+    RemoveLastId(other->mOverlapIDs, mID);
+    int entry = PairEntry(*other);
+    if (entry < 0)
+        return;
+    if (mOverlapPairs)
+        mOverlapPairs[entry] = 0;
+    if (mOverlapTouched)
+        mOverlapTouched[entry] = 0;
+}
+
+void MO::UpdateDrawMesh()
+{
+    // The drawing code builds mesh 0 from the shape; mark it stale.
+    mMeshStamps[0] = -1;
+}
+
+}  // namespace SLV

@@ -1,0 +1,318 @@
+// The movable object: one textured, triangulated polygon that moves,
+// collides, breaks, heats and carries joints, lights, particle systems and
+// sounds. The scene owns every MO through its MO list; the members keep the
+// names scripts know them by.
+//
+// An MO reaches its scene only through the few calls of physics/SceneLinks.h,
+// which the scene core defines; it never includes the scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/SoundSet.h"
+#include "foundation/BasicArray.h"
+#include "foundation/Color.h"
+#include "foundation/RandomGenerator.h"
+#include "foundation/Timer.h"
+#include "foundation/Vector.h"
+#include "geometry/Polygon.h"
+#include "physics/MOContacts.h"
+#include "render/Mesh.h"
+
+namespace SLV {
+
+class Assembly;
+class Joint;
+class Light;
+class Material;
+class PS;
+class Scene;
+class Sound;
+class Texture;
+class WorldGrid;
+
+class MO
+{
+public:
+    static constexpr int MeshCount = 9;
+    // A thickness not set yet; creation from a picture replaces it.
+    static constexpr float UnsetThickness = 1.001f;
+
+    MO();
+    ~MO();
+    MO(const MO&) = delete;
+    MO& operator=(const MO&) = delete;
+
+    // Creation, mass, inertia and frames.
+    bool CreateFromTexture(const std::string& name, VectorF position, const bool* addCentreOffset, float angle,
+                           VectorF sizePx, float density, bool hasRect, VectorF rectOrigin, float scale,
+                           float tracing);
+    void MakeTextureUnique();
+    void UpdateMass();
+    float UpdateInertia();
+    void SetPositionAndOrientation(VectorF position, float angle, bool restoreShape);
+    void ResetOutlineBuffers(const BasicArray<VectorF>& outline);
+    VectorF GetLocalPointFromWorldPoint(VectorF p) const;
+    VectorF GetWorldPointFromLocalPoint(VectorF p) const;
+    VectorF GetVelocityOfWorldPoint(VectorF p) const;
+    VectorF GetVelocityOfOutlinePoint(int index) const;
+    VectorF GetVelocityOfLocalPoint(VectorF p) const;
+    VectorF GetCurrentVelocityOfLocalPoint(VectorF p) const;
+    VectorF GetPredictedVelocityOfWorldPoint(VectorF p) const;
+    VectorF GetCommittedVelocityOfOutlinePoint(int index) const;
+    bool IsPointInside(VectorF worldPoint) const;
+    void MoveTo(VectorF position, float angle);
+    void MirrorPose(VectorF axisPoint, float axisAngle);
+
+    // Links, overlap pairs and sounds, as far as the destructor needs them.
+    void StopAttachedSounds();
+    void UnlinkAll();
+    void AddOverlapID(int32_t id);
+    void RemoveOverlapID(int32_t id);
+
+    // Drawing mesh; built by the drawing code.
+    void UpdateDrawMesh();
+
+    int32_t mPairIndex = -1;
+    int32_t mID = -1;
+    std::string mName;
+    Scene* mScene = nullptr;
+    bool mInBlueprintEditorList = false;
+    uint8_t* mBouncePairs = nullptr;
+    uint8_t* mOverlapPairs = nullptr;
+    uint8_t* mOverlapTouched = nullptr;
+    int32_t mPairRowCount = 0;
+    int32_t mPairShift = 0;
+    bool mDontBounceOffMOs = false;
+    bool mDontBounceOffAssemblyLinked = true;
+    bool mDontBounceOffTerrain = false;
+    bool mDontCollideParticlesPercFlag = false;
+    float mDontCollideParticlesPerc = 0.8f;
+    bool mDontCollideParticlesSpeedFlag = false;
+    // Squared.
+    float mDontCollideParticlesSpeed = 10000.0f;
+    Assembly* mAssemblyLinked = nullptr;
+    BasicArray<Joint*> mJoints{8};
+    BasicArray<PS*> mLinkedPSs{8};
+    // Aurium charge, burn, ash, melt.
+    int32_t mLinkedEffectPSCounts[4] = {0, 0, 0, 0};
+    bool mAuriumCharging = false;
+    bool mAuriumLocked = false;
+    float mAuriumBlinkA = 0.0f;
+    bool mAuriumConsumed = false;
+    float mAuriumBlinkB = 0.0f;
+    bool mHeatSettingsApplied = false;
+    BasicArray<Light*> mLinkedLights{8};
+    bool mStopsRayLight = false;
+    BasicArray<int32_t> mOverlapIDs{16};
+    RandomGenerator mRandom;
+    bool mHidden = false;
+    bool mInvisible = false;
+    bool mAllCollisionsOFF = false;
+    bool mRemoved = false;
+    VectorF mRemovedPosition;
+    bool mBreakRequested = false;
+    bool mFrozen = false;
+    float mShatterTime = 0.0f;
+    bool mAllowPlasticDeform = false;
+    Polygon mShape;
+    bool mTextureIsPrivate = false;
+    std::string mTextureName;
+    Texture* mTexture = nullptr;
+    bool mTextureHasRect = false;
+    VectorF mTextureRectOrigin;
+    float mTextureScale = 1.0f;
+    bool mTextureFlag = false;
+    VectorF mTextureSize{1.0f, 1.0f};
+    float mTextureInvSqrtArea = 1.0f;
+    float mArea = 0.0f;
+    float mOriginalArea = 0.0f;
+    float mDensity = 1.0f;
+    float mThickness = UnsetThickness;
+    float mHollowness = 0.8f;
+    float mHollownessBase = 0.8f;
+    float mHollownessTune = 0.0f;
+    float mMass = 0.0f;
+    float mInvMass = 0.0f;
+    float mMassPerElement = 0.0f;
+    float mSavedMass = 0.0f;
+    int32_t mSavedTriangleCount = 0;
+    float mMomentOfInertia = 0.0f;
+    float mInvMomentOfInertia = 0.0f;
+    float mInertiaMultiplier = 1.0f;
+    VectorF mCentreOffset;
+    float mRestitution = 0.13f;
+    float mRestitutionWithTerrain = 0.13f;
+    float mSlippery = 0.0f;
+    float mElasticityFactor = 0.0f;
+    float mDeformPower = 10.0f;
+    float mMinimalImpulseToDeform = 100.0f;
+    VectorF mPosition;
+    float mOrientation = 0.0f;
+    VectorF mVelocity;
+    float mAngularVelocity = 0.0f;
+    VectorF mAcceleration;
+    float mAngularAcceleration = 0.0f;
+    VectorF mDisplacement;
+    float mAngularDisplacement = 0.0f;
+    VectorF mNewPosition;
+    float mNewOrientation = 0.0f;
+    VectorF mNewVelocity;
+    float mNewAngularVelocity = 0.0f;
+    VectorF mCommittedVelocity;
+    float mCommittedAngularVelocity = 0.0f;
+    VectorF mAddedAcceleration;
+    float mAddedAngularAcceleration = 0.0f;
+    VectorF mGravityVector;
+    bool mApplyGravity = true;
+    bool mAtomizable = true;
+    ColorRGBA mColor{255, 255, 255, 255};
+    ColorRGBA mColorFrom{255, 255, 255, 255};
+    ColorRGBA mColorTo{255, 255, 255, 255};
+    Timer mColorFade{.mPaused = true};
+    float mLightness = 1.0f;
+    float mLightnessFrom = 1.0f;
+    float mLightnessTo = 1.0f;
+    Timer mLightnessFade{.mPaused = true};
+    float mAurium = 0.0f;
+    float mAuriumCapacity = 0.0f;
+    bool mExploded = false;
+    float mDeltaTime = 0.0f;
+    float mInvDeltaTime = 0.0f;
+    float mHalfDeltaTimeSquared = 0.0f;
+    float mAirFriction = 0.006f;
+    float mAirAngularFriction = 0.006f;
+    bool mAllowSleep = true;
+    bool mDenySleepIfJointed = false;
+    bool mSleeping = false;
+    int32_t mSleepCounter = 0;
+    int32_t mSleepAfterSteps = 20;
+    bool mActive = true;
+    float mStoredValueA = 2500.0f;
+    float mStoredValueB = 300.0f;
+    VectorF mPreviousVelocity;
+    float mPreviousAngularVelocity = 0.0f;
+    bool mFoot = false;
+    bool mWheel = false;
+    Sound* mWheelSound = nullptr;
+    Material* mWheelSoundMaterial = nullptr;
+    float mWheelSoundTime = 0.0f;
+    BasicArray<VectorF> mOutline;
+    BasicArray<VectorF> mLocalOutline;
+    BasicArray<VectorF> mPointDisplacements;
+    BasicArray<VectorF> mPredictedOutline;
+    BasicArray<VectorF> mPointCorrections;
+    float mCorrectionTime = 0.0f;
+    BasicArray<PointGridRecord> mPointGridRecords;
+    BasicArray<int32_t> mIntList;
+    BasicArray<MOContact> mPointContacts;
+    BasicArray<int32_t> mHitByMOs;
+    BasicArray<MOContact> mLineContacts;
+    BasicArray<MOContact> mPlacementContacts;
+    bool mCollidedWithMO = false;
+    int32_t mCollidedMOID = -1;
+    VectorF mCollidedWithMOPoint;
+    bool mCollidedWithTO = false;
+    bool mHighlighted = false;
+    BasicArray<PenetrationRegion> mPenetrationRegions;
+    BasicArray<BlastHit> mBlastHits;
+    float mDeferredImpulses[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    VectorF mPSImpulse;
+    float mPSAngularImpulse = 0.0f;
+    VectorF mColImpulse;
+    float mColAngularImpulse = 0.0f;
+    bool mBalancer = false;
+    float mBalanceToAngle = 0.0f;
+    float mBalancerPower = 2000.0f;
+    bool mBalancerStyle2 = false;
+    bool mBalancerOnlyInAssembly = true;
+    bool mUsePhysicsMaterial = true;
+    std::string mPhysicsMaterialName;
+    Material* mPhysicsMaterial = nullptr;
+    Material* mPrivateMaterial = nullptr;
+    float mHullWidth = 0.0f;
+    float mHullRadius = 0.0f;
+    bool mZOrderFront = false;
+    bool mZOrderBack = false;
+    int32_t mDrawOrderKey = 0;
+    SoundSetMan mSoundSets;
+    SoundDelayList mSoundDelays;
+    SoundDelayList mSoundDelays2;
+    float mMaxVelocityReachedSqr = 0.0f;
+    VectorF mMaxVelocityPlusXY;
+    VectorF mMaxVelocityMinusXY;
+    float mMaxAngularVelocityReachedPlus = 0.0f;
+    float mMaxAngularVelocityReachedMinus = 0.0f;
+    float mMaxConstraintReached = 0.0f;
+    float mMaxGrindImpulseReached = 0.0f;
+    float mMaxHitImpulseReached = 0.0f;
+    bool mWannaChangeToShard = false;
+    bool mAllowBreaking = true;
+    float mMinimalImpulseToBreakHull = 300.0f;
+    float mMinimalImpulseToBreakCore = 300.0f;
+    int32_t mBreakAtPoint = -1;
+    VectorF mBreakDirection;
+    float mBreakLineDirectionShifter = 0.0872665f;
+    float mBreakLineRandomizer = 0.523599f;
+    float mBreakMOToMoreParts = 2.0f;
+    bool mAllowBreakCore = true;
+    int32_t mBreakPartsLeft = 0;
+    bool mBreakIntoParts = false;
+    bool mBreakThroughCore = false;
+    bool mBreakByHit = false;
+    bool mBreakPushApart = false;
+    float mAfterBreakMulBreakForce = 2.0f;
+    float mAfterBreakMulBreakParts = 0.5f;
+    // Scripts also call it AllowHoles.
+    bool mAllowWounds = true;
+    bool mAllowBurning = true;
+    bool mAllowMelting = true;
+    float mTemperatureTime = 0.0f;
+    int32_t mVelocityHistoryIndex = 0;
+    VectorF mVelocityHistory[5];
+    float mAngularVelocityHistory[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    bool mReportCollidedMOs = false;
+    BasicArray<int32_t> mCollidedMOIDs{32};
+    BasicArray<int32_t> mCollidedAssemblyIDs;
+    bool mReportCollidedPSs = false;
+    BasicArray<int32_t> mCollidedPSIDs;
+    int32_t mJointWalkStamp = 0;
+    BasicArray<MO*> mJointWalkScratch;
+    BasicArray<Sound*> mAttachedSounds;
+    VectorF mRenderScale{1.0f, 1.0f};
+    VectorF mRenderScaleFrom{1.0f, 1.0f};
+    VectorF mRenderScaleTo{1.0f, 1.0f};
+    Timer mRenderScaleFade{.mPaused = true};
+    VectorF mRenderShiftPos;
+    float mRenderShiftOrientation = 0.0f;
+    float mFlickerTimeRange[2] = {0.1f, 0.3f};
+    float mFlickerValueRange[2] = {0.5f, 0.6f};
+    float mFlickerFrom = 0.5f;
+    float mFlickerTo = 0.6f;
+    float mFlickerValue = 1.0f;
+    Timer mFlickerTimer{.mLimit = 0.05f};
+    int32_t mFadeOutStartFrame = -1;
+    int32_t mFadeInStartFrame = -1;
+    bool mDrawGroupMark = false;
+    float mMotionBlurIntensity = 1.0f;
+    float mDrawBounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float mBulletDeform = 1.0f;
+    int32_t mDeformStreak = 0;
+    // [0] drawing; debug: [1] collisions, [2] sleep and grid marks, [3]
+    // position, [4] displacements, [5] outline strip, [6] penetration
+    // regions, [7] drift corrections, [8] contacts.
+    Mesh mMeshes[MeshCount];
+    // The draw-options stamp each mesh was built for; -1 forces a rebuild.
+    int32_t mMeshStamps[MeshCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    float mOutlineMarkTime = 0.0f;
+    int32_t mIslandStamp = 0;
+    int32_t mGridIndex = -1;
+    WorldGrid* mGrid = nullptr;
+
+private:
+    // The pair's entry in the scene's pair matrices; -1 when either index is outside them.
+    int PairEntry(const MO& other) const;
+};
+
+}  // namespace SLV

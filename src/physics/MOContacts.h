@@ -1,0 +1,71 @@
+// The per-step records an MO keeps about its contacts: point and line
+// contacts, penetration regions and what each outline point lies inside.
+// The MO owns the arrays; the contact stages and the world grid fill them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class MO;
+class TO;
+struct TerrainLine;
+struct MOLineRef;
+
+struct MOContact
+{
+    TerrainLine* mTerrainLine = nullptr;
+    MOLineRef* mMOLine = nullptr;
+    int32_t mIndex = 0;
+    float mSweepT = 0.0f;
+    VectorF mHitPoint;
+    VectorF mTarget;
+    VectorF mAccumulatedImpulse;
+    VectorF mArmPerp;
+    VectorF mOtherArmPerp;
+    VectorF mNormal;
+    float mRestitutionTerm = 0.0f;
+    float mSlide = 0.0f;
+    float mInvMassSum = 0.0f;
+    VectorF mContactVelocity;
+    VectorF mRelativeVelocity;
+    bool mNoSlide = false;
+    float mEdgeT = 0.0f;
+    bool mEntering = false;
+    int32_t mPairedContact = -1;
+    VectorF mEdgeVector;
+};
+
+struct PenetrationRegion
+{
+    MO* mOtherMO = nullptr;
+    TerrainLine* mEntryLine = nullptr;
+    TerrainLine* mExitLine = nullptr;
+    VectorF mEntryPoint;
+    VectorF mExitPoint;
+    int32_t mEntryEdge = 0;
+    int32_t mExitEdge = 0;
+    int32_t mOtherExitEdge = -1;
+    int32_t mOtherEntryEdge = -1;
+    int32_t mReserved = -1;
+    float mDepth = 0.0f;
+    float mDepthSum = 0.0f;
+    VectorF mAccumulatedImpulse;
+};
+
+struct PointGridRecord
+{
+    TO* mInsideTO = nullptr;
+    MO* mInsideMO = nullptr;
+    bool mEdgeInside = false;
+};
+
+struct BlastHit
+{
+    int32_t mPoint = 0;
+    VectorF mImpulse;
+};
+
+}  // namespace SLV

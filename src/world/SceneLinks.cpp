@@ -1,0 +1,17 @@
+#include "physics/SceneLinks.h"
+
+#include "world/Scene.h"
+
+namespace SLV {
+
+MO* FindSceneMO(Scene* scene, int32_t id)
+{
+    return scene ? scene->mMOList.GetMOByID(id) : nullptr;
+}
+
+VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point)
+{
+    return scene ? scene->GetGravityAtPoint(point) : VectorF();
+}
+
+}  // namespace SLV
