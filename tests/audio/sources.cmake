@@ -8,7 +8,5 @@ set(SOURCES
   AudioDeviceTest.cpp
   VideoFixtures.cpp
   VideoDecoderTest.cpp
-# Test sources of this folder. Keep one file per line.
-set(SOURCES
   SoundSetTest.cpp
 )
