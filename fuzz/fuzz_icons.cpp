@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int side : {16, 32, 255})
     {
         std::vector<uint8_t> rgba;
-        if (win::LoadIconFile(gIconPath, side, rgba) ? rgba.size() != size_t(side) * size_t(side) * 4 : !rgba.empty())
+        std::string error;
+        if (win::LoadIconFile(gIconPath, side, rgba, error) ? rgba.size() != size_t(side) * size_t(side) * 4 : !rgba.empty())
             __builtin_trap();
     }
     return 0;
