@@ -11,6 +11,9 @@
 // Every border piece is shaded by its distance to the window's outside, so
 // the pieces join up; the frame is light grey and takes the vertex colour.
 //
+// It also makes the plain pictures that tinted quads draw with:
+// data/Textures/Lights/frag_white.png, 16 x 16 opaque white.
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -167,6 +170,22 @@ void DrawButtons(Canvas& c)
     }
 }
 
+// Writes a picture below data/Textures; false after a message when it cannot.
+bool WritePicture(const std::filesystem::path& data, const char* folder, const char* name, int width, int height,
+                  const void* rgba)
+{
+    const std::filesystem::path dir = data / "Textures" / folder;
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / name).string();
+    if (!stbi_write_png(out.c_str(), width, height, 4, rgba, width * 4))
+    {
+        std::fprintf(stderr, "make_skin: cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("%s\n", out.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -184,14 +203,10 @@ int main(int argc, char** argv)
     // in the far corner keeps the skin at its full size.
     canvas.Set(Width - 1, Height - 1, {255, 255, 255, 1});
 
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Textures" / "Editor";
-    std::filesystem::create_directories(folder);
-    const std::string out = (folder / "EditWindowFrameStuff.png").string();
-    if (!stbi_write_png(out.c_str(), Width, Height, 4, canvas.Pixels().data(), Width * 4))
-    {
-        std::fprintf(stderr, "make_skin: cannot write %s\n", out.c_str());
+    const std::filesystem::path data(argv[1]);
+    if (!WritePicture(data, "Editor", "EditWindowFrameStuff.png", Width, Height, canvas.Pixels().data()))
         return 1;
-    }
-    std::printf("%s\n", out.c_str());
+    if (!WritePicture(data, "Lights", "frag_white.png", 16, 16, std::vector<uint8_t>(16 * 16 * 4, 255).data()))
+        return 1;
     return 0;
 }

@@ -4,6 +4,7 @@ set(SOURCES
   grid/GridLineIndex.cpp
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
+  grid/WorldGridDebug.cpp
   MaterialMan.cpp
   MO.cpp
   MOCreate.cpp

@@ -3,6 +3,7 @@ set(SOURCES
   IdPoolTest.cpp
   GridLineIndexTest.cpp
   WorldGridTest.cpp
+  WorldGridDebugTest.cpp
   MOTest.cpp
   ../render/PictureFixtures.cpp
 )

@@ -11,6 +11,7 @@
 #include "foundation/Vector.h"
 #include "physics/grid/GridLineIndex.h"
 #include "physics/grid/GridWalker.h"
+#include "render/Mesh.h"
 
 namespace SLV {
 
@@ -141,6 +142,19 @@ public:
     BasicArray<HeatingRecord> mHeatingField;
     float mTerrainLengthStat = -1.0f;
     int32_t mMemoryEstimate = 0;
+
+    // Debug meshes (WorldGridDebug.cpp): 0 terrain lines, 1 solid cells, 2 cell
+    // lines, 3 radial guide, 4 heating, 5 zones, 6-9 guides every 1, 5, 25, 100.
+    // TO lives above physics, so the zone builder asks the caller which are active.
+    using ActiveZoneTest = bool (*)(const TO* object);
+    bool BuildTerrainLinesMesh();
+    bool BuildSolidCellsMesh();
+    bool BuildCellLinesMesh();
+    bool BuildGravityCircleMesh();
+    bool BuildHeatingMesh();
+    bool BuildZonesMesh(ActiveZoneTest isActiveZone);
+    bool BuildGuideLineMeshes();
+    Mesh mDebugMeshes[10];
 
 private:
     // Cells of the rectangle spanned by the cells of a and b; false when either is outside.
