@@ -1,8 +1,8 @@
 // Engine start, the HTML UI start and the first game frame.
-#include "app/BootFile.h"
+#include "game/BootFile.h"
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
-#include "app/StartupMarkers.h"
+#include "game/StartupMarkers.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
 #include "foundation/SLVLogger.h"

@@ -2,7 +2,6 @@
 set(SOURCES
   AppMain.cpp
   AppObjects.cpp
-  BootFile.cpp
   CommandLine.cpp
   CursorArt.cpp
   Cursors.cpp
@@ -19,8 +18,6 @@ set(SOURCES
   MemoryLog.cpp
   MouseState.cpp
   SteamControllerInput.cpp
-  StartupLoading.cpp
-  StartupMarkers.cpp
   UserConfigStorage.cpp
   ScriptEditingMethods.cpp
 )

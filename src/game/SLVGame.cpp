@@ -4,6 +4,7 @@
 #include "game/BlueprintScriptEditing.h"
 #include "editor/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
+#include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
@@ -24,7 +25,8 @@ SLVGame::SLVGame()
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
-      mScriptEditing(std::make_unique<BlueprintScriptEditing>())
+      mScriptEditing(std::make_unique<BlueprintScriptEditing>()),
+      mStartupLoading(std::make_unique<StartupLoading>(*this))
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
@@ -54,6 +56,46 @@ void SLVGame::SetFileWatchersActive(bool active)
 void SLVGame::ApplyFileChanges()
 {
     mFileWatchers->ApplyChanges();
+}
+
+void SLVGame::RunStartupLoading()
+{
+    mStartupLoading->Run();
+}
+
+void SLVGame::LoadStartupScenes()
+{
+    mStartupLoading->LoadStartupScenes();
+}
+
+void SLVGame::SetLoadingText(std::string text)
+{
+    mStartupLoading->SetText(std::move(text));
+}
+
+std::string SLVGame::GetLoadingText()
+{
+    return mStartupLoading->GetText();
+}
+
+void SLVGame::SetLoadingStageText(std::string text)
+{
+    mStartupLoading->SetStageText(std::move(text));
+}
+
+std::string SLVGame::GetLoadingStageText()
+{
+    return mStartupLoading->GetStageText();
+}
+
+void SLVGame::SetLoadingNoticeText(std::string text)
+{
+    mStartupLoading->SetNoticeText(std::move(text));
+}
+
+std::string SLVGame::GetLoadingNoticeText()
+{
+    return mStartupLoading->GetNoticeText();
 }
 
 std::string SLVGame::GetMenuSceneName() const

@@ -5,5 +5,8 @@ set(SOURCES
   GameInfoMethods.cpp
   SLVGame.cpp
   SLVGameState.cpp
+  BootFile.cpp
+  StartupLoading.cpp
+  StartupMarkers.cpp
   GameUserConfig.cpp
 )
