@@ -1,15 +1,12 @@
 #include "game/SLVGame.h"
 
-#include "app/InputMan.h"
 #include "game/BlueprintScriptEditing.h"
 #include "editor/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
+#include "game/FrameDriver.h"
 #include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
-#include "render/Renderer.h"
 #include "world/Scene.h"
-
-#include <SDL2/SDL_timer.h>
 
 namespace SLV {
 
@@ -26,7 +23,8 @@ SLVGame::SLVGame()
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
       mScriptEditing(std::make_unique<BlueprintScriptEditing>()),
-      mStartupLoading(std::make_unique<StartupLoading>(*this))
+      mStartupLoading(std::make_unique<StartupLoading>(*this)),
+      mFrameDriver(std::make_unique<FrameDriver>(*this))
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
@@ -113,26 +111,12 @@ bool SLVGame::TickResizeCountdown()
 
 void SLVGame::RunFrame()
 {
-    Scene* scene = mCurrentScene;
-    AdvanceClock(SDL_GetTicks());
-    if (mClock.mStepsDue > 0)
-        mLuaDebugRequests.Apply(scene->mLuaMan);
-    // The world has nothing to simulate yet: due steps are only counted.
-    scene->mUpdateCount += int32_t(mClock.mStepsDue);
-    UpdateCursor();
-    if (mWindowChangeCountdown > 0.0f)
-        mWindowChangeCountdown -= mClock.mFrameSeconds * 1000.0f;
-    ApplyFileChanges();
-    CollectClosedEditors();
-    ProcessLibraryReloads(false);
-    if (gRenderer && gRenderer->mCreatedOk)
-    {
-        // A resize or a UI start may have left the renderer in instant mode.
-        gRenderer->ApplyPreferredMode();
-        gRenderer->DrawFrame(scene, scene == &mLoadingScene ? FrameKind::Loading : FrameKind::Scene);
-    }
-    gInputMan->UpdateSteamControllers();
-    gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());
+    mFrameDriver->Run();
+}
+
+float SLVGame::AdvanceClock(uint32_t now)
+{
+    return mFrameDriver->AdvanceClock(now);
 }
 
 float SLVGame::GetMusicVolume()

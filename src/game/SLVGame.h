@@ -4,7 +4,7 @@
 // loads, window placement, dragged library items).
 //
 // It owns member classes for its larger jobs (the folder watchers, the
-// library reload scheduler, the blueprint script editing, the start-up loading) and the scenes, all
+// library reload scheduler, the blueprint script editing, the start-up loading, the frame driver) and the scenes, all
 // held by pointer so that this header stays light; the methods that callers
 // and the Lua API use forward to them. Its other operations are defined by
 // the subsystems they belong to: the window and cursors in app/MainWindow.cpp
@@ -29,6 +29,7 @@ namespace SLV {
 
 class BlueprintScriptEditing;
 class EngineFileWatchers;
+class FrameDriver;
 class LibraryReloadScheduler;
 class Scene;
 class StartupLoading;
@@ -236,6 +237,7 @@ public:
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
     std::unique_ptr<StartupLoading> mStartupLoading;
+    std::unique_ptr<FrameDriver> mFrameDriver;
 };
 
 // The one game object, set by its constructor and cleared by its destructor.

@@ -55,11 +55,6 @@ void SLVGame::InitStartState()
     mConfigName = mUserName + "-" + mComputerName;
 }
 
-float SLVGame::AdvanceClock(uint32_t now)
-{
-    return mClock.Advance(now, mCurrentScene ? mCurrentScene->mUpdateCount : 0);
-}
-
 void SLVGame::SetPhysicsFrequency(int32_t frequency)
 {
     mClock.mUpdateFrequency = frequency;

@@ -2,6 +2,7 @@
 set(SOURCES
   BlueprintScriptEditing.cpp
   EngineFileWatchers.cpp
+  FrameDriver.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   SLVGameState.cpp
