@@ -9,6 +9,8 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"

@@ -6,7 +6,6 @@ set(SOURCES
   CursorArt.cpp
   Cursors.cpp
   EngineStart.cpp
-  FrameClock.cpp
   InputMan.cpp
   InputManDevices.cpp
   InputManSteam.cpp

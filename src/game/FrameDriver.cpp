@@ -1,7 +1,9 @@
 #include "game/FrameDriver.h"
 
-#include "app/InputMan.h"
+#include "game/GameInput.h"
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
 
@@ -30,8 +32,8 @@ void FrameDriver::Run()
         gRenderer->ApplyPreferredMode();
         gRenderer->DrawFrame(scene, scene == &game.mLoadingScene ? FrameKind::Loading : FrameKind::Scene);
     }
-    gInputMan->UpdateSteamControllers();
-    gInputMan->EndFrame(game.mWindow.mWindowSize.GetVectorF());
+    gGameInput->UpdateSteamControllers();
+    gGameInput->EndFrame(game.mWindow.mWindowSize.GetVectorF());
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)

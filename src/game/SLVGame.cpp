@@ -1,8 +1,12 @@
 #include "game/SLVGame.h"
 
 #include "game/BlueprintScriptEditing.h"
-#include "editor/LibraryReloadScheduler.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
+#include "game/GameInput.h"
 #include "game/FrameDriver.h"
 #include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
@@ -11,11 +15,20 @@
 namespace SLV {
 
 SLVGame* gSLVGame = nullptr;
+GameInput* gGameInput = nullptr;
 
 SLVGame::SLVGame()
-    : mGameSceneStore(std::make_unique<Scene>()),
+    : mWindowStore(std::make_unique<MainWindowState>()),
+      mCursorStore(std::make_unique<CursorState>()),
+      mClockStore(std::make_unique<FrameClock>()),
+      mEditWindowsStore(std::make_unique<EditWindowMan>()),
+      mGameSceneStore(std::make_unique<Scene>()),
       mMenuSceneStore(std::make_unique<Scene>()),
       mLoadingSceneStore(std::make_unique<Scene>()),
+      mWindow(*mWindowStore),
+      mCursor(*mCursorStore),
+      mClock(*mClockStore),
+      mEditWindows(*mEditWindowsStore),
       mGameScene(*mGameSceneStore),
       mMenuScene(*mMenuSceneStore),
       mLoadingScene(*mLoadingSceneStore),

@@ -17,9 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "app/FrameClock.h"
-#include "app/MainWindow.h"
-#include "editor/EditWindowMan.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "script/LuaDebugRequests.h"
@@ -28,7 +25,11 @@
 namespace SLV {
 
 class BlueprintScriptEditing;
+class EditWindowMan;
 class EngineFileWatchers;
+struct CursorState;
+struct FrameClock;
+struct MainWindowState;
 class FrameDriver;
 class LibraryReloadScheduler;
 class Scene;
@@ -192,20 +193,25 @@ public:
 
     Scene* GetCurrentScene() { return mCurrentScene; }
 
-    MainWindowState mWindow;
-    CursorState mCursor;
-    FrameClock mClock;
-    EditWindowMan mEditWindows;
     EditModePageTable mEditModePages;
 
 private:
-    // The scenes live on the heap so that this header only names Scene;
-    // declared before the references below, which bind to them.
+    // The window and cursor state, the clock, the edit windows and the scenes
+    // live on the heap so that this header only names them; declared before
+    // the references below, which bind to them.
+    std::unique_ptr<MainWindowState> mWindowStore;
+    std::unique_ptr<CursorState> mCursorStore;
+    std::unique_ptr<FrameClock> mClockStore;
+    std::unique_ptr<EditWindowMan> mEditWindowsStore;
     std::unique_ptr<Scene> mGameSceneStore;
     std::unique_ptr<Scene> mMenuSceneStore;
     std::unique_ptr<Scene> mLoadingSceneStore;
 
 public:
+    MainWindowState& mWindow;
+    CursorState& mCursor;
+    FrameClock& mClock;
+    EditWindowMan& mEditWindows;
     Scene& mGameScene;
     Scene& mMenuScene;
     Scene& mLoadingScene;

@@ -2,7 +2,9 @@
 set(SOURCES
   BlueprintScriptEditing.cpp
   EngineFileWatchers.cpp
+  FrameClock.cpp
   FrameDriver.cpp
+  LibraryReloadScheduler.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   SLVGameState.cpp

@@ -32,6 +32,8 @@
 #include "script/LuaMan.h"
 #include "script/LuaSLVGame.h"
 #include "world/Scene.h"
+#include "game/FrameClock.h"
+#include "ui/EditWindowMan.h"
 
 namespace SLV {
 namespace {

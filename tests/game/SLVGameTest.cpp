@@ -12,6 +12,9 @@
 #include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 #include "world/Scene.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
 
 namespace SLV {
 namespace {
