@@ -7,6 +7,8 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
 
+#include "common/ScriptState.h"
+
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -25,28 +27,18 @@ namespace fs = std::filesystem;
 class LuaSLVGameTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // The engine's own state: its allocator gives luabind aligned objects.
-        mLua.Open();
-        mState = mLua.mLuaState;
-        luabind::globals(mState)["game"] = &mGame;
-    }
-    void TearDown() override { mLua.Close(); }
+    void SetUp() override { mScript.SetGlobal("game", &mGame); }
 
     // The value the script returns.
     template <typename T>
     T Run(const char* script)
     {
-        EXPECT_EQ(luaL_dostring(mState, script), 0) << lua_tostring(mState, -1);
-        T value = luabind::object_cast<T>(luabind::object(luabind::from_stack(mState, -1)));
-        lua_pop(mState, 1);
-        return value;
+        return mScript.Return<T>(script);
     }
 
     SLVGame mGame;
-    LuaMan mLua;
-    lua_State* mState = nullptr;
+    test::ScriptState mScript;
+    LuaMan& mLua = mScript.mLua;
 };
 
 TEST_F(LuaSLVGameTest, DateTimeAndSteamState)
