@@ -8,6 +8,8 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
 

@@ -3,6 +3,9 @@
 #include "app/CursorArt.h"
 #include "app/InputMan.h"
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
 #include "gameplay/Controller.h"
 #include "world/Scene.h"
 

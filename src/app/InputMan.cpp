@@ -31,6 +31,7 @@ void DebugText(const std::string& text)
 InputMan::InputMan()
 {
     gInputMan = this;
+    gGameInput = this;
     mRemovedJoystickIds.SetSize(0, 4);
     mEvents.growStep = EventListStep;
     mEvents.SetSize(0, EventListStep);
@@ -45,6 +46,8 @@ InputMan::~InputMan()
     DeleteAllJoysticks();
     if (gInputMan == this)
         gInputMan = nullptr;
+    if (gGameInput == this)
+        gGameInput = nullptr;
 }
 
 KeyboardState* InputMan::AddKeyboard()

@@ -17,10 +17,11 @@
 #include "app/JoystickState.h"
 #include "app/KeyboardState.h"
 #include "app/MouseState.h"
+#include "game/GameInput.h"
 
 namespace SLV {
 
-class InputMan
+class InputMan final : public GameInput
 {
 public:
     static constexpr int MaxMice = 64;
@@ -33,7 +34,7 @@ public:
     static constexpr float AxisScale = 0.00003051f;
 
     InputMan();
-    ~InputMan();
+    ~InputMan() override;
     InputMan(const InputMan&) = delete;
     InputMan& operator=(const InputMan&) = delete;
 
@@ -41,9 +42,9 @@ public:
     // loop does its own part (quit, window, video abort, scene pause) itself.
     void HandleEvent(const SDL_Event& event);
     // Forgets all input, held keys and buttons included (focus change, reset).
-    void ClearAll();
+    void ClearAll() override;
     // The end of a frame: this frame's marks and both event lists go.
-    void EndFrame(const VectorF& viewSize);
+    void EndFrame(const VectorF& viewSize) override;
 
     // Devices.
     KeyboardState* AddKeyboard();
@@ -133,7 +134,7 @@ public:
     bool IsRightTriggerReleased(int32_t id) const { return IsJoyDirectionReleased(id, JoyRightTrigger); }
     // Once per frame before EndFrame, while Steam runs: a record for each
     // newly connected Steam Controller, removal of the disconnected ones.
-    void UpdateSteamControllers();
+    void UpdateSteamControllers() override;
     // 0 none, 1 joystick or game controller, 2 Steam Controller, 4 NVIDIA controller.
     int32_t GetControllerType(int32_t id) const;
 

@@ -11,6 +11,9 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
 

@@ -2,7 +2,8 @@
 // three modes (windowed, exclusive full-screen at full HD, borderless
 // full-screen). The window state lives in the game object; the operations are
 // the game's (SLVGame::CreateMainWindow, SwitchWindowMode and the two mode
-// changes) and are defined in MainWindow.cpp.
+// changes) and are defined in MainWindow.cpp; the state itself is in
+// game/WindowState.h.
 //
 // A size change is never applied at once: it is noted as a pending resize that
 // the main loop applies a few passes later, so a burst of window-manager
@@ -14,39 +15,11 @@
 #include <vector>
 
 #include "foundation/Vector.h"
+#include "game/WindowState.h"
 
-struct SDL_Window;
-struct SDL_Cursor;
 struct SDL_Rect;
 
 namespace SLV {
-
-// Passes of the main loop between noting a resize and applying it.
-constexpr int ResizeCountdownPasses = 5;
-
-struct MainWindowState
-{
-    SDL_Window* mWindow = nullptr;
-    uint32_t mWindowId = 0;  // 0 when creation failed: window events then match nothing
-    std::string mOpenError;  // why the window could not be created
-    VectorI mWindowSize;     // as the scenes and the renderer see it
-    uint8_t mFullScreen = 0;  // set in both full-screen modes
-    // Set when the last switch went to borderless full-screen; kept after going back
-    // to a window, cleared on the way to exclusive full-screen.
-    int32_t mBorderless = 0;
-    bool mResizePending = false;
-    int32_t mResizeCountdown = 0;
-    VectorI mPendingSize;
-};
-
-struct CursorState
-{
-    SDL_Cursor* mCursors[19] = {};
-    int32_t mCurrent = 0;
-    bool mShown = false;
-    float mHideTimer = 0.0f;   // seconds
-    VectorI mRememberedMouse;  // where the hide rule last saw the mouse
-};
 
 // Where and how the main window opens.
 struct WindowPlacement

@@ -1,6 +1,8 @@
 // The game's Lua-visible switches around blueprint script editing (forwarded
 // to its BlueprintScriptEditing), and a few editor switches that live next to them.
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "ui/EditWindowMan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,10 @@
 set(SOURCES
   AppMain.cpp
   AppObjects.cpp
-  BootFile.cpp
   CommandLine.cpp
   CursorArt.cpp
   Cursors.cpp
   EngineStart.cpp
-  FrameClock.cpp
   InputMan.cpp
   InputManDevices.cpp
   InputManSteam.cpp
@@ -19,8 +17,6 @@ set(SOURCES
   MemoryLog.cpp
   MouseState.cpp
   SteamControllerInput.cpp
-  StartupLoading.cpp
-  StartupMarkers.cpp
   UserConfigStorage.cpp
   ScriptEditingMethods.cpp
 )

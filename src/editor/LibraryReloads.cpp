@@ -3,8 +3,9 @@
 // blueprint library. They come with the editor's libraries; until then each
 // has nothing to do.
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
 
-#include "editor/LibraryReloadScheduler.h"
+#include "game/LibraryReloadScheduler.h"
 
 namespace SLV {
 

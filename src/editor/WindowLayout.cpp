@@ -1,6 +1,8 @@
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
 #include "world/Scene.h"
 
 #include <SDL2/SDL_video.h>

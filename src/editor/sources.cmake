@@ -2,10 +2,8 @@
 set(SOURCES
   DragItems.cpp
   DropFiles.cpp
-  EditWindowMan.cpp
   LibraryReloads.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
-  LibraryReloadScheduler.cpp
   PSSelection.cpp
 )

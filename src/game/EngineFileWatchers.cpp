@@ -4,7 +4,7 @@
 
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
-#include "editor/LibraryReloadTimers.h"
+#include "game/LibraryReloadTimers.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"

@@ -1,7 +1,7 @@
 // The engine's folder watchers, owned by the game: one watcher per data
 // folder records changes on its own thread; once per frame the main thread
 // takes them and hands every file to the library or manager that owns it.
-// Those reload on the scheduler's timers (editor/LibraryReloadScheduler.cpp),
+// Those reload on the scheduler's timers (game/LibraryReloadScheduler.cpp),
 // so nothing heavy happens here.
 #pragma once
 

@@ -1,30 +1,43 @@
 #include "game/SLVGame.h"
 
-#include "app/InputMan.h"
 #include "game/BlueprintScriptEditing.h"
-#include "editor/LibraryReloadScheduler.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
+#include "game/GameInput.h"
+#include "game/FrameDriver.h"
+#include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
-#include "render/Renderer.h"
 #include "world/Scene.h"
-
-#include <SDL2/SDL_timer.h>
 
 namespace SLV {
 
 SLVGame* gSLVGame = nullptr;
+GameInput* gGameInput = nullptr;
 
 SLVGame::SLVGame()
-    : mGameSceneStore(std::make_unique<Scene>()),
+    : mWindowStore(std::make_unique<MainWindowState>()),
+      mCursorStore(std::make_unique<CursorState>()),
+      mClockStore(std::make_unique<FrameClock>()),
+      mEditWindowsStore(std::make_unique<EditWindowMan>()),
+      mGameSceneStore(std::make_unique<Scene>()),
       mMenuSceneStore(std::make_unique<Scene>()),
       mLoadingSceneStore(std::make_unique<Scene>()),
+      mWindow(*mWindowStore),
+      mCursor(*mCursorStore),
+      mClock(*mClockStore),
+      mEditWindows(*mEditWindowsStore),
       mGameScene(*mGameSceneStore),
       mMenuScene(*mMenuSceneStore),
       mLoadingScene(*mLoadingSceneStore),
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
-      mScriptEditing(std::make_unique<BlueprintScriptEditing>())
+      mScriptEditing(std::make_unique<BlueprintScriptEditing>()),
+      mStartupLoading(std::make_unique<StartupLoading>(*this)),
+      mFrameDriver(std::make_unique<FrameDriver>(*this))
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
@@ -56,6 +69,46 @@ void SLVGame::ApplyFileChanges()
     mFileWatchers->ApplyChanges();
 }
 
+void SLVGame::RunStartupLoading()
+{
+    mStartupLoading->Run();
+}
+
+void SLVGame::LoadStartupScenes()
+{
+    mStartupLoading->LoadStartupScenes();
+}
+
+void SLVGame::SetLoadingText(std::string text)
+{
+    mStartupLoading->SetText(std::move(text));
+}
+
+std::string SLVGame::GetLoadingText()
+{
+    return mStartupLoading->GetText();
+}
+
+void SLVGame::SetLoadingStageText(std::string text)
+{
+    mStartupLoading->SetStageText(std::move(text));
+}
+
+std::string SLVGame::GetLoadingStageText()
+{
+    return mStartupLoading->GetStageText();
+}
+
+void SLVGame::SetLoadingNoticeText(std::string text)
+{
+    mStartupLoading->SetNoticeText(std::move(text));
+}
+
+std::string SLVGame::GetLoadingNoticeText()
+{
+    return mStartupLoading->GetNoticeText();
+}
+
 std::string SLVGame::GetMenuSceneName() const
 {
     return mMenuScene.mName;
@@ -71,26 +124,12 @@ bool SLVGame::TickResizeCountdown()
 
 void SLVGame::RunFrame()
 {
-    Scene* scene = mCurrentScene;
-    AdvanceClock(SDL_GetTicks());
-    if (mClock.mStepsDue > 0)
-        mLuaDebugRequests.Apply(scene->mLuaMan);
-    // The world has nothing to simulate yet: due steps are only counted.
-    scene->mUpdateCount += int32_t(mClock.mStepsDue);
-    UpdateCursor();
-    if (mWindowChangeCountdown > 0.0f)
-        mWindowChangeCountdown -= mClock.mFrameSeconds * 1000.0f;
-    ApplyFileChanges();
-    CollectClosedEditors();
-    ProcessLibraryReloads(false);
-    if (gRenderer && gRenderer->mCreatedOk)
-    {
-        // A resize or a UI start may have left the renderer in instant mode.
-        gRenderer->ApplyPreferredMode();
-        gRenderer->DrawFrame(scene, scene == &mLoadingScene ? FrameKind::Loading : FrameKind::Scene);
-    }
-    gInputMan->UpdateSteamControllers();
-    gInputMan->EndFrame(mWindow.mWindowSize.GetVectorF());
+    mFrameDriver->Run();
+}
+
+float SLVGame::AdvanceClock(uint32_t now)
+{
+    return mFrameDriver->AdvanceClock(now);
 }
 
 float SLVGame::GetMusicVolume()

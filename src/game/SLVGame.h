@@ -4,23 +4,19 @@
 // loads, window placement, dragged library items).
 //
 // It owns member classes for its larger jobs (the folder watchers, the
-// library reload scheduler, the blueprint script editing) and the scenes, all
+// library reload scheduler, the blueprint script editing, the start-up loading, the frame driver) and the scenes, all
 // held by pointer so that this header stays light; the methods that callers
 // and the Lua API use forward to them. Its other operations are defined by
 // the subsystems they belong to: the window and cursors in app/MainWindow.cpp
 // and app/Cursors.cpp, engine start in app/EngineStart.cpp, the loading task
-// in app/StartupLoading.cpp, the memory log in app/MemoryLog.cpp, the editor's
+// in game/StartupLoading.cpp, the memory log in app/MemoryLog.cpp, the editor's
 // services in editor/, the game's own in game/.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "app/FrameClock.h"
-#include "app/MainWindow.h"
-#include "editor/EditWindowMan.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "script/LuaDebugRequests.h"
@@ -29,9 +25,15 @@
 namespace SLV {
 
 class BlueprintScriptEditing;
+class EditWindowMan;
 class EngineFileWatchers;
+struct CursorState;
+struct FrameClock;
+struct MainWindowState;
+class FrameDriver;
 class LibraryReloadScheduler;
 class Scene;
+class StartupLoading;
 enum ReloadTimerId : int;
 
 class SLVGame : public has_slots<>
@@ -52,8 +54,7 @@ public:
     // Its last step: the menu scene, the game scene (or a bake run) and the
     // blueprint for the editor.
     void LoadStartupScenes();
-    // The three loading texts, each under its own mutex: the loading task
-    // writes them while the main loop draws them.
+    // The three loading texts the loading task writes while the main loop draws them.
     void SetLoadingText(std::string text);
     std::string GetLoadingText();
     void SetLoadingStageText(std::string text);
@@ -192,20 +193,25 @@ public:
 
     Scene* GetCurrentScene() { return mCurrentScene; }
 
-    MainWindowState mWindow;
-    CursorState mCursor;
-    FrameClock mClock;
-    EditWindowMan mEditWindows;
     EditModePageTable mEditModePages;
 
 private:
-    // The scenes live on the heap so that this header only names Scene;
-    // declared before the references below, which bind to them.
+    // The window and cursor state, the clock, the edit windows and the scenes
+    // live on the heap so that this header only names them; declared before
+    // the references below, which bind to them.
+    std::unique_ptr<MainWindowState> mWindowStore;
+    std::unique_ptr<CursorState> mCursorStore;
+    std::unique_ptr<FrameClock> mClockStore;
+    std::unique_ptr<EditWindowMan> mEditWindowsStore;
     std::unique_ptr<Scene> mGameSceneStore;
     std::unique_ptr<Scene> mMenuSceneStore;
     std::unique_ptr<Scene> mLoadingSceneStore;
 
 public:
+    MainWindowState& mWindow;
+    CursorState& mCursor;
+    FrameClock& mClock;
+    EditWindowMan& mEditWindows;
     Scene& mGameScene;
     Scene& mMenuScene;
     Scene& mLoadingScene;
@@ -236,13 +242,8 @@ public:
     LuaDebugRequests mLuaDebugRequests;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
-private:
-    std::mutex mLoadingTextMutex;
-    std::mutex mLoadingStageMutex;
-    std::mutex mLoadingNoticeMutex;
-    std::string mLoadingText;
-    std::string mLoadingStageText;
-    std::string mLoadingNoticeText;
+    std::unique_ptr<StartupLoading> mStartupLoading;
+    std::unique_ptr<FrameDriver> mFrameDriver;
 };
 
 // The one game object, set by its constructor and cleared by its destructor.

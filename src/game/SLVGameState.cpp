@@ -1,16 +1,17 @@
 // The game object's start state, frame clock and scene switching.
 #include "game/SLVGame.h"
+#include "game/FrameClock.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/InputMan.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
+#include "game/GameInput.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "world/Scene.h"
@@ -55,11 +56,6 @@ void SLVGame::InitStartState()
     mConfigName = mUserName + "-" + mComputerName;
 }
 
-float SLVGame::AdvanceClock(uint32_t now)
-{
-    return mClock.Advance(now, mCurrentScene ? mCurrentScene->mUpdateCount : 0);
-}
-
 void SLVGame::SetPhysicsFrequency(int32_t frequency)
 {
     mClock.mUpdateFrequency = frequency;
@@ -71,8 +67,8 @@ void SLVGame::SetPhysicsFrequency(int32_t frequency)
 
 void SLVGame::DoSceneReset(bool)
 {
-    if (gInputMan)
-        gInputMan->ClearAll();
+    if (gGameInput)
+        gGameInput->ClearAll();
     if (mCurrentScene)
         mCurrentScene->mUpdateCount = 0;
     mClock.mTimeSpeed = 1.0f;

@@ -2,8 +2,14 @@
 set(SOURCES
   BlueprintScriptEditing.cpp
   EngineFileWatchers.cpp
+  FrameClock.cpp
+  FrameDriver.cpp
+  LibraryReloadScheduler.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   SLVGameState.cpp
+  BootFile.cpp
+  StartupLoading.cpp
+  StartupMarkers.cpp
   GameUserConfig.cpp
 )

@@ -2,5 +2,6 @@
 set(SOURCES
   CoherentUI.cpp
   EditModePages.cpp
+  EditWindowMan.cpp
   LoadingScreen.cpp
 )

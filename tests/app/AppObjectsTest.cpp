@@ -7,7 +7,7 @@
 
 #include "app/AppObjects.h"
 #include "app/InputMan.h"
-#include "app/StartupMarkers.h"
+#include "game/StartupMarkers.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
 #include "audio/SoundMan.h"

@@ -1,5 +1,5 @@
 #include "common/Paths.h"
-#include "app/BootFile.h"
+#include "game/BootFile.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,9 @@
 #include "gameplay/Controller.h"
 #include "ui/EditWindow.h"
 #include "world/Scene.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "app/InputMan.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
-#include "editor/LibraryReloadScheduler.h"
+#include "game/LibraryReloadScheduler.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -30,6 +30,7 @@
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
 #include "world/Scene.h"
+#include "game/FrameClock.h"
 
 namespace SLV {
 namespace {

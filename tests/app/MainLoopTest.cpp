@@ -11,6 +11,9 @@
 #include "gameplay/Controller.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -22,6 +22,7 @@
 #include <luabind/luabind.hpp>
 
 #include "assembly/Assembly.h"
+#include "common/ScriptState.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -32,6 +33,8 @@
 #include "script/LuaMan.h"
 #include "script/LuaSLVGame.h"
 #include "world/Scene.h"
+#include "game/FrameClock.h"
+#include "ui/EditWindowMan.h"
 
 namespace SLV {
 namespace {
@@ -138,12 +141,10 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
 {
-    // The engine's own state: its allocator gives luabind aligned objects.
-    LuaMan lua;
-    lua.Open();
-    lua_State* state = lua.mLuaState;
+    test::ScriptState lua;
+    lua_State* state = lua.State();
     ASSERT_NE(state, nullptr);
-    luabind::globals(state)["game"] = &mGame;
+    lua.SetGlobal("game", &mGame);
     const char* script = R"lua(
         game:SetTimeSpeed(1000)
         speed = game:GetTimeSpeed()
@@ -165,13 +166,12 @@ TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
         game:BlueprintEditExternalScript()
     )lua";
     ASSERT_EQ(luaL_dostring(state, script), 0) << lua_tostring(state, -1);
-    EXPECT_EQ(luabind::object_cast<float>(luabind::globals(state)["speed"]), 500.0f);
-    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(state)["extra"]), "print(\"hi\")\nscene:Reset()");
-    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(state)["flags"]), "truetruetruetruetruefalse");
+    EXPECT_EQ(lua.Global<float>("speed"), 500.0f);
+    EXPECT_EQ(lua.Global<std::string>("extra"), "print(\"hi\")\nscene:Reset()");
+    EXPECT_EQ(lua.Global<std::string>("flags"), "truetruetruetruetruefalse");
     EXPECT_TRUE(mOptions.mShowAllRadars);
     EXPECT_TRUE(mOptions.mShowBPDebugWiresInGameMode);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
-    lua.Close();
 }
 
 // The edited blueprint's script opened in an "editor" that records its arguments.

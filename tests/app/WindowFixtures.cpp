@@ -14,6 +14,8 @@
 
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
 
 namespace SLV::test {
 

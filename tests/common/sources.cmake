@@ -1,5 +1,6 @@
 # Shared test helpers. Keep one file per line.
 set(SOURCES
+  HiddenGLWindow.cpp
   Paths.cpp
   PrivateCopy.cpp
   ScratchFolder.cpp

@@ -4,6 +4,8 @@
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
 
+#include "common/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -21,13 +23,6 @@ namespace {
 class FileXmlTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = u"DATA:file_xml_test_" + win::Utf8ToUtf16(std::to_string(getpid()));
-        std::filesystem::create_directories(Native(folder));
-    }
-    void TearDown() override { std::filesystem::remove_all(Native(folder)); }
-
     static std::string Native(const std::u16string& drivePath) { return win::NativePath(ResolvePath(drivePath)); }
     std::u16string Path(const char16_t* name) const { return folder + u"\\" + name; }
 
@@ -53,7 +48,8 @@ protected:
     }
 
     SLVLogger logger;
-    std::u16string folder;
+    SLV::test::TempDataFolder scratch;
+    std::u16string folder = scratch.DrivePath();
 };
 
 // One record holding every kind of value both forms share, lists included.

@@ -12,6 +12,10 @@
 #include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 #include "world/Scene.h"
+#include "common/ScratchFolder.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
 
 namespace SLV {
 namespace {
@@ -56,10 +60,9 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
 
 TEST(SLVGame, BuildLabelFileReplacesTheLabelUnlessUnreadable)
 {
-    namespace fs = std::filesystem;
-    const std::string name = "tmp_game_build_" + std::to_string(getpid()) + ".txt";
-    const std::u16string drivePath = u"DATA:" + win::Utf8ToUtf16(name);
-    const std::string native = win::NativePath(ResolvePath(drivePath));
+    const test::TempDataFolder folder;
+    const std::u16string drivePath = folder.DrivePath() + u"\\build.txt";
+    const std::string native = folder.NativePath() + "/build.txt";
 
     std::string label = "TEST BUILD";
     EXPECT_FALSE(ReadBuildLabel(drivePath, label));
@@ -73,7 +76,6 @@ TEST(SLVGame, BuildLabelFileReplacesTheLabelUnlessUnreadable)
     label = "TEST BUILD";
     EXPECT_FALSE(ReadBuildLabel(drivePath, label));
     EXPECT_EQ(label, "TEST BUILD");
-    fs::remove(native);
 }
 
 }  // namespace

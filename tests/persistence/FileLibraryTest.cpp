@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
-#include <unistd.h>
-
-#include "foundation/Drives.h"
-#include "platform/win/WinApi.h"
+#include "common/ScratchFolder.h"
 
 namespace SLV {
 namespace {
@@ -31,25 +27,23 @@ TEST(FileLibrary, ChangesAreNotedOncePerAction)
 
 TEST(FileLibrary, LoadListsTheMatchingFilesOfItsFolder)
 {
-    namespace fs = std::filesystem;
-    const std::string name = "tmp_persistence_" + std::to_string(getpid());
-    const std::string native = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(name)));
-    fs::create_directories(native + "/Sub");
-    std::ofstream(native + "/one.png") << "x";
-    std::ofstream(native + "/Sub/two.png") << "x";
-    std::ofstream(native + "/three.txt") << "x";
+    const test::TempDataFolder scratch;
+    scratch.WriteFile("one.png", "x");
+    scratch.WriteFile("Sub/two.png", "x");
+    scratch.WriteFile("three.txt", "x");
 
+    // The library takes the folder below the "DATA:" drive.
+    const std::u16string name = scratch.DrivePath().substr(std::u16string(u"DATA:").size());
     FileLibrary library;
-    library.Load(win::Utf8ToUtf16(name), u"*.png");
-    EXPECT_EQ(library.mFolder, win::Utf8ToUtf16(name));
+    library.Load(name, u"*.png");
+    EXPECT_EQ(library.mFolder, name);
     EXPECT_EQ(library.mFiles.files.count, 1);
     EXPECT_TRUE(library.mFiles.Contains(u"one.png"));
     EXPECT_FALSE(library.mFiles.Contains(u"three.txt"));
 
-    std::ofstream(native + "/four.png") << "x";
+    scratch.WriteFile("four.png", "x");
     library.Reload();
     EXPECT_EQ(library.mFiles.files.count, 2);
-    fs::remove_all(native);
 }
 
 }  // namespace

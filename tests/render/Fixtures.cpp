@@ -140,9 +140,8 @@ void RendererTest::SetUp()
     mLogger = std::make_unique<SLVLogger>();
     mPools = std::make_unique<ThreadPoolPair>();
     InstallShippedData({"Shaders"});
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError() << " (the renderer tests need a display: run under xvfb-run)";
-    mWindow = SDL_CreateWindow("renderer test", 0, 0, WindowSize, WindowSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+    ASSERT_TRUE(mGLWindow.Open("renderer test", WindowSize, WindowSize));
+    mWindow = mGLWindow.Window();
     mRenderer = std::make_unique<Renderer>();
     mRenderer->mVerticalSync = 0;
     ASSERT_TRUE(mRenderer->Create(mWindow, VectorI(WindowSize, WindowSize)));
@@ -151,9 +150,8 @@ void RendererTest::SetUp()
 void RendererTest::TearDown()
 {
     mRenderer.reset();
-    if (mWindow)
-        SDL_DestroyWindow(mWindow);
-    SDL_Quit();
+    mGLWindow.Close();
+    mWindow = nullptr;
     mPools.reset();
     mLogger.reset();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/HiddenGLWindow.h"
 #include "foundation/Color.h"
 #include "foundation/Rect.h"
 #include "foundation/SLVLogger.h"
@@ -64,6 +65,7 @@ protected:
 
     std::unique_ptr<SLVLogger> mLogger;
     std::unique_ptr<ThreadPoolPair> mPools;
+    HiddenGLWindow mGLWindow;
     SDL_Window* mWindow = nullptr;
     std::unique_ptr<Renderer> mRenderer;
 };

@@ -12,6 +12,7 @@
 
 #include <stb_image_write.h>
 
+#include "common/HiddenGLWindow.h"
 #include "common/Paths.h"
 #include "Fixtures.h"
 #include "MeshFixtures.h"
@@ -50,9 +51,8 @@ protected:
         mPools = std::make_unique<ThreadPoolPair>();
         InstallShippedData({"Shaders"});
         InstallShippedData(ShippedTextures());
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError() << " (run under xvfb-run)";
-        mWindow = SDL_CreateWindow("render demo", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+        ASSERT_TRUE(mGLWindow.Open("render demo", Width, Height));
+        mWindow = mGLWindow.Window();
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
@@ -65,9 +65,8 @@ protected:
         mRenderer.reset();
         mTextures.reset();
         mPictures.reset();
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
-        SDL_Quit();
+        mGLWindow.Close();
+        mWindow = nullptr;
         mPools.reset();
         mLogger.reset();
     }
@@ -97,6 +96,7 @@ protected:
 
     std::unique_ptr<SLVLogger> mLogger;
     std::unique_ptr<ThreadPoolPair> mPools;
+    HiddenGLWindow mGLWindow;
     SDL_Window* mWindow = nullptr;
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;

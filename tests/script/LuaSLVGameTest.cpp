@@ -1,11 +1,12 @@
 #include "script/LuaSLVGame.h"
 
-#include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
-#include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
+
+#include "common/ScratchFolder.h"
+#include "common/ScriptState.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
@@ -13,9 +14,7 @@
 #include <luabind/luabind.hpp>
 
 #include <filesystem>
-#include <fstream>
 
-#include <unistd.h>
 
 namespace SLV {
 namespace {
@@ -25,28 +24,18 @@ namespace fs = std::filesystem;
 class LuaSLVGameTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // The engine's own state: its allocator gives luabind aligned objects.
-        mLua.Open();
-        mState = mLua.mLuaState;
-        luabind::globals(mState)["game"] = &mGame;
-    }
-    void TearDown() override { mLua.Close(); }
+    void SetUp() override { mScript.SetGlobal("game", &mGame); }
 
     // The value the script returns.
     template <typename T>
     T Run(const char* script)
     {
-        EXPECT_EQ(luaL_dostring(mState, script), 0) << lua_tostring(mState, -1);
-        T value = luabind::object_cast<T>(luabind::object(luabind::from_stack(mState, -1)));
-        lua_pop(mState, 1);
-        return value;
+        return mScript.Return<T>(script);
     }
 
     SLVGame mGame;
-    LuaMan mLua;
-    lua_State* mState = nullptr;
+    test::ScriptState mScript;
+    LuaMan& mLua = mScript.mLua;
 };
 
 TEST_F(LuaSLVGameTest, DateTimeAndSteamState)
@@ -66,13 +55,13 @@ TEST_F(LuaSLVGameTest, DebuggerRequestsWaitForTheGameUpdate)
 
 TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)
 {
-    const std::string name = "tmp_script_" + std::to_string(getpid());
-    const std::string native = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(name)));
-    fs::create_directories(native);
+    const test::TempDataFolder folder;
+    const std::string& native = folder.NativePath();
     for (const char* file : {"a.png", "b.png", "keep.txt"})
-        std::ofstream(native + "/" + file) << "x";
+        folder.WriteFile(file, "x");
     FileLibrary library;
-    library.Load(win::Utf8ToUtf16(name), u"*.png");
+    // The library takes the folder below the "DATA:" drive.
+    library.Load(folder.DrivePath().substr(std::u16string(u"DATA:").size()), u"*.png");
     gSceneBPLib = &library;
 
     Run<bool>("game:DeleteAllSceneBlueprintFiles() return true");
@@ -81,7 +70,6 @@ TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)
     EXPECT_FALSE(fs::exists(native + "/b.png"));
     EXPECT_TRUE(fs::exists(native + "/keep.txt"));
     EXPECT_EQ(library.mFiles.files.count, 2);
-    fs::remove_all(native);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "editor/LibraryReloadScheduler.h"
+#include "game/LibraryReloadScheduler.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // when forced.
 #pragma once
 
-#include "editor/LibraryReloadTimers.h"
+#include "game/LibraryReloadTimers.h"
 
 namespace SLV {
 

@@ -1,4 +1,4 @@
-#include "editor/EditWindowMan.h"
+#include "ui/EditWindowMan.h"
 
 namespace SLV {
 

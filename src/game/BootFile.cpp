@@ -1,4 +1,4 @@
-#include "app/BootFile.h"
+#include "game/BootFile.h"
 
 #include "foundation/PathText.h"
 #include "foundation/settings/UserConfig.h"

@@ -1,4 +1,4 @@
-#include "app/StartupMarkers.h"
+#include "game/StartupMarkers.h"
 
 #include "foundation/settings/UserConfig.h"
 #include "foundation/Drives.h"

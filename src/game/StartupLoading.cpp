@@ -1,0 +1,256 @@
+#include "game/StartupLoading.h"
+
+#include "audio/AudioLib.h"
+#include "audio/SoundMan.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/BootFile.h"
+#include "game/SLVGame.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
+#include "ui/EditWindowMan.h"
+#include "game/StartupMarkers.h"
+#include "persistence/FileLibrary.h"
+#include "platform/steamworks/Steamworks.h"
+#include "steam/SteamService.h"
+#include "world/Scene.h"
+
+#include <chrono>
+#include <thread>
+
+namespace SLV {
+
+namespace {
+
+// Changes collected while loading settle before they are applied.
+constexpr auto FileChangeSettleTime = std::chrono::milliseconds(200);
+
+struct LibraryLoad
+{
+    FileLibrary** library;
+    const char* text;
+    const char* log;
+    const char16_t* folder;
+};
+
+const LibraryLoad LibraryLoads[] = {
+    {&gPSLib, "Loading PS library", "Initializing PSLib", u"Particle Systems"},
+    {&gMaterialPSLib, "Loading Material PS library", "Initializing MaterialPSLib", u"Material PSs"},
+    {&gBlueprintLib, "Loading Blueprint library", "Initializing BlueprintLib", u"Blueprints"},
+    {&gWorkshopBPLib, "Loading Workshop Blueprint library", "Initializing WorkshopBPLib", u"Blueprints\\Workshop"},
+    {&gDownloadedBPLib, "Loading Downloaded Blueprint library", "Initializing DownloadedBPLib",
+     u"Blueprints\\Downloaded"},
+    {&gSceneLib, "Loading Scene library", "Initializing SceneLib", u"Scenes"},
+    {&gWorkshopSceneLib, "Loading Workshop Scene library", "Initializing Workshop Scene Lib", u"Scenes\\Workshop"},
+    {&gDownloadedSceneLib, "Loading Downloaded Scene library", "Initializing DownloadedSceneLib",
+     u"Scenes\\Downloaded"},
+    {&gSceneFragmentLib, "Loading Scene Fragments library", "Initializing SceneFragmentLib", u"Scenes\\Fragments"},
+};
+
+bool LoadBlueprintToEditor(SLVGame& game, const std::string& name)
+{
+    game.SetLoadingText("Loading Blueprint to editor: " + name);
+    LogLine("Loading Blueprint for editing: " + name);
+    return game.GetCurrentScene()->LoadBlueprintForEditing(name);
+}
+
+const char* const FirstRunNotice =
+    "This is the first time the game is loaded, so it will take a bit longer to extract all the data - future "
+    "starts will be quicker!";
+
+}  // namespace
+
+void StartupLoading::Run()
+{
+    if (CheckFirstRun(false))
+        SetNoticeText(FirstRunNotice);
+
+    SetText("Loading Sound manager");
+    LogLine("Initializing SoundMan");
+    gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
+    gSoundMan->SetMusicVolume(mGame.GetMusicVolume());
+    gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
+    mGame.UpdateMusic();
+
+    for (const LibraryLoad& load : LibraryLoads)
+    {
+        SetText(load.text);
+        LogLine(load.log);
+        (*load.library)->Load(load.folder, u"*.png");
+    }
+
+    SetText("Loading Physics Materials");
+    LogLine("Loading Materials");
+    mGame.LoadMaterials();
+
+    SetText("Checking Scenes");
+    // The menu scene is not loaded yet: its name is the one the boot file gave.
+    gUserConfig->UpdateSceneList(gUserConfig->mMenuSceneName);
+    gUserConfig->Save(mGame.mConfigName, true, true);
+
+    SetText("Loading Steam Workshop");
+    LogLine("Initializing Workshop");
+    // Workshop and downloaded items are fetched again from Steam below; without
+    // Steam nothing would bring them back, so they stay.
+    if (IsSteamRunning())
+    {
+        ClearWorkshopBlueprintFiles();
+        ClearWorkshopSceneFiles();
+        gSteamService->mItemStateChanged.Connect(&mGame, &SLVGame::OnWorkshopItemStateChanged);
+        gSteamService->Update();
+    }
+    LogLine("Reloading BP libs");
+    gWorkshopBPLib->Reload();
+    gDownloadedBPLib->Reload();
+    LogLine("Reloading Scene libs");
+    gWorkshopSceneLib->Reload();
+    gDownloadedSceneLib->Reload();
+
+    if (CheckFirstRun(true))
+    {
+        SetText("Extracting all Blueprints and PSs");
+        LogLine("Extracting all blueprints and PSs");
+        mGame.ExtractLibraryBlueprints();
+        mGame.ExtractLibraryPSs();
+        mGame.ExtractLibraryMaterialPSs();
+        SetText("Extracting Scene: Rezoredo Rode");
+        mGame.mCurrentScene->LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
+        SetText("Extracting Scene: Roduriv");
+        mGame.mCurrentScene->LoadScene(u"Roduriv", false, false, false, true);
+        SetText("Updating libraries");
+        mGame.ClearLibraryReloadTimers();
+        std::this_thread::sleep_for(FileChangeSettleTime);
+        mGame.ApplyFileChanges();
+        mGame.ProcessLibraryReloads(true);
+    }
+
+    SetText("Starting files change detectors");
+    LogLine("Starting engine files watchers");
+    mGame.SetFileWatchersActive(true);
+
+    SetText("Loading Solvane Editor");
+    LogLine("Loading Solvane Editor");
+    mGame.LoadZurOzududa();
+    SetText("Initializing Solvane Editor");
+    LogLine("Initializing SLV Editor");
+    mGame.mEditWindows.CreateWindows(mGame.mWindow.mWindowSize);
+    LogLine("Refreshing SLV Editor");
+    mGame.LoadWindowsLayout(0, true);
+    mGame.mWindowChangeCountdown = 0.0f;
+
+    LoadStartupScenes();
+
+    mGame.mMusicLocked = false;
+    mGame.mClock.mSettleFrames = 2;
+}
+
+void StartupLoading::LoadStartupScenes()
+{
+    UserConfig& config = *gUserConfig;
+    StartSceneChoice choice = ChooseStartScene(config);
+    mGame.mGameScene.SetName(choice.sceneName);
+
+    SetText("Loading Menu Scene");
+    LogLine("Initializing Menu Scene");
+    mGame.SetCurrentScene(&mGame.mMenuScene, false);
+    mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mUpdateFrequency, mGame.mUserName, mGame.mComputerName);
+    mGame.mMenuScene.SetUp();
+    mGame.mMenuScene.LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
+    mGame.mCurrentScene->mLoadedFromMetaGame = true;
+
+    SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);
+    LogLine("Initializing Game Scene");
+    mGame.SetCurrentScene(&mGame.mGameScene, false);
+    mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mUpdateFrequency, mGame.mUserName, mGame.mComputerName);
+    mGame.mGameScene.SetUp();
+    mGame.mGameScene.mLoadedFromMetaGame = true;
+    mGame.LoadSceneByPath(StringToWString(choice.startScene), false);
+    mGame.mCurrentScene->mLoadedFromMetaGame = true;
+
+    if (config.mBakeMode)
+    {
+        for (int i = 1; i < config.mBakeSceneList.count; ++i)
+        {
+            std::string entry = SetExtension(config.mBakeSceneList.strings[size_t(i)], "png");
+            SetText("Baking " + choice.bakeName + ", adding ingredient : " + RemoveExtension(entry));
+            mGame.SpawnSceneFragment(StringToWString(entry), true, true, true);
+        }
+        mGame.mCurrentScene->SelectOverlappingTOs();
+        mGame.mCurrentScene->DeleteSelectedTOs();
+        mGame.mCurrentScene->RebuildWorldGridTerrain();
+        mGame.DoSceneReset(false);
+        mGame.mCurrentScene->ComputeDayLightAnim();
+    }
+
+    bool blueprintLoaded = false;
+    if (!config.mLastBlueprint.empty())
+        blueprintLoaded = LoadBlueprintToEditor(mGame, config.mLastBlueprint);
+    if (!blueprintLoaded)
+    {
+        std::string standard = "Blueprints\\" + mGame.GetStandardKelvanFN();
+        if (LoadBlueprintToEditor(mGame, standard))
+            config.mLastBlueprint = standard;
+    }
+
+    SetText("Preparing Game Scene");
+    SetText("Loading additional data");
+    mGame.EdyReloadSceneBPLib();
+    if (IsSteamRunning())
+        steamworks::RunCallbacks();
+
+    SetText("Reloading changed files");
+    std::this_thread::sleep_for(FileChangeSettleTime);
+    mGame.ApplyFileChanges();
+    mGame.ProcessLibraryReloads(true);
+
+    SetText("Loading Controller Layout");
+    LogLine("Read/Write Controller Binding");
+
+    if (mGame.mCurrentScene->HasTag("Mappable") || mGame.mCurrentScene->HasTag("Glebora"))
+        mGame.SetCurrentScene(&mGame.mMenuScene, false);
+
+    SetText("Preloading Textures");
+    gSLVOptions->mLastActionString = "Scene loaded: " + config.mLastSceneFile;
+    mGame.mStartupLoadingDone = true;
+}
+
+void StartupLoading::SetText(std::string text)
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    mText = std::move(text);
+}
+
+std::string StartupLoading::GetText()
+{
+    std::lock_guard<std::mutex> lock(mTextMutex);
+    return mText;
+}
+
+void StartupLoading::SetStageText(std::string text)
+{
+    std::lock_guard<std::mutex> lock(mStageMutex);
+    mStageText = std::move(text);
+}
+
+std::string StartupLoading::GetStageText()
+{
+    std::lock_guard<std::mutex> lock(mStageMutex);
+    return mStageText;
+}
+
+void StartupLoading::SetNoticeText(std::string text)
+{
+    std::lock_guard<std::mutex> lock(mNoticeMutex);
+    mNoticeText = std::move(text);
+}
+
+std::string StartupLoading::GetNoticeText()
+{
+    std::lock_guard<std::mutex> lock(mNoticeMutex);
+    return mNoticeText;
+}
+
+}  // namespace SLV

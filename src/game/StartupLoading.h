@@ -1,0 +1,46 @@
+// The start-up loading, owned by the game: the task body that loads the
+// sound manager, the libraries, the editor and the start-up scenes on a
+// worker of the main pool, and the three loading texts it writes while the
+// main loop draws them.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace SLV {
+
+class SLVGame;
+
+class StartupLoading
+{
+public:
+    explicit StartupLoading(SLVGame& game) : mGame(game) {}
+    StartupLoading(const StartupLoading&) = delete;
+    StartupLoading& operator=(const StartupLoading&) = delete;
+
+    // The loading task's body.
+    void Run();
+    // Its last step: the menu scene, the game scene (or a bake run) and the
+    // blueprint for the editor.
+    void LoadStartupScenes();
+
+    // Each text under its own mutex: the loading task writes them while the
+    // main loop draws them.
+    void SetText(std::string text);
+    std::string GetText();
+    void SetStageText(std::string text);
+    std::string GetStageText();
+    void SetNoticeText(std::string text);
+    std::string GetNoticeText();
+
+private:
+    SLVGame& mGame;
+    std::mutex mTextMutex;
+    std::mutex mStageMutex;
+    std::mutex mNoticeMutex;
+    std::string mText;
+    std::string mStageText;
+    std::string mNoticeText;
+};
+
+}  // namespace SLV
