@@ -2,7 +2,7 @@
 // the boot-file parser. An accepted record must keep every per-scene list as
 // long as the scene list and every key list as long as its values, and must
 // read back the same after a save.
-#include "app/BootFile.h"
+#include "game/BootFile.h"
 #include "foundation/File.h"
 #include "foundation/settings/UserConfig.h"
 
