@@ -4,5 +4,6 @@ set(SOURCES
   GridLineIndexTest.cpp
   WorldGridTest.cpp
   MOTest.cpp
+  WorldGridMOTest.cpp
   ../render/PictureFixtures.cpp
 )

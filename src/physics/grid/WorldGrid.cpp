@@ -6,6 +6,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
 #include "geometry/Polygon.h"
+#include "physics/MO.h"
 
 namespace SLV {
 
@@ -426,6 +427,105 @@ RectF WorldGrid::GetTerrainCellRect() const
                  float(lastRow + 1) * 0.25f);
 }
 
+int32_t WorldGrid::AddMOObject(MO* mo)
+{
+    if (!mEnabled || !mo)
+        return -1;
+    const int32_t k = mMOLines.AddObject(mo);
+    if (k < 0)
+        return -1;
+    mo->mGridIndex = k;
+    mo->mGrid = this;
+    RegisterMOObjectLines(k);
+    IndexMOObjectLines(k);
+    return k;
+}
+
+bool WorldGrid::DelMOObject(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("DelMOObject - wrong index");
+        return false;
+    }
+    MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
+    if (!mo)
+        return false;
+    mo->mGridIndex = -1;
+    return mMOLines.RemoveObject(k);
+}
+
+bool WorldGrid::RegisterMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong index");
+        return false;
+    }
+    if (mMOLines.mObjects.data[k].mFirstLine >= 0)
+        return false;
+    MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
+    if (!mo)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - pMO is null");
+        return false;
+    }
+    const int32_t n = mo->mOutline.count;
+    if (n <= 2)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong MO");
+        return false;
+    }
+    const int32_t first = mMOLines.AllocLines(k, n);
+    if (mMOLineRefs.count != mMOLines.mLines.count)
+        mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+    if (first < 0)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong element");
+        return false;
+    }
+    int32_t line = first;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (line < 0)
+        {
+            SLVLogger::Error("WorldGrid::RegisterMOObjectLines() indexed array error");
+            break;
+        }
+        mMOLineRefs.data[line] = {i, mo};
+        line = mMOLines.mLines.data[line].mNext;
+    }
+    return true;
+}
+
+bool WorldGrid::IndexMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("IndexMOObjectLines - wrong index");
+        return false;
+    }
+    if (mMOLines.mObjects.data[k].mFirstLine < 0)
+        return false;
+    for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs.data[line];
+        RectI cells;
+        if (!GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
+            return false;
+        for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+            for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+                mMOLines.AddCellEntry(line, x + (y << mCellShift));
+    }
+    return true;
+}
+
 bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
 {
     if (!mEnabled)
@@ -461,21 +561,67 @@ bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) co
     return true;
 }
 
-bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
-                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO*, Assembly*, bool)
+namespace {
+
+// The nearest-hit rule: a crossing replaces the best only when strictly nearer.
+struct NearestHit
 {
-    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+    float mBest = 2.0f;
+    VectorF* mOutHit;
+    float* mOutT;
+    TerrainLine** mOutTerrainLine;
+    MOLineRef** mOutMOLine;
+    bool mHit = false;
+
+    bool Try(const VectorF& p1, const VectorF& p2, const VectorF& a, const VectorF& b, TerrainLine* terrain,
+             MOLineRef* moLine)
+    {
+        VectorF point;
+        float t;
+        if (!IntersectSegmentWithSegment(RectF(p1, p2), a, b, point, t) || !(t < mBest))
+            return false;
+        mBest = t;
+        mHit = true;
+        if (mOutHit)
+            *mOutHit = point;
+        if (mOutT)
+            *mOutT = t;
+        if (mOutTerrainLine)
+            *mOutTerrainLine = terrain;
+        if (mOutMOLine)
+            *mOutMOLine = moLine;
+        return true;
+    }
+};
+
+const VectorF& LineStart(const MOLineRef& ref)
+{
+    return ref.mMO->mOutline.data[ref.mEdge];
+}
+
+const VectorF& LineEnd(const MOLineRef& ref)
+{
+    return ref.mMO->mOutline.data[ref.mEdge + 1];
+}
+
+}  // namespace
+
+bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly,
+                        bool skipNoBounceMOs)
+{
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount)
         return false;
     GridWalker::Start(mWalker, a, b);
     if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
         return false;
     const int32_t stamp = outTerrainLine ? mTerrainLines.NextStamp() : 0;
+    const int32_t moStamp = outMOLine ? mMOLines.NextStamp() : 0;
     const VectorF d = b - a;
-    float best = 2.0f;
+    NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     do
     {
         const int32_t cell = mWalker.mCellX + (mWalker.mCellY << mCellShift);
-        bool hit = false;
         if (outTerrainLine)
             for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
@@ -485,38 +631,43 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
                 if (geometry.mHidden || lineStamp == stamp)
                     continue;
                 lineStamp = stamp;
-                if (!Faces(d, geometry.mEnd - geometry.mStart))
-                    continue;
-                VectorF point;
-                float t;
-                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t) && t < best)
-                {
-                    best = t;
-                    hit = true;
-                    if (outHit)
-                        *outHit = point;
-                    if (outT)
-                        *outT = t;
-                    *outTerrainLine = &geometry;
-                    if (outMOLine)
-                        *outMOLine = nullptr;
-                }
+                if (Faces(d, geometry.mEnd - geometry.mStart))
+                    nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
             }
-        if (hit)
+        if (outMOLine)
+            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                MOLineRef& ref = mMOLineRefs.data[line];
+                MO* mo = ref.mMO;
+                if (mo == ignoreMO || (skipNoBounceMOs && mo->mDontBounceOffMOs) ||
+                    (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked) ||
+                    (ignoreMO && !mo->BouncesOffMOQuery(ignoreMO)))
+                    continue;
+                int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                if (lineStamp == moStamp)
+                    continue;
+                lineStamp = moStamp;
+                if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+            }
+        if (nearest.mHit)
             return true;
     } while (GridWalker::Step(mWalker));
     return false;
 }
 
 bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
-                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO*, Assembly*,
-                                   TO* ignoreOwner, bool* outOutside, bool, const VectorF*)
+                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
+                                   Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
+                                   const VectorF* velocity)
 {
     if (outTerrainLine)
         *outTerrainLine = nullptr;
     if (outMOLine)
         *outMOLine = nullptr;
-    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
         return false;
     RectI cells;
     if (!GetCellRect(a, b, cells))
@@ -527,79 +678,158 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     }
     if (outOutside)
         *outOutside = false;
-    if (!outTerrainLine)
-        return false;
     const bool single = cells.mP1 == cells.mP2;
-    const int32_t stamp = single ? 0 : mTerrainLines.NextStamp();
+    const int32_t stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
-    float best = 2.0f;
-    bool hit = false;
+    NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
-            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
-            {
-                const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
-                TerrainLine& geometry = mTerrainLineGeometry.data[line];
-                if (geometry.mOwner == ignoreOwner && ignoreOwner)
-                    continue;
-                if (geometry.mHidden)
-                    continue;
-                if (!single)
+            if (outTerrainLine)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
-                    int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
-                    if (lineStamp == stamp)
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if ((geometry.mOwner == ignoreOwner && ignoreOwner) || geometry.mHidden)
                         continue;
-                    lineStamp = stamp;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    if (Faces(d, geometry.mEnd - geometry.mStart))
+                        nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
-                if (!Faces(d, geometry.mEnd - geometry.mStart))
-                    continue;
-                VectorF point;
-                float t;
-                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t) && t < best)
+            if (outMOLine)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
                 {
-                    best = t;
-                    hit = true;
-                    if (outHit)
-                        *outHit = point;
-                    if (outT)
-                        *outT = t;
-                    *outTerrainLine = &geometry;
-                    if (outMOLine)
-                        *outMOLine = nullptr;
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MO* mo = ref.mMO;
+                    if ((skipNoBounceMOs && mo->mDontBounceOffMOs) || mo == otherMO ||
+                        (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked))
+                        continue;
+                    if (otherMO && !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
+                        continue;
+                    if (!skipNoBounceMOs)
+                    {
+                        if (velocity && mo->mDontCollideParticlesSpeedFlag && speed2 > mo->mDontCollideParticlesSpeed)
+                            continue;
+                        if (mo->mDontCollideParticlesPercFlag && mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
+                            continue;
+                    }
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
                 }
-            }
         }
-    return hit;
+    return nearest.mHit;
 }
 
-bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO*)
+bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
+                                       TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* mo, bool* outOutside)
 {
-    RectI cells;
-    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+    if (outTerrainLine)
+        *outTerrainLine = nullptr;
+    if (outMOLine)
+        *outMOLine = nullptr;
+    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
         return false;
-    float best = 2.0f;
-    bool hit = false;
+    RectI cells;
+    if (!GetCellRect(a, b, cells))
+    {
+        if (outOutside)
+            *outOutside = true;
+        return false;
+    }
+    if (outOutside)
+        *outOutside = false;
+    const bool single = cells.mP1 == cells.mP2;
+    const int32_t stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    const VectorF d = b - a;
+    NearestHit nearest{2.0f, outHit, nullptr, outTerrainLine, outMOLine};
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
+            if (outTerrainLine)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if (geometry.mHidden)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    if (Faces(d, geometry.mEnd - geometry.mStart))
+                        nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
+                }
+            if (outMOLine)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    if (ref.mMO != mo)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    // A particle inside the MO leaves it through a line that does not face it.
+                    if (!Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+                }
+        }
+    return nearest.mHit;
+}
+
+bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount ||
+        !GetCellRect(a, b, cells))
+        return false;
+    NearestHit nearest{2.0f, outHit, nullptr, nullptr, nullptr};
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                if (ref.mMO == mo)
+                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, nullptr);
+            }
             for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
                 const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
-                VectorF point;
-                float t;
-                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, c, point, t) && t < best)
-                {
-                    best = t;
-                    hit = true;
-                    if (outHit)
-                        *outHit = point;
-                }
+                nearest.Try(geometry.mStart, geometry.mEnd, a, c, nullptr, nullptr);
             }
         }
-    return hit;
+    return nearest.mHit;
 }
 
 bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const
@@ -622,30 +852,24 @@ bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) co
 bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT,
                                      bool* outIsMO)
 {
-    if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count)
+    if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count || cell >= mMOLines.mCellHeads.count)
         return false;
-    float best = 2.0f;
-    bool hit = false;
+    NearestHit nearest{2.0f, outHit, outT, nullptr, nullptr};
     for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
     {
         const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
-        VectorF point;
-        float t;
-        if (!geometry.mHidden &&
-            IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), segment.mP1, segment.mP2, point, t) &&
-            t < best)
-        {
-            best = t;
-            hit = true;
-            if (outHit)
-                *outHit = point;
-            if (outT)
-                *outT = t;
-            if (outIsMO)
-                *outIsMO = false;
-        }
+        if (!geometry.mHidden && nearest.Try(geometry.mStart, geometry.mEnd, segment.mP1, segment.mP2, nullptr, nullptr) &&
+            outIsMO)
+            *outIsMO = false;
     }
-    return hit;
+    for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+        if (ref.mMO->mStopsRayLight &&
+            nearest.Try(LineStart(ref), LineEnd(ref), segment.mP1, segment.mP2, nullptr, nullptr) && outIsMO)
+            *outIsMO = true;
+    }
+    return nearest.mHit;
 }
 
 }  // namespace SLV

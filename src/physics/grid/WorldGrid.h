@@ -79,6 +79,10 @@ public:
     bool RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n);
     bool IndexTerrainObjectLines(int32_t k);
     RectF GetTerrainCellRect() const;
+    int32_t AddMOObject(MO* mo);
+    bool DelMOObject(int32_t k);
+    bool RegisterMOObjectLines(int32_t k);
+    bool IndexMOObjectLines(int32_t k);
     bool UnRegisterMOObjectLines(int32_t k);
     bool UnIndexMOObjectLines(int32_t k);
 
@@ -88,6 +92,8 @@ public:
                             TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
                             Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
                             const VectorF* velocity);
+    bool FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit, TerrainLine** outTerrainLine,
+                                MOLineRef** outMOLine, MO* mo, bool* outOutside);
     bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
     bool IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const;
     bool FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT, bool* outIsMO);
