@@ -5,5 +5,6 @@ set(SOURCES
   WorldGridTest.cpp
   MOTest.cpp
   WorldGridMOTest.cpp
+  WorldGridTerrainTest.cpp
   ../render/PictureFixtures.cpp
 )

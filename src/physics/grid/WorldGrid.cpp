@@ -7,6 +7,7 @@
 #include "foundation/SLVLogger.h"
 #include "geometry/Polygon.h"
 #include "physics/MO.h"
+#include "physics/TerrainLinks.h"
 
 namespace SLV {
 
@@ -45,6 +46,33 @@ int64_t Bytes(const BasicArray<T>& array)
 void ChainFreeNodes(IndexListPool& pool, int32_t lists, int32_t nodes)
 {
     pool.Init(lists, nodes - 1);
+}
+
+// Adds step nodes to an exhausted pool: the old sentinel and the new nodes
+// join the free chain (node k: next k + 1, previous k - 1), a new sentinel ends it.
+template <typename T>
+bool GrowPool(IndexListPool& pool, BasicArray<T>& payload, int32_t step)
+{
+    const int32_t old = pool.mNodes.count;
+    if (step <= 0 || old <= 0 || old > INT32_MAX - step)
+        return false;
+    const int32_t count = old + step;
+    if (!pool.mNodes.SetSize(count, count) || !payload.SetSize(count, count))
+        return false;
+    for (int32_t k = old - 1; k < count; ++k)
+        pool.mNodes.data[k] = {k + 1 < count ? k + 1 : -1, k - 1};
+    pool.mFreeHead = old - 1;
+    return true;
+}
+
+// PushFront that grows the pool once when it is exhausted.
+template <typename T>
+int32_t PushGrowing(IndexListPool& pool, BasicArray<T>& payload, int32_t list, int32_t step)
+{
+    int32_t node = pool.PushFront(list);
+    if (node < 0 && pool.mFreeHead == pool.mNodes.count - 1 && GrowPool(pool, payload, step))
+        node = pool.PushFront(list);
+    return node;
 }
 
 }  // namespace
@@ -398,6 +426,147 @@ bool WorldGrid::IndexTerrainObjectLines(int32_t k)
         } while (GridWalker::Step(mWalker));
     }
     return true;
+}
+
+int32_t WorldGrid::AddTerrainObject(TO* object)
+{
+    if (!mEnabled || !mTerrainIndexReady || !object)
+        return -1;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    for (int32_t i = outline.count - 1; i >= 0; --i)
+        if (PointToGridCell(outline.data[i]).mX == GridOutside)
+        {
+            SetTerrainOutsideGrid(object, true);
+            return -1;
+        }
+    SetTerrainOutsideGrid(object, false);
+    const int32_t k = mTerrainLines.AddObject(object);
+    if (k < 0)
+        return -1;
+    SetTerrainGridIndex(object, k);
+    RegisterTerrainObjectLines(k);
+    IndexTerrainObjectLines(k);
+    return k;
+}
+
+bool WorldGrid::RegisterTerrainObjectLines(int32_t k)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine >= 0)
+        return false;
+    TO* object = static_cast<TO*>(mTerrainLines.mObjects.data[k].mObject);
+    if (!object)
+        return false;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    if (!RegisterTerrainLines(k, outline.data, outline.count))
+        return false;
+    AddTerrainObjectToCells(object);
+    return true;
+}
+
+void WorldGrid::AddTerrainObjectToCells(TO* object)
+{
+    if (!mEnabled || !object)
+        return;
+    VectorF low, high;
+    GetTerrainBounds(object, low, high);
+    RectI cells;
+    if (!GetCellRect(low, high, cells))
+        return;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t node =
+                PushGrowing(mTerrainObjectsPerCell, mTerrainObjectPointers, x + (y << mCellShift), mTerrainObjectsPerCellStep);
+            if (node >= 0)
+                mTerrainObjectPointers.data[node] = object;
+        }
+}
+
+void WorldGrid::FinishTerrainCells()
+{
+    if (!mEnabled || mTerrainObjectsPerCell.mHeads.count < mCellCount || mTerrainLines.mCellHeads.count < mCellCount)
+        return;
+    int32_t* heads = mTerrainObjectsPerCell.mHeads.data;
+    for (int32_t i = mCellCount - 1; i >= 0; --i)
+    {
+        if (heads[i] < 0)
+            continue;
+        const VectorF corner(float(i & mCellMask) * 0.25f, float(i >> mCellShift) * 0.25f);
+        const int32_t firstLine = mTerrainLines.mCellHeads.data[i];
+        if (firstLine < 0)
+        {
+            bool inside = false;
+            for (int32_t node = heads[i]; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+            {
+                const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+                if (!inside && outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count))
+                    inside = true;
+            }
+            while (heads[i] >= 0)
+                mTerrainObjectsPerCell.Remove(heads[i], i);
+            heads[i] = inside ? -2 : -1;
+            continue;
+        }
+        for (int32_t node = heads[i]; node >= 0;)
+        {
+            const int32_t next = mTerrainObjectsPerCell.mNodes.data[node].next;
+            TO* object = mTerrainObjectPointers.data[node];
+            bool keep = false;
+            for (int32_t e = firstLine; e >= 0 && !keep; e = mTerrainLines.mCellEntries.data[e].mNext)
+                keep = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine].mOwner == object;
+            if (!keep)
+            {
+                const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+                keep = outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count);
+            }
+            if (!keep)
+                mTerrainObjectsPerCell.Remove(node, i);
+            node = next;
+        }
+    }
+    UpdateMemoryEstimate();
+}
+
+bool WorldGrid::IsPointInsideTerrain(const VectorF& point) const
+{
+    const VectorI cell = PointToGridCell(point);
+    if (!mEnabled || cell.mX == GridOutside || mTerrainObjectsPerCell.mHeads.count < mCellCount)
+        return false;
+    const int32_t head = mTerrainObjectsPerCell.mHeads.data[cell.mX + (cell.mY << mCellShift)];
+    if (head == -2)
+        return true;
+    for (int32_t node = head; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+    {
+        const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+        if (outline.count > 2 && IsPointInsidePoints(point, outline.data, outline.count))
+            return true;
+    }
+    return false;
+}
+
+void WorldGrid::AddZoneTerrainObject(TO* object)
+{
+    if (!mEnabled || !object || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
+        return;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    VectorF low, high;
+    GetTerrainBounds(object, low, high);
+    low = VectorF(std::fmax(low.mX, mBounds.mP1.mX), std::fmax(low.mY, mBounds.mP1.mY));
+    high = VectorF(std::fmin(high.mX, mBounds.mP2.mX) - 0.001f, std::fmin(high.mY, mBounds.mP2.mY) - 0.001f);
+    const VectorI lowCell = PointToGridCell(low);
+    const VectorI highCell = PointToGridCell(high);
+    if (lowCell.mX == GridOutside || highCell.mX == GridOutside)
+        return;
+    for (int32_t i = lowCell.mX / 4; i <= highCell.mX / 4; ++i)
+        for (int32_t j = lowCell.mY / 4; j <= highCell.mY / 4; ++j)
+        {
+            const VectorF centre(mFragmentCentres.data[i], mFragmentCentres.data[j]);
+            if (!IsPointInsidePoints(centre, outline.data, outline.count))
+                continue;
+            const int32_t node = PushGrowing(mFragmentZones, mZoneTerrainObjects, i + (j << mFragmentShift), mZoneGrowStep);
+            if (node >= 0)
+                mZoneTerrainObjects.data[node] = object;
+        }
 }
 
 RectF WorldGrid::GetTerrainCellRect() const

@@ -78,6 +78,12 @@ public:
     // Terrain lines from an outline of n points, owned by the record's object.
     bool RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n);
     bool IndexTerrainObjectLines(int32_t k);
+    int32_t AddTerrainObject(TO* object);
+    bool RegisterTerrainObjectLines(int32_t k);
+    void AddTerrainObjectToCells(TO* object);
+    void FinishTerrainCells();
+    bool IsPointInsideTerrain(const VectorF& point) const;
+    void AddZoneTerrainObject(TO* object);
     RectF GetTerrainCellRect() const;
     int32_t AddMOObject(MO* mo);
     bool DelMOObject(int32_t k);
