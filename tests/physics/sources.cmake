@@ -6,5 +6,6 @@ set(SOURCES
   MOTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
+  WorldGridAssemblyTest.cpp
   ../render/PictureFixtures.cpp
 )

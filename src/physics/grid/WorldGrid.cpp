@@ -6,6 +6,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
 #include "geometry/Polygon.h"
+#include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/TerrainLinks.h"
 
@@ -319,6 +320,47 @@ int32_t* WorldGrid::GetCellAtPoint(const VectorF& point)
     if (cell.mX == GridOutside || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
         return &mNoZones;
     return &mFragmentZones.mHeads.data[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
+}
+
+int32_t WorldGrid::AddAssembly(Assembly* assembly)
+{
+    if (!mEnabled || !assembly)
+        return -1;
+    VectorI block = PointToGridBlock(GetAssemblyApproxPos(assembly));
+    if (block.mX == GridOutside)
+        block = VectorI(0, 0);
+    if (AssemblyWorldGridRef(assembly) >= 0)
+        DelAssembly(AssemblyWorldGridRef(assembly));
+    const int32_t index = block.mX + (block.mY << mBlockShift);
+    const int32_t node = mBlockAssemblies.PushFront(index);
+    if (node < 0 || node >= mAssemblyPointers.count)
+        return -1;
+    mAssemblyPointers.data[node] = assembly;
+    AssemblyWorldGridRef(assembly) = node;
+    AssemblyWorldGridFragment(assembly) = index;
+    return node;
+}
+
+bool WorldGrid::DelAssembly(int32_t node)
+{
+    if (node < 0 || node >= mBlockAssemblies.mNodes.count - 1 || node >= mAssemblyPointers.count)
+    {
+        SLVLogger::Error("WorldGrid::DelAssembly - wrong index");
+        return false;
+    }
+    Assembly* assembly = mAssemblyPointers.data[node];
+    if (!assembly)
+    {
+        SLVLogger::Error("WorldGrid::DelAssembly - nullptr");
+        return false;
+    }
+    mAssemblyPointers.data[node] = nullptr;
+    if (AssemblyWorldGridRef(assembly) == node && AssemblyWorldGridFragment(assembly) >= 0)
+        mBlockAssemblies.Remove(node, AssemblyWorldGridFragment(assembly));
+    else
+        SLVLogger::Error("WorldGrid::DelAssembly - wrong reference");
+    AssemblyWorldGridRef(assembly) = -1;
+    return true;
 }
 
 bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const

@@ -73,6 +73,8 @@ public:
     float GetGravityAngleAt(const VectorF& point) const;
     // Head of the zone list of the fragment under point, or mNoZones.
     int32_t* GetCellAtPoint(const VectorF& point);
+    int32_t AddAssembly(Assembly* assembly);
+    bool DelAssembly(int32_t node);
     bool GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const;
 
     // Terrain lines from an outline of n points, owned by the record's object.
