@@ -212,7 +212,7 @@ public:
     BasicArray<int32_t> mIntList;
     BasicArray<MOContact> mPointContacts;
     BasicArray<int32_t> mHitByMOs;
-    BasicArray<MOContact> mLineContacts;
+    LineContactList mLineContacts;
     BasicArray<MOContact> mPlacementContacts;
     bool mCollidedWithMO = false;
     int32_t mCollidedMOID = -1;

@@ -14,6 +14,7 @@ class TO;
 // World outline points of the object.
 const BasicArray<VectorF>& GetTerrainOutline(const TO* object);
 void GetTerrainBounds(const TO* object, VectorF& low, VectorF& high);
+float GetTerrainSlippery(const TO* object);
 void SetTerrainOutsideGrid(TO* object, bool outside);
 // The object's record in the grid's terrain index.
 void SetTerrainGridIndex(TO* object, int32_t gridIndex);

@@ -15,6 +15,11 @@ void GetTerrainBounds(const TO* object, VectorF& low, VectorF& high)
     high = object->mBoundsHigh;
 }
 
+float GetTerrainSlippery(const TO* object)
+{
+    return object->mSlippery;
+}
+
 void SetTerrainOutsideGrid(TO* object, bool outside)
 {
     object->mOutsideGrid = outside;

@@ -7,5 +7,6 @@ set(SOURCES
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
+  WorldGridCollisionTest.cpp
   ../render/PictureFixtures.cpp
 )

@@ -8,6 +8,7 @@
 #include "geometry/Polygon.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
+#include "physics/MOContacts.h"
 #include "physics/TerrainLinks.h"
 
 namespace SLV {
@@ -1081,6 +1082,390 @@ bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF
             *outIsMO = true;
     }
     return nearest.mHit;
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+namespace {
+
+const void* OwnerOf(const MOContact& contact)
+{
+    if (contact.mTerrainLine)
+        return contact.mTerrainLine->mOwner;
+    return contact.mMOLine ? contact.mMOLine->mMO : nullptr;
+}
+
+// Index in the stack of the topmost entry whose contact has owner, or -1.
+int32_t FindTopmost(const BasicArray<int32_t>& stack, const MOContact* contacts, const void* owner,
+                    bool unpairedOnly)
+{
+    for (int32_t s = stack.count - 1; s >= 0; --s)
+    {
+        const MOContact& entry = contacts[stack.data[s]];
+        if (OwnerOf(entry) == owner && (!unpairedOnly || entry.mPairedContact < 0))
+            return s;
+    }
+    return -1;
+}
+
+void RemoveAt(BasicArray<int32_t>& stack, int32_t s)
+{
+    for (int32_t i = s; i + 1 < stack.count; ++i)
+        stack.data[i] = stack.data[i + 1];
+    stack.SetSize(stack.count - 1, stack.capacity);
+}
+
+// One step of the sweep along the outline; true when it empties the stack.
+bool Sweep(BasicArray<int32_t>& stack, const MOContact* contacts, int32_t i)
+{
+    const MOContact& contact = contacts[i];
+    if (contact.mPairedContact < 0)
+        return false;
+    if (contact.mEntering)
+    {
+        stack.Add(i);
+        return false;
+    }
+    for (int32_t s = 0; s < stack.count; ++s)
+        if (stack.data[s] == contact.mPairedContact)
+        {
+            RemoveAt(stack, s);
+            return stack.count == 0;
+        }
+    return false;
+}
+
+void NameOwner(PointGridRecord& record, const BasicArray<int32_t>& stack, const MOContact* contacts)
+{
+    record.mInsideTO = nullptr;
+    record.mInsideMO = nullptr;
+    if (stack.count == 0)
+        return;
+    const MOContact& top = contacts[stack.data[stack.count - 1]];
+    if (top.mTerrainLine)
+        record.mInsideTO = top.mTerrainLine->mOwner;
+    else if (top.mMOLine)
+        record.mInsideMO = top.mMOLine->mMO;
+}
+
+}  // namespace
+
+int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, MOContact* records, int32_t room,
+                                           int32_t edge, bool includeTerrain, bool includeMOs, TO* ignoreOwner,
+                                           MO* mo, Assembly* assembly)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount ||
+        !GetCellRect(a, b, cells))
+        return 0;
+    const bool single = cells.mP1 == cells.mP2;
+    const int32_t stamp = single || !includeTerrain ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !includeMOs ? 0 : mMOLines.NextStamp();
+    const VectorF d = b - a;
+    int32_t found = 0;
+    auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref) {
+        if (found < room)
+        {
+            MOContact& c = records[found];
+            c.mIndex = edge;
+            c.mHitPoint = point;
+            c.mEdgeT = t;
+            c.mEntering = Faces(d, e);
+            c.mPairedContact = -1;
+            c.mAccumulatedImpulse = VectorF();
+            c.mTerrainLine = terrain;
+            c.mMOLine = ref;
+            if (terrain)
+                c.mNormal = terrain->mNormal;
+            else
+            {
+                const float length = e.GetLength();
+                const VectorF u = length > 0.0f ? VectorF(e.mX / length, e.mY / length) : e;
+                c.mNormal = VectorF(u.mY, -u.mX);
+            }
+            if (mo)
+            {
+                const float other = terrain ? GetTerrainSlippery(terrain->mOwner) : ref->mMO->mSlippery;
+                c.mSlide = other > mo->mSlippery ? other : mo->mSlippery;
+                c.mNoSlide = c.mSlide == 0.0f;
+                if (terrain)
+                    c.mRestitutionTerm = -(mo->mRestitutionWithTerrain + 1.0f);
+                else
+                {
+                    const MO& o = *ref->mMO;
+                    c.mRestitutionTerm = -((o.mRestitution < mo->mRestitution ? o.mRestitution : mo->mRestitution) + 1.0f);
+                    c.mInvMassSum = o.mInvMass + mo->mInvMass;
+                    c.mOtherArmPerp = VectorF(-(point.mY - o.mPosition.mY), point.mX - o.mPosition.mX);
+                }
+                c.mArmPerp = VectorF(-(point.mY - mo->mPosition.mY), point.mX - mo->mPosition.mX);
+                c.mEdgeVector = mo->mOutline.data[edge + 1] - mo->mOutline.data[edge];
+            }
+        }
+        ++found;
+    };
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            if (includeTerrain)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if (geometry.mOwner == ignoreOwner && ignoreOwner)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    VectorF point;
+                    float t;
+                    if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
+                        fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr);
+                }
+            if (includeMOs)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MO* other = ref.mMO;
+                    if (other->mDontBounceOffMOs || other == mo || (assembly && other->mAssemblyLinked == assembly) ||
+                        (mo && !other->BouncesOffMO(mo)))
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    VectorF point;
+                    float t;
+                    if (IntersectSegmentWithSegment(RectF(LineStart(ref), LineEnd(ref)), a, b, point, t))
+                        fill(point, t, LineEnd(ref) - LineStart(ref), nullptr, &ref);
+                }
+        }
+    return found;
+}
+
+bool WorldGrid::ComputeLineCollisions(const BasicArray<VectorF>& outline, LineContactList& contacts,
+                                      bool includeTerrain, bool includeMOs, TO* ignoreOwner, MO* mo,
+                                      Assembly* assembly)
+{
+    contacts.SetSize(0, contacts.capacity);
+    if ((!includeTerrain && !includeMOs) || !mEnabled)
+        return false;
+    const int32_t n = outline.count;
+    for (int32_t edge = 0; edge < n; ++edge)
+    {
+        const VectorF& a = outline.data[edge];
+        const VectorF& b = outline.data[edge + 1 < n ? edge + 1 : 0];
+        const int32_t c = contacts.count;
+        int32_t room = contacts.capacity - c - 1;
+        int32_t g = CollectSegmentCrossings(a, b, contacts.data + c, room, edge, includeTerrain, includeMOs,
+                                            ignoreOwner, mo, assembly);
+        if (g > room)
+        {
+            const int64_t needed = int64_t(c) + g + 1;
+            if (needed >= contacts.capacity)
+            {
+                const int64_t grown = int64_t(contacts.capacity) + contacts.growStep;
+                const int64_t wanted = needed > grown ? needed : grown;
+                if (wanted <= INT32_MAX)
+                    contacts.SetSize(c, int32_t(wanted));
+            }
+            room = contacts.capacity - c - 1;
+            if (room < g)
+            {
+                SLVLogger::Error("WorldGrid::ComputeLineCollisions() memory not available");
+                return false;
+            }
+            g = CollectSegmentCrossings(a, b, contacts.data + c, room, edge, includeTerrain, includeMOs, ignoreOwner,
+                                        mo, assembly);
+        }
+        if (g > 0)
+        {
+            contacts.SetSize(c + g, contacts.capacity);
+            for (int32_t pass = 0; pass < g - 1; ++pass)
+                for (int32_t i = c; i + 1 < c + g; ++i)
+                    if (!(contacts.data[i + 1].mEdgeT >= contacts.data[i].mEdgeT))
+                        contacts.Swap(i, i + 1);
+        }
+    }
+    return true;
+}
+
+bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
+                                  BasicArray<int32_t>& stack)
+{
+    if (!mEnabled)
+        return false;
+    const int32_t m = contacts.count;
+    const int32_t n = records.count;
+    MOContact* c = contacts.data;
+    if (m == 0)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            records.data[i].mInsideTO = nullptr;
+            records.data[i].mInsideMO = nullptr;
+        }
+        return true;
+    }
+    stack.growStep = 8;
+    stack.SetSize(0, stack.capacity > m ? stack.capacity : m);
+    if (m == 2)
+    {
+        if (OwnerOf(c[0]) == OwnerOf(c[1]) && c[0].mEntering != c[1].mEntering)
+        {
+            c[0].mPairedContact = 1;
+            c[1].mPairedContact = 0;
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < m; ++i)
+        {
+            if (c[i].mEntering)
+                stack.Add(i);
+            else
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), false);
+                if (s >= 0)
+                    RemoveAt(stack, s);
+            }
+        }
+        for (int32_t i = 0; i < m; ++i)
+        {
+            if (c[i].mEntering)
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), false);
+                if (s < 0)
+                {
+                    stack.Add(i);
+                    continue;
+                }
+                const int32_t other = stack.data[s];
+                for (int32_t k : {i, other})
+                {
+                    if (c[k].mPairedContact >= 0)
+                        c[c[k].mPairedContact].mPairedContact = -1;
+                    c[k].mPairedContact = -1;
+                }
+                RemoveAt(stack, s);
+            }
+            else
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), true);
+                if (s < 0)
+                    continue;
+                const int32_t other = stack.data[s];
+                c[i].mPairedContact = other;
+                c[other].mPairedContact = i;
+                RemoveAt(stack, s);
+            }
+        }
+    }
+
+    stack.SetSize(0, stack.capacity);
+    for (int32_t i = 0; i < m; ++i)
+        Sweep(stack, c, i);
+    if (n <= 0)
+        return true;
+    NameOwner(records.data[0], stack, c);
+    int32_t next = 0;
+    for (int32_t j = 1; j < n; ++j)
+    {
+        bool s = stack.count == 0;
+        for (; next < m && c[next].mIndex < j; ++next)
+            s = Sweep(stack, c, next) || s;
+        NameOwner(records.data[j], stack, c);
+        records.data[j - 1].mEdgeInside = !s && stack.count > 0;
+    }
+    PointGridRecord& last = records.data[n - 1];
+    if (stack.count == 0)
+        last.mEdgeInside = false;
+    else
+    {
+        bool s = false;
+        for (; next < m; ++next)
+            s = Sweep(stack, c, next) || s;
+        if (!s)
+            for (int32_t i = 0; i < m && c[i].mIndex < 1; ++i)
+                s = Sweep(stack, c, i) || s;
+        last.mEdgeInside = !s;
+    }
+    return true;
+}
+
+bool WorldGrid::RemoveHiddenTerrainLines()
+{
+    if (!mEnabled)
+        return false;
+    LineContactList contacts(1024);
+    contacts.SetSize(0, 1024);
+    BasicArray<PointGridRecord> records;
+    records.SetSize(0, 1024);
+    BasicArray<int32_t> stack;
+    stack.SetSize(0, 1024);
+    GridLineIndex& index = mTerrainLines;
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+    {
+        TO* owner = static_cast<TO*>(index.mObjects.data[k].mObject);
+        if (!owner)
+            continue;
+        const BasicArray<VectorF>& outline = GetTerrainOutline(owner);
+        const int32_t n = outline.count;
+        if (n <= 0)
+            continue;
+        records.SetSize(n, records.capacity > n ? records.capacity : n);
+        for (int32_t i = 0; i < n; ++i)
+            records.data[i] = PointGridRecord();
+        if (!ComputeLineCollisions(outline, contacts, true, false, owner, nullptr, nullptr) || contacts.count <= 1 ||
+            !PairLineCrossings(contacts, records, stack))
+            continue;
+        int32_t i = 0;
+        for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0 && i < n; line = index.mLines.data[line].mNext)
+            mTerrainLineGeometry.data[line].mHidden = records.data[i++].mEdgeInside;
+    }
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+    {
+        GridLineIndex::ObjectRecord& object = index.mObjects.data[k];
+        bool removed = false;
+        for (int32_t line = object.mFirstLine; line >= 0;)
+        {
+            GridLineIndex::LineRecord& record = index.mLines.data[line];
+            const int32_t next = record.mNext;
+            if (mTerrainLineGeometry.data[line].mHidden)
+            {
+                if (!removed)
+                    index.RemoveCellEntries(k);
+                removed = true;
+                if (record.mPrev >= 0)
+                    index.mLines.data[record.mPrev].mNext = record.mNext;
+                else
+                    object.mFirstLine = record.mNext;
+                if (record.mNext >= 0)
+                    index.mLines.data[record.mNext].mPrev = record.mPrev;
+                --object.mLineCount;
+                record.mNext = index.mFreeLine;
+                record.mPrev = -1;
+                index.mFreeLine = line;
+                --index.mUsedLines;
+            }
+            line = next;
+        }
+        if (removed)
+            IndexTerrainObjectLines(k);
+    }
+    UpdateMemoryEstimate();
+    return true;
 }
 
 }  // namespace SLV

@@ -15,6 +15,9 @@
 namespace SLV {
 
 class Assembly;
+class LineContactList;
+struct MOContact;
+struct PointGridRecord;
 class MO;
 class TO;
 
@@ -103,6 +106,14 @@ public:
     bool FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit, TerrainLine** outTerrainLine,
                                 MOLineRef** outMOLine, MO* mo, bool* outOutside);
     bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
+    bool ComputeLineCollisions(const BasicArray<VectorF>& outline, LineContactList& contacts, bool includeTerrain,
+                               bool includeMOs, TO* ignoreOwner, MO* mo, Assembly* assembly);
+    int32_t CollectSegmentCrossings(const VectorF& a, const VectorF& b, MOContact* records, int32_t room,
+                                    int32_t edge, bool includeTerrain, bool includeMOs, TO* ignoreOwner, MO* mo,
+                                    Assembly* assembly);
+    bool PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
+                           BasicArray<int32_t>& stack);
+    bool RemoveHiddenTerrainLines();
     bool IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const;
     bool FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT, bool* outIsMO);
 
