@@ -316,27 +316,46 @@ TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)
     std::vector<int32_t> indexes;
     for (int i = 0; i < 20; ++i)
     {
-        mos.push_back(Box(i + 1, {20.0f + 3.0f * float(i), 20.0f}));
+        mos.push_back(Box(i + 1, {20.0f + 0.15f * float(i), 20.0f}));  // neighbours overlap
         indexes.push_back(grid.AddMOObject(mos.back().get()));
     }
     auto moveAll = [&](float shift) {
         for (size_t i = 0; i < mos.size(); ++i)
         {
-            mos[i]->MoveTo({20.0f + 3.0f * float(i) + shift, 20.0f + shift}, shift);
+            mos[i]->MoveTo({20.0f + 0.15f * float(i) + shift, 20.0f + shift}, shift);
             grid.UnIndexMOObjectLines(indexes[i]);
             grid.IndexMOObjectLines(indexes[i]);
         }
     };
-    moveAll(0.5f);  // the pools grow to their steady size here
+    LineContactList contacts(64);
+    BasicArray<PointGridRecord> records;
+    BasicArray<int32_t> stack;
+    auto collideAll = [&]() {
+        int found = 0;
+        for (auto& mo : mos)
+        {
+            records.SetSize(mo->mOutline.count, records.capacity > mo->mOutline.count ? records.capacity : mo->mOutline.count);
+            grid.ComputeLineCollisions(mo->mOutline, contacts, true, true, nullptr, mo.get(), nullptr);
+            grid.PairLineCrossings(contacts, records, stack);
+            found += contacts.count;
+        }
+        return found;
+    };
+    for (int round = 0; round < 5; ++round)  // the pools and lists grow to their steady size here
+    {
+        moveAll(0.1f * float(round));
+        collideAll();
+    }
     for (int slot : {183, 184, 185})
         logger.items[slot].Int() = 0;
-    int hits = 0;
+    int hits = 0, crossings = 0;
     for (int round = 0; round < 5; ++round)
     {
         moveAll(0.1f * float(round));
+        crossings += collideAll();
         for (int i = 0; i < 200; ++i)
         {
-            const VectorF a(15.0f + 0.3f * float(i), 15.0f);
+            const VectorF a(19.0f + 0.02f * float(i), 15.0f);
             const VectorF b(a.mX + 1.0f, 25.0f);
             MOLineRef* ref;
             TerrainLine* line;
@@ -346,6 +365,7 @@ TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)
         }
     }
     EXPECT_GT(hits, 100);
+    EXPECT_GT(crossings, 100);
     EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
 }
 
