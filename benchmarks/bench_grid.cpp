@@ -1,10 +1,11 @@
-// World grid: point sweeps over a terrain of a few thousand lines.
+// World grid: point sweeps over a terrain of a few thousand lines, ray casts, re-indexing moved MOs and set-up.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace {
@@ -87,6 +88,49 @@ void BM_RayCasts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_RayCasts)->Unit(benchmark::kMicrosecond);
+
+// Re-indexing 1,000 moved box outlines of 16 points, as the step's commit does.
+void BM_ReIndexMOs(benchmark::State& state)
+{
+    WorldGrid& grid = TerrainGrid();
+    std::vector<std::unique_ptr<SLV::MO>> mos;
+    std::vector<int32_t> indexes;
+    for (int b = 0; b < 1000; ++b)
+    {
+        auto mo = std::make_unique<SLV::MO>();
+        const VectorF low(95.0f + 0.19f * float(b % 1000), 95.0f + 5.0f * float(b / 40));
+        mo->mOutline.SetSize(16, 17);
+        for (int i = 0; i < 16; ++i)
+        {
+            const float u = float(i % 4) * 0.25f;
+            const int side = i / 4;
+            mo->mOutline.data[i] = low + (side == 0   ? VectorF(u, 0.0f)
+                                          : side == 1 ? VectorF(1.0f, u)
+                                          : side == 2 ? VectorF(1.0f - u, 1.0f)
+                                                      : VectorF(0.0f, 1.0f - u));
+        }
+        mo->mOutline.data[16] = mo->mOutline.data[0];
+        indexes.push_back(grid.AddMOObject(mo.get()));
+        mos.push_back(std::move(mo));
+    }
+    float shift = 0.013f;
+    for (auto _ : state)
+    {
+        for (size_t m = 0; m < mos.size(); ++m)
+        {
+            VectorF* points = mos[m]->mOutline.data;
+            for (int i = 0; i <= 16; ++i)
+                points[i] = points[i] + VectorF(shift, shift);
+            grid.UnIndexMOObjectLines(indexes[m]);
+            grid.IndexMOObjectLines(indexes[m]);
+        }
+        shift = -shift;
+    }
+    for (int32_t k : indexes)
+        grid.DelMOObject(k);
+    state.SetItemsProcessed(state.iterations() * int64_t(mos.size()));
+}
+BENCHMARK(BM_ReIndexMOs)->Unit(benchmark::kMicrosecond);
 
 // The set-up of one grid, whose time the closing note reports.
 void BM_Init(benchmark::State& state)

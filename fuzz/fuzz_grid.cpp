@@ -1,6 +1,8 @@
-// Builds terrain outlines from bytes, enters them into one long-lived world
-// grid and runs the queries over them; each input takes out only what it
-// added. Input: groups of one count byte (3..34 points) followed by that many
+// Builds terrain and MO outlines from bytes, enters them into one long-lived
+// world grid (terrain rebuilt as the scene does it, MOs registered and
+// re-indexed after a move), runs line collisions with pairing and the queries
+// over them; each input takes out only what it added. Groups alternate
+// between terrain objects and MOs. Input: groups of one count byte (3..34 points) followed by that many
 // pairs of uint16 (x, y) in 1/8192 units over an 8 x 8 area at (100, 100);
 // a pair of 0xFFFF bytes reads the next 8 bytes as two raw floats instead,
 // so outside, infinite and NaN points come through too (inside ones are
@@ -8,10 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "foundation/SLVLogger.h"
+#include "physics/MO.h"
+#include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/TO.h"
 
 using namespace SLV;
 
@@ -69,10 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     WorldGrid& grid = *gGrid;
     Reader reader{data, size};
-    std::vector<int32_t> added;
+    std::vector<std::unique_ptr<TO>> terrain;
+    std::vector<std::unique_ptr<MO>> mos;
     std::vector<VectorF> points;
     uint8_t count;
-    while (added.size() < 6 && reader.Take(&count, 1))
+    int groups = 0;
+    while (groups < 6 && reader.Take(&count, 1))
     {
         points.resize(3 + count % 32);
         bool complete = true;
@@ -80,13 +88,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             complete = complete && ReadPoint(reader, p);
         if (!complete)
             break;
-        const int32_t k = grid.mTerrainLines.AddObject(nullptr);
-        if (k < 0)
-            break;
-        added.push_back(k);
-        // Outlines with a point outside are indexed too: the walk must refuse them.
-        grid.RegisterTerrainLines(k, points.data(), int32_t(points.size()));
-        grid.IndexTerrainObjectLines(k);
+        const int32_t n = int32_t(points.size());
+        if (groups++ % 2 == 0)
+        {
+            auto object = std::make_unique<TO>();
+            object->mOutline.SetSize(n, n);
+            object->mBoundsLow = object->mBoundsHigh = points[0];
+            for (int32_t i = 0; i < n; ++i)
+            {
+                const VectorF& p = points[size_t(i)];
+                object->mOutline.data[i] = p;
+                object->mBoundsLow = VectorF(std::fmin(object->mBoundsLow.mX, p.mX), std::fmin(object->mBoundsLow.mY, p.mY));
+                object->mBoundsHigh = VectorF(std::fmax(object->mBoundsHigh.mX, p.mX), std::fmax(object->mBoundsHigh.mY, p.mY));
+            }
+            // Outlines with a point outside are refused and marked.
+            grid.AddTerrainObject(object.get());
+            terrain.push_back(std::move(object));
+        }
+        else
+        {
+            auto mo = std::make_unique<MO>();
+            mo->mOutline.SetSize(n, n + 1);
+            for (int32_t i = 0; i <= n; ++i)
+                mo->mOutline.data[i] = points[size_t(i % n)];
+            grid.AddMOObject(mo.get());
+            mos.push_back(std::move(mo));
+        }
+    }
+    grid.RemoveHiddenTerrainLines();
+    grid.FinishTerrainCells();
+
+    // Each MO moves a little and is re-indexed, then collides.
+    LineContactList contacts(8);
+    BasicArray<PointGridRecord> records;
+    BasicArray<int32_t> stack;
+    for (auto& mo : mos)
+    {
+        if (mo->mGridIndex < 0)
+            continue;
+        for (int32_t i = 0; i <= mo->mOutline.count; ++i)
+            mo->mOutline.data[i] = mo->mOutline.data[i] + VectorF(0.05f, -0.03f);
+        grid.UnIndexMOObjectLines(mo->mGridIndex);
+        grid.IndexMOObjectLines(mo->mGridIndex);
+        records.SetSize(mo->mOutline.count, mo->mOutline.count);
+        if (grid.ComputeLineCollisions(mo->mOutline, contacts, true, true, nullptr, mo.get(), nullptr))
+            grid.PairLineCrossings(contacts, records, stack);
     }
 
     // Sweeps and casts between the points read, and across the area.
@@ -96,11 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VectorF hit;
         float t;
         TerrainLine* line = nullptr;
+        MOLineRef* ref = nullptr;
+        MO* mo = mos.empty() ? nullptr : mos[0].get();
         bool outside;
-        (void)grid.RayCast(a, b, &hit, &t, &line, nullptr, nullptr, nullptr, false);
-        (void)grid.FindNearestLineHit(a, b, &hit, &t, &line, nullptr, nullptr, nullptr, nullptr, &outside, false,
-                                      nullptr);
-        (void)grid.FindPushOutHit(a, b, VectorF(2.0f * b.mX - a.mX, 2.0f * b.mY - a.mY), &hit, nullptr);
+        (void)grid.RayCast(a, b, &hit, &t, &line, &ref, nullptr, nullptr, false);
+        (void)grid.FindNearestLineHit(a, b, &hit, &t, &line, &ref, mo, nullptr, nullptr, &outside, false, nullptr);
+        (void)grid.FindNearestLineHitOnMO(a, b, &hit, &line, &ref, mo, &outside);
+        (void)grid.FindPushOutHit(a, b, VectorF(2.0f * b.mX - a.mX, 2.0f * b.mY - a.mY), &hit, mo);
+        (void)grid.IsPointInsideTerrain(a);
         (void)grid.IsSegmentBlockedByTerrain(a, b);
         const VectorI cell = PointToGridCell(a);
         if (cell.mX != GridOutside)
@@ -109,9 +158,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)grid.GetCellAtPoint(a);
     }
 
-    // Undo: every added object leaves with its lines and cell entries.
-    for (int32_t k : added)
-        grid.mTerrainLines.RemoveObject(k);
+    // Undo: every added object leaves with its lines, cell entries and cell lists.
+    for (auto& mo : mos)
+        if (mo->mGridIndex >= 0)
+            grid.DelMOObject(mo->mGridIndex);
+    for (auto& object : terrain)
+    {
+        if (object->mGridIndex >= 0)
+            grid.mTerrainLines.RemoveObject(object->mGridIndex);
+        const VectorI low = PointToGridCell(object->mBoundsLow), high = PointToGridCell(object->mBoundsHigh);
+        if (low.mX == GridOutside || high.mX == GridOutside)
+            continue;
+        for (int32_t x = low.mX; x <= high.mX; ++x)
+            for (int32_t y = low.mY; y <= high.mY; ++y)
+            {
+                const int32_t cell = x + (y << grid.mCellShift);
+                int32_t& head = grid.mTerrainObjectsPerCell.mHeads.data[cell];
+                while (head >= 0)
+                    grid.mTerrainObjectsPerCell.Remove(head, cell);
+                head = -1;
+            }
+    }
     grid.mTerrainLengthStat = -1.0f;
     return 0;
 }

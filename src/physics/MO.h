@@ -69,6 +69,10 @@ public:
     void StopAttachedSounds();
     void UnlinkAll();
     void AddOverlapID(int32_t id);
+    // Whether this MO's lines stop the sweep of other; the first marks an
+    // overlapping pair as touched, the second (velocity queries) writes nothing.
+    bool BouncesOffMO(MO* other);
+    bool BouncesOffMOQuery(const MO* other) const;
     void RemoveOverlapID(int32_t id);
 
     // Drawing mesh; built by the drawing code.
@@ -208,7 +212,7 @@ public:
     BasicArray<int32_t> mIntList;
     BasicArray<MOContact> mPointContacts;
     BasicArray<int32_t> mHitByMOs;
-    BasicArray<MOContact> mLineContacts;
+    LineContactList mLineContacts;
     BasicArray<MOContact> mPlacementContacts;
     bool mCollidedWithMO = false;
     int32_t mCollidedMOID = -1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -36,6 +37,19 @@ struct MOContact
     bool mEntering = false;
     int32_t mPairedContact = -1;
     VectorF mEdgeVector;
+};
+
+// An MO's line contacts: filled in place edge by edge, sorted along each edge.
+class LineContactList : public BasicArray<MOContact>
+{
+public:
+    using BasicArray<MOContact>::BasicArray;
+    void Swap(int32_t i, int32_t j)
+    {
+        MOContact t = data[i];
+        data[i] = data[j];
+        data[j] = t;
+    }
 };
 
 struct PenetrationRegion

@@ -7,4 +7,5 @@ set(SOURCES
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  TOLinks.cpp
 )

@@ -5,5 +5,9 @@ set(SOURCES
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp
+  WorldGridMOTest.cpp
+  WorldGridTerrainTest.cpp
+  WorldGridAssemblyTest.cpp
+  WorldGridCollisionTest.cpp
   ../render/PictureFixtures.cpp
 )

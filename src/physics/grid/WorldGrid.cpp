@@ -6,6 +6,10 @@
 #include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
 #include "geometry/Polygon.h"
+#include "physics/AssemblyLinks.h"
+#include "physics/MO.h"
+#include "physics/MOContacts.h"
+#include "physics/TerrainLinks.h"
 
 namespace SLV {
 
@@ -44,6 +48,33 @@ int64_t Bytes(const BasicArray<T>& array)
 void ChainFreeNodes(IndexListPool& pool, int32_t lists, int32_t nodes)
 {
     pool.Init(lists, nodes - 1);
+}
+
+// Adds step nodes to an exhausted pool: the old sentinel and the new nodes
+// join the free chain (node k: next k + 1, previous k - 1), a new sentinel ends it.
+template <typename T>
+bool GrowPool(IndexListPool& pool, BasicArray<T>& payload, int32_t step)
+{
+    const int32_t old = pool.mNodes.count;
+    if (step <= 0 || old <= 0 || old > INT32_MAX - step)
+        return false;
+    const int32_t count = old + step;
+    if (!pool.mNodes.SetSize(count, count) || !payload.SetSize(count, count))
+        return false;
+    for (int32_t k = old - 1; k < count; ++k)
+        pool.mNodes.data[k] = {k + 1 < count ? k + 1 : -1, k - 1};
+    pool.mFreeHead = old - 1;
+    return true;
+}
+
+// PushFront that grows the pool once when it is exhausted.
+template <typename T>
+int32_t PushGrowing(IndexListPool& pool, BasicArray<T>& payload, int32_t list, int32_t step)
+{
+    int32_t node = pool.PushFront(list);
+    if (node < 0 && pool.mFreeHead == pool.mNodes.count - 1 && GrowPool(pool, payload, step))
+        node = pool.PushFront(list);
+    return node;
 }
 
 }  // namespace
@@ -292,6 +323,47 @@ int32_t* WorldGrid::GetCellAtPoint(const VectorF& point)
     return &mFragmentZones.mHeads.data[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
 }
 
+int32_t WorldGrid::AddAssembly(Assembly* assembly)
+{
+    if (!mEnabled || !assembly)
+        return -1;
+    VectorI block = PointToGridBlock(GetAssemblyApproxPos(assembly));
+    if (block.mX == GridOutside)
+        block = VectorI(0, 0);
+    if (AssemblyWorldGridRef(assembly) >= 0)
+        DelAssembly(AssemblyWorldGridRef(assembly));
+    const int32_t index = block.mX + (block.mY << mBlockShift);
+    const int32_t node = mBlockAssemblies.PushFront(index);
+    if (node < 0 || node >= mAssemblyPointers.count)
+        return -1;
+    mAssemblyPointers.data[node] = assembly;
+    AssemblyWorldGridRef(assembly) = node;
+    AssemblyWorldGridFragment(assembly) = index;
+    return node;
+}
+
+bool WorldGrid::DelAssembly(int32_t node)
+{
+    if (node < 0 || node >= mBlockAssemblies.mNodes.count - 1 || node >= mAssemblyPointers.count)
+    {
+        SLVLogger::Error("WorldGrid::DelAssembly - wrong index");
+        return false;
+    }
+    Assembly* assembly = mAssemblyPointers.data[node];
+    if (!assembly)
+    {
+        SLVLogger::Error("WorldGrid::DelAssembly - nullptr");
+        return false;
+    }
+    mAssemblyPointers.data[node] = nullptr;
+    if (AssemblyWorldGridRef(assembly) == node && AssemblyWorldGridFragment(assembly) >= 0)
+        mBlockAssemblies.Remove(node, AssemblyWorldGridFragment(assembly));
+    else
+        SLVLogger::Error("WorldGrid::DelAssembly - wrong reference");
+    AssemblyWorldGridRef(assembly) = -1;
+    return true;
+}
+
 bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const
 {
     if (block < 0 || block >= mBlockCount || block >= mBlockAssemblies.mHeads.count)
@@ -399,6 +471,147 @@ bool WorldGrid::IndexTerrainObjectLines(int32_t k)
     return true;
 }
 
+int32_t WorldGrid::AddTerrainObject(TO* object)
+{
+    if (!mEnabled || !mTerrainIndexReady || !object)
+        return -1;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    for (int32_t i = outline.count - 1; i >= 0; --i)
+        if (PointToGridCell(outline.data[i]).mX == GridOutside)
+        {
+            SetTerrainOutsideGrid(object, true);
+            return -1;
+        }
+    SetTerrainOutsideGrid(object, false);
+    const int32_t k = mTerrainLines.AddObject(object);
+    if (k < 0)
+        return -1;
+    SetTerrainGridIndex(object, k);
+    RegisterTerrainObjectLines(k);
+    IndexTerrainObjectLines(k);
+    return k;
+}
+
+bool WorldGrid::RegisterTerrainObjectLines(int32_t k)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine >= 0)
+        return false;
+    TO* object = static_cast<TO*>(mTerrainLines.mObjects.data[k].mObject);
+    if (!object)
+        return false;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    if (!RegisterTerrainLines(k, outline.data, outline.count))
+        return false;
+    AddTerrainObjectToCells(object);
+    return true;
+}
+
+void WorldGrid::AddTerrainObjectToCells(TO* object)
+{
+    if (!mEnabled || !object)
+        return;
+    VectorF low, high;
+    GetTerrainBounds(object, low, high);
+    RectI cells;
+    if (!GetCellRect(low, high, cells))
+        return;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t node =
+                PushGrowing(mTerrainObjectsPerCell, mTerrainObjectPointers, x + (y << mCellShift), mTerrainObjectsPerCellStep);
+            if (node >= 0)
+                mTerrainObjectPointers.data[node] = object;
+        }
+}
+
+void WorldGrid::FinishTerrainCells()
+{
+    if (!mEnabled || mTerrainObjectsPerCell.mHeads.count < mCellCount || mTerrainLines.mCellHeads.count < mCellCount)
+        return;
+    int32_t* heads = mTerrainObjectsPerCell.mHeads.data;
+    for (int32_t i = mCellCount - 1; i >= 0; --i)
+    {
+        if (heads[i] < 0)
+            continue;
+        const VectorF corner(float(i & mCellMask) * 0.25f, float(i >> mCellShift) * 0.25f);
+        const int32_t firstLine = mTerrainLines.mCellHeads.data[i];
+        if (firstLine < 0)
+        {
+            bool inside = false;
+            for (int32_t node = heads[i]; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+            {
+                const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+                if (!inside && outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count))
+                    inside = true;
+            }
+            while (heads[i] >= 0)
+                mTerrainObjectsPerCell.Remove(heads[i], i);
+            heads[i] = inside ? -2 : -1;
+            continue;
+        }
+        for (int32_t node = heads[i]; node >= 0;)
+        {
+            const int32_t next = mTerrainObjectsPerCell.mNodes.data[node].next;
+            TO* object = mTerrainObjectPointers.data[node];
+            bool keep = false;
+            for (int32_t e = firstLine; e >= 0 && !keep; e = mTerrainLines.mCellEntries.data[e].mNext)
+                keep = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine].mOwner == object;
+            if (!keep)
+            {
+                const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+                keep = outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count);
+            }
+            if (!keep)
+                mTerrainObjectsPerCell.Remove(node, i);
+            node = next;
+        }
+    }
+    UpdateMemoryEstimate();
+}
+
+bool WorldGrid::IsPointInsideTerrain(const VectorF& point) const
+{
+    const VectorI cell = PointToGridCell(point);
+    if (!mEnabled || cell.mX == GridOutside || mTerrainObjectsPerCell.mHeads.count < mCellCount)
+        return false;
+    const int32_t head = mTerrainObjectsPerCell.mHeads.data[cell.mX + (cell.mY << mCellShift)];
+    if (head == -2)
+        return true;
+    for (int32_t node = head; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+    {
+        const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+        if (outline.count > 2 && IsPointInsidePoints(point, outline.data, outline.count))
+            return true;
+    }
+    return false;
+}
+
+void WorldGrid::AddZoneTerrainObject(TO* object)
+{
+    if (!mEnabled || !object || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
+        return;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    VectorF low, high;
+    GetTerrainBounds(object, low, high);
+    low = VectorF(std::fmax(low.mX, mBounds.mP1.mX), std::fmax(low.mY, mBounds.mP1.mY));
+    high = VectorF(std::fmin(high.mX, mBounds.mP2.mX) - 0.001f, std::fmin(high.mY, mBounds.mP2.mY) - 0.001f);
+    const VectorI lowCell = PointToGridCell(low);
+    const VectorI highCell = PointToGridCell(high);
+    if (lowCell.mX == GridOutside || highCell.mX == GridOutside)
+        return;
+    for (int32_t i = lowCell.mX / 4; i <= highCell.mX / 4; ++i)
+        for (int32_t j = lowCell.mY / 4; j <= highCell.mY / 4; ++j)
+        {
+            const VectorF centre(mFragmentCentres.data[i], mFragmentCentres.data[j]);
+            if (!IsPointInsidePoints(centre, outline.data, outline.count))
+                continue;
+            const int32_t node = PushGrowing(mFragmentZones, mZoneTerrainObjects, i + (j << mFragmentShift), mZoneGrowStep);
+            if (node >= 0)
+                mZoneTerrainObjects.data[node] = object;
+        }
+}
+
 RectF WorldGrid::GetTerrainCellRect() const
 {
     if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
@@ -424,6 +637,105 @@ RectF WorldGrid::GetTerrainCellRect() const
         return RectF();
     return RectF(float(firstColumn) * 0.25f, float(firstRow) * 0.25f, float(lastColumn + 1) * 0.25f,
                  float(lastRow + 1) * 0.25f);
+}
+
+int32_t WorldGrid::AddMOObject(MO* mo)
+{
+    if (!mEnabled || !mo)
+        return -1;
+    const int32_t k = mMOLines.AddObject(mo);
+    if (k < 0)
+        return -1;
+    mo->mGridIndex = k;
+    mo->mGrid = this;
+    RegisterMOObjectLines(k);
+    IndexMOObjectLines(k);
+    return k;
+}
+
+bool WorldGrid::DelMOObject(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("DelMOObject - wrong index");
+        return false;
+    }
+    MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
+    if (!mo)
+        return false;
+    mo->mGridIndex = -1;
+    return mMOLines.RemoveObject(k);
+}
+
+bool WorldGrid::RegisterMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong index");
+        return false;
+    }
+    if (mMOLines.mObjects.data[k].mFirstLine >= 0)
+        return false;
+    MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
+    if (!mo)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - pMO is null");
+        return false;
+    }
+    const int32_t n = mo->mOutline.count;
+    if (n <= 2)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong MO");
+        return false;
+    }
+    const int32_t first = mMOLines.AllocLines(k, n);
+    if (mMOLineRefs.count != mMOLines.mLines.count)
+        mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+    if (first < 0)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong element");
+        return false;
+    }
+    int32_t line = first;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (line < 0)
+        {
+            SLVLogger::Error("WorldGrid::RegisterMOObjectLines() indexed array error");
+            break;
+        }
+        mMOLineRefs.data[line] = {i, mo};
+        line = mMOLines.mLines.data[line].mNext;
+    }
+    return true;
+}
+
+bool WorldGrid::IndexMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("IndexMOObjectLines - wrong index");
+        return false;
+    }
+    if (mMOLines.mObjects.data[k].mFirstLine < 0)
+        return false;
+    for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs.data[line];
+        RectI cells;
+        if (!GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
+            return false;
+        for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+            for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+                mMOLines.AddCellEntry(line, x + (y << mCellShift));
+    }
+    return true;
 }
 
 bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
@@ -461,21 +773,67 @@ bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) co
     return true;
 }
 
-bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
-                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO*, Assembly*, bool)
+namespace {
+
+// The nearest-hit rule: a crossing replaces the best only when strictly nearer.
+struct NearestHit
 {
-    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+    float mBest = 2.0f;
+    VectorF* mOutHit;
+    float* mOutT;
+    TerrainLine** mOutTerrainLine;
+    MOLineRef** mOutMOLine;
+    bool mHit = false;
+
+    bool Try(const VectorF& p1, const VectorF& p2, const VectorF& a, const VectorF& b, TerrainLine* terrain,
+             MOLineRef* moLine)
+    {
+        VectorF point;
+        float t;
+        if (!IntersectSegmentWithSegment(RectF(p1, p2), a, b, point, t) || !(t < mBest))
+            return false;
+        mBest = t;
+        mHit = true;
+        if (mOutHit)
+            *mOutHit = point;
+        if (mOutT)
+            *mOutT = t;
+        if (mOutTerrainLine)
+            *mOutTerrainLine = terrain;
+        if (mOutMOLine)
+            *mOutMOLine = moLine;
+        return true;
+    }
+};
+
+const VectorF& LineStart(const MOLineRef& ref)
+{
+    return ref.mMO->mOutline.data[ref.mEdge];
+}
+
+const VectorF& LineEnd(const MOLineRef& ref)
+{
+    return ref.mMO->mOutline.data[ref.mEdge + 1];
+}
+
+}  // namespace
+
+bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly,
+                        bool skipNoBounceMOs)
+{
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount)
         return false;
     GridWalker::Start(mWalker, a, b);
     if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
         return false;
     const int32_t stamp = outTerrainLine ? mTerrainLines.NextStamp() : 0;
+    const int32_t moStamp = outMOLine ? mMOLines.NextStamp() : 0;
     const VectorF d = b - a;
-    float best = 2.0f;
+    NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     do
     {
         const int32_t cell = mWalker.mCellX + (mWalker.mCellY << mCellShift);
-        bool hit = false;
         if (outTerrainLine)
             for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
@@ -485,38 +843,43 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
                 if (geometry.mHidden || lineStamp == stamp)
                     continue;
                 lineStamp = stamp;
-                if (!Faces(d, geometry.mEnd - geometry.mStart))
-                    continue;
-                VectorF point;
-                float t;
-                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t) && t < best)
-                {
-                    best = t;
-                    hit = true;
-                    if (outHit)
-                        *outHit = point;
-                    if (outT)
-                        *outT = t;
-                    *outTerrainLine = &geometry;
-                    if (outMOLine)
-                        *outMOLine = nullptr;
-                }
+                if (Faces(d, geometry.mEnd - geometry.mStart))
+                    nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
             }
-        if (hit)
+        if (outMOLine)
+            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                MOLineRef& ref = mMOLineRefs.data[line];
+                MO* mo = ref.mMO;
+                if (mo == ignoreMO || (skipNoBounceMOs && mo->mDontBounceOffMOs) ||
+                    (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked) ||
+                    (ignoreMO && !mo->BouncesOffMOQuery(ignoreMO)))
+                    continue;
+                int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                if (lineStamp == moStamp)
+                    continue;
+                lineStamp = moStamp;
+                if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+            }
+        if (nearest.mHit)
             return true;
     } while (GridWalker::Step(mWalker));
     return false;
 }
 
 bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
-                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO*, Assembly*,
-                                   TO* ignoreOwner, bool* outOutside, bool, const VectorF*)
+                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
+                                   Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
+                                   const VectorF* velocity)
 {
     if (outTerrainLine)
         *outTerrainLine = nullptr;
     if (outMOLine)
         *outMOLine = nullptr;
-    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
         return false;
     RectI cells;
     if (!GetCellRect(a, b, cells))
@@ -527,79 +890,158 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     }
     if (outOutside)
         *outOutside = false;
-    if (!outTerrainLine)
-        return false;
     const bool single = cells.mP1 == cells.mP2;
-    const int32_t stamp = single ? 0 : mTerrainLines.NextStamp();
+    const int32_t stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
-    float best = 2.0f;
-    bool hit = false;
+    NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
-            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
-            {
-                const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
-                TerrainLine& geometry = mTerrainLineGeometry.data[line];
-                if (geometry.mOwner == ignoreOwner && ignoreOwner)
-                    continue;
-                if (geometry.mHidden)
-                    continue;
-                if (!single)
+            if (outTerrainLine)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
-                    int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
-                    if (lineStamp == stamp)
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if ((geometry.mOwner == ignoreOwner && ignoreOwner) || geometry.mHidden)
                         continue;
-                    lineStamp = stamp;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    if (Faces(d, geometry.mEnd - geometry.mStart))
+                        nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
-                if (!Faces(d, geometry.mEnd - geometry.mStart))
-                    continue;
-                VectorF point;
-                float t;
-                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t) && t < best)
+            if (outMOLine)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
                 {
-                    best = t;
-                    hit = true;
-                    if (outHit)
-                        *outHit = point;
-                    if (outT)
-                        *outT = t;
-                    *outTerrainLine = &geometry;
-                    if (outMOLine)
-                        *outMOLine = nullptr;
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MO* mo = ref.mMO;
+                    if ((skipNoBounceMOs && mo->mDontBounceOffMOs) || mo == otherMO ||
+                        (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked))
+                        continue;
+                    if (otherMO && !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
+                        continue;
+                    if (!skipNoBounceMOs)
+                    {
+                        if (velocity && mo->mDontCollideParticlesSpeedFlag && speed2 > mo->mDontCollideParticlesSpeed)
+                            continue;
+                        if (mo->mDontCollideParticlesPercFlag && mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
+                            continue;
+                    }
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
                 }
-            }
         }
-    return hit;
+    return nearest.mHit;
 }
 
-bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO*)
+bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
+                                       TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* mo, bool* outOutside)
 {
-    RectI cells;
-    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+    if (outTerrainLine)
+        *outTerrainLine = nullptr;
+    if (outMOLine)
+        *outMOLine = nullptr;
+    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
         return false;
-    float best = 2.0f;
-    bool hit = false;
+    RectI cells;
+    if (!GetCellRect(a, b, cells))
+    {
+        if (outOutside)
+            *outOutside = true;
+        return false;
+    }
+    if (outOutside)
+        *outOutside = false;
+    const bool single = cells.mP1 == cells.mP2;
+    const int32_t stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    const VectorF d = b - a;
+    NearestHit nearest{2.0f, outHit, nullptr, outTerrainLine, outMOLine};
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
+            if (outTerrainLine)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if (geometry.mHidden)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    if (Faces(d, geometry.mEnd - geometry.mStart))
+                        nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
+                }
+            if (outMOLine)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    if (ref.mMO != mo)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    // A particle inside the MO leaves it through a line that does not face it.
+                    if (!Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+                }
+        }
+    return nearest.mHit;
+}
+
+bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount ||
+        !GetCellRect(a, b, cells))
+        return false;
+    NearestHit nearest{2.0f, outHit, nullptr, nullptr, nullptr};
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                if (ref.mMO == mo)
+                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, nullptr);
+            }
             for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
                 const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
-                VectorF point;
-                float t;
-                if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, c, point, t) && t < best)
-                {
-                    best = t;
-                    hit = true;
-                    if (outHit)
-                        *outHit = point;
-                }
+                nearest.Try(geometry.mStart, geometry.mEnd, a, c, nullptr, nullptr);
             }
         }
-    return hit;
+    return nearest.mHit;
 }
 
 bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const
@@ -622,30 +1064,408 @@ bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) co
 bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT,
                                      bool* outIsMO)
 {
-    if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count)
+    if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count || cell >= mMOLines.mCellHeads.count)
         return false;
-    float best = 2.0f;
-    bool hit = false;
+    NearestHit nearest{2.0f, outHit, outT, nullptr, nullptr};
     for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
     {
         const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
-        VectorF point;
-        float t;
-        if (!geometry.mHidden &&
-            IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), segment.mP1, segment.mP2, point, t) &&
-            t < best)
+        if (!geometry.mHidden && nearest.Try(geometry.mStart, geometry.mEnd, segment.mP1, segment.mP2, nullptr, nullptr) &&
+            outIsMO)
+            *outIsMO = false;
+    }
+    for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+        if (ref.mMO->mStopsRayLight &&
+            nearest.Try(LineStart(ref), LineEnd(ref), segment.mP1, segment.mP2, nullptr, nullptr) && outIsMO)
+            *outIsMO = true;
+    }
+    return nearest.mHit;
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+namespace {
+
+const void* OwnerOf(const MOContact& contact)
+{
+    if (contact.mTerrainLine)
+        return contact.mTerrainLine->mOwner;
+    return contact.mMOLine ? contact.mMOLine->mMO : nullptr;
+}
+
+// Index in the stack of the topmost entry whose contact has owner, or -1.
+int32_t FindTopmost(const BasicArray<int32_t>& stack, const MOContact* contacts, const void* owner,
+                    bool unpairedOnly)
+{
+    for (int32_t s = stack.count - 1; s >= 0; --s)
+    {
+        const MOContact& entry = contacts[stack.data[s]];
+        if (OwnerOf(entry) == owner && (!unpairedOnly || entry.mPairedContact < 0))
+            return s;
+    }
+    return -1;
+}
+
+void RemoveAt(BasicArray<int32_t>& stack, int32_t s)
+{
+    for (int32_t i = s; i + 1 < stack.count; ++i)
+        stack.data[i] = stack.data[i + 1];
+    stack.SetSize(stack.count - 1, stack.capacity);
+}
+
+// One step of the sweep along the outline; true when it empties the stack.
+bool Sweep(BasicArray<int32_t>& stack, const MOContact* contacts, int32_t i)
+{
+    const MOContact& contact = contacts[i];
+    if (contact.mPairedContact < 0)
+        return false;
+    if (contact.mEntering)
+    {
+        stack.Add(i);
+        return false;
+    }
+    for (int32_t s = 0; s < stack.count; ++s)
+        if (stack.data[s] == contact.mPairedContact)
         {
-            best = t;
-            hit = true;
-            if (outHit)
-                *outHit = point;
-            if (outT)
-                *outT = t;
-            if (outIsMO)
-                *outIsMO = false;
+            RemoveAt(stack, s);
+            return stack.count == 0;
+        }
+    return false;
+}
+
+void NameOwner(PointGridRecord& record, const BasicArray<int32_t>& stack, const MOContact* contacts)
+{
+    record.mInsideTO = nullptr;
+    record.mInsideMO = nullptr;
+    if (stack.count == 0)
+        return;
+    const MOContact& top = contacts[stack.data[stack.count - 1]];
+    if (top.mTerrainLine)
+        record.mInsideTO = top.mTerrainLine->mOwner;
+    else if (top.mMOLine)
+        record.mInsideMO = top.mMOLine->mMO;
+}
+
+}  // namespace
+
+int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, MOContact* records, int32_t room,
+                                           int32_t edge, bool includeTerrain, bool includeMOs, TO* ignoreOwner,
+                                           MO* mo, Assembly* assembly)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount ||
+        !GetCellRect(a, b, cells))
+        return 0;
+    const bool single = cells.mP1 == cells.mP2;
+    const int32_t stamp = single || !includeTerrain ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !includeMOs ? 0 : mMOLines.NextStamp();
+    const VectorF d = b - a;
+    int32_t found = 0;
+    auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref) {
+        if (found < room)
+        {
+            MOContact& c = records[found];
+            c.mIndex = edge;
+            c.mHitPoint = point;
+            c.mEdgeT = t;
+            c.mEntering = Faces(d, e);
+            c.mPairedContact = -1;
+            c.mAccumulatedImpulse = VectorF();
+            c.mTerrainLine = terrain;
+            c.mMOLine = ref;
+            if (terrain)
+                c.mNormal = terrain->mNormal;
+            else
+            {
+                const float length = e.GetLength();
+                const VectorF u = length > 0.0f ? VectorF(e.mX / length, e.mY / length) : e;
+                c.mNormal = VectorF(u.mY, -u.mX);
+            }
+            if (mo)
+            {
+                const float other = terrain ? GetTerrainSlippery(terrain->mOwner) : ref->mMO->mSlippery;
+                c.mSlide = other > mo->mSlippery ? other : mo->mSlippery;
+                c.mNoSlide = c.mSlide == 0.0f;
+                if (terrain)
+                    c.mRestitutionTerm = -(mo->mRestitutionWithTerrain + 1.0f);
+                else
+                {
+                    const MO& o = *ref->mMO;
+                    c.mRestitutionTerm = -((o.mRestitution < mo->mRestitution ? o.mRestitution : mo->mRestitution) + 1.0f);
+                    c.mInvMassSum = o.mInvMass + mo->mInvMass;
+                    c.mOtherArmPerp = VectorF(-(point.mY - o.mPosition.mY), point.mX - o.mPosition.mX);
+                }
+                c.mArmPerp = VectorF(-(point.mY - mo->mPosition.mY), point.mX - mo->mPosition.mX);
+                c.mEdgeVector = mo->mOutline.data[edge + 1] - mo->mOutline.data[edge];
+            }
+        }
+        ++found;
+    };
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            if (includeTerrain)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if (geometry.mOwner == ignoreOwner && ignoreOwner)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    VectorF point;
+                    float t;
+                    if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
+                        fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr);
+                }
+            if (includeMOs)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MO* other = ref.mMO;
+                    if (other->mDontBounceOffMOs || other == mo || (assembly && other->mAssemblyLinked == assembly) ||
+                        (mo && !other->BouncesOffMO(mo)))
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    VectorF point;
+                    float t;
+                    if (IntersectSegmentWithSegment(RectF(LineStart(ref), LineEnd(ref)), a, b, point, t))
+                        fill(point, t, LineEnd(ref) - LineStart(ref), nullptr, &ref);
+                }
+        }
+    return found;
+}
+
+bool WorldGrid::ComputeLineCollisions(const BasicArray<VectorF>& outline, LineContactList& contacts,
+                                      bool includeTerrain, bool includeMOs, TO* ignoreOwner, MO* mo,
+                                      Assembly* assembly)
+{
+    contacts.SetSize(0, contacts.capacity);
+    if ((!includeTerrain && !includeMOs) || !mEnabled)
+        return false;
+    const int32_t n = outline.count;
+    for (int32_t edge = 0; edge < n; ++edge)
+    {
+        const VectorF& a = outline.data[edge];
+        const VectorF& b = outline.data[edge + 1 < n ? edge + 1 : 0];
+        const int32_t c = contacts.count;
+        int32_t room = contacts.capacity - c - 1;
+        int32_t g = CollectSegmentCrossings(a, b, contacts.data + c, room, edge, includeTerrain, includeMOs,
+                                            ignoreOwner, mo, assembly);
+        if (g > room)
+        {
+            const int64_t needed = int64_t(c) + g + 1;
+            if (needed >= contacts.capacity)
+            {
+                const int64_t grown = int64_t(contacts.capacity) + contacts.growStep;
+                const int64_t wanted = needed > grown ? needed : grown;
+                if (wanted <= INT32_MAX)
+                    contacts.SetSize(c, int32_t(wanted));
+            }
+            room = contacts.capacity - c - 1;
+            if (room < g)
+            {
+                SLVLogger::Error("WorldGrid::ComputeLineCollisions() memory not available");
+                return false;
+            }
+            g = CollectSegmentCrossings(a, b, contacts.data + c, room, edge, includeTerrain, includeMOs, ignoreOwner,
+                                        mo, assembly);
+        }
+        if (g > 0)
+        {
+            contacts.SetSize(c + g, contacts.capacity);
+            for (int32_t pass = 0; pass < g - 1; ++pass)
+                for (int32_t i = c; i + 1 < c + g; ++i)
+                    if (!(contacts.data[i + 1].mEdgeT >= contacts.data[i].mEdgeT))
+                        contacts.Swap(i, i + 1);
         }
     }
-    return hit;
+    return true;
+}
+
+bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
+                                  BasicArray<int32_t>& stack)
+{
+    if (!mEnabled)
+        return false;
+    const int32_t m = contacts.count;
+    const int32_t n = records.count;
+    MOContact* c = contacts.data;
+    if (m == 0)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            records.data[i].mInsideTO = nullptr;
+            records.data[i].mInsideMO = nullptr;
+        }
+        return true;
+    }
+    stack.growStep = 8;
+    stack.SetSize(0, stack.capacity > m ? stack.capacity : m);
+    if (m == 2)
+    {
+        if (OwnerOf(c[0]) == OwnerOf(c[1]) && c[0].mEntering != c[1].mEntering)
+        {
+            c[0].mPairedContact = 1;
+            c[1].mPairedContact = 0;
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < m; ++i)
+        {
+            if (c[i].mEntering)
+                stack.Add(i);
+            else
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), false);
+                if (s >= 0)
+                    RemoveAt(stack, s);
+            }
+        }
+        for (int32_t i = 0; i < m; ++i)
+        {
+            if (c[i].mEntering)
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), false);
+                if (s < 0)
+                {
+                    stack.Add(i);
+                    continue;
+                }
+                const int32_t other = stack.data[s];
+                for (int32_t k : {i, other})
+                {
+                    if (c[k].mPairedContact >= 0)
+                        c[c[k].mPairedContact].mPairedContact = -1;
+                    c[k].mPairedContact = -1;
+                }
+                RemoveAt(stack, s);
+            }
+            else
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), true);
+                if (s < 0)
+                    continue;
+                const int32_t other = stack.data[s];
+                c[i].mPairedContact = other;
+                c[other].mPairedContact = i;
+                RemoveAt(stack, s);
+            }
+        }
+    }
+
+    stack.SetSize(0, stack.capacity);
+    for (int32_t i = 0; i < m; ++i)
+        Sweep(stack, c, i);
+    if (n <= 0)
+        return true;
+    NameOwner(records.data[0], stack, c);
+    int32_t next = 0;
+    for (int32_t j = 1; j < n; ++j)
+    {
+        bool s = stack.count == 0;
+        for (; next < m && c[next].mIndex < j; ++next)
+            s = Sweep(stack, c, next) || s;
+        NameOwner(records.data[j], stack, c);
+        records.data[j - 1].mEdgeInside = !s && stack.count > 0;
+    }
+    PointGridRecord& last = records.data[n - 1];
+    if (stack.count == 0)
+        last.mEdgeInside = false;
+    else
+    {
+        bool s = false;
+        for (; next < m; ++next)
+            s = Sweep(stack, c, next) || s;
+        if (!s)
+            for (int32_t i = 0; i < m && c[i].mIndex < 1; ++i)
+                s = Sweep(stack, c, i) || s;
+        last.mEdgeInside = !s;
+    }
+    return true;
+}
+
+bool WorldGrid::RemoveHiddenTerrainLines()
+{
+    if (!mEnabled)
+        return false;
+    LineContactList contacts(1024);
+    contacts.SetSize(0, 1024);
+    BasicArray<PointGridRecord> records;
+    records.SetSize(0, 1024);
+    BasicArray<int32_t> stack;
+    stack.SetSize(0, 1024);
+    GridLineIndex& index = mTerrainLines;
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+    {
+        TO* owner = static_cast<TO*>(index.mObjects.data[k].mObject);
+        if (!owner)
+            continue;
+        const BasicArray<VectorF>& outline = GetTerrainOutline(owner);
+        const int32_t n = outline.count;
+        if (n <= 0)
+            continue;
+        records.SetSize(n, records.capacity > n ? records.capacity : n);
+        for (int32_t i = 0; i < n; ++i)
+            records.data[i] = PointGridRecord();
+        if (!ComputeLineCollisions(outline, contacts, true, false, owner, nullptr, nullptr) || contacts.count <= 1 ||
+            !PairLineCrossings(contacts, records, stack))
+            continue;
+        int32_t i = 0;
+        for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0 && i < n; line = index.mLines.data[line].mNext)
+            mTerrainLineGeometry.data[line].mHidden = records.data[i++].mEdgeInside;
+    }
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+    {
+        GridLineIndex::ObjectRecord& object = index.mObjects.data[k];
+        bool removed = false;
+        for (int32_t line = object.mFirstLine; line >= 0;)
+        {
+            GridLineIndex::LineRecord& record = index.mLines.data[line];
+            const int32_t next = record.mNext;
+            if (mTerrainLineGeometry.data[line].mHidden)
+            {
+                if (!removed)
+                    index.RemoveCellEntries(k);
+                removed = true;
+                if (record.mPrev >= 0)
+                    index.mLines.data[record.mPrev].mNext = record.mNext;
+                else
+                    object.mFirstLine = record.mNext;
+                if (record.mNext >= 0)
+                    index.mLines.data[record.mNext].mPrev = record.mPrev;
+                --object.mLineCount;
+                record.mNext = index.mFreeLine;
+                record.mPrev = -1;
+                index.mFreeLine = line;
+                --index.mUsedLines;
+            }
+            line = next;
+        }
+        if (removed)
+            IndexTerrainObjectLines(k);
+    }
+    UpdateMemoryEstimate();
+    return true;
 }
 
 }  // namespace SLV

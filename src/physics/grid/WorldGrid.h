@@ -16,6 +16,9 @@
 namespace SLV {
 
 class Assembly;
+class LineContactList;
+struct MOContact;
+struct PointGridRecord;
 class MO;
 class TO;
 
@@ -74,12 +77,24 @@ public:
     float GetGravityAngleAt(const VectorF& point) const;
     // Head of the zone list of the fragment under point, or mNoZones.
     int32_t* GetCellAtPoint(const VectorF& point);
+    int32_t AddAssembly(Assembly* assembly);
+    bool DelAssembly(int32_t node);
     bool GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const;
 
     // Terrain lines from an outline of n points, owned by the record's object.
     bool RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n);
     bool IndexTerrainObjectLines(int32_t k);
+    int32_t AddTerrainObject(TO* object);
+    bool RegisterTerrainObjectLines(int32_t k);
+    void AddTerrainObjectToCells(TO* object);
+    void FinishTerrainCells();
+    bool IsPointInsideTerrain(const VectorF& point) const;
+    void AddZoneTerrainObject(TO* object);
     RectF GetTerrainCellRect() const;
+    int32_t AddMOObject(MO* mo);
+    bool DelMOObject(int32_t k);
+    bool RegisterMOObjectLines(int32_t k);
+    bool IndexMOObjectLines(int32_t k);
     bool UnRegisterMOObjectLines(int32_t k);
     bool UnIndexMOObjectLines(int32_t k);
 
@@ -89,7 +104,17 @@ public:
                             TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
                             Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
                             const VectorF* velocity);
+    bool FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit, TerrainLine** outTerrainLine,
+                                MOLineRef** outMOLine, MO* mo, bool* outOutside);
     bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
+    bool ComputeLineCollisions(const BasicArray<VectorF>& outline, LineContactList& contacts, bool includeTerrain,
+                               bool includeMOs, TO* ignoreOwner, MO* mo, Assembly* assembly);
+    int32_t CollectSegmentCrossings(const VectorF& a, const VectorF& b, MOContact* records, int32_t room,
+                                    int32_t edge, bool includeTerrain, bool includeMOs, TO* ignoreOwner, MO* mo,
+                                    Assembly* assembly);
+    bool PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
+                           BasicArray<int32_t>& stack);
+    bool RemoveHiddenTerrainLines();
     bool IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const;
     bool FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT, bool* outIsMO);
 

@@ -1,0 +1,159 @@
+// Line collisions of outlines against the world grid, their pairing, and
+// the hidden terrain lines found with them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/SharedWorldGrid.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+using test::SharedWorldGrid;
+
+struct Terrain
+{
+    TO object;
+    explicit Terrain(const std::vector<VectorF>& points)
+    {
+        object.mOutline.SetSize(int32_t(points.size()), int32_t(points.size()));
+        object.mBoundsLow = object.mBoundsHigh = points[0];
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            object.mOutline.data[i] = points[i];
+            object.mBoundsLow = VectorF(std::min(object.mBoundsLow.mX, points[i].mX), std::min(object.mBoundsLow.mY, points[i].mY));
+            object.mBoundsHigh = VectorF(std::max(object.mBoundsHigh.mX, points[i].mX), std::max(object.mBoundsHigh.mY, points[i].mY));
+        }
+    }
+};
+
+std::vector<VectorF> Square(float x0, float y0, float x1, float y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+BasicArray<VectorF> Outline(const std::vector<VectorF>& points)
+{
+    BasicArray<VectorF> outline;
+    outline.SetSize(int32_t(points.size()), int32_t(points.size()) + 1);
+    for (size_t i = 0; i < points.size(); ++i)
+        outline.data[i] = points[i];
+    outline.data[points.size()] = points[0];
+    return outline;
+}
+
+TEST(WorldGridCollisions, ASquareAcrossTerrainPairsItsTwoCrossings)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    Terrain ground(Square(5.0f, 5.0f, 50.0f, 10.0f));
+    ASSERT_GE(grid.AddTerrainObject(&ground.object), 0);
+    // Points 0 and 1 lie inside the ground: the outline starts inside.
+    const BasicArray<VectorF> outline = Outline(Square(20.0f, 9.5f, 21.0f, 10.5f));
+    LineContactList contacts(8);
+    BasicArray<PointGridRecord> records;
+    records.SetSize(4, 4);
+    BasicArray<int32_t> stack;
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, true, nullptr, nullptr, nullptr));
+    ASSERT_EQ(contacts.count, 2);
+    EXPECT_NE(contacts.data[0].mEntering, contacts.data[1].mEntering);
+    EXPECT_FALSE(contacts.data[0].mEntering);  // edge 1 leaves the ground
+    ASSERT_TRUE(grid.PairLineCrossings(contacts, records, stack));
+    EXPECT_EQ(contacts.data[0].mPairedContact, 1);
+    EXPECT_EQ(contacts.data[1].mPairedContact, 0);
+    const TO* inside[] = {&ground.object, &ground.object, nullptr, nullptr};
+    const bool edgeInside[] = {true, false, false, false};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(records.data[i].mInsideTO, inside[i]) << i;
+        EXPECT_EQ(records.data[i].mInsideMO, nullptr) << i;
+        EXPECT_EQ(records.data[i].mEdgeInside, edgeInside[i]) << i;
+    }
+
+    // Nothing asked for: false and an empty list.
+    EXPECT_FALSE(grid.ComputeLineCollisions(outline, contacts, false, false, nullptr, nullptr, nullptr));
+    EXPECT_EQ(contacts.count, 0);
+    // Without contacts every point is outside.
+    ASSERT_TRUE(grid.PairLineCrossings(contacts, records, stack));
+    EXPECT_EQ(records.data[0].mInsideTO, nullptr);
+}
+
+TEST(WorldGridCollisions, AFullListGrowsAndSearchesTheEdgeAgainSortedAlongIt)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    std::vector<Terrain> bars;
+    bars.reserve(5);
+    for (float x : {25.0f, 5.0f, 15.0f, 10.0f, 20.0f})
+        bars.emplace_back(Square(x, 0.5f, x + 1.0f, 1.5f));
+    for (Terrain& bar : bars)
+        ASSERT_GE(grid.AddTerrainObject(&bar.object), 0);
+    // Only edge 0 crosses the bars: 10 crossings.
+    const BasicArray<VectorF> outline = Outline({{1.0f, 1.0f}, {30.0f, 1.0f}, {15.0f, 20.0f}});
+    LineContactList contacts;
+    contacts.SetSize(0, 8);
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, false, nullptr, nullptr, nullptr));
+    ASSERT_EQ(contacts.count, 10);
+    EXPECT_GE(contacts.capacity, 11);
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(contacts.data[i].mIndex, 0);
+        if (i > 0)
+        {
+            EXPECT_LT(contacts.data[i - 1].mEdgeT, contacts.data[i].mEdgeT);
+        }
+        EXPECT_EQ(contacts.data[i].mEntering, i % 2 == 0);
+    }
+    BasicArray<PointGridRecord> records;
+    records.SetSize(3, 3);
+    BasicArray<int32_t> stack;
+    ASSERT_TRUE(grid.PairLineCrossings(contacts, records, stack));
+    for (int i = 0; i < 10; i += 2)
+        EXPECT_EQ(contacts.data[i].mPairedContact, i + 1);
+}
+
+TEST(WorldGridCollisions, MOsThatDoNotBounceGiveNoContact)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    MO other;
+    const std::vector<VectorF> square = Square(40.0f, 40.0f, 41.0f, 41.0f);
+    other.mOutline.SetSize(4, 5);
+    for (int i = 0; i < 5; ++i)
+        other.mOutline.data[i] = square[size_t(i % 4)];
+    ASSERT_GE(grid.AddMOObject(&other), 0);
+    const BasicArray<VectorF> outline = Outline(Square(40.5f, 40.5f, 41.5f, 41.5f));
+    LineContactList contacts(8);
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, true, nullptr, nullptr, nullptr));
+    ASSERT_EQ(contacts.count, 2);
+    EXPECT_EQ(contacts.data[0].mMOLine->mMO, &other);
+    other.mDontBounceOffMOs = true;
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, true, nullptr, nullptr, nullptr));
+    EXPECT_EQ(contacts.count, 0);
+}
+
+TEST(WorldGridCollisions, OverlappingSquaresKeepOnlyTheOuterBoundary)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    Terrain left(Square(10.0f, 10.0f, 14.0f, 14.0f));
+    Terrain right(Square(12.0f, 9.0f, 16.0f, 15.0f));
+    ASSERT_GE(grid.AddTerrainObject(&left.object), 0);
+    ASSERT_GE(grid.AddTerrainObject(&right.object), 0);
+    ASSERT_TRUE(grid.RemoveHiddenTerrainLines());
+    // The right edge of the left square lies wholly inside the right one.
+    EXPECT_EQ(grid.mTerrainLines.mUsedLines, 7);
+    EXPECT_EQ(grid.mTerrainLines.mObjects.data[left.object.mGridIndex].mLineCount, 3);
+    for (int32_t k : {left.object.mGridIndex, right.object.mGridIndex})
+        for (int32_t line = grid.mTerrainLines.mObjects.data[k].mFirstLine; line >= 0;
+             line = grid.mTerrainLines.mLines.data[line].mNext)
+            EXPECT_FALSE(grid.mTerrainLineGeometry.data[line].mHidden);
+    // A ray through the overlap meets no inner line.
+    TerrainLine* hit = nullptr;
+    EXPECT_FALSE(grid.RayCast({13.5f, 12.0f}, {14.5f, 12.0f}, nullptr, nullptr, &hit, nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(grid.RayCast({14.5f, 12.0f}, {13.5f, 12.0f}, nullptr, nullptr, &hit, nullptr, nullptr, nullptr, false));
+    EXPECT_TRUE(grid.RayCast({8.0f, 12.0f}, {18.0f, 12.0f}, nullptr, nullptr, &hit, nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(hit->mOwner, &left.object);
+}
+
+}  // namespace
+}  // namespace SLV

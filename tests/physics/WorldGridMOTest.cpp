@@ -1,0 +1,373 @@
+// MOs in the world grid: registration, re-indexing and the MO lines seen by
+// the queries. Real MOs from pictures, the program's one shared grid.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assembly/Assembly.h"
+#include "common/SharedWorldGrid.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+#include "world/Scene.h"
+#include "../render/PictureFixtures.h"
+
+namespace SLV {
+namespace {
+
+using test::SharedWorldGrid;
+
+class WorldGridMOTest : public test::TextureFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TextureFolderTest::SetUp();
+        mConfig = std::make_unique<SLVConfig>();
+        mScene = std::make_unique<Scene>();
+        Write("block.png", test::ArtPng(std::vector<std::string>(24, std::string(24, '#'))));
+    }
+    void TearDown() override
+    {
+        mScene.reset();
+        mConfig.reset();
+        TextureFolderTest::TearDown();
+    }
+
+    // A square MO centred on position.
+    std::unique_ptr<MO> Box(int32_t id, VectorF position)
+    {
+        auto mo = std::make_unique<MO>();
+        mo->mID = id;
+        mo->mScene = mScene.get();
+        mo->mRandom.SetSeed(id + 1);
+        std::u16string name = Name("block.png");
+        bool offset = false;
+        EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, 0.0f, {24, 24},
+                                          1.0f, false, {}, 1.0f, 0.3f));
+        return mo;
+    }
+
+    // Every line of object k is listed exactly in the cells of its rectangle.
+    static void ExpectListedInRectangles(WorldGrid& grid, int32_t k)
+    {
+        const GridLineIndex& index = grid.mMOLines;
+        int32_t lines = 0;
+        for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
+        {
+            ++lines;
+            const MOLineRef& ref = grid.mMOLineRefs.data[line];
+            const VectorI a = PointToGridCell(ref.mMO->mOutline.data[ref.mEdge]);
+            const VectorI b = PointToGridCell(ref.mMO->mOutline.data[ref.mEdge + 1]);
+            std::set<int32_t> expected;
+            for (int32_t x = std::min(a.mX, b.mX); x <= std::max(a.mX, b.mX); ++x)
+                for (int32_t y = std::min(a.mY, b.mY); y <= std::max(a.mY, b.mY); ++y)
+                    expected.insert(x + (y << 12));
+            std::multiset<int32_t> listed;
+            for (int32_t e = index.mLines.data[line].mFirstEntry; e >= 0; e = index.mCellEntries.data[e].mNextOfLine)
+                listed.insert(index.mCellEntries.data[e].mCell);
+            EXPECT_EQ(listed, std::multiset<int32_t>(expected.begin(), expected.end())) << "edge " << ref.mEdge;
+        }
+        EXPECT_EQ(lines, index.mObjects.data[k].mLineCount);
+    }
+
+    std::unique_ptr<SLVConfig> mConfig;
+    std::unique_ptr<Scene> mScene;
+};
+
+TEST_F(WorldGridMOTest, RegistrationListsEveryLineInItsRectangleAndReIndexesAfterAMove)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    auto mo = Box(1, {20.0f, 20.0f});
+    const int32_t n = mo->mOutline.count;
+    ASSERT_GE(n, 4);
+    const int32_t k = grid.AddMOObject(mo.get());
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(mo->mGridIndex, k);
+    EXPECT_EQ(mo->mGrid, &grid);
+    EXPECT_EQ(grid.mMOLines.mUsedLines, n);
+    ExpectListedInRectangles(grid, k);
+
+    // A second registration changes nothing.
+    const int32_t entries = grid.mMOLines.mUsedCellEntries;
+    EXPECT_FALSE(grid.RegisterMOObjectLines(k));
+    EXPECT_EQ(grid.mMOLines.mUsedLines, n);
+    EXPECT_EQ(grid.mMOLines.mUsedCellEntries, entries);
+
+    // Un-index and re-index after a move.
+    mo->MoveTo({31.3f, 12.7f}, 0.6f);
+    EXPECT_TRUE(grid.UnIndexMOObjectLines(k));
+    EXPECT_EQ(grid.mMOLines.mUsedCellEntries, 0);
+    EXPECT_TRUE(grid.IndexMOObjectLines(k));
+    ExpectListedInRectangles(grid, k);
+
+    // A line leaving the grid stops the indexing of the rest.
+    mo->MoveTo({0.05f, 12.0f}, 0.0f);
+    EXPECT_TRUE(grid.UnIndexMOObjectLines(k));
+    EXPECT_FALSE(grid.IndexMOObjectLines(k));
+    EXPECT_LT(grid.mMOLines.mUsedCellEntries, n);
+
+    EXPECT_TRUE(grid.DelMOObject(k));
+    EXPECT_EQ(mo->mGridIndex, -1);
+    EXPECT_EQ(grid.mMOLines.mUsedLines, 0);
+    EXPECT_EQ(grid.mMOLines.mUsedCellEntries, 0);
+    EXPECT_FALSE(grid.DelMOObject(k));
+}
+
+TEST_F(WorldGridMOTest, RegistrationRefusesWrongRecords)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    MO twoPoints;
+    twoPoints.mOutline.SetSize(2, 3);
+    const int32_t empty = grid.mMOLines.AddObject(nullptr);
+    const int32_t thin = grid.mMOLines.AddObject(&twoPoints);
+    const struct
+    {
+        int32_t k;
+        bool (WorldGrid::*call)(int32_t);
+        const char* message;
+    } cases[] = {
+        {-1, &WorldGrid::DelMOObject, "DelMOObject - wrong index"},
+        {1 << 20, &WorldGrid::DelMOObject, "DelMOObject - wrong index"},
+        {-1, &WorldGrid::RegisterMOObjectLines, "RegisterMOObjectLines - wrong index"},
+        {empty, &WorldGrid::RegisterMOObjectLines, "RegisterMOObjectLines - pMO is null"},
+        {thin, &WorldGrid::RegisterMOObjectLines, "RegisterMOObjectLines - wrong MO"},
+        {-1, &WorldGrid::IndexMOObjectLines, "IndexMOObjectLines - wrong index"},
+    };
+    for (const auto& c : cases)
+    {
+        SLVLogger::Error("none");
+        EXPECT_FALSE((grid.*c.call)(c.k)) << c.message;
+        EXPECT_EQ(SLVLogger::GetLastError(), c.message);
+    }
+    // A record without lines is refused silently.
+    SLVLogger::Error("none");
+    EXPECT_FALSE(grid.IndexMOObjectLines(thin));
+    EXPECT_FALSE(grid.DelMOObject(empty));
+    EXPECT_EQ(SLVLogger::GetLastError(), "none");
+
+    grid.mEnabled = false;
+    auto mo = Box(2, {20.0f, 20.0f});
+    EXPECT_EQ(grid.AddMOObject(mo.get()), -1);
+    EXPECT_EQ(mo->mGridIndex, -1);
+}
+
+TEST_F(WorldGridMOTest, QueriesSeeMOLinesUnlessTheMOIsLeftOut)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    auto target = Box(1, {20.0f, 20.0f});
+    auto other = Box(2, {40.0f, 40.0f});
+    ASSERT_GE(grid.AddMOObject(target.get()), 0);
+    Assembly assembly;
+    uint8_t bounce[4] = {1, 1, 1, 1}, overlap[4] = {0, 0, 0, 0}, touched[4] = {0, 0, 0, 0};
+    for (MO* mo : {target.get(), other.get()})
+    {
+        mo->mPairIndex = mo == target.get() ? 0 : 1;
+        mo->mPairShift = 1;
+        mo->mPairRowCount = 2;
+        mo->mBouncePairs = bounce;
+        mo->mOverlapPairs = overlap;
+        mo->mOverlapTouched = touched;
+    }
+
+    // Rays into the box meet a facing line; a ray out of it meets none.
+    const VectorF from(10.0f, 20.05f), centre(20.0f, 20.05f);
+    auto rayHits = [&](const VectorF& from, MO* ignoreMO, Assembly* ignoreAssembly, bool skip) {
+        MOLineRef* ref = nullptr;
+        TerrainLine* line = nullptr;
+        const bool hit = grid.RayCast(from, centre, nullptr, nullptr, &line, &ref, ignoreMO, ignoreAssembly, skip);
+        EXPECT_EQ(line, nullptr);
+        EXPECT_EQ(hit, ref != nullptr);
+        EXPECT_TRUE(!ref || ref->mMO == target.get());
+        return hit;
+    };
+    ASSERT_TRUE(rayHits(from, nullptr, nullptr, false));
+    EXPECT_TRUE(rayHits({20.05f, 30.0f}, nullptr, nullptr, false));
+    {
+        MOLineRef* ref = nullptr;
+        EXPECT_FALSE(grid.RayCast(centre, from, nullptr, nullptr, nullptr, &ref, nullptr, nullptr, false));
+    }
+
+    EXPECT_FALSE(rayHits(from, target.get(), nullptr, false));
+    EXPECT_TRUE(rayHits(from, other.get(), nullptr, false));
+    target->mDontBounceOffMOs = true;
+    EXPECT_FALSE(rayHits(from, nullptr, nullptr, true));
+    EXPECT_TRUE(rayHits(from, nullptr, nullptr, false));
+    target->mDontBounceOffMOs = false;
+    target->mAssemblyLinked = &assembly;
+    EXPECT_FALSE(rayHits(from, nullptr, &assembly, false));
+    target->mAssemblyLinked = nullptr;
+    bounce[1] = 0;
+    EXPECT_FALSE(rayHits(from, other.get(), nullptr, false));
+    bounce[1] = 1;
+
+    // Sweeps: an overlapping pair passes and is marked touched only without a velocity.
+    overlap[1] = 1;
+    MOLineRef* ref = nullptr;
+    const VectorF velocity(1.0f, 0.0f);
+    EXPECT_FALSE(grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, other.get(), nullptr, nullptr,
+                                         nullptr, false, &velocity));
+    EXPECT_EQ(touched[1], 0);
+    EXPECT_FALSE(grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, other.get(), nullptr, nullptr,
+                                         nullptr, false, nullptr));
+    EXPECT_EQ(touched[1], 1);
+    overlap[1] = 0;
+    float t = -1.0f;
+    EXPECT_TRUE(grid.FindNearestLineHit(from, centre, nullptr, &t, nullptr, &ref, other.get(), nullptr, nullptr,
+                                        nullptr, false, nullptr));
+    EXPECT_GT(t, 0.0f);
+    EXPECT_LT(t, 1.0f);
+
+    // Fast particles pass an MO that lets them.
+    target->mDontCollideParticlesSpeedFlag = true;
+    target->mDontCollideParticlesSpeed = 4.0f;
+    const VectorF fast(3.0f, 0.0f);
+    EXPECT_FALSE(grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, nullptr, nullptr, nullptr,
+                                         nullptr, false, &fast));
+    EXPECT_TRUE(grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, nullptr, nullptr, nullptr,
+                                        nullptr, true, &fast));
+    target->mDontCollideParticlesSpeedFlag = false;
+
+    // About 80 % of the tested lines let a particle through; none with skipNoBounceMOs.
+    target->mDontCollideParticlesPercFlag = true;
+    target->mDontCollideParticlesPerc = 0.8f;
+    int hits = 0, skipHits = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        hits += grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, nullptr, nullptr, nullptr,
+                                        nullptr, false, nullptr);
+        skipHits += grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, nullptr, nullptr, nullptr,
+                                            nullptr, true, nullptr);
+    }
+    EXPECT_NEAR(hits, 400, 80);
+    EXPECT_EQ(skipHits, 2000);
+    target->mDontCollideParticlesPercFlag = false;
+
+    // Leaving the MO: only the lines that do not face the motion count.
+    const VectorF away = centre + (centre - from);
+    VectorF hit;
+    EXPECT_TRUE(grid.FindNearestLineHitOnMO(centre, away, &hit, nullptr, &ref, target.get(), nullptr));
+    EXPECT_FALSE(grid.FindNearestLineHitOnMO(from, centre, &hit, nullptr, &ref, target.get(), nullptr));
+    EXPECT_FALSE(grid.FindNearestLineHitOnMO(centre, away, &hit, nullptr, &ref, other.get(), nullptr));
+
+    // Push-out passes over other MOs' lines.
+    EXPECT_TRUE(grid.FindPushOutHit(centre, away, centre, &hit, target.get()));
+    EXPECT_FALSE(grid.FindPushOutHit(centre, away, centre, &hit, other.get()));
+
+    // Light: only MOs that stop ray light block a cell.
+    const VectorI cell = PointToGridCell(hit);
+    const int32_t index = cell.mX + (cell.mY << 12);
+    const RectF segment(centre, away);
+    bool isMO = false;
+    EXPECT_FALSE(grid.FindLightBlockInCell(segment, index, nullptr, nullptr, &isMO));
+    target->mStopsRayLight = true;
+    EXPECT_TRUE(grid.FindLightBlockInCell(segment, index, nullptr, &t, &isMO));
+    EXPECT_TRUE(isMO);
+    for (MO* mo : {target.get(), other.get()})
+        mo->mBouncePairs = mo->mOverlapPairs = mo->mOverlapTouched = nullptr;
+}
+
+TEST_F(WorldGridMOTest, BounceQueriesReadThePairMatrices)
+{
+    auto a = Box(1, {20.0f, 20.0f});
+    auto b = Box(2, {30.0f, 20.0f});
+    uint8_t bounce[16] = {}, overlap[16] = {}, touched[16] = {};
+    for (MO* mo : {a.get(), b.get()})
+    {
+        mo->mPairIndex = mo == a.get() ? 3 : 1;
+        mo->mPairShift = 2;
+        mo->mPairRowCount = 4;
+        mo->mBouncePairs = bounce;
+        mo->mOverlapPairs = overlap;
+        mo->mOverlapTouched = touched;
+    }
+    const int entry = (1 << 2) + 3;
+    const struct
+    {
+        uint8_t bounce, overlap;
+        bool result, marked;
+    } cases[] = {{1, 0, true, false}, {0, 0, false, false}, {1, 1, false, true}, {0, 1, false, true}};
+    for (const auto& c : cases)
+    {
+        bounce[entry] = c.bounce;
+        overlap[entry] = c.overlap;
+        touched[entry] = 0;
+        EXPECT_EQ(a->BouncesOffMOQuery(b.get()), c.result);
+        EXPECT_EQ(touched[entry], 0);
+        EXPECT_EQ(b->BouncesOffMO(a.get()), c.result);
+        EXPECT_EQ(touched[entry], c.marked ? 1 : 0);
+    }
+    for (MO* mo : {a.get(), b.get()})
+        mo->mBouncePairs = mo->mOverlapPairs = mo->mOverlapTouched = nullptr;
+}
+
+TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    std::vector<std::unique_ptr<MO>> mos;
+    std::vector<int32_t> indexes;
+    for (int i = 0; i < 20; ++i)
+    {
+        mos.push_back(Box(i + 1, {20.0f + 0.15f * float(i), 20.0f}));  // neighbours overlap
+        indexes.push_back(grid.AddMOObject(mos.back().get()));
+    }
+    auto moveAll = [&](float shift) {
+        for (size_t i = 0; i < mos.size(); ++i)
+        {
+            mos[i]->MoveTo({20.0f + 0.15f * float(i) + shift, 20.0f + shift}, shift);
+            grid.UnIndexMOObjectLines(indexes[i]);
+            grid.IndexMOObjectLines(indexes[i]);
+        }
+    };
+    LineContactList contacts(64);
+    BasicArray<PointGridRecord> records;
+    BasicArray<int32_t> stack;
+    auto collideAll = [&]() {
+        int found = 0;
+        for (auto& mo : mos)
+        {
+            records.SetSize(mo->mOutline.count, records.capacity > mo->mOutline.count ? records.capacity : mo->mOutline.count);
+            grid.ComputeLineCollisions(mo->mOutline, contacts, true, true, nullptr, mo.get(), nullptr);
+            grid.PairLineCrossings(contacts, records, stack);
+            found += contacts.count;
+        }
+        return found;
+    };
+    for (int round = 0; round < 5; ++round)  // the pools and lists grow to their steady size here
+    {
+        moveAll(0.1f * float(round));
+        collideAll();
+    }
+    for (int slot : {183, 184, 185})
+        logger.items[slot].Int() = 0;
+    int hits = 0, crossings = 0;
+    for (int round = 0; round < 5; ++round)
+    {
+        moveAll(0.1f * float(round));
+        crossings += collideAll();
+        for (int i = 0; i < 200; ++i)
+        {
+            const VectorF a(19.0f + 0.02f * float(i), 15.0f);
+            const VectorF b(a.mX + 1.0f, 25.0f);
+            MOLineRef* ref;
+            TerrainLine* line;
+            hits += grid.RayCast(a, b, nullptr, nullptr, &line, &ref, nullptr, nullptr, false);
+            hits += grid.FindNearestLineHit(a, b, nullptr, nullptr, &line, &ref, nullptr, nullptr, nullptr, nullptr,
+                                            false, nullptr);
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(crossings, 100);
+    EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
+}
+
+}  // namespace
+}  // namespace SLV
