@@ -82,11 +82,11 @@ protected:
     void TearDown() override { mLogger.reset(); }
 
     // Writes a fixture or skips the test when this FFmpeg cannot.
-    std::string Write(const std::string& name, const VideoSpec& spec)
+    std::string Write(const std::string& name, const VideoParams& params)
     {
         std::string error;
         const std::string path = FilePath(name);
-        const std::string used = WriteVideo(path, spec, error);
+        const std::string used = WriteVideo(path, params, error);
         if (used.empty())
             ADD_FAILURE() << name << ": " << error;
         else
@@ -95,7 +95,7 @@ protected:
     }
 
     std::string FilePath(const std::string& name) const { return mFolder.Path() + "/" + name; }
-    VideoSpec Standard() const { return VideoSpec{"avi", {"mpeg4", "mjpeg", "ffv1"}}; }
+    VideoParams Standard() const { return VideoParams{"avi", {"mpeg4", "mjpeg", "ffv1"}}; }
 
     std::unique_ptr<SLVLogger> mLogger;
     TempFolder mFolder;
@@ -106,7 +106,7 @@ TEST_F(VideoDecoderTest, FixtureVideosDecodeIntoRgbaPictures)
     struct Case
     {
         const char* name;
-        VideoSpec spec;
+        VideoParams params;
         int64_t frameCount;   // as the container states it
     };
     const Case cases[] = {
@@ -117,16 +117,16 @@ TEST_F(VideoDecoderTest, FixtureVideosDecodeIntoRgbaPictures)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(std::string(c.name) + ".vid", c.spec);
+        const std::string path = Write(std::string(c.name) + ".vid", c.params);
         std::unique_ptr<VideoDecoderFFMpeg> decoder = VideoDecoderFFMpeg::Open(path);
         ASSERT_TRUE(decoder) << SLVLogger::GetLastError();
         int width = 0, height = 0, channels = 0, rate = 0;
         decoder->GetVideoSize(width, height);
         decoder->GetAudioFormat(channels, rate);
-        EXPECT_EQ(width, c.spec.width);
-        EXPECT_EQ(height, c.spec.height);
-        EXPECT_EQ(channels, c.spec.channels);
-        EXPECT_EQ(rate, c.spec.sampleRate);
+        EXPECT_EQ(width, c.params.width);
+        EXPECT_EQ(height, c.params.height);
+        EXPECT_EQ(channels, c.params.channels);
+        EXPECT_EQ(rate, c.params.sampleRate);
         EXPECT_EQ(decoder->GetFrameCount(), c.frameCount);
         EXPECT_FALSE(decoder->IsFinished());
 
@@ -137,17 +137,17 @@ TEST_F(VideoDecoderTest, FixtureVideosDecodeIntoRgbaPictures)
         std::lock_guard<std::mutex> lock(received.mutex);
         EXPECT_TRUE(received.onOtherThread);
         EXPECT_TRUE(received.emptyAudio);
-        ASSERT_EQ(int(received.pictures.size()), c.spec.frames);
-        for (int k = 0; k < c.spec.frames; ++k)
+        ASSERT_EQ(int(received.pictures.size()), c.params.frames);
+        for (int k = 0; k < c.params.frames; ++k)
         {
             const VideoDecoder::VideoDataInfo& p = *received.pictures[size_t(k)];
             EXPECT_EQ(p.mFrameIndex, k);
-            EXPECT_NEAR(p.mTime, float(k) / float(c.spec.fps), 1e-3f) << "frame " << k;
-            ASSERT_EQ(p.mLineSize, c.spec.width * 4);
-            ASSERT_EQ(p.mBytes.size(), size_t(c.spec.width * c.spec.height * 4));
+            EXPECT_NEAR(p.mTime, float(k) / float(c.params.fps), 1e-3f) << "frame " << k;
+            ASSERT_EQ(p.mLineSize, c.params.width * 4);
+            ASSERT_EQ(p.mBytes.size(), size_t(c.params.width * c.params.height * 4));
             // The middle of each quadrant; rows run top to bottom.
-            const int qx[4] = {c.spec.width / 4, 3 * c.spec.width / 4, c.spec.width / 4, 3 * c.spec.width / 4};
-            const int qy[4] = {c.spec.height / 4, c.spec.height / 4, 3 * c.spec.height / 4, 3 * c.spec.height / 4};
+            const int qx[4] = {c.params.width / 4, 3 * c.params.width / 4, c.params.width / 4, 3 * c.params.width / 4};
+            const int qy[4] = {c.params.height / 4, c.params.height / 4, 3 * c.params.height / 4, 3 * c.params.height / 4};
             for (int q = 0; q < 4; ++q)
                 EXPECT_LE(Difference(p, qx[q], qy[q], QuadrantColour(k, q)), 12) << "frame " << k << " quadrant " << q;
             EXPECT_EQ(p.mBytes[3], 255);
@@ -157,9 +157,9 @@ TEST_F(VideoDecoderTest, FixtureVideosDecodeIntoRgbaPictures)
 
 TEST_F(VideoDecoderTest, FilesItCannotPlayGiveNoDecoder)
 {
-    VideoSpec silent = Standard();
+    VideoParams silent = Standard();
     silent.audio = false;
-    VideoSpec soundOnly = Standard();
+    VideoParams soundOnly = Standard();
     soundOnly.videoCodecs.clear();
     const std::string empty = FilePath("empty.avi");
     std::ofstream(empty).close();
@@ -174,7 +174,7 @@ TEST_F(VideoDecoderTest, FilesItCannotPlayGiveNoDecoder)
         {"empty file", empty, "VideoDecoder: Couldn't open file"},
         {"a folder", FilePath(""), "VideoDecoder: Couldn't open file"},
         {"no audio stream", Write("silent.avi", silent), "VideoDecoder: Didn't find a audio stream"},
-        {"no video stream", Write("sound.mkv", VideoSpec{"matroska", {}}), "VideoDecoder: Didn't find a video stream"},
+        {"no video stream", Write("sound.mkv", VideoParams{"matroska", {}}), "VideoDecoder: Didn't find a video stream"},
         {"no video stream, avi", Write("sound.avi", soundOnly), "VideoDecoder: Didn't find a video stream"},
     };
     for (const Case& c : cases)

@@ -61,13 +61,13 @@ bool Encode(Writer& w, AVCodecContext* codec, AVStream* stream, AVFrame* frame)
     }
 }
 
-bool OpenVideo(Writer& w, const VideoSpec& spec, const AVCodec* codec)
+bool OpenVideo(Writer& w, const VideoParams& params, const AVCodec* codec)
 {
     w.video = avcodec_alloc_context3(codec);
-    w.video->width = spec.width;
-    w.video->height = spec.height;
-    w.video->time_base = {1, spec.fps};
-    w.video->framerate = {spec.fps, 1};
+    w.video->width = params.width;
+    w.video->height = params.height;
+    w.video->time_base = {1, params.fps};
+    w.video->framerate = {params.fps, 1};
     w.video->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
     w.video->gop_size = 12;
     w.video->max_b_frames = 0;
@@ -81,21 +81,21 @@ bool OpenVideo(Writer& w, const VideoSpec& spec, const AVCodec* codec)
     w.videoStream = avformat_new_stream(w.format, nullptr);
     w.videoStream->time_base = w.video->time_base;
     avcodec_parameters_from_context(w.videoStream->codecpar, w.video);
-    w.scale = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, w.video->pix_fmt,
+    w.scale = sws_getContext(params.width, params.height, AV_PIX_FMT_RGB24, params.width, params.height, w.video->pix_fmt,
                              SWS_POINT, nullptr, nullptr, nullptr);
     return w.scale != nullptr;
 }
 
-bool OpenAudio(Writer& w, const VideoSpec& spec)
+bool OpenAudio(Writer& w, const VideoParams& params)
 {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     if (!codec)
         return false;
     w.audio = avcodec_alloc_context3(codec);
     w.audio->sample_fmt = AV_SAMPLE_FMT_S16;
-    w.audio->sample_rate = spec.sampleRate;
-    av_channel_layout_default(&w.audio->ch_layout, spec.channels);
-    w.audio->time_base = {1, spec.sampleRate};
+    w.audio->sample_rate = params.sampleRate;
+    av_channel_layout_default(&w.audio->ch_layout, params.channels);
+    w.audio->time_base = {1, params.sampleRate};
     if (avcodec_open2(w.audio, codec, nullptr) < 0)
         return false;
     w.audioStream = avformat_new_stream(w.format, nullptr);
@@ -104,44 +104,44 @@ bool OpenAudio(Writer& w, const VideoSpec& spec)
     return true;
 }
 
-bool WriteVideoFrame(Writer& w, const VideoSpec& spec, int index)
+bool WriteVideoFrame(Writer& w, const VideoParams& params, int index)
 {
-    std::vector<uint8_t> rgb(size_t(spec.width * spec.height * 3));
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
+    std::vector<uint8_t> rgb(size_t(params.width * params.height * 3));
+    for (int y = 0; y < params.height; ++y)
+        for (int x = 0; x < params.width; ++x)
         {
-            const Rgb c = QuadrantColour(index, (y >= spec.height / 2 ? 2 : 0) + (x >= spec.width / 2 ? 1 : 0));
-            uint8_t* p = &rgb[size_t((y * spec.width + x) * 3)];
+            const Rgb c = QuadrantColour(index, (y >= params.height / 2 ? 2 : 0) + (x >= params.width / 2 ? 1 : 0));
+            uint8_t* p = &rgb[size_t((y * params.width + x) * 3)];
             p[0] = uint8_t(c.r);
             p[1] = uint8_t(c.g);
             p[2] = uint8_t(c.b);
         }
     av_frame_unref(w.frame);
     w.frame->format = w.video->pix_fmt;
-    w.frame->width = spec.width;
-    w.frame->height = spec.height;
+    w.frame->width = params.width;
+    w.frame->height = params.height;
     if (av_frame_get_buffer(w.frame, 0) < 0)
         return false;
     const uint8_t* source[1] = {rgb.data()};
-    const int sourceLine[1] = {spec.width * 3};
-    sws_scale(w.scale, source, sourceLine, 0, spec.height, w.frame->data, w.frame->linesize);
+    const int sourceLine[1] = {params.width * 3};
+    sws_scale(w.scale, source, sourceLine, 0, params.height, w.frame->data, w.frame->linesize);
     w.frame->pts = index;
     return Encode(w, w.video, w.videoStream, w.frame);
 }
 
-bool WriteAudioFrame(Writer& w, const VideoSpec& spec, int64_t& sample, int count)
+bool WriteAudioFrame(Writer& w, const VideoParams& params, int64_t& sample, int count)
 {
     av_frame_unref(w.frame);
     w.frame->format = w.audio->sample_fmt;
-    w.frame->sample_rate = spec.sampleRate;
+    w.frame->sample_rate = params.sampleRate;
     av_channel_layout_copy(&w.frame->ch_layout, &w.audio->ch_layout);
     w.frame->nb_samples = count;
     if (av_frame_get_buffer(w.frame, 0) < 0)
         return false;
     auto* out = reinterpret_cast<int16_t*>(w.frame->data[0]);
     for (int i = 0; i < count; ++i)
-        for (int c = 0; c < spec.channels; ++c)
-            out[i * spec.channels + c] = int16_t(2000 * std::sin(double(sample + i) * 0.05));
+        for (int c = 0; c < params.channels; ++c)
+            out[i * params.channels + c] = int16_t(2000 * std::sin(double(sample + i) * 0.05));
     w.frame->pts = sample;
     sample += count;
     return Encode(w, w.audio, w.audioStream, w.frame);
@@ -161,19 +161,19 @@ Rgb QuadrantColour(int frame, int quadrant)
     }
 }
 
-std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::string& error)
+std::string WriteVideo(const std::string& path, const VideoParams& params, std::string& error)
 {
     Writer w;
-    if (avformat_alloc_output_context2(&w.format, nullptr, spec.container.c_str(), path.c_str()) < 0)
+    if (avformat_alloc_output_context2(&w.format, nullptr, params.container.c_str(), path.c_str()) < 0)
     {
-        error = "no muxer " + spec.container;
+        error = "no muxer " + params.container;
         return {};
     }
     std::string used = "none";
-    if (!spec.videoCodecs.empty())
+    if (!params.videoCodecs.empty())
     {
         const AVCodec* codec = nullptr;
-        for (const std::string& name : spec.videoCodecs)
+        for (const std::string& name : params.videoCodecs)
         {
             const AVCodec* c = avcodec_find_encoder_by_name(name.c_str());
             if (c && avformat_query_codec(w.format->oformat, c->id, FF_COMPLIANCE_NORMAL) == 1)
@@ -188,13 +188,13 @@ std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::stri
             error = "none of the video encoders exists";
             return {};
         }
-        if (!OpenVideo(w, spec, codec))
+        if (!OpenVideo(w, params, codec))
         {
             error = "video encoder " + used + " did not open";
             return {};
         }
     }
-    if (spec.audio && !OpenAudio(w, spec))
+    if (params.audio && !OpenAudio(w, params))
     {
         error = "no PCM encoder";
         return {};
@@ -206,12 +206,12 @@ std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::stri
         error = "cannot write " + path;
         return {};
     }
-    const int samplesPerFrame = spec.sampleRate / spec.fps;
+    const int samplesPerFrame = params.sampleRate / params.fps;
     int64_t sample = 0;
-    for (int i = 0; i < spec.frames; ++i)
+    for (int i = 0; i < params.frames; ++i)
     {
-        if ((w.video && !WriteVideoFrame(w, spec, i)) ||
-            (w.audio && !WriteAudioFrame(w, spec, sample, samplesPerFrame)))
+        if ((w.video && !WriteVideoFrame(w, params, i)) ||
+            (w.audio && !WriteAudioFrame(w, params, sample, samplesPerFrame)))
         {
             error = "encoding failed";
             return {};

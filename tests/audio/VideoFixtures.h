@@ -9,7 +9,7 @@
 
 namespace SLV::test {
 
-struct VideoSpec
+struct VideoParams
 {
     std::string container;                 // FFmpeg muxer name: "avi", "matroska"
     std::vector<std::string> videoCodecs;  // encoders to try in order; empty: no video stream
@@ -32,6 +32,6 @@ Rgb QuadrantColour(int frame, int quadrant);
 
 // Writes the file; returns the video encoder used ("none" without video), or
 // empty with the reason in error.
-std::string WriteVideo(const std::string& path, const VideoSpec& spec, std::string& error);
+std::string WriteVideo(const std::string& path, const VideoParams& params, std::string& error);
 
 }  // namespace SLV::test
