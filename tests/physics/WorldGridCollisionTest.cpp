@@ -113,6 +113,131 @@ TEST(WorldGridCollisions, AFullListGrowsAndSearchesTheEdgeAgainSortedAlongIt)
         EXPECT_EQ(contacts.data[i].mPairedContact, i + 1);
 }
 
+TEST(WorldGridCollisions, CrossingsFoundOutOfOrderAreStoredAlongTheEdge)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    // The sliver's slanted line reaches back to the first column of the
+    // edge, so the crossing at t = 0.7 is found before those at 0.2 and 0.5.
+    Terrain sliver({{10.5f, 20.13f}, {17.5f, 19.99f}, {25.0f, 19.99f}, {25.0f, 20.13f}});
+    Terrain post(Square(12.0f, 15.0f, 15.0f, 25.0f));
+    ASSERT_GE(grid.AddTerrainObject(&sliver.object), 0);
+    ASSERT_GE(grid.AddTerrainObject(&post.object), 0);
+    const VectorF a(10.0f, 20.0f);
+    const VectorF b(20.0f, 20.0f);
+    MOContact found[4];
+    ASSERT_EQ(grid.CollectSegmentCrossings(a, b, found, 4, 0, true, false, nullptr, nullptr, nullptr), 3);
+    const float foundT[] = {0.7f, 0.2f, 0.5f};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NEAR(found[i].mEdgeT, foundT[i], 1e-3f) << i;
+
+    // There and back: each edge's crossings sorted on their own.
+    const BasicArray<VectorF> outline = Outline({a, b});
+    LineContactList contacts(8);
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, false, nullptr, nullptr, nullptr));
+    ASSERT_EQ(contacts.count, 6);
+    const struct
+    {
+        int32_t edge;
+        float t;
+        const TO* owner;
+    } stored[] = {{0, 0.2f, &post.object},   {0, 0.5f, &post.object},   {0, 0.7f, &sliver.object},
+                  {1, 0.3f, &sliver.object}, {1, 0.5f, &post.object}, {1, 0.8f, &post.object}};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(contacts.data[i].mIndex, stored[i].edge) << i;
+        EXPECT_NEAR(contacts.data[i].mEdgeT, stored[i].t, 1e-3f) << i;
+        ASSERT_NE(contacts.data[i].mTerrainLine, nullptr) << i;
+        EXPECT_EQ(contacts.data[i].mTerrainLine->mOwner, stored[i].owner) << i;
+    }
+}
+
+TEST(WorldGridCollisions, ANearlyFullListGrowsByNeedOrByItsStep)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    // Edge 0 crosses three bars (6 crossings), edge 1 two more (4).
+    std::vector<Terrain> bars;
+    bars.reserve(5);
+    for (float x : {5.0f, 10.0f, 15.0f})
+        bars.emplace_back(Square(x, 0.5f, x + 1.0f, 1.5f));
+    for (float y : {5.0f, 10.0f})
+        bars.emplace_back(Square(29.5f, y, 30.5f, y + 1.0f));
+    for (Terrain& bar : bars)
+        ASSERT_GE(grid.AddTerrainObject(&bar.object), 0);
+    const BasicArray<VectorF> outline = Outline(Square(1.0f, 1.0f, 30.0f, 20.0f));
+    const struct
+    {
+        int32_t growStep;
+        int32_t capacity;
+    } cases[] = {{2, 11}, {16, 24}};
+    for (const auto& c : cases)
+    {
+        LineContactList contacts(c.growStep);
+        contacts.SetSize(0, 8);
+        ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, false, nullptr, nullptr, nullptr));
+        EXPECT_EQ(contacts.capacity, c.capacity) << c.growStep;
+        ASSERT_EQ(contacts.count, 10) << c.growStep;
+        for (int i = 0; i < 10; ++i)
+        {
+            EXPECT_EQ(contacts.data[i].mIndex, i < 6 ? 0 : 1) << i;
+            EXPECT_EQ(contacts.data[i].mEntering, i % 2 == 0) << i;
+            if (i != 0 && i != 6)
+            {
+                EXPECT_LT(contacts.data[i - 1].mEdgeT, contacts.data[i].mEdgeT) << i;
+            }
+        }
+        // The edge searched again holds the crossings of both bars on it.
+        EXPECT_EQ(contacts.data[6].mTerrainLine->mOwner, &bars[3].object);
+        EXPECT_EQ(contacts.data[7].mTerrainLine->mOwner, &bars[3].object);
+        EXPECT_EQ(contacts.data[8].mTerrainLine->mOwner, &bars[4].object);
+        EXPECT_EQ(contacts.data[9].mTerrainLine->mOwner, &bars[4].object);
+    }
+}
+
+TEST(WorldGridCollisions, PairingWrapsAroundTheEndPastOtherCrossings)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    Terrain ground(Square(5.0f, 5.0f, 50.0f, 10.0f));
+    Terrain post(Square(30.0f, 12.0f, 31.0f, 20.0f));
+    ASSERT_GE(grid.AddTerrainObject(&ground.object), 0);
+    ASSERT_GE(grid.AddTerrainObject(&post.object), 0);
+    // Starts and ends inside the ground, leaves it on edge 1, runs through
+    // the post on edge 2 and comes back into the ground on edge 3.
+    const BasicArray<VectorF> outline =
+        Outline({{20.0f, 9.0f}, {25.0f, 9.0f}, {25.0f, 15.0f}, {35.0f, 15.0f}, {35.0f, 9.0f}});
+    LineContactList contacts(8);
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, false, nullptr, nullptr, nullptr));
+    ASSERT_EQ(contacts.count, 4);
+    const struct
+    {
+        int32_t edge;
+        bool entering;
+        const TO* owner;
+        int32_t paired;
+    } expected[] = {{1, false, &ground.object, 3},
+                    {2, true, &post.object, 2},
+                    {2, false, &post.object, 1},
+                    {3, true, &ground.object, 0}};
+    BasicArray<PointGridRecord> records;
+    records.SetSize(5, 5);
+    BasicArray<int32_t> stack;
+    ASSERT_TRUE(grid.PairLineCrossings(contacts, records, stack));
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(contacts.data[i].mIndex, expected[i].edge) << i;
+        EXPECT_EQ(contacts.data[i].mEntering, expected[i].entering) << i;
+        EXPECT_EQ(contacts.data[i].mTerrainLine->mOwner, expected[i].owner) << i;
+        EXPECT_EQ(contacts.data[i].mPairedContact, expected[i].paired) << i;
+    }
+    const TO* inside[] = {&ground.object, &ground.object, nullptr, nullptr, &ground.object};
+    const bool edgeInside[] = {true, false, false, false, true};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(records.data[i].mInsideTO, inside[i]) << i;
+        EXPECT_EQ(records.data[i].mInsideMO, nullptr) << i;
+        EXPECT_EQ(records.data[i].mEdgeInside, edgeInside[i]) << i;
+    }
+}
+
 TEST(WorldGridCollisions, MOsThatDoNotBounceGiveNoContact)
 {
     WorldGrid& grid = SharedWorldGrid();
