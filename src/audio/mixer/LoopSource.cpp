@@ -79,14 +79,8 @@ LoopSource* LoopSource::Create(SampleSource* inner)
     if (!inner)
         return nullptr;
     LoopSource* source = AudioNew<LoopSource>();
-    if (!source || !InitSampleSource(source))
+    if (!source || !InitLockedSampleSource(source, source->mMutex))
     {
-        AudioDelete(source);
-        return nullptr;
-    }
-    if (!(source->mMutex = AudioMutex::Create()))
-    {
-        source->mRefMutex->Destroy();
         AudioDelete(source);
         return nullptr;
     }

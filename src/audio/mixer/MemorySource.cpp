@@ -67,14 +67,8 @@ SampleSource* MemorySource::Create(SoundBuffer* sound)
     if (!sound)
         return nullptr;
     MemorySource* source = AudioNew<MemorySource>();
-    if (!source || !InitSampleSource(source))
+    if (!source || !InitLockedSampleSource(source, source->mMutex))
     {
-        AudioDelete(source);
-        return nullptr;
-    }
-    if (!(source->mMutex = AudioMutex::Create()))
-    {
-        source->mRefMutex->Destroy();
         AudioDelete(source);
         return nullptr;
     }

@@ -67,4 +67,15 @@ bool InitSampleSource(SampleSource* source)
     return source->mRefMutex != nullptr;
 }
 
+bool InitLockedSampleSource(SampleSource* source, AudioMutex*& mutex)
+{
+    if (!InitSampleSource(source))
+        return false;
+    if ((mutex = AudioMutex::Create()))
+        return true;
+    source->mRefMutex->Destroy();
+    source->mRefMutex = nullptr;
+    return false;
+}
+
 }  // namespace SLV

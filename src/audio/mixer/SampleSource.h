@@ -55,6 +55,9 @@ struct SampleSource
 // Sets up the reference count and its mutex of a source the caller
 // allocated; false when the mutex cannot be made.
 bool InitSampleSource(SampleSource* source);
+// The same, plus a mutex of the source's own in `mutex`; on failure the
+// reference mutex is gone again and only the source is left to delete.
+bool InitLockedSampleSource(SampleSource* source, AudioMutex*& mutex);
 
 // The sample rates a sound file may state. Far outside what any sound card
 // plays, and small enough that two seconds of frames stay a sane allocation.

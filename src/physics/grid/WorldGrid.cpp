@@ -869,10 +869,8 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
     return false;
 }
 
-bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
-                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
-                                   Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
-                                   const VectorF* velocity)
+bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
+                                bool* outOutside, RectI& cells, int32_t& stamp, int32_t& moStamp)
 {
     if (outTerrainLine)
         *outTerrainLine = nullptr;
@@ -881,7 +879,6 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
         mMOLines.mCellHeads.count < mCellCount)
         return false;
-    RectI cells;
     if (!GetCellRect(a, b, cells))
     {
         if (outOutside)
@@ -891,8 +888,22 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     if (outOutside)
         *outOutside = false;
     const bool single = cells.mP1 == cells.mP2;
-    const int32_t stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
-    const int32_t moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
+    moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    return true;
+}
+
+bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
+                                   Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
+                                   const VectorF* velocity)
+{
+    RectI cells;
+    int32_t stamp = 0;
+    int32_t moStamp = 0;
+    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells, stamp, moStamp))
+        return false;
+    const bool single = cells.mP1 == cells.mP2;
     const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
     NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
@@ -953,25 +964,12 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
 bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
                                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* mo, bool* outOutside)
 {
-    if (outTerrainLine)
-        *outTerrainLine = nullptr;
-    if (outMOLine)
-        *outMOLine = nullptr;
-    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
-        mMOLines.mCellHeads.count < mCellCount)
-        return false;
     RectI cells;
-    if (!GetCellRect(a, b, cells))
-    {
-        if (outOutside)
-            *outOutside = true;
+    int32_t stamp = 0;
+    int32_t moStamp = 0;
+    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells, stamp, moStamp))
         return false;
-    }
-    if (outOutside)
-        *outOutside = false;
     const bool single = cells.mP1 == cells.mP2;
-    const int32_t stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
-    const int32_t moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
     const VectorF d = b - a;
     NearestHit nearest{2.0f, outHit, nullptr, outTerrainLine, outMOLine};
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)

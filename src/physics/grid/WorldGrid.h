@@ -184,6 +184,11 @@ public:
 private:
     // Cells of the rectangle spanned by the cells of a and b; false when either is outside.
     bool GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const;
+    // The start the nearest-hit queries share: clears the line outputs, checks
+    // the indexes, finds the cells (telling outOutside) and takes one stamp per
+    // index searched. False when there is nothing to search.
+    bool BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
+                         bool* outOutside, RectI& cells, int32_t& stamp, int32_t& moStamp);
 };
 
 }  // namespace SLV
