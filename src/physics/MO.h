@@ -295,7 +295,7 @@ public:
     float mFlickerFrom = 0.5f;
     float mFlickerTo = 0.6f;
     float mFlickerValue = 1.0f;
-    Timer mFlickerTimer{.mLimit = 0.05f};
+    Timer mFlickerTimer{.mTimeLimit = 0.05f};
     int32_t mFadeOutStartFrame = -1;
     int32_t mFadeInStartFrame = -1;
     bool mDrawGroupMark = false;

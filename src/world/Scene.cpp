@@ -2,15 +2,32 @@
 
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
+#include "world/SceneTimers.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan) {}
+Scene::Scene() : mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
+{
+    mTimers.mOwner = this;
+    mBlueprintEditTimers.mOwner = this;
+}
 
 Scene::~Scene()
 {
+    mSceneTimers->ClearTimers();
+    delete mSceneTimers;
     delete mLuaMan;
 }
+
+Timer* Scene::CreateTimer() { return mSceneTimers->CreateTimer(); }
+Timer* Scene::CreateTimer(float limit) { return mSceneTimers->CreateTimer(limit); }
+Timer* Scene::CreateTimer(float time, float limit) { return mSceneTimers->CreateTimer(time, limit); }
+Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
+{
+    return mSceneTimers->CreateTimer(time, limit, paused, looping);
+}
+void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
+void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
 void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
 {

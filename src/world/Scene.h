@@ -16,6 +16,7 @@
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
+#include "world/TimerList.h"
 
 namespace SLV {
 
@@ -23,7 +24,9 @@ class Assembly;
 class Controller;
 class LuaMan;
 class PS;
+class SceneTimers;
 class Texture;
+struct Timer;
 
 class Scene
 {
@@ -86,6 +89,14 @@ public:
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
 
+    // Script timers (world/SceneTimers.cpp).
+    Timer* CreateTimer();
+    Timer* CreateTimer(float limit);
+    Timer* CreateTimer(float time, float limit);
+    Timer* CreateTimer(float time, float limit, bool paused, bool looping);
+    void DestroyTimer(Timer* timer);
+    void UpdateTimers();
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -128,6 +139,15 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+
+    BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
+    TimerList mTimers;
+    TimerList mBlueprintEditTimers;
+
+    float mDt = 1.0f / 210.0f;  // physics step (s)
+    float mPhysicsFrequency = 210.0f;
+
+    SceneTimers* mSceneTimers = nullptr;  // owned
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

@@ -4,8 +4,10 @@ set(SOURCES
   Light.cpp
   QuadTree.cpp
   Scene.cpp
+  SceneTimers.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  TimerList.cpp
   TOLinks.cpp
 )
