@@ -13,6 +13,7 @@
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
 #include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
@@ -22,6 +23,7 @@ namespace SLV {
 class Assembly;
 class Controller;
 class LuaMan;
+class MO;
 class PS;
 class Texture;
 
@@ -86,6 +88,10 @@ public:
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
 
+    // The first MO a ray meets before any terrain, ignoring one MO and one
+    // assembly; null for none.
+    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -128,6 +134,10 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+    // Set up once with the scene; the physics and the queries share it.
+    WorldGrid mWorldGrid;
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
