@@ -1,6 +1,8 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   IdPool.cpp
+  Joint.cpp
+  PhysicsStats.cpp
   grid/GridLineIndex.cpp
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
@@ -8,5 +10,10 @@ set(SOURCES
   MaterialMan.cpp
   MO.cpp
   MOCreate.cpp
+  MOContactStages.cpp
   MOList.cpp
+  MOMotion.cpp
+  MOPairsAndMeshes.cpp
+  MOResponse.cpp
+  MOState.cpp
 )

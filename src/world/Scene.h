@@ -13,6 +13,7 @@
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
 #include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
@@ -23,6 +24,7 @@ namespace SLV {
 class Assembly;
 class Controller;
 class LuaMan;
+class MO;
 class PS;
 class SceneTimers;
 class Texture;
@@ -96,6 +98,9 @@ public:
     Timer* CreateTimer(float time, float limit, bool paused, bool looping);
     void DestroyTimer(Timer* timer);
     void UpdateTimers();
+    // The first MO a ray meets before any terrain, ignoring one MO and one
+    // assembly; null for none.
+    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -139,6 +144,10 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+    // Set up once with the scene; the physics and the queries share it.
+    WorldGrid mWorldGrid;
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
 
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
     TimerList mTimers;

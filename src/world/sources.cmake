@@ -9,5 +9,6 @@ set(SOURCES
   SceneFolders.cpp
   SceneLinks.cpp
   TimerList.cpp
+  SceneRayCasts.cpp
   TOLinks.cpp
 )
