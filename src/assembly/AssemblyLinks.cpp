@@ -1,6 +1,7 @@
 #include "physics/AssemblyLinks.h"
 
 #include "assembly/Assembly.h"
+#include "world/AssemblyLightLinks.h"
 
 namespace SLV {
 
@@ -17,6 +18,11 @@ int32_t& AssemblyWorldGridRef(Assembly* assembly)
 int32_t& AssemblyWorldGridFragment(Assembly* assembly)
 {
     return assembly->mWorldGridFragment;
+}
+
+const std::string* GetAssemblyNameOf(const Assembly* assembly)
+{
+    return assembly ? &assembly->mName : nullptr;
 }
 
 }  // namespace SLV

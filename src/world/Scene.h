@@ -16,11 +16,13 @@
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
+#include "world/LightList.h"
 
 namespace SLV {
 
 class Assembly;
 class Controller;
+class Light;
 class LuaMan;
 class PS;
 class Texture;
@@ -86,6 +88,9 @@ public:
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
 
+    // True when no scene object but the given one carries the edit id.
+    bool IsEditIdUnique(int32_t id, const void* object) const;
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -128,6 +133,16 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+
+    // Lights: the scene's and the blueprint editor's, the ids queued for
+    // deletion at the end of the step, and the lights changed since the last
+    // drawn frame (each is re-filed in the light tree of layer 0).
+    LightList mLights;
+    LightList mBlueprintEditLights;
+    BasicArray<int32_t> mLightsToDelete;
+    BasicArray<Light*> mChangedLights;
+    // Next edit id of a terrain object, scene PS, light or activity entry.
+    int32_t mNextEditId = 0;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
