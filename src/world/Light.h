@@ -86,8 +86,8 @@ public:
     void SetBlinkColor1(const ColorRGBA& color) { mBlinkColor1 = color; }
     ColorRGBA GetBlinkColor2() const { return mBlinkColor2; }
     void SetBlinkColor2(const ColorRGBA& color) { mBlinkColor2 = color; }
-    int32_t GetLightGlow() const { return mLightGlow; }
-    void SetLightGlow(int32_t glow) { mLightGlow = uint8_t(glow); }
+    uint8_t GetLightGlow() const { return mLightGlow; }
+    void SetLightGlow(uint8_t glow) { mLightGlow = glow; }
     bool GetSpotLight() const { return mSpotLight; }
     void SetSpotLight(bool spot);
     float GetSpotLightAngle() const { return mSpotLightAngle; }
