@@ -2,6 +2,7 @@
 
 #include "assembly/Assembly.h"
 #include "physics/SceneLinks.h"
+#include "world/AssemblyLightLinks.h"
 
 namespace SLV {
 
@@ -61,6 +62,9 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
     const AssemblyRayHit* hit = Assembly::RayCast(assembly, from, to, true, true, assembly);
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
+const std::string* GetAssemblyNameOf(const Assembly* assembly)
+{
+    return assembly ? &assembly->mName : nullptr;
 }
 
 }  // namespace SLV

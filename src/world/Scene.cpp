@@ -3,6 +3,7 @@
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
 #include "world/SceneTimers.h"
+#include "world/Light.h"
 
 namespace SLV {
 
@@ -16,6 +17,9 @@ Scene::~Scene()
 {
     mSceneTimers->ClearTimers();
     delete mSceneTimers;
+    // Lights leave the changed list as they go, so they go while it is there.
+    mLights.mLights.DeleteAll();
+    mBlueprintEditLights.mLights.DeleteAll();
     delete mLuaMan;
 }
 
@@ -76,6 +80,17 @@ std::string& Scene::GetStatsText(std::string& text) const
 void Scene::CollectUsedTextures(BasicArray<Texture*>&)
 {
     // No world objects yet, so no textures to collect.
+}
+
+bool Scene::IsEditIdUnique(int32_t id, const void* object) const
+{
+    for (int32_t i = 0; i < mLights.GetCount(); ++i)
+    {
+        const Light* light = mLights.GetAt(i);
+        if (light != object && light->mIncludeInScene && light->mSceneID == id)
+            return false;
+    }
+    return true;
 }
 
 bool Scene::TakeSaveDiscoveryMapRequest()

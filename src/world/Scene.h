@@ -18,11 +18,13 @@
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 #include "world/TimerList.h"
+#include "world/LightList.h"
 
 namespace SLV {
 
 class Assembly;
 class Controller;
+class Light;
 class LuaMan;
 class MO;
 class PS;
@@ -101,6 +103,8 @@ public:
     // The first MO a ray meets before any terrain, ignoring one MO and one
     // assembly; null for none.
     MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+    // True when no scene object but the given one carries the edit id.
+    bool IsEditIdUnique(int32_t id, const void* object) const;
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -157,6 +161,16 @@ public:
     float mPhysicsFrequency = 210.0f;
 
     SceneTimers* mSceneTimers = nullptr;  // owned
+
+    // Lights: the scene's and the blueprint editor's, the ids queued for
+    // deletion at the end of the step, and the lights changed since the last
+    // drawn frame (each is re-filed in the light tree of layer 0).
+    LightList mLights;
+    LightList mBlueprintEditLights;
+    BasicArray<int32_t> mLightsToDelete;
+    BasicArray<Light*> mChangedLights;
+    // Next edit id of a terrain object, scene PS, light or activity entry.
+    int32_t mNextEditId = 0;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

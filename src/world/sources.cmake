@@ -2,6 +2,9 @@
 set(SOURCES
   DayLightAnim.cpp
   Light.cpp
+  LightList.cpp
+  LightRays.cpp
+  LightRecord.cpp
   QuadTree.cpp
   Scene.cpp
   SceneTimers.cpp
