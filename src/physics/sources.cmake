@@ -9,4 +9,6 @@ set(SOURCES
   MO.cpp
   MOCreate.cpp
   MOList.cpp
+  MOParticleImpact.cpp
+  PSPhysicsLinks.cpp
 )
