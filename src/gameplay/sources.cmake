@@ -2,4 +2,5 @@
 set(SOURCES
   ControllerAurium.cpp
   ScenePlayers.cpp
+  SceneParticleEffects.cpp
 )

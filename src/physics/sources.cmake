@@ -16,4 +16,6 @@ set(SOURCES
   MOPairsAndMeshes.cpp
   MOResponse.cpp
   MOState.cpp
+  MOParticleImpact.cpp
+  PSPhysicsLinks.cpp
 )

@@ -29,6 +29,7 @@ class LuaMan;
 class MO;
 class PS;
 class SceneTimers;
+class TO;
 class Texture;
 struct Timer;
 
@@ -105,6 +106,20 @@ public:
     MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
+    // Particle systems whose layer quad-tree entries are refreshed before the
+    // next drawn frame; each is queued once.
+    void QueuePSReindex(PS* ps);
+    void UnqueuePSReindex(PS* ps);
+    // A radial push on the MOs around source (stand-in until the step's waves).
+    void MakeExplosionWave(VectorF source, float radius, float strength, float innerRadius, float innerStrength,
+                           float delay);
+    // Particle effects on terrain and bodies (defined in gameplay/).
+    void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
+    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float power, int32_t edge);
+    void EntryWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void ExitWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void HeatMOByParticle(MO* mo, VectorF point, float heat);
+    void EtchMOByParticle(MO* mo, VectorF point, float power, float meltSpeed);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -126,6 +141,7 @@ public:
     MOList mMOList;
     VectorF mGravity{0.0f, -9.81f};
     PSList mPSList;
+    BasicArray<PS*> mPSsToReindex;
     StringArray mTags;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;

@@ -13,5 +13,6 @@ set(SOURCES
   SceneLinks.cpp
   TimerList.cpp
   SceneRayCasts.cpp
+  ScenePSLinks.cpp
   TOLinks.cpp
 )
