@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/Sound.h"
+#include "particles/PSLinks.h"
 #include "render/gl/GLMesh.h"
 #include "render/Texture.h"
 
@@ -9,8 +11,19 @@ namespace SLV {
 
 PS::PS() = default;
 
+VectorF PS::ComputePosition(PS* ps)
+{
+    PS* root = ps;
+    while (root->mParent)
+        root = root->mParent;
+    if (ps->mDoMoveByLinkedMO && root->mMOLinked)
+        ps->mPosition = GetLinkedMOWorldPoint(root->mMOLinked, root->mMOLinkLocalPoint);
+    return ps->mPosition;
+}
+
 PS::~PS()
 {
+    ReleaseOwnerSounds(mAttachedSounds, true);
     for (int i = 0; i < mChildren.count; ++i)
         delete mChildren.data[i];
     mChildren.Free();

@@ -16,6 +16,7 @@
 namespace SLV {
 
 class MO;
+class Scene;
 class Sound;
 class Texture;
 struct GLMeshState;
@@ -50,6 +51,10 @@ public:
     static bool BuildGlowMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
                                      BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float alpha);
 
+    // The emitter's world position: the linked MO's point of the root's link
+    // point when the system moves with its MO, else its own; stored in mPosition.
+    static VectorF ComputePosition(PS* ps);
+
     // Appends one live particle to the store.
     void AddParticle(const VectorF& position, float size, const ColorRGBA& color);
 
@@ -76,12 +81,15 @@ public:
     // the PS's flags apply (particles deleted, burn and melt effects fade out).
     void UnlinkMO(bool keepParticles);
 
+    Scene* mScene = nullptr;  // null for material PSs
     PS* mParent = nullptr;
     BasicArray<PS*> mChildren;   // owned
 
     // The MO the tree rides on and the local point there (kept on the root).
     MO* mMOLinked = nullptr;
     VectorF mMOLinkLocalPoint;
+    bool mDoMoveByLinkedMO = true;
+    VectorF mPosition;
     bool mDeleteParticlesWhenUnlinked = false;
     bool mDeleteWhenEmpty = false;
     bool mEmitting = true;

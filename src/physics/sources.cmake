@@ -9,4 +9,5 @@ set(SOURCES
   MO.cpp
   MOCreate.cpp
   MOList.cpp
+  PSLinks.cpp
 )
