@@ -1,10 +1,16 @@
 #include "assembly/Assembly.h"
 
+#include "audio/Sound.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/Scene.h"
 
 namespace SLV {
+
+Assembly::~Assembly()
+{
+    ReleaseOwnerSounds(mAttachedSounds, true);
+}
 
 VectorF Assembly::GetApproxPos() const
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "audio/Sound.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -89,6 +90,7 @@ PS::PS()
 
 PS::~PS()
 {
+    ReleaseOwnerSounds(mAttachedSounds, true);
     if (mScene && mReindexQueued)
     {
         UnqueuePSReindexForPS(mScene, this);

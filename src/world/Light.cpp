@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/Angle.h"
+#include "audio/Sound.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "physics/MO.h"
@@ -54,8 +55,7 @@ Light::Light()
 
 Light::~Light()
 {
-    // The sound front detaches the sounds this light owns; the list goes with it.
-    mPlayingSounds.Free();
+    ReleaseOwnerSounds(mPlayingSounds, true);
     if (mInChangedList && mScene)
     {
         BasicArray<Light*>& changed = mScene->mChangedLights;

@@ -1,13 +1,14 @@
 #include "world/Scene.h"
 
 #include "gameplay/Controller.h"
+#include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 #include "world/SceneTimers.h"
 #include "world/Light.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
+Scene::Scene() : mSceneSounds(new SceneSounds(*this)), mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
 {
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
@@ -15,6 +16,8 @@ Scene::Scene() : mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
 
 Scene::~Scene()
 {
+    StopAllSounds();
+    delete mSceneSounds;
     mSceneTimers->ClearTimers();
     delete mSceneTimers;
     // Lights leave the changed list as they go, so they go while it is there.

@@ -8,6 +8,7 @@ set(SOURCES
   QuadTree.cpp
   Scene.cpp
   SceneTimers.cpp
+  SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
