@@ -62,6 +62,8 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
     const AssemblyRayHit* hit = Assembly::RayCast(assembly, from, to, true, true, assembly);
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
+}
+
 const std::string* GetAssemblyNameOf(const Assembly* assembly)
 {
     return assembly ? &assembly->mName : nullptr;

@@ -57,8 +57,8 @@ Scene* GetSoundOwnerScene(void* owner, int32_t kind)
     case SoundOwnerPS:
     {
         PS* root = static_cast<PS*>(owner);
-        while (root->mParent)
-            root = root->mParent;
+        while (root->mParentPS)
+            root = root->mParentPS;
         return root->mScene;
     }
     case SoundOwnerLight: return static_cast<Light*>(owner)->mScene;

@@ -519,8 +519,8 @@ void PS::SetDoColorBlink(bool on)
                 mColorBlinkPhases.data[s] = 1;
                 Timer& t = mColorBlinkTimers.data[s];
                 t = Timer{};
-                t.mLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
-                t.mHasLimit = t.mLimit > 0.0f;
+                t.mTimeLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
+                t.mHasLimit = t.mTimeLimit > 0.0f;
             }
         };
         init(mLiveHead);
@@ -557,8 +557,8 @@ void PS::SetDoAlphaBlink(bool on)
                 mAlphaBlinkPhases.data[s] = 1;
                 Timer& t = mAlphaBlinkTimers.data[s];
                 t = Timer{};
-                t.mLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
-                t.mHasLimit = t.mLimit > 0.0f;
+                t.mTimeLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
+                t.mHasLimit = t.mTimeLimit > 0.0f;
             }
         };
         init(mLiveHead);
@@ -601,7 +601,7 @@ void PS::SetFrameAnimDelay(float seconds)
     const float limit = float(mMultiTexture[0] * mMultiTexture[1]) / f + seconds;
     for (int32_t head : {mLiveHead, mSleepingHead})
         for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
-            mFrameAnimTimers.data[s].mLimit = limit;
+            mFrameAnimTimers.data[s].mTimeLimit = limit;
 }
 
 void PS::SetIsLaser(bool on)

@@ -103,7 +103,7 @@ int32_t PS::TakeFreeSlot()
 void PS::FillFrameAnimTimer(Timer& timer, float period)
 {
     timer = Timer{};
-    timer.mLimit = period;
+    timer.mTimeLimit = period;
     timer.mHasLimit = period > 0.0f;
 }
 
@@ -394,8 +394,8 @@ int32_t PS::EmitOne(bool computePosition)
     {
         Timer& t = mColorBlinkTimers.data[s];
         t = Timer{};
-        t.mLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
-        t.mHasLimit = t.mLimit > 0.0f;
+        t.mTimeLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
+        t.mHasLimit = t.mTimeLimit > 0.0f;
         mColorBlinkPhases.data[s] = 1;
         const ColorRGBA& c = mColors.data[s];
         mColorBlinkFrom.data[s] = {c.mRed, c.mGreen, c.mBlue};
@@ -407,8 +407,8 @@ int32_t PS::EmitOne(bool computePosition)
     {
         Timer& t = mAlphaBlinkTimers.data[s];
         t = Timer{};
-        t.mLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
-        t.mHasLimit = t.mLimit > 0.0f;
+        t.mTimeLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
+        t.mHasLimit = t.mTimeLimit > 0.0f;
         mAlphaBlinkPhases.data[s] = 1;
         mAlphaBlinkFrom.data[s] = mColor1.mAlpha;
         mAlphaBlinkTo.data[s] =

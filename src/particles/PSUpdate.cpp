@@ -23,11 +23,11 @@ ColorRGB BlendRGB(const ColorRGB& a, const ColorRGB& b, float t)
 
 float TimerFraction(const Timer& t)
 {
-    if (t.mLimit <= 0.0f)
+    if (t.mTimeLimit <= 0.0f)
         return 0.0f;
-    if (t.mTime >= t.mLimit)
+    if (t.mTime >= t.mTimeLimit)
         return 1.0f;
-    return t.mTime / t.mLimit;
+    return t.mTime / t.mTimeLimit;
 }
 
 }  // namespace
@@ -619,7 +619,7 @@ void PS::RunStage(int32_t stage, bool sleepingList)
             {
                 t.mLooping = false;
                 t.Update(dt);
-                if (!(t.mHasLimit && t.mTime >= t.mLimit))
+                if (!(t.mHasLimit && t.mTime >= t.mTimeLimit))
                     continue;
                 frame = mRandomGenerator.GetRandomIndex(frames);
                 float fps = Draw(mFrameAnimFPSMin, mFrameAnimFPSMax);
@@ -631,7 +631,7 @@ void PS::RunStage(int32_t stage, bool sleepingList)
             {
                 t.mLooping = true;
                 t.Update(dt);
-                const float length = t.mLimit - mFrameAnimDelay;
+                const float length = t.mTimeLimit - mFrameAnimDelay;
                 frame = length <= 0.0f ? 0
                                        : std::min(int32_t(float(frames) * std::min(t.mTime / length, 1.0f)),
                                                   frames - 1);
@@ -771,14 +771,14 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         {
             Timer& t = mColorBlinkTimers.data[s];
             t.Update(dt);
-            if (t.mHasLimit && t.mTime >= t.mLimit)
+            if (t.mHasLimit && t.mTime >= t.mTimeLimit)
             {
                 uint8_t& phase = mColorBlinkPhases.data[s];
                 phase = phase + 1 >= 2 ? 0 : phase + 1;
                 mColorBlinkFrom.data[s] = mColorBlinkTo.data[s];
                 t = Timer{};
-                t.mLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
-                t.mHasLimit = t.mLimit > 0.0f;
+                t.mTimeLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
+                t.mHasLimit = t.mTimeLimit > 0.0f;
                 if (phase == 1)
                     mColorBlinkTo.data[s] =
                         mColorBlinkColor2Random
@@ -806,14 +806,14 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         {
             Timer& t = mAlphaBlinkTimers.data[s];
             t.Update(dt);
-            if (t.mHasLimit && t.mTime >= t.mLimit)
+            if (t.mHasLimit && t.mTime >= t.mTimeLimit)
             {
                 uint8_t& phase = mAlphaBlinkPhases.data[s];
                 phase = phase + 1 >= 2 ? 0 : phase + 1;
                 mAlphaBlinkFrom.data[s] = mAlphaBlinkTo.data[s];
                 t = Timer{};
-                t.mLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
-                t.mHasLimit = t.mLimit > 0.0f;
+                t.mTimeLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
+                t.mHasLimit = t.mTimeLimit > 0.0f;
                 const bool random = phase == 1 ? mAlphaBlinkAlpha2Random : mAlphaBlinkAlpha1Random;
                 const uint8_t fixed = phase == 1 ? mAlphaBlinkAlpha2 : mAlphaBlinkAlpha1;
                 mAlphaBlinkTo.data[s] =
@@ -821,7 +821,7 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                                      mRandomGenerator.GetRandomI(int32_t(mAlphaBlinkAlpha2) - mAlphaBlinkAlpha1))
                            : fixed;
             }
-            if (t.mLimit > 0.0f)
+            if (t.mTimeLimit > 0.0f)
             {
                 const float f = TimerFraction(t);
                 const int32_t from = mAlphaBlinkFrom.data[s];

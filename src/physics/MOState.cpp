@@ -22,7 +22,6 @@
 #include "physics/SceneLinks.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
-#include "world/Light.h"
 
 namespace SLV {
 
@@ -313,8 +312,7 @@ namespace {
 void SetLinkedHidden(MO& mo, bool hidden)
 {
     for (int i = 0; i < mo.mLinkedLights.count; ++i)
-        if (mo.mLinkedLights.data[i])
-            mo.mLinkedLights.data[i]->mHidden = hidden;
+        SetLightHidden(mo.mLinkedLights.data[i], hidden);
     for (int i = 0; i < mo.mLinkedPSs.count; ++i)
         if (mo.mLinkedPSs.data[i])
             mo.mLinkedPSs.data[i]->mHidden = hidden;
@@ -506,9 +504,9 @@ void MO::UpdateColorFades()
     if (!mColorFade.mPaused)
     {
         mColorFade.Update(mDeltaTime);
-        if (mColorFade.mLimit > 0.0f && mColorFade.mTime < mColorFade.mLimit)
+        if (mColorFade.mTimeLimit > 0.0f && mColorFade.mTime < mColorFade.mTimeLimit)
         {
-            const float f = mColorFade.mTime / mColorFade.mLimit;
+            const float f = mColorFade.mTime / mColorFade.mTimeLimit;
             mColor.mRed = LerpByte(mColorFrom.mRed, mColorTo.mRed, f);
             mColor.mGreen = LerpByte(mColorFrom.mGreen, mColorTo.mGreen, f);
             mColor.mBlue = LerpByte(mColorFrom.mBlue, mColorTo.mBlue, f);
@@ -523,8 +521,8 @@ void MO::UpdateColorFades()
     if (!mLightnessFade.mPaused)
     {
         mLightnessFade.Update(mDeltaTime);
-        if (mLightnessFade.mLimit > 0.0f && mLightnessFade.mTime < mLightnessFade.mLimit)
-            mLightness = mLightnessFrom + (mLightnessTo - mLightnessFrom) * mLightnessFade.mTime / mLightnessFade.mLimit;
+        if (mLightnessFade.mTimeLimit > 0.0f && mLightnessFade.mTime < mLightnessFade.mTimeLimit)
+            mLightness = mLightnessFrom + (mLightnessTo - mLightnessFrom) * mLightnessFade.mTime / mLightnessFade.mTimeLimit;
         else
         {
             mLightness = mLightnessTo;
@@ -540,7 +538,7 @@ void MO::SetRenderScale(VectorF scale, float seconds)
         mRenderScaleFrom = mRenderScale;
         mRenderScaleTo = scale;
         mRenderScaleFade.mTime = 0.0f;
-        mRenderScaleFade.mLimit = seconds;
+        mRenderScaleFade.mTimeLimit = seconds;
         mRenderScaleFade.mHasLimit = true;
         mRenderScaleFade.mPaused = false;
         return;
@@ -554,9 +552,9 @@ void MO::UpdateRenderScaleFade()
     if (mRenderScaleFade.mPaused)
         return;
     mRenderScaleFade.Update(mDeltaTime);
-    if (mRenderScaleFade.mLimit > 0.0f && mRenderScaleFade.mTime < mRenderScaleFade.mLimit)
+    if (mRenderScaleFade.mTimeLimit > 0.0f && mRenderScaleFade.mTime < mRenderScaleFade.mTimeLimit)
     {
-        const float f = mRenderScaleFade.mTime / mRenderScaleFade.mLimit;
+        const float f = mRenderScaleFade.mTime / mRenderScaleFade.mTimeLimit;
         mRenderScale = mRenderScaleFrom + (mRenderScaleTo - mRenderScaleFrom) * f;
         return;
     }
@@ -567,15 +565,15 @@ void MO::UpdateRenderScaleFade()
 void MO::UpdateFlicker()
 {
     mFlickerTimer.Update(mDeltaTime);
-    if (mFlickerTimer.mTime >= mFlickerTimer.mLimit)
+    if (mFlickerTimer.mTime >= mFlickerTimer.mTimeLimit)
     {
         mFlickerTimer.mTime = 0.0f;
-        mFlickerTimer.mLimit = mRandom.GetRandomF(mFlickerTimeRange[0], mFlickerTimeRange[1]);
+        mFlickerTimer.mTimeLimit = mRandom.GetRandomF(mFlickerTimeRange[0], mFlickerTimeRange[1]);
         mFlickerFrom = mFlickerTo;
         mFlickerTo = mRandom.GetRandomF(mFlickerValueRange[0], mFlickerValueRange[1]);
     }
-    if (mFlickerTimer.mLimit > 0.0f)
-        mFlickerValue = mFlickerFrom + (mFlickerTo - mFlickerFrom) * mFlickerTimer.mTime / mFlickerTimer.mLimit;
+    if (mFlickerTimer.mTimeLimit > 0.0f)
+        mFlickerValue = mFlickerFrom + (mFlickerTo - mFlickerFrom) * mFlickerTimer.mTime / mFlickerTimer.mTimeLimit;
     else
         mFlickerValue = mFlickerFrom;
 }

@@ -39,5 +39,7 @@ class Light;
 
 // Clears a light's link to its MO.
 void ClearLightMOLink(Light* light);
+// Hides or shows a light with the MO it hangs on.
+void SetLightHidden(Light* light, bool hidden);
 
 }  // namespace SLV

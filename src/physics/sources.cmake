@@ -16,6 +16,5 @@ set(SOURCES
   MOPairsAndMeshes.cpp
   MOResponse.cpp
   MOState.cpp
-  MOParticleImpact.cpp
   PSPhysicsLinks.cpp
 )

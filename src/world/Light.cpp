@@ -238,7 +238,7 @@ bool Light::MakeFlash(float fadeIn, float hold, float fadeOut, bool deleteAfter)
     if (deleteAfter)
         mToDelete = false;  // the light goes only once the flash is over
     const float total = fadeIn + hold + fadeOut;
-    mFlashTimer = Timer{.mLimit = total, .mHasLimit = total > 0.0f};
+    mFlashTimer = Timer{.mTimeLimit = total, .mHasLimit = total > 0.0f};
     mFlashIntensity = 0.0f;
     return total > 0.0f;
 }
@@ -257,7 +257,7 @@ void Light::DrawBlinkPeriod()
     float period = mBlinkTime.mX;
     if (mBlinkTime.mX != mBlinkTime.mY)
         period = mRandom.GetRandomF(mBlinkTime.mX, mBlinkTime.mY);
-    mBlinkTimer = Timer{.mLimit = period, .mHasLimit = period > 0.0f};
+    mBlinkTimer = Timer{.mTimeLimit = period, .mHasLimit = period > 0.0f};
 }
 
 void Light::Update(float dt)
@@ -266,20 +266,20 @@ void Light::Update(float dt)
     {
         mMeshChanged = true;
         mBlinkTimer.Update(dt);
-        if (mBlinkTimer.mTime >= mBlinkTimer.mLimit)
+        if (mBlinkTimer.mTime >= mBlinkTimer.mTimeLimit)
         {
             mBlinkFrom = mBlinkTo;
             DrawBlinkPeriod();
         }
         float f = 0.0f;
-        if (mBlinkTimer.mLimit > 0.0f)
-            f = mBlinkTimer.mTime >= mBlinkTimer.mLimit ? 1.0f : mBlinkTimer.mTime / mBlinkTimer.mLimit;
+        if (mBlinkTimer.mTimeLimit > 0.0f)
+            f = mBlinkTimer.mTime >= mBlinkTimer.mTimeLimit ? 1.0f : mBlinkTimer.mTime / mBlinkTimer.mTimeLimit;
         mColorF = Blend(mBlinkFrom, mBlinkTo, f);
     }
     if (mFlashOn)
     {
         mMeshChanged = true;
-        if (mFlashTimer.mLimit <= 0.0f)
+        if (mFlashTimer.mTimeLimit <= 0.0f)
         {
             mFlashOn = false;
             return;
@@ -292,7 +292,7 @@ void Light::Update(float dt)
             mFlashIntensity = 1.0f;
         else
             mFlashIntensity = std::max(0.0f, 1.0f - (t - mFlashFadeIn - mFlashHold) / mFlashFadeOut);
-        if (t >= mFlashTimer.mLimit)
+        if (t >= mFlashTimer.mTimeLimit)
         {
             mFlashOn = false;
             if (mDeleteAfterFlash && !mToDelete)
@@ -498,6 +498,12 @@ void ClearLightMOLink(Light* light)
 {
     if (light)
         light->mLinkedMO = nullptr;
+}
+
+void SetLightHidden(Light* light, bool hidden)
+{
+    if (light)
+        light->mHidden = hidden;
 }
 
 }  // namespace SLV

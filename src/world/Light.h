@@ -161,6 +161,7 @@ public:
     Mesh mMarksMesh;
     bool mToDelete = false;
     bool mIncludeInScene = false;
+    bool mHidden = false;  // set while the MO it hangs on is hidden
     RectF mBounds;
     bool mInChangedList = false;
     bool mDoBlink = false;
@@ -169,7 +170,7 @@ public:
     ColorRGBAF mBlinkFrom{0.5f, 0.5f, 0.5f, 0.5f};
     ColorRGBAF mBlinkTo{1.0f, 1.0f, 1.0f, 1.0f};
     VectorF mBlinkTime{0.2f, 0.5f};
-    Timer mBlinkTimer{.mLimit = 0.5f, .mHasLimit = true};
+    Timer mBlinkTimer{.mTimeLimit = 0.5f, .mHasLimit = true};
     bool mSpotLight = false;
     float mSpotLightAngle = 0.0f;
     float mSpotLightConeAngle = 1.0471976f;

@@ -141,7 +141,7 @@ bool Light::Load(File& file, bool defaultDiscovery)
     mColorF = ToFloat(mColor);
     mBlinkFrom = ToFloat(mBlinkColor1);
     mBlinkTo = ToFloat(mBlinkColor2);
-    mBlinkTimer = Timer{.mLimit = mBlinkTime.mX, .mHasLimit = mBlinkTime.mX > 0.0f};
+    mBlinkTimer = Timer{.mTimeLimit = mBlinkTime.mX, .mHasLimit = mBlinkTime.mX > 0.0f};
     SetTextureFN(texture);
     Update(0.0f);
     mIncludeInScene = false;

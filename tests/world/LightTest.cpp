@@ -111,7 +111,7 @@ TEST(LightBlink, EqualTimesDrawNoPeriodAndEqualColoursStaySteady)
     for (int i = 0; i < 50; ++i)
     {
         light.Update(0.05f);
-        EXPECT_FLOAT_EQ(light.mBlinkTimer.mLimit, 0.2f);
+        EXPECT_FLOAT_EQ(light.mBlinkTimer.mTimeLimit, 0.2f);
         EXPECT_NEAR(light.mColorF.mRed, 100.0f / 255.0f, 1e-6f);
         EXPECT_NEAR(light.mColorF.mGreen, 50.0f / 255.0f, 1e-6f);
     }
@@ -160,7 +160,7 @@ TEST(LightCopy, KeepsBlinkPhaseAndTexture)
     Light copy;
     copy.CopyFrom(source);
     EXPECT_FLOAT_EQ(copy.mBlinkTimer.mTime, source.mBlinkTimer.mTime);
-    EXPECT_FLOAT_EQ(copy.mBlinkTimer.mLimit, source.mBlinkTimer.mLimit);
+    EXPECT_FLOAT_EQ(copy.mBlinkTimer.mTimeLimit, source.mBlinkTimer.mTimeLimit);
     EXPECT_EQ(copy.mBlinkTo, source.mBlinkTo);
     EXPECT_EQ(copy.mColorF, source.mColorF);
     EXPECT_EQ(copy.mTextureFN, "Lights\\other.png");
