@@ -40,6 +40,8 @@ public:
     std::string mReport;
     std::string mLegacyPathPrefix;
     int32_t mPairIndex = -1;
+    // On the assembly list's active list.
+    bool mActive = true;
     int32_t mPairShift = 0;
     // Written by the world grid: the listing and the block it is listed under.
     int32_t mWorldGridRef = -1;

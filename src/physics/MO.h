@@ -78,6 +78,22 @@ public:
     // Drawing mesh; built by the drawing code.
     void UpdateDrawMesh();
 
+    // State setters and validation.
+    void SetActive(bool active);
+    // Moment of inertia about a point of the MO's frame; the MO's own values stay.
+    float GetMomentOfInertiaAbout(VectorF point);
+    void ValidateNewVelocity();
+    void ValidateAcceleration();
+    void ValidateAngularAcceleration();
+    void UpdateVelocityExtremes();
+
+    // Joint list, kept by the joint code.
+    void AddJoint(Joint* joint);
+    void RemoveJoint(Joint* joint);
+
+    // A push at a world point turned into added accelerations (joints, scripts).
+    void ForceAtWorldPoint(VectorF point, VectorF velocity);
+
     int32_t mPairIndex = -1;
     int32_t mID = -1;
     std::string mName;
