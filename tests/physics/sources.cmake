@@ -5,6 +5,8 @@ set(SOURCES
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp
+  MOListTest.cpp
+  JointTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
