@@ -32,4 +32,9 @@ void SoundMan::SetMusicVolume(float volume)
     mMusicVolume = volume;
 }
 
+void SoundMan::StopSoundLoop(Sound*, bool)
+{
+    // Least form: playing sounds come with the sound front.
+}
+
 }  // namespace SLV

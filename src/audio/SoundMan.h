@@ -6,6 +6,8 @@
 
 namespace SLV {
 
+class Sound;
+
 class SoundMan
 {
 public:
@@ -18,6 +20,9 @@ public:
     void SetFxVolume(float volume);
     // A changed value becomes the audio library's music gain.
     void SetMusicVolume(float volume);
+
+    // Stops a looping sound, with its fade-out when allowed (least form).
+    void StopSoundLoop(Sound* sound, bool allowFade);
 
     float mFxVolume = 1.0f;
     float mMusicVolume = 1.0f;

@@ -91,6 +91,12 @@ public:
     void AddJoint(Joint* joint);
     void RemoveJoint(Joint* joint);
 
+    // Denting from the step's hits and the heat update (least forms).
+    void Deform();
+    void UpdateTemperature();
+    // Adds the other MOs it touched this step to both sides' collided lists.
+    void CollectCollidedMOs();
+
     // A push at a world point turned into added accelerations (joints, scripts).
     void ForceAtWorldPoint(VectorF point, VectorF velocity);
 

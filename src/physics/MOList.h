@@ -114,8 +114,9 @@ public:
 private:
     struct TaskSync;
     TaskSync* mTaskSync = nullptr;
-    // Scratch of the same-spin groups of the island solver.
-    BasicArray<MO*> mSpinGroup;
+    // Scratch of the same-spin groups, one per bucket task.
+    BasicArray<MO*> mSpinGroups[BucketCount];
+    void SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group);
 };
 
 // What both body lists report when they are full, once per run.

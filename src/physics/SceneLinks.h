@@ -15,6 +15,10 @@ class Scene;
 // The scene's MO of that id; null for none or a null scene.
 MO* FindSceneMO(Scene* scene, int32_t id);
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point);
+// The scene's per-MO effects of the physics step (pass 7b).
+void TriggerSceneMaterialEffects(Scene* scene, MO* mo);
+void SpawnSceneHeatEffects(Scene* scene, MO* mo);
+void UpdateSceneLinkedPSEffects(Scene* scene, MO* mo);
 
 }  // namespace SLV
 
