@@ -85,6 +85,7 @@ public:
     bool mDeleteParticlesWhenUnlinked = false;
     bool mDeleteWhenEmpty = false;
     bool mEmitting = true;
+    bool mHidden = false;
     // Material effects spawned onto an MO.
     bool mAuriumEffect = false;
     bool mBurnEffect = false;

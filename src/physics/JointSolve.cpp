@@ -13,7 +13,6 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "physics/MOMotion.h"
 
 namespace SLV {
 

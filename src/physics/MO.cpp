@@ -127,38 +127,4 @@ void MO::RemoveOverlapID(int32_t id)
         mOverlapTouched[entry] = 0;
 }
 
-bool MO::BouncesOffMO(MO* other)
-{
-    if (!other)
-        return true;
-    const int entry = PairEntry(*other);
-    if (entry < 0)
-        return true;
-    if (mOverlapPairs && mOverlapPairs[entry])
-    {
-        if (mOverlapTouched)
-            mOverlapTouched[entry] = 1;
-        return false;
-    }
-    return !mBouncePairs || mBouncePairs[entry] != 0;
-}
-
-bool MO::BouncesOffMOQuery(const MO* other) const
-{
-    if (!other)
-        return true;
-    const int entry = PairEntry(*other);
-    if (entry < 0)
-        return true;
-    if (mOverlapPairs && mOverlapPairs[entry])
-        return false;
-    return !mBouncePairs || mBouncePairs[entry] != 0;
-}
-
-void MO::UpdateDrawMesh()
-{
-    // The drawing code builds mesh 0 from the shape; mark it stale.
-    mMeshStamps[0] = -1;
-}
-
 }  // namespace SLV

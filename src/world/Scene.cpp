@@ -2,20 +2,72 @@
 
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
+#include "world/ScenePhysics.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan) {}
+Scene::Scene() : mLuaMan(new LuaMan), mPhysics(new ScenePhysics(*this))
+{
+    mRandom.SetSeed(1);
+    mPhysics->InitLists();
+}
 
 Scene::~Scene()
 {
+    // Joints go first: they unlink themselves from MOs that are still there.
+    for (int i = mJoints.count - 1; i >= 0; --i)
+        mPhysics->DeleteJointAt(i);
+    delete mPhysics;
     delete mLuaMan;
+}
+
+void Scene::Update()
+{
+    mPhysics->Update();
+}
+
+MO* Scene::AddMO(bool twin)
+{
+    return mPhysics->AddMO(twin);
+}
+
+void Scene::UpdateBreakingJoints()
+{
+    mPhysics->UpdateBreakingJoints();
+}
+
+void Scene::BreakJointNow(int32_t index)
+{
+    mPhysics->BreakJointNow(index);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, 1e-5f, 0.0f, 0.0f);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, 0.0f);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                              float delay)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, delay);
+}
+
+void Scene::DeleteJoint(Joint* joint)
+{
+    mPhysics->DeleteJoint(joint);
 }
 
 void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
 {
     mWindowSize = windowSize;
     mUpdateFrequency = updateFrequency;
+    if (updateFrequency > 0)
+        mDt = 1.0f / float(updateFrequency);
 }
 
 void Scene::SetEditWhat(int32_t mode)

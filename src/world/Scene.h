@@ -12,7 +12,12 @@
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
+#include "foundation/RandomGenerator.h"
+#include "physics/AssemblyList.h"
+#include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
@@ -22,7 +27,9 @@ namespace SLV {
 class Assembly;
 class Controller;
 class LuaMan;
+class MO;
 class PS;
+class ScenePhysics;
 class Texture;
 
 class Scene
@@ -86,6 +93,22 @@ public:
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
 
+    // The first MO a ray meets before any terrain, ignoring one MO and one
+    // assembly; null for none.
+    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+
+    // Physics (world/ScenePhysics): the physics part of the scene update,
+    // new world MOs, the joint break pass, explosion waves and joint deletion.
+    void Update();
+    MO* AddMO(bool twin);
+    void UpdateBreakingJoints();
+    void BreakJointNow(int32_t index);
+    void MakeExplosionWave(VectorF centre, float radius, float power);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                           float delay);
+    void DeleteJoint(Joint* joint);
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -128,6 +151,24 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+    // Set up once with the scene; the physics and the queries share it.
+    WorldGrid mWorldGrid;
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
+
+    // The world's joints, assemblies and explosion waves, the physics step,
+    // the MO pair tables (bounce, overlap, touched) and the generator that
+    // seeds new objects; ScenePhysics drives them.
+    JointList mJoints;
+    AssemblyList mAssemblies;
+    DefaultMan<ExplosionWave> mExplosionWaves;
+    float mDt = 1.0f / 120.0f;
+    int32_t mMaxMOs = 1024;
+    int32_t mMaxMOsLog2 = 10;
+    int32_t mMaxAssemblies = 1024;
+    BasicArray<uint8_t> mMOPairTables[3];
+    RandomGenerator mRandom;
+    ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

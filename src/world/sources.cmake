@@ -7,5 +7,7 @@ set(SOURCES
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  ScenePhysics.cpp
+  SceneRayCasts.cpp
   TOLinks.cpp
 )
