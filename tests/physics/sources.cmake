@@ -7,6 +7,7 @@ set(SOURCES
   MOTest.cpp
   MOListTest.cpp
   JointTest.cpp
+  IslandTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
