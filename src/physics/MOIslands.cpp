@@ -355,9 +355,14 @@ void MOList::SolveIslandSimple(int32_t island)
 
 void MOList::FillBuckets()
 {
+    // Each bucket can hold every island: made once, they never grow in a step.
     while (mIslandBuckets.count < BucketCount)
-        if (!mIslandBuckets.AddNew())
+    {
+        BasicArray<int32_t>* bucket = mIslandBuckets.AddNew();
+        if (!bucket)
             return;
+        bucket->SetSize(0, mMaxCount);
+    }
     while (mIslandBuckets.count > BucketCount)
         mIslandBuckets.Delete(mIslandBuckets.count - 1);
     int64_t load[BucketCount] = {0, 0, 0, 0};

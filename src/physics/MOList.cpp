@@ -73,11 +73,13 @@ void MOList::Init(int32_t maxCount)
     mIslandStack.SetSize(0, mMaxCount);
     for (BasicArray<MO*>& group : mSpinGroups)
         group.SetSize(0, mMaxCount);
+    for (int i = 0; i < mIslandBuckets.count; ++i)
+        mIslandBuckets.data[i]->SetSize(0, mMaxCount);
     for (int i = 0; i < mIslandJoints.count; ++i)
         mIslandJoints.data[i]->SetSize(0, mIslandJoints.data[i]->capacity);
     for (int i = 0; i < mIslandGearJoints.count; ++i)
         mIslandGearJoints.data[i]->SetSize(0, mIslandGearJoints.data[i]->capacity);
-    mIslandCosts.SetSize(0, mIslandCosts.capacity);
+    mIslandCosts.SetSize(0, mMaxCount > mIslandCosts.capacity ? mMaxCount : mIslandCosts.capacity);
     mIslandCount = 0;
     mIslandMesh.Reset();
     mIslandBuildCount = 0;

@@ -2,17 +2,18 @@
 
 #include "physics/MO.h"
 #include "world/Scene.h"
+#include "world/ScenePhysics.h"
 #include "world/TO.h"
 
 namespace SLV::test {
 
-std::vector<VectorF> PileCentres(int base)
+std::vector<VectorF> PileCentres(int base, float centreX)
 {
     std::vector<VectorF> centres;
     for (int row = 0; row < base; ++row)
     {
         const int n = base - row;
-        const float left = PileCentreX - 0.5f * float(n - 1);
+        const float left = centreX - 0.5f * float(n - 1);
         for (int i = 0; i < n; ++i)
             centres.push_back({left + float(i), PileGroundY + 0.5f + float(row)});
     }
@@ -84,7 +85,8 @@ void ClearScenePhysics(Scene& scene)
             mo->mGrid->DelMOObject(mo->mGridIndex);
         scene.mMOList.Delete(0);
     }
-    scene.mMOList.Init(scene.mMaxMOs);
+    scene.mPhysics->InitLists();
+    scene.mRandom.SetSeed(1);
     scene.mExplosionWaves.DeleteAll();
     scene.mWorldGrid.mEnabled = true;
     scene.mWorldGrid.Clear();

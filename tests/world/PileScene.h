@@ -20,7 +20,7 @@ constexpr float PileCentreX = 512.0f;
 
 // Centres of the boxes of a pyramid with rows of base, base - 1, ..., 1 unit
 // boxes, the lowest row resting on y = PileGroundY, centred on PileCentreX.
-std::vector<VectorF> PileCentres(int base);
+std::vector<VectorF> PileCentres(int base, float centreX = PileCentreX);
 // Gives mo the shape of a box of that side (four corners, triangulated) at centre.
 bool MakeBoxMO(MO& mo, VectorF centre, float side);
 // A flat block of terrain whose top is PileGroundY, entered in the scene's grid.
