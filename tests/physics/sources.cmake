@@ -5,6 +5,7 @@ set(SOURCES
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp
+  MOMotionTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
