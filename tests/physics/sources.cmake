@@ -6,6 +6,7 @@ set(SOURCES
   WorldGridDebugTest.cpp
   MOTest.cpp
   MOMotionTest.cpp
+  MOContactsTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
