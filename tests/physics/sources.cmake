@@ -7,6 +7,8 @@ set(SOURCES
   MOTest.cpp
   MOMotionTest.cpp
   MOContactsTest.cpp
+  MOResponseTest.cpp
+  MOStateTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
