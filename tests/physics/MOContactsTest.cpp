@@ -3,6 +3,7 @@
 // box that steps without allocating.
 #include <cmath>
 
+#include "assembly/Assembly.h"
 #include "MOStepFixture.h"
 
 namespace SLV {
@@ -223,6 +224,39 @@ TEST_F(MOStepTest, ABoxAcrossTerrainOverlapsItAndOneBesideItDoesNot)
     }
     MO loose;
     EXPECT_FALSE(loose.OverlapsTerrain());
+}
+
+TEST_F(MOStepTest, SegmentsAreBlockedByFixedOrOccupiedMOsOfOtherAssemblies)
+{
+    MO& loose = Box({30.0f, 30.0f});
+    MO& robot = Box({35.0f, 30.0f});
+    Assembly self, robots;
+    robots.mTags.Add("Robot");
+    robot.mAssemblyLinked = &robots;
+    const VectorF left{29.0f, 30.0f}, middle{32.5f, 30.0f}, right{36.0f, 30.0f};
+    struct Case
+    {
+        VectorF a, b;
+        Assembly* asking;
+        bool atomizable;
+        bool blocked;
+    } cases[] = {
+        {left, middle, &self, true, false},     // an atomizable MO of no assembly
+        {left, middle, &self, false, true},     // one that cannot be atomized
+        {left, middle, nullptr, false, false},  // without an assembly asking, MOs without one pass
+        {middle, right, &self, true, true},     // a robot is occupied
+        {middle, right, &robots, true, false},  // its own assembly passes
+        {middle, {1024.5f, 30.0f}, &self, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        loose.mAtomizable = c.atomizable;
+        EXPECT_EQ(mGrid->IsSegmentBlockedByMO(c.a, c.b, c.asking), c.blocked)
+            << c.a.mX << " " << c.b.mX << " " << c.atomizable;
+    }
+    robots.mDead = true;
+    EXPECT_FALSE(mGrid->IsSegmentBlockedByMO(middle, right, &self));
+    robot.mAssemblyLinked = nullptr;
 }
 
 TEST_F(MOStepTest, ASettledBoxStepsWithoutAllocating)
