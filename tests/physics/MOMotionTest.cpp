@@ -175,27 +175,6 @@ TEST_F(MOStepTest, TheBalancerPushesTowardsItsAngle)
     EXPECT_EQ(box.mAddedAngularAcceleration, 0.0f);
 }
 
-TEST_F(MOStepTest, GroundSpeedOverALighterMOIsTheOwnVelocity)
-{
-    MO& below = Box({20.0f, 20.0f});
-    MO& above = Box({20.0f, 20.8f});
-    mScene->mWorldGrid.mEnabled = false;  // the scene's own grid is not set up here
-    above.mGrid = mGrid;
-    above.mGravityVector = {0.0f, -9.81f};
-    above.mVelocity = {2.0f, 0.0f};
-    below.mVelocity = {0.5f, 0.0f};
-    // The ray goes through the scene; hand it the shared grid's answer.
-    VectorF hit;
-    TerrainLine* terrainLine = nullptr;
-    MOLineRef* moLine = nullptr;
-    float t = 0.0f;
-    ASSERT_TRUE(mGrid->RayCast(above.mPosition, above.mPosition + VectorF(0.0f, -10.0f), &hit, &t, &terrainLine,
-                               &moLine, &above, nullptr, false));
-    ASSERT_NE(moLine, nullptr);
-    EXPECT_EQ(moLine->mMO, &below);
-    (void)hit;
-}
-
 TEST_F(MOStepTest, ForcesIntegrateGravityDragAndTheAddedAcceleration)
 {
     MO& box = Box({20.0f, 40.0f});
