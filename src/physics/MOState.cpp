@@ -22,7 +22,6 @@
 #include "physics/SceneLinks.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
-#include "world/Light.h"
 
 namespace SLV {
 
@@ -313,8 +312,7 @@ namespace {
 void SetLinkedHidden(MO& mo, bool hidden)
 {
     for (int i = 0; i < mo.mLinkedLights.count; ++i)
-        if (mo.mLinkedLights.data[i])
-            mo.mLinkedLights.data[i]->mHidden = hidden;
+        SetLightHidden(mo.mLinkedLights.data[i], hidden);
     for (int i = 0; i < mo.mLinkedPSs.count; ++i)
         if (mo.mLinkedPSs.data[i])
             mo.mLinkedPSs.data[i]->mHidden = hidden;

@@ -41,6 +41,8 @@ namespace SLV {
 
 class Light;
 
+// Hides or shows a light linked to an MO.
+void SetLightHidden(Light* light, bool hidden);
 // Clears a light's link to its MO.
 void ClearLightMOLink(Light* light);
 

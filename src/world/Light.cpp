@@ -31,6 +31,12 @@ void Light::MirrorLinkHorizontally()
     GetPosition();
 }
 
+void SetLightHidden(Light* light, bool hidden)
+{
+    if (light)
+        light->mHidden = hidden;
+}
+
 void ClearLightMOLink(Light* light)
 {
     if (light)

@@ -8,6 +8,10 @@ set(SOURCES
   MOListTest.cpp
   JointTest.cpp
   IslandTest.cpp
+  MOMotionTest.cpp
+  MOContactsTest.cpp
+  MOResponseTest.cpp
+  MOStateTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp

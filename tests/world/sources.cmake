@@ -3,4 +3,5 @@ set(SOURCES
   QuadTreeTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
+  SceneRayCastTest.cpp
 )
