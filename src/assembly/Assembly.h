@@ -61,6 +61,8 @@ public:
     std::string mReport;
     std::string mLegacyPathPrefix;
     int32_t mPairIndex = -1;
+    // On the assembly list's active list.
+    bool mActive = true;
     int32_t mPairShift = 0;
     // The scene's assembly pair tables (not owned) and their row count.
     uint8_t* mFlyOutPairs = nullptr;

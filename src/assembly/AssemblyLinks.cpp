@@ -4,6 +4,8 @@
 #include "physics/SceneLinks.h"
 #include "world/AssemblyLightLinks.h"
 
+#include <new>
+
 namespace SLV {
 
 VectorF GetAssemblyApproxPos(const Assembly* assembly)
@@ -19,6 +21,42 @@ int32_t& AssemblyWorldGridRef(Assembly* assembly)
 int32_t& AssemblyWorldGridFragment(Assembly* assembly)
 {
     return assembly->mWorldGridFragment;
+}
+
+Assembly* CreateAssemblyObject()
+{
+    return new (std::nothrow) Assembly();
+}
+
+void DestroyAssemblyObject(Assembly* assembly)
+{
+    delete assembly;
+}
+
+int32_t& AssemblyIDRef(Assembly* assembly)
+{
+    return assembly->mID;
+}
+
+int32_t& AssemblyPairIndexRef(Assembly* assembly)
+{
+    return assembly->mPairIndex;
+}
+
+bool& AssemblyActiveRef(Assembly* assembly)
+{
+    return assembly->mActive;
+}
+
+void AddAssemblyReport(Assembly* assembly, const std::string& text)
+{
+    if (assembly)
+        assembly->AddReport(text);
+}
+
+std::string GetAssemblyLegacyPathPrefix(const Assembly* assembly)
+{
+    return assembly ? assembly->GetLegacyPathPrefix() : std::string();
 }
 
 bool IsAssemblyUnoccupied(Assembly* assembly)

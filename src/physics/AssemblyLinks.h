@@ -18,6 +18,17 @@ VectorF GetAssemblyApproxPos(const Assembly* assembly);
 int32_t& AssemblyWorldGridRef(Assembly* assembly);
 int32_t& AssemblyWorldGridFragment(Assembly* assembly);
 
+// The assembly list makes and destroys assemblies and keeps their ids here.
+Assembly* CreateAssemblyObject();
+void DestroyAssemblyObject(Assembly* assembly);
+int32_t& AssemblyIDRef(Assembly* assembly);
+int32_t& AssemblyPairIndexRef(Assembly* assembly);
+bool& AssemblyActiveRef(Assembly* assembly);
+
+// The report text of an assembly (joint break reports); nothing for null.
+void AddAssemblyReport(Assembly* assembly, const std::string& text);
+// Old records name sound files under this prefix; "" for null.
+std::string GetAssemblyLegacyPathPrefix(const Assembly* assembly);
 // Tests whether an MO of that assembly may block a query: no robot, animal or played character.
 bool IsAssemblyUnoccupied(Assembly* assembly);
 // Structures never fade in or out.

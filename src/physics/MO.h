@@ -241,6 +241,13 @@ public:
     void DrawPenetrationDebug();
     void PrepareRandomBreak();
 
+    // Denting from the step's hits and the heat update (least forms).
+    void Deform();
+    void UpdateTemperature();
+    // Adds the other MOs it touched this step to both sides' collided lists.
+    void CollectCollidedMOs();
+
+
     int32_t mPairIndex = -1;
     int32_t mID = -1;
     std::string mName;

@@ -18,6 +18,10 @@ class Scene;
 // The scene's MO of that id; null for none or a null scene.
 MO* FindSceneMO(Scene* scene, int32_t id);
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point);
+// The scene's per-MO effects of the physics step (pass 7b).
+void TriggerSceneMaterialEffects(Scene* scene, MO* mo);
+void SpawnSceneHeatEffects(Scene* scene, MO* mo);
+void UpdateSceneLinkedPSEffects(Scene* scene, MO* mo);
 // Frames stepped since the scene's last reset; fades count in them.
 int32_t GetSceneFrame(const Scene* scene);
 // The editor is on: no fades.
@@ -37,9 +41,9 @@ namespace SLV {
 
 class Light;
 
+// Hides or shows a light linked to an MO.
+void SetLightHidden(Light* light, bool hidden);
 // Clears a light's link to its MO.
 void ClearLightMOLink(Light* light);
-// Hides or shows a light with the MO it hangs on.
-void SetLightHidden(Light* light, bool hidden);
 
 }  // namespace SLV

@@ -5,13 +5,18 @@
 #include "script/LuaMan.h"
 #include "world/SceneTimers.h"
 #include "world/Light.h"
+#include "world/ScenePhysics.h"
 
 namespace SLV {
 
-Scene::Scene() : mSceneSounds(new SceneSounds(*this)), mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
+Scene::Scene()
+    : mSceneSounds(new SceneSounds(*this)), mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this)),
+      mPhysics(new ScenePhysics(*this))
 {
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
+    mRandom.SetSeed(1);
+    mPhysics->InitLists();
 }
 
 Scene::~Scene()
@@ -23,6 +28,10 @@ Scene::~Scene()
     // Lights leave the changed list as they go, so they go while it is there.
     mLights.mLights.DeleteAll();
     mBlueprintEditLights.mLights.DeleteAll();
+    // Joints go first: they unlink themselves from MOs that are still there.
+    for (int i = mJoints.count - 1; i >= 0; --i)
+        mPhysics->DeleteJointAt(i);
+    delete mPhysics;
     delete mLuaMan;
 }
 
@@ -36,10 +45,53 @@ Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
 void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
 void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
+void Scene::Update()
+{
+    mPhysics->Update();
+}
+
+MO* Scene::AddMO(bool twin)
+{
+    return mPhysics->AddMO(twin);
+}
+
+void Scene::UpdateBreakingJoints()
+{
+    mPhysics->UpdateBreakingJoints();
+}
+
+void Scene::BreakJointNow(int32_t index)
+{
+    mPhysics->BreakJointNow(index);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, 1e-5f, 0.0f, 0.0f);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, 0.0f);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                              float delay)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, delay);
+}
+
+void Scene::DeleteJoint(Joint* joint)
+{
+    mPhysics->DeleteJoint(joint);
+}
+
 void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
 {
     mWindowSize = windowSize;
     mUpdateFrequency = updateFrequency;
+    if (updateFrequency > 0)
+        mDt = 1.0f / float(updateFrequency);
 }
 
 void Scene::SetEditWhat(int32_t mode)

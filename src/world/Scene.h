@@ -15,6 +15,10 @@
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
+#include "foundation/RandomGenerator.h"
+#include "physics/AssemblyList.h"
+#include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
@@ -35,6 +39,7 @@ class SceneTimers;
 class TO;
 class SceneSounds;
 class Sound;
+class ScenePhysics;
 class Texture;
 struct Timer;
 
@@ -115,9 +120,6 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // A radial push on the MOs around source (stand-in until the step's waves).
-    void MakeExplosionWave(VectorF source, float radius, float strength, float innerRadius, float innerStrength,
-                           float delay);
     // Particle effects on terrain and bodies (defined in gameplay/).
     void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
     void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float power, int32_t edge);
@@ -142,6 +144,18 @@ public:
     void StopAllSounds();
     // Once per scene update: delays counted down, the listener moved to the camera.
     void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
+
+    // Physics (world/ScenePhysics): the physics part of the scene update,
+    // new world MOs, the joint break pass, explosion waves and joint deletion.
+    void Update();
+    MO* AddMO(bool twin);
+    void UpdateBreakingJoints();
+    void BreakJointNow(int32_t index);
+    void MakeExplosionWave(VectorF centre, float radius, float power);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                           float delay);
+    void DeleteJoint(Joint* joint);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -216,6 +230,18 @@ public:
     BasicArray<Light*> mChangedLights;
     // Next edit id of a terrain object, scene PS, light or activity entry.
     int32_t mNextEditId = 0;
+    // The world's joints, assemblies and explosion waves, the physics step,
+    // the MO pair tables (bounce, overlap, touched) and the generator that
+    // seeds new objects; ScenePhysics drives them.
+    JointList mJoints;
+    AssemblyList mAssemblies;
+    DefaultMan<ExplosionWave> mExplosionWaves;
+    int32_t mMaxMOs = 1024;
+    int32_t mMaxMOsLog2 = 10;
+    int32_t mMaxAssemblies = 1024;
+    BasicArray<uint8_t> mMOPairTables[3];
+    RandomGenerator mRandom;
+    ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

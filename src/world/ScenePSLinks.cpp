@@ -32,14 +32,6 @@ void Scene::UnqueuePSReindex(PS* ps)
         }
 }
 
-void Scene::MakeExplosionWave(VectorF source, float radius, float, float, float, float)
-{
-    SceneStandInCalls& calls = GetSceneStandInCalls();
-    ++calls.mExplosionWaves;
-    calls.mLastWaveSource = source;
-    calls.mLastWaveRadius = radius;
-}
-
 WorldGrid* GetSceneWorldGridForPS(Scene*)
 {
     // The scene gets its own world grid with the scene core; until then a PS

@@ -13,6 +13,7 @@ set(SOURCES
   SceneFolders.cpp
   SceneLinks.cpp
   TimerList.cpp
+  ScenePhysics.cpp
   SceneRayCasts.cpp
   ScenePSLinks.cpp
   TOLinks.cpp

@@ -3,4 +3,7 @@ set(SOURCES
   LightTest.cpp
   QuadTreeTest.cpp
   TimerTest.cpp
+  PileScene.cpp
+  ScenePhysicsTest.cpp
+  SceneRayCastTest.cpp
 )
