@@ -406,9 +406,4 @@ int SoundMan::OnHandleFinished(AudioHandle* handle, void* context)
     return 1;
 }
 
-void SoundMan::StopSoundLoop(Sound*, bool)
-{
-    // Least form: playing sounds come with the sound front.
-}
-
 }  // namespace SLV

@@ -240,7 +240,6 @@ public:
     int32_t mMaxMOsLog2 = 10;
     int32_t mMaxAssemblies = 1024;
     BasicArray<uint8_t> mMOPairTables[3];
-    RandomGenerator mRandom;
     ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
