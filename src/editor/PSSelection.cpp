@@ -6,8 +6,8 @@ namespace SLV {
 
 void Scene::SelectParentPS()
 {
-    if (mSelectedChildPS && mSelectedChildPS->mParent)
-        mSelectedChildPS = mSelectedChildPS->mParent;
+    if (mEditChildPS && mEditChildPS->mParent)
+        mEditChildPS = mEditChildPS->mParent;
 }
 
 }  // namespace SLV

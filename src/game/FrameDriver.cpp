@@ -19,7 +19,7 @@ void FrameDriver::Run()
     if (game.mClock.mStepsDue > 0)
         game.mLuaDebugRequests.Apply(scene->mLuaMan);
     // The world has nothing to simulate yet: due steps are only counted.
-    scene->mUpdateCount += int32_t(game.mClock.mStepsDue);
+    scene->mFrame += int32_t(game.mClock.mStepsDue);
     game.UpdateCursor();
     if (game.mWindowChangeCountdown > 0.0f)
         game.mWindowChangeCountdown -= game.mClock.mFrameSeconds * 1000.0f;
@@ -38,7 +38,7 @@ void FrameDriver::Run()
 
 float FrameDriver::AdvanceClock(uint32_t now)
 {
-    return mGame.mClock.Advance(now, mGame.mCurrentScene ? mGame.mCurrentScene->mUpdateCount : 0);
+    return mGame.mClock.Advance(now, mGame.mCurrentScene ? mGame.mCurrentScene->mFrame : 0);
 }
 
 }  // namespace SLV

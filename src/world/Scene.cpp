@@ -1,5 +1,7 @@
 #include "world/Scene.h"
 
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
 #include "world/SceneTimers.h"
@@ -29,10 +31,22 @@ Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
 void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
 void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
-void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
+void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string&, const std::string&)
 {
-    mWindowSize = windowSize;
-    mUpdateFrequency = updateFrequency;
+    mViewport = viewport;
+    SetPhysicsFrequency(physicsFrequency);
+}
+
+void Scene::SetPhysicsFrequency(int32_t f)
+{
+    // Scripts hand this in: a step of 1 / 0 or below would never end or run backwards.
+    if (f <= 0)
+    {
+        LogLine("SetPhysicsFrequency - frequency must be above 0, keeping " + IntToString(int32_t(mPhysicsFrequency)));
+        return;
+    }
+    mDt = 1.0f / float(f);
+    mPhysicsFrequency = 1.0f / mDt;
 }
 
 void Scene::SetEditWhat(int32_t mode)

@@ -37,8 +37,10 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Sets the scene up for the window and the physics step of 1 / frequency.
-    void Init(const VectorI& windowSize, int32_t updateFrequency, const std::string& userName,
+    void Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
               const std::string& computerName);
+    // Physics step 1 / f for the scene and its objects; f of 0 or less is refused.
+    void SetPhysicsFrequency(int32_t f);
     void SetName(const std::string& name) { mName = name; }
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
@@ -100,54 +102,54 @@ public:
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
+    // Members in the order of the scene's data model; owner classes below.
     std::string mName;
-    VectorI mWindowSize;
-    int32_t mUpdateFrequency = 120;
-    BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
-    bool mPaused = false;
-    bool mIsMenuScene = false;  // pausing is refused in the menu scene
-    int32_t mUpdateCount = 0;   // updates since the last reset
-    bool mEditMode = false;
-    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
-    int32_t mEditCursorType = 0;  // 0..15
-    bool mSaveDiscoveryMapRequest = false;
-    // The players; gameplay/Controller.h defines them.
-    DefaultMan<Controller> mControllers;
-    // The movable objects and the particle systems of the world.
-    MOList mMOList;
-    VectorF mGravity{0.0f, -9.81f};
-    PSList mPSList;
     StringArray mTags;
+    bool mPaused = false;
+    int32_t mFrame = 0;  // update steps since the last reset
+    bool mEditMode = false;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
-    DayLightAnim mDayLightAnim;
+    // The players; gameplay/Controller.h defines them.
+    DefaultMan<Controller> mControllers;
+    // The blueprint in the blueprint editor; null when none is edited.
+    Assembly* mEditAssembly = nullptr;
+    // One-shot request taken by the game's frame: reset after library files changed.
+    bool mResetRequest = false;
+    bool mSaveDiscoveryMapRequest = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // The blueprint in the blueprint editor; null when none is edited.
-    Assembly* mBlueprintEditAssembly = nullptr;
-    bool mResetRequested = false;
-    std::string mPendingScript;
+    MOList mMOs;
+    VectorF mGravity{0.0f, -9.81f};
+    PSList mPSs;
     // Particle-system editing: the system being edited, the child system of
     // its tree that is selected, and the edit view's refresh request.
     PS* mEditedPS = nullptr;
-    PS* mSelectedChildPS = nullptr;
+    PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
-
-    // Full-screen fade: its colour, and the elapsed and total time (s).
-    ColorRGBA mFadeColor;
-    float mFadeElapsed = 0.0f;
-    float mFadeDuration = 0.0f;
-
     LayerList mLayers;
+    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
+    int32_t mEditCursorType = 0;  // 0..15
 
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
     TimerList mTimers;
     TimerList mBlueprintEditTimers;
 
+    // Full-screen fade: the current colour and its progress.
+    ColorRGBA mFullScrFadeColor;
+    Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
+
+    DayLightAnim mDayLight;
+    bool mIsMenuScene = false;  // pausing is refused in the menu scene
+
     float mDt = 1.0f / 210.0f;  // physics step (s)
     float mPhysicsFrequency = 210.0f;
+    VectorI mViewport;  // window size given to Init
 
-    SceneTimers* mSceneTimers = nullptr;  // owned
+    // Shell state outside the data model: textures the main loop preloads
+    // (emptied once drawn) and a Lua text run at the next update.
+    BasicArray<Texture*> mPreloadList;
+    std::string mPendingScript;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
@@ -160,6 +162,9 @@ public:
     float mLoadingFade = -1.0f;
     bool mLoadingFading = false;
     double mLoadingFadeLastMs = -1.0;
+
+    // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
+    SceneTimers* mSceneTimers = nullptr;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.

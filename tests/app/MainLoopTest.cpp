@@ -90,8 +90,8 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
-    EXPECT_EQ(gSLVGame->mMenuScene.mFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(gSLVGame->mMenuScene.mFadeElapsed, gSLVGame->mMenuScene.mFadeDuration);
+    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.mFullScrFadeTimer.mTimeLimit);
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
@@ -173,7 +173,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     EXPECT_EQ(w.mWindowSize, VectorI(1024, 640));
     EXPECT_EQ(gRenderer->mWidth, 1024);
     EXPECT_EQ(gRenderer->mHeight, 640);
-    EXPECT_EQ(gSLVGame->mMenuScene.mWindowSize, VectorI(1024, 640));
+    EXPECT_EQ(gSLVGame->mMenuScene.mViewport, VectorI(1024, 640));
     EXPECT_TRUE(gRenderer->mCreatedOk);
 
     // Another window's size is not the main window's, but the change countdown restarts.
