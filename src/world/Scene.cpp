@@ -17,6 +17,7 @@ Scene::Scene() : mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
 Scene::~Scene()
 {
     mSceneTimers->ClearTimers();
+    FreeRayGridTables();
     delete mSceneTimers;
     delete mLuaMan;
 }
@@ -49,6 +50,12 @@ void Scene::SetPhysicsFrequency(int32_t f)
     mPhysicsFrequency = 1.0f / mDt;
 }
 
+void Scene::FreeRayGridTables()
+{
+    mRayTable1024.Free();
+    mRayTable256.Free();
+}
+
 void Scene::SetEditWhat(int32_t mode)
 {
     if (mode >= 0 && mode <= 10)
@@ -58,6 +65,8 @@ void Scene::SetEditWhat(int32_t mode)
 void Scene::SetUp()
 {
     mLuaMan->Open();
+    BuildRayGridTable(mRayTable256, 256);
+    BuildRayGridTable(mRayTable1024, 1024);
     // Layers and the world grid come with the scene core.
 }
 

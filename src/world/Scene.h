@@ -16,6 +16,7 @@
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
+#include "world/RayGridTable.h"
 #include "world/TimerList.h"
 
 namespace SLV {
@@ -91,6 +92,14 @@ public:
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
 
+    // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
+    void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
+    void TraceGridRay(const VectorF& end, BasicArray<RayGridCell>& cells) const
+    {
+        SLV::TraceGridRay(end, mRayCellSize, cells);
+    }
+    void FreeRayGridTables();
+
     // Script timers (world/SceneTimers.cpp).
     Timer* CreateTimer();
     Timer* CreateTimer(float limit);
@@ -127,6 +136,9 @@ public:
     PS* mEditedPS = nullptr;
     PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
+    RayGridTable mRayTable1024;
+    RayGridTable mRayTable256;
+    float mRayCellSize = 0.25f;  // the world grid's cell size
     LayerList mLayers;
     int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
     int32_t mEditCursorType = 0;  // 0..15

@@ -3,6 +3,7 @@ set(SOURCES
   DayLightAnim.cpp
   Light.cpp
   QuadTree.cpp
+  RayGridTable.cpp
   Scene.cpp
   SceneTimers.cpp
   SceneUserTags.cpp
