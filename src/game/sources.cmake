@@ -7,6 +7,7 @@ set(SOURCES
   LibraryReloadScheduler.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
+  ScenePlayCounts.cpp
   SLVGameState.cpp
   BootFile.cpp
   StartupLoading.cpp

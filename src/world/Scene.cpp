@@ -4,20 +4,32 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
+#include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this))
+Scene::Scene()
+    : mLuaMan(new LuaMan),
+      mSceneTimers(new SceneTimers(*this)),
+      mSceneSetUp(new SceneSetUp(*this)),
+      mSceneFields(new SceneFields(*this))
 {
+    RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
+    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
+        camera->mScene = this;
+    ClearWorkTables();
 }
 
 Scene::~Scene()
 {
     mSceneTimers->ClearTimers();
     FreeRayGridTables();
+    delete mSceneFields;
+    delete mSceneSetUp;
     delete mSceneTimers;
     delete mLuaMan;
 }
@@ -32,10 +44,15 @@ Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
 void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
 void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
-void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string&, const std::string&)
+void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
+                 const std::string& computerName)
 {
-    mViewport = viewport;
+    SetViewport(viewport);
     SetPhysicsFrequency(physicsFrequency);
+    mUserName = userName;
+    mComputerName = computerName;
+    mAuthorId = mUserName + "-" + mComputerName;
+    mAuthor = mAuthorId;
 }
 
 void Scene::SetPhysicsFrequency(int32_t f)
@@ -62,12 +79,39 @@ void Scene::SetEditWhat(int32_t mode)
         mEditWhat = mode;
 }
 
-void Scene::SetUp()
+void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
+void Scene::SetUp() { mSceneSetUp->SetUp(); }
+void Scene::Reset() { mSceneSetUp->Reset(); }
+void Scene::CreateActivityAssemblies(bool playersOnly) { mSceneSetUp->CreateActivityAssemblies(playersOnly); }
+void Scene::SelectKelvanAssembly() { mSceneSetUp->SelectKelvanAssembly(); }
+void Scene::ComputeLayers() { mSceneSetUp->ComputeLayers(); }
+void Scene::RunPostLoadStages() { mSceneSetUp->RunPostLoadStages(); }
+void Scene::PausePlaySwitch() { mSceneSetUp->PausePlaySwitch(); }
+void Scene::Resume() { mSceneSetUp->Resume(); }
+void Scene::RebuildWorldGridTerrain() { mSceneSetUp->RebuildWorldGridTerrain(); }
+void Scene::RecomputeTerrain(bool allowAutoPause) { mSceneSetUp->RecomputeTerrain(allowAutoPause); }
+void Scene::OnTerrainChanged() { mSceneSetUp->OnTerrainChanged(); }
+bool Scene::ConsumeTOChangedFlags() { return mSceneSetUp->ConsumeTOChangedFlags(); }
+void Scene::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 {
-    mLuaMan->Open();
-    BuildRayGridTable(mRayTable256, 256);
-    BuildRayGridTable(mRayTable1024, 1024);
-    // Layers and the world grid come with the scene core.
+    mSceneSetUp->RoundLimitsToPowerOfTwo(maxMOs, maxAssemblies);
+}
+void Scene::ClearWorkTables() { mSceneSetUp->ClearWorkTables(); }
+
+void Scene::ResetStatistics()
+{
+    // The scene keeps no entries in the logger's statistics table yet.
+}
+
+void Scene::ResetFullStatistics()
+{
+    // The scene keeps no entries in the logger's statistics table yet.
+}
+
+void Scene::ShowStatusMessage(const std::string& text)
+{
+    mStatusMessage = text;
+    mStatusMessageTimer.mTime = 0.0f;
 }
 
 void Scene::UpdateCameraFromControllers()
@@ -78,11 +122,6 @@ void Scene::UpdateCameraFromControllers()
 void Scene::UpdateLayersForCamera()
 {
     // No layers yet.
-}
-
-void Scene::RebuildWorldGridTerrain()
-{
-    // No world grid yet.
 }
 
 void Scene::ComputeDayLightAnim()

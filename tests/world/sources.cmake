@@ -1,6 +1,8 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  CameraTest.cpp
   QuadTreeTest.cpp
   RayGridTableTest.cpp
+  SceneTest.cpp
   TimerTest.cpp
 )
