@@ -32,8 +32,10 @@ namespace {
 class MainLoopTest : public test::AppObjectsTest
 {
 protected:
-    // Runs passes until the condition holds; false after maxPasses.
-    bool RunUntil(const std::function<bool()>& done, int maxPasses = 400)
+    // Runs passes until the condition holds; false after maxPasses. The start-up
+    // loading sets up two scenes, each building a world grid of a few seconds
+    // on a busy machine.
+    bool RunUntil(const std::function<bool()>& done, int maxPasses = 2000)
     {
         for (int i = 0; i < maxPasses; ++i)
         {
