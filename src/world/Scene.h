@@ -21,6 +21,7 @@
 #include "world/LayerList.h"
 #include "world/RayGridTable.h"
 #include "world/TimerList.h"
+#include "world/ZoneList.h"
 
 namespace SLV {
 
@@ -134,6 +135,12 @@ public:
     void RecomputeHeatingFieldIfDue();
     void RecomputeZonesGridIfDue();
     void ComputeHeatingField();
+    void ComputeZonesGrid();
+    // After a zone object changed: at once outside edit mode, else the zones
+    // grid is emptied until the edits stop.
+    void OnZonesChanged();
+    void RebuildZoneList();
+    bool IsInsideZone(const VectorF& point, const std::string& name) const;
     void SetAmbientTemperatureMax(float value);
     void SetAmbientTemperatureMin(float value);
     // Advances the deferred-recomputation timers by one step.
@@ -226,6 +233,8 @@ public:
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;  // the rebuild waits for play
     LayerList mLayers;
+    ZoneList mZones;
+    bool mZoneListDirty = false;  // rebuilt at the next update
     int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
     int32_t mEditCursorType = 0;  // 0..15
 

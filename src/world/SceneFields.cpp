@@ -125,8 +125,40 @@ void SceneFields::ComputeHeatingField()
 
 void SceneFields::ComputeZonesGrid()
 {
-    // Zones come with the scene's terrain objects.
+    WorldGrid& grid = mScene.mWorldGrid;
+    if (grid.mInitialised)
+    {
+        grid.ClearFragmentIndex();
+        // The scene holds no terrain objects yet, so every listed index is out of range.
+        const int32_t toCount = 0;
+        for (int z = 0; z < mScene.mZones.mZones.count; ++z)
+        {
+            const Zone& zone = *mScene.mZones.mZones.data[z];
+            for (int i = 0; i < zone.mTOIndices.count; ++i)
+                if (zone.mTOIndices.data[i] < 0 || zone.mTOIndices.data[i] >= toCount)
+                    SLVLogger::Error("ComputeZonesGrid - wrong TO index!");
+        }
+    }
     mScene.mZonesDirty = false;
+}
+
+void SceneFields::OnZonesChanged()
+{
+    if (!mScene.mEditMode)
+    {
+        ComputeZonesGrid();
+        return;
+    }
+    if (mScene.mWorldGrid.mInitialised)
+        mScene.mWorldGrid.ClearFragmentIndex();
+    Restart(mScene.mZonesTimer);
+}
+
+void SceneFields::RebuildZoneList()
+{
+    mScene.mZoneListDirty = false;
+    mScene.mZones.Clear();
+    // Terrain objects with a zone name join their zone here once the scene holds them.
 }
 
 void SceneFields::HeatingChanged()
@@ -192,6 +224,15 @@ void Scene::RecomputeGravityFieldIfDue() { mSceneFields->RecomputeGravityFieldIf
 void Scene::RecomputeHeatingFieldIfDue() { mSceneFields->RecomputeHeatingFieldIfDue(); }
 void Scene::RecomputeZonesGridIfDue() { mSceneFields->RecomputeZonesGridIfDue(); }
 void Scene::ComputeHeatingField() { mSceneFields->ComputeHeatingField(); }
+void Scene::ComputeZonesGrid() { mSceneFields->ComputeZonesGrid(); }
+void Scene::OnZonesChanged() { mSceneFields->OnZonesChanged(); }
+void Scene::RebuildZoneList() { mSceneFields->RebuildZoneList(); }
+
+bool Scene::IsInsideZone(const VectorF&, const std::string&) const
+{
+    // Terrain objects carry no zone names yet, so no point lies inside a zone.
+    return false;
+}
 void Scene::SetAmbientTemperatureMax(float value) { mSceneFields->SetAmbientTemperatureMax(value); }
 void Scene::SetAmbientTemperatureMin(float value) { mSceneFields->SetAmbientTemperatureMin(value); }
 void Scene::UpdateFieldTimers() { mSceneFields->UpdateFieldTimers(); }

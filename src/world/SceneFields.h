@@ -24,6 +24,8 @@ public:
     void RecomputeZonesGridIfDue();
     void ComputeHeatingField();
     void ComputeZonesGrid();
+    void OnZonesChanged();
+    void RebuildZoneList();
     void SetAmbientTemperatureMax(float value);
     void SetAmbientTemperatureMin(float value);
     void UpdateFieldTimers();

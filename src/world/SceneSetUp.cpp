@@ -98,6 +98,7 @@ void SceneSetUp::Reset()
     s.ComputeHeatingField();
     s.mZonesTimer.mTime = 0.0f;
     s.mZonesTimer.mPaused = true;
+    s.ComputeZonesGrid();
 
     s.mSceneTimers->ClearTimers();
     ClearWorkTables();
@@ -141,6 +142,8 @@ void SceneSetUp::RunPostLoadStages()
     LoadingText("Updating Edit-IDs");
     LoadingText("Creating Terrain Objects");
     LoadingText("Computing Zones");
+    mScene.RebuildZoneList();
+    mScene.ComputeZonesGrid();
     LoadingText("Computing Terrain");
     mScene.mWorldGrid.mTerrainEntered = false;
     if (mScene.mEditMode)

@@ -14,4 +14,5 @@ set(SOURCES
   SceneLinks.cpp
   TimerList.cpp
   TOLinks.cpp
+  ZoneList.cpp
 )

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
 #include "script/LuaMan.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
@@ -262,4 +263,43 @@ TEST(SceneTest, GravityCentreAndRotations)
     // A not-finite centre is reported and the current one kept.
     scene.SetGravityPoint(VectorF(std::nanf(""), 1.0f));
     EXPECT_EQ(scene.mGravityCenter, VectorF(400.0f, 400.0f));
+}
+
+TEST(SceneTest, ZonesAreNamedExactly)
+{
+    ZoneList zones;
+    zones.AddIndex("Cave", 0);
+    zones.AddIndex("cave", 1);
+    zones.AddIndex("Cave", 4);
+    ASSERT_EQ(zones.mZones.count, 2) << "letter case makes another zone";
+    Zone* cave = zones.FindZone("Cave");
+    ASSERT_NE(cave, nullptr);
+    ASSERT_EQ(cave->mTOIndices.count, 2);
+    EXPECT_EQ(cave->mTOIndices.data[1], 4);
+    EXPECT_EQ(zones.FindZone("cave")->mTOIndices.data[0], 1);
+    EXPECT_EQ(zones.FindZone(""), nullptr);
+    EXPECT_EQ(zones.FindZone("CAVE"), nullptr);
+}
+
+TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
+{
+    SLVLogger logger;
+    Scene& scene = test::SharedScene();
+    scene.mZones.AddIndex("Cave", 7);
+    scene.ComputeZonesGrid();
+    EXPECT_EQ(SLVLogger::GetLastError(), "ComputeZonesGrid - wrong TO index!");
+    EXPECT_FALSE(scene.mZonesDirty);
+
+    // In edit mode a zone change waits for the edits to stop.
+    scene.mEditMode = true;
+    scene.OnZonesChanged();
+    EXPECT_FALSE(scene.mZonesTimer.mPaused);
+    const int steps = int(0.5f / scene.mDt) + 1;
+    for (int i = 0; i < steps; ++i)
+        scene.UpdateFieldTimers();
+    EXPECT_EQ(scene.mStatusMessage, "Computing zones grid");
+    scene.RecomputeZonesGridIfDue();
+    EXPECT_TRUE(scene.mZonesTimer.mPaused);
+    scene.RebuildZoneList();
+    EXPECT_EQ(scene.mZones.mZones.count, 0);
 }
