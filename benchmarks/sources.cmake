@@ -10,4 +10,5 @@ set(SOURCES
   bench_lua.cpp
   bench_grid.cpp
   bench_physics.cpp
+  bench_scene.cpp
 )

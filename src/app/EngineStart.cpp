@@ -96,8 +96,8 @@ void SLVGame::StartFirstFrame()
     mCurrentScene->UpdateCameraFromControllers();
     mCurrentScene->UpdateLayersForCamera();
     // The menu appears at once, without fading in.
-    mCurrentScene->mFadeColor = ColorRGBA(0, 0, 0, 0);
-    mCurrentScene->mFadeElapsed = mCurrentScene->mFadeDuration;
+    mCurrentScene->mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
+    mCurrentScene->mFullScrFadeTimer.mTime = mCurrentScene->mFullScrFadeTimer.mTimeLimit;
 }
 
 }  // namespace SLV

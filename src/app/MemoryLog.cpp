@@ -26,7 +26,7 @@ std::string SLVGame::BuildMemoryLogText()
     text += gap + gPictureMan->GetStatsText(stats);
     text += gap + gTextureMan->GetStatsText(stats);
     text += gap + gRenderer->GetStatsText(stats);
-    text += gap + mGameScene.mDayLightAnim.GetStatsText(stats);
+    text += gap + mGameScene.mDayLight.GetStatsText(stats);
     text += gap + mGameScene.GetStatsText(stats);
     text += gap + mMenuScene.GetStatsText(stats);
     text += gap;

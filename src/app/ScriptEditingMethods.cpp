@@ -88,7 +88,7 @@ void SLVGame::GoEditChildPSInTree(int index)
         return;
     if (PS* edited = scene->GetSelectedPS())
         if (PS* member = PS::GetPSInTree(edited, index))
-            scene->mSelectedChildPS = member;
+            scene->mEditChildPS = member;
     scene->mPSEditViewRefresh = true;
 }
 

@@ -6,8 +6,8 @@ namespace SLV {
 
 void Scene::SelectParentPS()
 {
-    if (mSelectedChildPS && mSelectedChildPS->mParentPS)
-        mSelectedChildPS = mSelectedChildPS->mParentPS;
+    if (mEditChildPS && mEditChildPS->mParentPS)
+        mEditChildPS = mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

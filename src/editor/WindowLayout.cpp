@@ -54,7 +54,7 @@ void SLVGame::ApplyWindowSize()
     mWindow.mResizePending = false;
     mWindow.mWindowSize = mWindow.mPendingSize;
     for (Scene* scene : {&mGameScene, &mMenuScene, &mLoadingScene})
-        scene->mWindowSize = mWindow.mWindowSize;
+        scene->mViewport = mWindow.mWindowSize;
 }
 
 }  // namespace SLV

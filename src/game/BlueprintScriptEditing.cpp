@@ -24,7 +24,7 @@ void BlueprintScriptEditing::StartExternalEditor(Scene* scene)
 {
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Editing Blueprint Script";
-    Assembly* blueprint = scene ? scene->mBlueprintEditAssembly : nullptr;
+    Assembly* blueprint = scene ? scene->mEditAssembly : nullptr;
     if (!blueprint || blueprint->mScript.mScriptPath.empty())
         return;
     luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();

@@ -246,7 +246,7 @@ void EngineFileWatchers::RouteScriptChanges()
     for (int i = 0; i < mChanges.count; ++i)
         LogLine("Script file changed: " + WStringToString(mChanges.data[i]->path));
     Scene* scene = mGame.mCurrentScene;
-    Assembly* blueprint = scene ? scene->mBlueprintEditAssembly : nullptr;
+    Assembly* blueprint = scene ? scene->mEditAssembly : nullptr;
     if (!blueprint)
         return;
     const bool changed = blueprint->mScript.CheckScriptChanged();
@@ -262,7 +262,7 @@ void EngineFileWatchers::RouteScriptChanges()
         mGame.RestartReloadTimer(RescanTextures);
     }
     if (mGame.mScriptEditing->mResetScene)
-        scene->mResetRequested = true;
+        scene->mResetRequest = true;
     if (mGame.mScriptEditing->mRunScript)
         scene->SetPendingScript(mGame.mScriptEditing->mExtraScript);
 }

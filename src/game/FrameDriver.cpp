@@ -26,8 +26,8 @@ void FrameDriver::Run()
     // Sounds follow each step; the listener stays at the origin until the scene has cameras.
     for (int32_t step = 0; step < int32_t(game.mClock.mStepsDue); ++step)
     {
-        ++scene->mUpdateCount;
-        scene->UpdateSounds(VectorF(), Angle(), 1.0f, 1.0f / float(std::max(scene->mUpdateFrequency, 1)));
+        ++scene->mFrame;
+        scene->UpdateSounds(VectorF(), Angle(), 1.0f, scene->mDt);
     }
     game.UpdateCursor();
     if (game.mWindowChangeCountdown > 0.0f)
@@ -57,7 +57,7 @@ void FrameDriver::UpdateSoundGains()
 
 float FrameDriver::AdvanceClock(uint32_t now)
 {
-    return mGame.mClock.Advance(now, mGame.mCurrentScene ? mGame.mCurrentScene->mUpdateCount : 0);
+    return mGame.mClock.Advance(now, mGame.mCurrentScene ? mGame.mCurrentScene->mFrame : 0);
 }
 
 }  // namespace SLV

@@ -8,9 +8,11 @@
 #include "ui/EditWindowMan.h"
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
+#include "game/ScenePlayCounts.h"
 #include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
 #include "world/Scene.h"
+#include "world/SceneGameLinks.h"
 
 namespace SLV {
 
@@ -41,13 +43,29 @@ SLVGame::SLVGame()
 {
     gSLVGame = this;
     mMenuScene.mIsMenuScene = true;
+    mScenePlayCounts = std::make_unique<ScenePlayCounts>();
+    gSceneGameLinks.setLoadingStageText = [](const std::string& text) {
+        if (gSLVGame)
+            gSLVGame->SetLoadingStageText(text);
+    };
+    gSceneGameLinks.countScenePlay = [](const std::string& name) {
+        return gSLVGame ? gSLVGame->CountScenePlay(name) : -1;
+    };
 }
 
 SLVGame::~SLVGame()
 {
     SetFileWatchersActive(false);
     if (gSLVGame == this)
+    {
         gSLVGame = nullptr;
+        gSceneGameLinks = SceneGameLinks();
+    }
+}
+
+int32_t SLVGame::CountScenePlay(const std::string& name)
+{
+    return mScenePlayCounts->Count(name);
 }
 
 void SLVGame::RequestWindowResize(int32_t width, int32_t height)

@@ -33,6 +33,7 @@ struct MainWindowState;
 class FrameDriver;
 class LibraryReloadScheduler;
 class Scene;
+class ScenePlayCounts;
 class StartupLoading;
 enum ReloadTimerId : int;
 
@@ -59,6 +60,8 @@ public:
     std::string GetLoadingText();
     void SetLoadingStageText(std::string text);
     std::string GetLoadingStageText();
+    // Counts a play of a scene name (each scene reset); -1 for an empty name.
+    int32_t CountScenePlay(const std::string& name);
     void SetLoadingNoticeText(std::string text);
     std::string GetLoadingNoticeText();
 
@@ -244,6 +247,7 @@ public:
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
 
     std::unique_ptr<StartupLoading> mStartupLoading;
+    std::unique_ptr<ScenePlayCounts> mScenePlayCounts;
     std::unique_ptr<FrameDriver> mFrameDriver;
 };
 

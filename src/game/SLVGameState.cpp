@@ -62,7 +62,7 @@ void SLVGame::SetPhysicsFrequency(int32_t frequency)
     if (gSLVOptions)
         gSLVOptions->mPhysicsFrequency = frequency;
     if (mCurrentScene)
-        mCurrentScene->mUpdateFrequency = frequency;
+        mCurrentScene->SetPhysicsFrequency(frequency);
 }
 
 void SLVGame::DoSceneReset(bool)
@@ -71,7 +71,7 @@ void SLVGame::DoSceneReset(bool)
     if (gGameInput)
         gGameInput->ClearAll();
     if (mCurrentScene)
-        mCurrentScene->mUpdateCount = 0;
+        mCurrentScene->mFrame = 0;
     mClock.mTimeSpeed = 1.0f;
     // The user interface's pictures stay in memory.
     if (gPictureMan)

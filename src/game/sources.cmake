@@ -8,6 +8,7 @@ set(SOURCES
   LibraryReloadScheduler.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
+  ScenePlayCounts.cpp
   SLVGameState.cpp
   BootFile.cpp
   StartupLoading.cpp

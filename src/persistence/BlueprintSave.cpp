@@ -12,7 +12,7 @@ namespace SLV {
 
 bool Scene::SaveEditedBlueprint()
 {
-    Assembly* blueprint = mBlueprintEditAssembly;
+    Assembly* blueprint = mEditAssembly;
     if (!blueprint)
         return false;
     LogLine("Saving blueprint " + blueprint->mBlueprintFile);

@@ -59,8 +59,8 @@ void BuildLoadingScreen(Scene& scene, const std::string& notice)
     scene.mLoadingFontTried = true;
     if (!mesh.UseDefaultFont())
         return;
-    const float width = float(scene.mWindowSize.mX);
-    const float middle = float(scene.mWindowSize.mY) * 0.5f;
+    const float width = float(scene.mViewport.mX);
+    const float middle = float(scene.mViewport.mY) * 0.5f;
     AddCentredLine(mesh, scene.mLoadingTitle, width, middle, TitleSize, TextColor);
     AddCentredLine(mesh, scene.mLoadingStage, width, middle - TitleSize - StageSize, StageSize, TextColor);
     AddCentredLine(mesh, notice, width, Margin + NoticeSize * 2.0f, NoticeSize, NoticeColor);

@@ -1,8 +1,12 @@
 #include "world/Scene.h"
 
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
+#include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
 #include "world/Light.h"
 #include "world/ScenePhysics.h"
@@ -10,13 +14,21 @@
 namespace SLV {
 
 Scene::Scene()
-    : mSceneSounds(new SceneSounds(*this)), mLuaMan(new LuaMan), mSceneTimers(new SceneTimers(*this)),
+    : mSceneSounds(new SceneSounds(*this)),
+      mLuaMan(new LuaMan),
+      mSceneTimers(new SceneTimers(*this)),
+      mSceneSetUp(new SceneSetUp(*this)),
+      mSceneFields(new SceneFields(*this)),
       mPhysics(new ScenePhysics(*this))
 {
+    RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
     mRandom.SetSeed(1);
     mPhysics->InitLists();
+    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
+        camera->mScene = this;
+    ClearWorkTables();
 }
 
 Scene::~Scene()
@@ -24,6 +36,9 @@ Scene::~Scene()
     StopAllSounds();
     delete mSceneSounds;
     mSceneTimers->ClearTimers();
+    FreeRayGridTables();
+    delete mSceneFields;
+    delete mSceneSetUp;
     delete mSceneTimers;
     // Lights leave the changed list as they go, so they go while it is there.
     mLights.mLights.DeleteAll();
@@ -86,12 +101,33 @@ void Scene::DeleteJoint(Joint* joint)
     mPhysics->DeleteJoint(joint);
 }
 
-void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)
+void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
+                 const std::string& computerName)
 {
-    mWindowSize = windowSize;
-    mUpdateFrequency = updateFrequency;
-    if (updateFrequency > 0)
-        mDt = 1.0f / float(updateFrequency);
+    SetViewport(viewport);
+    SetPhysicsFrequency(physicsFrequency);
+    mUserName = userName;
+    mComputerName = computerName;
+    mAuthorId = mUserName + "-" + mComputerName;
+    mAuthor = mAuthorId;
+}
+
+void Scene::SetPhysicsFrequency(int32_t f)
+{
+    // Scripts hand this in: a step of 1 / 0 or below would never end or run backwards.
+    if (f <= 0)
+    {
+        LogLine("SetPhysicsFrequency - frequency must be above 0, keeping " + IntToString(int32_t(mPhysicsFrequency)));
+        return;
+    }
+    mDt = 1.0f / float(f);
+    mPhysicsFrequency = 1.0f / mDt;
+}
+
+void Scene::FreeRayGridTables()
+{
+    mRayTable1024.Free();
+    mRayTable256.Free();
 }
 
 void Scene::SetEditWhat(int32_t mode)
@@ -100,10 +136,39 @@ void Scene::SetEditWhat(int32_t mode)
         mEditWhat = mode;
 }
 
-void Scene::SetUp()
+void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
+void Scene::SetUp() { mSceneSetUp->SetUp(); }
+void Scene::Reset() { mSceneSetUp->Reset(); }
+void Scene::CreateActivityAssemblies(bool playersOnly) { mSceneSetUp->CreateActivityAssemblies(playersOnly); }
+void Scene::SelectKelvanAssembly() { mSceneSetUp->SelectKelvanAssembly(); }
+void Scene::ComputeLayers() { mSceneSetUp->ComputeLayers(); }
+void Scene::RunPostLoadStages() { mSceneSetUp->RunPostLoadStages(); }
+void Scene::PausePlaySwitch() { mSceneSetUp->PausePlaySwitch(); }
+void Scene::Resume() { mSceneSetUp->Resume(); }
+void Scene::RebuildWorldGridTerrain() { mSceneSetUp->RebuildWorldGridTerrain(); }
+void Scene::RecomputeTerrain(bool allowAutoPause) { mSceneSetUp->RecomputeTerrain(allowAutoPause); }
+void Scene::OnTerrainChanged() { mSceneSetUp->OnTerrainChanged(); }
+bool Scene::ConsumeTOChangedFlags() { return mSceneSetUp->ConsumeTOChangedFlags(); }
+void Scene::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 {
-    mLuaMan->Open();
-    // Layers and the world grid come with the scene core.
+    mSceneSetUp->RoundLimitsToPowerOfTwo(maxMOs, maxAssemblies);
+}
+void Scene::ClearWorkTables() { mSceneSetUp->ClearWorkTables(); }
+
+void Scene::ResetStatistics()
+{
+    // The scene keeps no entries in the logger's statistics table yet.
+}
+
+void Scene::ResetFullStatistics()
+{
+    // The scene keeps no entries in the logger's statistics table yet.
+}
+
+void Scene::ShowStatusMessage(const std::string& text)
+{
+    mStatusMessage = text;
+    mStatusMessageTimer.mTime = 0.0f;
 }
 
 void Scene::UpdateCameraFromControllers()
@@ -114,11 +179,6 @@ void Scene::UpdateCameraFromControllers()
 void Scene::UpdateLayersForCamera()
 {
     // No layers yet.
-}
-
-void Scene::RebuildWorldGridTerrain()
-{
-    // No world grid yet.
 }
 
 void Scene::ComputeDayLightAnim()

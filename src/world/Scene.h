@@ -15,17 +15,19 @@
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
-#include "foundation/RandomGenerator.h"
 #include "physics/AssemblyList.h"
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
+#include "world/Camera.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
+#include "world/RayGridTable.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
+#include "world/ZoneList.h"
 
 namespace SLV {
 
@@ -35,6 +37,8 @@ class Light;
 class LuaMan;
 class MO;
 class PS;
+class SceneFields;
+class SceneSetUp;
 class SceneTimers;
 class TO;
 class SceneSounds;
@@ -52,13 +56,45 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Sets the scene up for the window and the physics step of 1 / frequency.
-    void Init(const VectorI& windowSize, int32_t updateFrequency, const std::string& userName,
+    void Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
               const std::string& computerName);
+    // Physics step 1 / f for the scene and its objects; f of 0 or less is refused.
+    void SetPhysicsFrequency(int32_t f);
+    // The window size for the scene and its cameras.
+    void SetViewport(const VectorI& size);
+    // Empties the simulated world and rebuilds it from the activity before play.
+    void Reset();
+    void CreateActivityAssemblies(bool playersOnly);
+    void SelectKelvanAssembly();
+    void ComputeLayers();
+    void RunPostLoadStages();
+    void PausePlaySwitch();
+    void Resume();
+    const char* GetPausedIcoFN() const { return mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png"; }
+    void RecomputeTerrain(bool allowAutoPause);
+    void OnTerrainChanged();
+    bool ConsumeTOChangedFlags();
+    // Limits rounded up to powers of two; sizes the pair tables and the lists.
+    void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
+    void ClearWorkTables();
+    void ResetStatistics();
+    void ResetFullStatistics();
+    // "Menu Scene" or "Game Scene".
+    const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
+    VectorF GetPivot() const { return mPivot; }
+    // The camera in use: the edit camera in edit mode, else the transition
+    // camera during a transition, else the game camera.
+    Camera& GetFinalCamera()
+    {
+        return mEditMode ? mEditCamera : (mTransitionIn || mTransitionOut) ? mTransitionCamera : mGameCamera;
+    }
+    // Shows text on screen for a few seconds.
+    void ShowStatusMessage(const std::string& text);
     void SetName(const std::string& name) { mName = name; }
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
-    // One-time set-up: opens the scene's Lua state; default layers and the
-    // world grid come with the scene core.
+    // Once per scene: opens the scene's Lua state, builds the world grid
+    // (about 240 MiB) and the ray tables.
     void SetUp();
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
@@ -100,9 +136,43 @@ public:
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
-    // Gravity at a world point: the scene's constant gravity until the world
-    // grid's gravity field exists.
-    VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
+    // Gravity, heating and zone fields (world/SceneFields.cpp). Changes made
+    // in edit mode wait until edits stop for 0.5 s; the game recomputes what
+    // is due once per drawn frame.
+    void SetGravityPoint(const VectorF& centre);
+    void SetRadialGravity(bool radial);
+    void SetGravityStrength(float strength);
+    void ComputeGravityField();
+    void RecomputeGravityFieldIfDue();
+    void RecomputeHeatingFieldIfDue();
+    void RecomputeZonesGridIfDue();
+    void ComputeHeatingField();
+    void ComputeZonesGrid();
+    // After a zone object changed: at once outside edit mode, else the zones
+    // grid is emptied until the edits stop.
+    void OnZonesChanged();
+    void RebuildZoneList();
+    bool IsInsideZone(const VectorF& point, const std::string& name) const;
+    void SetAmbientTemperatureMax(float value);
+    void SetAmbientTemperatureMin(float value);
+    // Advances the deferred-recomputation timers by one step.
+    void UpdateFieldTimers();
+    VectorF GetGravityAtPoint(const VectorF& point) const;
+    float GetGravityAngleAtPoint(const VectorF& point) const;
+    VectorF RotateVectorForGravity(const VectorF& v, const VectorF& point) const;
+    VectorF UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const;
+    VectorF UnRotateVectorForGravityFromField(const VectorF& v, const VectorF& point) const;
+    VectorF AddRotatedByGravity(const VectorF& point, const VectorF& v) const;
+    float RotateAngleForGravity(float angle, const VectorF& point) const;
+    float UnRotateAngleForGravity(float angle, const VectorF& point) const;
+
+    // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
+    void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
+    void TraceGridRay(const VectorF& end, BasicArray<RayGridCell>& cells) const
+    {
+        SLV::TraceGridRay(end, mRayCellSize, cells);
+    }
+    void FreeRayGridTables();
 
     // Script timers (world/SceneTimers.cpp).
     Timer* CreateTimer();
@@ -160,55 +230,78 @@ public:
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
+    // Members in the order of the scene's data model; owner classes below.
     std::string mName;
-    VectorI mWindowSize;
+    std::string mAuthor;
+    // Sounds of the scene (world/SceneSounds.h).
     SoundSetMan mSoundSets;
     SoundDelayList mSoundDelayList;
     BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
-    RandomGenerator mRandom;
     // Set while the scene advances steps without presenting them: no sound starts.
     bool mDayLightBaking = false;
     SceneSounds* mSceneSounds = nullptr;  // owned
-    int32_t mUpdateFrequency = 120;
-    BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
-    bool mPaused = false;
-    bool mIsMenuScene = false;  // pausing is refused in the menu scene
-    int32_t mUpdateCount = 0;   // updates since the last reset
-    bool mEditMode = false;
-    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
-    int32_t mEditCursorType = 0;  // 0..15
-    bool mSaveDiscoveryMapRequest = false;
-    // The players; gameplay/Controller.h defines them.
-    DefaultMan<Controller> mControllers;
-    // The movable objects and the particle systems of the world.
-    MOList mMOList;
-    VectorF mGravity{0.0f, -9.81f};
-    PSList mPSList;
-    BasicArray<PS*> mPSsToReindex;
     StringArray mTags;
+    // Plays of this scene's name counted by the game this session; -1 without a name.
+    int32_t mPlayCount = 0;
+    bool mPaused = false;
+    bool mStepOnce = false;  // run one update while paused
+    int32_t mResumeFrames = 0;
+    int32_t mFrame = 0;  // update steps since the last reset
+    float mTime = 0.0f;  // simulated seconds since the last reset
+    bool mSceneFinished = false;
+    RandomGenerator mRandom;  // seed 1
+    bool mEditMode = false;
+    std::string mUserName;
+    std::string mComputerName;
+    std::string mAuthorId;  // user name "-" computer name
+    bool mRadialGravity = false;
+    VectorF mGravity{0.0f, -20.0f};
+    VectorF mGravityCenter{512.0f, 512.0f};
+    float mGravityStrength = 20.0f;
+    // Deferred recomputations of the fields: paused while idle, due at 0.5 s.
+    Timer mGravityTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    Timer mHeatingTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    bool mHeatingDirty = false;
+    Timer mZonesTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    bool mZonesDirty = false;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
-    DayLightAnim mDayLightAnim;
+    // The players; gameplay/Controller.h defines them.
+    DefaultMan<Controller> mControllers;
+    // The blueprint in the blueprint editor; null when none is edited.
+    Assembly* mEditAssembly = nullptr;
+    // One-shot request taken by the game's frame: reset after library files changed.
+    bool mResetRequest = false;
+    bool mSaveDiscoveryMapRequest = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // The blueprint in the blueprint editor; null when none is edited.
-    Assembly* mBlueprintEditAssembly = nullptr;
-    bool mResetRequested = false;
-    std::string mPendingScript;
+    MOList mMOs;
+    // Limits (powers of two) and their base-2 logarithms.
+    int32_t mMaxMOs = 1024;
+    int32_t mMaxMOsLog2 = 10;
+    int32_t mMaxAssemblies = 1024;
+    int32_t mMaxAssembliesLog2 = 10;
+    // Per-pair byte tables indexed by two MO (assembly) indices: limit² bytes each.
+    BasicArray<uint8_t> mMOPairTables[3];
+    BasicArray<uint8_t> mAssemblyPairTables[3];
+    PSList mPSs;
     // Particle-system editing: the system being edited, the child system of
     // its tree that is selected, and the edit view's refresh request.
     PS* mEditedPS = nullptr;
-    PS* mSelectedChildPS = nullptr;
+    PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
-
-    // Full-screen fade: its colour, and the elapsed and total time (s).
-    ColorRGBA mFadeColor;
-    float mFadeElapsed = 0.0f;
-    float mFadeDuration = 0.0f;
-
+    BasicArray<PS*> mPSsToReindex;
+    RayGridTable mRayTable1024;
+    RayGridTable mRayTable256;
+    float mRayCellSize = 0.25f;  // the world grid's cell size
+    WorldGrid mWorldGrid;  // 1024 x 1024 units once set up
+    bool mTerrainRebuildPending = false;
+    bool mTerrainChangedWhilePaused = false;  // the rebuild waits for play
     LayerList mLayers;
-    // Set up once with the scene; the physics and the queries share it.
-    WorldGrid mWorldGrid;
+    ZoneList mZones;
+    bool mZoneListDirty = false;  // rebuilt at the next update
+    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
+    int32_t mEditCursorType = 0;  // 0..15
     // Script and ray-cast wires, a line list emptied every step.
     Mesh mDebugWireMesh;
 
@@ -216,10 +309,38 @@ public:
     TimerList mTimers;
     TimerList mBlueprintEditTimers;
 
+    // Full-screen fade: the current colour, the two it runs between, its progress.
+    ColorRGBA mFullScrFadeColor;
+    ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
+    ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
+    Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
+    std::string mStatusMessage;
+    Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
+
+    DayLightAnim mDayLight;
+    float mAmbientTemperatureMax = 1.0f;
+    float mAmbientTemperatureMin = -1.0f;
+    bool mTransitionOut = false;
+    bool mTransitionIn = false;
+    bool mUseCamera = false;  // the script camera frames the view
+    Camera mCamera;           // the script camera
+    Camera mEditCamera;
+    Camera mGameCamera;
+    Camera mTransitionCamera;
+    bool mIsMenuScene = false;  // pausing is refused in the menu scene
+    bool mAutoPauseSimWhenTerrainComputeLags = true;
+    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
+    VectorF mPivot;  // rotation pivot of the world
+    float mPivotAngle = 0.0f;
+
     float mDt = 1.0f / 210.0f;  // physics step (s)
     float mPhysicsFrequency = 210.0f;
+    VectorI mViewport;  // window size given to Init
 
-    SceneTimers* mSceneTimers = nullptr;  // owned
+    // Shell state outside the data model: textures the main loop preloads
+    // (emptied once drawn) and a Lua text run at the next update.
+    BasicArray<Texture*> mPreloadList;
+    std::string mPendingScript;
 
     // Lights: the scene's and the blueprint editor's, the ids queued for
     // deletion at the end of the step, and the lights changed since the last
@@ -236,10 +357,6 @@ public:
     JointList mJoints;
     AssemblyList mAssemblies;
     DefaultMan<ExplosionWave> mExplosionWaves;
-    int32_t mMaxMOs = 1024;
-    int32_t mMaxMOsLog2 = 10;
-    int32_t mMaxAssemblies = 1024;
-    BasicArray<uint8_t> mMOPairTables[3];
     ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
@@ -253,6 +370,11 @@ public:
     float mLoadingFade = -1.0f;
     bool mLoadingFading = false;
     double mLoadingFadeLastMs = -1.0;
+
+    // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
+    SceneTimers* mSceneTimers = nullptr;
+    SceneSetUp* mSceneSetUp = nullptr;
+    SceneFields* mSceneFields = nullptr;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.

@@ -6,7 +6,7 @@ namespace SLV {
 
 MO* FindSceneMO(Scene* scene, int32_t id)
 {
-    return scene ? scene->mMOList.GetMOByID(id) : nullptr;
+    return scene ? scene->mMOs.GetMOByID(id) : nullptr;
 }
 
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point)

@@ -1,12 +1,16 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DayLightAnim.cpp
+  Camera.cpp
   Light.cpp
   LightList.cpp
   LightRays.cpp
   LightRecord.cpp
   QuadTree.cpp
+  RayGridTable.cpp
   Scene.cpp
+  SceneFields.cpp
+  SceneSetUp.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp
@@ -17,4 +21,5 @@ set(SOURCES
   SceneRayCasts.cpp
   ScenePSLinks.cpp
   TOLinks.cpp
+  ZoneList.cpp
 )

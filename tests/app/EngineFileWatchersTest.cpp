@@ -191,7 +191,7 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
 {
     gSceneLib = nullptr;
     gPSLib = nullptr;
-    mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+    mGame.mCurrentScene->mEditAssembly = nullptr;
     Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileChanged}});
     Route(EngineFileWatchers::WatchPSs, {{u"Fire.png", FileChanged}});
     Route(EngineFileWatchers::WatchScripts, {{u"Kelvan.lua", FileChanged}});
@@ -253,13 +253,13 @@ protected:
         script.SetScriptPath(win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua");
         WriteScript("return 1\n");
         script.SetScript("return 1\n");
-        mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
+        mGame.mCurrentScene->mEditAssembly = &mBlueprint;
         mGame.InitStartState();
     }
     void TearDown() override
     {
         mGame.mCurrentScene->mLuaMan->Close();
-        mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+        mGame.mCurrentScene->mEditAssembly = nullptr;
         std::error_code ignored;
         fs::remove_all(mNative, ignored);
         EngineFileWatchersTest::TearDown();
@@ -320,7 +320,7 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
     {
         SCOPED_TRACE(::testing::Message() << c.save << c.reset << c.run);
         Scene& scene = *mGame.mCurrentScene;
-        scene.mResetRequested = false;
+        scene.mResetRequest = false;
         scene.mPendingScript.clear();
         ClearSchedule();
         mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(c.save);
@@ -330,7 +330,7 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
         ScriptsChanged();
         mBlueprint.mOwnSave = 0;
         EXPECT_EQ(Scheduled(RescanTextures), c.save);
-        EXPECT_EQ(scene.mResetRequested, c.reset);
+        EXPECT_EQ(scene.mResetRequest, c.reset);
         EXPECT_EQ(scene.mPendingScript, c.run ? mGame.GetBlueprintEditScriptsChangeDetectedExtraScript() : "");
     }
     EXPECT_NE(mGame.GetBlueprintEditScriptsChangeDetectedExtraScript().find("you can write here a script"),
@@ -342,25 +342,25 @@ TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
     mGame.SetBlueprintEditScriptsChangeDetectedDoResetScene(true);
     // The same text again.
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
 
     // The engine's own write is not the user's edit, and its flag is used up.
     WriteScript("return 3\n");
     mBlueprint.mOwnSave = 1;
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
     EXPECT_EQ(mBlueprint.mOwnSave, 0);
 
     // An unreadable script is no change.
     fs::remove(mNative + "/Kelvan.lua");
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
 
     // Without an edited blueprint a scripts change does nothing.
     WriteScript("return 4\n");
-    mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+    mGame.mCurrentScene->mEditAssembly = nullptr;
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequested);
+    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
 }
 
 TEST(EngineFileWatchers, StartingAndStoppingFollowTheFlag)

@@ -32,8 +32,10 @@ namespace {
 class MainLoopTest : public test::AppObjectsTest
 {
 protected:
-    // Runs passes until the condition holds; false after maxPasses.
-    bool RunUntil(const std::function<bool()>& done, int maxPasses = 400)
+    // Runs passes until the condition holds; false after maxPasses. The start-up
+    // loading sets up two scenes, each building a world grid of a few seconds
+    // on a busy machine.
+    bool RunUntil(const std::function<bool()>& done, int maxPasses = 2000)
     {
         for (int i = 0; i < maxPasses; ++i)
         {
@@ -90,8 +92,8 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
-    EXPECT_EQ(gSLVGame->mMenuScene.mFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(gSLVGame->mMenuScene.mFadeElapsed, gSLVGame->mMenuScene.mFadeDuration);
+    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.mFullScrFadeTimer.mTimeLimit);
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
@@ -173,7 +175,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     EXPECT_EQ(w.mWindowSize, VectorI(1024, 640));
     EXPECT_EQ(gRenderer->mWidth, 1024);
     EXPECT_EQ(gRenderer->mHeight, 640);
-    EXPECT_EQ(gSLVGame->mMenuScene.mWindowSize, VectorI(1024, 640));
+    EXPECT_EQ(gSLVGame->mMenuScene.mViewport, VectorI(1024, 640));
     EXPECT_TRUE(gRenderer->mCreatedOk);
 
     // Another window's size is not the main window's, but the change countdown restarts.

@@ -188,7 +188,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
             }
             game.ApplyWindowSize();
             EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
-            EXPECT_EQ(game.mLoadingScene.mWindowSize, s.noted);
+            EXPECT_EQ(game.mLoadingScene.mViewport, s.noted);
         }
     }
     SDL_Quit();

@@ -111,7 +111,7 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
     // Without a system being edited only the view is refreshed.
     mGame.GoEditChildPSInTree(1);
-    EXPECT_EQ(scene.mSelectedChildPS, nullptr);
+    EXPECT_EQ(scene.mEditChildPS, nullptr);
     EXPECT_TRUE(scene.mPSEditViewRefresh);
 
     scene.mEditedPS = &root;
@@ -120,22 +120,22 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     {
         scene.mPSEditViewRefresh = false;
         mGame.GoEditChildPSInTree(i);
-        EXPECT_EQ(scene.mSelectedChildPS, expected[i]) << i;
+        EXPECT_EQ(scene.mEditChildPS, expected[i]) << i;
         EXPECT_TRUE(scene.mPSEditViewRefresh);
     }
     // Out of range keeps the selection.
     mGame.GoEditChildPSInTree(5);
     mGame.GoEditChildPSInTree(-1);
-    EXPECT_EQ(scene.mSelectedChildPS, b);
+    EXPECT_EQ(scene.mEditChildPS, b);
 
     mGame.GoEditChildPSInTree(3);
     mGame.GoEditParentPS();
-    EXPECT_EQ(scene.mSelectedChildPS, a);
+    EXPECT_EQ(scene.mEditChildPS, a);
     mGame.GoEditParentPS();
     mGame.GoEditParentPS();
-    EXPECT_EQ(scene.mSelectedChildPS, &root);
+    EXPECT_EQ(scene.mEditChildPS, &root);
     scene.mEditedPS = nullptr;
-    scene.mSelectedChildPS = nullptr;
+    scene.mEditChildPS = nullptr;
 }
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)
@@ -192,12 +192,12 @@ protected:
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
         mBlueprint.mScript.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
-        mGame.mCurrentScene->mBlueprintEditAssembly = &mBlueprint;
+        mGame.mCurrentScene->mEditAssembly = &mBlueprint;
     }
     void TearDown() override
     {
         mGame.TerminateExternalEditors();
-        mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+        mGame.mCurrentScene->mEditAssembly = nullptr;
         luaide::UnsetEditorCommandForTests();
         std::error_code ignored;
         fs::remove_all(mNative, ignored);
@@ -274,7 +274,7 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 
     mBlueprint.mScript.mScriptPath.clear();
     mGame.BlueprintEditExternalScript();
-    mGame.mCurrentScene->mBlueprintEditAssembly = nullptr;
+    mGame.mCurrentScene->mEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
     mGame.BlueprintEditExternalScript();
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");

@@ -40,17 +40,18 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     game.SetPhysicsFrequency(60);
     EXPECT_EQ(game.mClock.mUpdateFrequency, 60);
     EXPECT_EQ(options.mPhysicsFrequency, 60);
-    EXPECT_EQ(game.GetCurrentScene()->mUpdateFrequency, 60);
+    EXPECT_FLOAT_EQ(game.GetCurrentScene()->mPhysicsFrequency, 60.0f);
+    EXPECT_EQ(game.GetCurrentScene()->mDt, 1.0f / 60.0f);
 
     // A reset forgets input and brings time back to normal speed.
     input.AddKeyboard();
     input.GetKeyboard(0)->KeyDown(SDLK_a);
     game.mClock.mTimeSpeed = 0.25f;
-    game.GetCurrentScene()->mUpdateCount = 50;
+    game.GetCurrentScene()->mFrame = 50;
     game.DoSceneReset(true);
     EXPECT_FALSE(input.IsKeyDown(0, SDLK_a));
     EXPECT_EQ(game.mClock.mTimeSpeed, 1.0f);
-    EXPECT_EQ(game.GetCurrentScene()->mUpdateCount, 0);
+    EXPECT_EQ(game.GetCurrentScene()->mFrame, 0);
 
     game.SetCurrentScene(&game.mMenuScene, false);
     EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);

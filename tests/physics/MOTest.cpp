@@ -55,7 +55,7 @@ protected:
         mo->mScene = mScene.get();
         mo->mDeltaTime = 1.0f / 120.0f;
         mo->mRandom.SetSeed(id + 1);
-        mScene->mMOList.SetMOByID(id, mo.get());
+        mScene->mMOs.SetMOByID(id, mo.get());
         return mo;
     }
 
@@ -185,7 +185,7 @@ TEST_F(MOTest, DeletingAnMOLeavesNoPartnerWithItsId)
     EXPECT_EQ(touched[(0 << 3) + 2], 1);
 
     a.reset();
-    mScene->mMOList.SetMOByID(3, nullptr);
+    mScene->mMOs.SetMOByID(3, nullptr);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
     EXPECT_EQ(c->mOverlapIDs.count, 0);
     EXPECT_EQ(overlap[1], 0);
@@ -237,7 +237,7 @@ TEST_F(MOTest, CreationFromAPictureGivesSizeAreaThicknessAndMass)
         EXPECT_FALSE(mo->mSleeping);
         EXPECT_TRUE(mo->IsPointInside({5.0f, 7.0f}));
         EXPECT_FALSE(mo->IsPointInside({5.0f + c.size.mX / 100.0f, 7.0f}));
-        mScene->mMOList.SetMOByID(1, nullptr);
+        mScene->mMOs.SetMOByID(1, nullptr);
     }
 }
 

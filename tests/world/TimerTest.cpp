@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/SharedScene.h"
 #include "world/Scene.h"
 
 using namespace SLV;
@@ -99,7 +100,7 @@ TEST(TimerTest, DescriptionDropsTrailingZeros)
 
 TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
 {
-    Scene scene;
+    Scene& scene = test::SharedScene();
     Timer* first = scene.CreateTimer();
     Timer* second = scene.CreateTimer(1.0f);
     Timer* third = scene.CreateTimer(0.5f, 2.0f, false, true);
@@ -128,11 +129,18 @@ TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
     Timer stranger;
     scene.DestroyTimer(&stranger);
     EXPECT_EQ(scene.mTimers.mTimers.count, 3) << "unknown timers change nothing";
+
+    scene.Reset();
+    EXPECT_EQ(scene.mTimers.mTimers.count, 0);
+    EXPECT_EQ(scene.mTimerIDs.count, 0);
+    Timer* afterReset = scene.CreateTimer();
+    ASSERT_NE(afterReset, nullptr);
+    EXPECT_EQ(afterReset->mID, 0) << "ids start again at 0 after a reset";
 }
 
 TEST(SceneTimerTest, BlueprintEditTimersLeaveTheUpdateOrderAlone)
 {
-    Scene scene;
+    Scene& scene = test::SharedScene();
     Timer* world = scene.CreateTimer();
     Timer* edited = scene.mBlueprintEditTimers.Create();
     ASSERT_TRUE(world && edited);

@@ -1,7 +1,10 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   LightTest.cpp
+  CameraTest.cpp
   QuadTreeTest.cpp
+  RayGridTableTest.cpp
+  SceneTest.cpp
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp

@@ -152,6 +152,7 @@ public:
     int32_t mTerrainObjectsPerCellStep = 131072;
     GridWalker mWalker;
     bool mTerrainIndexReady = false;
+    bool mTerrainEntered = false;  // the terrain objects are entered; cleared while edits wait
     GridLineIndex mMOLines;
     BasicArray<MOLineRef> mMOLineRefs;
     IndexListPool mBlockAssemblies;

@@ -1,0 +1,246 @@
+#include "world/SceneSetUp.h"
+
+#include <cstring>
+
+#include "foundation/SLVLogger.h"
+#include "script/LuaMan.h"
+#include "world/Scene.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneTimers.h"
+
+namespace SLV {
+
+SceneGameLinks gSceneGameLinks;
+
+namespace {
+
+// The auto-pause threshold: a rebuild slower than this pauses the editor's play.
+constexpr double AutoPauseRebuildMs = 0.3;
+
+void ResetPairTables(BasicArray<uint8_t> (&tables)[3])
+{
+    static const uint8_t fill[3] = {255, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        if (tables[i].count > 0)
+            std::memset(tables[i].data, fill[i], size_t(tables[i].count));
+}
+
+}  // namespace
+
+int32_t LimitLog2(int32_t limit)
+{
+    int32_t exponent = 0;
+    for (int bit = 30; bit >= 1; --bit)
+        if (limit & (1 << bit))
+        {
+            exponent = bit;
+            if (limit & ((1 << bit) - 1))
+                ++exponent;
+            break;
+        }
+    return exponent;
+}
+
+void SceneSetUp::LoadingText(const std::string& text)
+{
+    if (gSceneGameLinks.setLoadingStageText)
+        gSceneGameLinks.setLoadingStageText(text);
+}
+
+void SceneSetUp::SetViewport(const VectorI& size)
+{
+    mScene.mViewport = size;
+    const VectorF sizeF = size.GetVectorF();
+    for (Camera* camera : {&mScene.mCamera, &mScene.mEditCamera, &mScene.mGameCamera, &mScene.mTransitionCamera})
+        camera->SetViewportSize(sizeF);
+    mScene.UpdateLayersForCamera();
+}
+
+void SceneSetUp::SetUp()
+{
+    mScene.ResetStatistics();
+    LogLine("Initializing Lua for scene");
+    mScene.mLuaMan->Open();
+    mScene.mWorldGrid.Init();
+    mScene.BuildRayGridTable(mScene.mRayTable256, 256);
+    mScene.BuildRayGridTable(mScene.mRayTable1024, 1024);
+}
+
+void SceneSetUp::Reset()
+{
+    Scene& s = mScene;
+    LoadingText("Scene Reset - Clean Up");
+    s.mSceneFinished = false;
+    if (gSceneGameLinks.countScenePlay)
+        s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
+    s.mLuaMan->Close();
+    s.ResetStatistics();
+
+    s.mUseCamera = false;
+    const std::pair<Camera*, float> cameras[] = {{&s.mCamera, 1.28f}, {&s.mGameCamera, 0.8f}};
+    for (const auto& [camera, zoom] : cameras)
+    {
+        camera->Reset();
+        camera->mPosition = camera->mPositionStart = camera->mPositionTarget = s.mGravityCenter;
+        camera->ComputeViewRect();
+        camera->SetOrientation(0.0f);
+        camera->SetZoom(zoom);
+    }
+
+    // The scene fades in from black.
+    s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
+    s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
+    s.mFullScrFadeColor = s.mFullScrFadeStartColor;
+    s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
+
+    s.mHeatingTimer.mTime = 0.0f;
+    s.mHeatingTimer.mPaused = true;
+    s.ComputeHeatingField();
+    s.mZonesTimer.mTime = 0.0f;
+    s.mZonesTimer.mPaused = true;
+    s.ComputeZonesGrid();
+
+    s.mSceneTimers->ClearTimers();
+    ClearWorkTables();
+    s.mMOs.Init(s.mMaxMOs);
+    s.mRandom.SetSeed(1);
+    s.mFrame = 0;
+    s.mTime = 0.0f;
+
+    LoadingText("Scene Reset - Compute Layers");
+    ComputeLayers();
+    s.mLuaMan->Open();
+    LoadingText("Scene Reset - Create Assemblies");
+    CreateActivityAssemblies(false);
+    SelectKelvanAssembly();
+}
+
+void SceneSetUp::CreateActivityAssemblies(bool)
+{
+    // Each pass walks the activity's entries; the texts follow every pass.
+    static const char* const passTexts[] = {
+        "Scene Reset - Create Assemblies 2", "Scene Reset - Create Assemblies 3", "Scene Reset - Create Assemblies 4",
+        "Scene Reset - Create Assemblies 5", "Scene Reset - Create Assemblies 6", "Scene Reset - Create Assemblies 7",
+        "Scene Reset - Create Assemblies 8", "Scene Reset - Create Assemblies 9",
+        "Scene Reset - Create Assemblies Done"};
+    for (const char* text : passTexts)
+        LoadingText(text);
+}
+
+void SceneSetUp::SelectKelvanAssembly()
+{
+    // No world assemblies in the scene yet.
+}
+
+void SceneSetUp::ComputeLayers()
+{
+    // The layers hold no content yet.
+}
+
+void SceneSetUp::RunPostLoadStages()
+{
+    LoadingText("Updating Edit-IDs");
+    LoadingText("Creating Terrain Objects");
+    LoadingText("Computing Zones");
+    mScene.RebuildZoneList();
+    mScene.ComputeZonesGrid();
+    LoadingText("Computing Terrain");
+    mScene.mWorldGrid.mTerrainEntered = false;
+    if (mScene.mEditMode)
+        OnTerrainChanged();
+    else
+        RebuildWorldGridTerrain();
+    LoadingText("Computing Gravity and Heating");
+    mScene.mWorldGrid.SetGravity(mScene.mRadialGravity, mScene.mGravity, mScene.mGravityCenter,
+                                 mScene.mGravityStrength);
+    mScene.ComputeHeatingField();
+    LoadingText("Updating Layers");
+    ComputeLayers();
+    LoadingText("Updating WorldGrid wire meshes");
+}
+
+void SceneSetUp::PausePlaySwitch()
+{
+    if (mScene.mPaused)
+        Resume();
+    else if (!mScene.mIsMenuScene)
+        mScene.mPaused = true;
+}
+
+void SceneSetUp::Resume()
+{
+    // Editing the activity shows its start state: no single step.
+    if (!mScene.mEditMode || mScene.mEditWhat != 8)
+        mScene.mStepOnce = true;
+    mScene.mResumeFrames = 3;
+    mScene.mPaused = false;
+}
+
+void SceneSetUp::RebuildWorldGridTerrain()
+{
+    WorldGrid& grid = mScene.mWorldGrid;
+    if (!grid.mInitialised)
+        return;
+    const double start = GetTimeMs();
+    grid.mTerrainEntered = true;
+    mScene.mTerrainRebuildPending = false;
+    mScene.mTerrainChangedWhilePaused = false;
+    ConsumeTOChangedFlags();
+    mScene.mTerrainComputeMs = GetTimeMs() - start;
+}
+
+void SceneSetUp::RecomputeTerrain(bool allowAutoPause)
+{
+    mScene.mTerrainRebuildPending = true;
+    if (mScene.mEditMode && allowAutoPause && mScene.mTerrainComputeMs > AutoPauseRebuildMs && !mScene.mIsMenuScene)
+        mScene.mPaused = true;
+    if (mScene.mPaused)
+        return;
+    RebuildWorldGridTerrain();
+    mScene.mTerrainRebuildPending = false;
+    mScene.mTerrainChangedWhilePaused = false;
+}
+
+void SceneSetUp::OnTerrainChanged()
+{
+    if (mScene.mEditMode && mScene.mPaused)
+    {
+        if (!mScene.mTerrainChangedWhilePaused)
+            mScene.mWorldGrid.mTerrainEntered = false;
+        mScene.mTerrainChangedWhilePaused = true;
+        return;
+    }
+    if (mScene.mTerrainRebuildPending || ConsumeTOChangedFlags())
+        RecomputeTerrain(mScene.mAutoPauseSimWhenTerrainComputeLags);
+}
+
+bool SceneSetUp::ConsumeTOChangedFlags()
+{
+    // The scene holds no terrain objects yet.
+    return false;
+}
+
+void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
+{
+    Scene& s = mScene;
+    s.mMaxMOsLog2 = LimitLog2(maxMOs);
+    s.mMaxMOs = 1 << s.mMaxMOsLog2;
+    s.mMaxAssembliesLog2 = LimitLog2(maxAssemblies);
+    s.mMaxAssemblies = 1 << s.mMaxAssembliesLog2;
+    const int64_t moBytes = int64_t(s.mMaxMOs) * s.mMaxMOs;
+    const int64_t assemblyBytes = int64_t(s.mMaxAssemblies) * s.mMaxAssemblies;
+    for (int i = 0; i < 3; ++i)
+    {
+        s.mMOPairTables[i].SetSize(int(moBytes), int(moBytes));
+        s.mAssemblyPairTables[i].SetSize(int(assemblyBytes), int(assemblyBytes));
+    }
+    s.mMOs.Init(s.mMaxMOs);
+}
+
+void SceneSetUp::ClearWorkTables()
+{
+    ResetPairTables(mScene.mMOPairTables);
+    ResetPairTables(mScene.mAssemblyPairTables);
+}
+
+}  // namespace SLV

@@ -1,0 +1,305 @@
+#include "world/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
+#include "script/LuaMan.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneSetUp.h"
+
+using namespace SLV;
+
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+
+// Records the loading texts a scene shows for the game.
+struct LoadingTexts
+{
+    LoadingTexts()
+    {
+        texts().clear();
+        gSceneGameLinks.setLoadingStageText = [](const std::string& text) { texts().push_back(text); };
+    }
+    ~LoadingTexts() { gSceneGameLinks.setLoadingStageText = nullptr; }
+    static std::vector<std::string>& texts()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+};
+
+}  // namespace
+
+// The one scene constructed here on its own: without set-up it holds no grid.
+TEST(SceneTest, AFreshSceneHasTheDefaults)
+{
+    Scene scene;
+    EXPECT_FALSE(scene.mPaused);
+    EXPECT_EQ(scene.mFrame, 0);
+    EXPECT_EQ(scene.mTime, 0.0f);
+    EXPECT_EQ(scene.mRandom.GetSeed(), 1);
+    EXPECT_EQ(scene.mGravity, VectorF(0.0f, -20.0f));
+    EXPECT_EQ(scene.mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_EQ(scene.mGravityStrength, 20.0f);
+    EXPECT_EQ(scene.mMaxMOs, 1024);
+    EXPECT_EQ(scene.mMaxAssemblies, 1024);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(scene.mMOPairTables[i].count, 1024 * 1024) << i;
+        EXPECT_EQ(scene.mAssemblyPairTables[i].count, 1024 * 1024) << i;
+        EXPECT_EQ(scene.mMOPairTables[i].data[12345], i == 0 ? 255 : 0) << i;
+    }
+    EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
+    EXPECT_EQ(scene.mTimers.mOwner, &scene);
+    EXPECT_EQ(scene.mGameCamera.mScene, &scene);
+    EXPECT_STREQ(scene.GetSceneTypeName(), "Game Scene");
+    scene.mIsMenuScene = true;
+    EXPECT_STREQ(scene.GetSceneTypeName(), "Menu Scene");
+
+    // The camera in use follows edit mode, then the transition flags.
+    EXPECT_EQ(&scene.GetFinalCamera(), &scene.mGameCamera);
+    scene.mTransitionIn = true;
+    EXPECT_EQ(&scene.GetFinalCamera(), &scene.mTransitionCamera);
+    scene.mEditMode = true;
+    EXPECT_EQ(&scene.GetFinalCamera(), &scene.mEditCamera);
+
+    scene.Init(VectorI(800, 600), 120, "ann", "box");
+    EXPECT_FLOAT_EQ(scene.mPhysicsFrequency, 120.0f);
+    EXPECT_EQ(scene.mAuthorId, "ann-box");
+    EXPECT_EQ(scene.mAuthor, "ann-box");
+    EXPECT_EQ(scene.mEditCamera.mViewportSize, VectorF(800.0f, 600.0f));
+
+    // Scripts hand the frequency in: 0 or below keeps the step.
+    for (int f : {0, -5})
+    {
+        scene.SetPhysicsFrequency(f);
+        EXPECT_EQ(scene.mDt, 1.0f / 120.0f) << f;
+    }
+}
+
+TEST(SceneTest, LimitsRoundUpToPowersOfTwo)
+{
+    struct Case
+    {
+        int32_t requested, log2;
+    };
+    for (const Case& c : {Case{1000, 10}, Case{1024, 10}, Case{1025, 11}, Case{1, 0}, Case{0, 0}, Case{3, 2}})
+        EXPECT_EQ(LimitLog2(c.requested), c.log2) << c.requested;
+}
+
+TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
+{
+    Scene& scene = test::SharedScene();
+    EXPECT_TRUE(scene.mLuaMan->IsOpen());
+    EXPECT_TRUE(scene.mWorldGrid.mInitialised);
+    EXPECT_EQ(scene.mRayTable256.mCount, 256);
+    EXPECT_EQ(scene.mRayTable1024.mCount, 1024);
+}
+
+TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
+{
+    Scene& scene = test::SharedScene();
+    scene.mFrame = 77;
+    scene.mTime = 3.0f;
+    scene.mRandom.GetRandom();
+    scene.mGravityCenter = VectorF(300.0f, 200.0f);
+    scene.mMOPairTables[1].data[5] = 9;
+    LoadingTexts loading;
+    scene.Reset();
+
+    std::vector<std::string> expected = {"Scene Reset - Clean Up", "Scene Reset - Compute Layers",
+                                         "Scene Reset - Create Assemblies"};
+    for (int pass = 2; pass <= 9; ++pass)
+        expected.push_back("Scene Reset - Create Assemblies " + std::to_string(pass));
+    expected.push_back("Scene Reset - Create Assemblies Done");
+    EXPECT_EQ(LoadingTexts::texts(), expected);
+
+    EXPECT_EQ(scene.mFrame, 0);
+    EXPECT_EQ(scene.mTime, 0.0f);
+    EXPECT_EQ(scene.mRandom.GetSeed(), 1);
+    EXPECT_EQ(scene.mRandom.GetState(), 1);
+    EXPECT_EQ(scene.mMOPairTables[1].data[5], 0);
+    EXPECT_TRUE(scene.mLuaMan->IsOpen());
+    EXPECT_EQ(scene.mCamera.mPosition, VectorF(300.0f, 200.0f));
+    EXPECT_EQ(scene.mCamera.mZoom, 1.28f);
+    EXPECT_EQ(scene.mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
+    EXPECT_EQ(scene.mGameCamera.mZoom, 0.8f);
+    EXPECT_EQ(scene.mGameCamera.mZoomTarget, 0.8f);
+    EXPECT_EQ(scene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(scene.mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(scene.mFullScrFadeTimer.mTimeLimit, 0.5f);
+    EXPECT_EQ(scene.mFullScrFadeTimer.mTime, 0.0f);
+    EXPECT_FALSE(scene.mFullScrFadeTimer.mPaused);
+}
+
+TEST(SceneTest, PauseSwitch)
+{
+    Scene& scene = test::SharedScene();
+    scene.mIsMenuScene = true;
+    scene.PausePlaySwitch();
+    EXPECT_FALSE(scene.mPaused) << "the menu scene never pauses";
+    scene.mIsMenuScene = false;
+
+    struct Case
+    {
+        bool editMode;
+        int32_t editWhat;
+        bool stepOnce;
+    };
+    for (const Case& c : {Case{false, 8, true}, Case{true, 1, true}, Case{true, 8, false}})
+    {
+        scene.mEditMode = c.editMode;
+        scene.mEditWhat = c.editWhat;
+        scene.mStepOnce = false;
+        scene.PausePlaySwitch();
+        EXPECT_TRUE(scene.mPaused);
+        scene.PausePlaySwitch();
+        EXPECT_FALSE(scene.mPaused);
+        EXPECT_EQ(scene.mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
+        EXPECT_EQ(scene.mResumeFrames, 3);
+    }
+    EXPECT_STREQ(scene.GetPausedIcoFN(), "Editor\\btn_play.png");
+}
+
+TEST(SceneTest, TerrainChangesWaitWhileTheEditorIsPaused)
+{
+    Scene& scene = test::SharedScene();
+    scene.RebuildWorldGridTerrain();
+    ASSERT_TRUE(scene.mWorldGrid.mTerrainEntered);
+    scene.mEditMode = true;
+    scene.mPaused = true;
+    scene.OnTerrainChanged();
+    EXPECT_FALSE(scene.mWorldGrid.mTerrainEntered) << "the first change marks the terrain as not entered";
+    EXPECT_TRUE(scene.mTerrainChangedWhilePaused);
+    scene.mWorldGrid.mTerrainEntered = true;
+    scene.OnTerrainChanged();
+    EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << "only the first change clears it";
+
+    scene.Resume();
+    scene.RecomputeTerrain(false);
+    EXPECT_FALSE(scene.mTerrainChangedWhilePaused);
+    EXPECT_FALSE(scene.mTerrainRebuildPending);
+}
+
+TEST(SceneTest, ASlowRebuildPausesEditorPlay)
+{
+    struct Case
+    {
+        double previousMs;
+        bool autoPause;
+        bool paused;
+    };
+    for (const Case& c : {Case{0.5, true, true}, Case{0.3, true, false}, Case{0.5, false, false}})
+    {
+        Scene& scene = test::SharedScene();
+        scene.mEditMode = true;
+        scene.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
+        scene.mTerrainComputeMs = c.previousMs;
+        scene.mTerrainRebuildPending = true;
+        scene.OnTerrainChanged();
+        EXPECT_EQ(scene.mPaused, c.paused) << c.previousMs << " " << c.autoPause;
+        EXPECT_EQ(scene.mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
+    }
+}
+
+TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
+{
+    Scene& scene = test::SharedScene();
+    const HeatingRecord& fragment = scene.mWorldGrid.mHeatingField.data[0];
+    scene.SetAmbientTemperatureMax(3.0f);
+    EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "outside edit mode at once";
+
+    scene.mEditMode = true;
+    scene.SetAmbientTemperatureMax(5.0f);
+    EXPECT_EQ(fragment.mMaxTemperature, 3.0f);
+    scene.RecomputeHeatingFieldIfDue();
+    EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "not due yet";
+    const int steps = int(0.5f / scene.mDt) + 1;
+    for (int i = 0; i < steps; ++i)
+        scene.UpdateFieldTimers();
+    EXPECT_EQ(scene.mStatusMessage, "Computing heating field");
+    scene.mStatusMessage.clear();
+    scene.UpdateFieldTimers();
+    EXPECT_EQ(scene.mStatusMessage, "Computing heating field") << "shown in every step while due";
+    scene.RecomputeHeatingFieldIfDue();
+    EXPECT_EQ(fragment.mMaxTemperature, 5.0f);
+    EXPECT_TRUE(scene.mHeatingTimer.mPaused);
+    EXPECT_EQ(scene.mHeatingTimer.mTime, 0.0f);
+    scene.SetAmbientTemperatureMax(1.0f);
+    scene.mEditMode = false;
+    scene.ComputeHeatingField();
+}
+
+TEST(SceneTest, GravityCentreAndRotations)
+{
+    Scene& scene = test::SharedScene();
+    const VectorF v(3.0f, 4.0f), p(100.0f, 100.0f);
+    EXPECT_EQ(scene.RotateVectorForGravity(v, p), v) << "default gravity turns nothing";
+    for (float x : {0.0f, 1.0f, 6.0f})
+    {
+        float expected = x - Pi / 2;
+        if (expected < 0.0f)
+            expected += 2 * Pi;
+        EXPECT_FLOAT_EQ(scene.RotateAngleForGravity(x, p), expected) << x;
+        EXPECT_NEAR(scene.UnRotateAngleForGravity(scene.RotateAngleForGravity(x, p), p), x, 1e-5f) << x;
+    }
+
+    scene.mEditMode = true;
+    scene.mRadialGravity = true;
+    scene.SetGravityPoint(scene.mGravityCenter);
+    EXPECT_TRUE(scene.mGravityTimer.mPaused) << "the same centre recomputes nothing";
+    scene.SetGravityPoint(VectorF(400.0f, 400.0f));
+    EXPECT_FALSE(scene.mGravityTimer.mPaused) << "edit mode waits";
+    EXPECT_EQ(scene.mWorldGrid.mGravityTable.count, 0);
+    EXPECT_EQ(scene.GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
+
+    // A not-finite centre is reported and the current one kept.
+    scene.SetGravityPoint(VectorF(std::nanf(""), 1.0f));
+    EXPECT_EQ(scene.mGravityCenter, VectorF(400.0f, 400.0f));
+}
+
+TEST(SceneTest, ZonesAreNamedExactly)
+{
+    ZoneList zones;
+    zones.AddIndex("Cave", 0);
+    zones.AddIndex("cave", 1);
+    zones.AddIndex("Cave", 4);
+    ASSERT_EQ(zones.mZones.count, 2) << "letter case makes another zone";
+    Zone* cave = zones.FindZone("Cave");
+    ASSERT_NE(cave, nullptr);
+    ASSERT_EQ(cave->mTOIndices.count, 2);
+    EXPECT_EQ(cave->mTOIndices.data[1], 4);
+    EXPECT_EQ(zones.FindZone("cave")->mTOIndices.data[0], 1);
+    EXPECT_EQ(zones.FindZone(""), nullptr);
+    EXPECT_EQ(zones.FindZone("CAVE"), nullptr);
+}
+
+TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
+{
+    SLVLogger logger;
+    Scene& scene = test::SharedScene();
+    scene.mZones.AddIndex("Cave", 7);
+    scene.ComputeZonesGrid();
+    EXPECT_EQ(SLVLogger::GetLastError(), "ComputeZonesGrid - wrong TO index!");
+    EXPECT_FALSE(scene.mZonesDirty);
+
+    // In edit mode a zone change waits for the edits to stop.
+    scene.mEditMode = true;
+    scene.OnZonesChanged();
+    EXPECT_FALSE(scene.mZonesTimer.mPaused);
+    const int steps = int(0.5f / scene.mDt) + 1;
+    for (int i = 0; i < steps; ++i)
+        scene.UpdateFieldTimers();
+    EXPECT_EQ(scene.mStatusMessage, "Computing zones grid");
+    scene.RecomputeZonesGridIfDue();
+    EXPECT_TRUE(scene.mZonesTimer.mPaused);
+    scene.RebuildZoneList();
+    EXPECT_EQ(scene.mZones.mZones.count, 0);
+}
