@@ -61,13 +61,13 @@ void BM_OurPile(benchmark::State& state)
             state.SkipWithError("box not made");
             return;
         }
-    for (MO** mo = e.scene.mMOList.data; mo != e.scene.mMOList.data + e.scene.mMOList.count; ++mo)
+    for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
         (*mo)->mAllowSleep = false;
     for (int i = 0; i < SettleSteps; ++i)
         e.scene.Update();
     for (auto _ : state)
         e.scene.Update();
-    state.counters["bodies"] = double(e.scene.mMOList.count);
+    state.counters["bodies"] = double(e.scene.mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
 BENCHMARK(BM_OurPile)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->MinTime(5.0);

@@ -40,7 +40,7 @@ VectorF SlideAxisOf(VectorF from, VectorF to)
 
 }  // namespace
 
-float WrapAngle(float angle)
+float WrapAngleToPi(float angle)
 {
     float a = std::fmod(angle + Pi, 2.0f * Pi) - Pi;
     if (a < -Pi)
@@ -151,7 +151,7 @@ void Joint::FadeAngularSpringByPose(float angle, float time)
 {
     mFadeStartAngle = mAngularSpringAngle;
     mChanged = true;
-    mFadeDelta = WrapAngle(angle - mFadeStartAngle);
+    mFadeDelta = WrapAngleToPi(angle - mFadeStartAngle);
     mFadePaused = false;
     mFadeStep = 0;
     const float steps = std::nearbyint(time * mInvDeltaTime);

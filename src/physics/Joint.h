@@ -222,6 +222,6 @@ public:
 };
 
 // An angle brought into [-pi, pi).
-float WrapAngle(float angle);
+float WrapAngleToPi(float angle);
 
 }  // namespace SLV

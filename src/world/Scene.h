@@ -357,7 +357,6 @@ public:
     JointList mJoints;
     AssemblyList mAssemblies;
     DefaultMan<ExplosionWave> mExplosionWaves;
-    ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
@@ -375,6 +374,7 @@ public:
     SceneTimers* mSceneTimers = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;
+    ScenePhysics* mPhysics = nullptr;  // owned, never null
 };
 
 // The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.
