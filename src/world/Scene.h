@@ -227,6 +227,15 @@ public:
                            float delay);
     void DeleteJoint(Joint* joint);
 
+    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
+    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
+    void TriggerMaterialEffects(MO* mo);
+    void UpdateMOThermalEffects(MO* mo);
+    void UpdateMOAuriumCharge(MO* mo);
+    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
+    void EmitAshAt(MO* mo, VectorF localPoint);
+    void ExplodeMO(MO* mo);
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
