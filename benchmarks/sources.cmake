@@ -8,6 +8,7 @@ set(SOURCES
   bench_polygon.cpp
   bench_audio.cpp
   bench_lua.cpp
+  bench_mo_step.cpp
   bench_grid.cpp
   bench_physics.cpp
 )

@@ -27,6 +27,9 @@ set(SLV_UNITY_ALONE
   PolygonDeform.cpp
   PolygonQueries.cpp
   PolygonTables.cpp
+  MOContactStages.cpp
+  MOMotion.cpp
+  MOPairsAndMeshes.cpp
   Joint.cpp
   JointSolve.cpp
   MOIslands.cpp

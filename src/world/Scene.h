@@ -97,6 +97,14 @@ public:
     // assembly; null for none.
     MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
 
+    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
+    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
+    void TriggerMaterialEffects(MO* mo);
+    void UpdateMOThermalEffects(MO* mo);
+    void UpdateMOAuriumCharge(MO* mo);
+    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
+    void EmitAshAt(MO* mo, VectorF localPoint);
+    void ExplodeMO(MO* mo);
     // Physics (world/ScenePhysics): the physics part of the scene update,
     // new world MOs, the joint break pass, explosion waves and joint deletion.
     void Update();

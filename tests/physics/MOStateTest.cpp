@@ -388,7 +388,9 @@ TEST_F(MOStepTest, DebugMeshesOfABoxRestingOnTerrain)
         const Mesh& mesh = box.mMeshes[c.mesh];
         EXPECT_EQ(mesh.mVertices.count, c.vertices) << c.mesh;
         if (c.primitive >= 0)
+        {
             EXPECT_EQ(mesh.mPrimitive, c.primitive) << c.mesh;
+        }
         if (c.probe >= 0)
         {
             ASSERT_GT(mesh.mColors.count, c.probe) << c.mesh;
