@@ -70,8 +70,8 @@ void BM_OurPile(benchmark::State& state)
     state.counters["bodies"] = double(e.scene.mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
-BENCHMARK(BM_OurPile)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->MinTime(5.0);
-BENCHMARK(BM_OurPile)->Arg(0)->ArgName("parallel")->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_OurPile)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_OurPile)->Arg(0)->ArgName("parallel")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 void BM_Box2DPile(benchmark::State& state)
 {
@@ -99,6 +99,6 @@ void BM_Box2DPile(benchmark::State& state)
         world.Step(dt, 8, 3);
     state.counters["bodies"] = double(world.GetBodyCount() - 1);
 }
-BENCHMARK(BM_Box2DPile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_Box2DPile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 }  // namespace

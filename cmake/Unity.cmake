@@ -30,6 +30,10 @@ set(SLV_UNITY_ALONE
   MOContactStages.cpp
   MOMotion.cpp
   MOPairsAndMeshes.cpp
+  Joint.cpp
+  JointSolve.cpp
+  MOIslands.cpp
+  MOStep.cpp
   MOResponse.cpp
   MOState.cpp
 )

@@ -217,6 +217,37 @@ void Joint::MirrorPoses(const std::string& prefix)
             mPoses.data[i]->mAngle = -mPoses.data[i]->mAngle;
 }
 
+float Joint::ConsumeAurium(float amount)
+{
+    // Breadth first over the joints: A and B, then what they are joined to.
+    mAuriumWalk.count = 0;
+    for (MO* mo : {mMOA, mMOB})
+        if (mo)
+            mAuriumWalk.AddUnique(mo);
+    for (int i = 0; i < mAuriumWalk.count; ++i)
+    {
+        MO& mo = *mAuriumWalk.data[i];
+        for (int k = 0; k < mo.mJoints.count; ++k)
+        {
+            const Joint& j = *mo.mJoints.data[k];
+            for (MO* other : {j.mMOA, j.mMOB})
+                if (other)
+                    mAuriumWalk.AddUnique(other);
+        }
+    }
+    float taken = 0.0f;
+    for (int i = 0; i < mAuriumWalk.count; ++i)
+    {
+        MO& mo = *mAuriumWalk.data[i];
+        if (!(mo.mAurium > 0.0f))
+            continue;
+        taken += mo.ConsumeAurium(amount - taken);
+        if (taken >= amount)
+            return amount;
+    }
+    return taken;
+}
+
 // The record: a version byte, then the fields in a fixed order, each read
 // only by the versions that wrote it.
 void Joint::Save(File& file)

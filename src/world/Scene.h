@@ -215,6 +215,14 @@ public:
     // Once per scene update: delays counted down, the listener moved to the camera.
     void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
 
+    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
+    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
+    void TriggerMaterialEffects(MO* mo);
+    void UpdateMOThermalEffects(MO* mo);
+    void UpdateMOAuriumCharge(MO* mo);
+    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
+    void EmitAshAt(MO* mo, VectorF localPoint);
+    void ExplodeMO(MO* mo);
     // Physics (world/ScenePhysics): the physics part of the scene update,
     // new world MOs, the joint break pass, explosion waves and joint deletion.
     void Update();
@@ -226,15 +234,6 @@ public:
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
                            float delay);
     void DeleteJoint(Joint* joint);
-
-    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
-    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
-    void TriggerMaterialEffects(MO* mo);
-    void UpdateMOThermalEffects(MO* mo);
-    void UpdateMOAuriumCharge(MO* mo);
-    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
-    void EmitAshAt(MO* mo, VectorF localPoint);
-    void ExplodeMO(MO* mo);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);

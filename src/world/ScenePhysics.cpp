@@ -241,9 +241,10 @@ void ScenePhysics::DeleteJointAt(int32_t index)
     joints.Delete(index);
 }
 
-void TriggerSceneMaterialEffects(Scene*, MO*)
+void TriggerSceneMaterialEffects(Scene* scene, MO* mo)
 {
-    // Least form: material effects come with gameplay's scene calls.
+    if (scene)
+        scene->TriggerMaterialEffects(mo);
 }
 
 void SpawnSceneHeatEffects(Scene*, MO*)
