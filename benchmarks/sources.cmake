@@ -7,6 +7,7 @@ set(SOURCES
   bench_meshes.cpp
   bench_polygon.cpp
   bench_audio.cpp
+  bench_sounds.cpp
   bench_lua.cpp
   bench_mo_step.cpp
   bench_grid.cpp

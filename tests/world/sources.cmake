@@ -9,4 +9,5 @@ set(SOURCES
   PileScene.cpp
   ScenePhysicsTest.cpp
   SceneRayCastTest.cpp
+  SceneSoundsTest.cpp
 )
