@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "audio/Sound.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -87,15 +88,20 @@ PS::PS()
     Reset();
 }
 
+VectorF PS::ComputePosition(PS* ps)
+{
+    return ps->ComputePosition();
+}
+
 PS::~PS()
 {
+    ReleaseOwnerSounds(mAttachedSounds, true);
     if (mScene && mReindexQueued)
     {
         UnqueuePSReindexForPS(mScene, this);
         mReindexQueued = false;
     }
-    StopSoundLoop(mEmitLoopSound);
-    StopSoundLoop(mBoomsLoopSound);
+    mEmitLoopSound = mBoomsLoopSound = nullptr;
     DeleteAllChildPSs();
     if (gTextureMan)
     {

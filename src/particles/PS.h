@@ -224,6 +224,8 @@ public:
     // the PS's flags apply (particles deleted, burn and melt effects fade out).
     void UnlinkMO(bool keepParticles);
     VectorF ComputePosition();
+    // The same for a PS given by pointer (the sound front's owner positions).
+    static VectorF ComputePosition(PS* ps);
     VectorF ComputeLine() const;
     float GetStartDirectionAngle() const;
     VectorF GetStartMoveVector();
@@ -638,6 +640,7 @@ private:
     void CopyScalingFromParent();
     void PlaySoundLoop(const std::string& name, Sound*& handle);
     void StopSoundLoop(Sound*& handle);
+    void PlayBounceSound(const VectorF& point);
     int32_t EmitBoomVariant(const VectorF* velocity, const float* sizeMul);
     void EmitBoomForParticle(int32_t slot, bool setDir, bool includeVelocity);
     void EmitAtMOContacts(bool burning);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
 #include "audio/SoundSet.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
@@ -877,22 +879,37 @@ void PS::UnlinkMO(bool keepParticles)
 
 void PS::PlaySound(const std::string& name)
 {
-    if (name.empty())
+    if (name.empty() || !gSoundMan)
         return;
-    // The sound front plays the set with this PS's generator once it exists.
-    (void)mSoundSets.GetByName(name);
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, 0.0f, -1.0f, SoundTypeWorld);
 }
 
 void PS::PlaySoundLoop(const std::string& name, Sound*& handle)
 {
-    if (name.empty())
+    if (name.empty() || !gSoundMan)
         return;
-    (void)mSoundSets.GetByName(name);
-    (void)handle;
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        handle = gSoundMan->PlaySoundLoop(set, mRandomGenerator, this, SoundOwnerPS, mPosition, -1.0f, false, false,
+                                          1.0f, 1.0f, SoundTypeWorld);
+}
+
+void PS::PlayBounceSound(const VectorF& point)
+{
+    if (mSoundEventBounce.empty())
+        return;
+    Scene* scene = GetRoot()->mScene;
+    SoundSet* set = scene ? mSoundSets.GetByName(mSoundEventBounce) : nullptr;
+    if (set)
+        PlaySceneEffectSoundForPS(scene, set, point);
+    else if (!scene)
+        PlaySound(mSoundEventBounce);
 }
 
 void PS::StopSoundLoop(Sound*& handle)
 {
+    if (handle && gSoundMan)
+        gSoundMan->StopSoundLoop(handle, true);
     handle = nullptr;
 }
 

@@ -14,10 +14,13 @@ class Assembly;
 class MO;
 class PS;
 class Scene;
+class SoundSet;
 class TO;
 class WorldGrid;
 
 // ---- MOs
+// The MO's world point of a point in its local frame.
+VectorF GetLinkedMOWorldPoint(const MO* mo, VectorF localPoint);
 bool IsMOHiddenForPS(const MO* mo);
 int32_t GetMOIDForPS(const MO* mo);
 VectorF GetMOPositionForPS(const MO* mo);
@@ -92,6 +95,8 @@ bool IsSceneMainLayerForPS(Scene* scene, int32_t layer);
 PS* GetSceneSelectedPSForPS(Scene* scene);
 MO* FindSceneMOForPS(Scene* scene, int32_t id);
 void DeleteScenePSForPS(Scene* scene, PS* ps);
+// The scene plays a PS's sound set at a point (its effect-sound delays apply).
+void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point);
 // The particle effects on terrain and bodies.
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal);
 void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,

@@ -11,4 +11,5 @@ set(SOURCES
   MOList.cpp
   MOParticleImpact.cpp
   PSPhysicsLinks.cpp
+  PSLinks.cpp
 )

@@ -3,10 +3,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/Sound.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
 
 namespace SLV {
+
+Light::~Light()
+{
+    ReleaseOwnerSounds(mAttachedSounds, true);
+}
 
 VectorF Light::GetPosition()
 {

@@ -18,6 +18,11 @@ class Sound;
 class Light
 {
 public:
+    Light() = default;
+    ~Light();
+    Light(const Light&) = delete;
+    Light& operator=(const Light&) = delete;
+
     // The position of the light; a linked light follows its MO's local point.
     VectorF GetPosition();
     VectorF GetLinkLocalPoint() const { return mLinkLocalPoint; }

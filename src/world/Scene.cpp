@@ -1,14 +1,17 @@
 #include "world/Scene.h"
 
 #include "gameplay/Controller.h"
+#include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan) {}
+Scene::Scene() : mSceneSounds(new SceneSounds(*this)), mLuaMan(new LuaMan) {}
 
 Scene::~Scene()
 {
+    StopAllSounds();
+    delete mSceneSounds;
     delete mLuaMan;
 }
 

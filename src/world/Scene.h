@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/SoundSet.h"
+#include "foundation/Angle.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
@@ -25,6 +28,8 @@ class LuaMan;
 class MO;
 class PS;
 class TO;
+class SceneSounds;
+class Sound;
 class Texture;
 
 class Scene
@@ -102,12 +107,36 @@ public:
     void ExitWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
     void HeatMOByParticle(MO* mo, VectorF point, float heat);
     void EtchMOByParticle(MO* mo, VectorF point, float power, float meltSpeed);
+    // The scene's sounds (world/SceneSounds.h). A set name that the scene's
+    // sound sets do not hold plays nothing; PlayAmbientSound and
+    // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
+    Sound* PlayEffectSound(SoundSet* set, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position, float pitch);
+    Sound* PlaySoundUI(const std::string& name);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlayAmbientSound(const std::string& name);
+    Sound* PlaySoundLoopAt(const std::string& name, const VectorF& position);
+    Sound* PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds);
+    Sound* PlayVoiceSound(const std::string& name);
+    Sound* PlayVoiceSoundBG(const std::string& name);
+    void RemoveSound(Sound* sound);
+    void StopAllSounds();
+    // Once per scene update: delays counted down, the listener moved to the camera.
+    void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
     std::string mName;
     VectorI mWindowSize;
+    SoundSetMan mSoundSets;
+    SoundDelayList mSoundDelayList;
+    BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
+    RandomGenerator mRandom;
+    // Set while the scene advances steps without presenting them: no sound starts.
+    bool mDayLightBaking = false;
+    SceneSounds* mSceneSounds = nullptr;  // owned
     int32_t mUpdateFrequency = 120;
     BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
     bool mPaused = false;

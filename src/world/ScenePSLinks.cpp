@@ -121,6 +121,11 @@ void DeleteScenePSForPS(Scene* scene, PS* ps)
         }
 }
 
+void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point)
+{
+    scene->PlayEffectSound(set, point);
+}
+
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
 {
     scene->DentTO(to, point, velocity, normal);

@@ -4,6 +4,7 @@ set(SOURCES
   Light.cpp
   QuadTree.cpp
   Scene.cpp
+  SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
