@@ -40,7 +40,7 @@ bool GetSoundOwnerPosition(void* owner, int32_t kind, VectorF& position)
     {
     case SoundOwnerAssembly: position = static_cast<Assembly*>(owner)->GetApproxPos(); return true;
     case SoundOwnerMO: position = static_cast<MO*>(owner)->mPosition; return true;
-    case SoundOwnerPS: position = PS::ComputePosition(static_cast<PS*>(owner)); return true;
+    case SoundOwnerPS: position = static_cast<PS*>(owner)->ComputePosition(); return true;
     case SoundOwnerLight: position = static_cast<Light*>(owner)->GetPosition(); return true;
     default: return false;
     }

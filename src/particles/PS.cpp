@@ -88,11 +88,6 @@ PS::PS()
     Reset();
 }
 
-VectorF PS::ComputePosition(PS* ps)
-{
-    return ps->ComputePosition();
-}
-
 PS::~PS()
 {
     ReleaseOwnerSounds(mAttachedSounds, true);

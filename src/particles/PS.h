@@ -224,8 +224,6 @@ public:
     // the PS's flags apply (particles deleted, burn and melt effects fade out).
     void UnlinkMO(bool keepParticles);
     VectorF ComputePosition();
-    // The same for a PS given by pointer (the sound front's owner positions).
-    static VectorF ComputePosition(PS* ps);
     VectorF ComputeLine() const;
     float GetStartDirectionAngle() const;
     VectorF GetStartMoveVector();
