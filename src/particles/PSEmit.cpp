@@ -3,6 +3,7 @@
 // seed replays the same particles.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
@@ -737,13 +738,43 @@ void PS::UpdateEmitting()
 
 void PS::EmitAtMOContacts(bool burning)
 {
-    // The burning and melting triangles of MOs come with the MO's heat; until
-    // then an effect PS emits at its link point.
-    (void)burning;
+    PS* root = GetRoot();
+    MO* mo = root->mMOLinked;
+    const int32_t groups = mo ? PrepareMOTriangleGroupsForPS(mo) : 0;
+    if (groups <= 0)
+        return;
     CopyScalingFromParent();
-    if (!burning)
-        ComputePosition();
-    EmitByTime();
+    mContactGroups.SetSize(groups, std::max(mContactGroups.capacity, groups));
+    std::memset(static_cast<void*>(mContactGroups.data), 0, size_t(groups) * sizeof(ContactGroup));
+    for (int32_t t = GetMOTriangleCountForPS(mo) - 1; t >= 0; --t)
+    {
+        VectorF corner;
+        const int32_t g = GetMOMarkedTriangleGroupForPS(mo, t, burning, corner);
+        if (g < 0 || g >= groups)
+            continue;
+        mContactGroups.data[g].mSum += corner;
+        ++mContactGroups.data[g].mCount;
+    }
+    bool any = false;
+    for (int32_t g = groups - 1; g >= 0; --g)
+    {
+        const ContactGroup& group = mContactGroups.data[g];
+        if (group.mCount <= 0)
+            continue;
+        any = true;
+        SetScalingRatio(float(group.mCount - 1) * 0.2f + 1.0f);
+        root->mMOLinkLocalPoint = group.mSum / float(group.mCount);
+        if (burning)
+        {
+            if (mParticleEmitting)
+                SwitchOnEmitting();
+        }
+        else
+            ComputePosition();
+        EmitByTime();
+    }
+    if (burning && !any && mParticleEmitting)
+        SwitchOffEmittingWithChildren();
 }
 
 // ---- Switching

@@ -38,6 +38,12 @@ VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index);
 VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge);
 // The triangle that owns an outline edge, -1 when none.
 int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge);
+// The MO's triangle groups (triangles whose first corner shares a half-unit
+// cell), rebuilt when missing or stale; 0 when the MO keeps no triangle states.
+int32_t PrepareMOTriangleGroupsForPS(MO* mo);
+// The group of a triangle that carries the burning (else the melting) mark,
+// with its first corner MO-local; -1 when it carries none.
+int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner);
 // Adds the PS id once to the MO's list of hitting systems when it keeps one.
 void NoteMOHitByPSForPS(MO* mo, int32_t psID);
 // Adds a triangle once to the MO's list of triangles to break and flags the MO.

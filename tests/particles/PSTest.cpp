@@ -354,6 +354,33 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     mGrid->DelMOObject(k);
 }
 
+TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
+{
+    auto mo = Box(5, {450.0f, 450.0f});
+    Polygon& shape = mo->mShape;
+    ASSERT_GT(shape.mTriangles.count, 1);
+    shape.mTriangleHeat.SetSize(shape.mTriangles.count, shape.mTriangles.count);
+    std::memset(static_cast<void*>(shape.mTriangleHeat.data), 0, size_t(shape.mTriangles.count) * sizeof(TriangleHeat));
+    PS* burn = NewPS();
+    burn->mMOLinked = mo.get();
+    burn->mBurnEffect = true;
+    burn->SetStartSpeed(0.0f);
+    burn->mEmittingOnEveryFrame = true;
+    burn->SwitchOnEmitting();
+    // Nothing burns: emitting switches itself off.
+    EXPECT_FALSE(burn->mParticleEmitting);
+    EXPECT_EQ(burn->mLiveCount, 0);
+
+    shape.mTriangleHeat.data[0].mBurning = 1;
+    burn->SwitchOnEmitting();
+    ASSERT_TRUE(burn->mParticleEmitting);
+    ASSERT_EQ(burn->mLiveCount, 1);
+    const PolygonTriangle& t = shape.mTriangles.data[0];
+    EXPECT_EQ(burn->mMOLinkLocalPoint, shape.mPoints.data[t.mA]);
+    EXPECT_EQ(burn->mPositions.data[burn->mLiveHead], mo->GetWorldPointFromLocalPoint(shape.mPoints.data[t.mA]));
+    EXPECT_EQ(burn->mScalingRatio, 1.0f);
+}
+
 TEST_F(PSTest, StartPositionsFollowTheirKind)
 {
     auto mo = Box(3, {500.0f, 500.0f});
