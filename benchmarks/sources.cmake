@@ -13,4 +13,5 @@ set(SOURCES
   bench_grid.cpp
   bench_physics.cpp
   bench_scene.cpp
+  bench_particles.cpp
 )

@@ -96,8 +96,7 @@ PS::~PS()
         UnqueuePSReindexForPS(mScene, this);
         mReindexQueued = false;
     }
-    StopSoundLoop(mEmitLoopSound);
-    StopSoundLoop(mBoomsLoopSound);
+    mEmitLoopSound = mBoomsLoopSound = nullptr;
     DeleteAllChildPSs();
     if (gTextureMan)
     {

@@ -638,6 +638,7 @@ private:
     void CopyScalingFromParent();
     void PlaySoundLoop(const std::string& name, Sound*& handle);
     void StopSoundLoop(Sound*& handle);
+    void PlayBounceSound(const VectorF& point);
     int32_t EmitBoomVariant(const VectorF* velocity, const float* sizeMul);
     void EmitBoomForParticle(int32_t slot, bool setDir, bool includeVelocity);
     void EmitAtMOContacts(bool burning);

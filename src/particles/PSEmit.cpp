@@ -3,7 +3,10 @@
 // seed replays the same particles.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
 #include "audio/SoundSet.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
@@ -735,13 +738,43 @@ void PS::UpdateEmitting()
 
 void PS::EmitAtMOContacts(bool burning)
 {
-    // The burning and melting triangles of MOs come with the MO's heat; until
-    // then an effect PS emits at its link point.
-    (void)burning;
+    PS* root = GetRoot();
+    MO* mo = root->mMOLinked;
+    const int32_t groups = mo ? PrepareMOTriangleGroupsForPS(mo) : 0;
+    if (groups <= 0)
+        return;
     CopyScalingFromParent();
-    if (!burning)
-        ComputePosition();
-    EmitByTime();
+    mContactGroups.SetSize(groups, std::max(mContactGroups.capacity, groups));
+    std::memset(static_cast<void*>(mContactGroups.data), 0, size_t(groups) * sizeof(ContactGroup));
+    for (int32_t t = GetMOTriangleCountForPS(mo) - 1; t >= 0; --t)
+    {
+        VectorF corner;
+        const int32_t g = GetMOMarkedTriangleGroupForPS(mo, t, burning, corner);
+        if (g < 0 || g >= groups)
+            continue;
+        mContactGroups.data[g].mSum += corner;
+        ++mContactGroups.data[g].mCount;
+    }
+    bool any = false;
+    for (int32_t g = groups - 1; g >= 0; --g)
+    {
+        const ContactGroup& group = mContactGroups.data[g];
+        if (group.mCount <= 0)
+            continue;
+        any = true;
+        SetScalingRatio(float(group.mCount - 1) * 0.2f + 1.0f);
+        root->mMOLinkLocalPoint = group.mSum / float(group.mCount);
+        if (burning)
+        {
+            if (mParticleEmitting)
+                SwitchOnEmitting();
+        }
+        else
+            ComputePosition();
+        EmitByTime();
+    }
+    if (burning && !any && mParticleEmitting)
+        SwitchOffEmittingWithChildren();
 }
 
 // ---- Switching
@@ -877,22 +910,37 @@ void PS::UnlinkMO(bool keepParticles)
 
 void PS::PlaySound(const std::string& name)
 {
-    if (name.empty())
+    if (name.empty() || !gSoundMan)
         return;
-    // The sound front plays the set with this PS's generator once it exists.
-    (void)mSoundSets.GetByName(name);
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, 0.0f, -1.0f, SoundTypeWorld);
 }
 
 void PS::PlaySoundLoop(const std::string& name, Sound*& handle)
 {
-    if (name.empty())
+    if (name.empty() || !gSoundMan)
         return;
-    (void)mSoundSets.GetByName(name);
-    (void)handle;
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        handle = gSoundMan->PlaySoundLoop(set, mRandomGenerator, this, SoundOwnerPS, mPosition, -1.0f, false, false,
+                                          1.0f, 1.0f, SoundTypeWorld);
+}
+
+void PS::PlayBounceSound(const VectorF& point)
+{
+    if (mSoundEventBounce.empty())
+        return;
+    Scene* scene = GetRoot()->mScene;
+    SoundSet* set = scene ? mSoundSets.GetByName(mSoundEventBounce) : nullptr;
+    if (set)
+        PlaySceneEffectSoundForPS(scene, set, point);
+    else if (!scene)
+        PlaySound(mSoundEventBounce);
 }
 
 void PS::StopSoundLoop(Sound*& handle)
 {
+    if (handle && gSoundMan)
+        gSoundMan->StopSoundLoop(handle, true);
     handle = nullptr;
 }
 

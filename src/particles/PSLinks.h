@@ -14,10 +14,13 @@ class Assembly;
 class MO;
 class PS;
 class Scene;
+class SoundSet;
 class TO;
 class WorldGrid;
 
 // ---- MOs
+// The MO's world point of a point in its local frame.
+VectorF GetLinkedMOWorldPoint(const MO* mo, VectorF localPoint);
 bool IsMOHiddenForPS(const MO* mo);
 int32_t GetMOIDForPS(const MO* mo);
 VectorF GetMOPositionForPS(const MO* mo);
@@ -35,6 +38,12 @@ VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index);
 VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge);
 // The triangle that owns an outline edge, -1 when none.
 int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge);
+// The MO's triangle groups (triangles whose first corner shares a half-unit
+// cell), rebuilt when missing or stale; 0 when the MO keeps no triangle states.
+int32_t PrepareMOTriangleGroupsForPS(MO* mo);
+// The group of a triangle that carries the burning (else the melting) mark,
+// with its first corner MO-local; -1 when it carries none.
+int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner);
 // Adds the PS id once to the MO's list of hitting systems when it keeps one.
 void NoteMOHitByPSForPS(MO* mo, int32_t psID);
 // Adds a triangle once to the MO's list of triangles to break and flags the MO.
@@ -92,6 +101,8 @@ bool IsSceneMainLayerForPS(Scene* scene, int32_t layer);
 PS* GetSceneSelectedPSForPS(Scene* scene);
 MO* FindSceneMOForPS(Scene* scene, int32_t id);
 void DeleteScenePSForPS(Scene* scene, PS* ps);
+// The scene plays a PS's sound set at a point (its effect-sound delays apply).
+void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point);
 // The particle effects on terrain and bodies.
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal);
 void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,

@@ -398,8 +398,8 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             // e. Terrain.
             if (mAllowEffectDent)
                 DentTOForPS(mScene, hit.mTerrain, hit.mPoint, velocities[s], hit.mNormal);
-            if (!mSoundEventBounce.empty() && velocities[s].GetLengthSquared() > 4.0f)
-                PlaySound(mSoundEventBounce);
+            if (velocities[s].GetLengthSquared() > 4.0f)
+                PlayBounceSound(hit.mPoint);
             BounceParticle(s, hit.mLineAngle, hit.mNormal, hit.mPoint);
             bounced = true;
         }
@@ -472,8 +472,8 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
                     HeatMOByParticleForPS(mScene, mo, hit.mPoint, mHeatOnCollide);
                 if (mDoAcid)
                     EtchMOByParticleForPS(mScene, mo, hit.mPoint, mAcidPower, mAcidMeltSpeed);
-                if (!mSoundEventBounce.empty() && v.GetLengthSquared() > 4.0f)
-                    PlaySound(mSoundEventBounce);
+                if (v.GetLengthSquared() > 4.0f)
+                    PlayBounceSound(hit.mPoint);
                 const float slide = Draw(mBounceOrSlideCoefMin, mBounceOrSlideCoefMax);
                 const float restitution = Draw(mBounceRestitutionMin, mBounceRestitutionMax);
                 const float turn = mRandomGenerator.GetRandomFS(mBounceAngleRandomChangeOnMO);
@@ -525,8 +525,8 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
                 {
                     if (exit.mTerrainHit)
                     {
-                        if (!mSoundEventBounce.empty() && velocities[s].GetLengthSquared() > 4.0f)
-                            PlaySound(mSoundEventBounce);
+                        if (velocities[s].GetLengthSquared() > 4.0f)
+                            PlayBounceSound(exit.mPoint);
                         BounceParticle(s, exit.mLineAngle, exit.mNormal, exit.mPoint);
                         toDie = true;
                     }

@@ -84,6 +84,28 @@ int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge)
     return mo->mShape.FindTriangleOnOutlineEdge(edge);
 }
 
+int32_t PrepareMOTriangleGroupsForPS(MO* mo)
+{
+    Polygon& shape = mo->mShape;
+    if (shape.mTriangleHeat.count == 0 || shape.mTriangles.count == 0)
+        return 0;
+    if (shape.mTriangleGroups.count != shape.mTriangles.count || shape.mTriangleGroupCount <= 0)
+        shape.BuildTriangleGroups();
+    return shape.mTriangleGroupCount;
+}
+
+int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner)
+{
+    const Polygon& shape = mo->mShape;
+    if (triangle < 0 || triangle >= shape.mTriangleHeat.count || triangle >= shape.mTriangleGroups.count)
+        return -1;
+    const TriangleHeat& heat = shape.mTriangleHeat.data[triangle];
+    if (!(burning ? heat.mBurning : heat.mMelting))
+        return -1;
+    firstCorner = shape.mPoints.data[shape.mTriangles.data[triangle].mA];
+    return shape.mTriangleGroups.data[triangle];
+}
+
 void NoteMOHitByPSForPS(MO* mo, int32_t psID)
 {
     if (mo->mReportCollidedPSs)

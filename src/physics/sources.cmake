@@ -24,4 +24,7 @@ set(SOURCES
   MOState.cpp
   PSPhysicsLinks.cpp
   MOStep.cpp
+  MOParticleImpact.cpp
+  PSPhysicsLinks.cpp
+  PSLinks.cpp
 )

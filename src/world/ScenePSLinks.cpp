@@ -32,11 +32,10 @@ void Scene::UnqueuePSReindex(PS* ps)
         }
 }
 
-WorldGrid* GetSceneWorldGridForPS(Scene*)
+WorldGrid* GetSceneWorldGridForPS(Scene* scene)
 {
-    // The scene gets its own world grid with the scene core; until then a PS
-    // uses the grid it is given.
-    return nullptr;
+    // A scene that was never set up has no grid to collide with.
+    return scene && scene->mWorldGrid.mInitialised ? &scene->mWorldGrid : nullptr;
 }
 
 int32_t GetSceneFrameForPS(Scene* scene)
@@ -111,6 +110,11 @@ void DeleteScenePSForPS(Scene* scene, PS* ps)
             list.DeletePS(i);
             return;
         }
+}
+
+void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point)
+{
+    scene->PlayEffectSound(set, point);
 }
 
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)

@@ -11,9 +11,6 @@ namespace SLV {
 
 struct SceneStandInCalls
 {
-    int32_t mExplosionWaves = 0;
-    VectorF mLastWaveSource;
-    float mLastWaveRadius = 0.0f;
     int32_t mDentTO = 0;
     int32_t mDentMO = 0;
     int32_t mEntryWounds = 0;

@@ -1,0 +1,710 @@
+// Particle systems against a real scene, a real world grid with terrain lines
+// and real MOs from pictures: the pool, emission, bursts, sleep and death,
+// placement, the list, determinism and the allocation-free steady update.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/SharedWorldGrid.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
+#include "world/Scene.h"
+#include "world/SceneStandInCalls.h"
+#include "world/TO.h"
+#include "../render/PictureFixtures.h"
+
+// Every allocation of the program passes here, so a test can count them.
+namespace {
+std::atomic<int64_t> gNewCount{0};
+}
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    ++gNewCount;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace SLV {
+namespace {
+
+using test::SharedWorldGrid;
+
+constexpr float Dt = 0.02f;
+
+// A terrain object from a closed outline given counter-clockwise.
+struct Terrain
+{
+    TO object;
+    explicit Terrain(const std::vector<VectorF>& points)
+    {
+        object.mOutline.SetSize(int32_t(points.size()), int32_t(points.size()));
+        object.mBoundsLow = object.mBoundsHigh = points[0];
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            object.mOutline.data[i] = points[i];
+            object.mBoundsLow = {std::min(object.mBoundsLow.mX, points[i].mX),
+                                 std::min(object.mBoundsLow.mY, points[i].mY)};
+            object.mBoundsHigh = {std::max(object.mBoundsHigh.mX, points[i].mX),
+                                  std::max(object.mBoundsHigh.mY, points[i].mY)};
+        }
+    }
+};
+
+class PSTest : public test::TextureFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TextureFolderTest::SetUp();
+        mConfig = std::make_unique<SLVConfig>();
+        mScene = std::make_unique<Scene>();
+        mGrid = &SharedWorldGrid();
+        GetSceneStandInCalls() = {};
+        Write("block.png", test::ArtPng(std::vector<std::string>(24, std::string(24, '#'))));
+        Write("frames.png", test::ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
+    }
+    void TearDown() override
+    {
+        mList.reset();
+        mScene.reset();
+        mConfig.reset();
+        TextureFolderTest::TearDown();
+    }
+
+    // A root of the scene's kind: scene, time step, grid.
+    PS* NewPS()
+    {
+        if (!mList)
+            mList = std::make_unique<PSList>();
+        PS* ps = mList->AddPS();
+        ps->mScene = mScene.get();
+        ps->SetTimeStep(Dt);
+        ps->mWorldGrid = mGrid;
+        ps->mOffScene = true;
+        return ps;
+    }
+
+    std::unique_ptr<MO> Box(int32_t id, VectorF position)
+    {
+        auto mo = std::make_unique<MO>();
+        mo->mID = id;
+        mo->mScene = mScene.get();
+        std::u16string name = Name("block.png");
+        bool offset = false;
+        EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, 0.0f, {24, 24},
+                                          1.0f, false, {}, 1.0f, 0.3f));
+        return mo;
+    }
+
+    // Slots of a list in list order.
+    static std::vector<int32_t> Slots(const PS& ps, bool sleeping)
+    {
+        std::vector<int32_t> slots;
+        for (int32_t s = sleeping ? ps.mSleepingHead : ps.mLiveHead; s >= 0; s = ps.mSlots.data[s].mNext)
+            slots.push_back(s);
+        return slots;
+    }
+
+    std::unique_ptr<SLVConfig> mConfig;
+    std::unique_ptr<Scene> mScene;
+    std::unique_ptr<PSList> mList;
+    WorldGrid* mGrid = nullptr;
+};
+
+TEST_F(PSTest, ThePoolGrowsByStepsUpTo8000AndEmptiesWholeTrees)
+{
+    PS* ps = NewPS();
+    EXPECT_EQ(ps->GetCapacity(), 64);
+    EXPECT_EQ(ps->mFreeHead, 0);
+    EXPECT_EQ(ps->mLiveCount + ps->mSleepingCount, 0);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_GE(ps->EmitOne(false), 0);
+    EXPECT_EQ(ps->GetCapacity(), 64);
+    ASSERT_GE(ps->EmitOne(false), 0);
+    EXPECT_EQ(ps->GetCapacity(), 192);
+    EXPECT_EQ(ps->mPositions.count, 192);
+    EXPECT_EQ(ps->mSleepCounters.count, 192);
+
+    // Half of them asleep: the limit counts both lists.
+    for (int i = 0; i < 30; ++i)
+        ps->MoveToSleeping(ps->mLiveHead);
+    while (ps->EmitOne(false) >= 0)
+    {
+    }
+    EXPECT_EQ(ps->mLiveCount + ps->mSleepingCount, 8000);
+    EXPECT_EQ(ps->GetCapacity(), 8000);
+    EXPECT_EQ(ps->mFreeHead, ps->GetCapacity());
+
+    PS* child = ps->AddChildPS();
+    PS* grandChild = child->AddChildPS();
+    for (PS* p : {child, grandChild})
+        for (int i = 0; i < 5; ++i)
+            p->EmitOne(false);
+    ps->DeleteAllParticles();
+    for (PS* p : {ps, child, grandChild})
+    {
+        EXPECT_EQ(p->mLiveCount + p->mSleepingCount, 0);
+        EXPECT_EQ(p->mLiveHead, -1);
+        EXPECT_EQ(p->mFreeHead, 0);
+    }
+
+    PS small;
+    small.mGrowStep = 5;
+    small.Reset();
+    small.GrowParticleArray();
+    EXPECT_EQ(small.GetCapacity(), 64 + 16);
+}
+
+TEST_F(PSTest, EmissionByTimeEveryFrameAndBursts)
+{
+    struct Case
+    {
+        const char* name;
+        float interval;
+        bool everyFrame;
+        int32_t perUpdate;
+    };
+    const Case cases[] = {{"interval 0 counts as 1 ms", 0.0f, false, 20},
+                          {"every frame", 0.5f, true, 1},
+                          {"interval of two steps", 0.04f, false, 0}};
+    for (const Case& c : cases)
+    {
+        PS* ps = NewPS();
+        ps->mEmittingIntervalMin = ps->mEmittingIntervalMax = c.interval;
+        ps->mEmittingOnEveryFrame = c.everyFrame;
+        ps->SwitchOnEmitting();
+        const int32_t before = ps->mLiveCount;
+        ps->Update(true);
+        if (c.perUpdate > 0)
+            EXPECT_EQ(ps->mLiveCount - before, c.perUpdate) << c.name;
+        else
+        {
+            ps->Update(true);
+            EXPECT_EQ(ps->mLiveCount - before, 1) << c.name;
+        }
+    }
+
+    // Cancel 1 never emits; cancel 0 draws nothing for the cancel: one colour draw per particle.
+    PS* burst = NewPS();
+    burst->mSizeOnStartMin = burst->mSizeOnStartMax = 4.0f;
+    burst->mEmitBoomCountMin = burst->mEmitBoomCountMax = 1;
+    burst->mEmitBoomCancel = 1.0f;
+    EXPECT_EQ(burst->EmitBoom(false), 0);
+    EXPECT_EQ(burst->mLiveCount, 0);
+    burst->mEmitBoomCancel = 0.0f;
+    RandomGenerator expected = burst->mRandomGenerator;
+    expected.GetRandom();
+    EXPECT_EQ(burst->EmitBoom(false), 1);
+    EXPECT_EQ(burst->mRandomGenerator.GetState(), expected.GetState());
+
+    // A burst that makes nothing tells no child.
+    PS* child = burst->AddChildPS();
+    child->mBoomWhenParentPSBooms = true;
+    child->mEmitBoomCountMin = child->mEmitBoomCountMax = 3;
+    child->mSwitchEmittingONWhenParentBooms = true;
+    EXPECT_EQ(burst->EmitBoom(false), 1);
+    // Three from its burst and one from the emission that switching on starts.
+    EXPECT_EQ(child->mLiveCount, 4);
+    EXPECT_TRUE(child->mParticleEmitting);
+    child->DeleteAllParticles();
+    child->SwitchOffEmitting();
+    burst->mHidden = true;  // a hidden PS makes nothing
+    EXPECT_EQ(burst->EmitBoom(false), 0);
+    EXPECT_EQ(child->mLiveCount, 0);
+    EXPECT_FALSE(child->mParticleEmitting);
+}
+
+TEST_F(PSTest, ParticlesSleepOnlyAfterATerrainBounce)
+{
+    PS* ps = NewPS();
+    ps->SetStartSpeed(0.0f);
+    const int32_t s = ps->EmitOne(false);
+    ps->mPositions.data[s] = {300.0f, 300.0f};
+    for (int i = 0; i < 100; ++i)
+        ps->Update(false);
+    EXPECT_EQ(ps->mLiveCount, 1);
+
+    ps->mVelocities.data[s] = {0.5f, 0.0f};
+    ps->BounceParticle(s, 0.0f, {0.0f, 1.0f}, {300.0f, 300.0f});
+    ps->mVelocities.data[s] = {0.0f, 0.0f};
+    for (int i = 0; i < 19; ++i)
+        ps->Update(false);
+    EXPECT_EQ(ps->mLiveCount, 1);
+    ps->Update(false);
+    EXPECT_EQ(ps->mLiveCount, 0);
+    EXPECT_EQ(ps->mSleepingCount, 1);
+}
+
+TEST_F(PSTest, ParticlesBounceOffTerrainAndLeavingTheGridKillsThem)
+{
+    Terrain ground({{100, 100}, {200, 100}, {200, 110}, {100, 110}});
+    ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
+    PS* ps = NewPS();
+    ps->SetStartSpeed(50.0f);
+    ps->SetStartDirection(-1.5707963f);
+    ps->mPosition = {150.0f, 111.0f};
+    const int32_t s = ps->EmitOne(false);
+    for (int i = 0; i < 10; ++i)
+        ps->Update(false);
+    EXPECT_GT(ps->mPositions.data[s].mY, 110.0f);
+    EXPECT_GT(ps->mVelocities.data[s].mY, 0.0f);
+
+    struct Case
+    {
+        const char* name;
+        bool trail;
+        bool bounce;
+    };
+    for (const Case& c : {Case{"no trail", false, true}, Case{"trail, bounce on", true, true},
+                          Case{"trail, bounces off", true, false}})
+    {
+        PS* leaving = NewPS();
+        leaving->mBounceOffTerrain = leaving->mBounceOffMOs = c.bounce;
+        leaving->mTrailLength = 5 * Dt;
+        leaving->SetAllowTrail(c.trail);
+        leaving->SetStartSpeed(100.0f);
+        leaving->mPosition = {1023.5f, 500.0f};
+        const int32_t p = leaving->EmitOne(false);
+        for (int i = 0; i < 3; ++i)
+            leaving->Update(false);
+        if (!c.trail)
+        {
+            // The grid ends at 1024 only for the grid query; a PS without collisions never leaves.
+            EXPECT_EQ(leaving->mLiveCount, c.bounce ? 0 : 1) << c.name;
+            continue;
+        }
+        if (c.bounce)
+        {
+            ASSERT_EQ(leaving->mLiveCount, 1) << c.name;
+            EXPECT_GT(leaving->mTrails.data[p].mDyingCountdown, 0) << c.name;
+            const VectorF kept = leaving->mPositions.data[p];
+            leaving->Update(false);
+            EXPECT_EQ(leaving->mPositions.data[p], kept) << c.name;
+            for (int i = 0; i < 10; ++i)
+                leaving->Update(false);
+            EXPECT_EQ(leaving->mLiveCount, 0) << c.name;
+        }
+        else
+        {
+            leaving->mTrails.data[p].mDyingCountdown = 3;
+            const VectorF before = leaving->mPositions.data[p];
+            leaving->Update(false);
+            EXPECT_GT(leaving->mPositions.data[p].mX, before.mX) << c.name;
+        }
+    }
+}
+
+TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
+{
+    auto mo = Box(7, {400.0f, 400.0f});
+    const int32_t k = mGrid->AddMOObject(mo.get());
+    ASSERT_GE(k, 0);
+    PS* ps = NewPS();
+    ps->mReportCollidedMOs = true;
+    ps->mAllowEffectDent = true;
+    ps->SetStartSpeed(40.0f);
+    ps->mPosition = {380.0f, 400.0f};
+    ps->mParticleWeight = 0.001f;  // far lighter than the box
+    ps->EmitOne(false);
+    ps->mReportCollidedMOs = true;
+    const VectorF before = mo->mNewVelocity;
+    for (int i = 0; i < 60; ++i)
+        ps->Update(false);
+    ASSERT_EQ(ps->mCollidedMOs.count, 1);
+    EXPECT_EQ(ps->mCollidedMOs.data[0], 7);
+    EXPECT_GT(mo->mNewVelocity.mX, before.mX);
+    EXPECT_LT(ps->mVelocities.data[ps->mLiveHead].mX, 0.0f);
+    EXPECT_EQ(GetSceneStandInCalls().mDentMO, 1);
+    mGrid->DelMOObject(k);
+}
+
+TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
+{
+    auto mo = Box(5, {450.0f, 450.0f});
+    Polygon& shape = mo->mShape;
+    ASSERT_GT(shape.mTriangles.count, 1);
+    shape.mTriangleHeat.SetSize(shape.mTriangles.count, shape.mTriangles.count);
+    std::memset(static_cast<void*>(shape.mTriangleHeat.data), 0, size_t(shape.mTriangles.count) * sizeof(TriangleHeat));
+    PS* burn = NewPS();
+    burn->mMOLinked = mo.get();
+    burn->mBurnEffect = true;
+    burn->SetStartSpeed(0.0f);
+    burn->mEmittingOnEveryFrame = true;
+    burn->SwitchOnEmitting();
+    // Nothing burns: emitting switches itself off.
+    EXPECT_FALSE(burn->mParticleEmitting);
+    EXPECT_EQ(burn->mLiveCount, 0);
+
+    shape.mTriangleHeat.data[0].mBurning = 1;
+    burn->SwitchOnEmitting();
+    ASSERT_TRUE(burn->mParticleEmitting);
+    ASSERT_EQ(burn->mLiveCount, 1);
+    const PolygonTriangle& t = shape.mTriangles.data[0];
+    EXPECT_EQ(burn->mMOLinkLocalPoint, shape.mPoints.data[t.mA]);
+    EXPECT_EQ(burn->mPositions.data[burn->mLiveHead], mo->GetWorldPointFromLocalPoint(shape.mPoints.data[t.mA]));
+    EXPECT_EQ(burn->mScalingRatio, 1.0f);
+}
+
+TEST_F(PSTest, StartPositionsFollowTheirKind)
+{
+    auto mo = Box(3, {500.0f, 500.0f});
+    struct Case
+    {
+        int32_t kind;
+        bool withMO;
+    };
+    const VectorF m(50.0f, 60.0f);
+    const VectorF line(10.0f, 0.0f);
+    for (int32_t kind = 0; kind <= 9; ++kind)
+        for (bool withMO : {false, true})
+        {
+            if (withMO && kind < 7)
+                continue;
+            PS* ps = NewPS();
+            ps->mParticleStartPosition = kind;
+            ps->mLine = line;
+            ps->mPosition = m;
+            if (withMO)
+            {
+                ps->mMOLinked = mo.get();
+                ps->mDoMoveByLinkedMO = false;
+            }
+            for (int i = 0; i < 20; ++i)
+            {
+                const int32_t s = ps->EmitOne(false);
+                const VectorF p = ps->mPositions.data[s];
+                const VectorF d = p - m;
+                const std::string what = "kind " + std::to_string(kind) + (withMO ? " on an MO" : "");
+                switch (withMO ? kind : (kind >= 7 ? 0 : kind))
+                {
+                case 0:
+                    EXPECT_EQ(p, m) << what;
+                    break;
+                case 1:
+                    EXPECT_FLOAT_EQ(d.mY, 0.0f) << what;
+                    EXPECT_TRUE(d.mX >= 0.0f && d.mX <= 10.0f) << what;
+                    break;
+                case 2:
+                    EXPECT_TRUE(p == m || p == m + line) << what;
+                    break;
+                case 3:
+                    EXPECT_EQ(p, m + line) << what;
+                    break;
+                case 4:
+                    EXPECT_TRUE(std::fabs(d.mX) <= 10.0f && d.mY == 0.0f) << what;
+                    break;
+                case 5:
+                    EXPECT_NEAR(d.GetLength(), 10.0f, 1e-3f) << what;
+                    break;
+                case 6:
+                    EXPECT_LE(d.GetLength(), 10.0f + 1e-3f) << what;
+                    break;
+                case 7:
+                case 8:
+                {
+                    // The box is 0.2 units wide: inside it, or on its outline.
+                    const float off = std::max(std::fabs(p.mX - 500.0f), std::fabs(p.mY - 500.0f));
+                    EXPECT_LE(off, 0.101f) << what;
+                    if (kind == 8)
+                    {
+                        EXPECT_GE(off, 0.09f) << what;
+                    }
+                    break;
+                }
+                case 9:
+                    EXPECT_EQ(p, mo->mPosition) << what;
+                    break;
+                }
+            }
+        }
+
+    PS* laser = NewPS();
+    laser->SetIsLaser(true);
+    laser->mParticleStartPosition = 5;
+    laser->mPosition = m;
+    laser->mLine = line;
+    const int32_t s = laser->EmitOne(false);
+    EXPECT_EQ(laser->mPositions.data[s], m);
+    EXPECT_EQ(laser->mLaserEnds.data[s], m + line);
+}
+
+TEST_F(PSTest, FramesTrailsAndStages)
+{
+    PS* ps = NewPS();
+    std::u16string name = Name("frames.png");
+    ASSERT_TRUE(ps->SetTexture(std::string(name.begin(), name.end())));
+    ps->SetMultiTexture(2, 2);
+    const int32_t first = ps->EmitOne(false);
+    const int32_t second = ps->EmitOne(false);
+    // Sequential frames start at 1: the second cell of the first row, then the first of the second.
+    const RectF one = ps->mParticleTexture->GetFrameUV(1, 0, 2, 2);
+    const RectF two = ps->mParticleTexture->GetFrameUV(0, 1, 2, 2);
+    EXPECT_EQ(ps->mFrameRects.data[first].mTopLeft, one.mP1);
+    EXPECT_EQ(ps->mFrameRects.data[first].mBottomRight, one.mP2);
+    EXPECT_EQ(ps->mFrameRects.data[second].mTopLeft, two.mP1);
+
+    PS* trails = NewPS();
+    trails->mTrailPercentage = 0.3f;
+    trails->SetAllowTrail(true);
+    int32_t with = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const int32_t s = trails->EmitOne(false);
+        with += trails->mTrails.data[s].mPointCount > 0;
+    }
+    EXPECT_NEAR(with / 2000.0, 0.3, 0.04);
+
+    PS* life = NewPS();
+    life->SetLifeTime(1.0f, 2.0f);
+    auto has = [life](int32_t stage) {
+        for (int32_t i = 0; i < life->mUpdateStages.count; ++i)
+            if (life->mUpdateStages.data[i] == stage)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(StageLifeTime));
+    EXPECT_EQ(life->mLifeTimes.count, life->GetCapacity());
+    life->SetLifeTime(0.0f, 0.0f);
+    EXPECT_FALSE(life->mDoLifeTime);
+    EXPECT_FALSE(has(StageLifeTime));
+    EXPECT_EQ(life->mLifeTimes.count, 0);
+
+    // Setters keep their bounds, and what is not finite becomes 0 before the clamp.
+    life->SetEmittingInterval(0.0f, NAN);
+    EXPECT_EQ(life->mEmittingIntervalMin, 0.001f);
+    EXPECT_EQ(life->mEmittingIntervalMax, 0.001f);
+    life->SetTrailByDistance(0.0f, INFINITY);
+    EXPECT_EQ(life->mTrailByDistanceMin, 0.01f);
+    EXPECT_EQ(life->mTrailByDistanceMax, 0.01f);
+    life->SetMultiTexture(0, -3);
+    EXPECT_EQ(life->mMultiTexture[0], 1);
+    EXPECT_EQ(life->mMultiTexture[1], 1);
+    life->SetStartSpeed(NAN);
+    EXPECT_EQ(life->mStartSpeed, 0.0f);
+}
+
+TEST_F(PSTest, TheListIndexesTreesAndRefusesTheLimit)
+{
+    PSList list;
+    PS* first = list.AddPS();
+    PS* childA = first->AddChildPS();
+    PS* childB = first->AddChildPS();
+    PS* second = list.AddPS();
+    list.RebuildIndex();
+    EXPECT_EQ(first->mID, 0);
+    EXPECT_EQ(childA->mID, 1);
+    EXPECT_EQ(childB->mID, 2);
+    EXPECT_EQ(second->mID, 3);
+    EXPECT_EQ(second->mRandomGenerator.GetSeed(), 2);
+    EXPECT_EQ(list.mActivePSs.count, 2);
+
+    first->DeleteAllChildPSs();
+    EXPECT_EQ(list.mPSTable.data[1], nullptr);
+    EXPECT_EQ(list.mPSTable.data[3], second);
+    EXPECT_TRUE(list.DeletePS(1));
+    EXPECT_EQ(list.mPSTable.data[3], nullptr);
+    EXPECT_EQ(list.mActivePSs.count, 1);
+    EXPECT_FALSE(list.DeletePS(5));
+
+    PSList full;
+    full.mPSs.SetSize(0, PSList::MaxCount);
+    for (int32_t i = 0; i < PSList::MaxCount; ++i)
+        ASSERT_NE(full.AddPS(), nullptr);
+    EXPECT_EQ(full.AddPS(), nullptr);
+    EXPECT_TRUE(full.DeleteAll());
+    EXPECT_EQ(full.mActivePSs.count, 0);
+}
+
+// A tree with every stage on, colliding with terrain and an MO, with child triggers.
+void BuildRichTree(PS* root)
+{
+    root->mEmittingIntervalMin = 0.01f;
+    root->mEmittingIntervalMax = 0.05f;
+    root->mEmittingCount = 2;
+    root->mScattering = 0.8f;
+    root->mScatteringNeck = 0.5f;
+    root->SetStartSpeedMul(0.5f, 1.5f);
+    root->SetStartDirection(-0.7f);
+    root->mParticleStartPosition = 6;
+    root->mLine = {3.0f, 1.0f};
+    root->mColor2 = {10, 200, 30, 90};
+    root->SetDoVectorGravity(true);
+    root->mGravityVector = {0.0f, -30.0f};
+    root->SetDoGravityToPoint(true);
+    root->mGravityToPointPower = 3.0f;
+    root->SetDoAirFriction(true, 0.1f, 0.3f);
+    root->SetSizingBy(true, -1.0f, 1.0f);
+    root->mFadeAlphaFadeInMin = 0.1f;
+    root->mFadeAlphaFadeInMax = 0.2f;
+    root->mFadeAlphaStayInMin = 0.1f;
+    root->mFadeAlphaStayInMax = 0.3f;
+    root->mFadeAlphaFadeOutMin = 0.5f;
+    root->mFadeAlphaFadeOutMax = 1.0f;
+    root->SetDoFadeAlpha(true);
+    root->SetLifeTime(1.0f, 3.0f);
+    root->mAngleTrackerType = 6;
+    root->SetDoAngleTracker(true);
+    root->SetColorBlink(true, 0.2f, true, true, {0, 0, 0}, {255, 0, 0});
+    root->mAlphaBlinkIntervalMin = 0.1f;
+    root->mAlphaBlinkIntervalMax = 0.4f;
+    root->SetDoAlphaBlink(true);
+    root->SetParticleRotationStyle(1);
+    root->SetGlowRenderFlags(true, false, false);
+    root->SetGlowRotationStyle(1);
+    root->mTrailLength = 0.1f;
+    root->mTrailPercentage = 0.5f;
+    root->SetAllowTrail(true);
+    root->mAllowEffectDent = true;
+    root->mHeatOnCollide = 1.0f;
+    root->mDoHeatOnCollide = true;
+    root->mExplodeWhenDies = true;
+    root->mExplosionRadius = root->mExplosionPower = 1.0f;
+    root->mSwitchEmittingONOnSpawn = true;
+    PS* dies = root->AddChildPS();
+    dies->mBoomWhenParentParticleDies = true;
+    dies->mEmitBoomCountMin = 1;
+    dies->mEmitBoomCountMax = 3;
+    dies->SetLifeTime(0.1f, 0.3f);
+    PS* bounces = root->AddChildPS();
+    bounces->mBoomWhenParentParticleBounces = true;
+    bounces->mBoomWhenParentParticleBouncesSetPSDirByParticle = true;
+    bounces->mEmitBoomCountMin = 2;
+    bounces->mEmitBoomCountMax = 2;
+    bounces->SetLifeTime(0.2f, 0.2f);
+    PS* follows = root->AddChildPS();
+    follows->mSwitchEmittingONWhenParentSwitchedON = true;
+    follows->mEmitByTimeOnEveryParentParticle = true;
+    follows->mEmittingIntervalMin = follows->mEmittingIntervalMax = 0.3f;
+    follows->SetLifeTime(0.1f, 0.5f);
+}
+
+TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
+{
+    Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
+    ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
+    auto run = [&](int32_t steps) {
+        // A fresh MO each run: the particles push it.
+        auto mo = Box(11, {612.0f, 600.0f});
+        const int32_t k = mGrid->AddMOObject(mo.get());
+        PSList list;
+        PS* root = list.AddPS();
+        root->mScene = mScene.get();
+        root->mOffScene = true;
+        BuildRichTree(root);
+        root->mPosition = {600.0f, 600.0f};
+        root->mGravityToPointPoint = {620.0f, 590.0f};
+        root->mGravityToPointLinkPos = false;
+        list.RebuildIndex();
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            PS* ps = PS::GetPSInTree(root, i);
+            ps->SetTimeStep(Dt);
+            ps->mWorldGrid = mGrid;
+        }
+        for (int32_t i = 0; i < steps; ++i)
+        {
+            list.UpdateAll(false, false);
+            list.UpdateAll(false, true);
+        }
+        std::vector<uint8_t> bytes;
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            const PS* ps = PS::GetPSInTree(root, i);
+            auto add = [&bytes](const void* data, size_t n) {
+                bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
+            };
+            add(ps->mSlots.data, size_t(ps->mSlots.count) * sizeof(SlotLink));
+            add(ps->mPositions.data, size_t(ps->mPositions.count) * sizeof(VectorF));
+            add(ps->mVelocities.data, size_t(ps->mVelocities.count) * sizeof(VectorF));
+            add(ps->mColors.data, size_t(ps->mColors.count) * sizeof(ColorRGBA));
+            add(ps->mSizes.data, size_t(ps->mSizes.count) * sizeof(float));
+            const int32_t state = ps->mRandomGenerator.GetState();
+            add(&state, sizeof(state));
+            const int32_t counts[2] = {ps->mLiveCount, ps->mSleepingCount};
+            add(counts, sizeof(counts));
+        }
+        mGrid->DelMOObject(k);
+        return bytes;
+    };
+    const std::vector<uint8_t> a = run(500);
+    const int32_t waves = mScene->mExplosionWaves.count;
+    const std::vector<uint8_t> b = run(500);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(waves, 0);
+    EXPECT_GT(GetSceneStandInCalls().mDentTO, 0);
+    EXPECT_GT(GetSceneStandInCalls().mHeats, 0);
+}
+
+TEST_F(PSTest, TheSteadyUpdateAllocatesNothing)
+{
+    Terrain ground({{100, 100}, {300, 100}, {300, 110}, {100, 110}});
+    ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
+    PS* movers = NewPS();
+    movers->SetDoVectorGravity(true);
+    movers->mGravityVector = {0.0f, -10.0f};
+    movers->SetDoAirFriction(true, 0.01f, 0.02f);
+    movers->SetLifeTime(0.5f, 1.0f);
+    movers->mEmittingIntervalMin = movers->mEmittingIntervalMax = 0.001f;
+    movers->mEmittingCount = 3;
+    movers->mPosition = {200.0f, 150.0f};
+    movers->mScattering = 3.0f;
+    movers->mTrailLength = 0.1f;
+    movers->SetAllowTrail(true);
+    movers->SwitchOnEmitting();
+    for (int i = 0; i < 200; ++i)
+    {
+        movers->Update(false);
+        movers->Update(true);
+    }
+    for (int slot : {183, 184, 185})
+        mLogger->items[slot].Int() = 0;
+    const int64_t before = gNewCount.load();
+    int64_t particles = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        movers->Update(false);
+        particles += movers->Update(true);
+    }
+    EXPECT_EQ(gNewCount.load() - before, 0);
+    EXPECT_EQ(mLogger->items[183].Int() + mLogger->items[184].Int() + mLogger->items[185].Int(), 0);
+    EXPECT_GT(particles, 100 * 1000);
+}
+
+}  // namespace
+}  // namespace SLV
