@@ -24,7 +24,4 @@ set(SOURCES
   MOState.cpp
   PSPhysicsLinks.cpp
   MOStep.cpp
-  MOParticleImpact.cpp
-  PSPhysicsLinks.cpp
-  PSLinks.cpp
 )
