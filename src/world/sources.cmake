@@ -6,6 +6,7 @@ set(SOURCES
   LightRays.cpp
   LightRecord.cpp
   QuadTree.cpp
+  RayGridTable.cpp
   Scene.cpp
   SceneUserTags.cpp
   SceneFolders.cpp

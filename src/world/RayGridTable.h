@@ -1,0 +1,57 @@
+// Ray-to-grid-cell tables: for a fan of ray directions around a centre, the
+// grid cells each ray covers, as offsets from the centre's cell in walking
+// order. Ray lights walk these lists shifted to their own cell instead of
+// tracing rays through the world grid every frame; for each ray after the
+// first only the cells the previous ray did not cover need a first look.
+// The tables hold no scene content: every scene builds the same ones.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+struct RayGridCell
+{
+    int32_t mX;         // cell offset from the centre cell, positive to the right
+    int32_t mY;         // positive upward
+    int32_t mFraction;  // 0..4095: place along the ray by list position, in 1/4096 of its length
+};
+
+struct RayGridRay
+{
+    // Fills mNewCells with the cells of mCells that previous holds nowhere near the same place.
+    void BuildNewCells(const RayGridRay& previous);
+
+    BasicArray<RayGridCell> mCells{16};  // every covered cell, from the centre cell (0, 0)
+    BasicArray<RayGridCell> mNewCells{16};
+};
+
+// One ray per direction; ray i points 2 pi i / count counter-clockwise from +x.
+class RayGridTable
+{
+public:
+    RayGridTable() = default;
+    ~RayGridTable() { Free(); }
+    RayGridTable(const RayGridTable&) = delete;
+    RayGridTable& operator=(const RayGridTable&) = delete;
+
+    // Traces every direction with cells of cellSize; lists end trimmed to their counts.
+    void Build(int32_t directionCount, float cellSize);
+    void Free();
+
+    RayGridRay* mRays = nullptr;
+    int32_t mCount = 0;
+    int32_t mCapacity = 0;
+};
+
+// Length of every ray (world units): also the largest radius of a ray light.
+inline constexpr float RayGridLength = 50.0f;
+
+// Appends the cells covered by the ray from the centre cell to end (an offset),
+// then numbers their fractions. Reserve the list beforehand: it trims once at the end.
+void TraceGridRay(const VectorF& end, float cellSize, BasicArray<RayGridCell>& cells);
+
+}  // namespace SLV
