@@ -1,8 +1,14 @@
 #include "assembly/Assembly.h"
 
+#include "audio/Sound.h"
 #include "physics/MO.h"
 
 namespace SLV {
+
+Assembly::~Assembly()
+{
+    ReleaseOwnerSounds(mAttachedSounds, true);
+}
 
 VectorF Assembly::GetApproxPos() const
 {

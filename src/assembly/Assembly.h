@@ -20,6 +20,11 @@ class Sound;
 class Assembly
 {
 public:
+    Assembly() = default;
+    ~Assembly();
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
+
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
     // Mean position of the assembly's MOs; the origin without MOs.
     VectorF GetApproxPos() const;

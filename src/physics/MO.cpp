@@ -1,5 +1,6 @@
 #include "physics/MO.h"
 
+#include "audio/Sound.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "physics/Material.h"
@@ -40,9 +41,7 @@ MO::~MO()
 
 void MO::StopAttachedSounds()
 {
-    // The playing sounds come with the sound front; until then the list only
-    // holds references to drop.
-    mAttachedSounds.SetSize(0, mAttachedSounds.capacity);
+    ReleaseOwnerSounds(mAttachedSounds, true);
 }
 
 void MO::UnlinkAll()

@@ -62,6 +62,10 @@ public:
     VectorF GetPredictedVelocityOfWorldPoint(VectorF p) const;
     VectorF GetCommittedVelocityOfOutlinePoint(int index) const;
     bool IsPointInside(VectorF worldPoint) const;
+    // A body of mass m moving with v strikes the MO at p; false for m 0 or v (0, 0).
+    bool PushAtWorldPoint(VectorF p, VectorF v, float m);
+    // A particle of mass mP hits outline edge i; its velocity vP changes.
+    bool ApplyParticleImpact(VectorF& vP, float mP, float e, float turn, float c, int i);
     void MoveTo(VectorF position, float angle);
     void MirrorPose(VectorF axisPoint, float axisAngle);
 

@@ -9,4 +9,7 @@ set(SOURCES
   MO.cpp
   MOCreate.cpp
   MOList.cpp
+  MOParticleImpact.cpp
+  PSPhysicsLinks.cpp
+  PSLinks.cpp
 )

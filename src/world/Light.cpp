@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/Sound.h"
 #include "foundation/Angle.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
@@ -54,8 +55,8 @@ Light::Light()
 
 Light::~Light()
 {
-    // The sound front detaches the sounds this light owns; the list goes with it.
-    mPlayingSounds.Free();
+    // Looping sounds go to their end part; every sound loses its owner.
+    ReleaseOwnerSounds(mPlayingSounds, true);
     if (mInChangedList && mScene)
     {
         BasicArray<Light*>& changed = mScene->mChangedLights;

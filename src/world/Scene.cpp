@@ -1,18 +1,21 @@
 #include "world/Scene.h"
 
 #include "gameplay/Controller.h"
+#include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan) {}
+Scene::Scene() : mSceneSounds(new SceneSounds(*this)), mLuaMan(new LuaMan) {}
 
 Scene::~Scene()
 {
     // Lights leave the changed list as they go, so they go while it is there.
     mLights.mLights.DeleteAll();
     mBlueprintEditLights.mLights.DeleteAll();
+    StopAllSounds();
+    delete mSceneSounds;
     delete mLuaMan;
 }
 

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/SoundSet.h"
+#include "foundation/Angle.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
@@ -24,7 +27,11 @@ class Assembly;
 class Controller;
 class Light;
 class LuaMan;
+class MO;
 class PS;
+class TO;
+class SceneSounds;
+class Sound;
 class Texture;
 
 class Scene
@@ -90,12 +97,50 @@ public:
 
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
+    // Particle systems whose layer quad-tree entries are refreshed before the
+    // next drawn frame; each is queued once.
+    void QueuePSReindex(PS* ps);
+    void UnqueuePSReindex(PS* ps);
+    // A radial push on the MOs around source (stand-in until the step's waves).
+    void MakeExplosionWave(VectorF source, float radius, float strength, float innerRadius, float innerStrength,
+                           float delay);
+    // Particle effects on terrain and bodies (defined in gameplay/).
+    void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
+    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float power, int32_t edge);
+    void EntryWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void ExitWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void HeatMOByParticle(MO* mo, VectorF point, float heat);
+    void EtchMOByParticle(MO* mo, VectorF point, float power, float meltSpeed);
+    // The scene's sounds (world/SceneSounds.h). A set name that the scene's
+    // sound sets do not hold plays nothing; PlayAmbientSound and
+    // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
+    Sound* PlayEffectSound(SoundSet* set, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position, float pitch);
+    Sound* PlaySoundUI(const std::string& name);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlayAmbientSound(const std::string& name);
+    Sound* PlaySoundLoopAt(const std::string& name, const VectorF& position);
+    Sound* PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds);
+    Sound* PlayVoiceSound(const std::string& name);
+    Sound* PlayVoiceSoundBG(const std::string& name);
+    void RemoveSound(Sound* sound);
+    void StopAllSounds();
+    // Once per scene update: delays counted down, the listener moved to the camera.
+    void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
     std::string mName;
     VectorI mWindowSize;
+    SoundSetMan mSoundSets;
+    SoundDelayList mSoundDelayList;
+    BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
+    RandomGenerator mRandom;
+    // Set while the scene advances steps without presenting them: no sound starts.
+    bool mDayLightBaking = false;
+    SceneSounds* mSceneSounds = nullptr;  // owned
     int32_t mUpdateFrequency = 120;
     BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
     bool mPaused = false;
@@ -111,6 +156,7 @@ public:
     MOList mMOList;
     VectorF mGravity{0.0f, -9.81f};
     PSList mPSList;
+    BasicArray<PS*> mPSsToReindex;
     StringArray mTags;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;

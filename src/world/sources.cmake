@@ -8,8 +8,10 @@ set(SOURCES
   QuadTree.cpp
   RayGridTable.cpp
   Scene.cpp
+  SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  ScenePSLinks.cpp
   TOLinks.cpp
 )
