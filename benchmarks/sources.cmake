@@ -10,4 +10,5 @@ set(SOURCES
   bench_lua.cpp
   bench_grid.cpp
   bench_light.cpp
+  bench_particles.cpp
 )
