@@ -169,6 +169,19 @@ TEST(DayLightAnimData, AFrameWhoseRecordLiesOutsideTheDataFinishesEmpty)
     EXPECT_EQ(anim.GetFragmentMesh(anim.mFrames.data[0], VectorI(5, 5), nullptr), nullptr);
 }
 
+TEST(DayLightAnimFrames, AFutureWithoutAResultIsDroppedNotThrown)
+{
+    SLVLogger logger;
+    DayLightAnim anim;
+    anim.SetFramesCount(2);
+    anim.mPendingLoads.emplace_back();
+    EXPECT_NO_THROW(anim.PollFrameLoads());
+    EXPECT_TRUE(anim.mPendingLoads.empty());
+    anim.mPendingLoads.emplace_back();
+    EXPECT_NO_THROW(anim.CompleteFrameLoads());
+    EXPECT_EQ(logger.errors.count, 2);
+}
+
 TEST(DayLightAnimColors, GradientsBlendAndWrap)
 {
     DayLightAnim anim;
