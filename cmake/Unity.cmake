@@ -27,6 +27,12 @@ set(SLV_UNITY_ALONE
   PolygonDeform.cpp
   PolygonQueries.cpp
   PolygonTables.cpp
+  Light.cpp
+  LightRays.cpp
+  DayLightAnim.cpp
+  LightRecord.cpp
+  PSVertices.cpp
+  MOParticleImpact.cpp
 )
 
 function(slv_unity_sources out batch name)
