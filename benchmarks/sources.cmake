@@ -13,5 +13,6 @@ set(SOURCES
   bench_grid.cpp
   bench_physics.cpp
   bench_scene.cpp
+  bench_light.cpp
   bench_particles.cpp
 )

@@ -36,6 +36,11 @@ set(SLV_UNITY_ALONE
   MOStep.cpp
   MOResponse.cpp
   MOState.cpp
+  Light.cpp
+  LightRays.cpp
+  DayLightAnim.cpp
+  LightRecord.cpp
+  PSVertices.cpp
 )
 
 function(slv_unity_sources out batch name)

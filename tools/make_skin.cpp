@@ -12,13 +12,16 @@
 // the pieces join up; the frame is light grey and takes the vertex colour.
 //
 // It also makes the plain pictures that tinted quads draw with:
-// data/Textures/Lights/frag_white.png, 16 x 16 opaque white.
+// data/Textures/Lights/frag_white.png, 16 x 16 opaque white, and the default
+// light data/Textures/Lights/light1.png, 128 x 128 white whose alpha falls
+// smoothly from the middle to 0 at the inscribed circle.
 //
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -186,6 +189,26 @@ bool WritePicture(const std::filesystem::path& data, const char* folder, const c
     return true;
 }
 
+// White, alpha (1 - d^2)^2 at the distance d from the middle in radii.
+std::vector<uint8_t> LightPicture(int side)
+{
+    std::vector<uint8_t> rgba(size_t(side) * side * 4, 255);
+    const float centre = float(side) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float dx = (float(x) + 0.5f - centre) / centre;
+            const float dy = (float(y) + 0.5f - centre) / centre;
+            const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            rgba[(size_t(y) * side + x) * 4 + 3] = uint8_t(std::lround(255.0f * fall * fall));
+        }
+    // Loading trims a picture to its non-clear pixels: two nearly clear
+    // corners keep the light at its full size, centred on the disc.
+    rgba[3] = 1;
+    rgba[rgba.size() - 1] = 1;
+    return rgba;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -207,6 +230,8 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Editor", "EditWindowFrameStuff.png", Width, Height, canvas.Pixels().data()))
         return 1;
     if (!WritePicture(data, "Lights", "frag_white.png", 16, 16, std::vector<uint8_t>(16 * 16 * 4, 255).data()))
+        return 1;
+    if (!WritePicture(data, "Lights", "light1.png", 128, 128, LightPicture(128).data()))
         return 1;
     return 0;
 }

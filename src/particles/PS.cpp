@@ -613,6 +613,7 @@ void PS::SetMultiTexture(int32_t columns, int32_t rows)
 {
     mMultiTexture[0] = std::max(1, columns);
     mMultiTexture[1] = std::max(1, rows);
+    UpdateQuadAngles();
     if (mMultiTexture[0] == 1 && mMultiTexture[1] == 1)
         EmptyColumn(mFrameRects);
     else
@@ -789,6 +790,7 @@ bool PS::SetTexture(const std::string& name)
     if (!gTextureMan)
         return false;
     mParticleTexture = gTextureMan->AcquireTextureUtf8(name, mParticleTexture);
+    UpdateQuadAngles();
     mParticleMesh.SetTexture(mParticleTexture);
     return mParticleTexture != nullptr;
 }
@@ -927,117 +929,6 @@ void PS::Load(File& file, bool propsOnly, bool createChildren)
 int32_t PS::GetDrawnCount() const
 {
     return std::max(0, mLiveCount + mSleepingCount);
-}
-
-void PS::ComputeBounds(PS* ps)
-{
-    if (!ps)
-        return;
-    RectF bounds;
-    bool first = true;
-    for (int32_t head : {ps->mLiveHead, ps->mSleepingHead})
-        for (int32_t s = head; s >= 0; s = ps->mSlots.data[s].mNext)
-        {
-            const float h = ps->mSizes.data[s] * 0.5f * std::max(1.0f, ps->mGlowScale);
-            const VectorF p = ps->mPositions.data[s];
-            if (first)
-                bounds = RectF(p - VectorF(h, h), p + VectorF(h, h));
-            first = false;
-            bounds.mP1.mX = std::min(bounds.mP1.mX, p.mX - h);
-            bounds.mP1.mY = std::min(bounds.mP1.mY, p.mY - h);
-            bounds.mP2.mX = std::max(bounds.mP2.mX, p.mX + h);
-            bounds.mP2.mY = std::max(bounds.mP2.mY, p.mY + h);
-        }
-    ps->mBounds = bounds;
-    ps->mBoundsValid = 1;
-}
-
-int32_t PS::WriteQuads(const Texture* texture, bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs,
-                       const float* sinCos, float alpha) const
-{
-    const float s = sinCos ? sinCos[0] : 0.0f;
-    const float c = sinCos ? sinCos[1] : 1.0f;
-    const float sizeScale = glow ? mGlowScale : 1.0f;
-    const VectorF corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    int32_t i = 0;
-    for (int32_t head : {mLiveHead, mSleepingHead})
-        for (int32_t slot = head; slot >= 0; slot = mSlots.data[slot].mNext, ++i)
-        {
-            const float h = mSizes.data[slot] * 0.5f * sizeScale;
-            ColorRGBA color = mColors.data[slot];
-            color.mAlpha = uint8_t(std::clamp(float(color.mAlpha) * alpha, 0.0f, 255.0f));
-            for (int k = 0; k < 4; ++k)
-            {
-                // Turned with the view, so particles face the screen.
-                const VectorF d = corners[k] * h;
-                positions[4 * i + k] = mPositions.data[slot] + VectorF(d.mX * c - d.mY * s, d.mX * s + d.mY * c);
-                colors[4 * i + k] = color;
-                uvs[4 * i + k] = texture->mUVCorners[k];
-            }
-        }
-    return i;
-}
-
-bool PS::BuildParticleQuads(PS* ps, VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t, int32_t, int32_t,
-                            int32_t& quads, const float* sinCos, float alpha)
-{
-    quads = 0;
-    if (!ps || !ps->mParticleTexture || !positions || !colors || !uvs)
-        return false;
-    quads = ps->WriteQuads(ps->mParticleTexture, false, positions, colors, uvs, sinCos, alpha);
-    return quads > 0;
-}
-
-bool PS::BuildGlowQuads(PS* ps, VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t, int32_t, int32_t,
-                        int32_t& quads, const float* sinCos, float alpha)
-{
-    quads = 0;
-    if (!ps || !ps->mGlowTexture || !positions || !colors || !uvs)
-        return false;
-    quads = ps->WriteQuads(ps->mGlowTexture, true, positions, colors, uvs, sinCos, alpha);
-    return quads > 0;
-}
-
-bool PS::FillIndexed(const Texture* texture, bool glow, GLMeshState& state, float alpha) const
-{
-    const int32_t n = GetDrawnCount();
-    if (!texture || n <= 0)
-        return false;
-    state.mIs3D = 0;
-    state.mPositions3D.count = 0;
-    if (!state.mPositions2D.SetSizeAligned(4 * n, std::max(state.mPositions2D.capacity, 4 * n)) ||
-        !state.mUVs.SetSizeAligned(4 * n, std::max(state.mUVs.capacity, 4 * n)) ||
-        !state.mColors.SetSize(4 * n, std::max(state.mColors.capacity, 4 * n)) ||
-        !state.mTriangles.SetSize(0, std::max(state.mTriangles.capacity, 2 * n)))
-        return false;
-    WriteQuads(texture, glow, state.mPositions2D.data, state.mColors.data, state.mUVs.data, nullptr, alpha);
-    for (int32_t q = 0; q < n; ++q)
-    {
-        const int32_t v = 4 * q;
-        state.mTriangles.Add({v, v + 1, v + 2});
-        state.mTriangles.Add({v + 2, v + 3, v});
-    }
-    state.mQuadPatternCount = -1;
-    return true;
-}
-
-bool PS::BuildTrailMesh(PS*, GLMeshState&, BasicArray<ColorRGBA>&, BasicArray<VectorF>&, BasicArray<MeshTriangle>&,
-                        float)
-{
-    // Trail drawing comes with the vertex builders; nothing is drawn yet.
-    return false;
-}
-
-bool PS::BuildParticleMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>&, BasicArray<VectorF>&,
-                                  BasicArray<MeshTriangle>&, float alpha)
-{
-    return ps && ps->FillIndexed(ps->mParticleTexture, false, state, alpha);
-}
-
-bool PS::BuildGlowMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>&, BasicArray<VectorF>&,
-                              BasicArray<MeshTriangle>&, float alpha)
-{
-    return ps && ps->FillIndexed(ps->mGlowTexture, true, state, alpha);
 }
 
 int32_t PS::AddParticle(const VectorF& position, float size, const ColorRGBA& color)

@@ -236,23 +236,30 @@ public:
     // Plays a sound set of this PS by name; an empty name plays nothing.
     void PlaySound(const std::string& name);
 
-    // ---- Drawing (the renderer's builders walk the live, then the sleeping list)
-    static void ComputeBounds(PS* ps);
-    // One quad (four vertices) per drawn particle into the renderer's arrays,
-    // each sized to 4 x (live + sleeping); sinCos is the view rotation's sine
-    // and cosine. False with quads 0 without a texture or particles.
-    static bool BuildParticleQuads(PS* ps, VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t, int32_t,
-                                   int32_t, int32_t& quads, const float* sinCos, float alpha);
-    static bool BuildGlowQuads(PS* ps, VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t, int32_t,
-                               int32_t, int32_t& quads, const float* sinCos, float alpha);
-    // Indexed forms that fill a whole GPU mesh state; false when nothing is drawn.
-    static bool BuildTrailMesh(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors, BasicArray<VectorF>& uvs,
-                               BasicArray<MeshTriangle>& triangles, float alpha);
-    static bool BuildParticleMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
-                                         BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles,
-                                         float alpha);
-    static bool BuildGlowMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
-                                     BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float alpha);
+    // ---- Drawing (PSVertices.cpp; every builder walks the live, then the sleeping list)
+    // The quad angles of the particle texture (its frame's aspect).
+    void UpdateQuadAngles();
+    void RefreshQuadAnglesTree();
+    // Sprite and glow quads: four vertices per drawn particle into arrays
+    // sized for 4 x (live + sleeping); up is the view's up as (sin, cos).
+    // False with quads 0 without a texture or particles.
+    bool BuildSpriteVertices(VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t& quads, const float* up,
+                             float fade);
+    bool BuildGlowVertices(VectorF* positions, ColorRGBA* colors, VectorF* uvs, int32_t& quads, const float* up,
+                           float fade);
+    // Indexed kinds: the four arrays are emptied (capacity kept), then appended.
+    bool BuildTrailVertices(BasicArray<VectorF>& positions, BasicArray<ColorRGBA>& colors, BasicArray<VectorF>& uvs,
+                            BasicArray<MeshTriangle>& triangles, float fade);
+    bool BuildLaserVertices(BasicArray<VectorF>& positions, BasicArray<ColorRGBA>& colors, BasicArray<VectorF>& uvs,
+                            BasicArray<MeshTriangle>& triangles, float fade);
+    bool BuildLaserGlowVertices(BasicArray<VectorF>& positions, BasicArray<ColorRGBA>& colors,
+                                BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float fade);
+    // The stored bounds of this PS; false when it has no particles.
+    bool ComputeBounds();
+    // The union of the bounds of the tree's systems that have particles.
+    RectF GetBounds();
+    // Mirrors the emitter and, for a root, its MO link; then every child.
+    void FlipHorizontally();
     // Places one live particle without emission (tools and drawing tests);
     // -1 when the pool refuses it.
     int32_t AddParticle(const VectorF& position, float size, const ColorRGBA& color);
@@ -620,7 +627,6 @@ public:
     int32_t mSequentialFrame = 0;
     RectF mBounds;
     uint8_t mBoundsValid = 0;
-    uint8_t mBuildsOwnIndices = 0;
     float mGlowScale = 2.0f;
 
 private:
@@ -646,10 +652,13 @@ private:
     void RunStage(int32_t stage, bool sleepingList);
     void SpinStep(bool sleepingList);
     void FrameRectOf(int32_t frame, FrameRect& rect) const;
-    int32_t WriteQuads(const Texture* texture, bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs,
-                       const float* sinCos, float alpha) const;
-    bool FillIndexed(const Texture* texture, bool glow, GLMeshState& state, float alpha) const;
+    int32_t WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs, const float* up,
+                         float fade) const;
+    bool WriteBeams(bool glow, BasicArray<VectorF>& positions, BasicArray<ColorRGBA>& colors,
+                    BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float fade) const;
     int32_t GetDrawnCount() const;
+    // Quad angles of the particle texture: 2a, sin 2a, cos 2a, sin(-a), cos(-a).
+    float mQuadAngles[5] = {1.5707964f, 1.0f, 0.0f, -0.70710677f, 0.70710677f};
 
     // Emission from MO contacts: {sum, count} per triangle group.
     struct ContactGroup

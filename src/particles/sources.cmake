@@ -4,4 +4,5 @@ set(SOURCES
   PS.cpp
   PSEmit.cpp
   PSUpdate.cpp
+  PSVertices.cpp
 )

@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "audio/SoundSet.h"
 #include "world/AssemblyLightLinks.h"
 #include "world/Light.h"
 
@@ -25,11 +24,6 @@ std::string LinkedAssemblyName(const Light& light)
 {
     const std::string* name = GetAssemblyNameOf(light.mLinkedAssembly);
     return name ? *name : "(none)";
-}
-
-SoundSetMan* GetSoundSets(Light& light)
-{
-    return &light.mSoundSets;
 }
 
 }  // namespace
@@ -80,7 +74,6 @@ void RegisterLightClass(lua_State* state)
                                .def("SetDiscovery", &Light::SetDiscovery)
                                .def("SetDiscoverForNumOfFrames", &Light::SetDiscoverForNumOfFrames)
                                .def("MakeFlash", &Light::MakeFlash)
-                               .def("GetSoundSets", &GetSoundSets)
                                .def("GetRayLight", &Light::GetRayLight)
                                .def("SetRayLight", &Light::SetRayLight)
                                .def("GetRayLightTOFalloff", &Light::GetRayLightTOFalloff)

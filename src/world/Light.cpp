@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/Angle.h"
 #include "audio/Sound.h"
+#include "foundation/Angle.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "physics/MO.h"

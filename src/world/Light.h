@@ -25,8 +25,8 @@ class MO;
 class Scene;
 class Sound;
 class Texture;
+class RayGridTable;
 class WorldGrid;
-struct RayGridRay;
 
 // One ray of a ray light; every point is an offset from the light.
 struct LightRay
@@ -38,13 +38,6 @@ struct LightRay
     VectorF mDrawEnd;   // outer end of the lit strip, inside the obstacle
     float mDrawEndU;    // texture coordinate along the ray at mDrawEnd
     bool mHitMO;        // the stopping line is an MO's
-};
-
-// A ray cell table as the cast reads it: one entry per direction.
-struct RayGridTableView
-{
-    const RayGridRay* mRays = nullptr;
-    int32_t mCount = 0;
 };
 
 class Light
@@ -138,8 +131,9 @@ public:
 
     // Ray casting (LightRays.cpp).
     void PrepareRays();
-    // The grid and the ray cell tables of 1024 and 256 directions.
-    void CastRays(WorldGrid* grid, const RayGridTableView& table1024, const RayGridTableView& table256);
+    // Casts through the grid with the scene's ray cell tables of 1024 and 256
+    // directions; only a changed ray light with prepared rays casts.
+    void CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGridTable* table256);
     void BuildRayMesh();
     void BuildRayDebugMesh();
 
@@ -217,6 +211,8 @@ public:
     float mDeformStartAngle = 0.0f;
 
 private:
+    // The rays a spot light casts (one before the cone) or meshes: [start, end) wrapping.
+    void GetSpotRange(bool forCast, int32_t& start, int32_t& end) const;
     // Draws the next blink target colour and period, restarting the blink timer.
     void DrawBlinkPeriod();
     void QueueForDeletion();

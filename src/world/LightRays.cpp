@@ -1,10 +1,359 @@
+// Ray lights: the ray table, its cast through the world grid along the
+// scene's precomputed ray cell lists, and the fan mesh built from the cast.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "physics/grid/WorldGrid.h"
+#include "render/Texture.h"
 #include "world/Light.h"
+#include "world/RayGridTable.h"
 
 namespace SLV {
 
-void Light::PrepareRays() {}
-void Light::CastRays(WorldGrid*, const RayGridTableView&, const RayGridTableView&) {}
-void Light::BuildRayMesh() {}
-void Light::BuildRayDebugMesh() {}
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+constexpr float MaxRayRadius = 50.0f;
+
+int32_t Wrap(int32_t i, int32_t n)
+{
+    i %= n;
+    return i < 0 ? i + n : i;
+}
+
+}  // namespace
+
+void Light::PrepareRays()
+{
+    if (mRadius > MaxRayRadius)
+    {
+        mRadius = MaxRayRadius;
+        mRadiusSq = MaxRayRadius * MaxRayRadius;
+    }
+    const int32_t n = mSpotLight ? 1024 : 256;
+    if (mRays.count == n && mRaysCount == n && mRaysRadius == mRadius && mRaysTOFalloff == mRayLightTOFalloff)
+        return;
+    mChanged = true;
+    mCellSize = 0.25f;
+    mCellsPerUnit = 4.0f;
+    mUVScale = 1.1f / mRadius;
+    mRaysCount = n;
+    mRaysRadius = mRadius;
+    mRaysTOFalloff = mRayLightTOFalloff;
+    if (mRays.count != n)
+    {
+        mRays.SetSize(n, n);
+        std::memset(static_cast<void*>(mRays.data), 0, sizeof(LightRay) * size_t(n));
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        LightRay& ray = mRays.data[i];
+        const float a = 2.0f * Pi * float(i) / float(n);
+        ray.mEnd = VectorF(mRadius * std::cos(a), mRadius * std::sin(a));
+        ray.mHit = ray.mEnd;
+        ray.mFalloff = ray.mEnd * (mRayLightTOFalloff / mRadius);
+    }
+}
+
+void Light::GetSpotRange(bool forCast, int32_t& start, int32_t& end) const
+{
+    const int32_t n = mRays.count;
+    const float cone = mSpotLightConeAngle;
+    const float a0 = mSpotLightAngle - cone / 2.0f;
+    const float perRadian = float(n) / (2.0f * Pi);
+    // The cast takes in one ray before the cone: each fan wedge joins a ray to its predecessor.
+    start = forCast ? Wrap(-1 - int32_t(-a0 * perRadian), n) : Wrap(int32_t(a0 * perRadian), n);
+    const int32_t k = -int32_t(-cone * perRadian);
+    const int32_t e = Wrap(start + k, n);
+    end = forCast ? e + 2 : e + 1;
+    // A cone wider than pi that reaches round to its start takes every ray but one;
+    // counted in whole turns, so a full circle does too.
+    if (cone > Pi && k >= n - (forCast ? 2 : 1))
+        end = start - 1;
+    end = Wrap(end, n);
+}
+
+void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGridTable* table256)
+{
+    if (!mRayLight || mRays.count == 0 || !mChanged || !(mRadius > 0.0f) || !table1024 || !table256 || !grid)
+        return;
+    const int32_t n = mRays.count;
+    const RayGridTable* table = n == 1024 ? table1024 : n == 256 ? table256 : nullptr;
+    if (!table || table->mCount != n)
+        return;
+    mChanged = false;
+    mMeshChanged = true;
+    mCellsSearched = 0;
+
+    int32_t start = 0;
+    int32_t end = 0;
+    if (mSpotLight)
+    {
+        if (mSpotLightConeAngle < 0.0f)
+            mSpotLightConeAngle = 0.0f;
+        GetSpotRange(true, start, end);
+    }
+
+    const VectorF position = mPosition;
+    int32_t cx = int32_t(position.mX * 4.0f);
+    int32_t cy = int32_t(position.mY * 4.0f);
+    if (position.mX < 0.0f)
+        --cx;
+    if (position.mY < 0.0f)
+        --cy;
+    const int32_t fullRange = int32_t(mRadius * 81.92f);
+    const int32_t* terrainHeads = grid->mTerrainLines.mCellHeads.data;
+    const int32_t* moHeads = grid->mMOLines.mCellHeads.data;
+    const bool indexed = terrainHeads && moHeads && grid->mTerrainLines.mCellHeads.count >= grid->mCellCount &&
+                         grid->mMOLines.mCellHeads.count >= grid->mCellCount;
+    const int32_t width = grid->mCellsX;
+    const int32_t height = grid->mCellsY;
+    const int32_t shift = grid->mCellShift;
+
+    int32_t previous = 0;  // first occupied place of the previous ray
+    int32_t searched = 0;
+    int32_t i = start;
+    do
+    {
+        LightRay& ray = mRays.data[i];
+        const RayGridRay& cells = table->mRays[i];
+        const RectF segment(position, position + ray.mEnd);
+        int32_t blocked = -1;
+        bool hit = false;
+        bool stopped = false;
+        // Looks at one cell; true when the walk ends there.
+        auto examine = [&](const RayGridCell& cell) {
+            const int32_t gx = cx + cell.mX;
+            const int32_t gy = cy + cell.mY;
+            if (gx < 0 || gy < 0 || gx >= width || gy >= height || !indexed)
+            {
+                blocked = fullRange;
+                stopped = true;
+                return true;
+            }
+            const int32_t index = gx + (gy << shift);
+            if (terrainHeads[index] < 0 && moHeads[index] < 0)
+                return false;
+            if (blocked < 0)
+                blocked = cell.mFraction;
+            VectorF point;
+            float t = 1.0f;
+            bool isMO = false;
+            if (!grid->FindLightBlockInCell(segment, index, &point, &t, &isMO))
+                return false;
+            ray.mHit = point - position;
+            ray.mHitT = t;
+            ray.mHitMO = isMO;
+            hit = true;
+            return true;
+        };
+        // Cells before the previous ray's first occupied one that this ray shares
+        // with it are known to be empty: only the new ones need a look.
+        for (int32_t k = 0; k < cells.mNewCells.count; ++k)
+        {
+            ++searched;
+            const RayGridCell& cell = cells.mNewCells.data[k];
+            if (cell.mFraction >= previous || examine(cell))
+                break;
+        }
+        if (!hit && !stopped)
+        {
+            const int32_t length = cells.mCells.count;
+            const int32_t first = std::max(0, int32_t((int64_t(length) * previous) >> 12) - 5);
+            const int32_t last = std::min(length, int32_t((int64_t(length) * fullRange) >> 12));
+            for (int32_t k = first; k < last; ++k)
+            {
+                ++searched;
+                if (examine(cells.mCells.data[k]))
+                    break;
+            }
+        }
+        if (!hit)
+        {
+            ray.mHit = ray.mEnd;
+            ray.mHitT = 1.0f;
+            ray.mHitMO = false;
+            if (blocked < 0)
+                blocked = fullRange;
+        }
+        previous = blocked;
+        i = i + 1 < n ? i + 1 : 0;
+    } while (i != end);
+    mCellsSearched = searched;
+
+    const float falloffU = mRayLightTOFalloff / mRadius;
+    for (int32_t k = 0; k < n; ++k)
+    {
+        LightRay& ray = mRays.data[k];
+        ray.mDrawEnd = ray.mHit + (ray.mHitMO ? ray.mFalloff * 0.5f : ray.mFalloff);
+        if (ray.mDrawEnd.mX * ray.mDrawEnd.mX + ray.mDrawEnd.mY * ray.mDrawEnd.mY > mRadiusSq)
+        {
+            ray.mDrawEnd = ray.mEnd;
+            ray.mDrawEndU = 1.0f;
+        }
+        else
+            ray.mDrawEndU = ray.mHitT + (ray.mHitMO ? falloffU * 0.5f : falloffU);
+    }
+}
+
+void Light::BuildRayMesh()
+{
+    if (!mTexture || mRays.count == 0)
+        return;
+    // No fade of the linked MO reaches the light yet: its fade is 1.
+    const float fade = 1.0f;
+    if (fade != mLastFadeAlpha)
+    {
+        mLastFadeAlpha = fade;
+        mMeshChanged = true;
+    }
+    if (!mMeshChanged)
+        return;
+    mMeshChanged = false;
+
+    const int32_t n = mRays.count;
+    int32_t start = 0;
+    int32_t end = 0;
+    int32_t used = n;
+    if (mSpotLight)
+    {
+        GetSpotRange(false, start, end);
+        used = Wrap(end - start, n);
+        if (used == 0)
+            used = n;
+    }
+    Mesh& mesh = mRayMesh;
+    const int32_t vertices = 1 + 6 * used;
+    const int32_t triangles = 3 * used;
+    mesh.mVertices.SetSizeAligned(0, std::max(mesh.mVertices.capacity, vertices));
+    mesh.mUVs.SetSizeAligned(0, std::max(mesh.mUVs.capacity, vertices));
+    mesh.mColors.SetSize(0, std::max(mesh.mColors.capacity, vertices));
+    mesh.mTriangles.SetSize(0, std::max(mesh.mTriangles.capacity, triangles));
+
+    ColorRGBAF strip = mColorF;
+    strip.mAlpha *= mFlashIntensity * fade;
+    const ColorRGBA color = strip.GetColorRGBA();
+    const ColorRGBA clear(color.mRed, color.mGreen, color.mBlue, 0);
+    mesh.mVertices.AddAligned(VectorF());
+    mesh.mColors.Add(color);
+    mesh.mUVs.AddAligned(mSpotLight ? VectorF(0.0f, 0.5f) : VectorF());
+
+    for (int32_t j = 0, i = start; j < used; ++j, i = i + 1 < n ? i + 1 : 0)
+        mRays.data[i].mHit = mRays.data[i].mEnd * mRays.data[i].mHitT;
+    const float span = used > 1 ? float(used - 1) : 1.0f;
+    for (int32_t j = 0, i = start; j < used; ++j, i = i + 1 < n ? i + 1 : 0)
+    {
+        const LightRay& ray = mRays.data[i];
+        const LightRay& before = mRays.data[i > 0 ? i - 1 : n - 1];
+        const float s = (float(j) - float(used - 1) / 2.0f) / span;
+        const float sBefore = s - 1.0f / span;
+        auto uv = [&](float u, float across) { return VectorF(u, 0.5f + u * across); };
+        const int32_t k = mesh.mVertices.count;
+        mesh.mVertices.AddAligned(before.mHit);
+        mesh.mVertices.AddAligned(ray.mHit);
+        mesh.mColors.Add(color);
+        mesh.mColors.Add(color);
+        mesh.mUVs.AddAligned(uv(before.mHitT, sBefore));
+        mesh.mUVs.AddAligned(uv(ray.mHitT, s));
+        mesh.mTriangles.Add({0, k, k + 1});
+        const int32_t q = k + 2;
+        mesh.mVertices.AddAligned(ray.mHit);
+        mesh.mVertices.AddAligned(before.mHit);
+        mesh.mVertices.AddAligned(ray.mDrawEnd);
+        mesh.mVertices.AddAligned(before.mDrawEnd);
+        mesh.mColors.Add(color);
+        mesh.mColors.Add(color);
+        mesh.mColors.Add(clear);
+        mesh.mColors.Add(clear);
+        mesh.mUVs.AddAligned(uv(ray.mHitT, s));
+        mesh.mUVs.AddAligned(uv(before.mHitT, sBefore));
+        mesh.mUVs.AddAligned(uv(ray.mDrawEndU, s));
+        mesh.mUVs.AddAligned(uv(before.mDrawEndU, sBefore));
+        mesh.mTriangles.Add({q, q + 1, q + 3});
+        mesh.mTriangles.Add({q, q + 3, q + 2});
+    }
+
+    const VectorF frameSize = mTexture->mUVSize;
+    if (mSpotLight)
+        for (int32_t v = 0; v < mesh.mUVs.count; ++v)
+            mesh.mUVs.data[v] = mesh.mUVs.data[v] * frameSize;
+    else
+    {
+        const VectorF scale = frameSize * (0.5f / mRadius);
+        for (int32_t v = 0; v < mesh.mUVs.count; ++v)
+            mesh.mUVs.data[v] = mesh.mVertices.data[v] * scale + mTexture->mUVCenter;
+    }
+    for (int32_t v = 0; v < mesh.mVertices.count; ++v)
+        mesh.mVertices.data[v] += mPosition;
+
+    if (mesh.mVertices.count > 0 && mesh.mVertices.count == mesh.mColors.count &&
+        mesh.mVertices.count == mesh.mUVs.count && mesh.mTriangles.count > 0)
+    {
+        mesh.mPrimitive = PrimitiveTriangles;
+        mesh.SetTexture(mTexture);
+        mesh.ComputeBounds();
+        mesh.SetSingleRange();
+        mesh.mVerticesChanged = true;
+        mesh.mTrianglesChanged = true;
+    }
+
+    if (mLightGlow == 0)
+        return;
+    // The glow is the same fan, fainter by the glow strength.
+    Mesh& glow = mRayGlowMesh;
+    auto copy = [](auto& to, const auto& from, bool aligned) {
+        const int32_t capacity = std::max(to.capacity, from.count);
+        if (aligned)
+            to.SetSizeAligned(from.count, capacity);
+        else
+            to.SetSize(from.count, capacity);
+        if (from.count > 0)
+            std::memcpy(static_cast<void*>(to.data), from.data, sizeof(*from.data) * size_t(from.count));
+    };
+    copy(glow.mVertices, mesh.mVertices, true);
+    copy(glow.mUVs, mesh.mUVs, true);
+    copy(glow.mColors, mesh.mColors, false);
+    copy(glow.mTriangles, mesh.mTriangles, false);
+    glow.mPrimitive = PrimitiveTriangles;
+    glow.SetTexture(mTexture);
+    glow.mBounds = mesh.mBounds;
+    glow.SetSingleRange();
+    glow.mVerticesChanged = true;
+    glow.mTrianglesChanged = true;
+    const int32_t g = fade == 1.0f ? mLightGlow : int32_t(std::lround(float(mLightGlow) * fade));
+    for (int32_t v = 0; v < glow.mColors.count; ++v)
+        glow.mColors.data[v].mAlpha = uint8_t(int32_t(glow.mColors.data[v].mAlpha) * g / 256);
+}
+
+void Light::BuildRayDebugMesh()
+{
+    const int32_t n = mRays.count;
+    if (n == 0)
+        return;
+    int32_t start = 0;
+    int32_t end = 0;
+    if (mSpotLight)
+        GetSpotRange(true, start, end);
+    BasicArray<VectorF> points;
+    BasicArray<ColorRGBA> colors;
+    const ColorRGBA white(255, 255, 255, 255);
+    int32_t i = start;
+    do
+    {
+        const LightRay& ray = mRays.data[i];
+        points.Add(mPosition);
+        points.Add(mPosition + ray.mHit);
+        colors.Add(white);
+        colors.Add(white);
+        points.Add(mPosition + ray.mDrawEnd);
+        points.Add(mPosition + ray.mHit);
+        colors.Add(ColorRGBA(255, 255, 55, 0));
+        colors.Add(ColorRGBA(255, 255, 55, 255));
+        i = i + 1 < n ? i + 1 : 0;
+    } while (i != end);
+    mRayDebugMesh.SetVertices(points, colors, PrimitiveLines);
+}
 
 }  // namespace SLV

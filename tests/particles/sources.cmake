@@ -2,4 +2,5 @@
 set(SOURCES
   PSTest.cpp
   ../render/PictureFixtures.cpp
+  PSVerticesTest.cpp
 )

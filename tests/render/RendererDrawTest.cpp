@@ -336,14 +336,15 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     EXPECT_EQ(state.mQuadPatternCount, ps.GetCapacity());
     EXPECT_EQ(state.mPositions2D.count, 12);
     EXPECT_GE(state.mPositions2D.capacity, 4 * ps.GetCapacity());
-    // The newest particle leads the live list.
-    EXPECT_EQ(state.mPositions2D.data[0], VectorF(28, 8));
-    EXPECT_EQ(state.mPositions2D.data[8], VectorF(9, 9));
+    // The newest particle leads the live list; a still particle's square has the half-diagonal of its size.
+    EXPECT_NEAR(state.mPositions2D.data[0].mX, 30 - 2 * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(state.mPositions2D.data[0].mY, 10 - 2 * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(state.mPositions2D.data[8].mX, 10 - std::sqrt(2.0f), 1e-4f);
     EXPECT_EQ(state.mColors.data[0].mAlpha, 100);
     EXPECT_EQ(state.mTexture, texture->mGLTexture);
 
-    // The indexed form builds its own triangles; the glow form culls by the bounds.
-    ps.mBuildsOwnIndices = 1;
+    // A laser builds its own triangles; its glow culls by the bounds.
+    ps.SetIsLaser(true);
     Com().Empty();
     ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, false, false, 1));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::DrawMesh}));

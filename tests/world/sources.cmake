@@ -1,5 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  DayLightAnimTest.cpp
+  LightRaysTest.cpp
   LightTest.cpp
   CameraTest.cpp
   QuadTreeTest.cpp

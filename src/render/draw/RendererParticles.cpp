@@ -10,10 +10,9 @@ namespace SLV {
 
 namespace {
 
-using QuadBuilder = bool (*)(PS*, VectorF*, ColorRGBA*, VectorF*, int32_t, int32_t, int32_t, int32_t&, const float*,
-                             float);
-using MeshBuilder = bool (*)(PS*, GLMeshState&, BasicArray<ColorRGBA>&, BasicArray<VectorF>&,
-                             BasicArray<MeshTriangle>&, float);
+using QuadBuilder = bool (PS::*)(VectorF*, ColorRGBA*, VectorF*, int32_t&, const float*, float);
+using MeshBuilder = bool (PS::*)(BasicArray<VectorF>&, BasicArray<ColorRGBA>&, BasicArray<VectorF>&,
+                                 BasicArray<MeshTriangle>&, float);
 
 void RecordQuadDraw(GLRenderCom& com, GLMesh* glMesh, int32_t quads, bool wireframe)
 {
@@ -53,8 +52,8 @@ bool DrawQuads(Renderer& renderer, PS* ps, Texture* texture, Mesh& mesh, QuadBui
     state.mPositions3D.count = 0;
     const float sinCos[2] = {renderer.mViewSin, renderer.mViewCos};
     int32_t quads = 0;
-    build(ps, state.mPositions2D.data, state.mColors.data, state.mUVs.data, 0, 0, 0, quads, sinCos,
-          PS::GetFadeFactor(ps) * alphaScale);
+    (ps->*build)(state.mPositions2D.data, state.mColors.data, state.mUVs.data, quads, sinCos,
+                 PS::GetFadeFactor(ps) * alphaScale);
     state.mChanged[StreamPositions2D] = 1;
     state.mChanged[StreamColors] = 1;
     state.mChanged[StreamUVs] = 1;
@@ -81,7 +80,9 @@ bool DrawIndexed(Renderer& renderer, PS* ps, Texture* texture, Mesh& mesh, MeshB
         return false;
     renderer.PrepareGLMesh(glMesh, &mesh);
     GLMeshState& state = glMesh->mRecorded;
-    build(ps, state, state.mColors, state.mUVs, state.mTriangles, PS::GetFadeFactor(ps) * alphaScale);
+    state.mIs3D = 0;
+    state.mPositions3D.count = 0;
+    (ps->*build)(state.mPositions2D, state.mColors, state.mUVs, state.mTriangles, PS::GetFadeFactor(ps) * alphaScale);
     state.mQuadPatternCount = -1;
     state.mChanged[StreamPositions2D] = 1;
     state.mChanged[StreamColors] = 1;
@@ -105,9 +106,9 @@ bool Renderer::DrawPSParticles(PS* ps, bool secondPass, bool additive, float alp
 {
     if (!ps)
         return false;
-    if (ps->mBuildsOwnIndices)
+    if (ps->mIsLaser)
         return DrawPSParticlesIndexed(ps, secondPass, additive, alphaScale);
-    return DrawQuads(*this, ps, ps->mParticleTexture, ps->mParticleMesh, &PS::BuildParticleQuads, secondPass,
+    return DrawQuads(*this, ps, ps->mParticleTexture, ps->mParticleMesh, &PS::BuildSpriteVertices, secondPass,
                      additive, alphaScale);
 }
 
@@ -115,17 +116,17 @@ bool Renderer::DrawPSGlow(PS* ps, bool secondPass, bool additive, float alphaSca
 {
     if (!ps)
         return false;
-    if (ps->mBuildsOwnIndices)
+    if (ps->mIsLaser)
         return DrawPSGlowIndexed(ps, secondPass, additive, alphaScale);
-    return DrawQuads(*this, ps, ps->mGlowTexture, ps->mGlowMesh, &PS::BuildGlowQuads, secondPass, additive,
+    return DrawQuads(*this, ps, ps->mGlowTexture, ps->mGlowMesh, &PS::BuildGlowVertices, secondPass, additive,
                      alphaScale);
 }
 
 bool Renderer::DrawPSTrails(PS* ps, bool secondPass, bool additive, float alphaScale)
 {
-    if (!ps || ps->mBuildsOwnIndices)
+    if (!ps || ps->mIsLaser)
         return false;
-    return DrawIndexed(*this, ps, ps->mTrailTexture, ps->mTrailMesh, &PS::BuildTrailMesh, secondPass, additive,
+    return DrawIndexed(*this, ps, ps->mTrailTexture, ps->mTrailMesh, &PS::BuildTrailVertices, secondPass, additive,
                        alphaScale);
 }
 
@@ -133,8 +134,8 @@ bool Renderer::DrawPSParticlesIndexed(PS* ps, bool secondPass, bool additive, fl
 {
     if (!ps)
         return false;
-    return DrawIndexed(*this, ps, ps->mParticleTexture, ps->mParticleMesh, &PS::BuildParticleMeshIndexed,
-                       secondPass, additive, alphaScale);
+    return DrawIndexed(*this, ps, ps->mParticleTexture, ps->mParticleMesh, &PS::BuildLaserVertices, secondPass,
+                       additive, alphaScale);
 }
 
 bool Renderer::DrawPSGlowIndexed(PS* ps, bool secondPass, bool additive, float alphaScale)
@@ -142,11 +143,11 @@ bool Renderer::DrawPSGlowIndexed(PS* ps, bool secondPass, bool additive, float a
     if (!ps || !ps->mGlowTexture || int64_t(ps->mLiveCount) + ps->mSleepingCount <= 0)
         return false;
     if (!ps->mBoundsValid)
-        PS::ComputeBounds(ps);
+        ps->ComputeBounds();
     if (!IsVisible(ps->mBounds))
         return false;
-    return DrawIndexed(*this, ps, ps->mGlowTexture, ps->mGlowMesh, &PS::BuildGlowMeshIndexed, secondPass, additive,
-                       alphaScale);
+    return DrawIndexed(*this, ps, ps->mGlowTexture, ps->mGlowMesh, &PS::BuildLaserGlowVertices, secondPass,
+                       additive, alphaScale);
 }
 
 }  // namespace SLV

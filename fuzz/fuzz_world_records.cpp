@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes to the readers of the world objects' records.
+// Input: byte 0 picks the reader: 0 a Light record (binary), 1 a Light record
+// (XML), 2 day-light data: the header peek, the load and one lazy frame load
+// from the same bytes held in memory. The rest is the record.
+#include "foundation/File.h"
+#include "platform/win/WinApi.h"
+#include "world/DayLightAnim.h"
+#include "world/Light.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+using namespace SLV;
+
+namespace {
+
+std::u16string gScratchPath;
+
+void WriteScratch(const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(win::NativePath(gScratchPath).c_str(), "wb");
+    if (!f)
+        return;
+    if (size)
+        std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+void ReadDayLight(const uint8_t* data, size_t size)
+{
+    // One animation for the run: its frames are rebuilt by every load.
+    static DayLightAnim anim;
+    File file;
+    file.SaveBytes(data, int(size));
+    file.Seek(0);
+    anim.PeekHeader(file);
+    anim.mDataFile.Clear();
+    anim.mDataFile.SaveBytes(data, int(size));
+    anim.Load(file, u"");
+    // The first frame with a record to read, read as the lazy loads do.
+    for (int32_t i = 0; i < anim.mFrames.count; ++i)
+        if (anim.mFrames.data[i]->mState == 1)
+        {
+            anim.LoadFrameAsync(i);
+            anim.CompleteFrameLoads();
+            break;
+        }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Refused reads are reported on the debugger output (stderr); only the
+    // engine's messages are silenced, the sanitizers write to descriptor 2.
+    if (FILE* quiet = std::fopen("/dev/null", "w"))
+        stderr = quiet;
+    std::filesystem::path folder = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                             : std::filesystem::temp_directory_path();
+    std::string path = (folder / ("slv_fuzz_world_records_" + std::to_string(getpid()))).string();
+    gScratchPath = win::EnginePath(path);
+    std::atexit([] { std::remove(win::NativePath(gScratchPath).c_str()); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1 << 24))
+        return 0;
+    const int reader = data[0] % 3;
+    if (reader == 2)
+    {
+        ReadDayLight(data + 1, size - 1);
+        return 0;
+    }
+    File file;
+    if (reader == 1)
+    {
+        WriteScratch(data + 1, size - 1);
+        file.ClearXml();
+        file.LoadFullPath(gScratchPath);
+    }
+    else
+    {
+        file.SaveBytes(data + 1, int(size - 1));
+        file.Seek(0);
+    }
+    Light light;
+    light.Load(file, false);
+    return 0;
+}

@@ -1,0 +1,233 @@
+#include "world/Light.h"
+
+#include "physics/grid/WorldGrid.h"
+#include "render/Texture.h"
+#include "world/RayGridTable.h"
+
+#include "common/SharedWorldGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace SLV {
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+
+// The scene's two ray cell tables, built once for the program.
+struct Tables
+{
+    Tables()
+    {
+        t256.Build(256, 0.25f);
+        t1024.Build(1024, 0.25f);
+    }
+    RayGridTable t256;
+    RayGridTable t1024;
+};
+
+const Tables& RayTables()
+{
+    static Tables tables;
+    return tables;
+}
+
+class LightRaysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGrid = &test::SharedWorldGrid();
+        mLight.mRayLight = true;
+        mLight.mPosition = VectorF(500.0f, 500.0f);
+        mLight.mRadius = 10.0f;
+        mLight.mRadiusSq = 100.0f;
+    }
+    void AddTerrain(const std::vector<VectorF>& points)
+    {
+        const int32_t k = mGrid->mTerrainLines.AddObject(nullptr);
+        ASSERT_TRUE(mGrid->RegisterTerrainLines(k, points.data(), int32_t(points.size())));
+        ASSERT_TRUE(mGrid->IndexTerrainObjectLines(k));
+    }
+    void Cast()
+    {
+        mLight.PrepareRays();
+        mLight.CastRays(mGrid, &RayTables().t1024, &RayTables().t256);
+    }
+    // Rays the last cast reached, told by a mark left in every ray before it.
+    int32_t MarkAndCountCast()
+    {
+        mLight.PrepareRays();
+        for (int32_t i = 0; i < mLight.mRays.count; ++i)
+            mLight.mRays.data[i].mHitT = -7.0f;
+        mLight.CastRays(mGrid, &RayTables().t1024, &RayTables().t256);
+        int32_t cast = 0;
+        for (int32_t i = 0; i < mLight.mRays.count; ++i)
+            cast += mLight.mRays.data[i].mHitT != -7.0f;
+        return cast;
+    }
+
+    WorldGrid* mGrid = nullptr;
+    Light mLight;
+};
+
+TEST_F(LightRaysTest, PreparingCutsTheRadiusAndLaysOutTheRays)
+{
+    mLight.mRadius = 60.0f;
+    mLight.mRadiusSq = 3600.0f;
+    mLight.PrepareRays();
+    EXPECT_FLOAT_EQ(mLight.mRadius, 50.0f);
+    EXPECT_FLOAT_EQ(mLight.mRadiusSq, 2500.0f);
+    ASSERT_EQ(mLight.mRays.count, 256);
+    EXPECT_NEAR(mLight.mRays.data[64].mEnd.mY, 50.0f, 1e-4f);
+    EXPECT_NEAR(mLight.mRays.data[64].mFalloff.mY, 3.0f, 1e-5f);
+    mLight.SetSpotLight(true);
+    mLight.PrepareRays();
+    EXPECT_EQ(mLight.mRays.count, 1024);
+}
+
+TEST_F(LightRaysTest, EveryRayRunsFullLengthInAnEmptyGrid)
+{
+    Cast();
+    EXPECT_FALSE(mLight.mChanged);
+    EXPECT_TRUE(mLight.mMeshChanged);
+    EXPECT_GT(mLight.mCellsSearched, 0);
+    for (int32_t i = 0; i < mLight.mRays.count; ++i)
+    {
+        const LightRay& ray = mLight.mRays.data[i];
+        ASSERT_EQ(ray.mHit, ray.mEnd) << i;
+        EXPECT_EQ(ray.mHitT, 1.0f);
+        EXPECT_EQ(ray.mDrawEnd, ray.mEnd);
+        EXPECT_EQ(ray.mDrawEndU, 1.0f);
+    }
+    // Unchanged: nothing is cast, the count of the last cast stays.
+    const int32_t searched = mLight.mCellsSearched;
+    mLight.mRays.data[3].mHitT = 0.25f;
+    mLight.CastRays(mGrid, &RayTables().t1024, &RayTables().t256);
+    EXPECT_EQ(mLight.mRays.data[3].mHitT, 0.25f);
+    EXPECT_EQ(mLight.mCellsSearched, searched);
+}
+
+TEST_F(LightRaysTest, SpotConesCastTheirRaysPlusOne)
+{
+    mLight.SetSpotLight(true);
+    const struct
+    {
+        float cone;
+        int32_t rays;
+    } cases[] = {
+        {0.5f, 83},                                // 81 steps, the ray before the cone and the last
+        {2.0f * Pi * 1023.5f / 1024.0f, 1023},     // reaches round onto its start
+        {2.0f * Pi * 1022.5f / 1024.0f, 1023},
+        {2.0f * Pi, 1023},
+        {-1.0f, 2},
+    };
+    for (const auto& c : cases)
+    {
+        mLight.mSpotLightConeAngle = c.cone;
+        mLight.mChanged = true;
+        EXPECT_EQ(MarkAndCountCast(), c.rays) << c.cone;
+    }
+    EXPECT_EQ(mLight.mSpotLightConeAngle, 0.0f);
+}
+
+TEST_F(LightRaysTest, ALightOutsideTheGridEndsItsRaysAtTheFirstCellOutside)
+{
+    mLight.mPosition = VectorF(-5.0f, 10.0f);
+    Cast();
+    for (int32_t i = 0; i < mLight.mRays.count; ++i)
+        ASSERT_EQ(mLight.mRays.data[i].mHitT, 1.0f);
+    // The first ray looks at its first full-list cell; every other at one new cell.
+    EXPECT_LE(mLight.mCellsSearched, 2 * 256);
+}
+
+TEST_F(LightRaysTest, TerrainStopsTheRaysThatCrossIt)
+{
+    // A bar whose left edge is the line x = 505 from y 490 to 510.
+    AddTerrain({{505.0f, 490.0f}, {506.0f, 490.0f}, {506.0f, 510.0f}, {505.0f, 510.0f}});
+    Cast();
+    int32_t stopped = 0;
+    for (int32_t i = 0; i < 256; ++i)
+    {
+        const LightRay& ray = mLight.mRays.data[i];
+        const float c = std::cos(2.0f * Pi * float(i) / 256.0f);
+        if (std::abs(c - 0.5f) < 0.01f)
+            continue;
+        if (c > 0.5f)
+        {
+            ++stopped;
+            EXPECT_NEAR(ray.mHitT, 0.5f / c, 1e-4f) << i;
+            EXPECT_NEAR(ray.mHit.mX, 5.0f, 1e-3f) << i;
+            EXPECT_FALSE(ray.mHitMO);
+        }
+        else
+            EXPECT_EQ(ray.mHitT, 1.0f) << i;
+    }
+    EXPECT_EQ(stopped, 85);
+    const LightRay& straight = mLight.mRays.data[0];
+    EXPECT_NEAR(straight.mDrawEnd.mX, 8.0f, 1e-4f);
+    EXPECT_NEAR(straight.mDrawEndU, 0.8f, 1e-5f);
+}
+
+TEST_F(LightRaysTest, ARingAroundTheLightStopsEveryRay)
+{
+    std::vector<VectorF> ring;
+    for (int32_t i = 0; i < 64; ++i)
+    {
+        const float a = 2.0f * Pi * float(i) / 64.0f;
+        ring.push_back(VectorF(500.0f + 5.0f * std::cos(a), 500.0f + 5.0f * std::sin(a)));
+    }
+    AddTerrain(ring);
+    mLight.SetSpotLight(true);
+    mLight.mSpotLightConeAngle = 2.0f * Pi;
+    Cast();
+    int32_t left = 0;
+    for (int32_t i = 0; i < 1024; ++i)
+    {
+        const float t = mLight.mRays.data[i].mHitT;
+        if (t == 0.0f && ++left == 1)
+            continue;  // the one ray a full cone leaves out
+        ASSERT_GE(t, 0.5f * std::cos(Pi / 64.0f) - 1e-4f) << i;
+        ASSERT_LE(t, 0.5f + 1e-4f) << i;
+    }
+}
+
+TEST_F(LightRaysTest, MeshingAndCastingEveryFrameReuseTheirArrays)
+{
+    AddTerrain({{505.0f, 490.0f}, {506.0f, 490.0f}, {506.0f, 510.0f}, {505.0f, 510.0f}});
+    Texture texture;
+    texture.mUVSize = VectorF(1.0f, 1.0f);
+    texture.mUVCenter = VectorF(0.5f, 0.5f);
+    mLight.mTexture = &texture;
+    mLight.mLightGlow = 128;
+    Cast();
+    mLight.BuildRayMesh();
+    const Mesh& mesh = mLight.mRayMesh;
+    ASSERT_EQ(mesh.mVertices.count, 1 + 6 * 256);
+    EXPECT_EQ(mesh.mTriangles.count, 3 * 256);
+    EXPECT_EQ(mesh.mVertices.data[0], mLight.mPosition);
+    EXPECT_EQ(mesh.mUVs.data[0], VectorF(0.5f, 0.5f));
+    EXPECT_EQ(mLight.mRayGlowMesh.mColors.data[0].mAlpha, 127);
+    const void* arrays[] = {mesh.mVertices.data, mesh.mColors.data, mesh.mUVs.data, mesh.mTriangles.data,
+                            mLight.mRays.data, mLight.mRayGlowMesh.mVertices.data};
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        mLight.SetPosition(VectorF(500.0f + 0.1f * float(frame), 500.0f));
+        Cast();
+        mLight.BuildRayMesh();
+    }
+    const void* after[] = {mesh.mVertices.data, mesh.mColors.data, mesh.mUVs.data, mesh.mTriangles.data,
+                           mLight.mRays.data, mLight.mRayGlowMesh.mVertices.data};
+    for (size_t i = 0; i < std::size(arrays); ++i)
+        EXPECT_EQ(arrays[i], after[i]) << i;
+    mLight.mRayMesh.mTexture = nullptr;
+    mLight.mRayGlowMesh.mTexture = nullptr;
+    mLight.mTexture = nullptr;
+}
+
+}  // namespace
+}  // namespace SLV
