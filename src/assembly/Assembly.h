@@ -14,6 +14,7 @@
 namespace SLV {
 
 class MO;
+class PS;
 class Scene;
 class Sound;
 
@@ -37,6 +38,8 @@ public:
     BasicArray<Sound*> mAttachedSounds;
     // Not owned here: the scene's MO list owns them.
     BasicArray<MO*> mMOs;
+    // Root particle systems; the scene's PS list owns them.
+    BasicArray<PS*> mPSs;
     std::string mReport;
     std::string mLegacyPathPrefix;
     int32_t mPairIndex = -1;

@@ -19,4 +19,21 @@ int32_t& AssemblyWorldGridFragment(Assembly* assembly)
     return assembly->mWorldGridFragment;
 }
 
+Assembly* NewSceneAssembly(Scene* scene)
+{
+    Assembly* assembly = new Assembly;
+    assembly->mScene = scene;
+    return assembly;
+}
+
+void DeleteAssemblyObject(Assembly* assembly)
+{
+    delete assembly;
+}
+
+BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
+{
+    return assembly->mPSs;
+}
+
 }  // namespace SLV

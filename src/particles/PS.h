@@ -9,13 +9,16 @@
 #include "audio/SoundSet.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
+#include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
 
 namespace SLV {
 
+class File;
 class MO;
+class PSList;
 class Sound;
 class Texture;
 struct GLMeshState;
@@ -50,6 +53,19 @@ public:
     static bool BuildGlowMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
                                      BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float alpha);
 
+    // The record of this PS and its child PSs (least form: version, layer,
+    // name and the children); Load reads what Save wrote.
+    void Save(File& file);
+    void Load(File& file, bool propsOnly, bool createChildren);
+    // Trimmed and cut to 32 characters.
+    void SetName(const std::string& name);
+    // dt, 1/dt and dt*dt/2 into the PS and its children.
+    void SetTimeStep(float dt);
+    // The scene's gravity times the PS's ratio, into the PS and its children.
+    void SetSceneGravity(VectorF gravity);
+    // Loads the sounds of every sound set of the PS and its children.
+    void LoadSoundSets();
+
     // Appends one live particle to the store.
     void AddParticle(const VectorF& position, float size, const ColorRGBA& color);
 
@@ -75,6 +91,18 @@ public:
     // Clears the link to the MO; unless keepParticles, the unlinking rules of
     // the PS's flags apply (particles deleted, burn and melt effects fade out).
     void UnlinkMO(bool keepParticles);
+
+    int32_t mLayer = 0;
+    std::string mName;
+    int32_t mID = -1;
+    PSList* mPSList = nullptr;
+    RandomGenerator mRandomGenerator;
+    float mTimeStep = 0.0f;
+    float mTimeStepInv = 0.0f;
+    float mTimeStepSqHalf = 0.0f;
+    VectorF mSceneGravity;
+    float mSceneGravityRatio = 1.0f;
+    bool mSceneGravityScaled = false;
 
     PS* mParent = nullptr;
     BasicArray<PS*> mChildren;   // owned

@@ -23,6 +23,11 @@ public:
     PSList(const PSList&) = delete;
     PSList& operator=(const PSList&) = delete;
 
+    // A new PS at the end, in the id table and active; null above 32767 PSs.
+    PS* AddPS();
+    // Deletes every PS from the end and empties the tables.
+    void DeleteAll();
+
     DefaultMan<PS> mSystems;
     BasicArray<PS*> mTable;   // by id
     BasicArray<PS*> mActive;  // systems updated each step

@@ -2,4 +2,5 @@
 set(SOURCES
   PSList.cpp
   PS.cpp
+  PSRecord.cpp
 )

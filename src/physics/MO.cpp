@@ -2,7 +2,7 @@
 
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
-#include "physics/Material.h"
+#include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
 #include "render/TextureMan.h"
 

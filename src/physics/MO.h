@@ -23,6 +23,7 @@
 namespace SLV {
 
 class Assembly;
+class File;
 class Joint;
 class Light;
 class Material;
@@ -74,6 +75,15 @@ public:
     bool BouncesOffMO(MO* other);
     bool BouncesOffMOQuery(const MO* other) const;
     void RemoveOverlapID(int32_t id);
+
+    // The record of the MO's editable properties; Load fills this existing MO.
+    void Save(File& file);
+    void Load(File& file);
+    // The shared material by name (first of the list when none), or none
+    // with a private material.
+    void RefreshMaterialPointer();
+    // Enters or removes the MO in the grid by its collision switches; empties its contact lists.
+    void UpdateGridRegistration();
 
     // Drawing mesh; built by the drawing code.
     void UpdateDrawMesh();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/Vector.h"
 
@@ -15,6 +16,8 @@ class Scene;
 // The scene's MO of that id; null for none or a null scene.
 MO* FindSceneMO(Scene* scene, int32_t id);
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point);
+// The folder of the scene's file with its trailing "\"; empty without a file.
+std::string GetSceneFileFolder(Scene* scene);
 
 }  // namespace SLV
 

@@ -5,8 +5,13 @@ set(SOURCES
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
   grid/WorldGridDebug.cpp
-  MaterialMan.cpp
+  materials/Material.cpp
+  materials/MaterialMan.cpp
+  materials/MaterialRecord.cpp
+  materials/MaterialScript.cpp
+  MORecord.cpp
   MO.cpp
   MOCreate.cpp
   MOList.cpp
+  MOState.cpp
 )

@@ -2,8 +2,10 @@
 
 #include "script/AssemblyWrap.h"
 #include "script/LuaMan.h"
+#include "script/LuaMaterial.h"
 #include "script/LuaObj.h"
 #include "script/LuaSLVGame.h"
+#include "script/LuaValueTypes.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -66,6 +68,8 @@ void RegisterLuaAPI(lua_State* state)
     try
     {
         RegisterSLVGameClass(state);
+        RegisterLuaClassesCore(state);
+        RegisterMaterialClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)

@@ -3,10 +3,14 @@ set(SOURCES
   LuaAPI.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
+  LuaMaterial.cpp
+  LuaMaterialDecals.cpp
+  LuaMaterialLists.cpp
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
+  LuaValueTypes.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
 )

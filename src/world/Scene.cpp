@@ -2,6 +2,7 @@
 
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
+#include "world/SceneMaterialPSs.h"
 
 namespace SLV {
 
@@ -66,6 +67,16 @@ bool Scene::TakeSaveDiscoveryMapRequest()
     bool request = mSaveDiscoveryMapRequest;
     mSaveDiscoveryMapRequest = false;
     return request;
+}
+
+Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
+{
+    return LoadSceneMaterialPSAssembly(*this, fileName);
+}
+
+void Scene::DeleteAssembly(Assembly* assembly)
+{
+    DeleteSceneAssemblyNow(*this, assembly);
 }
 
 }  // namespace SLV

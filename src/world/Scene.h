@@ -82,6 +82,12 @@ public:
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
+    // A "Material PSs" library file loaded as a temporary assembly of the
+    // scene; null when it cannot be read. DeleteAssembly removes an assembly
+    // and its particle systems from the scene and deletes it.
+    Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
+    void DeleteAssembly(Assembly* assembly);
+
     // Gravity at a world point: the scene's constant gravity until the world
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
@@ -90,6 +96,8 @@ public:
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
     std::string mName;
+    // The scene file last loaded or saved.
+    std::u16string mFilePath;
     VectorI mWindowSize;
     int32_t mUpdateFrequency = 120;
     BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading

@@ -1,5 +1,7 @@
 #include "physics/SceneLinks.h"
 
+#include "foundation/PathText.h"
+#include "foundation/Strings.h"
 #include "world/Scene.h"
 
 namespace SLV {
@@ -12,6 +14,11 @@ MO* FindSceneMO(Scene* scene, int32_t id)
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point)
 {
     return scene ? scene->GetGravityAtPoint(point) : VectorF();
+}
+
+std::string GetSceneFileFolder(Scene* scene)
+{
+    return scene ? GetFolderPart(WStringToString(scene->mFilePath)) : std::string();
 }
 
 }  // namespace SLV

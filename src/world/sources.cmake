@@ -7,5 +7,6 @@ set(SOURCES
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  SceneMaterialPSs.cpp
   TOLinks.cpp
 )

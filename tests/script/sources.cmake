@@ -3,6 +3,7 @@ set(SOURCES
   LuaSLVGameTest.cpp
   LuaManTest.cpp
   LuaObjTest.cpp
+  MaterialScriptTest.cpp
   LuaTestFixture.cpp
 )
 # The script tests' data folder is the test programs' folder: its "Lua"

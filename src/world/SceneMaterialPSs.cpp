@@ -1,0 +1,64 @@
+#include "world/SceneMaterialPSs.h"
+
+#include "foundation/File.h"
+#include "particles/PS.h"
+#include "physics/AssemblyLinks.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+void RemoveFrom(BasicArray<PS*>& list, PS* ps)
+{
+    for (int i = list.count - 1; i >= 0; --i)
+        if (list.data[i] == ps)
+        {
+            list.MoveElement(i, list.count - 1);
+            list.SetSize(list.count - 1, list.capacity);
+        }
+}
+
+void DeleteScenePS(PSList& list, PS* ps)
+{
+    RemoveFrom(list.mActive, ps);
+    if (ps->mID >= 0 && ps->mID < list.mTable.count && list.mTable.data[ps->mID] == ps)
+        list.mTable.data[ps->mID] = nullptr;
+    for (int i = list.mSystems.count - 1; i >= 0; --i)
+        if (list.mSystems.data[i] == ps)
+        {
+            list.mSystems.Delete(i);
+            return;
+        }
+}
+
+}  // namespace
+
+Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileName)
+{
+    File file;
+    if (fileName.empty() || !file.Load(u"Material PSs\\" + fileName) || file.GetSize() <= 0)
+        return nullptr;
+    PS* ps = scene.mPSList.AddPS();
+    if (!ps)
+        return nullptr;
+    ps->SetTimeStep(scene.mUpdateFrequency > 0 ? 1.0f / float(scene.mUpdateFrequency) : 0.0f);
+    ps->SetSceneGravity(scene.mGravity);
+    ps->Load(file, false, true);
+    Assembly* assembly = NewSceneAssembly(&scene);
+    AssemblyPSs(assembly).Add(ps);
+    return assembly;
+}
+
+void DeleteSceneAssemblyNow(Scene& scene, Assembly* assembly)
+{
+    if (!assembly)
+        return;
+    BasicArray<PS*>& pss = AssemblyPSs(assembly);
+    for (int i = pss.count - 1; i >= 0; --i)
+        DeleteScenePS(scene.mPSList, pss.data[i]);
+    pss.SetSize(0, pss.capacity);
+    DeleteAssemblyObject(assembly);
+}
+
+}  // namespace SLV
