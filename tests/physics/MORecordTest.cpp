@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "common/ScratchFolder.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
+#include "world/Scene.h"
 
 namespace SLV {
 namespace {
@@ -16,7 +18,8 @@ std::string Bytes(File& file)
 }
 
 // An old record as the engine of that version wrote it, each field behind its version.
-void WriteOldRecord(File& f, int version, const std::string& materialName, float hollowness, int parts)
+void WriteOldRecord(File& f, int version, const std::string& materialName, float hollowness, int parts,
+                    SoundSetMan* sounds = nullptr)
 {
     auto since = [&](int v) { return version >= v; };
     f.SaveChar(int8_t(version));
@@ -112,7 +115,7 @@ void WriteOldRecord(File& f, int version, const std::string& materialName, float
     if (since(11))
     {
         SoundSetMan none;
-        none.Save(f);
+        (sounds ? *sounds : none).Save(f);
     }
     f.Seek(0);
 }
@@ -164,6 +167,22 @@ TEST_F(MORecordTest, RoundTripKeepsIdentityAndPose)
     File second;
     target.Save(second);
     EXPECT_EQ(Bytes(first), Bytes(second));
+
+    test::TempDataFolder folder;
+    File xml;
+    xml.ClearXml();
+    source.Save(xml);
+    ASSERT_TRUE(xml.Save(folder.DrivePath() + u"\\mo.xml"));
+    File loaded;
+    loaded.ClearXml();
+    ASSERT_TRUE(loaded.Load(folder.DrivePath() + u"\\mo.xml"));
+    MO fromXml;
+    fromXml.mID = 5;
+    fromXml.mElasticityFactor = 0.75f;
+    fromXml.Load(loaded);
+    File third;
+    fromXml.Save(third);
+    EXPECT_EQ(Bytes(first), Bytes(third));
 }
 
 TEST_F(MORecordTest, PrivateMaterialTravelsInsideTheRecord)
@@ -238,6 +257,31 @@ TEST_F(MORecordTest, OlderRecords)
         EXPECT_EQ(mo.mPhysicsMaterialName, r.loaded) << r.version << " " << r.stored;
         EXPECT_EQ(mo.mPhysicsMaterial, mMaterials.GetByName(r.loaded)) << r.stored;
         EXPECT_EQ(f.GetPosition(), f.GetSize()) << r.version << ": the whole record was read";
+    }
+}
+
+TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
+{
+    Scene scene;
+    scene.mFilePath = u"Scenes\\Harbour.slv";
+    SoundSetMan sounds;
+    SoundSet* set = sounds.Add();
+    set->mName = "Clang";
+    set->mSoundNames.Add("Scenes\\clang.wav");
+    for (int version : {16, 17})
+    {
+        File f;
+        WriteOldRecord(f, version, "Default", 0.8f, 2, &sounds);
+        MO inScene;
+        inScene.mScene = &scene;
+        inScene.Load(f);
+        ASSERT_EQ(inScene.mSoundSets.count, 1) << version;
+        EXPECT_EQ(inScene.mSoundSets.data[0]->mSoundNames.strings[0], version <= 16 ? "clang.wav" : "Scenes\\clang.wav")
+            << version;
+        f.Seek(0);
+        MO alone;
+        alone.Load(f);
+        EXPECT_EQ(alone.mSoundSets.data[0]->mSoundNames.strings[0], "Scenes\\clang.wav") << version;
     }
 }
 
