@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the archive's binary and XML readers.
 // Input: byte 0 picks the form (bit 0 set: XML) and the reader (bits 1-2:
-// 1 a sound set record, 2 a list of sound sets, 3 a material record, a
-// material list record or an MO record by bits 3-4, else the generic reads);
+// 1 a sound set record, 2 a list of sound sets, 3 a record chosen by bits
+// 3-4: 0 a joint, 1 a material, 2 a material list, 3 an MO; else the
+// generic reads);
 // the rest is the file.
 // In the binary form the file's own bytes also choose the next read, so the
 // fuzzer steers which reader meets which bytes.
 #include "audio/SoundSet.h"
 #include "foundation/File.h"
 #include "geometry/BezierCurve.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
@@ -155,43 +157,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int reader = (data[0] >> 1) & 3;
     File file;
-    if (reader == 3)
+    if (reader == 1 || reader == 2 || reader == 3)
     {
         if (xml)
             file.ClearXml();
         file.LoadFullPath(gScratchPath);
-        switch ((data[0] >> 3) & 3)
+        if (reader == 3)
         {
-        case 0:
-        {
-            Material material;
-            material.Load(file);
-            break;
+            switch ((data[0] >> 3) & 3)
+            {
+            case 0:
+            {
+                Joint joint;
+                joint.Load(file);
+                break;
+            }
+            case 1:
+            {
+                Material material;
+                material.Load(file);
+                break;
+            }
+            case 2:
+            {
+                // A list record read twice into one list, as undo and redo do.
+                MaterialMan list;
+                list.Load(file);
+                file.Seek(0);
+                list.Load(file);
+                break;
+            }
+            default:
+            {
+                MO mo;
+                mo.Load(file);
+                break;
+            }
+            }
         }
-        case 1:
-        {
-            // A list record read twice into one list, as undo and redo do.
-            MaterialMan list;
-            list.Load(file);
-            file.Seek(0);
-            list.Load(file);
-            break;
-        }
-        default:
-        {
-            MO mo;
-            mo.Load(file);
-            break;
-        }
-        }
-        return 0;
-    }
-    if (reader == 1 || reader == 2)
-    {
-        if (xml)
-            file.ClearXml();
-        file.LoadFullPath(gScratchPath);
-        if (reader == 1)
+        else if (reader == 1)
         {
             SoundSet set;
             set.Load(file, "Scenes\\");

@@ -2,5 +2,6 @@
 set(SOURCES
   PSList.cpp
   PS.cpp
-  PSRecord.cpp
+  PSEmit.cpp
+  PSUpdate.cpp
 )

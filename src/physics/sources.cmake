@@ -1,6 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  AssemblyList.cpp
+  ExplosionWave.cpp
   IdPool.cpp
+  PhysicsStats.cpp
   grid/GridLineIndex.cpp
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
@@ -10,8 +13,19 @@ set(SOURCES
   materials/MaterialRecord.cpp
   materials/MaterialScript.cpp
   MORecord.cpp
+  Joint.cpp
+  JointSolve.cpp
   MO.cpp
   MOCreate.cpp
+  MOContactStages.cpp
+  MODamage.cpp
+  MOIslands.cpp
+  MOLinks.cpp
   MOList.cpp
+  MOMotion.cpp
+  MOPairsAndMeshes.cpp
+  MOResponse.cpp
   MOState.cpp
+  PSPhysicsLinks.cpp
+  MOStep.cpp
 )

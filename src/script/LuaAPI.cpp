@@ -1,11 +1,12 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaClassesCore.h"
+#include "script/LuaLight.h"
 #include "script/LuaMan.h"
 #include "script/LuaMaterial.h"
 #include "script/LuaObj.h"
 #include "script/LuaSLVGame.h"
-#include "script/LuaValueTypes.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -69,6 +70,7 @@ void RegisterLuaAPI(lua_State* state)
     {
         RegisterSLVGameClass(state);
         RegisterLuaClassesCore(state);
+        RegisterLightClass(state);
         RegisterMaterialClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }

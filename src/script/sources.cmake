@@ -1,16 +1,17 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   LuaAPI.cpp
+  LuaClassesCore.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
   LuaMaterial.cpp
   LuaMaterialDecals.cpp
   LuaMaterialLists.cpp
+  LuaLight.cpp
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
-  LuaValueTypes.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
 )

@@ -9,25 +9,12 @@ namespace SLV {
 
 namespace {
 
-void RemoveFrom(BasicArray<PS*>& list, PS* ps)
-{
-    for (int i = list.count - 1; i >= 0; --i)
-        if (list.data[i] == ps)
-        {
-            list.MoveElement(i, list.count - 1);
-            list.SetSize(list.count - 1, list.capacity);
-        }
-}
-
 void DeleteScenePS(PSList& list, PS* ps)
 {
-    RemoveFrom(list.mActive, ps);
-    if (ps->mID >= 0 && ps->mID < list.mTable.count && list.mTable.data[ps->mID] == ps)
-        list.mTable.data[ps->mID] = nullptr;
-    for (int i = list.mSystems.count - 1; i >= 0; --i)
-        if (list.mSystems.data[i] == ps)
+    for (int i = list.mPSs.count - 1; i >= 0; --i)
+        if (list.mPSs.data[i] == ps)
         {
-            list.mSystems.Delete(i);
+            list.DeletePS(i);
             return;
         }
 }
@@ -45,7 +32,12 @@ Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileNa
     ps->SetTimeStep(scene.mUpdateFrequency > 0 ? 1.0f / float(scene.mUpdateFrequency) : 0.0f);
     ps->SetSceneGravity(scene.mGravity);
     ps->Load(file, false, true);
-    Assembly* assembly = NewSceneAssembly(&scene);
+    Assembly* assembly = CreateAssemblyObject();
+    if (!assembly)
+    {
+        DeleteScenePS(scene.mPSList, ps);
+        return nullptr;
+    }
     AssemblyPSs(assembly).Add(ps);
     return assembly;
 }
@@ -58,7 +50,7 @@ void DeleteSceneAssemblyNow(Scene& scene, Assembly* assembly)
     for (int i = pss.count - 1; i >= 0; --i)
         DeleteScenePS(scene.mPSList, pss.data[i]);
     pss.SetSize(0, pss.capacity);
-    DeleteAssemblyObject(assembly);
+    DestroyAssemblyObject(assembly);
 }
 
 }  // namespace SLV

@@ -228,12 +228,12 @@ TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
     EXPECT_TRUE(mList.mPSResavePending) << "nothing happens without a scene";
     mList.LoadMaterialPSs(&mScene);
     EXPECT_FALSE(mList.mPSResavePending);
-    const DefaultMan<PS>& pss = mList.mMaterialPSs.mSystems;
+    const DefaultMan<PS>& pss = mList.mMaterialPSs.mPSs;
     ASSERT_EQ(pss.count, 3);
     EXPECT_EQ(pss.data[2]->mName, "Smoke Puff 2");
     EXPECT_FLOAT_EQ(pss.data[0]->mTimeStep, 0.01f);
     EXPECT_EQ(pss.data[0]->mRandomGenerator.GetSeed(), 0);
-    EXPECT_EQ(mScene.mPSList.mSystems.count, 0) << "the temporary assemblies are gone";
+    EXPECT_EQ(mScene.mPSList.mPSs.count, 0) << "the temporary assemblies are gone";
 
     EXPECT_EQ(mList.GetPSByName("Sparks"), pss.data[1]);
     ASSERT_EQ(m->mGrindPSs.count, 1);

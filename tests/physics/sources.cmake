@@ -8,6 +8,13 @@ set(SOURCES
   MaterialTest.cpp
   MaterialManTest.cpp
   MORecordTest.cpp
+  MOListTest.cpp
+  JointTest.cpp
+  IslandTest.cpp
+  MOMotionTest.cpp
+  MOContactsTest.cpp
+  MOResponseTest.cpp
+  MOStateTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp

@@ -224,7 +224,7 @@ DecalSettings* Material::GetDecal(int index)
 
 void Material::RelinkPSs(const PSList& list)
 {
-    const DefaultMan<PS>& systems = list.mSystems;
+    const DefaultMan<PS>& systems = list.mPSs;
     for (int l = 0; l < PSListCount; ++l)
     {
         MaterialPSList ps = GetPSList(l);

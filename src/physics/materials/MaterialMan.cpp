@@ -116,7 +116,7 @@ void MaterialMan::LoadMaterialPSs(Scene* scene)
         return;
     mMaterialPSs.DeleteAll();
     const int files = GetMaterialPSFileCount();
-    mMaterialPSs.mSystems.SetSize(0, files);
+    mMaterialPSs.mPSs.SetSize(0, files);
     for (int i = 0; i < files; ++i)
     {
         const std::u16string fileName = GetMaterialPSFileName(i);
@@ -147,9 +147,9 @@ void MaterialMan::LoadMaterialPSs(Scene* scene)
 
 PS* MaterialMan::GetPSByName(const std::string& name) const
 {
-    const DefaultMan<PS>& systems = mMaterialPSs.mSystems;
+    const DefaultMan<PS>& systems = mMaterialPSs.mPSs;
     for (int i = systems.count - 1; i >= 0; --i)
-        if (!systems.data[i]->mParent && systems.data[i]->mName == name)
+        if (!systems.data[i]->mParentPS && systems.data[i]->mName == name)
             return systems.data[i];
     return nullptr;
 }
@@ -173,15 +173,15 @@ void MaterialMan::LoadSoundSets()
     };
     for (int i = 0; i < count; ++i)
         loadAll(data[i]->mSoundSets);
-    const DefaultMan<PS>& systems = mMaterialPSs.mSystems;
+    const DefaultMan<PS>& systems = mMaterialPSs.mPSs;
     for (int i = 0; i < systems.count; ++i)
     {
         PS* root = systems.data[i];
-        if (root->mParent)
+        if (root->mParentPS)
             continue;
         loadAll(root->mSoundSets);
-        for (int c = 0; c < root->mChildren.count; ++c)
-            root->mChildren.data[c]->LoadSoundSets();
+        for (int c = 0; c < root->mChildPSs.count; ++c)
+            root->mChildPSs.data[c]->LoadSoundSets();
     }
 }
 
