@@ -7,6 +7,8 @@
 #include "script/LuaMaterial.h"
 #include "script/LuaObj.h"
 #include "script/LuaSLVGame.h"
+#include "script/LuaScene.h"
+#include "script/LuaSound.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -71,6 +73,8 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSLVGameClass(state);
         RegisterLuaClassesCore(state);
         RegisterLightClass(state);
+        RegisterSoundClasses(state);
+        RegisterSceneClass(state);
         RegisterMaterialClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }

@@ -12,6 +12,8 @@ set(SOURCES
   LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
+  LuaScene.cpp
+  LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
 )

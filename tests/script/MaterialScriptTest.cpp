@@ -125,6 +125,9 @@ TEST_F(MaterialScriptTest, PropertyDecalAndSoundFamilies)
         check(M:GetGrindSound(4) == 'Grind Hard', 'table')
         check(M:GetGrindSoundMinImpulse(-1) == 0, 'threshold outside')
         M:SetBreakEdgeToDefault()
+        local sets = M:GetSoundSets()
+        sets:Add()
+        check(sets:GetCount() == 1, 'sound sets')
         check(tostring(M):find('Material, name: ""; metals: 0.75', 1, true) == 1, tostring(M))
     )"),
               "ok");

@@ -6,4 +6,5 @@ set(SOURCES
   PileScene.cpp
   ScenePhysicsTest.cpp
   SceneRayCastTest.cpp
+  SceneSoundsTest.cpp
 )
