@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the archive's binary and XML readers.
 // Input: byte 0 picks the form (bit 0 set: XML) and the reader (bits 1-2:
-// 1 a sound set record, 2 a list of sound sets, 3 a joint record, else the
+// 1 a sound set record, 2 a list of sound sets, 3 a record chosen by bits
+// 3-4: 0 a joint, 1 a material, 2 a material list, 3 an MO; else the
 // generic reads);
 // the rest is the file.
 // In the binary form the file's own bytes also choose the next read, so the
@@ -9,6 +10,8 @@
 #include "foundation/File.h"
 #include "geometry/BezierCurve.h"
 #include "physics/Joint.h"
+#include "physics/MO.h"
+#include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 
 #include <cstdint>
@@ -161,8 +164,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.LoadFullPath(gScratchPath);
         if (reader == 3)
         {
-            Joint joint;
-            joint.Load(file);
+            switch ((data[0] >> 3) & 3)
+            {
+            case 0:
+            {
+                Joint joint;
+                joint.Load(file);
+                break;
+            }
+            case 1:
+            {
+                Material material;
+                material.Load(file);
+                break;
+            }
+            case 2:
+            {
+                // A list record read twice into one list, as undo and redo do.
+                MaterialMan list;
+                list.Load(file);
+                file.Seek(0);
+                list.Load(file);
+                break;
+            }
+            default:
+            {
+                MO mo;
+                mo.Load(file);
+                break;
+            }
+            }
         }
         else if (reader == 1)
         {

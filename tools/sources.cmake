@@ -2,4 +2,5 @@ set(SOURCES
   make_icons.cpp
   make_font.cpp
   make_skin.cpp
+  make_materials.cpp
 )

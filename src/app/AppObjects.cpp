@@ -13,7 +13,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
-#include "physics/MaterialMan.h"
+#include "physics/materials/MaterialMan.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"

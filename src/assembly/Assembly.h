@@ -15,6 +15,7 @@ namespace SLV {
 
 class Controller;
 class MO;
+class PS;
 class Scene;
 class Sound;
 
@@ -58,6 +59,8 @@ public:
     BasicArray<Sound*> mAttachedSounds;
     // Not owned here: the scene's MO list owns them.
     BasicArray<MO*> mMOs;
+    // Root particle systems; the scene's PS list owns them.
+    BasicArray<PS*> mPSs;
     std::string mReport;
     std::string mLegacyPathPrefix;
     int32_t mPairIndex = -1;

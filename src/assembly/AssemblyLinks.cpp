@@ -107,4 +107,9 @@ const std::string* GetAssemblyNameOf(const Assembly* assembly)
     return assembly ? &assembly->mName : nullptr;
 }
 
+BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
+{
+    return assembly->mPSs;
+}
+
 }  // namespace SLV

@@ -6,6 +6,8 @@
 #include "game/FrameClock.h"
 
 #include "game/LibraryReloadScheduler.h"
+#include "game/MaterialsFile.h"
+#include "physics/materials/MaterialMan.h"
 
 namespace SLV {
 
@@ -24,7 +26,10 @@ void SLVGame::ProcessLibraryReloads(bool force)
     mReloadScheduler->Process(mClock.mFrameSeconds, force);
 }
 
-void SLVGame::LoadMaterials() {}
+void SLVGame::LoadMaterials()
+{
+    LoadMaterialsFile(*gMaterialMan, mCurrentScene);
+}
 
 void SLVGame::ExtractLibraryBlueprints() {}
 

@@ -166,4 +166,21 @@ uint8_t ToUpperByte(char16_t character)
     return byte >= 'a' && byte <= 'z' ? uint8_t(byte - 'a' + 'A') : byte;
 }
 
+bool IsInsideRelativeName(const std::string& name)
+{
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace SLV

@@ -43,6 +43,10 @@ std::u16string GetTailAfterReservedChar(const std::u16string& path);
 // Removes "\.\" and "folder\.." pieces; a ".." with no folder before it stays.
 std::u16string CollapsePathDots(const std::u16string& path);
 
+// True for a relative name that stays inside the folder it is appended to:
+// not empty, no leading "\" or "/", no drive ":" and no ".." part.
+bool IsInsideRelativeName(const std::string& name);
+
 bool IsPictureExtension(const std::u16string& extension);
 bool IsAudioExtension(const std::u16string& extension);
 // Upper-cases the low byte of a character as the C runtime does (ASCII letters only).

@@ -3,6 +3,7 @@ set(SOURCES
   BlueprintScriptEditing.cpp
   EngineFileWatchers.cpp
   FrameClock.cpp
+  MaterialsFile.cpp
   FrameDriver.cpp
   GameSoundLinks.cpp
   LibraryReloadScheduler.cpp

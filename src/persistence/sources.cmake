@@ -4,4 +4,5 @@ set(SOURCES
   SceneFiles.cpp
   BlueprintSave.cpp
   FileLibraryChanges.cpp
+  MaterialPSLinks.cpp
 )

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -12,6 +13,8 @@ namespace SLV {
 class Assembly;
 class Controller;
 class MO;
+class PS;
+class Scene;
 
 VectorF GetAssemblyApproxPos(const Assembly* assembly);
 // The assembly's node in the grid's block lists and the block it is listed under.
@@ -41,5 +44,7 @@ Controller* GetAssemblyController(Assembly* assembly);
 uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind);
 // The MO met first by a ray through the world grid that ignores the assembly's own MOs; null for none.
 MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to);
+// The assembly's root particle systems.
+BasicArray<PS*>& AssemblyPSs(Assembly* assembly);
 
 }  // namespace SLV

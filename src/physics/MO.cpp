@@ -3,7 +3,7 @@
 #include "audio/Sound.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
-#include "physics/Material.h"
+#include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
 #include "render/TextureMan.h"
 

@@ -25,6 +25,7 @@ namespace SLV {
 
 class Assembly;
 class Controller;
+class File;
 class Joint;
 class Light;
 class Material;
@@ -229,6 +230,10 @@ public:
     VectorF GetPSImpulse() const { return mPSImpulse; }
     VectorF GetColImpulse() const { return mColImpulse; }
     VectorF GetTotalImpulse() const { return mPSImpulse + mColImpulse; }
+
+    // The record of the MO's editable properties; Load fills this existing MO.
+    void Save(File& file);
+    void Load(File& file);
 
     // Drawing mesh and debug meshes.
     void UpdateDrawMesh();

@@ -16,8 +16,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
-#include "physics/Material.h"
-#include "physics/MaterialMan.h"
+#include "physics/materials/Material.h"
+#include "physics/materials/MaterialMan.h"
 #include "physics/PhysicsStats.h"
 #include "physics/SceneLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -278,12 +278,9 @@ void MO::RefreshMaterialPointer()
     mPhysicsMaterial = nullptr;
     if (gMaterialMan)
     {
-        const DefaultMan<Material>& list = gMaterialMan->mMaterials;
-        for (int i = 0; i < list.count && !mPhysicsMaterial; ++i)
-            if (list.data[i]->mName == mPhysicsMaterialName)
-                mPhysicsMaterial = list.data[i];
-        if (!mPhysicsMaterial && list.count > 0)
-            mPhysicsMaterial = list.data[0];
+        mPhysicsMaterial = gMaterialMan->GetByName(mPhysicsMaterialName);
+        if (!mPhysicsMaterial && gMaterialMan->count > 0)
+            mPhysicsMaterial = gMaterialMan->data[0];
     }
     if (!mPhysicsMaterial)
         SLVLogger::Error("MO::RefreshMaterialPointer() - null material!");

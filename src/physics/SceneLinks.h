@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
@@ -34,6 +35,8 @@ MOList* GetSceneMOList(Scene* scene);
 MO* SceneRayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
 // A line of the scene's debug wires, shown until the next step.
 void AddSceneDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color);
+// The folder of the scene's file with its trailing "\"; empty without a file.
+std::string GetSceneFileFolder(Scene* scene);
 
 }  // namespace SLV
 

@@ -8,9 +8,13 @@ set(SOURCES
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
   grid/WorldGridDebug.cpp
+  materials/Material.cpp
+  materials/MaterialMan.cpp
+  materials/MaterialRecord.cpp
+  materials/MaterialScript.cpp
+  MORecord.cpp
   Joint.cpp
   JointSolve.cpp
-  MaterialMan.cpp
   MO.cpp
   MOCreate.cpp
   MOContactStages.cpp

@@ -4,6 +4,7 @@
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
+#include "script/LuaMaterial.h"
 #include "script/LuaObj.h"
 #include "script/LuaSLVGame.h"
 #include "script/LuaScene.h"
@@ -74,6 +75,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterLightClass(state);
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
+        RegisterMaterialClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)

@@ -5,7 +5,8 @@ struct lua_State;
 
 namespace SLV {
 
-// Registers "VectorF" and "ColorRGBA"; luabind must be open on the state.
+// Registers "VectorF", "VectorI", "IntervalF", "IntervalI" and "ColorRGBA";
+// luabind must be open on the state.
 void RegisterLuaClassesCore(lua_State* state);
 
 }  // namespace SLV

@@ -4,6 +4,9 @@ set(SOURCES
   LuaClassesCore.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
+  LuaMaterial.cpp
+  LuaMaterialDecals.cpp
+  LuaMaterialLists.cpp
   LuaLight.cpp
   LuaMan.cpp
   LuaObj.cpp

@@ -10,6 +10,7 @@
 #include "world/SceneTimers.h"
 #include "world/Light.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneMaterialPSs.h"
 
 namespace SLV {
 
@@ -213,6 +214,16 @@ bool Scene::TakeSaveDiscoveryMapRequest()
     bool request = mSaveDiscoveryMapRequest;
     mSaveDiscoveryMapRequest = false;
     return request;
+}
+
+Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
+{
+    return LoadSceneMaterialPSAssembly(*this, fileName);
+}
+
+void Scene::DeleteAssembly(Assembly* assembly)
+{
+    DeleteSceneAssemblyNow(*this, assembly);
 }
 
 }  // namespace SLV

@@ -214,6 +214,11 @@ public:
     void StopAllSounds();
     // Once per scene update: delays counted down, the listener moved to the camera.
     void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
+    // A "Material PSs" library file loaded as a temporary assembly of the
+    // scene; null when it cannot be read. DeleteAssembly removes an assembly
+    // and its particle systems from the scene and deletes it.
+    Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
+    void DeleteAssembly(Assembly* assembly);
 
     // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
     // contacts of a step, heat, aurium charge, break lines, ash, explosions.
@@ -240,6 +245,8 @@ public:
 
     // Members in the order of the scene's data model; owner classes below.
     std::string mName;
+    // The scene file last loaded or saved.
+    std::u16string mFilePath;
     std::string mAuthor;
     // Sounds of the scene (world/SceneSounds.h).
     SoundSetMan mSoundSets;

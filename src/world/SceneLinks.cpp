@@ -1,5 +1,7 @@
 #include "physics/SceneLinks.h"
 
+#include "foundation/PathText.h"
+#include "foundation/Strings.h"
 #include "world/Scene.h"
 
 namespace SLV {
@@ -43,6 +45,11 @@ void AddSceneDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& colo
 {
     if (scene)
         scene->mDebugWireMesh.AddLine(a, b, color);
+}
+
+std::string GetSceneFileFolder(Scene* scene)
+{
+    return scene ? GetFolderPart(WStringToString(scene->mFilePath)) : std::string();
 }
 
 }  // namespace SLV

@@ -16,6 +16,7 @@ set(SOURCES
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  SceneMaterialPSs.cpp
   TimerList.cpp
   ScenePhysics.cpp
   SceneRayCasts.cpp

@@ -21,7 +21,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
-#include "physics/MaterialMan.h"
+#include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"

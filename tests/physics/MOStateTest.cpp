@@ -7,7 +7,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "physics/Joint.h"
-#include "physics/Material.h"
+#include "physics/materials/Material.h"
 #include "physics/PhysicsStats.h"
 #include "MOStepFixture.h"
 

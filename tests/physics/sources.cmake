@@ -5,6 +5,9 @@ set(SOURCES
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp
+  MaterialTest.cpp
+  MaterialManTest.cpp
+  MORecordTest.cpp
   MOListTest.cpp
   JointTest.cpp
   IslandTest.cpp

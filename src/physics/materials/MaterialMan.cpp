@@ -1,0 +1,264 @@
+#include "physics/materials/MaterialMan.h"
+
+#include "foundation/File.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "particles/PS.h"
+#include "physics/materials/MaterialLinks.h"
+
+namespace SLV {
+
+MaterialMan* gMaterialMan = nullptr;
+
+namespace {
+
+void SeekToStart(File& file)
+{
+    if (file.GetSize() < 0 || !file.Seek(0))
+        SLVLogger::Warning("File - wrong seek");
+}
+
+}  // namespace
+
+MaterialMan::MaterialMan()
+{
+    gMaterialMan = this;
+}
+
+// The PSs go before the materials that point at them.
+MaterialMan::~MaterialMan()
+{
+    mUndo.DeleteAll();
+    mLabel.clear();
+    mMaterialPSs.DeleteAll();
+    DeleteAll();
+    if (gMaterialMan == this)
+        gMaterialMan = nullptr;
+}
+
+bool MaterialMan::Delete(int index)
+{
+    if (!DefaultMan<Material>::Delete(index))
+        return false;
+    if (count > 0 && selected < 0)
+        selected = 0;
+    return true;
+}
+
+Material* MaterialMan::GetByName(const std::string& name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (data[i]->mName == name)
+            return data[i];
+    return nullptr;
+}
+
+void MaterialMan::Save(File& file)
+{
+    file.SaveChar(RecordVersion);
+    file.SaveString(mLabel);
+    if (file.IsXmlMode())
+        file.BeginXmlList(count);
+    else
+        file.SaveInt(count);
+    for (int i = 0; i < count; ++i)
+        data[i]->Save(file);
+    if (file.IsXmlMode())
+        file.EndXmlList();
+    file.SaveInt(selected);
+}
+
+void MaterialMan::Load(File& file)
+{
+    Clear();
+    const int version = int8_t(file.ReadByte());
+    mLabel.clear();
+    if (version >= 2)
+        file.LoadString(mLabel);
+    int stored = 0;
+    // The archive refuses a count beyond the bytes left, so nothing huge is reserved.
+    const bool listed = file.LoadListCount(stored);
+    if (listed && stored > capacity)
+        SetSize(count, stored);
+    if (file.IsXmlMode())
+    {
+        if (listed)
+            while (file.XmlListHasItem())
+            {
+                Material* material = AddNew();
+                if (!material)
+                    break;
+                material->Load(file);
+            }
+        file.LeaveXmlList();
+    }
+    else if (listed)
+    {
+        for (int i = 0; i < stored && file.GetPosition() < file.GetSize(); ++i)
+        {
+            Material* material = AddNew();
+            if (!material)
+                break;
+            material->Load(file);
+        }
+    }
+    int32_t index = -1;
+    if (file.LoadInt(index) && index >= 0 && index < count)
+        selected = index;
+}
+
+void MaterialMan::LoadMaterialPSs(Scene* scene)
+{
+    if (!scene)
+        return;
+    mMaterialPSs.DeleteAll();
+    const int files = GetMaterialPSFileCount();
+    mMaterialPSs.mPSs.SetSize(0, files);
+    for (int i = 0; i < files; ++i)
+    {
+        const std::u16string fileName = GetMaterialPSFileName(i);
+        Assembly* assembly = LoadMaterialPSAssembly(scene, fileName);
+        if (!assembly)
+            continue;
+        if (PS* source = GetAssemblyFirstPS(assembly))
+        {
+            if (PS* ps = mMaterialPSs.AddPS())
+            {
+                ps->SetTimeStep(GetSceneTimeStep(scene));
+                ps->SetSceneGravity(GetSceneGravity(scene));
+                ps->mRandomGenerator.SetPosition(RandomPosition{0, 0});
+                File copy;
+                source->Save(copy);
+                SeekToStart(copy);
+                ps->Load(copy, false, true);
+                if (ps->mName.empty())
+                    ps->SetName(MakeTitleName(RemoveExtension(WStringToString(fileName))));
+            }
+        }
+        DeleteSceneAssembly(scene, assembly);
+    }
+    mPSResavePending = false;
+    for (int i = 0; i < count; ++i)
+        data[i]->RelinkPSs(mMaterialPSs);
+}
+
+PS* MaterialMan::GetPSByName(const std::string& name) const
+{
+    const DefaultMan<PS>& systems = mMaterialPSs.mPSs;
+    for (int i = systems.count - 1; i >= 0; --i)
+        if (!systems.data[i]->mParentPS && systems.data[i]->mName == name)
+            return systems.data[i];
+    return nullptr;
+}
+
+void MaterialMan::LoadDecalPictures()
+{
+    for (int i = 0; i < count; ++i)
+        for (int d = 0; d < Material::DecalCount; ++d)
+            data[i]->GetDecal(d)->GetPicture();
+}
+
+void MaterialMan::LoadSoundSets()
+{
+    if (mSoundsLoaded)
+        return;
+    mSoundsLoaded = true;
+    auto loadAll = [](SoundSetMan& sets)
+    {
+        for (int s = sets.count - 1; s >= 0; --s)
+            sets.data[s]->LoadSounds();
+    };
+    for (int i = 0; i < count; ++i)
+        loadAll(data[i]->mSoundSets);
+    const DefaultMan<PS>& systems = mMaterialPSs.mPSs;
+    for (int i = 0; i < systems.count; ++i)
+    {
+        PS* root = systems.data[i];
+        if (root->mParentPS)
+            continue;
+        loadAll(root->mSoundSets);
+        for (int c = 0; c < root->mChildPSs.count; ++c)
+            root->mChildPSs.data[c]->LoadSoundSets();
+    }
+}
+
+void MaterialMan::UndoAutoSave(const std::string& label)
+{
+    mLabel = label;
+    PushMaterials();
+}
+
+void MaterialMan::UndoAutoSaveStartSerie(const std::string& label)
+{
+    if (mUndoSeriesOpen)
+        return;
+    mLabel = label;
+    PushMaterials();
+    mUndoSeriesOpen = true;
+}
+
+void MaterialMan::PushMaterials()
+{
+    if (mUndo.selected < mUndo.count)
+        for (int i = mUndo.count - 1; i > mUndo.selected; --i)
+            mUndo.Delete(i);
+    int position;
+    if (mUndo.selected >= 0 && mUndo.count > 0)
+        position = mUndo.selected + 1;
+    else
+    {
+        position = mUndo.count;
+        mUndo.selected = mUndo.count;
+    }
+    File* snapshot = mUndo.InsertNew(position);
+    if (!snapshot)
+        return;
+    if (position >= 0 && position < mUndo.count)
+        mUndo.selected = position;
+    Save(*snapshot);
+    if (!snapshot->IsXmlMode())
+        SeekToStart(*snapshot);
+}
+
+File* MaterialMan::UndoMaterials()
+{
+    if (mUndo.selected < 0 || mUndo.selected >= mUndo.count || !mUndo.data[mUndo.selected])
+        return nullptr;
+    File* snapshot = mUndo.data[mUndo.selected];
+    if (mUndo.selected == mUndo.count - 1)
+    {
+        PushMaterials();
+        int index = mUndo.selected - 1;
+        if (index < 0)
+            index = mUndo.count - 1;
+        else if (index >= mUndo.count)
+            index = 0;
+        mUndo.selected = index;
+    }
+    if (mUndo.selected <= 0)
+        mUndo.selected = -1;
+    else
+    {
+        --mUndo.selected;
+        if (mUndo.selected >= mUndo.count)
+            mUndo.selected = 0;
+    }
+    SeekToStart(*snapshot);
+    return snapshot;
+}
+
+File* MaterialMan::GetRedoSnapshot()
+{
+    if (mUndo.selected >= mUndo.count - 2)
+        return nullptr;
+    File* snapshot = mUndo.data[mUndo.selected + 2];
+    if (mUndo.selected + 1 >= 0 && mUndo.selected + 1 < mUndo.count)
+        ++mUndo.selected;
+    SeekToStart(*snapshot);
+    return snapshot;
+}
+
+}  // namespace SLV

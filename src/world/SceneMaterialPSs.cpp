@@ -1,0 +1,56 @@
+#include "world/SceneMaterialPSs.h"
+
+#include "foundation/File.h"
+#include "particles/PS.h"
+#include "physics/AssemblyLinks.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+void DeleteScenePS(PSList& list, PS* ps)
+{
+    for (int i = list.mPSs.count - 1; i >= 0; --i)
+        if (list.mPSs.data[i] == ps)
+        {
+            list.DeletePS(i);
+            return;
+        }
+}
+
+}  // namespace
+
+Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileName)
+{
+    File file;
+    if (fileName.empty() || !file.Load(u"Material PSs\\" + fileName) || file.GetSize() <= 0)
+        return nullptr;
+    PS* ps = scene.mPSList.AddPS();
+    if (!ps)
+        return nullptr;
+    ps->SetTimeStep(scene.mUpdateFrequency > 0 ? 1.0f / float(scene.mUpdateFrequency) : 0.0f);
+    ps->SetSceneGravity(scene.mGravity);
+    ps->Load(file, false, true);
+    Assembly* assembly = CreateAssemblyObject();
+    if (!assembly)
+    {
+        DeleteScenePS(scene.mPSList, ps);
+        return nullptr;
+    }
+    AssemblyPSs(assembly).Add(ps);
+    return assembly;
+}
+
+void DeleteSceneAssemblyNow(Scene& scene, Assembly* assembly)
+{
+    if (!assembly)
+        return;
+    BasicArray<PS*>& pss = AssemblyPSs(assembly);
+    for (int i = pss.count - 1; i >= 0; --i)
+        DeleteScenePS(scene.mPSList, pss.data[i]);
+    pss.SetSize(0, pss.capacity);
+    DestroyAssemblyObject(assembly);
+}
+
+}  // namespace SLV
