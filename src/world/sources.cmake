@@ -8,4 +8,8 @@ set(SOURCES
   SceneFolders.cpp
   SceneLinks.cpp
   TOLinks.cpp
+  TO.cpp
+  TORecord.cpp
+  TOGeometry.cpp
+  TOEditing.cpp
 )
