@@ -2,14 +2,26 @@
 
 #include "gameplay/Controller.h"
 #include "script/LuaMan.h"
+#include "world/SceneTerrain.h"
 
 namespace SLV {
 
-Scene::Scene() : mLuaMan(new LuaMan) {}
+Scene::Scene() : mLuaMan(new LuaMan), mTerrain(new SceneTerrain(*this)) {}
 
 Scene::~Scene()
 {
+    delete mTerrain;
     delete mLuaMan;
+}
+
+void Scene::UpdateChangedTOLines()
+{
+    mTerrain->UpdateChangedTOLines();
+}
+
+void Scene::AdvanceTOFrameCounters()
+{
+    mTerrain->AdvanceTOFrameCounters();
 }
 
 void Scene::Init(const VectorI& windowSize, int32_t updateFrequency, const std::string&, const std::string&)

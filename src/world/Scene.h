@@ -23,6 +23,7 @@ class Assembly;
 class Controller;
 class LuaMan;
 class PS;
+class SceneTerrain;
 class Texture;
 
 class Scene
@@ -86,6 +87,12 @@ public:
     // grid's gravity field exists.
     VectorF GetGravityAtPoint(const VectorF&) const { return mGravity; }
 
+    // Terrain objects and water (world/SceneTerrain.h): changed terrain lines
+    // go back into the world grid once per update; in edit mode the editor's
+    // frame counters of every terrain object advance after the particle steps.
+    void UpdateChangedTOLines();
+    void AdvanceTOFrameCounters();
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -128,6 +135,8 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+    // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
+    SceneTerrain* mTerrain = nullptr;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

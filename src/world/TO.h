@@ -198,6 +198,8 @@ public:
 
     // The world grid's record of this object; -1 when not entered.
     int32_t mGridIndex = -1;
+    // The outline bounds the object was entered into the grid with.
+    RectF mGridBounds;
     // Set while an outline point lies outside the grid.
     bool mOutsideGrid = false;
 

@@ -12,4 +12,6 @@ set(SOURCES
   TORecord.cpp
   TOGeometry.cpp
   TOEditing.cpp
+  Water.cpp
+  SceneTerrain.cpp
 )

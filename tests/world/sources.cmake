@@ -1,4 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   QuadTreeTest.cpp
+  TOFixtures.cpp
+  TOTest.cpp
 )
