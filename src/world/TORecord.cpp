@@ -31,7 +31,7 @@ void LoadFloat(File& file, float& value, const TO& object, const char* field)
         return;
     if (!std::isfinite(read))
     {
-        SLVLogger::Warning(Describe(object) + ": " + field + " is not a number, set to 0");
+        SLVLogger::Error(Describe(object) + ": " + field + " is not a number, set to 0");
         read = 0.0f;
     }
     value = read;
@@ -213,12 +213,12 @@ void TO::Load(File& file)
     for (TOQuad* quad : {&mQuad, &mBackupQuad})
         if (!QuadIsFinite(*quad))
         {
-            SLVLogger::Warning(Describe(*this) + ": quad is not a number, reset");
+            SLVLogger::Error(Describe(*this) + ": quad is not a number, reset");
             quad->SetRect(RectF(0, 0, 1, 1));
         }
     if (!GridFits(mGridSize) || !GridFits({mQuad.mColumns, mQuad.mRows}))
     {
-        SLVLogger::Warning(Describe(*this) + ": grid " + std::to_string(mGridSize.mX) + " x " +
+        SLVLogger::Error(Describe(*this) + ": grid " + std::to_string(mGridSize.mX) + " x " +
                            std::to_string(mGridSize.mY) + " refused, recomputed from its quad");
         mGridSize = ComputeGridSize();
         mQuad.SetGridSize(mGridSize.mX, mGridSize.mY);

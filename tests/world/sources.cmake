@@ -3,4 +3,5 @@ set(SOURCES
   QuadTreeTest.cpp
   TOFixtures.cpp
   TOTest.cpp
+  TORecordTest.cpp
 )
