@@ -121,6 +121,7 @@ void TO::Load(File& file)
 {
     const uint8_t v = file.ReadByte();
     std::string text;
+    std::string bad;
     if (file.LoadString(text))
         mTextureFileName = StringToWString(WithFileName(text));
     if (v > 16)
@@ -132,7 +133,7 @@ void TO::Load(File& file)
     file.LoadBool(mCollisions);
     file.LoadBool(mPassDynamics);
     file.LoadBool(mPassParticles);
-    LoadFloat(file, mSlippery, *this, "slippery");
+    LoadFloat(file, mSlippery, bad, "slippery");
     file.LoadByte(mVectorBorderMinAlpha);
     if (v <= 7)
         mVectorBorderMinAlpha = 230;
@@ -160,22 +161,22 @@ void TO::Load(File& file)
     if (v <= 22)
         mAtomizable = true;
     if (v > 10)
-        LoadVector(file, mTextureWrap, *this, "texture wrap");
+        LoadVector(file, mTextureWrap, bad, "texture wrap");
     if (v >= 20)
-        LoadFloat(file, mTextureBlur, *this, "texture blur");
+        LoadFloat(file, mTextureBlur, bad, "texture blur");
     if (v > 11)
     {
         file.LoadBool(mParalTex);
         if (file.LoadString(text))
             mParalTexFileName = WithFileName(text);
-        LoadVector(file, mParalTexScale, *this, "parallax texture scale");
+        LoadVector(file, mParalTexScale, bad, "parallax texture scale");
         if (v > 13)
             file.LoadBool(mRingPolygon);
         if (v > 14)
         {
-            LoadFloat(file, mRingRadius, *this, "ring radius");
+            LoadFloat(file, mRingRadius, bad, "ring radius");
             file.LoadInt(mRingSegments);
-            LoadFloat(file, mRingThickness, *this, "ring thickness");
+            LoadFloat(file, mRingThickness, bad, "ring thickness");
         }
     }
     if (v > 12)
@@ -200,15 +201,17 @@ void TO::Load(File& file)
     }
     if (v > 15)
     {
-        LoadFloat(file, mHeating, *this, "heating");
-        LoadFloat(file, mHeatingMin, *this, "heating minimum");
-        LoadFloat(file, mHeatingMax, *this, "heating maximum");
+        LoadFloat(file, mHeating, bad, "heating");
+        LoadFloat(file, mHeatingMin, bad, "heating minimum");
+        LoadFloat(file, mHeatingMax, bad, "heating maximum");
     }
     if (v > 20)
         file.LoadInt(mSceneId);
     else
         mSceneId = -1;
 
+    if (!bad.empty())
+        SLVLogger::Error(Describe(*this) + ": " + bad + " is not a number, set to 0");
     // Nothing is sized from a count that no editor action makes.
     for (TOQuad* quad : {&mQuad, &mBackupQuad})
         if (!QuadIsFinite(*quad))
