@@ -24,23 +24,24 @@ std::string Describe(const TO& object)
            "\")";
 }
 
-void LoadFloat(File& file, float& value, const TO& object, const char* field)
+// A float that is not finite becomes 0; its field is noted in bad for the message.
+void LoadFloat(File& file, float& value, std::string& bad, const char* field)
 {
     float read = value;
     if (!file.LoadFloat(read))
         return;
     if (!std::isfinite(read))
     {
-        SLVLogger::Error(Describe(object) + ": " + field + " is not a number, set to 0");
+        bad += bad.empty() ? field : std::string(", ") + field;
         read = 0.0f;
     }
     value = read;
 }
 
-void LoadVector(File& file, VectorF& value, const TO& object, const char* field)
+void LoadVector(File& file, VectorF& value, std::string& bad, const char* field)
 {
-    LoadFloat(file, value.mX, object, field);
-    LoadFloat(file, value.mY, object, field);
+    LoadFloat(file, value.mX, bad, field);
+    LoadFloat(file, value.mY, bad, field);
 }
 
 // A path whose file-name part is empty ("Rocks\") names nothing.
