@@ -11,4 +11,5 @@ set(SOURCES
   fuzz_polygon.cpp
   fuzz_lua.cpp
   fuzz_grid.cpp
+  fuzz_world_records.cpp
 )
