@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/ScratchFolder.h"
 #include "foundation/Drives.h"
@@ -331,6 +332,39 @@ TEST_F(TORecordTest, BadCountsAndNumbersAreRefusedWithAMessage)
             EXPECT_EQ(loaded.mGridSize, VectorI(2, 1)) << c.mName;
             EXPECT_EQ(loaded.mQuad.mColumns, 2) << c.mName;
         }
+    }
+}
+
+TEST_F(TORecordTest, CutAndScrambledRecordsLoadWithinBounds)
+{
+    TO original;
+    Fill(original);
+    File saved;
+    original.Save(saved);
+    const int size = saved.GetSize();
+    const std::vector<uint8_t> bytes(saved.GetData(), saved.GetData() + size);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 400; ++round)
+    {
+        std::vector<uint8_t> input = bytes;
+        if (round < size)
+            input.resize(size_t(round));
+        else
+            for (int k = 0; k < 6; ++k)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                input[(seed >> 8) % input.size()] = uint8_t(seed >> 24);
+            }
+        File file;
+        file.SaveBytes(input.data(), int(input.size()));
+        file.Seek(0);
+        TO loaded;
+        loaded.Load(file);
+        ASSERT_LE(loaded.mGridSize.mX, MaxTOGridCount) << round;
+        ASSERT_LE(loaded.mQuad.mColumns, MaxTOGridCount) << round;
+        ASSERT_GE(loaded.mQuad.mRows, 0) << round;
+        ASSERT_TRUE(std::isfinite(loaded.mSlippery)) << round;
+        (void)loaded.GetQuadArea();
     }
 }
 
