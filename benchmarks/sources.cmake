@@ -9,4 +9,5 @@ set(SOURCES
   bench_audio.cpp
   bench_lua.cpp
   bench_grid.cpp
+  bench_physics.cpp
 )

@@ -6,8 +6,8 @@ namespace SLV {
 
 void Scene::SelectParentPS()
 {
-    if (mSelectedChildPS && mSelectedChildPS->mParent)
-        mSelectedChildPS = mSelectedChildPS->mParent;
+    if (mSelectedChildPS && mSelectedChildPS->mParentPS)
+        mSelectedChildPS = mSelectedChildPS->mParentPS;
 }
 
 }  // namespace SLV

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/Strings.h"
+
 namespace SLV {
 
 void Timer::Update(float dt)
@@ -13,18 +15,65 @@ void Timer::Update(float dt)
         return;
     if (!mLooping)
     {
-        if (mTime > mLimit)
-            mTime = mLimit;
+        if (mTime >= mTimeLimit)
+            mTime = mTimeLimit;
         return;
     }
-    if (mLimit <= 0.0f)
+    // A limit set to 0 or below after the flag was raised has no period to
+    // wrap into; the timer rests at 0 rather than dividing by it.
+    if (!(mTimeLimit > 0.0f))
     {
         mTime = 0.0f;
         return;
     }
-    mTime = std::fmod(mTime, mLimit);
-    if (mTime < 0.0f)
-        mTime += mLimit;
+    // One subtraction or addition first, so a step that passes the limit once
+    // costs no division.
+    if (mTime >= mTimeLimit)
+    {
+        mTime -= mTimeLimit;
+        if (mTime >= mTimeLimit)
+            mTime = std::fmod(mTime, mTimeLimit);
+    }
+    else if (mTime < 0.0f)
+    {
+        mTime += mTimeLimit;
+        if (mTime < 0.0f)
+        {
+            mTime = std::fmod(mTime, mTimeLimit);
+            if (mTime < 0.0f)
+                mTime += mTimeLimit;
+        }
+    }
+}
+
+float Timer::GetMorphTime() const
+{
+    if (mTimeLimit <= 0.0f)
+        return 0.0f;
+    if (mTime >= mTimeLimit)
+        return 1.0f;
+    return mTime / mTimeLimit;
+}
+
+float Timer::GetMorphTimeInv() const
+{
+    if (mTimeLimit <= 0.0f)
+        return 1.0f;
+    if (mTime >= mTimeLimit)
+        return 0.0f;
+    return 1.0f - mTime / mTimeLimit;
+}
+
+void Timer::GetDescription(std::string& text) const
+{
+    text += "Timer, time: ";
+    text += FloatToString(mTime, 4);
+    text += "; time limit: ";
+    text += FloatToString(mTimeLimit, 4);
+    text += "; paused: ";
+    text += mPaused ? "Yes" : "No";
+    text += "; looping: ";
+    text += mLooping ? "Yes" : "No";
 }
 
 }  // namespace SLV

@@ -21,8 +21,8 @@ struct Layer
 {
     LayerView mView;
     float mParallaxFactor = 1.0f;
-    // The factor is exactly 1: the layer moves with the world.
-    bool mIsMainLayer = true;
+    // The main layer: parallax factor exactly 1; particles collide only there.
+    bool mIsMainLayer = false;
 };
 
 struct LayerList

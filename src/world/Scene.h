@@ -6,25 +6,43 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/SoundSet.h"
+#include "foundation/Angle.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
+#include "foundation/RandomGenerator.h"
+#include "physics/AssemblyList.h"
+#include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
+#include "world/TimerList.h"
+#include "world/LightList.h"
 
 namespace SLV {
 
 class Assembly;
 class Controller;
+class Light;
 class LuaMan;
+class MO;
 class PS;
 class SceneTerrain;
+class SceneTimers;
+class TO;
+class SceneSounds;
+class Sound;
+class ScenePhysics;
 class Texture;
+struct Timer;
 
 class Scene
 {
@@ -93,11 +111,71 @@ public:
     void UpdateChangedTOLines();
     void AdvanceTOFrameCounters();
 
+    // Script timers (world/SceneTimers.cpp).
+    Timer* CreateTimer();
+    Timer* CreateTimer(float limit);
+    Timer* CreateTimer(float time, float limit);
+    Timer* CreateTimer(float time, float limit, bool paused, bool looping);
+    void DestroyTimer(Timer* timer);
+    void UpdateTimers();
+    // The first MO a ray meets before any terrain, ignoring one MO and one
+    // assembly; null for none.
+    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+    // True when no scene object but the given one carries the edit id.
+    bool IsEditIdUnique(int32_t id, const void* object) const;
+    // Particle systems whose layer quad-tree entries are refreshed before the
+    // next drawn frame; each is queued once.
+    void QueuePSReindex(PS* ps);
+    void UnqueuePSReindex(PS* ps);
+    // Particle effects on terrain and bodies (defined in gameplay/).
+    void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
+    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float power, int32_t edge);
+    void EntryWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void ExitWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void HeatMOByParticle(MO* mo, VectorF point, float heat);
+    void EtchMOByParticle(MO* mo, VectorF point, float power, float meltSpeed);
+    // The scene's sounds (world/SceneSounds.h). A set name that the scene's
+    // sound sets do not hold plays nothing; PlayAmbientSound and
+    // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
+    Sound* PlayEffectSound(SoundSet* set, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position, float pitch);
+    Sound* PlaySoundUI(const std::string& name);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlayAmbientSound(const std::string& name);
+    Sound* PlaySoundLoopAt(const std::string& name, const VectorF& position);
+    Sound* PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds);
+    Sound* PlayVoiceSound(const std::string& name);
+    Sound* PlayVoiceSoundBG(const std::string& name);
+    void RemoveSound(Sound* sound);
+    void StopAllSounds();
+    // Once per scene update: delays counted down, the listener moved to the camera.
+    void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
+
+    // Physics (world/ScenePhysics): the physics part of the scene update,
+    // new world MOs, the joint break pass, explosion waves and joint deletion.
+    void Update();
+    MO* AddMO(bool twin);
+    void UpdateBreakingJoints();
+    void BreakJointNow(int32_t index);
+    void MakeExplosionWave(VectorF centre, float radius, float power);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                           float delay);
+    void DeleteJoint(Joint* joint);
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
     std::string mName;
     VectorI mWindowSize;
+    SoundSetMan mSoundSets;
+    SoundDelayList mSoundDelayList;
+    BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
+    RandomGenerator mRandom;
+    // Set while the scene advances steps without presenting them: no sound starts.
+    bool mDayLightBaking = false;
+    SceneSounds* mSceneSounds = nullptr;  // owned
     int32_t mUpdateFrequency = 120;
     BasicArray<Texture*> mPreloadList;  // emptied by the main loop once drawn with preloading
     bool mPaused = false;
@@ -113,6 +191,7 @@ public:
     MOList mMOList;
     VectorF mGravity{0.0f, -9.81f};
     PSList mPSList;
+    BasicArray<PS*> mPSsToReindex;
     StringArray mTags;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
@@ -135,6 +214,40 @@ public:
     float mFadeDuration = 0.0f;
 
     LayerList mLayers;
+    // Set up once with the scene; the physics and the queries share it.
+    WorldGrid mWorldGrid;
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
+
+    BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
+    TimerList mTimers;
+    TimerList mBlueprintEditTimers;
+
+    float mDt = 1.0f / 210.0f;  // physics step (s)
+    float mPhysicsFrequency = 210.0f;
+
+    SceneTimers* mSceneTimers = nullptr;  // owned
+
+    // Lights: the scene's and the blueprint editor's, the ids queued for
+    // deletion at the end of the step, and the lights changed since the last
+    // drawn frame (each is re-filed in the light tree of layer 0).
+    LightList mLights;
+    LightList mBlueprintEditLights;
+    BasicArray<int32_t> mLightsToDelete;
+    BasicArray<Light*> mChangedLights;
+    // Next edit id of a terrain object, scene PS, light or activity entry.
+    int32_t mNextEditId = 0;
+    // The world's joints, assemblies and explosion waves, the physics step,
+    // the MO pair tables (bounce, overlap, touched) and the generator that
+    // seeds new objects; ScenePhysics drives them.
+    JointList mJoints;
+    AssemblyList mAssemblies;
+    DefaultMan<ExplosionWave> mExplosionWaves;
+    int32_t mMaxMOs = 1024;
+    int32_t mMaxMOsLog2 = 10;
+    int32_t mMaxAssemblies = 1024;
+    BasicArray<uint8_t> mMOPairTables[3];
+    ScenePhysics* mPhysics = nullptr;  // owned, never null
     // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
     SceneTerrain* mTerrain = nullptr;
 

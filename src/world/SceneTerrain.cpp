@@ -1,12 +1,13 @@
 #include "world/SceneTerrain.h"
 
 #include "physics/grid/WorldGrid.h"
+#include "world/Scene.h"
 #include "world/TO.h"
 #include "world/Water.h"
 
 namespace SLV {
 
-SceneTerrain::SceneTerrain(Scene& scene) : mScene(scene), mNewWater(new Water) {}
+SceneTerrain::SceneTerrain(Scene& scene) : mScene(scene), mNewWater(new Water), mWorldGrid(&scene.mWorldGrid) {}
 
 SceneTerrain::~SceneTerrain()
 {

@@ -39,7 +39,7 @@ public:
     DefaultMan<TO> mTOs;
     DefaultMan<Water> mWaters;
     Water* mNewWater = nullptr;
-    // The world grid the lines go into; not owned, null while there is none.
+    // The world grid the lines go into: the scene's own unless set otherwise; not owned.
     WorldGrid* mWorldGrid = nullptr;
 
 private:

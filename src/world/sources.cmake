@@ -2,11 +2,20 @@
 set(SOURCES
   DayLightAnim.cpp
   Light.cpp
+  LightList.cpp
+  LightRays.cpp
+  LightRecord.cpp
   QuadTree.cpp
   Scene.cpp
+  SceneTimers.cpp
+  SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
+  TimerList.cpp
+  ScenePhysics.cpp
+  SceneRayCasts.cpp
+  ScenePSLinks.cpp
   TOLinks.cpp
   TO.cpp
   TORecord.cpp

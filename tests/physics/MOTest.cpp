@@ -128,7 +128,7 @@ TEST_F(MOTest, FreshMOHoldsItsDefaults)
         C("mFlickerTimeRange[1]", double(mo.mFlickerTimeRange[1]), 0.3f),
         C("mFlickerValueRange[0]", double(mo.mFlickerValueRange[0]), 0.5f),
         C("mFlickerValue", double(mo.mFlickerValue), 1),
-        C("mFlickerTimer limit", double(mo.mFlickerTimer.mLimit), 0.05f),
+        C("mFlickerTimer limit", double(mo.mFlickerTimer.mTimeLimit), 0.05f),
         C("mFlickerTimer paused", double(mo.mFlickerTimer.mPaused), 0),
         C("mFadeOutStartFrame", double(mo.mFadeOutStartFrame), -1),
         C("mFadeInStartFrame", double(mo.mFadeInStartFrame), -1),
