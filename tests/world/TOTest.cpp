@@ -143,6 +143,25 @@ TEST_F(TOGeometryTest, EmptyMovesAndScalesDoNothingAndRealOnesMoveTheOutline)
     EXPECT_TRUE(Near(object->mQuad.GetCorner(0), {4, 0}));
 }
 
+TEST_F(TOGeometryTest, MovesAndTracesOfAnUnchangedGridAllocateNothing)
+{
+    auto object = Make("steady.png", PartPng());
+    object->Move({1, 0});
+    object->Move({1, 0});
+    object->BuildMesh(true);
+    auto arrayCalls = [&] {
+        return mLogger->items[183].Int() + mLogger->items[184].Int() + mLogger->items[185].Int();
+    };
+    for (int slot : {183, 184, 185})
+        mLogger->items[slot].Int() = 0;
+    for (int i = 0; i < 10; ++i)
+        object->Move({0.5f, 0.25f});
+    EXPECT_EQ(arrayCalls(), 0) << "moves";
+    for (int i = 0; i < 10; ++i)
+        object->TraceOutline();
+    EXPECT_EQ(arrayCalls(), 0) << "traces";
+}
+
 TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
 {
     Write("blob.png", LPng());

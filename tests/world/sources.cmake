@@ -6,6 +6,7 @@ set(SOURCES
   TOTest.cpp
   TORecordTest.cpp
   WaterTest.cpp
+  TODrawTest.cpp
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
