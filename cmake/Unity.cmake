@@ -27,6 +27,13 @@ set(SLV_UNITY_ALONE
   PolygonDeform.cpp
   PolygonQueries.cpp
   PolygonTables.cpp
+  TOQuad.cpp
+  PictureShape.cpp
+  TextureMaskCache.cpp
+  TO.cpp
+  TORecord.cpp
+  TOGeometry.cpp
+  Water.cpp
 )
 
 function(slv_unity_sources out batch name)
