@@ -59,7 +59,11 @@ void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
 void Scene::Update()
 {
+    // Terrain changed since the last update collides from this step on.
+    UpdateChangedTOLines();
     mPhysics->Update();
+    if (mEditMode)
+        AdvanceTOFrameCounters();
 }
 
 MO* Scene::AddMO(bool twin)
