@@ -41,6 +41,13 @@ set(SLV_UNITY_ALONE
   DayLightAnim.cpp
   LightRecord.cpp
   PSVertices.cpp
+  TOQuad.cpp
+  PictureShape.cpp
+  TextureMaskCache.cpp
+  TO.cpp
+  TORecord.cpp
+  TOGeometry.cpp
+  Water.cpp
 )
 
 function(slv_unity_sources out batch name)

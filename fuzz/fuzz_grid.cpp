@@ -92,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (groups++ % 2 == 0)
         {
             auto object = std::make_unique<TO>();
-            object->mOutline.SetSize(n, n);
-            object->mBoundsLow = object->mBoundsHigh = points[0];
+            object->mOutline.mPoints.SetSize(n, n);
+            object->mOutlineBounds.mP1 = object->mOutlineBounds.mP2 = points[0];
             for (int32_t i = 0; i < n; ++i)
             {
                 const VectorF& p = points[size_t(i)];
-                object->mOutline.data[i] = p;
-                object->mBoundsLow = VectorF(std::fmin(object->mBoundsLow.mX, p.mX), std::fmin(object->mBoundsLow.mY, p.mY));
-                object->mBoundsHigh = VectorF(std::fmax(object->mBoundsHigh.mX, p.mX), std::fmax(object->mBoundsHigh.mY, p.mY));
+                object->mOutline.mPoints.data[i] = p;
+                object->mOutlineBounds.mP1 = VectorF(std::fmin(object->mOutlineBounds.mP1.mX, p.mX), std::fmin(object->mOutlineBounds.mP1.mY, p.mY));
+                object->mOutlineBounds.mP2 = VectorF(std::fmax(object->mOutlineBounds.mP2.mX, p.mX), std::fmax(object->mOutlineBounds.mP2.mY, p.mY));
             }
             // Outlines with a point outside are refused and marked.
             grid.AddTerrainObject(object.get());
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (object->mGridIndex >= 0)
             grid.mTerrainLines.RemoveObject(object->mGridIndex);
-        const VectorI low = PointToGridCell(object->mBoundsLow), high = PointToGridCell(object->mBoundsHigh);
+        const VectorI low = PointToGridCell(object->mOutlineBounds.mP1), high = PointToGridCell(object->mOutlineBounds.mP2);
         if (low.mX == GridOutside || high.mX == GridOutside)
             continue;
         for (int32_t x = low.mX; x <= high.mX; ++x)

@@ -12,9 +12,12 @@
 // the pieces join up; the frame is light grey and takes the vertex colour.
 //
 // It also makes the plain pictures that tinted quads draw with:
-// data/Textures/Lights/frag_white.png, 16 x 16 opaque white, and the default
+// data/Textures/Lights/frag_white.png, 16 x 16 opaque white; the default
 // light data/Textures/Lights/light1.png, 128 x 128 white whose alpha falls
-// smoothly from the middle to 0 at the inscribed circle.
+// smoothly from the middle to 0 at the inscribed circle; and the water
+// fill, data/Textures/Water/water1.png, 64 x 64 soft ripples that tile in
+// both directions (whole sine periods across the picture), light so that the
+// water colours tint it.
 //
 //   make_skin <data folder>
 
@@ -209,6 +212,22 @@ std::vector<uint8_t> LightPicture(int side)
     return rgba;
 }
 
+// Ripples of whole periods over the side, so the picture tiles seamlessly.
+std::vector<Rgba> WaterPixels(int side)
+{
+    std::vector<Rgba> pixels(size_t(side) * size_t(side));
+    const float turn = 6.2831853f / float(side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float wave = std::sin(turn * float(2 * x + y)) * 0.5f + std::sin(turn * float(3 * y - x)) * 0.3f +
+                               std::cos(turn * float(x + 4 * y)) * 0.2f;
+            const int level = std::clamp(int(215.0f + 35.0f * wave), 0, 255);
+            pixels[size_t(y) * size_t(side) + size_t(x)] = {uint8_t(level - 20), uint8_t(level - 8), uint8_t(level), 255};
+        }
+    return pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -232,6 +251,8 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Lights", "frag_white.png", 16, 16, std::vector<uint8_t>(16 * 16 * 4, 255).data()))
         return 1;
     if (!WritePicture(data, "Lights", "light1.png", 128, 128, LightPicture(128).data()))
+        return 1;
+    if (!WritePicture(data, "Water", "water1.png", 64, 64, WaterPixels(64).data()))
         return 1;
     return 0;
 }

@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  SceneLibraryLinks.cpp
   FileLibrary.cpp
   SceneFiles.cpp
   BlueprintSave.cpp

@@ -4,16 +4,12 @@
 #include <cstdint>
 
 #include "foundation/Rect.h"
+#include "geometry/IndexTriangle.h"
 
 namespace SLV {
 
 // Three vertex indices in drawing order.
-struct MeshTriangle
-{
-    int32_t mA;
-    int32_t mB;
-    int32_t mC;
-};
+using MeshTriangle = IndexTriangle;
 
 struct Vector3F
 {

@@ -226,6 +226,7 @@ bool Picture::Decode(const uint8_t* bytes, int byteCount, const std::u16string& 
     mStoredSize = mFullSize;
     mBounds = {0, 0, newWidth, newHeight};
     mChannels = c;
+    mFileChannels = c;
     if (c == 4)
     {
         Trim();

@@ -102,6 +102,8 @@ public:
     RectF mBoundsF;
     VectorF mStoredSizeF;
     int32_t mChannels = 0;
+    // Channels of the decoded file: a picture without alpha is stored as RGBA too.
+    int32_t mFileChannels = 4;
     BasicArray<uint8_t> mPixels;
     uint8_t mLoaded = 0;
     uint8_t mLoadFailed = 0;

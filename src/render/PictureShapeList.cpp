@@ -46,6 +46,11 @@ bool PictureShapeList::AddShape(const ShapeParams* params, Picture* picture, Rec
     }
     for (int i = 0; i < shape->mPoints.count; ++i)
         shape->mPoints.data[i] = shape->mPoints.data[i] * params->mScale;
+    if (params->mSimplify && !shape->Simplify())
+    {
+        Delete(count - 1);
+        return false;
+    }
 
     VectorF center = GetOutlineCenter(shape->mPoints);
     shape->mCenter = {params->mScale.mX != 0.0f ? center.mX / params->mScale.mX : 0.0f,
@@ -53,6 +58,7 @@ bool PictureShapeList::AddShape(const ShapeParams* params, Picture* picture, Rec
     if (params->mCenter)
         for (int i = 0; i < shape->mPoints.count; ++i)
             shape->mPoints.data[i] -= center;
+    shape->CloseList();
     if (outShape)
         *outShape = shape;
     return true;

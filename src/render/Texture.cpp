@@ -412,7 +412,7 @@ void Texture::ResetForReload()
     if (gTextureMan)
         gTextureMan->QueueGpuDeletion(mGLTexture);
     mGLTexture = nullptr;
-    mPixelCache.DeleteAll();
+    mMaskCache.DeleteAll();
     mLoaded = 0;
     mDynamic = 0;
     mGPUStale = 1;

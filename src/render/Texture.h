@@ -18,7 +18,7 @@
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "render/TextureEditOp.h"
-#include "render/TexturePixelCache.h"
+#include "render/TextureMaskCache.h"
 
 namespace SLV {
 
@@ -144,7 +144,7 @@ public:
     float mDiagonalCos = 0.0f;
     float mHalfAngleSin = 0.0f;
     float mHalfAngleCos = 0.0f;
-    TexturePixelCache mPixelCache;
+    TextureMaskCache mMaskCache;
     int32_t mRefCount = 0;
     std::string mFileHash;
     uint8_t mSelected = 0;

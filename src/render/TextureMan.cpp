@@ -244,14 +244,14 @@ std::string& TextureMan::GetStatsText(std::string& text) const
         allBytes += t->GetMemoryBytes();
         if (t->mPaintable)
             paintableBytes += t->GetMemoryBytes();
-        cache += t->mPixelCache.GetMemorySize();
+        cache += t->mMaskCache.GetMemoryUse();
     }
     int64_t dynamicBytes = 0;
     int64_t dynamicCache = 0;
     for (int i = 0; i < mDynamicTextures.count; ++i)
     {
         dynamicBytes += mDynamicTextures.data[i]->GetMemoryBytes();
-        dynamicCache += mDynamicTextures.data[i]->mPixelCache.GetMemorySize();
+        dynamicCache += mDynamicTextures.data[i]->mMaskCache.GetMemoryUse();
     }
     const char* nl = "\r\n";
     text = std::string("TEXTURES: ") + nl + nl;

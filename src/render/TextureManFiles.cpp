@@ -150,7 +150,7 @@ void TextureMan::ReloadTextureFile(const std::u16string& fileName)
         QueueGpuDeletion(texture->mGLTexture);
         texture->mGLTexture = nullptr;
         texture->mGPUStale = 1;
-        texture->mPixelCache.DeleteAll();
+        texture->mMaskCache.DeleteAll();
         texture->mFileHash.clear();
         texture->Load();
         texture->ReplayEditOps();

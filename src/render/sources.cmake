@@ -14,7 +14,7 @@ set(SOURCES
   TexturePaint.cpp
   TextureLibrary.cpp
   MultiTexture.cpp
-  TexturePixelCache.cpp
+  TextureMaskCache.cpp
   Matrix4x4.cpp
   Mesh.cpp
   MeshCells.cpp

@@ -20,6 +20,7 @@ struct LayerView
 struct Layer
 {
     LayerView mView;
+    float mParallaxFactor = 1.0f;
     // The main layer: parallax factor exactly 1; particles collide only there.
     bool mIsMainLayer = false;
 };
@@ -30,6 +31,12 @@ struct LayerList
     int32_t mCount = 0;
     int32_t mCurrent = 0;
     int32_t mSecond = 0;   // a view is taken only while this is 0 or more
+
+    // The layer of an index; null when there is none.
+    Layer* GetLayer(int32_t index) const
+    {
+        return index <= 0 && -index < mLayers.count ? mLayers.data[-index] : nullptr;
+    }
 };
 
 }  // namespace SLV

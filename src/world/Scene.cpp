@@ -11,6 +11,7 @@
 #include "world/Light.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneMaterialPSs.h"
+#include "world/SceneTerrain.h"
 
 namespace SLV {
 
@@ -20,7 +21,8 @@ Scene::Scene()
       mSceneTimers(new SceneTimers(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mSceneFields(new SceneFields(*this)),
-      mPhysics(new ScenePhysics(*this))
+      mPhysics(new ScenePhysics(*this)),
+      mTerrain(new SceneTerrain(*this))
 {
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
@@ -48,7 +50,18 @@ Scene::~Scene()
     for (int i = mJoints.count - 1; i >= 0; --i)
         mPhysics->DeleteJointAt(i);
     delete mPhysics;
+    delete mTerrain;
     delete mLuaMan;
+}
+
+void Scene::UpdateChangedTOLines()
+{
+    mTerrain->UpdateChangedTOLines();
+}
+
+void Scene::AdvanceTOFrameCounters()
+{
+    mTerrain->AdvanceTOFrameCounters();
 }
 
 Timer* Scene::CreateTimer() { return mSceneTimers->CreateTimer(); }
@@ -63,7 +76,11 @@ void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
 void Scene::Update()
 {
+    // Terrain changed since the last update collides from this step on.
+    UpdateChangedTOLines();
     mPhysics->Update();
+    if (mEditMode)
+        AdvanceTOFrameCounters();
 }
 
 MO* Scene::AddMO(bool twin)

@@ -39,6 +39,7 @@ class MO;
 class PS;
 class SceneFields;
 class SceneSetUp;
+class SceneTerrain;
 class SceneTimers;
 class TO;
 class SceneSounds;
@@ -173,6 +174,12 @@ public:
         SLV::TraceGridRay(end, mRayCellSize, cells);
     }
     void FreeRayGridTables();
+
+    // Terrain objects and water (world/SceneTerrain.h): changed terrain lines
+    // go back into the world grid once per update; in edit mode the editor's
+    // frame counters of every terrain object advance after the particle steps.
+    void UpdateChangedTOLines();
+    void AdvanceTOFrameCounters();
 
     // Script timers (world/SceneTimers.cpp).
     Timer* CreateTimer();
@@ -390,6 +397,8 @@ public:
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;
     ScenePhysics* mPhysics = nullptr;  // owned, never null
+    // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
+    SceneTerrain* mTerrain = nullptr;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.

@@ -6,13 +6,13 @@ namespace SLV {
 
 const BasicArray<VectorF>& GetTerrainOutline(const TO* object)
 {
-    return object->mOutline;
+    return object->mOutline.mPoints;
 }
 
 void GetTerrainBounds(const TO* object, VectorF& low, VectorF& high)
 {
-    low = object->mBoundsLow;
-    high = object->mBoundsHigh;
+    low = object->mOutlineBounds.mP1;
+    high = object->mOutlineBounds.mP2;
 }
 
 float GetTerrainSlippery(const TO* object)

@@ -23,4 +23,10 @@ set(SOURCES
   ScenePSLinks.cpp
   TOLinks.cpp
   ZoneList.cpp
+  TO.cpp
+  TORecord.cpp
+  TOGeometry.cpp
+  TOEditing.cpp
+  Water.cpp
+  SceneTerrain.cpp
 )

@@ -8,4 +8,5 @@ set(SOURCES
   PolygonConstructionTest.cpp
   BezierCurveTest.cpp
   TOQuadTest.cpp
+  PictureShapeTest.cpp
 )

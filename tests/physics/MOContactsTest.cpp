@@ -87,7 +87,9 @@ TEST_F(MOStepTest, ASlideIntoACornerStopsAfterThreeRounds)
         if (std::fabs(c.mTarget.mX - 20.3f) < 0.002f && std::fabs(c.mTarget.mY - Ground) < 0.002f)
             ++cornered;
     }
-    EXPECT_EQ(cornered, 1);
+    // The simplified outline cuts the corner into two points close together.
+    EXPECT_GE(cornered, 1);
+    EXPECT_LE(cornered, 2);
 }
 
 TEST_F(MOStepTest, AnMOThatIgnoresTerrainStillMeetsOtherMOs)

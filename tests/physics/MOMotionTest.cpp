@@ -27,7 +27,8 @@ TEST_F(MOStepTest, ADroppedBoxRestsOnTerrainWithoutSinking)
     for (int step = 0; step < 300; ++step)
     {
         Step({&box});
-        ASSERT_GE(LowestY(box), Ground) << "step " << step;
+        // The traced outline is simplified: its corners carry float noise.
+        ASSERT_GE(LowestY(box), Ground - 1e-4f) << "step " << step;
     }
     EXPECT_LT(LowestY(box), Ground + 0.001f);
     EXPECT_GT(box.mPointContacts.count, 0);

@@ -25,13 +25,13 @@ struct TerrainBlock
     TO object;
     TerrainBlock(VectorF low, VectorF high)
     {
-        object.mOutline.SetSize(4, 4);
-        object.mOutline.data[0] = low;
-        object.mOutline.data[1] = {high.mX, low.mY};
-        object.mOutline.data[2] = high;
-        object.mOutline.data[3] = {low.mX, high.mY};
-        object.mBoundsLow = low;
-        object.mBoundsHigh = high;
+        object.mOutline.mPoints.SetSize(4, 4);
+        object.mOutline.mPoints.data[0] = low;
+        object.mOutline.mPoints.data[1] = {high.mX, low.mY};
+        object.mOutline.mPoints.data[2] = high;
+        object.mOutline.mPoints.data[3] = {low.mX, high.mY};
+        object.mOutlineBounds.mP1 = low;
+        object.mOutlineBounds.mP2 = high;
     }
 };
 

@@ -2,6 +2,7 @@
 // the hidden terrain lines found with them.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "common/SharedWorldGrid.h"
@@ -19,13 +20,13 @@ struct Terrain
     TO object;
     explicit Terrain(const std::vector<VectorF>& points)
     {
-        object.mOutline.SetSize(int32_t(points.size()), int32_t(points.size()));
-        object.mBoundsLow = object.mBoundsHigh = points[0];
+        object.mOutline.mPoints.SetSize(int32_t(points.size()), int32_t(points.size()));
+        object.mOutlineBounds.mP1 = object.mOutlineBounds.mP2 = points[0];
         for (size_t i = 0; i < points.size(); ++i)
         {
-            object.mOutline.data[i] = points[i];
-            object.mBoundsLow = VectorF(std::min(object.mBoundsLow.mX, points[i].mX), std::min(object.mBoundsLow.mY, points[i].mY));
-            object.mBoundsHigh = VectorF(std::max(object.mBoundsHigh.mX, points[i].mX), std::max(object.mBoundsHigh.mY, points[i].mY));
+            object.mOutline.mPoints.data[i] = points[i];
+            object.mOutlineBounds.mP1 = VectorF(std::min(object.mOutlineBounds.mP1.mX, points[i].mX), std::min(object.mOutlineBounds.mP1.mY, points[i].mY));
+            object.mOutlineBounds.mP2 = VectorF(std::max(object.mOutlineBounds.mP2.mX, points[i].mX), std::max(object.mOutlineBounds.mP2.mY, points[i].mY));
         }
     }
 };
@@ -83,8 +84,7 @@ TEST(WorldGridCollisions, ASquareAcrossTerrainPairsItsTwoCrossings)
 TEST(WorldGridCollisions, AFullListGrowsAndSearchesTheEdgeAgainSortedAlongIt)
 {
     WorldGrid& grid = SharedWorldGrid();
-    std::vector<Terrain> bars;
-    bars.reserve(5);
+    std::deque<Terrain> bars;
     for (float x : {25.0f, 5.0f, 15.0f, 10.0f, 20.0f})
         bars.emplace_back(Square(x, 0.5f, x + 1.0f, 1.5f));
     for (Terrain& bar : bars)
@@ -155,8 +155,7 @@ TEST(WorldGridCollisions, ANearlyFullListGrowsByNeedOrByItsStep)
 {
     WorldGrid& grid = SharedWorldGrid();
     // Edge 0 crosses three bars (6 crossings), edge 1 two more (4).
-    std::vector<Terrain> bars;
-    bars.reserve(5);
+    std::deque<Terrain> bars;
     for (float x : {5.0f, 10.0f, 15.0f})
         bars.emplace_back(Square(x, 0.5f, x + 1.0f, 1.5f));
     for (float y : {5.0f, 10.0f})

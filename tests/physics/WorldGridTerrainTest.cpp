@@ -17,14 +17,14 @@ using test::SharedWorldGrid;
 
 void SetOutline(TO& object, const std::vector<VectorF>& points)
 {
-    object.mOutline.SetSize(int32_t(points.size()), int32_t(points.size()));
-    object.mBoundsLow = object.mBoundsHigh = points[0];
+    object.mOutline.mPoints.SetSize(int32_t(points.size()), int32_t(points.size()));
+    object.mOutlineBounds.mP1 = object.mOutlineBounds.mP2 = points[0];
     for (size_t i = 0; i < points.size(); ++i)
     {
-        object.mOutline.data[i] = points[i];
-        object.mBoundsLow = VectorF(std::fmin(object.mBoundsLow.mX, points[i].mX), std::fmin(object.mBoundsLow.mY, points[i].mY));
-        object.mBoundsHigh =
-            VectorF(std::fmax(object.mBoundsHigh.mX, points[i].mX), std::fmax(object.mBoundsHigh.mY, points[i].mY));
+        object.mOutline.mPoints.data[i] = points[i];
+        object.mOutlineBounds.mP1 = VectorF(std::fmin(object.mOutlineBounds.mP1.mX, points[i].mX), std::fmin(object.mOutlineBounds.mP1.mY, points[i].mY));
+        object.mOutlineBounds.mP2 =
+            VectorF(std::fmax(object.mOutlineBounds.mP2.mX, points[i].mX), std::fmax(object.mOutlineBounds.mP2.mY, points[i].mY));
     }
 }
 
@@ -94,7 +94,7 @@ TEST(WorldGridTerrain, FinishedCellsAnswerTheInsideTest)
         EXPECT_EQ(grid.IsPointInsideTerrain(c.point), c.inside) << c.point.mX << " " << c.point.mY;
 
     // A solid cell answers without its object: the outline is not read.
-    square.mOutline.SetSize(0, square.mOutline.capacity);
+    square.mOutline.mPoints.SetSize(0, square.mOutline.mPoints.capacity);
     EXPECT_TRUE(grid.IsPointInsideTerrain({12.0f, 12.0f}));
     EXPECT_FALSE(grid.IsPointInsideTerrain({10.2f, 12.0f}));
     grid.mEnabled = false;

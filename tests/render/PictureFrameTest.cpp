@@ -199,10 +199,17 @@ TEST_F(PictureFrameTest, ShapesAreCachedPerParameters)
     Picture p;
     ASSERT_TRUE(DecodeArt(p, {"......", ".####.", ".####.", "......"}));
     ShapeParams params;
+    params.mSimplify = 0;   // the bare trace
     PictureShape* shape = p.GetShape(&params, p.mBounds, {-1, -1});
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(p.GetShape(&params, p.mBounds, {-1, -1}), shape);
     EXPECT_EQ(shape->mPoints.count, 11);
+    // Simplified, the small outline lies within the minimum length: three points stay.
+    ShapeParams simplified;
+    PictureShape* fewer = p.GetShape(&simplified, p.mBounds, {-1, -1});
+    ASSERT_NE(fewer, nullptr);
+    EXPECT_EQ(fewer->mPoints.count, 3);
+    EXPECT_EQ(fewer->mPoints.data[3], fewer->mPoints.data[0]);
 
     ShapeParams scaled = params;
     scaled.mScale = {2.0f, 0.5f};
@@ -230,11 +237,10 @@ TEST_F(PictureFrameTest, ShapesAreCachedPerParameters)
 
     // Equal parameters ignore the groups that are switched off.
     ShapeParams noSimplify = params;
-    noSimplify.mSimplify = 0;
     ShapeParams noSimplifyOther = noSimplify;
     noSimplifyOther.mTolerance = 7.0f;
     EXPECT_TRUE(noSimplify == noSimplifyOther);
-    EXPECT_FALSE(params == noSimplify);
+    EXPECT_FALSE(simplified == noSimplify);
 
     EXPECT_EQ(p.GetShape(nullptr, p.mBounds, {-1, -1}), nullptr);
     ShapeParams tooHigh = params;
@@ -245,9 +251,9 @@ TEST_F(PictureFrameTest, ShapesAreCachedPerParameters)
     EXPECT_EQ(all->mPoints.data[0], VectorF(1.0f, 0.0f));
 
     PictureFrame* frame = p.FindRectFrame(p.mBounds);
-    EXPECT_EQ(frame->mShapes.count, 3);
+    EXPECT_EQ(frame->mShapes.count, 4);
     int memory = p.GetFrameCacheMemory();
-    EXPECT_GE(memory, int(sizeof(PictureFrame)) + frame->mMask.capacity + 3 * 32 * 8);
+    EXPECT_GE(memory, int(sizeof(PictureFrame)) + frame->mMask.capacity + 4 * 32 * 8);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 set(SOURCES
   PictureFixtures.cpp
   PictureFrameTest.cpp
+  TextureMaskCacheTest.cpp
   PictureManTest.cpp
   PictureTest.cpp
   TextureManTest.cpp

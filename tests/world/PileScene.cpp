@@ -48,13 +48,13 @@ bool MakeBoxMO(MO& mo, VectorF centre, float side)
 
 void AddGround(Scene& scene, TO& ground, float halfWidth)
 {
-    ground.mOutline.SetSize(4, 5);
-    ground.mOutline.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
-    ground.mOutline.data[1] = {PileCentreX + halfWidth, PileGroundY - 4.0f};
-    ground.mOutline.data[2] = {PileCentreX + halfWidth, PileGroundY};
-    ground.mOutline.data[3] = {PileCentreX - halfWidth, PileGroundY};
-    ground.mBoundsLow = ground.mOutline.data[0];
-    ground.mBoundsHigh = ground.mOutline.data[2];
+    ground.mOutline.mPoints.SetSize(4, 5);
+    ground.mOutline.mPoints.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
+    ground.mOutline.mPoints.data[1] = {PileCentreX + halfWidth, PileGroundY - 4.0f};
+    ground.mOutline.mPoints.data[2] = {PileCentreX + halfWidth, PileGroundY};
+    ground.mOutline.mPoints.data[3] = {PileCentreX - halfWidth, PileGroundY};
+    ground.mOutlineBounds.mP1 = ground.mOutline.mPoints.data[0];
+    ground.mOutlineBounds.mP2 = ground.mOutline.mPoints.data[2];
     WorldGrid& grid = scene.mWorldGrid;
     grid.SetGravity(false, scene.mGravity, {}, 0.0f);
     grid.ResetTerrainIndex();

@@ -55,13 +55,13 @@ TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
 
     // Terrain in front hides the MO.
     TO shelf;
-    shelf.mOutline.SetSize(4, 4);
-    shelf.mOutline.data[0] = {19.0f, 20.55f};
-    shelf.mOutline.data[1] = {21.0f, 20.55f};
-    shelf.mOutline.data[2] = {21.0f, 20.6f};
-    shelf.mOutline.data[3] = {19.0f, 20.6f};
-    shelf.mBoundsLow = {19.0f, 20.55f};
-    shelf.mBoundsHigh = {21.0f, 20.6f};
+    shelf.mOutline.mPoints.SetSize(4, 4);
+    shelf.mOutline.mPoints.data[0] = {19.0f, 20.55f};
+    shelf.mOutline.mPoints.data[1] = {21.0f, 20.55f};
+    shelf.mOutline.mPoints.data[2] = {21.0f, 20.6f};
+    shelf.mOutline.mPoints.data[3] = {19.0f, 20.6f};
+    shelf.mOutlineBounds.mP1 = {19.0f, 20.55f};
+    shelf.mOutlineBounds.mP2 = {21.0f, 20.6f};
     ASSERT_GE(scene->mWorldGrid.AddTerrainObject(&shelf), 0);
     EXPECT_EQ(scene->RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, nullptr, &above, nullptr), nullptr);
     EXPECT_EQ(above.GetRelativeGroundSpeed(), VectorF(2.0f, 0.0f));

@@ -7,6 +7,11 @@ set(SOURCES
   QuadTreeTest.cpp
   RayGridTableTest.cpp
   SceneTest.cpp
+  TOFixtures.cpp
+  TOTest.cpp
+  TORecordTest.cpp
+  WaterTest.cpp
+  TODrawTest.cpp
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp

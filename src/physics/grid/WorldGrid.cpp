@@ -525,6 +525,26 @@ void WorldGrid::AddTerrainObjectToCells(TO* object)
         }
 }
 
+bool WorldGrid::RemoveTerrainObject(TO* object, int32_t k, const VectorF& low, const VectorF& high)
+{
+    if (!mEnabled || !object || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mObject != object)
+        return false;
+    mTerrainLines.RemoveObject(k);
+    mTerrainLengthStat = -1.0f;
+    RectI cells;
+    if (!GetCellRect(low, high, cells))
+        return true;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t node = mTerrainObjectsPerCell.GetHead(cell); node >= 0;)
+                node = mTerrainObjectPointers.data[node] == object ? mTerrainObjectsPerCell.Remove(node, cell)
+                                                                     : mTerrainObjectsPerCell.GetNext(node);
+        }
+    return true;
+}
+
 void WorldGrid::FinishTerrainCells()
 {
     if (!mEnabled || mTerrainObjectsPerCell.mHeads.count < mCellCount || mTerrainLines.mCellHeads.count < mCellCount)

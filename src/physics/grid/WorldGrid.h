@@ -87,6 +87,9 @@ public:
     int32_t AddTerrainObject(TO* object);
     bool RegisterTerrainObjectLines(int32_t k);
     void AddTerrainObjectToCells(TO* object);
+    // Takes record k's lines out and the object out of the cells of the
+    // bounds it was entered with; false for a record that is not there.
+    bool RemoveTerrainObject(TO* object, int32_t k, const VectorF& low, const VectorF& high);
     void FinishTerrainCells();
     bool IsPointInsideTerrain(const VectorF& point) const;
     void AddZoneTerrainObject(TO* object);

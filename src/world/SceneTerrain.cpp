@@ -1,0 +1,71 @@
+#include "world/SceneTerrain.h"
+
+#include "physics/grid/WorldGrid.h"
+#include "world/Scene.h"
+#include "world/TO.h"
+#include "world/Water.h"
+
+namespace SLV {
+
+SceneTerrain::SceneTerrain(Scene& scene) : mScene(scene), mNewWater(new Water), mWorldGrid(&scene.mWorldGrid) {}
+
+SceneTerrain::~SceneTerrain()
+{
+    for (int32_t i = 0; i < mTOs.count; ++i)
+        RemoveFromGrid(*mTOs.data[i]);
+    delete mNewWater;
+}
+
+TO* SceneTerrain::AddTO()
+{
+    TO* object = mTOs.AddNew();
+    if (object)
+        object->mScene = &mScene;
+    return object;
+}
+
+bool SceneTerrain::DeleteTO(int32_t index)
+{
+    if (index < 0 || index >= mTOs.count)
+        return false;
+    RemoveFromGrid(*mTOs.data[index]);
+    return mTOs.Delete(index);
+}
+
+void SceneTerrain::RemoveFromGrid(TO& object)
+{
+    if (!mWorldGrid || object.mGridIndex < 0)
+        return;
+    mWorldGrid->RemoveTerrainObject(&object, object.mGridIndex, object.mGridBounds.mP1, object.mGridBounds.mP2);
+    object.mGridIndex = -1;
+}
+
+void SceneTerrain::UpdateChangedTOLines()
+{
+    for (int32_t i = 0; i < mTOs.count; ++i)
+    {
+        TO& object = *mTOs.data[i];
+        if (!object.mLinesChanged)
+            continue;
+        object.mLinesChanged = false;
+        RemoveFromGrid(object);
+        if (mWorldGrid && object.mCollisions && object.HasOutline())
+        {
+            object.mGridBounds = object.mOutlineBounds;
+            mWorldGrid->AddTerrainObject(&object);
+        }
+    }
+}
+
+void SceneTerrain::AdvanceTOFrameCounters()
+{
+    for (int32_t i = 0; i < mTOs.count; ++i)
+        mTOs.data[i]->AdvanceFrameCounters();
+}
+
+void SceneTerrain::CreateNewWater(const VectorF& surfacePoint)
+{
+    mNewWater->Create(surfacePoint, mWorldGrid);
+}
+
+}  // namespace SLV

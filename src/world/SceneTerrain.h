@@ -1,0 +1,49 @@
+// The scene's terrain objects and water bodies, and what the scene does with
+// them each update: terrain lines re-entered into the world grid when an
+// object's lines changed, and the editor's frame counters.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/DefaultMan.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Scene;
+class TO;
+class Water;
+class WorldGrid;
+
+class SceneTerrain
+{
+public:
+    explicit SceneTerrain(Scene& scene);
+    ~SceneTerrain();
+    SceneTerrain(const SceneTerrain&) = delete;
+    SceneTerrain& operator=(const SceneTerrain&) = delete;
+
+    // A new terrain object of this scene, appended to the list.
+    TO* AddTO();
+    // Takes the object's lines out of the grid and deletes it.
+    bool DeleteTO(int32_t index);
+    // Objects whose lines changed leave the grid and, with collisions on,
+    // enter it again with their new outline; the flags are cleared.
+    void UpdateChangedTOLines();
+    // One step of every object's change and flash counters.
+    void AdvanceTOFrameCounters();
+    // Builds the preview body from a surface point in the grid.
+    void CreateNewWater(const VectorF& surfacePoint);
+
+    Scene& mScene;
+    DefaultMan<TO> mTOs;
+    DefaultMan<Water> mWaters;
+    Water* mNewWater = nullptr;
+    // The world grid the lines go into: the scene's own unless set otherwise; not owned.
+    WorldGrid* mWorldGrid = nullptr;
+
+private:
+    void RemoveFromGrid(TO& object);
+};
+
+}  // namespace SLV
