@@ -30,13 +30,13 @@ struct RestingBoxes
     {
         grid->Init();
         grid->SetGravity(false, {0.0f, -9.81f}, {}, 0.0f);
-        floor.mOutline.SetSize(4, 4);
-        floor.mOutline.data[0] = {5.0f, 5.0f};
-        floor.mOutline.data[1] = {600.0f, 5.0f};
-        floor.mOutline.data[2] = {600.0f, 10.0f};
-        floor.mOutline.data[3] = {5.0f, 10.0f};
-        floor.mBoundsLow = {5.0f, 5.0f};
-        floor.mBoundsHigh = {600.0f, 10.0f};
+        floor.mOutline.mPoints.SetSize(4, 4);
+        floor.mOutline.mPoints.data[0] = {5.0f, 5.0f};
+        floor.mOutline.mPoints.data[1] = {600.0f, 5.0f};
+        floor.mOutline.mPoints.data[2] = {600.0f, 10.0f};
+        floor.mOutline.mPoints.data[3] = {5.0f, 10.0f};
+        floor.mOutlineBounds.mP1 = {5.0f, 5.0f};
+        floor.mOutlineBounds.mP2 = {600.0f, 10.0f};
         grid->AddTerrainObject(&floor);
         SLV::BasicArray<VectorF> square;
         square.SetSize(4, 5);

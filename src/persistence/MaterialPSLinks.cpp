@@ -38,7 +38,7 @@ void DeleteSceneAssembly(Scene* scene, Assembly* assembly)
 
 float GetSceneTimeStep(Scene* scene)
 {
-    return scene && scene->mUpdateFrequency > 0 ? 1.0f / float(scene->mUpdateFrequency) : 0.0f;
+    return scene ? scene->mDt : 0.0f;
 }
 
 VectorF GetSceneGravity(Scene* scene)

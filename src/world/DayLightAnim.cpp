@@ -270,7 +270,7 @@ void DayLightAnimFrame::Unload()
 
 DayLightAnim::DayLightAnim()
 {
-    mDayTimer.mLimit = 2.0f * std::numbers::pi_v<float>;
+    mDayTimer.mTimeLimit = 2.0f * std::numbers::pi_v<float>;
     mDayTimer.mHasLimit = true;
     mDayTimer.mLooping = true;
     mPendingLoads.reserve(16);
@@ -355,16 +355,16 @@ void DayLightAnim::SetFramesCount(int32_t count)
 
 float DayLightAnim::GetDayFraction() const
 {
-    if (mDayTimer.mLimit <= 0.0f)
+    if (mDayTimer.mTimeLimit <= 0.0f)
         return 0.0f;
-    if (mDayTimer.mTime >= mDayTimer.mLimit)
+    if (mDayTimer.mTime >= mDayTimer.mTimeLimit)
         return 1.0f;
-    return mDayTimer.mTime / mDayTimer.mLimit;
+    return mDayTimer.mTime / mDayTimer.mTimeLimit;
 }
 
 void DayLightAnim::SetTime(float angle)
 {
-    mDayTimer.mTime = mDayTimer.mLimit != 0.0f ? std::fmod(angle, mDayTimer.mLimit) : 0.0f;
+    mDayTimer.mTime = mDayTimer.mTimeLimit != 0.0f ? std::fmod(angle, mDayTimer.mTimeLimit) : 0.0f;
     PollFrameLoads();
     mDayTimer.Update(0.0f);
     UpdateCurrentFrame(false);

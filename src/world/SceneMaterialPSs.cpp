@@ -26,16 +26,16 @@ Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileNa
     File file;
     if (fileName.empty() || !file.Load(u"Material PSs\\" + fileName) || file.GetSize() <= 0)
         return nullptr;
-    PS* ps = scene.mPSList.AddPS();
+    PS* ps = scene.mPSs.AddPS();
     if (!ps)
         return nullptr;
-    ps->SetTimeStep(scene.mUpdateFrequency > 0 ? 1.0f / float(scene.mUpdateFrequency) : 0.0f);
+    ps->SetTimeStep(scene.mDt);
     ps->SetSceneGravity(scene.mGravity);
     ps->Load(file, false, true);
     Assembly* assembly = CreateAssemblyObject();
     if (!assembly)
     {
-        DeleteScenePS(scene.mPSList, ps);
+        DeleteScenePS(scene.mPSs, ps);
         return nullptr;
     }
     AssemblyPSs(assembly).Add(ps);
@@ -48,7 +48,7 @@ void DeleteSceneAssemblyNow(Scene& scene, Assembly* assembly)
         return;
     BasicArray<PS*>& pss = AssemblyPSs(assembly);
     for (int i = pss.count - 1; i >= 0; --i)
-        DeleteScenePS(scene.mPSList, pss.data[i]);
+        DeleteScenePS(scene.mPSs, pss.data[i]);
     pss.SetSize(0, pss.capacity);
     DestroyAssemblyObject(assembly);
 }

@@ -7,7 +7,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "geometry/Polygon.h"
-#include "physics/MaterialMan.h"
+#include "physics/materials/MaterialMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneLibraryLinks.h"
 
@@ -19,11 +19,7 @@ Material* FindMaterial(const std::string& name)
 {
     if (!gMaterialMan || name.empty())
         return nullptr;
-    const DefaultMan<Material>& list = gMaterialMan->mMaterials;
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i]->mName == name)
-            return list.data[i];
-    return nullptr;
+    return gMaterialMan->GetByName(name);
 }
 
 bool IsMappable(const LibraryItem* item)

@@ -73,15 +73,15 @@ struct Terrain
     TO object;
     explicit Terrain(const std::vector<VectorF>& points)
     {
-        object.mOutline.SetSize(int32_t(points.size()), int32_t(points.size()));
-        object.mBoundsLow = object.mBoundsHigh = points[0];
+        object.mOutline.mPoints.SetSize(int32_t(points.size()), int32_t(points.size()));
+        object.mOutlineBounds.mP1 = object.mOutlineBounds.mP2 = points[0];
         for (size_t i = 0; i < points.size(); ++i)
         {
-            object.mOutline.data[i] = points[i];
-            object.mBoundsLow = {std::min(object.mBoundsLow.mX, points[i].mX),
-                                 std::min(object.mBoundsLow.mY, points[i].mY)};
-            object.mBoundsHigh = {std::max(object.mBoundsHigh.mX, points[i].mX),
-                                  std::max(object.mBoundsHigh.mY, points[i].mY)};
+            object.mOutline.mPoints.data[i] = points[i];
+            object.mOutlineBounds.mP1 = {std::min(object.mOutlineBounds.mP1.mX, points[i].mX),
+                                 std::min(object.mOutlineBounds.mP1.mY, points[i].mY)};
+            object.mOutlineBounds.mP2 = {std::max(object.mOutlineBounds.mP2.mX, points[i].mX),
+                                  std::max(object.mOutlineBounds.mP2.mY, points[i].mY)};
         }
     }
 };

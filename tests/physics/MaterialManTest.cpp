@@ -181,7 +181,7 @@ protected:
         mNative = fs::path(win::NativePath(ResolvePath(u"DATA:"))) / "Material PSs" / mUnique;
         fs::create_directories(mNative);
         gMaterialPSLib = &mLibrary;
-        mScene.mUpdateFrequency = 100;
+        mScene.mDt = 1.0f / 100.0f;
     }
     void TearDown() override
     {
@@ -233,7 +233,7 @@ TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
     EXPECT_EQ(pss.data[2]->mName, "Smoke Puff 2");
     EXPECT_FLOAT_EQ(pss.data[0]->mTimeStep, 0.01f);
     EXPECT_EQ(pss.data[0]->mRandomGenerator.GetSeed(), 0);
-    EXPECT_EQ(mScene.mPSList.mPSs.count, 0) << "the temporary assemblies are gone";
+    EXPECT_EQ(mScene.mPSs.mPSs.count, 0) << "the temporary assemblies are gone";
 
     EXPECT_EQ(mList.GetPSByName("Sparks"), pss.data[1]);
     ASSERT_EQ(m->mGrindPSs.count, 1);

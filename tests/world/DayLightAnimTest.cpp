@@ -214,7 +214,7 @@ TEST(DayLightAnimFrames, CurrentFrameAndWeightsFollowTheDay)
     } cases[] = {{0.5f, 100, 255, 0}, {0.5025f, 100, 127, 127}};
     for (const auto& c : cases)
     {
-        anim.SetTime(c.fraction * anim.mDayTimer.mLimit);
+        anim.SetTime(c.fraction * anim.mDayTimer.mTimeLimit);
         EXPECT_EQ(anim.mCurrentFrameIndex, c.frame);
         EXPECT_EQ(anim.mCurrentFrame, anim.mFrames.data[c.frame]);
         EXPECT_EQ(anim.mNextFrame, anim.mFrames.data[c.frame + 1]);
@@ -266,7 +266,7 @@ TEST(DayLightAnimThreads, LoadsRunOnThePoolAndFinishOnTheMainThread)
     const int32_t steps[] = {1, 2, 3, 2, 7, 8, 11, 0, 5, 4, 10, 9, 3, 6};
     for (int32_t step : steps)
     {
-        anim.SetTime((float(step) + 0.5f) / 12.0f * anim.mDayTimer.mLimit);
+        anim.SetTime((float(step) + 0.5f) / 12.0f * anim.mDayTimer.mTimeLimit);
         ASSERT_EQ(anim.mCurrentFrameIndex, step);
         ASSERT_EQ(anim.mCurrentFrame->mState, 0);
         EXPECT_EQ(anim.mCurrentFrame->mMeshes.count, 1);
