@@ -2,4 +2,5 @@
 set(SOURCES
   Assembly.cpp
   AssemblyLinks.cpp
+  SceneAssemblyMoves.cpp
 )

@@ -3,6 +3,7 @@ set(SOURCES
   CameraTest.cpp
   QuadTreeTest.cpp
   RayGridTableTest.cpp
+  SceneAssemblyMovesTest.cpp
   SceneTest.cpp
   TimerTest.cpp
 )
