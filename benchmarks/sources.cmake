@@ -9,5 +9,6 @@ set(SOURCES
   bench_audio.cpp
   bench_lua.cpp
   bench_grid.cpp
+  bench_physics.cpp
   bench_scene.cpp
 )

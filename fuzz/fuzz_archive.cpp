@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the archive's binary and XML readers.
 // Input: byte 0 picks the form (bit 0 set: XML) and the reader (bits 1-2:
-// 1 a sound set record, 2 a list of sound sets, else the generic reads);
+// 1 a sound set record, 2 a list of sound sets, 3 a joint record, else the
+// generic reads);
 // the rest is the file.
 // In the binary form the file's own bytes also choose the next read, so the
 // fuzzer steers which reader meets which bytes.
 #include "audio/SoundSet.h"
 #include "foundation/File.h"
 #include "geometry/BezierCurve.h"
+#include "physics/Joint.h"
 #include "platform/win/WinApi.h"
 
 #include <cstdint>
@@ -152,12 +154,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int reader = (data[0] >> 1) & 3;
     File file;
-    if (reader == 1 || reader == 2)
+    if (reader == 1 || reader == 2 || reader == 3)
     {
         if (xml)
             file.ClearXml();
         file.LoadFullPath(gScratchPath);
-        if (reader == 1)
+        if (reader == 3)
+        {
+            Joint joint;
+            joint.Load(file);
+        }
+        else if (reader == 1)
         {
             SoundSet set;
             set.Load(file, "Scenes\\");

@@ -5,7 +5,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
-#include "geometry/FourBezier.h"
+#include "geometry/TOQuad.h"
 #include "geometry/Polygon.h"
 #include "particles/PS.h"
 #include "render/Mesh.h"
@@ -39,7 +39,7 @@ std::string SLVGame::BuildMemoryLogText()
         {"PS: ", sizeof(PS)},
         {"Polygon: ", sizeof(Polygon)},
         {"VectorBorder: ", 0},
-        {"FourBezier: ", sizeof(FourBezier)},
+        {"FourBezier: ", sizeof(TOQuad)},
         {"Mesh: ", sizeof(Mesh)},
         {"STRING: ", sizeof(std::string)},
     };

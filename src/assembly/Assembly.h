@@ -13,18 +13,39 @@
 
 namespace SLV {
 
+class Controller;
 class MO;
 class Scene;
 class Sound;
 
+// A hit of Assembly::RayCast: the scene and the id of the MO met (-1 for terrain).
+struct AssemblyRayHit
+{
+    Scene* mScene = nullptr;
+    int32_t mMOID = -1;
+    VectorF mPoint;
+};
+
 class Assembly
 {
 public:
+    Assembly() = default;
+    ~Assembly();
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
+
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
     // Mean position of the assembly's MOs; the origin without MOs.
     VectorF GetApproxPos() const;
     // Sum of the masses of the assembly's MOs.
     float GetMass() const;
+    // False when the assembly is a robot, an animal or a played character.
+    bool IsUnoccupied() const;
+    // The nearest hit of a ray through the scene's world grid, ignoring the
+    // MOs of ignore; null for none. The record is the assembly's own and
+    // holds until its next ray.
+    static const AssemblyRayHit* RayCast(Assembly* assembly, VectorF from, VectorF to, bool hitMOs, bool hitTerrain,
+                                         Assembly* ignore);
     // Appends the text and a line break to the report text.
     void AddReport(const std::string& text);
     // Folder prefix of the sound files named in old records.
@@ -40,7 +61,18 @@ public:
     std::string mReport;
     std::string mLegacyPathPrefix;
     int32_t mPairIndex = -1;
+    // On the assembly list's active list.
+    bool mActive = true;
     int32_t mPairShift = 0;
+    // The scene's assembly pair tables (not owned) and their row count.
+    uint8_t* mFlyOutPairs = nullptr;
+    uint8_t* mFlyOutTouched = nullptr;
+    uint8_t* mBouncePairs = nullptr;
+    int32_t mPairRowCount = 0;
+    bool mDead = false;
+    // The player that drives it; not owned.
+    Controller* mController = nullptr;
+    AssemblyRayHit mRayHit;
     // Written by the world grid: the listing and the block it is listed under.
     int32_t mWorldGridRef = -1;
     int32_t mWorldGridFragment = -1;

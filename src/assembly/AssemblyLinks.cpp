@@ -1,6 +1,10 @@
 #include "physics/AssemblyLinks.h"
 
 #include "assembly/Assembly.h"
+#include "physics/SceneLinks.h"
+#include "world/AssemblyLightLinks.h"
+
+#include <new>
 
 namespace SLV {
 
@@ -17,6 +21,90 @@ int32_t& AssemblyWorldGridRef(Assembly* assembly)
 int32_t& AssemblyWorldGridFragment(Assembly* assembly)
 {
     return assembly->mWorldGridFragment;
+}
+
+Assembly* CreateAssemblyObject()
+{
+    return new (std::nothrow) Assembly();
+}
+
+void DestroyAssemblyObject(Assembly* assembly)
+{
+    delete assembly;
+}
+
+int32_t& AssemblyIDRef(Assembly* assembly)
+{
+    return assembly->mID;
+}
+
+int32_t& AssemblyPairIndexRef(Assembly* assembly)
+{
+    return assembly->mPairIndex;
+}
+
+bool& AssemblyActiveRef(Assembly* assembly)
+{
+    return assembly->mActive;
+}
+
+void AddAssemblyReport(Assembly* assembly, const std::string& text)
+{
+    if (assembly)
+        assembly->AddReport(text);
+}
+
+std::string GetAssemblyLegacyPathPrefix(const Assembly* assembly)
+{
+    return assembly ? assembly->GetLegacyPathPrefix() : std::string();
+}
+
+bool IsAssemblyUnoccupied(Assembly* assembly)
+{
+    return !assembly || assembly->IsUnoccupied();
+}
+
+bool AssemblyHasTag(const Assembly* assembly, const char* tag)
+{
+    return assembly && assembly->HasTag(tag);
+}
+
+const std::string& GetAssemblyName(const Assembly* assembly)
+{
+    return assembly->mName;
+}
+
+float GetAssemblyMass(const Assembly* assembly)
+{
+    return assembly ? assembly->GetMass() : 0.0f;
+}
+
+Controller* GetAssemblyController(Assembly* assembly)
+{
+    return assembly ? assembly->mController : nullptr;
+}
+
+uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
+{
+    if (!a || !b)
+        return nullptr;
+    const int32_t low = a->mPairIndex < b->mPairIndex ? a->mPairIndex : b->mPairIndex;
+    const int32_t high = a->mPairIndex < b->mPairIndex ? b->mPairIndex : a->mPairIndex;
+    if (low < 0 || high >= a->mPairRowCount || a->mPairShift < 0 || a->mPairShift > 15)
+        return nullptr;
+    uint8_t* table = kind == 0 ? a->mBouncePairs : kind == 1 ? a->mFlyOutPairs : a->mFlyOutTouched;
+    return table ? table + (low << a->mPairShift) + high : nullptr;
+}
+
+MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
+{
+    const AssemblyRayHit* hit = Assembly::RayCast(assembly, from, to, true, true, assembly);
+    return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
+}
+
+const std::string* GetAssemblyNameOf(const Assembly* assembly)
+{
+    return assembly ? &assembly->mName : nullptr;
 }
 
 }  // namespace SLV

@@ -3,4 +3,5 @@ set(SOURCES
   Assembly.cpp
   AssemblyLinks.cpp
   SceneAssemblyMoves.cpp
+  SoundOwnerLinks.cpp
 )

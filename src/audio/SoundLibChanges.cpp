@@ -1,4 +1,4 @@
-// Sound files changed on disk while the game runs.
+// Sound files changed on disk while the game runs, and the editor's selection.
 #include "audio/SoundLib.h"
 
 #include "foundation/PathText.h"
@@ -7,37 +7,127 @@
 
 namespace SLV {
 
-void SoundLib::ProcessFileChanges()
+void SoundLib::ApplyChanges()
 {
-    for (int i = 0; i < mChangedFiles.count; ++i)
+    for (int i = 0; i < mChanges.count; ++i)
     {
-        const FileChange& change = *mChangedFiles.data[i];
-        const std::string name = WStringToString(change.path);
-        if (change.action == FileRemoved)
+        const FileChange& change = *mChanges.data[i];
+        if (change.action == FileAdded || change.action == FileChanged)
         {
-            // The entry stays: its sound fails to load until the file is back.
-            LogLine("Sound file removed: " + name);
-            continue;
+            if (!FindFile(change.path))
+                AddFile(change.path);
+            LogLine("Reloading sound " + WStringToString(change.path));
         }
-        if (change.action != FileAdded && change.action != FileChanged)
-            continue;
-        std::u16string folder = GetFolderPartW(change.path);
-        if (!folder.empty())
-            folder.pop_back();
-        folder = folder.empty() ? mBaseFolder : mBaseFolder + u"\\" + folder;
-        const std::u16string fileName = GetFileNamePartW(change.path);
-        bool known = false;
-        for (int f = 0; f < mFiles.count && !known; ++f)
-            known = mFiles.data[f]->mFolder == folder && mFiles.data[f]->mFileName == fileName;
-        if (!known)
-            if (AudioFile* entry = mFiles.AddNew())
-            {
-                entry->mFolder = folder;
-                entry->mFileName = fileName;
-            }
-        LogLine("Reloading sound " + name);
+        else if (change.action == FileRemoved)
+        {
+            RemoveFile(FindFile(change.path));
+            LogLine("Sound file removed: " + WStringToString(change.path));
+        }
     }
-    mChangedFiles.DeleteAll();
+    mChanges.DeleteAll();
+}
+
+int SoundLib::IndexOfName(const std::u16string& name) const
+{
+    for (int i = 0; i < mFiles.count; ++i)
+        if (mFiles.data[i]->mName == name)
+            return i;
+    return -1;
+}
+
+bool SoundLib::SelectFile(const std::u16string& name, bool toggle, bool range)
+{
+    AudioFile* entry = FindFile(name);
+    if (!entry)
+        return false;
+    if (range)
+    {
+        int from = IndexOfName(mAnchor);
+        int to = IndexOfName(name);
+        if (from >= 0 && to >= 0)
+        {
+            if (from > to)
+                std::swap(from, to);
+            for (int i = from; i <= to; ++i)
+                mFiles.data[i]->mSelected = true;
+        }
+        return true;
+    }
+    if (toggle)
+        entry->mSelected = !entry->mSelected;
+    else
+    {
+        DeselectFolder(entry->mFolder);
+        entry->mSelected = true;
+        mAnchor = name;
+    }
+    return true;
+}
+
+void SoundLib::DeselectFolder(const std::u16string& folder)
+{
+    for (int i = 0; i < mFiles.count; ++i)
+        if (mFiles.data[i]->mFolder == folder)
+            mFiles.data[i]->mSelected = false;
+}
+
+void SoundLib::SelectFolder(const std::u16string& folder)
+{
+    mCurrentFolder = RemoveTrailingBackslash(folder);
+    AudioFile* first = nullptr;
+    for (int i = 0; i < mFiles.count; ++i)
+    {
+        AudioFile* entry = mFiles.data[i];
+        if (entry->mFolder != mCurrentFolder)
+            continue;
+        if (entry->mSelected)
+        {
+            mAnchor = entry->mName;
+            return;
+        }
+        if (!first)
+            first = entry;
+    }
+    if (first)
+    {
+        mAnchor = first->mName;
+        first->mSelected = true;
+    }
+}
+
+AudioFile* SoundLib::GetFirstSelected()
+{
+    mIterationFolder.clear();
+    mIterationIndex = 0;
+    for (int i = 0; i < mFiles.count; ++i)
+    {
+        AudioFile* entry = mFiles.data[i];
+        if (entry->mSelected && entry->mFolder == mCurrentFolder)
+        {
+            mIterationFolder = mCurrentFolder;
+            mIterationIndex = i + 1;
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+AudioFile* SoundLib::GetNextSelected()
+{
+    if (mIterationFolder.empty() || mIterationIndex < 0 || mIterationIndex >= mFiles.count)
+        return nullptr;
+    for (int i = mIterationIndex; i < mFiles.count; ++i)
+    {
+        AudioFile* entry = mFiles.data[i];
+        if (entry->mSelected && entry->mFolder == mIterationFolder)
+        {
+            mIterationIndex = i + 1;
+            return entry;
+        }
+    }
+    mIterationFolder.clear();
+    mIterationIndex = 0;
+    return nullptr;
 }
 
 }  // namespace SLV

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "audio/SoundLib.h"
 #include "foundation/File.h"
 #include "foundation/LibraryFiles.h"
 #include "foundation/PathText.h"
@@ -242,7 +243,11 @@ void SoundSet::SetSoundName(int index, const std::u16string& name)
 
 void SoundSet::LoadSounds()
 {
-    // The sound file library loads the files; it comes with the sound front.
+    if (!gSoundLib)
+        return;
+    for (int i = 0; i < mSoundNames.count; ++i)
+        if (AudioFile* file = gSoundLib->FindFile(StringToWString(mSoundNames.strings[size_t(i)])))
+            file->Load();
 }
 
 SoundSet* SoundSetMan::Add()

@@ -4,6 +4,7 @@ set(SOURCES
   SoundSet.cpp
   SoundLib.cpp
   SoundMan.cpp
+  Sound.cpp
   VideoMan.cpp
   VideoDecoderFFMpeg.cpp
   SoundLibChanges.cpp

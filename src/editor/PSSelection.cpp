@@ -6,8 +6,8 @@ namespace SLV {
 
 void Scene::SelectParentPS()
 {
-    if (mEditChildPS && mEditChildPS->mParent)
-        mEditChildPS = mEditChildPS->mParent;
+    if (mEditChildPS && mEditChildPS->mParentPS)
+        mEditChildPS = mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

@@ -234,7 +234,7 @@ void EngineFileWatchers::RouteAudioChanges()
     for (int i = 0; i < mChanges.count; ++i)
     {
         const FileChange& change = *mChanges.data[i];
-        if (IsAudioExtension(GetExtensionW(change.path)) && NoteUnlessLatestSame(gSoundLib->mChangedFiles, change))
+        if (IsAudioExtension(GetExtensionW(change.path)) && NoteUnlessLatestSame(gSoundLib->mChanges, change))
             added = true;
     }
     if (added)

@@ -1,5 +1,9 @@
 #include "game/FrameDriver.h"
 
+#include <algorithm>
+
+#include "audio/SoundMan.h"
+
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "game/FrameClock.h"
@@ -19,7 +23,12 @@ void FrameDriver::Run()
     if (game.mClock.mStepsDue > 0)
         game.mLuaDebugRequests.Apply(scene->mLuaMan);
     // The world has nothing to simulate yet: due steps are only counted.
-    scene->mFrame += int32_t(game.mClock.mStepsDue);
+    // Sounds follow each step; the listener stays at the origin until the scene has cameras.
+    for (int32_t step = 0; step < int32_t(game.mClock.mStepsDue); ++step)
+    {
+        ++scene->mFrame;
+        scene->UpdateSounds(VectorF(), Angle(), 1.0f, scene->mDt);
+    }
     game.UpdateCursor();
     if (game.mWindowChangeCountdown > 0.0f)
         game.mWindowChangeCountdown -= game.mClock.mFrameSeconds * 1000.0f;
@@ -34,6 +43,16 @@ void FrameDriver::Run()
     }
     gGameInput->UpdateSteamControllers();
     gGameInput->EndFrame(game.mWindow.mWindowSize.GetVectorF());
+}
+
+void FrameDriver::UpdateSoundGains()
+{
+    if (!gSoundMan)
+        return;
+    Scene* current = mGame.mCurrentScene;
+    Scene* other = current == &mGame.mGameScene ? &mGame.mMenuScene : &mGame.mGameScene;
+    // No view mode cross-fades the two scenes yet.
+    gSoundMan->UpdateGains(current, other, 0.0f);
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)

@@ -18,6 +18,8 @@ public:
 
     // One game frame: clock, update, drawing.
     void Run();
+    // The sound front's gain pass over the current and the other scene.
+    void UpdateSoundGains();
     // Advances the frame clock to now (SDL ticks, ms); the running time in seconds.
     float AdvanceClock(uint32_t now);
 

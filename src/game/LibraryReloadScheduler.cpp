@@ -91,7 +91,7 @@ void RunReload(ReloadTimerId id)
         return;
     case ReloadChangedSounds:
         if (gSoundLib)
-            gSoundLib->ProcessFileChanges();
+            gSoundLib->ApplyChanges();
         return;
     case RescanBlueprints:
     case RescanPSs:

@@ -155,10 +155,7 @@ float SLVGame::GetMusicVolume()
     return gUserConfig->mMusicVolume;
 }
 
-void SLVGame::UpdateSoundGains()
-{
-    // No sounds play yet.
-}
+void SLVGame::UpdateSoundGains() { mFrameDriver->UpdateSoundGains(); }
 
 void SLVGame::RunHookOnGameQuit()
 {

@@ -224,6 +224,7 @@ public:
     std::string mComputerName;
     std::string mConfigName;  // user name + "-" + computer name
 
+    bool mResetting = false;  // set while DoSceneReset runs: no sound starts
     bool mQuitRequest = false;            // Lua QuitGameNow and the hold-to-quit timer
     float mWindowChangeCountdown = 0.0f;  // ms; the window layout is saved when it runs out
     bool mPlacementRequested = false;     // a main-window placement asked for by the editor

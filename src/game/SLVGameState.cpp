@@ -67,6 +67,7 @@ void SLVGame::SetPhysicsFrequency(int32_t frequency)
 
 void SLVGame::DoSceneReset(bool)
 {
+    mResetting = true;
     if (gGameInput)
         gGameInput->ClearAll();
     if (mCurrentScene)
@@ -79,6 +80,7 @@ void SLVGame::DoSceneReset(bool)
         gPictureMan->PreloadFolder(u"Textures\\UI\\Blueprint");
     }
     ApplyFileChanges();
+    mResetting = false;
 }
 
 void SLVGame::SetCurrentScene(Scene* scene, bool)

@@ -4,6 +4,7 @@ set(SOURCES
   EngineFileWatchers.cpp
   FrameClock.cpp
   FrameDriver.cpp
+  GameSoundLinks.cpp
   LibraryReloadScheduler.cpp
   GameInfoMethods.cpp
   SLVGame.cpp

@@ -22,6 +22,22 @@ public:
     Construct* mPlacingConstruct = nullptr;  // the construct being placed, null when none
 
     bool HasDevice() const { return mKeyboardAndMouse || mGameControllerId != 0; }
+
+    // Takes up to amount from the aurium stock; what was taken.
+    float ConsumeAurium(float amount);
+    // HUD blinks: a change blink starts only when its timer is out, a full or
+    // empty blink only when 0.8 s or less of it remain.
+    void StartChangeBlink(float& timer) const;
+    void StartFullOrEmptyBlink(float& timer) const;
+
+    float mAurium = 0.0f;
+    // Seconds left of the aurium and aurium-charge blinks.
+    float mBlinkChangeOfAurium = 0.0f;
+    float mBlinkEmptyOfAurium = 0.0f;
+    float mBlinkChangeOfCharge = 0.0f;
+    float mBlinkEmptyOfChargeSomeMO = 0.0f;
+    float mBlinkTime = 1.0f;
+    float mBlinkChangeTime = 0.2f;
 };
 
 }  // namespace SLV

@@ -1,4 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  ControllerAurium.cpp
   ScenePlayers.cpp
+  SceneParticleEffects.cpp
 )

@@ -130,6 +130,16 @@ void BezierCurve::RemapRect(const RectF& from, const RectF& to, const Angle& ang
     RotateBackByAngle(angle, origin);
 }
 
+void BezierCurve::Save(File& file) const
+{
+    file.SaveUChar(1);
+    for (const VectorF& v : {mStart, mEnd, mStartHandle, mEndHandle})
+    {
+        file.SaveFloat(v.mX);
+        file.SaveFloat(v.mY);
+    }
+}
+
 void BezierCurve::Load(File& file)
 {
     if (file.ReadByte() != 1)

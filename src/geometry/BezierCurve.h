@@ -37,6 +37,8 @@ struct BezierCurve
     // into the other.
     void RemapRect(const RectF& from, const RectF& to, const Angle& angle);
 
+    // Version byte 1, then start, end, start handle, end handle.
+    void Save(File& file) const;
     // Reads version 1; any other version byte leaves the segment unchanged.
     void Load(File& file);
 };

@@ -2,7 +2,7 @@
 set(SOURCES
   Polygon.cpp
   BezierCurve.cpp
-  FourBezier.cpp
+  TOQuad.cpp
   PolygonEdgeStrip.cpp
   PictureShape.cpp
   ShapeParams.cpp

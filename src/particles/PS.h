@@ -1,39 +1,243 @@
-// A particle system, as far as the renderer draws it so far: its three
-// textures and meshes, its particle counts and cached bounds, its fade, its
-// child systems, and a plain particle store (centre, size, colour per slot)
-// from which the vertex builders write one quad per particle.
+// A particle system: one emitter with its settings, its own random generator
+// and a particle store held as a structure of arrays over a pool of slots.
+// Systems form trees: a PS owns its child PSs, which react to its events.
+//
+// The pool: slots 0 .. capacity-1 with three lists threaded through them (live,
+// sleeping, free). Each column has one element per slot; optional columns
+// have no elements while their feature is off, and the update and spawn code
+// test a column's count before using it.
+//
+// A PS reaches MOs, the world grid and its scene only through the calls of
+// particles/PSLinks.h, which the higher folders define.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "audio/SoundSet.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
+#include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
 
 namespace SLV {
 
+class Assembly;
+class File;
 class MO;
+class PSList;
+class Scene;
 class Sound;
 class Texture;
+class WorldGrid;
 struct GLMeshState;
+
+struct SlotLink
+{
+    int32_t mNext;
+    int32_t mPrev;
+};
+
+// Texture coordinates of a frame's top-left and bottom-right corner.
+struct FrameRect
+{
+    VectorF mTopLeft;
+    VectorF mBottomRight;
+};
+
+constexpr int32_t TrailRingSize = 128;
+
+struct TrailRing
+{
+    float mLength;  // in frames
+    int32_t mPointCount;
+    VectorF mPoints[TrailRingSize];
+    int32_t mWriteIndex;
+    int32_t mValidPoints;
+    ColorRGBA mColor;
+    int32_t mDyingCountdown;  // 0 alive; above 0 the particle is dead and its trail drains
+};
+
+struct TrailByDistanceMark
+{
+    VectorF mLastPoint;
+    float mDistance;
+};
+
+struct ParticleFade
+{
+    float mAlpha;
+    float mRate;  // alpha per second, or the seconds left while staying
+    uint8_t mFadingIn;
+    uint8_t mStaying;
+};
+
+struct ParticlePenetration
+{
+    uint8_t mInside;
+    int32_t mMOID;
+    VectorF mEntryLocal;
+    int32_t mLineIndex;
+    VectorF mEntryDirection;  // the entry line turned a quarter left
+};
+
+// The per-step stages, in the order the stage list keeps them.
+enum PSStage : int32_t
+{
+    StageMove = 0,
+    StageFrameAnim = 1,
+    StageSizing = 2,
+    StageVectorGravity = 3,
+    StageGravityToPoint = 4,
+    StageLifeTime = 5,
+    StageFade = 6,
+    StageAirFriction = 7,
+    StageAngleTracker = 8,
+    StageNine = 9,
+    StageColorBlink = 10,
+    StageAlphaBlink = 11,
+};
+
+// Statistics slots of the logger that the particle code feeds.
+enum PSStatSlot : int32_t
+{
+    StatParticleUpdate = 30,
+    StatParticleCount = 157,
+    StatParticlesEmitted = 158,
+};
+
+// The effective scaling factors, in the order SetScalingRatio fills them.
+enum PSScaling : int32_t
+{
+    ScaleSize,
+    ScaleStartSpeed,
+    ScaleEmitInterval,
+    ScaleBoomCount,
+    ScaleSizing,
+    ScaleFade,
+    ScaleAirFriction,
+    ScaleWeight,
+    ScaleRecoil,
+    ScaleStretch,
+    ScaleCount
+};
 
 class PS
 {
 public:
+    static constexpr int32_t MaxParticles = 8000;
+    static constexpr int32_t InitialCapacity = 64;
+    static constexpr int32_t DefaultGrowStep = 128;
+
     PS();
     ~PS();
     PS(const PS&) = delete;
     PS& operator=(const PS&) = delete;
 
-    // Member of the tree by index: 0 the root, then the children depth-first; null out of range.
-    static PS* GetPSInTree(PS* root, int index);
-    // Alpha factor 0..1 of a fading tree (1 when not fading).
-    static float GetFadeFactor(PS* ps);
-    static void ComputeBounds(PS* ps);
+    // ---- Object, pool and columns
+    void Reset();
+    bool GrowParticleArray();
+    void DeleteAllParticles();
+    void ClearCollidedLists();
+    void SetTimeStep(float dt);
+    void SetSceneGravity(const VectorF& gravity);
+    void SetName(const std::string& name);
+    std::u16string GetNameW() const;
+    int32_t GetID() const { return mID; }
+    VectorF GetPositionValue() const { return mPosition; }
+    int32_t GetCapacity() const { return mSlots.count; }
+    PS* GetRoot();
+    const PS* GetRoot() const;
+    // The root's linked MO, its link point (MO-local) and direction.
+    MO* GetRootMO() const { return GetRoot()->mMOLinked; }
+    VectorF GetMOLinkLocalPoint() const { return GetRoot()->mMOLinkLocalPoint; }
+    // Loads the sounds of every sound set of the PS and of its descendants.
+    void LoadSoundSets();
 
+    void RebuildUpdateStages();
+    void SetLifeTime(float min, float max);
+    void SetSizingBy(bool on, float min, float max);
+    void SetDoFadeAlpha(bool on);
+    void BuildDirectionTable(bool on);
+    void SetDoAngleTracker(bool on) { BuildDirectionTable(on); }
+    void SetDoColorBlink(bool on);
+    void SetColorBlink(bool on, float interval, bool color1Random, bool color2Random, const ColorRGB& color1,
+                       const ColorRGB& color2);
+    void SetDoAlphaBlink(bool on);
+    void SetParticleRotationStyle(int32_t style);
+    void SetPenetratingParticles(bool on);
+    void SetFrameAnimDelay(float seconds);
+    // Setters that create or drop their columns.
+    void SetIsLaser(bool on);
+    void SetMultiTexture(int32_t columns, int32_t rows);
+    void SetGlowRenderFlags(bool inScene, bool inLightMap, bool aboveAll);
+    void SetGlowRotationStyle(int32_t style);
+    void SetAllowTrail(bool on);
+    void SetAllowTrailByDistance(bool on);
+    void SetTrailByDistance(float min, float max);
+    void SetExcludeMOVelocityForRotation(bool on);
+    void SetAllowSleepingParticles(bool on);
+    void SetDoFrameAnim(bool on);
+    void SetDoAirFriction(bool on, float min, float max);
+    void SetEmittingInterval(float min, float max);
+    void SetDoVectorGravity(bool on);
+    void SetDoGravityToPoint(bool on);
+    void SetScalingRatio(float ratio);
+    void SetStartSpeed(float speed);
+    void SetStartDirection(float direction);
+    void SetStartSpeedMul(float min, float max);
+    bool SetTexture(const std::string& name);
+
+    // Tree operations.
+    static PS* GetPSInTree(PS* root, int index);
+    void CountDescendants(int32_t& counter) const;
+    PS* AddChildPS();
+    void DeleteAllChildPSs();
+
+    // ---- Stream (the record of this PS and of its child PSs)
+    void Save(File& file);
+    void Load(File& file, bool propsOnly, bool createChildren);
+
+    // ---- Emission and update
+    int32_t Update(bool emit);
+    void UpdateEmitting();
+    void EmitByTime();
+    int32_t EmitBoom(bool computePosition);
+    int32_t EmitBoomWithVelocity(const VectorF& velocity);
+    int32_t EmitBoomWithSizeMul(float sizeMul);
+    int32_t EmitBoomWithVelocityAndSizeMul(const VectorF& velocity, float sizeMul);
+    void UpdateParticles(bool sleepingList);
+    void BounceParticle(int32_t slot, float lineAngle, const VectorF& lineNormal, const VectorF& hitPoint);
+    int32_t MoveToSleeping(int32_t slot);
+    int32_t KillParticle(int32_t slot, bool fromSleepingList);
+    void SwitchOnEmitting();
+    void StartEmitting();
+    void SwitchOffEmitting();
+    void SwitchOffEmittingWithChildren();
+    void StopAndDeleteWhenEmpty();
+    void ApplySwitchEmittingONOnSpawn();
+    // Clears the link to the MO; unless keepParticles, the unlinking rules of
+    // the PS's flags apply (particles deleted, burn and melt effects fade out).
+    void UnlinkMO(bool keepParticles);
+    VectorF ComputePosition();
+    VectorF ComputeLine() const;
+    float GetStartDirectionAngle() const;
+    VectorF GetStartMoveVector();
+    void UpdateStartMoveVector();
+    static float GetFadeFactor(PS* ps);
+
+    // ---- Spawn
+    int32_t EmitOne(bool computePosition);
+    int32_t TakeFreeSlot();
+    // Plays a sound set of this PS by name; an empty name plays nothing.
+    void PlaySound(const std::string& name);
+
+    // ---- Drawing (the renderer's builders walk the live, then the sleeping list)
+    static void ComputeBounds(PS* ps);
     // One quad (four vertices) per drawn particle into the renderer's arrays,
     // each sized to 4 x (live + sleeping); sinCos is the view rotation's sine
     // and cosine. False with quads 0 without a texture or particles.
@@ -49,63 +253,410 @@ public:
                                          float alpha);
     static bool BuildGlowMeshIndexed(PS* ps, GLMeshState& state, BasicArray<ColorRGBA>& colors,
                                      BasicArray<VectorF>& uvs, BasicArray<MeshTriangle>& triangles, float alpha);
+    // Places one live particle without emission (tools and drawing tests);
+    // -1 when the pool refuses it.
+    int32_t AddParticle(const VectorF& position, float size, const ColorRGBA& color);
 
-    // Appends one live particle to the store.
-    void AddParticle(const VectorF& position, float size, const ColorRGBA& color);
-
+    // ---- Identity, ownership and links
+    int32_t mID = -1;
+    bool mActive = true;
+    bool mAlwaysActive = false;
+    int32_t mSceneID = -1;
+    std::string mName;
+    bool mReportCollidedMOs = false;
+    BasicArray<int32_t> mCollidedMOs{32};
+    BasicArray<int32_t> mCollidedAssemblies{32};
+    bool mIncludeInScene = false;
+    bool mHidden = false;
+    std::string mTextureName;
     Texture* mParticleTexture = nullptr;
-    Texture* mTrailTexture = nullptr;
-    Texture* mGlowTexture = nullptr;
+    std::string mTextureBPPng;
+    std::string mTextureBP;
+    bool mUseOriginalTextureSize = false;
+    int32_t mMultiTexture[2] = {1, 1};
+    bool mStartFrameIsRandom = false;
     Mesh mParticleMesh;
     Mesh mTrailMesh;
     Mesh mGlowMesh;
-    int32_t mLiveCount = 0;
-    int32_t mSleepingCount = 0;
-    int32_t mCapacity = 0;
-    uint8_t mBuildsOwnIndices = 0;
-    RectF mBounds;
-    uint8_t mBoundsValid = 0;
-
-    // Fade: frames at which fading out (first) or in (second) started, -1 when not.
-    int32_t mFadeStartFrames[2] = {-1, -1};
-    float mFadeSpeed = 0.02f;
-    // The scene's frame count as last given to the tree's root.
-    int32_t mSceneFrame = 0;
-
-    // Clears the link to the MO; unless keepParticles, the unlinking rules of
-    // the PS's flags apply (particles deleted, burn and melt effects fade out).
-    void UnlinkMO(bool keepParticles);
-
-    PS* mParent = nullptr;
-    BasicArray<PS*> mChildren;   // owned
-
-    // The MO the tree rides on and the local point there (kept on the root).
+    Mesh mEditorMesh;
+    int32_t mLayer = 0;
+    bool mMiniMapPS = false;
+    bool mRenderInScene = true;
+    bool mRenderInLightMap = false;
+    bool mRenderAboveAll = false;
+    RandomGenerator mRandomGenerator;
+    Scene* mScene = nullptr;
+    PSList* mPSList = nullptr;
     MO* mMOLinked = nullptr;
     VectorF mMOLinkLocalPoint;
-    bool mDeleteParticlesWhenUnlinked = false;
+    float mMOLinkDirection = 0.0f;
+    bool mRenderBehindLinkedMO = false;
+    bool mDoMoveByLinkedMO = true;
+    bool mDoRotateByLinkedMO = true;
+    bool mDoRotateLineByLinkedMO = false;
+    bool mDoInheritMOVelocity = true;
+    Assembly* mAssemblyLinked = nullptr;
+    float mTimeStep = 0.0f;
+    float mTimeStepInv = 0.0f;
+    float mTimeStepSqHalf = 0.0f;
+    float mMetalsPerParticle = 0.0f;
+    float mCarbonPerParticle = 0.0f;
+    float mWaterPerParticle = 0.0f;
+    float mSiliconPerParticle = 0.0f;
+    float mAuriumPerParticle = 0.0f;
+    bool mHasResources = false;
+    VectorF mPosition;
+    VectorF mLine;
+    DefaultMan<PS> mChildPSs;
+    int32_t mSelectedChildPS = -1;
+    PS* mParentPS = nullptr;
+    WorldGrid* mWorldGrid = nullptr;
+    std::string mSoundEventBoom;
+    std::string mSoundEventBoomFail;
+    std::string mSoundEventStartEmit;
+    std::string mSoundEventStopEmit;
+    std::string mSoundEventEmitOne;
+    std::string mSoundEventBounce;
+    std::string mSoundEventEmitLoop;
+    std::string mSoundEventBoomsEmitLoop;
+    Sound* mEmitLoopSound = nullptr;
+    Sound* mBoomsLoopSound = nullptr;
+    float mBoomsLoopTime = 0.0f;
+    SoundSetMan mSoundSets;
+    BasicArray<Sound*> mAttachedSounds;
+
+    // ---- Emitter and emission settings
+    float mStartSpeed = 100.0f;
+    float mStartDirection = 0.0f;
+    VectorF mStartMoveVector{1.0f, 0.0f};
+    bool mStartMoveVectorValid = false;
+    float mScattering = 0.0f;
+    float mScatteringNeck = 0.0f;
+    float mStartSpeedMulMin = 1.0f;
+    float mStartSpeedMulMax = 1.0f;
+    bool mStartSpeedMulRange = false;
+    float mParticleWeight = 0.1f;
+    float mParticleRecoil = 0.0f;
+    float mSizeOnStartMin = 10.0f;
+    float mSizeOnStartMax = 20.0f;
+    int32_t mParticleStartPosition = 0;
+    bool mLockParticlesToPSPosition = false;
+    bool mLockParticlesOrientationToLinkedMO = false;
+    bool mLockPSPositionToCamera = false;
+    ColorRGBA mColor1{255, 255, 255, 255};
+    ColorRGBA mColor2{255, 255, 255, 255};
+    int32_t mFinalAlphaMultiplier = 256;
+    int32_t mDeactivationFrame = -1;
+    int32_t mActivationFrame = -1;
     bool mDeleteWhenEmpty = false;
-    bool mEmitting = true;
-    // Material effects spawned onto an MO.
+    bool mDeleteNow = false;
+    float mDeleteWhenEmptyCountdown = 5.0f;
+    bool mDeleteParticlesWhenUnlinked = false;
+    float mAcidPower = 0.0f;
+    float mAcidMeltSpeed = 1.0f;
+    bool mDoAcid = false;
+    bool mIsLaser = false;
+    bool mEmitBoomRequested = false;
+    int32_t mEmitBoomCountMin = 100;
+    int32_t mEmitBoomCountMax = 200;
+    float mEmitBoomCancel = 0.0f;
+    float mEmitBoomRotateDirection = 0.0f;
+    bool mParticleEmitting = false;
+    bool mSwitchEmittingONOnSpawn = false;
+    float mEmittingIntervalMin = 0.1f;
+    float mEmittingIntervalMax = 0.1f;
+    bool mEmittingOnEveryFrame = false;
+    int32_t mEmittingCount = 1;
+    float mEmittingTimer = 0.0f;
+    float mEmittingDelayMin = 0.0f;
+    float mEmittingDelayMax = 0.0f;
+    float mEmittingDelayTimer = 0.0f;
+    bool mEmittingOrDelayedInTree = false;
+    float mEmittingStopMin = 0.0f;
+    float mEmittingStopMax = 0.0f;
+    float mEmittingStopTimer = 0.0f;
+    bool mParticleEmittingAlsoBoom = false;
+    bool mAlignToGrid = false;
+    int32_t mParticleRotationStyle = 0;
+    bool mParticleFlipY = false;
+    float mParticleStretch = 0.0f;
+    VectorF mPosShiftByCamera;
+    bool mExcludeMOVelocityForRotation = true;
+    bool mDrawWireFrame = false;
+    bool mBounceOffTerrain = true;
+    bool mBounceOffMOs = true;
+    float mBounceRestitutionMin = 0.1f;
+    float mBounceRestitutionMax = 0.6f;
+    float mBounceOrSlideCoefMin = 1.0f;
+    float mBounceOrSlideCoefMax = 1.0f;
+    float mBounceAngleRandomChangeOnTerrain = 0.52359877f;
+    float mBounceAngleRandomChangeOnMO = 0.17453292f;
+    bool mDontBounceOffAssemblyLinked = true;
+    bool mDisappearAfterFirstBounce = false;
+    bool mDoBulletDeform = false;
+    float mBulletDeformPower = 2.0f;
+    float mSharpness = 1.0f;
+    bool mAllowSleepingParticles = true;
+    bool mAllowEffectDent = false;
+    bool mAllowEffectHoles = false;
+    bool mPenetratingParticles = false;
+    bool mAllowEntryWoundOnly = true;
+    float mBulletBounceEffDir = 1.0f;
+    float mHeatOnCollide = 0.0f;
+    float mHeatOnFly = 0.0f;
+    bool mDoHeatOnCollide = false;
+    bool mDoHeatOnFly = false;
+    float mExplosionRadius = 0.0f;
+    float mExplosionPower = 0.0f;
+    float mExplosionBreakRadius = 0.0f;
+    float mExplosionBreakPower = 0.0f;
+    float mExplosionDelay = 0.0f;
+    bool mExplodeWhenDies = false;
+    bool mExplodeWhenBooms = false;
     bool mAuriumEffect = false;
     bool mBurnEffect = false;
     bool mAshEffect = false;
     bool mMeltEffect = false;
-    SoundSetMan mSoundSets;
-    BasicArray<Sound*> mAttachedSounds;
 
-    // Particle store, one entry per live or sleeping particle.
-    BasicArray<VectorF> mPositions;
-    BasicArray<float> mSizes;
+    // ---- Glow, trail and animation settings
+    std::string mGlowTextureName;
+    Texture* mGlowTexture = nullptr;
+    bool mGlowRenderInScene = false;
+    bool mGlowRenderInLightMap = false;
+    bool mGlowRenderAboveAll = false;
+    float mGlowSizeMin = 1.0f;
+    float mGlowSizeMax = 1.0f;
+    bool mGlowSizeMultiply = false;
+    ColorRGBA mGlowColor1{255, 255, 255, 255};
+    ColorRGBA mGlowColor2{255, 255, 255, 255};
+    int32_t mFinalGlowAlphaMultiplier = 256;
+    bool mGlowColorCopy = false;
+    bool mGlowAlphaCopy = true;
+    int32_t mGlowRotationStyle = 0;
+    float mGlowStretch = 0.0f;
+    bool mGlowFlipY = false;
+    bool mAllowTrail = false;
+    float mTrailPercentage = 1.0f;
+    bool mRenderTrailInScene = true;
+    bool mRenderTrailInLightMap = true;
+    bool mRenderTrailAboveAll = false;
+    float mTrailLength = 0.1f;
+    float mTrailWidth = 0.1f;
+    bool mTrailMulWidth = false;
+    std::string mTrailTextureName;
+    Texture* mTrailTexture = nullptr;
+    ColorRGBA mTrailColor1{255, 255, 255, 255};
+    ColorRGBA mTrailColor2{255, 255, 255, 255};
+    bool mTrailInheritRGB = false;
+    bool mTrailInheritAlpha = false;
+    bool mAllowTrailByDistance = false;
+    float mTrailByDistanceMin = 0.05f;
+    float mTrailByDistanceMax = 0.1f;
+    bool mDoFrameAnim = false;
+    float mFrameAnimFPSMin = 20.0f;
+    float mFrameAnimFPSMax = 20.0f;
+    int32_t mFrameAnimLoopType = 0;
+    bool mFrameAnimBackward = false;
+    float mFrameAnimDelay = 0.0f;
+    bool mDoSizing = false;
+    float mSizingByMin = 2.0f;
+    float mSizingByMax = 2.0f;
+    bool mDoVectorGravity = false;
+    VectorF mGravityVector;
+    bool mUseSceneGravity = false;
+    VectorF mSceneGravity;
+    float mSceneGravityRatio = 1.0f;
+    bool mSceneGravityScaled = false;
+    bool mDoGravityToPoint = false;
+    float mGravityToPointPower = 1.0f;
+    VectorF mGravityToPointPoint;
+    bool mGravityToPointLinkPos = true;
+    bool mGravityToPointLinkLineEnd = false;
+    bool mDoLifeTime = false;
+    float mLifeTimeMin = 0.0f;
+    float mLifeTimeMax = 0.0f;
+    bool mDoFadeAlpha = false;
+    float mFadeAlphaFadeInMin = 0.0f;
+    float mFadeAlphaFadeInMax = 0.0f;
+    float mFadeAlphaStayInMin = 0.0f;
+    float mFadeAlphaStayInMax = 0.0f;
+    float mFadeAlphaFadeOutMin = 0.0f;
+    float mFadeAlphaFadeOutMax = 0.0f;
+    bool mDoAirFriction = false;
+    float mAirFrictionCoefMin = 0.9f;
+    float mAirFrictionCoefMax = 1.05f;
+    bool mDoAngleTracker = false;
+    int32_t mAngleTrackerType = 6;
+    float mAngleTrackerPower = 1.0f;
+    int32_t mAngleTrackerStartIndex = 0;
+    bool mAngleTrackerRandomStartIndex = true;
+    bool mDoUpdateStage9 = false;
+    bool mDoColorBlink = false;
+    float mColorBlinkIntervalMin = 1.0f;
+    float mColorBlinkIntervalMax = 1.0f;
+    bool mColorBlinkColor1Random = false;
+    bool mColorBlinkColor2Random = true;
+    ColorRGB mColorBlinkColor1{0, 0, 0};
+    ColorRGB mColorBlinkColor2{255, 255, 255};
+    bool mDoAlphaBlink = false;
+    float mAlphaBlinkIntervalMin = 1.0f;
+    float mAlphaBlinkIntervalMax = 1.0f;
+    bool mAlphaBlinkAlpha1Random = true;
+    bool mAlphaBlinkAlpha2Random = true;
+    uint8_t mAlphaBlinkAlpha1 = 0;
+    uint8_t mAlphaBlinkAlpha2 = 255;
+
+    // Fade derived by SetDoFadeAlpha: enabled flags and rate ranges (255 / time).
+    bool mFadeInEnabled = false;
+    bool mFadeStayEnabled = false;
+    bool mFadeOutEnabled = false;
+    float mFadeInRateMin = 0.0f;
+    float mFadeInRateMax = 0.0f;
+    float mFadeOutRateMin = 0.0f;
+    float mFadeOutRateMax = 0.0f;
+    BasicArray<VectorF> mDirectionTable;  // (sin a, cos a)
+
+    // ---- Scaling
+    float mScalingRatio = 1.0f;
+    bool mCopyScalingRatioFromParent = true;
+    float mScalingRatioSize = 1.0f;
+    float mScalingRatioStartSpeed = 1.0f;
+    float mScalingRatioEmitByTime = 0.0f;
+    float mScalingRatioBoomCount = 0.0f;
+    float mScalingRatioSizing = 0.0f;
+    float mScalingRatioFadeAlpha = 0.0f;
+    float mScalingRatioAirFriction = 0.0f;
+    float mScalingRatioWeight = 0.0f;
+    float mScalingRatioRecoil = 0.0f;
+    float mScalingRatioStretch = 0.0f;
+    float mScaling[ScaleCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    bool mScalingUsed[ScaleCount] = {};
+
+    // ---- Child triggers
+    bool mBoomWhenParentPSBooms = false;
+    bool mBoomWhenParentPSBoomsCopyPSPosition = true;
+    bool mBoomWhenParentPSBoomsCopyPSLine = false;
+    bool mBoomWhenParentPSBoomsSetPSDirByParent = false;
+    bool mBoomWhenParentParticleDies = false;
+    bool mBoomWhenParentParticleDiesIncludeVelocity = true;
+    bool mBoomWhenParentParticleDiesSetPSDirByParticle = false;
+    bool mBoomWhenParentParticleBounces = false;
+    bool mBoomWhenParentParticleBouncesIncludeVelocity = false;
+    bool mBoomWhenParentParticleBouncesSetPSDirByParticle = false;
+    bool mBoomWhenParentParticleCreated = false;
+    bool mBoomWhenParentParticleCreatedIncludeVelocity = true;
+    bool mBoomWhenParentParticleCreatedSetPSDirByParticle = false;
+    bool mBoomWhenParentMakesTrail = false;
+    bool mBoomWhenParentMakesTrailMulSize = true;
+    bool mBoomWhenParentMakesTrailIncludeVelocity = false;
+    bool mSwitchEmittingONWhenParentBooms = false;
+    bool mSwitchEmittingONWhenParentSwitchedON = false;
+    bool mSwitchEmittingOFFWhenParentSwitchedOFF = false;
+    bool mSwitchEmittingONWhenParentSwitchedOFF = false;
+    bool mSwitchEmittingOFFWhenParentSwitchedON = false;
+    bool mEmitByTimeWhenParentPSCopyPos = true;
+    bool mEmitByTimeWhenParentPSCopyLine = false;
+    bool mEmitByTimeWhenParentPSCopyStartSpeed = false;
+    bool mEmitByTimeWhenParentPSCopyStartDirection = false;
+    bool mEmitByTimeOnEveryParentParticle = false;
+    bool mEmitByTimeOnEveryParentParticleIncludeVelocity = true;
+
+    // ---- Slot pool
+    BasicArray<SlotLink> mSlots;
+    int32_t mLiveHead = -1;
+    int32_t mLiveCount = 0;
+    int32_t mSleepingHead = -1;
+    int32_t mSleepingCount = 0;
+    int32_t mFreeHead = 0;
+    int32_t mHighestUpdatedSlot = -1;
+    int32_t mInitialCapacity = InitialCapacity;
+    int32_t mGrowStep = DefaultGrowStep;
+
+    // ---- Columns
+    BasicArray<VectorF> mPositions;  // aligned
+    BasicArray<float> mSizes;        // aligned
     BasicArray<ColorRGBA> mColors;
+    BasicArray<VectorF> mVelocities;  // aligned
+    BasicArray<VectorF> mMOVelocities;
+    BasicArray<VectorF> mLaserEnds;
+    BasicArray<FrameRect> mFrameRects;
+    BasicArray<float> mAngles;
+    BasicArray<float> mAngularSpeeds;
+    BasicArray<uint8_t> mSleepCounters;
+    BasicArray<ParticlePenetration> mPenetrations;
+    BasicArray<float> mGlowSizes;
+    BasicArray<ColorRGBA> mGlowColors;
+    BasicArray<float> mGlowAngles;
+    BasicArray<float> mGlowAngularSpeeds;
+    BasicArray<TrailRing> mTrails;
+    BasicArray<TrailByDistanceMark> mTrailMarks;
+    BasicArray<Timer> mFrameAnimTimers;
+    BasicArray<float> mSizingRates;
+    BasicArray<float> mLifeTimes;
+    BasicArray<ParticleFade> mFades;
+    BasicArray<float> mAirFrictionCoefs;
+    BasicArray<int32_t> mAngleTrackerIndices;
+    BasicArray<ColorRGB> mColorBlinkFrom;
+    BasicArray<ColorRGB> mColorBlinkTo;
+    BasicArray<Timer> mColorBlinkTimers;
+    BasicArray<uint8_t> mColorBlinkPhases;
+    BasicArray<uint8_t> mAlphaBlinkFrom;
+    BasicArray<uint8_t> mAlphaBlinkTo;
+    BasicArray<Timer> mAlphaBlinkTimers;
+    BasicArray<uint8_t> mAlphaBlinkPhases;
+
+    // ---- Other members
+    int32_t mLayerIndex = 0xFFFF;  // the layer that files the PS, 0xFFFF for none
+    float mAlignGridSize = 0.125f;
+    float mAlignGridSizeInv = 8.0f;
+    bool mReindexQueued = false;
+    bool mReindexMark = false;
+    bool mOffScene = false;
+    bool mSelected = false;
+    bool mAllowOverride = false;
+    std::string mOverrideName;
+    BasicArray<int32_t> mUpdateStages;
+    bool mResettingGuard = false;
+    int32_t mSequentialFrame = 0;
+    RectF mBounds;
+    uint8_t mBoundsValid = 0;
+    uint8_t mBuildsOwnIndices = 0;
     float mGlowScale = 2.0f;
 
 private:
-    // Quads of the given texture with sizes scaled by sizeScale; the store's
-    // shortest column bounds what is written.
-    int32_t WriteQuads(const Texture* texture, float sizeScale, VectorF* positions, ColorRGBA* colors, VectorF* uvs,
+    bool AnyGlowRender() const { return mGlowRenderInScene || mGlowRenderInLightMap || mGlowRenderAboveAll; }
+    float Draw(float min, float max);
+    void SizeColumns(int32_t count);
+    template <typename T>
+    void SizeColumn(BasicArray<T>& column, bool on);
+    void FillFrameAnimTimer(Timer& timer, float period);
+    void DrawStopTime();
+    void TellChildrenSwitched(bool on);
+    void TellChildrenOfParticle(int32_t slot, int32_t event);
+    void KillWithTrail(int32_t& slot, bool sleepingList, bool& advanced);
+    int32_t UnlinkSlot(int32_t slot, bool sleepingList);
+    void CopyScalingFromParent();
+    void PlaySoundLoop(const std::string& name, Sound*& handle);
+    void StopSoundLoop(Sound*& handle);
+    int32_t EmitBoomVariant(const VectorF* velocity, const float* sizeMul);
+    void EmitBoomForParticle(int32_t slot, bool setDir, bool includeVelocity);
+    void EmitAtMOContacts(bool burning);
+    void MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly);
+    void RunStage(int32_t stage, bool sleepingList);
+    void SpinStep(bool sleepingList);
+    void FrameRectOf(int32_t frame, FrameRect& rect) const;
+    int32_t WriteQuads(const Texture* texture, bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs,
                        const float* sinCos, float alpha) const;
-    bool FillIndexed(const Texture* texture, float sizeScale, GLMeshState& state, float alpha) const;
+    bool FillIndexed(const Texture* texture, bool glow, GLMeshState& state, float alpha) const;
     int32_t GetDrawnCount() const;
+
+    // Emission from MO contacts: {sum, count} per triangle group.
+    struct ContactGroup
+    {
+        VectorF mSum;
+        int32_t mCount;
+    };
+    BasicArray<ContactGroup> mContactGroups;
 };
 
 }  // namespace SLV

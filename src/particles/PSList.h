@@ -1,5 +1,6 @@
-// An owning list of particle systems with the flat id table and the list of
-// active systems that the per-step update walks. Scenes and the material
+// The owner of a scene's root particle systems, with the flat table of every
+// PS of every tree (the index is the PS id scripts and editors use) and the
+// list of active roots that the step updates. Scenes and the material
 // manager each keep one.
 #pragma once
 
@@ -15,17 +16,30 @@ class PS;
 class PSList
 {
 public:
-    // Room reserved at construction; neither array is limited to it.
     static constexpr int32_t ReservedCount = 4096;
+    static constexpr int32_t MaxCount = 32768;
 
     PSList();
     ~PSList();
     PSList(const PSList&) = delete;
     PSList& operator=(const PSList&) = delete;
 
-    DefaultMan<PS> mSystems;
-    BasicArray<PS*> mTable;   // by id
-    BasicArray<PS*> mActive;  // systems updated each step
+    // A new root at the end of the list, indexed and active; null at the limit.
+    PS* AddPS();
+    void AddToTable(PS* ps);
+    bool DeletePS(int32_t index);
+    bool DeleteAll();
+    void RemoveFromActive(PS* ps);
+    // Table and active list rebuilt; every root reseeded with its list position + 1 and reset.
+    void RebuildIndex();
+    void ActivateAll();
+    void ClearCollidedLists();
+    // One phase of every active root; timing adds to the logger's particle statistics.
+    void UpdateAll(bool timing, bool emit);
+
+    DefaultMan<PS> mPSs;
+    BasicArray<PS*> mPSTable;    // by id
+    BasicArray<PS*> mActivePSs;  // roots updated each step
 };
 
 }  // namespace SLV

@@ -2,4 +2,6 @@
 set(SOURCES
   PSList.cpp
   PS.cpp
+  PSEmit.cpp
+  PSUpdate.cpp
 )

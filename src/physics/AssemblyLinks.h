@@ -3,16 +3,43 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/Vector.h"
 
 namespace SLV {
 
 class Assembly;
+class Controller;
+class MO;
 
 VectorF GetAssemblyApproxPos(const Assembly* assembly);
 // The assembly's node in the grid's block lists and the block it is listed under.
 int32_t& AssemblyWorldGridRef(Assembly* assembly);
 int32_t& AssemblyWorldGridFragment(Assembly* assembly);
+
+// The assembly list makes and destroys assemblies and keeps their ids here.
+Assembly* CreateAssemblyObject();
+void DestroyAssemblyObject(Assembly* assembly);
+int32_t& AssemblyIDRef(Assembly* assembly);
+int32_t& AssemblyPairIndexRef(Assembly* assembly);
+bool& AssemblyActiveRef(Assembly* assembly);
+
+// The report text of an assembly (joint break reports); nothing for null.
+void AddAssemblyReport(Assembly* assembly, const std::string& text);
+// Old records name sound files under this prefix; "" for null.
+std::string GetAssemblyLegacyPathPrefix(const Assembly* assembly);
+// Tests whether an MO of that assembly may block a query: no robot, animal or played character.
+bool IsAssemblyUnoccupied(Assembly* assembly);
+// Structures never fade in or out.
+bool AssemblyHasTag(const Assembly* assembly, const char* tag);
+const std::string& GetAssemblyName(const Assembly* assembly);
+float GetAssemblyMass(const Assembly* assembly);
+Controller* GetAssemblyController(Assembly* assembly);
+// The assembly pair matrices: the entry of two assemblies, or null when either
+// index lies outside them. Kinds: 0 bounce, 1 overlap, 2 touched.
+uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind);
+// The MO met first by a ray through the world grid that ignores the assembly's own MOs; null for none.
+MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to);
 
 }  // namespace SLV

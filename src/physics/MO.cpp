@@ -1,5 +1,6 @@
 #include "physics/MO.h"
 
+#include "audio/Sound.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "physics/Material.h"
@@ -40,9 +41,7 @@ MO::~MO()
 
 void MO::StopAttachedSounds()
 {
-    // The playing sounds come with the sound front; until then the list only
-    // holds references to drop.
-    mAttachedSounds.SetSize(0, mAttachedSounds.capacity);
+    ReleaseOwnerSounds(mAttachedSounds, true);
 }
 
 void MO::UnlinkAll()
@@ -125,40 +124,6 @@ void MO::RemoveOverlapID(int32_t id)
         mOverlapPairs[entry] = 0;
     if (mOverlapTouched)
         mOverlapTouched[entry] = 0;
-}
-
-bool MO::BouncesOffMO(MO* other)
-{
-    if (!other)
-        return true;
-    const int entry = PairEntry(*other);
-    if (entry < 0)
-        return true;
-    if (mOverlapPairs && mOverlapPairs[entry])
-    {
-        if (mOverlapTouched)
-            mOverlapTouched[entry] = 1;
-        return false;
-    }
-    return !mBouncePairs || mBouncePairs[entry] != 0;
-}
-
-bool MO::BouncesOffMOQuery(const MO* other) const
-{
-    if (!other)
-        return true;
-    const int entry = PairEntry(*other);
-    if (entry < 0)
-        return true;
-    if (mOverlapPairs && mOverlapPairs[entry])
-        return false;
-    return !mBouncePairs || mBouncePairs[entry] != 0;
-}
-
-void MO::UpdateDrawMesh()
-{
-    // The drawing code builds mesh 0 from the shape; mark it stale.
-    mMeshStamps[0] = -1;
 }
 
 }  // namespace SLV

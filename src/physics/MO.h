@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "audio/SoundSet.h"
@@ -23,6 +24,7 @@
 namespace SLV {
 
 class Assembly;
+class Controller;
 class Joint;
 class Light;
 class Material;
@@ -31,6 +33,23 @@ class Scene;
 class Sound;
 class Texture;
 class WorldGrid;
+
+// What the scene's debug drawing asks of the MO meshes: a version stamp and
+// six switches.
+struct MODrawOptions
+{
+    int32_t mStamp = 0;
+    bool mCollisions = false;
+    bool mDisplacements = false;
+    bool mCorrections = false;
+    bool mPenetrations = false;
+    bool mContacts = false;
+    bool mOutlineStrip = false;
+};
+
+// The physics-wide limits: speed 125, angular speed 50; each clamp is counted.
+void ClampNewVelocity(VectorF& velocity, float& angularVelocity);
+void ClampVelocity(VectorF& velocity);
 
 class MO
 {
@@ -75,8 +94,159 @@ public:
     bool BouncesOffMOQuery(const MO* other) const;
     void RemoveOverlapID(int32_t id);
 
-    // Drawing mesh; built by the drawing code.
+    void SetBouncesOffMO(MO* other, bool value);
+
+    // Joint list.
+    void AddJoint(Joint* joint);
+    void RemoveJoint(Joint* joint);
+    // Some live world joint holds this MO as its first body.
+    bool GetJointedToWorld() const;
+
+    // Number checks: a NaN or infinite member is zeroed and reported.
+    void ValidatePose();
+    void ValidateVelocities();
+    void ValidateVelocity();
+    void ValidateAngularVelocity();
+    void ValidateNewPose();
+    void ValidateNewVelocity();
+    void ValidateStepAcceleration();
+    void ValidateStepAngularAcceleration();
+    void ValidateAcceleration();
+    void ValidateAngularAcceleration();
+
+    // Velocity and mass-property setters; each wakes the MO or refreshes its joints.
+    void AddVelocity(VectorF v);
+    void SetAngularVelocity(float w);
+    float AddAngularVelocity(float w);
+    void SetDensity(float x);
+    void SetHollowness(float x);
+    void SetInertiaMultiplier(float x);
+    float GetMomentOfInertiaAbout(VectorF point);
+
+    // Material choice.
+    void SetUsePhysicsMaterial(bool use);
+    const std::string& GetPhysicsMaterialName() const { return mPhysicsMaterialName; }
+    void SetPhysicsMaterialName(const std::string& name);
+    void RefreshMaterialPointer();
+
+    // Visibility, grid and activity.
+    void UpdateGridRegistration();
+    void Hide();
+    void UnHide();
+    void SetActive(bool active);
+    float GetFadeAlpha();
+    void SetZOrderBack(bool back);
+
+    // Time step, sleep and measurements.
+    void SetTimeStep(float dt);
+    void UpdateSleep();
+    void UpdateVelocityExtremes();
+    void NullMeasuredStuff();
+    VectorF GetAvgVelocity5frames() const;
+    float GetAvgAngularVelocity5frames() const;
+
+    // Fades, flicker, blasts.
+    void UpdateColorFades();
+    void SetRenderScale(VectorF scale, float seconds);
+    void UpdateRenderScaleFade();
+    void UpdateFlicker();
+    void ApplyBlastPush(int32_t point, VectorF velocity, VectorF hit);
+
+    // Aurium.
+    float UpdateAuriumCapacity();
+    float ConsumeAurium(float amount);
+    float ChargeAurium(float amount, Controller* controller);
+    float ChargeAurium(float amount, MO* source);
+
+    // Constructs.
+    void MakeConstruct();
+    int BuildNextConstructTriangles(VectorF* outPoint);
+    VectorF GetConstructionOffset() const { return mShape.mConstructionOffset; }
+
+    // Debugging aids and plain accessors.
+    void UpdateDebugMeshes(const MODrawOptions& options);
+    int GetMemorySize() const;
+    void DrawWireVector(VectorF start, VectorF vector, const ColorRGBA& color);
+    VectorF GetRenderScale() const { return mRenderScale; }
+    VectorF GetRenderShiftPos() const { return mRenderShiftPos; }
+    ColorRGBA GetColor() const { return mColor; }
+    VectorF GetGravityVector() const { return mGravityVector; }
+    VectorF GetMaxVelocityReachedPlusXY() const { return mMaxVelocityPlusXY; }
+    VectorF GetMaxVelocityReachedMinusXY() const { return mMaxVelocityMinusXY; }
+    VectorF GetTextureRectOrigin() const { return mTextureRectOrigin; }
+    VectorF GetTextureSize() const { return mTextureSize; }
+    std::string GetMainTextureFn() const;
+    std::string GetTextureFnWithoutPID() const;
+    std::string GetAssemblyLinkedName() const;
+    VectorF RotateVectorForGravity(VectorF v) const;
+    VectorF UnRotateVectorForGravity(VectorF v) const;
+    float UnRotateAngleForGravity(float a) const;
+
+    // Outline tracking and contacts, in the order the step runs them.
+    void ComputeLineContacts();
+    void BuildPenetrationRegions();
+    void SumPairedPenetrationDepths();
+    void PushOutPenetratingPoints();
+    void UpdatePredictedOutline();
+    void ComputePointContacts();
+    void ComputeContactTargets();
+    void CommitOutline();
+    // The scene's placement test.
+    bool OverlapsTerrain();
+
+    // Collision response: one solver iteration and its parts.
+    bool SolveContacts(bool unpenetrate, float& maxSq);
+    bool CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq);
+    bool CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq);
+    bool SolveLineContacts(float& maxSq);
+    bool SolvePenetrationRegions(float& maxSq);
+    bool CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
+                                      float& maxSq);
+    bool SolvePointContactsOld(bool unpenetrate, float& maxSq);
+    bool SolveLineContactsOld(float& maxSq);
+    bool CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, float& outTorque,
+                              VectorF* accumulator, float& maxSq);
+    bool CollisionResponseOldMO(VectorF vA, VectorF p, VectorF n, MO* other, VectorF& outPA, float& outTorqueA,
+                                VectorF& outPB, float& outTorqueB, VectorF* accumulator, float& maxSq);
+    void ApplyDeferredImpulses();
+    void RecordDeferredImpulse(VectorF p, float torque);
+    bool PushAtWorldPoint(VectorF p, VectorF v, float m);
+    void ForceAtWorldPoint(VectorF p, VectorF v);
+    void AddAccelerationRotatedByGravity(VectorF a);
+    bool ApplyParticleImpact(VectorF& particleVelocity, float particleMass, float restitution, float angleChange,
+                             float bounceOrSlide, int32_t edge);
+
+    // Forces, integration, commit and sleep.
+    void PreStep(VectorF gravity);
+    void ApplyForces();
+    void ApplyBalancer();
+    void Integrate();
+    void CommitStep();
+    void ReportCollisions();
+    void PullTest(VectorF p, bool strong);
+    VectorF GetRelativeGroundSpeed();
+    VectorF GetRelativeGroundSpeedX();
+    VectorF GetPSImpulse() const { return mPSImpulse; }
+    VectorF GetColImpulse() const { return mColImpulse; }
+    VectorF GetTotalImpulse() const { return mPSImpulse + mColImpulse; }
+
+    // Drawing mesh and debug meshes.
     void UpdateDrawMesh();
+    void DrawCollisionDebug(bool flag);
+    void DrawSleepDebug();
+    void DrawPositionCross();
+    void DrawDisplacementDebug();
+    void DrawCorrectionDebug();
+    void DrawContactsDebug();
+    void DrawPenetrationDebug();
+    void PrepareRandomBreak();
+
+    // Denting from the step's hits and the heat update (least forms).
+    void Deform();
+    void UpdateTemperature();
+    // Adds the other MOs it touched this step to both sides' collided lists.
+    void CollectCollidedMOs();
+
 
     int32_t mPairIndex = -1;
     int32_t mID = -1;
@@ -213,7 +383,7 @@ public:
     BasicArray<MOContact> mPointContacts;
     BasicArray<int32_t> mHitByMOs;
     LineContactList mLineContacts;
-    BasicArray<MOContact> mPlacementContacts;
+    LineContactList mPlacementContacts;
     bool mCollidedWithMO = false;
     int32_t mCollidedMOID = -1;
     VectorF mCollidedWithMOPoint;
@@ -318,5 +488,8 @@ private:
     // The pair's entry in the scene's pair matrices; -1 when either index is outside them.
     int PairEntry(const MO& other) const;
 };
+
+// Debug text: name, assembly, pose and mass.
+std::ostream& operator<<(std::ostream& out, const MO& mo);
 
 }  // namespace SLV

@@ -1,34 +1,382 @@
 #include "physics/MOList.h"
 
-#include <cstring>
+#include <condition_variable>
+#include <mutex>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/MO.h"
+#include "foundation/ThreadPool.h"
 
 namespace SLV {
 
-MOList::MOList()
+namespace {
+
+constexpr int32_t KeyStep = 1024;
+constexpr int32_t KeyLimit = 1 << 30;
+
+void RemoveFromActive(BasicArray<MO*>& list, MO* mo)
+{
+    for (int i = 0; i < list.count; ++i)
+        if (list.data[i] == mo)
+        {
+            list.data[i] = list.data[list.count - 1];
+            --list.count;
+            return;
+        }
+}
+
+}  // namespace
+
+// Completion marks of the tasks of one ParallelFor, reused from call to call.
+struct MOList::TaskSync
+{
+    std::mutex mMutex;
+    std::condition_variable mDone;
+    bool mFinished[MOList::BucketCount] = {false, false, false, false};
+};
+
+void ReportListFull(const char* what)
+{
+    if (gSLVOptions)
+    {
+        if (gSLVOptions->mMaxCountWarned)
+            return;
+        gSLVOptions->mMaxCountWarned = true;
+    }
+    const std::string text = std::string("Maximum ") + what + " count reached! Some " + what +
+                             " haven't been added to simulation.";
+    SLVLogger::Error(text);
+    LogLine("ERROR: " + text);
+}
+
+MOList::MOList() : mTaskSync(new TaskSync)
 {
     Init(DefaultMaxCount);
+}
+
+MOList::~MOList()
+{
+    DeleteAll();
+    delete mTaskSync;
 }
 
 void MOList::Init(int32_t maxCount)
 {
     mMaxCount = maxCount > 0 ? maxCount : 0;
-    mIdPool.Reset(mMaxCount);
-    mMOsByID.SetSize(mMaxCount, mMaxCount);
-    if (mMaxCount > 0)
-        std::memset(static_cast<void*>(mMOsByID.data), 0, size_t(mMaxCount) * sizeof(MO*));
+    mIslandNodesTemplate.Init(mMaxCount, mMaxCount);
+    mIDTable.SetSize(0, mMaxCount);
+    mIDPool.Reset(mMaxCount);
+    mActiveList.SetSize(0, mMaxCount);
+    mIslandNodes.CopyFrom(mIslandNodesTemplate);
+    mIslandNodeMOs.SetSize(mMaxCount, mMaxCount);
+    mIslandStack.SetSize(0, mMaxCount);
+    for (BasicArray<MO*>& group : mSpinGroups)
+        group.SetSize(0, mMaxCount);
+    for (int i = 0; i < mIslandBuckets.count; ++i)
+        mIslandBuckets.data[i]->SetSize(0, mMaxCount);
+    for (int i = 0; i < mIslandJoints.count; ++i)
+        mIslandJoints.data[i]->SetSize(0, mIslandJoints.data[i]->capacity);
+    for (int i = 0; i < mIslandGearJoints.count; ++i)
+        mIslandGearJoints.data[i]->SetSize(0, mIslandGearJoints.data[i]->capacity);
+    mIslandCosts.SetSize(0, mMaxCount > mIslandCosts.capacity ? mMaxCount : mIslandCosts.capacity);
+    mIslandCount = 0;
+    mIslandMesh.Reset();
+    mIslandBuildCount = 0;
+}
+
+MO* MOList::Add(int32_t after)
+{
+    if (after < -1 || after >= count)
+        return nullptr;
+    const int32_t id = mIDPool.mUsedCount < mMaxCount ? mIDPool.Take() : -1;
+    if (id < 0)
+    {
+        ReportListFull("MOs");
+        return nullptr;
+    }
+    int32_t index = after + 1;
+    MO* mo = InsertNew(index);
+    if (!mo)
+    {
+        mo = AppendNew();
+        index = count - 1;
+    }
+    if (!mo)
+    {
+        mIDPool.Release(id);
+        return nullptr;
+    }
+    mo->mPairIndex = id;
+    mIDTable.Add(mo);
+    mo->mID = mIDTable.count - 1;
+    mo->mTemperatureTime = float(mo->mID % 16) * 0.005133333f;
+    mActiveList.Add(mo);
+    UpdateOrderKey(index);
+    return mo;
+}
+
+bool MOList::Delete(int32_t index)
+{
+    if (index < 0 || index >= count || !data[index])
+        return false;
+    MO* mo = data[index];
+    if (mIDTable.IsValidIndex(mo->mID))
+        mIDTable.data[mo->mID] = nullptr;
+    mIDPool.Release(mo->mPairIndex);
+    if (mo->mActive)
+        RemoveFromActive(mActiveList, mo);
+    return DeleteAt(index);
+}
+
+void MOList::SetActive(MO* mo, bool active)
+{
+    if (!mo || mo->mActive == active)
+        return;
+    mo->SetActive(active);
+    if (active)
+        mActiveList.Add(mo);
+    else
+        RemoveFromActive(mActiveList, mo);
+}
+
+void MOList::ActivateAll()
+{
+    if (count == mActiveList.count)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (data[i] && !data[i]->mActive)
+            SetActive(data[i], true);
+}
+
+void MOList::ResetContactLists()
+{
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        MO& mo = *mActiveList.data[i];
+        mo.mLineContacts.count = 0;
+        mo.mPointContacts.count = 0;
+        mo.mHitByMOs.count = 0;
+        mo.mPenetrationRegions.count = 0;
+        mo.mCollidedMOIDs.count = 0;
+        mo.mCollidedAssemblyIDs.count = 0;
+        mo.mCollidedPSIDs.count = 0;
+        mo.mCollidedWithMO = false;
+        mo.mCollidedWithTO = false;
+        mo.mHighlighted = false;
+        mo.mPSImpulse = VectorF();
+        mo.mPSAngularImpulse = 0.0f;
+        mo.mColImpulse = VectorF();
+        mo.mColAngularImpulse = 0.0f;
+        mo.mCollidedMOID = -1;
+    }
+}
+
+void MOList::UpdateOrderKey(int32_t i)
+{
+    const int n = count;
+    if (i < 0 || i >= n)
+        return;
+    if (i == 0)
+    {
+        if (n == 1)
+        {
+            data[0]->mDrawOrderKey = 0;
+            return;
+        }
+        const int64_t key = int64_t(data[1]->mDrawOrderKey) - KeyStep;
+        if (key < -int64_t(KeyLimit))
+            RenumberOrderKeys();
+        else
+            data[0]->mDrawOrderKey = int32_t(key);
+        return;
+    }
+    if (i == n - 1)
+    {
+        const int64_t key = int64_t(data[i - 1]->mDrawOrderKey) + KeyStep;
+        if (key > int64_t(KeyLimit))
+            RenumberOrderKeys();
+        else
+            data[i]->mDrawOrderKey = int32_t(key);
+        return;
+    }
+    const int32_t before = data[i - 1]->mDrawOrderKey;
+    const int32_t after = data[i + 1]->mDrawOrderKey;
+    const int32_t m = int32_t((int64_t(before) + int64_t(after)) / 2);
+    if (m == before || m == after)
+        RenumberOrderKeys();
+    else
+        data[i]->mDrawOrderKey = m;
+}
+
+void MOList::RenumberOrderKeys()
+{
+    for (int i = 0; i < count; ++i)
+        data[i]->mDrawOrderKey = i * KeyStep;
+}
+
+bool MOList::MoveItem(int32_t from, int32_t to)
+{
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    if (from == to)
+        return true;
+    MO* moved = data[from];
+    if (from < to)
+    {
+        for (int i = from; i < to; ++i)
+            data[i] = data[i + 1];
+        if (selected == from)
+            selected = to;
+        else if (selected > from && selected <= to)
+            --selected;
+    }
+    else
+    {
+        for (int i = from; i > to; --i)
+            data[i] = data[i - 1];
+        if (selected == from)
+            selected = to;
+        else if (selected >= to && selected < from)
+            ++selected;
+    }
+    data[to] = moved;
+    return true;
+}
+
+int32_t MOList::CountOutlinePoints() const
+{
+    int32_t n = 0;
+    for (int i = 0; i < count; ++i)
+        n += data[i]->mOutline.count;
+    return n;
+}
+
+int32_t MOList::CountPenetrationRegions() const
+{
+    int32_t n = 0;
+    for (int i = 0; i < count; ++i)
+        n += data[i]->mPenetrationRegions.count;
+    return n;
+}
+
+int32_t MOList::EstimateMemory() const
+{
+    int64_t bytes = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const MO& mo = *data[i];
+        bytes += int64_t(mo.mOutline.count + mo.mLocalOutline.count + mo.mPointDisplacements.count +
+                         mo.mPredictedOutline.count + mo.mPointCorrections.count) *
+                 int64_t(sizeof(VectorF));
+        bytes += int64_t(mo.mPointGridRecords.count) * int64_t(sizeof(PointGridRecord));
+        bytes += int64_t(mo.mPointContacts.count + mo.mLineContacts.count + mo.mPlacementContacts.count) *
+                 int64_t(sizeof(MOContact));
+        bytes += int64_t(mo.mPenetrationRegions.count) * int64_t(sizeof(PenetrationRegion));
+        bytes += int64_t(mo.mIntList.count + mo.mHitByMOs.count + mo.mOverlapIDs.count + mo.mCollidedMOIDs.count) *
+                 int64_t(sizeof(int32_t));
+    }
+    return bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
+}
+
+MO* MOList::InsertNew(int32_t index)
+{
+    return DefaultMan<MO>::InsertNew(index);
+}
+
+MO* MOList::AppendNew()
+{
+    return DefaultMan<MO>::AddNew();
+}
+
+bool MOList::DeleteAt(int32_t index)
+{
+    return DefaultMan<MO>::Delete(index);
 }
 
 MO* MOList::GetMOByID(int32_t id) const
 {
-    return mMOsByID.IsValidIndex(id) ? mMOsByID.data[id] : nullptr;
+    return mIDTable.IsValidIndex(id) ? mIDTable.data[id] : nullptr;
 }
 
 bool MOList::SetMOByID(int32_t id, MO* mo)
 {
-    if (!mMOsByID.IsValidIndex(id))
+    if (id < 0 || id >= mMaxCount)
         return false;
-    mMOsByID.data[id] = mo;
+    while (mIDTable.count <= id)
+        mIDTable.Add(nullptr);
+    mIDTable.data[id] = mo;
     return true;
+}
+
+int32_t MOList::IndexOf(const MO* mo) const
+{
+    for (int i = 0; i < count; ++i)
+        if (data[i] == mo)
+            return i;
+    return -1;
+}
+
+int MOList::ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[BucketCount])
+{
+    if (n <= 0)
+        return 0;
+    // The nearest integer to (n + 1) / 4, a half going up.
+    int32_t chunk = int32_t((int64_t(n) + 3) / 4);
+    chunk = chunk < 1 ? 1 : (chunk > n ? n : chunk);
+    int tasks = 0;
+    for (int32_t begin = 0; begin < n && tasks < BucketCount; begin += chunk)
+    {
+        begins[tasks] = begin;
+        ends[tasks] = n - begin > chunk ? begin + chunk : n;
+        ++tasks;
+    }
+    return tasks;
+}
+
+void MOList::ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float dt)
+{
+    int32_t begins[BucketCount];
+    int32_t ends[BucketCount];
+    const int tasks = ParallelRanges(n, begins, ends);
+    if (tasks == 0)
+        return;
+    TaskSync& sync = *mTaskSync;
+    {
+        std::lock_guard<std::mutex> lock(sync.mMutex);
+        for (int i = 0; i < tasks; ++i)
+            sync.mFinished[i] = false;
+    }
+    bool queued = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(pool.mMutex);
+        // A stopping pool would never run them; then the caller does the work.
+        if (!pool.mStop && pool.GetWorkerCount() > 0)
+        {
+            for (int i = 0; i < tasks; ++i)
+            {
+                const int32_t begin = begins[i];
+                const int32_t end = ends[i];
+                pool.mTasks.push_back([this, range, begin, end, dt, i, &sync] {
+                    range(*this, begin, end, dt);
+                    std::lock_guard<std::mutex> done(sync.mMutex);
+                    sync.mFinished[i] = true;
+                    sync.mDone.notify_all();
+                });
+            }
+            queued = true;
+        }
+    }
+    if (!queued)
+    {
+        for (int i = 0; i < tasks; ++i)
+            range(*this, begins[i], ends[i], dt);
+        return;
+    }
+    pool.mWake.notify_all();
+    std::unique_lock<std::mutex> lock(sync.mMutex);
+    for (int i = 0; i < tasks; ++i)
+        sync.mDone.wait(lock, [&sync, i] { return sync.mFinished[i]; });
 }
 
 }  // namespace SLV

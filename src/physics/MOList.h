@@ -1,35 +1,125 @@
-// The scene's list of movable objects, as far as the application shell needs
-// it: sized for its maximum count at construction. The physics subsystem
-// fills in the objects, their per-index arrays and their pair tables.
+// The scene's owning list of movable objects in drawing order, with a
+// bounded pool of pair ids (reused), an append-only id table (an MO's mID is
+// its slot, never reused), the active list the physics step walks, and the
+// island tables of the step, which are rebuilt every step and reused.
+//
+// Islands share no MO and no joint, so the parallel parts of the step hand
+// each pool task index ranges and buckets of whole islands: no two tasks ever
+// write the same body, and every body sees the same floating-point work in
+// the same order whatever thread runs it.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/IndexListPool.h"
 #include "physics/IdPool.h"
+#include "render/Mesh.h"
 
 namespace SLV {
 
+class ExplosionWave;
+class Joint;
+class JointList;
 class MO;
+class Scene;
+class ThreadPool;
+class WorldGrid;
 
-class MOList
+class MOList : public DefaultMan<MO>
 {
 public:
     static constexpr int32_t DefaultMaxCount = 1024;
+    static constexpr int BucketCount = 4;
 
     MOList();
+    ~MOList();
+    MOList(const MOList&) = delete;
+    MOList& operator=(const MOList&) = delete;
 
-    // Sizes the list for that many MOs; every id becomes free.
+    // Sizes the list and its island tables for that many MOs; every id becomes free.
     void Init(int32_t maxCount);
+
+    // A new MO inserted after that index (-1: at the front); null when the
+    // maximum count is reached (logged once per run) or after is no index.
+    MO* Add(int32_t after);
+    // Deletes the MO at index with its ids; false for a bad index.
+    bool Delete(int32_t index);
+    void SetActive(MO* mo, bool active);
+    void ActivateAll();
+    // Empties the per-step contact and collision records of every active MO.
+    void ResetContactLists();
+
+    // Draw order: a key per MO that grows along the list.
+    void UpdateOrderKey(int32_t index);
+    void RenumberOrderKeys();
+    // Moves the MO at from to to; the selection stays on the selected MO.
+    bool MoveItem(int32_t from, int32_t to);
+
+    int32_t CountOutlinePoints() const;
+    int32_t CountPenetrationRegions() const;
+    // Rough bytes held by the MOs' per-point and contact arrays.
+    int32_t EstimateMemory() const;
+
+    MO* InsertNew(int32_t index);
+    MO* AppendNew();
+    bool DeleteAt(int32_t index);
 
     // The MO of an id; null for a free or invalid id.
     MO* GetMOByID(int32_t id) const;
-    // Enters (or with null clears) the MO of an id; false for an id outside the list.
+    // Enters (or with null clears) the MO of an id, growing the table with
+    // empty slots up to it; false for an id outside [0, mMaxCount).
     bool SetMOByID(int32_t id, MO* mo);
+    int32_t IndexOf(const MO* mo) const;
 
+    // The physics step: one fixed step of every active MO.
+    void StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, Scene* scene, float dt);
+
+    // Islands: built from the contact lists and joints of the active MOs.
+    void BuildIslands();
+    void SolveIsland(int32_t island, float dt);
+    void SolveIslandSimple(int32_t island);
+    // Greedy least-loaded split of the islands into the four buckets.
+    void FillBuckets();
+    void SolveBucketsInParallel(ThreadPool& pool, float dt);
+    void SolveBucketRange(int32_t begin, int32_t end, float dt);
+    void UpdatePredictedOutlinesRange(int32_t begin, int32_t end);
+    // Runs range(list, begin, end, dt) over [0, n) as at most four pool
+    // tasks and waits for them; the calling thread does none of the work.
+    using RangeFunction = void (*)(MOList& list, int32_t begin, int32_t end, float dt);
+    void ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float dt);
+    // The ranges ParallelFor hands out for n items; returns the task count.
+    static int ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[BucketCount]);
+    void DrawIslandsDebug();
+
+    IdPool mIDPool;
+    BasicArray<MO*> mIDTable;
+    BasicArray<MO*> mActiveList;
+    // One list per island (its heads are the island heads); a node's index
+    // is also its slot in mIslandNodeMOs.
+    IndexListPool mIslandNodes;
+    BasicArray<MO*> mIslandNodeMOs;
+    BasicArray<MO*> mIslandStack;
+    DefaultMan<BasicArray<Joint*>> mIslandJoints;
+    DefaultMan<BasicArray<Joint*>> mIslandGearJoints;
+    BasicArray<int32_t> mIslandCosts{256};
+    DefaultMan<BasicArray<int32_t>> mIslandBuckets;
+    int32_t mIslandCount = 0;
+    int32_t mIslandBuildCount = 0;
+    Mesh mIslandMesh;
     int32_t mMaxCount = 0;
-    IdPool mIdPool;
-    BasicArray<MO*> mMOsByID;
+    IndexListPool mIslandNodesTemplate;
+
+private:
+    struct TaskSync;
+    TaskSync* mTaskSync = nullptr;
+    // Scratch of the same-spin groups, one per bucket task.
+    BasicArray<MO*> mSpinGroups[BucketCount];
+    void SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group);
 };
+
+// What both body lists report when they are full, once per run.
+void ReportListFull(const char* what);
 
 }  // namespace SLV

@@ -11,6 +11,8 @@ class Material
 {
 public:
     std::string mName;
+    float mDensity = 1.0f;
+    float mAuriumChargePerKG = 0.0f;
 };
 
 }  // namespace SLV

@@ -5,16 +5,35 @@
 
 #include <cstdint>
 
+#include "foundation/Color.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
 
 class MO;
+class MOList;
+class Assembly;
 class Scene;
 
 // The scene's MO of that id; null for none or a null scene.
 MO* FindSceneMO(Scene* scene, int32_t id);
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point);
+// The scene's per-MO effects of the physics step (pass 7b).
+void TriggerSceneMaterialEffects(Scene* scene, MO* mo);
+void SpawnSceneHeatEffects(Scene* scene, MO* mo);
+void UpdateSceneLinkedPSEffects(Scene* scene, MO* mo);
+// Frames stepped since the scene's last reset; fades count in them.
+int32_t GetSceneFrame(const Scene* scene);
+// The editor is on: no fades.
+bool GetSceneEditMode(const Scene* scene);
+// Physics steps per second.
+float GetSceneStepFrequency(const Scene* scene);
+// The scene's world MO list, in drawing order.
+MOList* GetSceneMOList(Scene* scene);
+// The first MO a ray meets before any terrain, ignoring one MO and one assembly; null for none.
+MO* SceneRayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+// A line of the scene's debug wires, shown until the next step.
+void AddSceneDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color);
 
 }  // namespace SLV
 
@@ -22,6 +41,8 @@ namespace SLV {
 
 class Light;
 
+// Hides or shows a light linked to an MO.
+void SetLightHidden(Light* light, bool hidden);
 // Clears a light's link to its MO.
 void ClearLightMOLink(Light* light);
 

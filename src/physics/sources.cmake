@@ -1,12 +1,27 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  AssemblyList.cpp
+  ExplosionWave.cpp
   IdPool.cpp
+  PhysicsStats.cpp
   grid/GridLineIndex.cpp
   grid/GridWalker.cpp
   grid/WorldGrid.cpp
   grid/WorldGridDebug.cpp
+  Joint.cpp
+  JointSolve.cpp
   MaterialMan.cpp
   MO.cpp
   MOCreate.cpp
+  MOContactStages.cpp
+  MODamage.cpp
+  MOIslands.cpp
+  MOLinks.cpp
   MOList.cpp
+  MOMotion.cpp
+  MOPairsAndMeshes.cpp
+  MOResponse.cpp
+  MOState.cpp
+  PSPhysicsLinks.cpp
+  MOStep.cpp
 )

@@ -5,7 +5,7 @@
 #include "foundation/Angle.h"
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
-#include "geometry/FourBezier.h"
+#include "geometry/TOQuad.h"
 #include "render/gl/GLMesh.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
@@ -388,7 +388,7 @@ void Mesh::Mirror(const VectorF& pivot, float angle)
     ComputeBounds();
 }
 
-bool Mesh::DeformByGrid(FourBezier* grid, const BasicArray<VectorI>& cells)
+bool Mesh::DeformByGrid(TOQuad* grid, const BasicArray<VectorI>& cells)
 {
     if (!grid || cells.count != mVertices.count)
         return false;

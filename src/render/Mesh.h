@@ -23,7 +23,7 @@
 namespace SLV {
 
 class Angle;
-class FourBezier;
+class TOQuad;
 class Polygon;
 class Texture;
 struct BezierCurve;
@@ -79,7 +79,7 @@ public:
     // Mirror image across the line through pivot along (-sin angle, cos angle).
     void Mirror(const VectorF& pivot, float angle);
     // Each vertex becomes the grid point of its cell.
-    bool DeformByGrid(FourBezier* grid, const BasicArray<VectorI>& cells);
+    bool DeformByGrid(TOQuad* grid, const BasicArray<VectorI>& cells);
     void To3D(float z);
     void To2D();
     bool AreTrianglesClockwise() const;
@@ -116,7 +116,7 @@ public:
                       int cellSize);
     bool SetViewGrid(const VectorI& textureSize, const VectorI& usedSize, const VectorI& size, const VectorI& offset);
     bool SetTexturedRing(Texture* texture, const VectorF& center, float radius, int repeats, float widthFraction);
-    bool SetGridDeformedTexture(FourBezier* grid, Texture* texture, const VectorI& gridSize,
+    bool SetGridDeformedTexture(TOQuad* grid, Texture* texture, const VectorI& gridSize,
                                 const BasicArray<VectorI>& cells, const BasicArray<MeshTriangle>& triangles,
                                 const VectorF& uvScale, bool wholeTexture);
 

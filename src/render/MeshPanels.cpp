@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/VectorStream.h"
-#include "geometry/FourBezier.h"
+#include "geometry/TOQuad.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
 #include "render/detail/MeshArrays.h"
@@ -113,7 +113,7 @@ bool Mesh::SetTexturedRing(Texture* texture, const VectorF& center, float radius
     return true;
 }
 
-bool Mesh::SetGridDeformedTexture(FourBezier* grid, Texture* texture, const VectorI& gridSize,
+bool Mesh::SetGridDeformedTexture(TOQuad* grid, Texture* texture, const VectorI& gridSize,
                                   const BasicArray<VectorI>& cells, const BasicArray<MeshTriangle>& triangles,
                                   const VectorF& uvScale, bool wholeTexture)
 {

@@ -1,6 +1,8 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaClassesCore.h"
+#include "script/LuaLight.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaSLVGame.h"
@@ -66,6 +68,8 @@ void RegisterLuaAPI(lua_State* state)
     try
     {
         RegisterSLVGameClass(state);
+        RegisterLuaClassesCore(state);
+        RegisterLightClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)

@@ -1,8 +1,10 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   LuaAPI.cpp
+  LuaClassesCore.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
+  LuaLight.cpp
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp

@@ -20,6 +20,8 @@ struct LayerView
 struct Layer
 {
     LayerView mView;
+    // The main layer: parallax factor exactly 1; particles collide only there.
+    bool mIsMainLayer = false;
 };
 
 struct LayerList

@@ -3,22 +3,29 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
+#include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
+#include "world/Light.h"
+#include "world/ScenePhysics.h"
 
 namespace SLV {
 
 Scene::Scene()
-    : mLuaMan(new LuaMan),
+    : mSceneSounds(new SceneSounds(*this)),
+      mLuaMan(new LuaMan),
       mSceneTimers(new SceneTimers(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
-      mSceneFields(new SceneFields(*this))
+      mSceneFields(new SceneFields(*this)),
+      mPhysics(new ScenePhysics(*this))
 {
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
+    mRandom.SetSeed(1);
+    mPhysics->InitLists();
     for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
         camera->mScene = this;
     ClearWorkTables();
@@ -26,11 +33,20 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    StopAllSounds();
+    delete mSceneSounds;
     mSceneTimers->ClearTimers();
     FreeRayGridTables();
     delete mSceneFields;
     delete mSceneSetUp;
     delete mSceneTimers;
+    // Lights leave the changed list as they go, so they go while it is there.
+    mLights.mLights.DeleteAll();
+    mBlueprintEditLights.mLights.DeleteAll();
+    // Joints go first: they unlink themselves from MOs that are still there.
+    for (int i = mJoints.count - 1; i >= 0; --i)
+        mPhysics->DeleteJointAt(i);
+    delete mPhysics;
     delete mLuaMan;
 }
 
@@ -43,6 +59,47 @@ Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
 }
 void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
 void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
+
+void Scene::Update()
+{
+    mPhysics->Update();
+}
+
+MO* Scene::AddMO(bool twin)
+{
+    return mPhysics->AddMO(twin);
+}
+
+void Scene::UpdateBreakingJoints()
+{
+    mPhysics->UpdateBreakingJoints();
+}
+
+void Scene::BreakJointNow(int32_t index)
+{
+    mPhysics->BreakJointNow(index);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, 1e-5f, 0.0f, 0.0f);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, 0.0f);
+}
+
+void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                              float delay)
+{
+    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, delay);
+}
+
+void Scene::DeleteJoint(Joint* joint)
+{
+    mPhysics->DeleteJoint(joint);
+}
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
                  const std::string& computerName)
@@ -138,6 +195,17 @@ std::string& Scene::GetStatsText(std::string& text) const
 void Scene::CollectUsedTextures(BasicArray<Texture*>&)
 {
     // No world objects yet, so no textures to collect.
+}
+
+bool Scene::IsEditIdUnique(int32_t id, const void* object) const
+{
+    for (int32_t i = 0; i < mLights.GetCount(); ++i)
+    {
+        const Light* light = mLights.GetAt(i);
+        if (light != object && light->mIncludeInScene && light->mSceneID == id)
+            return false;
+    }
+    return true;
 }
 
 bool Scene::TakeSaveDiscoveryMapRequest()

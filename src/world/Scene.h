@@ -6,13 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/SoundSet.h"
+#include "foundation/Angle.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
-#include "foundation/StringArray.h"
 #include "foundation/RandomGenerator.h"
+#include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
+#include "physics/AssemblyList.h"
+#include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
@@ -21,17 +26,24 @@
 #include "world/LayerList.h"
 #include "world/RayGridTable.h"
 #include "world/TimerList.h"
+#include "world/LightList.h"
 #include "world/ZoneList.h"
 
 namespace SLV {
 
 class Assembly;
 class Controller;
+class Light;
 class LuaMan;
+class MO;
 class PS;
 class SceneFields;
 class SceneSetUp;
 class SceneTimers;
+class TO;
+class SceneSounds;
+class Sound;
+class ScenePhysics;
 class Texture;
 struct Timer;
 
@@ -175,6 +187,51 @@ public:
     Timer* CreateTimer(float time, float limit, bool paused, bool looping);
     void DestroyTimer(Timer* timer);
     void UpdateTimers();
+    // The first MO a ray meets before any terrain, ignoring one MO and one
+    // assembly; null for none.
+    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+    // True when no scene object but the given one carries the edit id.
+    bool IsEditIdUnique(int32_t id, const void* object) const;
+    // Particle systems whose layer quad-tree entries are refreshed before the
+    // next drawn frame; each is queued once.
+    void QueuePSReindex(PS* ps);
+    void UnqueuePSReindex(PS* ps);
+    // Particle effects on terrain and bodies (defined in gameplay/).
+    void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
+    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float power, int32_t edge);
+    void EntryWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void ExitWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
+    void HeatMOByParticle(MO* mo, VectorF point, float heat);
+    void EtchMOByParticle(MO* mo, VectorF point, float power, float meltSpeed);
+    // The scene's sounds (world/SceneSounds.h). A set name that the scene's
+    // sound sets do not hold plays nothing; PlayAmbientSound and
+    // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
+    Sound* PlayEffectSound(SoundSet* set, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position);
+    Sound* PlaySoundAt(const std::string& name, const VectorF& position, float pitch);
+    Sound* PlaySoundUI(const std::string& name);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlayAmbientSound(const std::string& name);
+    Sound* PlaySoundLoopAt(const std::string& name, const VectorF& position);
+    Sound* PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds);
+    Sound* PlayVoiceSound(const std::string& name);
+    Sound* PlayVoiceSoundBG(const std::string& name);
+    void RemoveSound(Sound* sound);
+    void StopAllSounds();
+    // Once per scene update: delays counted down, the listener moved to the camera.
+    void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
+
+    // Physics (world/ScenePhysics): the physics part of the scene update,
+    // new world MOs, the joint break pass, explosion waves and joint deletion.
+    void Update();
+    MO* AddMO(bool twin);
+    void UpdateBreakingJoints();
+    void BreakJointNow(int32_t index);
+    void MakeExplosionWave(VectorF centre, float radius, float power);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
+                           float delay);
+    void DeleteJoint(Joint* joint);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -182,6 +239,13 @@ public:
     // Members in the order of the scene's data model; owner classes below.
     std::string mName;
     std::string mAuthor;
+    // Sounds of the scene (world/SceneSounds.h).
+    SoundSetMan mSoundSets;
+    SoundDelayList mSoundDelayList;
+    BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
+    // Set while the scene advances steps without presenting them: no sound starts.
+    bool mDayLightBaking = false;
+    SceneSounds* mSceneSounds = nullptr;  // owned
     StringArray mTags;
     // Plays of this scene's name counted by the game this session; -1 without a name.
     int32_t mPlayCount = 0;
@@ -232,6 +296,7 @@ public:
     PS* mEditedPS = nullptr;
     PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
+    BasicArray<PS*> mPSsToReindex;
     RayGridTable mRayTable1024;
     RayGridTable mRayTable256;
     float mRayCellSize = 0.25f;  // the world grid's cell size
@@ -243,6 +308,8 @@ public:
     bool mZoneListDirty = false;  // rebuilt at the next update
     int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
     int32_t mEditCursorType = 0;  // 0..15
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
 
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
     TimerList mTimers;
@@ -280,6 +347,23 @@ public:
     // (emptied once drawn) and a Lua text run at the next update.
     BasicArray<Texture*> mPreloadList;
     std::string mPendingScript;
+
+    // Lights: the scene's and the blueprint editor's, the ids queued for
+    // deletion at the end of the step, and the lights changed since the last
+    // drawn frame (each is re-filed in the light tree of layer 0).
+    LightList mLights;
+    LightList mBlueprintEditLights;
+    BasicArray<int32_t> mLightsToDelete;
+    BasicArray<Light*> mChangedLights;
+    // Next edit id of a terrain object, scene PS, light or activity entry.
+    int32_t mNextEditId = 0;
+    // The world's joints, assemblies and explosion waves, the physics step,
+    // the MO pair tables (bounce, overlap, touched) and the generator that
+    // seeds new objects; ScenePhysics drives them.
+    JointList mJoints;
+    AssemblyList mAssemblies;
+    DefaultMan<ExplosionWave> mExplosionWaves;
+    ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

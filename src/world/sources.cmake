@@ -3,16 +3,23 @@ set(SOURCES
   DayLightAnim.cpp
   Camera.cpp
   Light.cpp
+  LightList.cpp
+  LightRays.cpp
+  LightRecord.cpp
   QuadTree.cpp
   RayGridTable.cpp
   Scene.cpp
   SceneFields.cpp
   SceneSetUp.cpp
   SceneTimers.cpp
+  SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneLinks.cpp
   TimerList.cpp
+  ScenePhysics.cpp
+  SceneRayCasts.cpp
+  ScenePSLinks.cpp
   TOLinks.cpp
   ZoneList.cpp
 )

@@ -112,14 +112,10 @@ TEST(AppObjects, InitialStateOfTheManagers)
     for (int32_t selected : {presets.mPresets.selected, drops.mFiles.selected})
         EXPECT_EQ(selected, -1);
 
-    // The sound library's variant picker starts where any generator seeded with 1 starts.
+    // The sound library starts with every bucket chain empty.
     auto sounds = std::make_unique<SoundLib>();
-    ASSERT_EQ(sounds->mBuckets.count, 65536);
-    EXPECT_TRUE(std::all_of(sounds->mBuckets.data, sounds->mBuckets.data + 65536, [](AudioFile* f) { return !f; }));
-    RandomGenerator seeded;
-    seeded.SetSeed(1);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(sounds->mRandom.GetRandomI(1000), seeded.GetRandomI(1000));
+    EXPECT_TRUE(std::all_of(sounds->mBuckets, sounds->mBuckets + SoundLib::BucketCount,
+                            [](AudioFile* f) { return !f; }));
 }
 
 TEST(AppObjects, GameHasOnePagePerEditMode)
@@ -148,15 +144,14 @@ TEST(AppObjects, SoundLibraryListsTheAudioFilesOfItsFolderTree)
         folder.WriteFile(name, "x");
 
     SoundLib sounds;
-    sounds.mBaseFolder = folder.DrivePath().substr(5);
+    sounds.mAudioFolder = folder.DrivePath().substr(5);
     sounds.Init();
     std::vector<std::u16string> found;
     for (int i = 0; i < sounds.mFiles.count; ++i)
-        found.push_back(sounds.mFiles.data[i]->mFolder + u"|" + sounds.mFiles.data[i]->mFileName);
+        found.push_back(sounds.mFiles.data[i]->mFolder + u"|" + sounds.mFiles.data[i]->mName);
     std::sort(found.begin(), found.end());
-    const std::u16string base = sounds.mBaseFolder;
-    EXPECT_EQ(found, (std::vector<std::u16string>{base + u"\\Music\\Old|a.wav", base + u"\\Music|song.ogg",
-                                                  base + u"|hit.wav", base + u"|voice.oga", base + u"|wind.OGG"}));
+    EXPECT_EQ(found, (std::vector<std::u16string>{u"Music\\Old|Music\\Old\\a.wav", u"Music|Music\\song.ogg",
+                                                  u"|hit.wav", u"|voice.oga", u"|wind.OGG"}));
 
     // Listed again from scratch, never twice.
     sounds.Init();

@@ -164,7 +164,7 @@ TEST_F(EngineFileWatchersTest, AudioFilesReachTheSoundLibrary)
                                 {u"Voice.oga", FileChanged},
                                 {u"Song.mp3", FileAdded},
                                 {u"Boom.wav", FileAdded}});
-    EXPECT_EQ(Entries(mSounds.mChangedFiles),
+    EXPECT_EQ(Entries(mSounds.mChanges),
               (Changes{{u"Boom.wav", FileAdded}, {u"Music\\Theme.OGG", FileChanged}, {u"Voice.oga", FileChanged}}));
     EXPECT_TRUE(Scheduled(ReloadChangedSounds));
 }
@@ -209,18 +209,18 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
     const int before = mSounds.mFiles.count;
     mGame.mClock.mFrameSeconds = 0.3f;
     mGame.ProcessLibraryReloads(false);
-    EXPECT_EQ(mSounds.mChangedFiles.count, 1);
+    EXPECT_EQ(mSounds.mChanges.count, 1);
     mGame.ProcessLibraryReloads(false);
-    EXPECT_EQ(mSounds.mChangedFiles.count, 0);
+    EXPECT_EQ(mSounds.mChanges.count, 0);
     ASSERT_EQ(mSounds.mFiles.count, before + 1);
-    EXPECT_EQ(mSounds.mFiles.data[before]->mFileName, u"Boom.wav");
+    EXPECT_EQ(mSounds.mFiles.data[before]->mName, u"Boom.wav");
     EXPECT_FALSE(Scheduled(ReloadChangedSounds));
 
     // A change of a listed file adds no second entry; a forced pass runs at once.
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileChanged}});
     mGame.mClock.mFrameSeconds = 0.0f;
     mGame.ProcessLibraryReloads(true);
-    EXPECT_EQ(mSounds.mChangedFiles.count, 0);
+    EXPECT_EQ(mSounds.mChanges.count, 0);
     EXPECT_EQ(mSounds.mFiles.count, before + 1);
 
     // A library's own change list empties when its timer runs.

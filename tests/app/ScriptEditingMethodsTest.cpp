@@ -99,9 +99,8 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     // root: a (a1, a2), b
     PS root;
     auto addChild = [](PS* parent) {
-        PS* child = new PS;
-        child->mParent = parent;
-        parent->mChildren.Add(child);
+        PS* child = parent->mChildPSs.AddNew();
+        child->mParentPS = parent;
         return child;
     };
     PS* a = addChild(&root);

@@ -7,4 +7,5 @@ set(SOURCES
   PolygonQueriesTest.cpp
   PolygonConstructionTest.cpp
   BezierCurveTest.cpp
+  TOQuadTest.cpp
 )

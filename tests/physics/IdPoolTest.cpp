@@ -84,7 +84,7 @@ TEST(MOList, IsSizedFor1024MOs)
     MOList list;
     EXPECT_EQ(list.mMaxCount, 1024);
     int32_t taken = 0;
-    while (list.mIdPool.Take() >= 0)
+    while (list.mIDPool.Take() >= 0)
         ++taken;
     EXPECT_EQ(taken, 1024);
 }

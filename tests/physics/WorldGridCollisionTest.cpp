@@ -282,3 +282,33 @@ TEST(WorldGridCollisions, OverlappingSquaresKeepOnlyTheOuterBoundary)
 
 }  // namespace
 }  // namespace SLV
+
+namespace SLV {
+namespace {
+
+// Point 0 lies inside the ground, edge 0 leaves it, edge 2 comes back and
+// the last edge runs inside: the last edge is inside, whatever edge 0 does.
+TEST(WorldGridCollisions, TheLastEdgeIsInsideWhenEdgeZeroLeavesTheSameTerrain)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    Terrain ground(Square(10.0f, 10.0f, 30.0f, 30.0f));
+    ASSERT_GE(grid.AddTerrainObject(&ground.object), 0);
+    const BasicArray<VectorF> outline = Outline({{20.0f, 20.0f}, {40.0f, 20.0f}, {40.0f, 25.0f}, {20.0f, 25.0f}});
+    LineContactList contacts(8);
+    BasicArray<PointGridRecord> records;
+    records.SetSize(4, 4);
+    BasicArray<int32_t> stack;
+    ASSERT_TRUE(grid.ComputeLineCollisions(outline, contacts, true, false, nullptr, nullptr, nullptr));
+    ASSERT_EQ(contacts.count, 2);
+    ASSERT_TRUE(grid.PairLineCrossings(contacts, records, stack));
+    const bool edgeInside[] = {false, false, false, true};
+    const TO* inside[] = {&ground.object, nullptr, nullptr, &ground.object};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(records.data[i].mEdgeInside, edgeInside[i]) << i;
+        EXPECT_EQ(records.data[i].mInsideTO, inside[i]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace SLV

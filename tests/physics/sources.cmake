@@ -5,6 +5,13 @@ set(SOURCES
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp
+  MOListTest.cpp
+  JointTest.cpp
+  IslandTest.cpp
+  MOMotionTest.cpp
+  MOContactsTest.cpp
+  MOResponseTest.cpp
+  MOStateTest.cpp
   WorldGridMOTest.cpp
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp

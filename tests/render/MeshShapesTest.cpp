@@ -3,7 +3,7 @@
 
 #include "MeshFixtures.h"
 #include "foundation/Angle.h"
-#include "geometry/FourBezier.h"
+#include "geometry/TOQuad.h"
 #include "geometry/Polygon.h"
 #include "render/Texture.h"
 
@@ -85,7 +85,7 @@ TEST_F(MeshShapesTest, TexturedBuildersRefuseWithoutATextureAndChangeNothing)
 {
     Mesh mesh;
     mesh.SetColorQuad(RectF(0, 0, 1, 1), White);
-    FourBezier grid;
+    TOQuad grid;
     BasicArray<VectorI> cells;
     BasicArray<MeshTriangle> triangles;
     EXPECT_FALSE(mesh.SetRotatedQuad(nullptr, RectF(0, 0, 5, 5), {}, 0, White));
@@ -230,7 +230,7 @@ TEST_F(MeshShapesTest, WorldAndTransposedQuads)
 
 TEST_F(MeshShapesTest, GridDeformedTextureWrapsByItsUVScale)
 {
-    FourBezier grid;
+    TOQuad grid;
     grid.mEdges[0] = {{0, 0}, {100, 0}, {}, {}};
     grid.mEdges[1] = {{100, 0}, {100, 100}, {}, {}};
     grid.mEdges[2] = {{100, 100}, {0, 100}, {}, {}};

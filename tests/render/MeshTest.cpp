@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "MeshFixtures.h"
-#include "geometry/FourBezier.h"
+#include "geometry/TOQuad.h"
 #include "render/gl/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -303,7 +303,7 @@ TEST_F(MeshTest, GeometryOperations)
 
 TEST_F(MeshTest, DeformByGridMovesEveryVertexToItsCell)
 {
-    FourBezier grid;
+    TOQuad grid;
     grid.mEdges[0] = {{0, 0}, {10, 0}, {}, {}};
     grid.mEdges[1] = {{10, 0}, {10, 10}, {}, {}};
     grid.mEdges[2] = {{10, 10}, {0, 10}, {}, {}};

@@ -323,7 +323,6 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     ps.AddParticle({10, 10}, 2, ColorRGBA(255, 255, 255, 200));
     ps.AddParticle({20, 10}, 2, ColorRGBA(255, 255, 255, 200));
     ps.AddParticle({30, 10}, 4, ColorRGBA(255, 255, 255, 200));
-    ps.mCapacity = 8;
 
     ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, true, true, 0.5f));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::SetBlendMode, Type::DrawMeshRange,
@@ -334,10 +333,12 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     EXPECT_EQ(draws[0].mWireframe, 0);
     EXPECT_EQ(draws[1].mWireframe, 1);
     const GLMeshState& state = ps.mParticleMesh.mGLMeshHandle->mMesh->mRecorded;
-    EXPECT_EQ(state.mQuadPatternCount, 8);
+    EXPECT_EQ(state.mQuadPatternCount, ps.GetCapacity());
     EXPECT_EQ(state.mPositions2D.count, 12);
-    EXPECT_GE(state.mPositions2D.capacity, 32);
-    EXPECT_EQ(state.mPositions2D.data[8], VectorF(28, 8));
+    EXPECT_GE(state.mPositions2D.capacity, 4 * ps.GetCapacity());
+    // The newest particle leads the live list.
+    EXPECT_EQ(state.mPositions2D.data[0], VectorF(28, 8));
+    EXPECT_EQ(state.mPositions2D.data[8], VectorF(9, 9));
     EXPECT_EQ(state.mColors.data[0].mAlpha, 100);
     EXPECT_EQ(state.mTexture, texture->mGLTexture);
 

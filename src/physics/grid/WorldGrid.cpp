@@ -1059,6 +1059,27 @@ bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) co
     return false;
 }
 
+bool WorldGrid::IsSegmentBlockedByMO(const VectorF& a, const VectorF& b, Assembly* assembly)
+{
+    RectI cells;
+    if (!mEnabled || mMOLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+        return false;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+            for (int32_t e = mMOLines.mCellHeads.data[x + (y << mCellShift)]; e >= 0;
+                 e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                const MO* mo = ref.mMO;
+                if (!mo || mo->mAssemblyLinked == assembly ||
+                    !SegmentCrossesSegment(RectF(LineStart(ref), LineEnd(ref)), a, b))
+                    continue;
+                if (!mo->mAtomizable || (mo->mAssemblyLinked && !IsAssemblyUnoccupied(mo->mAssemblyLinked)))
+                    return true;
+            }
+    return false;
+}
+
 bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT,
                                      bool* outIsMO)
 {
@@ -1391,12 +1412,10 @@ bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGri
         last.mEdgeInside = false;
     else
     {
+        // Only the last edge's own crossings decide; those of edge 0 lie beyond point 0.
         bool s = false;
         for (; next < m; ++next)
             s = Sweep(stack, c, next) || s;
-        if (!s)
-            for (int32_t i = 0; i < m && c[i].mIndex < 1; ++i)
-                s = Sweep(stack, c, i) || s;
         last.mEdgeInside = !s;
     }
     return true;

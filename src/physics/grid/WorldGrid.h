@@ -116,6 +116,9 @@ public:
                            BasicArray<int32_t>& stack);
     bool RemoveHiddenTerrainLines();
     bool IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const;
+    // True at the first crossed MO line of another assembly whose MO cannot be
+    // atomized or whose assembly is occupied; MOs of assembly are passed over.
+    bool IsSegmentBlockedByMO(const VectorF& a, const VectorF& b, Assembly* assembly);
     bool FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT, bool* outIsMO);
 
     bool mInitialised = false;

@@ -34,7 +34,7 @@ bool DrawQuads(Renderer& renderer, PS* ps, Texture* texture, Mesh& mesh, QuadBui
     if (!texture || particles <= 0)
         return false;
     // The pattern must cover every quad drawn, also when the counts outgrow the capacity.
-    const int64_t slots = std::max<int64_t>(ps->mCapacity, particles);
+    const int64_t slots = std::max<int64_t>(ps->GetCapacity(), particles);
     if (4 * slots > INT32_MAX)
         return false;
     GLMesh* glMesh = renderer.GetGLMesh(&mesh);

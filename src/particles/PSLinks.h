@@ -1,0 +1,106 @@
+// What a particle system asks of MOs, the world grid and its scene. Those live
+// in higher folders: physics/PSPhysicsLinks.cpp defines the MO and grid calls,
+// world/PSSceneLinks.cpp the scene calls. The particle code calls them with
+// its pointers and never includes the classes themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Assembly;
+class MO;
+class PS;
+class Scene;
+class TO;
+class WorldGrid;
+
+// ---- MOs
+bool IsMOHiddenForPS(const MO* mo);
+int32_t GetMOIDForPS(const MO* mo);
+VectorF GetMOPositionForPS(const MO* mo);
+float GetMOAngleForPS(const MO* mo);
+VectorF GetMOWorldPointForPS(const MO* mo, const VectorF& local);
+VectorF GetMOLocalPointForPS(const MO* mo, const VectorF& world);
+VectorF GetMOVelocityOfLocalPointForPS(const MO* mo, const VectorF& local);
+bool IsPointInsideMOForPS(const MO* mo, const VectorF& world);
+// Triangles and outline in MO-local coordinates; counts 0 when the MO has none.
+int32_t GetMOTriangleCountForPS(const MO* mo);
+void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3]);
+int32_t GetMOOutlineCountForPS(const MO* mo);
+VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index);
+// Direction of an outline edge in the world (point index + 1 minus point index).
+VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge);
+// The triangle that owns an outline edge, -1 when none.
+int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge);
+// Adds the PS id once to the MO's list of hitting systems when it keeps one.
+void NoteMOHitByPSForPS(MO* mo, int32_t psID);
+// Adds a triangle once to the MO's list of triangles to break and flags the MO.
+void AddMOTriangleToBreakForPS(MO* mo, int32_t triangle);
+// A body of mass m moving with velocity strikes the MO at point.
+void PushMOAtWorldPointForPS(MO* mo, const VectorF& point, const VectorF& velocity, float mass);
+// The MO takes a particle's hit on an outline edge and changes its velocity.
+bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float restitution, float turn, float slide,
+                              int32_t edge);
+
+// Penetration: what the MO and its material allow and their thresholds.
+struct PSPenetrationInfo
+{
+    bool mAllowed = false;        // the MO and its material accept particles inside
+    bool mWoundsAllowed = false;  // the material makes wounds
+    float mEntryThreshold = 0.0f;
+    float mThroughThreshold = 0.0f;
+    float mDamage = 0.0f;  // 0..1
+};
+void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info);
+
+// ---- World grid
+struct PSLineHit
+{
+    VectorF mPoint;
+    VectorF mNormal;   // terrain: the line's normal; MO: (d.y, -d.x) of the edge direction d
+    float mLineAngle;  // direction angle of the hit line
+    TO* mTerrain;      // owner of a terrain line hit (may be null for lines without owner)
+    bool mTerrainHit;
+    MO* mMO;           // MO of an MO line hit
+    int32_t mEdge;
+    bool mOutside;  // the segment leaves the grid
+};
+// Nearest terrain or MO line crossed from a to b; false without a hit.
+bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
+                   Assembly* ignoreAssembly, PSLineHit& hit);
+// As FindPSLineHit with the lines of one MO and the terrain only.
+bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit);
+VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point);
+
+// ---- Scene
+WorldGrid* GetSceneWorldGridForPS(Scene* scene);
+int32_t GetSceneFrameForPS(Scene* scene);
+bool IsSceneInEditModeForPS(Scene* scene);
+// The camera in use (edit camera in edit mode, else the game camera).
+VectorF GetSceneCameraPointForPS(Scene* scene);
+VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point);
+VectorF GetSceneConstantGravityForPS(Scene* scene);
+void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,
+                                 float breakRadius, float breakPower, float delay);
+void QueuePSReindexForPS(Scene* scene, PS* ps);
+void UnqueuePSReindexForPS(Scene* scene, PS* ps);
+// The layer lies in the scene's layer range and is a main layer.
+bool IsSceneMainLayerForPS(Scene* scene, int32_t layer);
+PS* GetSceneSelectedPSForPS(Scene* scene);
+MO* FindSceneMOForPS(Scene* scene, int32_t id);
+void DeleteScenePSForPS(Scene* scene, PS* ps);
+// The particle effects on terrain and bodies.
+void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal);
+void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
+                 float power, int32_t edge);
+void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
+                       float weight, float power);
+void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
+                      float weight, float power);
+void HeatMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float heat);
+void EtchMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float power, float meltSpeed);
+
+}  // namespace SLV

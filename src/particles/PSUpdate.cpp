@@ -1,0 +1,859 @@
+// The per-step update: the emit and move phases of a tree, the stage list
+// over the live and the sleeping list, collisions and bounces. Hot code: it
+// walks slot indices and touches only the columns each stage needs; nothing
+// here allocates once the pool has grown.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/SLVLogger.h"
+#include "particles/PS.h"
+#include "particles/PSLinks.h"
+#include "render/Texture.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr float HalfPi = 1.57079632679f;
+
+ColorRGB BlendRGB(const ColorRGB& a, const ColorRGB& b, float t)
+{
+    return a.GetMorphedTo(b, t);
+}
+
+float TimerFraction(const Timer& t)
+{
+    if (t.mTimeLimit <= 0.0f)
+        return 0.0f;
+    if (t.mTime >= t.mTimeLimit)
+        return 1.0f;
+    return t.mTime / t.mTimeLimit;
+}
+
+}  // namespace
+
+float PS::GetFadeFactor(PS* ps)
+{
+    if (!ps)
+        return 1.0f;
+    PS* root = ps->GetRoot();
+    const int32_t frame = root->mScene ? GetSceneFrameForPS(root->mScene) : 0;
+    const float dt = root->mTimeStep;
+    if (root->mDeactivationFrame >= 0 && !(root->mScene && IsSceneInEditModeForPS(root->mScene)))
+        return 1.0f - std::min(float(frame - root->mDeactivationFrame) * dt, 1.0f);
+    if (root->mActivationFrame >= 0)
+    {
+        const float f = std::min(float(frame - root->mActivationFrame) * dt * 2.0f, 1.0f);
+        if (f >= 1.0f)
+            root->mActivationFrame = root->mDeactivationFrame = -1;
+        return f;
+    }
+    return 1.0f;
+}
+
+int32_t PS::Update(bool emit)
+{
+    PS* root = GetRoot();
+    if (!mWorldGrid && root->mScene)
+        mWorldGrid = GetSceneWorldGridForPS(root->mScene);
+    if (!root->mScene || (root->mMOLinked && IsMOHiddenForPS(root->mMOLinked)))
+        return 0;
+    ComputePosition();
+    if (emit)
+    {
+        UpdateEmitting();
+        if (mBoomsLoopSound)
+        {
+            mBoomsLoopTime += mTimeStep;
+            if (mBoomsLoopTime > 0.2f)
+                StopSoundLoop(mBoomsLoopSound);
+        }
+        mSoundSets.UpdateDelays(mTimeStep);
+    }
+    else
+    {
+        mHighestUpdatedSlot = -1;
+        UpdateParticles(false);
+        UpdateParticles(true);
+    }
+    mReindexMark = false;
+    if (!mOffScene && mScene && !mReindexQueued)
+    {
+        QueuePSReindexForPS(mScene, this);
+        mReindexQueued = true;
+    }
+    int32_t count = mLiveCount + mSleepingCount;
+    if (!mParentPS)
+        mEmittingOrDelayedInTree = mEmittingDelayTimer > 0.0f;
+    else if (mEmittingDelayTimer > 0.0f)
+        root->mEmittingOrDelayedInTree = true;
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        count += mChildPSs.data[i]->Update(emit);
+    if (emit)
+    {
+        if (!mHidden && mEmitBoomRequested)
+        {
+            EmitBoom(true);
+            mEmitBoomRequested = false;
+        }
+        if (mLockParticlesToPSPosition)
+        {
+            VectorF p = ComputePosition();
+            if (mParticleStartPosition == 3)
+                p += ComputeLine();
+            for (int32_t i = 0; i < mPositions.count; ++i)
+                mPositions.data[i] = p;
+        }
+        if (mLockParticlesOrientationToLinkedMO)
+        {
+            if (mParticleRotationStyle != 1)
+                SetParticleRotationStyle(1);
+            if (root->mMOLinked)
+            {
+                const float angle = GetMOAngleForPS(root->mMOLinked) + mStartDirection;
+                for (int32_t i = 0; i < mAngles.count; ++i)
+                    mAngles.data[i] = angle;
+            }
+        }
+    }
+    if (mParentPS)
+        return count;
+    if (mDeleteWhenEmpty && !mDeleteNow && !mIncludeInScene && mScene)
+    {
+        const bool waiting = mEmittingOrDelayedInTree;
+        if (IsSceneInEditModeForPS(mScene))
+        {
+            PS* selected = GetSceneSelectedPSForPS(mScene);
+            if (count > 0 || waiting || (selected && selected->GetRoot() == this))
+                mDeleteWhenEmptyCountdown = 10.0f;
+            else if ((mDeleteWhenEmptyCountdown -= mTimeStep) <= 0.0f)
+                mDeleteNow = true;
+        }
+        else if (count > 0 || waiting)
+            mDeleteWhenEmptyCountdown = 0.1f;
+        else if ((mDeleteWhenEmptyCountdown -= mTimeStep) <= 0.0f)
+            mDeleteNow = true;
+    }
+    if (gSLVLogger)
+        gSLVLogger->items[StatParticleCount].Int() += count;
+    return count;
+}
+
+// ---- Lists
+
+int32_t PS::UnlinkSlot(int32_t slot, bool sleepingList)
+{
+    SlotLink& link = mSlots.data[slot];
+    const int32_t next = link.mNext;
+    if (link.mPrev >= 0)
+        mSlots.data[link.mPrev].mNext = next;
+    else if (sleepingList)
+        mSleepingHead = next;
+    else
+        mLiveHead = next;
+    if (next >= 0)
+        mSlots.data[next].mPrev = link.mPrev;
+    return next;
+}
+
+int32_t PS::MoveToSleeping(int32_t slot)
+{
+    const int32_t next = UnlinkSlot(slot, false);
+    SlotLink& link = mSlots.data[slot];
+    link.mPrev = -1;
+    link.mNext = mSleepingHead;
+    if (mSleepingHead >= 0)
+        mSlots.data[mSleepingHead].mPrev = slot;
+    mSleepingHead = slot;
+    --mLiveCount;
+    ++mSleepingCount;
+    return next;
+}
+
+int32_t PS::KillParticle(int32_t slot, bool fromSleepingList)
+{
+    if (mExplodeWhenDies && mScene &&
+        ((mExplosionPower > 0.0f && mExplosionRadius > 0.0f) ||
+         (mExplosionBreakPower > 0.0f && mExplosionBreakRadius > 0.0f)))
+        MakeSceneExplosionWaveForPS(mScene, mPositions.data[slot], mExplosionRadius, mExplosionPower,
+                                    mExplosionBreakRadius, mExplosionBreakPower, mExplosionDelay);
+    TellChildrenOfParticle(slot, 2);
+    const int32_t next = UnlinkSlot(slot, fromSleepingList);
+    mSlots.data[slot].mNext = mFreeHead;
+    mSlots.data[slot].mPrev = -1;
+    mFreeHead = slot;
+    if (fromSleepingList)
+        --mSleepingCount;
+    else
+        --mLiveCount;
+    return next;
+}
+
+// A kill that lets a trail drain first; advanced tells whether slot moved on.
+void PS::KillWithTrail(int32_t& slot, bool sleepingList, bool& advanced)
+{
+    if (mTrails.count > 0)
+    {
+        TrailRing& ring = mTrails.data[slot];
+        if (ring.mDyingCountdown <= 0)
+            ring.mDyingCountdown = std::max(1, ring.mValidPoints);
+        advanced = false;
+        return;
+    }
+    slot = KillParticle(slot, sleepingList);
+    advanced = true;
+}
+
+// ---- Stages
+
+void PS::UpdateParticles(bool sleepingList)
+{
+    const int32_t head = sleepingList ? mSleepingHead : mLiveHead;
+    if (head < 0 || !mScene)
+        return;
+    const PS* root = GetRoot();
+    Assembly* ignoreAssembly = mDontBounceOffAssemblyLinked ? root->mAssemblyLinked : nullptr;
+    MO* ignoreMO = root->mMOLinked;
+    const bool collisionsAllowed = IsSceneMainLayerForPS(mScene, mLayer);
+    if (mDoGravityToPoint)
+    {
+        if (mGravityToPointLinkPos)
+            mGravityToPointPoint = ComputePosition();
+        else if (mGravityToPointLinkLineEnd)
+            mGravityToPointPoint = mPosition + ComputeLine();
+    }
+    for (int32_t i = 0; i < mUpdateStages.count; ++i)
+    {
+        const int32_t stage = mUpdateStages.data[i];
+        if (stage == StageMove)
+        {
+            // Trails record every particle of the list, the living and the draining.
+            if (mTrails.count > 0)
+            {
+                bool listSleeping = sleepingList;
+                for (int32_t s = sleepingList ? mSleepingHead : mLiveHead; s >= 0;)
+                {
+                    TrailRing& ring = mTrails.data[s];
+                    if (++ring.mWriteIndex >= TrailRingSize)
+                        ring.mWriteIndex = 0;
+                    ring.mPoints[ring.mWriteIndex] = mPositions.data[s];
+                    const ColorRGBA& c = mColors.data[s];
+                    if (mTrailInheritRGB && mTrailInheritAlpha)
+                        ring.mColor = c;
+                    else if (mTrailInheritRGB)
+                        ring.mColor = {c.mRed, c.mGreen, c.mBlue, ring.mColor.mAlpha};
+                    else if (mTrailInheritAlpha)
+                        ring.mColor.mAlpha = c.mAlpha;
+                    if (ring.mDyingCountdown <= 0)
+                        ring.mValidPoints = std::min(ring.mValidPoints + 1, ring.mPointCount);
+                    else if (ring.mValidPoints < ring.mPointCount)
+                        ++ring.mValidPoints;
+                    else if (--ring.mDyingCountdown < 1)
+                    {
+                        s = KillParticle(s, listSleeping);
+                        continue;
+                    }
+                    s = mSlots.data[s].mNext;
+                }
+            }
+            if (!sleepingList && !mLockParticlesToPSPosition)
+                MoveAndCollide(collisionsAllowed, ignoreMO, ignoreAssembly);
+        }
+        else
+            RunStage(stage, sleepingList);
+    }
+    SpinStep(sleepingList);
+}
+
+void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly)
+{
+    const float dt = mTimeStep;
+    const float dtSqHalf = mTimeStepSqHalf;
+    // Acceleration terms that do not depend on the particle.
+    VectorF baseAcceleration;
+    bool gridGravity = false;
+    if (mDoVectorGravity)
+    {
+        if (mUseSceneGravity)
+        {
+            if (mWorldGrid)
+                gridGravity = true;
+            else
+                baseAcceleration = GetSceneConstantGravityForPS(mScene);
+            if (!gridGravity && mSceneGravityRatio != 1.0f)
+                baseAcceleration *= mSceneGravityRatio;
+        }
+        else
+            baseAcceleration = mGravityVector;
+    }
+    const float gravityRatio = mSceneGravityRatio;
+    const bool toPoint = mDoGravityToPoint;
+    const VectorF point = mGravityToPointPoint;
+    const float power = mGravityToPointPower;
+    const bool friction = mDoAirFriction;
+    const float* coefs = mAirFrictionCoefs.count > 0 ? mAirFrictionCoefs.data : nullptr;
+    const float frictionScale = mScalingUsed[ScaleAirFriction] ? mScaling[ScaleAirFriction] : 1.0f;
+    VectorF* positions = mPositions.data;
+    VectorF* velocities = mVelocities.data;
+    auto acceleration = [&](int32_t s) {
+        VectorF a = baseAcceleration;
+        if (gridGravity)
+        {
+            a = GetGridGravityForPS(mWorldGrid, positions[s]);
+            if (gravityRatio != 1.0f)
+                a *= gravityRatio;
+        }
+        if (toPoint)
+        {
+            const VectorF d = point - positions[s];
+            const float len = d.GetLength();
+            a += len > 0.0f ? d * (power / len) : VectorF(power, 0.0f);
+        }
+        if (friction)
+            a -= velocities[s] * ((coefs ? coefs[s] : mAirFrictionCoefMin) * frictionScale);
+        return a;
+    };
+
+    if (!mBounceOffTerrain && !mBounceOffMOs)
+    {
+        // The fast path: no collision work at all.
+        int32_t highest = mHighestUpdatedSlot;
+        for (int32_t s = mLiveHead; s >= 0; s = mSlots.data[s].mNext)
+        {
+            highest = std::max(highest, s);
+            const VectorF a = acceleration(s);
+            positions[s] += velocities[s] * dt + a * dtSqHalf;
+            velocities[s] += a * dt;
+        }
+        mHighestUpdatedSlot = highest;
+        return;
+    }
+
+    for (int32_t s = mLiveHead; s >= 0;)
+    {
+        mHighestUpdatedSlot = std::max(mHighestUpdatedSlot, s);
+        if (mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0)
+        {
+            s = mSlots.data[s].mNext;
+            continue;
+        }
+        // a. Penetration state.
+        ParticlePenetration* record = mPenetrations.count > 0 ? &mPenetrations.data[s] : nullptr;
+        MO* insideMO = nullptr;
+        bool recordCleared = false;
+        if (record && record->mMOID >= 0)
+        {
+            insideMO = FindSceneMOForPS(mScene, record->mMOID);
+            if (!insideMO)
+            {
+                *record = ParticlePenetration{};
+                record->mMOID = -1;
+                recordCleared = true;
+            }
+        }
+        bool inside = record && record->mInside;
+        // b. Sleep.
+        if (mSleepCounters.count > 0)
+        {
+            uint8_t& counter = mSleepCounters.data[s];
+            if (counter < 21)
+            {
+                const VectorF v = velocities[s];
+                if (std::fabs(v.mX) > 1.0f || std::fabs(v.mY) > 1.0f)
+                    counter = 21;
+                else if (counter < 2)
+                {
+                    s = MoveToSleeping(s);
+                    continue;
+                }
+                else
+                    --counter;
+            }
+        }
+        // c. The move.
+        const VectorF a = acceleration(s);
+        VectorF move = velocities[s] * dt + a * dtSqHalf;
+        // d. Collision query.
+        PSLineHit hit{};
+        bool found = false;
+        bool outside = false;
+        if (!inside && collisionsAllowed)
+        {
+            if (mWorldGrid)
+            {
+                found = FindPSLineHit(mWorldGrid, positions[s], positions[s] + move, mBounceOffTerrain,
+                                      mBounceOffMOs, ignoreMO, ignoreAssembly, hit);
+                outside = hit.mOutside;
+            }
+            else
+            {
+                const VectorF p = positions[s] + move;
+                outside = p.mX < -200.0f || p.mX > 200.0f || p.mY < -200.0f || p.mY > 200.0f;
+            }
+        }
+        bool bounced = false;
+        bool advanced = false;
+        if (found && hit.mTerrainHit)
+        {
+            // e. Terrain.
+            if (mAllowEffectDent)
+                DentTOForPS(mScene, hit.mTerrain, hit.mPoint, velocities[s], hit.mNormal);
+            if (!mSoundEventBounce.empty() && velocities[s].GetLengthSquared() > 4.0f)
+                PlaySound(mSoundEventBounce);
+            BounceParticle(s, hit.mLineAngle, hit.mNormal, hit.mPoint);
+            bounced = true;
+        }
+        else if (found && hit.mMO)
+        {
+            // f. An MO line.
+            MO* mo = hit.mMO;
+            if (mSleepCounters.count > 0)
+                mSleepCounters.data[s] = 21;
+            if (mID >= 0)
+                NoteMOHitByPSForPS(mo, mID);
+            PS* root = GetRoot();
+            if (root->mReportCollidedMOs)
+                root->mCollidedMOs.AddUnique(GetMOIDForPS(mo));
+            enum
+            {
+                NoTest,
+                Dent,
+                EntryOnly,
+                Penetrates
+            } outcome = NoTest;
+            VectorF v = velocities[s];
+            float weight = mParticleWeight;
+            if (mScalingUsed[ScaleWeight])
+                weight *= mScaling[ScaleWeight];
+            if (record)
+            {
+                PSPenetrationInfo info;
+                GetMOPenetrationInfoForPS(mo, info);
+                if (info.mAllowed)
+                {
+                    record->mEntryLocal = GetMOLocalPointForPS(mo, hit.mPoint);
+                    record->mLineIndex = hit.mEdge;
+                    record->mMOID = GetMOIDForPS(mo);
+                    record->mEntryDirection = GetMOEdgeDirectionForPS(mo, hit.mEdge).GetRotatedLeft90();
+                    const float energy = weight * v.GetLength() * mSharpness;
+                    const float h = 1.0f - info.mDamage;
+                    if (!info.mWoundsAllowed || energy < h * info.mEntryThreshold)
+                        outcome = Dent;
+                    else if (mAllowEntryWoundOnly || energy <= h * info.mThroughThreshold)
+                        outcome = EntryOnly;
+                    else
+                    {
+                        outcome = Penetrates;
+                        record->mInside = 1;
+                    }
+                }
+            }
+            if ((outcome == Dent || outcome == NoTest) && mAllowEffectDent)
+            {
+                const float r = mRandomGenerator.GetRandom();
+                VectorF along = v;
+                along.NormalizeAndReturnLength();
+                DentMOForPS(mScene, mo, hit.mPoint + along * (0.1f * r), v, hit.mNormal, 0.5f, hit.mEdge);
+            }
+            if (outcome == EntryOnly || outcome == Penetrates)
+            {
+                int32_t k = FindMOTriangleOfEdgeForPS(mo, hit.mEdge);
+                VectorF point = hit.mPoint;
+                if (mAllowEffectHoles)
+                    EntryWoundMOForPS(mScene, mo, k, point, v, mParticleWeight, 1.0f);
+                if (k >= 0)
+                    AddMOTriangleToBreakForPS(mo, k);
+                if (outcome == EntryOnly)
+                    record->mInside = 0;
+            }
+            if (outcome != Penetrates)
+            {
+                if (mDoHeatOnCollide)
+                    HeatMOByParticleForPS(mScene, mo, hit.mPoint, mHeatOnCollide);
+                if (mDoAcid)
+                    EtchMOByParticleForPS(mScene, mo, hit.mPoint, mAcidPower, mAcidMeltSpeed);
+                if (!mSoundEventBounce.empty() && v.GetLengthSquared() > 4.0f)
+                    PlaySound(mSoundEventBounce);
+                const float slide = Draw(mBounceOrSlideCoefMin, mBounceOrSlideCoefMax);
+                const float restitution = Draw(mBounceRestitutionMin, mBounceRestitutionMax);
+                const float turn = mRandomGenerator.GetRandomFS(mBounceAngleRandomChangeOnMO);
+                ApplyParticleImpactForPS(mo, velocities[s], weight, restitution, turn, slide, hit.mEdge);
+                bounced = true;
+                if (mParticleRotationStyle == 1 && mAngularSpeeds.count > 0)
+                {
+                    const float r = mRandomGenerator.GetRandom();
+                    mAngularSpeeds.data[s] = velocities[s].mX < 0.0f ? -60.0f * r : 60.0f * r;
+                }
+            }
+            else
+                inside = true;
+        }
+        if (outside && !inside)
+        {
+            // g. Out of the world.
+            KillWithTrail(s, false, advanced);
+            if (!advanced)
+                s = mSlots.data[s].mNext;
+            continue;
+        }
+        if (bounced)
+        {
+            // h.
+            const float len = hit.mNormal.GetLength();
+            positions[s] = len > 0.0f ? hit.mPoint + hit.mNormal * (0.001f / len)
+                                      : hit.mPoint + VectorF(0.001f, 0.0f);
+            TellChildrenOfParticle(s, 1);
+            if (mDisappearAfterFirstBounce)
+            {
+                KillWithTrail(s, false, advanced);
+                if (!advanced)
+                    s = mSlots.data[s].mNext;
+                continue;
+            }
+            s = mSlots.data[s].mNext;
+            continue;
+        }
+        if (inside && record && !recordCleared && (insideMO || record->mMOID >= 0))
+        {
+            // i. Inside an MO.
+            MO* mo = insideMO ? insideMO : FindSceneMOForPS(mScene, record->mMOID);
+            bool toDie = false;
+            if (mo && collisionsAllowed && mWorldGrid)
+            {
+                PSLineHit exit{};
+                if (FindPSLineHitOnMO(mWorldGrid, positions[s], positions[s] + move, mo, exit))
+                {
+                    if (exit.mTerrainHit)
+                    {
+                        if (!mSoundEventBounce.empty() && velocities[s].GetLengthSquared() > 4.0f)
+                            PlaySound(mSoundEventBounce);
+                        BounceParticle(s, exit.mLineAngle, exit.mNormal, exit.mPoint);
+                        toDie = true;
+                    }
+                    else if (exit.mMO)
+                    {
+                        int32_t k = FindMOTriangleOfEdgeForPS(mo, exit.mEdge);
+                        VectorF point = exit.mPoint;
+                        if (mAllowEffectHoles)
+                            ExitWoundMOForPS(mScene, mo, k, point, velocities[s], mParticleWeight, 1.0f);
+                        move = exit.mPoint - positions[s];
+                        if (k >= 0)
+                            AddMOTriangleToBreakForPS(mo, k);
+                    }
+                    record->mInside = 0;
+                    inside = false;
+                }
+                outside = exit.mOutside;
+            }
+            if (toDie || outside)
+            {
+                record->mInside = 0;
+                KillWithTrail(s, false, advanced);
+                if (!advanced)
+                    s = mSlots.data[s].mNext;
+                continue;
+            }
+            positions[s] += move;
+            velocities[s] += a * dt;
+            if (inside && mo && !IsPointInsideMOForPS(mo, positions[s]))
+                record->mInside = 0;
+            s = mSlots.data[s].mNext;
+            continue;
+        }
+        // j.
+        positions[s] += move;
+        velocities[s] += a * dt;
+        s = mSlots.data[s].mNext;
+    }
+}
+
+void PS::BounceParticle(int32_t slot, float lineAngle, const VectorF& lineNormal, const VectorF& hitPoint)
+{
+    if (mSleepCounters.count > 0 && mSleepCounters.data[slot] > 20)
+        mSleepCounters.data[slot] = 20;
+    VectorF& v = mVelocities.data[slot];
+    const float e = Draw(mBounceRestitutionMin, mBounceRestitutionMax);
+    v = v * -e;
+    v.RotateLeft(mRandomGenerator.GetRandomFS(mBounceAngleRandomChangeOnTerrain));
+    const float d = std::atan2(v.mY, v.mX) - lineAngle;
+    const float k = Draw(mBounceOrSlideCoefMin, mBounceOrSlideCoefMax);
+    float turn;
+    if (k > 1.0f)
+        turn = d > 0.0f ? d + (k - 1.0f) * HalfPi : d - (k - 1.0f) * HalfPi;
+    else
+        turn = 2.0f * k * d;
+    v.RotateRight(turn);
+    mPositions.data[slot] = hitPoint + lineNormal * 0.001f;
+    if (mParticleRotationStyle == 1 && mAngularSpeeds.count > 0)
+    {
+        const float r = mRandomGenerator.GetRandom();
+        mAngularSpeeds.data[slot] = v.mX < 0.0f ? -60.0f * r : 60.0f * r;
+    }
+}
+
+void PS::RunStage(int32_t stage, bool sleepingList)
+{
+    const float dt = mTimeStep;
+    const int32_t head = sleepingList ? mSleepingHead : mLiveHead;
+    bool advanced = false;
+    switch (stage)
+    {
+    case StageFrameAnim:
+    {
+        if (!mParticleTexture || mFrameRects.count == 0 || mFrameAnimTimers.count == 0)
+            return;
+        const int32_t frames = mMultiTexture[0] * mMultiTexture[1];
+        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        {
+            Timer& t = mFrameAnimTimers.data[s];
+            int32_t frame;
+            if (mFrameAnimLoopType == 1)
+            {
+                t.mLooping = false;
+                t.Update(dt);
+                frame = std::min(int32_t(float(frames) * TimerFraction(t)), frames - 1);
+                if (mFrameAnimBackward)
+                    frame = frames - 1 - frame;
+            }
+            else if (mFrameAnimLoopType == 2)
+            {
+                t.mLooping = false;
+                t.Update(dt);
+                if (!(t.mHasLimit && t.mTime >= t.mTimeLimit))
+                    continue;
+                frame = mRandomGenerator.GetRandomIndex(frames);
+                float fps = Draw(mFrameAnimFPSMin, mFrameAnimFPSMax);
+                if (fps <= 0.0f)
+                    fps = 1.0f;
+                FillFrameAnimTimer(t, 1.0f / fps);
+            }
+            else
+            {
+                t.mLooping = true;
+                t.Update(dt);
+                const float length = t.mTimeLimit - mFrameAnimDelay;
+                frame = length <= 0.0f ? 0
+                                       : std::min(int32_t(float(frames) * std::min(t.mTime / length, 1.0f)),
+                                                  frames - 1);
+                if (mFrameAnimBackward)
+                    frame = frames - 1 - frame;
+            }
+            FrameRectOf(frame, mFrameRects.data[s]);
+        }
+        return;
+    }
+    case StageSizing:
+    {
+        float factor = dt;
+        if (mScalingUsed[ScaleSizing])
+            factor *= mScaling[ScaleSizing];
+        const bool perParticle = mSizingRates.count > 0;
+        const float u = mSizingByMin * factor;
+        if (!perParticle && u == 0.0f)
+            return;
+        for (int32_t s = head; s >= 0;)
+        {
+            float& size = mSizes.data[s];
+            const float change = perParticle ? mSizingRates.data[s] * factor : u;
+            size += change;
+            if (change < 0.0f && size <= 0.0f && !(mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0))
+            {
+                if (mDoLifeTime)
+                    size = 0.0f;
+                else
+                {
+                    KillWithTrail(s, sleepingList, advanced);
+                    if (advanced)
+                        continue;
+                }
+            }
+            s = mSlots.data[s].mNext;
+        }
+        return;
+    }
+    case StageLifeTime:
+        if (mLifeTimes.count == 0)
+            return;
+        for (int32_t s = head; s >= 0;)
+        {
+            float& life = mLifeTimes.data[s];
+            life -= dt;
+            if (life <= 0.0f)
+            {
+                KillWithTrail(s, sleepingList, advanced);
+                if (advanced)
+                    continue;
+            }
+            s = mSlots.data[s].mNext;
+        }
+        return;
+    case StageFade:
+    {
+        if (mFades.count == 0)
+            return;
+        const float scale = mScalingUsed[ScaleFade] ? mScaling[ScaleFade] : 1.0f;
+        for (int32_t s = head; s >= 0;)
+        {
+            ParticleFade& fade = mFades.data[s];
+            ColorRGBA& color = mColors.data[s];
+            if (mFadeInEnabled && fade.mFadingIn)
+            {
+                fade.mAlpha += fade.mRate * dt;
+                if (fade.mAlpha >= 255.0f)
+                {
+                    fade.mAlpha = 255.0f;
+                    color.mAlpha = 255;
+                    fade.mFadingIn = 0;
+                    if (mFadeStayEnabled)
+                    {
+                        fade.mStaying = 1;
+                        fade.mRate = Draw(mFadeAlphaStayInMin, mFadeAlphaStayInMax);
+                    }
+                    else if (mFadeOutEnabled)
+                        fade.mRate = Draw(mFadeOutRateMin, mFadeOutRateMax) * scale;
+                }
+                else
+                    color.mAlpha = uint8_t(fade.mAlpha);
+            }
+            else if (mFadeStayEnabled && fade.mStaying)
+            {
+                fade.mRate -= dt;
+                if (fade.mRate <= 0.0f)
+                {
+                    fade.mStaying = 0;
+                    if (mFadeOutEnabled)
+                        fade.mRate = Draw(mFadeOutRateMin, mFadeOutRateMax) * scale;
+                }
+            }
+            else if (mFadeOutEnabled)
+            {
+                fade.mAlpha -= fade.mRate * dt;
+                if (fade.mAlpha > 0.0f)
+                    color.mAlpha = uint8_t(fade.mAlpha);
+                else
+                {
+                    fade.mAlpha = 0.0f;
+                    color.mAlpha = 0;
+                    const bool dying = mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0;
+                    if (!dying && !mDoLifeTime)
+                    {
+                        KillWithTrail(s, sleepingList, advanced);
+                        if (advanced)
+                            continue;
+                    }
+                }
+            }
+            s = mSlots.data[s].mNext;
+        }
+        return;
+    }
+    case StageAngleTracker:
+    {
+        const int32_t n = mDirectionTable.count;
+        if (n == 0 || mAngleTrackerIndices.count == 0)
+            return;
+        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        {
+            int32_t& index = mAngleTrackerIndices.data[s];
+            if (index >= n || index < 0)
+                index = 0;
+            const VectorF e = mDirectionTable.data[index];
+            VectorF& v = mVelocities.data[s];
+            v = VectorF(v.mX * e.mY + v.mY * e.mX, v.mY * e.mY - v.mX * e.mX);
+            ++index;
+        }
+        return;
+    }
+    case StageColorBlink:
+        if (mColorBlinkTimers.count == 0)
+            return;
+        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        {
+            Timer& t = mColorBlinkTimers.data[s];
+            t.Update(dt);
+            if (t.mHasLimit && t.mTime >= t.mTimeLimit)
+            {
+                uint8_t& phase = mColorBlinkPhases.data[s];
+                phase = phase + 1 >= 2 ? 0 : phase + 1;
+                mColorBlinkFrom.data[s] = mColorBlinkTo.data[s];
+                t = Timer{};
+                t.mTimeLimit = Draw(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
+                t.mHasLimit = t.mTimeLimit > 0.0f;
+                if (phase == 1)
+                    mColorBlinkTo.data[s] =
+                        mColorBlinkColor2Random
+                            ? BlendRGB(mColorBlinkColor1, mColorBlinkColor2, mRandomGenerator.GetRandom())
+                            : mColorBlinkColor2;
+                else
+                    mColorBlinkTo.data[s] =
+                        mColorBlinkColor1Random
+                            ? BlendRGB(mColorBlinkColor1, mColorBlinkColor2, mRandomGenerator.GetRandom())
+                            : mColorBlinkColor1;
+            }
+            const float f = TimerFraction(t);
+            const ColorRGB& from = mColorBlinkFrom.data[s];
+            const ColorRGB& to = mColorBlinkTo.data[s];
+            ColorRGBA& c = mColors.data[s];
+            c.mRed = uint8_t(from.mRed + int32_t(f * float(int32_t(to.mRed) - from.mRed)));
+            c.mGreen = uint8_t(from.mGreen + int32_t(f * float(int32_t(to.mGreen) - from.mGreen)));
+            c.mBlue = uint8_t(from.mBlue + int32_t(f * float(int32_t(to.mBlue) - from.mBlue)));
+        }
+        return;
+    case StageAlphaBlink:
+        if (mAlphaBlinkTimers.count == 0)
+            return;
+        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        {
+            Timer& t = mAlphaBlinkTimers.data[s];
+            t.Update(dt);
+            if (t.mHasLimit && t.mTime >= t.mTimeLimit)
+            {
+                uint8_t& phase = mAlphaBlinkPhases.data[s];
+                phase = phase + 1 >= 2 ? 0 : phase + 1;
+                mAlphaBlinkFrom.data[s] = mAlphaBlinkTo.data[s];
+                t = Timer{};
+                t.mTimeLimit = Draw(mAlphaBlinkIntervalMin, mAlphaBlinkIntervalMax);
+                t.mHasLimit = t.mTimeLimit > 0.0f;
+                const bool random = phase == 1 ? mAlphaBlinkAlpha2Random : mAlphaBlinkAlpha1Random;
+                const uint8_t fixed = phase == 1 ? mAlphaBlinkAlpha2 : mAlphaBlinkAlpha1;
+                mAlphaBlinkTo.data[s] =
+                    random ? uint8_t(mAlphaBlinkAlpha1 +
+                                     mRandomGenerator.GetRandomI(int32_t(mAlphaBlinkAlpha2) - mAlphaBlinkAlpha1))
+                           : fixed;
+            }
+            if (t.mTimeLimit > 0.0f)
+            {
+                const float f = TimerFraction(t);
+                const int32_t from = mAlphaBlinkFrom.data[s];
+                mColors.data[s].mAlpha = uint8_t(from + int32_t(f * float(int32_t(mAlphaBlinkTo.data[s]) - from)));
+            }
+        }
+        return;
+    default:
+        // Vector gravity, gravity to a point and air friction act inside the
+        // move; stage nine has no work.
+        return;
+    }
+}
+
+void PS::SpinStep(bool sleepingList)
+{
+    const float dt = mTimeStep;
+    const int32_t head = sleepingList ? mSleepingHead : mLiveHead;
+    if (mParticleRotationStyle == 1 && mAngles.count > 0)
+        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        {
+            const VectorF v = mVelocities.data[s];
+            if (std::fabs(v.mX) > 3.0f || std::fabs(v.mY) > 3.0f)
+                mAngles.data[s] -= mAngularSpeeds.data[s] * dt;
+        }
+    if (AnyGlowRender() && mGlowRotationStyle == 1 && mGlowAngles.count > 0)
+        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        {
+            const VectorF v = mVelocities.data[s];
+            if (std::fabs(v.mX) > 3.0f || std::fabs(v.mY) > 3.0f)
+                mGlowAngles.data[s] -= mGlowAngularSpeeds.data[s] * dt;
+        }
+}
+
+}  // namespace SLV

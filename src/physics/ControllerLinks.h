@@ -1,0 +1,17 @@
+// What an MO asks of the player that drives its assembly. The controller lives
+// in gameplay/; it defines these, the aurium charging calls them.
+#pragma once
+
+namespace SLV {
+
+class Controller;
+
+float GetControllerAurium(const Controller* controller);
+// Takes up to amount from the controller's aurium stock; what was taken.
+float ControllerConsumeAurium(Controller* controller, float amount);
+// The HUD blink of a change of the assembly's charge, started when not running.
+void StartControllerChargeBlink(Controller* controller);
+// The HUD blink of an MO whose charge ran out, restarted when 0.8 s or less remain.
+void StartControllerChargeEmptyBlink(Controller* controller);
+
+}  // namespace SLV

@@ -1,0 +1,423 @@
+#include "physics/Joint.h"
+
+#include <cmath>
+
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/AssemblyLinks.h"
+#include "physics/MO.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// Drops every entry of joint from an MO's joint list; true when there was one.
+bool UnlinkFrom(MO* mo, const Joint* joint)
+{
+    if (!mo)
+        return false;
+    bool found = false;
+    for (int i = mo->mJoints.count - 1; i >= 0; --i)
+        if (mo->mJoints.data[i] == joint)
+        {
+            for (int j = i; j + 1 < mo->mJoints.count; ++j)
+                mo->mJoints.data[j] = mo->mJoints.data[j + 1];
+            --mo->mJoints.count;
+            found = true;
+        }
+    return found;
+}
+
+VectorF SlideAxisOf(VectorF from, VectorF to)
+{
+    VectorF d = to - from;
+    const float len = d.GetLength();
+    return len > 0.0f ? d * (1.0f / len) : VectorF(1.0f, 0.0f);
+}
+
+}  // namespace
+
+float WrapAngle(float angle)
+{
+    float a = std::fmod(angle + Pi, 2.0f * Pi) - Pi;
+    if (a < -Pi)
+        a += 2.0f * Pi;
+    return a;
+}
+
+Joint::Joint()
+{
+    mRandom.SetSeed(1);
+}
+
+Joint::~Joint()
+{
+    StopAttachedSounds();
+    // A joint still listed by its MOs would leave them pointing at freed
+    // memory: say so, then take it out of both lists before it goes.
+    if (UnlinkFrom(mMOA, this))
+        SLVLogger::Error("joint being deleted but not fully unlinked");
+    if (mMOB != mMOA && UnlinkFrom(mMOB, this))
+        SLVLogger::Error("joint being deleted but not fully unlinked");
+}
+
+void Joint::StopAttachedSounds()
+{
+    // The playing sounds come with the sound front; until then the list only
+    // holds references to drop.
+    mAttachedSounds.SetSize(0, mAttachedSounds.capacity);
+}
+
+void Joint::DetachSound(Sound* sound)
+{
+    for (int i = 0; i < mAttachedSounds.count; ++i)
+        if (mAttachedSounds.data[i] == sound)
+        {
+            for (int j = i; j + 1 < mAttachedSounds.count; ++j)
+                mAttachedSounds.data[j] = mAttachedSounds.data[j + 1];
+            --mAttachedSounds.count;
+            return;
+        }
+}
+
+std::string Joint::GetNameA() const
+{
+    return mMOA ? mMOA->mName : std::string();
+}
+
+std::string Joint::GetNameB() const
+{
+    return mMOB ? mMOB->mName : std::string();
+}
+
+VectorF Joint::GetWorldPositionA() const
+{
+    return mMOA ? mMOA->GetWorldPointFromLocalPoint(mPointA) : VectorF();
+}
+
+VectorF Joint::GetWorldPositionB() const
+{
+    return mMOB ? mMOB->GetWorldPointFromLocalPoint(mPointB) : VectorF();
+}
+
+VectorF Joint::GetWorldPosition() const
+{
+    if (mMOA)
+        return GetWorldPositionA();
+    if (mMOB)
+        return GetWorldPositionB();
+    return mWorldJoint ? mWorldPoint : VectorF();
+}
+
+VectorF Joint::GetVelocity() const
+{
+    if (mMOA)
+        return mMOA->GetVelocityOfLocalPoint(mPointA);
+    if (mMOB)
+        return mMOB->GetVelocityOfLocalPoint(mPointB);
+    return VectorF();
+}
+
+void Joint::SetAngularSpringAngle(float angle)
+{
+    if (angle != mAngularSpringAngle)
+        mChanged = true;
+    mAngularSpringAngle = angle;
+    mFadeStep = mFadeSteps;
+}
+
+void Joint::SetAngularSpringAngleByPose(const std::string& name)
+{
+    for (int i = 0; i < mPoses.count; ++i)
+        if (mPoses.data[i]->mName == name)
+        {
+            SetAngularSpringAngle(mPoses.data[i]->mAngle);
+            return;
+        }
+}
+
+float Joint::GetPoseAngle(const std::string& name) const
+{
+    for (int i = 0; i < mPoses.count; ++i)
+        if (mPoses.data[i]->mName == name)
+            return mPoses.data[i]->mAngle;
+    return 0.0f;
+}
+
+void Joint::FadeAngularSpringByPose(float angle, float time)
+{
+    mFadeStartAngle = mAngularSpringAngle;
+    mChanged = true;
+    mFadeDelta = WrapAngle(angle - mFadeStartAngle);
+    mFadePaused = false;
+    mFadeStep = 0;
+    const float steps = std::nearbyint(time * mInvDeltaTime);
+    mFadeSteps = steps >= 1.0f && steps < 4.0e9f ? uint32_t(steps) : 1u;
+}
+
+void Joint::SetSlideJoint(bool on)
+{
+    if (on == mSlideJoint)
+        return;
+    mSlideJoint = on;
+    if (on)
+    {
+        mSlidePoint1 = mSlidePoint2 = mPointA;
+        mSlideAxis = {1.0f, 0.0f};
+        mSlideNormal = {0.0f, 1.0f};
+    }
+}
+
+void Joint::SetSlidePoint1(VectorF p)
+{
+    mSlidePoint1 = p;
+    mSlideAxis = SlideAxisOf(mSlidePoint1, mSlidePoint2);
+    mSlideNormal = {-mSlideAxis.mY, mSlideAxis.mX};
+}
+
+void Joint::SetSlidePoint2(VectorF p)
+{
+    mSlidePoint2 = p;
+    mSlideAxis = SlideAxisOf(mSlidePoint1, mSlidePoint2);
+    mSlideNormal = {-mSlideAxis.mY, mSlideAxis.mX};
+}
+
+void Joint::ResetGearAngle()
+{
+    if (mMOA && mMOB)
+    {
+        mGearReferenceAngle = mMOA->mOrientation - mMOB->mOrientation;
+        mGearAngleValid = true;
+    }
+    else
+        mGearAngleValid = false;
+}
+
+void Joint::Mirror()
+{
+    mPointA.mX = -mPointA.mX;
+    mPointB.mX = -mPointB.mX;
+    mSlidePoint1.mX = -mSlidePoint1.mX;
+    mSlidePoint2.mX = -mSlidePoint2.mX;
+    mSlideAxis.mX = -mSlideAxis.mX;
+    mSlideNormal.mX = -mSlideNormal.mX;
+    mAngularSpringAngle = -mAngularSpringAngle;
+    mFadeStartAngle = -mFadeStartAngle;
+    mFadeDelta = -mFadeDelta;
+    mSolveSoftlyTime = gSLVOptions ? gSLVOptions->mJointSoftSpringTime : 0.4f;
+}
+
+void Joint::MirrorPoses(const std::string& prefix)
+{
+    for (int i = 0; i < mPoses.count; ++i)
+        if (mPoses.data[i]->mName.compare(0, prefix.size(), prefix) == 0)
+            mPoses.data[i]->mAngle = -mPoses.data[i]->mAngle;
+}
+
+// The record: a version byte, then the fields in a fixed order, each read
+// only by the versions that wrote it.
+void Joint::Save(File& file)
+{
+    file.SaveUChar(RecordVersion);
+    file.SaveInt(mID);
+    file.SaveBool(mMotorEnabled);
+    file.SaveFloat(mMotorPower);
+    file.SaveFloat(mMotorMaxSpeed);
+    file.SaveFloat(mMotorWheeling);
+    file.SaveFloat(mMotorStartRunning);
+    file.SaveFloat(mBrakePower);
+    file.SaveFloat(mAngularFriction);
+    file.SaveFloat(mAngularSpringPower);
+    file.SaveFloat(mAngularSpringAngle);
+    file.SaveFloat(mAngularSpringBreakJointAtAngleLeft);
+    file.SaveFloat(mAngularSpringBreakJointAtAngleRight);
+    file.SaveInt(0);
+    file.SaveInt(0);
+    file.SaveBool(mStoredBoolA);
+    file.SaveFloat(mStoredFloatA);
+    file.SaveBool(mStoredBoolB);
+    file.SaveBool(mStoredBoolC);
+    file.SaveFloat(mStoredFloatB);
+    file.SaveBool(mStoredBoolD);
+    file.SaveFloat(mGearRatio);
+    file.SaveFloat(mBreakJointMinForce);
+    file.SaveBool(mSlideJoint);
+    mSlidePoint1.Save(file);
+    mSlidePoint2.Save(file);
+    file.SaveFloat(mSlideFriction);
+    file.SaveFloat(mSlideForcingTargetFallOff);
+    file.SaveBool(mIsMountJoint);
+    file.SaveBool(mAutoMountToObjects);
+    file.SaveBool(mAutoMountToTerrain);
+    file.SaveBool(mVoluntary);
+    mSoundSets.Save(file);
+}
+
+void Joint::Load(File& file)
+{
+    // The first read that does not fit (logged by the archive) ends the
+    // record: what follows keeps its value.
+    bool ok = true;
+    auto readBool = [&](bool& out) { ok = ok && file.LoadBool(out); };
+    auto readFloat = [&](float& out) { ok = ok && file.LoadFloat(out); };
+    auto readInt = [&](int32_t& out) { ok = ok && file.LoadInt(out); };
+    auto readVector = [&](VectorF& out) { ok = ok && out.Load(file); };
+
+    uint8_t version = 0;
+    if (!file.LoadByte(version))
+        return;
+    if (version >= 6)
+        mRescalePending = false;
+    int32_t ignored = 0;
+    readInt(ignored);
+    readBool(mMotorEnabled);
+    readFloat(mMotorPower);
+    readFloat(mMotorMaxSpeed);
+    if (version >= 6)
+        readFloat(mMotorWheeling);
+    if (version >= 12)
+        readFloat(mMotorStartRunning);
+    if (!ok)
+        return;
+    if (mMotorStartRunning != 0.0f)
+    {
+        mMotorForceHold = true;
+        mMotorForceTarget = mMotorStartRunning;
+    }
+    else
+    {
+        mMotorForceHold = false;
+        mMotorForceTarget = 0.0f;
+    }
+    readFloat(mBrakePower);
+    readFloat(mAngularFriction);
+    readFloat(mAngularSpringPower);
+    readFloat(mAngularSpringAngle);
+    if (version >= 2)
+    {
+        readFloat(mAngularSpringBreakJointAtAngleLeft);
+        readFloat(mAngularSpringBreakJointAtAngleRight);
+    }
+    readInt(ignored);
+    readInt(ignored);
+    readBool(mStoredBoolA);
+    readFloat(mStoredFloatA);
+    readBool(mStoredBoolB);
+    readBool(mStoredBoolC);
+    readFloat(mStoredFloatB);
+    readBool(mStoredBoolD);
+    readFloat(mGearRatio);
+    readFloat(mBreakJointMinForce);
+    if (version >= 3)
+    {
+        readBool(mSlideJoint);
+        readVector(mSlidePoint1);
+        readVector(mSlidePoint2);
+        readFloat(mSlideFriction);
+        if (version >= 14)
+            readFloat(mSlideForcingTargetFallOff);
+        if (!ok)
+            return;
+        mSlideAxis = SlideAxisOf(mSlidePoint1, mSlidePoint2);
+        mSlideNormal = {-mSlideAxis.mY, mSlideAxis.mX};
+    }
+    if (version >= 4)
+    {
+        readBool(mIsMountJoint);
+        if (version >= 10)
+            readBool(mAutoMountToObjects);
+        else
+            readBool(mLegacyMountFlag);
+        if (version >= 13)
+            readBool(mAutoMountToTerrain);
+        else
+            mAutoMountToTerrain = mAutoMountToObjects;
+    }
+    if (version >= 8)
+        readBool(mVoluntary);
+    if (!ok)
+        return;
+    if (version >= 5)
+    {
+        // Old records name their sound files under the assembly's legacy prefix.
+        const std::string removal = version <= 8 ? GetAssemblyLegacyPathPrefix(mAssemblyLinked) : std::string();
+        mSoundSets.Load(file, removal);
+    }
+}
+
+Joint* JointList::Add()
+{
+    Joint* joint = AppendNew();
+    if (!joint)
+        return nullptr;
+    mIDTable.Add(joint);
+    joint->mID = mIDTable.count - 1;
+    mActiveList.Add(joint);
+    return joint;
+}
+
+bool JointList::Delete(int32_t index)
+{
+    if (index < 0 || index >= count || !data[index])
+        return false;
+    Joint* joint = data[index];
+    if (mIDTable.IsValidIndex(joint->mID) && mIDTable.data[joint->mID] == joint)
+        mIDTable.data[joint->mID] = nullptr;
+    if (joint->mActive)
+        for (int i = 0; i < mActiveList.count; ++i)
+            if (mActiveList.data[i] == joint)
+            {
+                mActiveList.data[i] = mActiveList.data[--mActiveList.count];
+                break;
+            }
+    return DeleteAt(index);
+}
+
+void JointList::SetActive(Joint* joint, bool active)
+{
+    if (!joint || joint->mActive == active)
+        return;
+    joint->mActive = active;
+    if (active)
+        mActiveList.Add(joint);
+    else
+        for (int i = 0; i < mActiveList.count; ++i)
+            if (mActiveList.data[i] == joint)
+            {
+                mActiveList.data[i] = mActiveList.data[--mActiveList.count];
+                break;
+            }
+}
+
+void JointList::ActivateAll()
+{
+    for (int i = 0; i < count; ++i)
+        SetActive(data[i], true);
+}
+
+void JointList::UpdateMeasures()
+{
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        Joint& j = *mActiveList.data[i];
+        j.mChanged = false;
+        j.mConstraintSqrL = j.mConstraint.GetLengthSquared();
+        if (j.mConstraintSqrL > j.mMaxConstraintReachedSqrL)
+            j.mMaxConstraintReachedSqrL = j.mConstraintSqrL;
+        if (j.mSolveSoftlyTime > 0.0f)
+            j.mSolveSoftlyTime -= j.mDeltaTime;
+    }
+}
+
+int32_t JointList::IndexOf(const Joint* joint) const
+{
+    for (int i = 0; i < count; ++i)
+        if (data[i] == joint)
+            return i;
+    return -1;
+}
+
+}  // namespace SLV

@@ -1,0 +1,432 @@
+// Islands: the active MOs grouped by contacts and joints, each solved on its
+// own. A build stamps MOs and joints with the build number instead of
+// clearing marks, so it touches each body and joint once. The solve of one
+// island writes only that island's MOs and joints, which is what lets the
+// four buckets run side by side on the pool.
+#include <cmath>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
+
+namespace SLV {
+
+namespace {
+
+MO* OtherMO(const MOContact& c)
+{
+    return c.mMOLine ? c.mMOLine->mMO : nullptr;
+}
+
+int32_t VelIterations()
+{
+    return gSLVOptions ? gSLVOptions->mVelIterations : 40;
+}
+
+}  // namespace
+
+void MOList::BuildIslands()
+{
+    const int32_t stamp = ++mIslandBuildCount;
+    mIslandNodes.CopyFrom(mIslandNodesTemplate);
+    mIslandCount = 0;
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        MO* seed = mActiveList.data[i];
+        const int32_t island = mIslandCount;
+        // Entries for this island number, made once and reused.
+        while (mIslandJoints.count <= island)
+        {
+            BasicArray<Joint*>* joints = mIslandJoints.AddNew();
+            if (!joints)
+                return;
+            joints->SetSize(0, 256);
+        }
+        while (mIslandGearJoints.count <= island)
+        {
+            BasicArray<Joint*>* gears = mIslandGearJoints.AddNew();
+            if (!gears)
+                return;
+            gears->SetSize(0, 32);
+        }
+        BasicArray<Joint*>& joints = *mIslandJoints.data[island];
+        BasicArray<Joint*>& gears = *mIslandGearJoints.data[island];
+        joints.count = 0;
+        gears.count = 0;
+        while (mIslandCosts.count <= island)
+            mIslandCosts.Add(0);
+        mIslandCosts.data[island] = 0;
+
+        if (seed->mIslandStamp == stamp || !seed->mActive || seed->mHidden)
+            continue;
+
+        int32_t members = 0;
+        auto join = [&](MO* mo) {
+            const int node = mIslandNodes.PushFront(island);
+            if (node >= 0)
+                mIslandNodeMOs.data[node] = mo;
+            mo->mIslandStamp = stamp;
+            ++members;
+        };
+        auto visit = [&](MO* n) {
+            if (n && n->mIslandStamp != stamp)
+            {
+                join(n);
+                mIslandStack.Add(n);
+            }
+        };
+        mIslandStack.count = 0;
+        mIslandStack.Add(seed);
+        while (mIslandStack.count > 0)
+        {
+            MO* g = mIslandStack.data[0];
+            mIslandStack.data[0] = mIslandStack.data[mIslandStack.count - 1];
+            --mIslandStack.count;
+            if (g->mIslandStamp != stamp)
+                join(g);
+            for (int k = 0; k < g->mPointContacts.count; ++k)
+                visit(OtherMO(g->mPointContacts.data[k]));
+            for (int k = 0; k < g->mHitByMOs.count; ++k)
+                visit(GetMOByID(g->mHitByMOs.data[k]));
+            for (int k = 0; k < g->mPenetrationRegions.count; ++k)
+                visit(g->mPenetrationRegions.data[k].mOtherMO);
+            for (int k = 0; k < g->mLineContacts.count; ++k)
+                visit(OtherMO(g->mLineContacts.data[k]));
+            if (g->mRemoved)
+                continue;
+            for (int k = g->mJoints.count - 1; k >= 0; --k)
+            {
+                Joint* j = g->mJoints.data[k];
+                if (j->mIslandStamp != stamp)
+                {
+                    joints.Add(j);
+                    if (j->mGearJoint && j->mGearRatio == 1.0f)
+                        gears.Add(j);
+                    j->mIslandStamp = stamp;
+                }
+                visit(j->mMOA == g ? j->mMOB : (j->mMOB == g ? j->mMOA : nullptr));
+            }
+        }
+        mIslandCosts.data[island] = members;
+        ++mIslandCount;
+    }
+}
+
+void MOList::SolveIsland(int32_t island, float dt)
+{
+    SolveIslandIn(island, dt, mSpinGroups[0]);
+}
+
+void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
+{
+    if (island < 0 || island >= mIslandCount)
+        return;
+    const int head = mIslandNodes.GetHead(island);
+    BasicArray<Joint*>& joints = *mIslandJoints.data[island];
+    BasicArray<Joint*>& gears = *mIslandGearJoints.data[island];
+
+    // Sleep test: an island stays asleep while every MO sleeps and no joint changed.
+    bool awake = false;
+    for (int n = head; n >= 0 && !awake; n = mIslandNodes.GetNext(n))
+    {
+        MO& mo = *mIslandNodeMOs.data[n];
+        if (!mo.mSleeping)
+        {
+            awake = true;
+            break;
+        }
+        for (int k = mo.mJoints.count - 1; k >= 0; --k)
+        {
+            Joint& j = *mo.mJoints.data[k];
+            if (!j.mChanged)
+                continue;
+            for (MO* woken : {j.mMOA, j.mMOB})
+                if (woken)
+                {
+                    woken->mSleeping = false;
+                    woken->mSleepCounter = 0;
+                }
+            awake = true;
+        }
+    }
+    if (!awake)
+    {
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+        {
+            MO& mo = *mIslandNodeMOs.data[n];
+            mo.mNewVelocity = mo.mDisplacement = VectorF();
+            mo.mNewAngularVelocity = mo.mAngularDisplacement = 0.0f;
+        }
+        return;
+    }
+
+    for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+    {
+        MO& mo = *mIslandNodeMOs.data[n];
+        mo.mNewPosition = mo.mPosition;
+        mo.mNewOrientation = mo.mOrientation;
+        mo.mNewVelocity = mo.mVelocity;
+        mo.mNewAngularVelocity = mo.mAngularVelocity;
+        mo.mSleeping = false;
+        mo.mSleepCounter = 0;
+    }
+
+    const int32_t iterations = VelIterations();
+    if (iterations <= 0)
+        return;
+    const float h = dt / float(iterations);
+    const float k = h != 0.0f ? 1.0f / h : 0.0f;
+    for (int32_t it = 0; it < iterations; ++it)
+    {
+        float maxSq = 0.0f;
+        for (int j = joints.count - 1; j >= 0; --j)
+            joints.data[j]->UpdateArmsPredicted();
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+        {
+            MO& mo = *mIslandNodeMOs.data[n];
+            mo.mVelocity = mo.mNewVelocity;
+            mo.mAngularVelocity = mo.mNewAngularVelocity;
+            mo.mColImpulse += mo.mAcceleration * h;
+            mo.mColAngularImpulse += mo.mAngularAcceleration * h;
+            mo.mNewVelocity += mo.mAcceleration * h;
+            mo.mNewAngularVelocity += mo.mAngularAcceleration * h;
+            mo.ValidateNewVelocity();
+            ClampNewVelocity(mo.mNewVelocity, mo.mNewAngularVelocity);
+        }
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+            mIslandNodeMOs.data[n]->SolveContacts(it == 0, maxSq);
+        for (int j = 0; j < joints.count; ++j)
+            joints.data[j]->SolvePosition(k);
+        if (gears.count > 0)
+        {
+            for (int sweep = 0; sweep < 10; ++sweep)
+                for (int j = 0; j < gears.count; ++j)
+                    gears.data[j]->SolveGear();
+
+            // Same-spin groups: MOs coupled by gears of ratio 1 turn as one;
+            // a group that reaches a world joint is held still.
+            for (int j = 0; j < gears.count; ++j)
+                gears.data[j]->mSpinGroupMark = false;
+            for (int j = 0; j < gears.count; ++j)
+            {
+                Joint& first = *gears.data[j];
+                if (first.mSpinGroupMark)
+                    continue;
+                first.mSpinGroupMark = true;
+                group.count = 0;
+                if (first.mMOA)
+                    group.Add(first.mMOA);
+                if (first.mMOB)
+                    group.Add(first.mMOB);
+                bool held = false;
+                for (int g = 0; g < group.count; ++g)
+                {
+                    MO& mo = *group.data[g];
+                    for (int m = 0; m < mo.mJoints.count; ++m)
+                    {
+                        Joint& joint = *mo.mJoints.data[m];
+                        if (!joint.mGearJoint)
+                            continue;
+                        if (joint.mGearRatio == 1.0f)
+                            for (MO* member : {joint.mMOA, joint.mMOB})
+                            {
+                                if (!member)
+                                    continue;
+                                bool listed = false;
+                                for (int q = 0; q < group.count && !listed; ++q)
+                                    listed = group.data[q] == member;
+                                if (!listed)
+                                    group.Add(member);
+                            }
+                        joint.mSpinGroupMark = true;
+                        if (joint.mWorldJoint)
+                            held = true;
+                    }
+                }
+                if (group.count > 1)
+                {
+                    float w = 0.0f;
+                    if (!held)
+                    {
+                        for (int g = 0; g < group.count; ++g)
+                            w += group.data[g]->mNewAngularVelocity;
+                        w /= float(group.count);
+                    }
+                    for (int g = 0; g < group.count; ++g)
+                        group.data[g]->mNewAngularVelocity = w;
+                }
+            }
+        }
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+        {
+            MO& mo = *mIslandNodeMOs.data[n];
+            mo.mDisplacement = mo.mNewVelocity * h;
+            mo.mNewPosition += mo.mDisplacement;
+            mo.mAngularDisplacement = mo.mNewAngularVelocity * h;
+            mo.mNewOrientation += mo.mAngularDisplacement;
+        }
+    }
+}
+
+void MOList::SolveIslandSimple(int32_t island)
+{
+    if (island < 0 || island >= mIslandCount)
+        return;
+    const int head = mIslandNodes.GetHead(island);
+    bool anyActive = false;
+    for (int n = head; n >= 0 && !anyActive; n = mIslandNodes.GetNext(n))
+        anyActive = mIslandNodeMOs.data[n]->mActive;
+    if (!anyActive)
+        return;
+
+    bool awake = false;
+    int walked = 0;
+    for (int n = head; n >= 0 && !awake; n = mIslandNodes.GetNext(n))
+    {
+        MO& mo = *mIslandNodeMOs.data[n];
+        ++walked;
+        if (!mo.mSleeping)
+        {
+            awake = true;
+            break;
+        }
+        for (int k = mo.mJoints.count - 1; k >= 0; --k)
+        {
+            Joint& j = *mo.mJoints.data[k];
+            if (!j.mChanged)
+                continue;
+            for (MO* woken : {j.mMOA, j.mMOB})
+                if (woken)
+                {
+                    woken->mSleeping = false;
+                    woken->mSleepCounter = 0;
+                }
+            awake = true;
+        }
+    }
+    // A lone sleeping MO is solved all the same.
+    if (!awake && walked >= 2)
+    {
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+        {
+            MO& mo = *mIslandNodeMOs.data[n];
+            mo.mNewVelocity = mo.mDisplacement = VectorF();
+            mo.mNewAngularVelocity = mo.mAngularDisplacement = 0.0f;
+        }
+        return;
+    }
+
+    const int32_t iterations = VelIterations();
+    const bool immediate = !gSLVOptions || gSLVOptions->mImmediateImpulses;
+    const float limit = gSLVOptions ? gSLVOptions->mMaxvABPSquared : 0.0004f;
+    int32_t done = 0;
+    for (int32_t it = 0; it < iterations; ++it)
+    {
+        float maxSq = 0.0f;
+        bool changed = false;
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+            changed = mIslandNodeMOs.data[n]->SolveContacts(it == 0, maxSq) || changed;
+        if (!immediate && changed)
+            for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+            {
+                MO& mo = *mIslandNodeMOs.data[n];
+                if (!mo.mHidden && !mo.mRemoved)
+                    mo.ApplyDeferredImpulses();
+            }
+        done = it + 1;
+        if (maxSq < limit || !changed)
+            break;
+    }
+    if (gSLVOptions && gSLVOptions->mAdditionalJointsSolve && done < iterations)
+        for (int32_t sweep = done; sweep < iterations; ++sweep)
+            for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+            {
+                MO& mo = *mIslandNodeMOs.data[n];
+                if (mo.mHidden || mo.mAllCollisionsOFF || mo.mRemoved)
+                    continue;
+                for (int k = 0; k < mo.mJoints.count; ++k)
+                    mo.mJoints.data[k]->Solve();
+            }
+}
+
+void MOList::FillBuckets()
+{
+    // Each bucket can hold every island: made once, they never grow in a step.
+    while (mIslandBuckets.count < BucketCount)
+    {
+        BasicArray<int32_t>* bucket = mIslandBuckets.AddNew();
+        if (!bucket)
+            return;
+        bucket->SetSize(0, mMaxCount);
+    }
+    while (mIslandBuckets.count > BucketCount)
+        mIslandBuckets.Delete(mIslandBuckets.count - 1);
+    int64_t load[BucketCount] = {0, 0, 0, 0};
+    for (int b = 0; b < BucketCount; ++b)
+        mIslandBuckets.data[b]->count = 0;
+    for (int32_t i = 0; i < mIslandCount; ++i)
+    {
+        int best = 0;
+        for (int b = 1; b < BucketCount; ++b)
+            if (load[b] < load[best])
+                best = b;
+        mIslandBuckets.data[best]->Add(i);
+        load[best] += mIslandCosts.data[i];
+    }
+}
+
+void MOList::SolveBucketRange(int32_t begin, int32_t end, float dt)
+{
+    for (int32_t b = begin; b < end && b < mIslandBuckets.count; ++b)
+    {
+        const BasicArray<int32_t>& bucket = *mIslandBuckets.data[b];
+        for (int i = 0; i < bucket.count; ++i)
+            SolveIslandIn(bucket.data[i], dt, mSpinGroups[b]);
+    }
+}
+
+void MOList::SolveBucketsInParallel(ThreadPool& pool, float dt)
+{
+    FillBuckets();
+    ParallelFor(pool, BucketCount,
+                [](MOList& list, int32_t begin, int32_t end, float step) { list.SolveBucketRange(begin, end, step); },
+                dt);
+}
+
+void MOList::UpdatePredictedOutlinesRange(int32_t begin, int32_t end)
+{
+    const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
+    for (int32_t i = begin; i < end && i < mActiveList.count; ++i)
+    {
+        MO& mo = *mActiveList.data[i];
+        if (mo.mHidden || mo.mRemoved || (testSwitch && mo.mSleeping))
+            continue;
+        mo.UpdatePredictedOutline();
+    }
+}
+
+void MOList::DrawIslandsDebug()
+{
+    static const ColorRGBA Colors[6] = {{255, 0, 0, 255},   {255, 255, 0, 255}, {0, 255, 0, 255},
+                                        {0, 255, 255, 255}, {0, 0, 255, 255},   {255, 0, 255, 255}};
+    mIslandMesh.ResetLines();
+    for (int32_t i = 0; i < mIslandCount; ++i)
+    {
+        const ColorRGBA& color = Colors[i % 6];
+        int n = mIslandNodes.GetHead(i);
+        while (n >= 0)
+        {
+            const int next = mIslandNodes.GetNext(n);
+            if (next < 0)
+                break;
+            mIslandMesh.AddLine(mIslandNodeMOs.data[n]->mPosition, mIslandNodeMOs.data[next]->mPosition, color);
+            n = next;
+        }
+    }
+}
+
+}  // namespace SLV

@@ -1,0 +1,292 @@
+// The physics step: twelve numbered passes over the active list, each
+// switched by an engine setting and timed into the statistics. The order is
+// fixed so that a step gives the same result whatever thread runs its
+// parallel stretches: pass 6's predicted outlines (by index range) and pass
+// 7's island solve (by bucket), where the calling thread only queues the
+// tasks and waits.
+#include "audio/SoundMan.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "physics/MOList.h"
+#include "physics/SceneLinks.h"
+#include "physics/grid/WorldGrid.h"
+
+namespace SLV {
+
+namespace {
+
+// Statistics slots: each pass has a timer and its " avg" twin right after it.
+enum StepStatSlot
+{
+    StatMOs = 38,
+    StatPass1 = 40,
+    StatPass2 = 42,
+    StatPass2b = 44,
+    StatPass3 = 46,
+    StatPass4 = 48,
+    StatPass5 = 50,
+    StatPass6 = 52,
+    StatPass7 = 54,
+    StatPass7b = 56,
+    StatPass8 = 58,
+    StatPass9 = 60,
+    StatPass10 = 62,
+    StatPass11 = 64,
+    StatPass11b = 66,
+    StatPass12 = 68,
+};
+
+class PassTimer
+{
+public:
+    explicit PassTimer(int slot) : mSlot(slot), mStart(ReadPerformanceCounter()) {}
+    ~PassTimer()
+    {
+        if (!gSLVLogger)
+            return;
+        const int64_t stop = ReadPerformanceCounter();
+        StatTimerValue& last = gSLVLogger->items[mSlot].Timer();
+        last.start = mStart;
+        last.stop = stop;
+        last.ticks = stop - mStart;
+        last.samples = 1;
+        StatTimerValue& average = gSLVLogger->items[mSlot + 1].Timer();
+        average.start = mStart;
+        average.stop = stop;
+        average.ticks += stop - mStart;
+        average.samples += 1;
+    }
+    PassTimer(const PassTimer&) = delete;
+    PassTimer& operator=(const PassTimer&) = delete;
+
+private:
+    int mSlot;
+    int64_t mStart;
+};
+
+bool Switch(int n)
+{
+    return !gSLVOptions || gSLVOptions->GetMOSubPlayEnabled(n);
+}
+
+ThreadPool* MainPool()
+{
+    return gThreadPoolPair ? &gThreadPoolPair->mMainPool : nullptr;
+}
+
+}  // namespace
+
+void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, Scene* scene, float dt)
+{
+    PassTimer whole(StatMOs);
+    const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
+    ThreadPool* pool = gSLVOptions && gSLVOptions->mParallelismEnabled ? MainPool() : nullptr;
+    MO** const active = mActiveList.data;
+    const int n = mActiveList.count;
+    auto quiet = [testSwitch](const MO& mo) { return testSwitch && mo.mSleeping; };
+    auto collides = [&quiet](const MO& mo) {
+        return !mo.mHidden && !mo.mAllCollisionsOFF && !mo.mRemoved && !quiet(mo);
+    };
+
+    {
+        PassTimer timer(StatPass1);
+        if (Switch(1))
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                mo.PreStep(grid.mRadialGravity ? grid.GetGravityAt(mo.mPosition) : grid.mConstantGravity);
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                if (!mo.mWheel || mo.mWheelSoundTime <= 0.0f)
+                    continue;
+                mo.mWheelSoundTime -= mo.mDeltaTime;
+                if (mo.mWheelSoundTime <= 0.0f)
+                {
+                    if (mo.mWheelSound && gSoundMan)
+                        gSoundMan->StopSoundLoop(mo.mWheelSound, false);
+                    mo.mWheelSound = nullptr;
+                    mo.mWheelSoundMaterial = nullptr;
+                    mo.mWheelSoundTime = 0.0f;
+                }
+            }
+        }
+    }
+    if (Switch(2))
+    {
+        {
+            PassTimer timer(StatPass2);
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                mo.mLineContacts.count = 0;
+                if (!mo.mHidden && !mo.mAllCollisionsOFF && !quiet(mo))
+                    mo.ComputeLineContacts();
+            }
+        }
+        PassTimer timer(StatPass2b);
+        if (!gSLVOptions || gSLVOptions->mSolveLineColMOMO)
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                if (collides(mo) && mo.mGrid)
+                    mo.mGrid->PairLineCrossings(mo.mLineContacts, mo.mPointGridRecords, mo.mIntList);
+            }
+    }
+    {
+        PassTimer timer(StatPass3);
+        if (Switch(3))
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                mo.mPenetrationRegions.count = 0;
+                if (!mo.mHidden && !mo.mRemoved && !quiet(mo))
+                    mo.BuildPenetrationRegions();
+            }
+    }
+    {
+        PassTimer timer(StatPass4);
+        if (Switch(4))
+            for (int i = 0; i < n; ++i)
+                if (collides(*active[i]))
+                    active[i]->SumPairedPenetrationDepths();
+    }
+    {
+        PassTimer timer(StatPass5);
+        if (Switch(5))
+            for (int i = 0; i < n; ++i)
+                if (collides(*active[i]))
+                    active[i]->PushOutPenetratingPoints();
+    }
+    {
+        PassTimer timer(StatPass6);
+        if (Switch(6))
+        {
+            if (pool)
+                ParallelFor(*pool, n,
+                            [](MOList& list, int32_t begin, int32_t end, float) {
+                                list.UpdatePredictedOutlinesRange(begin, end);
+                            },
+                            dt);
+            else
+                UpdatePredictedOutlinesRange(0, n);
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                mo.mPointContacts.count = 0;
+                if (!mo.mActive || !collides(mo))
+                    continue;
+                mo.ComputePointContacts();
+                mo.ComputeContactTargets();
+                if (mo.mReportCollidedMOs)
+                    mo.CollectCollidedMOs();
+            }
+        }
+        BuildIslands();
+    }
+    {
+        PassTimer timer(StatPass7);
+        if (Switch(7))
+        {
+            for (int i = 0; i < n; ++i)
+                for (float& impulse : active[i]->mDeferredImpulses)
+                    impulse = 0.0f;
+            for (int i = 0; i < n; ++i)
+                active[i]->mBlastHits.count = 0;
+            for (int w = 0; w < waves.count; ++w)
+                waves.data[w]->Apply(grid);
+            for (int i = 0; i < n; ++i)
+                active[i]->ApplyDeferredImpulses();
+            for (int j = 0; j < joints.mActiveList.count; ++j)
+                joints.mActiveList.data[j]->UpdateArms();
+            if (testSwitch)
+            {
+                if (pool)
+                    SolveBucketsInParallel(*pool, dt);
+                else
+                    for (int32_t island = 0; island < mIslandCount; ++island)
+                        SolveIsland(island, dt);
+            }
+            else
+                for (int32_t island = 0; island < mIslandCount; ++island)
+                    SolveIslandSimple(island);
+        }
+    }
+    {
+        PassTimer timer(StatPass7b);
+        for (int i = 0; i < n; ++i)
+        {
+            MO& mo = *active[i];
+            if (mo.mHidden)
+                continue;
+            TriggerSceneMaterialEffects(scene, &mo);
+            mo.UpdateTemperature();
+            SpawnSceneHeatEffects(scene, &mo);
+            UpdateSceneLinkedPSEffects(scene, &mo);
+        }
+    }
+    {
+        PassTimer timer(StatPass8);
+        if (Switch(8))
+            for (int i = 0; i < n; ++i)
+                active[i]->Integrate();
+    }
+    {
+        PassTimer timer(StatPass9);
+        if (Switch(9))
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                if (mo.mHidden)
+                    continue;
+                if (!mo.mSleeping || mo.mHitByMOs.count > 0)
+                    mo.Deform();
+                if (!mo.mRemoved && !quiet(mo))
+                    mo.UpdatePredictedOutline();
+            }
+    }
+    {
+        PassTimer timer(StatPass10);
+    }
+    if (Switch(11))
+    {
+        {
+            PassTimer timer(StatPass11);
+            for (int i = 0; i < n; ++i)
+                active[i]->CommitStep();
+        }
+        PassTimer timer(StatPass11b);
+        for (int i = 0; i < n; ++i)
+        {
+            MO& mo = *active[i];
+            if (collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
+            {
+                mo.mGrid->UnIndexMOObjectLines(mo.mGridIndex);
+                mo.mGrid->IndexMOObjectLines(mo.mGridIndex);
+            }
+        }
+    }
+    {
+        PassTimer timer(StatPass12);
+        if (Switch(12))
+            for (int i = 0; i < n; ++i)
+            {
+                MO& mo = *active[i];
+                if (mo.mHidden || mo.mRemoved)
+                    continue;
+                mo.mVelocityHistoryIndex = mo.mVelocityHistoryIndex + 1 >= 5 ? 0 : mo.mVelocityHistoryIndex + 1;
+                mo.mVelocityHistory[mo.mVelocityHistoryIndex] = mo.mCommittedVelocity;
+                mo.mAngularVelocityHistory[mo.mVelocityHistoryIndex] = mo.mCommittedAngularVelocity;
+                mo.UpdateVelocityExtremes();
+            }
+    }
+}
+
+}  // namespace SLV

@@ -1,0 +1,176 @@
+// The MO and world-grid calls of particles/PSLinks.h.
+#include <cmath>
+
+#include "particles/PSLinks.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+
+namespace SLV {
+
+bool IsMOHiddenForPS(const MO* mo)
+{
+    return mo->mHidden;
+}
+
+int32_t GetMOIDForPS(const MO* mo)
+{
+    return mo->mID;
+}
+
+VectorF GetMOPositionForPS(const MO* mo)
+{
+    return mo->mPosition;
+}
+
+float GetMOAngleForPS(const MO* mo)
+{
+    return mo->mOrientation;
+}
+
+VectorF GetMOWorldPointForPS(const MO* mo, const VectorF& local)
+{
+    return mo->GetWorldPointFromLocalPoint(local);
+}
+
+VectorF GetMOLocalPointForPS(const MO* mo, const VectorF& world)
+{
+    return mo->GetLocalPointFromWorldPoint(world);
+}
+
+VectorF GetMOVelocityOfLocalPointForPS(const MO* mo, const VectorF& local)
+{
+    return mo->GetVelocityOfLocalPoint(local);
+}
+
+bool IsPointInsideMOForPS(const MO* mo, const VectorF& world)
+{
+    return mo->IsPointInside(world);
+}
+
+int32_t GetMOTriangleCountForPS(const MO* mo)
+{
+    return mo->mShape.mTriangles.count;
+}
+
+void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3])
+{
+    const PolygonTriangle& t = mo->mShape.mTriangles.data[triangle];
+    corners[0] = mo->mShape.mPoints.data[t.mA];
+    corners[1] = mo->mShape.mPoints.data[t.mB];
+    corners[2] = mo->mShape.mPoints.data[t.mC];
+}
+
+int32_t GetMOOutlineCountForPS(const MO* mo)
+{
+    return mo->mLocalOutline.count > 1 ? mo->mLocalOutline.count - 1 : 0;
+}
+
+VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index)
+{
+    return mo->mLocalOutline.data[index];
+}
+
+VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge)
+{
+    if (edge < 0 || edge + 1 >= mo->mOutline.count)
+        return {};
+    return mo->mOutline.data[edge + 1] - mo->mOutline.data[edge];
+}
+
+int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge)
+{
+    if (edge < 0 || edge >= mo->mShape.mOutlineCount)
+        return -1;
+    return mo->mShape.FindTriangleOnOutlineEdge(edge);
+}
+
+void NoteMOHitByPSForPS(MO* mo, int32_t psID)
+{
+    if (mo->mReportCollidedPSs)
+        mo->mCollidedPSIDs.AddUnique(psID);
+}
+
+void AddMOTriangleToBreakForPS(MO* mo, int32_t)
+{
+    // The list of triangles to break comes with wounds; the MO is flagged.
+    mo->mBreakRequested = true;
+}
+
+void PushMOAtWorldPointForPS(MO* mo, const VectorF& point, const VectorF& velocity, float mass)
+{
+    mo->PushAtWorldPoint(point, velocity, mass);
+}
+
+bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float restitution, float turn, float slide,
+                              int32_t edge)
+{
+    return mo->ApplyParticleImpact(velocity, mass, restitution, turn, slide, edge);
+}
+
+void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info)
+{
+    // Materials carry no penetration thresholds yet: nothing enters an MO.
+    info = PSPenetrationInfo{};
+    info.mWoundsAllowed = mo->mAllowWounds;
+}
+
+namespace {
+
+void FillHit(const VectorF& point, TerrainLine* terrain, MOLineRef* moLine, bool outside, PSLineHit& hit)
+{
+    hit.mPoint = point;
+    hit.mOutside = outside;
+    hit.mTerrainHit = terrain != nullptr;
+    hit.mTerrain = terrain ? terrain->mOwner : nullptr;
+    hit.mMO = nullptr;
+    hit.mEdge = -1;
+    if (terrain)
+    {
+        hit.mNormal = terrain->mNormal;
+        hit.mLineAngle = terrain->mAngle;
+    }
+    else if (moLine)
+    {
+        hit.mMO = moLine->mMO;
+        hit.mEdge = moLine->mEdge;
+        const VectorF d = GetMOEdgeDirectionForPS(moLine->mMO, moLine->mEdge);
+        hit.mNormal = VectorF(d.mY, -d.mX);
+        hit.mLineAngle = std::atan2(d.mY, d.mX);
+    }
+}
+
+}  // namespace
+
+bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
+                   Assembly* ignoreAssembly, PSLineHit& hit)
+{
+    VectorF point;
+    float t = 0.0f;
+    TerrainLine* terrainLine = nullptr;
+    MOLineRef* moLine = nullptr;
+    bool outside = false;
+    const VectorF velocity = b - a;
+    const bool found = grid->FindNearestLineHit(a, b, &point, &t, terrain ? &terrainLine : nullptr,
+                                                mos ? &moLine : nullptr, ignoreMO, ignoreAssembly, nullptr,
+                                                &outside, false, &velocity);
+    FillHit(point, found ? terrainLine : nullptr, found ? moLine : nullptr, outside, hit);
+    return found && (terrainLine || moLine);
+}
+
+bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit)
+{
+    VectorF point;
+    TerrainLine* terrainLine = nullptr;
+    MOLineRef* moLine = nullptr;
+    bool outside = false;
+    const bool found = grid->FindNearestLineHitOnMO(a, b, &point, &terrainLine, &moLine, mo, &outside);
+    FillHit(point, found ? terrainLine : nullptr, found ? moLine : nullptr, outside, hit);
+    return found && (terrainLine || moLine);
+}
+
+VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point)
+{
+    return grid->GetGravityFromField(point);
+}
+
+}  // namespace SLV

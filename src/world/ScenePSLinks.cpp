@@ -1,0 +1,149 @@
+// The scene calls of particles/PSLinks.h, the scene's PS refresh list and the
+// explosion-wave stand-in.
+#include <cmath>
+
+#include "particles/PSLinks.h"
+#include "physics/MOList.h"
+#include "world/Scene.h"
+#include "world/SceneStandInCalls.h"
+
+namespace SLV {
+
+SceneStandInCalls& GetSceneStandInCalls()
+{
+    static SceneStandInCalls calls;
+    return calls;
+}
+
+void Scene::QueuePSReindex(PS* ps)
+{
+    if (mPSsToReindex.capacity < 2048)
+        mPSsToReindex.SetSize(mPSsToReindex.count, 2048);
+    mPSsToReindex.AddUnique(ps);
+}
+
+void Scene::UnqueuePSReindex(PS* ps)
+{
+    for (int32_t i = mPSsToReindex.count - 1; i >= 0; --i)
+        if (mPSsToReindex.data[i] == ps)
+        {
+            mPSsToReindex.data[i] = mPSsToReindex.data[mPSsToReindex.count - 1];
+            --mPSsToReindex.count;
+        }
+}
+
+WorldGrid* GetSceneWorldGridForPS(Scene*)
+{
+    // The scene gets its own world grid with the scene core; until then a PS
+    // uses the grid it is given.
+    return nullptr;
+}
+
+int32_t GetSceneFrameForPS(Scene* scene)
+{
+    return scene->mUpdateCount;
+}
+
+bool IsSceneInEditModeForPS(Scene* scene)
+{
+    return scene->mEditMode;
+}
+
+VectorF GetSceneCameraPointForPS(Scene*)
+{
+    // The scene's cameras come with the scene core; the view centre is the origin until then.
+    return {};
+}
+
+VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
+{
+    const VectorF g = scene->GetGravityAtPoint(point);
+    return vector.GetRotatedLeft(std::atan2(g.mY, g.mX) + 1.57079632679f);
+}
+
+VectorF GetSceneConstantGravityForPS(Scene* scene)
+{
+    return scene->mGravity;
+}
+
+void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,
+                                 float breakRadius, float breakPower, float delay)
+{
+    scene->MakeExplosionWave(position, radius, power, breakRadius, breakPower, delay);
+}
+
+void QueuePSReindexForPS(Scene* scene, PS* ps)
+{
+    scene->QueuePSReindex(ps);
+}
+
+void UnqueuePSReindexForPS(Scene* scene, PS* ps)
+{
+    scene->UnqueuePSReindex(ps);
+}
+
+bool IsSceneMainLayerForPS(Scene* scene, int32_t layer)
+{
+    const LayerList& layers = scene->mLayers;
+    if (layers.mLayers.count == 0)
+        return layer == 0;
+    const int32_t position = -layer;
+    return position >= 0 && position < layers.mLayers.count && layers.mLayers.data[position] &&
+           layers.mLayers.data[position]->mIsMainLayer;
+}
+
+PS* GetSceneSelectedPSForPS(Scene* scene)
+{
+    return scene->GetSelectedPS();
+}
+
+MO* FindSceneMOForPS(Scene* scene, int32_t id)
+{
+    return scene->mMOList.GetMOByID(id);
+}
+
+void DeleteScenePSForPS(Scene* scene, PS* ps)
+{
+    PSList& list = scene->mPSList;
+    for (int32_t i = 0; i < list.mPSs.count; ++i)
+        if (list.mPSs.data[i] == ps)
+        {
+            list.DeletePS(i);
+            return;
+        }
+}
+
+void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
+{
+    scene->DentTO(to, point, velocity, normal);
+}
+
+void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
+                 float power, int32_t edge)
+{
+    scene->DentMO(mo, point, velocity, normal, power, edge);
+}
+
+void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
+                       float weight, float power)
+{
+    scene->EntryWoundMO(mo, triangle, point, velocity, weight, power);
+}
+
+void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
+                      float weight, float power)
+{
+    scene->ExitWoundMO(mo, triangle, point, velocity, weight, power);
+}
+
+void HeatMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float heat)
+{
+    scene->HeatMOByParticle(mo, point, heat);
+}
+
+void EtchMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float power, float meltSpeed)
+{
+    scene->EtchMOByParticle(mo, point, power, meltSpeed);
+}
+
+}  // namespace SLV

@@ -1,0 +1,40 @@
+// The scene's physics: adding MOs, the joint break pass, explosion waves,
+// joint deletion and the physics part of the scene update. The scene holds
+// one by pointer; Scene:: keeps one-line forwarders under the names callers
+// and scripts use. The lists themselves stay scene members.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Joint;
+class MO;
+class Scene;
+
+class ScenePhysics
+{
+public:
+    explicit ScenePhysics(Scene& scene) : mScene(scene) {}
+
+    // Sizes the MO and assembly lists and the pair tables for the scene's maxima.
+    void InitLists();
+    // The physics part of one scene update, in its fixed order.
+    void Update();
+    // A new world MO placed before the trailing front MOs; null when the list is full.
+    MO* AddMO(bool twin);
+    // The joint break pass: breaks, disables or deletes joints, last first.
+    void UpdateBreakingJoints();
+    void BreakJointNow(int32_t index);
+    void MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,
+                           float delay);
+    void DeleteJoint(Joint* joint);
+    void DeleteJointAt(int32_t index);
+
+private:
+    Scene& mScene;
+};
+
+}  // namespace SLV

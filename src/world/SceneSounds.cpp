@@ -1,0 +1,197 @@
+#include "world/SceneSounds.h"
+
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "audio/SoundLib.h"
+#include "audio/SoundMan.h"
+#include "foundation/PathText.h"
+#include "foundation/Strings.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+float GetSoundZoomGain(float zoom)
+{
+    float c = 1.0f;
+    if (zoom > 70.0f)
+        c = 0.0f;
+    else if (zoom > 1.6f)
+        c = 1.0f - (zoom - 1.6f) * 0.014619883f;
+    c = std::clamp(c, 0.0f, 1.0f);
+    float gain = 1.0f;
+    for (int i = 0; i < 16; ++i)
+        gain *= c;
+    return gain;
+}
+
+bool SceneSounds::BlocksSounds(const Scene& scene)
+{
+    return scene.mDayLightBaking || scene.mUpdateCount <= 0;
+}
+
+std::u16string SceneSounds::GetAmbienceFileName(const std::string& name)
+{
+    return u"Ambience\\" + SetExtensionW(StringToWString(name), u"ogg");
+}
+
+SoundSet* SceneSounds::FindSet(const std::string& name) const { return mScene.mSoundSets.GetByName(name); }
+
+Sound* SceneSounds::PlayEffectSound(SoundSet* set, const VectorF& position)
+{
+    if (!set || !gSoundMan || !mScene.mSoundDelayList.Add(set, set->mMinDelay))
+        return nullptr;
+    return gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, position, false, 0.0f, -1.0f,
+                                SoundTypeWorld);
+}
+
+Sound* SceneSounds::PlaySoundAt(const std::string& name, const VectorF& position, float pitch)
+{
+    SoundSet* set = FindSet(name);
+    if (!set || !gSoundMan)
+        return nullptr;
+    return gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, position, false, pitch, -1.0f,
+                                SoundTypeWorld);
+}
+
+Sound* SceneSounds::PlaySoundUI(const std::string& name, int32_t type)
+{
+    SoundSet* set = FindSet(name);
+    if (!set || !gSoundMan)
+        return nullptr;
+    return gSoundMan->PlaySound(set, mScene.mRandom, nullptr, SoundOwnerNone, VectorF(), false, 0.0f, -1.0f, type);
+}
+
+Sound* SceneSounds::PlayAmbientSound(const std::string& name)
+{
+    if (!gSoundMan)
+        return nullptr;
+    if (SoundSet* set = FindSet(name))
+        return gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
+                                    SoundTypeAmbience);
+    const std::u16string file = GetAmbienceFileName(name);
+    if (gSoundMan->IsAmbiencePlaying(file) || !gSoundLib)
+        return nullptr;
+    return gSoundMan->PlayFile(gSoundLib->FindFile(file), 0.5f, 1.0f, &mScene, SoundOwnerScene, VectorF(),
+                               SoundTypeAmbience, nullptr, false);
+}
+
+Sound* SceneSounds::PlaySoundLoopAt(const std::string& name, const VectorF& position)
+{
+    SoundSet* set = FindSet(name);
+    if (!set || !gSoundMan)
+        return nullptr;
+    return gSoundMan->PlaySoundLoop(set, mScene.mRandom, &mScene, SoundOwnerScene, position, -1.0f, false, false,
+                                    1.0f, 1.0f, SoundTypeWorld);
+}
+
+Sound* SceneSounds::PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds)
+{
+    if (!gSoundMan)
+        return nullptr;
+    if (SoundSet* set = FindSet(name))
+        return gSoundMan->PlayAmbienceLoop(set, mScene.mRandom, &mScene, fadeInSeconds, fadeOutSeconds);
+    const std::u16string name16 = GetAmbienceFileName(name);
+    if (gSoundMan->IsAmbiencePlaying(name16) || !gSoundLib)
+        return nullptr;
+    // A file ambience always fades in and fades out on stop.
+    return gSoundMan->StartLoop(nullptr, gSoundLib->FindFile(name16), nullptr, 0.5f, 1.0f, &mScene,
+                                SoundOwnerScene, VectorF(), false, false, nullptr, true, true, fadeInSeconds,
+                                fadeOutSeconds, SoundTypeAmbience);
+}
+
+Sound* SceneSounds::PlayVoiceSound(const std::string& name, bool background)
+{
+    SoundSet* set = FindSet(name);
+    if (!set || !gSoundMan)
+        return nullptr;
+    const int32_t type = background ? SoundTypeVoiceBG : SoundTypeVoice;
+    Sound* sound =
+        gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f, type);
+    if (!sound)
+        return nullptr;
+    if (background)
+    {
+        gSoundMan->StopOtherVoicesBG(&mScene, sound);
+        return sound;
+    }
+    for (int i = gSoundMan->mSounds.count - 1; i >= 0; --i)
+    {
+        Sound* other = i < gSoundMan->mSounds.count ? gSoundMan->mSounds.data[i] : nullptr;
+        if (other && other != sound && other->mType == SoundTypeVoice)
+            gSoundMan->StopSound(other, true);
+    }
+    return sound;
+}
+
+void SceneSounds::RemoveSound(Sound* sound)
+{
+    BasicArray<Sound*>& list = mScene.mSounds;
+    for (int i = 0; i < list.count; ++i)
+        if (list.data[i] == sound)
+        {
+            list.MoveElement(i, list.count - 1);
+            list.SetSize(list.count - 1, list.capacity);
+            return;
+        }
+}
+
+void SceneSounds::StopAllSounds()
+{
+    BasicArray<Sound*>& list = mScene.mSounds;
+    for (int i = 0; i < list.count; ++i)
+    {
+        Sound* sound = list.data[i];
+        if (sound->mLooping && gSoundMan)
+            gSoundMan->StopSoundLoop(sound, false);
+        sound->Detach(false);
+    }
+    list.SetSize(0, list.capacity);
+}
+
+void SceneSounds::Update(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds)
+{
+    mScene.mSoundSets.UpdateDelays(seconds);
+    mScene.mSoundDelayList.Update(seconds);
+    if (gSoundMan)
+        gSoundMan->Update(cameraPosition, cameraAngle, GetSoundZoomGain(cameraZoom), seconds);
+}
+
+// The scene's one-line forwarders.
+
+Sound* Scene::PlayEffectSound(SoundSet* set, const VectorF& position)
+{
+    return mSceneSounds->PlayEffectSound(set, position);
+}
+Sound* Scene::PlaySoundAt(const std::string& name, const VectorF& position)
+{
+    return mSceneSounds->PlaySoundAt(name, position, 0.0f);
+}
+Sound* Scene::PlaySoundAt(const std::string& name, const VectorF& position, float pitch)
+{
+    return mSceneSounds->PlaySoundAt(name, position, pitch);
+}
+Sound* Scene::PlaySoundUI(const std::string& name) { return mSceneSounds->PlaySoundUI(name, SoundTypeWorld); }
+Sound* Scene::PlaySoundPreview(const std::string& name)
+{
+    return mSceneSounds->PlaySoundUI(name, SoundTypePreview);
+}
+Sound* Scene::PlayAmbientSound(const std::string& name) { return mSceneSounds->PlayAmbientSound(name); }
+Sound* Scene::PlaySoundLoopAt(const std::string& name, const VectorF& position)
+{
+    return mSceneSounds->PlaySoundLoopAt(name, position);
+}
+Sound* Scene::PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds)
+{
+    return mSceneSounds->PlayAmbientSoundLoop(name, fadeInSeconds, fadeOutSeconds);
+}
+Sound* Scene::PlayVoiceSound(const std::string& name) { return mSceneSounds->PlayVoiceSound(name, false); }
+Sound* Scene::PlayVoiceSoundBG(const std::string& name) { return mSceneSounds->PlayVoiceSound(name, true); }
+void Scene::RemoveSound(Sound* sound) { mSceneSounds->RemoveSound(sound); }
+void Scene::StopAllSounds() { mSceneSounds->StopAllSounds(); }
+void Scene::UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds)
+{
+    mSceneSounds->Update(cameraPosition, cameraAngle, cameraZoom, seconds);
+}
+
+}  // namespace SLV

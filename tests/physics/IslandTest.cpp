@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "physics/MOList.h"
+
+namespace SLV {
+namespace {
+
+// Bodies without shapes: islands and the solver need only masses, poses and links.
+class IslandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogger = std::make_unique<SLVLogger>();
+        mConfig = std::make_unique<SLVConfig>();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < mList.count; ++i)
+            mList.data[i]->mJoints.count = 0;
+        mJoints.DeleteAll();
+        mConfig.reset();
+        mLogger.reset();
+    }
+
+    MO* Body(VectorF position, float inertia = 1.0f)
+    {
+        MO* mo = mList.Add(mList.count - 1);
+        mo->mMass = 1.0f;
+        mo->mInvMass = 1.0f;
+        mo->mMomentOfInertia = inertia;
+        mo->mInvMomentOfInertia = 1.0f / inertia;
+        mo->mPosition = mo->mNewPosition = position;
+        mo->mDeltaTime = 1.0f / 120.0f;
+        mo->mInvDeltaTime = 120.0f;
+        return mo;
+    }
+
+    Joint* Join(MO* a, MO* b)
+    {
+        Joint* j = mJoints.Add();
+        j->mMOA = a;
+        j->mMOB = b;
+        j->mWorldJoint = b == nullptr;
+        a->AddJoint(j);
+        if (b)
+            b->AddJoint(j);
+        j->mInertiaA = a->mMomentOfInertia;
+        j->mInertiaB = b ? b->mMomentOfInertia : 0.0f;
+        return j;
+    }
+
+    // The MOs of an island, in the order of its list.
+    std::vector<MO*> Members(int island)
+    {
+        std::vector<MO*> out;
+        for (int n = mList.mIslandNodes.GetHead(island); n >= 0; n = mList.mIslandNodes.GetNext(n))
+            out.push_back(mList.mIslandNodeMOs.data[n]);
+        return out;
+    }
+
+    int IslandOf(MO* mo)
+    {
+        for (int i = 0; i < mList.mIslandCount; ++i)
+            for (MO* m : Members(i))
+                if (m == mo)
+                    return i;
+        return -1;
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<SLVConfig> mConfig;
+    MOList mList;
+    JointList mJoints;
+};
+
+TEST_F(IslandTest, JointsAndContactsMakeIslandsSeedsAreRestricted)
+{
+    MO* a = Body({0.0f, 0.0f});
+    MO* b = Body({5.0f, 0.0f});
+    MO* lone = Body({20.0f, 0.0f});
+    MO* hanging = Body({40.0f, 0.0f});
+    MO* hidden = Body({60.0f, 0.0f});
+    MO* hit = Body({62.0f, 0.0f});
+    Joint* pair = Join(a, b);
+    Join(hanging, nullptr);
+    hidden->mHidden = true;
+    // The hidden MO is reached through a hit record of its neighbour.
+    hit->mHitByMOs.Add(hidden->mID);
+
+    mList.BuildIslands();
+    EXPECT_EQ(mList.mIslandCount, 4);
+    EXPECT_EQ(IslandOf(a), IslandOf(b));
+    const int ab = IslandOf(a);
+    ASSERT_GE(ab, 0);
+    ASSERT_EQ(mList.mIslandJoints.data[ab]->count, 1);
+    EXPECT_EQ(mList.mIslandJoints.data[ab]->data[0], pair);
+    EXPECT_EQ(mList.mIslandCosts.data[ab], 2);
+    EXPECT_EQ(Members(IslandOf(lone)).size(), 1u);
+    // A world joint joins nothing.
+    EXPECT_EQ(Members(IslandOf(hanging)).size(), 1u);
+    EXPECT_EQ(IslandOf(hidden), IslandOf(hit));
+    EXPECT_EQ(Members(IslandOf(hit)).size(), 2u);
+    // Nodes are in reverse order of joining.
+    EXPECT_EQ(Members(ab).front(), b);
+
+    // Alone, a hidden MO seeds nothing.
+    hit->mHitByMOs.count = 0;
+    mList.BuildIslands();
+    EXPECT_EQ(IslandOf(hidden), -1);
+    EXPECT_EQ(mList.mIslandCount, 4);
+}
+
+TEST_F(IslandTest, SleepingIslandsStayStillUnlessAJointChanged)
+{
+    MO* a = Body({0.0f, 0.0f});
+    MO* b = Body({3.0f, 0.0f});
+    Joint* j = Join(a, b);
+    j->mPointA = {1.5f, 0.0f};
+    j->mPointB = {-1.5f, 0.0f};
+    for (MO* mo : {a, b})
+    {
+        mo->mSleeping = true;
+        mo->mVelocity = {1.0f, 2.0f};
+        mo->mNewVelocity = {1.0f, 2.0f};
+        mo->mDisplacement = {0.1f, 0.1f};
+    }
+    mList.BuildIslands();
+    ASSERT_EQ(mList.mIslandCount, 1);
+    mList.SolveIsland(0, 1.0f / 120.0f);
+    for (MO* mo : {a, b})
+    {
+        EXPECT_EQ(mo->mNewVelocity, VectorF());
+        EXPECT_EQ(mo->mDisplacement, VectorF());
+        EXPECT_TRUE(mo->mSleeping);
+    }
+    // The simple solver also holds a sleeping pair still...
+    mList.SolveIslandSimple(0);
+    EXPECT_EQ(a->mNewVelocity, VectorF());
+
+    // ...while a changed joint wakes both.
+    j->mChanged = true;
+    a->mVelocity = {1.0f, 0.0f};
+    mList.SolveIsland(0, 1.0f / 120.0f);
+    EXPECT_FALSE(a->mSleeping);
+    EXPECT_FALSE(b->mSleeping);
+    EXPECT_NE(a->mDisplacement, VectorF());
+}
+
+TEST_F(IslandTest, SimpleSolverSolvesALoneSleepingMO)
+{
+    MO* a = Body({0.0f, 0.0f});
+    a->mSleeping = true;
+    a->mNewVelocity = {1.0f, 0.0f};
+    mList.BuildIslands();
+    mList.SolveIslandSimple(0);
+    EXPECT_EQ(a->mNewVelocity, VectorF(1.0f, 0.0f));
+    mList.SolveIsland(0, 1.0f / 120.0f);
+    EXPECT_EQ(a->mNewVelocity, VectorF());
+}
+
+TEST_F(IslandTest, GearGroupsOfRatioOneShareOneSpin)
+{
+    for (bool held : {false, true})
+    {
+        mList.Init(16);
+        for (int i = 0; i < mList.count;)
+            mList.Delete(i);
+        MO* a = Body({0.0f, 0.0f}, 1.0f);
+        MO* b = Body({3.0f, 0.0f}, 2.0f);
+        MO* c = Body({6.0f, 0.0f}, 4.0f);
+        a->mAngularVelocity = 3.0f;
+        b->mAngularVelocity = -1.0f;
+        c->mAngularVelocity = 0.5f;
+        Joint* ab = Join(a, b);
+        Joint* bc = held ? Join(b, nullptr) : Join(b, c);
+        if (held)
+            Join(b, c)->mGearJoint = true;
+        for (Joint* j : {ab, bc})
+            j->mGearJoint = true;
+        // The pins ride along; only the spins matter here.
+        for (int i = 0; i < mJoints.count; ++i)
+            mJoints.data[i]->mDead = true;
+        mConfig->mVelIterations = 3;
+        mList.BuildIslands();
+        ASSERT_EQ(mList.mIslandCount, 1) << held;
+        mList.SolveIsland(0, 1.0f / 120.0f);
+        EXPECT_EQ(a->mNewAngularVelocity, b->mNewAngularVelocity) << held;
+        EXPECT_EQ(b->mNewAngularVelocity, c->mNewAngularVelocity) << held;
+        if (held)
+            EXPECT_EQ(a->mNewAngularVelocity, 0.0f);
+        else
+            EXPECT_NE(a->mNewAngularVelocity, 0.0f);
+        for (int i = 0; i < mList.count; ++i)
+            mList.data[i]->mJoints.count = 0;
+        mJoints.DeleteAll();
+    }
+}
+
+TEST_F(IslandTest, NoIterationsOnlySnapshotsAndWakes)
+{
+    MO* a = Body({1.0f, 2.0f});
+    a->mVelocity = {3.0f, 0.0f};
+    a->mAcceleration = {0.0f, -10.0f};
+    a->mNewPosition = {9.0f, 9.0f};
+    a->mSleepCounter = 7;
+    mConfig->mVelIterations = 0;
+    mList.BuildIslands();
+    mList.SolveIsland(0, 1.0f / 120.0f);
+    EXPECT_EQ(a->mNewPosition, VectorF(1.0f, 2.0f));
+    EXPECT_EQ(a->mNewVelocity, VectorF(3.0f, 0.0f));
+    EXPECT_EQ(a->mSleepCounter, 0);
+}
+
+TEST_F(IslandTest, BucketsTakeIslandsByLeastLoad)
+{
+    // Islands of 5, 1, 1, 1 and 1 MOs.
+    std::vector<MO*> first;
+    for (int i = 0; i < 5; ++i)
+        first.push_back(Body({float(i), 0.0f}));
+    for (int i = 0; i < 4; ++i)
+        Join(first[size_t(i)], first[size_t(i) + 1]);
+    for (int i = 0; i < 4; ++i)
+        Body({20.0f + 5.0f * float(i), 0.0f});
+    mList.BuildIslands();
+    ASSERT_EQ(mList.mIslandCount, 5);
+    mList.FillBuckets();
+    ASSERT_EQ(mList.mIslandBuckets.count, 4);
+    const std::vector<std::vector<int>> expected = {{0}, {1, 4}, {2}, {3}};
+    for (int b = 0; b < 4; ++b)
+    {
+        const BasicArray<int32_t>& bucket = *mList.mIslandBuckets.data[b];
+        ASSERT_EQ(bucket.count, int(expected[size_t(b)].size())) << b;
+        for (int i = 0; i < bucket.count; ++i)
+            EXPECT_EQ(bucket.data[i], expected[size_t(b)][size_t(i)]) << b;
+    }
+}
+
+}  // namespace
+}  // namespace SLV

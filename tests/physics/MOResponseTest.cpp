@@ -1,0 +1,228 @@
+// Collision response of single contacts, the old deferred impulses and the
+// pushes, on MOs with set masses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+
+namespace SLV {
+namespace {
+
+class MOResponseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogger = std::make_unique<SLVLogger>();
+        mConfig = std::make_unique<SLVConfig>();
+        for (MO* mo : {&mA, &mB})
+        {
+            mo->mMass = mo->mInvMass = 1.0f;
+            mo->mMomentOfInertia = mo->mInvMomentOfInertia = 1.0f;
+            mo->mDeltaTime = 1.0f / 120.0f;
+            mo->mInvDeltaTime = 120.0f;
+        }
+    }
+
+    static std::string LastWarning()
+    {
+        const MessageRing& ring = gSLVLogger->warnings;
+        return ring.count > 0 ? ring.entries[ring.index] : std::string();
+    }
+
+    // A contact below the centre of an MO at the origin, against the
+    // upward normal.
+    static MOContact Contact(float slide)
+    {
+        MOContact c;
+        c.mHitPoint = {0.0f, -1.0f};
+        c.mArmPerp = {1.0f, 0.0f};  // the arm (0, -1) turned by +90 degrees: along the surface
+        c.mNormal = {0.0f, 1.0f};
+        c.mSlide = slide;
+        c.mNoSlide = slide == 0.0f;
+        c.mRestitutionTerm = -(0.13f + 1.0f);
+        return c;
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<SLVConfig> mConfig;
+    MO mA;
+    MO mB;
+};
+
+TEST_F(MOResponseTest, TerrainContacts)
+{
+    TerrainLine line{};
+    // Without turning, the impulse along d shows in the velocity alone.
+    mA.mInvMomentOfInertia = 0.0f;
+    struct Case
+    {
+        const char* name;
+        float slide;
+        VectorF velocity;
+        bool answered;
+        VectorF expected;
+    } cases[] = {
+        // No friction: the normal part turns into -0.13 times itself.
+        {"slide 1", 1.0f, {0.5f, -2.0f}, true, {0.5f, 0.26f}},
+        // Full friction: the impulse opposes the whole contact velocity.
+        {"slide 0", 0.0f, {0.6f, -0.8f}, true, {0.6f * -0.13f, -0.8f * -0.13f}},
+        // Moving along the surface: nothing.
+        {"parallel", 1.0f, {1.0f, 0.0f}, false, {1.0f, 0.0f}},
+        {"separating", 0.0f, {0.0f, 1.0f}, false, {0.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        MOContact contact = Contact(c.slide);
+        contact.mTerrainLine = &line;
+        mA.mNewVelocity = c.velocity;
+        mA.mNewAngularVelocity = 0.0f;
+        mA.mColImpulse = {};
+        float maxSq = 0.0f;
+        EXPECT_EQ(mA.CollisionResponseNew(contact, false, maxSq), c.answered) << c.name;
+        EXPECT_NEAR(mA.mNewVelocity.mX, c.expected.mX, 1e-5f) << c.name;
+        EXPECT_NEAR(mA.mNewVelocity.mY, c.expected.mY, 1e-5f) << c.name;
+        EXPECT_NEAR(mA.mNewAngularVelocity, 0.0f, 1e-5f) << c.name;
+        EXPECT_FLOAT_EQ(maxSq, c.answered ? c.velocity.mX * c.velocity.mX + c.velocity.mY * c.velocity.mY : 0.0f)
+            << c.name;
+        if (c.answered)
+        {
+            EXPECT_NEAR(contact.mAccumulatedImpulse.mX, c.expected.mX - c.velocity.mX, 1e-5f) << c.name;
+            EXPECT_NEAR(mA.mColImpulse.mY, c.expected.mY - c.velocity.mY, 1e-5f) << c.name;
+        }
+    }
+}
+
+TEST_F(MOResponseTest, AnMOContactWhereOnlyTheOtherMOMovesPushesAlongTheFallbackBlend)
+{
+    MOLineRef ref{0, &mB};
+    MOContact contact = Contact(0.5f);
+    contact.mMOLine = &ref;
+    contact.mOtherArmPerp = {0.0f, 0.0f};
+    contact.mInvMassSum = mA.mInvMass + mB.mInvMass;
+    mA.mNewVelocity = {};
+    mB.mNewVelocity = {0.0f, 3.0f};  // B runs into A from below
+    float maxSq = 0.0f;
+    ASSERT_TRUE(mA.CollisionResponseNewMO(contact, false, maxSq));
+    EXPECT_FLOAT_EQ(maxSq, 9.0f);
+    // d = (1, 0) blended half way to (0, 1).
+    const VectorF p = contact.mAccumulatedImpulse;
+    EXPECT_GT(p.mX, 0.0f);
+    EXPECT_NEAR(p.mX, p.mY, 1e-5f);
+    EXPECT_NEAR(mA.mNewVelocity.mX, p.mX, 1e-5f);
+    EXPECT_NEAR(mB.mNewVelocity.mY, 3.0f - p.mY, 1e-5f);
+}
+
+TEST_F(MOResponseTest, ANonFiniteImpulseSkipsTheContact)
+{
+    TerrainLine line{};
+    MOContact contact = Contact(1.0f);
+    contact.mTerrainLine = &line;
+    mA.mInvMass = 0.0f;
+    mA.mInvMomentOfInertia = 0.0f;
+    mA.mNewVelocity = {0.0f, -1.0f};
+    float maxSq = 0.0f;
+    EXPECT_FALSE(mA.CollisionResponseNew(contact, false, maxSq));
+    EXPECT_EQ(LastWarning(), "CollisionResponseNew - impulse is NaN");
+    EXPECT_EQ(mA.mNewVelocity, VectorF(0.0f, -1.0f));
+    EXPECT_EQ(contact.mAccumulatedImpulse, VectorF());
+}
+
+TEST_F(MOResponseTest, DeferredImpulsesKeepTheLargestPushPerDirection)
+{
+    struct Case
+    {
+        float first;
+        float second;
+        float change;
+    } cases[] = {{2.0f, 3.0f, 3.0f}, {3.0f, -1.0f, 2.0f}, {-2.0f, -0.5f, -2.0f}};
+    mA.mInvMass = 0.5f;
+    for (const Case& c : cases)
+    {
+        mA.mNewVelocity = {};
+        mA.RecordDeferredImpulse({c.first, 0.0f}, 0.0f);
+        mA.RecordDeferredImpulse({c.second, 0.0f}, 0.0f);
+        mA.ApplyDeferredImpulses();
+        EXPECT_FLOAT_EQ(mA.mNewVelocity.mX, c.change * mA.mInvMass) << c.first << " " << c.second;
+        for (float value : mA.mDeferredImpulses)
+            EXPECT_EQ(value, 0.0f);
+    }
+}
+
+TEST_F(MOResponseTest, OldPointResponsesWithoutImmediateImpulsesAreAppliedOnce)
+{
+    mConfig->mOldResponseFunctions = true;
+    mConfig->mImmediateImpulses = false;
+    TerrainLine line{};
+    line.mNormal = {0.0f, 1.0f};
+    mA.mOutline.SetSize(2, 3);
+    mA.mOutline.data[0] = {-1.0f, -1.0f};
+    mA.mOutline.data[1] = {1.0f, -1.0f};
+    mA.mOutline.data[2] = mA.mOutline.data[0];
+    mA.mNewVelocity = {0.0f, -1.0f};
+    for (int i = 0; i < 2; ++i)
+    {
+        MOContact c = Contact(0.0f);
+        c.mTerrainLine = &line;
+        c.mIndex = i;
+        c.mHitPoint = mA.mOutline.data[i];
+        mA.mPointContacts.Add(c);
+    }
+    mA.mSlippery = 1.0f;
+    float maxSq = 0.0f;
+    EXPECT_TRUE(mA.SolvePointContactsOld(false, maxSq));
+    // Recorded, not applied: the island solver applies them after the iteration.
+    EXPECT_EQ(mA.mNewVelocity, VectorF(0.0f, -1.0f));
+    EXPECT_GT(mA.mDeferredImpulses[2], 0.0f);
+    mA.ApplyDeferredImpulses();
+    EXPECT_GT(mA.mNewVelocity.mY, -1.0f);
+}
+
+TEST_F(MOResponseTest, PushesNeedMassAndVelocity)
+{
+    mA.mSleeping = true;
+    mA.mSleepCounter = 20;
+    EXPECT_FALSE(mA.PushAtWorldPoint({0.0f, 0.0f}, {1.0f, 0.0f}, 0.0f));
+    EXPECT_FALSE(mA.PushAtWorldPoint({0.0f, 0.0f}, {0.0f, 0.0f}, 1.0f));
+    EXPECT_TRUE(mA.mSleeping);
+    EXPECT_EQ(mA.mSleepCounter, 20);
+    EXPECT_EQ(mA.mNewVelocity, VectorF());
+
+    // A body of equal mass striking the centre elastically hands over its velocity.
+    EXPECT_TRUE(mA.PushAtWorldPoint({0.0f, 0.0f}, {2.0f, 0.0f}, 1.0f));
+    EXPECT_FALSE(mA.mSleeping);
+    EXPECT_EQ(mA.mSleepCounter, 0);
+    EXPECT_NEAR(mA.mNewVelocity.mX, 2.0f, 1e-5f);
+    EXPECT_NEAR(mA.mNewAngularVelocity, 0.0f, 1e-6f);
+
+    mA.ForceAtWorldPoint({0.0f, 0.0f}, {0.0f, 0.0f});
+    EXPECT_EQ(mA.mAddedAcceleration, VectorF());
+    mA.ForceAtWorldPoint({0.0f, 0.0f}, {2.0f, 0.0f});
+    EXPECT_NEAR(mA.mAddedAcceleration.mX, 2.0f * 120.0f, 1e-2f);
+}
+
+TEST_F(MOResponseTest, AParticleBouncesOffAnEdge)
+{
+    mA.mOutline.SetSize(2, 3);
+    mA.mOutline.data[0] = {1.0f, -1.0f};
+    mA.mOutline.data[1] = {-1.0f, -1.0f};  // the lower edge, its normal (0, 1)... pointing out is (0, -1) from below
+    mA.mOutline.data[2] = mA.mOutline.data[0];
+    VectorF particle{0.0f, 4.0f};  // rising into the lower edge
+    // nE = (edge.y, -edge.x) = (0, 2): the particle moves along it, so nothing.
+    EXPECT_FALSE(mA.ApplyParticleImpact(particle, 0.1f, 0.5f, 0.0f, 1.0f, 0));
+    particle = {0.0f, -4.0f};
+    EXPECT_TRUE(mA.ApplyParticleImpact(particle, 0.1f, 0.5f, 0.0f, 1.0f, 0));
+    EXPECT_GT(particle.mY, 0.0f);
+    EXPECT_LT(mA.mNewVelocity.mY, 0.0f);
+    EXPECT_EQ(mA.mPSImpulse, mA.mNewVelocity);
+}
+
+}  // namespace
+}  // namespace SLV

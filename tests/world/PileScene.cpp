@@ -1,0 +1,95 @@
+#include "PileScene.h"
+
+#include "physics/MO.h"
+#include "world/Scene.h"
+#include "world/ScenePhysics.h"
+#include "world/TO.h"
+
+namespace SLV::test {
+
+std::vector<VectorF> PileCentres(int base, float centreX)
+{
+    std::vector<VectorF> centres;
+    for (int row = 0; row < base; ++row)
+    {
+        const int n = base - row;
+        const float left = centreX - 0.5f * float(n - 1);
+        for (int i = 0; i < n; ++i)
+            centres.push_back({left + float(i), PileGroundY + 0.5f + float(row)});
+    }
+    return centres;
+}
+
+bool MakeBoxMO(MO& mo, VectorF centre, float side)
+{
+    const float h = 0.5f * side;
+    BasicArray<VectorF> outline;
+    outline.SetSize(4, 4);
+    outline.data[0] = {-h, -h};
+    outline.data[1] = {h, -h};
+    outline.data[2] = {h, h};
+    outline.data[3] = {-h, h};
+    uint8_t error = 0;
+    if (!mo.mShape.Create(outline, 0.3f, error, true) || mo.mShape.mOutlineCount != 4)
+        return false;
+    mo.mShape.ComputeHull(mo.mHullWidth, mo.mHullRadius);
+    mo.mShape.ComputeHullPoints();
+    mo.ResetOutlineBuffers(outline);
+    mo.mLocalOutline.SetSizeAligned(4, 5);
+    for (int i = 0; i < 5; ++i)
+        mo.mLocalOutline.data[i] = mo.mOutline.data[i];
+    mo.mArea = mo.mOriginalArea = mo.mShape.ComputeOutlineArea();
+    mo.mThickness = 0.75f;
+    mo.UpdateMass();
+    mo.UpdateInertia();
+    mo.SetPositionAndOrientation(centre, 0.0f, true);
+    return true;
+}
+
+void AddGround(Scene& scene, TO& ground, float halfWidth)
+{
+    ground.mOutline.SetSize(4, 5);
+    ground.mOutline.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
+    ground.mOutline.data[1] = {PileCentreX + halfWidth, PileGroundY - 4.0f};
+    ground.mOutline.data[2] = {PileCentreX + halfWidth, PileGroundY};
+    ground.mOutline.data[3] = {PileCentreX - halfWidth, PileGroundY};
+    ground.mBoundsLow = ground.mOutline.data[0];
+    ground.mBoundsHigh = ground.mOutline.data[2];
+    WorldGrid& grid = scene.mWorldGrid;
+    grid.SetGravity(false, scene.mGravity, {}, 0.0f);
+    grid.ResetTerrainIndex();
+    grid.AddTerrainObject(&ground);
+    grid.AddTerrainObjectToCells(&ground);
+    grid.FinishTerrainCells();
+}
+
+MO* AddBox(Scene& scene, VectorF centre, float side)
+{
+    MO* mo = scene.AddMO(false);
+    if (!mo)
+        return nullptr;
+    if (!MakeBoxMO(*mo, centre, side))
+        return nullptr;
+    scene.mWorldGrid.AddMOObject(mo);
+    return mo;
+}
+
+void ClearScenePhysics(Scene& scene)
+{
+    for (int i = scene.mJoints.count - 1; i >= 0; --i)
+        scene.DeleteJoint(scene.mJoints.data[i]);
+    while (scene.mMOList.count > 0)
+    {
+        MO* mo = scene.mMOList.data[0];
+        if (mo->mGrid && mo->mGridIndex >= 0)
+            mo->mGrid->DelMOObject(mo->mGridIndex);
+        scene.mMOList.Delete(0);
+    }
+    scene.mPhysics->InitLists();
+    scene.mRandom.SetSeed(1);
+    scene.mExplosionWaves.DeleteAll();
+    scene.mWorldGrid.mEnabled = true;
+    scene.mWorldGrid.Clear();
+}
+
+}  // namespace SLV::test

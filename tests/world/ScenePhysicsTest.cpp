@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "foundation/settings/SLVConfig.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/Scene.h"
+#include "world/TO.h"
+#include "PileScene.h"
+
+namespace SLV {
+namespace {
+
+constexpr int StatMOs = 38;
+constexpr int StatPass1 = 40;
+constexpr int StatPass2 = 42;
+constexpr int StatPass2b = 44;
+constexpr int StatPass11 = 64;
+constexpr int StatPass11b = 66;
+constexpr int StatLast = 68;
+
+// One scene per program (its grid holds about 240 MiB), emptied between cases.
+class ScenePhysicsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sLogger = new SLVLogger;
+        sConfig = new SLVConfig;
+        sScene = new Scene;
+        sScene->mDt = 1.0f / 120.0f;
+        sScene->mWorldGrid.Init();
+    }
+    static void TearDownTestSuite()
+    {
+        test::ClearScenePhysics(*sScene);
+        delete sScene;
+        delete sConfig;
+        delete sLogger;
+    }
+    void SetUp() override
+    {
+        test::ClearScenePhysics(*sScene);
+        test::AddGround(*sScene, mGround, 80.0f);
+        sConfig->mParallelismEnabled = false;
+        for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
+            sConfig->SetMOSubPlayEnabled(n, true);
+        for (int slot = StatMOs; slot <= StatLast + 1; ++slot)
+            sLogger->items[slot].Timer() = {};
+    }
+
+    static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
+    {
+        Scene& s = *sScene;
+        Joint* j = s.mJoints.Add();
+        j->mMOA = a;
+        j->mMOB = b;
+        j->mWorldJoint = b == nullptr;
+        j->mPointA = pointA;
+        j->mPointB = pointB;
+        if (!b)
+            j->mWorldPoint = a->GetWorldPointFromLocalPoint(pointA);
+        j->mDeltaTime = s.mDt;
+        j->mInvDeltaTime = 1.0f / s.mDt;
+        a->AddJoint(j);
+        if (b)
+            b->AddJoint(j);
+        j->UpdateEffectiveMass();
+        j->UpdateArms();
+        return j;
+    }
+
+    // The demo: a pile, a pendulum on a world joint, two bodies on a motorised joint with a spring.
+    struct Demo
+    {
+        std::vector<MO*> pile;
+        MO* bob = nullptr;
+        Joint* pendulum = nullptr;
+        MO* wheelA = nullptr;
+        MO* wheelB = nullptr;
+        Joint* motor = nullptr;
+    };
+    static Demo BuildDemo()
+    {
+        Scene& s = *sScene;
+        Demo d;
+        for (VectorF c : test::PileCentres(4))
+            d.pile.push_back(test::AddBox(s, c, 1.0f));
+        d.bob = test::AddBox(s, {543.0f, 110.0f}, 1.0f);
+        d.pendulum = AddJoint(d.bob, nullptr, {-3.0f, 0.0f}, {});
+        d.wheelA = test::AddBox(s, {480.0f, 100.5f}, 1.0f);
+        d.wheelB = test::AddBox(s, {481.0f, 100.5f}, 1.0f);
+        d.motor = AddJoint(d.wheelA, d.wheelB, {0.5f, 0.0f}, {-0.5f, 0.0f});
+        d.motor->mMotorEnabled = true;
+        d.motor->mMotorForceTarget = 0.3f;
+        d.motor->mMotorForceHold = true;
+        d.motor->mAngularSpringPower = 20.0f;
+        d.motor->mAngularSpringAngle = 0.2f;
+        return d;
+    }
+
+    // Three small piles, each an island of its own.
+    static void BuildParallelScene()
+    {
+        Scene& s = *sScene;
+        for (float x : {470.0f, 512.0f, 554.0f})
+            for (VectorF c : test::PileCentres(4, x))
+                test::AddBox(s, c + VectorF(0.0f, 0.05f), 1.0f);
+    }
+
+    static int64_t Samples(int slot) { return sLogger->items[slot].Timer().samples; }
+
+    // Poses, velocities and outlines of every MO, byte for byte.
+    static std::string Snapshot()
+    {
+        std::string out;
+        auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+        const MOList& list = sScene->mMOList;
+        for (int i = 0; i < list.count; ++i)
+        {
+            const MO& mo = *list.data[i];
+            put(&mo.mPosition, sizeof(VectorF));
+            put(&mo.mOrientation, sizeof(float));
+            put(&mo.mVelocity, sizeof(VectorF));
+            put(&mo.mAngularVelocity, sizeof(float));
+            put(&mo.mNewVelocity, sizeof(VectorF));
+            put(&mo.mNewAngularVelocity, sizeof(float));
+            put(mo.mOutline.data, size_t(mo.mOutline.count) * sizeof(VectorF));
+        }
+        return out;
+    }
+
+    static SLVLogger* sLogger;
+    static SLVConfig* sConfig;
+    static Scene* sScene;
+    TO mGround;
+};
+
+SLVLogger* ScenePhysicsTest::sLogger = nullptr;
+SLVConfig* ScenePhysicsTest::sConfig = nullptr;
+Scene* ScenePhysicsTest::sScene = nullptr;
+
+TEST_F(ScenePhysicsTest, DemoSettlesSwingsAndTimesEveryPass)
+{
+    Scene& s = *sScene;
+    const Demo d = BuildDemo();
+    const std::vector<VectorF> rest = test::PileCentres(4);
+    const VectorF anchor = d.pendulum->mWorldPoint;
+    float lowest = 1e9f, leftmost = 1e9f, rightmost = -1e9f;
+    const int steps = 360;
+    for (int step = 0; step < steps; ++step)
+    {
+        s.Update();
+        const VectorF p = d.bob->mPosition;
+        lowest = std::min(lowest, p.mY);
+        leftmost = std::min(leftmost, p.mX);
+        rightmost = std::max(rightmost, p.mX);
+        // The pendulum keeps its length.
+        EXPECT_NEAR((p - anchor).GetLength(), 3.0f, 0.05f) << step;
+        // The motorised pair keeps its anchors together.
+        EXPECT_LT((d.motor->GetWorldPositionA() - d.motor->GetWorldPositionB()).GetLength(), 0.05f) << step;
+    }
+    // It swung down through the bottom and out to the other side.
+    EXPECT_LT(lowest, anchor.mY - 2.9f);
+    EXPECT_LT(leftmost, anchor.mX - 1.0f);
+    EXPECT_GT(rightmost, anchor.mX + 2.0f);
+    for (size_t i = 0; i < rest.size(); ++i)
+    {
+        const MO& box = *d.pile[i];
+        EXPECT_NEAR(box.mPosition.mX, rest[i].mX, 0.3f) << i;
+        EXPECT_NEAR(box.mPosition.mY, rest[i].mY, 0.05f) << i;
+        EXPECT_LT(box.mVelocity.GetLength(), 0.1f) << i;
+    }
+    EXPECT_GT(d.wheelA->mPosition.mY, 100.0f);
+
+    for (int slot = StatMOs; slot <= StatLast; slot += 2)
+    {
+        EXPECT_EQ(Samples(slot), 1) << sLogger->items[slot].name;
+        EXPECT_EQ(Samples(slot + 1), steps) << sLogger->items[slot + 1].name;
+        EXPECT_GE(sLogger->items[slot].Timer().ticks, 0) << sLogger->items[slot].name;
+    }
+}
+
+TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
+{
+    Scene& s = *sScene;
+    for (VectorF c : test::PileCentres(3))
+        test::AddBox(s, c + VectorF(0.0f, 0.3f), 1.0f);
+    s.Update();
+
+    // Switch 11 off: no commit, and its timers keep their values.
+    sConfig->SetMOSubPlayEnabled(11, false);
+    const StatTimerValue before11 = sLogger->items[StatPass11].Timer();
+    const StatTimerValue before11b = sLogger->items[StatPass11b + 1].Timer();
+    const VectorF pose = s.mMOList.data[0]->mPosition;
+    s.Update();
+    EXPECT_EQ(s.mMOList.data[0]->mPosition, pose);
+    EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11].Timer(), &before11, sizeof before11), 0);
+    EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11b + 1].Timer(), &before11b, sizeof before11b), 0);
+    EXPECT_EQ(Samples(StatPass1 + 1), 2);
+    sConfig->SetMOSubPlayEnabled(11, true);
+
+    // Switch 2 off: "MOs 2" and "MOs 2b" stay as they were.
+    sConfig->SetMOSubPlayEnabled(2, false);
+    const int64_t runs2 = Samples(StatPass2 + 1);
+    const int64_t runs2b = Samples(StatPass2b + 1);
+    s.Update();
+    EXPECT_EQ(Samples(StatPass2 + 1), runs2);
+    EXPECT_EQ(Samples(StatPass2b + 1), runs2b);
+    sConfig->SetMOSubPlayEnabled(2, true);
+
+    // Switch 6 off: no point contacts are made, but islands still come from the lists as they stand.
+    s.Update();
+    sConfig->SetMOSubPlayEnabled(6, false);
+    const int builds = s.mMOList.mIslandBuildCount;
+    s.Update();
+    EXPECT_EQ(s.mMOList.mIslandBuildCount, builds + 1);
+    EXPECT_GE(s.mMOList.mIslandCount, 1);
+    EXPECT_LT(s.mMOList.mIslandCount, s.mMOList.count);
+}
+
+TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
+{
+    Scene& s = *sScene;
+    ThreadPoolPair pools;
+    sConfig->mParallelismEnabled = true;
+    s.Update();
+    for (int slot = StatMOs; slot <= StatLast; slot += 2)
+        EXPECT_EQ(Samples(slot + 1), 1) << sLogger->items[slot].name;
+    EXPECT_EQ(s.mMOList.mIslandCount, 0);
+    std::lock_guard<std::recursive_mutex> lock(pools.mMainPool.mMutex);
+    EXPECT_TRUE(pools.mMainPool.mTasks.empty());
+}
+
+TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
+{
+    ThreadPoolPair pools;
+    const int steps = 120;
+    std::vector<std::string> runs[3];
+    for (int run = 0; run < 3; ++run)
+    {
+        test::ClearScenePhysics(*sScene);
+        TO ground;
+        test::AddGround(*sScene, ground, 80.0f);
+        BuildParallelScene();
+        BuildDemo();
+        sConfig->mParallelismEnabled = run != 0;
+        for (int step = 0; step < steps; ++step)
+        {
+            sScene->Update();
+            runs[run].push_back(Snapshot());
+        }
+        test::ClearScenePhysics(*sScene);
+    }
+    for (int step = 0; step < steps; ++step)
+    {
+        ASSERT_TRUE(runs[0][size_t(step)] == runs[1][size_t(step)]) << "parallel, step " << step;
+        ASSERT_TRUE(runs[1][size_t(step)] == runs[2][size_t(step)]) << "second parallel run, step " << step;
+    }
+}
+
+// The contact lists of the MOs may still grow when a jittering pile reaches a
+// new largest contact count; every other array of the step stays as it is.
+int32_t ContactListGrowths(const MOList& list, std::vector<int32_t>& capacities)
+{
+    std::vector<int32_t> now;
+    for (int i = 0; i < list.count; ++i)
+    {
+        const MO& mo = *list.data[i];
+        for (int32_t c : {mo.mLineContacts.capacity, mo.mPointContacts.capacity, mo.mIntList.capacity,
+                          mo.mHitByMOs.capacity, mo.mPenetrationRegions.capacity, mo.mCollidedMOIDs.capacity,
+                          mo.mBlastHits.capacity})
+            now.push_back(c);
+    }
+    int32_t growths = 0;
+    for (size_t k = 0; k < now.size() && k < capacities.size(); ++k)
+        growths += now[k] != capacities[k];
+    capacities = now;
+    return growths;
+}
+
+TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
+{
+    ThreadPoolPair pools;
+    Scene& s = *sScene;
+    BuildParallelScene();
+    BuildDemo();
+    for (int step = 0; step < 600; ++step)
+        s.Update();
+    for (bool parallel : {false, true})
+    {
+        sConfig->mParallelismEnabled = parallel;
+        s.Update();
+        std::vector<int32_t> capacities;
+        ContactListGrowths(s.mMOList, capacities);
+        int32_t growths = 0;
+        for (int slot : {183, 184, 185})
+            sLogger->items[slot].Int() = 0;
+        for (int step = 0; step < 500; ++step)
+        {
+            s.Update();
+            growths += ContactListGrowths(s.mMOList, capacities);
+        }
+        EXPECT_EQ(sLogger->items[183].Int() + sLogger->items[184].Int() + sLogger->items[185].Int(), growths)
+            << (parallel ? "parallel" : "serial");
+        EXPECT_LE(growths, 5) << (parallel ? "parallel" : "serial");
+    }
+}
+
+}  // namespace
+}  // namespace SLV
