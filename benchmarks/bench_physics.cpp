@@ -61,17 +61,17 @@ void BM_OurPile(benchmark::State& state)
             state.SkipWithError("box not made");
             return;
         }
-    for (MO** mo = e.scene.mMOList.data; mo != e.scene.mMOList.data + e.scene.mMOList.count; ++mo)
+    for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
         (*mo)->mAllowSleep = false;
     for (int i = 0; i < SettleSteps; ++i)
         e.scene.Update();
     for (auto _ : state)
         e.scene.Update();
-    state.counters["bodies"] = double(e.scene.mMOList.count);
+    state.counters["bodies"] = double(e.scene.mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
-BENCHMARK(BM_OurPile)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->MinTime(5.0);
-BENCHMARK(BM_OurPile)->Arg(0)->ArgName("parallel")->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_OurPile)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_OurPile)->Arg(0)->ArgName("parallel")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 void BM_Box2DPile(benchmark::State& state)
 {
@@ -99,6 +99,6 @@ void BM_Box2DPile(benchmark::State& state)
         world.Step(dt, 8, 3);
     state.counters["bodies"] = double(world.GetBodyCount() - 1);
 }
-BENCHMARK(BM_Box2DPile)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_Box2DPile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 }  // namespace

@@ -7,7 +7,9 @@ set(SOURCES
   bench_meshes.cpp
   bench_polygon.cpp
   bench_audio.cpp
+  bench_sounds.cpp
   bench_lua.cpp
+  bench_mo_step.cpp
   bench_grid.cpp
   bench_physics.cpp
   bench_scene.cpp

@@ -27,6 +27,15 @@ set(SLV_UNITY_ALONE
   PolygonDeform.cpp
   PolygonQueries.cpp
   PolygonTables.cpp
+  MOContactStages.cpp
+  MOMotion.cpp
+  MOPairsAndMeshes.cpp
+  Joint.cpp
+  JointSolve.cpp
+  MOIslands.cpp
+  MOStep.cpp
+  MOResponse.cpp
+  MOState.cpp
 )
 
 function(slv_unity_sources out batch name)

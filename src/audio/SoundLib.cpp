@@ -14,14 +14,14 @@ SoundLib* gSoundLib = nullptr;
 
 int32_t SoundNameHash(const std::u16string& name)
 {
-    const std::string bytes = WStringToString(name);
-    const int length = int(bytes.size());
+    // Each character counts by its low byte, as the name narrowed; no copy is made.
+    const int length = int(name.size());
     if (length == 0)
         return 0;
     int64_t sum = 0;
     const int last = std::max(length / 2 - 1, 0);
     for (int i = length - 1; i >= last; --i)
-        sum += int64_t(static_cast<signed char>(bytes[size_t(i)])) * i;
+        sum += int64_t(static_cast<signed char>(name[size_t(i)] & 0xFF)) * i;
     const int64_t hash = (int64_t(length) * sum) % 65536;
     return int32_t(hash < 0 ? hash + 65536 : hash);
 }

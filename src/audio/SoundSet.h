@@ -34,6 +34,30 @@ public:
     void SetSoundName(int index, const std::u16string& name);
     void LoadSounds();
 
+    // The script surface ("SoundSet"); getters of plain fields are bound to the fields.
+    void SetName(const std::string& name);
+    // Appends a sound (selected, volume 1); an empty name is ignored.
+    void AddSound(const std::string& fileName);
+    // Adds the sound library's selected files of its current folder.
+    void AssignFromAudioLib();
+    void RemoveSelectedSound();
+    // index when valid, else -1.
+    void SelectSound(int index);
+    int GetSelectedSound() const { return mSoundNames.selected; }
+    std::string GetSelectedSoundFileName() const;
+    void SetSoundVolume(float volume);
+    float GetSoundVolume() const;
+    // Clamped to 0..1; not a number gives 0.
+    void SetVolume(float volume);
+    // Mode 0 also resets the custom pitch to 1..1.
+    void SetPitchChange(int mode);
+    // At least 0.033 s; not a number gives 0.033.
+    void SetMinDelay(float seconds);
+    int GetSoundsCount() const { return mSoundNames.count; }
+    // A JavaScript array of the sounds' file names ("! UNNAMED !" for an empty one).
+    std::string GetSoundsListArray() const;
+    std::string ToString() const;
+
     std::string mName;
     StringArray mSoundNames;
     BasicArray<float> mSoundVolumes;
@@ -83,6 +107,22 @@ public:
     void CopySoundFiles(WStringArray& copiedNames, const std::u16string& targetFolder,
                         const std::u16string& sourceFolder);
     void RemapFileNames(const StringArray& oldNames, const StringArray& newNames, const std::string& prefix);
+
+    // The script surface ("SoundSetMan").
+    // Appends a set and selects it.
+    SoundSet* AddSelected();
+    // A new set right after the selected one (at the end without a valid selection), selected.
+    SoundSet* InsertAfterSelected();
+    // The selected set, made when the list is empty.
+    SoundSet* InsertIfListIsEmpty();
+    bool DeleteSelected() { return DeleteAt(selected); }
+    // index when valid; otherwise unchanged.
+    void Select(int index);
+    SoundSet* GetSelected() const;
+    int GetSelectedIndex() const { return selected; }
+    int GetCount() const { return count; }
+    std::string GetSoundSetsListArray() const;
+    std::string ToString() const;
 };
 
 struct SoundDelay

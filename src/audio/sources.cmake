@@ -2,6 +2,7 @@
 set(SOURCES
   AudioLib.cpp
   SoundSet.cpp
+  SoundSetScript.cpp
   SoundLib.cpp
   SoundMan.cpp
   Sound.cpp

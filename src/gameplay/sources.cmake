@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   ControllerAurium.cpp
+  SceneMaterialEffects.cpp
   ScenePlayers.cpp
   SceneParticleEffects.cpp
 )

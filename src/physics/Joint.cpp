@@ -40,7 +40,7 @@ VectorF SlideAxisOf(VectorF from, VectorF to)
 
 }  // namespace
 
-float WrapAngle(float angle)
+float WrapAngleToPi(float angle)
 {
     float a = std::fmod(angle + Pi, 2.0f * Pi) - Pi;
     if (a < -Pi)
@@ -151,7 +151,7 @@ void Joint::FadeAngularSpringByPose(float angle, float time)
 {
     mFadeStartAngle = mAngularSpringAngle;
     mChanged = true;
-    mFadeDelta = WrapAngle(angle - mFadeStartAngle);
+    mFadeDelta = WrapAngleToPi(angle - mFadeStartAngle);
     mFadePaused = false;
     mFadeStep = 0;
     const float steps = std::nearbyint(time * mInvDeltaTime);
@@ -215,6 +215,37 @@ void Joint::MirrorPoses(const std::string& prefix)
     for (int i = 0; i < mPoses.count; ++i)
         if (mPoses.data[i]->mName.compare(0, prefix.size(), prefix) == 0)
             mPoses.data[i]->mAngle = -mPoses.data[i]->mAngle;
+}
+
+float Joint::ConsumeAurium(float amount)
+{
+    // Breadth first over the joints: A and B, then what they are joined to.
+    mAuriumWalk.count = 0;
+    for (MO* mo : {mMOA, mMOB})
+        if (mo)
+            mAuriumWalk.AddUnique(mo);
+    for (int i = 0; i < mAuriumWalk.count; ++i)
+    {
+        MO& mo = *mAuriumWalk.data[i];
+        for (int k = 0; k < mo.mJoints.count; ++k)
+        {
+            const Joint& j = *mo.mJoints.data[k];
+            for (MO* other : {j.mMOA, j.mMOB})
+                if (other)
+                    mAuriumWalk.AddUnique(other);
+        }
+    }
+    float taken = 0.0f;
+    for (int i = 0; i < mAuriumWalk.count; ++i)
+    {
+        MO& mo = *mAuriumWalk.data[i];
+        if (!(mo.mAurium > 0.0f))
+            continue;
+        taken += mo.ConsumeAurium(amount - taken);
+        if (taken >= amount)
+            return amount;
+    }
+    return taken;
 }
 
 // The record: a version byte, then the fields in a fixed order, each read

@@ -75,6 +75,8 @@ public:
     void ResetGearAngle();
     void Mirror();
     void MirrorPoses(const std::string& prefix);
+    // Takes aurium from the MOs joined to this joint, nearest first; returns what was taken.
+    float ConsumeAurium(float amount);
 
     // One scene step (see JointSolve.cpp for the order).
     void PreStep();
@@ -222,6 +224,6 @@ public:
 };
 
 // An angle brought into [-pi, pi).
-float WrapAngle(float angle);
+float WrapAngleToPi(float angle);
 
 }  // namespace SLV

@@ -243,11 +243,11 @@ void Joint::ApplyForces()
         const float thetaA = a.mOrientation + mDeltaTime * a.mNewAngularVelocity;
         float e;
         if (!b)
-            e = WrapAngle(thetaA - mAngularSpringAngle);
+            e = WrapAngleToPi(thetaA - mAngularSpringAngle);
         else
         {
             const float thetaB = b->mOrientation + mDeltaTime * b->mNewAngularVelocity;
-            e = WrapAngle(ReduceTo2Pi(thetaA + mAngularSpringAngle) - ReduceTo2Pi(thetaB));
+            e = WrapAngleToPi(ReduceTo2Pi(thetaA + mAngularSpringAngle) - ReduceTo2Pi(thetaB));
         }
         if ((e > 0.0f && mAngularSpringBreakJointAtAngleRight > 0.0f && e > mAngularSpringBreakJointAtAngleRight) ||
             (e < 0.0f && mAngularSpringBreakJointAtAngleLeft > 0.0f && -e > mAngularSpringBreakJointAtAngleLeft))
@@ -284,7 +284,7 @@ void Joint::ApplyForces()
         }
     }
     if (mGearCrampOnReach && mFadeStep >= mFadeSteps && b)
-        if (std::fabs(WrapAngle(b->mOrientation - a.mOrientation - mAngularSpringAngle)) < mGearCrampTolerance)
+        if (std::fabs(WrapAngleToPi(b->mOrientation - a.mOrientation - mAngularSpringAngle)) < mGearCrampTolerance)
         {
             mGearCramp = true;
             mGearCrampOnReach = false;
@@ -407,7 +407,7 @@ bool Joint::Solve()
                     n = -n;
                 if (VectorAngleMorph())
                 {
-                    const float turn = WrapAngle(std::atan2(v.mY, v.mX) - std::atan2(n.mY, n.mX));
+                    const float turn = WrapAngleToPi(std::atan2(v.mY, v.mX) - std::atan2(n.mY, n.mX));
                     n = Turned(n, turn * mSlideFriction);
                 }
                 else
@@ -629,7 +629,7 @@ void Joint::SolvePosition(float k)
             {
                 if (!mGearAngleValid)
                     ResetGearAngle();
-                const float s = WrapAngle(a.mNewOrientation - b.mNewOrientation - mGearReferenceAngle);
+                const float s = WrapAngleToPi(a.mNewOrientation - b.mNewOrientation - mGearReferenceAngle);
                 const float sigma = GearDriftStep();
                 if (s > 0.0f)
                 {

@@ -18,7 +18,7 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float TwoPi = 2.0f * Pi;
 
-float WrapAngle(float a)
+float WrapAngleToPi(float a)
 {
     float r = std::fmod(a, TwoPi);
     if (r < 0.0f)
@@ -136,8 +136,8 @@ void MO::ApplyForces()
     mNewPosition = mPosition + mDisplacement;
     mNewOrientation = mOrientation + mAngularDisplacement;
     ValidateNewPose();
-    mNewOrientation = WrapAngle(mNewOrientation);
-    mOrientation = WrapAngle(mOrientation);
+    mNewOrientation = WrapAngleToPi(mNewOrientation);
+    mOrientation = WrapAngleToPi(mOrientation);
 }
 
 void MO::ApplyBalancer()
@@ -146,8 +146,8 @@ void MO::ApplyBalancer()
         mBalancer = false;
     if (!mBalancer)
         return;
-    mNewOrientation = WrapAngle(mNewOrientation);
-    const float b = WrapAngle(mNewOrientation + mBalanceToAngle);
+    mNewOrientation = WrapAngleToPi(mNewOrientation);
+    const float b = WrapAngleToPi(mNewOrientation + mBalanceToAngle);
     float torque = 0.0f;
     if (b >= Pi)
     {

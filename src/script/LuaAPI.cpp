@@ -6,6 +6,8 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaSLVGame.h"
+#include "script/LuaScene.h"
+#include "script/LuaSound.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -70,6 +72,8 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSLVGameClass(state);
         RegisterLuaClassesCore(state);
         RegisterLightClass(state);
+        RegisterSoundClasses(state);
+        RegisterSceneClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)

@@ -9,6 +9,8 @@ set(SOURCES
   LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
+  LuaScene.cpp
+  LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
 )

@@ -221,6 +221,14 @@ public:
     // Once per scene update: delays counted down, the listener moved to the camera.
     void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
 
+    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
+    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
+    void TriggerMaterialEffects(MO* mo);
+    void UpdateMOThermalEffects(MO* mo);
+    void UpdateMOAuriumCharge(MO* mo);
+    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
+    void EmitAshAt(MO* mo, VectorF localPoint);
+    void ExplodeMO(MO* mo);
     // Physics (world/ScenePhysics): the physics part of the scene update,
     // new world MOs, the joint break pass, explosion waves and joint deletion.
     void Update();
@@ -363,7 +371,6 @@ public:
     JointList mJoints;
     AssemblyList mAssemblies;
     DefaultMan<ExplosionWave> mExplosionWaves;
-    ScenePhysics* mPhysics = nullptr;  // owned, never null
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
@@ -381,6 +388,7 @@ public:
     SceneTimers* mSceneTimers = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;
+    ScenePhysics* mPhysics = nullptr;  // owned, never null
 };
 
 // The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.

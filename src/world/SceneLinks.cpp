@@ -16,7 +16,7 @@ VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point)
 
 int32_t GetSceneFrame(const Scene* scene)
 {
-    return scene ? scene->mUpdateCount : 0;
+    return scene ? scene->mFrame : 0;
 }
 
 bool GetSceneEditMode(const Scene* scene)
@@ -26,12 +26,12 @@ bool GetSceneEditMode(const Scene* scene)
 
 float GetSceneStepFrequency(const Scene* scene)
 {
-    return scene ? float(scene->mUpdateFrequency) : 120.0f;
+    return scene ? scene->mPhysicsFrequency : 210.0f;
 }
 
 MOList* GetSceneMOList(Scene* scene)
 {
-    return scene ? &scene->mMOList : nullptr;
+    return scene ? &scene->mMOs : nullptr;
 }
 
 MO* SceneRayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly)

@@ -41,7 +41,7 @@ WorldGrid* GetSceneWorldGridForPS(Scene*)
 
 int32_t GetSceneFrameForPS(Scene* scene)
 {
-    return scene->mUpdateCount;
+    return scene->mFrame;
 }
 
 bool IsSceneInEditModeForPS(Scene* scene)
@@ -99,12 +99,12 @@ PS* GetSceneSelectedPSForPS(Scene* scene)
 
 MO* FindSceneMOForPS(Scene* scene, int32_t id)
 {
-    return scene->mMOList.GetMOByID(id);
+    return scene->mMOs.GetMOByID(id);
 }
 
 void DeleteScenePSForPS(Scene* scene, PS* ps)
 {
-    PSList& list = scene->mPSList;
+    PSList& list = scene->mPSs;
     for (int32_t i = 0; i < list.mPSs.count; ++i)
         if (list.mPSs.data[i] == ps)
         {

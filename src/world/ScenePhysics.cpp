@@ -63,7 +63,7 @@ float AtLeastTiny(float r)
 void ScenePhysics::InitLists()
 {
     Scene& s = mScene;
-    s.mMOList.Init(s.mMaxMOs);
+    s.mMOs.Init(s.mMaxMOs);
     s.mAssemblies.Init(s.mMaxAssemblies);
     const size_t bytes = size_t(s.mMaxMOs) * size_t(s.mMaxMOs);
     const uint8_t fill[3] = {255, 0, 0};
@@ -77,7 +77,7 @@ void ScenePhysics::InitLists()
 MO* ScenePhysics::AddMO(bool twin)
 {
     Scene& s = mScene;
-    MOList& list = s.mMOList;
+    MOList& list = s.mMOs;
     // Front MOs stay together at the end of the list.
     int32_t after = list.count - 1;
     if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)
@@ -112,7 +112,7 @@ MO* ScenePhysics::AddMO(bool twin)
 void ScenePhysics::Update()
 {
     Scene& s = mScene;
-    s.mMOList.ResetContactLists();
+    s.mMOs.ResetContactLists();
     UpdateBreakingJoints();
     JointList& joints = s.mJoints;
     for (int i = 0; i < joints.mActiveList.count; ++i)
@@ -138,10 +138,10 @@ void ScenePhysics::Update()
         for (int i = 0; i < joints.mActiveList.count; ++i)
             joints.mActiveList.data[i]->ApplyForces();
 
-    s.mMOList.StepPhysics(s.mWorldGrid, joints, waves, &s, s.mDt);
+    s.mMOs.StepPhysics(s.mWorldGrid, joints, waves, &s, s.mDt);
     joints.UpdateMeasures();
-    SetStatInt(StatOutlinePoints, s.mMOList.CountOutlinePoints());
-    SetStatInt(StatPenetrationRegions, s.mMOList.CountPenetrationRegions());
+    SetStatInt(StatOutlinePoints, s.mMOs.CountOutlinePoints());
+    SetStatInt(StatPenetrationRegions, s.mMOs.CountPenetrationRegions());
 }
 
 void ScenePhysics::UpdateBreakingJoints()
@@ -241,9 +241,10 @@ void ScenePhysics::DeleteJointAt(int32_t index)
     joints.Delete(index);
 }
 
-void TriggerSceneMaterialEffects(Scene*, MO*)
+void TriggerSceneMaterialEffects(Scene* scene, MO* mo)
 {
-    // Least form: material effects come with gameplay's scene calls.
+    if (scene)
+        scene->TriggerMaterialEffects(mo);
 }
 
 void SpawnSceneHeatEffects(Scene*, MO*)

@@ -27,7 +27,7 @@ float GetSoundZoomGain(float zoom)
 
 bool SceneSounds::BlocksSounds(const Scene& scene)
 {
-    return scene.mDayLightBaking || scene.mUpdateCount <= 0;
+    return scene.mDayLightBaking || scene.mFrame <= 0;
 }
 
 std::u16string SceneSounds::GetAmbienceFileName(const std::string& name)

@@ -9,4 +9,8 @@ set(SOURCES
   VideoFixtures.cpp
   VideoDecoderTest.cpp
   SoundSetTest.cpp
+  AudioLibTest.cpp
+  SoundLibTest.cpp
+  SoundTest.cpp
+  SoundManTest.cpp
 )

@@ -5,6 +5,7 @@ set(SOURCES
   PrivateCopy.cpp
   ScratchFolder.cpp
   ShippedData.cpp
+  SoundSystem.cpp
   TestEnvironment.cpp
   TsanSuppressions.cpp
 )

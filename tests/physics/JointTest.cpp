@@ -484,6 +484,24 @@ TEST_F(JointTest, OldRecordsRescaleTheirPowersOnce)
     a.mJoints.count = b.mJoints.count = 0;
 }
 
+TEST_F(JointTest, AuriumComesFromTheJoinedBodiesNearestFirst)
+{
+    MO a, b, c;
+    Joint ab, bc;
+    Link(ab, &a, &b);
+    Link(bc, &b, &c);
+    a.mAurium = 0.0f;
+    b.mAurium = 1.0f;
+    c.mAurium = 5.0f;
+    EXPECT_EQ(ab.ConsumeAurium(3.0f), 3.0f);
+    EXPECT_EQ(b.mAurium, 0.0f);
+    EXPECT_EQ(c.mAurium, 3.0f);
+    EXPECT_EQ(ab.ConsumeAurium(10.0f), 3.0f);
+    EXPECT_EQ(c.mAurium, 0.0f);
+    for (MO* mo : {&a, &b, &c})
+        mo->mJoints.count = 0;
+}
+
 TEST_F(JointTest, FadeTakesTheShortWayAndAtLeastOneStep)
 {
     Joint j;

@@ -148,18 +148,18 @@ TEST_F(MOStepTest, FadesCountInSceneFramesAndSkipStructuresAndTheEditor)
 {
     MO& box = Box({20.0f, 30.0f});
     box.mActive = false;
-    mScene->mUpdateCount = 100;
+    mScene->mFrame = 100;
     box.SetActive(true);
-    mScene->mUpdateCount = 114;
+    mScene->mFrame = 114;
     EXPECT_LT(box.GetFadeAlpha(), 1.0f);
-    mScene->mUpdateCount = 115;
+    mScene->mFrame = 115;
     EXPECT_FLOAT_EQ(box.GetFadeAlpha(), 1.0f);
     EXPECT_EQ(box.mFadeInStartFrame, -1);
 
     box.SetActive(false);
-    mScene->mUpdateCount = 174;
+    mScene->mFrame = 174;
     EXPECT_GT(box.GetFadeAlpha(), 0.0f);
-    mScene->mUpdateCount = 175;
+    mScene->mFrame = 175;
     EXPECT_FLOAT_EQ(box.GetFadeAlpha(), 0.0f);
     mScene->mEditMode = true;
     EXPECT_EQ(box.GetFadeAlpha(), 1.0f);

@@ -68,7 +68,7 @@ protected:
         mo->mScene = mScene.get();
         mo->mRandom.SetSeed(mo->mID + 1);
         mo->SetTimeStep(1.0f / 120.0f);
-        mScene->mMOList.SetMOByID(mo->mID, mo.get());
+        mScene->mMOs.SetMOByID(mo->mID, mo.get());
         const std::u16string name = Name("box.png");
         bool offset = false;
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, angle, {60, 60},

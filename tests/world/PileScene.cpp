@@ -78,12 +78,12 @@ void ClearScenePhysics(Scene& scene)
 {
     for (int i = scene.mJoints.count - 1; i >= 0; --i)
         scene.DeleteJoint(scene.mJoints.data[i]);
-    while (scene.mMOList.count > 0)
+    while (scene.mMOs.count > 0)
     {
-        MO* mo = scene.mMOList.data[0];
+        MO* mo = scene.mMOs.data[0];
         if (mo->mGrid && mo->mGridIndex >= 0)
             mo->mGrid->DelMOObject(mo->mGridIndex);
-        scene.mMOList.Delete(0);
+        scene.mMOs.Delete(0);
     }
     scene.mPhysics->InitLists();
     scene.mRandom.SetSeed(1);

@@ -122,7 +122,7 @@ protected:
     {
         std::string out;
         auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-        const MOList& list = sScene->mMOList;
+        const MOList& list = sScene->mMOs;
         for (int i = 0; i < list.count; ++i)
         {
             const MO& mo = *list.data[i];
@@ -199,9 +199,9 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     sConfig->SetMOSubPlayEnabled(11, false);
     const StatTimerValue before11 = sLogger->items[StatPass11].Timer();
     const StatTimerValue before11b = sLogger->items[StatPass11b + 1].Timer();
-    const VectorF pose = s.mMOList.data[0]->mPosition;
+    const VectorF pose = s.mMOs.data[0]->mPosition;
     s.Update();
-    EXPECT_EQ(s.mMOList.data[0]->mPosition, pose);
+    EXPECT_EQ(s.mMOs.data[0]->mPosition, pose);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11].Timer(), &before11, sizeof before11), 0);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11b + 1].Timer(), &before11b, sizeof before11b), 0);
     EXPECT_EQ(Samples(StatPass1 + 1), 2);
@@ -219,11 +219,11 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     // Switch 6 off: no point contacts are made, but islands still come from the lists as they stand.
     s.Update();
     sConfig->SetMOSubPlayEnabled(6, false);
-    const int builds = s.mMOList.mIslandBuildCount;
+    const int builds = s.mMOs.mIslandBuildCount;
     s.Update();
-    EXPECT_EQ(s.mMOList.mIslandBuildCount, builds + 1);
-    EXPECT_GE(s.mMOList.mIslandCount, 1);
-    EXPECT_LT(s.mMOList.mIslandCount, s.mMOList.count);
+    EXPECT_EQ(s.mMOs.mIslandBuildCount, builds + 1);
+    EXPECT_GE(s.mMOs.mIslandCount, 1);
+    EXPECT_LT(s.mMOs.mIslandCount, s.mMOs.count);
 }
 
 TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
@@ -234,7 +234,7 @@ TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
     s.Update();
     for (int slot = StatMOs; slot <= StatLast; slot += 2)
         EXPECT_EQ(Samples(slot + 1), 1) << sLogger->items[slot].name;
-    EXPECT_EQ(s.mMOList.mIslandCount, 0);
+    EXPECT_EQ(s.mMOs.mIslandCount, 0);
     std::lock_guard<std::recursive_mutex> lock(pools.mMainPool.mMutex);
     EXPECT_TRUE(pools.mMainPool.mTasks.empty());
 }
@@ -299,14 +299,14 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
         sConfig->mParallelismEnabled = parallel;
         s.Update();
         std::vector<int32_t> capacities;
-        ContactListGrowths(s.mMOList, capacities);
+        ContactListGrowths(s.mMOs, capacities);
         int32_t growths = 0;
         for (int slot : {183, 184, 185})
             sLogger->items[slot].Int() = 0;
         for (int step = 0; step < 500; ++step)
         {
             s.Update();
-            growths += ContactListGrowths(s.mMOList, capacities);
+            growths += ContactListGrowths(s.mMOs, capacities);
         }
         EXPECT_EQ(sLogger->items[183].Int() + sLogger->items[184].Int() + sLogger->items[185].Int(), growths)
             << (parallel ? "parallel" : "serial");

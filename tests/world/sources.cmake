@@ -10,4 +10,5 @@ set(SOURCES
   PileScene.cpp
   ScenePhysicsTest.cpp
   SceneRayCastTest.cpp
+  SceneSoundsTest.cpp
 )

@@ -1,0 +1,106 @@
+#include "script/LuaScene.h"
+
+#include <string>
+
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
+#include "game/SLVGame.h"
+#include "script/SceneWrap.h"
+#include "script/SoundWrap.h"
+#include "world/Scene.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+#include <luabind/operator.hpp>
+
+namespace SLV {
+
+Scene* SceneWrap::GetScene() { return gSLVGame ? gSLVGame->GetCurrentScene() : nullptr; }
+
+namespace {
+
+// The script's value of a Sound, or nil.
+luabind::object Wrap(lua_State* state, Sound* sound)
+{
+    if (!sound)
+        return luabind::object();
+    return luabind::object(state, SoundWrap{sound->mSerial});
+}
+
+luabind::object PlayAmbience(const SceneWrap&, const std::string& name, lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? scene->PlayAmbientSound(name) : nullptr);
+}
+luabind::object PlaySoundAt(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? scene->PlaySoundAt(name, position) : nullptr);
+}
+luabind::object PlaySoundPitched(const SceneWrap&, const std::string& name, const VectorF& position, float pitch,
+                                 lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? scene->PlaySoundAt(name, position, pitch) : nullptr);
+}
+luabind::object PlaySoundLoop(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? scene->PlaySoundLoopAt(name, position) : nullptr);
+}
+luabind::object PlayAmbientLoop(const SceneWrap&, const std::string& name, lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? scene->PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
+}
+luabind::object PlayAmbientLoopFaded(const SceneWrap&, const std::string& name, float fadeIn, float fadeOut,
+                                     lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? scene->PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
+}
+
+// The calls that take only a name.
+template <Sound* (Scene::*Play)(const std::string&)>
+luabind::object PlayNamed(const SceneWrap&, const std::string& name, lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return Wrap(state, scene ? (scene->*Play)(name) : nullptr);
+}
+
+void StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
+{
+    if (gSoundMan)
+        gSoundMan->StopSoundLoop(sound.Get(), true);
+}
+void StopSound(const SceneWrap&, const SoundWrap& sound)
+{
+    if (gSoundMan)
+        gSoundMan->StopSound(sound.Get(), true);
+}
+
+}  // namespace
+
+void RegisterSceneClass(lua_State* state)
+{
+    using namespace luabind;
+    module(state)[class_<SceneWrap>("Scene")
+                      .def(const_self == const_self)
+                      .def("PlaySound", &PlayAmbience)
+                      .def("PlaySound", &PlaySoundAt)
+                      .def("PlaySound", &PlaySoundPitched)
+                      .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)
+                      .def("PlaySoundPreview", &PlayNamed<&Scene::PlaySoundPreview>)
+                      .def("PlayAmbientSound", &PlayNamed<&Scene::PlayAmbientSound>)
+                      .def("PlaySoundLoop", &PlaySoundLoop)
+                      .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
+                      .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
+                      .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
+                      .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
+                      .def("StopSoundLoop", &StopSoundLoop)
+                      .def("StopSound", &StopSound)];
+    globals(state)["scene"] = SceneWrap();
+}
+
+}  // namespace SLV

@@ -1,0 +1,19 @@
+// The script's handle to the current scene (Lua class "Scene", global
+// "scene"): an empty value. Every call takes the game's current scene at
+// the moment of the call, so the same value always means whichever scene
+// is current; without one the calls do nothing.
+#pragma once
+
+namespace SLV {
+
+class Scene;
+
+struct SceneWrap
+{
+    // The game's current scene; null without game or scene.
+    static Scene* GetScene();
+    // Equal whenever a current scene exists.
+    bool operator==(const SceneWrap&) const { return GetScene() != nullptr; }
+};
+
+}  // namespace SLV

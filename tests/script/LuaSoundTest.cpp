@@ -1,0 +1,125 @@
+#include "script/LuaSound.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/Sound.h"
+#include "audio/SoundSet.h"
+#include "common/ScriptState.h"
+#include "common/SoundSystem.h"
+#include "game/SLVGame.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+class LuaSoundTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScript.SetGlobal("sets", &mSets);
+        for (const char* name : {"a.wav", "b.wav", "c.wav"})
+            mSystem.AddWav(name, 2.0f);
+    }
+    template <typename T>
+    T Run(const char* script)
+    {
+        return mScript.Return<T>(script);
+    }
+
+    test::SoundSystem mSystem{true};
+    SoundSetMan mSets;
+    test::ScriptState mScript;
+};
+
+TEST_F(LuaSoundTest, ScriptsEditSoundSets)
+{
+    EXPECT_EQ(Run<int>("local s = sets:Insert() return sets:GetSelectedIndex()"), 0);
+    EXPECT_EQ(Run<std::string>("local s = sets:GetSelected()\n"
+                               "s:SetName('  Engine  ') s:AddSound('a.wav') s:AddSound('b.wav') s:AddSound('c.wav')\n"
+                               "s:SelectSound(0) s:SetSoundVolume(0.3) s:SelectSound(2) s:SetSoundVolume(0.7)\n"
+                               "s:RemoveSelectedSound()\n"
+                               "return s:GetSelectedSound() .. ' ' .. s:GetSoundVolume() .. ' ' .. s:GetSoundsCount()"),
+              "1 1 2");
+    SoundSet* set = mSets.data[0];
+    EXPECT_EQ(set->mName, "Engine");
+    ASSERT_EQ(set->mSoundVolumes.count, 2);
+    EXPECT_FLOAT_EQ(set->mSoundVolumes.data[0], 0.3f);
+    EXPECT_FLOAT_EQ(set->mSoundVolumes.data[1], 1.0f);
+
+    EXPECT_FLOAT_EQ(Run<float>("local s = sets:GetSelected() s:SetVolume(-0.2) return s:GetVolume()"), 0.0f);
+    EXPECT_FLOAT_EQ(Run<float>("local s = sets:GetSelected() s:SetVolume(1.7) return s:GetVolume()"), 1.0f);
+    EXPECT_FLOAT_EQ(Run<float>("local s = sets:GetSelected() s:SetMinDelay(0) return s:GetMinDelay()"), 0.033f);
+
+    set->mCustomPitch = IntervalF(0.8f, 1.2f);
+    Run<bool>("sets:GetSelected():SetPitchChange(2) return true");
+    EXPECT_FLOAT_EQ(set->mCustomPitch.mMinValue, 0.8f);
+    Run<bool>("sets:GetSelected():SetPitchChange(0) return true");
+    EXPECT_FLOAT_EQ(set->mCustomPitch.mMinValue, 1.0f);
+    EXPECT_FLOAT_EQ(set->mCustomPitch.mMaxValue, 1.0f);
+
+    // An index outside the sounds selects none: the volume reads 1 and writes nothing.
+    EXPECT_EQ(Run<std::string>("local s = sets:GetSelected() s:AddSound('c.wav') s:SelectSound(5)\n"
+                               "s:SetSoundVolume(0.1)\n"
+                               "return s:GetSelectedSound() .. ' ' .. s:GetSoundVolume() .. ' ' .. "
+                               "s:GetSelectedSoundFileName()"),
+              "-1 1 ");
+    EXPECT_FLOAT_EQ(set->mSoundVolumes.data[2], 1.0f);
+    EXPECT_EQ(Run<std::string>("return tostring(sets:GetSelected())"), "SoundSet, name: Enginesounds count: 3");
+}
+
+TEST_F(LuaSoundTest, ScriptsEditTheListOfSets)
+{
+    EXPECT_EQ(Run<std::string>("sets:Add() sets:Add() sets:Add() sets:Select(1) sets:Insert()\n"
+                               "return sets:GetSelectedIndex() .. ' ' .. sets:GetCount()"),
+              "2 4");
+    EXPECT_FALSE(Run<bool>("return sets:Delete(7)"));
+    EXPECT_TRUE(Run<bool>("return sets:DeleteSelected()"));
+    EXPECT_EQ(Run<std::string>("return tostring(sets)"), "SoundSetMan, sound sets count: 3");
+    EXPECT_EQ(Run<std::string>("sets:GetSelected():SetName('Named') return sets:GetSoundSetsListArray()"),
+              "['%21%20UNNAMED%20%21','%21%20UNNAMED%20%21','Named']");
+    // A set whose only sound has no name.
+    SoundSet* set = mSets.data[0];
+    set->mSoundNames.Add("");
+    EXPECT_EQ(Run<std::string>("return sets:GetByName('Named') and 'found' or 'none'"), "found");
+    mScript.SetGlobal("first", set);
+    EXPECT_EQ(Run<std::string>("return first:GetSoundsListArray()"), "['%21%20UNNAMED%20%21']");
+    EXPECT_EQ(Run<int>("sets:Clear() return sets:GetSelectedIndex()"), -1);
+    EXPECT_EQ(Run<int>("local s = sets:InsertIfListIsEmpty() return sets:GetCount() * 10 + sets:GetSelectedIndex()"),
+              10);
+}
+
+TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
+{
+    SLVGame game;
+    Scene& scene = *game.GetCurrentScene();
+    scene.mUpdateCount = 1;
+    test::AddSoundSet(scene.mSoundSets, "Talk", {"a.wav"});
+    test::AddSoundSet(scene.mSoundSets, "Hum", {"b.wav"});
+
+    // The name alone plays ambience.
+    ASSERT_TRUE(Run<bool>("kept = scene:PlaySound('Talk') return kept ~= nil"));
+    ASSERT_EQ(mSystem.mSounds.mSounds.count, 1);
+    Sound* first = mSystem.mSounds.mSounds.data[0];
+    EXPECT_EQ(first->mType, SoundTypeAmbience);
+    EXPECT_EQ(Run<std::string>("return tostring(kept)"), "Sound");
+    EXPECT_TRUE(Run<bool>("return scene:PlaySoundUI('Missing') == nil"));
+
+    // Stopping through the kept value; once the Sound is deleted the value finds nothing.
+    Run<bool>("scene:StopSound(kept) return true");
+    EXPECT_TRUE(first->mFinished);
+    mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
+    ASSERT_TRUE(Run<bool>("loop = scene:PlayAmbientSoundLoop('Hum', 0, 0) return loop ~= nil"));
+    ASSERT_EQ(mSystem.mSounds.mSounds.count, 1);
+    Sound* second = mSystem.mSounds.mSounds.data[0];
+    EXPECT_TRUE(second->mLooping);
+    Run<bool>("scene:StopSound(kept) scene:StopSoundLoop(kept) return true");
+    EXPECT_EQ(second->mPhase, SoundPhaseLoop);
+    EXPECT_EQ(Run<std::string>("return tostring(kept)"), "Sound");
+    Run<bool>("scene:StopSoundLoop(loop) return true");
+    EXPECT_EQ(second->mPhase, SoundPhaseDone);
+    scene.StopAllSounds();
+}
+
+}  // namespace
+}  // namespace SLV

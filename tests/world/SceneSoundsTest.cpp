@@ -1,0 +1,158 @@
+#include "world/SceneSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio/Sound.h"
+#include "audio/SoundSet.h"
+#include "common/SoundSystem.h"
+#include "physics/MO.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+class SceneSoundsTest : public ::testing::Test
+{
+protected:
+    SceneSoundsTest() : mSystem(true)
+    {
+        for (const char* name : {"hit.wav", "Hum.wav", "HumEnd.wav"})
+            mSystem.AddWav(name);
+        mSystem.AddWav("speech.wav", 3.0f);
+        mSystem.AddWav("Ambience\\wind.ogg", 3.0f);  // a name the library lists; its content does not matter here
+        test::AddSoundSet(mScene.mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
+        test::AddSoundSet(mScene.mSoundSets, "Speech", {"speech.wav"});
+        test::AddSoundSet(mScene.mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
+        mScene.mUpdateCount = 1;
+    }
+    ~SceneSoundsTest() override { mScene.StopAllSounds(); }
+
+    int Playing() const { return mSystem.mSounds.mSounds.count; }
+
+    test::SoundSystem mSystem;
+    Scene mScene;
+};
+
+TEST_F(SceneSoundsTest, EffectSoundsWaitForTheSetsMinDelay)
+{
+    SoundSet* hit = mScene.mSoundSets.GetByName("Hit");
+    EXPECT_NE(mScene.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    EXPECT_EQ(mScene.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    EXPECT_EQ(Playing(), 1);
+    mScene.UpdateSounds(VectorF(), Angle(), 1.0f, 0.3f);
+    EXPECT_EQ(mScene.PlayEffectSound(hit, VectorF()), nullptr);
+    mScene.UpdateSounds(VectorF(), Angle(), 1.0f, 0.3f);
+    EXPECT_EQ(mScene.mSoundDelayList.mEntries.count, 0);
+    Sound* again = mScene.PlayEffectSound(hit, VectorF());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->mOwner, &mScene);
+    EXPECT_EQ(again->mType, SoundTypeWorld);
+}
+
+TEST_F(SceneSoundsTest, AmbienceBySetOrByFile)
+{
+    Sound* bySet = mScene.PlayAmbientSound("Speech");
+    ASSERT_NE(bySet, nullptr);
+    EXPECT_EQ(bySet->mType, SoundTypeAmbience);
+    EXPECT_EQ(bySet->mSoundSet, mScene.mSoundSets.GetByName("Speech"));
+
+    Sound* byFile = mScene.PlayAmbientSound("wind");
+    ASSERT_NE(byFile, nullptr);
+    EXPECT_EQ(byFile->mFileName, u"Ambience\\wind.ogg");
+    EXPECT_FLOAT_EQ(byFile->mBaseVolume, 0.5f);
+    EXPECT_EQ(mScene.PlayAmbientSound("wind"), nullptr);  // already playing
+    EXPECT_EQ(mScene.PlayAmbientSound("calm"), nullptr);  // no such file
+    EXPECT_EQ(mScene.PlaySoundUI("Nothing"), nullptr);
+}
+
+TEST_F(SceneSoundsTest, AmbienceLoopsFadeIn)
+{
+    // A file ambience always fades in, within 0.01 s for a fade-in time of 0.
+    Sound* file = mScene.PlayAmbientSoundLoop("wind", 0.0f, 0.0f);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->mFadeIn);
+    EXPECT_TRUE(file->mFadeOutOnStop);
+    EXPECT_FLOAT_EQ(file->mFadeInRate, 100.0f);
+    EXPECT_FLOAT_EQ(file->mFadeGain, 0.0f);
+    EXPECT_EQ(mScene.PlayAmbientSoundLoop("wind", 2.0f, 2.0f), nullptr);
+
+    // A set ambience fades in only for a fade-in time above 0, and is not started twice.
+    Sound* quick = mScene.PlayAmbientSoundLoop("Hum", 0.0f, 0.0f);
+    ASSERT_NE(quick, nullptr);
+    EXPECT_FALSE(quick->mFadeIn);
+    EXPECT_FLOAT_EQ(quick->mFadeGain, 1.0f);
+    EXPECT_EQ(mScene.PlayAmbientSoundLoop("Hum", 2.0f, 2.0f), quick);
+    test::AddSoundSet(mScene.mSoundSets, "Drone", {"Hum.wav"});
+    Sound* slow = mScene.PlayAmbientSoundLoop("Drone", 2.0f, 1.0f);
+    ASSERT_NE(slow, nullptr);
+    EXPECT_TRUE(slow->mFadeIn);
+    EXPECT_FLOAT_EQ(slow->mFadeInRate, 0.5f);
+    EXPECT_TRUE(slow->mFadeOutOnStop);
+}
+
+TEST_F(SceneSoundsTest, VoicesCutEachOther)
+{
+    Sound* first = mScene.PlayVoiceSound("Speech");
+    ASSERT_NE(first, nullptr);
+    Sound* second = mScene.PlayVoiceSound("Speech");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->mFinished);
+    EXPECT_FALSE(second->mFinished);
+
+    // A background voice cuts only the scene's other background voices.
+    MO mo;
+    SoundSet* speech = mScene.mSoundSets.GetByName("Speech");
+    Sound* elsewhere = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
+                                                 -1.0f, SoundTypeVoiceBG);
+    Sound* bg1 = mScene.PlayVoiceSoundBG("Speech");
+    Sound* bg2 = mScene.PlayVoiceSoundBG("Speech");
+    ASSERT_TRUE(elsewhere && bg1 && bg2);
+    EXPECT_TRUE(bg1->mFinished);
+    EXPECT_FALSE(bg2->mFinished);
+    EXPECT_FALSE(elsewhere->mFinished);
+    EXPECT_FALSE(second->mFinished);
+    mSystem.mSounds.StopSound(elsewhere, false);
+    elsewhere->Detach(true);
+}
+
+TEST_F(SceneSoundsTest, StopAllSoundsLetsOneShotsPlayOnWithoutOwner)
+{
+    Sound* shot = mScene.PlaySoundAt("Speech", {3.0f, 0.0f});
+    Sound* loop = mScene.PlaySoundLoopAt("Hum", VectorF());
+    ASSERT_TRUE(shot && loop);
+    EXPECT_EQ(mScene.mSounds.count, 2);
+    EXPECT_EQ(loop->mPhase, SoundPhaseLoop);
+    mScene.StopAllSounds();
+    EXPECT_EQ(mScene.mSounds.count, 0);
+    EXPECT_EQ(shot->mOwner, nullptr);
+    EXPECT_NE(shot->mHandle, nullptr);
+    EXPECT_FALSE(shot->mFinished);
+    EXPECT_EQ(loop->mOwner, nullptr);
+    EXPECT_EQ(loop->mPhase, SoundPhaseEnd);
+    EXPECT_EQ(loop->mFileName, u"HumEnd.wav");
+}
+
+TEST(SceneSounds, ZoomGainAndThePlayGuard)
+{
+    struct Case
+    {
+        float zoom, gain;
+    };
+    for (const Case& c : {Case{0.5f, 1.0f}, Case{1.6f, 1.0f}, Case{10.0f, std::pow(1.0f - 8.4f * 0.014619883f, 16.0f)},
+                          Case{70.0f, std::pow(1.0f - 68.4f * 0.014619883f, 16.0f)}, Case{70.5f, 0.0f}})
+        EXPECT_NEAR(GetSoundZoomGain(c.zoom), c.gain, 1e-6f) << c.zoom;
+
+    Scene scene;
+    EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
+    scene.mUpdateCount = 1;
+    EXPECT_FALSE(SceneSounds::BlocksSounds(scene));
+    scene.mDayLightBaking = true;
+    EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
+    EXPECT_EQ(SceneSounds::GetAmbienceFileName("wind"), u"Ambience\\wind.ogg");
+    EXPECT_EQ(SceneSounds::GetAmbienceFileName("rain.wav"), u"Ambience\\rain.ogg");
+}
+
+}  // namespace
+}  // namespace SLV
