@@ -27,13 +27,13 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
     };
     EXPECT_TRUE(IsSoundPlayBlocked());
     EXPECT_FALSE(play());
-    scene.mUpdateCount = 1;
+    scene.mFrame = 1;
     EXPECT_TRUE(play());
     game.mResetting = true;
     EXPECT_FALSE(play());
     game.DoSceneReset(false);
     EXPECT_FALSE(game.mResetting);
-    scene.mUpdateCount = 1;
+    scene.mFrame = 1;
     EXPECT_TRUE(play());
 
     // The game's gain pass deletes what is over: with audio off, every play.

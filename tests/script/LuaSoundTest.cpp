@@ -93,7 +93,7 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
 {
     SLVGame game;
     Scene& scene = *game.GetCurrentScene();
-    scene.mUpdateCount = 1;
+    scene.mFrame = 1;
     test::AddSoundSet(scene.mSoundSets, "Talk", {"a.wav"});
     test::AddSoundSet(scene.mSoundSets, "Hum", {"b.wav"});
 

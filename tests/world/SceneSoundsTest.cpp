@@ -25,7 +25,7 @@ protected:
         test::AddSoundSet(mScene.mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
         test::AddSoundSet(mScene.mSoundSets, "Speech", {"speech.wav"});
         test::AddSoundSet(mScene.mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
-        mScene.mUpdateCount = 1;
+        mScene.mFrame = 1;
     }
     ~SceneSoundsTest() override { mScene.StopAllSounds(); }
 
@@ -146,7 +146,7 @@ TEST(SceneSounds, ZoomGainAndThePlayGuard)
 
     Scene scene;
     EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
-    scene.mUpdateCount = 1;
+    scene.mFrame = 1;
     EXPECT_FALSE(SceneSounds::BlocksSounds(scene));
     scene.mDayLightBaking = true;
     EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
