@@ -2,5 +2,6 @@
 set(SOURCES
   Assembly.cpp
   AssemblyLinks.cpp
+  SceneAssemblyMoves.cpp
   SoundOwnerLinks.cpp
 )

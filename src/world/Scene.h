@@ -79,6 +79,12 @@ public:
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();
     void ResetStatistics();
+    // Moves an assembly (and what is joined to it) so that its approximate
+    // position reaches target; with turn, turned along the change of gravity.
+    void MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bool turn);
+    void MoveAssemblyBy(Assembly* assembly, float angle, const VectorF& pivot, const VectorF& offset, bool movePSs);
+    // Angular velocities are held to [-50, 50].
+    void SetAssemblyVelocity(Assembly* assembly, const VectorF& velocity);
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }

@@ -1,7 +1,6 @@
 #include "world/SceneSetUp.h"
 
 #include <cstring>
-
 #include "foundation/SLVLogger.h"
 #include "script/LuaMan.h"
 #include "world/Scene.h"

@@ -6,6 +6,7 @@ set(SOURCES
   CameraTest.cpp
   QuadTreeTest.cpp
   RayGridTableTest.cpp
+  SceneAssemblyMovesTest.cpp
   SceneTest.cpp
   TOFixtures.cpp
   TOTest.cpp
