@@ -48,6 +48,8 @@ set(SLV_UNITY_ALONE
   TORecord.cpp
   TOGeometry.cpp
   Water.cpp
+  Camera.cpp
+  SceneFields.cpp
 )
 
 function(slv_unity_sources out batch name)
