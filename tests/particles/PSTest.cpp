@@ -17,6 +17,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
+#include "particles/PSLinks.h"
 #include "particles/PSList.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
@@ -473,6 +474,23 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
     const int32_t s = laser->EmitOne(false);
     EXPECT_EQ(laser->mPositions.data[s], m);
     EXPECT_EQ(laser->mLaserEnds.data[s], m + line);
+}
+
+// Particle hits on an MO read the hit edge's direction; the closing edge
+// (last point back to the first) is an edge like the others.
+TEST_F(PSTest, EveryOutlineEdgeOfAnMOHasItsDirection)
+{
+    auto mo = Box(4, {520.0f, 500.0f});
+    const int32_t n = mo->mOutline.count;
+    ASSERT_GE(n, 3);
+    for (int32_t edge = 0; edge < n; ++edge)
+    {
+        const VectorF d = GetMOEdgeDirectionForPS(mo.get(), edge);
+        EXPECT_EQ(d, mo->mOutline.data[(edge + 1) % n] - mo->mOutline.data[edge]) << edge;
+        EXPECT_GT(d.GetLength(), 0.0f) << edge;
+    }
+    EXPECT_EQ(GetMOEdgeDirectionForPS(mo.get(), n), VectorF()) << "past the last edge";
+    EXPECT_EQ(GetMOEdgeDirectionForPS(mo.get(), -1), VectorF());
 }
 
 TEST_F(PSTest, FramesTrailsAndStages)
