@@ -45,27 +45,6 @@ void SizeZeroed(BasicArray<VectorF>& list, int n)
         list.data[i] = VectorF();
 }
 
-// Points on the straight line from the last kept point to the next point are
-// left out (up to rounding).
-void DropStraightPoints(const BasicArray<VectorF>& points, BasicArray<VectorF>& out)
-{
-    const int n = points.count;
-    out.SetSize(0, n);
-    for (int i = 0; i < n; ++i)
-    {
-        const VectorF p = points.data[i];
-        const VectorF next = points.data[(i + 1) % n];
-        const VectorF previous = out.count > 0 ? out.data[out.count - 1] : points.data[n - 1];
-        const VectorF line = next - previous;
-        const VectorF d = p - previous;
-        const float scale = std::sqrt((line.mX * line.mX + line.mY * line.mY) * (d.mX * d.mX + d.mY * d.mY));
-        const float cross = std::fabs(line.mX * d.mY - line.mY * d.mX);
-        if (scale > 0.0f && cross <= 1e-5f * scale && line.mX * d.mX + line.mY * d.mY > 0.0f)
-            continue;
-        out.Add(p);
-    }
-}
-
 VectorF Cross(float w, VectorF r)
 {
     return {-w * r.mY, w * r.mX};
@@ -133,11 +112,9 @@ bool MO::CreateFromTexture(const std::string& name, VectorF position, const bool
     else
     {
         uint8_t error = 0;
-        // The tracer gives every pixel corner; points that lie on the line
-        // between their neighbours would stall the triangulation.
-        BasicArray<VectorF> outline;
-        DropStraightPoints(shape->mPoints, outline);
-        if (outline.count < 3 || !mShape.Create(outline, tracing, error, true) || mShape.mOutlineCount < 3)
+        // The outline as simplified, its straight runs included: their points
+        // keep the edges short enough for point contacts along them.
+        if (!mShape.Create(shape->mPoints, tracing, error, true) || mShape.mOutlineCount < 3)
             return false;
         mShape.ComputeHull(mHullWidth, mHullRadius);
         mShape.ComputeHullPoints();

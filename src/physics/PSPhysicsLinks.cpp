@@ -60,9 +60,11 @@ void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3])
     corners[2] = mo->mShape.mPoints.data[t.mC];
 }
 
+// The outline lists are closed beyond their count: count is the number of
+// points and of edges alike.
 int32_t GetMOOutlineCountForPS(const MO* mo)
 {
-    return mo->mLocalOutline.count > 1 ? mo->mLocalOutline.count - 1 : 0;
+    return mo->mLocalOutline.count;
 }
 
 VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index)
@@ -72,7 +74,7 @@ VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index)
 
 VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge)
 {
-    if (edge < 0 || edge + 1 >= mo->mOutline.count)
+    if (edge < 0 || edge >= mo->mOutline.count)
         return {};
     return mo->mOutline.data[edge + 1] - mo->mOutline.data[edge];
 }

@@ -3,6 +3,7 @@
 // placement, the list, determinism and the allocation-free steady update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
+#include "particles/PSLinks.h"
 #include "particles/PSList.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
@@ -66,6 +68,20 @@ namespace {
 using test::SharedWorldGrid;
 
 constexpr float Dt = 0.02f;
+
+// Distance from p to the nearest edge of the MO's closed world outline.
+float DistanceToOutline(const MO& mo, VectorF p)
+{
+    float best = 1e9f;
+    for (int32_t i = 0; i < mo.mOutline.count; ++i)
+    {
+        const VectorF a = mo.mOutline.data[i];
+        const VectorF edge = mo.mOutline.data[i + 1] - a;
+        const float t = std::clamp((p - a).GetDotProduct(edge) / edge.GetLengthSquared(), 0.0f, 1.0f);
+        best = std::min(best, (a + edge * t - p).GetLength());
+    }
+    return best;
+}
 
 // A terrain object from a closed outline given counter-clockwise.
 struct Terrain
@@ -436,17 +452,13 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
                     EXPECT_LE(d.GetLength(), 10.0f + 1e-3f) << what;
                     break;
                 case 7:
-                case 8:
-                {
-                    // The box is 0.2 units wide: inside it, or on its outline.
-                    const float off = std::max(std::fabs(p.mX - 500.0f), std::fabs(p.mY - 500.0f));
-                    EXPECT_LE(off, 0.101f) << what;
-                    if (kind == 8)
-                    {
-                        EXPECT_GE(off, 0.09f) << what;
-                    }
+                    EXPECT_TRUE(mo->IsPointInside(p)) << what;
                     break;
-                }
+                case 8:
+                    // On an edge of the (simplified, so slightly skewed) outline,
+                    // the closing edge included.
+                    EXPECT_LT(DistanceToOutline(*mo, p), 1e-4f) << what;
+                    break;
                 case 9:
                     EXPECT_EQ(p, mo->mPosition) << what;
                     break;
@@ -462,6 +474,23 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
     const int32_t s = laser->EmitOne(false);
     EXPECT_EQ(laser->mPositions.data[s], m);
     EXPECT_EQ(laser->mLaserEnds.data[s], m + line);
+}
+
+// Particle hits on an MO read the hit edge's direction; the closing edge
+// (last point back to the first) is an edge like the others.
+TEST_F(PSTest, EveryOutlineEdgeOfAnMOHasItsDirection)
+{
+    auto mo = Box(4, {520.0f, 500.0f});
+    const int32_t n = mo->mOutline.count;
+    ASSERT_GE(n, 3);
+    for (int32_t edge = 0; edge < n; ++edge)
+    {
+        const VectorF d = GetMOEdgeDirectionForPS(mo.get(), edge);
+        EXPECT_EQ(d, mo->mOutline.data[(edge + 1) % n] - mo->mOutline.data[edge]) << edge;
+        EXPECT_GT(d.GetLength(), 0.0f) << edge;
+    }
+    EXPECT_EQ(GetMOEdgeDirectionForPS(mo.get(), n), VectorF()) << "past the last edge";
+    EXPECT_EQ(GetMOEdgeDirectionForPS(mo.get(), -1), VectorF());
 }
 
 TEST_F(PSTest, FramesTrailsAndStages)

@@ -35,7 +35,6 @@ protected:
         sLogger = new SLVLogger;
         sConfig = new SLVConfig;
         sScene = new Scene;
-        sScene->mDt = 1.0f / 120.0f;
         sScene->mWorldGrid.Init();
     }
     static void TearDownTestSuite()
