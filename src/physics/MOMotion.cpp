@@ -18,7 +18,7 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float TwoPi = 2.0f * Pi;
 
-float WrapAngleToPi(float a)
+float WrapAngleTo2Pi(float a)
 {
     float r = std::fmod(a, TwoPi);
     if (r < 0.0f)
@@ -136,8 +136,8 @@ void MO::ApplyForces()
     mNewPosition = mPosition + mDisplacement;
     mNewOrientation = mOrientation + mAngularDisplacement;
     ValidateNewPose();
-    mNewOrientation = WrapAngleToPi(mNewOrientation);
-    mOrientation = WrapAngleToPi(mOrientation);
+    mNewOrientation = WrapAngleTo2Pi(mNewOrientation);
+    mOrientation = WrapAngleTo2Pi(mOrientation);
 }
 
 void MO::ApplyBalancer()
@@ -146,8 +146,8 @@ void MO::ApplyBalancer()
         mBalancer = false;
     if (!mBalancer)
         return;
-    mNewOrientation = WrapAngleToPi(mNewOrientation);
-    const float b = WrapAngleToPi(mNewOrientation + mBalanceToAngle);
+    mNewOrientation = WrapAngleTo2Pi(mNewOrientation);
+    const float b = WrapAngleTo2Pi(mNewOrientation + mBalanceToAngle);
     float torque = 0.0f;
     if (b >= Pi)
     {
