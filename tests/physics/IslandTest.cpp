@@ -205,7 +205,8 @@ TEST_F(IslandTest, GearGroupsOfRatioOneShareOneSpin)
     }
 }
 
-TEST_F(IslandTest, NoIterationsOnlySnapshotsAndWakes)
+// The solve leaves the count of quiet steps to the sleep test.
+TEST_F(IslandTest, NoIterationsOnlySnapshotsAndKeepsTheQuietCount)
 {
     MO* a = Body({1.0f, 2.0f});
     a->mVelocity = {3.0f, 0.0f};
@@ -217,7 +218,7 @@ TEST_F(IslandTest, NoIterationsOnlySnapshotsAndWakes)
     mList.SolveIsland(0, 1.0f / 120.0f);
     EXPECT_EQ(a->mNewPosition, VectorF(1.0f, 2.0f));
     EXPECT_EQ(a->mNewVelocity, VectorF(3.0f, 0.0f));
-    EXPECT_EQ(a->mSleepCounter, 0);
+    EXPECT_EQ(a->mSleepCounter, 7);
 }
 
 TEST_F(IslandTest, BucketsTakeIslandsByLeastLoad)
