@@ -486,6 +486,11 @@ public:
     int32_t mMeshStamps[MeshCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     float mOutlineMarkTime = 0.0f;
     int32_t mIslandStamp = 0;
+    // MOs whose contacts reach this one in the current island build (valid
+    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
+    // line crossing leaves the contact listed on one side only.
+    BasicArray<MO*> mIslandBackLinks;
+    int32_t mIslandBackStamp = 0;
     int32_t mGridIndex = -1;
     WorldGrid* mGrid = nullptr;
 

@@ -67,6 +67,11 @@ struct PenetrationRegion
     float mDepth = 0.0f;
     float mDepthSum = 0.0f;
     VectorF mAccumulatedImpulse;
+    // The response normal and the points it was made from.
+    VectorF mNormal;
+    VectorF mNormalEntry;
+    VectorF mNormalExit;
+    bool mNormalMade = false;
 };
 
 struct PointGridRecord

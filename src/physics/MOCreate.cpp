@@ -247,6 +247,8 @@ void MO::ResetOutlineBuffers(const BasicArray<VectorF>& outline)
     mLineContacts.growStep = 2 * n;
     mHitByMOs.SetSize(0, 2 * n);
     mHitByMOs.growStep = 32;
+    mIslandBackLinks.SetSize(0, 2 * n);
+    mIslandBackLinks.growStep = 32;
     mBlastHits.SetSize(0, 2 * n);
     mBlastHits.growStep = 2 * n;
     mPenetrationRegions.SetSize(0, 32);

@@ -34,6 +34,31 @@ void MOList::BuildIslands()
     const int32_t stamp = ++mIslandBuildCount;
     mIslandNodes.CopyFrom(mIslandNodesTemplate);
     mIslandCount = 0;
+    // Every contact joins both its MOs whichever side lists it: an island
+    // solve writes the other MO of each contact, so islands must be closed
+    // under contacts in both directions or two could share a body.
+    auto link = [stamp](MO* from, MO* to) {
+        if (!to || to == from)
+            return;
+        if (to->mIslandBackStamp != stamp)
+        {
+            to->mIslandBackStamp = stamp;
+            to->mIslandBackLinks.count = 0;
+        }
+        BasicArray<MO*>& back = to->mIslandBackLinks;
+        if (back.count == 0 || back.data[back.count - 1] != from)
+            back.Add(from);
+    };
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        MO* g = mActiveList.data[i];
+        for (int k = 0; k < g->mPointContacts.count; ++k)
+            link(g, OtherMO(g->mPointContacts.data[k]));
+        for (int k = 0; k < g->mPenetrationRegions.count; ++k)
+            link(g, g->mPenetrationRegions.data[k].mOtherMO);
+        for (int k = 0; k < g->mLineContacts.count; ++k)
+            link(g, OtherMO(g->mLineContacts.data[k]));
+    }
     for (int i = 0; i < mActiveList.count; ++i)
     {
         MO* seed = mActiveList.data[i];
@@ -96,6 +121,9 @@ void MOList::BuildIslands()
                 visit(g->mPenetrationRegions.data[k].mOtherMO);
             for (int k = 0; k < g->mLineContacts.count; ++k)
                 visit(OtherMO(g->mLineContacts.data[k]));
+            if (g->mIslandBackStamp == stamp)
+                for (int k = 0; k < g->mIslandBackLinks.count; ++k)
+                    visit(g->mIslandBackLinks.data[k]);
             if (g->mRemoved)
                 continue;
             for (int k = g->mJoints.count - 1; k >= 0; --k)
@@ -171,9 +199,11 @@ void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
         mo.mNewOrientation = mo.mOrientation;
         mo.mNewVelocity = mo.mVelocity;
         mo.mNewAngularVelocity = mo.mAngularVelocity;
-        mo.mSleeping = false;
-        mo.mSleepCounter = 0;
     }
+    // Sleepers of a woken island are solved with it but stay asleep: the sleep
+    // test after the solve wakes those that were set moving. Waking them all
+    // here would restart every quiet count each step, and no island would
+    // ever fall asleep.
 
     const int32_t iterations = VelIterations();
     if (iterations <= 0)

@@ -183,6 +183,18 @@ void MO::Integrate()
         mNewPosition = mPosition + mDisplacement;
         mNewOrientation = mOrientation + mAngularDisplacement;
     }
+    // A sleeper had no contacts made this step, so only its speed can tell
+    // whether its island's solve set it moving.
+    if (mSleeping && gSLVOptions && gSLVOptions->mTestSwitch && gSLVOptions->mSleepingEnabled)
+    {
+        const float speedSq = mNewVelocity.mX * mNewVelocity.mX + mNewVelocity.mY * mNewVelocity.mY;
+        if (!(speedSq < 0.0361f) || !(std::fabs(mNewAngularVelocity) < 0.15f))
+        {
+            mSleeping = false;
+            mSleepCounter = 0;
+        }
+        return;
+    }
     if (!gSLVOptions || gSLVOptions->mSleepingEnabled)
         UpdateSleep();
     else

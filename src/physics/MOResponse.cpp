@@ -96,9 +96,8 @@ ResponseSwitches Options()
 // The response direction from the contact velocity v, the normal n and the
 // slide factor s. noSlideStop: 0 for none, 1 or 2 for the step after which
 // a no-slide contact stops (normalised).
-VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
+[[gnu::always_inline]] inline VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop, const ResponseSwitches& o)
 {
-    const ResponseSwitches o = Options();
     VectorF d = -v;
     if (noSlideStop == 1)
         return UnitOr10(d);
@@ -131,7 +130,19 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return d;
 }
 
-void CheckNewVelocities(MO& mo)
+VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
+{
+    return ResponseDirection(v, n, s, noSlideStop, Options());
+}
+
+// The velocity of a world point carried by the MO's new motion.
+[[gnu::always_inline]] inline VectorF NewPointVelocity(const MO& mo, VectorF p)
+{
+    const VectorF r = p - mo.mPosition;
+    return mo.mNewVelocity + VectorF(-mo.mNewAngularVelocity * r.mY, mo.mNewAngularVelocity * r.mX);
+}
+
+[[gnu::noinline, gnu::cold]] void ResetBadNewVelocities(MO& mo)
 {
     if (!IsFinite(mo.mNewVelocity.mX) || !IsFinite(mo.mNewVelocity.mY))
     {
@@ -145,7 +156,18 @@ void CheckNewVelocities(MO& mo)
     }
 }
 
-void ApplyImpulse(MO& mo, VectorF P, float angular)
+[[gnu::always_inline]] inline void CheckNewVelocities(MO& mo)
+{
+    if (!IsFinite(mo.mNewVelocity.mX) || !IsFinite(mo.mNewVelocity.mY) || !IsFinite(mo.mNewAngularVelocity))
+        ResetBadNewVelocities(mo);
+}
+
+[[gnu::noinline, gnu::cold]] void WarnNaNImpulse()
+{
+    SLVLogger::Warning("CollisionResponseNew - impulse is NaN");
+}
+
+[[gnu::always_inline]] inline void ApplyImpulse(MO& mo, VectorF P, float angular)
 {
     const VectorF dv = P * mo.mInvMass;
     mo.mNewVelocity += dv;
@@ -154,42 +176,41 @@ void ApplyImpulse(MO& mo, VectorF P, float angular)
     mo.mColAngularImpulse += angular;
 }
 
-}  // namespace
-
-bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
+// The solver's responses, with the switches read once per MO and iteration.
+[[gnu::always_inline]] inline bool RespondToTerrain(MO& a, MOContact& c, bool unpenetrate, float& maxSq, const ResponseSwitches& o)
 {
-    VectorF v = mNewVelocity + c.mArmPerp * mNewAngularVelocity;
-    if (unpenetrate && c.mIndex >= 0 && c.mIndex < mPointCorrections.count)
-        v += mPointCorrections.data[c.mIndex] * mElasticityFactor;
+    VectorF v = a.mNewVelocity + c.mArmPerp * a.mNewAngularVelocity;
+    if (unpenetrate && c.mIndex >= 0 && c.mIndex < a.mPointCorrections.count)
+        v += a.mPointCorrections.data[c.mIndex] * a.mElasticityFactor;
     c.mContactVelocity = v;
     if (Dot(v, c.mNormal) >= 0.0f)
         return false;
     const float vSq = Dot(v, v);
     if (vSq > maxSq)
         maxSq = vSq;
-    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0);
-    const float a = Dot(d, c.mArmPerp);
-    const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * mInvMass + a * a * mInvMomentOfInertia);
+    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
+    const float arm = Dot(d, c.mArmPerp);
+    const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * a.mInvMass + arm * arm * a.mInvMomentOfInertia);
     if (!IsFinite(j))
     {
-        SLVLogger::Warning("CollisionResponseNew - impulse is NaN");
+        WarnNaNImpulse();
         return false;
     }
     const VectorF P = d * j;
     c.mAccumulatedImpulse += P;
-    ApplyImpulse(*this, P, j * a * mInvMomentOfInertia);
-    CheckNewVelocities(*this);
+    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
+    CheckNewVelocities(a);
     return true;
 }
 
-bool MO::CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq)
+[[gnu::always_inline]] inline bool RespondToMO(MO& a, MOContact& c, bool unpenetrate, float& maxSq, const ResponseSwitches& o)
 {
     if (!c.mMOLine || !c.mMOLine->mMO)
         return false;
     MO& b = *c.mMOLine->mMO;
-    VectorF v = mNewVelocity + c.mArmPerp * mNewAngularVelocity;
-    if (unpenetrate && c.mIndex >= 0 && c.mIndex < mPointCorrections.count)
-        v += mPointCorrections.data[c.mIndex] * mElasticityFactor;
+    VectorF v = a.mNewVelocity + c.mArmPerp * a.mNewAngularVelocity;
+    if (unpenetrate && c.mIndex >= 0 && c.mIndex < a.mPointCorrections.count)
+        v += a.mPointCorrections.data[c.mIndex] * a.mElasticityFactor;
     c.mContactVelocity = v;
     const VectorF vB = b.mNewVelocity + c.mOtherArmPerp * b.mNewAngularVelocity;
     const VectorF u = v - vB;
@@ -199,102 +220,142 @@ bool MO::CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq)
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0);
-    const float a = Dot(d, c.mArmPerp);
+    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
+    const float arm = Dot(d, c.mArmPerp);
     const float bArm = Dot(d, c.mOtherArmPerp);
     const float j = Dot(d, u) * c.mRestitutionTerm /
-                    (Dot(d, d) * c.mInvMassSum + a * a * mInvMomentOfInertia + bArm * bArm * b.mInvMomentOfInertia);
+                    (Dot(d, d) * c.mInvMassSum + arm * arm * a.mInvMomentOfInertia +
+                     bArm * bArm * b.mInvMomentOfInertia);
     if (!IsFinite(j))
     {
-        SLVLogger::Warning("CollisionResponseNew - impulse is NaN");
+        WarnNaNImpulse();
         return false;
     }
     const VectorF P = d * j;
     c.mAccumulatedImpulse += P;
-    ApplyImpulse(*this, P, j * a * mInvMomentOfInertia);
+    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
     ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
-    CheckNewVelocities(*this);
+    CheckNewVelocities(a);
     CheckNewVelocities(b);
     return true;
 }
 
-bool MO::SolveLineContacts(float& maxSq)
-{
-    const ResponseSwitches o = Options();
-    if (!o.mSolveLineColMOMO)
-        return false;
-    bool any = false;
-    for (int i = 0; i < mLineContacts.count; ++i)
-    {
-        MOContact& c = mLineContacts.data[i];
-        const VectorF w =
-            o.mTestSwitch2 ? GetPredictedVelocityOfWorldPoint(c.mHitPoint) : GetVelocityOfWorldPoint(c.mHitPoint);
-        if (!(Cross(c.mEdgeVector, w) < 0.0f))
-            continue;
-        if (c.mTerrainLine)
-            any |= CollisionResponseNew(c, false, maxSq);
-        else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
-            any |= CollisionResponseNewMO(c, false, maxSq);
-    }
-    return any;
-}
-
-bool MO::SolvePenetrationRegions(float& maxSq)
-{
-    if (!Options().mSolvePenContacts)
-        return false;
-    bool any = false;
-    for (int i = 0; i < mPenetrationRegions.count; ++i)
-    {
-        PenetrationRegion& r = mPenetrationRegions.data[i];
-        const VectorF dir = r.mExitPoint - r.mEntryPoint;
-        const float l = std::sqrt(Dot(dir, dir));
-        const VectorF n = l > 0.0f ? VectorF(-dir.mY / l, dir.mX / l) : VectorF(1.0f, 0.0f);
-        r.mAccumulatedImpulse = VectorF();
-        if (!r.mOtherMO)
-            continue;
-        const bool entry = CollisionResponsePenetration(GetVelocityOfWorldPoint(r.mEntryPoint), r.mEntryPoint, n,
-                                                        r.mOtherMO, &r.mAccumulatedImpulse, maxSq);
-        const bool exit = CollisionResponsePenetration(GetVelocityOfWorldPoint(r.mExitPoint), r.mExitPoint, n,
-                                                       r.mOtherMO, &r.mAccumulatedImpulse, maxSq);
-        any |= entry || exit;
-    }
-    return any;
-}
-
-bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
-                                      float& maxSq)
+[[gnu::always_inline]] inline bool RespondToPenetration(MO& a, VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
+                                 float& maxSq, const ResponseSwitches& o)
 {
     if (!other)
         return false;
     MO& b = *other;
-    const VectorF u = vA - b.GetVelocityOfWorldPoint(p);
+    const VectorF u = vA - NewPointVelocity(b, p);
     if (Dot(u, n) >= 0.0f)
         return false;
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const float s = b.mSlippery > mSlippery ? b.mSlippery : mSlippery;
-    const VectorF d = ResponseDirection(vA, n, s, 0);
-    const float a = Cross(p - mPosition, d);
+    const float s = b.mSlippery > a.mSlippery ? b.mSlippery : a.mSlippery;
+    const VectorF d = ResponseDirection(vA, n, s, 0, o);
+    const float arm = Cross(p - a.mPosition, d);
     const float bArm = Cross(p - b.mPosition, d);
-    const float e = mRestitution < b.mRestitution ? mRestitution : b.mRestitution;
+    const float e = a.mRestitution < b.mRestitution ? a.mRestitution : b.mRestitution;
     const float j = Dot(d, u) * -(e + 1.0f) /
-                    (Dot(d, d) * (mInvMass + b.mInvMass) + a * a * mInvMomentOfInertia +
+                    (Dot(d, d) * (a.mInvMass + b.mInvMass) + arm * arm * a.mInvMomentOfInertia +
                      bArm * bArm * b.mInvMomentOfInertia);
     if (!IsFinite(j))
     {
-        SLVLogger::Warning("CollisionResponseNew - impulse is NaN");
+        WarnNaNImpulse();
         return false;
     }
     const VectorF P = d * j;
     if (accumulator)
         *accumulator += P;
-    ApplyImpulse(*this, P, j * a * mInvMomentOfInertia);
+    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
     ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
-    CheckNewVelocities(*this);
+    CheckNewVelocities(a);
     CheckNewVelocities(b);
     return true;
+}
+
+bool SolveLineContactsWith(MO& a, float& maxSq, const ResponseSwitches& o)
+{
+    if (!o.mSolveLineColMOMO)
+        return false;
+    bool any = false;
+    MOContact* const contacts = a.mLineContacts.data;
+    const int count = a.mLineContacts.count;
+    for (int i = 0; i < count; ++i)
+    {
+        MOContact& c = contacts[i];
+        const VectorF w =
+            o.mTestSwitch2 ? a.GetPredictedVelocityOfWorldPoint(c.mHitPoint) : NewPointVelocity(a, c.mHitPoint);
+        if (!(Cross(c.mEdgeVector, w) < 0.0f))
+            continue;
+        if (c.mTerrainLine)
+            any |= RespondToTerrain(a, c, false, maxSq, o);
+        else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
+            any |= RespondToMO(a, c, false, maxSq, o);
+    }
+    return any;
+}
+
+bool SolvePenetrationRegionsWith(MO& a, float& maxSq, const ResponseSwitches& o)
+{
+    if (!o.mSolvePenContacts)
+        return false;
+    bool any = false;
+    PenetrationRegion* const regions = a.mPenetrationRegions.data;
+    const int count = a.mPenetrationRegions.count;
+    for (int i = 0; i < count; ++i)
+    {
+        PenetrationRegion& r = regions[i];
+        // The normal holds for all iterations of a step: made once per pair of points.
+        if (!(r.mNormalEntry == r.mEntryPoint) || !(r.mNormalExit == r.mExitPoint) || !r.mNormalMade)
+        {
+            const VectorF dir = r.mExitPoint - r.mEntryPoint;
+            const float l = std::sqrt(Dot(dir, dir));
+            r.mNormal = l > 0.0f ? VectorF(-dir.mY / l, dir.mX / l) : VectorF(1.0f, 0.0f);
+            r.mNormalEntry = r.mEntryPoint;
+            r.mNormalExit = r.mExitPoint;
+            r.mNormalMade = true;
+        }
+        const VectorF n = r.mNormal;
+        r.mAccumulatedImpulse = VectorF();
+        if (!r.mOtherMO)
+            continue;
+        const bool entry = RespondToPenetration(a, NewPointVelocity(a, r.mEntryPoint), r.mEntryPoint, n, r.mOtherMO,
+                                                &r.mAccumulatedImpulse, maxSq, o);
+        const bool exit = RespondToPenetration(a, NewPointVelocity(a, r.mExitPoint), r.mExitPoint, n, r.mOtherMO,
+                                               &r.mAccumulatedImpulse, maxSq, o);
+        any |= entry || exit;
+    }
+    return any;
+}
+
+}  // namespace
+
+bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
+{
+    return RespondToTerrain(*this, c, unpenetrate, maxSq, Options());
+}
+
+bool MO::CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq)
+{
+    return RespondToMO(*this, c, unpenetrate, maxSq, Options());
+}
+
+bool MO::SolveLineContacts(float& maxSq)
+{
+    return SolveLineContactsWith(*this, maxSq, Options());
+}
+
+bool MO::SolvePenetrationRegions(float& maxSq)
+{
+    return SolvePenetrationRegionsWith(*this, maxSq, Options());
+}
+
+bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
+                                      float& maxSq)
+{
+    return RespondToPenetration(*this, vA, p, n, other, accumulator, maxSq, Options());
 }
 
 bool MO::SolveContacts(bool unpenetrate, float& maxSq)
@@ -320,22 +381,22 @@ bool MO::SolveContacts(bool unpenetrate, float& maxSq)
     }
     else
     {
-        r = SolveLineContacts(maxSq);
+        r = SolveLineContactsWith(*this, maxSq, o);
         if (o.mSolvePntColMOMO)
             for (int i = mPointContacts.count - 1; i >= 0; --i)
             {
                 MOContact& c = mPointContacts.data[i];
                 if (c.mTerrainLine)
-                    r = CollisionResponseNew(c, u, maxSq) || r;
+                    r = RespondToTerrain(*this, c, u, maxSq, o) || r;
                 else if (c.mMOLine)
-                    r = CollisionResponseNewMO(c, u, maxSq) || r;
+                    r = RespondToMO(*this, c, u, maxSq, o) || r;
             }
         if (o.mSolveJoints)
             for (int i = 0; i < mJoints.count; ++i)
                 if (mJoints.data[i] && mJoints.data[i]->Solve())
                     r = true;
     }
-    if (SolvePenetrationRegions(maxSq))
+    if (SolvePenetrationRegionsWith(*this, maxSq, o))
         r = true;
     return r;
 }

@@ -9,6 +9,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
 
 namespace SLV {
 namespace {
@@ -119,6 +120,43 @@ TEST_F(IslandTest, JointsAndContactsMakeIslandsSeedsAreRestricted)
     EXPECT_EQ(mList.mIslandCount, 4);
 }
 
+// A contact listed only by the later MO (a sleeper makes no contacts of its
+// own; line crossings can be found from one side only) still joins the two:
+// the later MO's solve writes the earlier one.
+TEST_F(IslandTest, ContactsListedOnOneSideJoinBothMOs)
+{
+    MO* sleeper = Body({0.0f, 0.0f});
+    MO* lineSide = Body({1.0f, 0.0f});
+    MO* pointSide = Body({5.0f, 0.0f});
+    MO* regionSide = Body({9.0f, 0.0f});
+    MO* free = Body({30.0f, 0.0f});
+    MOLineRef edge{0, sleeper};
+    MOContact line;
+    line.mMOLine = &edge;
+    lineSide->mLineContacts.Add(line);
+    MOLineRef second{1, lineSide};
+    MOContact point;
+    point.mMOLine = &second;
+    pointSide->mPointContacts.Add(point);
+    PenetrationRegion region;
+    region.mOtherMO = pointSide;
+    regionSide->mPenetrationRegions.Add(region);
+
+    for (int build = 0; build < 2; ++build)
+    {
+        mList.BuildIslands();
+        EXPECT_EQ(mList.mIslandCount, 2) << build;
+        EXPECT_EQ(Members(IslandOf(sleeper)).size(), 4u) << build;
+        EXPECT_EQ(IslandOf(free), 1) << build;
+    }
+    // The links of one build are gone in the next.
+    lineSide->mLineContacts.count = 0;
+    mList.BuildIslands();
+    EXPECT_EQ(mList.mIslandCount, 3);
+    EXPECT_EQ(Members(IslandOf(sleeper)).size(), 1u);
+    EXPECT_EQ(IslandOf(lineSide), IslandOf(regionSide));
+}
+
 TEST_F(IslandTest, SleepingIslandsStayStillUnlessAJointChanged)
 {
     MO* a = Body({0.0f, 0.0f});
@@ -205,7 +243,8 @@ TEST_F(IslandTest, GearGroupsOfRatioOneShareOneSpin)
     }
 }
 
-TEST_F(IslandTest, NoIterationsOnlySnapshotsAndWakes)
+// The solve leaves the count of quiet steps to the sleep test.
+TEST_F(IslandTest, NoIterationsOnlySnapshotsAndKeepsTheQuietCount)
 {
     MO* a = Body({1.0f, 2.0f});
     a->mVelocity = {3.0f, 0.0f};
@@ -217,7 +256,7 @@ TEST_F(IslandTest, NoIterationsOnlySnapshotsAndWakes)
     mList.SolveIsland(0, 1.0f / 120.0f);
     EXPECT_EQ(a->mNewPosition, VectorF(1.0f, 2.0f));
     EXPECT_EQ(a->mNewVelocity, VectorF(3.0f, 0.0f));
-    EXPECT_EQ(a->mSleepCounter, 0);
+    EXPECT_EQ(a->mSleepCounter, 7);
 }
 
 TEST_F(IslandTest, BucketsTakeIslandsByLeastLoad)

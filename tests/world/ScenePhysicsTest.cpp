@@ -265,6 +265,40 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
     }
 }
 
+// A box resting on the ground counts its quiet steps one per update, sleeps on
+// the twentieth and then stays put without waking itself.
+TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
+{
+    Scene& s = *sScene;
+    MO* box = test::AddBox(s, {test::PileCentreX, test::PileGroundY + 0.5f}, 1.0f);
+    ASSERT_NE(box, nullptr);
+    int sleptAt = -1;
+    int32_t counter = 0;
+    for (int step = 0; step < 400 && sleptAt < 0; ++step)
+    {
+        s.Update();
+        if (box->mSleepCounter > 0)
+        {
+            EXPECT_EQ(box->mSleepCounter, counter + 1) << "step " << step;
+        }
+        counter = box->mSleepCounter;
+        if (box->mSleeping)
+            sleptAt = step;
+    }
+    ASSERT_GE(sleptAt, 0) << "never slept";
+    EXPECT_EQ(box->mSleepCounter, box->mSleepAfterSteps);
+    const VectorF pose = box->mPosition;
+    const float angle = box->mOrientation;
+    for (int step = 0; step < 100; ++step)
+    {
+        s.Update();
+        ASSERT_TRUE(box->mSleeping) << "woke after " << step << " steps";
+    }
+    EXPECT_EQ(box->mPosition, pose);
+    EXPECT_EQ(box->mOrientation, angle);
+    EXPECT_EQ(box->mVelocity, VectorF());
+}
+
 // The contact lists of the MOs may still grow when a jittering pile reaches a
 // new largest contact count; every other array of the step stays as it is.
 int32_t ContactListGrowths(const MOList& list, std::vector<int32_t>& capacities)
