@@ -2,7 +2,6 @@
 
 #include "assembly/Assembly.h"
 #include "physics/SceneLinks.h"
-#include "world/AssemblyLightLinks.h"
 
 #include <new>
 
@@ -100,11 +99,6 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
     const AssemblyRayHit* hit = Assembly::RayCast(assembly, from, to, true, true, assembly);
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
-}
-
-const std::string* GetAssemblyNameOf(const Assembly* assembly)
-{
-    return assembly ? &assembly->mName : nullptr;
 }
 
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly)

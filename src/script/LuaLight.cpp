@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "world/AssemblyLightLinks.h"
+#include "physics/AssemblyLinks.h"
 #include "world/Light.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -22,8 +22,7 @@ namespace {
 
 std::string LinkedAssemblyName(const Light& light)
 {
-    const std::string* name = GetAssemblyNameOf(light.mLinkedAssembly);
-    return name ? *name : "(none)";
+    return light.mLinkedAssembly ? GetAssemblyName(light.mLinkedAssembly) : std::string("(none)");
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "foundation/Angle.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
+#include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/AssemblyLightLinks.h"
 #include "world/Scene.h"
 
 namespace SLV {
@@ -245,7 +245,7 @@ bool Light::MakeFlash(float fadeIn, float hold, float fadeOut, bool deleteAfter)
 
 std::string Light::ToString() const
 {
-    const std::string* assemblyName = mLinkedAssembly ? GetAssemblyNameOf(mLinkedAssembly) : nullptr;
+    const std::string* assemblyName = mLinkedAssembly ? &GetAssemblyName(mLinkedAssembly) : nullptr;
     return "Light, name: " + mName + "; linked to MO: " + (mLinkedMO ? "\"" + mLinkedMO->mName + "\"" : "No") +
            "; linked to assembly: " + (assemblyName ? "\"" + *assemblyName + "\"" : "No");
 }
