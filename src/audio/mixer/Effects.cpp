@@ -178,13 +178,13 @@ int Reverb::SetMix(double wet)
 
 void Reverb::Process(int32_t* samples, int count)
 {
+    // Held for the whole block: Init may clear the delay lines from the game
+    // thread while the mix thread runs (once per block, rarely contended).
+    EffectsLock lock;
     if (!gEffects.initialised)
         return;
     const int frames = count / 2 < kMaxFrames ? count / 2 : kMaxFrames;
-    {
-        EffectsLock lock;
-        gEffects.working = gEffects.stored;
-    }
+    gEffects.working = gEffects.stored;
     const ReverbParams& p = gEffects.working;
     const double m = p.crossfeed;
     for (int k = 0; k < frames; ++k)
