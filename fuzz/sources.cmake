@@ -12,4 +12,5 @@ set(SOURCES
   fuzz_lua.cpp
   fuzz_grid.cpp
   fuzz_world_records.cpp
+  fuzz_terrain_records.cpp
 )
