@@ -9,6 +9,7 @@
 #include "audio/mixer/Reverb.h"
 #include "audio/mixer/SoundBuffer.h"
 #include "foundation/Drives.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
@@ -18,24 +19,6 @@ namespace SLV {
 AudioLib* gAudioLib = nullptr;
 
 bool IsAudioReady() { return gAudioLib && gAudioLib->mReady; }
-
-bool IsSafeAudioName(const std::u16string& name)
-{
-    if (name.empty() || name[0] == u'\\' || name[0] == u'/' || name.find(u':') != std::u16string::npos ||
-        name.find(u'\0') != std::u16string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of(u"\\/", start);
-        if (end == std::u16string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, u"..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 AudioLib::AudioLib() { gAudioLib = this; }
 
@@ -95,7 +78,7 @@ void AudioLib::Update()
 
 bool AudioLib::MakePath(const std::u16string& name, std::string& path, std::string& type) const
 {
-    if (!IsSafeAudioName(name))
+    if (!IsInsideRelativeName(name))
         return false;
     std::u16string full = ResolvePath(u"DATA:" + mAudioFolder + u"\\" + name);
     if (full.empty())

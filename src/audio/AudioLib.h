@@ -17,9 +17,6 @@ struct AudioMixer;
 struct SoundBuffer;
 struct StreamManager;
 
-// True for a name that stays below the audio folder: relative, without a
-// drive and without a ".." part. Names come from scenes, scripts and drops.
-bool IsSafeAudioName(const std::u16string& name);
 
 class AudioLib
 {

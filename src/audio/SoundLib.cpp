@@ -146,7 +146,7 @@ bool SoundLib::ImportFile(const std::u16string& path, std::u16string& name, File
 {
     if (name.empty())
         name = u"!-Import-\\" + GetFileNamePartW(path);
-    if (!IsSafeAudioName(name))
+    if (!IsInsideRelativeName(name))
     {
         SLVLogger::Error("Sound file outside the sound folder not imported: " + WStringToString(name));
         return false;

@@ -364,29 +364,6 @@ void SoundSetMan::ResetDelays()
     }
 }
 
-namespace {
-
-// A sound name must stay inside the sound folder: relative, without a drive
-// and without a ".." part.
-bool IsInsideName(const std::string& name)
-{
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-}  // namespace
-
 void SoundSetMan::CopySoundFiles(WStringArray& copiedNames, const std::u16string& targetFolder,
                                  const std::u16string& sourceFolder)
 {
@@ -398,7 +375,7 @@ void SoundSetMan::CopySoundFiles(WStringArray& copiedNames, const std::u16string
             const std::string name = set->mSoundNames.strings[size_t(i)];
             if (name.empty())
                 continue;
-            if (!IsInsideName(name))
+            if (!IsInsideRelativeName(name))
             {
                 SLVLogger::Error("Sound file outside the sound folder not copied: " + name);
                 continue;

@@ -166,21 +166,40 @@ uint8_t ToUpperByte(char16_t character)
     return byte >= 'a' && byte <= 'z' ? uint8_t(byte - 'a' + 'A') : byte;
 }
 
-bool IsInsideRelativeName(const std::string& name)
+namespace {
+
+template <typename String>
+bool IsInsideRelative(const String& name)
 {
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
+    using Char = typename String::value_type;
+    if (name.empty() || name[0] == Char('\\') || name[0] == Char('/') || name.find(Char(':')) != String::npos ||
+        name.find(Char(0)) != String::npos)
         return false;
+    const Char separators[] = {Char('\\'), Char('/'), Char(0)};
+    const Char dots[] = {Char('.'), Char('.'), Char(0)};
     size_t start = 0;
     while (start <= name.size())
     {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
+        size_t end = name.find_first_of(separators, start);
+        if (end == String::npos)
             end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
+        if (name.compare(start, end - start, dots) == 0)
             return false;
         start = end + 1;
     }
     return true;
+}
+
+}  // namespace
+
+bool IsInsideRelativeName(const std::string& name)
+{
+    return IsInsideRelative(name);
+}
+
+bool IsInsideRelativeName(const std::u16string& name)
+{
+    return IsInsideRelative(name);
 }
 
 }  // namespace SLV

@@ -44,8 +44,9 @@ std::u16string GetTailAfterReservedChar(const std::u16string& path);
 std::u16string CollapsePathDots(const std::u16string& path);
 
 // True for a relative name that stays inside the folder it is appended to:
-// not empty, no leading "\" or "/", no drive ":" and no ".." part.
+// not empty, no leading "\" or "/", no drive ":", no ".." part and no NUL.
 bool IsInsideRelativeName(const std::string& name);
+bool IsInsideRelativeName(const std::u16string& name);
 
 bool IsPictureExtension(const std::u16string& extension);
 bool IsAudioExtension(const std::u16string& extension);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/File.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "world/Light.h"
 
@@ -25,25 +26,6 @@ float LoadFinite(File& file, float current)
         return 0.0f;
     }
     return value;
-}
-
-// A texture name from a record resolves inside the texture folder only.
-bool IsSafeTextureName(const std::string& name)
-{
-    if (name.empty() || name.find(':') != std::string::npos || name.front() == '\\' || name.front() == '/' ||
-        name.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 ColorRGBAF ToFloat(const ColorRGBA& c)
@@ -99,7 +81,7 @@ bool Light::Load(File& file, bool defaultDiscovery)
     {
         std::string stored;
         ok = file.LoadString(stored) && ok;
-        if (IsSafeTextureName(stored))
+        if (IsInsideRelativeName(stored))
             texture = stored;
         else if (!stored.empty())
             SLVLogger::Error("Light::Load() - texture name outside the texture folder refused: " + stored);

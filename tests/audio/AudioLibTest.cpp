@@ -11,6 +11,7 @@
 #include "audio/mixer/SoundBuffer.h"
 #include "common/SoundSystem.h"
 #include "foundation/Drives.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
@@ -120,7 +121,7 @@ TEST(AudioLib, NamesThatLeaveTheAudioFolderAreRefused)
     for (const std::u16string& name : names)
     {
         const std::string shown(name.begin(), name.end());
-        EXPECT_FALSE(IsSafeAudioName(name)) << shown;
+        EXPECT_FALSE(IsInsideRelativeName(name)) << shown;
         EXPECT_EQ(system.mAudio.LoadSound(name), nullptr) << shown;
         EXPECT_EQ(system.mAudio.PlayStreamFile(name, nullptr, 1.0f), nullptr) << shown;
     }
