@@ -149,24 +149,16 @@ void MOList::SolveIsland(int32_t island, float dt)
     SolveIslandIn(island, dt, mSpinGroups[0]);
 }
 
-void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
+bool MOList::IsIslandAwake(int head, int& walked)
 {
-    if (island < 0 || island >= mIslandCount)
-        return;
-    const int head = mIslandNodes.GetHead(island);
-    BasicArray<Joint*>& joints = *mIslandJoints.data[island];
-    BasicArray<Joint*>& gears = *mIslandGearJoints.data[island];
-
-    // Sleep test: an island stays asleep while every MO sleeps and no joint changed.
     bool awake = false;
     for (int n = head; n >= 0 && !awake; n = mIslandNodes.GetNext(n))
     {
         MO& mo = *mIslandNodeMOs.data[n];
+        ++walked;
         if (!mo.mSleeping)
-        {
-            awake = true;
-            break;
-        }
+            return true;
+        // A changed joint wakes both its MOs.
         for (int k = mo.mJoints.count - 1; k >= 0; --k)
         {
             Joint& j = *mo.mJoints.data[k];
@@ -181,6 +173,20 @@ void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
             awake = true;
         }
     }
+    return awake;
+}
+
+void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
+{
+    if (island < 0 || island >= mIslandCount)
+        return;
+    const int head = mIslandNodes.GetHead(island);
+    BasicArray<Joint*>& joints = *mIslandJoints.data[island];
+    BasicArray<Joint*>& gears = *mIslandGearJoints.data[island];
+
+    // Sleep test: an island stays asleep while every MO sleeps and no joint changed.
+    int walked = 0;
+    const bool awake = IsIslandAwake(head, walked);
     if (!awake)
     {
         for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
@@ -313,31 +319,8 @@ void MOList::SolveIslandSimple(int32_t island)
     if (!anyActive)
         return;
 
-    bool awake = false;
     int walked = 0;
-    for (int n = head; n >= 0 && !awake; n = mIslandNodes.GetNext(n))
-    {
-        MO& mo = *mIslandNodeMOs.data[n];
-        ++walked;
-        if (!mo.mSleeping)
-        {
-            awake = true;
-            break;
-        }
-        for (int k = mo.mJoints.count - 1; k >= 0; --k)
-        {
-            Joint& j = *mo.mJoints.data[k];
-            if (!j.mChanged)
-                continue;
-            for (MO* woken : {j.mMOA, j.mMOB})
-                if (woken)
-                {
-                    woken->mSleeping = false;
-                    woken->mSleepCounter = 0;
-                }
-            awake = true;
-        }
-    }
+    const bool awake = IsIslandAwake(head, walked);
     // A lone sleeping MO is solved all the same.
     if (!awake && walked >= 2)
     {

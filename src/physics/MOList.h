@@ -117,6 +117,9 @@ private:
     // Scratch of the same-spin groups, one per bucket task.
     BasicArray<MO*> mSpinGroups[BucketCount];
     void SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group);
+    // False while every MO of the island sleeps and none of their joints
+    // changed; a changed joint wakes its MOs. walked counts the MOs looked at.
+    bool IsIslandAwake(int head, int& walked);
 };
 
 // What both body lists report when they are full, once per run.
