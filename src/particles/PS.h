@@ -645,6 +645,9 @@ private:
     void PlaySoundLoop(const std::string& name, Sound*& handle);
     void StopSoundLoop(Sound*& handle);
     void PlayBounceSound(const VectorF& point);
+    // Children that boom with their parent do, taking its position, line or
+    // direction as they ask; others may switch their emitting on.
+    void TriggerChildBooms();
     int32_t EmitBoomVariant(const VectorF* velocity, const float* sizeMul);
     void EmitBoomForParticle(int32_t slot, bool setDir, bool includeVelocity);
     void EmitAtMOContacts(bool burning);

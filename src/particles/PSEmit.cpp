@@ -566,6 +566,12 @@ int32_t PS::EmitBoom(bool computePosition)
         mStartDirection += mRandomGenerator.GetRandomFS(mEmitBoomRotateDirection);
         mStartMoveVectorValid = false;
     }
+    TriggerChildBooms();
+    return made;
+}
+
+void PS::TriggerChildBooms()
+{
     for (int32_t i = 0; i < mChildPSs.count; ++i)
     {
         PS* child = mChildPSs.data[i];
@@ -585,7 +591,6 @@ int32_t PS::EmitBoom(bool computePosition)
         if (child->mSwitchEmittingONWhenParentBooms)
             child->SwitchOnEmitting();
     }
-    return made;
 }
 
 int32_t PS::EmitBoomVariant(const VectorF* velocity, const float* sizeMul)
@@ -629,25 +634,7 @@ int32_t PS::EmitBoomVariant(const VectorF* velocity, const float* sizeMul)
         if (sizeMul)
             mSizes.data[s] *= *sizeMul;
     }
-    for (int32_t i = 0; i < mChildPSs.count; ++i)
-    {
-        PS* child = mChildPSs.data[i];
-        if (child->mBoomWhenParentPSBooms)
-        {
-            if (child->mBoomWhenParentPSBoomsCopyPSPosition)
-                child->mPosition = mPosition;
-            if (child->mBoomWhenParentPSBoomsCopyPSLine)
-                child->mLine = ComputeLine();
-            if (child->mBoomWhenParentPSBoomsSetPSDirByParent)
-            {
-                child->mStartDirection = GetStartDirectionAngle();
-                child->UpdateStartMoveVector();
-            }
-            child->EmitBoom(false);
-        }
-        if (child->mSwitchEmittingONWhenParentBooms)
-            child->SwitchOnEmitting();
-    }
+    TriggerChildBooms();
     return made;
 }
 
