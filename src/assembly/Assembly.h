@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/BasicArray.h"
+#include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "script/LuaObj.h"
@@ -14,6 +15,8 @@
 namespace SLV {
 
 class Controller;
+class Joint;
+class Light;
 class MO;
 class PS;
 class Scene;
@@ -87,6 +90,32 @@ public:
     uint8_t mOwnSave = 0;
     // Reported with the undo state by the assembly's Lua method GetChanged.
     uint8_t mChanged = 0;
+
+    // The scene's bookkeeping: what the assembly owns beside its MOs and PSs
+    // (the scene's lists own them), its life in the step and its selection.
+    BasicArray<Joint*> mJoints;
+    BasicArray<Light*> mLights;
+    bool mInBlueprintEditorList = false;  // off-world: in the blueprint editor's twin list
+    bool mLoading = false;
+    bool mReady = false;
+    bool mMarkedForDestruction = false;
+    bool mMarkedMOsToDelete = false;  // some of its MOs carry mMarkedForDeletion
+    bool mAlwaysActive = false;
+    bool mUnderConstruction = false;
+    bool mMovedThisStep = false;
+    float mKeepActiveTimer = 0.0f;  // seconds
+    float mAge = 0.0f;              // seconds since it was made
+    int32_t mSelectionBlink = 0;    // 1..118 while blinking
+    int32_t mCreationFrame = 0;
+    VectorF mCreationPosition;
+    VectorF mSpawnPosition;
+    float mSpawnAngle = 0.0f;
+    RandomGenerator mRandom;
+    // Selected part of each kind (scripts' SAS_Select...).
+    int32_t mSelectedMO = 0;
+    int32_t mSelectedJoint = 0;
+    int32_t mSelectedPS = 0;
+    int32_t mSelectedLight = 0;
 };
 
 }  // namespace SLV

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+#include "foundation/Vector.h"
+#include "world/Camera.h"
+
 namespace SLV {
 
+class Assembly;
 class Construct;
 
 class Controller
@@ -38,6 +42,15 @@ public:
     float mBlinkEmptyOfChargeSomeMO = 0.0f;
     float mBlinkTime = 1.0f;
     float mBlinkChangeTime = 0.2f;
+
+    // The assembly this player drives (its mController points back); null when none.
+    Assembly* mAssemblyLinked = nullptr;
+    Camera mCamera;  // the player's own camera
+    VectorF mFocusPoint;  // looked at while no assembly is linked
+    int32_t mDirectRemoteController = -1;  // id of the controller driving this one
+    bool mSimulatedInputOnly = false;  // driven by scripts only
+    // A human player, or one at the end of a remote-control chain.
+    bool IsPlayerOrRemote() const { return mHuman || mDirectRemoteController >= 0; }
 };
 
 }  // namespace SLV

@@ -1,3 +1,4 @@
+#include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "world/Scene.h"
 
@@ -12,6 +13,22 @@ Controller* Scene::GetControllerWithGameControllerAttached(int32_t deviceId)
             return c;
     }
     return nullptr;
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+bool Scene::IsPlayerInsideZone(const std::string& name) const
+{
+    for (int32_t i = mControllers.count - 1; i >= 0; --i)
+    {
+        const Controller* c = mControllers.data[i];
+        const Assembly* a = c->mAssemblyLinked;
+        if (a && c->IsPlayerOrRemote() && !a->mDead && !a->mUnderConstruction && IsInsideZone(a->GetApproxPos(), name))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace SLV

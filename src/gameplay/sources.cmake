@@ -3,5 +3,9 @@ set(SOURCES
   ControllerAurium.cpp
   SceneMaterialEffects.cpp
   ScenePlayers.cpp
+  SceneContent.cpp
+  SceneQueries.cpp
+  SceneServices.cpp
+  SceneUpdate.cpp
   SceneParticleEffects.cpp
 )

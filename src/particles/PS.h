@@ -294,6 +294,7 @@ public:
     RandomGenerator mRandomGenerator;
     Scene* mScene = nullptr;
     PSList* mPSList = nullptr;
+    bool mInBlueprintEditorList = false;  // held by the blueprint editor's twin list
     MO* mMOLinked = nullptr;
     VectorF mMOLinkLocalPoint;
     float mMOLinkDirection = 0.0f;

@@ -100,6 +100,7 @@ public:
     bool mActive = true;
     bool mHidden = false;
     bool mReservedFlag = false;
+    bool mInBlueprintEditorList = false;  // held by the blueprint editor's twin list
     int32_t mID = -1;
     int32_t mIslandStamp = 0;
     DefaultMan<JointPose> mPoses;

@@ -357,6 +357,7 @@ public:
     float mAurium = 0.0f;
     float mAuriumCapacity = 0.0f;
     bool mExploded = false;
+    bool mMarkedForDeletion = false;  // the scene deletes it at the end of the step
     float mDeltaTime = 0.0f;
     float mInvDeltaTime = 0.0f;
     float mHalfDeltaTimeSquared = 0.0f;

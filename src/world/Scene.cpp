@@ -3,6 +3,10 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneQueries.h"
+#include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 #include "world/SceneFields.h"
@@ -18,6 +22,10 @@ namespace SLV {
 Scene::Scene()
     : mSceneSounds(new SceneSounds(*this)),
       mLuaMan(new LuaMan),
+      mContent(new SceneContent(*this)),
+      mUpdate(new SceneUpdate(*this)),
+      mQueries(new SceneQueries(*this)),
+      mServices(new SceneServices(*this)),
       mSceneTimers(new SceneTimers(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mSceneFields(new SceneFields(*this)),
@@ -29,6 +37,8 @@ Scene::Scene()
     mBlueprintEditTimers.mOwner = this;
     mRandom.SetSeed(1);
     mPhysics->InitLists();
+    mBlueprintEditMOs.Init(mMaxMOs);
+    mBlueprintEditAssemblies.Init(mMaxAssemblies);
     for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
         camera->mScene = this;
     ClearWorkTables();
@@ -36,19 +46,37 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    // Everything leaves through the scene first, so that no list, grid or
+    // link is left pointing at what went.
+    for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
+        DeleteAssembly(mAssemblies.data[i]);
+    mContent->DeleteAllMOs(true);
+    for (int32_t i = mPSs.mPSs.count - 1; i >= 0; --i)
+        DeletePSAt(i, false);
+    for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
+        DeleteLightAt(i, false);
     StopAllSounds();
     delete mSceneSounds;
     mSceneTimers->ClearTimers();
     FreeRayGridTables();
+    for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
+        DeletePSAt(i, true);
+    for (int32_t i = mBlueprintEditJoints.count - 1; i >= 0; --i)
+        DeleteJointAt(i, true);
+    for (int32_t i = mBlueprintEditLights.GetCount() - 1; i >= 0; --i)
+        DeleteLightAt(i, true);
+    for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
+        DeleteAssembly(mBlueprintEditAssemblies.data[i]);
     delete mSceneFields;
     delete mSceneSetUp;
     delete mSceneTimers;
-    // Lights leave the changed list as they go, so they go while it is there.
-    mLights.mLights.DeleteAll();
-    mBlueprintEditLights.mLights.DeleteAll();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
-        mPhysics->DeleteJointAt(i);
+        DeleteJointAt(i, false);
+    delete mServices;
+    delete mQueries;
+    delete mUpdate;
+    delete mContent;
     delete mPhysics;
     delete mTerrain;
     delete mLuaMan;
@@ -74,19 +102,7 @@ Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
 void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
 void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
-void Scene::Update()
-{
-    // Terrain changed since the last update collides from this step on.
-    UpdateChangedTOLines();
-    mPhysics->Update();
-    if (mEditMode)
-        AdvanceTOFrameCounters();
-}
-
-MO* Scene::AddMO(bool twin)
-{
-    return mPhysics->AddMO(twin);
-}
+void Scene::StepPhysics() { mPhysics->Update(); }
 
 void Scene::UpdateBreakingJoints()
 {
@@ -112,11 +128,6 @@ void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float b
                               float delay)
 {
     mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, delay);
-}
-
-void Scene::DeleteJoint(Joint* joint)
-{
-    mPhysics->DeleteJoint(joint);
 }
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
@@ -158,7 +169,6 @@ void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
 void Scene::SetUp() { mSceneSetUp->SetUp(); }
 void Scene::Reset() { mSceneSetUp->Reset(); }
 void Scene::CreateActivityAssemblies(bool playersOnly) { mSceneSetUp->CreateActivityAssemblies(playersOnly); }
-void Scene::SelectKelvanAssembly() { mSceneSetUp->SelectKelvanAssembly(); }
 void Scene::ComputeLayers() { mSceneSetUp->ComputeLayers(); }
 void Scene::RunPostLoadStages() { mSceneSetUp->RunPostLoadStages(); }
 void Scene::PausePlaySwitch() { mSceneSetUp->PausePlaySwitch(); }
@@ -196,7 +206,9 @@ void Scene::UpdateCameraFromControllers()
 
 void Scene::UpdateLayersForCamera()
 {
-    // No layers yet.
+    // The layers' views come with the layers; layer 0's view is what the drawing reads.
+    if (const Layer* main = mLayers.GetLayer(0))
+        mDrawOptions.mMainLayerViewRect = main->mView.mViewRect;
 }
 
 void Scene::ComputeDayLightAnim()
@@ -236,11 +248,6 @@ bool Scene::TakeSaveDiscoveryMapRequest()
 Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
 {
     return LoadSceneMaterialPSAssembly(*this, fileName);
-}
-
-void Scene::DeleteAssembly(Assembly* assembly)
-{
-    DeleteSceneAssemblyNow(*this, assembly);
 }
 
 }  // namespace SLV

@@ -25,6 +25,7 @@
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 #include "world/RayGridTable.h"
+#include "world/SceneTypes.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
 #include "world/ZoneList.h"
@@ -37,7 +38,12 @@ class Light;
 class LuaMan;
 class MO;
 class PS;
+class GameInput;
+class SceneContent;
 class SceneFields;
+class SceneQueries;
+class SceneServices;
+class SceneUpdate;
 class SceneSetUp;
 class SceneTerrain;
 class SceneTimers;
@@ -231,7 +237,8 @@ public:
     // scene; null when it cannot be read. DeleteAssembly removes an assembly
     // and its particle systems from the scene and deletes it.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
-    void DeleteAssembly(Assembly* assembly);
+    // Deletes the assembly with everything it owns; false only for null.
+    bool DeleteAssembly(Assembly* assembly);
 
     // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
     // contacts of a step, heat, aurium charge, break lines, ash, explosions.
@@ -242,16 +249,124 @@ public:
     void EmitAshAt(MO* mo, VectorF localPoint);
     void ExplodeMO(MO* mo);
     // Physics (world/ScenePhysics): the physics part of the scene update,
-    // new world MOs, the joint break pass, explosion waves and joint deletion.
-    void Update();
-    MO* AddMO(bool twin);
+    // the joint break pass and explosion waves.
+    void StepPhysics();
     void UpdateBreakingJoints();
     void BreakJointNow(int32_t index);
     void MakeExplosionWave(VectorF centre, float radius, float power);
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
                            float delay);
+
+    // The fixed step (gameplay/SceneUpdate.cpp): false when a scene
+    // transition held it back. input may be null (no controller zoom).
+    bool Update(GameInput* input = nullptr, bool allowControllerZoom = true);
+    void UpdateZoneFades();
+    void CollectActivePoints();
+    void AddActivePoint(const VectorF& point);
+    void UpdateActiveSets();
+    void ClearActiveSets();
+    void UpdateControllersInput();
+    void ReleaseLocalPlayersInput();
+    void UpdateAssemblyTimers();
+    void PreStep();
+    void DestroyMarkedAssemblies();
+    void UpdateFullScreenFade();
+    void StepBlueprintEditorObjects(int32_t steps);
+    bool TakeLoadDiscoveryMapRequest();
+    void ReindexChangedLights();
+    void CollectVisibleLights();
+    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
+    void BeginTransitionOut(Scene* target);
+    void BeginTransitionIn(Scene* mapScene);
+    void EndTransition();
+    void SetMOZOrderFront(MO* mo);
+    void ReleaseMOZOrderFront(MO* mo);
+    void SetMOZOrderBack(MO* mo);
+    void ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined);
+    void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
+    std::string ZOrderGet(int32_t index) const;
+    TO* GetTOByName(const std::string& name) const;
+    void KillFirstLocalPlayer();
+
+    // Creating and deleting objects (gameplay/SceneContent.cpp). Creations
+    // return null when a list refuses the object; deletions take null.
+    MO* AddMO(bool twin);
+    MO* AddMOAfter(int32_t index, bool twin);
+    Joint* AddBlueprintJoint(const std::string& entryName, Assembly* assembly, const std::string& moA,
+                             const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
+                             bool autoMountToWorld, bool gear, bool twin);
+    Joint* CreateMountJoint(const std::string& name, Assembly* assembly, MO* mo, const VectorF& anchor,
+                            const VectorF& secondAnchor);
+    void LinkJoint(Joint* joint, MO* moA, MO* moB, const VectorF& anchorA, const VectorF& anchorB, bool world,
+                   bool noBounce, bool twin);
+    void UnlinkJoint(Joint* joint);
+    bool LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation);
+    Light* AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene);
+    Light* AddLight(const VectorF& position, float radius);
+    bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
+    // An assembly from a "Blueprints" file; an empty name gives an empty assembly.
+    Assembly* LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position, float angle,
+                                    bool hologram, bool addController, bool runBuildScript, bool mirror);
+    Assembly* AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
+                          const VectorF& velocity, float angularVelocity, MO* noBounceMO);
+    PS* AddPS(const std::string& name, const VectorF& position);
+    PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
+    PS* BoomPS(const std::string& name, const VectorF& position);
+    void DeleteMO(MO* mo);
+    void DeleteAllMOs(bool includeTwin);
+    void DeleteAssemblyContents(Assembly* assembly);
+    void DeletePS(PS* ps);
+    void DeletePSAt(int32_t index, bool twin);
+    void DeleteLight(Light* light);
+    void DeleteLightAt(int32_t index, bool twin);
+    void DeleteBrokenLights();
     void DeleteJoint(Joint* joint);
+    void DeleteJointAt(int32_t index, bool twin);
+
+    // World queries (gameplay/SceneQueries.cpp).
+    bool RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain, bool mos,
+                 MO* ignoreMO, Assembly* ignoreAssembly);
+    bool RayCastTerrain(const VectorF& from, const VectorF& to, VectorF* outHit);
+    // Nearest first into out; the scene's work lists are used on the way.
+    void GetAssembliesInRange(const VectorF& point, float range, const std::string& tag, BasicArray<Assembly*>& out);
+    void GetMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
+    void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
+    void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
+    void DrawWireLine(const VectorF& a, const VectorF& b);
+
+    // Services (gameplay/SceneServices.cpp).
+    void SetAssemblyActive(Assembly* assembly, bool on);
+    bool IsPointInActiveFragment(const VectorF& point) const;
+    Assembly* GetSelectedAssembly() const;
+    void SelectAssemblyMO(int32_t index);
+    void SelectAssemblyJoint(int32_t index);
+    void SelectAssemblyPS(int32_t index);
+    void SelectAssemblyLight(int32_t index);
+    void PutPlayerInsideVehicle();
+    void DrawCompass();
+    float GetZoomFade() const;
+    void UpdateSoundListener();
+    void PreloadSounds();
+    void PreloadUITextures();
+    float GetRandom();
+    float GetRandomF(float max);
+    float GetRandomF(float min, float max);
+    float GetRandomFS(float min, float max);
+    void UpdateRadars();
+
+    // Zones (world/SceneFields.cpp).
+    std::string GetZoneNameAtPoint(const VectorF& point) const;
+    bool IsPlayerInsideZone(const std::string& name) const;
+    // Calls f with every terrain object the zones grid lists at the point.
+    template <typename F>
+    void ForEachZoneTOAt(const VectorF& point, F&& f) const
+    {
+        WorldGrid& grid = const_cast<WorldGrid&>(mWorldGrid);
+        for (int32_t node = *grid.GetCellAtPoint(point); node >= 0; node = grid.mFragmentZones.GetNext(node))
+            if (node < grid.mZoneTerrainObjects.count && grid.mZoneTerrainObjects.data[node])
+                f(grid.mZoneTerrainObjects.data[node]);
+    }
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -398,7 +513,80 @@ public:
     bool mLoadingFading = false;
     double mLoadingFadeLastMs = -1.0;
 
+    // The blueprint editor's twins of the world lists (never in the world grid).
+    MOList mBlueprintEditMOs;
+    JointList mBlueprintEditJoints;
+    PSList mBlueprintEditPSs;
+    AssemblyList mBlueprintEditAssemblies;
+    // Assemblies whose build script runs in the next update; null slots were deleted.
+    BasicArray<Assembly*> mAssembliesToBuild;
+    Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
+    Assembly* mDropAssembly = nullptr;
+    BasicArray<Light*> mVisibleLights;
+    DrawOptions mDrawOptions;
+    DefaultMan<SceneGroup> mGroups;
+    DefaultMan<UILabel> mUILabels;
+    StringArray mZOrderNames;
+    CompassState mCompass;
+    // Active sets: the activating zone entries (terrain objects) met this step
+    // and the last, and the active points inside and outside those zones.
+    BasicArray<TO*> mActiveFragments{64};
+    BasicArray<TO*> mActiveFragmentsPrevious{64};
+    BasicArray<VectorF> mActiveFragmentPoints{64};
+    BasicArray<VectorF> mActivePoints{64};
+    bool mActiveSetsReset = true;
+    bool mAllActive = false;
+    bool mMappableWorld = false;
+    bool mCollectStatistics = false;
+    float mBlueprintEditTime = 0.0f;
+    float mMiniMapOpacity = 0.0f;
+    float mMiniMapZoomLimit = 5.0f;
+    bool mMiniMapChanged = true;
+    float mZoomFadeInnerLimit = 2.0f;
+    float mZoomFadeOuterLimit = 10.0f;
+    bool mAutoCameraShakingOnExplosion = true;
+    bool mAutoCameraShakingOnHit = true;
+    bool mInputReleased = false;
+    bool mAutoAttachGameControllers = true;
+    bool mGameHasInput = false;
+    bool mDeterminismOK = true;
+    bool mHUDFlags[2] = {true, false};
+    bool mMeasureLineDrawing = false;
+    bool mDiscoveryMapReset = true;
+    bool mLoadDiscoveryMapRequest = false;
+    int32_t mEditMaterialPSSlot = 0;
+    StringArray mEffTriggeredInfo;
+    // One-shot requests the game's frame takes.
+    bool mBlueprintPhotoRequest = false;
+    Assembly* mBlueprintPhotoAssembly = nullptr;
+    bool mBlueprintSavedFlag = false;
+    std::string mChangedFileText;
+    bool mPendingBlueprintLoad = false;
+    std::string mPendingBlueprintName;
+    // Written by the game each frame.
+    VectorF mMouseWorldPoint;
+    float mMouseScreenPoint[2] = {0.0f, 0.0f};
+    bool mMouseMoved = false;
+    int32_t mMouseWheel = 0;
+    // Work lists of the world queries, emptied and reused.
+    struct QueryWork
+    {
+        BasicArray<Assembly*> mAssemblies{32};
+        BasicArray<void*> mConstructs{32};
+        BasicArray<MO*> mMOs{32};
+        BasicArray<float> mDistances{32};
+        BasicArray<Joint*> mJoints{32};
+        BasicArray<VectorF> mPoints{32};
+        StringArray mNames;
+    } mQueryWork;
+    Mesh mHUDMeshes[16];
+    Mesh mHUDMesh;
+
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
+    SceneContent* mContent = nullptr;
+    SceneUpdate* mUpdate = nullptr;
+    SceneQueries* mQueries = nullptr;
+    SceneServices* mServices = nullptr;
     SceneTimers* mSceneTimers = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;

@@ -5,6 +5,8 @@
 
 #include "foundation/SLVLogger.h"
 #include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
 
 namespace SLV {
 
@@ -129,14 +131,20 @@ void SceneFields::ComputeZonesGrid()
     if (grid.mInitialised)
     {
         grid.ClearFragmentIndex();
-        // The scene holds no terrain objects yet, so every listed index is out of range.
-        const int32_t toCount = 0;
+        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
         for (int z = 0; z < mScene.mZones.mZones.count; ++z)
         {
             const Zone& zone = *mScene.mZones.mZones.data[z];
             for (int i = 0; i < zone.mTOIndices.count; ++i)
-                if (zone.mTOIndices.data[i] < 0 || zone.mTOIndices.data[i] >= toCount)
+            {
+                const int32_t index = zone.mTOIndices.data[i];
+                if (index < 0 || index >= tos.count)
+                {
                     SLVLogger::Error("ComputeZonesGrid - wrong TO index!");
+                    continue;
+                }
+                grid.AddZoneTerrainObject(tos.data[index]);
+            }
         }
     }
     mScene.mZonesDirty = false;
@@ -158,7 +166,10 @@ void SceneFields::RebuildZoneList()
 {
     mScene.mZoneListDirty = false;
     mScene.mZones.Clear();
-    // Terrain objects with a zone name join their zone here once the scene holds them.
+    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+        if (!tos.data[i]->mZoneName.empty())
+            mScene.mZones.AddIndex(tos.data[i]->mZoneName, i);
 }
 
 void SceneFields::HeatingChanged()
@@ -228,11 +239,26 @@ void Scene::ComputeZonesGrid() { mSceneFields->ComputeZonesGrid(); }
 void Scene::OnZonesChanged() { mSceneFields->OnZonesChanged(); }
 void Scene::RebuildZoneList() { mSceneFields->RebuildZoneList(); }
 
-bool Scene::IsInsideZone(const VectorF&, const std::string&) const
+bool Scene::IsInsideZone(const VectorF& point, const std::string& name) const
 {
-    // Terrain objects carry no zone names yet, so no point lies inside a zone.
-    return false;
+    bool inside = false;
+    if (!name.empty())
+        ForEachZoneTOAt(point, [&](TO* to) { inside = inside || to->mZoneName == name; });
+    return inside;
 }
+
+std::string Scene::GetZoneNameAtPoint(const VectorF& point) const
+{
+    std::string name;
+    bool first = true;
+    ForEachZoneTOAt(point, [&](TO* to) {
+        if (first)
+            name = to->mZoneName;
+        first = false;
+    });
+    return name;
+}
+
 void Scene::SetAmbientTemperatureMax(float value) { mSceneFields->SetAmbientTemperatureMax(value); }
 void Scene::SetAmbientTemperatureMin(float value) { mSceneFields->SetAmbientTemperatureMin(value); }
 void Scene::UpdateFieldTimers() { mSceneFields->UpdateFieldTimers(); }

@@ -42,15 +42,4 @@ Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileNa
     return assembly;
 }
 
-void DeleteSceneAssemblyNow(Scene& scene, Assembly* assembly)
-{
-    if (!assembly)
-        return;
-    BasicArray<PS*>& pss = AssemblyPSs(assembly);
-    for (int i = pss.count - 1; i >= 0; --i)
-        DeleteScenePS(scene.mPSs, pss.data[i]);
-    pss.SetSize(0, pss.capacity);
-    DestroyAssemblyObject(assembly);
-}
-
 }  // namespace SLV

@@ -15,7 +15,5 @@ class Scene;
 // into a PS of the scene's list that the new assembly holds. Null when the
 // file cannot be read or holds no PS.
 Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileName);
-// Takes the assembly's PSs out of the scene's list, deletes them and the assembly.
-void DeleteSceneAssemblyNow(Scene& scene, Assembly* assembly);
 
 }  // namespace SLV

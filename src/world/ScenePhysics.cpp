@@ -74,46 +74,9 @@ void ScenePhysics::InitLists()
     }
 }
 
-MO* ScenePhysics::AddMO(bool twin)
-{
-    Scene& s = mScene;
-    MOList& list = s.mMOs;
-    // Front MOs stay together at the end of the list.
-    int32_t after = list.count - 1;
-    if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)
-    {
-        int32_t u = list.count - 1;
-        while (u >= 0 && list.data[u]->mZOrderFront)
-            --u;
-        after = u < 0 ? -1 : u - 1;
-    }
-    MO* mo = list.Add(after);
-    if (!mo)
-        return nullptr;
-    mo->mScene = &s;
-    mo->SetTimeStep(s.mDt);
-    s.mRandom.GetRandom();
-    const int32_t seed = std::abs(s.mRandom.GetState());
-    mo->mRandom.SetSeed(seed);
-    if (twin)
-        mo->mInBlueprintEditorList = true;
-    else
-    {
-        mo->mBouncePairs = s.mMOPairTables[0].data;
-        mo->mOverlapPairs = s.mMOPairTables[1].data;
-        mo->mOverlapTouched = s.mMOPairTables[2].data;
-        mo->mPairRowCount = s.mMaxMOs;
-        mo->mPairShift = s.mMaxMOsLog2;
-        mo->mGrid = &s.mWorldGrid;
-    }
-    return mo;
-}
-
 void ScenePhysics::Update()
 {
     Scene& s = mScene;
-    s.mMOs.ResetContactLists();
-    UpdateBreakingJoints();
     JointList& joints = s.mJoints;
     for (int i = 0; i < joints.mActiveList.count; ++i)
         joints.mActiveList.data[i]->PreStep();
@@ -221,24 +184,9 @@ void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, 
     w->mDone = false;
 }
 
-void ScenePhysics::DeleteJoint(Joint* joint)
-{
-    if (joint)
-        DeleteJointAt(mScene.mJoints.IndexOf(joint));
-}
-
 void ScenePhysics::DeleteJointAt(int32_t index)
 {
-    JointList& joints = mScene.mJoints;
-    if (index < 0 || index >= joints.count)
-        return;
-    Joint* j = joints.data[index];
-    if (j->mMOA)
-        j->mMOA->RemoveJoint(j);
-    if (j->mMOB)
-        j->mMOB->RemoveJoint(j);
-    j->mMOA = j->mMOB = nullptr;
-    joints.Delete(index);
+    mScene.DeleteJointAt(index, false);
 }
 
 void TriggerSceneMaterialEffects(Scene* scene, MO* mo)

@@ -21,16 +21,14 @@ public:
 
     // Sizes the MO and assembly lists and the pair tables for the scene's maxima.
     void InitLists();
-    // The physics part of one scene update, in its fixed order.
+    // The physics part of one scene update: joints begin their step,
+    // explosion waves count down, joint forces, the MO step, joint measures.
     void Update();
-    // A new world MO placed before the trailing front MOs; null when the list is full.
-    MO* AddMO(bool twin);
     // The joint break pass: breaks, disables or deletes joints, last first.
     void UpdateBreakingJoints();
     void BreakJointNow(int32_t index);
     void MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,
                            float delay);
-    void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index);
 
 private:

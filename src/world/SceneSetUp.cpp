@@ -2,7 +2,12 @@
 
 #include <cstring>
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "gameplay/Controller.h"
+#include "particles/PS.h"
+#include "physics/AssemblyLinks.h"
 #include "script/LuaMan.h"
+#include "world/Light.h"
 #include "world/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
@@ -68,11 +73,20 @@ void SceneSetUp::SetUp()
 void SceneSetUp::Reset()
 {
     Scene& s = mScene;
+    // Scripts close before anything they watch is deleted; the activity's
+    // assemblies come only after every list is empty and the layers rebuilt.
     LoadingText("Scene Reset - Clean Up");
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
     s.mLuaMan->Close();
+    s.mEffTriggeredInfo.Clear();
+    s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
+    s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
+    s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
+    s.mInputReleased = false;
+    s.mAutoAttachGameControllers = true;
+    s.mGameHasInput = false;
     s.ResetStatistics();
 
     s.mUseCamera = false;
@@ -85,6 +99,12 @@ void SceneSetUp::Reset()
         camera->SetOrientation(0.0f);
         camera->SetZoom(zoom);
     }
+    s.mMiniMapChanged = true;
+    s.mMiniMapOpacity = 0.0f;
+
+    s.StopAllSounds();
+    s.mSoundSets.ResetDelays();
+    s.mSoundDelayList.mEntries.SetSize(0, s.mSoundDelayList.mEntries.capacity);
 
     // The scene fades in from black.
     s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
@@ -99,19 +119,58 @@ void SceneSetUp::Reset()
     s.mZonesTimer.mPaused = true;
     s.ComputeZonesGrid();
 
+    s.ClearActiveSets();
+    s.mActiveSetsReset = true;
+    if (s.mWorldGrid.mInitialised)
+        s.mWorldGrid.ResetAssemblyIndex();
+    for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+        AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
     s.mSceneTimers->ClearTimers();
     ClearWorkTables();
+    s.mDiscoveryMapReset = true;
+    s.mDayLight.SetTime(0.0f);
+
+    s.mControllers.DeleteAll();
+    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+        s.DeleteAssembly(s.mAssemblies.data[i]);
+    s.mAssemblies.Init(s.mMaxAssemblies);
+    // The lights of assemblies go; scene lights stay.
+    for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+        if (!s.mLights.GetAt(i)->mIncludeInScene)
+            s.DeleteLightAt(i, false);
+    s.mLights.RebuildIndex();
+    s.mLightsToDelete.SetSize(0, 1024);
+    while (s.mMOs.count > 0)
+        s.DeleteMO(s.mMOs.data[0]);
     s.mMOs.Init(s.mMaxMOs);
+    // Likewise the PSs: scene PSs stay.
+    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+        if (!s.mPSs.mPSs.data[i]->mIncludeInScene)
+            s.DeletePSAt(i, false);
+    s.mPSs.RebuildIndex();
+    for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
+        s.DeleteJointAt(i, false);
+    s.mJoints.mIDTable.SetSize(0, 4096);
+    s.mJoints.mActiveList.SetSize(0, 2048);
+    s.mExplosionWaves.DeleteAll();
+
     s.mRandom.SetSeed(1);
+    ClearWorkTables();
     s.mFrame = 0;
     s.mTime = 0.0f;
+    s.mDeterminismOK = true;
+    s.mDrawOptions.mLastUpdatedFrame = 0;
+    s.mHUDFlags[0] = true;
+    s.mHUDFlags[1] = false;
+    s.mMeasureLineDrawing = false;
 
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
     s.mLuaMan->Open();
     LoadingText("Scene Reset - Create Assemblies");
-    CreateActivityAssemblies(false);
-    SelectKelvanAssembly();
+    CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+    s.SelectKelvanAssembly();
+    s.mEditMaterialPSSlot = 0;
 }
 
 void SceneSetUp::CreateActivityAssemblies(bool)
@@ -124,11 +183,6 @@ void SceneSetUp::CreateActivityAssemblies(bool)
         "Scene Reset - Create Assemblies Done"};
     for (const char* text : passTexts)
         LoadingText(text);
-}
-
-void SceneSetUp::SelectKelvanAssembly()
-{
-    // No world assemblies in the scene yet.
 }
 
 void SceneSetUp::ComputeLayers()

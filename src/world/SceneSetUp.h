@@ -21,7 +21,6 @@ public:
     void SetUp();
     void Reset();
     void CreateActivityAssemblies(bool playersOnly);
-    void SelectKelvanAssembly();
     void ComputeLayers();
     void RunPostLoadStages();
     void PausePlaySwitch();

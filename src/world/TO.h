@@ -155,6 +155,9 @@ public:
     std::string mFadeZoneName;
     bool mFadeOutWhenPlayerInZone = false;
     bool mFadeInWhenPlayerNotInZone = false;
+    std::string mName;  // scripts and scene transitions find objects by it
+    float mAlpha = 1.0f;  // zone fades move it towards mAlphaTarget
+    float mAlphaTarget = 1.0f;
     float mHeating = 0.0f;
     float mHeatingMin = -1.0f;
     float mHeatingMax = 1.0f;

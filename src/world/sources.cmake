@@ -19,7 +19,6 @@ set(SOURCES
   SceneMaterialPSs.cpp
   TimerList.cpp
   ScenePhysics.cpp
-  SceneRayCasts.cpp
   ScenePSLinks.cpp
   TOLinks.cpp
   ZoneList.cpp

@@ -1,0 +1,715 @@
+#include "gameplay/SceneContent.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "assembly/Assembly.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "physics/AssemblyLinks.h"
+#include "gameplay/Controller.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+template <typename T>
+void RemoveFrom(BasicArray<T*>& list, const T* item)
+{
+    for (int32_t i = list.count - 1; i >= 0; --i)
+        if (list.data[i] == item)
+        {
+            for (int32_t j = i; j + 1 < list.count; ++j)
+                list.data[j] = list.data[j + 1];
+            list.SetSize(list.count - 1, list.capacity);
+        }
+}
+
+template <typename T>
+bool Contains(const BasicArray<T*>& list, const T* item)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == item)
+            return true;
+    return false;
+}
+
+template <typename List, typename T>
+int32_t FindIndex(const List& list, const T* item)
+{
+    for (int32_t i = list.count - 1; i >= 0; --i)
+        if (list.data[i] == item)
+            return i;
+    return -1;
+}
+
+// A seed of 0 would hold the generator at its modulus: every draw would answer 1.
+int32_t NonZeroSeed(int32_t seed)
+{
+    return seed == 0 ? 1 : seed;
+}
+
+bool PSTreeHasParticles(const PS& ps)
+{
+    if (ps.mLiveCount + ps.mSleepingCount > 0)
+        return true;
+    for (int32_t i = 0; i < ps.mChildPSs.count; ++i)
+        if (ps.mChildPSs.data[i] && PSTreeHasParticles(*ps.mChildPSs.data[i]))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+MO* GetAssemblyMOByName(const Assembly* assembly, const std::string& name)
+{
+    if (!assembly)
+        return nullptr;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        if (assembly->mMOs.data[i] && assembly->mMOs.data[i]->mName == name)
+            return assembly->mMOs.data[i];
+    return nullptr;
+}
+
+bool IsAssemblyEmptyOfMatter(const Assembly& assembly)
+{
+    if (assembly.mMOs.count > 0)
+        return false;
+    for (int32_t i = 0; i < assembly.mPSs.count; ++i)
+        if (assembly.mPSs.data[i] && PSTreeHasParticles(*assembly.mPSs.data[i]))
+            return false;
+    return true;
+}
+
+int32_t SceneContent::NextSeed()
+{
+    mScene.mRandom.GetRandom();
+    return NonZeroSeed(mScene.mRandom.GetState());
+}
+
+MO* SceneContent::AddMO(bool twin)
+{
+    MOList& list = twin ? mScene.mBlueprintEditMOs : mScene.mMOs;
+    int32_t after = list.count - 1;
+    // Front MOs stay together at the end of the world list.
+    if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)
+    {
+        int32_t u = list.count - 1;
+        while (u >= 0 && list.data[u]->mZOrderFront)
+            --u;
+        after = u < 0 ? -1 : u - 1;
+    }
+    return SetUpNewMO(list.Add(after), twin, after);
+}
+
+MO* SceneContent::AddMOAfter(int32_t index, bool twin)
+{
+    MOList& list = twin ? mScene.mBlueprintEditMOs : mScene.mMOs;
+    return SetUpNewMO(list.Add(index), twin, index);
+}
+
+MO* SceneContent::SetUpNewMO(MO* mo, bool twin, int32_t after)
+{
+    if (!mo)
+        return nullptr;
+    Scene& s = mScene;
+    mo->mScene = &s;
+    mo->SetTimeStep(s.mDt);
+    if (twin)
+    {
+        const int32_t seed = NonZeroSeed(after < 0 ? 1 : std::abs(after));
+        mo->mRandom.SetSeed(seed);
+        mo->mInBlueprintEditorList = true;
+        return mo;
+    }
+    mo->mRandom.SetSeed(NextSeed());
+    mo->mBouncePairs = s.mMOPairTables[0].data;
+    mo->mOverlapPairs = s.mMOPairTables[1].data;
+    mo->mOverlapTouched = s.mMOPairTables[2].data;
+    mo->mPairRowCount = s.mMaxMOs;
+    mo->mPairShift = s.mMaxMOsLog2;
+    mo->mGrid = &s.mWorldGrid;
+    return mo;
+}
+
+void SceneContent::LinkJoint(Joint* joint, MO* moA, MO* moB, const VectorF& anchorA, const VectorF& anchorB,
+                             bool world, bool noBounce, bool twin)
+{
+    if (!joint || !moA)
+        return;
+    if (world)
+    {
+        joint->mWorldJoint = true;
+        joint->mWorldPoint = anchorB;
+        if (joint->mMOB)
+            joint->mMOB->RemoveJoint(joint);
+        joint->mMOA = moA;
+        joint->mMOB = nullptr;
+        joint->mPointA = anchorA;
+        joint->UpdateEffectiveMass();
+        moA->AddJoint(joint);
+        return;
+    }
+    joint->mWorldJoint = false;
+    joint->mMOA = moA;
+    joint->mMOB = moB;
+    joint->mPointA = anchorA;
+    joint->mPointB = anchorB;
+    joint->UpdateEffectiveMass();
+    joint->mFrozen = moA->mFrozen || (moB && moB->mFrozen);
+    moA->AddJoint(joint);
+    if (moB)
+    {
+        moB->AddJoint(joint);
+        if (noBounce && !twin)
+            moA->SetBouncesOffMO(moB, false);
+    }
+}
+
+void SceneContent::UnlinkJoint(Joint* joint)
+{
+    if (!joint)
+        return;
+    if (joint->mAssemblyLinked)
+        RemoveFrom(joint->mAssemblyLinked->mJoints, joint);
+    joint->mAssemblyLinked = nullptr;
+    if (joint->mMOA)
+        joint->mMOA->RemoveJoint(joint);
+    if (joint->mMOB)
+        joint->mMOB->RemoveJoint(joint);
+    joint->mMOA = joint->mMOB = nullptr;
+}
+
+Joint* SceneContent::AddBlueprintJoint(const std::string& entryName, Assembly* assembly, const std::string& moA,
+                                       const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
+                                       bool autoMountToWorld, bool gear, bool twin)
+{
+    JointList& list = twin ? mScene.mBlueprintEditJoints : mScene.mJoints;
+    Joint* joint = list.Add();
+    if (!joint)
+        return nullptr;
+    joint->mInBlueprintEditorList = twin;
+    joint->mName = entryName;
+    LinkJoint(joint, GetAssemblyMOByName(assembly, moA), GetAssemblyMOByName(assembly, moB), anchorA, anchorB,
+              autoMountToWorld, true, twin);
+    if (assembly)
+    {
+        joint->mAssemblyLinked = assembly;
+        assembly->mJoints.Add(joint);
+    }
+    joint->mDeltaTime = mScene.mDt;
+    joint->mInvDeltaTime = mScene.mDt > 0.0f ? 1.0f / mScene.mDt : 0.0f;
+    auto set = [joint](auto& field, auto value) {
+        if (field != value)
+        {
+            field = value;
+            joint->mChanged = true;
+        }
+    };
+    set(joint->mMotorEnabled, false);
+    set(joint->mMotorPower, 1000.0f);
+    set(joint->mMotorMaxSpeed, 0.0f);
+    set(joint->mAngularFriction, 0.0f);
+    set(joint->mAngularSpringPower, 0.0f);
+    set(joint->mAngularSpringAngle, 0.0f);
+    if (gear && !joint->mGearJoint)
+        joint->ResetGearAngle();
+    set(joint->mGearJoint, gear);
+    set(joint->mGearRatio, 1.0f);
+    joint->mRandom.SetSeed(NextSeed());
+    return joint;
+}
+
+Joint* SceneContent::CreateMountJoint(const std::string& name, Assembly* assembly, MO* mo, const VectorF& anchor,
+                                      const VectorF& secondAnchor)
+{
+    if (!mo)
+        return nullptr;
+    Joint* joint = mScene.mJoints.Add();
+    if (!joint)
+        return nullptr;
+    joint->mName = name;
+    joint->mIsMountJoint = true;
+    LinkJoint(joint, mo, nullptr, anchor, secondAnchor, false, false, false);
+    if (assembly)
+    {
+        joint->mAssemblyLinked = assembly;
+        assembly->mJoints.Add(joint);
+    }
+    joint->mDeltaTime = mScene.mDt;
+    joint->mInvDeltaTime = mScene.mDt > 0.0f ? 1.0f / mScene.mDt : 0.0f;
+    joint->mRandom.SetSeed(NextSeed());
+    return joint;
+}
+
+bool SceneContent::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation)
+{
+    if (!ps || !mo)
+        return false;
+    ps->mMOLinked = mo;
+    ps->mMOLinkLocalPoint = localPoint;
+    ps->mMOLinkDirection = orientation;
+    if (ps->mParticleEmitting && ps->mEmittingDelayTimer <= 0.0f)
+        ps->SwitchOnEmitting();
+    if (!Contains(mo->mLinkedPSs, ps))
+        mo->mLinkedPSs.Add(ps);
+    return true;
+}
+
+Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene)
+{
+    LightList& list = twin ? mScene.mBlueprintEditLights : mScene.mLights;
+    const bool include = includeInScene && !twin;
+    Light* light = list.AddLight(include);
+    if (!light)
+        return nullptr;
+    light->mScene = &mScene;
+    light->mBlueprintEditorLight = twin;
+    light->mName = MakeCleanName(name).substr(0, 32);
+    if (include)
+        light->mSceneID = mScene.mNextEditId++;
+    if (assembly)
+    {
+        light->mLinkedAssembly = assembly;
+        assembly->mLights.Add(light);
+    }
+    return light;
+}
+
+Light* SceneContent::AddLight(const VectorF& position, float radius)
+{
+    Light* light = mScene.mLights.AddLight(false);
+    if (!light)
+        return nullptr;
+    light->mScene = &mScene;
+    light->SetPosition(position);
+    float r = std::isfinite(radius) ? radius : 0.1f;
+    r = r < 0.1f ? 0.1f : r;
+    if (light->mRayLight && r > 50.0f)
+        r = 50.0f;
+    if (light->mRadius != r)
+    {
+        light->mRadius = r;
+        light->MarkChanged();
+    }
+    light->mRadiusSq = r * r;
+    return light;
+}
+
+bool SceneContent::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation)
+{
+    if (!light || !mo)
+        return false;
+    light->mLinkedMO = mo;
+    light->mLinkLocalPoint = localPoint;
+    light->mLinkLocalAngle = orientation;
+    light->mFollowMOPosition = true;
+    light->mFollowMORotation = true;
+    if (!Contains(mo->mLinkedLights, light))
+        mo->mLinkedLights.Add(light);
+    return true;
+}
+
+Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
+{
+    Scene& s = mScene;
+    const bool offWorld = load.mOffWorld || load.mTargetPS;
+    AssemblyList& list = offWorld ? s.mBlueprintEditAssemblies : s.mAssemblies;
+    Assembly* assembly = list.Add();
+    if (!assembly)
+        return nullptr;
+    assembly->mScene = &s;
+    assembly->mCreationFrame = s.mFrame;
+    assembly->mRandom.SetSeed(NextSeed());
+    assembly->mCreationPosition = load.mPosition;
+    assembly->mLoading = true;
+    assembly->mInBlueprintEditorList = offWorld;
+    if (!offWorld)
+    {
+        assembly->mFlyOutPairs = s.mAssemblyPairTables[1].data;
+        assembly->mFlyOutTouched = s.mAssemblyPairTables[2].data;
+        assembly->mBouncePairs = s.mAssemblyPairTables[0].data;
+        assembly->mPairRowCount = s.mMaxAssemblies;
+        assembly->mPairShift = s.mMaxAssembliesLog2;
+        const int32_t row = assembly->mPairIndex;
+        for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+        {
+            const int32_t other = s.mAssemblies.data[i]->mPairIndex;
+            const int32_t a = row < other ? row : other, b = row < other ? other : row;
+            const size_t at = (size_t(a) << s.mMaxAssembliesLog2) + size_t(b);
+            s.mAssemblyPairTables[0].data[at] = 1;
+            s.mAssemblyPairTables[1].data[at] = 0;
+            s.mAssemblyPairTables[2].data[at] = 0;
+        }
+        // Players join assemblies with the scene's controllers (a later step).
+    }
+    assembly->mSpawnPosition = load.mPosition;
+    assembly->mSpawnAngle = load.mAngle;
+    if (!load.mFileName.empty())
+    {
+        // Blueprint files are read by the blueprint file reader, which has not
+        // come yet: a named file cannot be loaded.
+        LogLine("LoadAssemblyFromLibrary - cannot load " + load.mFileName);
+        DeleteAssembly(assembly);
+        return nullptr;
+    }
+    assembly->mLoading = false;
+    if (!offWorld)
+        s.mWorldGrid.AddAssembly(assembly);
+    assembly->mReady = true;
+    return assembly;
+}
+
+Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& position, float angle,
+                                    bool alignToGravity, const VectorF& velocity, float angularVelocity,
+                                    MO* noBounceMO)
+{
+    if (name.empty())
+        return nullptr;
+    LibraryLoad load;
+    load.mFileName = name + ".png";
+    load.mPosition = position;
+    load.mAngle = angle + (alignToGravity ? mScene.GetGravityAngleAtPoint(position) : 0.0f);
+    load.mRunBuildScript = true;
+    Assembly* assembly = LoadAssemblyFromLibrary(load);
+    if (!assembly)
+        return nullptr;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+    {
+        MO* mo = assembly->mMOs.data[i];
+        VectorF v = velocity;
+        ClampVelocity(v);
+        mo->mVelocity = mo->mPreviousVelocity = v;
+        mo->ValidateVelocity();
+        mo->SetAngularVelocity(angularVelocity);
+        if (noBounceMO)
+            noBounceMO->SetBouncesOffMO(mo, false);
+    }
+    return assembly;
+}
+
+PS* SceneContent::LoadPSFromLibrary(const std::string& name, const VectorF& position)
+{
+    LibraryLoad load;
+    load.mFolder = u"Particle Systems";
+    load.mFileName = name + ".png";
+    load.mBlueprint = false;
+    load.mPosition = position;
+    Assembly* assembly = LoadAssemblyFromLibrary(load);
+    if (!assembly)
+        return nullptr;
+    PS* ps = assembly->mPSs.count > 0 ? assembly->mPSs.data[0] : nullptr;
+    if (ps)
+    {
+        ps->mAssemblyLinked = nullptr;
+        RemoveFrom(assembly->mPSs, ps);
+    }
+    DeleteAssembly(assembly);
+    return ps;
+}
+
+PS* SceneContent::AddPS(const std::string& name, const VectorF& position)
+{
+    return name.empty() ? nullptr : LoadPSFromLibrary(name, position);
+}
+
+PS* SceneContent::AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation)
+{
+    if (name.empty() || !mo)
+        return nullptr;
+    PS* ps = LoadPSFromLibrary(name, VectorF(1.0f, 1.0f));
+    if (!ps)
+        return nullptr;
+    LinkPSToMO(ps, mo, localPoint, orientation);
+    if (mo->mAssemblyLinked)
+    {
+        ps->mAssemblyLinked = mo->mAssemblyLinked;
+        mo->mAssemblyLinked->mPSs.Add(ps);
+    }
+    return ps;
+}
+
+PS* SceneContent::BoomPS(const std::string& name, const VectorF& position)
+{
+    PS* ps = AddPS(name, position);
+    if (ps)
+    {
+        ps->mEmitBoomRequested = true;
+        ps->mDeleteWhenEmpty = true;
+    }
+    return ps;
+}
+
+void SceneContent::DeleteMO(MO* mo)
+{
+    if (!mo)
+        return;
+    Scene& s = mScene;
+    if (Assembly* assembly = mo->mAssemblyLinked)
+    {
+        RemoveFrom(assembly->mMOs, mo);
+        mo->mAssemblyLinked = nullptr;
+    }
+    // Joints keep their other MO; the break pass removes those left with none.
+    for (int32_t i = 0; i < mo->mJoints.count; ++i)
+    {
+        Joint* joint = mo->mJoints.data[i];
+        if (joint->mMOA == mo)
+            joint->mMOA = nullptr;
+        if (joint->mMOB == mo)
+            joint->mMOB = nullptr;
+    }
+    mo->UnlinkAll();
+    if (mo->mInBlueprintEditorList)
+    {
+        s.mBlueprintEditMOs.Delete(s.mBlueprintEditMOs.IndexOf(mo));
+        return;
+    }
+    if (mo->mGridIndex >= 0)
+        s.mWorldGrid.DelMOObject(mo->mGridIndex);
+    // Only the ids in use hold pair entries worth resetting.
+    const int32_t id = mo->mPairIndex;
+    if (id >= 0 && id < s.mMaxMOs)
+        for (int32_t i = 0; i < s.mMOs.count; ++i)
+        {
+            const int32_t other = s.mMOs.data[i]->mPairIndex;
+            if (other < 0 || other >= s.mMaxMOs)
+                continue;
+            const int32_t a = id < other ? id : other, b = id < other ? other : id;
+            const size_t at = (size_t(a) << s.mMaxMOsLog2) + size_t(b);
+            s.mMOPairTables[0].data[at] = 1;
+            s.mMOPairTables[1].data[at] = 0;
+            s.mMOPairTables[2].data[at] = 0;
+        }
+    s.mMOs.Delete(s.mMOs.IndexOf(mo));
+}
+
+void SceneContent::DeleteAllMOs(bool includeTwin)
+{
+    for (int32_t i = mScene.mMOs.count - 1; i >= 0; --i)
+        DeleteMO(mScene.mMOs.data[i]);
+    if (includeTwin)
+        for (int32_t i = mScene.mBlueprintEditMOs.count - 1; i >= 0; --i)
+            DeleteMO(mScene.mBlueprintEditMOs.data[i]);
+}
+
+bool SceneContent::DeleteAssembly(Assembly* assembly)
+{
+    if (!assembly)
+        return false;
+    Scene& s = mScene;
+    if (s.mSaveBPAssembly == assembly)
+        s.mSaveBPAssembly = nullptr;
+    for (int32_t i = s.mAssembliesToBuild.count - 1; i >= 0; --i)
+        if (s.mAssembliesToBuild.data[i] == assembly)
+            s.mAssembliesToBuild.data[i] = nullptr;
+    DeleteAssemblyContents(assembly);
+    if (!assembly->mInBlueprintEditorList && assembly->mWorldGridRef >= 0)
+        s.mWorldGrid.DelAssembly(assembly->mWorldGridRef);
+    AssemblyList& list = assembly->mInBlueprintEditorList ? s.mBlueprintEditAssemblies : s.mAssemblies;
+    if (!list.Delete(assembly))
+        DestroyAssemblyObject(assembly);  // a temporary assembly made outside the lists
+    return true;
+}
+
+void SceneContent::DeleteAssemblyContents(Assembly* assembly)
+{
+    if (!assembly)
+        return;
+    Scene& s = mScene;
+    if (Controller* controller = assembly->mController)
+    {
+        controller->mAssemblyLinked = nullptr;
+        assembly->mController = nullptr;
+        if (!controller->mHuman)
+            for (int32_t i = s.mControllers.count - 1; i >= 0; --i)
+                if (s.mControllers.data[i] == controller)
+                    s.mControllers.Delete(i);
+    }
+    for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
+        DeleteMO(assembly->mMOs.data[i]);
+    for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
+        DeleteJoint(assembly->mJoints.data[i]);
+    for (int32_t i = assembly->mPSs.count - 1; i >= 0; --i)
+        DeletePS(assembly->mPSs.data[i]);
+    for (int32_t i = assembly->mLights.count - 1; i >= 0; --i)
+        DeleteLight(assembly->mLights.data[i]);
+    assembly->mMOs.SetSize(0, assembly->mMOs.capacity);
+    assembly->mJoints.SetSize(0, assembly->mJoints.capacity);
+    assembly->mPSs.SetSize(0, assembly->mPSs.capacity);
+    assembly->mLights.SetSize(0, assembly->mLights.capacity);
+}
+
+void SceneContent::DeletePS(PS* ps)
+{
+    if (!ps)
+        return;
+    const bool twin = ps->mInBlueprintEditorList;
+    const PSList& list = twin ? mScene.mBlueprintEditPSs : mScene.mPSs;
+    const int32_t index = FindIndex(list.mPSs, ps);
+    if (index >= 0)
+        DeletePSAt(index, twin);
+}
+
+void SceneContent::DeletePSAt(int32_t index, bool twin)
+{
+    PSList& list = twin ? mScene.mBlueprintEditPSs : mScene.mPSs;
+    if (index < 0 || index >= list.mPSs.count)
+        return;
+    PS* ps = list.mPSs.data[index];
+    if (ps->mMOLinked)
+    {
+        RemoveFrom(ps->mMOLinked->mLinkedPSs, ps);
+        ps->UnlinkMO(true);
+    }
+    if (ps->mAssemblyLinked)
+        RemoveFrom(ps->mAssemblyLinked->mPSs, ps);
+    ps->mAssemblyLinked = nullptr;
+    mScene.UnqueuePSReindex(ps);
+    if (mScene.mEditChildPS && mScene.mEditChildPS->GetRoot() == ps)
+        mScene.mEditChildPS = nullptr;
+    if (mScene.mEditedPS == ps)
+        mScene.mEditedPS = nullptr;
+    list.DeletePS(index);
+}
+
+void SceneContent::DeleteLight(Light* light)
+{
+    if (!light)
+        return;
+    const bool twin = light->mBlueprintEditorLight;
+    const LightList& list = twin ? mScene.mBlueprintEditLights : mScene.mLights;
+    DeleteLightAt(FindIndex(list.mLights, light), twin);
+}
+
+void SceneContent::DeleteLightAt(int32_t index, bool twin)
+{
+    LightList& list = twin ? mScene.mBlueprintEditLights : mScene.mLights;
+    if (index < 0 || index >= list.mLights.count)
+        return;
+    Light* light = list.mLights.data[index];
+    if (light->mLinkedAssembly)
+        RemoveFrom(light->mLinkedAssembly->mLights, light);
+    light->mLinkedAssembly = nullptr;
+    if (light->mLinkedMO)
+        RemoveFrom(light->mLinkedMO->mLinkedLights, light);
+    light->mLinkedMO = nullptr;
+    RemoveFrom(mScene.mChangedLights, light);
+    RemoveFrom(mScene.mVisibleLights, light);
+    if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)
+        list.mIds.data[light->mID] = nullptr;
+    list.DeleteAt(index);
+}
+
+void SceneContent::DeleteBrokenLights()
+{
+    BasicArray<int32_t>& queue = mScene.mLightsToDelete;
+    for (int32_t i = queue.count - 1; i >= 0; --i)
+    {
+        Light* light = mScene.mLights.GetLightByID(queue.data[i]);
+        if (light && !light->mIncludeInScene && light->mToDelete)
+            DeleteLight(light);
+    }
+    queue.SetSize(0, queue.capacity);
+}
+
+void SceneContent::DeleteJoint(Joint* joint)
+{
+    if (!joint)
+        return;
+    const bool twin = joint->mInBlueprintEditorList;
+    DeleteJointAt((twin ? mScene.mBlueprintEditJoints : mScene.mJoints).IndexOf(joint), twin);
+}
+
+void SceneContent::DeleteJointAt(int32_t index, bool twin)
+{
+    JointList& list = twin ? mScene.mBlueprintEditJoints : mScene.mJoints;
+    if (index < 0 || index >= list.count)
+        return;
+    Joint* joint = list.data[index];
+    UnlinkJoint(joint);
+    list.Delete(index);
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+// The scene's forwarders of this owner.
+
+MO* Scene::AddMO(bool twin) { return mContent->AddMO(twin); }
+MO* Scene::AddMOAfter(int32_t index, bool twin) { return mContent->AddMOAfter(index, twin); }
+Joint* Scene::AddBlueprintJoint(const std::string& entryName, Assembly* assembly, const std::string& moA,
+                                const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
+                                bool autoMountToWorld, bool gear, bool twin)
+{
+    return mContent->AddBlueprintJoint(entryName, assembly, moA, moB, anchorA, anchorB, autoMountToWorld, gear, twin);
+}
+Joint* Scene::CreateMountJoint(const std::string& name, Assembly* assembly, MO* mo, const VectorF& anchor,
+                               const VectorF& secondAnchor)
+{
+    return mContent->CreateMountJoint(name, assembly, mo, anchor, secondAnchor);
+}
+void Scene::LinkJoint(Joint* joint, MO* moA, MO* moB, const VectorF& anchorA, const VectorF& anchorB, bool world,
+                      bool noBounce, bool twin)
+{
+    mContent->LinkJoint(joint, moA, moB, anchorA, anchorB, world, noBounce, twin);
+}
+void Scene::UnlinkJoint(Joint* joint) { mContent->UnlinkJoint(joint); }
+bool Scene::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation)
+{
+    return mContent->LinkPSToMO(ps, mo, localPoint, orientation);
+}
+Light* Scene::AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene)
+{
+    return mContent->AddBlueprintLight(name, assembly, twin, includeInScene);
+}
+Light* Scene::AddLight(const VectorF& position, float radius) { return mContent->AddLight(position, radius); }
+bool Scene::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation)
+{
+    return mContent->LinkLightToMO(light, mo, localPoint, orientation);
+}
+Assembly* Scene::LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position,
+                                       float angle, bool hologram, bool addController, bool runBuildScript,
+                                       bool mirror)
+{
+    LibraryLoad load;
+    load.mOffWorld = offWorld;
+    load.mFileName = fileName;
+    load.mPosition = position;
+    load.mAngle = angle;
+    load.mHologram = hologram;
+    load.mAddController = addController;
+    load.mRunBuildScript = runBuildScript;
+    load.mMirror = mirror;
+    return mContent->LoadAssemblyFromLibrary(load);
+}
+Assembly* Scene::AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
+                             const VectorF& velocity, float angularVelocity, MO* noBounceMO)
+{
+    return mContent->AddAssembly(name, position, angle, alignToGravity, velocity, angularVelocity, noBounceMO);
+}
+PS* Scene::AddPS(const std::string& name, const VectorF& position) { return mContent->AddPS(name, position); }
+PS* Scene::AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation)
+{
+    return mContent->AddPS(name, mo, localPoint, orientation);
+}
+PS* Scene::BoomPS(const std::string& name, const VectorF& position) { return mContent->BoomPS(name, position); }
+void Scene::DeleteMO(MO* mo) { mContent->DeleteMO(mo); }
+void Scene::DeleteAllMOs(bool includeTwin) { mContent->DeleteAllMOs(includeTwin); }
+bool Scene::DeleteAssembly(Assembly* assembly) { return mContent->DeleteAssembly(assembly); }
+void Scene::DeleteAssemblyContents(Assembly* assembly) { mContent->DeleteAssemblyContents(assembly); }
+void Scene::DeletePS(PS* ps) { mContent->DeletePS(ps); }
+void Scene::DeletePSAt(int32_t index, bool twin) { mContent->DeletePSAt(index, twin); }
+void Scene::DeleteLight(Light* light) { mContent->DeleteLight(light); }
+void Scene::DeleteLightAt(int32_t index, bool twin) { mContent->DeleteLightAt(index, twin); }
+void Scene::DeleteBrokenLights() { mContent->DeleteBrokenLights(); }
+void Scene::DeleteJoint(Joint* joint) { mContent->DeleteJoint(joint); }
+void Scene::DeleteJointAt(int32_t index, bool twin) { mContent->DeleteJointAt(index, twin); }
+
+}  // namespace SLV

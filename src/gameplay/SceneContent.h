@@ -1,0 +1,93 @@
+// Creating and deleting the scene's objects. Every object goes into the
+// world list or the blueprint editor's twin, gets its ids and a generator
+// seeded by one step of the scene's generator, and leaves through the scene
+// so that its assembly, links, grid entry and pair-table entries go first.
+// Lives above assemblies and players, which it links and unlinks; the scene
+// holds it by pointer and keeps its names as forwarders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Assembly;
+class Joint;
+class Light;
+class MO;
+class PS;
+class Scene;
+
+// The inputs of the one library loader.
+struct LibraryLoad
+{
+    const char16_t* mFolder = u"Blueprints";
+    bool mOffWorld = false;
+    std::string mFileName;
+    bool mBlueprint = true;
+    VectorF mPosition;
+    float mAngle = 0.0f;
+    bool mHologram = false;
+    bool mAddController = false;
+    PS* mTargetPS = nullptr;
+    float mHueShift = 0.0f;
+    float mBrightness = 1.0f;
+    bool mRunBuildScript = false;
+    bool mMirror = false;
+};
+
+class SceneContent
+{
+public:
+    explicit SceneContent(Scene& scene) : mScene(scene) {}
+
+    // One step of the scene's generator as a new object's seed; never 0.
+    int32_t NextSeed();
+
+    MO* AddMO(bool twin);
+    MO* AddMOAfter(int32_t index, bool twin);
+    Joint* AddBlueprintJoint(const std::string& entryName, Assembly* assembly, const std::string& moA,
+                             const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
+                             bool autoMountToWorld, bool gear, bool twin);
+    Joint* CreateMountJoint(const std::string& name, Assembly* assembly, MO* mo, const VectorF& anchor,
+                            const VectorF& secondAnchor);
+    void LinkJoint(Joint* joint, MO* moA, MO* moB, const VectorF& anchorA, const VectorF& anchorB, bool world,
+                   bool noBounce, bool twin);
+    void UnlinkJoint(Joint* joint);
+    bool LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation);
+    Light* AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene);
+    Light* AddLight(const VectorF& position, float radius);
+    bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
+
+    Assembly* LoadAssemblyFromLibrary(const LibraryLoad& load);
+    Assembly* AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
+                          const VectorF& velocity, float angularVelocity, MO* noBounceMO);
+    PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);
+    PS* AddPS(const std::string& name, const VectorF& position);
+    PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
+    PS* BoomPS(const std::string& name, const VectorF& position);
+
+    void DeleteMO(MO* mo);
+    void DeleteAllMOs(bool includeTwin);
+    bool DeleteAssembly(Assembly* assembly);
+    void DeleteAssemblyContents(Assembly* assembly);
+    void DeletePS(PS* ps);
+    void DeletePSAt(int32_t index, bool twin);
+    void DeleteLight(Light* light);
+    void DeleteLightAt(int32_t index, bool twin);
+    void DeleteBrokenLights();
+    void DeleteJoint(Joint* joint);
+    void DeleteJointAt(int32_t index, bool twin);
+
+private:
+    MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
+
+    Scene& mScene;
+};
+
+// The MO of that name in the assembly; null for none.
+MO* GetAssemblyMOByName(const Assembly* assembly, const std::string& name);
+
+}  // namespace SLV

@@ -1,0 +1,67 @@
+// What lies along a line or near a point: the scene's three ray casts
+// through the world grid, with their debug wires and the "Ray casts"
+// counter, and the range queries whose results are handed out nearest first.
+// The work lists are the scene's and are only emptied, so repeated queries
+// do not allocate once they have grown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Assembly;
+class Joint;
+class MO;
+class Scene;
+
+class SceneQueries
+{
+public:
+    explicit SceneQueries(Scene& scene) : mScene(scene) {}
+
+    bool RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain, bool mos,
+                 MO* ignoreMO, Assembly* ignoreAssembly);
+    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
+    bool RayCastTerrain(const VectorF& from, const VectorF& to, VectorF* outHit);
+
+    // Work-list forms: the objects and their squared distances, in list order.
+    void GetAssembliesInRange(const VectorF& point, float range, const std::string& tag);
+    void GetMOsInRange(const VectorF& point, float range, bool explosiveOnly);
+    void GetJointsInRange(const VectorF& point, float range);
+    // Nearest first: the work lists handed out into out (emptied first);
+    // of equal distances the entry later in the work list comes first.
+    template <typename T>
+    static void HandOutSorted(BasicArray<T*>& objects, BasicArray<float>& distances, BasicArray<T*>& out);
+
+    void DrawWireLine(const VectorF& a, const VectorF& b);
+
+private:
+    void DrawRay(const VectorF& from, const VectorF& to, const VectorF* hit, uint32_t hitColor, bool drawHit);
+
+    Scene& mScene;
+};
+
+template <typename T>
+void SceneQueries::HandOutSorted(BasicArray<T*>& objects, BasicArray<float>& distances, BasicArray<T*>& out)
+{
+    out.SetSize(0, out.capacity);
+    while (objects.count > 0)
+    {
+        int32_t best = objects.count - 1;
+        for (int32_t i = objects.count - 2; i >= 0; --i)
+            if (distances.data[i] < distances.data[best])
+                best = i;
+        out.Add(objects.data[best]);
+        const int32_t last = objects.count - 1;
+        objects.data[best] = objects.data[last];
+        distances.data[best] = distances.data[last];
+        objects.SetSize(last, objects.capacity);
+        distances.SetSize(last, distances.capacity);
+    }
+}
+
+}  // namespace SLV

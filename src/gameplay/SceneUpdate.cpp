@@ -1,0 +1,720 @@
+#include "gameplay/SceneUpdate.h"
+
+#include <cmath>
+
+#include "assembly/Assembly.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "gameplay/Controller.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneServices.h"
+#include "particles/PS.h"
+#include "physics/AssemblyLinks.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr float ActiveRangeSq = 900.0f;  // 30 units around an active point
+
+template <typename T>
+bool Contains(const BasicArray<T*>& list, const T* item)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == item)
+            return true;
+    return false;
+}
+
+bool IsDrivenAssembly(const Assembly* assembly)
+{
+    const Controller* c = assembly->mController;
+    return c && c->IsPlayerOrRemote() && c->mAssemblyLinked && !c->mAssemblyLinked->mDead &&
+           !c->mAssemblyLinked->mUnderConstruction;
+}
+
+void SetPSActive(PSList& list, PS* ps, bool active)
+{
+    if (!ps || ps->mActive == active)
+        return;
+    ps->mActive = active;
+    if (active)
+        list.mActivePSs.Add(ps);
+    else
+        list.RemoveFromActive(ps);
+}
+
+PS* RootOf(PS* ps)
+{
+    while (ps->mParentPS)
+        ps = ps->mParentPS;
+    return ps;
+}
+
+}  // namespace
+
+bool SceneUpdate::PassesTransitionGate() const
+{
+    const Scene& s = mScene;
+    if (!s.mTransitionIn && !s.mTransitionOut)
+        return true;
+    if (s.mFrame == 0)
+        return true;  // the first step of a scene always runs
+    if (s.mMappableWorld)
+        return !(s.mTransitionOut && s.mTransitionCamera.mZoom > 20.0f);
+    const Timer& t = s.mTransitionCamera.mTransitionTimer;
+    const float p = t.mTimeLimit <= 0.0f ? 0.0f : (t.mTime >= t.mTimeLimit ? 1.0f : t.mTime / t.mTimeLimit);
+    const float a = s.mTransitionOut ? 1.0f - p : p;
+    return a >= 0.6f && (a - 0.6f) * 2.5f > 0.0f;
+}
+
+bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
+{
+    Scene& s = mScene;
+    // 1. The transition gate.
+    if (!PassesTransitionGate())
+        return false;
+    // 2. Wires of the previous step go.
+    s.mDebugWireMesh.ResetLines();
+    // 3.
+    if (s.mFrame % 1000 == 0)
+        s.ResetStatistics();
+    // 4. Terrain and the single step.
+    auto owed = [&s]() {
+        return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
+               (s.mTerrainChangedWhilePaused && s.ConsumeTOChangedFlags());
+    };
+    if (s.mPaused)
+    {
+        if (owed())
+        {
+            s.mTerrainRebuildPending = true;
+            s.RebuildWorldGridTerrain();
+            s.mTerrainRebuildPending = s.mTerrainChangedWhilePaused = false;
+        }
+        if (s.mIsMenuScene)
+            s.Resume();
+    }
+    else
+    {
+        if (s.mStepOnce)
+            s.mResumeFrames = 3;
+        if (owed())
+            s.RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
+        s.mStepOnce = false;
+    }
+    // Terrain lines of single objects changed since the last step.
+    s.UpdateChangedTOLines();
+    // 5.-8.
+    s.mUILabels.DeleteAll();
+    s.UpdateTimers();
+    if (s.mZoneListDirty)
+        s.RebuildZoneList();
+    UpdateZoneFades();
+    CollectActivePoints();
+    UpdateActiveSets();
+    // 9.
+    s.mSoundSets.UpdateDelays(s.mDt);
+    s.mSoundDelayList.Update(s.mDt);
+    // 10.-12.
+    UpdateControllersInput();
+    ++s.mFrame;
+    s.mTime += s.mDt;
+    s.mDrawOptions.mLastUpdatedFrame = s.mFrame;
+    s.UpdateFieldTimers();
+    // 13.-14.
+    s.mMOs.ResetContactLists();
+    s.mPSs.ClearCollidedLists();
+    // 15.-16.
+    s.mDayLight.Update(s.mDt);
+    s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    // 17. Holograms, constructs, the Atomizer and the Assembler, the MO
+    // break pass and worn MOs come with the gameplay steps that define them.
+    UpdateAssemblyTimers();
+    s.UpdateBreakingJoints();
+    PreStep();
+    // 18.-19.
+    s.mPSs.UpdateAll(true, true);
+    DeleteMarkedPSs();
+    // 20.-24.
+    s.StepPhysics();
+    // 25.
+    s.UpdateRadars();
+    // 26.
+    for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
+        s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
+    // 27.-28. Build and update scripts run through the assemblies' script objects.
+    for (int32_t i = 0; i < s.mAssembliesToBuild.count; ++i)
+        if (Assembly* a = s.mAssembliesToBuild.data[i]; a && !a->mInBlueprintEditorList)
+            a->mScript.CallBuild();
+    s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
+    for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
+        if (Assembly* a = s.mAssemblies.mActiveList.data[i]; !a->mUnderConstruction)
+            a->mScript.CallUpdate();
+    // 29.-33. Groups and fly-out pairs come with assembly grouping.
+    s.mPSs.UpdateAll(true, false);
+    // 34.-36.
+    DestroyMarkedAssemblies();
+    s.DeleteBrokenLights();
+    UpdateFullScreenFade();
+    // 37. Controller zoom comes with the players' input mapping.
+    (void)input;
+    (void)allowControllerZoom;
+    // 38.-39.
+    UpdateMiniMap();
+    s.UpdateSoundListener();
+    // 40.
+    if (s.mCollectStatistics && gSLVLogger)
+    {
+        const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},
+                                                  {150, s.mPSs.mPSs.count},   {159, s.mAssemblies.count},
+                                                  {161, s.mControllers.count}, {162, s.mTerrain->mTOs.count},
+                                                  {163, s.mLights.GetCount()}};
+        for (const auto& [slot, value] : counts)
+            gSLVLogger->items[slot].Int() = value;
+    }
+    return true;
+}
+
+void SceneUpdate::DeleteMarkedPSs()
+{
+    PSList& list = mScene.mPSs;
+    for (int32_t i = list.mPSs.count - 1; i >= 0; --i)
+        if (list.mPSs.data[i]->mDeleteNow)
+            mScene.DeletePS(list.mPSs.data[i]);
+}
+
+void SceneUpdate::UpdateZoneFades()
+{
+    Scene& s = mScene;
+    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    for (int32_t z = 0; z < s.mZones.mZones.count; ++z)
+    {
+        const Zone& zone = *s.mZones.mZones.data[z];
+        for (int32_t k = 0; k < zone.mTOIndices.count; ++k)
+        {
+            const int32_t index = zone.mTOIndices.data[k];
+            if (index < 0 || index >= tos.count)
+                continue;
+            TO& to = *tos.data[index];
+            if (to.mZoneName.empty() || (!to.mFadeOutWhenPlayerInZone && !to.mFadeInWhenPlayerNotInZone))
+                continue;
+            const bool playerIn = s.IsPlayerInsideZone(to.mZoneName);
+            if (to.mFadeOutWhenPlayerInZone && to.mAlpha != 0.0f && playerIn)
+                to.mAlphaTarget = 0.0f;
+            if (to.mFadeInWhenPlayerNotInZone && to.mAlpha != 1.0f && !playerIn)
+                to.mAlphaTarget = 1.0f;
+            const float step = 2.0f * s.mDt;
+            if (to.mAlpha < to.mAlphaTarget)
+                to.mAlpha = std::fmin(to.mAlpha + step, to.mAlphaTarget);
+            else if (to.mAlpha > to.mAlphaTarget)
+                to.mAlpha = std::fmax(to.mAlpha - step, to.mAlphaTarget);
+        }
+    }
+}
+
+void SceneUpdate::CollectActivePoints()
+{
+    Scene& s = mScene;
+    s.mActiveFragmentsPrevious.SetSize(0, s.mActiveFragmentsPrevious.capacity);
+    for (int32_t i = 0; i < s.mActiveFragments.count; ++i)
+        s.mActiveFragmentsPrevious.Add(s.mActiveFragments.data[i]);
+    s.mActiveFragments.SetSize(0, s.mActiveFragments.capacity);
+    s.mActiveFragmentPoints.SetSize(0, s.mActiveFragmentPoints.capacity);
+    s.mActivePoints.SetSize(0, s.mActivePoints.capacity);
+    for (int32_t i = s.mControllers.count - 1; i >= 0; --i)
+    {
+        const Controller* c = s.mControllers.data[i];
+        const Assembly* a = c->mAssemblyLinked;
+        if (a && c->IsPlayerOrRemote() && !a->mDead && !a->mUnderConstruction)
+            AddActivePoint(a->GetApproxPos());
+    }
+    if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
+        AddActivePoint(s.GetFinalCamera().mPosition);
+}
+
+void SceneUpdate::AddActivePoint(const VectorF& point)
+{
+    Scene& s = mScene;
+    bool found = false;
+    s.ForEachZoneTOAt(point, [&s, &found](TO* to) {
+        if (!to->mActiveZone)
+            return;
+        found = true;
+        if (!Contains(s.mActiveFragments, to))
+            s.mActiveFragments.Add(to);
+    });
+    (found ? s.mActiveFragmentPoints : s.mActivePoints).Add(point);
+}
+
+bool SceneUpdate::IsPointActive(const VectorF& point) const
+{
+    const Scene& s = mScene;
+    for (int32_t i = 0; i < s.mActivePoints.count; ++i)
+    {
+        const VectorF d = point - s.mActivePoints.data[i];
+        if (d.mX * d.mX + d.mY * d.mY < ActiveRangeSq)
+            return true;
+    }
+    return s.mActiveFragments.count > 0 && s.IsPointInActiveFragment(point);
+}
+
+void SceneUpdate::UpdateActiveSets()
+{
+    Scene& s = mScene;
+    if (s.mIsMenuScene || s.mAllActive)
+    {
+        s.mAssemblies.ActivateAll();
+        s.mMOs.ActivateAll();
+        s.mJoints.ActivateAll();
+        s.mPSs.ActivateAll();
+        if (!s.mIsMenuScene)
+            s.mActiveSetsReset = true;
+        return;
+    }
+    if (!s.mActiveSetsReset)
+    {
+        if (s.mMiniMapChanged)
+            s.mMiniMapChanged = false;
+        else if (s.mActivePoints.count == 0 && s.mActiveFragments.count == s.mActiveFragmentsPrevious.count)
+        {
+            bool same = true;
+            for (int32_t i = 0; i < s.mActiveFragments.count && same; ++i)
+                same = Contains(s.mActiveFragmentsPrevious, s.mActiveFragments.data[i]);
+            if (same)
+                return;
+        }
+    }
+    s.mActiveSetsReset = false;
+    RecomputeActiveSets();
+}
+
+void SceneUpdate::RecomputeActiveSets()
+{
+    Scene& s = mScene;
+    // Assemblies.
+    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+    {
+        Assembly* a = s.mAssemblies.data[i];
+        if (IsAssemblyEmptyOfMatter(*a) && a != s.mSaveBPAssembly)
+            a->mMarkedForDestruction = true;
+        const bool active = a->mMarkedForDestruction || a->mAlwaysActive || a->mMOs.count == 0 ||
+                            IsDrivenAssembly(a) || a->mKeepActiveTimer > 0.0f;
+        SetAssemblyListActive(s.mAssemblies, a, active);
+    }
+    // MOs outside active assemblies.
+    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+    {
+        MO* mo = s.mMOs.data[i];
+        Assembly* a = mo->mAssemblyLinked;
+        if (a && a->mActive)
+            continue;
+        if (IsPointActive(mo->mPosition))
+        {
+            s.mMOs.SetActive(mo, true);
+            if (a && !a->mActive)
+                SetAssemblyListActive(s.mAssemblies, a, true);
+        }
+        else
+            s.mMOs.SetActive(mo, false);
+    }
+    // PSs.
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+    {
+        PS* ps = s.mPSs.mPSs.data[i];
+        if (ps->mMiniMapPS)
+        {
+            SetPSActive(s.mPSs, ps, s.mMiniMapOpacity > 0.0f);
+            continue;
+        }
+        Assembly* a = RootOf(ps)->mAssemblyLinked;
+        if (a && a->mActive)
+            continue;
+        if (IsPointActive(ps->mPosition))
+        {
+            SetPSActive(s.mPSs, ps, true);
+            if (a && !a->mActive)
+                SetAssemblyListActive(s.mAssemblies, a, true);
+        }
+        else
+            SetPSActive(s.mPSs, ps, false);
+    }
+    // Joints without an assembly or without their MOs stay listed; the
+    // others follow their assembly below.
+    for (int32_t i = 0; i < s.mJoints.count; ++i)
+    {
+        Joint* j = s.mJoints.data[i];
+        const bool loose = !j->mAssemblyLinked || !j->mMOA || (!j->mWorldJoint && !j->mMOB);
+        s.mJoints.SetActive(j, loose);
+    }
+    for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
+        s.SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
+    // Mount groups wake together once assembly grouping builds them.
+}
+
+void SceneUpdate::ClearActiveSets()
+{
+    Scene& s = mScene;
+    s.mActiveFragments.SetSize(0, 64);
+    s.mActiveFragmentsPrevious.SetSize(0, 64);
+    s.mActiveFragmentPoints.SetSize(0, 64);
+    s.mActivePoints.SetSize(0, 64);
+}
+
+void SceneUpdate::UpdateControllersInput()
+{
+    // The players' schedules, simulated buttons, aim and latching come with
+    // the controllers' input step; nothing of it runs before then.
+}
+
+void SceneUpdate::ReleaseLocalPlayersInput()
+{
+    Scene& s = mScene;
+    if (s.mInputReleased)
+        return;
+    s.mInputReleased = true;
+    // Releasing actions comes with the controllers' action word.
+}
+
+void SceneUpdate::UpdateAssemblyTimers()
+{
+    Scene& s = mScene;
+    const float dt = s.mDt;
+    for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+    {
+        Assembly* a = s.mAssemblies.data[i];
+        if (a->mKeepActiveTimer > 0.0f)
+        {
+            a->mKeepActiveTimer -= dt;
+            if (a->mKeepActiveTimer <= 0.0f)
+            {
+                a->mKeepActiveTimer = 0.0f;
+                if (!s.IsPointInActiveFragment(a->GetApproxPos()))
+                    s.SetAssemblyActive(a, false);
+            }
+            else if (!a->mActive && a->mScene)
+                s.SetAssemblyActive(a, true);
+        }
+        if (a->mActive || s.mFrame <= 1)
+            a->mMovedThisStep = false;
+        a->mAge += dt;
+        if (a->mSelectionBlink > 0 && ++a->mSelectionBlink >= 119)
+            a->mSelectionBlink = 0;
+    }
+}
+
+void SceneUpdate::PreStep()
+{
+    Scene& s = mScene;
+    for (int32_t i = 0; i < s.mMOs.mActiveList.count; ++i)
+    {
+        MO* mo = s.mMOs.mActiveList.data[i];
+        for (int32_t k = 0; k < mo->mLinkedLights.count; ++k)
+        {
+            Light* light = mo->mLinkedLights.data[k];
+            if (!light->mFollowMORotation)
+                continue;
+            const float angle = mo->mOrientation + light->mLinkLocalAngle;
+            if (light->mSpotLightAngle != angle)
+            {
+                light->mSpotLightAngle = angle;
+                light->MarkChanged();
+            }
+        }
+        mo->mSoundSets.UpdateDelays(s.mDt);
+    }
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        s.mLights.GetAt(i)->Update(s.mDt);
+}
+
+void SceneUpdate::DestroyMarkedAssemblies()
+{
+    Scene& s = mScene;
+    BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    for (int32_t i = active.count - 1; i >= 0; --i)
+    {
+        if (i >= active.count)
+            continue;
+        Assembly* a = active.data[i];
+        if (!s.mEditMode && IsAssemblyEmptyOfMatter(*a) && a != s.mSaveBPAssembly)
+            a->mMarkedForDestruction = true;
+        if (a->mMarkedForDestruction && a != s.mSaveBPAssembly)
+        {
+            s.DeleteAssembly(a);
+            continue;
+        }
+        if (a->mMarkedMOsToDelete)
+        {
+            a->mMarkedMOsToDelete = false;
+            for (int32_t k = a->mMOs.count - 1; k >= 0; --k)
+                if (a->mMOs.data[k]->mMarkedForDeletion)
+                    s.DeleteMO(a->mMOs.data[k]);
+        }
+    }
+}
+
+void SceneUpdate::UpdateFullScreenFade()
+{
+    Scene& s = mScene;
+    Timer& t = s.mFullScrFadeTimer;
+    if (t.mPaused)
+        return;
+    t.Update(s.mDt);
+    if (t.mTimeLimit > t.mTime)
+        s.mFullScrFadeColor = s.mFullScrFadeStartColor.GetMorphedTo(s.mFullScrFadeEndColor, t.GetMorphTime());
+    else
+    {
+        t.mPaused = true;
+        s.mFullScrFadeColor = s.mFullScrFadeEndColor;
+    }
+}
+
+void SceneUpdate::UpdateMiniMap()
+{
+    Scene& s = mScene;
+    const float before = s.mMiniMapOpacity;
+    const float step = 3.0f * s.mDt;
+    float opacity = s.mMiniMapZoomLimit > s.GetFinalCamera().mZoom ? before - step : before + step;
+    opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
+    if ((opacity == 0.0f) != (before == 0.0f))
+        s.mMiniMapChanged = true;
+    s.mMiniMapOpacity = opacity;
+}
+
+void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
+{
+    Scene& s = mScene;
+    s.mBlueprintEditTime += float(steps) * s.mDt;
+    if (!s.mEditMode)
+        return;
+    for (int32_t n = 0; n < steps; ++n)
+    {
+        for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
+            s.mBlueprintEditPSs.mPSs.data[i]->Update(true);
+        for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
+            s.mBlueprintEditPSs.mPSs.data[i]->Update(false);
+        s.AdvanceTOFrameCounters();
+    }
+}
+
+void SceneUpdate::ReindexChangedLights()
+{
+    // Layer 0's light tree comes with the layers; until then the list only empties.
+    Scene& s = mScene;
+    for (int32_t i = 0; i < s.mChangedLights.count; ++i)
+        s.mChangedLights.data[i]->mInChangedList = false;
+    s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
+}
+
+void SceneUpdate::CollectVisibleLights()
+{
+    // Without layer 0's light tree every scene light is taken as visible.
+    Scene& s = mScene;
+    s.mVisibleLights.SetSize(0, s.mVisibleLights.capacity);
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        s.mVisibleLights.Add(s.mLights.GetAt(i));
+}
+
+void SceneUpdate::BeginTransitionOut(Scene*)
+{
+    Scene& s = mScene;
+    s.mTransitionCamera.SetByCamera(s.GetFinalCamera());
+    s.mTransitionOut = true;
+    s.mTransitionIn = false;
+    s.mMappableWorld = s.HasTag("Mappable") || s.HasTag("Glebora");
+    s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    Camera& c = s.mTransitionCamera;
+    if (!s.mMappableWorld)
+    {
+        c.mZoom = c.mZoomStart = c.mZoomTarget = s.mGameCamera.mZoom;
+        c.ComputeViewRect();
+        return;
+    }
+    c.mZoomStart = 100.0f;
+    c.mZoomTarget = c.mZoom;
+    c.mOrientationStart = 0.0f;
+    c.mOrientationTarget = c.mOrientation;
+    // Placing the map scene's camera needs scene pictures with their world rectangle.
+}
+
+void SceneUpdate::BeginTransitionIn(Scene*)
+{
+    Scene& s = mScene;
+    s.mMappableWorld = s.HasTag("Mappable") || s.HasTag("Glebora");
+    s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    s.mTransitionIn = true;
+    s.mTransitionOut = false;
+}
+
+void SceneUpdate::EndTransition()
+{
+    Scene& s = mScene;
+    s.mTransitionIn = s.mTransitionOut = false;
+    s.mGameCamera.mZoom = s.mGameCamera.mZoomStart = s.mGameCamera.mZoomTarget = 1.28f;
+    s.mGameCamera.ComputeViewRect();
+    for (int32_t i = 0; i < s.mControllers.count; ++i)
+    {
+        Controller* c = s.mControllers.data[i];
+        if (!c->mHuman || !c->mLocal)
+            continue;
+        Camera& camera = c->mCamera;
+        if (camera.mZoom >= 50.0f || camera.mZoomTarget >= 50.0f)
+            camera.mZoom = camera.mZoomStart = camera.mZoomTarget = 49.0f;
+        break;
+    }
+}
+
+void SceneUpdate::SetMOZOrderFront(MO* mo)
+{
+    MOList& list = mScene.mMOs;
+    const int32_t index = list.IndexOf(mo);
+    if (index >= 0)
+        list.MoveItem(index, list.count - 1);
+}
+
+void SceneUpdate::ReleaseMOZOrderFront(MO* mo)
+{
+    MOList& list = mScene.mMOs;
+    const int32_t index = list.IndexOf(mo);
+    if (index < 0)
+        return;
+    int32_t b = list.count - 1;
+    while (b >= 0 && list.data[b]->mZOrderFront)
+        --b;
+    if (b < index && b < list.count - 1)
+        ++b;
+    if (b >= 0)
+        list.MoveItem(index, b);
+}
+
+void SceneUpdate::SetMOZOrderBack(MO* mo)
+{
+    MOList& list = mScene.mMOs;
+    const int32_t index = list.IndexOf(mo);
+    if (index < 0)
+        return;
+    int32_t c = 0;
+    while (c < list.count && list.data[c]->mZOrderBack)
+        ++c;
+    if (index < c && c > 0)
+        --c;
+    if (c >= list.count)
+        c = list.count - 1;
+    list.MoveItem(index, c);
+}
+
+void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined)
+{
+    MOList& list = mScene.mMOs;
+    if (!assembly || !reference || reference->mInBlueprintEditorList || list.IndexOf(reference) < 0)
+        return;
+    BasicArray<MO*> moved(100);
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        moved.Add(assembly->mMOs.data[i]);
+    if (withJoined)
+        for (int32_t i = 0; i < moved.count; ++i)
+            for (int32_t k = 0; k < moved.data[i]->mJoints.count; ++k)
+            {
+                const Joint* j = moved.data[i]->mJoints.data[k];
+                if (j->mIsMountJoint && !j->mVoluntary)
+                    continue;
+                for (MO* other : {j->mMOA, j->mMOB})
+                    if (other && other->mAssemblyLinked != reference->mAssemblyLinked && !Contains(moved, other))
+                        moved.Add(other);
+            }
+    // In list order, each taken out and put back beside the reference.
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        MO* mo = list.data[i];
+        if (mo == reference || !Contains(moved, mo) || mo->mZOrderFront != reference->mZOrderFront ||
+            mo->mZOrderBack != reference->mZOrderBack)
+            continue;
+        const int32_t r = list.IndexOf(reference);
+        const int32_t to = before ? (i < r ? r - 1 : r) : (i < r ? r : r + 1);
+        list.MoveItem(i, to);
+        if (to < i)
+            continue;
+        --i;
+        // Walking on from the same index picks up the MO that moved into it.
+        for (int32_t k = 0; k < moved.count; ++k)
+            if (moved.data[k] == mo)
+                moved.data[k] = nullptr;
+    }
+}
+
+TO* SceneUpdate::GetTOByName(const std::string& name) const
+{
+    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+        if (tos.data[i]->mName == name)
+            return tos.data[i];
+    return nullptr;
+}
+
+void SceneUpdate::KillFirstLocalPlayer()
+{
+    Scene& s = mScene;
+    for (int32_t i = 0; i < s.mControllers.count; ++i)
+    {
+        Controller* c = s.mControllers.data[i];
+        if (c->mHuman && c->mLocal && c->mAssemblyLinked)
+        {
+            c->mAssemblyLinked->mScript.CallFunction("kill");
+            c->mAssemblyLinked->mDead = true;
+            return;
+        }
+    }
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+// The scene's forwarders of this owner.
+
+bool Scene::Update(GameInput* input, bool allowControllerZoom) { return mUpdate->Update(input, allowControllerZoom); }
+void Scene::UpdateZoneFades() { mUpdate->UpdateZoneFades(); }
+void Scene::CollectActivePoints() { mUpdate->CollectActivePoints(); }
+void Scene::AddActivePoint(const VectorF& point) { mUpdate->AddActivePoint(point); }
+void Scene::UpdateActiveSets() { mUpdate->UpdateActiveSets(); }
+void Scene::ClearActiveSets() { mUpdate->ClearActiveSets(); }
+void Scene::UpdateControllersInput() { mUpdate->UpdateControllersInput(); }
+void Scene::ReleaseLocalPlayersInput() { mUpdate->ReleaseLocalPlayersInput(); }
+void Scene::UpdateAssemblyTimers() { mUpdate->UpdateAssemblyTimers(); }
+void Scene::PreStep() { mUpdate->PreStep(); }
+void Scene::DestroyMarkedAssemblies() { mUpdate->DestroyMarkedAssemblies(); }
+void Scene::UpdateFullScreenFade() { mUpdate->UpdateFullScreenFade(); }
+void Scene::StepBlueprintEditorObjects(int32_t steps) { mUpdate->StepBlueprintEditorObjects(steps); }
+bool Scene::TakeLoadDiscoveryMapRequest()
+{
+    const bool request = mLoadDiscoveryMapRequest;
+    mLoadDiscoveryMapRequest = false;
+    return request;
+}
+void Scene::ReindexChangedLights() { mUpdate->ReindexChangedLights(); }
+void Scene::CollectVisibleLights() { mUpdate->CollectVisibleLights(); }
+void Scene::BeginTransitionOut(Scene* target) { mUpdate->BeginTransitionOut(target); }
+void Scene::BeginTransitionIn(Scene* mapScene) { mUpdate->BeginTransitionIn(mapScene); }
+void Scene::EndTransition() { mUpdate->EndTransition(); }
+void Scene::SetMOZOrderFront(MO* mo) { mUpdate->SetMOZOrderFront(mo); }
+void Scene::ReleaseMOZOrderFront(MO* mo) { mUpdate->ReleaseMOZOrderFront(mo); }
+void Scene::SetMOZOrderBack(MO* mo) { mUpdate->SetMOZOrderBack(mo); }
+void Scene::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined)
+{
+    mUpdate->ZOrderAssemblyByMO(assembly, reference, before, withJoined);
+}
+std::string Scene::ZOrderGet(int32_t index) const
+{
+    return index >= 0 && index < mZOrderNames.count ? mZOrderNames.strings[size_t(index)] : std::string();
+}
+TO* Scene::GetTOByName(const std::string& name) const { return mUpdate->GetTOByName(name); }
+void Scene::KillFirstLocalPlayer() { mUpdate->KillFirstLocalPlayer(); }
+
+}  // namespace SLV
