@@ -19,6 +19,13 @@
 // both directions (whole sine periods across the picture), light so that the
 // water colours tint it.
 //
+// The edit compass, three 60 x 60 pictures drawn over each other: the dark
+// disc data/Textures/Editor/compass_bg.png, the face compass.png (ticks every
+// 45 degrees and a needle pointing up; it turns with the edit camera) and the
+// white rim compass_fg.png, which the follow-gravity colour tints. And the
+// HUD logo data/Textures/SLV Logo/GK Powered by Solvane.png, 128 x 32: a dark
+// rounded plate with a ringed mark and three bars.
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -228,6 +235,100 @@ std::vector<Rgba> WaterPixels(int side)
     return pixels;
 }
 
+// Coverage of a pixel by a disc or ring, smoothed over one pixel.
+float Cover(float distance, float inner, float outer)
+{
+    return std::clamp(outer - distance + 0.5f, 0.0f, 1.0f) * std::clamp(distance - inner + 0.5f, 0.0f, 1.0f);
+}
+
+void Blend(std::vector<Rgba>& pixels, int width, int x, int y, Rgba c, float cover)
+{
+    if (cover <= 0.0f || x < 0 || y < 0 || x >= width || size_t(y) * size_t(width) + size_t(x) >= pixels.size())
+        return;
+    Rgba& p = pixels[size_t(y) * size_t(width) + size_t(x)];
+    const float a = cover * float(c.a) / 255.0f;
+    const float keep = 1.0f - a;
+    const float outA = a + float(p.a) / 255.0f * keep;
+    auto mix = [&](uint8_t src, uint8_t dst) {
+        if (outA <= 0.0f)
+            return uint8_t(0);
+        return uint8_t(std::lround((float(src) * a + float(dst) * float(p.a) / 255.0f * keep) / outA));
+    };
+    p = {mix(c.r, p.r), mix(c.g, p.g), mix(c.b, p.b), uint8_t(std::lround(outA * 255.0f))};
+}
+
+// Keeps a trimmed picture at its full size: two nearly clear corners.
+void MarkCorners(std::vector<Rgba>& pixels)
+{
+    if (pixels.front().a == 0)
+        pixels.front() = {255, 255, 255, 1};
+    if (pixels.back().a == 0)
+        pixels.back() = {255, 255, 255, 1};
+}
+
+// kind 0: the disc, 1: the face, 2: the rim.
+std::vector<Rgba> CompassPixels(int side, int kind)
+{
+    std::vector<Rgba> pixels(size_t(side) * size_t(side), Clear);
+    const float centre = float(side) / 2.0f;
+    const float radius = centre - 1.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float dx = float(x) + 0.5f - centre, dy = centre - (float(y) + 0.5f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (kind == 0)
+                Blend(pixels, side, x, y, {30, 34, 42, 200}, Cover(d, -1.0f, radius - 2.0f));
+            else if (kind == 2)
+                Blend(pixels, side, x, y, {255, 255, 255, 255}, Cover(d, radius - 3.0f, radius));
+            else
+            {
+                // Ticks: near the rim, within a pixel of the lines every 45 degrees.
+                const float angle = std::atan2(dy, dx);
+                const float step = 3.14159265f / 4.0f;
+                const float off = std::fabs(std::remainder(angle, step)) * d;
+                if (d > radius - 10.0f && d < radius - 4.0f)
+                    Blend(pixels, side, x, y, {200, 205, 215, 255}, std::clamp(1.2f - off, 0.0f, 1.0f));
+                // The needle: a narrowing wedge upwards (red) and downwards (grey).
+                const float half = 4.0f * (1.0f - std::fabs(dy) / (radius - 6.0f));
+                const float inWedge = std::clamp(half - std::fabs(dx) + 0.5f, 0.0f, 1.0f);
+                if (std::fabs(dy) < radius - 6.0f && half > 0.0f)
+                    Blend(pixels, side, x, y, dy > 0.0f ? Rgba{230, 60, 50, 255} : Rgba{190, 195, 205, 255}, inWedge);
+            }
+        }
+    MarkCorners(pixels);
+    return pixels;
+}
+
+std::vector<Rgba> LogoPixels(int width, int height)
+{
+    std::vector<Rgba> pixels(size_t(width) * size_t(height), Clear);
+    const float r = 6.0f;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            // A rounded plate: the distance outside the inner rectangle against the corner radius.
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float qx = std::max({r - px, px - (float(width) - r), 0.0f});
+            const float qy = std::max({r - py, py - (float(height) - r), 0.0f});
+            Blend(pixels, width, x, y, {24, 27, 34, 220}, Cover(std::sqrt(qx * qx + qy * qy), -1.0f, r - 0.5f));
+            // The mark: a ring with a dot, left of the bars.
+            const float dx = px - 16.0f, dy = py - float(height) / 2.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            Blend(pixels, width, x, y, {90, 200, 255, 255}, Cover(d, 8.0f, 11.0f));
+            Blend(pixels, width, x, y, {255, 255, 255, 255}, Cover(d, -1.0f, 3.5f));
+            // Three bars of falling length.
+            for (int bar = 0; bar < 3; ++bar)
+            {
+                const float top = 8.0f + 6.0f * float(bar), length = 90.0f - 22.0f * float(bar);
+                if (py >= top && py < top + 3.0f && px >= 34.0f && px < 34.0f + length)
+                    Blend(pixels, width, x, y, {235, 238, 245, 255}, 1.0f);
+            }
+        }
+    MarkCorners(pixels);
+    return pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +354,12 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Lights", "light1.png", 128, 128, LightPicture(128).data()))
         return 1;
     if (!WritePicture(data, "Water", "water1.png", 64, 64, WaterPixels(64).data()))
+        return 1;
+    const char* const compass[3] = {"compass_bg.png", "compass.png", "compass_fg.png"};
+    for (int kind = 0; kind < 3; ++kind)
+        if (!WritePicture(data, "Editor", compass[kind], 60, 60, CompassPixels(60, kind).data()))
+            return 1;
+    if (!WritePicture(data, "SLV Logo", "GK Powered by Solvane.png", 128, 32, LogoPixels(128, 32).data()))
         return 1;
     return 0;
 }

@@ -78,6 +78,11 @@ float GetAssemblyMass(const Assembly* assembly)
     return assembly ? assembly->GetMass() : 0.0f;
 }
 
+int32_t GetAssemblyIDForScript(const Assembly* assembly)
+{
+    return assembly ? assembly->mID : -1;
+}
+
 Controller* GetAssemblyController(Assembly* assembly)
 {
     return assembly ? assembly->mController : nullptr;

@@ -45,7 +45,15 @@ float FrameClock::Advance(uint32_t now, int32_t sceneUpdates)
     const float speed = mTimeSpeed > 0.0f ? mTimeSpeed : 0.0f;
 
     float rawFrameTime = 0.0f;
-    if (now < mLastTime)
+    if (mSkipCount > 0 && now >= mLastTime)
+    {
+        // A frame that took a scene undo or redo: its time makes no steps.
+        --mSkipCount;
+        mStepsDue = 0;
+        mStepTime = 0.0f;
+        mFrameSeconds = 0.0f;
+    }
+    else if (now < mLastTime)
     {
         // The tick counter wrapped: start over without steps.
         mStepsDue = 0;

@@ -28,6 +28,7 @@ struct FrameClock
     float mTimeSpeed = 1.0f;
     float mPauseCountdown = 0.0f;      // seconds
     uint8_t mSettleFrames = 2;         // frames that count as 1 ms
+    uint8_t mSkipCount = 0;            // frames whose time is not counted
     uint32_t mLastTime = 0;            // ms
     uint32_t mStepsDue = 0;
     float mRemainder = 0.0f;           // ms not yet turned into steps

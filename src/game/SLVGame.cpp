@@ -51,6 +51,10 @@ SLVGame::SLVGame()
     gSceneGameLinks.countScenePlay = [](const std::string& name) {
         return gSLVGame ? gSLVGame->CountScenePlay(name) : -1;
     };
+    gSceneGameLinks.skipClockFrame = []() {
+        if (gSLVGame)
+            gSLVGame->SkipClockFrame();
+    };
 }
 
 SLVGame::~SLVGame()
@@ -66,6 +70,12 @@ SLVGame::~SLVGame()
 int32_t SLVGame::CountScenePlay(const std::string& name)
 {
     return mScenePlayCounts->Count(name);
+}
+
+void SLVGame::SkipClockFrame()
+{
+    if (mClock.mSkipCount == 0)
+        mClock.mSkipCount = 1;
 }
 
 void SLVGame::RequestWindowResize(int32_t width, int32_t height)

@@ -62,6 +62,8 @@ public:
     std::string GetLoadingStageText();
     // Counts a play of a scene name (each scene reset); -1 for an empty name.
     int32_t CountScenePlay(const std::string& name);
+    // The fixed-step clock leaves the next frame's time uncounted (scene undo and redo).
+    void SkipClockFrame();
     void SetLoadingNoticeText(std::string text);
     std::string GetLoadingNoticeText();
 

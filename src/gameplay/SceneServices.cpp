@@ -347,6 +347,11 @@ void Scene::SelectAssemblyLight(int32_t index) { mServices->SelectAssemblyPart(3
 void Scene::PutPlayerInsideVehicle() { mServices->PutPlayerInsideVehicle(); }
 void Scene::SelectKelvanAssembly() { mServices->SelectKelvanAssembly(); }
 void Scene::DrawCompass() { mServices->DrawCompass(); }
+void Scene::UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased, bool anyHeld,
+                          bool dragging, const VectorF& mouseMove)
+{
+    mServices->UpdateCompass(mouse, leftHeld, leftPressed, leftReleased, anyHeld, dragging, mouseMove);
+}
 float Scene::GetZoomFade() const { return mServices->GetZoomFade(); }
 void Scene::UpdateSoundListener() { mServices->UpdateSoundListener(); }
 void Scene::PreloadSounds() { mServices->PreloadSounds(); }

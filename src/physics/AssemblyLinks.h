@@ -25,6 +25,8 @@ int32_t& AssemblyWorldGridFragment(Assembly* assembly);
 Assembly* CreateAssemblyObject();
 void DestroyAssemblyObject(Assembly* assembly);
 int32_t& AssemblyIDRef(Assembly* assembly);
+// The handle index scripts name the assembly by.
+int32_t GetAssemblyIDForScript(const Assembly* assembly);
 int32_t& AssemblyPairIndexRef(Assembly* assembly);
 bool& AssemblyActiveRef(Assembly* assembly);
 

@@ -5,6 +5,8 @@
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "game/SLVGame.h"
+#include "physics/AssemblyLinks.h"
+#include "script/AssemblyWrap.h"
 #include "script/SceneWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
@@ -80,6 +82,25 @@ void StopSound(const SceneWrap&, const SoundWrap& sound)
         gSoundMan->StopSound(sound.Get(), true);
 }
 
+// Assemblies near a point, nearest first, as a table with keys 1..n.
+luabind::object AssembliesInRangeByTag(const SceneWrap&, const VectorF& point, float range, const std::string& tag,
+                                       lua_State* state)
+{
+    luabind::object table = luabind::newtable(state);
+    Scene* scene = SceneWrap::GetScene();
+    if (!scene)
+        return table;
+    BasicArray<Assembly*> found;
+    scene->GetAssembliesInRange(point, range, tag, found);
+    for (int32_t i = 0; i < found.count; ++i)
+        table[i + 1] = AssemblyWrap{GetAssemblyIDForScript(found.data[i]), scene, false};
+    return table;
+}
+luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, float range, lua_State* state)
+{
+    return AssembliesInRangeByTag(wrap, point, range, std::string(), state);
+}
+
 }  // namespace
 
 void RegisterSceneClass(lua_State* state)
@@ -88,6 +109,8 @@ void RegisterSceneClass(lua_State* state)
     module(state)[class_<SceneWrap>("Scene")
                       .def(const_self == const_self)
                       .def("PlaySound", &PlayAmbience)
+                      .def("GetAssembliesInRange", &AssembliesInRange)
+                      .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
                       .def("PlaySound", &PlaySoundAt)
                       .def("PlaySound", &PlaySoundPitched)
                       .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)

@@ -345,6 +345,10 @@ public:
     void SelectAssemblyLight(int32_t index);
     void PutPlayerInsideVehicle();
     void DrawCompass();
+    // The compass under the mouse (window pixels): left button held, pressed
+    // and released this frame, any button held, a drag running, the move.
+    void UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased, bool anyHeld,
+                       bool dragging, const VectorF& mouseMove);
     float GetZoomFade() const;
     void UpdateSoundListener();
     void PreloadSounds();

@@ -13,6 +13,8 @@ struct SceneGameLinks
     void (*setLoadingStageText)(const std::string& text) = nullptr;
     // Counts a play of a scene name; the plays of that name this session, -1 for an empty name.
     int32_t (*countScenePlay)(const std::string& name) = nullptr;
+    // The game's fixed-step clock does not count the next frame's time.
+    void (*skipClockFrame)() = nullptr;
 };
 
 extern SceneGameLinks gSceneGameLinks;

@@ -60,6 +60,20 @@ TEST(FrameClock, StepsDueForFrameTimes)
     }
 }
 
+// A frame that took a scene undo or redo makes no steps; the next one counts again.
+TEST(FrameClock, ASkippedFrameCountsNoTime)
+{
+    FrameClock clock;
+    clock.mSettleFrames = 0;
+    clock.mLastTime = 1000;
+    clock.mSkipCount = 1;
+    clock.Advance(1500, 100);
+    EXPECT_EQ(clock.mStepsDue, 0u);
+    EXPECT_EQ(clock.mSkipCount, 0);
+    clock.Advance(1520, 100);
+    EXPECT_EQ(clock.mStepsDue, 2u);
+}
+
 TEST(FrameClock, CapKeepsRemainderAndShortensStepTime)
 {
     FrameClock clock;

@@ -18,4 +18,5 @@ set(SOURCES
   ScenePhysicsTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
+  SceneStepTest.cpp
 )

@@ -1,0 +1,530 @@
+// The scene's fixed step, its content operations, its queries and its
+// services, on the one set-up scene of this program (reset between cases).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "PileScene.h"
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
+#include "gameplay/Controller.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "script/TimerWrap.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+class SceneStepTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!gSLVLogger)
+            sLogger = new SLVLogger;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sLogger;
+        sLogger = nullptr;
+    }
+    void SetUp() override { mScene = &test::SharedScene(); }
+    void TearDown() override
+    {
+        Scene& s = *mScene;
+        for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
+            s.mTerrain->DeleteTO(i);
+        s.RebuildZoneList();
+        s.ComputeZonesGrid();
+        s.mSaveBPAssembly = nullptr;
+        s.mAllActive = false;
+        s.Reset();
+    }
+
+    MO* Box(VectorF centre) { return test::AddBox(*mScene, centre, 1.0f); }
+
+    Assembly* EmptyAssembly()
+    {
+        return mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    }
+    Assembly* AssemblyWith(MO* mo)
+    {
+        Assembly* a = EmptyAssembly();
+        a->mMOs.Add(mo);
+        mo->mAssemblyLinked = a;
+        mScene->mWorldGrid.AddAssembly(a);
+        return a;
+    }
+    Controller* Player(Assembly* a, bool human)
+    {
+        Controller* c = mScene->mControllers.AddNew();
+        c->mHuman = human;
+        c->mLocal = human;
+        c->mAssemblyLinked = a;
+        a->mController = c;
+        return c;
+    }
+    // A zone object over the rectangle, entered in the zones grid.
+    TO* Zone(const RectF& r, const std::string& name, bool activating)
+    {
+        TO* to = mScene->mTerrain->AddTO();
+        to->mOutline.mPoints.SetSize(4, 5);
+        to->mOutline.mPoints.data[0] = r.mP1;
+        to->mOutline.mPoints.data[1] = VectorF(r.mP2.mX, r.mP1.mY);
+        to->mOutline.mPoints.data[2] = r.mP2;
+        to->mOutline.mPoints.data[3] = VectorF(r.mP1.mX, r.mP2.mY);
+        to->mOutlineBounds = r;
+        to->mZoneName = name;
+        to->mActiveZone = activating;
+        mScene->RebuildZoneList();
+        mScene->ComputeZonesGrid();
+        return to;
+    }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            mScene->Update();
+    }
+
+    static SLVLogger* sLogger;
+    Scene* mScene = nullptr;
+};
+
+SLVLogger* SceneStepTest::sLogger = nullptr;
+
+// ---- The transition gate
+
+TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
+{
+    Scene& s = *mScene;
+    struct Case
+    {
+        bool out;
+        float time;
+        bool runs;
+    };
+    const Case cases[] = {{true, 0.1f, true},  {true, 0.39f, true},  {true, 0.4f, false}, {true, 0.9f, false},
+                          {false, 0.1f, false}, {false, 0.6f, false}, {false, 0.61f, true}, {false, 1.0f, true}};
+    s.mTransitionCamera.mTransitionTimer = Timer{.mTimeLimit = 1.0f, .mHasLimit = true};
+    for (const Case& c : cases)
+    {
+        s.mFrame = 5;
+        s.mTransitionOut = c.out;
+        s.mTransitionIn = !c.out;
+        s.mTransitionCamera.mTransitionTimer.mTime = c.time;
+        EXPECT_EQ(s.Update(), c.runs) << c.out << " " << c.time;
+        EXPECT_EQ(s.mFrame, c.runs ? 6 : 5) << c.out << " " << c.time;
+    }
+    // The first step of a scene always runs.
+    s.mFrame = 0;
+    s.mTransitionOut = true;
+    s.mTransitionCamera.mTransitionTimer.mTime = 0.9f;
+    EXPECT_TRUE(s.Update());
+    s.mTransitionIn = s.mTransitionOut = false;
+}
+
+// ---- Active sets
+
+TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
+{
+    Scene& s = *mScene;
+    Player(AssemblyWith(Box({300.0f, 300.0f})), true);
+    MO* near = Box({329.0f, 300.0f});
+    MO* at30 = Box({330.0f, 300.0f});
+    MO* at31 = Box({331.0f, 300.0f});
+    s.CollectActivePoints();
+    s.UpdateActiveSets();
+    EXPECT_TRUE(near->mActive);
+    EXPECT_FALSE(at30->mActive);
+    EXPECT_FALSE(at31->mActive);
+
+    // A player in an activating zone wakes the whole zone; with no loose
+    // point and the same zones the sets are left as they are.
+    Zone(RectF(100.0f, 100.0f, 200.0f, 140.0f), "Mine", true);
+    Player(AssemblyWith(Box({110.0f, 120.0f})), true);
+    s.mControllers.Delete(0);
+    MO* farInZone = Box({190.0f, 120.0f});
+    MO* outside = Box({250.0f, 120.0f});
+    s.mActiveSetsReset = true;
+    s.CollectActivePoints();
+    s.UpdateActiveSets();
+    EXPECT_EQ(s.mActivePoints.count, 0);
+    EXPECT_EQ(s.mActiveFragments.count, 1);
+    EXPECT_TRUE(farInZone->mActive);
+    EXPECT_FALSE(outside->mActive);
+    EXPECT_FALSE(near->mActive);
+    s.mMiniMapChanged = false;
+    s.mMOs.SetActive(outside, true);
+    s.CollectActivePoints();
+    s.UpdateActiveSets();
+    EXPECT_TRUE(outside->mActive) << "recomputed although nothing changed";
+
+    // In the menu scene everything simulates.
+    s.mIsMenuScene = true;
+    s.UpdateActiveSets();
+    for (int32_t i = 0; i < s.mMOs.count; ++i)
+        EXPECT_TRUE(s.mMOs.data[i]->mActive) << i;
+    s.mIsMenuScene = false;
+}
+
+// ---- The step seen from outside
+
+TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
+{
+    Scene& s = *mScene;
+    s.mUILabels.AddNew();
+    s.DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
+    EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 2);
+    Steps(1);
+    EXPECT_EQ(s.mUILabels.count, 0);
+    EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 0);
+
+    // An assembly with neither MOs nor particles goes at the end of the step,
+    // unless a save still needs it.
+    Assembly* kept = EmptyAssembly();
+    s.mSaveBPAssembly = kept;
+    EmptyAssembly();
+    EXPECT_EQ(s.mAssemblies.count, 2);
+    Steps(1);
+    ASSERT_EQ(s.mAssemblies.count, 1);
+    EXPECT_EQ(s.mAssemblies.data[0], kept);
+}
+
+TEST_F(SceneStepTest, TheResetFadeAndTheMiniMapRunOnSteps)
+{
+    Scene& s = *mScene;
+    EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    Steps(52);
+    EXPECT_GT(s.mFullScrFadeColor.mAlpha, 100);
+    EXPECT_LT(s.mFullScrFadeColor.mAlpha, 160);
+    Steps(54);
+    EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_TRUE(s.mFullScrFadeTimer.mPaused);
+
+    Camera& c = s.mGameCamera;
+    c.mZoom = c.mZoomStart = c.mZoomTarget = 5.0f;
+    Steps(69);
+    EXPECT_LT(s.mMiniMapOpacity, 1.0f);
+    Steps(2);
+    EXPECT_EQ(s.mMiniMapOpacity, 1.0f);
+    c.mZoom = c.mZoomStart = c.mZoomTarget = 4.9f;
+    s.mMiniMapChanged = false;
+    int steps = 0;
+    while (s.mMiniMapOpacity > 0.0f && steps < 80)
+    {
+        Steps(1);
+        ++steps;
+    }
+    EXPECT_GE(steps, 70);
+    EXPECT_LE(steps, 71);
+    EXPECT_TRUE(s.mMiniMapChanged) << "the mini map is redrawn when it disappears";
+}
+
+// The same scene stepped twice from a reset ends in the same poses.
+TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
+{
+    Scene& s = *mScene;
+    static TO ground;
+    auto run = [&]() {
+        s.Reset();
+        s.mAllActive = true;
+        test::AddGround(s, ground, 40.0f);
+        for (VectorF c : test::PileCentres(3))
+            Box(c + VectorF(0.0f, 0.2f));
+        Steps(150);
+        std::string poses;
+        for (int32_t i = 0; i < s.mMOs.count; ++i)
+        {
+            const MO* mo = s.mMOs.data[i];
+            poses.append(reinterpret_cast<const char*>(&mo->mPosition), sizeof(VectorF));
+            poses.append(reinterpret_cast<const char*>(&mo->mOrientation), sizeof(float));
+        }
+        return poses;
+    };
+    const std::string first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_EQ(s.mFrame, 150);
+}
+
+// ---- Creation and deletion
+
+TEST_F(SceneStepTest, NewWorldMOsStayBehindTheFrontMOs)
+{
+    Scene& s = *mScene;
+    MO* first = s.AddMO(false);
+    EXPECT_EQ(s.mMOs.IndexOf(first), 0);
+    MO* a = s.AddMO(false);
+    MO* f1 = s.AddMO(false);
+    MO* f2 = s.AddMO(false);
+    f1->mZOrderFront = f2->mZOrderFront = true;
+    MO* added = s.AddMO(false);
+    EXPECT_EQ(s.mMOs.IndexOf(added), s.mMOs.IndexOf(a) - 1) << "at the last non-front MO's place";
+    EXPECT_EQ(s.mMOs.data[s.mMOs.count - 1], f2);
+    for (int32_t i = 0; i < s.mMOs.count; ++i)
+        s.mMOs.data[i]->mZOrderFront = true;
+    EXPECT_EQ(s.mMOs.IndexOf(s.AddMO(false)), 0);
+
+    // The second twin MO would be seeded with 0, which holds the generator still.
+    MO* twin1 = s.AddMO(true);
+    MO* twin2 = s.AddMO(true);
+    EXPECT_EQ(s.mBlueprintEditMOs.count, 2);
+    EXPECT_TRUE(twin1->mInBlueprintEditorList);
+    EXPECT_EQ(twin1->mRandom.GetSeed(), 1);
+    const float r1 = twin2->mRandom.GetRandom(), r2 = twin2->mRandom.GetRandom();
+    EXPECT_NE(r1, r2);
+    EXPECT_LT(r1, 1.0f);
+    s.DeleteMO(twin1);
+    s.DeleteMO(twin2);
+    EXPECT_EQ(s.mBlueprintEditMOs.count, 0);
+}
+
+TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
+{
+    Scene& s = *mScene;
+    MO* a = Box({300.0f, 300.0f});
+    MO* b = Box({301.0f, 300.0f});
+    a->mName = "a";
+    b->mName = "b";
+    b->mOrientation = 0.5f;
+    Assembly* assembly = AssemblyWith(a);
+    assembly->mMOs.Add(b);
+    b->mAssemblyLinked = assembly;
+    Joint* j = s.AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, true, false);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->mMOA, a);
+    EXPECT_EQ(j->mMOB, b);
+    EXPECT_TRUE(j->mGearJoint);
+    EXPECT_EQ(j->mGearRatio, 1.0f);
+    EXPECT_FLOAT_EQ(j->mGearReferenceAngle, -0.5f);
+    EXPECT_EQ(j->mAssemblyLinked, assembly);
+    EXPECT_EQ(s.mMOPairTables[0].data[(size_t(a->mPairIndex) << s.mMaxMOsLog2) + size_t(b->mPairIndex)], 0)
+        << "joined MOs do not bounce off each other";
+    Light* light = s.AddBlueprintLight("lamp", assembly, false, false);
+    PS* ps = s.mPSs.AddPS();
+    ps->mAssemblyLinked = assembly;
+    assembly->mPSs.Add(ps);
+    s.LinkLightToMO(light, a, {}, 0.0f);
+    s.LinkPSToMO(ps, a, {}, 0.0f);
+
+    // A script's controller goes with its assembly; a human player's stays, unlinked.
+    Controller* script = Player(assembly, false);
+    Assembly* other = AssemblyWith(Box({320.0f, 300.0f}));
+    Controller* human = Player(other, true);
+    const int32_t pairA = a->mPairIndex, pairB = b->mPairIndex;
+    EXPECT_TRUE(s.DeleteAssembly(assembly));
+    EXPECT_FALSE(s.DeleteAssembly(nullptr));
+    EXPECT_EQ(s.mControllers.count, 1);
+    EXPECT_NE(s.mControllers.data[0], script);
+    s.DeleteAssembly(other);
+    ASSERT_EQ(s.mControllers.count, 1);
+    EXPECT_EQ(human->mAssemblyLinked, nullptr);
+    EXPECT_EQ(s.mMOs.count, 0);
+    EXPECT_EQ(s.mJoints.count, 0);
+    EXPECT_EQ(s.mPSs.mPSs.count, 0);
+    EXPECT_EQ(s.mLights.GetCount(), 0);
+    EXPECT_EQ(s.mAssemblies.count, 0);
+    EXPECT_EQ(s.mMOPairTables[0].data[(size_t(pairA) << s.mMaxMOsLog2) + size_t(pairB)], 1);
+    // Nothing is left in the grid to meet.
+    EXPECT_EQ(s.RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
+    VectorF none;
+    s.GetAssembliesInRange({300.0f, 300.0f}, 50.0f, "", s.mQueryWork.mAssemblies);
+    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+    (void)none;
+
+    // Null and unknown objects are ignored.
+    s.DeleteMO(nullptr);
+    s.DeletePS(nullptr);
+    s.DeleteLight(nullptr);
+    s.DeleteJoint(nullptr);
+    s.DeletePSAt(7, false);
+    s.DeleteLightAt(-1, false);
+    EXPECT_FALSE(s.LinkPSToMO(nullptr, nullptr, {}, 0.0f));
+}
+
+TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
+{
+    Scene& s = *mScene;
+    s.AddBlueprintLight("scene", nullptr, false, true);
+    s.AddLight({10.0f, 10.0f}, 3.0f);
+    PS* scenePS = s.mPSs.AddPS();
+    scenePS->mIncludeInScene = true;
+    s.mPSs.AddPS();
+    Box({300.0f, 300.0f});
+    Steps(3);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        s.Reset();
+        EXPECT_EQ(s.mFrame, 0);
+        EXPECT_EQ(s.mTime, 0.0f);
+        EXPECT_EQ(s.mRandom.GetState(), 1);
+        EXPECT_EQ(s.mLights.GetCount(), 1);
+        EXPECT_TRUE(s.mLights.GetAt(0)->mIncludeInScene);
+        ASSERT_EQ(s.mPSs.mPSs.count, 1);
+        EXPECT_EQ(s.mPSs.mPSs.data[0], scenePS);
+        EXPECT_EQ(s.mMOs.count, 0);
+    }
+    s.DeletePS(scenePS);
+    s.DeleteLightAt(0, false);
+}
+
+// ---- Queries
+
+TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
+{
+    Scene& s = *mScene;
+    MO* atRange = Box({305.0f, 300.0f});
+    Box({305.01f, 300.0f});
+    MO* left = Box({298.0f, 300.0f});
+    MO* right = Box({302.0f, 300.0f});
+    BasicArray<MO*> found;
+    s.GetMOsInRange({300.0f, 300.0f}, 5.0f, found);
+    ASSERT_EQ(found.count, 3);
+    EXPECT_EQ(found.data[0], right) << "of equal distances the later one comes first";
+    EXPECT_EQ(found.data[1], left);
+    EXPECT_EQ(found.data[2], atRange);
+
+    // A joint of an inactive assembly is never returned.
+    Assembly* a = AssemblyWith(left);
+    Joint* j = s.CreateMountJoint("mount", a, left, {}, {});
+    BasicArray<Joint*> joints;
+    s.GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
+    EXPECT_EQ(joints.count, 1);
+    s.SetAssemblyActive(a, false);
+    s.GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
+    EXPECT_EQ(joints.count, 0);
+    (void)j;
+
+    // Assemblies outside the grid are kept at its first block.
+    Assembly* outside = AssemblyWith(Box({-5.0f, 300.0f}));
+    BasicArray<Assembly*> assemblies;
+    s.GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "", assemblies);
+    ASSERT_EQ(assemblies.count, 1);
+    EXPECT_EQ(assemblies.data[0], outside);
+    s.GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "Kelvan", assemblies);
+    EXPECT_EQ(assemblies.count, 0);
+    s.GetAssembliesInRange({NAN, 300.0f}, 10.0f, "", assemblies);
+    EXPECT_EQ(assemblies.count, 0);
+    EXPECT_EQ(SLVLogger::GetLastError(), "GetAssembliesInRange out of grid error");
+}
+
+TEST_F(SceneStepTest, TerrainInFrontHidesAnMO)
+{
+    Scene& s = *mScene;
+    static TO ground;
+    test::AddGround(s, ground, 20.0f);
+    Box({512.0f, 98.0f});
+    const int32_t rayCasts = gSLVLogger->items[166].Int();
+    VectorF hit;
+    float t = 0.0f;
+    EXPECT_EQ(s.RayCastMO({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(s.RayCast({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, &t, true, true, nullptr, nullptr));
+    EXPECT_NEAR(hit.mY, 100.0f, 1e-3f);
+    EXPECT_TRUE(s.RayCastTerrain({512.0f, 110.0f}, {512.0f, 90.0f}, &hit));
+    EXPECT_EQ(gSLVLogger->items[166].Int(), rayCasts + 3);
+    s.mWorldGrid.ResetTerrainIndex();
+}
+
+// ---- Services
+
+TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
+{
+    Scene& s = *mScene;
+    bool negative = false, positive = false;
+    for (int i = 0; i < 500; ++i)
+    {
+        const float v = s.GetRandomFS(1.0f, 2.0f);
+        EXPECT_TRUE((v >= 1.0f && v < 2.0f) || (v <= -1.0f && v > -2.0f)) << v;
+        (v < 0.0f ? negative : positive) = true;
+    }
+    EXPECT_TRUE(negative && positive);
+
+    const std::pair<float, float> fades[] = {{1.0f, 0.0f}, {2.0f, 0.0f}, {6.0f, 0.5f}, {10.0f, 1.0f}, {30.0f, 1.0f}};
+    for (const auto& [zoom, fade] : fades)
+    {
+        s.mGameCamera.mZoom = zoom;
+        EXPECT_FLOAT_EQ(s.GetZoomFade(), fade) << zoom;
+    }
+
+    // A selection beyond the MO count keeps a still valid one, else takes the first.
+    Assembly* a = AssemblyWith(Box({300.0f, 300.0f}));
+    for (int i = 0; i < 2; ++i)
+    {
+        MO* mo = Box({301.0f + float(i), 300.0f});
+        a->mMOs.Add(mo);
+        mo->mAssemblyLinked = a;
+    }
+    s.SelectKelvanAssembly();
+    ASSERT_EQ(s.GetSelectedAssembly(), a);
+    s.SelectAssemblyMO(2);
+    s.SelectAssemblyMO(7);
+    EXPECT_EQ(a->mSelectedMO, 2);
+    EXPECT_EQ(s.mMOs.data[s.mMOs.selected], a->mMOs.data[2]);
+    s.DeleteMO(a->mMOs.data[2]);
+    s.SelectAssemblyMO(7);
+    EXPECT_EQ(a->mSelectedMO, 0);
+
+    // No vehicle: the player stays where it is.
+    Player(a, true);
+    const VectorF before = a->GetApproxPos();
+    s.PutPlayerInsideVehicle();
+    EXPECT_EQ(a->GetApproxPos(), before);
+}
+
+TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
+{
+    Scene& s = *mScene;
+    CompassState& c = s.mCompass;
+    const VectorF centre(c.mCenterX, c.mCenterY);
+    s.UpdateCompass(centre, true, true, false, true, false, {});
+    s.UpdateCompass(centre, false, false, true, false, false, {});
+    EXPECT_FALSE(c.mFollowGravity);
+    s.UpdateCompass(centre, true, true, false, true, false, {});
+    s.UpdateCompass(centre, false, false, true, false, false, {});
+    EXPECT_TRUE(c.mFollowGravity);
+
+    // 50 pixels of drag: still following gravity, the camera not turned.
+    const float target = s.mEditCamera.mOrientationTarget;
+    s.UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
+    VectorF mouse = centre + VectorF(20.0f, 0.0f);
+    for (int i = 0; i < 5; ++i)
+    {
+        const VectorF step(0.0f, 10.0f);
+        mouse = mouse + step;
+        s.UpdateCompass(mouse, true, false, false, true, true, step);
+    }
+    EXPECT_TRUE(c.mFollowGravity);
+    EXPECT_EQ(s.mEditCamera.mOrientationTarget, target);
+    for (int i = 0; i < 3; ++i)
+    {
+        const VectorF step(-10.0f, 0.0f);
+        mouse = mouse + step;
+        s.UpdateCompass(mouse, true, false, false, true, true, step);
+    }
+    EXPECT_FALSE(c.mFollowGravity);
+    EXPECT_NE(s.mEditCamera.mOrientationTarget, target);
+    c = CompassState();
+}
+
+// A script's timer handle checks its timer on every use.
+TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
+{
+    Scene& s = *mScene;
+    Timer* timer = s.CreateTimer(2.0f);
+    const TimerWrap handle{timer->mID, &s, false};
+    EXPECT_EQ(handle.Get(), timer);
+    EXPECT_EQ((TimerWrap{timer->mID, &s, true}).Get(), nullptr);
+    s.DestroyTimer(timer);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(SLVLogger::GetLastError(), "attempt to dereference a nil Timer object");
+}
+
+}  // namespace
+}  // namespace SLV
