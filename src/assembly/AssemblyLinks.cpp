@@ -73,6 +73,16 @@ const std::string& GetAssemblyName(const Assembly* assembly)
     return assembly->mName;
 }
 
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo)
+{
+    if (!assembly)
+        return 0;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        if (assembly->mMOs.data[i] == mo)
+            return i;
+    return 0;
+}
+
 float GetAssemblyMass(const Assembly* assembly)
 {
     return assembly ? assembly->GetMass() : 0.0f;

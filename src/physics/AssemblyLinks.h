@@ -48,6 +48,8 @@ bool IsAssemblyUnoccupied(Assembly* assembly);
 // Structures never fade in or out.
 bool AssemblyHasTag(const Assembly* assembly, const char* tag);
 const std::string& GetAssemblyName(const Assembly* assembly);
+// The MO's place among the assembly's MOs; 0 without an assembly or when it is not listed.
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo);
 float GetAssemblyMass(const Assembly* assembly);
 Controller* GetAssemblyController(Assembly* assembly);
 // The assembly pair matrices: the entry of two assemblies, or null when either
