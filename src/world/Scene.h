@@ -165,6 +165,8 @@ public:
     // Advances the deferred-recomputation timers by one step.
     void UpdateFieldTimers();
     VectorF GetGravityAtPoint(const VectorF& point) const;
+    // 0..1; 0 while sun heating and shadow cooling are off.
+    float GetDayLightIntensityAtPoint(const VectorF& point) const;
     float GetGravityAngleAtPoint(const VectorF& point) const;
     VectorF RotateVectorForGravity(const VectorF& v, const VectorF& point) const;
     VectorF UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const;
@@ -348,8 +350,13 @@ public:
     Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 
     DayLightAnim mDayLight;
+    // Heating by sun and shadow: base heat, its factor on the day-light
+    // intensity, the default limits, and whether either speed is set.
+    float mAmbientTemperatureChangeSpeed = 0.0f;
+    float mLightHeatingSpeed = 0.0f;
     float mAmbientTemperatureMax = 1.0f;
     float mAmbientTemperatureMin = -1.0f;
+    bool mLightHeatingOrCoolingON = false;
     bool mTransitionOut = false;
     bool mTransitionIn = false;
     bool mUseCamera = false;  // the script camera frames the view
