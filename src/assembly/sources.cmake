@@ -2,6 +2,7 @@
 set(SOURCES
   Assembly.cpp
   AssemblyLinks.cpp
+  AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
   SoundOwnerLinks.cpp
 )
