@@ -52,6 +52,13 @@ public:
     // Folder prefix of the sound files named in old records.
     const std::string& GetLegacyPathPrefix() const { return mLegacyPathPrefix; }
 
+    // Fly-out links (AssemblyFlyOut.cpp): linked assemblies ignore each other
+    // while they keep touching; the scene drops a link the first step they do not.
+    void AddFlyOutAssembly(int32_t id);
+    void RemoveFlyOutLink(int32_t position);
+    void UpdateFlyOutAssemblies();
+    void ClearFlyOutPairs();
+
     std::string mName;
     int32_t mID = -1;
     StringArray mTags;
@@ -70,6 +77,7 @@ public:
     // The scene's assembly pair tables (not owned) and their row count.
     uint8_t* mFlyOutPairs = nullptr;
     uint8_t* mFlyOutTouched = nullptr;
+    BasicArray<int32_t> mFlyOutAssemblies;
     uint8_t* mBouncePairs = nullptr;
     int32_t mPairRowCount = 0;
     bool mDead = false;

@@ -101,6 +101,26 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
 }
 
+bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
+{
+    // The assembly carries no blueprint entries yet: no entry to exchange with.
+    (void)assembly;
+    (void)jointID;
+    (void)flags;
+    (void)toEntry;
+    return false;
+}
+
+void UpdateAssemblyFlyOutAssemblies(Assembly* assembly)
+{
+    assembly->UpdateFlyOutAssemblies();
+}
+
+void ClearAssemblyFlyOutPairs(Assembly* assembly)
+{
+    assembly->ClearFlyOutPairs();
+}
+
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
 {
     return assembly->mPSs;

@@ -111,4 +111,12 @@ void AssemblyList::ActivateAll()
         }
 }
 
+void AssemblyList::UpdateFlyOutLinks()
+{
+    for (int32_t i = mActiveList.count - 1; i >= 0; --i)
+        UpdateAssemblyFlyOutAssemblies(mActiveList.data[i]);
+    for (int32_t i = mActiveList.count - 1; i >= 0; --i)
+        ClearAssemblyFlyOutPairs(mActiveList.data[i]);
+}
+
 }  // namespace SLV
