@@ -3,6 +3,7 @@ set(SOURCES
   Assembly.cpp
   AssemblyFlyOut.cpp
   AssemblyLinks.cpp
+  AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
   SoundOwnerLinks.cpp
 )
