@@ -9,7 +9,8 @@ namespace SLV {
 
 VectorF GetAssemblyApproxPos(const Assembly* assembly)
 {
-    return assembly->GetApproxPos();
+    // Only the cache changes.
+    return const_cast<Assembly*>(assembly)->GetApproxPos();
 }
 
 int32_t& AssemblyWorldGridRef(Assembly* assembly)
@@ -70,7 +71,7 @@ bool AssemblyHasTag(const Assembly* assembly, const char* tag)
 
 const std::string& GetAssemblyName(const Assembly* assembly)
 {
-    return assembly->mName;
+    return assembly->GetName();
 }
 
 float GetAssemblyMass(const Assembly* assembly)
@@ -104,6 +105,29 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
 {
     return assembly->mPSs;
+}
+
+void RunAssemblyBuildScript(Assembly* assembly, int32_t frame)
+{
+    if (assembly)
+        assembly->RunBuildScript(frame);
+}
+
+void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame)
+{
+    if (assembly)
+        assembly->RunUpdateScripts(frame);
+}
+
+bool IsAssemblyAtomizing(const Assembly* assembly)
+{
+    return assembly && assembly->mAtomizing;
+}
+
+void InvalidateAssemblyApproxPos(Assembly* assembly)
+{
+    if (assembly)
+        assembly->mApproxPosValid = false;
 }
 
 }  // namespace SLV

@@ -9,6 +9,7 @@ set(SOURCES
   QuadTree.cpp
   RayGridTable.cpp
   Scene.cpp
+  SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp
   SceneTimers.cpp
