@@ -102,6 +102,8 @@ Assembly::~Assembly()
     if (mController)
         mController = nullptr;
     ReleaseOwnerSounds(mLoopSounds, true);
+    for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
+        RemoveFlyOutLink(i);
     DestroyTimers(*this);
     if (mWorldGridRef >= 0)
         SLVLogger::Error("Assembly destroy, mWorldGridRef >= 0");

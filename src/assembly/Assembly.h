@@ -110,6 +110,13 @@ public:
     void Save(File& file);
     void LoadProps(File& file, PS* firstPS = nullptr);
 
+    // Fly-out links (AssemblyFlyOut.cpp): linked assemblies ignore each other
+    // while they keep touching; the scene drops a link the first step they do not.
+    void AddFlyOutAssembly(int32_t id);
+    void RemoveFlyOutLink(int32_t position);
+    void UpdateFlyOutAssemblies();
+    void ClearFlyOutPairs();
+
     int32_t mPairIndex = -1;
     int32_t mID = -1;
     bool mSecondaryList = false;
@@ -178,6 +185,7 @@ public:
     // The scene's assembly pair tables (not owned), their row count and shift.
     uint8_t* mFlyOutPairs = nullptr;
     uint8_t* mFlyOutTouched = nullptr;
+    BasicArray<int32_t> mFlyOutAssemblies;
     uint8_t* mBouncePairs = nullptr;
     int32_t mPairRowCount = 0;
     int32_t mPairShift = 0;

@@ -102,6 +102,41 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
 }
 
+bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
+{
+    if (!assembly)
+        return false;
+    Blueprint& blueprint = assembly->mBlueprint;
+    BlueprintJoint* entry = blueprint.GetJointEntry(blueprint.FindJointIndexByRuntimeIndex(jointID));
+    if (!entry)
+        return false;
+    if (toEntry)
+    {
+        entry->mMountJoint = flags.mMountJoint;
+        entry->mAutoMountToObjects = flags.mAutoMountToObjects;
+        entry->mAutoMountToTerrain = flags.mAutoMountToTerrain;
+        entry->mInvoluntary = flags.mInvoluntary;
+    }
+    else
+    {
+        flags.mMountJoint = entry->mMountJoint;
+        flags.mAutoMountToObjects = entry->mAutoMountToObjects;
+        flags.mAutoMountToTerrain = entry->mAutoMountToTerrain;
+        flags.mInvoluntary = entry->mInvoluntary;
+    }
+    return true;
+}
+
+void UpdateAssemblyFlyOutAssemblies(Assembly* assembly)
+{
+    assembly->UpdateFlyOutAssemblies();
+}
+
+void ClearAssemblyFlyOutPairs(Assembly* assembly)
+{
+    assembly->ClearFlyOutPairs();
+}
+
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
 {
     return assembly->mPSs;

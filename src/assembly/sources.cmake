@@ -7,6 +7,7 @@ set(SOURCES
   BlueprintEntries.cpp
   BlueprintRecord.cpp
   detail/RecordReader.cpp
+  AssemblyFlyOut.cpp
   AssemblyLinks.cpp
   SceneAssemblyMoves.cpp
   SceneAssemblySplit.cpp

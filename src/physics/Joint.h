@@ -58,6 +58,13 @@ public:
 
     void StopAttachedSounds();
     void DetachSound(Sound* sound);
+    // Sounds of the named set of mSoundSets, the joint as their owner; null
+    // when the set is missing or the sound front refuses. A pitch of 0 or
+    // less leaves the pitch to the set.
+    Sound* PlaySound(const std::string& setName);
+    Sound* PlaySound(const std::string& setName, float pitch);
+    Sound* PlaySoundPreview(const std::string& setName);
+    Sound* PlaySoundLoop(const std::string& setName);
 
     std::string GetNameA() const;
     std::string GetNameB() const;

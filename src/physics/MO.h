@@ -46,6 +46,7 @@ struct MODrawOptions
     bool mPenetrations = false;
     bool mContacts = false;
     bool mOutlineStrip = false;
+    bool mMOPiles = false;
 };
 
 // The physics-wide limits: speed 125, angular speed 50; each clamp is counted.
@@ -94,6 +95,10 @@ public:
     bool BouncesOffMO(MO* other);
     bool BouncesOffMOQuery(const MO* other) const;
     void RemoveOverlapID(int32_t id);
+    // Ends the overlap pairs that no longer touch or overlap; then, before the
+    // next step marks them again, clears their touched marks.
+    void UpdateOverlapPairs();
+    void ClearOverlapTouched();
 
     void SetBouncesOffMO(MO* other, bool value);
 

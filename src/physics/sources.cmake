@@ -23,6 +23,7 @@ set(SOURCES
   MOLinks.cpp
   MOList.cpp
   MOMotion.cpp
+  MOOverlaps.cpp
   MOPairsAndMeshes.cpp
   MOResponse.cpp
   MOState.cpp

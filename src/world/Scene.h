@@ -318,6 +318,8 @@ public:
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
     MOList mMOs;
+    // The blueprint editor's MOs: no pair tables, no grid.
+    MOList mBlueprintEditMOs;
     // Limits (powers of two) and their base-2 logarithms.
     int32_t mMaxMOs = 1024;
     int32_t mMaxMOsLog2 = 10;

@@ -78,7 +78,7 @@ void ScenePhysics::InitLists()
 MO* ScenePhysics::AddMO(bool twin)
 {
     Scene& s = mScene;
-    MOList& list = s.mMOs;
+    MOList& list = twin ? s.mBlueprintEditMOs : s.mMOs;
     // Front MOs stay together at the end of the list.
     int32_t after = list.count - 1;
     if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)
