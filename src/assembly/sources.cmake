@@ -9,6 +9,7 @@ set(SOURCES
   detail/RecordReader.cpp
   AssemblyFlyOut.cpp
   AssemblyLinks.cpp
+  AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
   SceneAssemblySplit.cpp
   SoundOwnerLinks.cpp

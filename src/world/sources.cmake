@@ -7,6 +7,8 @@ set(SOURCES
   LightRays.cpp
   LightRecord.cpp
   QuadTree.cpp
+  LayerList.cpp
+  LayerRecord.cpp
   RayGridTable.cpp
   Scene.cpp
   SceneAssemblySteps.cpp
