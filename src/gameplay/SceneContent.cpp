@@ -66,16 +66,6 @@ bool PSTreeHasParticles(const PS& ps)
 
 }  // namespace
 
-MO* GetAssemblyMOByName(const Assembly* assembly, const std::string& name)
-{
-    if (!assembly)
-        return nullptr;
-    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
-        if (assembly->mMOs.data[i] && assembly->mMOs.data[i]->mName == name)
-            return assembly->mMOs.data[i];
-    return nullptr;
-}
-
 bool IsAssemblyEmptyOfMatter(const Assembly& assembly)
 {
     if (assembly.mMOs.count > 0)
@@ -195,7 +185,9 @@ Joint* SceneContent::AddBlueprintJoint(const std::string& entryName, Assembly* a
         return nullptr;
     joint->mInBlueprintEditorList = twin;
     joint->mName = entryName;
-    LinkJoint(joint, GetAssemblyMOByName(assembly, moA), GetAssemblyMOByName(assembly, moB), anchorA, anchorB,
+    MO* a = assembly ? assembly->GetMOByName(moA) : nullptr;
+    MO* b = assembly ? assembly->GetMOByName(moB) : nullptr;
+    LinkJoint(joint, a, b, anchorA, anchorB,
               autoMountToWorld, true, twin);
     if (assembly)
     {
@@ -273,6 +265,8 @@ Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assemb
     light->mName = MakeCleanName(name).substr(0, 32);
     if (include)
         light->mSceneID = mScene.mNextEditId++;
+    if (!twin)
+        mScene.mLayers.AddLight(light);
     if (assembly)
     {
         light->mLinkedAssembly = assembly;
@@ -287,6 +281,7 @@ Light* SceneContent::AddLight(const VectorF& position, float radius)
     if (!light)
         return nullptr;
     light->mScene = &mScene;
+    mScene.mLayers.AddLight(light);
     light->SetPosition(position);
     float r = std::isfinite(radius) ? radius : 0.1f;
     r = r < 0.1f ? 0.1f : r;
@@ -328,7 +323,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     assembly->mRandom.SetSeed(NextSeed());
     assembly->mCreationPosition = load.mPosition;
     assembly->mLoading = true;
-    assembly->mInBlueprintEditorList = offWorld;
+    assembly->mSecondaryList = offWorld;
     if (!offWorld)
     {
         assembly->mFlyOutPairs = s.mAssemblyPairTables[1].data;
@@ -348,8 +343,8 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
         }
         // Players join assemblies with the scene's controllers (a later step).
     }
-    assembly->mSpawnPosition = load.mPosition;
-    assembly->mSpawnAngle = load.mAngle;
+    assembly->mInitPosition = load.mPosition;
+    assembly->mInitOrientation = load.mAngle;
     if (!load.mFileName.empty())
     {
         // Blueprint files are read by the blueprint file reader, which has not
@@ -509,9 +504,9 @@ bool SceneContent::DeleteAssembly(Assembly* assembly)
         if (s.mAssembliesToBuild.data[i] == assembly)
             s.mAssembliesToBuild.data[i] = nullptr;
     DeleteAssemblyContents(assembly);
-    if (!assembly->mInBlueprintEditorList && assembly->mWorldGridRef >= 0)
+    if (!assembly->mSecondaryList && assembly->mWorldGridRef >= 0)
         s.mWorldGrid.DelAssembly(assembly->mWorldGridRef);
-    AssemblyList& list = assembly->mInBlueprintEditorList ? s.mBlueprintEditAssemblies : s.mAssemblies;
+    AssemblyList& list = assembly->mSecondaryList ? s.mBlueprintEditAssemblies : s.mAssemblies;
     if (!list.Delete(assembly))
         DestroyAssemblyObject(assembly);  // a temporary assembly made outside the lists
     return true;
@@ -570,6 +565,8 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (ps->mAssemblyLinked)
         RemoveFrom(ps->mAssemblyLinked->mPSs, ps);
     ps->mAssemblyLinked = nullptr;
+    if (!twin && mScene.mLayers.RemovePS(ps))
+        mScene.mLayers.RemoveChildPSs(ps);
     mScene.UnqueuePSReindex(ps);
     if (mScene.mEditChildPS && mScene.mEditChildPS->GetRoot() == ps)
         mScene.mEditChildPS = nullptr;
@@ -599,6 +596,9 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
     if (light->mLinkedMO)
         RemoveFrom(light->mLinkedMO->mLinkedLights, light);
     light->mLinkedMO = nullptr;
+    if (!twin)
+        if (Layer* layer = mScene.mLayers.GetLayer(0))
+            layer->RemoveLight(light);
     RemoveFrom(mScene.mChangedLights, light);
     RemoveFrom(mScene.mVisibleLights, light);
     if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)

@@ -87,7 +87,4 @@ private:
     Scene& mScene;
 };
 
-// The MO of that name in the assembly; null for none.
-MO* GetAssemblyMOByName(const Assembly* assembly, const std::string& name);
-
 }  // namespace SLV

@@ -24,7 +24,7 @@ bool Scene::IsPlayerInsideZone(const std::string& name) const
     for (int32_t i = mControllers.count - 1; i >= 0; --i)
     {
         const Controller* c = mControllers.data[i];
-        const Assembly* a = c->mAssemblyLinked;
+        Assembly* a = c->mAssemblyLinked;
         if (a && c->IsPlayerOrRemote() && !a->mDead && !a->mUnderConstruction && IsInsideZone(a->GetApproxPos(), name))
             return true;
     }

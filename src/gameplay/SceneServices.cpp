@@ -76,7 +76,7 @@ void SceneServices::SetAssemblyActive(Assembly* assembly, bool on)
     if (!assembly)
         return;
     Scene& s = mScene;
-    SetAssemblyListActive(assembly->mInBlueprintEditorList ? s.mBlueprintEditAssemblies : s.mAssemblies, assembly,
+    SetAssemblyListActive(assembly->mSecondaryList ? s.mBlueprintEditAssemblies : s.mAssemblies, assembly,
                           on);
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
         s.mMOs.SetActive(assembly->mMOs.data[i], on);

@@ -14,6 +14,7 @@
 #include "physics/MO.h"
 #include "world/Light.h"
 #include "world/Scene.h"
+#include "world/SceneAssemblySteps.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -150,14 +151,8 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     // 26.
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
-    // 27.-28. Build and update scripts run through the assemblies' script objects.
-    for (int32_t i = 0; i < s.mAssembliesToBuild.count; ++i)
-        if (Assembly* a = s.mAssembliesToBuild.data[i]; a && !a->mInBlueprintEditorList)
-            a->mScript.CallBuild();
-    s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
-    for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
-        if (Assembly* a = s.mAssemblies.mActiveList.data[i]; !a->mUnderConstruction)
-            a->mScript.CallUpdate();
+    // 27.-28.
+    RunSceneAssemblySteps(s);
     // 29.-33. Groups and fly-out pairs come with assembly grouping.
     s.mPSs.UpdateAll(true, false);
     // 34.-36.
@@ -232,7 +227,7 @@ void SceneUpdate::CollectActivePoints()
     for (int32_t i = s.mControllers.count - 1; i >= 0; --i)
     {
         const Controller* c = s.mControllers.data[i];
-        const Assembly* a = c->mAssemblyLinked;
+        Assembly* a = c->mAssemblyLinked;
         if (a && c->IsPlayerOrRemote() && !a->mDead && !a->mUnderConstruction)
             AddActivePoint(a->GetApproxPos());
     }
@@ -304,9 +299,9 @@ void SceneUpdate::RecomputeActiveSets()
     {
         Assembly* a = s.mAssemblies.data[i];
         if (IsAssemblyEmptyOfMatter(*a) && a != s.mSaveBPAssembly)
-            a->mMarkedForDestruction = true;
-        const bool active = a->mMarkedForDestruction || a->mAlwaysActive || a->mMOs.count == 0 ||
-                            IsDrivenAssembly(a) || a->mKeepActiveTimer > 0.0f;
+            a->mToDestroy = true;
+        const bool active = a->mToDestroy || a->mAlwaysActive || a->mMOs.count == 0 ||
+                            IsDrivenAssembly(a) || a->mStayActive > 0.0f;
         SetAssemblyListActive(s.mAssemblies, a, active);
     }
     // MOs outside active assemblies.
@@ -390,12 +385,12 @@ void SceneUpdate::UpdateAssemblyTimers()
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
     {
         Assembly* a = s.mAssemblies.data[i];
-        if (a->mKeepActiveTimer > 0.0f)
+        if (a->mStayActive > 0.0f)
         {
-            a->mKeepActiveTimer -= dt;
-            if (a->mKeepActiveTimer <= 0.0f)
+            a->mStayActive -= dt;
+            if (a->mStayActive <= 0.0f)
             {
-                a->mKeepActiveTimer = 0.0f;
+                a->mStayActive = 0.0f;
                 if (!s.IsPointInActiveFragment(a->GetApproxPos()))
                     s.SetAssemblyActive(a, false);
             }
@@ -444,8 +439,8 @@ void SceneUpdate::DestroyMarkedAssemblies()
             continue;
         Assembly* a = active.data[i];
         if (!s.mEditMode && IsAssemblyEmptyOfMatter(*a) && a != s.mSaveBPAssembly)
-            a->mMarkedForDestruction = true;
-        if (a->mMarkedForDestruction && a != s.mSaveBPAssembly)
+            a->mToDestroy = true;
+        if (a->mToDestroy && a != s.mSaveBPAssembly)
         {
             s.DeleteAssembly(a);
             continue;
@@ -506,20 +501,28 @@ void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
 
 void SceneUpdate::ReindexChangedLights()
 {
-    // Layer 0's light tree comes with the layers; until then the list only empties.
     Scene& s = mScene;
+    Layer* layer = s.mLayers.GetLayer(0);
+    if (!layer)
+        return;
     for (int32_t i = 0; i < s.mChangedLights.count; ++i)
-        s.mChangedLights.data[i]->mInChangedList = false;
+    {
+        Light* light = s.mChangedLights.data[i];
+        layer->mLightTree.Remove(light);
+        layer->mLightTree.Insert(light);
+        light->mInChangedList = false;
+    }
     s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
 }
 
 void SceneUpdate::CollectVisibleLights()
 {
-    // Without layer 0's light tree every scene light is taken as visible.
     Scene& s = mScene;
-    s.mVisibleLights.SetSize(0, s.mVisibleLights.capacity);
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        s.mVisibleLights.Add(s.mLights.GetAt(i));
+    if (Layer* layer = s.mLayers.GetLayer(0))
+    {
+        s.mVisibleLights.SetSize(0, s.mVisibleLights.capacity);
+        layer->QueryLights(s.mVisibleLights, layer->mViewRect);
+    }
 }
 
 void SceneUpdate::BeginTransitionOut(Scene*)
@@ -666,8 +669,8 @@ void SceneUpdate::KillFirstLocalPlayer()
         Controller* c = s.mControllers.data[i];
         if (c->mHuman && c->mLocal && c->mAssemblyLinked)
         {
-            c->mAssemblyLinked->mScript.CallFunction("kill");
-            c->mAssemblyLinked->mDead = true;
+            c->mAssemblyLinked->mScriptObject.CallFunction("kill");
+            c->mAssemblyLinked->SetDead(true);
             return;
         }
     }

@@ -1,4 +1,5 @@
 #include "world/Scene.h"
+#include "physics/AssemblyLinks.h"
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -80,6 +81,10 @@ Scene::~Scene()
     delete mPhysics;
     delete mTerrain;
     delete mLuaMan;
+    // Assemblies leave the world grid before their list deletes them.
+    for (int32_t i = 0; i < mAssemblies.count; ++i)
+        if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
+            mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
 }
 
 void Scene::UpdateChangedTOLines()
@@ -206,9 +211,12 @@ void Scene::UpdateCameraFromControllers()
 
 void Scene::UpdateLayersForCamera()
 {
-    // The layers' views come with the layers; layer 0's view is what the drawing reads.
+    const Camera& camera = GetFinalCamera();
+    mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
+                        camera.mOrientation, mDayLight.mDayTimer.mTime * 0.15915494f, mGravityCenter,
+                        mZoomFadeInnerLimit, mZoomFadeOuterLimit);
     if (const Layer* main = mLayers.GetLayer(0))
-        mDrawOptions.mMainLayerViewRect = main->mView.mViewRect;
+        mDrawOptions.mMainLayerViewRect = main->mViewRect;
 }
 
 void Scene::ComputeDayLightAnim()

@@ -8,6 +8,8 @@
 #include "physics/AssemblyLinks.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
 #include "world/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
@@ -65,6 +67,7 @@ void SceneSetUp::SetUp()
     mScene.ResetStatistics();
     LogLine("Initializing Lua for scene");
     mScene.mLuaMan->Open();
+    mScene.mLayers.ResetToDefaults();
     mScene.mWorldGrid.Init();
     mScene.BuildRayGridTable(mScene.mRayTable256, 256);
     mScene.BuildRayGridTable(mScene.mRayTable1024, 1024);
@@ -153,6 +156,8 @@ void SceneSetUp::Reset()
     s.mJoints.mIDTable.SetSize(0, 4096);
     s.mJoints.mActiveList.SetSize(0, 2048);
     s.mExplosionWaves.DeleteAll();
+    for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
+        s.mLayers.mLayers.data[i]->Clear();
 
     s.mRandom.SetSeed(1);
     ClearWorkTables();
@@ -187,7 +192,23 @@ void SceneSetUp::CreateActivityAssemblies(bool)
 
 void SceneSetUp::ComputeLayers()
 {
-    // The layers hold no content yet.
+    Scene& s = mScene;
+    LayerList& layers = s.mLayers;
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+    {
+        layers.RemovePS(s.mPSs.mPSs.data[i]);
+        layers.RemoveChildPSs(s.mPSs.mPSs.data[i]);
+    }
+    for (int32_t i = 0; i < layers.mLayers.count; ++i)
+        layers.mLayers.data[i]->Clear();
+    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+        layers.AddTO(tos.data[i]);
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        layers.AddPSTree(s.mPSs.mPSs.data[i]);
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        if (s.mLights.GetAt(i)->mIncludeInScene)
+            layers.AddLight(s.mLights.GetAt(i));
 }
 
 void SceneSetUp::RunPostLoadStages()
