@@ -60,6 +60,7 @@ protected:
         Assembly* a = EmptyAssembly();
         a->mMOs.Add(mo);
         mo->mAssemblyLinked = a;
+        a->mApproxPosValid = false;  // its position was taken while it had no MOs
         mScene->mWorldGrid.AddAssembly(a);
         return a;
     }
