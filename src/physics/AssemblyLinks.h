@@ -62,5 +62,12 @@ void UpdateAssemblyFlyOutAssemblies(Assembly* assembly);
 void ClearAssemblyFlyOutPairs(Assembly* assembly);
 // The assembly's root particle systems.
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly);
+// The scene's step: the Build hook of an assembly built in the previous
+// step, the Assembled and Update hooks of an active one, and the position
+// cache that is renewed once per step.
+void RunAssemblyBuildScript(Assembly* assembly, int32_t frame);
+void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame);
+bool IsAssemblyAtomizing(const Assembly* assembly);
+void InvalidateAssemblyApproxPos(Assembly* assembly);
 
 }  // namespace SLV

@@ -33,6 +33,12 @@ struct JointPose
 {
     std::string mName;
     float mAngle = 0.0f;
+
+    // Version byte 2, the name field, the angle.
+    void Save(File& file);
+    // False when the record runs past the end; the version byte is not used.
+    // An angle that is not finite is reported and read as 0.
+    bool Load(File& file);
 };
 
 class Joint

@@ -20,6 +20,8 @@ set(SOURCES
   MOCreate.cpp
   MOContactStages.cpp
   MODamage.cpp
+  MOBreak.cpp
+  MOHeat.cpp
   MOIslands.cpp
   MOLinks.cpp
   MOList.cpp
