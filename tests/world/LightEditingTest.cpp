@@ -154,7 +154,7 @@ TEST(LightEditing, OldAssemblyRecordsDropTheAssemblyFolderFromTheirNames)
 {
     test::SoundSystem sound(false);
     Assembly assembly;
-    assembly.mLegacyPathPrefix = "Bob\\";
+    assembly.mTitle = "Bob";
     SoundSetMan sets;
     test::AddSoundSet(sets, "Hum", {"Bob\\hum.wav"});
     for (const uint8_t version : {9, 10})
