@@ -232,6 +232,8 @@ TEST_F(PSVerticesTest, AlignedParticlesSnapToTheAssemblysGrid)
     carrier.mPosition = VectorF(10, 10);
     Assembly assembly;
     assembly.mMOs.Add(&carrier);
+    assembly.mApproxPos = carrier.mPosition;
+    assembly.mApproxPosValid = true;
     carrier.mAssemblyLinked = &assembly;
     mPS.mMOLinked = &carrier;
     mPS.mOffScene = true;  // an upright grid

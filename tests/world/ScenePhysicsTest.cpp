@@ -463,9 +463,13 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
     EXPECT_EQ(pairs[ab], 0);
 
-    // A link to an assembly that is gone: reported while it stays, dropped at the next update.
+    // A deleted assembly takes its links along.
     a->AddFlyOutAssembly(c->mID);
+    ASSERT_EQ(a->mFlyOutAssemblies.count, 1);
     ASSERT_TRUE(s.mAssemblies.Delete(c));
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
+    // An id that names no assembly: reported while it stays, dropped at the next update.
+    a->mFlyOutAssemblies.Add(99);
     sLogger->errors.Clear();
     a->ClearFlyOutPairs();
     ASSERT_EQ(sLogger->errors.count, 1);
