@@ -463,13 +463,20 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
     EXPECT_EQ(pairs[ab], 0);
 
-    // A deleted assembly takes its links along.
+    // A deleted assembly takes its links with it, on both sides.
     a->AddFlyOutAssembly(c->mID);
-    ASSERT_EQ(a->mFlyOutAssemblies.count, 1);
+    Assembly* d = s.mAssemblies.Add();
+    ASSERT_TRUE(d);
+    d->mScene = &s;
+    a->AddFlyOutAssembly(d->mID);
+    ASSERT_EQ(a->mFlyOutAssemblies.count, 2);
+    ASSERT_TRUE(s.mAssemblies.Delete(d));
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
+
+    // A link to an assembly that is gone (one that kept no link back): reported
+    // while it stays, dropped at the next update.
+    c->mFlyOutAssemblies.SetSize(0, c->mFlyOutAssemblies.capacity);
     ASSERT_TRUE(s.mAssemblies.Delete(c));
-    EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
-    // An id that names no assembly: reported while it stays, dropped at the next update.
-    a->mFlyOutAssemblies.Add(99);
     sLogger->errors.Clear();
     a->ClearFlyOutPairs();
     ASSERT_EQ(sLogger->errors.count, 1);
