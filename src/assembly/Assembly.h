@@ -81,6 +81,8 @@ public:
     uint8_t* mBouncePairs = nullptr;
     int32_t mPairRowCount = 0;
     bool mDead = false;
+    // Set while tools build or take it apart: out of play.
+    bool mBeingConstructed = false;
     // The player that drives it; not owned.
     Controller* mController = nullptr;
     AssemblyRayHit mRayHit;

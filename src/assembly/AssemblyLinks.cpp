@@ -1,6 +1,7 @@
 #include "physics/AssemblyLinks.h"
 
 #include "assembly/Assembly.h"
+#include "physics/MO.h"
 #include "physics/SceneLinks.h"
 
 #include <new>
@@ -124,6 +125,32 @@ void ClearAssemblyFlyOutPairs(Assembly* assembly)
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
 {
     return assembly->mPSs;
+}
+
+bool IsAssemblyOutOfPlay(const Assembly* assembly)
+{
+    return assembly && assembly->mBeingConstructed;
+}
+
+void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
+{
+    if (!assembly)
+        return;
+    BasicArray<MO*>& list = assembly->mMOs;
+    for (int i = 0; i < list.count; ++i)
+        if (list.data[i] == broken)
+        {
+            list.MoveElement(i, list.count - 1);
+            --list.count;
+            break;
+        }
+    for (MO* piece : {first, second})
+        if (piece)
+        {
+            list.AddUnique(piece);
+            piece->mAssemblyLinked = assembly;
+        }
+    broken->mAssemblyLinked = nullptr;
 }
 
 }  // namespace SLV

@@ -60,5 +60,9 @@ void UpdateAssemblyFlyOutAssemblies(Assembly* assembly);
 void ClearAssemblyFlyOutPairs(Assembly* assembly);
 // The assembly's root particle systems.
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly);
+// Taken out of play while tools build or take it apart: its joints neither break nor report.
+bool IsAssemblyOutOfPlay(const Assembly* assembly);
+// The pieces of a broken MO take its place in the assembly.
+void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second);
 
 }  // namespace SLV

@@ -113,6 +113,7 @@ void ScenePhysics::Update()
 {
     Scene& s = mScene;
     s.mMOs.ResetContactLists();
+    UpdateBreakingMOs();
     UpdateBreakingJoints();
     JointList& joints = s.mJoints;
     for (int i = 0; i < joints.mActiveList.count; ++i)
@@ -171,7 +172,7 @@ void ScenePhysics::UpdateBreakingJoints()
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
         const bool lostB = j->mMOB && j->mMOB->mMass < j->mMinMassRatio * j->mMOB->mSavedMass;
-        if (lostA || lostB)
+        if ((lostA || lostB) && !IsAssemblyOutOfPlay(j->mAssemblyLinked))
             j->mDisabled = true;
         if (!j->mMOA && !j->mMOB)
             DeleteJointAt(joints.IndexOf(j));
@@ -247,9 +248,10 @@ void TriggerSceneMaterialEffects(Scene* scene, MO* mo)
         scene->TriggerMaterialEffects(mo);
 }
 
-void SpawnSceneHeatEffects(Scene*, MO*)
+void SpawnSceneHeatEffects(Scene* scene, MO* mo)
 {
-    // Least form: heat effects come with gameplay's scene calls.
+    if (scene)
+        scene->UpdateMOThermalEffects(mo);
 }
 
 void UpdateSceneLinkedPSEffects(Scene*, MO*)
