@@ -30,7 +30,7 @@ void RequestRandomCrack(Scene& scene, MO& piece, const MO& parent)
     piece.mBreakRequested = true;
 }
 
-bool PointInTriangle(VectorF p, VectorF a, VectorF b, VectorF c)
+bool PointInCrackTriangle(VectorF p, VectorF a, VectorF b, VectorF c)
 {
     const float d1 = (b - a).GetCrossProduct(p - a);
     const float d2 = (c - b).GetCrossProduct(p - b);
@@ -263,7 +263,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
         if (!joint)
             continue;
         const VectorF anchor = joint->mMOA == mo ? joint->mPointA : joint->mPointB;
-        if (!PointInTriangle(anchor, a, b, c))
+        if (!PointInCrackTriangle(anchor, a, b, c))
             continue;
         const bool holds = (joint->mMOA && joint->mMOB) || (joint->mWorldJoint && joint->mMOA);
         if (!joint->mIsMountJoint || !holds || joint->mMOA == mo)
@@ -272,7 +272,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
     for (int i = mo->mLinkedPSs.count - 1; i >= 0; --i)
     {
         PS* ps = mo->mLinkedPSs.data[i];
-        if (ps && PointInTriangle(ps->GetMOLinkLocalPoint(), a, b, c))
+        if (ps && PointInCrackTriangle(ps->GetMOLinkLocalPoint(), a, b, c))
         {
             mo->UnlinkPS(ps, false);
             ps->StopAndDeleteWhenEmpty();

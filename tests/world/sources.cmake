@@ -16,6 +16,7 @@ set(SOURCES
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
+  MODamageTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
 )
