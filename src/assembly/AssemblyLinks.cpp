@@ -10,7 +10,8 @@ namespace SLV {
 
 VectorF GetAssemblyApproxPos(const Assembly* assembly)
 {
-    return assembly->GetApproxPos();
+    // Only the cache changes.
+    return const_cast<Assembly*>(assembly)->GetApproxPos();
 }
 
 int32_t& AssemblyWorldGridRef(Assembly* assembly)
@@ -71,7 +72,17 @@ bool AssemblyHasTag(const Assembly* assembly, const char* tag)
 
 const std::string& GetAssemblyName(const Assembly* assembly)
 {
-    return assembly->mName;
+    return assembly->GetName();
+}
+
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo)
+{
+    if (!assembly)
+        return 0;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        if (assembly->mMOs.data[i] == mo)
+            return i;
+    return 0;
 }
 
 float GetAssemblyMass(const Assembly* assembly)
@@ -104,12 +115,27 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 
 bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
 {
-    // The assembly carries no blueprint entries yet: no entry to exchange with.
-    (void)assembly;
-    (void)jointID;
-    (void)flags;
-    (void)toEntry;
-    return false;
+    if (!assembly)
+        return false;
+    Blueprint& blueprint = assembly->mBlueprint;
+    BlueprintJoint* entry = blueprint.GetJointEntry(blueprint.FindJointIndexByRuntimeIndex(jointID));
+    if (!entry)
+        return false;
+    if (toEntry)
+    {
+        entry->mMountJoint = flags.mMountJoint;
+        entry->mAutoMountToObjects = flags.mAutoMountToObjects;
+        entry->mAutoMountToTerrain = flags.mAutoMountToTerrain;
+        entry->mInvoluntary = flags.mInvoluntary;
+    }
+    else
+    {
+        flags.mMountJoint = entry->mMountJoint;
+        flags.mAutoMountToObjects = entry->mAutoMountToObjects;
+        flags.mAutoMountToTerrain = entry->mAutoMountToTerrain;
+        flags.mInvoluntary = entry->mInvoluntary;
+    }
+    return true;
 }
 
 void UpdateAssemblyFlyOutAssemblies(Assembly* assembly)
@@ -127,30 +153,36 @@ BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
     return assembly->mPSs;
 }
 
-bool IsAssemblyOutOfPlay(const Assembly* assembly)
+void RunAssemblyBuildScript(Assembly* assembly, int32_t frame)
 {
-    return assembly && assembly->mBeingConstructed;
+    if (assembly)
+        assembly->RunBuildScript(frame);
+}
+
+void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame)
+{
+    if (assembly)
+        assembly->RunUpdateScripts(frame);
+}
+
+bool IsAssemblyAtomizing(const Assembly* assembly)
+{
+    return assembly && assembly->mAtomizing;
+}
+
+void InvalidateAssemblyApproxPos(Assembly* assembly)
+{
+    if (assembly)
+        assembly->mApproxPosValid = false;
 }
 
 void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
 {
     if (!assembly)
         return;
-    BasicArray<MO*>& list = assembly->mMOs;
-    for (int i = 0; i < list.count; ++i)
-        if (list.data[i] == broken)
-        {
-            list.MoveElement(i, list.count - 1);
-            --list.count;
-            break;
-        }
-    for (MO* piece : {first, second})
-        if (piece)
-        {
-            list.AddUnique(piece);
-            piece->mAssemblyLinked = assembly;
-        }
-    broken->mAssemblyLinked = nullptr;
+    assembly->RemoveMO(broken);
+    assembly->AddMO(first);
+    assembly->AddMO(second);
 }
 
 }  // namespace SLV

@@ -650,7 +650,7 @@ void Joint::SolvePosition(float k)
 
 bool Joint::ShouldBreak()
 {
-    if (IsAssemblyOutOfPlay(mAssemblyLinked))
+    if (IsAssemblyAtomizing(mAssemblyLinked))
         return false;
     if (mDontBreakTime > 0.0f)
     {
@@ -670,7 +670,7 @@ bool Joint::ShouldBreak()
 
 void Joint::GetBrokenMessage() const
 {
-    if (!mAssemblyLinked || IsAssemblyOutOfPlay(mAssemblyLinked))
+    if (!mAssemblyLinked || IsAssemblyAtomizing(mAssemblyLinked))
         return;
     const char* reason = nullptr;
     const bool gearWithoutMOs = mGearJoint && !mMOA && !mMOB;

@@ -332,6 +332,8 @@ public:
     // Squared.
     float mDontCollideParticlesSpeed = 10000.0f;
     Assembly* mAssemblyLinked = nullptr;
+    // Built from a master entry of its blueprint.
+    bool mMaster = false;
     BasicArray<Joint*> mJoints{8};
     BasicArray<PS*> mLinkedPSs{8};
     // Aurium charge, burn, ash, melt.

@@ -14,6 +14,7 @@ set(SOURCES
   materials/MaterialScript.cpp
   MORecord.cpp
   Joint.cpp
+  JointDraw.cpp
   JointSolve.cpp
   MO.cpp
   MOCreate.cpp

@@ -33,6 +33,7 @@ namespace SLV {
 
 class Assembly;
 class Controller;
+class File;
 class Light;
 class LuaMan;
 class MO;
@@ -234,6 +235,19 @@ public:
     // and its particle systems from the scene and deletes it.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
     void DeleteAssembly(Assembly* assembly);
+    // Every MO no longer joined to the assembly's first MO takes what is
+    // joined to it into a new assembly: dead, broken off, with its settings.
+    void SplitDisconnectedAssembly(Assembly* assembly);
+    // The reading and building step of a blueprint file: the head of the
+    // assembly record from file, the start pose, the objects built from the
+    // blueprint, then their saved state. False for a null assembly.
+    bool ReadBlueprintAndBuild(Assembly* assembly, File& file, bool intoBlueprintEditor, VectorF position, float angle,
+                               bool blueprintOnly, bool chooseStartPose, PS* firstPS);
+    // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
+    // writes each object's id back into its entry. False for a null assembly.
+    bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
+                                    bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
+                                    bool registerScript);
 
     // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
     // contacts of a step, heat, aurium charge, break lines, ash, explosions.
@@ -399,6 +413,10 @@ public:
     // seeds new objects; ScenePhysics drives them.
     JointList mJoints;
     AssemblyList mAssemblies;
+    // The blueprint editor's assemblies (and holograms); theirs is mSecondaryList.
+    AssemblyList mBlueprintEditAssemblies;
+    // Built in this step; their Build hooks run at the next.
+    BasicArray<Assembly*> mAssembliesToBuild;
     DefaultMan<ExplosionWave> mExplosionWaves;
     // The MOs that break in this step's break pass.
     BasicArray<MO*> mBreakList;

@@ -167,9 +167,11 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     first->UpdateGridRegistration();
     second->UpdateGridRegistration();
 
-    // Both pieces stay in the MO's assembly; splitting it by joints comes with the assemblies.
+    // Both pieces join the MO's assembly; a piece no longer joined to the
+    // rest is split off into an assembly of its own once the MO is gone.
     MO* staying = first->mArea > second->mArea ? first : second;
-    if (Assembly* assembly = mo->mAssemblyLinked)
+    Assembly* assembly = mo->mAssemblyLinked;
+    if (assembly)
         ReplaceAssemblyMO(assembly, mo, first, second);
 
     // The pieces take over the MO's bounce choices with every other world MO.
@@ -194,6 +196,8 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
         staying->mTemperatureTime = float(oldID & 15) * 0.005133333f;
         RenameInOverlapLists(s, *staying, ownID, oldID);
     }
+    if (assembly)
+        s.SplitDisconnectedAssembly(assembly);
     first->SetBouncesOffMO(second, first->mThickness >= 0.1f);
     // The pieces lie along the crack: they ignore each other until they separate.
     first->AddOverlapID(second->mID);

@@ -65,6 +65,7 @@ void ScenePhysics::InitLists()
     Scene& s = mScene;
     s.mMOs.Init(s.mMaxMOs);
     s.mAssemblies.Init(s.mMaxAssemblies);
+    s.mBlueprintEditAssemblies.Init(s.mMaxAssemblies);
     const size_t bytes = size_t(s.mMaxMOs) * size_t(s.mMaxMOs);
     const uint8_t fill[3] = {255, 0, 0};
     for (int t = 0; t < 3; ++t)
@@ -172,7 +173,7 @@ void ScenePhysics::UpdateBreakingJoints()
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
         const bool lostB = j->mMOB && j->mMOB->mMass < j->mMinMassRatio * j->mMOB->mSavedMass;
-        if ((lostA || lostB) && !IsAssemblyOutOfPlay(j->mAssemblyLinked))
+        if ((lostA || lostB) && !IsAssemblyAtomizing(j->mAssemblyLinked))
             j->mDisabled = true;
         if (!j->mMOA && !j->mMOB)
             DeleteJointAt(joints.IndexOf(j));
@@ -199,7 +200,11 @@ void ScenePhysics::BreakJointNow(int32_t index)
         return;
     }
     j->GetBrokenMessage();
+    Assembly* assembly = j->mMOA && j->mMOB ? j->mAssemblyLinked : nullptr;
     DeleteJointAt(index);
+    // The parts no longer joined to the rest become assemblies of their own.
+    if (assembly)
+        mScene.SplitDisconnectedAssembly(assembly);
 }
 
 void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,

@@ -38,15 +38,12 @@ void Renderer::SetViewFromLayer(Scene* scene)
     if (!scene)
         return;
     const LayerList& layers = scene->mLayers;
-    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.mCount <= 0)
+    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.GetCount() <= 0)
         return;
-    const int position = -layers.mCurrent;
-    if (position >= layers.mLayers.count || position >= layers.mCount)
-        return;
-    const Layer* layer = layers.mLayers.data[position];
+    const Layer* layer = layers.GetLayer(layers.mCurrent);
     if (!layer)
         return;
-    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+    SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
 }
 
 void Renderer::SaveDiscoveryMap(Scene*)
