@@ -268,6 +268,12 @@ public:
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
                            float delay);
     void DeleteJoint(Joint* joint);
+    // The MO break pass: pending cracks, then the triangles marked to come off.
+    void UpdateBreakingMOs();
+    // Splits an MO along its pending crack into two new MOs; pieces that must
+    // break again are appended to breakList when one is given.
+    bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
+    bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -412,6 +418,8 @@ public:
     // Built in this step; their Build hooks run at the next.
     BasicArray<Assembly*> mAssembliesToBuild;
     DefaultMan<ExplosionWave> mExplosionWaves;
+    // The MOs that break in this step's break pass.
+    BasicArray<MO*> mBreakList;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

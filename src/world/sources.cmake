@@ -23,6 +23,7 @@ set(SOURCES
   SceneMaterialPSs.cpp
   TimerList.cpp
   ScenePhysics.cpp
+  SceneBreaking.cpp
   SceneRayCasts.cpp
   ScenePSLinks.cpp
   TOLinks.cpp

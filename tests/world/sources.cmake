@@ -17,6 +17,7 @@ set(SOURCES
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
+  MODamageTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
 )
