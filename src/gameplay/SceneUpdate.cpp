@@ -136,9 +136,10 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     s.mDayLight.Update(s.mDt);
     s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
     s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    // 17. Holograms, constructs, the Atomizer and the Assembler, the MO
-    // break pass and worn MOs come with the gameplay steps that define them.
+    // 17. Holograms, constructs, the Atomizer and the Assembler and worn MOs
+    // come with the gameplay steps that define them.
     UpdateAssemblyTimers();
+    s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
     PreStep();
     // 18.-19.

@@ -13,6 +13,8 @@ set(SOURCES
   LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
+  LuaGameObject.cpp
+  LuaEngineTuning.cpp
   LuaScene.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
