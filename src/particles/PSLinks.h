@@ -24,6 +24,7 @@ class WorldGrid;
 // The MO's world point of a point in its local frame.
 VectorF GetLinkedMOWorldPoint(const MO* mo, VectorF localPoint);
 bool IsMOHiddenForPS(const MO* mo);
+std::string GetMONameForPS(const MO* mo);
 int32_t GetMOIDForPS(const MO* mo);
 VectorF GetMOPositionForPS(const MO* mo);
 float GetMOAngleForPS(const MO* mo);
@@ -71,6 +72,7 @@ void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info);
 // The texture-path prefix of the assembly's old records; empty without one.
 std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly);
 bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag);
+std::string GetAssemblyNameForPS(const Assembly* assembly);
 
 // ---- World grid
 struct PSLineHit

@@ -12,6 +12,11 @@ bool IsMOHiddenForPS(const MO* mo)
     return mo->mHidden;
 }
 
+std::string GetMONameForPS(const MO* mo)
+{
+    return mo->mName;
+}
+
 int32_t GetMOIDForPS(const MO* mo)
 {
     return mo->mID;

@@ -5,6 +5,7 @@ set(SOURCES
   LightTest.cpp
   CameraTest.cpp
   QuadTreeTest.cpp
+  LayerListTest.cpp
   RayGridTableTest.cpp
   SceneAssemblyMovesTest.cpp
   SceneTest.cpp
