@@ -265,6 +265,9 @@ public:
     void SetDentOnHit(bool on);
     void SetSecondContactSwitch(bool on);
     RectF GetCachedBounds();
+    // The stocks of the players' structures reached from the root's MO pay
+    // for one particle; checkOnly tests without taking.
+    bool CheckAndConsumeResources(bool checkOnly);
 
     // ---- Editor marks and texts
     // Rebuilds the editor mesh as line segments.
@@ -716,6 +719,7 @@ private:
     bool LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t depth);
     void LoadChildRecords(File& file, bool propsOnly, bool createChildren, int32_t depth);
     std::unique_ptr<File> mCachedStream;
+    BasicArray<MO*> mResourceWalk;
     BasicArray<VectorF> mEditorPoints;
     BasicArray<ColorRGBA> mEditorColors;
     bool AnyGlowRender() const { return mGlowRenderInScene || mGlowRenderInLightMap || mGlowRenderAboveAll; }

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "particles/PSLinks.h"
+#include "physics/AssemblyLinks.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 
@@ -15,6 +17,35 @@ bool IsMOHiddenForPS(const MO* mo)
 std::string GetMONameForPS(const MO* mo)
 {
     return mo->mName;
+}
+
+int32_t GetMOJointCountForPS(const MO* mo)
+{
+    return mo->mJoints.count;
+}
+
+MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint)
+{
+    const Joint* j = mo->mJoints.data[joint];
+    // A mount joint leads on only when it also mounts to objects.
+    if (!j || (j->mIsMountJoint && !j->mAutoMountToObjects))
+        return nullptr;
+    return j->mMOA == mo ? j->mMOB : j->mMOA;
+}
+
+float GetMOAuriumForPS(const MO* mo)
+{
+    return mo->mAurium;
+}
+
+void ConsumeMOAuriumForPS(MO* mo, float amount)
+{
+    mo->ConsumeAurium(amount);
+}
+
+Controller* GetMOControllerForPS(const MO* mo)
+{
+    return mo->mAssemblyLinked ? GetAssemblyController(mo->mAssemblyLinked) : nullptr;
 }
 
 int32_t GetMOIDForPS(const MO* mo)
