@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes to the readers of the world objects' records.
 // Input: byte 0 picks the reader: 0 a Light record (binary), 1 a Light record
 // (XML), 2 day-light data: the header peek, the load and one lazy frame load
-// from the same bytes held in memory. The rest is the record.
+// from the same bytes held in memory; 3 a PS stream (binary), 4 a PS stream
+// (XML), each read in the mode byte 1 picks; 5 a Layer record, 6 a LayerList
+// record (both binary). The rest is the record.
 #include "foundation/File.h"
+#include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/DayLightAnim.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
 
 #include <cstdint>
@@ -72,14 +76,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1 << 24))
         return 0;
-    const int reader = data[0] % 3;
+    const int reader = data[0] % 7;
     if (reader == 2)
     {
         ReadDayLight(data + 1, size - 1);
         return 0;
     }
+    int mode = 0;
+    if (reader == 3 || reader == 4)
+    {
+        if (size < 2)
+            return 0;
+        mode = data[1] % 3;
+        ++data;
+        --size;
+    }
     File file;
-    if (reader == 1)
+    if (reader == 1 || reader == 4)
     {
         WriteScratch(data + 1, size - 1);
         file.ClearXml();
@@ -90,7 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.SaveBytes(data + 1, int(size - 1));
         file.Seek(0);
     }
-    Light light;
-    light.Load(file, false);
+    if (reader == 3 || reader == 4)
+    {
+        // Whole loads, props-only loads with children, and pastes without.
+        PS ps;
+        ps.AddChildPS();
+        ps.Load(file, mode != 0, mode != 2);
+    }
+    else if (reader == 5)
+    {
+        Layer layer;
+        layer.Load(file);
+    }
+    else if (reader == 6)
+    {
+        LayerList layers;
+        layers.Load(file);
+    }
+    else
+    {
+        Light light;
+        light.Load(file, false);
+    }
     return 0;
 }

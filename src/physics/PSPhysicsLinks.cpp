@@ -5,6 +5,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {
@@ -169,9 +170,16 @@ bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float resti
 
 void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info)
 {
-    // Materials carry no penetration thresholds yet: nothing enters an MO.
     info = PSPenetrationInfo{};
-    info.mWoundsAllowed = mo->mAllowWounds;
+    const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
+    if (!material)
+        return;
+    info.mAllowed = material->mAllowPenetratingParticles;
+    info.mWoundsAllowed = mo->mAllowWounds && material->mAllowMakingHoles;
+    info.mEntryThreshold = material->mEntryHoleParticlePowerMin;
+    info.mThroughThreshold = material->mExitHoleParticlePowerMin;
+    // MOs keep no damage value yet: they count as undamaged.
+    info.mDamage = 0.0f;
 }
 
 namespace {
