@@ -12,6 +12,30 @@
 
 namespace SLV {
 
+void JointPose::Save(File& file)
+{
+    file.SaveChar(2);
+    file.SaveName(mName);
+    file.SaveFloat(mAngle);
+}
+
+bool JointPose::Load(File& file)
+{
+    uint8_t version = 0;
+    std::string name;
+    float angle = 0.0f;
+    if (!file.LoadByte(version) || !file.LoadName(name) || !file.LoadFloat(angle))
+        return false;
+    if (!std::isfinite(angle))
+    {
+        SLVLogger::Error("JointPose::Load - angle is not a finite number, read as 0");
+        angle = 0.0f;
+    }
+    mName = std::move(name);
+    mAngle = angle;
+    return true;
+}
+
 namespace {
 
 constexpr float Pi = 3.14159265358979f;

@@ -65,6 +65,7 @@ void ScenePhysics::InitLists()
     Scene& s = mScene;
     s.mMOs.Init(s.mMaxMOs);
     s.mAssemblies.Init(s.mMaxAssemblies);
+    s.mBlueprintEditAssemblies.Init(s.mMaxAssemblies);
     const size_t bytes = size_t(s.mMaxMOs) * size_t(s.mMaxMOs);
     const uint8_t fill[3] = {255, 0, 0};
     for (int t = 0; t < 3; ++t)

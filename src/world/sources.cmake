@@ -11,6 +11,7 @@ set(SOURCES
   LayerRecord.cpp
   RayGridTable.cpp
   Scene.cpp
+  SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp
   SceneTimers.cpp
