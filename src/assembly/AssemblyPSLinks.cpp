@@ -16,7 +16,7 @@ bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag)
 
 std::string GetAssemblyNameForPS(const Assembly* assembly)
 {
-    return assembly ? assembly->mName : std::string();
+    return assembly ? assembly->GetName() : std::string();
 }
 
 }  // namespace SLV

@@ -122,7 +122,7 @@ TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
     EXPECT_EQ(ps.mActivationFrame, -1);
 
     Assembly structure;
-    structure.mTags.Add(std::string("Structure"));
+    structure.mBlueprint.mTags.Add(std::string("Structure"));
     ps.mAssemblyLinked = &structure;
     ps.SetActive(true);
     EXPECT_EQ(ps.mActivationFrame, -1);
@@ -270,7 +270,7 @@ TEST(PSMarks, DescriptionNamesWhatThePSIsLinkedTo)
     MO mo;
     mo.mName = "hull";
     Assembly assembly;
-    assembly.mName = "ship";
+    assembly.mBlueprint.mName = "ship";
     ps.mMOLinked = &mo;
     ps.mAssemblyLinked = &assembly;
     std::ostringstream linked;
