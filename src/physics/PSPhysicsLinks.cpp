@@ -49,6 +49,14 @@ Controller* GetMOControllerForPS(const MO* mo)
     return mo->mAssemblyLinked ? GetAssemblyController(mo->mAssemblyLinked) : nullptr;
 }
 
+bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position)
+{
+    if (!mo || !mo->mAssemblyLinked)
+        return false;
+    position = GetAssemblyApproxPos(mo->mAssemblyLinked);
+    return true;
+}
+
 int32_t GetMOIDForPS(const MO* mo)
 {
     return mo->mID;

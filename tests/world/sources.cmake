@@ -3,6 +3,7 @@ set(SOURCES
   DayLightAnimTest.cpp
   LightRaysTest.cpp
   LightTest.cpp
+  LightEditingTest.cpp
   CameraTest.cpp
   QuadTreeTest.cpp
   LayerListTest.cpp
@@ -17,6 +18,7 @@ set(SOURCES
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
+  MODamageTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
 )
