@@ -3,11 +3,15 @@
 // (XML), 2 day-light data: the header peek, the load and one lazy frame load
 // from the same bytes held in memory, 3 a Blueprint record (binary), 4 a
 // Blueprint record (XML), 5 an assembly record: its head, then its
-// properties into a small assembly built once for the run. The rest is the record.
+// properties into a small assembly built once for the run; 6 a PS stream
+// (binary), 7 a PS stream (XML), each read in the mode byte 1 picks; 8 a
+// Layer record, 9 a LayerList record (both binary). The rest is the record.
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
+#include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/DayLightAnim.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/Scene.h"
 
@@ -110,14 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1 << 24))
         return 0;
-    const int reader = data[0] % 6;
+    const int reader = data[0] % 10;
     if (reader == 2)
     {
         ReadDayLight(data + 1, size - 1);
         return 0;
     }
+    int mode = 0;
+    if (reader == 6 || reader == 7)
+    {
+        if (size < 2)
+            return 0;
+        mode = data[1] % 3;
+        ++data;
+        --size;
+    }
     File file;
-    if (reader == 1 || reader == 4)
+    if (reader == 1 || reader == 4 || reader == 7)
     {
         WriteScratch(data + 1, size - 1);
         file.ClearXml();
@@ -127,6 +140,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         file.SaveBytes(data + 1, int(size - 1));
         file.Seek(0);
+    }
+    if (reader == 6 || reader == 7)
+    {
+        // Whole loads, props-only loads with children, and pastes without.
+        PS ps;
+        ps.AddChildPS();
+        ps.Load(file, mode != 0, mode != 2);
+        return 0;
+    }
+    if (reader == 8)
+    {
+        Layer layer;
+        layer.Load(file);
+        return 0;
+    }
+    if (reader == 9)
+    {
+        LayerList layers;
+        layers.Load(file);
+        return 0;
     }
     if (reader >= 3)
     {

@@ -14,4 +14,9 @@ bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag)
     return assembly && assembly->HasTag(tag);
 }
 
+std::string GetAssemblyNameForPS(const Assembly* assembly)
+{
+    return assembly ? assembly->GetName() : std::string();
+}
+
 }  // namespace SLV

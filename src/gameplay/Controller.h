@@ -29,12 +29,30 @@ public:
 
     // Takes up to amount from the aurium stock; what was taken.
     float ConsumeAurium(float amount);
+    // The same for the four material stocks.
+    float ConsumeMetals(float amount);
+    float ConsumeCarbon(float amount);
+    float ConsumeWater(float amount);
+    float ConsumeSilicon(float amount);
     // HUD blinks: a change blink starts only when its timer is out, a full or
     // empty blink only when 0.8 s or less of it remain.
     void StartChangeBlink(float& timer) const;
     void StartFullOrEmptyBlink(float& timer) const;
 
     float mAurium = 0.0f;
+    float mResMetals = 0.0f;
+    float mResCarbon = 0.0f;
+    float mResWater = 0.0f;
+    float mResSilicon = 0.0f;
+    // Seconds left of the material stocks' blinks.
+    float mBlinkChangeOfMetals = 0.0f;
+    float mBlinkEmptyOfMetals = 0.0f;
+    float mBlinkChangeOfCarbon = 0.0f;
+    float mBlinkEmptyOfCarbon = 0.0f;
+    float mBlinkChangeOfWater = 0.0f;
+    float mBlinkEmptyOfWater = 0.0f;
+    float mBlinkChangeOfSilicon = 0.0f;
+    float mBlinkEmptyOfSilicon = 0.0f;
     // Seconds left of the aurium and aurium-charge blinks.
     float mBlinkChangeOfAurium = 0.0f;
     float mBlinkEmptyOfAurium = 0.0f;

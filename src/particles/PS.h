@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -264,6 +265,16 @@ public:
     void SetDentOnHit(bool on);
     void SetSecondContactSwitch(bool on);
     RectF GetCachedBounds();
+    // The stocks of the players' structures reached from the root's MO pay
+    // for one particle; checkOnly tests without taking.
+    bool CheckAndConsumeResources(bool checkOnly);
+
+    // ---- Editor marks and texts
+    // Rebuilds the editor mesh as line segments.
+    void DrawEditorMarks(bool selected);
+    int32_t GetParticlesCountIncludingChildPSs() const;
+    std::string GetPSCountInfo() const;
+    void WriteDescription(std::ostream& out) const;
 
     // ---- Stream (the record of this PS and of its child PSs)
     void Save(File& file);
@@ -709,6 +720,9 @@ private:
     bool LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t depth);
     void LoadChildRecords(File& file, bool propsOnly, bool createChildren, int32_t depth);
     std::unique_ptr<File> mCachedStream;
+    BasicArray<MO*> mResourceWalk;
+    BasicArray<VectorF> mEditorPoints;
+    BasicArray<ColorRGBA> mEditorColors;
     bool AnyGlowRender() const { return mGlowRenderInScene || mGlowRenderInLightMap || mGlowRenderAboveAll; }
     float Draw(float min, float max);
     void SizeColumns(int32_t count);

@@ -126,7 +126,11 @@ int32_t PS::EmitOne(bool computePosition)
 {
     if (mHidden)
         return -1;
-    // Resources per particle are consumed by the owner's tools; without them the PS is free to emit.
+    if (mHasResources && !mOffScene && !CheckAndConsumeResources(false))
+    {
+        SwitchOffEmittingWithChildren();
+        return -1;
+    }
     if ((mReindexMark || mLiveCount == 0) && mScene && !mReindexQueued && !mOffScene)
     {
         QueuePSReindexForPS(mScene, this);
@@ -804,6 +808,8 @@ void PS::StartEmitting()
         DrawStopTime();
         return;
     }
+    if (mHasResources && !mOffScene && !CheckAndConsumeResources(true))
+        return;
     mParticleEmitting = true;
     DrawStopTime();
     const PS* root = GetRoot();

@@ -12,6 +12,7 @@
 namespace SLV {
 
 class Assembly;
+class Controller;
 class LayerList;
 class MO;
 class PS;
@@ -26,6 +27,7 @@ VectorF GetLinkedMOWorldPoint(const MO* mo, VectorF localPoint);
 bool IsMOHiddenForPS(const MO* mo);
 // The approximate position of the MO's assembly; false without MO or assembly.
 bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position);
+std::string GetMONameForPS(const MO* mo);
 int32_t GetMOIDForPS(const MO* mo);
 VectorF GetMOPositionForPS(const MO* mo);
 float GetMOAngleForPS(const MO* mo);
@@ -73,6 +75,25 @@ void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info);
 // The texture-path prefix of the assembly's old records; empty without one.
 std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly);
 bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag);
+std::string GetAssemblyNameForPS(const Assembly* assembly);
+
+// ---- Resources of the players' structures
+// The MO at the other end of one of mo's joints; null when the joint has no
+// other MO or is a mount joint that the resource walk does not cross.
+int32_t GetMOJointCountForPS(const MO* mo);
+MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint);
+float GetMOAuriumForPS(const MO* mo);
+void ConsumeMOAuriumForPS(MO* mo, float amount);
+// The controller of the MO's assembly; null when there is none.
+Controller* GetMOControllerForPS(const MO* mo);
+// Stocks in the order metals, carbon, water, silicon.
+void GetControllerStocksForPS(const Controller* controller, float stocks[4]);
+void ConsumeControllerStocksForPS(Controller* controller, const float amounts[4]);
+// Restarts the warning of a short stock (0 to 3 as above, 4 aurium) unless
+// more than 0.8 s of it remain.
+void RestartControllerShortWarningForPS(Controller* controller, int32_t stock);
+// Starts the aurium change blink when it is not running.
+void StartControllerAuriumBlinkForPS(Controller* controller);
 
 // ---- World grid
 struct PSLineHit

@@ -369,6 +369,86 @@ void PS::SetSecondContactSwitch(bool on)
         mChildPSs.data[i]->SetSecondContactSwitch(on);
 }
 
+// ---- Resources
+
+bool PS::CheckAndConsumeResources(bool checkOnly)
+{
+    MO* start = GetRoot()->mMOLinked;
+    if (!start)
+        return false;
+    const float amounts[4] = {mMetalsPerParticle, mCarbonPerParticle, mWaterPerParticle, mSiliconPerParticle};
+    const bool needMaterials = amounts[0] > 0.0f || amounts[1] > 0.0f || amounts[2] > 0.0f || amounts[3] > 0.0f;
+    const bool needAurium = mAuriumPerParticle > 0.0f;
+    if (!needMaterials && !needAurium)
+        return true;
+
+    // Breadth first through the joints, each MO once.
+    BasicArray<MO*>& walk = mResourceWalk;
+    walk.SetSize(0, std::max(walk.capacity, 16));
+    walk.Add(start);
+    MO* auriumSource = nullptr;
+    Controller* materialSource = nullptr;
+    Controller* lastController = nullptr;
+    MO* stoppedAt = start;
+    for (int32_t i = 0; i < walk.count; ++i)
+    {
+        MO* mo = walk.data[i];
+        stoppedAt = mo;
+        if (needAurium && !auriumSource && GetMOAuriumForPS(mo) >= mAuriumPerParticle)
+            auriumSource = mo;
+        if (Controller* controller = GetMOControllerForPS(mo))
+        {
+            lastController = controller;
+            float stocks[4];
+            GetControllerStocksForPS(controller, stocks);
+            if (needMaterials && !materialSource && stocks[0] >= amounts[0] && stocks[1] >= amounts[1] &&
+                stocks[2] >= amounts[2] && stocks[3] >= amounts[3])
+                materialSource = controller;
+        }
+        if ((!needAurium || auriumSource) && (!needMaterials || materialSource))
+            break;
+        for (int32_t j = 0; j < GetMOJointCountForPS(mo); ++j)
+            if (MO* next = GetMOJointNeighbourForPS(mo, j))
+                walk.AddUnique(next);
+    }
+
+    if (needMaterials && !materialSource)
+    {
+        if (lastController)
+        {
+            float stocks[4];
+            GetControllerStocksForPS(lastController, stocks);
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                bool otherNegative = false;
+                for (int32_t j = 0; j < 4; ++j)
+                    otherNegative = otherNegative || (j != k && stocks[j] < 0.0f);
+                if ((amounts[k] > 0.0f && amounts[k] > stocks[k]) || otherNegative)
+                    RestartControllerShortWarningForPS(lastController, k);
+            }
+        }
+        return false;
+    }
+    Controller* stoppedController = GetMOControllerForPS(stoppedAt);
+    if (needAurium && !auriumSource)
+    {
+        if (stoppedController)
+            RestartControllerShortWarningForPS(stoppedController, 4);
+        return false;
+    }
+    if (checkOnly)
+        return true;
+    if (auriumSource)
+    {
+        ConsumeMOAuriumForPS(auriumSource, mAuriumPerParticle);
+        if (stoppedController)
+            StartControllerAuriumBlinkForPS(stoppedController);
+    }
+    if (materialSource)
+        ConsumeControllerStocksForPS(materialSource, amounts);
+    return true;
+}
+
 RectF PS::GetCachedBounds()
 {
     if (!mBoundsValid)

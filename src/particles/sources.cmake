@@ -7,4 +7,5 @@ set(SOURCES
   PSVertices.cpp
   PSStream.cpp
   PSTree.cpp
+  PSMarks.cpp
 )

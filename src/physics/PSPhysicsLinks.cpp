@@ -3,7 +3,9 @@
 
 #include "particles/PSLinks.h"
 #include "physics/AssemblyLinks.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {
@@ -19,6 +21,40 @@ bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position)
         return false;
     position = GetAssemblyApproxPos(mo->mAssemblyLinked);
     return true;
+}
+
+std::string GetMONameForPS(const MO* mo)
+{
+    return mo->mName;
+}
+
+int32_t GetMOJointCountForPS(const MO* mo)
+{
+    return mo->mJoints.count;
+}
+
+MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint)
+{
+    const Joint* j = mo->mJoints.data[joint];
+    // A mount joint leads on only when it also mounts to objects.
+    if (!j || (j->mIsMountJoint && !j->mAutoMountToObjects))
+        return nullptr;
+    return j->mMOA == mo ? j->mMOB : j->mMOA;
+}
+
+float GetMOAuriumForPS(const MO* mo)
+{
+    return mo->mAurium;
+}
+
+void ConsumeMOAuriumForPS(MO* mo, float amount)
+{
+    mo->ConsumeAurium(amount);
+}
+
+Controller* GetMOControllerForPS(const MO* mo)
+{
+    return mo->mAssemblyLinked ? GetAssemblyController(mo->mAssemblyLinked) : nullptr;
 }
 
 int32_t GetMOIDForPS(const MO* mo)
@@ -142,9 +178,16 @@ bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float resti
 
 void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info)
 {
-    // Materials carry no penetration thresholds yet: nothing enters an MO.
     info = PSPenetrationInfo{};
-    info.mWoundsAllowed = mo->mAllowWounds;
+    const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
+    if (!material)
+        return;
+    info.mAllowed = material->mAllowPenetratingParticles;
+    info.mWoundsAllowed = mo->mAllowWounds && material->mAllowMakingHoles;
+    info.mEntryThreshold = material->mEntryHoleParticlePowerMin;
+    info.mThroughThreshold = material->mExitHoleParticlePowerMin;
+    // MOs keep no damage value yet: they count as undamaged.
+    info.mDamage = 0.0f;
 }
 
 namespace {

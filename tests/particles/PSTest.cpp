@@ -20,6 +20,7 @@
 #include "particles/PSLinks.h"
 #include "particles/PSList.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
@@ -367,6 +368,64 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     EXPECT_GT(mo->mNewVelocity.mX, before.mX);
     EXPECT_LT(ps->mVelocities.data[ps->mLiveHead].mX, 0.0f);
     EXPECT_EQ(GetSceneStandInCalls().mDentMO, 1);
+    mGrid->DelMOObject(k);
+}
+
+// A heavy fast particle shot at a box: the box's material decides at the
+// first contact between a dent and an entry wound.
+TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
+{
+    auto mo = Box(9, {400.0f, 400.0f});
+    Material material;
+    mo->mPhysicsMaterial = &material;
+    const int32_t k = mGrid->AddMOObject(mo.get());
+    ASSERT_GE(k, 0);
+    struct Case
+    {
+        const char* mName;
+        bool mAllowed;
+        float mEntry;
+        int mDents, mEntries;
+    };
+    // Energy: weight 1 x speed 40 x sharpness 1 = 40.
+    const Case cases[] = {
+        {"below the entry threshold", true, 100.0f, 1, 0},
+        {"above it", true, 10.0f, 0, 1},
+        {"material refuses particles", false, 0.0f, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        material.mAllowPenetratingParticles = c.mAllowed;
+        material.mEntryHoleParticlePowerMin = c.mEntry;
+        material.mExitHoleParticlePowerMin = 200.0f;
+        GetSceneStandInCalls() = {};
+        PS* ps = NewPS();
+        ps->SetPenetratingParticles(true);
+        ps->mAllowEffectDent = ps->mAllowEffectHoles = true;
+        ps->mParticleWeight = 1.0f;
+        ps->SetStartSpeed(40.0f);
+        ps->mPosition = {370.0f, 400.0f};
+        ASSERT_GE(ps->EmitOne(false), 0) << c.mName;
+        const SceneStandInCalls& calls = GetSceneStandInCalls();
+        for (int i = 0; i < 120 && calls.mDentMO + calls.mEntryWounds == 0; ++i)
+            ps->Update(false);
+        EXPECT_EQ(calls.mDentMO, c.mDents) << c.mName;
+        EXPECT_EQ(calls.mEntryWounds, c.mEntries) << c.mName;
+    }
+
+    // The MO's own copy of a material wins over the shared one.
+    Material own;
+    own.mEntryHoleParticlePowerMin = 7.0f;
+    own.mAllowMakingHoles = false;
+    mo->mPrivateMaterial = &own;
+    PSPenetrationInfo info;
+    GetMOPenetrationInfoForPS(mo.get(), info);
+    EXPECT_EQ(info.mEntryThreshold, 7.0f);
+    EXPECT_FALSE(info.mWoundsAllowed);
+    mo->mPrivateMaterial = nullptr;
+    mo->mPhysicsMaterial = nullptr;
+    GetMOPenetrationInfoForPS(mo.get(), info);
+    EXPECT_FALSE(info.mAllowed);
     mGrid->DelMOObject(k);
 }
 

@@ -4,4 +4,5 @@ set(SOURCES
   ../render/PictureFixtures.cpp
   PSVerticesTest.cpp
   PSStreamTest.cpp
+  PSTreeTest.cpp
 )

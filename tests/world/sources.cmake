@@ -6,6 +6,7 @@ set(SOURCES
   LightEditingTest.cpp
   CameraTest.cpp
   QuadTreeTest.cpp
+  LayerListTest.cpp
   RayGridTableTest.cpp
   SceneAssemblyMovesTest.cpp
   SceneTest.cpp

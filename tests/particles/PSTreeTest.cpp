@@ -1,0 +1,284 @@
+// The PS tree, activation, scaling, the resource check through joints and
+// controllers, and the editor marks and texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "gameplay/Controller.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/Scene.h"
+
+using namespace SLV;
+
+namespace {
+
+TEST(PSTree, ChildrenAreNamedAndSeededFromTheirParent)
+{
+    PS root;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(root.AddChildPS()->mName, "child PS 1") << i;
+    EXPECT_EQ(root.mSelectedChildPS, 0);
+    root.mChildPSs.data[0]->mName = "spark 4";
+    root.mSelectedChildPS = 1;
+    EXPECT_EQ(root.AddChildPS()->mName, "spark 5");
+
+    // Each seed is half the parent's state after one more step.
+    PS parent;
+    parent.mRandomGenerator.SetSeed(1234);
+    RandomGenerator copy = parent.mRandomGenerator;
+    PS* first = parent.AddChildPS();
+    PS* second = parent.AddChildPS();
+    copy.GetRandom();
+    EXPECT_EQ(first->mRandomGenerator.GetSeed(), copy.GetState() / 2);
+    copy.GetRandom();
+    EXPECT_EQ(second->mRandomGenerator.GetSeed(), copy.GetState() / 2);
+    EXPECT_NE(first->mRandomGenerator.GetSeed(), second->mRandomGenerator.GetSeed());
+}
+
+TEST(PSTree, TreeIndexesNamesAndDeletion)
+{
+    PS root;
+    root.mName = "root";
+    PS* a = root.AddChildPS();
+    PS* b = root.AddChildPS();
+    PS* a1 = a->AddChildPS();
+    a->mName = "a";
+    b->mName = "b";
+    a1->mName = "deep";
+    EXPECT_EQ(a1->GetPSInTree(0), &root);
+    EXPECT_EQ(root.GetPSInTree(2), a1);
+    EXPECT_EQ(root.GetPSInTree(3), b);
+    EXPECT_EQ(root.GetPSInTree(4), nullptr);
+    EXPECT_EQ(root.GetPSInTree(-1), nullptr);
+    EXPECT_EQ(b->GetIndexInTree(), 3);
+    EXPECT_EQ(root.GetIndexInTree(), 0);
+    EXPECT_EQ(root.FindChildPSByName("deep", "a"), a1);
+    EXPECT_EQ(root.FindChildPSByName("deep", "b"), nullptr);
+    EXPECT_TRUE(root.IsDescendant(a1));
+    EXPECT_FALSE(a->IsDescendant(b));
+    EXPECT_EQ(root.GetChildPSsListArray(), "['a','b']");
+    EXPECT_EQ(a1->GetChildPSsTreeArray(), "['root','%2E%2E%2Ea','%2E%2E%2E%2E%2E%2Edeep','%2E%2E%2Eb']");
+
+    // The only child, selected, deleted: no selection.
+    a->mSelectedChildPS = 0;
+    a->DeleteSelectedChildPS();
+    EXPECT_EQ(a->mChildPSs.count, 0);
+    EXPECT_EQ(a->mSelectedChildPS, -1);
+    root.mSelectedChildPS = 1;
+    root.DeleteChildPS(a);
+    EXPECT_EQ(root.mSelectedChildPS, 0);
+    EXPECT_EQ(root.GetSelectedChildPSName(), "b");
+
+    PS grid;
+    grid.SetMultiTexture(0, 3);
+    EXPECT_EQ(grid.mMultiTexture[0], 1);
+    EXPECT_EQ(grid.mMultiTexture[1], 3);
+}
+
+TEST(PSTree, ScalingWeights)
+{
+    PS ps;
+    ps.SetScalingRatio(2.0f);
+    ps.SetScalingRatio(0.0f);
+    EXPECT_EQ(ps.mScalingRatio, 2.0f);
+    struct Case
+    {
+        float mWeight, mFactor;
+    };
+    for (const Case& c : {Case{1.0f, 2.0f}, Case{0.0f, 1.0f}, Case{0.5f, 1.5f}, Case{-1.0f, 1.0f / 3.0f}})
+    {
+        ps.SetScalingRatioWeight(c.mWeight);
+        EXPECT_FLOAT_EQ(ps.mScaling[ScaleWeight], c.mFactor) << c.mWeight;
+        EXPECT_EQ(ps.mScalingUsed[ScaleWeight], c.mFactor != 1.0f) << c.mWeight;
+        EXPECT_FLOAT_EQ(ps.GetEffectiveParticleWeight(), ps.mParticleWeight * c.mFactor) << c.mWeight;
+    }
+}
+
+class PSSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { mScene = std::make_unique<Scene>(); }
+    std::unique_ptr<Scene> mScene;
+};
+
+TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
+{
+    PS ps;
+    ps.mScene = mScene.get();
+    ps.mParentPS = nullptr;
+    mScene->mFrame = 42;
+    ps.mAlwaysActive = true;
+    ps.SetActive(false);
+    EXPECT_TRUE(ps.mActive);
+    ps.mAlwaysActive = false;
+    ps.SetActive(false);
+    EXPECT_FALSE(ps.mActive);
+    EXPECT_EQ(ps.mDeactivationFrame, 42);
+    EXPECT_EQ(ps.mActivationFrame, -1);
+
+    Assembly structure;
+    structure.mBlueprint.mTags.Add(std::string("Structure"));
+    ps.mAssemblyLinked = &structure;
+    ps.SetActive(true);
+    EXPECT_EQ(ps.mActivationFrame, -1);
+    EXPECT_EQ(ps.mDeactivationFrame, -1);
+    ps.SetActive(false);
+    EXPECT_EQ(ps.mActivationFrame, -1);
+    EXPECT_EQ(ps.mDeactivationFrame, -1);
+    ps.mAssemblyLinked = nullptr;
+
+    // Included in the scene: a fresh edit-ID when it has none.
+    mScene->mNextEditId = 9;
+    ps.SetIncludeInScene(true);
+    EXPECT_EQ(ps.mSceneID, 9);
+    EXPECT_EQ(mScene->mNextEditId, 10);
+}
+
+// MOs joined in a chain a - b - c - d; c and d belong to assemblies with controllers.
+class PSResourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Join(mJoints[0], mMOs[0], mMOs[1]);
+        Join(mJoints[1], mMOs[1], mMOs[2]);
+        Join(mJoints[2], mMOs[2], mMOs[3]);
+        mAssemblies[0].mController = &mControllers[0];
+        mAssemblies[1].mController = &mControllers[1];
+        mMOs[2].mAssemblyLinked = &mAssemblies[0];
+        mMOs[3].mAssemblyLinked = &mAssemblies[1];
+        mPS.mMOLinked = &mMOs[0];
+    }
+    void TearDown() override
+    {
+        for (MO& mo : mMOs)
+            mo.mJoints.SetSize(0, 0);
+    }
+    static void Join(Joint& joint, MO& a, MO& b)
+    {
+        joint.mMOA = &a;
+        joint.mMOB = &b;
+        a.AddJoint(&joint);
+        b.AddJoint(&joint);
+    }
+    static void Stock(Controller& c, float amount)
+    {
+        c.mResMetals = c.mResCarbon = c.mResWater = c.mResSilicon = amount;
+    }
+
+    MO mMOs[4];
+    Joint mJoints[3];
+    Assembly mAssemblies[2];
+    Controller mControllers[2];
+    PS mPS;
+};
+
+TEST_F(PSResourceTest, SourcesAreFoundBreadthFirstAndPay)
+{
+    mPS.mMetalsPerParticle = 2.0f;
+    mPS.mWaterPerParticle = 1.0f;
+    mPS.mAuriumPerParticle = 0.5f;
+    mMOs[1].mAurium = 0.25f;  // too little
+    mMOs[3].mAurium = 3.0f;
+    Stock(mControllers[0], 1.0f);  // nearer, too little
+    Stock(mControllers[1], 5.0f);
+    EXPECT_TRUE(mPS.CheckAndConsumeResources(true));
+    EXPECT_EQ(mControllers[1].mResMetals, 5.0f);
+    EXPECT_TRUE(mPS.CheckAndConsumeResources(false));
+    EXPECT_EQ(mControllers[1].mResMetals, 3.0f);
+    EXPECT_EQ(mControllers[1].mResWater, 4.0f);
+    EXPECT_EQ(mControllers[1].mResCarbon, 5.0f);
+    EXPECT_EQ(mControllers[0].mResMetals, 1.0f);
+    EXPECT_EQ(mMOs[3].mAurium, 2.5f);
+    EXPECT_GT(mControllers[1].mBlinkChangeOfAurium, 0.0f);
+
+    // A mount joint that does not mount to objects ends the walk there.
+    mJoints[2].mIsMountJoint = true;
+    EXPECT_FALSE(mPS.CheckAndConsumeResources(false));
+    EXPECT_GT(mControllers[0].mBlinkEmptyOfMetals, 0.0f);
+    EXPECT_EQ(mControllers[0].mBlinkEmptyOfCarbon, 0.0f);  // not asked for
+    EXPECT_EQ(mControllers[0].mBlinkEmptyOfWater, 0.0f);   // 1 in stock is enough for 1
+    mControllers[0].mResCarbon = -1.0f;                    // a negative stock warns for the others
+    mControllers[0].mBlinkEmptyOfMetals = 0.0f;
+    EXPECT_FALSE(mPS.CheckAndConsumeResources(true));
+    EXPECT_GT(mControllers[0].mBlinkEmptyOfWater, 0.0f);
+    EXPECT_GT(mControllers[0].mBlinkEmptyOfMetals, 0.0f);
+    mJoints[2].mAutoMountToObjects = true;
+    EXPECT_TRUE(mPS.CheckAndConsumeResources(true));
+
+    // Aurium short: the warning of the controller where the walk stopped.
+    mMOs[3].mAurium = 0.0f;
+    mControllers[1].mBlinkEmptyOfAurium = 0.0f;
+    EXPECT_FALSE(mPS.CheckAndConsumeResources(true));
+    EXPECT_GT(mControllers[1].mBlinkEmptyOfAurium, 0.0f);
+
+    // Without a linked MO the check fails; with nothing to pay it passes.
+    mPS.mMOLinked = nullptr;
+    EXPECT_FALSE(mPS.CheckAndConsumeResources(true));
+    mPS.mMOLinked = &mMOs[0];
+    mPS.mMetalsPerParticle = mPS.mWaterPerParticle = mPS.mAuriumPerParticle = 0.0f;
+    EXPECT_TRUE(mPS.CheckAndConsumeResources(false));
+}
+
+TEST(PSMarks, ColoursWedgeAndCircle)
+{
+    PS ps;
+    ps.mPosition = VectorF(1, 1);
+    ps.mLine = VectorF(0, 2);
+    ps.SetStartSpeed(10.0f);
+    ps.mScattering = 0.5f;
+    ps.mBounceOffTerrain = true;
+    ps.DrawEditorMarks(false);
+    const Mesh& mesh = ps.mEditorMesh;
+    EXPECT_EQ(mesh.mPrimitive, PrimitiveLines);
+    EXPECT_EQ(mesh.mVertices.count, 2 * (3 + 1 + 8));  // arrow, line, two squares
+    EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(180, 180, 255, 155));
+
+    ps.mBounceOffTerrain = ps.mBounceOffMOs = false;
+    ps.DrawEditorMarks(false);
+    EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 255, 255, 155));
+
+    ps.DrawEditorMarks(true);
+    EXPECT_EQ(mesh.mVertices.count, 2 * (3 + 2 + 1 + 8));
+    EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 155, 55, 255));
+    EXPECT_EQ(mesh.mColors.data[7].mAlpha, 0);  // the wedge fades out
+    EXPECT_EQ(mesh.mColors.data[10], ColorRGBA(255, 255, 0, 255));
+
+    ps.mParticleStartPosition = 5;
+    ps.DrawEditorMarks(true);
+    EXPECT_EQ(mesh.mVertices.count, 2 * (3 + 2 + 1 + 8 + 32));
+    EXPECT_EQ(mesh.mColors.data[mesh.mColors.count - 1], ColorRGBA(255, 255, 0, 85));
+}
+
+TEST(PSMarks, DescriptionNamesWhatThePSIsLinkedTo)
+{
+    PS ps;
+    ps.mLayer = -3;
+    ps.mName = "smoke";
+    ps.AddParticle({0, 0}, 1.0f, ColorRGBA(1, 1, 1, 1));
+    ps.AddChildPS()->AddParticle({0, 0}, 1.0f, ColorRGBA(1, 1, 1, 1));
+    std::ostringstream alone;
+    ps.WriteDescription(alone);
+    EXPECT_EQ(alone.str(), "PS, layer: -3; name: \"smoke\"; particles: 1 ( 1 + 0 ) /[ 2 ]; emitting ON: false; "
+                           "linked to MO: No; linked to assembly: No");
+
+    MO mo;
+    mo.mName = "hull";
+    Assembly assembly;
+    assembly.mBlueprint.mName = "ship";
+    ps.mMOLinked = &mo;
+    ps.mAssemblyLinked = &assembly;
+    std::ostringstream linked;
+    ps.mChildPSs.data[0]->WriteDescription(linked);
+    EXPECT_EQ(linked.str(), "PS, layer: -3; name: \"child PS 1\"; particles: 1 ( 1 + 0 ) /[ 2 ]; "
+                            "emitting ON: false; linked to MO: \"hull\"; linked to assembly: \"ship\"");
+    ps.mMOLinked = nullptr;
+    ps.mAssemblyLinked = nullptr;
+}
+
+}  // namespace
