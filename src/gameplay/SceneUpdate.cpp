@@ -696,12 +696,6 @@ void Scene::PreStep() { mUpdate->PreStep(); }
 void Scene::DestroyMarkedAssemblies() { mUpdate->DestroyMarkedAssemblies(); }
 void Scene::UpdateFullScreenFade() { mUpdate->UpdateFullScreenFade(); }
 void Scene::StepBlueprintEditorObjects(int32_t steps) { mUpdate->StepBlueprintEditorObjects(steps); }
-bool Scene::TakeLoadDiscoveryMapRequest()
-{
-    const bool request = mLoadDiscoveryMapRequest;
-    mLoadDiscoveryMapRequest = false;
-    return request;
-}
 void Scene::ReindexChangedLights() { mUpdate->ReindexChangedLights(); }
 void Scene::CollectVisibleLights() { mUpdate->CollectVisibleLights(); }
 void Scene::BeginTransitionOut(Scene* target) { mUpdate->BeginTransitionOut(target); }

@@ -295,7 +295,6 @@ public:
     void DestroyMarkedAssemblies();
     void UpdateFullScreenFade();
     void StepBlueprintEditorObjects(int32_t steps);
-    bool TakeLoadDiscoveryMapRequest();
     void ReindexChangedLights();
     void CollectVisibleLights();
     ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
@@ -603,11 +602,9 @@ public:
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
     bool mDiscoveryMapReset = true;
-    bool mLoadDiscoveryMapRequest = false;
     int32_t mEditMaterialPSSlot = 0;
     StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
-    bool mBlueprintPhotoRequest = false;
     Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
     std::string mChangedFileText;

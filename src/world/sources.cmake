@@ -24,7 +24,6 @@ set(SOURCES
   TimerList.cpp
   ScenePhysics.cpp
   SceneBreaking.cpp
-  SceneRayCasts.cpp
   ScenePSLinks.cpp
   TOLinks.cpp
   ZoneList.cpp

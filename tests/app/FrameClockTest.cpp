@@ -64,8 +64,8 @@ TEST(FrameClock, StepsDueForFrameTimes)
 TEST(FrameClock, ASkippedFrameCountsNoTime)
 {
     FrameClock clock;
-    clock.mSettleFrames = 0;
-    clock.mLastTime = 1000;
+    clock.mShortFrames = 0;
+    clock.mLastTimeMs = 1000;
     clock.mSkipCount = 1;
     clock.Advance(1500, 100);
     EXPECT_EQ(clock.mStepsDue, 0u);
