@@ -54,6 +54,8 @@ protected:
     {
         test::ClearScenePhysics(*sScene);
         test::AddGround(*sScene, mGround, 80.0f);
+        // Which MOs simulate is the active sets' test; here every MO does.
+        sScene->mAllActive = true;
         sConfig->mParallelismEnabled = false;
         sScene->mLightHeatingOrCoolingON = false;
         sScene->mAmbientTemperatureChangeSpeed = sScene->mLightHeatingSpeed = 0.0f;
