@@ -128,6 +128,12 @@ public:
     void CollectUsedTextures(BasicArray<Texture*>& list);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
+    bool TakeLoadDiscoveryMapRequest()
+    {
+        const bool requested = mLoadDiscoveryMapRequest;
+        mLoadDiscoveryMapRequest = false;
+        return requested;
+    }
     // A Lua text the scene runs in its state at its next update.
     void SetPendingScript(const std::string& text) { mPendingScript = text; }
     // Saves the blueprint being edited and remembers it as the user's last
@@ -323,6 +329,15 @@ public:
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
+    // One-shot requests the game's frame takes (reads and clears): the
+    // discovery map load, a blueprint save with its preview picture, a PS
+    // save, and a scene save.
+    bool mLoadDiscoveryMapRequest = false;
+    bool mBlueprintPhotoRequest = false;
+    bool mSaveBPRequested = false;
+    bool mSaveRequested = false;
+    // The transition to or from the menu cross-fades the two scenes.
+    bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
     MOList mMOs;

@@ -3,6 +3,7 @@ set(SOURCES
   DayLightAnim.cpp
   Camera.cpp
   Light.cpp
+  LightEditing.cpp
   LightList.cpp
   LightRays.cpp
   LightRecord.cpp

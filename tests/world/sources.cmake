@@ -3,6 +3,7 @@ set(SOURCES
   DayLightAnimTest.cpp
   LightRaysTest.cpp
   LightTest.cpp
+  LightEditingTest.cpp
   CameraTest.cpp
   QuadTreeTest.cpp
   RayGridTableTest.cpp
