@@ -44,8 +44,8 @@ void Exercise(Polygon& polygon)
     }
 }
 
-// Traps unless every table of the polygon agrees with the others.
-void CheckValid(const Polygon& p)
+// Every table of the polygon agrees with the others.
+bool IsValid(const Polygon& p)
 {
     const int n = p.mOutlineCount, points = p.mPoints.count;
     const int k = points - n;
@@ -64,6 +64,11 @@ void CheckValid(const Polygon& p)
         const PolygonTriangle& t = p.mTriangles.data[i];
         for (int c = 0; c < 3; ++c)
             ok = ok && t.Corner(c) >= 0 && t.Corner(c) < points;
+        if (ok)
+        {
+            const VectorF a = p.mPoints.data[t.mA], b = p.mPoints.data[t.mB], c = p.mPoints.data[t.mC];
+            ok = (b - a).GetCrossProduct(c - a) > 0.0f;
+        }
         for (int e : p.mTriangleEdges.data[i].mEdges)
         {
             if (!ok || e < 0)
@@ -83,7 +88,13 @@ void CheckValid(const Polygon& p)
             ok = node < p.mPointDiagonalOf.count && p.mPointDiagonalOf.data[node] >= 0 &&
                  p.mPointDiagonalOf.data[node] < p.mDiagonals.count && ++steps <= p.mDiagonals.count;
     }
-    if (!ok)
+    return ok;
+}
+
+// What comes out of a valid polygon is valid again.
+void CheckValid(const Polygon& source, const Polygon& p)
+{
+    if (IsValid(source) && !IsValid(p))
         __builtin_trap();
 }
 
@@ -95,8 +106,8 @@ void BreakEverywhere(Polygon& polygon)
     for (int start = 0; start < polygon.mOutlineCount; ++start)
         if (polygon.Break(start, {}, a, b, 0.0872665f, 0.523599f, start & 1, random, nullptr, nullptr, nullptr))
         {
-            CheckValid(a);
-            CheckValid(b);
+            CheckValid(polygon, a);
+            CheckValid(polygon, b);
             Exercise(a);
             a.BuildEdgeStrip();
         }
@@ -106,7 +117,7 @@ void BreakEverywhere(Polygon& polygon)
         chipped = polygon;
         if (chipped.BreakPolygonOneTriangle(t, nullptr, nullptr))
         {
-            CheckValid(chipped);
+            CheckValid(polygon, chipped);
             Exercise(chipped);
             chipped.BuildEdgeStrip();
         }
