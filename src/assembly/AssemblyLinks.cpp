@@ -1,6 +1,7 @@
 #include "physics/AssemblyLinks.h"
 
 #include "assembly/Assembly.h"
+#include "physics/MO.h"
 #include "physics/SceneLinks.h"
 
 #include <new>
@@ -72,6 +73,16 @@ bool AssemblyHasTag(const Assembly* assembly, const char* tag)
 const std::string& GetAssemblyName(const Assembly* assembly)
 {
     return assembly->GetName();
+}
+
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo)
+{
+    if (!assembly)
+        return 0;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        if (assembly->mMOs.data[i] == mo)
+            return i;
+    return 0;
 }
 
 float GetAssemblyMass(const Assembly* assembly)
@@ -163,6 +174,15 @@ void InvalidateAssemblyApproxPos(Assembly* assembly)
 {
     if (assembly)
         assembly->mApproxPosValid = false;
+}
+
+void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
+{
+    if (!assembly)
+        return;
+    assembly->RemoveMO(broken);
+    assembly->AddMO(first);
+    assembly->AddMO(second);
 }
 
 }  // namespace SLV

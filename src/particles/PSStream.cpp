@@ -1,6 +1,7 @@
 // The PS stream: one versioned record per PS, followed by the records of its
 // child PSs. Older records read with defaults for what they lack; the live
 // particles are never stored, so a loaded PS starts empty.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -366,7 +367,7 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     if (versionByte == 0)
         return true;
     // Signed: 85 to 127 read as the newest layout, 128 to 255 as the oldest.
-    const int32_t v = int8_t(versionByte);
+    const int32_t v = std::max(1, int32_t(int8_t(versionByte)));
     StreamReader in(file);
     const bool root = mParentPS == nullptr;
 

@@ -48,6 +48,8 @@ bool IsAssemblyUnoccupied(Assembly* assembly);
 // Structures never fade in or out.
 bool AssemblyHasTag(const Assembly* assembly, const char* tag);
 const std::string& GetAssemblyName(const Assembly* assembly);
+// The MO's place among the assembly's MOs; 0 without an assembly or when it is not listed.
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo);
 float GetAssemblyMass(const Assembly* assembly);
 Controller* GetAssemblyController(Assembly* assembly);
 // The assembly pair matrices: the entry of two assemblies, or null when either
@@ -67,5 +69,7 @@ void RunAssemblyBuildScript(Assembly* assembly, int32_t frame);
 void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame);
 bool IsAssemblyAtomizing(const Assembly* assembly);
 void InvalidateAssemblyApproxPos(Assembly* assembly);
+// The pieces of a broken MO take its place in the assembly.
+void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second);
 
 }  // namespace SLV

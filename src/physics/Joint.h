@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "audio/SoundSet.h"
@@ -106,6 +107,16 @@ public:
     // Reports the reason of a break to the joint's assembly.
     void GetBrokenMessage() const;
     void ForceOnSlide(float force);
+
+    // Editor drawing into mMeshes (JointDraw.cpp): the icons at anchor A (0
+    // and 1), the wire figure (2), the blueprint editor's figure (3) and the
+    // line of the pin's impulse (6). The figures grow with size, the editor's
+    // zoom-dependent icon size; color draws anchor B.
+    void DrawIcon(float alpha);
+    void DrawIconAlt(float alpha);
+    void DrawLines(bool highlighted);
+    void DrawEditorShape(bool selected, float size, const ColorRGBA& color);
+    void DrawBlueprintEditorShape(bool selected, float size);
 
     MO* mMOA = nullptr;
     MO* mMOB = nullptr;
@@ -235,6 +246,9 @@ public:
     BasicArray<Joint*> mIDTable;
     BasicArray<Joint*> mActiveList;
 };
+
+// "Joint, name: ..." with its bodies and blueprint, for the Lua console.
+std::ostream& operator<<(std::ostream& out, const Joint& joint);
 
 // An angle brought into [-pi, pi).
 float WrapAngleToPi(float angle);

@@ -25,6 +25,7 @@ namespace SLV {
 
 class Assembly;
 class Controller;
+class DecalSettings;
 class File;
 class Joint;
 class Light;
@@ -251,9 +252,63 @@ public:
     void DrawPenetrationDebug();
     void PrepareRandomBreak();
 
-    // Denting from the step's hits and the heat update (least forms).
+    // Breaking: a crack into two new MOs, or one outline triangle off.
+    bool Break(MO* partA, MO* partB);
+    void InitBrokenPart(MO& parent, float mass);
+    bool RemoveTriangle(int32_t triangle);
+    void RequestShatterBreak();
+    // A point of the last break's crack, in this MO's frame.
+    VectorF GetCrackPoint(int32_t index) const;
+
+    // Denting from the step's hits, and decals painted into the texture.
     void Deform();
+    void ReanchorAfterDeform();
+    void PaintDecal(DecalSettings& settings, VectorF localPoint, float direction, float angle,
+                    RandomGenerator& random, uint8_t flags, int32_t outlinePoint);
+    ColorRGBA GetTextureColorAt(VectorF localPoint) const;
+
+    // Heat, freezing, shattering, burning and melting.
     void UpdateTemperature();
+    void Freeze();
+    void Unfreeze();
+    void UpdateBurnAndMelt();
+    void KeepLastTrianglesBurning();
+    VectorF GetTriangleCentre(int32_t triangle) const;
+    void ApplyMaterialHeatSettings(const Material* material, float scale);
+    void ApplyTemperatureTint(ColorRGBA& colour) const;
+    // The shared material, or the private copy when the MO keeps its own.
+    const Material* GetMaterial() const;
+
+    // Attachments and the joint graph.
+    void LinkPS(PS* ps);
+    void UnlinkPS(PS* ps, bool keep);
+    void UnlinkLight(Light* light);
+    void UpdateLinkedLights();
+    bool IsDirectlyJointedToMO(const MO* other, bool skipGears, bool skipMounted) const;
+    bool IsSomeHowJointedToMO(const MO* other, bool skipGears, bool skipMounted, bool skipDead);
+    std::string GetLinkedJointsText() const;
+    std::string GetLinkedPSsText() const;
+    std::string GetLinkedLightsText() const;
+    void UpdateCollidedAssemblies();
+
+    // Sounds of the MO's own sound sets.
+    Sound* PlaySound(const std::string& name);
+    Sound* PlaySound(const std::string& name, float pitch);
+    Sound* PlayEffectSound(SoundSet* set);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlaySoundLoop(const std::string& name);
+    void RemoveAttachedSound(Sound* sound);
+    void StartWheelSound(Material* material);
+
+    // Shape queries and edits.
+    VectorF GetBorderPoint(VectorF direction);
+    VectorF GetBorderPoint(VectorF direction, VectorF localPoint);
+    bool RayCastOutline(VectorF worldPoint, VectorF worldDirection, VectorF& out) const;
+    VectorF GetInteriorPoint() const;
+    VectorF GetRandomOutlinePoint();
+    bool OverlapsMO(const MO* other) const;
+    void Mirror();
+    void MirrorAt(VectorF point, float value);
     // Adds the other MOs it touched this step to both sides' collided lists.
     void CollectCollidedMOs();
 
@@ -319,23 +374,29 @@ public:
     float mHollowness = 0.8f;
     float mHollownessBase = 0.8f;
     float mHollownessTune = 0.0f;
-    float mMass = 0.0f;
+    // What every solver iteration reads and writes, of this MO and of the MOs
+    // it touches: one cache line.
+    alignas(64) VectorF mPosition;
+    float mOrientation = 0.0f;
+    VectorF mNewVelocity;
+    float mNewAngularVelocity = 0.0f;
+    VectorF mColImpulse;
+    float mColAngularImpulse = 0.0f;
     float mInvMass = 0.0f;
+    float mInvMomentOfInertia = 0.0f;
+    float mRestitution = 0.13f;
+    float mSlippery = 0.0f;
+    float mElasticityFactor = 0.0f;
+    float mMass = 0.0f;
     float mMassPerElement = 0.0f;
     float mSavedMass = 0.0f;
     int32_t mSavedTriangleCount = 0;
     float mMomentOfInertia = 0.0f;
-    float mInvMomentOfInertia = 0.0f;
     float mInertiaMultiplier = 1.0f;
     VectorF mCentreOffset;
-    float mRestitution = 0.13f;
     float mRestitutionWithTerrain = 0.13f;
-    float mSlippery = 0.0f;
-    float mElasticityFactor = 0.0f;
     float mDeformPower = 10.0f;
     float mMinimalImpulseToDeform = 100.0f;
-    VectorF mPosition;
-    float mOrientation = 0.0f;
     VectorF mVelocity;
     float mAngularVelocity = 0.0f;
     VectorF mAcceleration;
@@ -344,8 +405,6 @@ public:
     float mAngularDisplacement = 0.0f;
     VectorF mNewPosition;
     float mNewOrientation = 0.0f;
-    VectorF mNewVelocity;
-    float mNewAngularVelocity = 0.0f;
     VectorF mCommittedVelocity;
     float mCommittedAngularVelocity = 0.0f;
     VectorF mAddedAcceleration;
@@ -406,8 +465,6 @@ public:
     float mDeferredImpulses[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     VectorF mPSImpulse;
     float mPSAngularImpulse = 0.0f;
-    VectorF mColImpulse;
-    float mColAngularImpulse = 0.0f;
     bool mBalancer = false;
     float mBalanceToAngle = 0.0f;
     float mBalancerPower = 2000.0f;
@@ -498,6 +555,8 @@ public:
     // line crossing leaves the contact listed on one side only.
     BasicArray<MO*> mIslandBackLinks;
     int32_t mIslandBackStamp = 0;
+    // The MO's slot in the packed island solve that runs it.
+    int32_t mSolverIndex = -1;
     int32_t mGridIndex = -1;
     WorldGrid* mGrid = nullptr;
 

@@ -14,11 +14,14 @@ set(SOURCES
   materials/MaterialScript.cpp
   MORecord.cpp
   Joint.cpp
+  JointDraw.cpp
   JointSolve.cpp
   MO.cpp
   MOCreate.cpp
   MOContactStages.cpp
   MODamage.cpp
+  MOBreak.cpp
+  MOHeat.cpp
   MOIslands.cpp
   MOLinks.cpp
   MOList.cpp
