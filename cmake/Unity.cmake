@@ -14,6 +14,8 @@
 # '...{anonymous}::...'" names the next file to add.
 set(SLV_UNITY_ALONE
   Vector.cpp
+  PolygonBreak.cpp
+  LayerList.cpp
   VectorStreamSSE2.cpp
   SteamController.cpp
   GLRenderComMesh.cpp
