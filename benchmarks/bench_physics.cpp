@@ -3,7 +3,10 @@
 // gravity, every body awake, settled for 120 steps, then timed per step.
 // Ours runs the scene update's physics with the engine defaults (40 velocity
 // iterations), with parallelism on and off; Box2D runs 8 velocity and 3
-// position iterations. Goal: ours at most 1.5 x Box2D's time.
+// position iterations. Goal: ours at most 1.5 x Box2D's time. Both sides
+// step the same 990 boxes at the same rate and gravity with sleeping off;
+// ours times the whole scene update, and the counter "physics_ms" gives the
+// physics step alone (the "MOs" timer) for comparison with Box2D's Step.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -66,8 +69,16 @@ void BM_OurPile(benchmark::State& state)
         (*mo)->mAllowSleep = false;
     for (int i = 0; i < SettleSteps; ++i)
         e.scene.Update();
+    StatTimerValue* physics = nullptr;
+    for (int i = 0; i < StatisticsItemCount && !physics; ++i)
+        if (e.logger.items[i].name == "MOs avg")
+            physics = &e.logger.items[i].Timer();
+    const StatTimerValue before = physics ? *physics : StatTimerValue{};
     for (auto _ : state)
         e.scene.Update();
+    if (physics && physics->samples > before.samples && ClockFrequency > 0)
+        state.counters["physics_ms"] = double(physics->ticks - before.ticks) / double(physics->samples - before.samples) /
+                                       double(ClockFrequency) * 1000.0;
     state.counters["bodies"] = double(e.scene.mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
