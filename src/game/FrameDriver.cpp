@@ -6,6 +6,7 @@
 
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
+#include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
@@ -39,7 +40,7 @@ void FrameDriver::Run()
     {
         // A resize or a UI start may have left the renderer in instant mode.
         gRenderer->ApplyPreferredMode();
-        gRenderer->DrawFrame(scene, scene == &game.mLoadingScene ? FrameKind::Loading : FrameKind::Scene);
+        DrawGameFrame(game, scene, false, scene == &game.mLoadingScene, std::string());
     }
     gGameInput->UpdateSteamControllers();
     gGameInput->EndFrame(game.mWindow.mWindowSize.GetVectorF());

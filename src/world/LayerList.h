@@ -10,6 +10,10 @@
 
 namespace SLV {
 
+class Light;
+class PS;
+class TO;
+
 struct LayerView
 {
     RectF mViewRect;
@@ -23,6 +27,16 @@ struct Layer
     float mParallaxFactor = 1.0f;
     // The main layer: parallax factor exactly 1; particles collide only there.
     bool mIsMainLayer = false;
+    int32_t mIndex = 0;
+    bool mVisible = true;
+    // 0 unlit, 1 day layer, 2 sky layer, 3 lit by the light map.
+    int32_t mLightingType = 3;
+    // Drawing order of the terrain objects; the particle systems filed here,
+    // those of them in the view this frame, and the lights (layer 0 only).
+    BasicArray<TO*> mTOs;
+    BasicArray<PS*> mPSs;
+    BasicArray<PS*> mVisiblePSs;
+    BasicArray<Light*> mLights;
 };
 
 struct LayerList

@@ -238,6 +238,11 @@ Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
     return LoadSceneMaterialPSAssembly(*this, fileName);
 }
 
+Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
+{
+    return LoadScenePSAssembly(*this, u"Particle Systems\\" + fileName);
+}
+
 void Scene::DeleteAssembly(Assembly* assembly)
 {
     DeleteSceneAssemblyNow(*this, assembly);
