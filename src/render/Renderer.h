@@ -111,6 +111,13 @@ public:
                    bool editWindowsOnly, bool reloadShaders, bool showLogo, bool cleanView, float gamma,
                    float lightGamma, bool toSceneTexture, bool present, bool streamTextures,
                    FrameDrawReport* report);
+    // The paths of a frame, without its common end.
+    void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
+                         bool toSceneTexture);
+    void DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture);
+    void DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
+                      bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
+                      bool toSceneTexture);
     void SetupView(bool toSceneTexture, Scene* scene, float gamma);
     void DrawDetachedEditWindows(const FrameGame& game);
     void PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window);

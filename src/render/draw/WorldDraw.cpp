@@ -80,7 +80,6 @@ bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool
     FrameDrawReport localReport;
     FrameDrawReport& changes = report ? *report : localReport;
     changes = FrameDrawReport();
-    GLRenderCom& com = *mCurrentCom;
 
     // Pre-pass: uploads and the scene-map bake finish before anything is recorded.
     const bool bake = scene && scene->mHasPreview;
@@ -133,156 +132,13 @@ bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool
         scene->mRenderTextureId = target ? target->mId : -1;
     }
 
-    if (closing && scene)
-    {
-        SetupView(toSceneTexture, scene, gamma);
-        SetViewport(VectorI(mWidth, mHeight));
-        SetScreenView();
-        Mesh& mesh = scene->mOverlayMeshes[0];
-        UpdateTexture(mesh.mTexture);
-        mesh.UseDefaultFont();
-        const std::string& shown = text.empty()             ? std::string("HOLD ESCAPE TO QUIT")
-                                   : game.mClosingText.empty() ? text
-                                                               : game.mClosingText;
-        const VectorF at(float(mGivenSize.mX / 2 - 9 * int32_t(shown.size())), float(mGivenSize.mY / 2 - 9));
-        mesh.AddOutlinedTextAt(shown, at, 18.0f, White, ColorRGBA(255, 0, 0, 0));
-        UpdateTexture(mesh.mTexture);
-        DrawMesh(&mesh, White);
-    }
-    else if (loading && scene)
-    {
-        SetupView(toSceneTexture, scene, gamma);
-        if (com.mLightMapMode)
-            com.SetLightMapMode(false);
-        if (com.mTintEnabled)
-            com.SetTintEnabled(false);
-        SetViewport(VectorI(mWidth, mHeight));
-        SetScreenView();
-        DrawScreenMesh(*this, scene->mLoadingLogoMesh);
-        DrawScreenMesh(*this, scene->mHUDMesh);
-        const float w = mGivenSizeF.mX;
-        const float h = mGivenSizeF.mY;
-        const float cx = w * 0.5f;
-        const float cy = h * 0.5f;
-        const float k = LoadingEffectScale;
-        SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
-        Assembly* effect = scene->mLoadingEffect;
-        if (effect && effect->mPSs.count > 0 && effect->mPSs.data[0])
-            DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
-        DrawFadeQuad(scene, scene->GetLoadingFadeColor());
-    }
-    else if (scene)
-    {
-        if (!editWindowsOnly && !text.empty())
-            scene->ShowMessage(text);
-        if (scene->mDrawOptions.mDoRenderScene)
-        {
-            if (editWindowsOnly)
-            {
-                SetupView(toSceneTexture, scene, gamma);
-                DrawEditWindows(game, true);
-            }
-            else
-            {
-                // Preparation: what the passes cull against.
-                com.SetLightMapMode(false);
-                if (com.mTintEnabled)
-                    com.SetTintEnabled(false);
-                scene->UpdateMovedPSsInLayers();
-                for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
-                    if (Layer* layer = scene->mLayers.mLayers.data[i])
-                        CollectVisiblePSs(*layer);
-                if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
-                {
-                    scene->ReindexChangedLights();
-                    scene->CollectVisibleLights();
-                }
-                bool discoveryDone = false;
-                if (scene->mDiscoveryMapReset)
-                {
-                    DrawDiscoveryMap(scene);
-                    discoveryDone = true;
-                }
-                if (DrawsLightPass(*scene))
-                {
-                    DrawLightMap(scene, lightGamma);
-                    if (!discoveryDone)
-                        DrawDiscoveryMap(scene);
-                }
-
-                SetupView(toSceneTexture, scene, gamma);
-                SetViewport(VectorI(mWidth, mHeight));
-                com.SetLightMapMode(true);
-                if (!scene->mDrawOptions.mShowLightMap)
-                    DrawLayers(scene, false, false, VectorI(), RectF(), true, false, White);
-
-                com.SetLightMapMode(false);
-                DrawLightMapView(scene);
-                com.SetLightMapMode(false);
-                if (scene->mDrawOptions.mDiscoveryEnabled)
-                    DrawDiscoveryOverlay(scene);
-                SetSceneView(scene);
-                DrawPSsOnTop(scene);
-                DrawMiniMap(scene);
-                DrawQuadTrees(scene);
-                DrawControllerHUDs(scene, cleanView);
-                DrawBlueprintMenus(scene);
-
-                const bool hideEditor = cleanView && !scene->mEditMode;
-                if (!hideEditor)
-                {
-                    DrawEditorOverlays(scene);
-                    DrawGravityIndicator(scene);
-                }
-                com.ResetState();
-                if (game.mEditWindows)
-                {
-                    DefaultMan<EditWindow>& windows = game.mEditWindows->mWindows;
-                    for (int32_t i = 0; i < windows.count; ++i)
-                    {
-                        EditWindow* window = windows.data[i];
-                        if (!window)
-                            continue;
-                        const bool paint = window->mKind == EditWindow::KindGameTextLayer   ? !scene->mIsMenuScene
-                                           : window->mKind == EditWindow::KindMenuTextLayer ? scene->mIsMenuScene
-                                                                                            : window->mVisible;
-                        if (paint)
-                            com.PaintUIView(window);
-                    }
-                }
-                com.SetRenderTargetDefault();
-                com.ResetState();
-                com.SetViewport(0, 0, mWidth, mHeight);
-                if (!scene->mTransitionIn && !scene->mTransitionOut && drawSceneTexts && !cleanView)
-                {
-                    DrawSceneTexts(scene);
-                    DrawTextLayerWindow(game, scene);
-                }
-                if (scene->mEditMode && !cleanView)
-                    DrawCompass(scene);
-                if (scene->mEditMode ? scene->mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
-                    DrawFadeQuad(scene, scene->GetFullScrFadeColor());
-                if (showLogo)
-                {
-                    DrawLogo(scene);
-                    if (!cleanView)
-                        DrawPauseTexts(scene);
-                }
-                else if (!cleanView)
-                {
-                    SetScreenView();
-                    DrawScreenMesh(*this, scene->mHUDMesh);
-                    DrawPauseTexts(scene);
-                }
-                DrawEditWindows(game, false);
-                if (!hideEditor)
-                {
-                    SetScreenView();
-                    DrawScreenMesh(*this, scene->mMessageMesh);
-                }
-            }
-        }
-    }
+    if (closing)
+        DrawClosingPath(scene, game, text, gamma, toSceneTexture);
+    else if (loading)
+        DrawLoadingPath(scene, gamma, toSceneTexture);
+    else
+        DrawGamePath(scene, game, text, drawSceneTexts, editWindowsOnly, showLogo, cleanView, gamma, lightGamma,
+                     toSceneTexture);
 
     // Common end.
     if (game.mDragging)
@@ -296,6 +152,170 @@ bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool
     DrawDetachedEditWindows(game);
     EndFrame();
     return true;
+}
+
+void Renderer::DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
+                               bool toSceneTexture)
+{
+    if (!scene)
+        return;
+    SetupView(toSceneTexture, scene, gamma);
+    SetViewport(VectorI(mWidth, mHeight));
+    SetScreenView();
+    Mesh& mesh = scene->mOverlayMeshes[0];
+    UpdateTexture(mesh.mTexture);
+    mesh.UseDefaultFont();
+    const std::string& shown = text.empty()             ? std::string("HOLD ESCAPE TO QUIT")
+                               : game.mClosingText.empty() ? text
+                                                           : game.mClosingText;
+    const VectorF at(float(mGivenSize.mX / 2 - 9 * int32_t(shown.size())), float(mGivenSize.mY / 2 - 9));
+    mesh.AddOutlinedTextAt(shown, at, 18.0f, White, ColorRGBA(255, 0, 0, 0));
+    UpdateTexture(mesh.mTexture);
+    DrawMesh(&mesh, White);
+}
+
+void Renderer::DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture)
+{
+    if (!scene)
+        return;
+    GLRenderCom& com = *mCurrentCom;
+    SetupView(toSceneTexture, scene, gamma);
+    if (com.mLightMapMode)
+        com.SetLightMapMode(false);
+    if (com.mTintEnabled)
+        com.SetTintEnabled(false);
+    SetViewport(VectorI(mWidth, mHeight));
+    SetScreenView();
+    DrawScreenMesh(*this, scene->mLoadingLogoMesh);
+    DrawScreenMesh(*this, scene->mHUDMesh);
+    const float w = mGivenSizeF.mX;
+    const float h = mGivenSizeF.mY;
+    const float cx = w * 0.5f;
+    const float cy = h * 0.5f;
+    const float k = LoadingEffectScale;
+    SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
+    Assembly* effect = scene->mLoadingEffect;
+    if (effect && effect->mPSs.count > 0 && effect->mPSs.data[0])
+        DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
+    DrawFadeQuad(scene, scene->GetLoadingFadeColor());
+}
+
+void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
+                            bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
+                            bool toSceneTexture)
+{
+    if (!scene)
+        return;
+    GLRenderCom& com = *mCurrentCom;
+    if (!editWindowsOnly && !text.empty())
+        scene->ShowMessage(text);
+    if (scene->mDrawOptions.mDoRenderScene)
+    {
+        if (editWindowsOnly)
+        {
+            SetupView(toSceneTexture, scene, gamma);
+            DrawEditWindows(game, true);
+        }
+        else
+        {
+            // Preparation: what the passes cull against.
+            com.SetLightMapMode(false);
+            if (com.mTintEnabled)
+                com.SetTintEnabled(false);
+            scene->UpdateMovedPSsInLayers();
+            for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
+                if (Layer* layer = scene->mLayers.mLayers.data[i])
+                    CollectVisiblePSs(*layer);
+            if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
+            {
+                scene->ReindexChangedLights();
+                scene->CollectVisibleLights();
+            }
+            bool discoveryDone = false;
+            if (scene->mDiscoveryMapReset)
+            {
+                DrawDiscoveryMap(scene);
+                discoveryDone = true;
+            }
+            if (DrawsLightPass(*scene))
+            {
+                DrawLightMap(scene, lightGamma);
+                if (!discoveryDone)
+                    DrawDiscoveryMap(scene);
+            }
+
+            SetupView(toSceneTexture, scene, gamma);
+            SetViewport(VectorI(mWidth, mHeight));
+            com.SetLightMapMode(true);
+            if (!scene->mDrawOptions.mShowLightMap)
+                DrawLayers(scene, false, false, VectorI(), RectF(), true, false, White);
+
+            com.SetLightMapMode(false);
+            DrawLightMapView(scene);
+            com.SetLightMapMode(false);
+            if (scene->mDrawOptions.mDiscoveryEnabled)
+                DrawDiscoveryOverlay(scene);
+            SetSceneView(scene);
+            DrawPSsOnTop(scene);
+            DrawMiniMap(scene);
+            DrawQuadTrees(scene);
+            DrawControllerHUDs(scene, cleanView);
+            DrawBlueprintMenus(scene);
+
+            const bool hideEditor = cleanView && !scene->mEditMode;
+            if (!hideEditor)
+            {
+                DrawEditorOverlays(scene);
+                DrawGravityIndicator(scene);
+            }
+            com.ResetState();
+            if (game.mEditWindows)
+            {
+                DefaultMan<EditWindow>& windows = game.mEditWindows->mWindows;
+                for (int32_t i = 0; i < windows.count; ++i)
+                {
+                    EditWindow* window = windows.data[i];
+                    if (!window)
+                        continue;
+                    const bool paint = window->mKind == EditWindow::KindGameTextLayer   ? !scene->mIsMenuScene
+                                       : window->mKind == EditWindow::KindMenuTextLayer ? scene->mIsMenuScene
+                                                                                        : window->mVisible;
+                    if (paint)
+                        com.PaintUIView(window);
+                }
+            }
+            com.SetRenderTargetDefault();
+            com.ResetState();
+            com.SetViewport(0, 0, mWidth, mHeight);
+            if (!scene->mTransitionIn && !scene->mTransitionOut && drawSceneTexts && !cleanView)
+            {
+                DrawSceneTexts(scene);
+                DrawTextLayerWindow(game, scene);
+            }
+            if (scene->mEditMode && !cleanView)
+                DrawCompass(scene);
+            if (scene->mEditMode ? scene->mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
+                DrawFadeQuad(scene, scene->GetFullScrFadeColor());
+            if (showLogo)
+            {
+                DrawLogo(scene);
+                if (!cleanView)
+                    DrawPauseTexts(scene);
+            }
+            else if (!cleanView)
+            {
+                SetScreenView();
+                DrawScreenMesh(*this, scene->mHUDMesh);
+                DrawPauseTexts(scene);
+            }
+            DrawEditWindows(game, false);
+            if (!hideEditor)
+            {
+                SetScreenView();
+                DrawScreenMesh(*this, scene->mMessageMesh);
+            }
+        }
+    }
 }
 
 void Renderer::DrawDetachedEditWindows(const FrameGame& game)
