@@ -15,4 +15,5 @@ set(SOURCES
   bench_scene.cpp
   bench_light.cpp
   bench_particles.cpp
+  bench_world_frame.cpp
 )

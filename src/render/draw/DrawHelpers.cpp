@@ -229,7 +229,8 @@ bool Renderer::DrawMessageFrame(Scene* scene, const std::string& title, const st
                                VectorF(float(int32_t(float(w) * 0.5f) - 6 * int32_t(subtitle.size())),
                                        float(int32_t(float(h) * 0.5f - 10.0f) - 6)),
                                12.0f, White, outline);
-        DrawMesh(&mesh, White);
+        UpdateTexture(mesh.mTexture);
+        DrawMesh(&mesh);
     }
     com.ProcessBuffer();
     com.Empty();

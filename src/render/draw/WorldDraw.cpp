@@ -25,10 +25,11 @@ const ColorRGBA DetachedClearColor{100, 200, 100, 255};
 constexpr float LoadingEffectScale = 0.04f;
 constexpr float LoadingEffectRaise = 107.0f;
 
+// Screen meshes keep their vertex colours (text colours, outlines).
 void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 {
     renderer.UpdateTexture(mesh.mTexture);
-    renderer.DrawMesh(&mesh, White);
+    renderer.DrawMesh(&mesh);
 }
 
 // The light pass and the discovery pass are left out in play while zoomed out.
@@ -170,8 +171,7 @@ void Renderer::DrawClosingPath(Scene* scene, const FrameGame& game, const std::s
                                                            : game.mClosingText;
     const VectorF at(float(mGivenSize.mX / 2 - 9 * int32_t(shown.size())), float(mGivenSize.mY / 2 - 9));
     mesh.AddOutlinedTextAt(shown, at, 18.0f, White, ColorRGBA(255, 0, 0, 0));
-    UpdateTexture(mesh.mTexture);
-    DrawMesh(&mesh, White);
+    DrawScreenMesh(*this, mesh);
 }
 
 void Renderer::DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture)
