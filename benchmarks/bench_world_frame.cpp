@@ -60,19 +60,20 @@ void BuildWorld(Bench& b)
     Scene& s = *w.mScene;
     s.mDiscoveryMapReset = false;
     const RectF view(0.0f, 0.0f, 128.0f, 72.0f);
-    for (size_t i = 0; i < w.mLayers.size(); ++i)
+    for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
     {
-        Layer& layer = *w.mLayers[i];
-        layer.mView.mViewRect = view;
-        layer.mView.mCullRect = view;
+        Layer& layer = *s.mLayers.GetLayer(index);
+        layer.mViewRect = view;
+        layer.mCullRect = view;
         for (int k = 0; k < 300; ++k)
         {
             auto to = std::make_unique<TO>();
+            to->mLayer = index;
             const float x = float(k % 30) * 4.3f;
             const float y = float(k / 30) * 7.1f;
             to->mMainMesh.SetQuad(w.mWhite, RectF(x, y, x + 3.0f, y + 3.0f), ColorRGBA(200, 180, 160, 255), false,
                                   false);
-            layer.mTOs.Add(to.get());
+            s.mLayers.AddTO(to.get());
             w.mTOs.push_back(std::move(to));
         }
     }

@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the readers of the world objects' records.
 // Input: byte 0 picks the reader: 0 a Light record (binary), 1 a Light record
 // (XML), 2 day-light data: the header peek, the load and one lazy frame load
-// from the same bytes held in memory. The rest is the record.
+// from the same bytes held in memory, 3 a Blueprint record (binary), 4 a
+// Blueprint record (XML), 5 an assembly record: its head, then its
+// properties into a small assembly built once for the run. The rest is the record.
+#include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "platform/win/WinApi.h"
 #include "world/DayLightAnim.h"
 #include "world/Light.h"
+#include "world/Scene.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +56,40 @@ void ReadDayLight(const uint8_t* data, size_t size)
         }
 }
 
+// Two MOs (without textures), a joint, a PS and a light, built once: the
+// properties block only fills objects, so the scene never grows.
+Assembly& SmallAssembly()
+{
+    static Scene* scene = new Scene();
+    static Assembly* assembly = [] {
+        Assembly* a = scene->mAssemblies.Add();
+        Blueprint& b = a->mBlueprint;
+        b.mName = "Fuzz";
+        for (const char* name : {"A", "B"})
+            b.mMOs.AddNew()->mName = name;
+        BlueprintJoint& joint = *b.mJoints.AddNew();
+        joint.mName = "J";
+        joint.mObjAName = "A";
+        joint.mObjBName = "B";
+        b.mPSs.AddNew()->mLinkObjName = "A";
+        b.mLights.AddNew()->mLinkObjName = "B";
+        scene->BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        return a;
+    }();
+    return *assembly;
+}
+
+void ReadAssemblyRecord(File& file)
+{
+    static Assembly head;
+    head.mBlueprint.Clear();
+    const uint8_t version = file.ReadByte();
+    head.mBlueprint.Load(file);
+    if (version >= 3)
+        file.LoadString(head.mUndoLabel);
+    SmallAssembly().LoadProps(file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -72,14 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1 << 24))
         return 0;
-    const int reader = data[0] % 3;
+    const int reader = data[0] % 6;
     if (reader == 2)
     {
         ReadDayLight(data + 1, size - 1);
         return 0;
     }
     File file;
-    if (reader == 1)
+    if (reader == 1 || reader == 4)
     {
         WriteScratch(data + 1, size - 1);
         file.ClearXml();
@@ -89,6 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         file.SaveBytes(data + 1, int(size - 1));
         file.Seek(0);
+    }
+    if (reader >= 3)
+    {
+        if (reader == 5)
+            ReadAssemblyRecord(file);
+        else
+        {
+            Blueprint blueprint;
+            blueprint.Load(file);
+        }
+        return 0;
     }
     Light light;
     light.Load(file, false);

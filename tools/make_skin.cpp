@@ -19,6 +19,10 @@
 // both directions (whole sine periods across the picture), light so that the
 // water colours tint it.
 //
+// And the editor's two joint icons, 32 x 32 each: data/Textures/Editor/joint2.png,
+// an amber ring around a dark pin, and data/Textures/Editor/joint.png, a blue
+// ring crossed by a dark cross; both on a clear ground.
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -228,6 +232,43 @@ std::vector<Rgba> WaterPixels(int side)
     return pixels;
 }
 
+// A joint icon: a ring of outer radius 0.85 and width 0.22 (in half-sides)
+// around either a pin (a disc of radius 0.32) or a cross of width 0.18;
+// edges smoothed by 4 x 4 samples per pixel.
+std::vector<Rgba> JointIcon(int side, bool cross)
+{
+    const Rgba ring = cross ? Rgba{80, 170, 255, 255} : Rgba{255, 190, 40, 255};
+    const Rgba mark{40, 42, 50, 255};
+    std::vector<Rgba> pixels(size_t(side) * size_t(side), Clear);
+    const float half = float(side) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            int ringHits = 0;
+            int markHits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                {
+                    const float dx = (float(x) + (float(sx) + 0.5f) / 4.0f - half) / half;
+                    const float dy = (float(y) + (float(sy) + 0.5f) / 4.0f - half) / half;
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d <= 0.85f && d >= 0.63f)
+                        ++ringHits;
+                    else if (cross ? (d < 0.63f && (std::fabs(dx) < 0.09f || std::fabs(dy) < 0.09f)) : d <= 0.32f)
+                        ++markHits;
+                }
+            const Rgba& c = ringHits >= markHits ? ring : mark;
+            const int hits = ringHits + markHits;
+            if (hits > 0)
+                pixels[size_t(y) * size_t(side) + size_t(x)] = {c.r, c.g, c.b, uint8_t(hits * 255 / 16)};
+        }
+    // Loading trims a picture to its non-clear pixels: two nearly clear
+    // corners keep the icon centred at its full size.
+    pixels.front().a = 1;
+    pixels.back().a = 1;
+    return pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +294,10 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Lights", "light1.png", 128, 128, LightPicture(128).data()))
         return 1;
     if (!WritePicture(data, "Water", "water1.png", 64, 64, WaterPixels(64).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "joint2.png", 32, 32, JointIcon(32, false).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "joint.png", 32, 32, JointIcon(32, true).data()))
         return 1;
     return 0;
 }

@@ -9,7 +9,8 @@ namespace SLV {
 
 VectorF GetAssemblyApproxPos(const Assembly* assembly)
 {
-    return assembly->GetApproxPos();
+    // Only the cache changes.
+    return const_cast<Assembly*>(assembly)->GetApproxPos();
 }
 
 int32_t& AssemblyWorldGridRef(Assembly* assembly)
@@ -70,7 +71,17 @@ bool AssemblyHasTag(const Assembly* assembly, const char* tag)
 
 const std::string& GetAssemblyName(const Assembly* assembly)
 {
-    return assembly->mName;
+    return assembly->GetName();
+}
+
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo)
+{
+    if (!assembly)
+        return 0;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        if (assembly->mMOs.data[i] == mo)
+            return i;
+    return 0;
 }
 
 float GetAssemblyMass(const Assembly* assembly)
@@ -101,9 +112,67 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
 }
 
+bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
+{
+    if (!assembly)
+        return false;
+    Blueprint& blueprint = assembly->mBlueprint;
+    BlueprintJoint* entry = blueprint.GetJointEntry(blueprint.FindJointIndexByRuntimeIndex(jointID));
+    if (!entry)
+        return false;
+    if (toEntry)
+    {
+        entry->mMountJoint = flags.mMountJoint;
+        entry->mAutoMountToObjects = flags.mAutoMountToObjects;
+        entry->mAutoMountToTerrain = flags.mAutoMountToTerrain;
+        entry->mInvoluntary = flags.mInvoluntary;
+    }
+    else
+    {
+        flags.mMountJoint = entry->mMountJoint;
+        flags.mAutoMountToObjects = entry->mAutoMountToObjects;
+        flags.mAutoMountToTerrain = entry->mAutoMountToTerrain;
+        flags.mInvoluntary = entry->mInvoluntary;
+    }
+    return true;
+}
+
+void UpdateAssemblyFlyOutAssemblies(Assembly* assembly)
+{
+    assembly->UpdateFlyOutAssemblies();
+}
+
+void ClearAssemblyFlyOutPairs(Assembly* assembly)
+{
+    assembly->ClearFlyOutPairs();
+}
+
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
 {
     return assembly->mPSs;
+}
+
+void RunAssemblyBuildScript(Assembly* assembly, int32_t frame)
+{
+    if (assembly)
+        assembly->RunBuildScript(frame);
+}
+
+void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame)
+{
+    if (assembly)
+        assembly->RunUpdateScripts(frame);
+}
+
+bool IsAssemblyAtomizing(const Assembly* assembly)
+{
+    return assembly && assembly->mAtomizing;
+}
+
+void InvalidateAssemblyApproxPos(Assembly* assembly)
+{
+    if (assembly)
+        assembly->mApproxPosValid = false;
 }
 
 }  // namespace SLV

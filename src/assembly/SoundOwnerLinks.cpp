@@ -8,6 +8,7 @@
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "particles/PS.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
 #include "world/Scene.h"
@@ -24,9 +25,10 @@ BasicArray<Sound*>* OwnerList(void* owner, int32_t kind)
     case SoundOwnerAssembly: return &static_cast<Assembly*>(owner)->mAttachedSounds;
     case SoundOwnerMO: return &static_cast<MO*>(owner)->mAttachedSounds;
     case SoundOwnerPS: return &static_cast<PS*>(owner)->mAttachedSounds;
+    case SoundOwnerJoint: return &static_cast<Joint*>(owner)->mAttachedSounds;
     case SoundOwnerLight: return &static_cast<Light*>(owner)->mPlayingSounds;
     case SoundOwnerScene: return &static_cast<Scene*>(owner)->mSounds;
-    default: return nullptr;  // joints keep no sounds yet
+    default: return nullptr;
     }
 }
 
@@ -41,6 +43,7 @@ bool GetSoundOwnerPosition(void* owner, int32_t kind, VectorF& position)
     case SoundOwnerAssembly: position = static_cast<Assembly*>(owner)->GetApproxPos(); return true;
     case SoundOwnerMO: position = static_cast<MO*>(owner)->mPosition; return true;
     case SoundOwnerPS: position = static_cast<PS*>(owner)->ComputePosition(); return true;
+    case SoundOwnerJoint: position = static_cast<Joint*>(owner)->GetWorldPositionA(); return true;
     case SoundOwnerLight: position = static_cast<Light*>(owner)->GetPosition(); return true;
     default: return false;
     }
@@ -60,6 +63,13 @@ Scene* GetSoundOwnerScene(void* owner, int32_t kind)
         while (root->mParentPS)
             root = root->mParentPS;
         return root->mScene;
+    }
+    case SoundOwnerJoint:
+    {
+        // A joint lives in the scene of its bodies.
+        const Joint* joint = static_cast<Joint*>(owner);
+        const MO* body = joint->mMOA ? joint->mMOA : joint->mMOB;
+        return body ? body->mScene : nullptr;
     }
     case SoundOwnerLight: return static_cast<Light*>(owner)->mScene;
     case SoundOwnerScene: return static_cast<Scene*>(owner);

@@ -90,6 +90,16 @@ struct DefaultMan
         return true;
     }
 
+    // Delete, and a non-empty list never keeps a negative selection.
+    bool RemoveAt(int index)
+    {
+        if (!Delete(index))
+            return false;
+        if (count > 0 && selected < 0)
+            selected = 0;
+        return true;
+    }
+
     // Deletes every element; the slot storage stays.
     void Clear()
     {

@@ -25,12 +25,12 @@ void BlueprintScriptEditing::StartExternalEditor(Scene* scene)
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Editing Blueprint Script";
     Assembly* blueprint = scene ? scene->mEditAssembly : nullptr;
-    if (!blueprint || blueprint->mScript.mScriptPath.empty())
+    if (!blueprint || blueprint->mScriptObject.mScriptPath.empty())
         return;
     luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();
     if (!record)
         return;
-    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScript.mScriptPath);
+    const std::u16string script = ResolvePath(u"DATA:" + blueprint->mScriptObject.mScriptPath);
     if (script.empty())
         return;
     luaide::StartEditor(script, *record);

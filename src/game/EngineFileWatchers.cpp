@@ -249,13 +249,13 @@ void EngineFileWatchers::RouteScriptChanges()
     Assembly* blueprint = scene ? scene->mEditAssembly : nullptr;
     if (!blueprint)
         return;
-    const bool changed = blueprint->mScript.CheckScriptChanged();
+    const bool changed = blueprint->mScriptObject.CheckScriptChanged();
     // The engine's own writes of the script are not the user's edits.
-    const bool ownSave = blueprint->mOwnSave != 0;
-    blueprint->mOwnSave = 0;
+    const bool ownSave = blueprint->mScriptFileWritten;
+    blueprint->mScriptFileWritten = false;
     if (!changed || ownSave)
         return;
-    LogLine("Blueprint script changed: " + WStringToString(blueprint->mScript.mScriptPath));
+    LogLine("Blueprint script changed: " + WStringToString(blueprint->mScriptObject.mScriptPath));
     if (mGame.mScriptEditing->mSaveBlueprint)
     {
         scene->SaveEditedBlueprint();

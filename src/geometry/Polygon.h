@@ -15,6 +15,7 @@
 namespace SLV {
 
 class Polygon;
+class RandomGenerator;
 
 // An interior edge; its triangles are the ones on either side (-1 while unknown).
 struct PolygonDiagonal
@@ -176,6 +177,13 @@ public:
     // Construction order and the polygon rebuilt from part of it.
     void BuildConstructionOrder(float angle);
     bool CreateFromConstruction(int triangleCount);
+
+    // Breaking: a crack along diagonals into two new pieces, or one outline
+    // triangle chipped off in place.
+    bool Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon& pieceB, float directionShifter,
+               float randomizer, bool throughCore, RandomGenerator& random, int* outFirstPoint, int* outLastPoint,
+               int* outCrackCount);
+    bool BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outEdgeCount);
 
     int32_t mOutlineCount = 0;
     BasicArray<VectorF> mPoints;  // aligned

@@ -11,4 +11,5 @@ set(SOURCES
   PolygonDeform.cpp
   PolygonQueries.cpp
   PolygonConstruction.cpp
+  PolygonBreak.cpp
 )

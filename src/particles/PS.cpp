@@ -833,9 +833,11 @@ PS* PS::AddChildPS()
     PS* child = mChildPSs.AddNew();
     if (!child)
         return nullptr;
-    const int32_t selected = mSelectedChildPS - 1;
-    if (selected >= 0 && selected < mChildPSs.count - 1)
-        child->mName = IncrementNameNumber(mChildPSs.data[selected]->mName);
+    if (mChildPSs.count == 1)
+        mSelectedChildPS = 0;
+    const int32_t source = mSelectedChildPS - 1;
+    if (source >= 0 && source < mChildPSs.count - 1)
+        child->mName = IncrementNameNumber(mChildPSs.data[source]->mName);
     else
         child->mName = "child PS 1";
     child->mScene = mScene;
@@ -852,76 +854,6 @@ PS* PS::AddChildPS()
     child->SetSceneGravity(mSceneGravityRatio != 0.0f ? mSceneGravity / mSceneGravityRatio : mSceneGravity);
     child->mLayer = mLayer;
     return child;
-}
-
-void PS::DeleteAllChildPSs()
-{
-    for (int32_t i = mChildPSs.count - 1; i >= 0; --i)
-    {
-        PS* child = mChildPSs.data[i];
-        if (child->mPSList && child->mID >= 0 && child->mID < child->mPSList->mPSTable.count &&
-            child->mPSList->mPSTable.data[child->mID] == child)
-            child->mPSList->mPSTable.data[child->mID] = nullptr;
-        mChildPSs.Delete(i);
-    }
-}
-
-// ---- Stream
-
-namespace {
-
-// The record's version byte; the record itself is completed with the stream.
-constexpr int8_t StreamVersion = 84;
-
-}  // namespace
-
-void PS::Save(File& file)
-{
-    CleanName(mName);
-    file.SaveChar(StreamVersion);
-    file.SaveInt(mLayer);
-    file.SaveName(mName);
-    file.SaveInt(mSceneID);
-    file.SaveInt(mChildPSs.count);
-    for (int32_t i = 0; i < mChildPSs.count; ++i)
-        mChildPSs.data[i]->Save(file);
-}
-
-void PS::Load(File& file, bool propsOnly, bool createChildren)
-{
-    uint8_t version = 0;
-    if (!file.LoadByte(version) || version == 0)
-        return;
-    int32_t layer = 0;
-    std::string name;
-    file.LoadInt(layer);
-    file.LoadName(name);
-    if (!propsOnly)
-    {
-        mLayer = layer;
-        SetName(name);
-    }
-    file.LoadInt(mSceneID);
-    int32_t children = 0;
-    if (!file.LoadInt(children) || children < 0)
-        children = 0;
-    for (int32_t i = 0; i < children; ++i)
-    {
-        if (createChildren)
-        {
-            PS* child = AddChildPS();
-            if (!child)
-                break;
-            child->Load(file, propsOnly, true);
-        }
-        else
-        {
-            PS dropped;
-            dropped.Load(file, true, false);
-        }
-    }
-    mIncludeInScene = false;
-    Reset();
 }
 
 // ---- Drawing

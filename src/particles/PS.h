@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "audio/SoundSet.h"
@@ -28,6 +29,7 @@ namespace SLV {
 
 class Assembly;
 class File;
+class LayerList;
 class MO;
 class PSList;
 class Scene;
@@ -191,16 +193,88 @@ public:
     void SetStartDirection(float direction);
     void SetStartSpeedMul(float min, float max);
     bool SetTexture(const std::string& name);
+    bool SetGlowTexture(const std::string& name);
+    bool SetTrailTexture(const std::string& name);
 
-    // Tree operations.
+    // ---- Tree (index 0 is the root, then the descendants depth-first)
     static PS* GetPSInTree(PS* root, int index);
+    PS* GetPSInTree(int index);
+    PS* GetRootPS() { return GetRoot(); }
     void CountDescendants(int32_t& counter) const;
+    // Not entered into the scene's layers here: the stream loader and the scene do that.
     PS* AddChildPS();
+    void DeleteChildPS(PS* child);
+    void DeleteSelectedChildPS();
     void DeleteAllChildPSs();
+    int32_t GetIndexInTree() const;
+    PS* FindChildPSByName(const std::string& name, const std::string& parentName);
+    bool IsDescendant(const PS* ps) const;
+    std::string GetSelectedChildPSName() const;
+    void SetSelectedChildPSName(const std::string& name);
+    std::string GetChildPSsListArray() const;
+    std::string GetChildPSsTreeArray() const;
+    void SetPositionTree(const VectorF& point);
+    MO* GetRootMOLinked() const { return GetRoot()->mMOLinked; }
+    Assembly* GetRootAssemblyLinked() const { return GetRoot()->mAssemblyLinked; }
+    bool GetRootReportCollidedMOs() const;
+    // rotation is (sin, cos).
+    void TransformParticles(const VectorF& rotation, const VectorF& origin, const VectorF& offset, bool recursive);
+    // The layer of the target list whose parallax is nearest to this PS's
+    // layer in the source list; for every PS of the tree.
+    void RemapLayer(LayerList* target, LayerList* source);
+
+    // ---- Activation and scene membership
+    void SetActive(bool on);
+    void SetIncludeInScene(bool on);
+
+    // ---- Scaling weights (each re-applies the ratio)
+    void SetScalingRatioSize(float w);
+    void SetScalingRatioStartSpeed(float w);
+    void SetScalingRatioEmitByTime(float w);
+    void SetScalingRatioBoomCount(float w);
+    void SetScalingRatioSizing(float w);
+    void SetScalingRatioFadeAlpha(float w);
+    void SetScalingRatioAirFriction(float w);
+    void SetScalingRatioWeight(float w);
+    void SetScalingRatioRecoil(float w);
+    void SetScalingRatioStretch(float w);
+    float GetEffectiveParticleWeight() const;
+
+    // ---- Sounds
+    void PlaySoundWithVolume(const std::string& name, float volume);
+    void PlaySoundUI(const std::string& name);
+    void PlaySoundPreview(const std::string& name);
+    void SetSoundEventBoom(const std::string& name);
+    void SetSoundEventBoomFail(const std::string& name);
+    void SetSoundEventStartEmit(const std::string& name);
+    void SetSoundEventStopEmit(const std::string& name);
+    void SetSoundEventEmitOne(const std::string& name);
+    void SetSoundEventBounce(const std::string& name);
+    void SetSoundEventEmitLoop(const std::string& name);
+    void SetSoundEventBoomsEmitLoop(const std::string& name);
+
+    // ---- Textures and features of the whole tree
+    bool SetGlowTextureFromLib(const std::u16string& name);
+    void ClearGlowTexture();
+    bool SetTrailTextureFromLib(const std::u16string& name);
+    bool SetTextureFromLib(const std::u16string& name);
+    // One byte per character each way.
+    static std::string NarrowName(const std::u16string& name);
+    static std::u16string WidenName(const std::string& name);
+    void SetDentOnHit(bool on);
+    void SetSecondContactSwitch(bool on);
+    RectF GetCachedBounds();
 
     // ---- Stream (the record of this PS and of its child PSs)
     void Save(File& file);
+    // propsOnly keeps a root's layer, name (when it has one), position and MO
+    // link; createChildren false reads the child records but makes no children.
     void Load(File& file, bool propsOnly, bool createChildren);
+    // The record of this PS as it was at the first call, read position 0.
+    File& GetCachedStream();
+    // The texture-path prefix that records of version 54 or older carry.
+    std::string GetLegacyPathPrefix() const;
+    void StripLegacyPathPrefix(std::string& name) const;
 
     // ---- Emission and update
     int32_t Update(bool emit);
@@ -630,6 +704,10 @@ public:
     float mGlowScale = 2.0f;
 
 private:
+    // False when not even the version byte could be read.
+    bool LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t depth);
+    void LoadChildRecords(File& file, bool propsOnly, bool createChildren, int32_t depth);
+    std::unique_ptr<File> mCachedStream;
     bool AnyGlowRender() const { return mGlowRenderInScene || mGlowRenderInLightMap || mGlowRenderAboveAll; }
     float Draw(float min, float max);
     void SizeColumns(int32_t count);

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/Vector.h"
 
 namespace SLV {
 
 class Assembly;
+class LayerList;
 class MO;
 class PS;
 class Scene;
@@ -65,6 +67,11 @@ struct PSPenetrationInfo
 };
 void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info);
 
+// ---- Assemblies
+// The texture-path prefix of the assembly's old records; empty without one.
+std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly);
+bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag);
+
 // ---- World grid
 struct PSLineHit
 {
@@ -99,6 +106,17 @@ void UnqueuePSReindexForPS(Scene* scene, PS* ps);
 // The layer lies in the scene's layer range and is a main layer.
 bool IsSceneMainLayerForPS(Scene* scene, int32_t layer);
 PS* GetSceneSelectedPSForPS(Scene* scene);
+// The scene's author folder ("" without a scene).
+std::string GetSceneAuthorFolderForPS(Scene* scene);
+// Files a PS in the scene's layers, or takes it out.
+void AddPSToSceneLayersForPS(Scene* scene, PS* ps);
+void RemovePSFromSceneLayersForPS(Scene* scene, PS* ps);
+// The index of the target layer whose parallax is nearest to that of the
+// source layer of the index; the index itself when the source has no such layer.
+int32_t FindLayerByParallaxForPS(LayerList* target, LayerList* source, int32_t index);
+bool IsSceneEditIdUniqueForPS(Scene* scene, int32_t id, const void* object);
+// The scene's next edit-ID (the counter then moves on).
+int32_t TakeSceneEditIdForPS(Scene* scene);
 MO* FindSceneMOForPS(Scene* scene, int32_t id);
 void DeleteScenePSForPS(Scene* scene, PS* ps);
 // The scene plays a PS's sound set at a point (its effect-sound delays apply).

@@ -5,4 +5,6 @@ set(SOURCES
   PSEmit.cpp
   PSUpdate.cpp
   PSVertices.cpp
+  PSStream.cpp
+  PSTree.cpp
 )

@@ -4,6 +4,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "script/LuaMan.h"
 #include "world/Scene.h"
@@ -15,9 +16,9 @@ bool Scene::SaveEditedBlueprint()
     Assembly* blueprint = mEditAssembly;
     if (!blueprint)
         return false;
-    LogLine("Saving blueprint " + blueprint->mBlueprintFile);
+    LogLine("Saving blueprint " + WStringToString(blueprint->mFilePath));
     bool ok = true;
-    LuaObj& script = blueprint->mScript;
+    LuaObj& script = blueprint->mScriptObject;
     if (!script.mScriptPath.empty())
     {
         // An outside edit of the script file wins: it becomes the script
@@ -26,17 +27,17 @@ bool Scene::SaveEditedBlueprint()
         if (script.CheckScriptChanged() && ReadScriptFile(u"DATA:" + script.mScriptPath, fileText))
             script.SetScript(fileText);
         // Our own write of the script must not count as the user's edit.
-        blueprint->mOwnSave = 1;
+        blueprint->mScriptFileWritten = true;
         ok = !ResolvePath(u"DATA:" + script.mScriptPath).empty() &&
              WriteTextFile(u"DATA:" + script.mScriptPath, script.GetScript());
         if (!ok)
         {
-            blueprint->mOwnSave = 0;
-            SLVLogger::Error("Blueprint script could not be saved: " + blueprint->mBlueprintFile);
+            blueprint->mScriptFileWritten = false;
+            SLVLogger::Error("Blueprint script could not be saved: " + WStringToString(blueprint->mFilePath));
         }
     }
     if (ok && gUserConfig)
-        gUserConfig->mLastBlueprint = blueprint->mBlueprintFile;
+        gUserConfig->mLastBlueprint = WStringToString(blueprint->mFilePath);
     return ok;
 }
 

@@ -3,6 +3,7 @@ set(SOURCES
   SceneLibraryLinks.cpp
   FileLibrary.cpp
   SceneFiles.cpp
+  SceneBlueprintBuild.cpp
   BlueprintSave.cpp
   FileLibraryChanges.cpp
   MaterialPSLinks.cpp

@@ -30,6 +30,17 @@ bool& AssemblyActiveRef(Assembly* assembly);
 
 // The report text of an assembly (joint break reports); nothing for null.
 void AddAssemblyReport(Assembly* assembly, const std::string& text);
+// The mount flags a blueprint's joint entry shares with its joint's record.
+struct JointMountFlags
+{
+    bool mMountJoint = false;
+    bool mAutoMountToObjects = false;
+    bool mAutoMountToTerrain = false;
+    bool mInvoluntary = false;
+};
+// Finds the joint entry of the assembly's blueprint built as that joint id and
+// writes the flags into it (toEntry) or reads them from it; false without one.
+bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry);
 // Old records name sound files under this prefix; "" for null.
 std::string GetAssemblyLegacyPathPrefix(const Assembly* assembly);
 // Tests whether an MO of that assembly may block a query: no robot, animal or played character.
@@ -37,6 +48,8 @@ bool IsAssemblyUnoccupied(Assembly* assembly);
 // Structures never fade in or out.
 bool AssemblyHasTag(const Assembly* assembly, const char* tag);
 const std::string& GetAssemblyName(const Assembly* assembly);
+// The MO's place among the assembly's MOs; 0 without an assembly or when it is not listed.
+int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo);
 float GetAssemblyMass(const Assembly* assembly);
 Controller* GetAssemblyController(Assembly* assembly);
 // The assembly pair matrices: the entry of two assemblies, or null when either
@@ -44,7 +57,17 @@ Controller* GetAssemblyController(Assembly* assembly);
 uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind);
 // The MO met first by a ray through the world grid that ignores the assembly's own MOs; null for none.
 MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to);
+// The fly-out link upkeep after each step (see Assembly::UpdateFlyOutAssemblies).
+void UpdateAssemblyFlyOutAssemblies(Assembly* assembly);
+void ClearAssemblyFlyOutPairs(Assembly* assembly);
 // The assembly's root particle systems.
 BasicArray<PS*>& AssemblyPSs(Assembly* assembly);
+// The scene's step: the Build hook of an assembly built in the previous
+// step, the Assembled and Update hooks of an active one, and the position
+// cache that is renewed once per step.
+void RunAssemblyBuildScript(Assembly* assembly, int32_t frame);
+void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame);
+bool IsAssemblyAtomizing(const Assembly* assembly);
+void InvalidateAssemblyApproxPos(Assembly* assembly);
 
 }  // namespace SLV

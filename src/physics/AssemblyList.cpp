@@ -47,6 +47,10 @@ bool AssemblyList::DeleteAt(int32_t index)
 {
     if (index < 0 || index >= count)
         return false;
+    // The table must not name it while it goes: its destructor unlinks its fly-out partners by id.
+    const int32_t id = AssemblyIDRef(data[index]);
+    if (mIDTable.IsValidIndex(id) && mIDTable.data[id] == data[index])
+        mIDTable.data[id] = nullptr;
     DestroyAssemblyObject(data[index]);
     for (int i = index; i + 1 < count; ++i)
         data[i] = data[i + 1];
@@ -109,6 +113,14 @@ void AssemblyList::ActivateAll()
             AssemblyActiveRef(data[i]) = true;
             mActiveList.Add(data[i]);
         }
+}
+
+void AssemblyList::UpdateFlyOutLinks()
+{
+    for (int32_t i = mActiveList.count - 1; i >= 0; --i)
+        UpdateAssemblyFlyOutAssemblies(mActiveList.data[i]);
+    for (int32_t i = mActiveList.count - 1; i >= 0; --i)
+        ClearAssemblyFlyOutPairs(mActiveList.data[i]);
 }
 
 }  // namespace SLV

@@ -30,6 +30,8 @@ public:
     // Deletes the assembly with its ids; false for null or one not listed.
     bool Delete(Assembly* assembly);
     void ActivateAll();
+    // After each step: links of pairs that stopped touching end, then the touched marks clear.
+    void UpdateFlyOutLinks();
 
     Assembly* AppendNew();
     bool DeleteAt(int32_t index);

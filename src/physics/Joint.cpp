@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -9,6 +11,30 @@
 #include "physics/MO.h"
 
 namespace SLV {
+
+void JointPose::Save(File& file)
+{
+    file.SaveChar(2);
+    file.SaveName(mName);
+    file.SaveFloat(mAngle);
+}
+
+bool JointPose::Load(File& file)
+{
+    uint8_t version = 0;
+    std::string name;
+    float angle = 0.0f;
+    if (!file.LoadByte(version) || !file.LoadName(name) || !file.LoadFloat(angle))
+        return false;
+    if (!std::isfinite(angle))
+    {
+        SLVLogger::Error("JointPose::Load - angle is not a finite number, read as 0");
+        angle = 0.0f;
+    }
+    mName = std::move(name);
+    mAngle = angle;
+    return true;
+}
 
 namespace {
 
@@ -66,9 +92,39 @@ Joint::~Joint()
 
 void Joint::StopAttachedSounds()
 {
-    // The playing sounds come with the sound front; until then the list only
-    // holds references to drop.
-    mAttachedSounds.SetSize(0, mAttachedSounds.capacity);
+    ReleaseOwnerSounds(mAttachedSounds, true);
+}
+
+Sound* Joint::PlaySound(const std::string& setName)
+{
+    return PlaySound(setName, 0.0f);
+}
+
+Sound* Joint::PlaySound(const std::string& setName, float pitch)
+{
+    SoundSet* set = mSoundSets.GetByName(setName);
+    if (!set || !gSoundMan)
+        return nullptr;
+    return gSoundMan->PlaySound(set, mRandom, this, SoundOwnerJoint, GetWorldPosition(), true, pitch, -1.0f,
+                                SoundTypeWorld);
+}
+
+Sound* Joint::PlaySoundPreview(const std::string& setName)
+{
+    SoundSet* set = mSoundSets.GetByName(setName);
+    if (!set || !gSoundMan)
+        return nullptr;
+    return gSoundMan->PlaySound(set, mRandom, nullptr, SoundOwnerNone, GetWorldPosition(), false, 0.0f, -1.0f,
+                                SoundTypeWorld);
+}
+
+Sound* Joint::PlaySoundLoop(const std::string& setName)
+{
+    SoundSet* set = mSoundSets.GetByName(setName);
+    if (!set || !gSoundMan)
+        return nullptr;
+    return gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerJoint, GetWorldPosition(), -1.0f, false, false,
+                                    1.0f, 1.0f, SoundTypeWorld);
 }
 
 void Joint::DetachSound(Sound* sound)
@@ -371,6 +427,20 @@ void Joint::Load(File& file)
         readBool(mVoluntary);
     if (!ok)
         return;
+    if (mAssemblyLinked)
+    {
+        // Older records carried the mount flags themselves; newer ones leave
+        // them to the blueprint's entry.
+        JointMountFlags flags{mIsMountJoint, mAutoMountToObjects, mAutoMountToTerrain, !mVoluntary};
+        const bool toEntry = version <= 10;
+        if (ExchangeBlueprintJointMountFlags(mAssemblyLinked, mID, flags, toEntry) && !toEntry)
+        {
+            mIsMountJoint = flags.mMountJoint;
+            mAutoMountToObjects = flags.mAutoMountToObjects;
+            mAutoMountToTerrain = flags.mAutoMountToTerrain;
+            mVoluntary = !flags.mInvoluntary;
+        }
+    }
     if (version >= 5)
     {
         // Old records name their sound files under the assembly's legacy prefix.

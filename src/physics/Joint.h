@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "audio/SoundSet.h"
@@ -32,6 +33,12 @@ struct JointPose
 {
     std::string mName;
     float mAngle = 0.0f;
+
+    // Version byte 2, the name field, the angle.
+    void Save(File& file);
+    // False when the record runs past the end; the version byte is not used.
+    // An angle that is not finite is reported and read as 0.
+    bool Load(File& file);
 };
 
 class Joint
@@ -52,6 +59,13 @@ public:
 
     void StopAttachedSounds();
     void DetachSound(Sound* sound);
+    // Sounds of the named set of mSoundSets, the joint as their owner; null
+    // when the set is missing or the sound front refuses. A pitch of 0 or
+    // less leaves the pitch to the set.
+    Sound* PlaySound(const std::string& setName);
+    Sound* PlaySound(const std::string& setName, float pitch);
+    Sound* PlaySoundPreview(const std::string& setName);
+    Sound* PlaySoundLoop(const std::string& setName);
 
     std::string GetNameA() const;
     std::string GetNameB() const;
@@ -93,6 +107,16 @@ public:
     // Reports the reason of a break to the joint's assembly.
     void GetBrokenMessage() const;
     void ForceOnSlide(float force);
+
+    // Editor drawing into mMeshes (JointDraw.cpp): the icons at anchor A (0
+    // and 1), the wire figure (2), the blueprint editor's figure (3) and the
+    // line of the pin's impulse (6). The figures grow with size, the editor's
+    // zoom-dependent icon size; color draws anchor B.
+    void DrawIcon(float alpha);
+    void DrawIconAlt(float alpha);
+    void DrawLines(bool highlighted);
+    void DrawEditorShape(bool selected, float size, const ColorRGBA& color);
+    void DrawBlueprintEditorShape(bool selected, float size);
 
     MO* mMOA = nullptr;
     MO* mMOB = nullptr;
@@ -222,6 +246,9 @@ public:
     BasicArray<Joint*> mIDTable;
     BasicArray<Joint*> mActiveList;
 };
+
+// "Joint, name: ..." with its bodies and blueprint, for the Lua console.
+std::ostream& operator<<(std::ostream& out, const Joint& joint);
 
 // An angle brought into [-pi, pi).
 float WrapAngleToPi(float angle);

@@ -3,6 +3,7 @@
 #include "audio/Sound.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
+#include "physics/Joint.h"
 #include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
 #include "render/TextureMan.h"
@@ -46,7 +47,17 @@ void MO::StopAttachedSounds()
 
 void MO::UnlinkAll()
 {
-    // Joints come with the joint list and point back at their bodies there.
+    for (int i = 0; i < mJoints.count; ++i)
+    {
+        Joint* joint = mJoints.data[i];
+        if (!joint)
+            continue;
+        if (joint->mMOA == this)
+            joint->mMOA = nullptr;
+        if (joint->mMOB == this)
+            joint->mMOB = nullptr;
+        joint->mFrozen = (joint->mMOA && joint->mMOA->mFrozen) || (joint->mMOB && joint->mMOB->mFrozen);
+    }
     mJoints.SetSize(0, mJoints.capacity);
     for (int i = 0; i < mLinkedPSs.count; ++i)
         if (mLinkedPSs.data[i])

@@ -25,6 +25,7 @@ namespace SLV {
 
 class Assembly;
 class Controller;
+class DecalSettings;
 class File;
 class Joint;
 class Light;
@@ -46,6 +47,7 @@ struct MODrawOptions
     bool mPenetrations = false;
     bool mContacts = false;
     bool mOutlineStrip = false;
+    bool mMOPiles = false;
 };
 
 // The physics-wide limits: speed 125, angular speed 50; each clamp is counted.
@@ -94,6 +96,10 @@ public:
     bool BouncesOffMO(MO* other);
     bool BouncesOffMOQuery(const MO* other) const;
     void RemoveOverlapID(int32_t id);
+    // Ends the overlap pairs that no longer touch or overlap; then, before the
+    // next step marks them again, clears their touched marks.
+    void UpdateOverlapPairs();
+    void ClearOverlapTouched();
 
     void SetBouncesOffMO(MO* other, bool value);
 
@@ -246,9 +252,63 @@ public:
     void DrawPenetrationDebug();
     void PrepareRandomBreak();
 
-    // Denting from the step's hits and the heat update (least forms).
+    // Breaking: a crack into two new MOs, or one outline triangle off.
+    bool Break(MO* partA, MO* partB);
+    void InitBrokenPart(MO& parent, float mass);
+    bool RemoveTriangle(int32_t triangle);
+    void RequestShatterBreak();
+    // A point of the last break's crack, in this MO's frame.
+    VectorF GetCrackPoint(int32_t index) const;
+
+    // Denting from the step's hits, and decals painted into the texture.
     void Deform();
+    void ReanchorAfterDeform();
+    void PaintDecal(DecalSettings& settings, VectorF localPoint, float direction, float angle,
+                    RandomGenerator& random, uint8_t flags, int32_t outlinePoint);
+    ColorRGBA GetTextureColorAt(VectorF localPoint) const;
+
+    // Heat, freezing, shattering, burning and melting.
     void UpdateTemperature();
+    void Freeze();
+    void Unfreeze();
+    void UpdateBurnAndMelt();
+    void KeepLastTrianglesBurning();
+    VectorF GetTriangleCentre(int32_t triangle) const;
+    void ApplyMaterialHeatSettings(const Material* material, float scale);
+    void ApplyTemperatureTint(ColorRGBA& colour) const;
+    // The shared material, or the private copy when the MO keeps its own.
+    const Material* GetMaterial() const;
+
+    // Attachments and the joint graph.
+    void LinkPS(PS* ps);
+    void UnlinkPS(PS* ps, bool keep);
+    void UnlinkLight(Light* light);
+    void UpdateLinkedLights();
+    bool IsDirectlyJointedToMO(const MO* other, bool skipGears, bool skipMounted) const;
+    bool IsSomeHowJointedToMO(const MO* other, bool skipGears, bool skipMounted, bool skipDead);
+    std::string GetLinkedJointsText() const;
+    std::string GetLinkedPSsText() const;
+    std::string GetLinkedLightsText() const;
+    void UpdateCollidedAssemblies();
+
+    // Sounds of the MO's own sound sets.
+    Sound* PlaySound(const std::string& name);
+    Sound* PlaySound(const std::string& name, float pitch);
+    Sound* PlayEffectSound(SoundSet* set);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlaySoundLoop(const std::string& name);
+    void RemoveAttachedSound(Sound* sound);
+    void StartWheelSound(Material* material);
+
+    // Shape queries and edits.
+    VectorF GetBorderPoint(VectorF direction);
+    VectorF GetBorderPoint(VectorF direction, VectorF localPoint);
+    bool RayCastOutline(VectorF worldPoint, VectorF worldDirection, VectorF& out) const;
+    VectorF GetInteriorPoint() const;
+    VectorF GetRandomOutlinePoint();
+    bool OverlapsMO(const MO* other) const;
+    void Mirror();
+    void MirrorAt(VectorF point, float value);
     // Adds the other MOs it touched this step to both sides' collided lists.
     void CollectCollidedMOs();
 
@@ -272,6 +332,8 @@ public:
     // Squared.
     float mDontCollideParticlesSpeed = 10000.0f;
     Assembly* mAssemblyLinked = nullptr;
+    // Built from a master entry of its blueprint.
+    bool mMaster = false;
     BasicArray<Joint*> mJoints{8};
     BasicArray<PS*> mLinkedPSs{8};
     // Aurium charge, burn, ash, melt.

@@ -172,6 +172,24 @@ void MOList::ResetContactLists()
     }
 }
 
+void MOList::ApplyDrawOptions(const MODrawOptions& options, const BasicArray<MO*>& mos)
+{
+    for (int32_t i = 0; i < mos.count; ++i)
+        if (mos.data[i])
+            mos.data[i]->UpdateDebugMeshes(options);
+    if (options.mMOPiles)
+        DrawIslandsDebug();
+}
+
+void MOList::UpdateOverlapPairs()
+{
+    // An MO may drop pairs of MOs met later in the walk, so each pass goes from the last.
+    for (int32_t i = mActiveList.count - 1; i >= 0; --i)
+        mActiveList.data[i]->UpdateOverlapPairs();
+    for (int32_t i = mActiveList.count - 1; i >= 0; --i)
+        mActiveList.data[i]->ClearOverlapTouched();
+}
+
 void MOList::UpdateOrderKey(int32_t i)
 {
     const int n = count;

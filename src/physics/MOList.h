@@ -23,6 +23,7 @@ class ExplosionWave;
 class Joint;
 class JointList;
 class MO;
+struct MODrawOptions;
 class Scene;
 class ThreadPool;
 class WorldGrid;
@@ -50,6 +51,10 @@ public:
     void ActivateAll();
     // Empties the per-step contact and collision records of every active MO.
     void ResetContactLists();
+    // The debug meshes of the given MOs; the island lines with the piles option.
+    void ApplyDrawOptions(const MODrawOptions& options, const BasicArray<MO*>& mos);
+    // Ends the overlap pairs of the active MOs that separated, then clears their touched marks.
+    void UpdateOverlapPairs();
 
     // Draw order: a key per MO that grows along the list.
     void UpdateOrderKey(int32_t index);

@@ -37,6 +37,14 @@ MO* SceneRayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* 
 void AddSceneDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color);
 // The folder of the scene's file with its trailing "\"; empty without a file.
 std::string GetSceneFileFolder(Scene* scene);
+// The material's hole effects along a stretch of the MO's outline (breakFlag: along a crack).
+void AddSceneWoundEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool breakFlag);
+// Ash of the MO at a point in its frame.
+void EmitSceneAshAt(Scene* scene, MO* mo, VectorF localPoint);
+// The sun's heat at a point for one heat period of 0.077 s, 0 while sun
+// heating is off; the scene's default heat limits.
+float GetSceneSunHeat(Scene* scene, VectorF point);
+void GetSceneHeatLimits(Scene* scene, float& maxTemperature, float& minTemperature);
 
 }  // namespace SLV
 
@@ -48,5 +56,14 @@ class Light;
 void SetLightHidden(Light* light, bool hidden);
 // Clears a light's link to its MO.
 void ClearLightMOLink(Light* light);
+// A light's attachment point in its MO's frame; its MO and point set anew.
+VectorF GetLightLinkLocalPoint(const Light* light);
+void SetLightMOLink(Light* light, MO* mo, VectorF localPoint);
+// Refreshes a linked light from its MO: position, and the angle of a spot that
+// follows the MO's rotation (marked changed when it moved).
+void UpdateLightFromMO(Light* light, float moAngle);
+const std::string& GetLightName(const Light* light);
+// Mirrors a light's attachment with its MO's shape.
+void MirrorLightLink(Light* light);
 
 }  // namespace SLV

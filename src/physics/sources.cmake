@@ -14,15 +14,19 @@ set(SOURCES
   materials/MaterialScript.cpp
   MORecord.cpp
   Joint.cpp
+  JointDraw.cpp
   JointSolve.cpp
   MO.cpp
   MOCreate.cpp
   MOContactStages.cpp
   MODamage.cpp
+  MOBreak.cpp
+  MOHeat.cpp
   MOIslands.cpp
   MOLinks.cpp
   MOList.cpp
   MOMotion.cpp
+  MOOverlaps.cpp
   MOPairsAndMeshes.cpp
   MOResponse.cpp
   MOState.cpp

@@ -507,3 +507,49 @@ void SetLightHidden(Light* light, bool hidden)
 }
 
 }  // namespace SLV
+
+namespace SLV {
+
+VectorF GetLightLinkLocalPoint(const Light* light)
+{
+    return light ? light->mLinkLocalPoint : VectorF();
+}
+
+void SetLightMOLink(Light* light, MO* mo, VectorF localPoint)
+{
+    if (!light)
+        return;
+    light->mLinkedMO = mo;
+    light->mLinkLocalPoint = localPoint;
+}
+
+void UpdateLightFromMO(Light* light, float moAngle)
+{
+    if (!light)
+        return;
+    light->GetPosition();
+    if (light->mSpotLight && light->mFollowMORotation)
+    {
+        const float angle = moAngle + light->mLinkLocalAngle;
+        if (angle != light->mSpotLightAngle)
+        {
+            light->mSpotLightAngle = angle;
+            light->mChanged = true;
+            light->MarkChanged();
+        }
+    }
+}
+
+void MirrorLightLink(Light* light)
+{
+    if (light)
+        light->MirrorLinkHorizontally();
+}
+
+const std::string& GetLightName(const Light* light)
+{
+    static const std::string none;
+    return light ? light->mName : none;
+}
+
+}  // namespace SLV

@@ -2,141 +2,337 @@
 
 #include <algorithm>
 
+#include "foundation/SLVLogger.h"
+
 namespace SLV {
 
 namespace {
 
-bool Holds(const RectF& outer, const RectF& inner)
+constexpr float Growth = 0.0001f;
+
+bool Contains(const RectF& a, const RectF& b)
 {
-    return inner.mP1.mX >= outer.mP1.mX && inner.mP1.mY >= outer.mP1.mY && inner.mP2.mX <= outer.mP2.mX &&
-           inner.mP2.mY <= outer.mP2.mY;
+    return a.mP1.mX <= b.mP1.mX && b.mP2.mX <= a.mP2.mX && a.mP1.mY <= b.mP1.mY && b.mP2.mY <= a.mP2.mY;
 }
 
-void MarkChanged(QuadTreeNode* node)
+bool Overlaps(const RectF& a, const RectF& b)
 {
-    for (; node; node = node->parent)
-        node->changed = 1;
+    return a.mP2.mX >= b.mP1.mX && a.mP1.mX <= b.mP2.mX && a.mP2.mY >= b.mP1.mY && a.mP1.mY <= b.mP2.mY;
 }
 
-// The child holding rect whole, or null when it straddles the quadrants.
-QuadTreeNode* ChildHolding(const QuadTreeNode* node, const RectF& rect)
+RectF Grown(const RectF& r)
 {
-    for (QuadTreeNode* child : node->children)
-        if (Holds(child->rect, rect))
-            return child;
-    return nullptr;
+    return RectF(r.mP1.mX - Growth, r.mP1.mY - Growth, r.mP2.mX + Growth, r.mP2.mY + Growth);
+}
+
+bool BySequence(const QuadTreeEntry& a, const QuadTreeEntry& b)
+{
+    return a.mSequence < b.mSequence;
+}
+
+bool AnyChildOccupied(const QuadTreeNode* node)
+{
+    if (!node->mHasChildren)
+        return false;
+    for (const QuadTreeNode* child : node->mChildren)
+        if (child->mOccupied)
+            return true;
+    return false;
 }
 
 }  // namespace
 
-QuadTreeBase::QuadTreeBase(const RectF& rootRect, int maxDepth, int nodeCapacity)
-    : mRootRect(rootRect), mMaxDepth(maxDepth), mNodeCapacity(nodeCapacity)
+QuadTreeBase::~QuadTreeBase()
 {
+    Clear();
 }
 
-QuadTreeBase::~QuadTreeBase() { Clear(); }
+void QuadTreeBase::Init(const RectF& rect, int32_t threshold, int32_t depthLimit)
+{
+    Clear();
+    mRootRect = rect;
+    mThreshold = threshold;
+    mDepthLimit = depthLimit;
+}
 
 void QuadTreeBase::Clear()
 {
-    mItemsInserted = 0;
-    mItemCount = 0;
-    mNodeCount = 0;
-    mDeepestDepth = 0;
-    mItemNodes.clear();
-    if (mRoot)
-    {
-        DestroyNode(mRoot);
-        mRoot = nullptr;
-    }
+    mItemCount = mDeepestNodeLevel = mDeepestItemLevel = mNodeCount = 0;
+    mLowestSequence = mNextSequence = 0;
+    mItems.clear();
+    DeleteNode(mRoot);
+    mRoot = nullptr;
 }
 
-void QuadTreeBase::DestroyNode(QuadTreeNode* node)
+void QuadTreeBase::DeleteNode(QuadTreeNode* node)
 {
-    if (node->hasChildren)
-        for (QuadTreeNode* child : node->children)
-            DestroyNode(child);
+    if (!node)
+        return;
+    if (node->mHasChildren)
+        for (QuadTreeNode* child : node->mChildren)
+            DeleteNode(child);
     delete node;
+}
+
+QuadTreeNode* QuadTreeBase::NewNode(QuadTreeNode* parent, const RectF& rect, int32_t depth)
+{
+    QuadTreeNode* node = new QuadTreeNode();
+    node->mParent = parent;
+    node->mRect = rect;
+    node->mDepth = depth;
+    ++mNodeCount;
+    mDeepestNodeLevel = std::max(mDeepestNodeLevel, depth);
+    return node;
 }
 
 void QuadTreeBase::InsertItem(void* item, const RectF& rect)
 {
+    const RectF grown = Grown(rect);
+    if (!Contains(mRootRect, grown))
+        GrowRoot(grown);
+    QuadTreeEntry entry;
+    entry.mItem = item;
+    entry.mSequence = mNextSequence++;
+    entry.mRect = grown;
+    AddEntry(entry);
+}
+
+void QuadTreeBase::AddEntry(const QuadTreeEntry& entry)
+{
     if (!mRoot)
-    {
-        mRoot = new QuadTreeNode;
-        mRoot->rect = mRootRect;
-        mNodeCount = 1;
-    }
-    QuadTreeNode* node = mRoot;
-    while (node->hasChildren)
-    {
-        QuadTreeNode* child = ChildHolding(node, rect);
-        if (!child)
-            break;
-        node = child;
-    }
-    node->items.push_back({item, rect});
-    mItemNodes[item] = node;
-    ++mItemsInserted;
+        mRoot = NewNode(nullptr, mRootRect, 0);
     ++mItemCount;
-    MarkChanged(node);
-    if (!node->hasChildren && int(node->items.size()) > mNodeCapacity && node->depth < mMaxDepth)
+    FileEntry(mRoot, entry);
+}
+
+bool QuadTreeBase::PushDown(QuadTreeNode* node, const QuadTreeEntry& entry)
+{
+    if (!node->mHasChildren)
+        return false;
+    QuadTreeNode* target = nullptr;
+    for (QuadTreeNode* child : node->mChildren)
+        if (Contains(child->mRect, entry.mRect))
+        {
+            target = child;
+            break;
+        }
+    if (!target)
+    {
+        int32_t overlapping = 0;
+        for (QuadTreeNode* child : node->mChildren)
+            if (Overlaps(child->mRect, entry.mRect))
+            {
+                target = child;
+                if (++overlapping == 2)
+                    break;
+            }
+        if (overlapping != 1)
+            return false;
+    }
+    mDeepestItemLevel = std::max(mDeepestItemLevel, target->mDepth);
+    FileEntry(target, entry);
+    return true;
+}
+
+void QuadTreeBase::FileEntry(QuadTreeNode* node, const QuadTreeEntry& entry)
+{
+    if (PushDown(node, entry))
+        return;
+    node->mEntries.push_back(entry);
+    mItems[entry.mItem] = {node, int32_t(node->mEntries.size()) - 1};
+    for (QuadTreeNode* n = node; n && !n->mOccupied; n = n->mParent)
+        n->mOccupied = 1;
+    node->mOccupied = 1;
+    if (!node->mHasChildren && int32_t(node->mEntries.size()) > mThreshold &&
+        (mDepthLimit < 0 || node->mDepth < mDepthLimit))
         Split(node);
 }
 
 void QuadTreeBase::Split(QuadTreeNode* node)
 {
-    const VectorF c = node->rect.GetCenter();
-    const RectF& r = node->rect;
-    const RectF quadrants[4] = {RectF(r.mP1.mX, r.mP1.mY, c.mX, c.mY), RectF(c.mX, r.mP1.mY, r.mP2.mX, c.mY),
-                                RectF(r.mP1.mX, c.mY, c.mX, r.mP2.mY), RectF(c.mX, c.mY, r.mP2.mX, r.mP2.mY)};
+    const RectF& r = node->mRect;
+    const float cx = (r.mP1.mX + r.mP2.mX) * 0.5f;
+    const float cy = (r.mP1.mY + r.mP2.mY) * 0.5f;
+    const RectF quarters[4] = {RectF(r.mP1.mX, r.mP1.mY, cx, cy), RectF(cx, r.mP1.mY, r.mP2.mX, cy),
+                               RectF(r.mP1.mX, cy, cx, r.mP2.mY), RectF(cx, cy, r.mP2.mX, r.mP2.mY)};
     for (int i = 0; i < 4; ++i)
-    {
-        auto* child = new QuadTreeNode;
-        child->rect = quadrants[i];
-        child->depth = node->depth + 1;
-        child->parent = node;
-        node->children[i] = child;
-    }
-    node->hasChildren = true;
-    mNodeCount += 4;
-    mDeepestDepth = std::max(mDeepestDepth, node->depth + 1);
-
-    // Items that fit a quadrant move down; the ones across the middle stay.
-    std::vector<QuadTreeEntry> kept;
-    for (const QuadTreeEntry& entry : node->items)
-    {
-        QuadTreeNode* child = ChildHolding(node, entry.rect);
-        if (!child)
+        node->mChildren[i] = NewNode(node, quarters[i], node->mDepth + 1);
+    node->mHasChildren = 1;
+    std::vector<QuadTreeEntry> entries;
+    entries.swap(node->mEntries);
+    for (const QuadTreeEntry& entry : entries)
+        if (!PushDown(node, entry))
         {
-            kept.push_back(entry);
-            continue;
+            node->mEntries.push_back(entry);
+            mItems[entry.mItem] = {node, int32_t(node->mEntries.size()) - 1};
         }
-        child->items.push_back(entry);
-        child->changed = 1;
-        mItemNodes[entry.item] = child;
-    }
-    node->items.swap(kept);
-    for (QuadTreeNode* child : node->children)
-        if (int(child->items.size()) > mNodeCapacity && child->depth < mMaxDepth)
-            Split(child);
+    if (node->mEntries.empty() && !AnyChildOccupied(node))
+        node->mOccupied = 0;
 }
 
-void QuadTreeBase::CollectNodes(const QuadTreeNode* node, int depth, std::vector<QuadTreeNodeInfo>& out)
+void QuadTreeBase::RemoveEntry(QuadTreeNode* node, int32_t position)
 {
-    if (node->depth == depth)
+    node->mEntries.erase(node->mEntries.begin() + position);
+    for (int32_t i = position; i < int32_t(node->mEntries.size()); ++i)
+        mItems[node->mEntries[size_t(i)].mItem].mPosition = i;
+    if (!node->mEntries.empty() || AnyChildOccupied(node))
+        return;
+    node->mOccupied = 0;
+    QuadTreeNode* parent = node->mParent;
+    if (!parent || !parent->mOccupied || !parent->mEntries.empty())
+        return;
+    for (QuadTreeNode* n = parent; n; n = n->mParent)
+    {
+        if (AnyChildOccupied(n))
+            break;
+        n->mOccupied = 0;
+        QuadTreeNode* up = n->mParent;
+        if (!up || !up->mOccupied || !up->mEntries.empty())
+            break;
+    }
+}
+
+bool QuadTreeBase::UpdateItem(void* item, const RectF& rect)
+{
+    auto found = mItems.find(item);
+    if (found == mItems.end())
+        return false;
+    const RectF grown = Grown(rect);
+    QuadTreeNode* node = found->second.mNode;
+    const int32_t position = found->second.mPosition;
+    if (!Contains(mRootRect, grown))
+    {
+        node->mEntries[size_t(position)].mRect = grown;
+        GrowRoot(grown);
+        return true;
+    }
+    QuadTreeEntry entry = node->mEntries[size_t(position)];
+    entry.mRect = grown;
+    RemoveEntry(node, position);
+    if (Contains(node->mRect, grown))
+    {
+        FileEntry(node, entry);
+        return true;
+    }
+    for (QuadTreeNode* up = node->mParent; up; up = up->mParent)
+        if (up->mHasChildren)
+            for (QuadTreeNode* child : up->mChildren)
+                if (Contains(child->mRect, grown))
+                {
+                    FileEntry(child, entry);
+                    return true;
+                }
+    FileEntry(mRoot, entry);
+    return true;
+}
+
+void QuadTreeBase::RemoveItem(void* item)
+{
+    auto found = mItems.find(item);
+    if (found == mItems.end())
+        return;
+    const Location location = found->second;
+    RemoveEntry(location.mNode, location.mPosition);
+    mItems.erase(item);
+    --mItemCount;
+}
+
+void QuadTreeBase::BringItemToFront(void* item)
+{
+    auto found = mItems.find(item);
+    if (found != mItems.end())
+        found->second.mNode->mEntries[size_t(found->second.mPosition)].mSequence = mNextSequence++;
+}
+
+void QuadTreeBase::SendItemToBack(void* item)
+{
+    auto found = mItems.find(item);
+    if (found != mItems.end())
+        found->second.mNode->mEntries[size_t(found->second.mPosition)].mSequence = --mLowestSequence;
+}
+
+void QuadTreeBase::GrowRoot(const RectF& rect)
+{
+    mRootRect = RectF(std::min(mRootRect.mP1.mX, rect.mP1.mX), std::min(mRootRect.mP1.mY, rect.mP1.mY),
+                      std::max(mRootRect.mP2.mX, rect.mP2.mX), std::max(mRootRect.mP2.mY, rect.mP2.mY));
+    if (!mRoot)
+        return;
+    SLVLogger::Warning("try to avoid quadtree rebuild by passing large enough rect to Init()");
+    mScratch.clear();
+    CollectAll(mRoot);
+    std::sort(mScratch.begin(), mScratch.end(), BySequence);
+    std::vector<QuadTreeEntry> entries;
+    entries.swap(mScratch);
+    Clear();
+    for (QuadTreeEntry entry : entries)
+    {
+        entry.mSequence = mNextSequence++;
+        AddEntry(entry);
+    }
+    entries.clear();
+    entries.swap(mScratch);
+}
+
+void QuadTreeBase::CollectAll(const QuadTreeNode* node)
+{
+    mScratch.insert(mScratch.end(), node->mEntries.begin(), node->mEntries.end());
+    if (node->mHasChildren)
+        for (const QuadTreeNode* child : node->mChildren)
+            CollectAll(child);
+}
+
+void QuadTreeBase::CollectOverlapping(const RectF& rect)
+{
+    mScratch.clear();
+    if (mRoot)
+        Collect(mRoot, rect, false);
+    std::sort(mScratch.begin(), mScratch.end(), BySequence);
+}
+
+void QuadTreeBase::Collect(const QuadTreeNode* node, const RectF& rect, bool whole)
+{
+    if (!node->mOccupied)
+        return;
+    if (!whole)
+    {
+        if (!Overlaps(node->mRect, rect))
+            return;
+        whole = Contains(rect, node->mRect);
+    }
+    if (whole)
+        mScratch.insert(mScratch.end(), node->mEntries.begin(), node->mEntries.end());
+    else
+        for (const QuadTreeEntry& entry : node->mEntries)
+            if (Overlaps(entry.mRect, rect))
+                mScratch.push_back(entry);
+    if (node->mHasChildren)
+        for (const QuadTreeNode* child : node->mChildren)
+            Collect(child, rect, whole);
+}
+
+std::vector<QuadTreeNodeInfo> QuadTreeBase::GetNodesAtDepth(int32_t depth) const
+{
+    std::vector<QuadTreeNodeInfo> out;
+    if (mRoot)
+        NodesAtDepth(mRoot, depth, out);
+    return out;
+}
+
+void QuadTreeBase::NodesAtDepth(const QuadTreeNode* node, int32_t depth, std::vector<QuadTreeNodeInfo>& out)
+{
+    if (node->mDepth == depth)
     {
         QuadTreeNodeInfo info;
-        info.changed = node->changed;
-        info.bounds = node->rect;
-        info.itemRects.reserve(node->items.size());
-        for (const QuadTreeEntry& entry : node->items)
-            info.itemRects.push_back(entry.rect);
+        info.mOccupied = node->mOccupied;
+        info.mRect = node->mRect;
+        for (const QuadTreeEntry& entry : node->mEntries)
+            info.mEntryRects.push_back(entry.mRect);
         out.push_back(std::move(info));
         return;
     }
-    if (node->hasChildren)
-        for (const QuadTreeNode* child : node->children)
-            CollectNodes(child, depth, out);
+    if (node->mHasChildren && node->mDepth < depth)
+        for (const QuadTreeNode* child : node->mChildren)
+            NodesAtDepth(child, depth, out);
 }
 
 }  // namespace SLV

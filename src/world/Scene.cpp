@@ -1,4 +1,5 @@
 #include "world/Scene.h"
+#include "world/SceneAssemblySteps.h"
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -79,6 +80,7 @@ void Scene::Update()
     // Terrain changed since the last update collides from this step on.
     UpdateChangedTOLines();
     mPhysics->Update();
+    RunSceneAssemblySteps(*this);
     if (mEditMode)
         AdvanceTOFrameCounters();
 }

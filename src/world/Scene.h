@@ -34,6 +34,7 @@ namespace SLV {
 
 class Assembly;
 class Controller;
+class File;
 class Light;
 class LuaMan;
 class MO;
@@ -188,6 +189,8 @@ public:
     // Advances the deferred-recomputation timers by one step.
     void UpdateFieldTimers();
     VectorF GetGravityAtPoint(const VectorF& point) const;
+    // 0..1; 0 while sun heating and shadow cooling are off.
+    float GetDayLightIntensityAtPoint(const VectorF& point) const;
     float GetGravityAngleAtPoint(const VectorF& point) const;
     VectorF RotateVectorForGravity(const VectorF& v, const VectorF& point) const;
     VectorF UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const;
@@ -257,6 +260,19 @@ public:
     // A "Particle Systems" file loaded as a temporary assembly; null when it cannot be read.
     Assembly* LoadPSAssembly(const std::u16string& fileName);
     void DeleteAssembly(Assembly* assembly);
+    // Every MO no longer joined to the assembly's first MO takes what is
+    // joined to it into a new assembly: dead, broken off, with its settings.
+    void SplitDisconnectedAssembly(Assembly* assembly);
+    // The reading and building step of a blueprint file: the head of the
+    // assembly record from file, the start pose, the objects built from the
+    // blueprint, then their saved state. False for a null assembly.
+    bool ReadBlueprintAndBuild(Assembly* assembly, File& file, bool intoBlueprintEditor, VectorF position, float angle,
+                               bool blueprintOnly, bool chooseStartPose, PS* firstPS);
+    // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
+    // writes each object's id back into its entry. False for a null assembly.
+    bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
+                                    bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
+                                    bool registerScript);
 
     // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
     // contacts of a step, heat, aurium charge, break lines, ash, explosions.
@@ -329,6 +345,8 @@ public:
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
     MOList mMOs;
+    // The blueprint editor's MOs: no pair tables, no grid.
+    MOList mBlueprintEditMOs;
     // Limits (powers of two) and their base-2 logarithms.
     int32_t mMaxMOs = 1024;
     int32_t mMaxMOsLog2 = 10;
@@ -371,8 +389,13 @@ public:
     Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 
     DayLightAnim mDayLight;
+    // Heating by sun and shadow: base heat, its factor on the day-light
+    // intensity, the default limits, and whether either speed is set.
+    float mAmbientTemperatureChangeSpeed = 0.0f;
+    float mLightHeatingSpeed = 0.0f;
     float mAmbientTemperatureMax = 1.0f;
     float mAmbientTemperatureMin = -1.0f;
+    bool mLightHeatingOrCoolingON = false;
     bool mTransitionOut = false;
     bool mTransitionIn = false;
     bool mUseCamera = false;  // the script camera frames the view
@@ -409,6 +432,10 @@ public:
     // seeds new objects; ScenePhysics drives them.
     JointList mJoints;
     AssemblyList mAssemblies;
+    // The blueprint editor's assemblies (and holograms); theirs is mSecondaryList.
+    AssemblyList mBlueprintEditAssemblies;
+    // Built in this step; their Build hooks run at the next.
+    BasicArray<Assembly*> mAssembliesToBuild;
     DefaultMan<ExplosionWave> mExplosionWaves;
 
     // Loading screen: its texts as last built, and the fade-out run by the main

@@ -1,6 +1,7 @@
 // What the world drawing asks of the scene once per drawn frame.
 #include <cmath>
 
+#include "particles/PS.h"
 #include "world/Light.h"
 #include "world/Scene.h"
 
@@ -59,33 +60,33 @@ float Scene::GetTimeShiftAtPoint(const VectorF& point) const
 
 void Scene::ReindexChangedLights()
 {
+    Layer* layer = mLayers.GetLayer(0);
     for (int32_t i = 0; i < mChangedLights.count; ++i)
         if (Light* light = mChangedLights.data[i])
+        {
+            if (layer)
+                layer->mLightTree.Update(light);
             light->mInChangedList = false;
+        }
     mChangedLights.count = 0;
 }
 
 void Scene::CollectVisibleLights()
 {
     mVisibleLights.count = 0;
-    const Layer* layer = mLayers.GetLayer(0);
-    if (!layer)
-        return;
-    const RectF& view = layer->mView.mCullRect;
-    for (int32_t i = 0; i < mLights.GetCount(); ++i)
-    {
-        Light* light = mLights.GetAt(i);
-        if (!light)
-            continue;
-        const VectorF p = light->mPosition;
-        const float r = light->mRadius;
-        if (p.mX + r >= view.mP1.mX && p.mX - r <= view.mP2.mX && p.mY + r >= view.mP1.mY && p.mY - r <= view.mP2.mY)
-            mVisibleLights.Add(light);
-    }
+    if (Layer* layer = mLayers.GetLayer(0))
+        layer->QueryLights(mVisibleLights, layer->mViewRect);
 }
 
 void Scene::UpdateMovedPSsInLayers()
 {
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+    {
+        PS* ps = mPSsToReindex.data[i];
+        Layer* layer = mLayers.GetLayer(ps->mLayerIndex);
+        if (!layer || !layer->mPSTree.Update(ps))
+            mLayers.AddPS(ps);
+    }
     mPSsToReindex.count = 0;
 }
 

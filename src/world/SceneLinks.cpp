@@ -53,3 +53,36 @@ std::string GetSceneFileFolder(Scene* scene)
 }
 
 }  // namespace SLV
+
+namespace SLV {
+
+void AddSceneWoundEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool breakFlag)
+{
+    if (scene)
+        scene->BreakMOEffects(mo, firstPoint, count, breakFlag);
+}
+
+void EmitSceneAshAt(Scene* scene, MO* mo, VectorF localPoint)
+{
+    if (scene)
+        scene->EmitAshAt(mo, localPoint);
+}
+
+float GetSceneSunHeat(Scene* scene, VectorF point)
+{
+    if (!scene || !scene->mLightHeatingOrCoolingON)
+        return 0.0f;
+    float h = scene->mAmbientTemperatureChangeSpeed;
+    const float intensity = scene->GetDayLightIntensityAtPoint(point);
+    if (intensity > 0.0001f)
+        h += scene->mLightHeatingSpeed * intensity;
+    return h * 0.077f;
+}
+
+void GetSceneHeatLimits(Scene* scene, float& maxTemperature, float& minTemperature)
+{
+    maxTemperature = scene ? scene->mAmbientTemperatureMax : 1.0f;
+    minTemperature = scene ? scene->mAmbientTemperatureMin : -1.0f;
+}
+
+}  // namespace SLV

@@ -2,6 +2,7 @@
 // explosion-wave stand-in.
 #include <cmath>
 
+#include "foundation/Strings.h"
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
 #include "world/Scene.h"
@@ -86,9 +87,39 @@ bool IsSceneMainLayerForPS(Scene* scene, int32_t layer)
     const LayerList& layers = scene->mLayers;
     if (layers.mLayers.count == 0)
         return layer == 0;
-    const int32_t position = -layer;
-    return position >= 0 && position < layers.mLayers.count && layers.mLayers.data[position] &&
-           layers.mLayers.data[position]->mIsMainLayer;
+    const Layer* found = layers.GetLayer(layer);
+    return found && found->mIsMainLayer;
+}
+
+std::string GetSceneAuthorFolderForPS(Scene* scene)
+{
+    return scene && !scene->mAuthor.empty() ? EscapeFileName(scene->mAuthor) + "\\" : std::string();
+}
+
+void AddPSToSceneLayersForPS(Scene* scene, PS* ps)
+{
+    scene->mLayers.AddPS(ps);
+}
+
+void RemovePSFromSceneLayersForPS(Scene* scene, PS* ps)
+{
+    scene->mLayers.RemovePS(ps);
+}
+
+int32_t FindLayerByParallaxForPS(LayerList* target, LayerList* source, int32_t index)
+{
+    const Layer* layer = source->GetLayer(index);
+    return layer ? target->FindLayerByParallax(index, layer->mParallaxFactor) : index;
+}
+
+bool IsSceneEditIdUniqueForPS(Scene* scene, int32_t id, const void* object)
+{
+    return scene->IsEditIdUnique(id, object);
+}
+
+int32_t TakeSceneEditIdForPS(Scene* scene)
+{
+    return scene->mNextEditId++;
 }
 
 PS* GetSceneSelectedPSForPS(Scene* scene)

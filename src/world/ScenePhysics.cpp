@@ -65,6 +65,7 @@ void ScenePhysics::InitLists()
     Scene& s = mScene;
     s.mMOs.Init(s.mMaxMOs);
     s.mAssemblies.Init(s.mMaxAssemblies);
+    s.mBlueprintEditAssemblies.Init(s.mMaxAssemblies);
     const size_t bytes = size_t(s.mMaxMOs) * size_t(s.mMaxMOs);
     const uint8_t fill[3] = {255, 0, 0};
     for (int t = 0; t < 3; ++t)
@@ -77,7 +78,7 @@ void ScenePhysics::InitLists()
 MO* ScenePhysics::AddMO(bool twin)
 {
     Scene& s = mScene;
-    MOList& list = s.mMOs;
+    MOList& list = twin ? s.mBlueprintEditMOs : s.mMOs;
     // Front MOs stay together at the end of the list.
     int32_t after = list.count - 1;
     if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)

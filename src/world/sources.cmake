@@ -7,8 +7,11 @@ set(SOURCES
   LightRays.cpp
   LightRecord.cpp
   QuadTree.cpp
+  LayerList.cpp
+  LayerRecord.cpp
   RayGridTable.cpp
   Scene.cpp
+  SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp
   SceneTimers.cpp

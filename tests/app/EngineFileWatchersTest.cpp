@@ -242,10 +242,10 @@ protected:
         mNative = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(mFolderName)));
         fs::remove_all(mNative);
         fs::create_directories(mNative);
-        mBlueprint.mBlueprintFile = "Blueprints\\Kelvan.png";
+        mBlueprint.mFilePath = u"Blueprints\\Kelvan.png";
         // The blueprint's script object in the scene's own Lua state, its
         // preset loaded with the file's text.
-        LuaObj& script = mBlueprint.mScript;
+        LuaObj& script = mBlueprint.mScriptObject;
         script.mLuaMan = mGame.mCurrentScene->mLuaMan;
         script.mLuaMan->Open();
         script.Register(&mBlueprint, "Blueprint", "Kelvan");
@@ -288,12 +288,12 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true);
     WriteScript("return 2\n");
     ScriptsChanged();
-    EXPECT_EQ(mBlueprint.mScript.GetScript(), "return 2\n");
+    EXPECT_EQ(mBlueprint.mScriptObject.GetScript(), "return 2\n");
     EXPECT_EQ(mConfig.mLastBlueprint, "Blueprints\\Kelvan.png");
     EXPECT_TRUE(Scheduled(RescanTextures));
     // The save wrote the script itself and marked that write as its own.
     EXPECT_EQ(ReadScript(), "return 2\n");
-    EXPECT_EQ(mBlueprint.mOwnSave, 1);
+    EXPECT_TRUE(mBlueprint.mScriptFileWritten);
 
     // The watcher then reports the save's own write: no second save.
     ClearSchedule();
@@ -301,7 +301,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     ScriptsChanged();
     EXPECT_FALSE(Scheduled(RescanTextures));
     EXPECT_TRUE(mConfig.mLastBlueprint.empty());
-    EXPECT_EQ(mBlueprint.mOwnSave, 0);
+    EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 
     // Nor does a change of another script that leaves this one as it is.
     ScriptsChanged();
@@ -328,7 +328,7 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
         mGame.SetBlueprintEditScriptsChangeDetectedDoRunScript(c.run);
         WriteScript("return " + std::to_string(10 + edit++) + "\n");
         ScriptsChanged();
-        mBlueprint.mOwnSave = 0;
+        mBlueprint.mScriptFileWritten = false;
         EXPECT_EQ(Scheduled(RescanTextures), c.save);
         EXPECT_EQ(scene.mResetRequest, c.reset);
         EXPECT_EQ(scene.mPendingScript, c.run ? mGame.GetBlueprintEditScriptsChangeDetectedExtraScript() : "");
@@ -346,10 +346,10 @@ TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
 
     // The engine's own write is not the user's edit, and its flag is used up.
     WriteScript("return 3\n");
-    mBlueprint.mOwnSave = 1;
+    mBlueprint.mScriptFileWritten = true;
     ScriptsChanged();
     EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
-    EXPECT_EQ(mBlueprint.mOwnSave, 0);
+    EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 
     // An unreadable script is no change.
     fs::remove(mNative + "/Kelvan.lua");

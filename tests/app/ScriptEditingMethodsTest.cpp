@@ -191,7 +191,7 @@ protected:
                                  "while :; do sleep 0.05; done\n";
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
-        mBlueprint.mScript.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
+        mBlueprint.mScriptObject.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
         mGame.mCurrentScene->mEditAssembly = &mBlueprint;
     }
     void TearDown() override
@@ -267,12 +267,12 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 
     // A script path that climbs out of the data folder is not opened.
     luaide::SetEditorCommandForTests(mNative + "/editor");
-    mBlueprint.mScript.mScriptPath = u"..\\..\\etc\\passwd";
+    mBlueprint.mScriptObject.mScriptPath = u"..\\..\\etc\\passwd";
     mGame.BlueprintEditExternalScript();
     ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
     EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[1].mProcessId, 0);
 
-    mBlueprint.mScript.mScriptPath.clear();
+    mBlueprint.mScriptObject.mScriptPath.clear();
     mGame.BlueprintEditExternalScript();
     mGame.mCurrentScene->mEditAssembly = nullptr;
     mOptions.mLastActionString.clear();

@@ -6,6 +6,7 @@ set(SOURCES
   PolygonDeformTest.cpp
   PolygonQueriesTest.cpp
   PolygonConstructionTest.cpp
+  PolygonBreakTest.cpp
   BezierCurveTest.cpp
   TOQuadTest.cpp
   PictureShapeTest.cpp

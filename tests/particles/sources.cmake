@@ -3,4 +3,5 @@ set(SOURCES
   PSTest.cpp
   ../render/PictureFixtures.cpp
   PSVerticesTest.cpp
+  PSStreamTest.cpp
 )

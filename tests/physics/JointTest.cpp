@@ -222,7 +222,7 @@ void WriteOldRecord(File& f, uint8_t version)
 TEST_F(JointTest, OlderRecordsKeepTheDefaultsOfWhatTheyLack)
 {
     Assembly assembly;
-    assembly.mLegacyPathPrefix = "Old\\";
+    assembly.mTitle = "Old";
     {
         File f;
         WriteOldRecord(f, 5);

@@ -233,7 +233,7 @@ TEST_F(MOStepTest, SegmentsAreBlockedByFixedOrOccupiedMOsOfOtherAssemblies)
     MO& loose = Box({30.0f, 30.0f});
     MO& robot = Box({35.0f, 30.0f});
     Assembly self, robots;
-    robots.mTags.Add("Robot");
+    robots.mBlueprint.mTags.Add("Robot");
     robot.mAssemblyLinked = &robots;
     const VectorF left{29.0f, 30.0f}, middle{32.5f, 30.0f}, right{36.0f, 30.0f};
     struct Case

@@ -166,7 +166,7 @@ TEST_F(MOStepTest, FadesCountInSceneFramesAndSkipStructuresAndTheEditor)
     mScene->mEditMode = false;
 
     Assembly structure;
-    structure.mTags.Add("Structure");
+    structure.mBlueprint.mTags.Add("Structure");
     box.mAssemblyLinked = &structure;
     box.SetActive(true);
     EXPECT_EQ(box.mFadeInStartFrame, -1);

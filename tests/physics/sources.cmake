@@ -10,6 +10,7 @@ set(SOURCES
   MORecordTest.cpp
   MOListTest.cpp
   JointTest.cpp
+  JointDrawTest.cpp
   IslandTest.cpp
   MOMotionTest.cpp
   MOContactsTest.cpp

@@ -263,14 +263,14 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     mRenderer->ScissorOff();
     EXPECT_EQ(Types(), (std::vector<Type>{Type::SetScissor}));
 
-    // The view of the scene's current layer, at position minus its index.
+    // The view of the scene's current layer (index 0 or negative).
     Scene scene;
-    Layer front;
-    Layer back;
-    back.mView = {RectF(1, 2, 3, 4), 0.5f, RectF(5, 6, 7, 8)};
-    scene.mLayers.mLayers.Add(&front);
-    scene.mLayers.mLayers.Add(&back);
-    scene.mLayers.mCount = 2;
+    Layer* back = scene.mLayers.mLayers.AddNew();   // layer -1 at position 0
+    scene.mLayers.mLayers.AddNew();                 // layer 0
+    scene.mLayers.mLowest = -1;
+    back->mViewRect = RectF(1, 2, 3, 4);
+    back->mViewAngle = 0.5f;
+    back->mCullRect = RectF(5, 6, 7, 8);
     scene.mLayers.mCurrent = -1;
     mRenderer->SetViewFromLayer(&scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));

@@ -9,11 +9,6 @@ namespace SLV::test {
 
 WorldFixture::~WorldFixture()
 {
-    if (mScene)
-    {
-        mScene->mLayers.mLayers.count = 0;
-        mScene->mLayers.mCount = 0;
-    }
     mPSs.clear();
     mTOs.clear();
     mScene.reset();
@@ -35,22 +30,25 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
     s.mGameCamera.mZoom = 1.0f;
     s.mEditCamera.mZoom = 1.0f;
     const RectF view(0.0f, 0.0f, WorldViewSize, WorldViewSize);
-    for (size_t i = 0; i < types.size(); ++i)
+    const int32_t count = int32_t(types.size());
+    s.mLayers.mLowest = 1 - count;
+    s.mLayers.mHighest = 0;
+    for (int32_t index = 1 - count; index <= 0; ++index)
     {
-        auto layer = std::make_unique<Layer>();
-        layer->mIndex = -int32_t(i);
-        layer->mLightingType = types[i];
-        layer->mView.mViewRect = view;
-        layer->mView.mCullRect = view;
+        Layer* layer = s.mLayers.mLayers.AddNew();
+        layer->mIndex = index;
+        layer->mLightingType = types[size_t(-index)];
+        layer->mViewRect = view;
+        layer->mCullRect = view;
+    }
+    for (int32_t index = 1 - count; index <= 0; ++index)
+    {
         auto to = std::make_unique<TO>();
-        to->mLayer = layer->mIndex;
+        to->mLayer = index;
         to->mMainMesh.SetQuad(mWhite, view, ColorRGBA(255, 255, 255, 255), false, false);
-        layer->mTOs.Add(to.get());
-        s.mLayers.mLayers.Add(layer.get());
-        mLayers.push_back(std::move(layer));
+        s.mLayers.AddTO(to.get());
         mTOs.push_back(std::move(to));
     }
-    s.mLayers.mCount = int32_t(types.size());
 }
 
 Light* WorldFixture::AddLight(const VectorF& position, float radius)
@@ -60,6 +58,7 @@ Light* WorldFixture::AddLight(const VectorF& position, float radius)
     light->mRadius = radius;
     light->mTexture = mTextures->AddRef(mWhite, nullptr);
     light->mScene = mScene.get();
+    mScene->mLayers.AddLight(light);
     return light;
 }
 
@@ -78,7 +77,7 @@ PS* WorldFixture::AddPS(const VectorF& position, int32_t layer)
     ps->AddParticle(position, 2.0f, ColorRGBA(255, 255, 255, 255));
     ps->ComputeBounds();
     PS* raw = ps.get();
-    LayerAt(layer).mPSs.Add(raw);
+    mScene->mLayers.AddPS(raw);
     mPSs.push_back(std::move(ps));
     return raw;
 }

@@ -30,7 +30,7 @@ public:
     WorldFixture(const WorldFixture&) = delete;
     WorldFixture& operator=(const WorldFixture&) = delete;
 
-    // Layer i of the list has index -i; types[0] is the main layer's.
+    // types[i] is the lighting type of the layer of index -i.
     void Build(TextureMan& textures, const std::vector<int32_t>& types);
     // A switched-on sprite light of the white texture, included in the scene.
     Light* AddLight(const VectorF& position, float radius);
@@ -38,11 +38,11 @@ public:
     MO* AddMO();
     // A particle system with one particle at the position, filed in the layer.
     PS* AddPS(const VectorF& position, int32_t layer);
-    Layer& LayerAt(int32_t index) { return *mLayers[size_t(-index)]; }
-    TO& TOAt(int32_t index) { return *mTOs[size_t(-index)]; }
+    Layer& LayerAt(int32_t index) { return *mScene->mLayers.GetLayer(index); }
+    // The terrain object of a layer index (the first ones made are the layers' own).
+    TO& TOAt(int32_t index) { return *mTOs[size_t(int32_t(mScene->mLayers.GetCount()) - 1 + index)]; }
 
     std::unique_ptr<Scene> mScene;
-    std::vector<std::unique_ptr<Layer>> mLayers;
     std::vector<std::unique_ptr<TO>> mTOs;
     std::vector<std::unique_ptr<PS>> mPSs;
     std::unique_ptr<MO> mMO;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
@@ -345,6 +347,134 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
             << (parallel ? "parallel" : "serial");
         EXPECT_LE(growths, 5) << (parallel ? "parallel" : "serial");
     }
+}
+
+TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
+{
+    Scene& s = *sScene;
+    MO* a = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(s, {500.2f, 110.0f}, 1.0f);
+    ASSERT_TRUE(a && b);
+    a->AddOverlapID(b->mID);
+    const int32_t low = std::min(a->mPairIndex, b->mPairIndex);
+    const int32_t high = std::max(a->mPairIndex, b->mPairIndex);
+    const int32_t entry = (low << s.mMaxMOsLog2) + high;
+    uint8_t& overlap = s.mMOPairTables[1].data[entry];
+    uint8_t& touched = s.mMOPairTables[2].data[entry];
+    ASSERT_EQ(overlap, 1);
+    ASSERT_EQ(touched, 1);
+
+    // A new pair counts as touched once; its mark is cleared for the next step.
+    s.mMOs.UpdateOverlapPairs();
+    EXPECT_EQ(a->mOverlapIDs.count, 1);
+    EXPECT_EQ(touched, 0);
+    // Untouched, but each centre still lies inside the other.
+    s.mMOs.UpdateOverlapPairs();
+    EXPECT_EQ(a->mOverlapIDs.count, 1);
+
+    b->SetPositionAndOrientation({505.0f, 110.0f}, 0.0f, true);
+    touched = 1;
+    s.mMOs.UpdateOverlapPairs();
+    EXPECT_EQ(a->mOverlapIDs.count, 1) << "touched in the step";
+    b->mSleeping = true;
+    s.mMOs.UpdateOverlapPairs();
+    EXPECT_EQ(a->mOverlapIDs.count, 1) << "a sleeping partner ends nothing";
+    b->mSleeping = false;
+    s.mMOs.UpdateOverlapPairs();
+    EXPECT_EQ(a->mOverlapIDs.count, 0);
+    EXPECT_EQ(b->mOverlapIDs.count, 0);
+    EXPECT_EQ(overlap, 0);
+}
+
+TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
+{
+    Scene& s = *sScene;
+    MO* a = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(s, {501.0f, 110.0f}, 1.0f);
+    MO* c = test::AddBox(s, {520.0f, 110.0f}, 1.0f);
+    AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
+    s.Update();
+    ASSERT_GT(s.mMOs.mIslandCount, 0);
+    BasicArray<MO*> shown;
+    shown.Add(a);
+    MODrawOptions options;
+    options.mStamp = 7;
+    options.mCollisions = true;
+    s.mMOs.ApplyDrawOptions(options, shown);
+    EXPECT_EQ(a->mMeshStamps[1], 7);
+    EXPECT_EQ(c->mMeshStamps[1], -1) << "only the given MOs";
+    EXPECT_EQ(s.mMOs.mIslandMesh.mVertices.count, 0);
+    options.mStamp = 8;
+    options.mMOPiles = true;
+    s.mMOs.ApplyDrawOptions(options, shown);
+    EXPECT_GT(s.mMOs.mIslandMesh.mVertices.count, 0);
+}
+
+TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
+{
+    Scene& s = *sScene;
+    MO* world = s.AddMO(false);
+    MO* twin = s.AddMO(true);
+    ASSERT_TRUE(world && twin);
+    EXPECT_EQ(s.mMOs.IndexOf(twin), -1);
+    EXPECT_EQ(s.mBlueprintEditMOs.IndexOf(twin), 0);
+    EXPECT_TRUE(twin->mInBlueprintEditorList);
+    EXPECT_EQ(twin->mScene, &s);
+    EXPECT_EQ(twin->mBouncePairs, nullptr);
+    EXPECT_EQ(twin->mGrid, nullptr);
+    EXPECT_NE(world->mGrid, nullptr);
+    EXPECT_TRUE(s.mBlueprintEditMOs.Delete(0));
+}
+
+TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
+{
+    Scene& s = *sScene;
+    std::vector<uint8_t> pairs(16, 0), touched(16, 0);
+    Assembly* a = s.mAssemblies.Add();
+    Assembly* b = s.mAssemblies.Add();
+    Assembly* c = s.mAssemblies.Add();
+    ASSERT_TRUE(a && b && c);
+    for (Assembly* x : {a, b, c})
+    {
+        x->mScene = &s;
+        x->mFlyOutPairs = pairs.data();
+        x->mFlyOutTouched = touched.data();
+        x->mPairRowCount = 4;
+        x->mPairShift = 2;
+    }
+    const size_t ab = size_t((a->mPairIndex << 2) + b->mPairIndex);
+    a->AddFlyOutAssembly(b->mID);
+    a->AddFlyOutAssembly(b->mID);
+    a->AddFlyOutAssembly(a->mID);
+    b->AddFlyOutAssembly(a->mID);
+    ASSERT_EQ(a->mFlyOutAssemblies.count, 1);
+    ASSERT_EQ(b->mFlyOutAssemblies.count, 1);
+    EXPECT_EQ(pairs[ab], 1);
+
+    // A new link survives its first update; a step without contact ends it.
+    s.mAssemblies.UpdateFlyOutLinks();
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
+    EXPECT_EQ(touched[ab], 0);
+    touched[ab] = 1;  // the step met the pair
+    s.mAssemblies.UpdateFlyOutLinks();
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
+    s.mAssemblies.UpdateFlyOutLinks();
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
+    EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
+    EXPECT_EQ(pairs[ab], 0);
+
+    // A link to an assembly that is gone: reported while it stays, dropped at the next update.
+    a->AddFlyOutAssembly(c->mID);
+    ASSERT_TRUE(s.mAssemblies.Delete(c));
+    sLogger->errors.Clear();
+    a->ClearFlyOutPairs();
+    ASSERT_EQ(sLogger->errors.count, 1);
+    EXPECT_EQ(sLogger->errors.entries[sLogger->errors.index], "fly out assemblies error 6");
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
+    s.mAssemblies.UpdateFlyOutLinks();
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
+    ASSERT_TRUE(s.mAssemblies.Delete(a));
+    ASSERT_TRUE(s.mAssemblies.Delete(b));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
 #include "common/SoundSystem.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Scene.h"
 
@@ -152,6 +154,43 @@ TEST(SceneSounds, ZoomGainAndThePlayGuard)
     EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
     EXPECT_EQ(SceneSounds::GetAmbienceFileName("wind"), u"Ambience\\wind.ogg");
     EXPECT_EQ(SceneSounds::GetAmbienceFileName("rain.wav"), u"Ambience\\rain.ogg");
+}
+
+TEST_F(SceneSoundsTest, JointsPlayAtTheirAnchorAndReleaseTheirSounds)
+{
+    MO body;
+    body.mScene = &mScene;
+    body.mPosition = VectorF(10.0f, 20.0f);
+    auto joint = std::make_unique<Joint>();
+    joint->mMOA = &body;
+    joint->mPointA = VectorF(1.0f, 0.0f);
+    test::AddSoundSet(joint->mSoundSets, "Creak", {"hit.wav"})->mMinDelay = 0.5f;
+    test::AddSoundSet(joint->mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
+
+    Sound* creak = joint->PlaySound("Creak");
+    ASSERT_NE(creak, nullptr);
+    EXPECT_EQ(creak->mOwner, joint.get());
+    EXPECT_EQ(creak->mOwnerKind, SoundOwnerJoint);
+    EXPECT_EQ(creak->mPosition, VectorF(11.0f, 20.0f));
+    EXPECT_EQ(joint->PlaySound("Creak", 1.5f), nullptr) << "the set's minimum delay";
+    EXPECT_EQ(joint->PlaySound("Nothing"), nullptr);
+    Sound* preview = joint->PlaySoundPreview("Creak");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->mOwner, nullptr);
+    EXPECT_EQ(preview->mType, SoundTypeWorld);
+    Sound* hum = joint->PlaySoundLoop("Hum");
+    ASSERT_NE(hum, nullptr);
+    EXPECT_TRUE(hum->mLooping);
+    EXPECT_EQ(joint->mAttachedSounds.count, 2);
+
+    // The sounds follow the anchor; a deleted joint leaves them without owner.
+    body.mPosition = VectorF(30.0f, 20.0f);
+    creak->Update(0.0f);
+    EXPECT_EQ(creak->mPosition, VectorF(31.0f, 20.0f));
+    joint.reset();
+    EXPECT_EQ(creak->mOwner, nullptr);
+    EXPECT_EQ(hum->mOwner, nullptr);
+    EXPECT_GE(hum->mPhase, SoundPhaseEnd);
 }
 
 }  // namespace

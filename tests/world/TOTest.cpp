@@ -166,11 +166,9 @@ TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
 {
     Write("blob.png", LPng());
     Scene scene;
-    Layer main, far;
-    far.mParallaxFactor = 0.5f;
-    far.mIsMainLayer = false;
-    scene.mLayers.mLayers.Add(&main);
-    scene.mLayers.mLayers.Add(&far);
+    scene.mLayers.mLayers.AddNew()->SetParallaxFactor(0.5f);  // layer -1
+    scene.mLayers.mLayers.AddNew();                            // layer 0
+    scene.mLayers.mLowest = -1;
     TO* object = scene.mTerrain->AddTO();
     object->mLayer = -1;
     object->mTextureFileName = Name("blob.png");
@@ -181,7 +179,6 @@ TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
     object->Move({1, 0});
     EXPECT_GE(object->mOutline.mPoints.count, 5);
     EXPECT_TRUE(Near(object->mOutlineBounds.mP1, {1, 0}, 0.05f)) << object->mOutlineBounds;
-    scene.mLayers.mLayers.count = 0;
 }
 
 TEST_F(TOGeometryTest, RingModeOffKeepsTheCentre)

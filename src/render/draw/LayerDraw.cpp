@@ -35,10 +35,9 @@ bool Overlaps(const RectF& a, const RectF& b)
     return a.mP2.mX >= b.mP1.mX && a.mP1.mX <= b.mP2.mX && a.mP2.mY >= b.mP1.mY && a.mP1.mY <= b.mP2.mY;
 }
 
-// Layer positions run from index 0 backwards in the list.
-int32_t FirstLayerIndex(const LayerList& layers)
+void SetLayerView(Renderer& renderer, const Layer& layer)
 {
-    return 1 - layers.mLayers.count;
+    renderer.SetView(layer.mViewRect, layer.mViewAngle, layer.mCullRect);
 }
 
 void SetTint(GLRenderCom& com, bool on)
@@ -92,13 +91,14 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
     Scene& s = *scene;
     const float angleFraction = s.GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
     const Layer* mainLayer = s.mLayers.GetLayer(0);
-    const RectF parallaxCull = mainLayer ? mainLayer->mView.mViewRect : mCullRect;
+    const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mCullRect;
     com.SetLightMapMode(false);
     const bool lighting = s.mDrawOptions.mLightingEnabled;
     const bool onlyFarLayers = !viewOverride && !s.mIsMenuScene && !s.mEditMode && s.IsZoomedOut();
     const bool wires = s.mEditMode || s.mDrawCollidingPSsWires;
 
-    for (int32_t index = FirstLayerIndex(s.mLayers); index <= 0; ++index)
+    const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
+    for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
     {
         Layer* layer = s.mLayers.GetLayer(index);
         if (!layer)
@@ -141,35 +141,38 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
             com.SetLightMapMode(lighting);
             break;
         }
-        SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+        SetLayerView(*this, *layer);
         if (index == 1)
             DrawLightGlows(scene);
 
         // Terrain objects: those in the culling rectangle, in drawing order.
         mTOQuery.count = 0;
-        for (int32_t i = 0; i < layer->mTOs.count; ++i)
-            if (TO* to = layer->mTOs.data[i])
-                mTOQuery.Add(to);
+        if (toTree)
+            layer->QueryTOs(mTOQuery, mCullRect);
+        const BasicArray<TO*>& tos = toTree ? mTOQuery : layer->mTOs;
         bool inMainView = false;
-        for (int32_t i = 0; i < mTOQuery.count; ++i)
+        for (int32_t i = 0; i < tos.count; ++i)
         {
-            TO* to = mTOQuery.data[i];
+            TO* to = tos.data[i];
             const bool parallaxTextured = to->mParalTex && to->mParalMesh.mTexture;
             Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
-            if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !IsVisible(mesh.mBounds))
+            if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !IsVisible(mesh.mBounds))
                 continue;
             if (!to->mVisible && !(s.mEditMode && !viewOverride))
                 continue;
             if (parallaxTextured && index != 0 && !inMainView && mainLayer)
             {
-                SetView(mainLayer->mView.mViewRect, mainLayer->mView.mRotation, mainLayer->mView.mCullRect);
+                SetLayerView(*this, *mainLayer);
                 inMainView = true;
             }
             else if (!parallaxTextured && inMainView)
             {
-                SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+                SetLayerView(*this, *layer);
                 inMainView = false;
             }
+            // A parallax texture moves with its layer.
+            if (parallaxTextured)
+                com.SetTransform(VectorF(), 0.0f, s.mLayers.GetParallaxOffset(index));
             UpdateTexture(mesh.mTexture);
             if (s.mEditMode)
             {
@@ -179,9 +182,11 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
             }
             else
                 DrawMesh(&mesh);
+            if (parallaxTextured)
+                com.SetTransform(VectorF(), 0.0f, VectorF());
         }
         if (inMainView)
-            SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+            SetLayerView(*this, *layer);
 
         if (index == 0)
         {

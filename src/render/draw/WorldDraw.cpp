@@ -38,24 +38,6 @@ bool DrawsLightPass(Scene& scene)
     return scene.mEditMode || !scene.IsZoomedOut();
 }
 
-// The layer's particle systems in its view this frame.
-void CollectVisiblePSs(Layer& layer)
-{
-    layer.mVisiblePSs.count = 0;
-    const RectF& view = layer.mView.mCullRect;
-    for (int32_t i = 0; i < layer.mPSs.count; ++i)
-    {
-        PS* ps = layer.mPSs.data[i];
-        if (!ps || int64_t(ps->mLiveCount) + ps->mSleepingCount <= 0)
-            continue;
-        if (!ps->mBoundsValid)
-            ps->ComputeBounds();
-        const RectF& b = ps->mBounds;
-        if (view.mP2.mX >= b.mP1.mX && view.mP1.mX <= b.mP2.mX && view.mP2.mY >= b.mP1.mY && view.mP1.mY <= b.mP2.mY)
-            layer.mVisiblePSs.Add(ps);
-    }
-}
-
 }  // namespace
 
 void Renderer::SetupView(bool toSceneTexture, Scene* scene, float gamma)
@@ -223,9 +205,8 @@ void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::stri
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
             scene->UpdateMovedPSsInLayers();
-            for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
-                if (Layer* layer = scene->mLayers.mLayers.data[i])
-                    CollectVisiblePSs(*layer);
+            for (int32_t i = 0; i < scene->mLayers.GetCount(); ++i)
+                scene->mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
             {
                 scene->ReindexChangedLights();
@@ -376,15 +357,12 @@ void Renderer::SetViewFromLayer(Scene* scene)
     if (!scene)
         return;
     const LayerList& layers = scene->mLayers;
-    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.mCount <= 0)
+    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.GetCount() <= 0)
         return;
-    const int position = -layers.mCurrent;
-    if (position >= layers.mLayers.count || position >= layers.mCount)
-        return;
-    const Layer* layer = layers.mLayers.data[position];
+    const Layer* layer = layers.GetLayer(layers.mCurrent);
     if (!layer)
         return;
-    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+    SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
 }
 
 bool Renderer::SetSceneView(Scene* scene)
@@ -392,7 +370,7 @@ bool Renderer::SetSceneView(Scene* scene)
     const Layer* layer = scene ? scene->mLayers.GetLayer(0) : nullptr;
     if (!layer)
         return false;
-    SetView(layer->mView.mViewRect, layer->mView.mRotation, layer->mView.mCullRect);
+    SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
     return true;
 }
 

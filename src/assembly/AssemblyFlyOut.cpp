@@ -1,0 +1,112 @@
+// Fly-out links: two linked assemblies pass through each other. The physics
+// step marks the pair touched instead of colliding; a link lasts while the
+// pair is touched in every step, and a new link counts as touched once.
+#include "assembly/Assembly.h"
+
+#include "foundation/SLVLogger.h"
+#include "physics/AssemblyLinks.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+Assembly* FindAssembly(const Scene* scene, int32_t id)
+{
+    return scene ? scene->mAssemblies.GetByID(id) : nullptr;
+}
+
+void RemoveLast(BasicArray<int32_t>& list, int32_t id)
+{
+    for (int32_t i = list.count - 1; i >= 0; --i)
+        if (list.data[i] == id)
+        {
+            list.MoveElement(i, list.count - 1);
+            list.SetSize(list.count - 1, list.capacity);
+            return;
+        }
+}
+
+bool Contains(const BasicArray<int32_t>& list, int32_t id)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == id)
+            return true;
+    return false;
+}
+
+void RemoveAt(BasicArray<int32_t>& list, int32_t i)
+{
+    list.MoveElement(i, list.count - 1);
+    list.SetSize(list.count - 1, list.capacity);
+}
+
+}  // namespace
+
+void Assembly::AddFlyOutAssembly(int32_t id)
+{
+    Assembly* other = FindAssembly(mScene, id);
+    if (!other || other == this)
+        return;
+    uint8_t* pair = GetAssemblyPairEntry(this, other, 1);
+    if (pair && *pair)
+        return;
+    if (Contains(mFlyOutAssemblies, id) || Contains(other->mFlyOutAssemblies, mID))
+        return;
+    mFlyOutAssemblies.Add(id);
+    other->mFlyOutAssemblies.Add(mID);
+    if (pair)
+        *pair = 1;
+    if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))
+        *touched = 1;
+}
+
+void Assembly::RemoveFlyOutLink(int32_t position)
+{
+    if (!mScene || position < 0 || position >= mFlyOutAssemblies.count)
+        return;
+    Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[position]);
+    if (other == this)
+        return;
+    if (!other)
+    {
+        RemoveAt(mFlyOutAssemblies, position);
+        return;
+    }
+    RemoveLast(other->mFlyOutAssemblies, mID);
+    RemoveAt(mFlyOutAssemblies, position);
+    if (uint8_t* pair = GetAssemblyPairEntry(this, other, 1))
+        *pair = 0;
+    if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))
+        *touched = 0;
+}
+
+void Assembly::UpdateFlyOutAssemblies()
+{
+    for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
+    {
+        if (i >= mFlyOutAssemblies.count)
+            continue;
+        Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[i]);
+        const uint8_t* touched = other ? GetAssemblyPairEntry(this, other, 2) : nullptr;
+        if (!other || (touched && *touched == 0))
+            RemoveFlyOutLink(i);
+    }
+}
+
+void Assembly::ClearFlyOutPairs()
+{
+    for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
+    {
+        Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[i]);
+        if (!other)
+        {
+            SLVLogger::Error("fly out assemblies error 6");
+            continue;
+        }
+        if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))
+            *touched = 0;
+    }
+}
+
+}  // namespace SLV

@@ -1,0 +1,379 @@
+// The tree of child PSs, activation and scene membership, the scaling weights,
+// sounds, and the setters that create or drop particle columns.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "particles/PS.h"
+#include "particles/PSLinks.h"
+#include "particles/PSList.h"
+#include "render/TextureMan.h"
+
+namespace SLV {
+
+// ---- Tree
+
+void PS::DeleteChildPS(PS* child)
+{
+    int32_t index = -1;
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        if (mChildPSs.data[i] == child)
+            index = i;
+    if (index < 0)
+        return;
+    child->DeleteAllChildPSs();
+    const PS* root = GetRoot();
+    if (child->mLayerIndex != 0xFFFF && !root->mOffScene && root->mScene)
+        RemovePSFromSceneLayersForPS(root->mScene, child);
+    if (child->mPSList && child->mID >= 0 && child->mID < child->mPSList->mPSTable.count &&
+        child->mPSList->mPSTable.data[child->mID] == child)
+        child->mPSList->mPSTable.data[child->mID] = nullptr;
+    mChildPSs.Delete(index);
+    if (mSelectedChildPS > index)
+        --mSelectedChildPS;
+    mSelectedChildPS = std::min(mSelectedChildPS, mChildPSs.count - 1);
+    if (mChildPSs.count == 0)
+        mSelectedChildPS = -1;
+    else if (mSelectedChildPS < 0)
+        mSelectedChildPS = 0;
+}
+
+void PS::DeleteSelectedChildPS()
+{
+    if (mSelectedChildPS >= 0 && mSelectedChildPS < mChildPSs.count)
+        DeleteChildPS(mChildPSs.data[mSelectedChildPS]);
+}
+
+void PS::DeleteAllChildPSs()
+{
+    for (int32_t i = mChildPSs.count - 1; i >= 0; --i)
+        DeleteChildPS(mChildPSs.data[i]);
+    mSelectedChildPS = -1;
+}
+
+PS* PS::GetPSInTree(int index)
+{
+    return GetPSInTree(GetRoot(), index);
+}
+
+namespace {
+
+bool IndexBelow(const PS* ps, const PS* target, int32_t& index)
+{
+    for (int32_t i = 0; i < ps->mChildPSs.count; ++i)
+    {
+        ++index;
+        const PS* child = ps->mChildPSs.data[i];
+        if (child == target || IndexBelow(child, target, index))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t PS::GetIndexInTree() const
+{
+    const PS* root = GetRoot();
+    if (root == this)
+        return 0;
+    int32_t index = 0;
+    return IndexBelow(root, this, index) ? index : -1;
+}
+
+PS* PS::FindChildPSByName(const std::string& name, const std::string& parentName)
+{
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+    {
+        PS* child = mChildPSs.data[i];
+        if (child->mName == name && (parentName.empty() || mName == parentName))
+            return child;
+        if (PS* found = child->FindChildPSByName(name, parentName))
+            return found;
+    }
+    return nullptr;
+}
+
+bool PS::IsDescendant(const PS* ps) const
+{
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        if (mChildPSs.data[i] == ps || mChildPSs.data[i]->IsDescendant(ps))
+            return true;
+    return false;
+}
+
+std::string PS::GetSelectedChildPSName() const
+{
+    if (mSelectedChildPS < 0 || mSelectedChildPS >= mChildPSs.count)
+        return std::string();
+    return mChildPSs.data[mSelectedChildPS]->mName;
+}
+
+void PS::SetSelectedChildPSName(const std::string& name)
+{
+    if (mSelectedChildPS >= 0 && mSelectedChildPS < mChildPSs.count)
+        mChildPSs.data[mSelectedChildPS]->SetName(name);
+}
+
+std::string PS::GetChildPSsListArray() const
+{
+    std::string list = "[";
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        AppendJsArrayItem(list, mChildPSs.data[i]->mName);
+    list += "]";
+    return list;
+}
+
+namespace {
+
+void AppendTreeItems(const PS* ps, int32_t depth, std::string& list)
+{
+    std::string item;
+    for (int32_t i = 0; i < depth; ++i)
+        item += "...";
+    AppendJsArrayItem(list, item + ps->mName);
+    for (int32_t i = 0; i < ps->mChildPSs.count; ++i)
+        AppendTreeItems(ps->mChildPSs.data[i], depth + 1, list);
+}
+
+}  // namespace
+
+std::string PS::GetChildPSsTreeArray() const
+{
+    std::string list = "[";
+    AppendTreeItems(GetRoot(), 0, list);
+    CloseJsArray(list);
+    return list;
+}
+
+void PS::SetPositionTree(const VectorF& point)
+{
+    mPosition = point;
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        mChildPSs.data[i]->SetPositionTree(point);
+}
+
+void PS::TransformParticles(const VectorF& rotation, const VectorF& origin, const VectorF& offset, bool recursive)
+{
+    const float s = rotation.mX;
+    const float c = rotation.mY;
+    for (int32_t head : {mLiveHead, mSleepingHead})
+        for (int32_t slot = head; slot >= 0; slot = mSlots.data[slot].mNext)
+        {
+            const VectorF d = mPositions.data[slot] - origin;
+            mPositions.data[slot] = VectorF(d.mX * c - d.mY * s, d.mX * s + d.mY * c) + origin + offset;
+        }
+    mBoundsValid = 0;
+    if (recursive)
+        for (int32_t i = 0; i < mChildPSs.count; ++i)
+            mChildPSs.data[i]->TransformParticles(rotation, origin, offset, true);
+}
+
+void PS::RemapLayer(LayerList* target, LayerList* source)
+{
+    if (target && source)
+        mLayer = FindLayerByParallaxForPS(target, source, mLayer);
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        mChildPSs.data[i]->RemapLayer(target, source);
+}
+
+bool PS::GetRootReportCollidedMOs() const
+{
+    return GetRoot()->mReportCollidedMOs;
+}
+
+// ---- Activation and scene membership
+
+void PS::SetActive(bool on)
+{
+    on = on || mAlwaysActive;
+    if (on == mActive)
+        return;
+    if (!on)
+        ClearCollidedLists();
+    mActive = on;
+    if (mScene)
+    {
+        const bool structure = AssemblyHasTagForPS(mAssemblyLinked, "Structure");
+        const int32_t frame = structure ? -1 : GetSceneFrameForPS(mScene);
+        if (on)
+        {
+            mDeactivationFrame = -1;
+            mActivationFrame = frame;
+        }
+        else
+        {
+            mActivationFrame = -1;
+            mDeactivationFrame = frame;
+        }
+    }
+    if (mParentPS || !mScene)
+        return;
+    if (!on)
+    {
+        StopSoundLoop(mEmitLoopSound);
+        StopSoundLoop(mBoomsLoopSound);
+        if (mPSList)
+            mPSList->RemoveFromActive(this);
+        return;
+    }
+    if (mParticleEmitting && !mSoundEventEmitLoop.empty() && !mEmitLoopSound)
+        PlaySoundLoop(mSoundEventEmitLoop, mEmitLoopSound);
+    if (mPSList)
+        mPSList->mActivePSs.Add(this);
+}
+
+void PS::SetIncludeInScene(bool on)
+{
+    if (on && !mIncludeInScene && mScene && (mSceneID < 0 || !IsSceneEditIdUniqueForPS(mScene, mSceneID, this)))
+        mSceneID = TakeSceneEditIdForPS(mScene);
+    mIncludeInScene = on;
+}
+
+// ---- Scaling weights
+
+namespace {
+
+void StoreWeight(float& weight, float value)
+{
+    weight = std::isfinite(value) ? value : 0.0f;
+}
+
+}  // namespace
+
+void PS::SetScalingRatioSize(float w) { StoreWeight(mScalingRatioSize, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioStartSpeed(float w) { StoreWeight(mScalingRatioStartSpeed, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioEmitByTime(float w) { StoreWeight(mScalingRatioEmitByTime, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioBoomCount(float w) { StoreWeight(mScalingRatioBoomCount, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioSizing(float w) { StoreWeight(mScalingRatioSizing, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioFadeAlpha(float w) { StoreWeight(mScalingRatioFadeAlpha, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioAirFriction(float w) { StoreWeight(mScalingRatioAirFriction, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioWeight(float w) { StoreWeight(mScalingRatioWeight, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioRecoil(float w) { StoreWeight(mScalingRatioRecoil, w); SetScalingRatio(mScalingRatio); }
+void PS::SetScalingRatioStretch(float w) { StoreWeight(mScalingRatioStretch, w); SetScalingRatio(mScalingRatio); }
+
+float PS::GetEffectiveParticleWeight() const
+{
+    return mScalingUsed[ScaleWeight] ? mParticleWeight * mScaling[ScaleWeight] : mParticleWeight;
+}
+
+// ---- Sounds
+
+void PS::PlaySoundWithVolume(const std::string& name, float volume)
+{
+    if (name.empty() || !gSoundMan)
+        return;
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, volume, -1.0f,
+                             SoundTypeWorld);
+}
+
+void PS::PlaySoundUI(const std::string& name)
+{
+    if (name.empty() || !gSoundMan)
+        return;
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        gSoundMan->PlaySound(set, mRandomGenerator, nullptr, 0, mPosition, false, 0.0f, -1.0f, SoundTypeWorld);
+}
+
+void PS::PlaySoundPreview(const std::string& name)
+{
+    if (name.empty() || !gSoundMan)
+        return;
+    if (SoundSet* set = mSoundSets.GetByName(name))
+        gSoundMan->PlaySound(set, mRandomGenerator, nullptr, 0, mPosition, false, 0.0f, -1.0f, SoundTypePreview);
+}
+
+void PS::SetSoundEventBoom(const std::string& name) { mSoundEventBoom = MakeCleanName(name); }
+void PS::SetSoundEventBoomFail(const std::string& name) { mSoundEventBoomFail = MakeCleanName(name); }
+void PS::SetSoundEventStartEmit(const std::string& name) { mSoundEventStartEmit = MakeCleanName(name); }
+void PS::SetSoundEventStopEmit(const std::string& name) { mSoundEventStopEmit = MakeCleanName(name); }
+void PS::SetSoundEventEmitOne(const std::string& name) { mSoundEventEmitOne = MakeCleanName(name); }
+void PS::SetSoundEventBounce(const std::string& name) { mSoundEventBounce = MakeCleanName(name); }
+void PS::SetSoundEventEmitLoop(const std::string& name) { mSoundEventEmitLoop = MakeCleanName(name); }
+void PS::SetSoundEventBoomsEmitLoop(const std::string& name) { mSoundEventBoomsEmitLoop = name; }
+
+// ---- Textures and optional features
+
+bool PS::SetGlowTexture(const std::string& name)
+{
+    mGlowTextureName = name;
+    if (!gTextureMan)
+        return false;
+    mGlowTexture = gTextureMan->AcquireTextureUtf8(name, mGlowTexture);
+    mGlowMesh.SetTexture(mGlowTexture);
+    return mGlowTexture != nullptr;
+}
+
+bool PS::SetGlowTextureFromLib(const std::u16string& name)
+{
+    return SetGlowTexture(NarrowName(name));
+}
+
+void PS::ClearGlowTexture()
+{
+    SetGlowTexture(std::string());
+}
+
+bool PS::SetTrailTexture(const std::string& name)
+{
+    mTrailTextureName = name;
+    if (!gTextureMan)
+        return false;
+    mTrailTexture = gTextureMan->AcquireTextureUtf8(name, mTrailTexture);
+    mTrailMesh.SetTexture(mTrailTexture);
+    return mTrailTexture != nullptr;
+}
+
+bool PS::SetTrailTextureFromLib(const std::u16string& name)
+{
+    return SetTrailTexture(NarrowName(name));
+}
+
+bool PS::SetTextureFromLib(const std::u16string& name)
+{
+    return SetTexture(NarrowName(name));
+}
+
+std::string PS::NarrowName(const std::u16string& name)
+{
+    std::string narrow(name.size(), '\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        narrow[i] = char(name[i]);
+    return narrow;
+}
+
+std::u16string PS::WidenName(const std::string& name)
+{
+    std::u16string wide(name.size(), u'\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        wide[i] = char16_t(uint8_t(name[i]));
+    return wide;
+}
+
+void PS::SetDentOnHit(bool on)
+{
+    mAllowEffectDent = on;
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        mChildPSs.data[i]->SetDentOnHit(on);
+}
+
+void PS::SetSecondContactSwitch(bool on)
+{
+    mAllowEffectHoles = on;
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        mChildPSs.data[i]->SetSecondContactSwitch(on);
+}
+
+RectF PS::GetCachedBounds()
+{
+    if (!mBoundsValid)
+        ComputeBounds();
+    return mBounds;
+}
+
+}  // namespace SLV

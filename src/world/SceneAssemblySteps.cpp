@@ -1,0 +1,37 @@
+#include "world/SceneAssemblySteps.h"
+
+#include "physics/AssemblyLinks.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+void RunSceneAssemblySteps(Scene& scene)
+{
+    AssemblyList& world = scene.mAssemblies;
+    // A queued assembly deleted meanwhile is gone from the table; the queue
+    // may grow while the hooks run, so it is taken by index.
+    for (int32_t i = 0; i < scene.mAssembliesToBuild.count; ++i)
+    {
+        Assembly* assembly = scene.mAssembliesToBuild.data[i];
+        for (int32_t k = 0; k < world.mIDTable.count; ++k)
+            if (world.mIDTable.data[k] == assembly)
+            {
+                RunAssemblyBuildScript(assembly, scene.mFrame);
+                break;
+            }
+    }
+    scene.mAssembliesToBuild.SetSize(0, scene.mAssembliesToBuild.capacity);
+    const bool allStale = scene.mFrame <= 1;
+    if (allStale)
+        for (int32_t i = 0; i < world.count; ++i)
+            InvalidateAssemblyApproxPos(world.data[i]);
+    for (int32_t i = 0; i < world.mActiveList.count; ++i)
+    {
+        Assembly* assembly = world.mActiveList.data[i];
+        InvalidateAssemblyApproxPos(assembly);
+        if (!IsAssemblyAtomizing(assembly))
+            RunAssemblyUpdateScripts(assembly, scene.mFrame);
+    }
+}
+
+}  // namespace SLV

@@ -1,0 +1,12 @@
+// The scene step's pass over its assemblies: the Build hooks of the ones
+// built in the previous step (still in the world table), then, for every
+// active assembly, a fresh position cache and the Assembled and Update hooks.
+#pragma once
+
+namespace SLV {
+
+class Scene;
+
+void RunSceneAssemblySteps(Scene& scene);
+
+}  // namespace SLV

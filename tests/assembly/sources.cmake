@@ -1,0 +1,8 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  BlueprintFixtures.cpp
+  BlueprintTest.cpp
+  BlueprintEntriesTest.cpp
+  AssemblyTest.cpp
+  ../render/PictureFixtures.cpp
+)
