@@ -1,5 +1,6 @@
 #include "world/Scene.h"
 #include "world/SceneAssemblySteps.h"
+#include "physics/AssemblyLinks.h"
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -53,6 +54,10 @@ Scene::~Scene()
     delete mPhysics;
     delete mTerrain;
     delete mLuaMan;
+    // Assemblies leave the world grid before their list deletes them.
+    for (int32_t i = 0; i < mAssemblies.count; ++i)
+        if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
+            mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
 }
 
 void Scene::UpdateChangedTOLines()

@@ -32,6 +32,9 @@ void RunSceneAssemblySteps(Scene& scene)
         if (!IsAssemblyAtomizing(assembly))
             RunAssemblyUpdateScripts(assembly, scene.mFrame);
     }
+    // Every world assembly is listed again under the block of its position.
+    for (int32_t i = 0; i < world.count; ++i)
+        scene.mWorldGrid.AddAssembly(world.data[i]);
 }
 
 }  // namespace SLV

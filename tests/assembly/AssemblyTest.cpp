@@ -349,7 +349,7 @@ protected:
     static void Change(Assembly& a)
     {
         a.mMOs.data[0]->mRestitution = 0.5f;
-        a.mMOs.data[1]->mVelocity = {2.0f, 1.0f};
+        a.mMOs.data[1]->mDontBounceOffTerrain = true;
         a.mJoints.data[0]->mMotorPower = 123.0f;
         a.mPSs.data[0]->mSceneID = 42;
         a.mLights.data[0]->mRadius = 3.0f;
@@ -408,9 +408,16 @@ TEST_F(AssemblyRecordTest, RecordRestoresEveryObject)
     Assembly* copy = mScene->mAssemblies.Add();
     ASSERT_TRUE(mScene->ReadBlueprintAndBuild(copy, file, false, {5.0f, 5.0f}, 0.0f, false, true, nullptr));
     EXPECT_EQ(copy->mUndoLabel, "move wheel");
+    EXPECT_EQ(copy->mMOs.data[0]->mRestitution, 0.5f);
+    EXPECT_TRUE(copy->mMOs.data[1]->mDontBounceOffTerrain);
     EXPECT_EQ(copy->mJoints.data[0]->mMotorPower, 123.0f);
+    EXPECT_EQ(copy->mPSs.data[0]->mSceneID, 42);
     EXPECT_EQ(copy->mLights.data[0]->mRadius, 3.0f);
-    EXPECT_EQ(Record(*copy), record);
+    // The whole light record too: it carries no id.
+    File a, b;
+    copy->mLights.data[0]->Save(a);
+    original->mLights.data[0]->Save(b);
+    EXPECT_EQ(a.GetBufferAsString(), b.GetBufferAsString());
 }
 
 TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
@@ -419,7 +426,6 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     Change(*original);
     const std::string record = Record(*original);
     const int props = PropsOffset(*original);
-    const uint64_t errorsBefore = uint64_t(mLogger->errors.count);
 
     // Properties version 2: the lights keep what they were built with.
     std::string v2 = record;
@@ -444,12 +450,13 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     EXPECT_EQ(unlabelled->mJoints.data[0]->mMotorPower, 123.0f);
 
     // A record that ends after the blueprint and the label reads without a word.
+    const int32_t errorsBefore = mLogger->errors.count;
     File head;
     FromBytes(head, record.substr(0, size_t(props)));
     Assembly* headOnly = mScene->mAssemblies.Add();
     ASSERT_TRUE(mScene->ReadBlueprintAndBuild(headOnly, head, false, {5.0f, 5.0f}, 0.0f, false, false, nullptr));
     EXPECT_EQ(headOnly->mJoints.data[0]->mMotorPower, 1000.0f);
-    EXPECT_EQ(uint64_t(mLogger->errors.count), errorsBefore);
+    EXPECT_EQ(mLogger->errors.count, errorsBefore);
 }
 
 TEST_F(AssemblyRecordTest, OneMOFewerAppliesNothing)

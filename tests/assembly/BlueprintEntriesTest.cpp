@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "assembly/BlueprintEntries.h"
 #include "assembly/BlueprintFixtures.h"
 #include "foundation/File.h"
@@ -11,13 +13,13 @@ namespace {
 using test::OldJoint;
 using test::OldMO;
 
-BlueprintJoint LoadJoint(const OldJoint& old)
+std::unique_ptr<BlueprintJoint> LoadJoint(const OldJoint& old)
 {
     File file;
     test::WriteJoint(file, old);
     file.Seek(0);
-    BlueprintJoint joint;
-    EXPECT_TRUE(joint.Load(file)) << old.version;
+    auto joint = std::make_unique<BlueprintJoint>();
+    EXPECT_TRUE(joint->Load(file)) << old.version;
     return joint;
 }
 
@@ -36,14 +38,15 @@ TEST(BlueprintJointEntryTest, MountFlagsOfOldVersions)
     };
     for (const Case& c : cases)
     {
-        const BlueprintJoint joint = LoadJoint(c.stored);
+        const auto loaded = LoadJoint(c.stored);
+        const BlueprintJoint& joint = *loaded;
         EXPECT_EQ(joint.mMountJoint, c.mount) << c.stored.version;
         EXPECT_EQ(joint.mAutoMountToObjects, c.objects) << c.stored.version;
         EXPECT_EQ(joint.mAutoMountToTerrain, c.terrain) << c.stored.version;
         EXPECT_EQ(joint.mAutoMountToWorld, c.world) << c.stored.version;
     }
-    EXPECT_TRUE(LoadJoint({.version = 4, .gearPins = true}).mGearPinObjects);
-    EXPECT_FALSE(LoadJoint({.version = 3, .gearPins = true}).mGearPinObjects);
+    EXPECT_TRUE(LoadJoint({.version = 4, .gearPins = true})->mGearPinObjects);
+    EXPECT_FALSE(LoadJoint({.version = 3, .gearPins = true})->mGearPinObjects);
 }
 
 TEST(BlueprintJointEntryTest, TheFirstPoseIsIdleOneWithTheJointsAngle)
@@ -59,15 +62,18 @@ TEST(BlueprintJointEntryTest, TheFirstPoseIsIdleOneWithTheJointsAngle)
     };
     for (const Case& c : cases)
     {
-        const BlueprintJoint joint = LoadJoint({.angle = 1.25f, .poses = c.stored});
+        const auto loaded = LoadJoint({.angle = 1.25f, .poses = c.stored});
+        const BlueprintJoint& joint = *loaded;
         ASSERT_EQ(joint.mPoses.GetCount(), int(c.names.size()));
         for (size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(joint.mPoses.GetName(int(i)), c.names[i]);
         EXPECT_FLOAT_EQ(joint.mPoses.mList.data[0]->mAngle, 1.25f);
         if (c.stored.size() == 2)
+        {
             EXPECT_FLOAT_EQ(joint.mPoses.GetAngle("Walk 1"), 0.7f);
+        }
     }
-    EXPECT_EQ(LoadJoint({.version = 1}).mPoses.GetCount(), 0);
+    EXPECT_EQ(LoadJoint({.version = 1})->mPoses.GetCount(), 0);
 }
 
 TEST(PoseListTest, Operations)
@@ -100,7 +106,9 @@ TEST(PoseListTest, Operations)
     }
     EXPECT_EQ(poses.IndexOf(""), -1);
     EXPECT_EQ(poses.IndexOf("Walk 2"), 2);
-    EXPECT_EQ(poses.GetListText(), "[\"Idle 1 ( 0 ) \",\"Run 1 ( 22.9183 ) \",\"Walk 2 ( 22.9183 ) \"]");
+    // Items are percent-encoded: "Run 1 ( 22.9183 ) ".
+    EXPECT_EQ(poses.GetListText(), "['Idle%201%20%28%200%20%29%20','Run%201%20%28%2022%2E9183%20%29%20',"
+                                   "'Walk%202%20%28%2022%2E9183%20%29%20']");
 }
 
 TEST(PoseListTest, ListSelectionRules)

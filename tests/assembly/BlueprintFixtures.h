@@ -21,7 +21,7 @@ struct OldJoint
     bool mount = false, autoObjects = false, involuntary = false, autoTerrain = false, autoWorld = false;
     bool gear = false, gearPins = false;
     // Poses of version 2 and later: names and angles, then the selection.
-    std::vector<std::pair<std::string, float>> poses;
+    std::vector<std::pair<std::string, float>> poses{};
     int selectedPose = 0;
 };
 void WriteJoint(File& file, const OldJoint& joint);
@@ -39,12 +39,12 @@ struct OldBlueprint
 {
     int version = 24;
     std::string name = "Old";
-    std::string tag;  // versions 13 to 16
-    std::vector<OldMO> mos;
+    std::string tag{};  // versions 13 to 16
+    std::vector<OldMO> mos{};
     int selectedMO = 0;
-    std::vector<OldJoint> joints;
+    std::vector<OldJoint> joints{};
     int lights = 0;  // light entries, version 6 on
-    std::string soundFile;  // one sound set with this file, version 12 on
+    std::string soundFile{};  // one sound set with this file, version 12 on
     std::string script = "return 1", retired = "retired", notes = "notes";
 };
 void WriteBlueprint(File& file, const OldBlueprint& blueprint);

@@ -196,7 +196,7 @@ TEST_F(JointDrawTest, EditorShapeShowsAnchorsMountAndSlide)
 TEST_F(JointDrawTest, TextFormNamesBodiesAndBlueprint)
 {
     Assembly assembly;
-    assembly.mName = "Kelvan";
+    assembly.mBlueprint.mName = "Kelvan";
     const struct
     {
         MO* a;
