@@ -148,7 +148,7 @@ void SLVGame::UpdateCursor()
     ReadCursorPlayers(*scene, frame);
     frame.mMouse = gInputMan->GetMousePosition(0);
     frame.mInfoKeyPressed = gInputMan->IsKeyPressed(0, SDLK_i);
-    frame.mFrameSeconds = mClock.mFrameSeconds;
+    frame.mFrameSeconds = mClock.mFrameTime;
     bool visible = StepCursorVisibility(mCursor, frame);
     if (visible != mCursor.mShown)
     {

@@ -28,7 +28,7 @@ bool SLVGame::StartEngine(std::string bootText)
     mLuaDebugging = false;
     mCurrentScene->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
-    InitStartState();
+    InitEngineState();
     ParseBootFile(std::move(bootText));
 
     LogLine("Initializing Image Loading/Writing library");
@@ -57,14 +57,14 @@ bool SLVGame::StartEngine(std::string bootText)
     gSteamService->Init();
 
     LogLine("Loading config file");
-    ResetUserConfigIfAsked(mConfigName);
-    gUserConfig->Load(mConfigName);
+    ResetUserConfigIfAsked(mMachineKey);
+    gUserConfig->Load(mMachineKey);
     mCurrentScene->SetEditWhat(gUserConfig->mLastEditMode);
     gUserConfig->mSaveEnabled = true;
 
     LogLine("Initializing Scenes");
-    mCurrentScene->Init(mWindow.mWindowSize, mClock.mUpdateFrequency, mUserName, mComputerName);
-    mLoadingScene.Init(mWindow.mWindowSize, mClock.mUpdateFrequency, mUserName, mComputerName);
+    mCurrentScene->Init(mWindow.mWindowSize, mClock.mPhysicsFrequency, mUserName, mComputerName);
+    mSceneForLoadingEngine.Init(mWindow.mWindowSize, mClock.mPhysicsFrequency, mUserName, mComputerName);
     return true;
 }
 
@@ -90,7 +90,6 @@ void SLVGame::StartFirstFrame()
     InitUI();
     LogLine("Initializing Drag and Drop");
     InitDragAndDrop();
-    mHoldToQuitTime = 0.0f;
     mCurrentScene = &mMenuScene;
     DoSceneReset(false);
     mCurrentScene->UpdateCameraFromControllers();

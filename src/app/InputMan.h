@@ -59,13 +59,13 @@ public:
 
     // Keyboard queries. A negative index asks every keyboard; an index past
     // the last keyboard gives false.
-    bool IsKeyDown(int keyboard, int32_t key) const;
-    bool IsKeyPressed(int keyboard, int32_t key) const;
-    bool IsKeyReleased(int keyboard, int32_t key) const;
+    bool IsKeyDown(int keyboard, int32_t key) const override;
+    bool IsKeyPressed(int keyboard, int32_t key) const override;
+    bool IsKeyReleased(int keyboard, int32_t key) const override;
     bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const;
     bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const;
     bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const;
-    bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const;
+    bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsAnyKeyEvent() const;
     // A movement key, F1, mouse 0's left or right button or its wheel.
     bool IsAnyPlayerInput() const;
@@ -78,14 +78,14 @@ public:
 
     // Mouse queries. A negative index asks every mouse for the button
     // queries; a bad index gives false or a zero vector.
-    bool IsMouseButtonDown(int mouse, int button) const;
-    bool IsMouseButtonPressed(int mouse, int button) const;
+    bool IsMouseButtonDown(int mouse, int button) const override;
+    bool IsMouseButtonPressed(int mouse, int button) const override;
     bool IsMouseButtonReleased(int mouse, int button) const;
     bool IsMouseButtonClicked(int mouse, int button) const;
     bool IsMouseDragging(int mouse, int button) const;
     VectorI GetMousePressPosition(int mouse, int button) const;
     VectorI GetMouseDragPosition(int mouse, int button) const;
-    VectorI GetMousePosition(int mouse) const;
+    VectorI GetMousePosition(int mouse) const override;
     VectorF GetMouseDelta(int mouse) const;
 
     // Joystick events, by SDL instance id.

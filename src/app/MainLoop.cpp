@@ -38,7 +38,7 @@ std::string SceneNameOf(const std::u16string& path)
 void DrawLoadingScene(bool preload)
 {
     SLVGame& game = *gSLVGame;
-    DrawGameFrame(game, &game.mLoadingScene, false, true, std::string());
+    DrawGameFrame(game, &game.mSceneForLoadingEngine, false, true, std::string());
     if (preload)
     {
         // Textures reach the GPU with the texture manager; the lists only empty here.
@@ -51,10 +51,10 @@ void UpdateLoadingTexts(const LoadState& load)
 {
     SLVGame& game = *gSLVGame;
     if (load.mShowStartupLoadingTexts.load())
-        game.mLoadingScene.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
+        game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
                                                game.GetLoadingNoticeText());
     else
-        game.mLoadingScene.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.GetLoadingStageText());
+        game.mSceneForLoadingEngine.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.GetLoadingStageText());
 }
 
 void CollectPreloads()
@@ -78,7 +78,7 @@ void MainLoop::NoteResizeEvent(int32_t width, int32_t height)
     if (w.mResizePending)
         w.mPendingSize = {width, height};
     else
-        gSLVGame->RequestWindowResize(width, height);
+        gSLVGame->RequestResizeWindow(width, height);
 }
 
 void MainLoop::HandleEvent(const SDL_Event& event)
@@ -94,7 +94,7 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (event.window.windowID == game.mWindow.mWindowId)
                 NoteResizeEvent(event.window.data1, event.window.data2);
-            game.mWindowChangeCountdown = WindowChangeCountdownMs;
+            game.mLayoutSaveCountdownMs = WindowChangeCountdownMs;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -152,7 +152,7 @@ void MainLoop::StartRenderer()
     LogLine("...SLV Renderer initialized");
     LogLine("");
     LogLine("Starting loading...");
-    game.mLoadingScene.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
+    game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
                                            game.GetLoadingNoticeText());
     LogLine("Starting loading, first render of loading.");
     DrawLoadingScene(false);
@@ -182,8 +182,8 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
         if (done)
         {
             DrawGameFrame(game, &game.mGameScene, false, false, std::string());
-            game.mLoadingScene.mLoadingFade = 1.0f;
-            game.mLoadingScene.mLoadingFading = true;
+            game.mSceneForLoadingEngine.mLoadingFade = 1.0f;
+            game.mSceneForLoadingEngine.mLoadingFading = true;
         }
         if (game.mPreloadTotal > 0)
         {
@@ -198,7 +198,7 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
     {
         SetFlag(mLoad.mSceneLoadRunning, false);
         SetFlag(mLoad.mSceneLoadTaskDone, false);
-        game.SetLoadRequestPath(u"");
+        game.SetSceneToLoad(u"");
         gInputMan->ClearAll();
     }
     if (!mLoad.mLoadTaskStarted.load())
@@ -216,13 +216,13 @@ void MainLoop::RunGameFrame()
     game.StartFirstFrame();
     game.RunFrame();
 
-    if (!game.mLoadRequestPath.empty())
+    if (!game.mSceneToLoad.empty())
     {
-        mLoad.mPendingSceneLoadPath = game.mLoadRequestPath;
-        game.SetLoadRequestPath(u"");
+        mLoad.mPendingSceneLoadPath = game.mSceneToLoad;
+        game.SetSceneToLoad(u"");
         SetFlag(mLoad.mSceneLoadRunning, true);
         SetFlag(mLoad.mSceneLoadTaskDone, false);
-        Scene& loading = game.mLoadingScene;
+        Scene& loading = game.mSceneForLoadingEngine;
         loading.mLoadingFadeCounter = 0;
         loading.mLoadingFade = -1.0f;
         loading.mLoadingFading = false;
@@ -251,7 +251,7 @@ MainLoop::PassResult MainLoop::RunPass()
 
     if (mLoad.mLoadingDone.load())
     {
-        if (game.mQuitRequest || mQuit)
+        if (game.mQuit || mQuit)
             return PassResult::ExitWithSave;
         gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
         gSoundMan->SetMusicVolume(game.GetMusicVolume());
@@ -284,7 +284,7 @@ MainLoop::PassResult MainLoop::RunPass()
 
     game.ApplyPendingWindowPlacement();
 
-    if (game.mWindow.mResizePending && !game.TickResizeCountdown())
+    if (game.mWindow.mResizePending && !game.TakeResizeWindowRequest())
     {
         LogLine("Resizing main window.");
         game.ApplyWindowSize();
@@ -315,7 +315,7 @@ MainLoop::PassResult MainLoop::RunPass()
     }
 
     bool pendingTextures = PreloadsLeft() > 0;
-    if (mLoad.mInitialLoading.load() || mLoad.mSceneLoadRunning.load() || game.mLoadingScene.mLoadingFading || pendingTextures ||
+    if (mLoad.mInitialLoading.load() || mLoad.mSceneLoadRunning.load() || game.mSceneForLoadingEngine.mLoadingFading || pendingTextures ||
         !mLoad.mLoadTaskStarted.load())
         RunLoadingFrame(pendingTextures);
     else

@@ -168,7 +168,7 @@ void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigI
     if (!p.mFullScreen)
     {
         LogLine("Go Windowed mode");
-        RequestWindowResize(p.mSize.mX, p.mSize.mY);
+        RequestResizeWindow(p.mSize.mX, p.mSize.mY);
     }
     else if (p.mBorderless)
     {
@@ -214,7 +214,7 @@ void SLVGame::SwitchWindowMode(bool borderless)
     SDL_SetWindowPosition(w.mWindow, position.mX, position.mY);
     SDL_SetWindowSize(w.mWindow, size.mX, size.mY);
     w.mWindowId = SDL_GetWindowID(w.mWindow);
-    RequestWindowResize(size.mX, size.mY);
+    RequestResizeWindow(size.mX, size.mY);
     w.mFullScreen = 0;
 }
 
@@ -231,7 +231,7 @@ void SLVGame::SetBorderlessFullscreen(bool force)
         SDL_SetWindowPosition(w.mWindow, bounds.x, bounds.y);
         SDL_SetWindowSize(w.mWindow, bounds.w, bounds.h);
         w.mWindowId = SDL_GetWindowID(w.mWindow);
-        RequestWindowResize(bounds.w, bounds.h);
+        RequestResizeWindow(bounds.w, bounds.h);
         w.mFullScreen = 1;
     }
     else
@@ -240,7 +240,7 @@ void SLVGame::SetBorderlessFullscreen(bool force)
         SDL_SetWindowPosition(w.mWindow, bounds.x + 40, bounds.y + 40);
         SDL_SetWindowSize(w.mWindow, bounds.w - 80, bounds.h - 80);
         w.mWindowId = SDL_GetWindowID(w.mWindow);
-        RequestWindowResize(bounds.w - 80, bounds.h - 80);
+        RequestResizeWindow(bounds.w - 80, bounds.h - 80);
         w.mFullScreen = 0;
     }
 }
@@ -265,7 +265,7 @@ void SLVGame::SetFullHDFullscreen()
     int width = 0, height = 0;
     SDL_GetWindowSize(w.mWindow, &width, &height);
     if (width != 0 || height != 0)
-        RequestWindowResize(width, height);
+        RequestResizeWindow(width, height);
     w.mFullScreen = 1;
     w.mBorderless = 0;
 }

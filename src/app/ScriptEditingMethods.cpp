@@ -100,7 +100,7 @@ void SLVGame::GoEditParentPS()
 
 float SLVGame::GetTimeSpeed()
 {
-    return std::round(mClock.mTimeSpeed * 100.0f);
+    return std::round(mClock.mTimeScale * 100.0f);
 }
 
 void SLVGame::SetTimeSpeed(float percent)
@@ -111,7 +111,7 @@ void SLVGame::SetTimeSpeed(float percent)
         SLVLogger::Warning("SetTimeSpeed: the speed is not a finite number; 0 used.");
         percent = 0.0f;
     }
-    mClock.mTimeSpeed = std::clamp(percent * 0.01f, 0.05f, 5.0f);
+    mClock.mTimeScale = std::clamp(percent * 0.01f, 0.05f, 5.0f);
 }
 
 void SLVGame::SetShowBPDebugWiresInGameMode(bool on)

@@ -1,6 +1,7 @@
 #include "physics/AssemblyLinks.h"
 
 #include "assembly/Assembly.h"
+#include "physics/MO.h"
 #include "physics/SceneLinks.h"
 
 #include <new>
@@ -173,6 +174,15 @@ void InvalidateAssemblyApproxPos(Assembly* assembly)
 {
     if (assembly)
         assembly->mApproxPosValid = false;
+}
+
+void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
+{
+    if (!assembly)
+        return;
+    assembly->RemoveMO(broken);
+    assembly->AddMO(first);
+    assembly->AddMO(second);
 }
 
 }  // namespace SLV

@@ -23,7 +23,7 @@ void SLVGame::RestartReloadTimer(ReloadTimerId id)
 
 void SLVGame::ProcessLibraryReloads(bool force)
 {
-    mReloadScheduler->Process(mClock.mFrameSeconds, force);
+    mReloadScheduler->Process(mClock.mFrameTime, force);
 }
 
 void SLVGame::LoadMaterials()

@@ -12,7 +12,7 @@ namespace SLV {
 bool SLVGame::ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless)
 {
     File file;
-    if (!file.Load(u"DATA:Editor\\win_layout." + StringToWString(mConfigName) + u".slv"))
+    if (!file.Load(u"DATA:Editor\\win_layout." + StringToWString(mMachineKey) + u".slv"))
         return false;
     uint8_t version = file.ReadByte();
     if (version < 4)
@@ -53,7 +53,7 @@ void SLVGame::ApplyWindowSize()
 {
     mWindow.mResizePending = false;
     mWindow.mWindowSize = mWindow.mPendingSize;
-    for (Scene* scene : {&mGameScene, &mMenuScene, &mLoadingScene})
+    for (Scene* scene : {&mGameScene, &mMenuScene, &mSceneForLoadingEngine})
         scene->mViewport = mWindow.mWindowSize;
 }
 

@@ -6,4 +6,5 @@ set(SOURCES
   TerrainSelection.cpp
   WindowLayout.cpp
   PSSelection.cpp
+  EditorFrame.cpp
 )

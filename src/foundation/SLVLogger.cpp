@@ -251,6 +251,16 @@ void SLVLogger::ResetFrameStats()
     }
 }
 
+void SLVLogger::RestartAverages()
+{
+    for (int slot : {11, 13, 15, 20})
+    {
+        StatTimerValue& timer = items[slot].Timer();
+        if (timer.samples >= 100)
+            timer = StatTimerValue{};
+    }
+}
+
 std::string SLVLogger::FormatStatValue(int slot) const
 {
     const StatItem& item = items[slot];

@@ -79,6 +79,9 @@ public:
     void ClearAll();
     // Called at the start of every frame: clears the slots marked resetEachFrame.
     void ResetFrameStats();
+    // Clears the averages "Game update avg", "MO meshes avg", "Text meshes avg"
+    // and "Frame full avg" once their count has reached 100.
+    void RestartAverages();
 
     std::string FormatStatValue(int slot) const;
     std::string FormatStatLine(int slot, int width) const;

@@ -19,89 +19,89 @@ FrameClock::FrameClock()
 
 FrameClock::~FrameClock()
 {
-    mFrameTimeHistory.Free();
+    mFrameMsHistory.Free();
 }
 
 void FrameClock::ResetHistory()
 {
-    mFrameTimeHistory.SetSize(0, 0);
+    mFrameMsHistory.SetSize(0, 0);
     for (int32_t i = 0; i < HistoryLength; ++i)
-        mFrameTimeHistory.Add(0.0f);
-    mHistoryIndex = 0;
+        mFrameMsHistory.Add(0.0f);
+    mFrameMsHistoryIndex = 0;
 }
 
 void FrameClock::MicroPause(float seconds)
 {
     // Also turns NaN into 0.
-    mPauseCountdown = seconds > 0.0f ? std::min(seconds, 1.0f) : 0.0f;
+    mMicroPause = seconds > 0.0f ? std::min(seconds, 1.0f) : 0.0f;
 }
 
 float FrameClock::Advance(uint32_t now, int32_t sceneUpdates)
 {
     // A frequency below 1 would divide by zero; one step a second is the floor.
-    const int32_t frequency = std::max<int32_t>(mUpdateFrequency, 1);
+    const int32_t frequency = std::max<int32_t>(mPhysicsFrequency, 1);
     const double stepLength = 1000.0 / frequency;
     // A negative or NaN speed would give negative steps; it stops time instead.
-    const float speed = mTimeSpeed > 0.0f ? mTimeSpeed : 0.0f;
+    const float speed = mTimeScale > 0.0f ? mTimeScale : 0.0f;
 
     float rawFrameTime = 0.0f;
-    if (now < mLastTime)
+    if (now < mLastTimeMs)
     {
         // The tick counter wrapped: start over without steps.
         mStepsDue = 0;
-        mRemainder = 0.0f;
-        mStepTime = 0.0f;
-        mFrameSeconds = 0.0f;
+        mStepRemainderMs = 0.0f;
+        mFrameTimeMs = 0.0f;
+        mFrameTime = 0.0f;
     }
     else
     {
-        const uint32_t raw = now - mLastTime;
+        const uint32_t raw = now - mLastTimeMs;
         double elapsed = double(raw) * speed;
-        if (mSettleFrames > 0)
+        if (mShortFrames > 0)
         {
-            --mSettleFrames;
+            --mShortFrames;
             elapsed = 1.0;
         }
         // Counted in ms x steps per second, so whole milliseconds divide
         // exactly and a second at 120 Hz is 120 steps, not 119 and a rest.
-        const double total = (elapsed + mRemainder) * frequency;
+        const double total = (elapsed + mStepRemainderMs) * frequency;
         const double steps = std::floor(total / 1000.0);
         mStepsDue = steps < 4294967295.0 ? uint32_t(steps) : 4294967295u;
-        mRemainder = float(std::clamp((total - steps * 1000.0) / frequency, 0.0, stepLength));
-        mStepTime = float(double(mStepsDue) * stepLength);
-        mFrameSeconds = mStepTime * 0.001f;
+        mStepRemainderMs = float(std::clamp((total - steps * 1000.0) / frequency, 0.0, stepLength));
+        mFrameTimeMs = float(double(mStepsDue) * stepLength);
+        mFrameTime = mFrameTimeMs * 0.001f;
         rawFrameTime = speed > 0.0f ? float(elapsed / speed) : float(raw);
     }
-    mLastTime = now;
+    mLastTimeMs = now;
 
-    if (mPauseCountdown > 0.0f)
+    if (mMicroPause > 0.0f)
     {
         mStepsDue = 0;
-        mPauseCountdown = std::min(mPauseCountdown, 1.0f) - mFrameSeconds;
+        mMicroPause = std::min(mMicroPause, 1.0f) - mFrameTime;
     }
 
-    const int32_t historyLength = mFrameTimeHistory.count;
+    const int32_t historyLength = mFrameMsHistory.count;
     if (historyLength > 0)
     {
-        if (++mHistoryIndex >= historyLength || mHistoryIndex < 0)
-            mHistoryIndex = 0;
-        *mFrameTimeHistory.At(mHistoryIndex) = rawFrameTime;
+        if (++mFrameMsHistoryIndex >= historyLength || mFrameMsHistoryIndex < 0)
+            mFrameMsHistoryIndex = 0;
+        *mFrameMsHistory.At(mFrameMsHistoryIndex) = rawFrameTime;
         float sum = 0.0f;
         for (int32_t i = 0; i < historyLength; ++i)
-            sum += *mFrameTimeHistory.At(i);
+            sum += *mFrameMsHistory.At(i);
         // Bounded so that a near-zero history cannot overflow the conversion.
         if (sum > 0.0f)
-            mFrameRate = int32_t(std::min(1000.0f / (sum / float(historyLength)), 1.0e6f));
+            mFPS = int32_t(std::min(1000.0f / (sum / float(historyLength)), 1.0e6f));
     }
 
     if (sceneUpdates < SmoothingWarmUpdates)
-        mSmoothedFrameRate = float(mFrameRate);
+        mSmoothedFPS = float(mFPS);
     else
     {
         float m = 1.0f;
-        if (mFrameRate >= 30)
-            m = std::clamp(1.0f / float(mFrameRate - 30 + 1), 0.01f, 1.0f);
-        mSmoothedFrameRate += (float(mFrameRate) - mSmoothedFrameRate) * m;
+        if (mFPS >= 30)
+            m = std::clamp(1.0f / float(mFPS - 30 + 1), 0.01f, 1.0f);
+        mSmoothedFPS += (float(mFPS) - mSmoothedFPS) * m;
     }
 
     // At least one step per frame, or a low update frequency would never step.
@@ -109,11 +109,11 @@ float FrameClock::Advance(uint32_t now, int32_t sceneUpdates)
     if (mStepsDue > maxSteps)
     {
         mStepsDue = maxSteps;
-        mStepTime = float(double(mStepsDue) * stepLength);
-        mFrameSeconds = mStepTime * 0.001f;
+        mFrameTimeMs = float(double(mStepsDue) * stepLength);
+        mFrameTime = mFrameTimeMs * 0.001f;
     }
 
-    mRunningTime += mFrameSeconds;
+    mRunningTime += mFrameTime;
     return mRunningTime;
 }
 

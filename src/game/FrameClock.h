@@ -24,19 +24,19 @@ struct FrameClock
     // Five zeroed entries of frame-time history.
     void ResetHistory();
 
-    int32_t mUpdateFrequency = 120;    // steps per second
-    float mTimeSpeed = 1.0f;
-    float mPauseCountdown = 0.0f;      // seconds
-    uint8_t mSettleFrames = 2;         // frames that count as 1 ms
-    uint32_t mLastTime = 0;            // ms
+    int32_t mPhysicsFrequency = 120;    // steps per second
+    float mTimeScale = 1.0f;
+    float mMicroPause = 0.0f;      // seconds
+    uint8_t mShortFrames = 2;         // frames that count as 1 ms
+    uint32_t mLastTimeMs = 0;            // ms
     uint32_t mStepsDue = 0;
-    float mRemainder = 0.0f;           // ms not yet turned into steps
-    float mStepTime = 0.0f;            // ms, steps due x step length
-    float mFrameSeconds = 0.0f;
-    BasicArray<float> mFrameTimeHistory;  // raw frame times, ms
-    int32_t mHistoryIndex = 0;
-    int32_t mFrameRate = 0;
-    float mSmoothedFrameRate = 0.0f;
+    float mStepRemainderMs = 0.0f;           // ms not yet turned into steps
+    float mFrameTimeMs = 0.0f;            // ms, steps due x step length
+    float mFrameTime = 0.0f;
+    BasicArray<float> mFrameMsHistory;  // raw frame times, ms
+    int32_t mFrameMsHistoryIndex = 0;
+    int32_t mFPS = 0;
+    float mSmoothedFPS = 0.0f;
     float mRunningTime = 0.0f;         // seconds
 };
 

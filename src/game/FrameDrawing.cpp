@@ -37,8 +37,8 @@ void ApplyFrameDrawReport(SLVGame& game, const FrameDrawReport& report)
     if (report.mBaked)
         report.mBaked->mHasPreview = false;
     // The long bake is not counted as game time.
-    if (report.mShortFrame && game.mClock.mSettleFrames == 0)
-        game.mClock.mSettleFrames = 1;
+    if (report.mShortFrame && game.mClock.mShortFrames == 0)
+        game.mClock.mShortFrames = 1;
 }
 
 bool DrawGameFrame(SLVGame& game, Scene* scene, bool closing, bool loading, const std::string& text)

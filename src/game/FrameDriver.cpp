@@ -1,49 +1,331 @@
 #include "game/FrameDriver.h"
+#include "game/FrameDrawing.h"
 
 #include <algorithm>
 
 #include "audio/SoundMan.h"
-
-#include "game/GameInput.h"
-#include "game/SLVGame.h"
-#include "game/FrameDrawing.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
-#include "game/WindowState.h"
+#include "game/GameStats.h"
+#include "game/PendingActions.h"
+#include "game/SLVGame.h"
 #include "render/Renderer.h"
+#include "script/LuaMan.h"
+#include "ui/EditWindowMan.h"
 #include "world/Scene.h"
 
 #include <SDL2/SDL_timer.h>
 
 namespace SLV {
 
+namespace {
+
+// Switches the current scene for the length of one draw and back.
+class CurrentSceneFor
+{
+public:
+    CurrentSceneFor(SLVGame& game, Scene* scene) : mGame(game), mPrevious(game.mCurrentScene)
+    {
+        mGame.mCurrentScene = scene;
+    }
+    ~CurrentSceneFor() { mGame.mCurrentScene = mPrevious; }
+    CurrentSceneFor(const CurrentSceneFor&) = delete;
+    CurrentSceneFor& operator=(const CurrentSceneFor&) = delete;
+
+private:
+    SLVGame& mGame;
+    Scene* mPrevious;
+};
+
+bool RendererReady()
+{
+    return gRenderer && gRenderer->mCreatedOk;
+}
+
+void AddTagOnce(Scene& scene, const std::string& tag)
+{
+    if (!scene.HasTag(tag))
+        scene.mTags.Add(tag);
+}
+
+}  // namespace
+
+uint32_t ReadFrameClockMs()
+{
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    return frequency ? uint32_t(counter * 1000u / frequency) : 0u;
+}
+
 void FrameDriver::Run()
 {
     SLVGame& game = mGame;
-    Scene* scene = game.mCurrentScene;
-    AdvanceClock(SDL_GetTicks());
-    if (game.mClock.mStepsDue > 0)
-        game.mLuaDebugRequests.Apply(scene->mLuaMan);
-    // The world has nothing to simulate yet: due steps are only counted.
-    // Sounds follow each step; the listener stays at the origin until the scene has cameras.
-    for (int32_t step = 0; step < int32_t(game.mClock.mStepsDue); ++step)
+    // 1. A restart ends the frame.
+    Note(FrameStep::Restart);
+    if (game.RestartIfRequested())
+        return;
+
+    // 2. Statistics.
+    Note(FrameStep::Statistics);
+    if (gSLVLogger)
     {
-        ++scene->mFrame;
-        scene->UpdateSounds(VectorF(), Angle(), 1.0f, scene->mDt);
+        gSLVLogger->ResetFrameStats();
+        gSLVLogger->RestartAverages();
     }
-    game.UpdateCursor();
-    if (game.mWindowChangeCountdown > 0.0f)
-        game.mWindowChangeCountdown -= game.mClock.mFrameSeconds * 1000.0f;
-    game.ApplyFileChanges();
+    StatTimerPair gameUpdate(StatGameUpdate, StatGameUpdate + 1);
+    gameUpdate.Start();
+
+    // 3. Loading message.
+    Note(FrameStep::LoadingMessage);
+    const std::string pending = game.GetPendingSceneName();
+    if (!pending.empty())
+        DrawMessageFrame("Loading " + pending, "", 150);
+
+    // 4. Scene switch.
+    Note(FrameStep::SceneSwitch);
+    game.UpdateSceneSwitch();
+
+    // 5. Preloading: these draws upload the pictures of a scene the player does not see.
+    Note(FrameStep::Preloading);
+    if (game.mMenuScene.mPreloadList.count > 0)
+    {
+        CurrentSceneFor menu(game, &game.mMenuScene);
+        FrameDrawArgs args = DefaultArgs();
+        args.closing = false;
+        args.showLogo = false;
+        args.drawSceneTexts = true;
+        DrawScene(&game.mMenuScene, args);
+    }
+    if (game.mGameScene.mPreloadList.count > 0)
+    {
+        CurrentSceneFor gameScene(game, &game.mGameScene);
+        FrameDrawArgs args = DefaultArgs();
+        args.closing = false;
+        args.showLogo = false;
+        args.drawSceneTexts = true;
+        args.toSceneTexture = true;
+        DrawScene(&game.mGameScene, args);
+    }
+
+    // 6. Clock and update.
+    Note(FrameStep::Clock);
+    if (!game.mCurrentScene->mDayLightBaking)
+        Advance(ReadFrameClockMs());
+
+    // 7. A playing video shows only the windows.
+    Note(FrameStep::Video);
+    if (game.mVideoPlaying)
+    {
+        FrameDrawArgs args = DefaultArgs();
+        args.closing = false;
+        args.showLogo = false;
+        args.editWindowsOnly = true;
+        args.cleanView = true;
+        args.present = true;
+        DrawScene(game.mCurrentScene, args);
+        return;
+    }
+
+    // 8. Pending actions and the drawing.
+    if (Scene* scene = game.mCurrentScene)
+    {
+        Note(FrameStep::CaptureOrGroupA);
+        if (game.mCaptureFrames)
+        {
+            FrameDrawArgs args;
+            args.captureFileName = BuildCaptureFileName();
+            args.gamma = game.GetGammaCorrection();
+            args.lightGamma = game.GetGammaCorrectionLights();
+            args.present = true;
+            DrawScene(scene, args);
+            ++game.mCaptureFrameNumber;
+        }
+        else
+            game.mPendingActions->RunGroupA();
+        Note(FrameStep::GroupB);
+        game.mPendingActions->RunGroupB();
+        Note(FrameStep::GroupC);
+        game.mPendingActions->RunGroupC();
+
+        Note(FrameStep::Drawing);
+        scene = game.mCurrentScene;
+        if (game.IsResetRequested())
+            DrawMessageFrame("Restarting", "", 180);
+        else if (game.mGameScene.TakeSaveDiscoveryMapRequest() || game.mGameScene.TakeLoadDiscoveryMapRequest() ||
+                 game.mMenuScene.TakeSaveDiscoveryMapRequest() || game.mMenuScene.TakeLoadDiscoveryMapRequest())
+        {
+            // The discovery map file is read and written with the renderer's picture of it.
+        }
+        else if (!scene->mDayLightBaking && !(gUserConfig && gUserConfig->mBakeMode))
+        {
+            DrawWorld();
+            Note(FrameStep::FieldRecomputation);
+            game.mCurrentScene->RecomputeGravityFieldIfDue();
+            game.mCurrentScene->RecomputeHeatingFieldIfDue();
+            game.mCurrentScene->RecomputeZonesGridIfDue();
+        }
+
+        // The extra script after a blueprint's script changed on disk.
+        Note(FrameStep::ExtraScript);
+        scene = game.mCurrentScene;
+        std::string script;
+        script.swap(scene->mPendingScript);
+        if (!script.empty() && scene->mLuaMan)
+        {
+            scene->mLuaMan->RunString(script, true);
+            scene->mLuaMan->CollectErrors("a script that is run after blueprint's script file change is detected", -1,
+                                          false);
+        }
+    }
+
+    // 9. File changes.
+    Note(FrameStep::FileChanges);
+    if (!game.mVideoPlaying)
+        game.ApplyFileChanges();
     game.CollectClosedEditors();
+
+    // 10. Library reloads.
+    Note(FrameStep::LibraryReloads);
     game.ProcessLibraryReloads(false);
-    if (gRenderer && gRenderer->mCreatedOk)
+    game.FinishLibraryReloads();
+
+    // 11. Baking asked for by the boot file.
+    Note(FrameStep::BootBaking);
+    if (gUserConfig && gUserConfig->mBakeMode)
+        BakeFromBootFile();
+
+    // 12.
+    gameUpdate.Stop();
+    Note(FrameStep::End);
+}
+
+void FrameDriver::DrawWorld()
+{
+    SLVGame& game = mGame;
+    Scene* scene = game.mCurrentScene;
+    if (scene->mLuaMan)
+        scene->mLuaMan->CollectErrors("undefined", -1, false);
+    game.UpdateLuaErrorNotice();
+    const std::string status = game.GetLibraryReloadText();
+
+    // The transition to and from the menu.
+    float k = 0.0f;
+    if (scene == &game.mGameScene && !scene->mEditMode && (scene->mTransitionOut || scene->mTransitionIn))
+        k = scene->mTransitionCrossFade ? game.GetFadeToMenuAmount() : 1.0f;
+    FrameDrawArgs args = DefaultArgs();
+    if (k > 0.0f && scene->mTransitionCrossFade)
     {
-        // A resize or a UI start may have left the renderer in instant mode.
-        gRenderer->ApplyPreferredMode();
-        DrawGameFrame(game, scene, false, scene == &game.mLoadingScene, std::string());
+        DrawScene(&game.mGameScene, args);
+        CurrentSceneFor menu(game, &game.mMenuScene);
+        args.toSceneTexture = true;
+        DrawScene(&game.mMenuScene, args);
+        return;
     }
-    gGameInput->UpdateSteamControllers();
-    gGameInput->EndFrame(game.mWindow.mWindowSize.GetVectorF());
+    if (k > 0.0f)
+    {
+        args.present = true;
+        DrawScene(scene, args);
+        return;
+    }
+    args.drawSceneTexts = true;
+    args.text = status;
+    args.reloadShaders = game.mReloadShadersRequested;
+    game.mReloadShadersRequested = false;
+    args.present = true;
+    DrawScene(scene, args);
+}
+
+FrameDrawArgs FrameDriver::DefaultArgs() const
+{
+    FrameDrawArgs args;
+    args.closing = mGame.IsHoldingToQuit();
+    args.showLogo = mGame.mShowLogo;
+    args.cleanView = mGame.IsCleanPicture();
+    args.gamma = mGame.GetGammaCorrection();
+    args.lightGamma = mGame.GetGammaCorrectionLights();
+    return args;
+}
+
+void FrameDriver::DrawScene(Scene* scene, const FrameDrawArgs& args)
+{
+    if (!scene || !RendererReady())
+        return;
+    // A resize or a UI start may have left the renderer in instant mode.
+    gRenderer->ApplyPreferredMode();
+    const bool loading = scene == &mGame.mSceneForLoadingEngine;
+    FrameDrawReport report;
+    gRenderer->DrawFrame(scene, MakeFrameGame(mGame), args.closing, loading, args.captureFileName,
+                         args.drawSceneTexts, args.text, args.editWindowsOnly, args.reloadShaders, args.showLogo,
+                         args.cleanView, args.gamma, args.lightGamma, args.toSceneTexture, args.present, true,
+                         &report);
+    ApplyFrameDrawReport(mGame, report);
+}
+
+void FrameDriver::DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha)
+{
+    if (RendererReady())
+        gRenderer->DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
+}
+
+void FrameDriver::BakeFromBootFile()
+{
+    SLVGame& game = mGame;
+    UserConfig& config = *gUserConfig;
+    if (RendererReady())
+        gRenderer->SetInstantMode(true);
+    game.mCurrentScene = &game.mGameScene;
+    DrawScene(&game.mGameScene, FrameDrawArgs());
+    Scene& scene = *game.mCurrentScene;
+    for (int32_t i = 0; i < config.mBakeSceneTags.count; ++i)
+        AddTagOnce(scene, config.mBakeSceneTags.strings[size_t(i)]);
+    config.mBakeMode = false;
+    if (!config.mSaveAsName.empty())
+        scene.SetName(config.mSaveAsName);
+    scene.mSaveRequested = true;
+}
+
+void FrameDriver::Advance(uint32_t now)
+{
+    SLVGame& game = mGame;
+    FrameClock& clock = game.mClock;
+    if (game.mQuit)
+        return;
+    AdvanceClock(now);
+    if (!game.mVideoToPlay.empty() && !game.IsResetRequested())
+    {
+        game.mVideoPlaying = true;
+        if (game.mCurrentScene != &game.mMenuScene)
+            game.mCurrentScene->mPaused = true;
+        game.mEditWindows.ShowVideoWindow(game.mVideoToPlay);
+        game.mVideoTime = 0.0f;
+        clock.mShortFrames = 2;
+        game.mVideoToPlay.clear();
+    }
+    if (game.mVideoPlaying)
+        game.UpdateVideo();
+    // A captured frame always advances the game by 1/30 s.
+    if (game.mCaptureFrames)
+        clock.mStepsDue = uint32_t(std::max(clock.mPhysicsFrequency, 0)) / 30u;
+    if (clock.mStepsDue > 0)
+    {
+        if (!game.mVideoPlaying)
+            game.Update();
+        game.mEditWindows.UpdateTimers(clock.mFrameTime);
+    }
+}
+
+std::u16string FrameDriver::BuildCaptureFileName() const
+{
+    const int32_t number = mGame.mCaptureFrameNumber;
+    const int64_t magnitude = number < 0 ? -int64_t(number) : int64_t(number);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 5)
+        digits.insert(0, 5 - digits.size(), '0');
+    if (number < 0)
+        digits.insert(0, 1, '-');
+    return mGame.mCaptureFolder + u"slv_rec_frm_" + StringToWString(digits) + u".jpg";
 }
 
 void FrameDriver::UpdateSoundGains()

@@ -1,13 +1,60 @@
-// The frame driver, owned by the game: once per main-loop pass it advances
-// the frame clock, counts the due steps, and drives the cursor, the file
-// watchers, the library reloads, the drawing and the input's end of frame.
+// The frame driver, owned by the game: one frame of the running game after
+// loading. Its order is fixed: a pending restart, the loading message, the
+// scene switch, the preloading draws, the clock and the update, then (unless
+// a video plays) capture or pending-action group A, groups B and C, the
+// drawing, the due field recomputations and the extra script, and last the
+// file changes, the library reloads and the boot file's baking.
+//
+// Work that needs a rendered picture waits in requests; at most one action of
+// each group runs per frame, so a frame never does several expensive renders.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace SLV {
 
 class SLVGame;
+class Scene;
+
+// The steps of a frame in their order, reported to an observer when one is set.
+enum class FrameStep : uint8_t
+{
+    Restart,
+    Statistics,
+    LoadingMessage,
+    SceneSwitch,
+    Preloading,
+    Clock,
+    Video,
+    CaptureOrGroupA,
+    GroupB,
+    GroupC,
+    Drawing,
+    FieldRecomputation,
+    ExtraScript,
+    FileChanges,
+    LibraryReloads,
+    BootBaking,
+    End,
+};
+
+// What a frame drawing is asked for; a switch left alone is off.
+struct FrameDrawArgs
+{
+    bool closing = false;
+    std::u16string captureFileName;
+    bool drawSceneTexts = false;
+    std::string text;
+    bool editWindowsOnly = false;
+    bool reloadShaders = false;
+    bool showLogo = false;
+    bool cleanView = false;
+    float gamma = 1.0f;
+    float lightGamma = 1.0f;
+    bool toSceneTexture = false;
+    bool present = false;
+};
 
 class FrameDriver
 {
@@ -16,15 +63,39 @@ public:
     FrameDriver(const FrameDriver&) = delete;
     FrameDriver& operator=(const FrameDriver&) = delete;
 
-    // One game frame: clock, update, drawing.
+    // One game frame.
     void Run();
+    // The clock and update part of the frame; now in ms.
+    void Advance(uint32_t now);
+    std::u16string BuildCaptureFileName() const;
     // The sound front's gain pass over the current and the other scene.
     void UpdateSoundGains();
-    // Advances the frame clock to now (SDL ticks, ms); the running time in seconds.
+    // Advances the frame clock to now (ms); the running time in seconds.
     float AdvanceClock(uint32_t now);
 
+    // Sees every step of every frame (tests); null for none.
+    void (*mStepObserver)(FrameStep step, void* user) = nullptr;
+    void* mStepObserverUser = nullptr;
+
 private:
+    void Note(FrameStep step) const
+    {
+        if (mStepObserver)
+            mStepObserver(step, mStepObserverUser);
+    }
+    // The world drawing of the current scene, the cross-fade to the menu included.
+    void DrawWorld();
+    void DrawScene(Scene* scene, const FrameDrawArgs& args);
+    void DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha);
+    // The usual arguments: the closing screen, the logo, the clean view and
+    // the user's two gamma values.
+    FrameDrawArgs DefaultArgs() const;
+    void BakeFromBootFile();
+
     SLVGame& mGame;
 };
+
+// The high-resolution counter in milliseconds (counter x 1000 / frequency, 64-bit).
+uint32_t ReadFrameClockMs();
 
 }  // namespace SLV

@@ -3,6 +3,8 @@
 // provides it and registers itself in gGameInput while it lives.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -18,6 +20,17 @@ public:
     virtual void UpdateSteamControllers() = 0;
     // Ends the frame; viewSize is the main window's size.
     virtual void EndFrame(const VectorF& viewSize) = 0;
+
+    // The queries the game update polls once per update (SDL key codes; a
+    // negative device index asks every device).
+    virtual bool IsKeyDown(int keyboard, int32_t key) const = 0;
+    virtual bool IsKeyPressed(int keyboard, int32_t key) const = 0;
+    virtual bool IsKeyReleased(int keyboard, int32_t key) const = 0;
+    virtual bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const = 0;
+    virtual bool IsMouseButtonDown(int mouse, int button) const = 0;
+    virtual bool IsMouseButtonPressed(int mouse, int button) const = 0;
+    // In window pixels from the top left; zero for a bad index.
+    virtual VectorI GetMousePosition(int mouse) const = 0;
 };
 
 // The live input manager; null while there is none.

@@ -11,7 +11,7 @@ void SLVGame::SaveUserConfig(bool rememberEditMode)
         return;
     if (rememberEditMode && mCurrentScene)
         gUserConfig->mLastEditMode = mCurrentScene->mEditWhat;
-    gUserConfig->Save(mConfigName, true, true);
+    gUserConfig->Save(mMachineKey, true, true);
 }
 
 void SLVGame::OnWorkshopItemStateChanged(uint64_t)

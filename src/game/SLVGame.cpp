@@ -8,11 +8,17 @@
 #include "ui/EditWindowMan.h"
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
+#include "game/EngineTuning.h"
+#include "game/GameUpdate.h"
+#include "game/PendingActions.h"
 #include "game/ScenePlayCounts.h"
 #include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
 #include "world/Scene.h"
 #include "world/SceneGameLinks.h"
+
+#include <cstdlib>
+#include <ctime>
 
 namespace SLV {
 
@@ -26,23 +32,42 @@ SLVGame::SLVGame()
       mEditWindowsStore(std::make_unique<EditWindowMan>()),
       mGameSceneStore(std::make_unique<Scene>()),
       mMenuSceneStore(std::make_unique<Scene>()),
-      mLoadingSceneStore(std::make_unique<Scene>()),
+      mSceneForPreloadingStore(std::make_unique<Scene>()),
+      mSceneForLoadingEngineStore(std::make_unique<Scene>()),
+      mSFSceneStore(std::make_unique<Scene>()),
+      mCopySceneStore(std::make_unique<Scene>()),
       mWindow(*mWindowStore),
       mCursor(*mCursorStore),
       mClock(*mClockStore),
       mEditWindows(*mEditWindowsStore),
       mGameScene(*mGameSceneStore),
       mMenuScene(*mMenuSceneStore),
-      mLoadingScene(*mLoadingSceneStore),
+      mSceneForPreloading(*mSceneForPreloadingStore),
+      mSceneForLoadingEngine(*mSceneForLoadingEngineStore),
+      mSFScene(*mSFSceneStore),
+      mCopyScene(*mCopySceneStore),
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
       mScriptEditing(std::make_unique<BlueprintScriptEditing>()),
       mStartupLoading(std::make_unique<StartupLoading>(*this)),
-      mFrameDriver(std::make_unique<FrameDriver>(*this))
+      mFrameDriver(std::make_unique<FrameDriver>(*this)),
+      mUpdate(std::make_unique<GameUpdate>(*this)),
+      mPendingActions(std::make_unique<PendingActions>(*this)),
+      mTuning(std::make_unique<EngineTuning>(*this))
 {
     gSLVGame = this;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SeedFromClock(mRandom, local.tm_hour, local.tm_min, local.tm_sec);
     mMenuScene.mIsMenuScene = true;
+    mCurrentScene = &mGameScene;
+    mSceneForPreloading.SetName("SceneForPreloading");
+    mSceneForLoadingEngine.SetName("mSceneForLoadingEngine");
+    mCopyScene.SetName("mCopyScene");
+    mSFScene.SetName("mSFScene");
+    mBuildHookScript = "if slv_update then if slv_update.build then slv_update.build() end end";
     mScenePlayCounts = std::make_unique<ScenePlayCounts>();
     gSceneGameLinks.setLoadingStageText = [](const std::string& text) {
         if (gSLVGame)
@@ -63,12 +88,18 @@ SLVGame::~SLVGame()
     }
 }
 
+void SeedFromClock(RandomGenerator& random, int32_t hour, int32_t minute, int32_t second)
+{
+    random.SetSeed(std::abs((hour + 1) * (minute + 1) * (second + 1)));
+    random.GetRandom();
+}
+
 int32_t SLVGame::CountScenePlay(const std::string& name)
 {
     return mScenePlayCounts->Count(name);
 }
 
-void SLVGame::RequestWindowResize(int32_t width, int32_t height)
+void SLVGame::RequestResizeWindow(int32_t width, int32_t height)
 {
     if (mWindow.mResizePending)
         return;
@@ -132,7 +163,7 @@ std::string SLVGame::GetMenuSceneName() const
     return mMenuScene.mName;
 }
 
-bool SLVGame::TickResizeCountdown()
+bool SLVGame::TakeResizeWindowRequest()
 {
     if (mWindow.mResizeCountdown <= 0)
         return false;
@@ -140,10 +171,17 @@ bool SLVGame::TickResizeCountdown()
     return true;
 }
 
-void SLVGame::RunFrame()
-{
-    mFrameDriver->Run();
-}
+void SLVGame::RunFrame() { mFrameDriver->Run(); }
+void SLVGame::Advance(uint32_t now) { mFrameDriver->Advance(now); }
+std::u16string SLVGame::BuildCaptureFileName() const { return mFrameDriver->BuildCaptureFileName(); }
+void SLVGame::Update() { mUpdate->Update(); }
+void SLVGame::StepSimulation(bool input) { mUpdate->StepSimulation(input); }
+void SLVGame::RunUpdateHooks() { mUpdate->RunUpdateHooks(); }
+void SLVGame::SaveEditedPS(Scene* scene) { mPendingActions->SaveEditedPS(scene); }
+void SLVGame::SaveMaterialPS(PS* ps) { mPendingActions->SaveMaterialPS(ps); }
+bool SLVGame::SetPhysicsFrequency(int32_t frequency) { return mTuning->SetPhysicsFrequency(frequency); }
+int32_t SLVGame::GetPhysicsFrequency() const { return mTuning->GetPhysicsFrequency(); }
+void SLVGame::ApplyElasticityToAllObjects() { mTuning->ApplyElasticityToAllObjects(); }
 
 float SLVGame::AdvanceClock(uint32_t now)
 {

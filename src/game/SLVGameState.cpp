@@ -2,6 +2,7 @@
 #include "game/SLVGame.h"
 #include "game/FrameClock.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,8 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/GameInput.h"
+#include "foundation/settings/UserConfig.h"
+#include "script/LuaMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "world/Scene.h"
@@ -43,7 +46,7 @@ bool ReadBuildLabel(const std::u16string& drivePath, std::string& label)
     return true;
 }
 
-void SLVGame::InitStartState()
+void SLVGame::InitEngineState()
 {
     if (gSLVOptions)
         ReadBuildLabel(u"DATA:Build.txt", gSLVOptions->mBuildLabel);
@@ -53,16 +56,44 @@ void SLVGame::InitStartState()
         "recommended to use scene:SaveBlueprint() function here, use checkbox above instead \n\n\n";
     mUserName = GetUserNameString();
     mComputerName = GetComputerNameString();
-    mConfigName = mUserName + "-" + mComputerName;
+    mMachineKey = mUserName + "-" + mComputerName;
 }
 
-void SLVGame::SetPhysicsFrequency(int32_t frequency)
+int32_t SLVGame::GetCurrentFPS() const
 {
-    mClock.mUpdateFrequency = frequency;
-    if (gSLVOptions)
-        gSLVOptions->mPhysicsFrequency = frequency;
-    if (mCurrentScene)
-        mCurrentScene->SetPhysicsFrequency(frequency);
+    return int32_t(std::lround(mClock.mSmoothedFPS));
+}
+
+float SLVGame::GetGammaCorrection() const
+{
+    return gUserConfig ? gUserConfig->mGammaCorrection : 1.0f;
+}
+
+float SLVGame::GetGammaCorrectionLights() const
+{
+    return gUserConfig ? gUserConfig->mGammaCorrectionLights : 1.0f;
+}
+
+bool SLVGame::GetLuaDebugConnected() const
+{
+    return mCurrentScene && mCurrentScene->mLuaMan && mCurrentScene->mLuaMan->mDebuggerConnected;
+}
+
+void SLVGame::MicroPause(float seconds)
+{
+    if (!std::isfinite(seconds))
+    {
+        SLVLogger::Error("MicroPause - the pause is not a number; 0 is used");
+        seconds = 0.0f;
+    }
+    mClock.MicroPause(seconds);
+}
+
+void SLVGame::QuitGameNow()
+{
+    // A scene script outside the step must not end the game behind the player's back.
+    if (mInLuaUpdate)
+        mQuit = true;
 }
 
 void SLVGame::DoSceneReset(bool)
@@ -72,7 +103,7 @@ void SLVGame::DoSceneReset(bool)
         gGameInput->ClearAll();
     if (mCurrentScene)
         mCurrentScene->mFrame = 0;
-    mClock.mTimeSpeed = 1.0f;
+    mClock.mTimeScale = 1.0f;
     // The user interface's pictures stay in memory.
     if (gPictureMan)
     {

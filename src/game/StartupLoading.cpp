@@ -89,7 +89,7 @@ void StartupLoading::Run()
     SetText("Checking Scenes");
     // The menu scene is not loaded yet: its name is the one the boot file gave.
     gUserConfig->UpdateSceneList(gUserConfig->mMenuSceneName);
-    gUserConfig->Save(mGame.mConfigName, true, true);
+    gUserConfig->Save(mGame.mMachineKey, true, true);
 
     SetText("Loading Steam Workshop");
     LogLine("Initializing Workshop");
@@ -139,12 +139,12 @@ void StartupLoading::Run()
     mGame.mEditWindows.CreateWindows(mGame.mWindow.mWindowSize);
     LogLine("Refreshing SLV Editor");
     mGame.LoadWindowsLayout(0, true);
-    mGame.mWindowChangeCountdown = 0.0f;
+    mGame.mLayoutSaveCountdownMs = 0.0f;
 
     LoadStartupScenes();
 
     mGame.mMusicLocked = false;
-    mGame.mClock.mSettleFrames = 2;
+    mGame.mClock.mShortFrames = 2;
 }
 
 void StartupLoading::LoadStartupScenes()
@@ -156,7 +156,7 @@ void StartupLoading::LoadStartupScenes()
     SetText("Loading Menu Scene");
     LogLine("Initializing Menu Scene");
     mGame.SetCurrentScene(&mGame.mMenuScene, false);
-    mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mUpdateFrequency, mGame.mUserName, mGame.mComputerName);
+    mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     mGame.mMenuScene.SetUp();
     mGame.mMenuScene.LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
@@ -164,7 +164,7 @@ void StartupLoading::LoadStartupScenes()
     SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);
     LogLine("Initializing Game Scene");
     mGame.SetCurrentScene(&mGame.mGameScene, false);
-    mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mUpdateFrequency, mGame.mUserName, mGame.mComputerName);
+    mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     mGame.mGameScene.SetUp();
     mGame.mGameScene.mLoadedFromMetaGame = true;
     mGame.LoadSceneByPath(StringToWString(choice.startScene), false);

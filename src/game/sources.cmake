@@ -16,4 +16,11 @@ set(SOURCES
   StartupLoading.cpp
   StartupMarkers.cpp
   GameUserConfig.cpp
+  EngineTuning.cpp
+  GameStats.cpp
+  GameUpdate.cpp
+  PendingActions.cpp
+  SceneSwitching.cpp
+  GameHotkeys.cpp
+  GameVideo.cpp
 )

@@ -10,8 +10,17 @@ void Scene::TriggerMaterialEffects(MO*)
 {
 }
 
-void Scene::UpdateMOThermalEffects(MO*)
+void Scene::UpdateMOThermalEffects(MO* mo)
 {
+    if (!mo)
+        return;
+    mo->UpdateBurnAndMelt();
+    // The effect systems come later; the material's heat settings apply once.
+    if (!mo->mHeatSettingsApplied)
+    {
+        mo->ApplyMaterialHeatSettings(mo->GetMaterial(), mo->mMassPerElement);
+        mo->mHeatSettingsApplied = true;
+    }
 }
 
 void Scene::UpdateMOAuriumCharge(MO*)

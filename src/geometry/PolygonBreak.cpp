@@ -16,9 +16,9 @@ namespace {
 
 constexpr int StatLastBreakError = 181;
 constexpr int StatBreakCalls = 182;
-constexpr float Pi = 3.1415927f;
+constexpr float CrackPi = 3.1415927f;
 
-inline int Wrap(int i, int n) { return ((i % n) + n) % n; }
+inline int WrapOutline(int i, int n) { return ((i % n) + n) % n; }
 
 void SetBreakError(int code)
 {
@@ -28,13 +28,13 @@ void SetBreakError(int code)
 
 float WrapAngle(float x)
 {
-    float r = std::fmod(x + Pi, 2.0f * Pi) - Pi;
-    if (r < -Pi)
-        r += 2.0f * Pi;
+    float r = std::fmod(x + CrackPi, 2.0f * CrackPi) - CrackPi;
+    if (r < -CrackPi)
+        r += 2.0f * CrackPi;
     return r;
 }
 
-bool Fail(int code, const char* message)
+bool FailBreak(int code, const char* message)
 {
     if (code >= 0)
         SetBreakError(code);
@@ -44,21 +44,21 @@ bool Fail(int code, const char* message)
 }
 
 template <typename T>
-void EmptyWithRoom(BasicArray<T>& array, int room)
+void BreakEmptyWithRoom(BasicArray<T>& array, int room)
 {
     array.SetSize(0, room);
     array.growStep = room;
 }
 
 template <typename T>
-void EmptyWithRoomAligned(BasicArray<T>& array, int room)
+void BreakEmptyWithRoomAligned(BasicArray<T>& array, int room)
 {
     array.SetSizeAligned(0, room);
     array.growStep = room;
 }
 
 template <typename T>
-void RemoveAt(BasicArray<T>& array, int index)
+void BreakRemoveAt(BasicArray<T>& array, int index)
 {
     if (index < 0 || index >= array.count)
         return;
@@ -69,7 +69,7 @@ void RemoveAt(BasicArray<T>& array, int index)
 
 // Inserts value at index, growing by one slot; index may be the count.
 template <typename T>
-void InsertAt(BasicArray<T>& array, int index, const T& value)
+void BreakInsertAt(BasicArray<T>& array, int index, const T& value)
 {
     if (index < 0 || index > array.count)
         return;
@@ -81,7 +81,7 @@ void InsertAt(BasicArray<T>& array, int index, const T& value)
 }
 
 template <typename T>
-void InsertAtAligned(BasicArray<T>& array, int index, const T& value)
+void BreakInsertAtAligned(BasicArray<T>& array, int index, const T& value)
 {
     if (index < 0 || index > array.count)
         return;
@@ -100,7 +100,7 @@ void RemoveNodeOf(IndexListPool& pool, const BasicArray<int32_t>& of, int list, 
         }
 }
 
-void MoveHead(IndexListPool& pool, int from, int to) { pool.mHeads.MoveElement(from, to); }
+void BreakMoveHead(IndexListPool& pool, int from, int to) { pool.mHeads.MoveElement(from, to); }
 
 // Fills one piece triangle by triangle during the flood of a break.
 struct PieceBuilder
@@ -144,14 +144,14 @@ struct PieceBuilder
             if (d < 0)
                 continue;
             if (d >= source.mDiagonals.count)
-                return Fail(2, "Polygon break error 3");
+                return FailBreak(2, "Polygon break error 3");
             PolygonIndexPair& pair = source.mBreakDiagonalPairs.data[d];
             if (pair.mSecond == 0)
             {
                 const PolygonDiagonal& sd = source.mDiagonals.data[d];
                 const int p1 = PointPair(sd.mP1), p2 = PointPair(sd.mP2);
                 if (p1 < 0 || p2 < 0)
-                    return Fail(2, "Polygon break error 3");
+                    return FailBreak(2, "Polygon break error 3");
                 pair = {piece.mDiagonals.count, side};
                 piece.mDiagonals.Add({p1, p2, -1, -1});
                 source.mBreakDiagonalList.Add(d);
@@ -162,9 +162,9 @@ struct PieceBuilder
             else if (pair.mSecond == 3)
                 edges.mEdges[k] = -1;
             else if (fromCrack)
-                return side == 1 ? Fail(4, "Polygon break error 5") : Fail(5, "Polygon break error 6");
+                return side == 1 ? FailBreak(4, "Polygon break error 5") : FailBreak(5, "Polygon break error 6");
             else
-                return side == 1 ? Fail(6, "Polygon break error 8") : Fail(7, "Polygon break error 9");
+                return side == 1 ? FailBreak(6, "Polygon break error 8") : FailBreak(7, "Polygon break error 9");
         }
         piece.mTriangleEdges.Add(edges);
         return true;
@@ -175,7 +175,7 @@ struct PieceBuilder
     {
         const PolygonIndexPair& pair = source.mBreakDiagonalPairs.data[d];
         if (pair.mFirst < 0 || pair.mFirst >= piece.mDiagonals.count)
-            return Fail(9, noIndex);
+            return FailBreak(9, noIndex);
         const PolygonDiagonal& sd = source.mDiagonals.data[d];
         auto newTriangle = [&](int t) {
             if (t < 0 || t >= source.mBreakTrianglePairs.count)
@@ -185,10 +185,10 @@ struct PieceBuilder
         };
         const int t1 = newTriangle(sd.mT1);
         if (t1 < 0)
-            return Fail(10, badFirst);
+            return FailBreak(10, badFirst);
         const int t2 = newTriangle(sd.mT2);
         if (t2 < 0)
-            return Fail(11, badSecond);
+            return FailBreak(11, badSecond);
         piece.mDiagonals.data[pair.mFirst].mT1 = t1;
         piece.mDiagonals.data[pair.mFirst].mT2 = t2;
         return true;
@@ -209,20 +209,20 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
         return false;
     if (startPoint < 0 || startPoint >= n || n > points || mPointDiagonals.GetListCount() != points ||
         mTriangleEdges.count != mTriangles.count)
-        return Fail(1, nullptr);
+        return FailBreak(1, nullptr);
     ResetBreakWork();
 
     // The crack never starts at a point without a diagonal.
     int s = startPoint;
     for (int tries = 0; tries < n && mPointDiagonals.GetHead(s) < 0; ++tries)
-        s = Wrap(s + 1, n);
+        s = WrapOutline(s + 1, n);
     const VectorF& start = mPoints.data[s];
     if (direction.mX == 0.0f && direction.mY == 0.0f)
         direction = -start;
     mBreakPointList.Add(s);
     mBreakPointMarks.data[s] = 1;
     float theta = std::atan2(direction.mY, direction.mX);
-    const int prev = Wrap(s - 1, n), next = Wrap(s + 1, n);
+    const int prev = WrapOutline(s - 1, n), next = WrapOutline(s + 1, n);
     bool firstStep = true;
 
     int k = s;
@@ -234,11 +234,11 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
         {
             const int d = node < mPointDiagonalOf.count ? mPointDiagonalOf.data[node] : -1;
             if (d < 0 || d >= mDiagonals.count)
-                return Fail(2, "Polygon break error 3");
+                return FailBreak(2, "Polygon break error 3");
             const PolygonDiagonal& diagonal = mDiagonals.data[d];
             const int q = diagonal.mP1 == k ? diagonal.mP2 : (diagonal.mP2 == k ? diagonal.mP1 : -1);
             if (q < 0 || q >= points)
-                return Fail(2, "Polygon break error 3");
+                return FailBreak(2, "Polygon break error 3");
             if (firstStep && (q == prev || q == next))
                 continue;
             if (!throughCore && d < mHullDiagonals.count && mHullDiagonals.data[d])
@@ -293,21 +293,21 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
     // Validation of the crack.
     const int c = mBreakPointList.count;
     if (c < 2)
-        return Fail(3, nullptr);
+        return FailBreak(3, nullptr);
     const int* crack = mBreakPointList.data;
     const int first = crack[0], last = crack[c - 1];
     if (first >= n || last >= n)
-        return Fail(-1, "Polygon break error 4");
+        return FailBreak(-1, "Polygon break error 4");
     for (int i = 1; i + 1 < c; ++i)
         if (crack[i] < n)
-            return Fail(-1, "Polygon break error 4.1");
+            return FailBreak(-1, "Polygon break error 4.1");
     if (mBreakDiagonalList.count != c - 1)
-        return Fail(-1, "Polygon break error 4.2");
+        return FailBreak(-1, "Polygon break error 4.2");
     for (int j = 0; j + 1 < c; ++j)
     {
         const PolygonDiagonal& d = mDiagonals.data[mBreakDiagonalList.data[j]];
         if (!((d.mP1 == crack[j] && d.mP2 == crack[j + 1]) || (d.mP2 == crack[j] && d.mP1 == crack[j + 1])))
-            return Fail(-1, "Polygon break error 4.3");
+            return FailBreak(-1, "Polygon break error 4.3");
     }
     if (outFirstPoint)
         *outFirstPoint = first;
@@ -320,20 +320,20 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
     const int diagonals = mDiagonals.count, triangles = mTriangles.count;
     for (Polygon* piece : {&pieceA, &pieceB})
     {
-        EmptyWithRoomAligned(piece->mPoints, points);
-        EmptyWithRoom(piece->mPointFlags, points);
-        EmptyWithRoom(piece->mDiagonals, diagonals);
-        EmptyWithRoom(piece->mTriangles, triangles);
-        EmptyWithRoom(piece->mTriangleEdges, triangles);
+        BreakEmptyWithRoomAligned(piece->mPoints, points);
+        BreakEmptyWithRoom(piece->mPointFlags, points);
+        BreakEmptyWithRoom(piece->mDiagonals, diagonals);
+        BreakEmptyWithRoom(piece->mTriangles, triangles);
+        BreakEmptyWithRoom(piece->mTriangleEdges, triangles);
         piece->mBreakTriangles.SetSize(0, piece->mBreakTriangles.capacity);
     }
     PieceBuilder a{*this, pieceA, 1};
     PieceBuilder b{*this, pieceB, 2};
 
-    const int span = Wrap(last - first, n);
+    const int span = WrapOutline(last - first, n);
     for (int i = 0; i <= n - span; ++i)
     {
-        const int p = Wrap(last + i, n);
+        const int p = WrapOutline(last + i, n);
         a.AddPoint(p, p < mPointFlags.count ? mPointFlags.data[p] : 255, true);
     }
     for (int i = 1; i + 1 < c; ++i)
@@ -341,7 +341,7 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
     pieceA.mOutlineCount = pieceA.mPoints.count;
     for (int i = 0; i <= span; ++i)
     {
-        const int p = Wrap(first + i, n);
+        const int p = WrapOutline(first + i, n);
         b.AddPoint(p, p < mPointFlags.count ? mPointFlags.data[p] : 255, true);
     }
     for (int i = c - 2; i >= 1; --i)
@@ -356,11 +356,11 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
         const PolygonDiagonal diagonal = mDiagonals.data[d];
         const int sides[2] = {diagonal.mT1, diagonal.mT2};
         if (sideOfD == 0)
-            return Fail(8, "Polygon break error 10");
+            return FailBreak(8, "Polygon break error 10");
         for (int t : sides)
         {
             if (t < 0 || t >= triangles)
-                return Fail(8, "Polygon break error 10");
+                return FailBreak(8, "Polygon break error 10");
             if (mBreakTrianglePairs.data[t].mSecond != 0)
                 continue;
             const PolygonTriangle& tr = mTriangles.data[t];
@@ -378,7 +378,7 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
                         q = corner;
                 }
                 if (!hasA || q < 0)
-                    return Fail(105, "Polygon break error 7");
+                    return FailBreak(105, "Polygon break error 7");
                 const VectorF u = mPoints.data[pb] - mPoints.data[pa];
                 const VectorF v = mPoints.data[q] - mPoints.data[pa];
                 const bool ok = u.GetCrossProduct(v) > 0.0f ? a.AddTriangle(t, pa, pb, q, true)
@@ -391,7 +391,7 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
         }
     }
     if (pieceA.mTriangles.count == 0 || pieceB.mTriangles.count == 0)
-        return Fail(10, nullptr);
+        return FailBreak(10, nullptr);
 
     for (int d = 0; d < diagonals; ++d)
     {
@@ -407,7 +407,7 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
                 return false;
         }
         else if (side == 0)
-            return Fail(12, "Polygon break error 17");
+            return FailBreak(12, "Polygon break error 17");
     }
 
     // Data carried over from the source.
@@ -520,14 +520,14 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
 bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outEdgeCount)
 {
     if (mConstructionStored)
-        return Fail(-1, "BreakPolygonOneTriangle - 0");
+        return FailBreak(-1, "BreakPolygonOneTriangle - 0");
     if (triangle < 0 || triangle >= mTriangles.count)
-        return Fail(-1, "BreakPolygonOneTriangle - 1");
+        return FailBreak(-1, "BreakPolygonOneTriangle - 1");
     if (mTriangles.count == 1)
-        return Fail(-1, "BreakPolygonOneTriangle - 2");
+        return FailBreak(-1, "BreakPolygonOneTriangle - 2");
     const int n = mOutlineCount;
     if (n != mEdgeInvRestLengths.count)
-        return Fail(-1, "BreakPolygonOneTriangle - 2 B");
+        return FailBreak(-1, "BreakPolygonOneTriangle - 2 B");
     const PolygonTriangle removed = mTriangles.data[triangle];
     if (!removed.HasOutlineEdge(*this))
         return false;
@@ -536,7 +536,7 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
     for (int corner : corners)
         outlineCorners += corner < n ? 1 : 0;
     if (outlineCorners < 2)
-        return Fail(-1, "BreakPolygonOneTriangle - 4");
+        return FailBreak(-1, "BreakPolygonOneTriangle - 4");
     const TriangleEdges removedEdges = mTriangleEdges.data[triangle];
     auto removeTriangleNodes = [&]() {
         for (int corner : corners)
@@ -564,13 +564,13 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
     {
         const int c0 = corners[0], c1 = corners[1], c2 = corners[2];
         int tip = c0;
-        if (Wrap(c0 + 1, n) == Wrap(c2 - 1, n))
-            tip = Wrap(c0 + 1, n);
-        else if (Wrap(c1 + 1, n) == Wrap(c0 - 1, n))
-            tip = Wrap(c1 + 1, n);
+        if (WrapOutline(c0 + 1, n) == WrapOutline(c2 - 1, n))
+            tip = WrapOutline(c0 + 1, n);
+        else if (WrapOutline(c1 + 1, n) == WrapOutline(c0 - 1, n))
+            tip = WrapOutline(c1 + 1, n);
         // Only a true ear can go: its tip's neighbours are the other corners,
         // else removing the tip would cut the outline in two.
-        const int before = Wrap(tip - 1, n), after = Wrap(tip + 1, n);
+        const int before = WrapOutline(tip - 1, n), after = WrapOutline(tip + 1, n);
         bool isEar = false;
         for (int i = 0; i < 3; ++i)
             if (corners[i] == tip)
@@ -586,18 +586,18 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
                 break;
             }
         if (d < 0 || d >= mDiagonals.count)
-            return Fail(-1, "BreakPolygonOneTriangle - 5");
+            return FailBreak(-1, "BreakPolygonOneTriangle - 5");
 
-        RemoveAt(mPoints, tip);
-        RemoveAt(mPointFlags, tip);
+        BreakRemoveAt(mPoints, tip);
+        BreakRemoveAt(mPointFlags, tip);
         mOutlineCount = n - 1;
         const int m = mOutlineCount;
         StoreRestShape();
-        RemoveAt(mTexCoords, tip);
+        BreakRemoveAt(mTexCoords, tip);
 
         const PolygonDiagonal gone = mDiagonals.data[d];
         const int neighbour = gone.mT1 == triangle ? gone.mT2 : gone.mT1;
-        RemoveAt(mDiagonals, d);
+        BreakRemoveAt(mDiagonals, d);
         for (int i = 0; i < mDiagonals.count; ++i)
         {
             PolygonDiagonal& x = mDiagonals.data[i];
@@ -606,7 +606,7 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
             x.mT1 -= x.mT1 > triangle ? 1 : 0;
             x.mT2 -= x.mT2 > triangle ? 1 : 0;
         }
-        RemoveAt(mTriangles, triangle);
+        BreakRemoveAt(mTriangles, triangle);
         for (int i = 0; i < mTriangles.count; ++i)
         {
             PolygonTriangle& x = mTriangles.data[i];
@@ -626,25 +626,25 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
             for (int32_t& e : mTriangleEdges.data[neighbour].mEdges)
                 if (e == d)
                     e = -1;
-        RemoveAt(mTriangleEdges, triangle);
+        BreakRemoveAt(mTriangleEdges, triangle);
         renumberTriangleEdges(d);
 
         mArea = ComputeOutlineArea();
-        RemoveAt(mTriangleAreas, triangle);
-        RemoveAt(mDiagonalInvRestLengths, d);
-        RemoveAt(mEdgeInvRestLengths, tip);
-        const int edge = Wrap(tip - 1, m);
+        BreakRemoveAt(mTriangleAreas, triangle);
+        BreakRemoveAt(mDiagonalInvRestLengths, d);
+        BreakRemoveAt(mEdgeInvRestLengths, tip);
+        const int edge = WrapOutline(tip - 1, m);
         if (edge < mEdgeInvRestLengths.count)
         {
-            const float length = mPoints.data[edge].GetLengthTo(mPoints.data[Wrap(edge + 1, m)]);
+            const float length = mPoints.data[edge].GetLengthTo(mPoints.data[WrapOutline(edge + 1, m)]);
             mEdgeInvRestLengths.data[edge] = length > 0.0f ? 1.0f / length : 1.0f;
         }
-        RemoveAt(mHullDiagonals, d);
-        RemoveAt(mHullPoints, tip);
+        BreakRemoveAt(mHullDiagonals, d);
+        BreakRemoveAt(mHullPoints, tip);
         if (mTriangleGroups.count > 0)
             BuildTriangleGroups();
-        RemoveAt(mTriangleHeat, triangle);
-        RemoveAt(mPointHeatColours, tip);
+        BreakRemoveAt(mTriangleHeat, triangle);
+        BreakRemoveAt(mPointHeatColours, tip);
         firstEdge = edge;
         edgeCount = 1;
     }
@@ -675,20 +675,20 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
                     extra = e;
             }
         if (o < 0 || t < 0 || extra >= 0 || o >= mDiagonals.count || t >= mDiagonals.count || o == t)
-            return Fail(-1, "BreakPolygonOneTriangle - 6");
+            return FailBreak(-1, "BreakPolygonOneTriangle - 6");
         if (o > t)
             std::swap(o, t);
         const int h = inner, to = l + 1;
         auto renumber = [h, l, to](int32_t p) { return p == h ? to : (p > l && p < h ? p + 1 : p); };
 
         mPoints.MoveElement(h, to);
-        InsertAt(mPointFlags, to, uint8_t(0));
+        BreakInsertAt(mPointFlags, to, uint8_t(0));
         mOutlineCount = n + 1;
         StoreRestShape();
         mTexCoords.MoveElement(h, to);
 
-        RemoveAt(mDiagonals, t);
-        RemoveAt(mDiagonals, o);
+        BreakRemoveAt(mDiagonals, t);
+        BreakRemoveAt(mDiagonals, o);
         for (int i = 0; i < mDiagonals.count; ++i)
         {
             PolygonDiagonal& x = mDiagonals.data[i];
@@ -697,7 +697,7 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
             x.mT1 -= x.mT1 > triangle ? 1 : 0;
             x.mT2 -= x.mT2 > triangle ? 1 : 0;
         }
-        RemoveAt(mTriangles, triangle);
+        BreakRemoveAt(mTriangles, triangle);
         for (int i = 0; i < mTriangles.count; ++i)
         {
             PolygonTriangle& x = mTriangles.data[i];
@@ -707,7 +707,7 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
         }
 
         removeTriangleNodes();
-        MoveHead(mPointTriangles, h, to);
+        BreakMoveHead(mPointTriangles, h, to);
         for (int corner : corners)
         {
             RemoveNodeOf(mPointDiagonals, mPointDiagonalOf, corner, o);
@@ -715,9 +715,9 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
         }
         renumberPointDiagonals(t);
         renumberPointDiagonals(o);
-        MoveHead(mPointDiagonals, h, to);
+        BreakMoveHead(mPointDiagonals, h, to);
 
-        RemoveAt(mTriangleEdges, triangle);
+        BreakRemoveAt(mTriangleEdges, triangle);
         for (int i = 0; i < mTriangleEdges.count; ++i)
             for (int32_t& e : mTriangleEdges.data[i].mEdges)
                 if (e == o || e == t)
@@ -726,23 +726,23 @@ bool Polygon::BreakPolygonOneTriangle(int triangle, int* outFirstEdge, int* outE
         renumberTriangleEdges(o);
 
         mArea = ComputeOutlineArea();
-        RemoveAt(mTriangleAreas, triangle);
-        RemoveAt(mDiagonalInvRestLengths, t);
-        RemoveAt(mDiagonalInvRestLengths, o);
-        InsertAtAligned(mEdgeInvRestLengths, to, 1.0f);
+        BreakRemoveAt(mTriangleAreas, triangle);
+        BreakRemoveAt(mDiagonalInvRestLengths, t);
+        BreakRemoveAt(mDiagonalInvRestLengths, o);
+        BreakInsertAtAligned(mEdgeInvRestLengths, to, 1.0f);
         const int m = mOutlineCount;
         for (int edge : {l, to})
             if (edge < mEdgeInvRestLengths.count)
             {
-                const float length = mPoints.data[edge].GetLengthTo(mPoints.data[Wrap(edge + 1, m)]);
+                const float length = mPoints.data[edge].GetLengthTo(mPoints.data[WrapOutline(edge + 1, m)]);
                 mEdgeInvRestLengths.data[edge] = length > 0.0f ? 1.0f / length : 1.0f;
             }
-        RemoveAt(mHullDiagonals, t);
-        RemoveAt(mHullDiagonals, o);
+        BreakRemoveAt(mHullDiagonals, t);
+        BreakRemoveAt(mHullDiagonals, o);
         mHullPoints.MoveElement(h, to);
         if (mTriangleGroups.count > 0)
             BuildTriangleGroups();
-        RemoveAt(mTriangleHeat, triangle);
+        BreakRemoveAt(mTriangleHeat, triangle);
         mPointHeatColours.MoveElement(h, to);
         firstEdge = l;
         edgeCount = 2;

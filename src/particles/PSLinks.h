@@ -24,6 +24,8 @@ class WorldGrid;
 // The MO's world point of a point in its local frame.
 VectorF GetLinkedMOWorldPoint(const MO* mo, VectorF localPoint);
 bool IsMOHiddenForPS(const MO* mo);
+// The approximate position of the MO's assembly; false without MO or assembly.
+bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position);
 int32_t GetMOIDForPS(const MO* mo);
 VectorF GetMOPositionForPS(const MO* mo);
 float GetMOAngleForPS(const MO* mo);
@@ -99,6 +101,8 @@ bool IsSceneInEditModeForPS(Scene* scene);
 VectorF GetSceneCameraPointForPS(Scene* scene);
 VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point);
 VectorF GetSceneConstantGravityForPS(Scene* scene);
+// The centre the scene's world turns around (its gravity centre).
+VectorF GetSceneCentreForPS(Scene* scene);
 void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,
                                  float breakRadius, float breakPower, float delay);
 void QueuePSReindexForPS(Scene* scene, PS* ps);

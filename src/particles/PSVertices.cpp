@@ -7,6 +7,7 @@
 
 #include "foundation/VectorStream.h"
 #include "particles/PS.h"
+#include "particles/PSLinks.h"
 #include "render/Texture.h"
 
 namespace SLV {
@@ -14,6 +15,9 @@ namespace SLV {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
+// The alignment grid of snapped particles and its inverse.
+constexpr float AlignGridSize = 0.125f;
+constexpr float AlignGridInverse = 8.0f;
 
 VectorF Turn(const VectorF& v, float s, float c)
 {
@@ -91,15 +95,56 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
     }
     else
         std::copy(mQuadAngles, mQuadAngles + 5, angles);
+    const bool originalSize = !glow && mUseOriginalTextureSize;
+    if (originalSize)
+    {
+        // The whole picture's shape, whatever the frame grid.
+        const float w = float(texture->mPictureFullSize.mX);
+        const float h = float(texture->mPictureFullSize.mY);
+        const float a = w > 0.0f && h > 0.0f ? std::atan2(w, h) : Pi / 4.0f;
+        angles[1] = std::sin(2.0f * a);
+        angles[2] = std::cos(2.0f * a);
+        angles[3] = std::sin(-a);
+        angles[4] = std::cos(-a);
+    }
     const int32_t style = glow ? mGlowRotationStyle : mParticleRotationStyle;
-    const float stretch = glow ? mGlowStretch : mParticleStretch;
+    float stretch = glow ? mGlowStretch : mParticleStretch;
+    if (!glow && mScalingUsed[ScaleStretch])
+        stretch *= mScaling[ScaleStretch];
     const bool flipY = glow ? mGlowFlipY : mParticleFlipY;
-    const bool frames = !glow && mFrameRects.count > 0;
+    const bool frames = !glow && !originalSize && mFrameRects.count > 0;
     const float upSin = up ? up[0] : 0.0f;
     const float upCos = up ? up[1] : 1.0f;
     const VectorF shift = Turn(mPosShiftByCamera, upSin, upCos);
     const VectorF* k = texture->mUVCorners;
+    // The used rectangle's corners as K0..K3 for the original texture size.
+    const VectorF used[4] = {{texture->mUVOrigin.mX, texture->mUVExtent.mY}, texture->mUVExtent,
+                             {texture->mUVExtent.mX, texture->mUVOrigin.mY}, texture->mUVOrigin};
+    if (originalSize)
+        k = used;
     const VectorF corners[4] = {flipY ? k[2] : k[1], flipY ? k[3] : k[0], flipY ? k[0] : k[3], flipY ? k[1] : k[2]};
+
+    // Once per call: the camera point every quad sits on when locked to the
+    // camera, and the frame of the alignment grid.
+    const PS* root = GetRoot();
+    const bool locked = mLockPSPositionToCamera && root->mScene;
+    VectorF lockPoint;
+    if (locked)
+    {
+        const VectorF camera = GetSceneCameraPointForPS(root->mScene);
+        lockPoint = camera + RotateSceneVectorForGravityForPS(root->mScene, VectorF(0.0f, 5.0f), camera);
+    }
+    VectorF gridOrigin;
+    bool aligned = !glow && mAlignToGrid && GetMOAssemblyApproxPosForPS(root->mMOLinked, gridOrigin);
+    float gridSin = 0.0f;
+    float gridCos = 1.0f;
+    if (aligned && !mOffScene)
+    {
+        const VectorF d = gridOrigin - (root->mScene ? GetSceneCentreForPS(root->mScene) : VectorF());
+        const float length = d.GetLength();
+        gridSin = length > 0.0f ? d.mY / length : 1.0f;
+        gridCos = length > 0.0f ? d.mX / length : 0.0f;
+    }
     const bool excludeMO = mExcludeMOVelocityForRotation && mMOVelocities.count > 0;
     int32_t q = 0;
     for (int32_t head : {mLiveHead, mAllowSleepingParticles ? mSleepingHead : -1})
@@ -112,7 +157,7 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
             float size = mSizes.data[s];
             if (glow)
                 size = (mGlowSizes.count > 0 ? mGlowSizes.data[s] : size) * (mGlowSizeMultiply ? mSizes.data[s] : 1.0f);
-            VectorF c = mPositions.data[s];
+            VectorF c = locked ? lockPoint : mPositions.data[s];
             VectorF velocity = mVelocities.data[s];
             if (excludeMO)
                 velocity -= mMOVelocities.data[s];
@@ -144,6 +189,17 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
                 c += (P + Q) * 0.5f;
             if (style >= 4 && style <= 6)
                 c += shift;
+            if (aligned)
+            {
+                // Snapped to whole grid steps along the grid's axes, cut toward zero.
+                const VectorF local = Turn(c - gridOrigin, -gridSin, gridCos);
+                const VectorF snapped(std::trunc(local.mX * AlignGridInverse) * AlignGridSize,
+                                      std::trunc(local.mY * AlignGridInverse) * AlignGridSize);
+                c = gridOrigin + Turn(snapped, gridSin, gridCos);
+                v = Turn(VectorF(0.0f, size), gridSin, gridCos);
+                Q = Turn(v, angles[3], angles[4]);
+                P = Turn(Q, angles[1], angles[2]);
+            }
             VectorF* pos = positions + 4 * q;
             pos[0] = c - P;
             pos[1] = c - Q;

@@ -69,5 +69,7 @@ void RunAssemblyBuildScript(Assembly* assembly, int32_t frame);
 void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame);
 bool IsAssemblyAtomizing(const Assembly* assembly);
 void InvalidateAssemblyApproxPos(Assembly* assembly);
+// The pieces of a broken MO take its place in the assembly.
+void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second);
 
 }  // namespace SLV

@@ -650,6 +650,8 @@ void Joint::SolvePosition(float k)
 
 bool Joint::ShouldBreak()
 {
+    if (IsAssemblyAtomizing(mAssemblyLinked))
+        return false;
     if (mDontBreakTime > 0.0f)
     {
         mBrokenInSolver = mBreakRequested = mBrokenByAngle = false;
@@ -668,7 +670,7 @@ bool Joint::ShouldBreak()
 
 void Joint::GetBrokenMessage() const
 {
-    if (!mAssemblyLinked)
+    if (!mAssemblyLinked || IsAssemblyAtomizing(mAssemblyLinked))
         return;
     const char* reason = nullptr;
     const bool gearWithoutMOs = mGearJoint && !mMOA && !mMOB;

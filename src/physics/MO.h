@@ -374,23 +374,29 @@ public:
     float mHollowness = 0.8f;
     float mHollownessBase = 0.8f;
     float mHollownessTune = 0.0f;
-    float mMass = 0.0f;
+    // What every solver iteration reads and writes, of this MO and of the MOs
+    // it touches: one cache line.
+    alignas(64) VectorF mPosition;
+    float mOrientation = 0.0f;
+    VectorF mNewVelocity;
+    float mNewAngularVelocity = 0.0f;
+    VectorF mColImpulse;
+    float mColAngularImpulse = 0.0f;
     float mInvMass = 0.0f;
+    float mInvMomentOfInertia = 0.0f;
+    float mRestitution = 0.13f;
+    float mSlippery = 0.0f;
+    float mElasticityFactor = 0.0f;
+    float mMass = 0.0f;
     float mMassPerElement = 0.0f;
     float mSavedMass = 0.0f;
     int32_t mSavedTriangleCount = 0;
     float mMomentOfInertia = 0.0f;
-    float mInvMomentOfInertia = 0.0f;
     float mInertiaMultiplier = 1.0f;
     VectorF mCentreOffset;
-    float mRestitution = 0.13f;
     float mRestitutionWithTerrain = 0.13f;
-    float mSlippery = 0.0f;
-    float mElasticityFactor = 0.0f;
     float mDeformPower = 10.0f;
     float mMinimalImpulseToDeform = 100.0f;
-    VectorF mPosition;
-    float mOrientation = 0.0f;
     VectorF mVelocity;
     float mAngularVelocity = 0.0f;
     VectorF mAcceleration;
@@ -399,8 +405,6 @@ public:
     float mAngularDisplacement = 0.0f;
     VectorF mNewPosition;
     float mNewOrientation = 0.0f;
-    VectorF mNewVelocity;
-    float mNewAngularVelocity = 0.0f;
     VectorF mCommittedVelocity;
     float mCommittedAngularVelocity = 0.0f;
     VectorF mAddedAcceleration;
@@ -461,8 +465,6 @@ public:
     float mDeferredImpulses[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     VectorF mPSImpulse;
     float mPSAngularImpulse = 0.0f;
-    VectorF mColImpulse;
-    float mColAngularImpulse = 0.0f;
     bool mBalancer = false;
     float mBalanceToAngle = 0.0f;
     float mBalancerPower = 2000.0f;
@@ -553,6 +555,8 @@ public:
     // line crossing leaves the contact listed on one side only.
     BasicArray<MO*> mIslandBackLinks;
     int32_t mIslandBackStamp = 0;
+    // The MO's slot in the packed island solve that runs it.
+    int32_t mSolverIndex = -1;
     int32_t mGridIndex = -1;
     WorldGrid* mGrid = nullptr;
 

@@ -18,7 +18,7 @@ namespace SLV {
 
 namespace {
 
-VectorF Rotate(VectorF p, float angle)
+VectorF RotatePart(VectorF p, float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
     return {c * p.mX - s * p.mY, s * p.mX + c * p.mY};
@@ -242,7 +242,7 @@ void MO::InitBrokenPart(MO& parent, float mass)
     mHullRadius = parent.mHullRadius;
     mName = parent.mName;
 
-    mPosition = parent.mPosition + Rotate(mShape.mCentroid, parent.mOrientation);
+    mPosition = parent.mPosition + RotatePart(mShape.mCentroid, parent.mOrientation);
     mOrientation = parent.mOrientation;
     mPreviousVelocity = parent.mPreviousVelocity;
     mPreviousAngularVelocity = parent.mPreviousAngularVelocity;
@@ -353,7 +353,7 @@ bool MO::RemoveTriangle(int32_t triangle)
     mInvMass = 1.0f / mMass;
     UpdateInertia();
     const VectorF shift = mShape.mCentroid;
-    mPosition += Rotate(shift, mOrientation);
+    mPosition += RotatePart(shift, mOrientation);
     mNewPosition = mPosition;
 
     SetClosedOutline(mLocalOutline, mShape);

@@ -35,7 +35,7 @@ struct StrongestHit
     }
 };
 
-VectorF Rotate(VectorF p, float angle)
+VectorF RotateHit(VectorF p, float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
     return {p.mX * c - p.mY * s, p.mX * s + p.mY * c};
@@ -45,7 +45,7 @@ VectorF Rotate(VectorF p, float angle)
 void Dent(MO& mo, int32_t point, VectorF v, int n)
 {
     const float f = std::min(std::sqrt(v.GetLength() + 1.0f) - 1.0f, 0.006f) * mo.mDeformPower / float(n);
-    const VectorF d = Rotate(v * f, mo.mOrientation);
+    const VectorF d = RotateHit(v * f, mo.mOrientation);
     ++mo.mShape.mDeformedCount;
     mo.mShape.mDeformedHowMuch += d.GetLength() / float(n);
     mo.mShape.ApplyDeformImpulse(point, d);
@@ -136,7 +136,7 @@ void MO::Deform()
     if (!request)
         return;
     mBreakAtPoint = hit.mIndex;
-    mBreakDirection = Rotate(hit.mImpulse, -mOrientation) * mInvMass;
+    mBreakDirection = RotateHit(hit.mImpulse, -mOrientation) * mInvMass;
     if (mBreakDirection.mX == 0.0f && mBreakDirection.mY == 0.0f && hit.mIndex >= 0 &&
         hit.mIndex < mShape.mPoints.count)
         mBreakDirection = -mShape.mPoints.data[hit.mIndex];

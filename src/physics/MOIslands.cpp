@@ -8,6 +8,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
+#include "physics/IslandSolver.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
@@ -146,7 +147,7 @@ void MOList::BuildIslands()
 
 void MOList::SolveIsland(int32_t island, float dt)
 {
-    SolveIslandIn(island, dt, mSpinGroups[0]);
+    SolveIslandIn(island, dt, 0);
 }
 
 bool MOList::IsIslandAwake(int head, int& walked)
@@ -176,8 +177,9 @@ bool MOList::IsIslandAwake(int head, int& walked)
     return awake;
 }
 
-void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
+void MOList::SolveIslandIn(int32_t island, float dt, int slot)
 {
+    BasicArray<MO*>& group = mSpinGroups[slot];
     if (island < 0 || island >= mIslandCount)
         return;
     const int head = mIslandNodes.GetHead(island);
@@ -216,6 +218,20 @@ void MOList::SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group)
         return;
     const float h = dt / float(iterations);
     const float k = h != 0.0f ? 1.0f / h : 0.0f;
+    // Without joints the island runs packed (the same work, in the same order).
+    if (joints.count == 0 && gears.count == 0)
+    {
+        IslandScratch& scratch = *mIslandScratch[slot];
+        BasicArray<MO*>& mos = scratch.mMOs;
+        const int32_t members = mIslandCosts.data[island];
+        if (mos.capacity < members)
+            ReserveIslandScratch(scratch, members, 0, 0);
+        mos.count = 0;
+        for (int n = head; n >= 0 && mos.count < mos.capacity; n = mIslandNodes.GetNext(n))
+            mos.data[mos.count++] = mIslandNodeMOs.data[n];
+        if (mos.count == members && SolvePackedIsland(scratch, mIslandBuildCount, iterations, h))
+            return;
+    }
     for (int32_t it = 0; it < iterations; ++it)
     {
         float maxSq = 0.0f;
@@ -398,13 +414,39 @@ void MOList::SolveBucketRange(int32_t begin, int32_t end, float dt)
     {
         const BasicArray<int32_t>& bucket = *mIslandBuckets.data[b];
         for (int i = 0; i < bucket.count; ++i)
-            SolveIslandIn(bucket.data[i], dt, mSpinGroups[b]);
+            SolveIslandIn(bucket.data[i], dt, b);
     }
 }
 
 void MOList::SolveBucketsInParallel(ThreadPool& pool, float dt)
 {
     FillBuckets();
+    // Every task's packed-solve scratch made big enough for any island here
+    // and now, on this thread, so that the tasks allocate nothing.
+    int32_t contacts = 0, regions = 0;
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        const MO& mo = *mActiveList.data[i];
+        contacts += mo.mLineContacts.count + mo.mPointContacts.count;
+        regions += mo.mPenetrationRegions.count;
+    }
+    for (IslandScratch* scratch : mIslandScratch)
+        ReserveIslandScratch(*scratch, mMaxCount, contacts, regions);
+    // With every island in one bucket (one pile is one island) the pool would
+    // only hand the work to another core and back: solve it here, with the
+    // same bucket's scratch, for the same result.
+    int filled = 0, last = 0;
+    for (int b = 0; b < mIslandBuckets.count; ++b)
+        if (mIslandBuckets.data[b]->count > 0)
+        {
+            ++filled;
+            last = b;
+        }
+    if (filled <= 1)
+    {
+        SolveBucketRange(last, last + 1, dt);
+        return;
+    }
     ParallelFor(pool, BucketCount,
                 [](MOList& list, int32_t begin, int32_t end, float step) { list.SolveBucketRange(begin, end, step); },
                 dt);

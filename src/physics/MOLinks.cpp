@@ -56,7 +56,7 @@ void CountMarks(MO& mo, const PS& ps, int32_t sign)
 }
 
 template <typename T>
-bool RemoveKeepingOrder(BasicArray<T>& list, const T& value)
+bool RemoveLinkKeepingOrder(BasicArray<T>& list, const T& value)
 {
     for (int i = 0; i < list.count; ++i)
         if (list.data[i] == value)
@@ -115,7 +115,7 @@ void MO::LinkPS(PS* ps)
 
 void MO::UnlinkPS(PS* ps, bool keep)
 {
-    if (!ps || !RemoveKeepingOrder(mLinkedPSs, ps))
+    if (!ps || !RemoveLinkKeepingOrder(mLinkedPSs, ps))
         return;
     ps->UnlinkMO(keep);
     CountMarks(*this, *ps, -1);
@@ -123,7 +123,7 @@ void MO::UnlinkPS(PS* ps, bool keep)
 
 void MO::UnlinkLight(Light* light)
 {
-    if (!light || !RemoveKeepingOrder(mLinkedLights, light))
+    if (!light || !RemoveLinkKeepingOrder(mLinkedLights, light))
         return;
     ClearLightMOLink(light);
 }
@@ -240,7 +240,7 @@ Sound* MO::PlaySoundLoop(const std::string& name)
 
 void MO::RemoveAttachedSound(Sound* sound)
 {
-    RemoveKeepingOrder(mAttachedSounds, sound);
+    RemoveLinkKeepingOrder(mAttachedSounds, sound);
 }
 
 void MO::StartWheelSound(Material* material)

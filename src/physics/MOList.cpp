@@ -5,6 +5,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "physics/IslandSolver.h"
 #include "physics/MO.h"
 #include "foundation/ThreadPool.h"
 
@@ -52,6 +53,8 @@ void ReportListFull(const char* what)
 
 MOList::MOList() : mTaskSync(new TaskSync)
 {
+    for (IslandScratch*& scratch : mIslandScratch)
+        scratch = new IslandScratch;
     Init(DefaultMaxCount);
 }
 
@@ -59,6 +62,8 @@ MOList::~MOList()
 {
     DeleteAll();
     delete mTaskSync;
+    for (IslandScratch* scratch : mIslandScratch)
+        delete scratch;
 }
 
 void MOList::Init(int32_t maxCount)

@@ -20,6 +20,7 @@
 namespace SLV {
 
 class ExplosionWave;
+struct IslandScratch;
 class Joint;
 class JointList;
 class MO;
@@ -119,9 +120,10 @@ public:
 private:
     struct TaskSync;
     TaskSync* mTaskSync = nullptr;
-    // Scratch of the same-spin groups, one per bucket task.
+    // Scratch of the same-spin groups and of the packed solve, one per bucket task.
     BasicArray<MO*> mSpinGroups[BucketCount];
-    void SolveIslandIn(int32_t island, float dt, BasicArray<MO*>& group);
+    IslandScratch* mIslandScratch[BucketCount] = {};
+    void SolveIslandIn(int32_t island, float dt, int slot);
     // False while every MO of the island sleeps and none of their joints
     // changed; a changed joint wakes its MOs. walked counts the MOs looked at.
     bool IsIslandAwake(int head, int& walked);

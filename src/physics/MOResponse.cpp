@@ -2,11 +2,14 @@
 // contact records, the older deferred-impulse functions kept behind their
 // engine setting, and the impulse-style pushes of scripts, bullets, particles
 // and joints.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "physics/IslandSolver.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/PhysicsStats.h"
@@ -135,31 +138,60 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return ResponseDirection(v, n, s, noSlideStop, Options());
 }
 
-// The velocity of a world point carried by the MO's new motion.
-[[gnu::always_inline]] inline VectorF NewPointVelocity(const MO& mo, VectorF p)
+[[gnu::always_inline]] inline SolverBody LoadBody(const MO& mo)
 {
-    const VectorF r = p - mo.mPosition;
-    return mo.mNewVelocity + VectorF(-mo.mNewAngularVelocity * r.mY, mo.mNewAngularVelocity * r.mX);
+    SolverBody s;
+    s.mV = mo.mNewVelocity;
+    s.mW = mo.mNewAngularVelocity;
+    s.mColImpulse = mo.mColImpulse;
+    s.mColW = mo.mColAngularImpulse;
+    s.mInvMass = mo.mInvMass;
+    s.mInvMomentOfInertia = mo.mInvMomentOfInertia;
+    s.mPosition = mo.mPosition;
+    s.mSlippery = mo.mSlippery;
+    s.mRestitution = mo.mRestitution;
+    return s;
 }
 
-[[gnu::noinline, gnu::cold]] void ResetBadNewVelocities(MO& mo)
+[[gnu::always_inline]] inline void StoreBody(MO& mo, const SolverBody& s)
 {
-    if (!IsFinite(mo.mNewVelocity.mX) || !IsFinite(mo.mNewVelocity.mY))
+    mo.mNewVelocity = s.mV;
+    mo.mNewAngularVelocity = s.mW;
+    mo.mColImpulse = s.mColImpulse;
+    mo.mColAngularImpulse = s.mColW;
+}
+
+// The velocity of a world point carried by the body's new motion.
+[[gnu::always_inline]] inline VectorF NewPointVelocity(const SolverBody& s, VectorF p)
+{
+    const VectorF r = p - s.mPosition;
+    return s.mV + VectorF(-s.mW * r.mY, s.mW * r.mX);
+}
+
+// NaN or infinite: all exponent bits set.
+[[gnu::always_inline]] inline bool IsBad(float x)
+{
+    return (std::bit_cast<uint32_t>(x) & 0x7f800000u) == 0x7f800000u;
+}
+
+[[gnu::noinline, gnu::cold]] void ResetBadNewVelocities(SolverBody& s)
+{
+    if (IsBad(s.mV.mX) || IsBad(s.mV.mY))
     {
-        mo.mNewVelocity = VectorF();
+        s.mV = VectorF();
         SLVLogger::Warning("MO New Velocity - invalid number!");
     }
-    if (!IsFinite(mo.mNewAngularVelocity))
+    if (IsBad(s.mW))
     {
-        mo.mNewAngularVelocity = 0.0f;
+        s.mW = 0.0f;
         SLVLogger::Warning("MO New Angular Velocity - invalid number!");
     }
 }
 
-[[gnu::always_inline]] inline void CheckNewVelocities(MO& mo)
+[[gnu::always_inline]] inline void CheckNewVelocities(SolverBody& s)
 {
-    if (!IsFinite(mo.mNewVelocity.mX) || !IsFinite(mo.mNewVelocity.mY) || !IsFinite(mo.mNewAngularVelocity))
-        ResetBadNewVelocities(mo);
+    if (IsBad(s.mV.mX) || IsBad(s.mV.mY) || IsBad(s.mW)) [[unlikely]]
+        ResetBadNewVelocities(s);
 }
 
 [[gnu::noinline, gnu::cold]] void WarnNaNImpulse()
@@ -167,21 +199,25 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     SLVLogger::Warning("CollisionResponseNew - impulse is NaN");
 }
 
-[[gnu::always_inline]] inline void ApplyImpulse(MO& mo, VectorF P, float angular)
+[[gnu::always_inline]] inline void ApplyImpulse(SolverBody& s, VectorF P, float angular)
 {
-    const VectorF dv = P * mo.mInvMass;
-    mo.mNewVelocity += dv;
-    mo.mColImpulse += dv;
-    mo.mNewAngularVelocity += angular;
-    mo.mColAngularImpulse += angular;
+    const VectorF dv = P * s.mInvMass;
+    s.mV += dv;
+    s.mColImpulse += dv;
+    s.mW += angular;
+    s.mColW += angular;
 }
 
-// The solver's responses, with the switches read once per MO and iteration.
-[[gnu::always_inline]] inline bool RespondToTerrain(MO& a, MOContact& c, bool unpenetrate, float& maxSq, const ResponseSwitches& o)
+// The responses, on a body's velocities and constants (SolverBody) and a
+// contact (MOContact or its packed copy, with the same field names).
+// correction: the point's drift as a velocity, or null.
+template <class Contact>
+[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, const VectorF* correction, float& maxSq,
+                                                    const ResponseSwitches& o)
 {
-    VectorF v = a.mNewVelocity + c.mArmPerp * a.mNewAngularVelocity;
-    if (unpenetrate && c.mIndex >= 0 && c.mIndex < a.mPointCorrections.count)
-        v += a.mPointCorrections.data[c.mIndex] * a.mElasticityFactor;
+    VectorF v = a.mV + c.mArmPerp * a.mW;
+    if (correction)
+        v += *correction;
     c.mContactVelocity = v;
     if (Dot(v, c.mNormal) >= 0.0f)
         return false;
@@ -191,7 +227,7 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
     const float arm = Dot(d, c.mArmPerp);
     const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * a.mInvMass + arm * arm * a.mInvMomentOfInertia);
-    if (!IsFinite(j))
+    if (!IsFinite(j)) [[unlikely]]
     {
         WarnNaNImpulse();
         return false;
@@ -203,16 +239,16 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return true;
 }
 
-[[gnu::always_inline]] inline bool RespondToMO(MO& a, MOContact& c, bool unpenetrate, float& maxSq, const ResponseSwitches& o)
+// b may be a itself when the contact is with the MO's own outline.
+template <class Contact>
+[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, const VectorF* correction,
+                                                   float& maxSq, const ResponseSwitches& o)
 {
-    if (!c.mMOLine || !c.mMOLine->mMO)
-        return false;
-    MO& b = *c.mMOLine->mMO;
-    VectorF v = a.mNewVelocity + c.mArmPerp * a.mNewAngularVelocity;
-    if (unpenetrate && c.mIndex >= 0 && c.mIndex < a.mPointCorrections.count)
-        v += a.mPointCorrections.data[c.mIndex] * a.mElasticityFactor;
+    VectorF v = a.mV + c.mArmPerp * a.mW;
+    if (correction)
+        v += *correction;
     c.mContactVelocity = v;
-    const VectorF vB = b.mNewVelocity + c.mOtherArmPerp * b.mNewAngularVelocity;
+    const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
     const VectorF u = v - vB;
     c.mRelativeVelocity = u;
     if (Dot(u, c.mNormal) >= 0.0f)
@@ -226,7 +262,7 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     const float j = Dot(d, u) * c.mRestitutionTerm /
                     (Dot(d, d) * c.mInvMassSum + arm * arm * a.mInvMomentOfInertia +
                      bArm * bArm * b.mInvMomentOfInertia);
-    if (!IsFinite(j))
+    if (!IsFinite(j)) [[unlikely]]
     {
         WarnNaNImpulse();
         return false;
@@ -240,12 +276,11 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return true;
 }
 
-[[gnu::always_inline]] inline bool RespondToPenetration(MO& a, VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
-                                 float& maxSq, const ResponseSwitches& o)
+// b may be a itself.
+[[gnu::always_inline]] inline bool RespondToPenetrationPair(SolverBody& a, VectorF vA, VectorF p, VectorF n,
+                                                            SolverBody& b, VectorF* accumulator, float& maxSq,
+                                                            const ResponseSwitches& o)
 {
-    if (!other)
-        return false;
-    MO& b = *other;
     const VectorF u = vA - NewPointVelocity(b, p);
     if (Dot(u, n) >= 0.0f)
         return false;
@@ -260,7 +295,7 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     const float j = Dot(d, u) * -(e + 1.0f) /
                     (Dot(d, d) * (a.mInvMass + b.mInvMass) + arm * arm * a.mInvMomentOfInertia +
                      bArm * bArm * b.mInvMomentOfInertia);
-    if (!IsFinite(j))
+    if (!IsFinite(j)) [[unlikely]]
     {
         WarnNaNImpulse();
         return false;
@@ -275,7 +310,50 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return true;
 }
 
-bool SolveLineContactsWith(MO& a, float& maxSq, const ResponseSwitches& o)
+// The drift term of a point contact when un-penetrating, else null.
+[[gnu::always_inline]] inline const VectorF* PointCorrection(const MO& a, const MOContact& c, bool unpenetrate,
+                                                             VectorF& slot)
+{
+    if (!unpenetrate || c.mIndex < 0 || c.mIndex >= a.mPointCorrections.count)
+        return nullptr;
+    slot = a.mPointCorrections.data[c.mIndex] * a.mElasticityFactor;
+    return &slot;
+}
+
+// The MO-record forms: sa holds a's velocities through a run of responses.
+[[gnu::always_inline]] inline bool RespondToMO(MO& a, SolverBody& sa, MOContact& c, bool unpenetrate, float& maxSq,
+                                               const ResponseSwitches& o)
+{
+    if (!c.mMOLine || !c.mMOLine->mMO)
+        return false;
+    MO& b = *c.mMOLine->mMO;
+    VectorF slot;
+    const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
+    if (&b == &a)
+        return RespondToMOPair(sa, sa, c, correction, maxSq, o);
+    SolverBody sb = LoadBody(b);
+    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o))
+        return false;
+    StoreBody(b, sb);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool RespondToPenetration(MO& a, SolverBody& sa, VectorF vA, VectorF p, VectorF n,
+                                                        MO* other, VectorF* accumulator, float& maxSq,
+                                                        const ResponseSwitches& o)
+{
+    if (!other)
+        return false;
+    if (other == &a)
+        return RespondToPenetrationPair(sa, vA, p, n, sa, accumulator, maxSq, o);
+    SolverBody sb = LoadBody(*other);
+    if (!RespondToPenetrationPair(sa, vA, p, n, sb, accumulator, maxSq, o))
+        return false;
+    StoreBody(*other, sb);
+    return true;
+}
+
+bool SolveLineContactsWith(MO& a, SolverBody& sa, float& maxSq, const ResponseSwitches& o)
 {
     if (!o.mSolveLineColMOMO)
         return false;
@@ -285,19 +363,38 @@ bool SolveLineContactsWith(MO& a, float& maxSq, const ResponseSwitches& o)
     for (int i = 0; i < count; ++i)
     {
         MOContact& c = contacts[i];
-        const VectorF w =
-            o.mTestSwitch2 ? a.GetPredictedVelocityOfWorldPoint(c.mHitPoint) : NewPointVelocity(a, c.mHitPoint);
+        VectorF w;
+        if (o.mTestSwitch2)
+        {
+            StoreBody(a, sa);
+            w = a.GetPredictedVelocityOfWorldPoint(c.mHitPoint);
+        }
+        else
+            w = NewPointVelocity(sa, c.mHitPoint);
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(a, c, false, maxSq, o);
+            any |= RespondToTerrain(sa, c, nullptr, maxSq, o);
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
-            any |= RespondToMO(a, c, false, maxSq, o);
+            any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
     return any;
 }
 
-bool SolvePenetrationRegionsWith(MO& a, float& maxSq, const ResponseSwitches& o)
+// The normal holds for all iterations of a step: made once per pair of points.
+[[gnu::always_inline]] inline void MakeRegionNormal(PenetrationRegion& r)
+{
+    if (r.mNormalEntry == r.mEntryPoint && r.mNormalExit == r.mExitPoint && r.mNormalMade)
+        return;
+    const VectorF dir = r.mExitPoint - r.mEntryPoint;
+    const float l = std::sqrt(Dot(dir, dir));
+    r.mNormal = l > 0.0f ? VectorF(-dir.mY / l, dir.mX / l) : VectorF(1.0f, 0.0f);
+    r.mNormalEntry = r.mEntryPoint;
+    r.mNormalExit = r.mExitPoint;
+    r.mNormalMade = true;
+}
+
+bool SolvePenetrationRegionsWith(MO& a, SolverBody& sa, float& maxSq, const ResponseSwitches& o)
 {
     if (!o.mSolvePenContacts)
         return false;
@@ -307,55 +404,371 @@ bool SolvePenetrationRegionsWith(MO& a, float& maxSq, const ResponseSwitches& o)
     for (int i = 0; i < count; ++i)
     {
         PenetrationRegion& r = regions[i];
-        // The normal holds for all iterations of a step: made once per pair of points.
-        if (!(r.mNormalEntry == r.mEntryPoint) || !(r.mNormalExit == r.mExitPoint) || !r.mNormalMade)
-        {
-            const VectorF dir = r.mExitPoint - r.mEntryPoint;
-            const float l = std::sqrt(Dot(dir, dir));
-            r.mNormal = l > 0.0f ? VectorF(-dir.mY / l, dir.mX / l) : VectorF(1.0f, 0.0f);
-            r.mNormalEntry = r.mEntryPoint;
-            r.mNormalExit = r.mExitPoint;
-            r.mNormalMade = true;
-        }
+        MakeRegionNormal(r);
         const VectorF n = r.mNormal;
         r.mAccumulatedImpulse = VectorF();
         if (!r.mOtherMO)
             continue;
-        const bool entry = RespondToPenetration(a, NewPointVelocity(a, r.mEntryPoint), r.mEntryPoint, n, r.mOtherMO,
-                                                &r.mAccumulatedImpulse, maxSq, o);
-        const bool exit = RespondToPenetration(a, NewPointVelocity(a, r.mExitPoint), r.mExitPoint, n, r.mOtherMO,
-                                               &r.mAccumulatedImpulse, maxSq, o);
+        const bool entry = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mEntryPoint), r.mEntryPoint, n,
+                                                r.mOtherMO, &r.mAccumulatedImpulse, maxSq, o);
+        const bool exit = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mExitPoint), r.mExitPoint, n,
+                                               r.mOtherMO, &r.mAccumulatedImpulse, maxSq, o);
         any |= entry || exit;
     }
     return any;
+}
+
+template <class T>
+bool Reserve(BasicArray<T>& array, int32_t n)
+{
+    if (array.capacity >= n)
+        return true;
+    // Room to spare: a pile that jitters does not grow the arrays step by step.
+    return array.SetSize(0, n + n / 2 + 64);
+}
+
+// The slot of other in the packed island, -1 when it is not there.
+int32_t PackedSlot(const IslandScratch& k, const MO* other, int32_t stamp)
+{
+    if (!other || other->mIslandStamp != stamp)
+        return -1;
+    const int32_t slot = other->mSolverIndex;
+    return slot >= 0 && slot < k.mMOs.count && k.mMOs.data[slot] == other ? slot : -1;
+}
+
+SolverContact PackContact(MOContact& c, int32_t other)
+{
+    SolverContact p;
+    p.mSource = &c;
+    p.mOther = other;
+    p.mNoSlide = c.mNoSlide;
+    p.mHitPoint = c.mHitPoint;
+    p.mEdgeVector = c.mEdgeVector;
+    p.mNormal = c.mNormal;
+    p.mArmPerp = c.mArmPerp;
+    p.mOtherArmPerp = c.mOtherArmPerp;
+    p.mRestitutionTerm = c.mRestitutionTerm;
+    p.mSlide = c.mSlide;
+    p.mInvMassSum = c.mInvMassSum;
+    p.mContactVelocity = c.mContactVelocity;
+    p.mRelativeVelocity = c.mRelativeVelocity;
+    p.mAccumulatedImpulse = c.mAccumulatedImpulse;
+    return p;
+}
+
+bool Solves(const MO& mo)
+{
+    return mo.mActive && !mo.mHidden && !mo.mAllCollisionsOFF && !mo.mRemoved;
+}
+
+// Copies the island into the packed arrays; false when it cannot be packed.
+bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
+{
+    const int32_t n = k.mMOs.count;
+    MO* const* mos = k.mMOs.data;
+    int32_t contacts = 0, regions = 0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        MO& mo = *mos[i];
+        if (mo.mJoints.count > 0)
+            return false;
+        mo.mSolverIndex = i;
+        if (Solves(mo))
+        {
+            contacts += mo.mLineContacts.count + mo.mPointContacts.count;
+            regions += mo.mPenetrationRegions.count;
+        }
+    }
+    if (!ReserveIslandScratch(k, n, contacts, regions))
+        return false;
+    k.mContacts.count = 0;
+    k.mRegions.count = 0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        MO& mo = *mos[i];
+        SolverRanges& ranges = k.mRanges.data[i];
+        ranges = SolverRanges();
+        ranges.mSolves = Solves(mo);
+        ranges.mLineBegin = ranges.mLineEnd = ranges.mPointBegin = ranges.mPointEnd = k.mContacts.count;
+        ranges.mRegionBegin = ranges.mRegionEnd = k.mRegions.count;
+        if (!ranges.mSolves)
+            continue;
+        // Contacts that can give no impulse (an MO line without its MO) are left out.
+        if (o.mSolveLineColMOMO)
+            for (int c = 0; c < mo.mLineContacts.count; ++c)
+            {
+                MOContact& contact = mo.mLineContacts.data[c];
+                int32_t other = -1;
+                if (!contact.mTerrainLine)
+                {
+                    if (!contact.mMOLine || !contact.mMOLine->mMO)
+                        continue;
+                    other = PackedSlot(k, contact.mMOLine->mMO, stamp);
+                    if (other < 0)
+                        return false;
+                }
+                k.mContacts.data[k.mContacts.count++] = PackContact(contact, other);
+            }
+        ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
+        // Point contacts are answered from the last to the first.
+        if (o.mSolvePntColMOMO)
+            for (int c = mo.mPointContacts.count - 1; c >= 0; --c)
+            {
+                MOContact& contact = mo.mPointContacts.data[c];
+                int32_t other = -1;
+                if (!contact.mTerrainLine)
+                {
+                    if (!contact.mMOLine || !contact.mMOLine->mMO)
+                        continue;
+                    other = PackedSlot(k, contact.mMOLine->mMO, stamp);
+                    if (other < 0)
+                        return false;
+                }
+                SolverContact& packed = k.mContacts.data[k.mContacts.count++];
+                packed = PackContact(contact, other);
+                VectorF slot;
+                if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
+                {
+                    packed.mHasCorrection = true;
+                    packed.mCorrection = *correction;
+                }
+            }
+        ranges.mPointEnd = k.mContacts.count;
+        if (o.mSolvePenContacts)
+            for (int r = 0; r < mo.mPenetrationRegions.count; ++r)
+            {
+                PenetrationRegion& region = mo.mPenetrationRegions.data[r];
+                int32_t other = -1;
+                if (region.mOtherMO)
+                {
+                    other = PackedSlot(k, region.mOtherMO, stamp);
+                    if (other < 0)
+                        return false;
+                }
+                MakeRegionNormal(region);
+                SolverRegion& packed = k.mRegions.data[k.mRegions.count++];
+                packed.mSource = &region;
+                packed.mOther = other;
+                packed.mEntryPoint = region.mEntryPoint;
+                packed.mExitPoint = region.mExitPoint;
+                packed.mNormal = region.mNormal;
+                packed.mAccumulatedImpulse = region.mAccumulatedImpulse;
+            }
+        ranges.mRegionEnd = k.mRegions.count;
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const MO& mo = *mos[i];
+        k.mBodies.data[i] = LoadBody(mo);
+        SolverMotion& m = k.mMotions.data[i];
+        m.mVelocity = mo.mVelocity;
+        m.mAngularVelocity = mo.mAngularVelocity;
+        m.mAcceleration = mo.mAcceleration;
+        m.mAngularAcceleration = mo.mAngularAcceleration;
+        m.mNewPosition = mo.mNewPosition;
+        m.mNewOrientation = mo.mNewOrientation;
+        m.mDisplacement = mo.mDisplacement;
+        m.mAngularDisplacement = mo.mAngularDisplacement;
+    }
+    k.mBodies.count = k.mMotions.count = k.mRanges.count = n;
+    return true;
+}
+
+void UnpackIsland(IslandScratch& k)
+{
+    for (int32_t i = 0; i < k.mMOs.count; ++i)
+    {
+        MO& mo = *k.mMOs.data[i];
+        StoreBody(mo, k.mBodies.data[i]);
+        const SolverMotion& m = k.mMotions.data[i];
+        mo.mVelocity = m.mVelocity;
+        mo.mAngularVelocity = m.mAngularVelocity;
+        mo.mNewPosition = m.mNewPosition;
+        mo.mNewOrientation = m.mNewOrientation;
+        mo.mDisplacement = m.mDisplacement;
+        mo.mAngularDisplacement = m.mAngularDisplacement;
+    }
+    for (int32_t i = 0; i < k.mContacts.count; ++i)
+    {
+        const SolverContact& p = k.mContacts.data[i];
+        p.mSource->mContactVelocity = p.mContactVelocity;
+        p.mSource->mRelativeVelocity = p.mRelativeVelocity;
+        p.mSource->mAccumulatedImpulse = p.mAccumulatedImpulse;
+    }
+    for (int32_t i = 0; i < k.mRegions.count; ++i)
+        k.mRegions.data[i].mSource->mAccumulatedImpulse = k.mRegions.data[i].mAccumulatedImpulse;
+}
+
+}  // namespace
+
+bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
+{
+    return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
+           Reserve(k.mContacts, contacts) && Reserve(k.mRegions, regions);
+}
+
+bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)
+{
+    const ResponseSwitches o = Options();
+    if (o.mOldResponseFunctions || o.mTestSwitch2 || iterations <= 0)
+        return false;
+    if (!PackIsland(k, stamp, o))
+        return false;
+    const int32_t n = k.mBodies.count;
+    SolverBody* const bodies = k.mBodies.data;
+    SolverMotion* const motions = k.mMotions.data;
+    const SolverRanges* const ranges = k.mRanges.data;
+    SolverContact* const contacts = k.mContacts.data;
+    SolverRegion* const regions = k.mRegions.data;
+    int32_t calls = 0;
+    for (int32_t it = 0; it < iterations; ++it)
+    {
+        float maxSq = 0.0f;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            SolverBody& a = bodies[i];
+            SolverMotion& m = motions[i];
+            m.mVelocity = a.mV;
+            m.mAngularVelocity = a.mW;
+            a.mColImpulse += m.mAcceleration * h;
+            a.mColW += m.mAngularAcceleration * h;
+            a.mV += m.mAcceleration * h;
+            a.mW += m.mAngularAcceleration * h;
+            if (IsBad(a.mV.mX) || IsBad(a.mV.mY) || IsBad(a.mW)) [[unlikely]]
+                ResetBadNewVelocities(a);
+            ClampNewVelocity(a.mV, a.mW);
+        }
+        const bool unpenetrate = o.mUnPenetrate && it == 0;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const SolverRanges& range = ranges[i];
+            if (!range.mSolves)
+                continue;
+            ++calls;
+            SolverBody& a = bodies[i];
+            for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
+            {
+                SolverContact& contact = contacts[c];
+                const VectorF w = NewPointVelocity(a, contact.mHitPoint);
+                if (!(Cross(contact.mEdgeVector, w) < 0.0f))
+                    continue;
+                if (contact.mOther < 0)
+                    RespondToTerrain(a, contact, nullptr, maxSq, o);
+                else if (Dot(w, contact.mNormal) < 0.0f)
+                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o);
+            }
+            for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
+            {
+                SolverContact& contact = contacts[c];
+                const VectorF* correction = unpenetrate && contact.mHasCorrection ? &contact.mCorrection : nullptr;
+                if (contact.mOther < 0)
+                    RespondToTerrain(a, contact, correction, maxSq, o);
+                else
+                    RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o);
+            }
+            for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
+            {
+                SolverRegion& region = regions[r];
+                region.mAccumulatedImpulse = VectorF();
+                if (region.mOther < 0)
+                    continue;
+                SolverBody& b = bodies[region.mOther];
+                RespondToPenetrationPair(a, NewPointVelocity(a, region.mEntryPoint), region.mEntryPoint,
+                                         region.mNormal, b, &region.mAccumulatedImpulse, maxSq, o);
+                RespondToPenetrationPair(a, NewPointVelocity(a, region.mExitPoint), region.mExitPoint,
+                                         region.mNormal, b, &region.mAccumulatedImpulse, maxSq, o);
+            }
+        }
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const SolverBody& a = bodies[i];
+            SolverMotion& m = motions[i];
+            m.mDisplacement = a.mV * h;
+            m.mNewPosition += m.mDisplacement;
+            m.mAngularDisplacement = a.mW * h;
+            m.mNewOrientation += m.mAngularDisplacement;
+        }
+    }
+    UnpackIsland(k);
+    RaisePhysicsStat(StatSolverCalls, calls);
+    return true;
+}
+
+namespace {
+
+bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwitches& o)
+{
+    SolverBody s = LoadBody(a);
+    bool r = SolveLineContactsWith(a, s, maxSq, o);
+    if (o.mSolvePntColMOMO)
+        for (int i = a.mPointContacts.count - 1; i >= 0; --i)
+        {
+            MOContact& c = a.mPointContacts.data[i];
+            if (c.mTerrainLine)
+            {
+                VectorF slot;
+                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o) || r;
+            }
+            else if (c.mMOLine)
+                r = RespondToMO(a, s, c, unpenetrate, maxSq, o) || r;
+        }
+    if (o.mSolveJoints && a.mJoints.count > 0)
+    {
+        // Joints read and write the MO itself.
+        StoreBody(a, s);
+        for (int i = 0; i < a.mJoints.count; ++i)
+            if (a.mJoints.data[i] && a.mJoints.data[i]->Solve())
+                r = true;
+        s = LoadBody(a);
+    }
+    if (SolvePenetrationRegionsWith(a, s, maxSq, o))
+        r = true;
+    StoreBody(a, s);
+    return r;
 }
 
 }  // namespace
 
 bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
-    return RespondToTerrain(*this, c, unpenetrate, maxSq, Options());
+    SolverBody s = LoadBody(*this);
+    VectorF slot;
+    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
+    StoreBody(*this, s);
+    return r;
 }
 
 bool MO::CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq)
 {
-    return RespondToMO(*this, c, unpenetrate, maxSq, Options());
+    SolverBody s = LoadBody(*this);
+    const bool r = RespondToMO(*this, s, c, unpenetrate, maxSq, Options());
+    StoreBody(*this, s);
+    return r;
 }
 
 bool MO::SolveLineContacts(float& maxSq)
 {
-    return SolveLineContactsWith(*this, maxSq, Options());
+    SolverBody s = LoadBody(*this);
+    const bool r = SolveLineContactsWith(*this, s, maxSq, Options());
+    StoreBody(*this, s);
+    return r;
 }
 
 bool MO::SolvePenetrationRegions(float& maxSq)
 {
-    return SolvePenetrationRegionsWith(*this, maxSq, Options());
+    SolverBody s = LoadBody(*this);
+    const bool r = SolvePenetrationRegionsWith(*this, s, maxSq, Options());
+    StoreBody(*this, s);
+    return r;
 }
 
 bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
                                       float& maxSq)
 {
-    return RespondToPenetration(*this, vA, p, n, other, accumulator, maxSq, Options());
+    SolverBody s = LoadBody(*this);
+    const bool r = RespondToPenetration(*this, s, vA, p, n, other, accumulator, maxSq, Options());
+    StoreBody(*this, s);
+    return r;
 }
 
 bool MO::SolveContacts(bool unpenetrate, float& maxSq)
@@ -365,40 +778,19 @@ bool MO::SolveContacts(bool unpenetrate, float& maxSq)
     RaisePhysicsStat(StatSolverCalls);
     const ResponseSwitches o = Options();
     const bool u = o.mUnPenetrate && unpenetrate;
-    bool r = false;
-    if (o.mOldResponseFunctions)
+    if (!o.mOldResponseFunctions)
+        return SolveContactsWith(*this, u, maxSq, o);
+    bool r = SolveLineContactsOld(maxSq);
+    r = SolvePointContactsOld(u, maxSq) || r;
+    if (o.mSolveJoints)
     {
-        r = SolveLineContactsOld(maxSq);
-        r = SolvePointContactsOld(u, maxSq) || r;
-        if (o.mSolveJoints)
-        {
-            for (int i = 0; i < mJoints.count; ++i)
-                if (mJoints.data[i])
-                    mJoints.data[i]->Solve();
-            if (mJoints.count > 0)
-                r = true;
-        }
+        for (int i = 0; i < mJoints.count; ++i)
+            if (mJoints.data[i])
+                mJoints.data[i]->Solve();
+        if (mJoints.count > 0)
+            r = true;
     }
-    else
-    {
-        r = SolveLineContactsWith(*this, maxSq, o);
-        if (o.mSolvePntColMOMO)
-            for (int i = mPointContacts.count - 1; i >= 0; --i)
-            {
-                MOContact& c = mPointContacts.data[i];
-                if (c.mTerrainLine)
-                    r = RespondToTerrain(*this, c, u, maxSq, o) || r;
-                else if (c.mMOLine)
-                    r = RespondToMO(*this, c, u, maxSq, o) || r;
-            }
-        if (o.mSolveJoints)
-            for (int i = 0; i < mJoints.count; ++i)
-                if (mJoints.data[i] && mJoints.data[i]->Solve())
-                    r = true;
-    }
-    if (SolvePenetrationRegionsWith(*this, maxSq, o))
-        r = true;
-    return r;
+    return SolvePenetrationRegions(maxSq) || r;
 }
 
 bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, float& outTorque,

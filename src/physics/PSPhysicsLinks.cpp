@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "particles/PSLinks.h"
+#include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 
@@ -10,6 +11,14 @@ namespace SLV {
 bool IsMOHiddenForPS(const MO* mo)
 {
     return mo->mHidden;
+}
+
+bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position)
+{
+    if (!mo || !mo->mAssemblyLinked)
+        return false;
+    position = GetAssemblyApproxPos(mo->mAssemblyLinked);
+    return true;
 }
 
 int32_t GetMOIDForPS(const MO* mo)

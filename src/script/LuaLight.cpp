@@ -2,7 +2,11 @@
 
 #include <ostream>
 
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
 #include "physics/AssemblyLinks.h"
+#include "script/AssemblyWrap.h"
+#include "script/SoundWrap.h"
 #include "world/Light.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -23,6 +27,56 @@ namespace {
 std::string LinkedAssemblyName(const Light& light)
 {
     return light.mLinkedAssembly ? GetAssemblyName(light.mLinkedAssembly) : std::string("(none)");
+}
+
+// A new handle of the light's assembly, or nil; a blueprint editor's light
+// belongs to an assembly of the scene's second list.
+luabind::object AssemblyLinked(const Light& light, lua_State* state)
+{
+    if (!light.mLinkedAssembly)
+        return luabind::object();
+    return luabind::object(state, AssemblyWrap{AssemblyIDRef(light.mLinkedAssembly), light.mScene,
+                                               light.mBlueprintEditorLight});
+}
+
+SoundSetMan* SoundSets(Light& light)
+{
+    return &light.mSoundSets;
+}
+
+// The script's value of a Sound, or nil.
+luabind::object Wrap(lua_State* state, Sound* sound)
+{
+    if (!sound)
+        return luabind::object();
+    return luabind::object(state, SoundWrap{sound->mSerial});
+}
+
+luabind::object PlaySound(Light& light, const std::string& name, lua_State* state)
+{
+    return Wrap(state, light.PlaySound(name, 0.0f));
+}
+
+luabind::object PlaySoundPitched(Light& light, const std::string& name, float pitch, lua_State* state)
+{
+    return Wrap(state, light.PlaySound(name, pitch));
+}
+
+luabind::object PlaySoundPreview(Light& light, const std::string& name, lua_State* state)
+{
+    return Wrap(state, light.PlaySoundPreview(name));
+}
+
+luabind::object PlaySoundLoop(Light& light, const std::string& name, lua_State* state)
+{
+    return Wrap(state, light.PlaySoundLoop(name));
+}
+
+bool StopSoundLoop(Light&, const SoundWrap& sound)
+{
+    if (gSoundMan)
+        gSoundMan->StopSoundLoop(sound.Get(), true);
+    return true;
 }
 
 }  // namespace
@@ -79,7 +133,14 @@ void RegisterLightClass(lua_State* state)
                                .def("SetRayLightTOFalloff", &Light::SetRayLightTOFalloff)
                                .def("GetRaySelected", &Light::GetRaySelected)
                                .def("SetRaySelected", &Light::SetRaySelected)
-                               .def("GetRaysInfo", &Light::GetRaysInfo)];
+                               .def("GetRaysInfo", &Light::GetRaysInfo)
+                               .def("GetAssemblyLinked", &AssemblyLinked)
+                               .def("GetSoundSets", &SoundSets)
+                               .def("PlaySound", &PlaySound)
+                               .def("PlaySound", &PlaySoundPitched)
+                               .def("PlaySoundPreview", &PlaySoundPreview)
+                               .def("PlaySoundLoop", &PlaySoundLoop)
+                               .def("StopSoundLoop", &StopSoundLoop)];
 }
 
 }  // namespace SLV

@@ -1,16 +1,16 @@
 #include "script/LuaSLVGame.h"
 
 #include "game/SLVGame.h"
-
-// luabind still reaches boost's placeholders through the global namespace.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <luabind/luabind.hpp>
+#include "script/detail/LuaSLVGameParts.h"
 
 namespace SLV {
 
 void RegisterSLVGameClass(lua_State* state)
 {
-    luabind::module(state)[luabind::class_<SLVGame>("SLVGame")
+    SLVGameClass game("SLVGame");
+    AddGameObjectMethods(game);
+    AddEngineTuningMethods(game);
+    luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &SLVGame::GetDateTime)
                                .def("GetSteamIsRunning", &SLVGame::GetSteamIsRunning)
@@ -43,6 +43,9 @@ void RegisterSLVGameClass(lua_State* state)
                                .def("BlueprintEditExternalScript", &SLVGame::BlueprintEditExternalScript)
                                .def("LuaDebugConnect", &SLVGame::LuaDebugConnect)
                                .def("LuaDebugDisconnect", &SLVGame::LuaDebugDisconnect)];
+    // Scripts reach the one game object as "slv".
+    if (gSLVGame)
+        luabind::globals(state)["slv"] = gSLVGame;
 }
 
 }  // namespace SLV

@@ -12,6 +12,8 @@ set(SOURCES
   LuaObj.cpp
   LuaPresetMan.cpp
   LuaSLVGame.cpp
+  LuaGameObject.cpp
+  LuaEngineTuning.cpp
   LuaScene.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp

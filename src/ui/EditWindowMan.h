@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
@@ -21,7 +22,25 @@ public:
     EditWindow* FindWindowAt(const VectorI& point, int32_t margin);
     void MarkAllForRelayout();
 
+    // Focus: an index into the window table, or -1; a bad index clears it.
+    void SetFocus(int32_t index);
+    EditWindow* GetFocusedWindow();
+    // Gives the focus to the topmost window under the pointer (15 pixels of
+    // margin around resizable windows).
+    void FocusWindowUnderPointer(const VectorI& pointer);
+    // Hides one window; the focus goes with it.
+    void HideWindow(int32_t index);
+    // Puts every window away and sets the hidden flag.
+    void HideEditWindows();
+    // The page input of the frame for the focused window.
+    void HandlePageInput(const VectorI& pointer, bool buttons, float frameTime);
+    // The full-window video page.
+    void ShowVideoWindow(const std::u16string& page);
+    // Advances the windows' timers by the frame time (s).
+    void UpdateTimers(float seconds);
+
     DefaultMan<EditWindow> mWindows;
+    int32_t mFocusedWindow = -1;
     // While set, the windows are put away and the mouse belongs to the scene.
     uint8_t mWindowsHidden = 1;
     VectorI mWindowSize;

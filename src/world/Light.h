@@ -26,6 +26,9 @@ class Scene;
 class Sound;
 class Texture;
 class RayGridTable;
+class StringArray;
+class TOQuad;
+class WStringArray;
 class WorldGrid;
 
 // One ray of a ray light; every point is an offset from the light.
@@ -124,6 +127,25 @@ public:
     void MirrorYAround(const VectorF& point, const Angle& axis);
     void UpdateQuadMesh();
     void CopyFrom(const Light& other);
+
+    // Editing (LightEditing.cpp). The quad deformation maps the position and
+    // the spot's tip, as they were when the deformation began, from rect
+    // through the quad's patch.
+    void DeformByQuad(const TOQuad& quad, const RectF& rect);
+    // The outline, the inner marks and the centre mark into mMarksMesh.
+    void BuildEditorMarks(bool selected);
+    // Copies the texture from sourceFolder into targetFolder under a free
+    // name and takes the copy; false when nothing was copied.
+    bool CopyTextureToFolder(WStringArray& copiedNames, const std::u16string& targetFolder,
+                             const std::u16string& sourceFolder);
+    // The texture's file name renamed by the lists, under folder.
+    void RemapTextureName(const StringArray& oldNames, const StringArray& newNames, const std::string& folder);
+    // Sounds of the named set with the light as their owner; null when the
+    // set is missing or the sound front refuses. A pitch of 0 or less leaves
+    // the pitch to the set.
+    Sound* PlaySound(const std::string& setName, float pitch);
+    Sound* PlaySoundPreview(const std::string& setName);
+    Sound* PlaySoundLoop(const std::string& setName);
 
     // The Light record (LightRecord.cpp).
     void Save(File& file) const;

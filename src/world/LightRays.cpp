@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/Light.h"
@@ -202,8 +203,7 @@ void Light::BuildRayMesh()
 {
     if (!mTexture || mRays.count == 0)
         return;
-    // No fade of the linked MO reaches the light yet: its fade is 1.
-    const float fade = 1.0f;
+    const float fade = mLinkedMO ? mLinkedMO->GetFadeAlpha() : 1.0f;
     if (fade != mLastFadeAlpha)
     {
         mLastFadeAlpha = fade;

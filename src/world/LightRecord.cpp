@@ -6,6 +6,7 @@
 #include "foundation/File.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
+#include "physics/AssemblyLinks.h"
 #include "world/Light.h"
 
 namespace SLV {
@@ -76,11 +77,17 @@ bool Light::Load(File& file, bool defaultDiscovery)
     mPosition.mY = LoadFinite(file, mPosition.mY);
     mRadius = LoadFinite(file, mRadius);
     mRadiusSq = mRadius * mRadius;
+    // Old records of an assembly's light name files under the assembly's own folder.
+    const std::string legacyPrefix =
+        version <= 9 && mLinkedAssembly ? GetAssemblyLegacyPathPrefix(mLinkedAssembly) : std::string();
     std::string texture = mTextureFN;
     if (version >= 4)
     {
         std::string stored;
         ok = file.LoadString(stored) && ok;
+        if (!legacyPrefix.empty())
+            for (size_t at = stored.find(legacyPrefix); at != std::string::npos; at = stored.find(legacyPrefix, at))
+                stored.erase(at, legacyPrefix.size());
         if (IsInsideRelativeName(stored))
             texture = stored;
         else if (!stored.empty())
@@ -110,7 +117,7 @@ bool Light::Load(File& file, bool defaultDiscovery)
     else
         mDiscovery = defaultDiscovery;
     if (version >= 9)
-        mSoundSets.Load(file, "");
+        mSoundSets.Load(file, legacyPrefix);
     else
         mSoundSets.DeleteAll();
     if (version >= 11)

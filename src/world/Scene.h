@@ -146,6 +146,12 @@ public:
     void CollectVisibleLights();
     // Particle systems that moved since the last drawn frame are re-filed in their layers.
     void UpdateMovedPSsInLayers();
+    bool TakeLoadDiscoveryMapRequest()
+    {
+        const bool requested = mLoadDiscoveryMapRequest;
+        mLoadDiscoveryMapRequest = false;
+        return requested;
+    }
     // A Lua text the scene runs in its state at its next update.
     void SetPendingScript(const std::string& text) { mPendingScript = text; }
     // Saves the blueprint being edited and remembers it as the user's last
@@ -293,6 +299,12 @@ public:
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
                            float delay);
     void DeleteJoint(Joint* joint);
+    // The MO break pass: pending cracks, then the triangles marked to come off.
+    void UpdateBreakingMOs();
+    // Splits an MO along its pending crack into two new MOs; pieces that must
+    // break again are appended to breakList when one is given.
+    bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
+    bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
 
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
@@ -342,6 +354,15 @@ public:
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
+    // One-shot requests the game's frame takes (reads and clears): the
+    // discovery map load, a blueprint save with its preview picture, a PS
+    // save, and a scene save.
+    bool mLoadDiscoveryMapRequest = false;
+    bool mBlueprintPhotoRequest = false;
+    bool mSaveBPRequested = false;
+    bool mSaveRequested = false;
+    // The transition to or from the menu cross-fades the two scenes.
+    bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
     MOList mMOs;
@@ -437,6 +458,8 @@ public:
     // Built in this step; their Build hooks run at the next.
     BasicArray<Assembly*> mAssembliesToBuild;
     DefaultMan<ExplosionWave> mExplosionWaves;
+    // The MOs that break in this step's break pass.
+    BasicArray<MO*> mBreakList;
 
     // Loading screen: its texts as last built, and the fade-out run by the main
     // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).

@@ -49,16 +49,20 @@ bool IsSceneInEditModeForPS(Scene* scene)
     return scene->mEditMode;
 }
 
-VectorF GetSceneCameraPointForPS(Scene*)
+VectorF GetSceneCameraPointForPS(Scene* scene)
 {
-    // The scene's cameras come with the scene core; the view centre is the origin until then.
-    return {};
+    return scene->GetFinalCamera().mPosition;
 }
 
 VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
 {
     const VectorF g = scene->GetGravityAtPoint(point);
     return vector.GetRotatedLeft(std::atan2(g.mY, g.mX) + 1.57079632679f);
+}
+
+VectorF GetSceneCentreForPS(Scene* scene)
+{
+    return scene->mGravityCenter;
 }
 
 VectorF GetSceneConstantGravityForPS(Scene* scene)

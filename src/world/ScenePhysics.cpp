@@ -114,6 +114,7 @@ void ScenePhysics::Update()
 {
     Scene& s = mScene;
     s.mMOs.ResetContactLists();
+    UpdateBreakingMOs();
     UpdateBreakingJoints();
     JointList& joints = s.mJoints;
     for (int i = 0; i < joints.mActiveList.count; ++i)
@@ -172,7 +173,7 @@ void ScenePhysics::UpdateBreakingJoints()
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
         const bool lostB = j->mMOB && j->mMOB->mMass < j->mMinMassRatio * j->mMOB->mSavedMass;
-        if (lostA || lostB)
+        if ((lostA || lostB) && !IsAssemblyAtomizing(j->mAssemblyLinked))
             j->mDisabled = true;
         if (!j->mMOA && !j->mMOB)
             DeleteJointAt(joints.IndexOf(j));
@@ -199,7 +200,11 @@ void ScenePhysics::BreakJointNow(int32_t index)
         return;
     }
     j->GetBrokenMessage();
+    Assembly* assembly = j->mMOA && j->mMOB ? j->mAssemblyLinked : nullptr;
     DeleteJointAt(index);
+    // The parts no longer joined to the rest become assemblies of their own.
+    if (assembly)
+        mScene.SplitDisconnectedAssembly(assembly);
 }
 
 void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,
@@ -248,9 +253,10 @@ void TriggerSceneMaterialEffects(Scene* scene, MO* mo)
         scene->TriggerMaterialEffects(mo);
 }
 
-void SpawnSceneHeatEffects(Scene*, MO*)
+void SpawnSceneHeatEffects(Scene* scene, MO* mo)
 {
-    // Least form: heat effects come with gameplay's scene calls.
+    if (scene)
+        scene->UpdateMOThermalEffects(mo);
 }
 
 void UpdateSceneLinkedPSEffects(Scene*, MO*)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -33,7 +34,17 @@ public:
     void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index);
 
+    // The MO break pass (world/SceneBreaking.cpp): pending cracks split MOs,
+    // the pieces of a multi-piece break breaking again in the same pass, then
+    // the marked triangles come off.
+    void UpdateBreakingMOs();
+    bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
+    bool BreakMarkedTriangles(MO* mo);
+    bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
+
 private:
+    // A new world MO right after the MO at index; null when the list is full.
+    MO* AddMOAfter(int32_t index);
     Scene& mScene;
 };
 

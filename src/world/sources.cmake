@@ -3,6 +3,7 @@ set(SOURCES
   DayLightAnim.cpp
   Camera.cpp
   Light.cpp
+  LightEditing.cpp
   LightList.cpp
   LightRays.cpp
   LightRecord.cpp
@@ -23,6 +24,7 @@ set(SOURCES
   SceneMaterialPSs.cpp
   TimerList.cpp
   ScenePhysics.cpp
+  SceneBreaking.cpp
   SceneRayCasts.cpp
   ScenePSLinks.cpp
   TOLinks.cpp

@@ -207,7 +207,7 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
 {
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileAdded}});
     const int before = mSounds.mFiles.count;
-    mGame.mClock.mFrameSeconds = 0.3f;
+    mGame.mClock.mFrameTime = 0.3f;
     mGame.ProcessLibraryReloads(false);
     EXPECT_EQ(mSounds.mChanges.count, 1);
     mGame.ProcessLibraryReloads(false);
@@ -218,7 +218,7 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
 
     // A change of a listed file adds no second entry; a forced pass runs at once.
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileChanged}});
-    mGame.mClock.mFrameSeconds = 0.0f;
+    mGame.mClock.mFrameTime = 0.0f;
     mGame.ProcessLibraryReloads(true);
     EXPECT_EQ(mSounds.mChanges.count, 0);
     EXPECT_EQ(mSounds.mFiles.count, before + 1);
@@ -254,7 +254,7 @@ protected:
         WriteScript("return 1\n");
         script.SetScript("return 1\n");
         mGame.mCurrentScene->mEditAssembly = &mBlueprint;
-        mGame.InitStartState();
+        mGame.InitEngineState();
     }
     void TearDown() override
     {

@@ -22,11 +22,11 @@ struct ClockCase
 // Runs the frames from a clock that last ran at tick 1000.
 void RunCase(const ClockCase& c, FrameClock& clock)
 {
-    clock.mUpdateFrequency = c.frequency;
-    clock.mTimeSpeed = c.speed;
-    clock.mSettleFrames = c.settleFrames;
-    clock.mRemainder = c.startRemainder;
-    clock.mLastTime = 1000;
+    clock.mPhysicsFrequency = c.frequency;
+    clock.mTimeScale = c.speed;
+    clock.mShortFrames = c.settleFrames;
+    clock.mStepRemainderMs = c.startRemainder;
+    clock.mLastTimeMs = 1000;
     uint32_t now = 1000;
     for (size_t i = 0; i < c.frames.size(); ++i)
     {
@@ -34,7 +34,7 @@ void RunCase(const ClockCase& c, FrameClock& clock)
         clock.Advance(now, 100);
         EXPECT_EQ(clock.mStepsDue, c.steps[i]) << c.name << ", frame " << i;
     }
-    EXPECT_NEAR(clock.mRemainder, c.endRemainder, 0.01f) << c.name;
+    EXPECT_NEAR(clock.mStepRemainderMs, c.endRemainder, 0.01f) << c.name;
 }
 
 TEST(FrameClock, StepsDueForFrameTimes)
@@ -63,21 +63,21 @@ TEST(FrameClock, StepsDueForFrameTimes)
 TEST(FrameClock, CapKeepsRemainderAndShortensStepTime)
 {
     FrameClock clock;
-    clock.mSettleFrames = 0;
-    clock.mLastTime = 1000;
+    clock.mShortFrames = 0;
+    clock.mLastTimeMs = 1000;
     clock.Advance(2000, 100);
     EXPECT_EQ(clock.mStepsDue, 4u);
-    EXPECT_NEAR(clock.mStepTime, 33.333f, 0.001f);
-    EXPECT_NEAR(clock.mFrameSeconds, 0.033333f, 0.000001f);
-    EXPECT_LT(clock.mRemainder, 1000.0f / 120.0f);
+    EXPECT_NEAR(clock.mFrameTimeMs, 33.333f, 0.001f);
+    EXPECT_NEAR(clock.mFrameTime, 0.033333f, 0.000001f);
+    EXPECT_LT(clock.mStepRemainderMs, 1000.0f / 120.0f);
     EXPECT_NEAR(clock.mRunningTime, 0.033333f, 0.000001f);
 }
 
 TEST(FrameClock, SlowMotionStepsAboutEveryTenFrames)
 {
     FrameClock clock;
-    clock.mSettleFrames = 0;
-    clock.mTimeSpeed = 0.05f;
+    clock.mShortFrames = 0;
+    clock.mTimeScale = 0.05f;
     uint32_t now = 0;
     std::vector<int> stepFrames;
     for (int frame = 0; frame < 100; ++frame)
@@ -96,14 +96,14 @@ TEST(FrameClock, SlowMotionStepsAboutEveryTenFrames)
 TEST(FrameClock, WrappedTickCounterGivesNoStepsAndDropsRemainder)
 {
     FrameClock clock;
-    clock.mSettleFrames = 0;
-    clock.mLastTime = 0xFFFFFF00u;
-    clock.mRemainder = 5.0f;
+    clock.mShortFrames = 0;
+    clock.mLastTimeMs = 0xFFFFFF00u;
+    clock.mStepRemainderMs = 5.0f;
     clock.Advance(20, 100);
     EXPECT_EQ(clock.mStepsDue, 0u);
-    EXPECT_EQ(clock.mRemainder, 0.0f);
-    EXPECT_EQ(clock.mFrameSeconds, 0.0f);
-    EXPECT_EQ(clock.mLastTime, 20u);
+    EXPECT_EQ(clock.mStepRemainderMs, 0.0f);
+    EXPECT_EQ(clock.mFrameTime, 0.0f);
+    EXPECT_EQ(clock.mLastTimeMs, 20u);
     clock.Advance(40, 100);
     EXPECT_EQ(clock.mStepsDue, 2u);
 }
@@ -111,7 +111,7 @@ TEST(FrameClock, WrappedTickCounterGivesNoStepsAndDropsRemainder)
 TEST(FrameClock, MicroPauseStopsStepsForItsFrameTime)
 {
     FrameClock clock;
-    clock.mSettleFrames = 0;
+    clock.mShortFrames = 0;
     clock.MicroPause(0.5f);
     uint32_t now = 0;
     float pausedSeconds = 0.0f;
@@ -123,7 +123,7 @@ TEST(FrameClock, MicroPauseStopsStepsForItsFrameTime)
         clock.Advance(now, 100);
         if (clock.mStepsDue > 0)
             break;
-        pausedSeconds += clock.mFrameSeconds;
+        pausedSeconds += clock.mFrameTime;
     }
     EXPECT_NEAR(pausedSeconds, 0.5f, 0.02f);
     // Frame time (and so the running time) goes on while paused.
@@ -141,7 +141,7 @@ TEST(FrameClock, MicroPauseIsClampedToOneSecond)
     {
         FrameClock clock;
         clock.MicroPause(c.request);
-        EXPECT_EQ(clock.mPauseCountdown, c.stored) << c.request;
+        EXPECT_EQ(clock.mMicroPause, c.stored) << c.request;
     }
 }
 
@@ -149,33 +149,33 @@ TEST(FrameClock, FrameRateFromHistoryAndSmoothing)
 {
     FrameClock clock;
     clock.ResetHistory();
-    clock.mSettleFrames = 0;
+    clock.mShortFrames = 0;
     uint32_t now = 0;
     for (int i = 0; i < 5; ++i)
     {
         now += 20;
         clock.Advance(now, 0);
     }
-    EXPECT_EQ(clock.mFrameRate, 50);
+    EXPECT_EQ(clock.mFPS, 50);
     // A fresh scene shows the raw rate.
-    EXPECT_EQ(clock.mSmoothedFrameRate, 50.0f);
+    EXPECT_EQ(clock.mSmoothedFPS, 50.0f);
     for (int i = 0; i < 5; ++i)
     {
         now += 10;
         clock.Advance(now, 100);
     }
-    EXPECT_EQ(clock.mFrameRate, 100);
+    EXPECT_EQ(clock.mFPS, 100);
     // Above 30 fps the smoothing follows slowly.
-    EXPECT_GT(clock.mSmoothedFrameRate, 50.0f);
-    EXPECT_LT(clock.mSmoothedFrameRate, 60.0f);
+    EXPECT_GT(clock.mSmoothedFPS, 50.0f);
+    EXPECT_LT(clock.mSmoothedFPS, 60.0f);
 }
 
 TEST(FrameClock, NoHistoryLeavesFrameRateAlone)
 {
     FrameClock clock;
-    clock.mSettleFrames = 0;
+    clock.mShortFrames = 0;
     clock.Advance(20, 100);
-    EXPECT_EQ(clock.mFrameRate, 0);
+    EXPECT_EQ(clock.mFPS, 0);
     EXPECT_EQ(clock.mStepsDue, 2u);
 }
 

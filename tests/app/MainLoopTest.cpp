@@ -154,7 +154,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     RunPasses(6);
     MainWindowState& w = gSLVGame->mWindow;
     ASSERT_FALSE(w.mResizePending);
-    gSLVGame->mWindowChangeCountdown = 0.0f;
+    gSLVGame->mLayoutSaveCountdownMs = 0.0f;
 
     PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
     PushWindowEvent(SDL_WINDOWEVENT_RESIZED, 900, 650);
@@ -162,7 +162,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     RunPasses(1);
     EXPECT_TRUE(w.mResizePending);
     EXPECT_EQ(w.mPendingSize, VectorI(1000, 700));
-    EXPECT_GT(gSLVGame->mWindowChangeCountdown, 0.0f);
+    EXPECT_GT(gSLVGame->mLayoutSaveCountdownMs, 0.0f);
 
     // A later event before the resize is applied still wins.
     PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 640);
@@ -179,7 +179,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     EXPECT_TRUE(gRenderer->mCreatedOk);
 
     // Another window's size is not the main window's, but the change countdown restarts.
-    gSLVGame->mWindowChangeCountdown = 0.0f;
+    gSLVGame->mLayoutSaveCountdownMs = 0.0f;
     SDL_Event other{};
     other.type = SDL_WINDOWEVENT;
     other.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -189,7 +189,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     Push(other);
     RunPasses(1);
     EXPECT_FALSE(w.mResizePending);
-    EXPECT_GT(gSLVGame->mWindowChangeCountdown, 0.0f);
+    EXPECT_GT(gSLVGame->mLayoutSaveCountdownMs, 0.0f);
 }
 
 TEST_F(MainLoopTest, FocusChangeForgetsHeldKeys)
@@ -207,17 +207,17 @@ TEST_F(MainLoopTest, FocusChangeForgetsHeldKeys)
 TEST_F(MainLoopTest, SceneLoadDuringPlayRunsAsATask)
 {
     StartAndPlay();
-    gSLVGame->SetLoadRequestPath(u"Scenes\\Other Place.png");
+    gSLVGame->SetSceneToLoad(u"Scenes\\Other Place.png");
     RunPasses(1);
-    EXPECT_TRUE(mLoop.mLoad.mSceneLoadRunning.load() || mLoop.mLoad.mSceneLoadTaskDone.load() || gSLVGame->mLoadRequestPath.empty());
+    EXPECT_TRUE(mLoop.mLoad.mSceneLoadRunning.load() || mLoop.mLoad.mSceneLoadTaskDone.load() || gSLVGame->mSceneToLoad.empty());
     EXPECT_EQ(mLoop.mLoad.mPendingSceneLoadPath, u"Scenes\\Other Place.png");
-    EXPECT_TRUE(gSLVGame->mLoadRequestPath.empty());
+    EXPECT_TRUE(gSLVGame->mSceneToLoad.empty());
     ASSERT_TRUE(RunUntil([this] { return !mLoop.mLoad.mSceneLoadRunning.load(); }));
     EXPECT_FALSE(mLoop.mLoad.mSceneLoadTaskDone.load());
     EXPECT_FALSE(mLoop.mLoad.mSceneLoadTexturesDue.load());
-    EXPECT_EQ(gSLVGame->mLoadingScene.mLoadingTitle, "Scenes\\Other Place");
+    EXPECT_EQ(gSLVGame->mSceneForLoadingEngine.mLoadingTitle, "Scenes\\Other Place");
     // Back to game frames once the loading screen has faded out.
-    ASSERT_TRUE(RunUntil([] { return !gSLVGame->mLoadingScene.mLoadingFading; }));
+    ASSERT_TRUE(RunUntil([] { return !gSLVGame->mSceneForLoadingEngine.mLoadingFading; }));
 }
 
 TEST_F(MainLoopTest, ClosingTheWindowLeavesThroughTheExitPath)
@@ -289,7 +289,7 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
         });
 
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
-    Scene& loading = gSLVGame->mLoadingScene;
+    Scene& loading = gSLVGame->mSceneForLoadingEngine;
     // The first frame before any text: the build label alone.
     ASSERT_NE(loading.mHUDMesh.mTexture, nullptr);
     const int32_t labelOnly = loading.mHUDMesh.mTriangles.count;

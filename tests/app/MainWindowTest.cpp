@@ -24,7 +24,7 @@ class LayoutFile
 public:
     explicit LayoutFile(SLVGame& game) : mName("test-" + std::to_string(getpid()))
     {
-        game.mConfigName = mName;
+        game.mMachineKey = mName;
         std::filesystem::create_directories(win::NativePath(ResolvePath(u"DATA:Editor")));
     }
     ~LayoutFile() { std::filesystem::remove(win::NativePath(ResolvePath(Path()))); }
@@ -188,7 +188,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
             }
             game.ApplyWindowSize();
             EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
-            EXPECT_EQ(game.mLoadingScene.mViewport, s.noted);
+            EXPECT_EQ(game.mSceneForLoadingEngine.mViewport, s.noted);
         }
     }
     SDL_Quit();

@@ -238,3 +238,22 @@ TEST(Program, FirstAndSecondStartOnTheShippedData)
     EXPECT_FALSE(fs::exists(workshopItem));
     unsetenv("XDG_DATA_HOME");
 }
+
+// A scene whose per-step hook quits after a few steps ends the real program
+// after that frame, with the status of a normal end and a clean shut-down.
+TEST(Program, APerStepHookThatQuitsEndsTheRun)
+{
+    ProgramRun run;
+    const std::string script = run.Folder() + "/Lua/slv.lua";
+    WriteText(script, ReadText(script) +
+                          "\nlocal steps = 0\n"
+                          "function slv_update.update(part)\n"
+                          "  steps = steps + 1\n"
+                          "  if steps == 5 then slv:QuitGameNow() end\n"
+                          "end\n");
+    ASSERT_TRUE(run.Start({"--noaudio"}));
+    EXPECT_EQ(run.Wait(120), 0) << run.ErrorOutput();
+    const std::vector<std::string> log = run.LogLines();
+    EXPECT_TRUE(Contains(log, "...finished loading thread"));
+    ExpectCreationAndShutDown(log);
+}

@@ -65,7 +65,7 @@ TEST_F(ScriptEditingMethodsTest, TimeSpeedIsKeptWithinFiveToFiveHundredPercent)
     {
         SCOPED_TRACE(c.percent);
         mGame.SetTimeSpeed(c.percent);
-        EXPECT_NEAR(mGame.mClock.mTimeSpeed, c.speed, 1e-6f);
+        EXPECT_NEAR(mGame.mClock.mTimeScale, c.speed, 1e-6f);
         EXPECT_EQ(mGame.GetTimeSpeed(), c.shown);
     }
 }

@@ -33,12 +33,12 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     SLVConfig options;
     InputMan input;
     SLVGame game;
-    game.InitStartState();
-    EXPECT_EQ(game.mClock.mFrameTimeHistory.count, 5);
-    EXPECT_EQ(game.mConfigName, game.mUserName + "-" + game.mComputerName);
+    game.InitEngineState();
+    EXPECT_EQ(game.mClock.mFrameMsHistory.count, 5);
+    EXPECT_EQ(game.mMachineKey, game.mUserName + "-" + game.mComputerName);
 
     game.SetPhysicsFrequency(60);
-    EXPECT_EQ(game.mClock.mUpdateFrequency, 60);
+    EXPECT_EQ(game.mClock.mPhysicsFrequency, 60);
     EXPECT_EQ(options.mPhysicsFrequency, 60);
     EXPECT_FLOAT_EQ(game.GetCurrentScene()->mPhysicsFrequency, 60.0f);
     EXPECT_EQ(game.GetCurrentScene()->mDt, 1.0f / 60.0f);
@@ -46,11 +46,11 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     // A reset forgets input and brings time back to normal speed.
     input.AddKeyboard();
     input.GetKeyboard(0)->KeyDown(SDLK_a);
-    game.mClock.mTimeSpeed = 0.25f;
+    game.mClock.mTimeScale = 0.25f;
     game.GetCurrentScene()->mFrame = 50;
     game.DoSceneReset(true);
     EXPECT_FALSE(input.IsKeyDown(0, SDLK_a));
-    EXPECT_EQ(game.mClock.mTimeSpeed, 1.0f);
+    EXPECT_EQ(game.mClock.mTimeScale, 1.0f);
     EXPECT_EQ(game.GetCurrentScene()->mFrame, 0);
 
     game.SetCurrentScene(&game.mMenuScene, false);

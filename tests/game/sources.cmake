@@ -2,4 +2,8 @@
 set(SOURCES
   SLVGameTest.cpp
   GameSoundsTest.cpp
+  GameLoopTest.cpp
+  GameObjectTest.cpp
 )
+# The shared game object holds set-up scenes: its programs run one at a time.
+set(TEST_RESOURCE_LOCK game-object)

@@ -1,9 +1,13 @@
 #include "particles/PS.h"
 
+#include "assembly/Assembly.h"
+#include "physics/MO.h"
 #include "render/Texture.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,6 +170,112 @@ TEST_F(PSVerticesTest, ALaserWhoseEndIsItsStartHasNoArea)
     EXPECT_EQ(Sprites(false), 0);
     positions.FreeAligned();
     uvs.FreeAligned();
+}
+
+VectorF QuadCentre(const std::vector<VectorF>& p)
+{
+    return (p[0] + p[1] + p[2] + p[3]) * 0.25f;
+}
+
+TEST_F(PSVerticesTest, OriginalTextureSizeTakesThePicturesShapeAndUsedRectangle)
+{
+    mPS.mParticleTexture = &mTexture;
+    mTexture.mPictureFullSize = VectorI(200, 100);
+    mTexture.mUVOrigin = VectorF(0.0f, 0.0f);
+    mTexture.mUVExtent = VectorF(0.5f, 0.25f);
+    mPS.AddParticle({10, 10}, 1, ColorRGBA(1, 1, 1, 255));
+    mPS.mUseOriginalTextureSize = true;
+    ASSERT_EQ(Sprites(false), 1);
+    // Still, so v = (1, 0): the half extents are cos a and sin a, a = atan2(200, 100).
+    const float a = std::atan2(200.0f, 100.0f);
+    float halfX = 0.0f, halfY = 0.0f;
+    for (const VectorF& p : mPositions)
+    {
+        halfX = std::max(halfX, std::abs(p.mX - 10.0f));
+        halfY = std::max(halfY, std::abs(p.mY - 10.0f));
+    }
+    EXPECT_NEAR(halfX, std::cos(a), 1e-5f);
+    EXPECT_NEAR(halfY, std::sin(a), 1e-5f);
+    const VectorF uvs[4] = {{0.5f, 0.25f}, {0.0f, 0.25f}, {0.0f, 0.0f}, {0.5f, 0.0f}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mUVs[size_t(i)], uvs[i]) << i;
+    // The glow keeps its own texture's shape and corners.
+    mPS.mGlowTexture = &mTexture;
+    mPS.SetGlowRenderFlags(true, false, false);
+    ASSERT_EQ(Sprites(true), 1);
+    EXPECT_EQ(mUVs[0], mTexture.mUVCorners[1]);
+}
+
+TEST_F(PSVerticesTest, ScalingStretchesLikeAShorterStretch)
+{
+    mPS.mParticleTexture = &mTexture;
+    const int32_t s = mPS.AddParticle({10, 10}, 1, ColorRGBA(1, 1, 1, 255));
+    mPS.mVelocities.data[s] = VectorF(2, 0);
+    mPS.mParticleStretch = 0.5f;
+    ASSERT_EQ(Sprites(false), 1);
+    const std::vector<VectorF> half = mPositions;
+    mPS.mParticleStretch = 1.0f;
+    mPS.mScaling[ScaleStretch] = 0.5f;
+    mPS.mScalingUsed[ScaleStretch] = true;
+    ASSERT_EQ(Sprites(false), 1);
+    for (size_t i = 0; i < 4; ++i)
+        ExpectNear(mPositions[i], half[i]);
+    mPS.mScalingUsed[ScaleStretch] = false;
+    ASSERT_EQ(Sprites(false), 1);
+    EXPECT_GT(mPositions[2].mX - mPositions[0].mX, half[2].mX - half[0].mX);
+}
+
+TEST_F(PSVerticesTest, AlignedParticlesSnapToTheAssemblysGrid)
+{
+    mPS.mParticleTexture = &mTexture;
+    MO carrier;
+    carrier.mPosition = VectorF(10, 10);
+    Assembly assembly;
+    assembly.mMOs.Add(&carrier);
+    assembly.mApproxPos = carrier.mPosition;
+    assembly.mApproxPosValid = true;
+    carrier.mAssemblyLinked = &assembly;
+    mPS.mMOLinked = &carrier;
+    mPS.mOffScene = true;  // an upright grid
+    mPS.mAlignToGrid = true;
+    const struct
+    {
+        VectorF position;
+        VectorF snapped;
+    } cases[] = {{{10.3f, 10.06f}, {10.25f, 10.0f}}, {{9.7f, 9.8f}, {9.75f, 9.875f}}, {{12.0f, 10.0f}, {12.0f, 10.0f}}};
+    const int32_t s = mPS.AddParticle({0, 0}, 1, ColorRGBA(1, 1, 1, 255));
+    mPS.mVelocities.data[s] = VectorF(3, 4);
+    for (const auto& c : cases)
+    {
+        mPS.mPositions.data[s] = c.position;
+        ASSERT_EQ(Sprites(false), 1);
+        ExpectNear(QuadCentre(mPositions), c.snapped);
+        // Upright whatever the velocity: v = (0, 1) turned by the quad angles.
+        ExpectNear(mPositions[0] - QuadCentre(mPositions), {std::sqrt(0.5f), -std::sqrt(0.5f)});
+    }
+    // The glow never snaps.
+    mPS.mGlowTexture = &mTexture;
+    mPS.SetGlowRenderFlags(true, false, false);
+    mPS.mPositions.data[s] = VectorF(10.3f, 10.06f);
+    ASSERT_EQ(Sprites(true), 1);
+    ExpectNear(QuadCentre(mPositions), {10.3f, 10.06f});
+    mPS.mMOLinked = nullptr;
+}
+
+TEST_F(PSVerticesTest, CameraLockedQuadsSitAboveTheCamera)
+{
+    Scene scene;
+    scene.mGameCamera.mPosition = VectorF(100, 200);
+    mPS.mScene = &scene;
+    mPS.mParticleTexture = &mTexture;
+    mPS.AddParticle({10, 10}, 1, ColorRGBA(1, 1, 1, 255));
+    mPS.AddParticle({-40, 3}, 1, ColorRGBA(1, 1, 1, 255));
+    mPS.mLockPSPositionToCamera = true;
+    ASSERT_EQ(Sprites(false), 2);
+    const VectorF expected = VectorF(100, 200) + scene.RotateVectorForGravity(VectorF(0, 5), VectorF(100, 200));
+    ExpectNear(QuadCentre(mPositions), expected);
+    ExpectNear(QuadCentre({mPositions[4], mPositions[5], mPositions[6], mPositions[7]}), expected);
+    mPS.mScene = nullptr;
 }
 
 TEST(PSBounds, EmptySystemsSpanTheirLineAndTreesUniteTheirParticles)

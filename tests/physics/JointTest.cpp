@@ -259,6 +259,50 @@ TEST_F(JointTest, OlderRecordsKeepTheDefaultsOfWhatTheyLack)
     }
 }
 
+TEST_F(JointTest, MountFlagsTravelBetweenTheRecordAndTheBlueprintEntry)
+{
+    Assembly assembly;
+    BlueprintJoint* entry = assembly.mBlueprint.mJoints.AddNew();
+    ASSERT_NE(entry, nullptr);
+    entry->mJointIndex = 7;
+    // Up to version 10 the record carries the flags and hands them to the entry.
+    {
+        File f;
+        WriteOldRecord(f, 10);
+        f.Seek(0);
+        Joint j;
+        j.mID = 7;
+        j.mAssemblyLinked = &assembly;
+        j.Load(f);
+        EXPECT_TRUE(entry->mMountJoint);
+        EXPECT_TRUE(entry->mAutoMountToObjects);
+        EXPECT_TRUE(entry->mAutoMountToTerrain);
+        EXPECT_TRUE(entry->mInvoluntary);
+    }
+    // From version 11 the entry decides; a joint built from another entry keeps its own.
+    entry->mMountJoint = true;
+    entry->mAutoMountToObjects = false;
+    entry->mAutoMountToTerrain = true;
+    entry->mInvoluntary = false;
+    Joint saved;
+    saved.mVoluntary = false;
+    File f;
+    saved.Save(f);
+    for (const int32_t id : {7, 8})
+    {
+        f.Seek(0);
+        Joint j;
+        j.mID = id;
+        j.mAssemblyLinked = &assembly;
+        j.Load(f);
+        const bool fromEntry = id == 7;
+        EXPECT_EQ(j.mIsMountJoint, fromEntry) << id;
+        EXPECT_FALSE(j.mAutoMountToObjects) << id;
+        EXPECT_EQ(j.mAutoMountToTerrain, fromEntry) << id;
+        EXPECT_EQ(j.mVoluntary, fromEntry) << id;
+    }
+}
+
 TEST_F(JointTest, RecordCutShortKeepsTheRest)
 {
     Joint saved;

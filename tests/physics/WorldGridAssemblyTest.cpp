@@ -27,6 +27,9 @@ TEST(WorldGridAssembly, AssembliesAreListedUnderTheBlockOfTheirPosition)
     SLVLogger logger;
     WorldGrid& grid = SharedWorldGrid();
     MO mo;
+    // A body counts for the assembly's position with three outline points.
+    for (int i = 0; i < 3; ++i)
+        mo.mOutline.Add(VectorF());
     Assembly assembly;
     assembly.mMOs.Add(&mo);
     const struct
@@ -43,6 +46,7 @@ TEST(WorldGridAssembly, AssembliesAreListedUnderTheBlockOfTheirPosition)
     for (const auto& c : cases)
     {
         mo.mPosition = c.position;
+        assembly.mApproxPosValid = false;  // as the scene renews it each step
         const int32_t node = grid.AddAssembly(&assembly);
         ASSERT_GE(node, 0);
         EXPECT_EQ(assembly.mWorldGridRef, node);

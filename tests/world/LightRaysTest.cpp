@@ -1,8 +1,10 @@
 #include "world/Light.h"
 
+#include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/RayGridTable.h"
+#include "world/Scene.h"
 
 #include "common/SharedWorldGrid.h"
 
@@ -227,6 +229,78 @@ TEST_F(LightRaysTest, MeshingAndCastingEveryFrameReuseTheirArrays)
     mLight.mRayMesh.mTexture = nullptr;
     mLight.mRayGlowMesh.mTexture = nullptr;
     mLight.mTexture = nullptr;
+}
+
+// A 1 x 20 bar MO whose left edge is the line x = 505 from y 490 to 510.
+void MakeBarMO(MO& mo)
+{
+    BasicArray<VectorF> outline;
+    outline.SetSize(4, 4);
+    outline.data[0] = {-0.5f, -10.0f};
+    outline.data[1] = {0.5f, -10.0f};
+    outline.data[2] = {0.5f, 10.0f};
+    outline.data[3] = {-0.5f, 10.0f};
+    uint8_t error = 0;
+    ASSERT_TRUE(mo.mShape.Create(outline, 0.3f, error, true));
+    mo.ResetOutlineBuffers(outline);
+    mo.mLocalOutline.SetSizeAligned(5, 5);
+    for (int i = 0; i < 5; ++i)
+        mo.mLocalOutline.data[i] = mo.mOutline.data[i];
+    mo.SetPositionAndOrientation({505.5f, 500.0f}, 0.0f, true);
+}
+
+TEST_F(LightRaysTest, MOLinesStopTheRaysOfLightsTheyBlock)
+{
+    MO bar;
+    MakeBarMO(bar);
+    const int32_t k = mGrid->AddMOObject(&bar);
+    ASSERT_GE(k, 0);
+    for (const bool stops : {false, true})
+    {
+        bar.mStopsRayLight = stops;
+        mLight.mChanged = true;
+        Cast();
+        const LightRay& straight = mLight.mRays.data[0];
+        if (!stops)
+        {
+            EXPECT_EQ(straight.mHitT, 1.0f) << "an MO that lets light through";
+            continue;
+        }
+        // The light goes half as far into an MO as into terrain.
+        EXPECT_NEAR(straight.mHitT, 0.5f, 1e-5f);
+        EXPECT_TRUE(straight.mHitMO);
+        EXPECT_NEAR(straight.mDrawEnd.mX, 6.5f, 1e-4f);
+        EXPECT_NEAR(straight.mDrawEndU, 0.65f, 1e-5f);
+        EXPECT_EQ(mLight.mRays.data[128].mHitT, 1.0f) << "the ray away from the bar";
+    }
+    mGrid->DelMOObject(k);
+}
+
+TEST_F(LightRaysTest, TheLinkedMOsFadeDimsTheFan)
+{
+    Scene scene;
+    scene.mFrame = 100;
+    MO carrier;
+    carrier.mScene = &scene;
+    carrier.mDeltaTime = 1.0f / 120.0f;
+    Texture texture;
+    texture.mUVSize = VectorF(1.0f, 1.0f);
+    mLight.mTexture = &texture;
+    mLight.mLinkedMO = &carrier;
+    mLight.mColor = ColorRGBA(255, 255, 255, 200);
+    mLight.mColorF = ColorRGBAF(1.0f, 1.0f, 1.0f, 200.0f / 255.0f);
+    Cast();
+    mLight.BuildRayMesh();
+    EXPECT_EQ(mLight.mRayMesh.mColors.data[0].mAlpha, 200);
+    EXPECT_FALSE(mLight.mMeshChanged);
+    // Half way through its fade-out (0.5 s at 2 per second): a new fade rebuilds the mesh.
+    carrier.mFadeOutStartFrame = 70;
+    mLight.BuildRayMesh();
+    EXPECT_FLOAT_EQ(mLight.mLastFadeAlpha, 0.5f);
+    EXPECT_EQ(mLight.mRayMesh.mColors.data[0].mAlpha, 100);
+    mLight.mRayMesh.mTexture = nullptr;
+    mLight.mTexture = nullptr;
+    mLight.mLinkedMO = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "world/Light.h"
 
+#include "assembly/Assembly.h"
+#include "audio/Sound.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "world/LightList.h"
@@ -7,6 +9,7 @@
 
 #include "common/ScratchFolder.h"
 #include "common/ScriptState.h"
+#include "common/SoundSystem.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
@@ -97,6 +100,48 @@ TEST_F(LightScriptTest, RaysInfoCountsTheDisc)
 {
     Run("light:SetRadius(5)");
     EXPECT_EQ(mScript.Return<std::string>("return light:GetRaysInfo()"), "fragsc: 1256, searched: 0");
+}
+
+TEST_F(LightScriptTest, SoundsAndTheAssemblyThroughScripts)
+{
+    test::SoundSystem sound(true);
+    sound.AddWav("hum.wav");
+    sound.AddWav("humEnd.wav");
+    Scene scene;
+    scene.mFrame = 1;
+    mLight.mScene = &scene;
+    mLight.mPosition = VectorF(3.0f, 4.0f);
+    test::AddSoundSet(mLight.mSoundSets, "Hum", {"hum.wav", "humEnd.wav"})->mMinDelay = 0.0f;
+    Run("assert(light:GetSoundSets():GetSelected() ~= nil)");
+    Run("one = light:PlaySound('Hum')\n"
+        "pitched = light:PlaySound('Hum', 1.5)\n"
+        "none = light:PlaySound('Nothing')\n"
+        "preview = light:PlaySoundPreview('Hum')\n"
+        "loop = light:PlaySoundLoop('Hum')\n"
+        "assert(one ~= nil and none == nil and preview ~= nil and loop ~= nil)");
+    ASSERT_EQ(sound.mSounds.mSounds.count, 4);
+    int owned = 0;
+    for (int32_t i = 0; i < sound.mSounds.mSounds.count; ++i)
+    {
+        const Sound& s = *sound.mSounds.mSounds.data[i];
+        if (s.mOwner == &mLight)
+        {
+            ++owned;
+            EXPECT_EQ(s.mOwnerKind, SoundOwnerLight);
+            EXPECT_EQ(s.mPosition, VectorF(3.0f, 4.0f));
+        }
+        else
+            EXPECT_EQ(s.mType, SoundTypePreview);
+    }
+    EXPECT_EQ(owned, 3);
+    EXPECT_EQ(mLight.mPlayingSounds.count, 3);
+    Run("assert(light:StopSoundLoop(loop) == true)\n"
+        "assert(light:GetAssemblyLinked() == nil)");
+    Assembly assembly;
+    mLight.mLinkedAssembly = &assembly;
+    Run("assert(light:GetAssemblyLinked() ~= nil)");
+    mLight.mLinkedAssembly = nullptr;
+    mLight.mScene = nullptr;
 }
 
 TEST(LightBlink, EqualTimesDrawNoPeriodAndEqualColoursStaySteady)

@@ -23,7 +23,10 @@ struct TwoMOs
         {
             mos[i] = std::make_unique<MO>();
             mos[i]->mPosition = left + VectorF(2.0f * float(i), 0.0f);
-            assembly.mMOs.Add(mos[i].get());
+            // Bodies count for the assembly's position with three outline points.
+            for (int p = 0; p < 3; ++p)
+                mos[i]->mOutline.Add(VectorF());
+            assembly.AddMO(mos[i].get());
         }
     }
     std::unique_ptr<MO> mos[2];

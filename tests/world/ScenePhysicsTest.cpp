@@ -463,8 +463,19 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
     EXPECT_EQ(pairs[ab], 0);
 
-    // A link to an assembly that is gone: reported while it stays, dropped at the next update.
+    // A deleted assembly takes its links with it, on both sides.
     a->AddFlyOutAssembly(c->mID);
+    Assembly* d = s.mAssemblies.Add();
+    ASSERT_TRUE(d);
+    d->mScene = &s;
+    a->AddFlyOutAssembly(d->mID);
+    ASSERT_EQ(a->mFlyOutAssemblies.count, 2);
+    ASSERT_TRUE(s.mAssemblies.Delete(d));
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
+
+    // A link to an assembly that is gone (one that kept no link back): reported
+    // while it stays, dropped at the next update.
+    c->mFlyOutAssemblies.SetSize(0, c->mFlyOutAssemblies.capacity);
     ASSERT_TRUE(s.mAssemblies.Delete(c));
     sLogger->errors.Clear();
     a->ClearFlyOutPairs();

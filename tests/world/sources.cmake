@@ -3,6 +3,7 @@ set(SOURCES
   DayLightAnimTest.cpp
   LightRaysTest.cpp
   LightTest.cpp
+  LightEditingTest.cpp
   CameraTest.cpp
   QuadTreeTest.cpp
   RayGridTableTest.cpp
@@ -16,6 +17,7 @@ set(SOURCES
   TimerTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
+  MODamageTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
 )

@@ -1,0 +1,419 @@
+#include "game/GameUpdate.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "game/FrameClock.h"
+#include "game/GameInput.h"
+#include "game/GameStats.h"
+#include "game/SLVGame.h"
+#include "game/WindowState.h"
+#include "platform/steamworks/Steamworks.h"
+#include "render/Renderer.h"
+#include "script/LuaMan.h"
+#include "steam/SteamService.h"
+#include "ui/EditWindowMan.h"
+#include "world/Scene.h"
+
+#include <SDL2/SDL_keycode.h>
+
+namespace SLV {
+
+namespace {
+
+constexpr int32_t LuaHookParts = 18;
+constexpr float LayoutSaveDelayMs = 500.0f;
+constexpr float WindowCheckIntervalMs = 1000.0f;
+constexpr int32_t EditModeActivity = 8;
+
+// The per-step hook texts, made once: they run every step.
+const std::string& SingleHookText()
+{
+    static const std::string text = "if slv_update then if slv_update.update then slv_update.update(-1) end end";
+    return text;
+}
+
+const std::string& PartHookText(int32_t part)
+{
+    static const auto texts = [] {
+        std::array<std::string, LuaHookParts> t;
+        for (int32_t i = 0; i < LuaHookParts; ++i)
+            t[size_t(i)] =
+                "if slv_update then if slv_update.update then slv_update.update(" + IntToString(i) + ") end end";
+        return t;
+    }();
+    return texts[size_t(part)];
+}
+
+// One fixed step of the scene's world; false when the scene is paused.
+bool StepScene(Scene& scene)
+{
+    if (scene.mPaused && !scene.mStepOnce)
+        return false;
+    scene.mStepOnce = false;
+    scene.Update();
+    ++scene.mFrame;
+    scene.mTime += scene.mDt;
+    const Camera& camera = scene.GetFinalCamera();
+    scene.UpdateSounds(camera.mPosition, camera.mOrientationAngle, camera.mZoom, scene.mDt);
+    return true;
+}
+
+}  // namespace
+
+void GameUpdate::Update()
+{
+    SLVGame& game = mGame;
+    FrameClock& clock = game.mClock;
+    GameInput* input = gGameInput;
+
+    // 1. Resets asked for since the last update.
+    if (game.mResetRequested)
+    {
+        game.mResetRequested = false;
+        game.DoSceneReset(false);
+    }
+    if (game.mResetGameSceneRequested)
+    {
+        game.mResetGameSceneRequested = false;
+        Scene* previous = game.mCurrentScene;
+        game.mCurrentScene = &game.mGameScene;
+        game.DoSceneReset(false);
+        game.mCurrentScene = previous;
+    }
+    Scene& scene = *game.mCurrentScene;
+
+    // 2. Lua debugger.
+    game.mLuaDebugRequests.Apply(scene.mLuaMan);
+
+    // 3.
+    if (game.mCleanPictureTime > 0.0f)
+        game.mCleanPictureTime -= clock.mFrameTime;
+
+    // 4-6.
+    WriteSettingStatistics();
+    UpdatePointer(scene);
+    HandleEscapeInEditMode(scene);
+
+    // 7. Hold to quit.
+    if (game.mHoldToQuitArmed && input && input->IsKeyDown(0, SDLK_ESCAPE))
+        game.mHoldToQuitTimer.Update(clock.mFrameTimeMs);
+    else
+        game.mHoldToQuitTimer.mTime = 0.0f;
+    if (game.mHoldToQuitTimer.mTime >= game.mHoldToQuitTimer.mTimeLimit)
+        game.mQuit = true;
+    if (game.mQuit)
+        return;
+
+    // 8-10. The help window, dragged items and dropped files.
+    if (!game.mVideoPlaying)
+        UpdateHelpWindow();
+    if (input && input->IsMouseButtonPressed(0, 3))
+        game.ClearAllDragItems();
+    game.HandleDroppedFiles();
+    game.UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
+
+    // 12-15. The text layer and the edit windows.
+    game.PollEditWindows(true, &scene != &game.mMenuScene);
+    UpdateEditWindows();
+    game.PollEditWindows(false, false);
+
+    // 16. Edit mode: the save and undo keys.
+    if (scene.mEditMode)
+        game.HandleEditSaveUndoKeys();
+
+    // 19. Steam and the keys.
+    if (!game.mVideoPlaying)
+    {
+        PumpSteam(scene);
+        game.HandleFunctionKeys();
+        game.HandleLayoutKeys();
+        game.HandleMeasureLineKeys();
+        game.HandleEditorViewKeys();
+    }
+
+    // 21-22. Pause, single step and game speed.
+    mSingleStepRequested = false;
+    game.HandlePauseStepKeys();
+    game.HandleGameSpeedKeys();
+    int32_t steps = std::max(1, mSpeedFactor) * int32_t(clock.mStepsDue);
+    if (scene.mPaused && mSingleStepRequested)
+        steps = 1;
+
+    // 25. The steps.
+    if (!scene.mPaused || mSingleStepRequested)
+        SetGameStat(StatFramesComputed, RunSteps(scene, steps));
+
+    // 26.
+    SetGameStat(StatFPSRendered, game.GetCurrentFPS());
+    game.HandleEditCameraKeys();
+
+    // 27. Music and the cursor.
+    if (!game.mVideoPlaying)
+        game.UpdateMusic();
+    game.UpdateCursor();
+
+    // 28. Game keys and cameras.
+    Scene& current = *game.mCurrentScene;
+    if (!game.mVideoPlaying)
+    {
+        game.HandleGameKeys(0);
+        current.UpdateCameraFromControllers();
+        current.UpdateLayersForCamera();
+        const float seconds = clock.mFrameTime / clock.mTimeScale;
+        if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
+            current.mStatusMessageTimer.Update(seconds);
+    }
+
+    // 29. The end of the input frame.
+    if (input)
+    {
+        input->UpdateSteamControllers();
+        input->EndFrame(game.mWindow.mWindowSize.GetVectorF());
+    }
+
+    // 31-32.
+    UpdateWindowLayout();
+    UpdateUserConfigSave();
+}
+
+int32_t GameUpdate::RunSteps(Scene& scene, int32_t steps)
+{
+    SLVGame& game = mGame;
+    // The activity's editing and a frozen scene edit stop the world.
+    const bool frozen = scene.mEditMode && scene.mEditWhat == EditModeActivity;
+    int32_t run = 0;
+    for (int32_t j = 0; j < steps; ++j)
+    {
+        game.HandleStepKeys(j == 0);
+        ++run;
+        if (!frozen)
+        {
+            if (j == 0)
+                game.CheckZoomOutToMenu();
+            game.StepSimulation(j == 0);
+            if (game.mCurrentScene == &game.mMenuScene)
+                game.PollEditWindows(true, false);
+            if (game.mSwitchToGameScene || game.mSwitchToMenuScene || !game.mGameSceneToLoad.empty() ||
+                !game.mVideoToPlay.empty())
+                break;
+        }
+        if (game.IsResetRequested())
+            break;
+    }
+    return run;
+}
+
+void GameUpdate::StepSimulation(bool)
+{
+    SLVGame& game = mGame;
+    Scene& scene = *game.mCurrentScene;
+    StatTimerPair full(StatFrameFull, StatFrameFull + 1);
+    full.Start();
+    const bool ran = StepScene(scene);
+
+    // The activity's step runs inside this guard, as the hooks do.
+    game.mInLuaUpdate = true;
+    StatTimerPair activity(StatLuaActivity, StatLuaActivity + 1);
+    activity.Start();
+    activity.Stop();
+    game.mInLuaUpdate = false;
+
+    if (ran)
+    {
+        StatTimerPair hooks(StatLuaSLV, StatLuaSLV + 1);
+        hooks.Start();
+        game.RunUpdateHooks();
+        hooks.Stop();
+    }
+    full.Stop();
+    scene.UpdateLayersForCamera();
+}
+
+void GameUpdate::RunUpdateHooks()
+{
+    SLVGame& game = mGame;
+    LuaMan* lua = game.mCurrentScene->mLuaMan;
+    if (!lua || !lua->IsOpen())
+        return;
+    game.mInLuaUpdate = true;
+    if (!gSLVOptions || gSLVOptions->mSingleUpdateCall)
+        lua->RunKeptString(SingleHookText());
+    else
+    {
+        for (int32_t part = 0; part < LuaHookParts; ++part)
+        {
+            StatTimerPair timer(StatLuaPartFirst + part, StatLuaPartAverageFirst + part);
+            timer.Start();
+            lua->RunKeptString(PartHookText(part));
+            timer.Stop();
+        }
+    }
+    game.mInLuaUpdate = false;
+}
+
+void GameUpdate::WriteSettingStatistics()
+{
+    if (!gSLVLogger)
+        return;
+    const VectorI size = mGame.mWindow.mWindowSize;
+    SetGameStatPair(StatPictureResolution, size.mX, size.mY);
+    SetGameStat(StatPhysicsFrequency, mGame.mClock.mPhysicsFrequency);
+    if (const SLVConfig* settings = gSLVOptions)
+    {
+        gSLVLogger->items[StatParallelismEnabled].Byte() = settings->mParallelismEnabled;
+        gSLVLogger->items[StatTOQuadTreeEnabled].Byte() = settings->mTOQuadTreeEnabled;
+        gSLVLogger->items[StatPSQuadTreeEnabled].Byte() = settings->mPSQuadTreeEnabled;
+        gSLVLogger->items[StatLightsQuadTreeEnabled].Byte() = settings->mLightsQuadTreeEnabled;
+    }
+    gSLVLogger->items[StatInstantRender].Byte() = gRenderer && gRenderer->mInstant;
+}
+
+void GameUpdate::UpdatePointer(Scene& scene)
+{
+    SLVGame& game = mGame;
+    GameInput* input = gGameInput;
+    const VectorI size = game.mWindow.mWindowSize;
+    mPreviousMouse = mMouse;
+    const VectorI mouse = input ? input->GetMousePosition(0) : VectorI();
+    if (mouse.mX != mMouse.mX || mouse.mY != mMouse.mY)
+    {
+        if (--game.mMouseMoveCountdown <= 0)
+            game.mMouseNotMoved = false;
+    }
+    mMouse = mouse;
+    mPreviousWindowMouse = mWindowMouse;
+    mWindowMouse = VectorI(mouse.mX, size.mY - mouse.mY - 1);
+    // Until the mouse has moved, the pointer rests at a fixed point of the window.
+    VectorI pointer = mWindowMouse;
+    if (game.mMouseNotMoved)
+        pointer = VectorI(size.mX * 4 / 7, size.mY * 6 / 13);
+    if (input && (input->IsMouseButtonDown(0, 1) || input->IsMouseButtonDown(0, 2) ||
+                  input->IsMouseButtonDown(0, 3) || input->IsMouseButtonDown(0, 4)))
+    {
+        mPreviousMouse = mMouse;
+        mPreviousWindowMouse = mWindowMouse;
+    }
+    SetGameStatPair(StatMouseInWindow, pointer.mX, pointer.mY);
+    (void)scene;
+}
+
+void GameUpdate::HandleEscapeInEditMode(Scene& scene)
+{
+    SLVGame& game = mGame;
+    GameInput* input = gGameInput;
+    if (!input || !input->IsKeyPressed(0, SDLK_ESCAPE) || !scene.mEditMode)
+        return;
+    EditWindowMan& windows = game.mEditWindows;
+    bool leave = true;
+    if (windows.GetFocusedWindow())
+    {
+        windows.HideWindow(windows.mFocusedWindow);
+        // The topmost remaining window that is shown takes the focus.
+        for (int32_t i = windows.mWindows.count - 1; i >= 0 && leave; --i)
+            if (windows.mWindows.data[i]->mVisible)
+            {
+                windows.SetFocus(i);
+                leave = false;
+            }
+    }
+    if (leave)
+    {
+        scene.mEditMode = false;
+        windows.HideEditWindows();
+    }
+    game.mHoldToQuitArmed = false;
+}
+
+void GameUpdate::UpdateHelpWindow()
+{
+    SLVGame& game = mGame;
+    if (mHelpOpenDelay > 0.0f)
+    {
+        mHelpOpenDelay -= game.mClock.mFrameTime;
+        if (mHelpOpenDelay <= 0.0f)
+            game.ShowHelpPage("");
+    }
+    if (mHelpPageRequest != "none")
+    {
+        game.OpenHelpPage(mHelpPageRequest);
+        mHelpPageRequest = "none";
+        mHelpOpenDelay = -1.0f;
+    }
+    if (gGameInput && gGameInput->IsChordReleased(0, SDLK_F1, 0, 0))
+        mHelpOpenDelay = 0.1f;
+}
+
+void GameUpdate::UpdateEditWindows()
+{
+    SLVGame& game = mGame;
+    EditWindowMan& windows = game.mEditWindows;
+    const float frameTime = game.mClock.mFrameTime;
+    if (windows.mWindowsHidden)
+    {
+        // Only the text layer works: it gets the page input, which may quit the game.
+        game.mInLuaUpdate = true;
+        windows.HandlePageInput(mWindowMouse, false, frameTime);
+        game.mInLuaUpdate = false;
+        return;
+    }
+    GameInput* input = gGameInput;
+    if (input && (input->IsMouseButtonDown(0, 1) || input->IsMouseButtonDown(0, 2) || input->IsMouseButtonDown(0, 3)))
+        windows.FocusWindowUnderPointer(mMouse);
+    windows.HandlePageInput(mWindowMouse, true, frameTime);
+}
+
+void GameUpdate::PumpSteam(Scene& scene)
+{
+    SLVGame& game = mGame;
+    if (!gSteamService || !IsSteamRunning())
+        return;
+    game.mSteamPumpTime -= game.mClock.mFrameTime;
+    if (game.mSteamPumpTime >= 0.0f)
+    {
+        steamworks::RunCallbacks();
+        return;
+    }
+    gSteamService->Update();
+    game.mSteamPumpTime = scene.mEditMode ? 1.0f : 20.0f;
+}
+
+void GameUpdate::UpdateWindowLayout()
+{
+    SLVGame& game = mGame;
+    const float elapsedMs = game.mClock.mFrameTimeMs / game.mClock.mTimeScale;
+    mWindowCheckMs += elapsedMs;
+    if (mWindowCheckMs >= WindowCheckIntervalMs)
+    {
+        mWindowCheckMs = 0.0f;
+        const VectorI position = game.GetMainWindowPosition();
+        if (position.mX != mSavedMainWindowPosition.mX || position.mY != mSavedMainWindowPosition.mY)
+        {
+            mSavedMainWindowPosition = position;
+            game.mLayoutSaveCountdownMs = LayoutSaveDelayMs;
+        }
+    }
+    if (game.mLayoutSaveCountdownMs > 0.0f)
+    {
+        game.mLayoutSaveCountdownMs -= elapsedMs;
+        if (game.mLayoutSaveCountdownMs <= 0.0f)
+            game.SaveWindowsLayout(0);
+    }
+}
+
+void GameUpdate::UpdateUserConfigSave()
+{
+    SLVGame& game = mGame;
+    if (mUserConfigSaveCountdown <= 0.0f)
+        return;
+    mUserConfigSaveCountdown -= game.mClock.mFrameTime / game.mClock.mTimeScale;
+    if (mUserConfigSaveCountdown <= 0.0f)
+        game.SaveUserConfig(true);
+}
+
+}  // namespace SLV

@@ -1,0 +1,66 @@
+// The game and editor update of one frame, owned by the game. The frame
+// driver runs it when at least one fixed step is due and no video plays. It
+// takes the pending reset and debugger requests, turns the mouse into the
+// scene's pointer, keeps the edit windows working, reads the keys, and runs
+// the due fixed steps, each through StepSimulation, which ends with the
+// scene's Lua per-step hooks. After the steps it moves the cameras and saves
+// the window layout and the user configuration when they are due.
+//
+// The step loop stops early when a scene switch, a load, a video or a reset
+// is requested, so that no step runs on a scene that is about to change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class SLVGame;
+class Scene;
+
+class GameUpdate
+{
+public:
+    explicit GameUpdate(SLVGame& game) : mGame(game) {}
+    GameUpdate(const GameUpdate&) = delete;
+    GameUpdate& operator=(const GameUpdate&) = delete;
+
+    void Update();
+    // One fixed step of the current scene; input: the first step of the frame with input.
+    void StepSimulation(bool input);
+    // The function update of the Lua table slv_update: once with -1, or with
+    // the parts 0 to 17 in turn, each timed, when the single call is off.
+    void RunUpdateHooks();
+
+    float mWindowCheckMs = 0.0f;           // since the main window's position was compared
+    float mUserConfigSaveCountdown = 0.0f;  // seconds
+    int32_t mSpeedFactor = 1;               // steps per due step: 1, 2 or 10
+    bool mSingleStepRequested = false;      // one step while paused
+    int32_t mLuaErrorsSeen = -1;
+    // The help window: the page asked for ("none" for none) and the open delay (s).
+    std::string mHelpPageRequest = "none";
+    float mHelpOpenDelay = 0.0f;
+
+private:
+    void WriteSettingStatistics();
+    void UpdatePointer(Scene& scene);
+    void HandleEscapeInEditMode(Scene& scene);
+    void UpdateHelpWindow();
+    void UpdateEditWindows();
+    void PumpSteam(Scene& scene);
+    // Runs the due steps; the number of steps run.
+    int32_t RunSteps(Scene& scene, int32_t steps);
+    void UpdateWindowLayout();
+    void UpdateUserConfigSave();
+
+    SLVGame& mGame;
+    VectorI mMouse;             // window pixels, y from the top
+    VectorI mPreviousMouse;
+    VectorI mWindowMouse;       // y from the bottom
+    VectorI mPreviousWindowMouse;
+    VectorI mSavedMainWindowPosition;
+};
+
+}  // namespace SLV

@@ -1,0 +1,139 @@
+#include "game/PendingActions.h"
+
+#include "game/SLVGame.h"
+#include "physics/materials/MaterialMan.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+// Reads a request and clears it in one step.
+bool Take(bool& request)
+{
+    const bool taken = request;
+    request = false;
+    return taken;
+}
+
+std::string Take(std::string& request)
+{
+    std::string taken;
+    taken.swap(request);
+    return taken;
+}
+
+}  // namespace
+
+int PendingActions::RunGroupA()
+{
+    SLVGame& game = mGame;
+    if (Take(game.mCurrentScene->mBlueprintPhotoRequest))
+    {
+        SaveEditedBlueprint(*game.mCurrentScene);
+        return 1;
+    }
+    if (Take(game.mGameScene.mSaveBPRequested))
+    {
+        game.SaveEditedPS(&game.mGameScene);
+        return 2;
+    }
+    if (Take(game.mMenuScene.mSaveBPRequested))
+    {
+        game.SaveEditedPS(&game.mMenuScene);
+        return 3;
+    }
+    if (gMaterialMan && Take(gMaterialMan->mPSResavePending))
+    {
+        SaveMaterialPSs();
+        return 4;
+    }
+    return 0;
+}
+
+int PendingActions::RunGroupB()
+{
+    SLVGame& game = mGame;
+    if (Take(game.mCurrentScene->mSaveRequested))
+    {
+        SaveSceneToMainLibrary(*game.mCurrentScene);
+        return 1;
+    }
+    if (!game.mSaveLibrarySceneAsRequest.empty())
+    {
+        SaveLibrarySceneAs(Take(game.mSaveLibrarySceneAsRequest));
+        return 2;
+    }
+    if (!game.mSaveLibraryBlueprintAsRequest.empty())
+    {
+        SaveLibraryBlueprintAs(Take(game.mSaveLibraryBlueprintAsRequest));
+        return 3;
+    }
+    if (game.mBlueprintsToResave.count > 0)
+    {
+        ResaveQueuedBlueprints();
+        return 4;
+    }
+    return 0;
+}
+
+int PendingActions::RunGroupC()
+{
+    SLVGame& game = mGame;
+    if (!game.mSaveSceneFragmentRequest.empty())
+    {
+        SaveSceneFragment(Take(game.mSaveSceneFragmentRequest));
+        return 1;
+    }
+    if (!game.mCreateTextureRequest.empty())
+    {
+        CreateTextureFromLayer(Take(game.mCreateTextureRequest));
+        game.mCreateTextureLayer = 0;
+        return 2;
+    }
+    if (Take(game.mExportAllBlueprintsRequested))
+    {
+        ExportAllBlueprints();
+        return 3;
+    }
+    if (Take(game.mResaveAllBlueprintsRequested))
+    {
+        ResaveAllBlueprints();
+        return 4;
+    }
+    if (game.mCurrentScene->mDayLightBaking)
+    {
+        BakeDayLightStep(*game.mCurrentScene);
+        return 5;
+    }
+    if (!game.mSceneToLoad.empty())
+    {
+        ShowSceneLoadMessage();
+        return 6;
+    }
+    return 0;
+}
+
+// The actions render and save with the renderer's off-screen pictures and the
+// scene files; each has taken its request and does nothing more yet.
+void PendingActions::SaveEditedBlueprint(Scene&) {}
+void PendingActions::SaveEditedPS(Scene*) {}
+void PendingActions::SaveMaterialPS(PS*) {}
+void PendingActions::SaveMaterialPSs() {}
+void PendingActions::SaveSceneToMainLibrary(Scene&) {}
+void PendingActions::SaveLibrarySceneAs(const std::string&) {}
+void PendingActions::SaveLibraryBlueprintAs(const std::string&) {}
+
+void PendingActions::ResaveQueuedBlueprints()
+{
+    mGame.mBlueprintsToResave.Clear();
+}
+
+void PendingActions::SaveSceneFragment(const std::string&) {}
+void PendingActions::CreateTextureFromLayer(const std::string&) {}
+void PendingActions::ExportAllBlueprints() {}
+void PendingActions::ResaveAllBlueprints() {}
+void PendingActions::BakeDayLightStep(Scene&) {}
+void PendingActions::ShowSceneLoadMessage() {}
+
+}  // namespace SLV

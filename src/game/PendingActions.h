@@ -1,0 +1,55 @@
+// The render-dependent pending actions, owned by the game: saves with preview
+// pictures, resaves, texture renders and day-light baking steps wait in
+// requests (flags and names of the game and of its scenes) until the frame
+// driver serves them between the update and the drawing.
+//
+// The actions come in three groups. In each group the conditions are tested
+// in a fixed order and only the first that holds runs in this frame; every
+// request is cleared when it is taken, and a request that did not run stays
+// pending for a later frame.
+#pragma once
+
+#include <string>
+
+namespace SLV {
+
+class PS;
+class SLVGame;
+class Scene;
+
+class PendingActions
+{
+public:
+    explicit PendingActions(SLVGame& game) : mGame(game) {}
+    PendingActions(const PendingActions&) = delete;
+    PendingActions& operator=(const PendingActions&) = delete;
+
+    // Each runs the first action of its group whose condition holds and
+    // returns its number (1 up), or 0 when none held.
+    int RunGroupA();
+    int RunGroupB();
+    int RunGroupC();
+
+    // Saves the particle system a scene edits.
+    void SaveEditedPS(Scene* scene);
+    // Saves one material particle system through the preloading scene.
+    void SaveMaterialPS(PS* ps);
+
+private:
+    void SaveEditedBlueprint(Scene& scene);
+    void SaveMaterialPSs();
+    void SaveSceneToMainLibrary(Scene& scene);
+    void SaveLibrarySceneAs(const std::string& newName);
+    void SaveLibraryBlueprintAs(const std::string& newName);
+    void ResaveQueuedBlueprints();
+    void SaveSceneFragment(const std::string& name);
+    void CreateTextureFromLayer(const std::string& name);
+    void ExportAllBlueprints();
+    void ResaveAllBlueprints();
+    void BakeDayLightStep(Scene& scene);
+    void ShowSceneLoadMessage();
+
+    SLVGame& mGame;
+};
+
+}  // namespace SLV

@@ -1,0 +1,109 @@
+// The velocity solve of an island without joints, run on packed copies of
+// its MOs and contacts: every iteration walks a few small arrays instead of
+// MO records spread over the heap. Same responses in the same order as the
+// per-MO solve, so the results are the same bit for bit.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class MO;
+struct MOContact;
+struct PenetrationRegion;
+
+// An MO's velocities and the constants a response reads.
+struct SolverBody
+{
+    VectorF mV;
+    float mW = 0.0f;
+    VectorF mColImpulse;
+    float mColW = 0.0f;
+    float mInvMass = 0.0f;
+    float mInvMomentOfInertia = 0.0f;
+    VectorF mPosition;
+    float mSlippery = 0.0f;
+    float mRestitution = 0.0f;
+};
+
+// What the iteration's own integration works on.
+struct SolverMotion
+{
+    VectorF mVelocity;
+    float mAngularVelocity = 0.0f;
+    VectorF mAcceleration;
+    float mAngularAcceleration = 0.0f;
+    VectorF mNewPosition;
+    float mNewOrientation = 0.0f;
+    VectorF mDisplacement;
+    float mAngularDisplacement = 0.0f;
+};
+
+// Where an MO's contacts lie in the packed arrays; empty when it solves nothing.
+struct SolverRanges
+{
+    int32_t mLineBegin = 0;
+    int32_t mLineEnd = 0;
+    int32_t mPointBegin = 0;
+    int32_t mPointEnd = 0;
+    int32_t mRegionBegin = 0;
+    int32_t mRegionEnd = 0;
+    bool mSolves = false;
+};
+
+// A point or line contact: the fields a response reads and writes, named as
+// in MOContact, and the other MO's slot (-1 for terrain).
+struct SolverContact
+{
+    MOContact* mSource = nullptr;
+    int32_t mOther = -1;
+    bool mNoSlide = false;
+    bool mHasCorrection = false;
+    VectorF mHitPoint;
+    VectorF mEdgeVector;
+    VectorF mNormal;
+    VectorF mArmPerp;
+    VectorF mOtherArmPerp;
+    VectorF mCorrection;
+    float mRestitutionTerm = 0.0f;
+    float mSlide = 0.0f;
+    float mInvMassSum = 0.0f;
+    VectorF mContactVelocity;
+    VectorF mRelativeVelocity;
+    VectorF mAccumulatedImpulse;
+};
+
+struct SolverRegion
+{
+    PenetrationRegion* mSource = nullptr;
+    int32_t mOther = -1;
+    VectorF mEntryPoint;
+    VectorF mExitPoint;
+    VectorF mNormal;
+    VectorF mAccumulatedImpulse;
+};
+
+// Reused from step to step by one solving thread.
+struct IslandScratch
+{
+    BasicArray<MO*> mMOs;
+    BasicArray<SolverBody> mBodies;
+    BasicArray<SolverMotion> mMotions;
+    BasicArray<SolverRanges> mRanges;
+    BasicArray<SolverContact> mContacts;
+    BasicArray<SolverRegion> mRegions;
+};
+
+// Makes room for an island of that many MOs, contacts and penetration regions.
+bool ReserveIslandScratch(IslandScratch& scratch, int32_t mos, int32_t contacts, int32_t regions);
+
+// Solves the island whose MOs the caller put in scratch.mMOs (in island
+// order) for the given iterations of length h, when it can be packed: no MO
+// has joints and every contact's other MO belongs to the island (stamp is the
+// island build's). False, with nothing changed, when it cannot.
+bool SolvePackedIsland(IslandScratch& scratch, int32_t stamp, int32_t iterations, float h);
+
+}  // namespace SLV

@@ -1,0 +1,21 @@
+// The Lua class "SLVGame" is long; its registration is split by family over
+// a few files so that no one file takes long to compile. Only the script
+// folder includes this header.
+#pragma once
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+
+namespace SLV {
+
+class SLVGame;
+
+using SLVGameClass = luabind::class_<SLVGame>;
+
+// The game object's own methods: frame rate, pauses, quitting, resets, resizing.
+void AddGameObjectMethods(SLVGameClass& game);
+// The physics tunables and switches.
+void AddEngineTuningMethods(SLVGameClass& game);
+
+}  // namespace SLV

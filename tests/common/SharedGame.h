@@ -1,0 +1,83 @@
+// The one game object of a test program. The game object holds six scenes,
+// and its game scene, set up here, builds a world grid of about 240 MiB, so
+// the cases share it; the test programs that use it take the CTest resource
+// lock "game-object", so that no two run at once. Every call brings it back
+// to the start of play: the game scene current, not paused and not editing,
+// the clock at 120 steps per second with nothing carried over, no request
+// pending, no Lua hook defined and an empty Lua error ring.
+#pragma once
+
+#include <memory>
+
+#include "app/InputMan.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "game/FrameClock.h"
+#include "game/FrameDriver.h"
+#include "game/SLVGame.h"
+#include "script/LuaMan.h"
+#include "world/Scene.h"
+
+namespace SLV::test {
+
+struct SharedGameObjects
+{
+    SharedGameObjects()
+    {
+        mGame.mGameScene.Init(VectorI(1280, 720), 120, "user", "computer");
+        mGame.mGameScene.SetUp();
+        mInput.AddKeyboard();
+        mInput.AddMouse();
+    }
+
+    SLVLogger mLogger;
+    SLVConfig mOptions;
+    InputMan mInput;
+    SLVGame mGame;
+};
+
+inline SLVGame& SharedGame()
+{
+    static std::unique_ptr<SharedGameObjects> objects;
+    if (!objects)
+        objects = std::make_unique<SharedGameObjects>();
+    // Another case of the program may have made and dropped a game of its own.
+    gSLVGame = &objects->mGame;
+    SLVGame& game = objects->mGame;
+    SLVConfig& options = objects->mOptions;
+    options.mSingleUpdateCall = true;
+    options.mTestSwitch = true;
+    options.mElasticity = 0.2f;
+    options.mElasticityNew = 0.8f;
+
+    game.mCurrentScene = &game.mGameScene;
+    game.SetPhysicsFrequency(120);
+    FrameClock& clock = game.mClock;
+    clock.mShortFrames = 0;
+    clock.mLastTimeMs = 0;
+    clock.mStepRemainderMs = 0.0f;
+    clock.mMicroPause = 0.0f;
+    clock.mTimeScale = 1.0f;
+    clock.mStepsDue = 0;
+    game.mQuit = false;
+    game.mInLuaUpdate = false;
+    game.mResetRequested = game.mResetGameSceneRequested = false;
+    game.mSwitchToGameScene = game.mSwitchToMenuScene = false;
+    game.mGameSceneToLoad.clear();
+    game.mVideoToPlay.clear();
+    game.mVideoPlaying = false;
+    game.mCaptureFrames = false;
+    game.mCaptureFrameNumber = 0;
+    game.mFrameDriver->mStepObserver = nullptr;
+    game.mFrameDriver->mStepObserverUser = nullptr;
+
+    Scene& scene = game.mGameScene;
+    scene.mPaused = false;
+    scene.mEditMode = false;
+    scene.mFrame = 0;
+    scene.mLuaMan->RunString("slv_update = nil", true);
+    scene.mLuaMan->ClearErrors();
+    return game;
+}
+
+}  // namespace SLV::test
