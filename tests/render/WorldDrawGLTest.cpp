@@ -92,6 +92,8 @@ protected:
 TEST_F(WorldDrawGLTest, LitLayerShowsTheLightMapInEveryProcessingMode)
 {
     // Black ambient light, one white sprite light of radius 10 at the view's centre.
+    // The unexplored world's fog would hide both points: discovery is off here.
+    mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
     mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
     {
@@ -165,6 +167,41 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
 
     uint32_t out = 0;
     EXPECT_EQ(mRenderer->ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
+}
+
+// The overlay keeps the scene where the map is discovered and darkens the
+// rest; the map starts from the day-lit surface (here the left half of the view).
+TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
+{
+    struct Case
+    {
+        const char* name;
+        bool enabled;
+        float surfaceRight;
+        ColorRGBA left, right;
+    };
+    const Case cases[] = {
+        {"half discovered", true, 32.0f, White, Black},
+        {"all discovered", true, 1024.0f, White, White},
+        {"nothing discovered", true, 0.0f, Black, Black},
+        {"discovery off", false, 0.0f, White, White},
+    };
+    Scene& scene = *mWorld->mScene;
+    scene.mDrawOptions.mLightingEnabled = false;
+    SetMode(Mode::Deferred);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        scene.mDrawOptions.mDiscoveryEnabled = c.enabled;
+        scene.mDayLight.mSurfaceAmbientMesh.Reset();
+        if (c.surfaceRight > 0.0f)
+            scene.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f),
+                                                        White, false, false);
+        scene.mDiscoveryMapReset = true;
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(16, 32), c.left));
+        EXPECT_TRUE(ColorNear(ReadPixel(48, 32), c.right));
+    }
 }
 
 TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)

@@ -3,6 +3,7 @@
 // one channel, painted by the discovering lights and kept across frames).
 #include <cmath>
 
+#include "foundation/Angle.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -54,9 +55,9 @@ bool MeshReady(const Mesh& mesh)
     return mesh.mTexture && mesh.mVertices.count > 0 && mesh.mTriangles.count > 0;
 }
 
-// One quad over the view rectangle turned by the view's rotation about its
-// centre; UVs 0..1, or the world position / scale when scale is above 0.
-void SetViewQuad(Mesh& mesh, const RectF& view, float rotation, float uvScale)
+// One white quad over the view rectangle turned by the view's rotation about
+// its centre, UVs 0..1.
+void SetViewQuad(Mesh& mesh, const RectF& view, float rotation)
 {
     mesh.SetQuad(nullptr, view, White, false, false);
     const VectorF c = view.GetCenter();
@@ -65,10 +66,7 @@ void SetViewQuad(Mesh& mesh, const RectF& view, float rotation, float uvScale)
     for (int32_t i = 0; i < mesh.mVertices.count; ++i)
     {
         const VectorF d = mesh.mVertices.data[i] - c;
-        const VectorF p(c.mX + d.mX * cs - d.mY * sn, c.mY + d.mX * sn + d.mY * cs);
-        mesh.mVertices.data[i] = p;
-        if (uvScale > 0.0f && i < mesh.mUVs.count)
-            mesh.mUVs.data[i] = VectorF(p.mX / uvScale, p.mY / uvScale);
+        mesh.mVertices.data[i] = VectorF(c.mX + d.mX * cs - d.mY * sn, c.mY + d.mX * sn + d.mY * cs);
     }
     mesh.ComputeBounds();
     mesh.SetSingleRange();
@@ -213,7 +211,7 @@ void Renderer::DrawLightMapView(Scene* scene)
         return;
     SetSceneView(scene);
     Mesh& quad = scene->mOverlayMeshes[1];
-    SetViewQuad(quad, mViewRect, mViewRotation, 0.0f);
+    SetViewQuad(quad, mViewRect, mViewRotation);
     DrawMeshLightMapRender(mMainRenderTexture, &quad);
 }
 
@@ -283,8 +281,10 @@ void Renderer::DrawDiscoveryOverlay(Scene* scene)
     if (!map)
         return;
     SetSceneView(scene);
+    // Fixed to the world (UV = position / 1024) and drawn with the blend that
+    // keeps the scene by the map's value: undiscovered ground goes dark.
     Mesh& quad = scene->mDiscoveryMapMeshes[0];
-    SetViewQuad(quad, mViewRect, mViewRotation, float(DiscoveryMapSize));
+    quad.SetWorldTexturedQuad(mViewRect, Angle(mViewSin, mViewCos));
     DrawMeshDiscoveryRender(map, &quad);
 }
 
