@@ -16,6 +16,8 @@ set(SLV_UNITY_ALONE
   Vector.cpp
   PolygonBreak.cpp
   LayerList.cpp
+  LuaScene.cpp
+  SceneUpdate.cpp
   VectorStreamSSE2.cpp
   SteamController.cpp
   GLRenderComMesh.cpp
