@@ -5,10 +5,9 @@
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
 #include "audio/Sound.h"
+#include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "script/AssemblyWrap.h"
-#include "script/LuaAPI.h"
-#include "script/LuaMan.h"
 #include "script/MOWrap.h"
 #include "script/RadarSignal.h"
 #include "script/SoundWrap.h"
@@ -40,12 +39,12 @@ Assembly* Find(const AssemblyWrap& handle)
     return list.GetByID(handle.mId);
 }
 
-// The assembly, or null after reporting the stale handle into the scene's error ring.
+// The assembly, or null after reporting the stale handle.
 Assembly* Get(const AssemblyWrap& handle)
 {
     Assembly* assembly = Find(handle);
-    if (!assembly && handle.mScene && handle.mScene->mLuaMan)
-        PushDeadObjectError(*handle.mScene->mLuaMan, "Assembly");
+    if (!assembly)
+        SLVLogger::Error("attempt to dereference a nil Assembly object");
     return assembly;
 }
 
