@@ -1,6 +1,7 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaAssembly.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
@@ -76,7 +77,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
-        luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
+        RegisterAssemblyClasses(state);
     }
     catch (const std::exception& error)
     {

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   LuaAPI.cpp
+  LuaAssembly.cpp
   TimerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp

@@ -4,5 +4,10 @@ set(SOURCES
   BlueprintTest.cpp
   BlueprintEntriesTest.cpp
   AssemblyTest.cpp
+  AssemblyMountingTest.cpp
+  AssemblyPhysicsTest.cpp
+  AssemblySceneTest.cpp
+  AssemblyTargetsTest.cpp
+  ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
 )
