@@ -2,6 +2,7 @@
 
 #include "script/AssemblyWrap.h"
 #include "script/LuaAssembly.h"
+#include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
@@ -78,6 +79,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
         RegisterAssemblyClasses(state);
+        RegisterBlueprintClass(state);
     }
     catch (const std::exception& error)
     {

@@ -3,6 +3,9 @@ set(SOURCES
   BlueprintFixtures.cpp
   BlueprintTest.cpp
   BlueprintEntriesTest.cpp
+  BlueprintEditingTest.cpp
+  BlueprintPosesTest.cpp
+  AssemblyEditingTest.cpp
   AssemblyTest.cpp
   AssemblyMountingTest.cpp
   AssemblyPhysicsTest.cpp
