@@ -1,6 +1,7 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaActivity.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
@@ -53,12 +54,6 @@ int ToAssemblyLua(lua_State* state)
     return 1;
 }
 
-int ToActivityLua(lua_State* state)
-{
-    lua_settop(state, 1);
-    return 1;
-}
-
 }  // namespace
 
 void OpenLuabind(lua_State* state)
@@ -76,6 +71,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
+        RegisterActivityClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)

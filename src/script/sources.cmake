@@ -19,4 +19,5 @@ set(SOURCES
   LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
+  LuaActivity.cpp
 )

@@ -33,4 +33,5 @@ set(SOURCES
   TOEditing.cpp
   Water.cpp
   SceneTerrain.cpp
+  SceneDisplayOffsets.cpp
 )
