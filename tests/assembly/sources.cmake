@@ -5,4 +5,8 @@ set(SOURCES
   BlueprintEntriesTest.cpp
   AssemblyTest.cpp
   ../render/PictureFixtures.cpp
+  ActivityFixtures.cpp
+  ActivityTest.cpp
+  ActivityLuaTest.cpp
+  ActivityDisplayTest.cpp
 )
