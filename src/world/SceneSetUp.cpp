@@ -177,6 +177,8 @@ void SceneSetUp::Reset()
     RegisterActivityScript(s.mActivity);
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+    // Pairs the build entered for parts that no longer overlap end before the first step.
+    s.mMOs.UpdateOverlapPairs();
     s.SelectKelvanAssembly();
     s.mEditMaterialPSSlot = 0;
 }
