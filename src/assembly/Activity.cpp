@@ -34,7 +34,8 @@ Activity::Activity()
 
 Activity::~Activity()
 {
-    if (mScriptObject.mLuaMan)
+    // A closed state took the script's variables with it.
+    if (mScriptObject.mLuaMan && mScriptObject.mLuaMan->IsOpen())
         mScriptObject.Unregister();
     DestroyTimers();
     DeleteAllBlueprints();

@@ -168,10 +168,16 @@ TEST_F(ActivityDisplayTest, LabelsToOneTargetSpread16PixelsAboutTheMidpoint)
         from.mTargetAssemblies.DeleteAll();
         for (int i = 0; i < count; ++i)
             from.AddTargetAssembly(std::string(1, char('a' + i)), "", "Label", 1);
-        mScene->mWorldTextMesh.Reset();
+        // The world drawing gives the text mesh its font; any texture places
+        // the glyphs the same.
+        mScene->mWorldTextMesh.SetTexture(Entry(0).mPictureMesh.mTexture);
+        EXPECT_TRUE(mScene->mWorldTextMesh.UseDefaultFont());
         from.DrawLabels(false, "", mScene.get());
         const BasicArray<VectorF>& v = mScene->mWorldTextMesh.mVertices;
         const int32_t each = v.count / count;
+        EXPECT_GT(each, 0);
+        if (each == 0)
+            return std::vector<float>(size_t(count), 0.0f);
         std::vector<float> xs;
         for (int i = 0; i < count; ++i)
         {
