@@ -22,4 +22,11 @@ set(SOURCES
   SceneAssemblyMoves.cpp
   SceneAssemblySplit.cpp
   SoundOwnerLinks.cpp
+  Activity.cpp
+  ActivityRecord.cpp
+  ActivityScript.cpp
+  ActivityLinks.cpp
+  ActivityBlueprint.cpp
+  ActivityBlueprintRecord.cpp
+  ActivityBlueprintDisplay.cpp
 )

@@ -1,4 +1,5 @@
 #include "game/GameUpdate.h"
+#include "assembly/Activity.h"
 
 #include <algorithm>
 #include <array>
@@ -214,6 +215,8 @@ void GameUpdate::StepSimulation(bool)
     game.mInLuaUpdate = true;
     StatTimerPair activity(StatLuaActivity, StatLuaActivity + 1);
     activity.Start();
+    if (ran && scene.mActivity)
+        scene.mActivity->Step(scene.mDt, scene.mDt);
     activity.Stop();
     game.mInLuaUpdate = false;
 

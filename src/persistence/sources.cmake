@@ -7,4 +7,6 @@ set(SOURCES
   BlueprintSave.cpp
   FileLibraryChanges.cpp
   MaterialPSLinks.cpp
+  BlueprintLookup.cpp
+  SceneUndoAutoSave.cpp
 )

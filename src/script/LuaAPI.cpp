@@ -1,6 +1,7 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaActivity.h"
 #include "script/LuaAssembly.h"
 #include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
@@ -55,12 +56,6 @@ int ToAssemblyLua(lua_State* state)
     return 1;
 }
 
-int ToActivityLua(lua_State* state)
-{
-    lua_settop(state, 1);
-    return 1;
-}
-
 }  // namespace
 
 void OpenLuabind(lua_State* state)
@@ -80,6 +75,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterMaterialClass(state);
         RegisterAssemblyClasses(state);
         RegisterBlueprintClass(state);
+        RegisterActivityClass(state);
     }
     catch (const std::exception& error)
     {

@@ -22,4 +22,5 @@ set(SOURCES
   LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
+  LuaActivity.cpp
 )

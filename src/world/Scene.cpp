@@ -10,6 +10,7 @@
 #include "gameplay/SceneUpdate.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
+#include "world/SceneActivityLinks.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
@@ -43,10 +44,15 @@ Scene::Scene()
     for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
         camera->mScene = this;
     ClearWorkTables();
+    mActivity = CreateSceneActivity(*this);
 }
 
 Scene::~Scene()
 {
+    // The activity unregisters its script and deletes its timers while the
+    // state and the timer lists are still there.
+    DestroySceneActivity(mActivity);
+    mActivity = nullptr;
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went.
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)

@@ -33,7 +33,9 @@
 
 namespace SLV {
 
+class Activity;
 class Assembly;
+struct BezierCurve;
 class Controller;
 class File;
 class Light;
@@ -421,6 +423,12 @@ public:
     bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
     bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
 
+    // Records the label as the user's last action and takes an undo snapshot
+    // (persistence/); category "terrain", "activity" or any other text.
+    void SceneUndoAutoSave(const std::string& label, const std::string& category);
+    // Lengthens a display curve's two offsets by half away from the ground.
+    void RaiseOffsetsFromGround(BezierCurve& curve) const;
+
     // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
     Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
 
@@ -676,6 +684,15 @@ public:
         StringArray mNames;
     } mQueryWork;
     Mesh mHUDMeshes[16];
+
+    // The scene's activity (assembly/Activity.h); owned, never null.
+    Activity* mActivity = nullptr;
+    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
+    bool mIncludeBlueprints = false;
+    // SCENE edit mode shows every activity entry, not only the selected ones.
+    bool mSceneEditShowBPs = false;
+    // Labels in window pixels, drawn and emptied every frame.
+    Mesh mWorldTextMesh;
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;

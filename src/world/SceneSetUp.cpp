@@ -11,6 +11,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Scene.h"
+#include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
 
@@ -82,6 +83,7 @@ void SceneSetUp::Reset()
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
+    UnregisterActivityScript(s.mActivity);
     s.mLuaMan->Close();
     s.mEffTriggeredInfo.Clear();
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
@@ -172,6 +174,7 @@ void SceneSetUp::Reset()
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
     s.mLuaMan->Open();
+    RegisterActivityScript(s.mActivity);
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
@@ -180,8 +183,9 @@ void SceneSetUp::Reset()
     s.mEditMaterialPSSlot = 0;
 }
 
-void SceneSetUp::CreateActivityAssemblies(bool)
+void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
 {
+    CreateActivityEntryAssemblies(mScene, playersOnly);
     // Each pass walks the activity's entries; the texts follow every pass.
     static const char* const passTexts[] = {
         "Scene Reset - Create Assemblies 2", "Scene Reset - Create Assemblies 3", "Scene Reset - Create Assemblies 4",

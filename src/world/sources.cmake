@@ -34,4 +34,5 @@ set(SOURCES
   TOEditing.cpp
   Water.cpp
   SceneTerrain.cpp
+  SceneDisplayOffsets.cpp
 )

@@ -13,4 +13,8 @@ set(SOURCES
   AssemblyTargetsTest.cpp
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
+  ActivityFixtures.cpp
+  ActivityTest.cpp
+  ActivityLuaTest.cpp
+  ActivityDisplayTest.cpp
 )
