@@ -3,8 +3,11 @@ set(SOURCES
   SceneLibraryLinks.cpp
   FileLibrary.cpp
   SceneFiles.cpp
+  SceneBody.cpp
+  SceneClear.cpp
+  SceneCarriedBlueprints.cpp
+  SceneActivityRecord.cpp
   SceneBlueprintBuild.cpp
   BlueprintSave.cpp
-  FileLibraryChanges.cpp
   MaterialPSLinks.cpp
 )
