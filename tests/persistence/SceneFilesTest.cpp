@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "common/Paths.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
 #include "foundation/Drives.h"
@@ -15,6 +17,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "particles/PS.h"
+#include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
@@ -313,6 +316,79 @@ TEST(SceneRemap, TextureNamesFollowTheExtractedFiles)
         EXPECT_EQ(RemapTextureName(c.name, stored, renamed, folder), c.expected);
 }
 
+// The scene file fuzz target starts from the files these tests make: the
+// stage byte, then the file.
+void WriteFuzzSeed(const std::string& name, uint8_t stage, const std::string& bytes)
+{
+    const fs::path folder = fs::path(test::BinaryDir()) / "fuzz-corpus" / "fuzz_scenefile";
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary);
+    out.put(char(stage));
+    out << bytes;
+}
+
+// A scene file of header version 5 around a version 13 body.
+std::string OldSceneFile(const std::string& name)
+{
+    File file;
+    file.SaveBytes("PNG", 3);
+    file.WritePackedFileHeader(PackedTextScene);
+    file.SaveUChar(5);
+    file.SaveString(name);
+    file.SaveString("old-author");
+    RectF(-1.0f, -1.0f, 1.0f, 1.0f).Save(file);
+    file.SaveInt(0);
+    file.SaveInt(0);
+    WriteOldBody(file, 13, 120.0f, 1);
+    file.SaveUChar(0);
+    file.SaveUChar(0);
+    const int32_t dataSize = file.GetSize() - 3;
+    file.SaveUInt(PackedFileMagic);
+    file.SaveInt(3);
+    file.SaveInt(dataSize);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+}
+
+TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
+{
+    const std::string bytes = OldSceneFile(mName);
+    WriteFuzzSeed("old-version", 0, bytes);
+    File file;
+    file.SaveBytes(bytes.data(), int(bytes.size()));
+    fs::create_directories(Native("Scenes"));
+    ASSERT_TRUE(file.Save(ScenePath()));
+    Scene& scene = test::SharedScene();
+    scene.mIncludeBlueprints = false;
+    scene.mSceneChanged = false;
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(scene.mAuthor, "old-author");
+    EXPECT_TRUE(scene.mIncludeBlueprints);
+    EXPECT_TRUE(scene.mSceneChanged);
+    EXPECT_FLOAT_EQ(scene.mDayLight.mSpeed, 6.2831855f / 120.0f);
+    // The loading author joins the authors.
+    EXPECT_GE(scene.mAuthors.Find("old-author", scene.mAuthors.count), 0);
+}
+
+TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
+{
+    Scene& scene = test::SharedScene();
+    ASSERT_TRUE(Save(scene));
+    fs::create_directories(Native("Scenes/Workshop"));
+    fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/Workshop/" + mName + ".png"));
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
+    FileLibrary workshop;
+    workshop.Load(u"Scenes\\Workshop", u"*.png");
+    gWorkshopSceneLib = &workshop;
+    const bool loaded = scene.LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    gWorkshopSceneLib = nullptr;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
+    ASSERT_TRUE(Save(scene));
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
+    EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
+}
+
 TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 {
     Scene& scene = test::SharedScene();
@@ -406,6 +482,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     scene.mGravityStrength = 11.0f;
     ASSERT_TRUE(Save(scene));
     const std::string first = Bytes("Scenes\\" + mName + ".png");
+    WriteFuzzSeed("scene", 0, first);
 
     scene.Clear();
     ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
@@ -442,6 +519,7 @@ TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
     EXPECT_EQ(ReadPackedFileType(file), FileTypeSceneFragment);
     // Byte 1 in place of the day-light block, then the end byte and the trailer.
     EXPECT_EQ(file.GetData()[file.GetSize() - 14], 1);
+    WriteFuzzSeed("fragment", 1, std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize())));
     EXPECT_EQ(file.GetData()[file.GetSize() - 13], 0);
     ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
     EXPECT_FALSE(scene.mDayLight.HasBakedData());
