@@ -17,4 +17,5 @@ set(SOURCES
   bench_particles.cpp
   bench_layers.cpp
   bench_world_frame.cpp
+  bench_scenefile.cpp
 )

@@ -313,6 +313,8 @@ public:
     // Clears the link to the MO; unless keepParticles, the unlinking rules of
     // the PS's flags apply (particles deleted, burn and melt effects fade out).
     void UnlinkMO(bool keepParticles);
+    // Detaches a PS from the assembly and the MO of its tree's root.
+    static void Unlink(PS* ps);
     VectorF ComputePosition();
     VectorF ComputeLine() const;
     float GetStartDirectionAngle() const;

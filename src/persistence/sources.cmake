@@ -3,9 +3,12 @@ set(SOURCES
   SceneLibraryLinks.cpp
   FileLibrary.cpp
   SceneFiles.cpp
+  SceneBody.cpp
+  SceneClear.cpp
+  SceneCarriedBlueprints.cpp
+  SceneActivityRecord.cpp
   SceneBlueprintBuild.cpp
   BlueprintSave.cpp
-  FileLibraryChanges.cpp
   MaterialPSLinks.cpp
   BlueprintLookup.cpp
   SceneUndoAutoSave.cpp

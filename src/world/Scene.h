@@ -24,6 +24,7 @@
 #include "world/Camera.h"
 #include "world/DayLightAnim.h"
 #include "world/DrawOptions.h"
+#include "world/EmbeddedBlueprints.h"
 #include "world/LayerList.h"
 #include "world/RayGridTable.h"
 #include "world/SceneTypes.h"
@@ -37,6 +38,7 @@ class Activity;
 class Assembly;
 struct BezierCurve;
 class Controller;
+class WStringArray;
 class File;
 class Light;
 class LuaMan;
@@ -118,6 +120,36 @@ public:
     // False when the file cannot be read.
     bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
                    bool extractOnly);
+    // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
+    // Scenes\Fragments) with the PNG preview in front; the old file is kept
+    // as a backup. False when nothing was written.
+    bool SaveScene(File& preview, bool keepStoredPicture, int32_t kind);
+    // The scene body: its settings and saved content, always at the current
+    // version; the reader takes every older one. The name lists re-point
+    // texture and sound names to extracted copies (all null: no remapping).
+    void WriteScene(File& file);
+    void ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
+                   const WStringArray* storedSounds, const WStringArray* newSounds, const std::u16string& textureFolder,
+                   const std::u16string& soundFolder);
+    // Terrain objects whose textures hold the same bytes share the first one.
+    void MergeDuplicateTerrainTextures();
+    // Copies every texture and sound of the scene into its own folders and
+    // lists the copies' names.
+    void GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder);
+    // Empties the scene before a file is read into it.
+    void Clear();
+    // A new empty scene "Untitled" with radial gravity, reset.
+    void CleanUp();
+    void ReindexQueuedPSs();
+    void SelectLayer(int32_t index);
+    // Blueprints carried in the scene file: gathered from the activity's
+    // entries, read from a scene file (false when damaged), written out to
+    // the scene's blueprint folder.
+    void GatherActivityBlueprintFiles();
+    bool ReadEmbeddedBlueprints(File& file);
+    void ExtractSceneBlueprints();
+    // The escaped author id and a backslash: old scenes kept their sounds there.
+    std::string GetAuthorFolder() const;
     // Loads a library blueprint into the blueprint editor; false when it fails.
     bool LoadBlueprintForEditing(const std::string& name);
     // Frames the game camera on the human players' assemblies; brings every
@@ -687,12 +719,33 @@ public:
 
     // The scene's activity (assembly/Activity.h); owned, never null.
     Activity* mActivity = nullptr;
-    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
-    bool mIncludeBlueprints = false;
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
     // Labels in window pixels, drawn and emptied every frame.
     Mesh mWorldTextMesh;
+
+    // Identity and saved settings of the scene file.
+    std::string mDescription;
+    std::string mGoal;
+    StringArray mAuthors;
+    BasicArray<int32_t> mAuthorEditCounts;
+    BasicArray<float> mAuthorEditSeconds;
+    int32_t mEditCount = 0;
+    float mEditSecondsPending = 0.0f;
+    float mEditSeconds = 0.0f;
+    EmbeddedBlueprintList mEmbeddedBlueprints;
+    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
+    bool mIncludeBlueprints = true;
+    ColorRGBA mColor{255, 255, 255, 100};
+    float mAmbientLightColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    TerrainEditState mTerrainEdit;
+    Mesh mPreviewMesh;
+    bool mHasPreview = false;
+    bool mSceneChanged = false;
+    std::string mUndoLabel;
+    bool mUndoSeriesOpen = false;
+    Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
+    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
@@ -707,7 +760,9 @@ public:
     SceneTerrain* mTerrain = nullptr;
 };
 
-// The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.
+// The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
 std::u16string GetSceneBlueprintsFolder(const Scene& scene);
+// "Scenes\" + the scene name.
+std::u16string GetSceneFolderName(const Scene& scene);
 
 }  // namespace SLV

@@ -18,19 +18,17 @@ SceneStandInCalls& GetSceneStandInCalls()
 
 void Scene::QueuePSReindex(PS* ps)
 {
-    if (mPSsToReindex.capacity < 2048)
-        mPSsToReindex.SetSize(mPSsToReindex.count, 2048);
-    mPSsToReindex.AddUnique(ps);
+    mPSsToReindex.Add(ps);
 }
 
 void Scene::UnqueuePSReindex(PS* ps)
 {
-    for (int32_t i = mPSsToReindex.count - 1; i >= 0; --i)
-        if (mPSsToReindex.data[i] == ps)
-        {
-            mPSsToReindex.data[i] = mPSsToReindex.data[mPSsToReindex.count - 1];
-            --mPSsToReindex.count;
-        }
+    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+        if (mPSsToReindex.data[i] != ps)
+            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
+    mPSsToReindex.count = kept;
 }
 
 WorldGrid* GetSceneWorldGridForPS(Scene* scene)
