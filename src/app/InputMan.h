@@ -62,6 +62,7 @@ public:
     bool IsKeyDown(int keyboard, int32_t key) const override;
     bool IsKeyPressed(int keyboard, int32_t key) const override;
     bool IsKeyReleased(int keyboard, int32_t key) const override;
+    bool IsKeyHeld(int keyboard, int32_t key) const override;
     bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const;
     bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const;
     bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const;
@@ -81,6 +82,7 @@ public:
     bool IsMouseButtonDown(int mouse, int button) const override;
     bool IsMouseButtonPressed(int mouse, int button) const override;
     bool IsMouseButtonReleased(int mouse, int button) const override;
+    bool IsMouseButtonHeld(int mouse, int button) const override;
     int32_t GetMouseWheel(int mouse) const override;
     bool IsMouseMoved(int mouse) const override;
     bool IsMouseButtonClicked(int mouse, int button) const;
@@ -114,6 +116,7 @@ public:
     bool IsJoyButtonDown(int32_t id, int button) const override;
     bool IsJoyButtonPressed(int32_t id, int button) const override;
     bool IsJoyButtonReleased(int32_t id, int button) const override;
+    bool IsJoyButtonHeld(int32_t id, int button) const override;
     bool IsJoystickActive(int32_t id) const override;
     const VectorF* GetLeftStick(int32_t id) const override;
     const VectorF* GetRightStick(int32_t id) const override;

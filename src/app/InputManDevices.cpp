@@ -452,4 +452,22 @@ bool InputMan::IsMouseMoved(int mouse) const
     return state && state->mMoved;
 }
 
+bool InputMan::IsKeyHeld(int keyboard, int32_t key) const
+{
+    const KeyboardState* state = KeyboardAt(keyboard);
+    return state && ContainsKey(state->mHeld, key);
+}
+
+bool InputMan::IsMouseButtonHeld(int mouse, int button) const
+{
+    const MouseState* state = MouseAt(mouse);
+    return state && button >= 0 && button < MouseState::ButtonCount && state->mDown[button];
+}
+
+bool InputMan::IsJoyButtonHeld(int32_t id, int button) const
+{
+    const JoystickState* record = GetJoystick(id);
+    return record && button >= 0 && button < JoystickState::ButtonCount && record->mButtonDown[button];
+}
+
 }  // namespace SLV

@@ -44,6 +44,8 @@ public:
     virtual bool IsKeyDown(int keyboard, int32_t key) const = 0;
     virtual bool IsKeyPressed(int keyboard, int32_t key) const = 0;
     virtual bool IsKeyReleased(int keyboard, int32_t key) const = 0;
+    // Held now: a key pressed and released within the frame is not.
+    virtual bool IsKeyHeld(int keyboard, int32_t key) const = 0;
     // Any key event on keyboard 0 this frame.
     virtual bool IsAnyKeyEvent() const = 0;
     // A movement key, F1, mouse 0's left or right button or its wheel.
@@ -53,6 +55,7 @@ public:
     virtual bool IsMouseButtonDown(int mouse, int button) const = 0;
     virtual bool IsMouseButtonPressed(int mouse, int button) const = 0;
     virtual bool IsMouseButtonReleased(int mouse, int button) const = 0;
+    virtual bool IsMouseButtonHeld(int mouse, int button) const = 0;
     // This frame's wheel movement and whether the mouse moved; 0 and false without that mouse.
     virtual int32_t GetMouseWheel(int mouse) const = 0;
     virtual bool IsMouseMoved(int mouse) const = 0;
@@ -72,6 +75,7 @@ public:
     virtual bool IsJoyButtonDown(int32_t id, int button) const = 0;
     virtual bool IsJoyButtonPressed(int32_t id, int button) const = 0;
     virtual bool IsJoyButtonReleased(int32_t id, int button) const = 0;
+    virtual bool IsJoyButtonHeld(int32_t id, int button) const = 0;
     // A button held, a stick pushed beyond 0.3 or a trigger beyond 0.3.
     virtual bool IsJoystickActive(int32_t id) const = 0;
     // Null for an unknown id.

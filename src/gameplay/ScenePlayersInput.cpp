@@ -33,7 +33,9 @@ constexpr int32_t LeftCtrl = 0x400000E0, LeftShift = 0x400000E1, RightCtrl = 0x4
 constexpr int MouseLeft = 1;
 constexpr int MouseRight = 3;
 
-// One source: pressed this frame, down now, released this frame.
+// One source: pressed this frame, held now, released this frame. A source
+// pressed and released within the frame is not held: its bit arrives as a
+// press and a release, one step each.
 struct Edge
 {
     bool mPressed;
@@ -43,17 +45,18 @@ struct Edge
 
 Edge KeyEdge(const PlayerInput& in, int32_t key)
 {
-    return {in.IsKeyPressed(0, key), in.IsKeyDown(0, key), in.IsKeyReleased(0, key)};
+    return {in.IsKeyPressed(0, key), in.IsKeyHeld(0, key), in.IsKeyReleased(0, key)};
 }
 
 Edge MouseEdge(const PlayerInput& in, int button)
 {
-    return {in.IsMouseButtonPressed(0, button), in.IsMouseButtonDown(0, button), in.IsMouseButtonReleased(0, button)};
+    return {in.IsMouseButtonPressed(0, button), in.IsMouseButtonHeld(0, button),
+            in.IsMouseButtonReleased(0, button)};
 }
 
 Edge PadEdge(const PlayerInput& in, int32_t pad, int button)
 {
-    return {in.IsJoyButtonPressed(pad, button), in.IsJoyButtonDown(pad, button), in.IsJoyButtonReleased(pad, button)};
+    return {in.IsJoyButtonPressed(pad, button), in.IsJoyButtonHeld(pad, button), in.IsJoyButtonReleased(pad, button)};
 }
 
 Edge DirEdge(const PlayerInput& in, int32_t pad, JoyDirection d)

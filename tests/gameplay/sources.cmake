@@ -1,0 +1,8 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  ControllerInputTest.cpp
+  ControllerTest.cpp
+  PlayersInputFixture.cpp
+  PlayersInputTest.cpp
+  ../world/PileScene.cpp
+)
