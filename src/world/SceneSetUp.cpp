@@ -175,6 +175,8 @@ void SceneSetUp::Reset()
     s.mLuaMan->Open();
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+    // Pairs the build entered for parts that no longer overlap end before the first step.
+    s.mMOs.UpdateOverlapPairs();
     s.SelectKelvanAssembly();
     s.mEditMaterialPSSlot = 0;
 }
