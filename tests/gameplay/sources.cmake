@@ -4,5 +4,7 @@ set(SOURCES
   ControllerTest.cpp
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
+  ScenePlayersTest.cpp
+  UIBarTest.cpp
   ../world/PileScene.cpp
 )
