@@ -519,12 +519,9 @@ void SceneContent::DeleteAssemblyContents(Assembly* assembly)
     Scene& s = mScene;
     if (Controller* controller = assembly->mController)
     {
-        controller->mAssemblyLinked = nullptr;
-        assembly->mController = nullptr;
-        if (!controller->mHuman)
-            for (int32_t i = s.mControllers.count - 1; i >= 0; --i)
-                if (s.mControllers.data[i] == controller)
-                    s.mControllers.Delete(i);
+        controller->UnlinkAssembly();
+        if (!controller->mIsPlayer)
+            s.DeleteController(controller);
     }
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
         DeleteMO(assembly->mMOs.data[i]);

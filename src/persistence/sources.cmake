@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneLibraryLinks.cpp
+  BlueprintLibraryLinks.cpp
   FileLibrary.cpp
   SceneFiles.cpp
   SceneBody.cpp

@@ -38,6 +38,9 @@ class Activity;
 class Assembly;
 struct BezierCurve;
 class Controller;
+class ControllerList;
+class PlayerInput;
+class ScenePlayers;
 class WStringArray;
 class File;
 class Light;
@@ -461,8 +464,38 @@ public:
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
-    // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
-    Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
+    // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
+    // and mouse, a pad id from 1, or -1 for none.
+    Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
+    bool DeleteController(Controller* controller);
+    Assembly* GetSelectedControllerAssembly() const;
+    void GetHumanControllers(BasicArray<Controller*>& out) const;
+    const BasicArray<int32_t>& GetAddedControllers() const;
+    Controller* GetFirstLocalHumanController() const;
+    Controller* GetKeyboardMouseController() const;
+    int32_t GetAliveHumanControllersCount() const;
+    Controller* GetControllerWithGameControllerAttached(int32_t deviceId) const;
+    void GetGameControllers(const PlayerInput* input, BasicArray<int32_t>& out) const;
+    int32_t GetFreeGameControllerWithActiveInput(const PlayerInput* input) const;
+    bool IsAnyPlayerZoomingOut(const PlayerInput* input) const;
+    bool AttachGameController(int32_t id, Controller* controller, const PlayerInput* input);
+    bool IsRespawnCandidate(const Controller* controller, const Assembly* assembly, const std::string& tag) const;
+    Assembly* FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const;
+    Assembly* GetAssemblyToRespawn(Controller* controller) const;
+    bool RespawnController(Controller* controller);
+    // alive: 1 only living, 0 only dead, -1 both.
+    void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
+    void UpdateControllerFocusPoints();
+    void LoadAllBlueprintsToAllControllers();
+    void ValidateBlueprintMenuSelections();
+    void OnBlueprintLibrariesChanged();
+    void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
+                                 float progress);
+    void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);
+    void NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId);
+    // Once per frame with the game's input: device state into the players.
+    void MapControllersInput(PlayerInput* input, int32_t stepsDue);
+    void MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller);
 
     // Members in the order of the scene's data model; owner classes below.
     std::string mName;
@@ -502,8 +535,8 @@ public:
     bool mZonesDirty = false;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
-    // The players; gameplay/Controller.h defines them.
-    DefaultMan<Controller> mControllers;
+    // The players (gameplay/ControllerList.h); owned, never null.
+    ControllerList* mControllers = nullptr;
     // The blueprint in the blueprint editor; null when none is edited.
     Assembly* mEditAssembly = nullptr;
     // One-shot request taken by the game's frame: reset after library files changed.
@@ -688,6 +721,12 @@ public:
     bool mInputReleased = false;
     bool mAutoAttachGameControllers = true;
     bool mGameHasInput = false;
+    DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
+    DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
+    DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
+    // New players start with full stocks, or with every library blueprint.
+    bool mCheatFullResources = false;
+    bool mCheatAllBlueprints = false;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
@@ -752,6 +791,7 @@ public:
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;
+    ScenePlayers* mPlayers = nullptr;
     SceneTimers* mSceneTimers = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;

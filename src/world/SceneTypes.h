@@ -70,4 +70,14 @@ struct CompassState
     float mDragBudget = 30.0f;  // pixels a drag moves before it turns the camera
 };
 
+// A blueprint a player's menu took in: added, being scanned or fully scanned.
+struct BPAddedToControllerInfo
+{
+    std::string mName;
+    std::u16string mFilePath;
+    VectorF mPosition;
+    int32_t mAssemblyID = -1;
+    float mProgress = 0.0f;
+};
+
 }  // namespace SLV

@@ -9,6 +9,7 @@
 #include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
 #include "game/FrameClock.h"
@@ -363,10 +364,10 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
         RunPasses(1);
         EXPECT_EQ(gInputMan->FindJoystickByInstance(instance), -1);
     };
-    Controller* player = game.mGameScene.mControllers.AddNew();
-    player->mGameControllerId = 7;
-    Controller* menuPlayer = game.mMenuScene.mControllers.AddNew();
-    menuPlayer->mGameControllerId = 8;
+    Controller* player = game.mGameScene.mControllers->AddController();
+    player->mGameControllerID = 7;
+    Controller* menuPlayer = game.mMenuScene.mControllers->AddController();
+    menuPlayer->mGameControllerID = 8;
     ASSERT_EQ(game.GetCurrentScene(), &game.mMenuScene);
     removeJoystick(40, 8);
     EXPECT_FALSE(game.mMenuScene.mPaused);
