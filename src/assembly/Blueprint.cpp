@@ -94,6 +94,26 @@ BlueprintMO* Blueprint::FindMOByName(const std::string& name) const
     return nullptr;
 }
 
+float Blueprint::GetJointPoseAngle(const std::string& jointName) const
+{
+    const BlueprintJoint* joint = FindJointByName(jointName);
+    if (!joint)
+        return 0.0f;
+    const PoseList& poses = joint->mPoses;
+    return poses.mSelected >= 0 && poses.mSelected < poses.GetCount() ? poses.mList.data[poses.mSelected]->mAngle
+                                                                     : 0.0f;
+}
+
+bool Blueprint::IsMOUsedByJoint(const std::string& moName) const
+{
+    if (moName.empty())
+        return false;
+    for (int32_t i = 0; i < mJoints.count; ++i)
+        if (mJoints.data[i]->mObjAName == moName || mJoints.data[i]->mObjBName == moName)
+            return true;
+    return false;
+}
+
 BlueprintJoint* Blueprint::FindJointByName(const std::string& name) const
 {
     const int32_t index = FindJointIndexByName(name);

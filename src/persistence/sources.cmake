@@ -5,6 +5,7 @@ set(SOURCES
   SceneFiles.cpp
   SceneBlueprintBuild.cpp
   BlueprintSave.cpp
+  BlueprintFiles.cpp
   FileLibraryChanges.cpp
   MaterialPSLinks.cpp
 )

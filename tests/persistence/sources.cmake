@@ -1,4 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   FileLibraryTest.cpp
+  BlueprintFixture.cpp
+  BlueprintBuildTest.cpp
+  ../render/PictureFixtures.cpp
 )
