@@ -205,9 +205,10 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     out.SaveInt(0);
     out.SaveInt(0);
     assembly->Save(out);
+    const int32_t dataSize = out.GetSize() - pictureSize;
     out.SaveUInt(PackedFileMagic);
     out.SaveInt(pictureSize);
-    out.SaveInt(out.GetSize() - pictureSize);
+    out.SaveInt(dataSize);
 
     CreateFolders(u"DATA:", folder + u"\\backups");
     if (FileExists(path))

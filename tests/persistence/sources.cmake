@@ -3,5 +3,6 @@ set(SOURCES
   FileLibraryTest.cpp
   BlueprintFixture.cpp
   BlueprintBuildTest.cpp
+  BlueprintFilesTest.cpp
   ../render/PictureFixtures.cpp
 )
