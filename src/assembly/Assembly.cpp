@@ -500,9 +500,10 @@ void Assembly::AddReport(const std::string& text)
     mReport += '\n';
 }
 
-void Assembly::UndoAutoSave(const std::string&, const std::string&)
+void Assembly::UndoAutoSave(const std::string& label, const std::string& category)
 {
-    // The undo history of blueprint editing records its points here once it exists.
+    if (!mUndoSerieOpen)
+        RecordUndoPoint(label, category);
     mModified = true;
 }
 

@@ -202,6 +202,11 @@ public:
     PS* GetPSInTree(int index);
     PS* GetRootPS() { return GetRoot(); }
     void CountDescendants(int32_t& counter) const;
+    // Copies the particle, trail and glow textures of every PS of the tree
+    // from base into its subfolder (with its trailing backslash) under free names,
+    // listing them, and points each PS at its copies.
+    void CopyTexturesToFolder(WStringArray& copiedNames, const std::u16string& subfolder,
+                              const std::u16string& base);
     // Not entered into the scene's layers here: the stream loader and the scene do that.
     PS* AddChildPS();
     void DeleteChildPS(PS* child);

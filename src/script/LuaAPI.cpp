@@ -1,6 +1,7 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
@@ -76,6 +77,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
+        RegisterBlueprintClass(state);
         luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)

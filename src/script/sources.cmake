@@ -1,6 +1,8 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   LuaAPI.cpp
+  LuaBlueprint.cpp
+  LuaBlueprintEntries.cpp
   TimerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp
