@@ -104,16 +104,6 @@ float Blueprint::GetJointPoseAngle(const std::string& jointName) const
                                                                      : 0.0f;
 }
 
-bool Blueprint::IsMOUsedByJoint(const std::string& moName) const
-{
-    if (moName.empty())
-        return false;
-    for (int32_t i = 0; i < mJoints.count; ++i)
-        if (mJoints.data[i]->mObjAName == moName || mJoints.data[i]->mObjBName == moName)
-            return true;
-    return false;
-}
-
 BlueprintJoint* Blueprint::FindJointByName(const std::string& name) const
 {
     const int32_t index = FindJointIndexByName(name);

@@ -55,7 +55,6 @@ public:
     BlueprintMO* FindMasterMO() const;
     // The selected pose's angle of the joint entry of that name; 0 when none.
     float GetJointPoseAngle(const std::string& jointName) const;
-    bool IsMOUsedByJoint(const std::string& moName) const;
     BlueprintJoint* GetJointEntry(int32_t index) const;
     int32_t GetSelectedJointRuntimeIndex() const;
     // False when another pose of the first joint entry has the name of the pose at index.

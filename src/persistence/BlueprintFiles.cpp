@@ -222,8 +222,7 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     CopyFilePath(path, u"DATA:" + folder + u"\\backups\\" + title + u".png", false);
     assembly->mFilePath = relative;
     assembly->mBlueprintChanged = false;
-    assembly->mInfoText = "BLUEPRINT SAVED";
-    assembly->mInfoTextAge = 0;
+    assembly->SetInfoText("BLUEPRINT SAVED");
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Saved blueprint " + blueprint.mName + ".png";
     return true;
@@ -338,17 +337,7 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
         if (script.empty())
             script = blueprint.mScript;
         if (!title.empty())
-        {
-            const std::u16string scriptPath = u"DATA:" + assembly->mScriptObject.mScriptPath;
-            std::string onDisk;
-            if (!FileExists(scriptPath))
-                WriteTextFile(scriptPath, script);
-            else if (scriptMode != 2 && ReadScriptFile(scriptPath, onDisk) && onDisk != script)
-            {
-                BackupLibraryFile(scriptPath);
-                WriteTextFile(scriptPath, script);
-            }
-        }
+            assembly->WriteScriptFile(script, assembly->mScriptObject.mScriptPath, scriptMode != 2);
     }
     if (!blueprintOnly)
     {

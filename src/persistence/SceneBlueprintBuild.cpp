@@ -332,7 +332,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
     for (int32_t i = 0; i < blueprint.mMOs.count && i < assembly->mMOs.count; ++i)
     {
         BlueprintMO& entry = *blueprint.mMOs.data[i];
-        if (entry.mMaster || !blueprint.IsMOUsedByJoint(entry.mName))
+        if (entry.mMaster || !blueprint.IsMOUsedByJoint(i))
             continue;
         const MO* mo = assembly->mMOs.data[i];
         entry.mPosition = mo->mPosition - position;
