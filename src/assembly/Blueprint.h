@@ -53,6 +53,8 @@ public:
     int32_t FindJointIndexByRuntimeIndex(int32_t index) const;
     int32_t FindPSIndexByName(const std::string& name) const;
     BlueprintMO* FindMasterMO() const;
+    // The selected pose's angle of the joint entry of that name; 0 when none.
+    float GetJointPoseAngle(const std::string& jointName) const;
     BlueprintJoint* GetJointEntry(int32_t index) const;
     int32_t GetSelectedJointRuntimeIndex() const;
     // False when another pose of the first joint entry has the name of the pose at index.
@@ -351,6 +353,9 @@ public:
     bool mCanCopyWhenAtomized = true;
     std::string mAtomizeAddsAsBPName;
     float mScanningMassMultiplier = 0.5f;
+    // From the file header, or computed after building when 0.
+    float mMass = 0.0f;
+    float mArea = 0.0f;
     bool mStartDead = false;
     bool mDeleteHiddenMOsWhenDead = true;
     bool mBrokenOffMOsFriction = false;

@@ -31,7 +31,7 @@ public:
     // Every stored field; the built MO's index is not copied. Null does nothing.
     void CopyFrom(const BlueprintMO* other);
     // The texture name with the crop point (">x,y") or crop rectangle (":x,y,w,h") in force.
-    std::string GetTextureRef() const;
+    std::string GetTextureKey() const;
     std::u16string GetTextureFileW() const;
 
     std::string mName;

@@ -10,6 +10,8 @@ set(SOURCES
   SceneActivityRecord.cpp
   SceneBlueprintBuild.cpp
   BlueprintSave.cpp
+  BlueprintFiles.cpp
+  FileLibraryChanges.cpp
   MaterialPSLinks.cpp
   BlueprintLookup.cpp
   SceneUndoAutoSave.cpp

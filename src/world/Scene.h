@@ -12,6 +12,7 @@
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
+#include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
@@ -57,6 +58,7 @@ class SceneSetUp;
 class SceneTerrain;
 class SceneTimers;
 class TO;
+class WStringArray;
 class SceneSounds;
 class Sound;
 class ScenePhysics;
@@ -313,11 +315,30 @@ public:
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
-    // The reading and building step of a blueprint file: the head of the
-    // assembly record from file, the start pose, the objects built from the
-    // blueprint, then their saved state. False for a null assembly.
-    bool ReadBlueprintAndBuild(Assembly* assembly, File& file, bool intoBlueprintEditor, VectorF position, float angle,
-                               bool blueprintOnly, bool chooseStartPose, PS* firstPS);
+    // Blueprint files (persistence/BlueprintFiles.cpp). The save writes
+    // folder\name.png below "DATA:" with a dated backup of the old file;
+    // false without an assembly or a name, or when the file cannot be written.
+    bool SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
+                           const std::string& typeText, bool bookStatistics, bool gatherFlag, const RectF& pictureRect);
+    // Reads a blueprint (or particle-system) file into the assembly and
+    // builds it; false when no readable file was found or it was refused.
+    bool LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
+                           Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
+                           int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
+                           const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
+                           float darkening, bool runBuildScript, bool mirror);
+    // The assembly record from file: the blueprint, the start pose, the
+    // objects built, then their saved state. False for a null assembly or a
+    // refused record.
+    bool ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor,
+                               bool hologram, const WStringArray& storedTextures, const WStringArray& newTextures,
+                               const WStringArray& storedSounds, const WStringArray& newSounds,
+                               const std::u16string& textureFolder, const std::u16string& soundFolder,
+                               bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
+                               bool mirror);
+    void ReloadLinkedPSFiles(Assembly* assembly);
+    // Asks the game to save a blueprint (or PS) with its preview picture.
+    void RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path);
     // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
     // writes each object's id back into its entry. False for a null assembly.
     bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
@@ -383,6 +404,10 @@ public:
     void UnlinkJoint(Joint* joint);
     bool LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation);
     Light* AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene);
+    PS* AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile, int32_t layer,
+                       bool twin);
+    // The first PS of a "Particle Systems" file, kept in the world list; null when it cannot be read.
+    PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);
     Light* AddLight(const VectorF& position, float radius);
     bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
     // An assembly from a "Blueprints" file; an empty name gives an empty assembly.
@@ -698,6 +723,8 @@ public:
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
+    PS* mSaveBPPS = nullptr;
+    std::u16string mSaveBPPath;
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;

@@ -243,6 +243,7 @@ protected:
         fs::remove_all(mNative);
         fs::create_directories(mNative);
         mBlueprint.mFilePath = u"Blueprints\\Kelvan.png";
+        mBlueprint.mBlueprint.mName = "Kelvan";
         // The blueprint's script object in the scene's own Lua state, its
         // preset loaded with the file's text.
         LuaObj& script = mBlueprint.mScriptObject;

@@ -2,4 +2,8 @@
 set(SOURCES
   FileLibraryTest.cpp
   SceneFilesTest.cpp
+  BlueprintFixture.cpp
+  BlueprintBuildTest.cpp
+  BlueprintFilesTest.cpp
+  ../render/PictureFixtures.cpp
 )
