@@ -429,6 +429,79 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     mGrid->DelMOObject(k);
 }
 
+// A particle that goes through an MO of the scene: it enters, stays inside
+// while it crosses, and leaves through the far side with an exit wound.
+TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
+{
+    Material material;
+    material.mAllowPenetratingParticles = true;
+    material.mEntryHoleParticlePowerMin = 1.0f;
+    material.mExitHoleParticlePowerMin = 1.0f;
+    struct Case
+    {
+        const char* mName;
+        float mAngle;
+        VectorF mDirection;
+    };
+    const Case cases[] = {
+        {"from the left", 0.0f, {1.0f, 0.0f}},
+        {"from the right", 0.0f, {-1.0f, 0.0f}},
+        {"from below", 0.0f, {0.0f, 1.0f}},
+        {"from above", 0.0f, {0.0f, -1.0f}},
+        {"turned MO, aslant", 0.6f, {0.8f, 0.6f}},
+    };
+    const VectorF centre(400.0f, 400.0f);
+    for (const Case& c : cases)
+    {
+        auto mo = std::make_unique<MO>();
+        mo->mID = 9;
+        mo->mScene = mScene.get();
+        std::u16string name = Name("block.png");
+        bool offset = false;
+        ASSERT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), centre, &offset, c.mAngle, {24, 24},
+                                          1.0f, false, {}, 1.0f, 0.3f));
+        mo->mPhysicsMaterial = &material;
+        const int32_t k = mGrid->AddMOObject(mo.get());
+        ASSERT_GE(k, 0);
+        ASSERT_TRUE(mScene->mMOs.SetMOByID(9, mo.get()));
+        GetSceneStandInCalls() = {};
+        PS* ps = NewPS();
+        ps->SetPenetratingParticles(true);
+        ps->mAllowEntryWoundOnly = false;
+        ps->mAllowEffectHoles = true;
+        ps->mParticleWeight = 1.0f;
+        ps->SetStartSpeed(2.0f);
+        ps->SetStartDirection(std::atan2(c.mDirection.mY, c.mDirection.mX));
+        ps->mPosition = centre - c.mDirection * 0.3f;
+        const int32_t s = ps->EmitOne(false);
+        ASSERT_GE(s, 0);
+        const SceneStandInCalls& calls = GetSceneStandInCalls();
+        int insideSteps = 0;
+        for (int i = 0; i < 200 && calls.mExitWounds == 0; ++i)
+        {
+            ps->Update(false);
+            if (ps->mPenetrations.data[s].mInside)
+            {
+                ++insideSteps;
+                EXPECT_TRUE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName << ", step " << i;
+            }
+        }
+        // About 0.19 across at 0.04 a step.
+        EXPECT_GE(insideSteps, 3) << c.mName;
+        EXPECT_EQ(calls.mEntryWounds, 1) << c.mName;
+        EXPECT_EQ(calls.mExitWounds, 1) << c.mName;
+        EXPECT_EQ(calls.mDentMO, 0) << c.mName;
+        // The exit leaves it on the outline; it then moves on outside, never entering again.
+        for (int i = 0; i < 5; ++i)
+            ps->Update(false);
+        EXPECT_FALSE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName;
+        EXPECT_EQ(calls.mEntryWounds + calls.mDentMO, 1) << c.mName;
+        EXPECT_GT((ps->mPositions.data[s] - centre).GetDotProduct(c.mDirection), 0.05f) << c.mName;
+        mScene->mMOs.SetMOByID(9, nullptr);
+        mGrid->DelMOObject(k);
+    }
+}
+
 TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
 {
     auto mo = Box(5, {450.0f, 450.0f});
