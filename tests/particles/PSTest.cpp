@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundSet.h"
 #include "common/SharedWorldGrid.h"
+#include "common/SoundSystem.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -775,11 +777,17 @@ void BuildRichTree(PS* root)
     follows->SetLifeTime(0.1f, 0.5f);
 }
 
+// Sound events take their draws from the PS's generator inside the sound
+// front (here on the null backend), so they are part of the replay.
 TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
 {
+    test::SoundSystem sound(true);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        sound.AddWav(name);
+    mScene->mFrame = 1;
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
     ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
-    auto run = [&](int32_t steps) {
+    auto run = [&](int32_t steps, bool sounds) {
         // A fresh MO each run: the particles push it.
         auto mo = Box(11, {612.0f, 600.0f});
         const int32_t k = mGrid->AddMOObject(mo.get());
@@ -788,6 +796,22 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         root->mScene = mScene.get();
         root->mOffScene = true;
         BuildRichTree(root);
+        if (sounds)
+        {
+            // Two files and a pitch change: each event draws an index and a pitch.
+            auto add = [](PS* ps, const char* set) {
+                test::AddSoundSet(ps->mSoundSets, set, {"a.wav", "b.wav", "c.wav"})->mPitchChange = 1;
+            };
+            add(root, "Start");
+            add(root, "Emit");
+            add(root, "Bounce");
+            root->SetSoundEventStartEmit("Start");
+            root->SetSoundEventEmitOne("Emit");
+            root->SetSoundEventBounce("Bounce");
+            PS* dies = PS::GetPSInTree(root, 1);
+            add(dies, "Boom");
+            dies->SetSoundEventBoom("Boom");
+        }
         root->mPosition = {600.0f, 600.0f};
         root->mGravityToPointPoint = {620.0f, 590.0f};
         root->mGravityToPointLinkPos = false;
@@ -823,13 +847,70 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         mGrid->DelMOObject(k);
         return bytes;
     };
-    const std::vector<uint8_t> a = run(500);
+    const std::vector<uint8_t> a = run(500, true);
     const int32_t waves = mScene->mExplosionWaves.count;
-    const std::vector<uint8_t> b = run(500);
+    const int32_t played = sound.mSounds.mSounds.count;
+    const std::vector<uint8_t> b = run(500, true);
     EXPECT_EQ(a, b);
     EXPECT_GT(waves, 0);
+    EXPECT_GT(played, 100);
     EXPECT_GT(GetSceneStandInCalls().mDentTO, 0);
     EXPECT_GT(GetSceneStandInCalls().mHeats, 0);
+    // Without the sound events the same seeds make other particles.
+    EXPECT_NE(run(500, false), a);
+}
+
+// After a run, a rebuild of the index restarts each root from its place in
+// the list: the root replays its own particles, its children keep their generators.
+TEST_F(PSTest, ARebuiltIndexReplaysTheRootsOwnParticles)
+{
+    Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
+    ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
+    PSList list;
+    PS* root = list.AddPS();
+    root->mScene = mScene.get();
+    root->mOffScene = true;
+    BuildRichTree(root);
+    root->mHeatOnCollide = 0.0f;
+    root->mPosition = {600.0f, 600.0f};
+    root->mGravityToPointPoint = {620.0f, 590.0f};
+    root->mGravityToPointLinkPos = false;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        PS* ps = PS::GetPSInTree(root, i);
+        ps->SetTimeStep(Dt);
+        ps->mWorldGrid = mGrid;
+    }
+    auto run = [&](int32_t steps) {
+        list.RebuildIndex();
+        std::vector<uint8_t> bytes;
+        auto add = [&bytes](const void* data, size_t n) {
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
+        };
+        for (int32_t i = 0; i < steps; ++i)
+        {
+            list.UpdateAll(false, false);
+            list.UpdateAll(false, true);
+            // Only the particles in use: freed slots keep the last run's values.
+            for (bool sleeping : {false, true})
+                for (int32_t s : Slots(*root, sleeping))
+                {
+                    add(&s, sizeof(s));
+                    add(&root->mPositions.data[s], sizeof(VectorF));
+                    add(&root->mVelocities.data[s], sizeof(VectorF));
+                    add(&root->mColors.data[s], sizeof(ColorRGBA));
+                    add(&root->mSizes.data[s], sizeof(float));
+                }
+            const int32_t state[3] = {root->mRandomGenerator.GetState(), root->mLiveCount, root->mSleepingCount};
+            add(state, sizeof(state));
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> first = run(300);
+    root->SwitchOffEmitting();
+    const std::vector<uint8_t> second = run(300);
+    EXPECT_GT(first.size(), 300u * 1000u);
+    EXPECT_TRUE(first == second);
 }
 
 TEST_F(PSTest, TheSteadyUpdateAllocatesNothing)
