@@ -600,6 +600,36 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
             }
         }
 
+    // Locked to the camera in use: the edit camera in edit mode, else the game
+    // camera, five units "up" for the gravity there.
+    struct CameraCase
+    {
+        bool mEdit;
+        VectorF mGravity;
+        VectorF mExpected;
+    };
+    mScene->mEditCamera.mPosition = {10.0f, 20.0f};
+    mScene->mGameCamera.mPosition = {-30.0f, 40.0f};
+    const CameraCase cameras[] = {
+        {true, {0.0f, -20.0f}, {10.0f, 25.0f}},
+        {false, {0.0f, -20.0f}, {-30.0f, 45.0f}},
+        {false, {20.0f, 0.0f}, {-35.0f, 40.0f}},
+    };
+    for (const CameraCase& c : cameras)
+    {
+        mScene->mEditMode = c.mEdit;
+        mScene->mGravity = c.mGravity;
+        PS* locked = NewPS();
+        locked->mLockPSPositionToCamera = true;
+        locked->mPosition = m;
+        const int32_t slot = locked->EmitOne(true);
+        ASSERT_GE(slot, 0);
+        EXPECT_NEAR(locked->mPositions.data[slot].mX, c.mExpected.mX, 1e-4f) << c.mEdit;
+        EXPECT_NEAR(locked->mPositions.data[slot].mY, c.mExpected.mY, 1e-4f) << c.mEdit;
+    }
+    mScene->mEditMode = false;
+    mScene->mGravity = {0.0f, -20.0f};
+
     PS* laser = NewPS();
     laser->SetIsLaser(true);
     laser->mParticleStartPosition = 5;
