@@ -1,6 +1,5 @@
 // The scene calls of particles/PSLinks.h, the scene's PS refresh list and the
 // explosion-wave stand-in.
-#include <cmath>
 
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
@@ -54,8 +53,7 @@ VectorF GetSceneCameraPointForPS(Scene* scene)
 
 VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
 {
-    const VectorF g = scene->GetGravityAtPoint(point);
-    return vector.GetRotatedLeft(std::atan2(g.mY, g.mX) + 1.57079632679f);
+    return scene->RotateVectorForGravity(vector, point);
 }
 
 VectorF GetSceneCentreForPS(Scene* scene)
