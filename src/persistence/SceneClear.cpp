@@ -2,6 +2,7 @@
 // empty scene for the editor; and the queue of particle systems whose place
 // in the layers' quad trees is refreshed before drawing.
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
@@ -98,7 +99,7 @@ void Scene::Clear()
     mEmbeddedBlueprints.Clear();
     mIncludeBlueprints = false;
 
-    mControllers.DeleteAll();
+    mControllers->Clear();
 
     mAssemblies.Init(mMaxAssemblies);
     mAssembliesToBuild.SetSize(0, mAssembliesToBuild.capacity);
@@ -154,7 +155,7 @@ void Scene::CleanUp()
     DeleteScenePSs(*this);
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
-    mControllers.DeleteAll();
+    mControllers->Clear();
 
     ClearUndo(*this);
     mRadialGravity = true;

@@ -175,7 +175,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.mZoomFadeOuterLimit = 12.0f;
         scene.mUndoLabel = "moved";
         scene.mColor = ColorRGBA(1, 2, 3, 4);
-        scene.mAmbientLightColor[2] = 0.5f;
+        scene.mAmbientLightColor.mBlue = 0.5f;
         scene.mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
         scene.mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
         scene.mDayLight.mSpeed = 0.02f;
@@ -224,7 +224,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.mZoomFadeOuterLimit, 12.0f);
         EXPECT_EQ(read.mUndoLabel, "moved");
         EXPECT_EQ(read.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
-        EXPECT_EQ(read.mAmbientLightColor[2], 0.5f);
+        EXPECT_EQ(read.mAmbientLightColor.mBlue, 0.5f);
         EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
         EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
         EXPECT_EQ(read.mDayLight.mSpeed, 0.02f);
