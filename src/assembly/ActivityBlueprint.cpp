@@ -80,7 +80,9 @@ void ActivityBlueprint::LoadBlueprintInfo()
     if (mBlueprintInfoLoaded || !scene)
         return;
     LibraryItem* item = nullptr;
-    if (!FindBlueprintTexture(scene, RemoveExtension(ResolveBlueprintName()), nullptr, nullptr, &item) || !item)
+    std::u16string path;
+    int32_t kind = -1;
+    if (!FindBlueprintTexture(scene, RemoveExtension(ResolveBlueprintName()), path, kind, &item) || !item)
         return;
     mTargetNames.Clear();
     for (int32_t i = 0; i < item->listV14.count; ++i)

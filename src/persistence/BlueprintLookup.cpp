@@ -6,13 +6,11 @@
 
 namespace SLV {
 
-bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string* outPath, int32_t* outKind,
+bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& outPath, int32_t& outKind,
                           LibraryItem** outItem)
 {
-    if (outPath)
-        outPath->clear();
-    if (outKind)
-        *outKind = -1;
+    outPath.clear();
+    outKind = -1;
     if (outItem)
         *outItem = nullptr;
     if (!scene)
@@ -37,10 +35,8 @@ bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16s
         LibraryItem* item = source.library->FindItem(file);
         if (!item)
             continue;
-        if (outPath)
-            *outPath = source.folder + file;
-        if (outKind)
-            *outKind = source.kind;
+        outPath = source.folder + file;
+        outKind = source.kind;
         if (outItem)
             *outItem = item;
         return true;
