@@ -1,13 +1,22 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Assembly.cpp
+  AssemblyEditing.cpp
   AssemblyRecord.cpp
   AssemblyScripts.cpp
   Blueprint.cpp
+  BlueprintEditing.cpp
   BlueprintEntries.cpp
+  BlueprintEntryEditing.cpp
+  BlueprintPoses.cpp
   BlueprintRecord.cpp
   detail/RecordReader.cpp
   AssemblyFlyOut.cpp
+  AssemblyMounting.cpp
+  AssemblyPhysics.cpp
+  AssemblyQueries.cpp
+  AssemblyServices.cpp
+  AssemblyTargets.cpp
   AssemblyLinks.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp

@@ -139,6 +139,14 @@ void GameUpdate::Update()
     if (scene.mPaused && mSingleStepRequested)
         steps = 1;
 
+    // 24. The players read their devices while no edit window holds the
+    // input; otherwise what they held is released once.
+    scene.mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
+    if (input && scene.mGameHasInput)
+        scene.MapControllersInput(input, steps);
+    else if (!scene.mHUDFlags[1])
+        scene.ReleaseLocalPlayersInput();
+
     // 25. The steps.
     if (!scene.mPaused || mSingleStepRequested)
         SetGameStat(StatFramesComputed, RunSteps(scene, steps));

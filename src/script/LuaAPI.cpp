@@ -2,6 +2,8 @@
 
 #include "script/AssemblyWrap.h"
 #include "script/LuaActivity.h"
+#include "script/LuaAssembly.h"
+#include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
@@ -71,8 +73,9 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
+        RegisterAssemblyClasses(state);
+        RegisterBlueprintClass(state);
         RegisterActivityClass(state);
-        luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
     }
     catch (const std::exception& error)
     {

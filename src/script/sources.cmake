@@ -1,6 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   LuaAPI.cpp
+  LuaAssembly.cpp
+  LuaBlueprint.cpp
+  LuaBlueprintEntries.cpp
   TimerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp

@@ -4,6 +4,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "script/LuaMan.h"
@@ -135,7 +136,7 @@ void SceneSetUp::Reset()
     s.mDiscoveryMapReset = true;
     s.mDayLight.SetTime(0.0f);
 
-    s.mControllers.DeleteAll();
+    s.mControllers->Clear();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         s.DeleteAssembly(s.mAssemblies.data[i]);
     s.mAssemblies.Init(s.mMaxAssemblies);
