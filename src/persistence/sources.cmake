@@ -13,6 +13,5 @@ set(SOURCES
   BlueprintFiles.cpp
   FileLibraryChanges.cpp
   MaterialPSLinks.cpp
-  BlueprintLookup.cpp
   SceneUndoAutoSave.cpp
 )

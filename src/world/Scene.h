@@ -787,8 +787,6 @@ public:
     Activity* mActivity = nullptr;
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
-    // Labels in window pixels, drawn and emptied every frame.
-    Mesh mWorldTextMesh;
 
     // Identity and saved settings of the scene file.
     std::string mDescription;
