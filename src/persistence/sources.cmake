@@ -11,7 +11,6 @@ set(SOURCES
   SceneBlueprintBuild.cpp
   BlueprintSave.cpp
   BlueprintFiles.cpp
-  FileLibraryChanges.cpp
   MaterialPSLinks.cpp
   SceneUndoAutoSave.cpp
 )
