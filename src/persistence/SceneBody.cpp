@@ -231,7 +231,8 @@ void Scene::WriteScene(File& file)
     mSoundSets.Save(file);
     mLayers.Save(file);
     mLights.Save(file);
-    for (float channel : mAmbientLightColor)
+    for (float channel : {mAmbientLightColor.mRed, mAmbientLightColor.mGreen, mAmbientLightColor.mBlue,
+                          mAmbientLightColor.mAlpha})
         file.SaveFloat(channel);
     SaveColor3(file, mDayLight.GetSurfaceAmbientColorNight());
     SaveColor3(file, mDayLight.GetSurfaceAmbientColorDay());
@@ -336,8 +337,9 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     if (v >= 7)
         mLights.Load(file, this);
     if (v >= 8)
-        for (float& channel : mAmbientLightColor)
-            file.LoadFloat(channel);
+        for (float* channel : {&mAmbientLightColor.mRed, &mAmbientLightColor.mGreen, &mAmbientLightColor.mBlue,
+                               &mAmbientLightColor.mAlpha})
+            file.LoadFloat(*channel);
     if (v >= 9)
     {
         mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));

@@ -3,6 +3,7 @@
 // in the layers' quad trees is refreshed before drawing.
 #include "assembly/Activity.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
@@ -100,7 +101,7 @@ void Scene::Clear()
     mEmbeddedBlueprints.Clear();
     mIncludeBlueprints = false;
 
-    mControllers.DeleteAll();
+    mControllers->Clear();
 
     mAssemblies.Init(mMaxAssemblies);
     mAssembliesToBuild.SetSize(0, mAssembliesToBuild.capacity);
@@ -156,7 +157,7 @@ void Scene::CleanUp()
     DeleteScenePSs(*this);
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
-    mControllers.DeleteAll();
+    mControllers->Clear();
 
     ClearUndo(*this);
     mRadialGravity = true;

@@ -801,15 +801,11 @@ public:
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
     ColorRGBA mColor{255, 255, 255, 100};
-    float mAmbientLightColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     TerrainEditState mTerrainEdit;
-    Mesh mPreviewMesh;
-    bool mHasPreview = false;
     bool mSceneChanged = false;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
     Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
-    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
