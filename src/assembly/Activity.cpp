@@ -586,7 +586,9 @@ void Activity::ResolvePrototypeNames()
         if (base.size() <= PrefixLength || ToLower(base.substr(0, PrefixLength)) != "prototype ")
             continue;
         const std::string rest = base.substr(PrefixLength);
-        if (FindBlueprintTexture(mScene, rest, nullptr, nullptr, nullptr))
+        std::u16string path;
+        int32_t kind = -1;
+        if (FindBlueprintTexture(mScene, rest, path, kind, nullptr))
             entry.SetBlueprintName(rest + ".png");
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assembly/Activity.h"
+#include "assembly/Assembly.h"
 #include "foundation/Angle.h"
 #include "foundation/Geometry.h"
 #include "foundation/LibraryItem.h"
@@ -80,7 +81,9 @@ void ActivityBlueprint::LoadBlueprintInfo()
     if (mBlueprintInfoLoaded || !scene)
         return;
     LibraryItem* item = nullptr;
-    if (!FindBlueprintTexture(scene, RemoveExtension(ResolveBlueprintName()), nullptr, nullptr, &item) || !item)
+    std::u16string path;
+    int32_t kind = -1;
+    if (!FindBlueprintTexture(scene, RemoveExtension(ResolveBlueprintName()), path, kind, &item) || !item)
         return;
     mTargetNames.Clear();
     for (int32_t i = 0; i < item->listV14.count; ++i)
@@ -380,7 +383,14 @@ bool ActivityBlueprint::AddTargetAssembly(const std::string& name, const std::st
     record->mTargetName = targetName;
     record->mTargetIndex = targetIndex;
     record->mTargetAssemblyId = -1;
-    // The live assemblies get the link once assemblies keep target lists.
+    if (mActivity)
+    {
+        const ActivityBlueprint* target = mActivity->GetAt(targetIndex);
+        Assembly* own = GetAssembly();
+        Assembly* other = target ? target->GetAssembly() : nullptr;
+        if (own && other)
+            own->AddTargetAssembly(other, name, connector);
+    }
     MarkChanged();
     return true;
 }
@@ -388,6 +398,11 @@ bool ActivityBlueprint::AddTargetAssembly(const std::string& name, const std::st
 bool ActivityBlueprint::RemoveTargetAssembly(const std::string& name, const std::string& connector,
                                              int32_t targetIndex)
 {
+    const ActivityBlueprint* target = mActivity ? mActivity->GetAt(targetIndex) : nullptr;
+    Assembly* own = GetAssembly();
+    Assembly* other = target ? target->GetAssembly() : nullptr;
+    if (own && other)
+        own->RemoveTargetAssembly(name, connector, other);
     MarkChanged();
     return mTargetAssemblies.Delete(FindTargetAssembly(name, connector, targetIndex));
 }

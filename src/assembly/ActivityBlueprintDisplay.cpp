@@ -129,7 +129,8 @@ LibraryItem* ActivityBlueprint::LoadPreviewTexture()
     const std::u16string fallback = u"..\\Blueprints\\" + StringToWString(name);
     std::u16string found;
     LibraryItem* item = nullptr;
-    FindBlueprintTexture(scene, RemoveExtension(name), &found, nullptr, &item);
+    int32_t kind = -1;
+    FindBlueprintTexture(scene, RemoveExtension(name), found, kind, &item);
     std::u16string path = RemoveExtensionW(found) + u"\\Blueprint Preview Picture.png";
     Texture* held = mPictureMesh.mTexture;
     const bool keep = mPreviewFromFolder && held && held->mFullName == path;

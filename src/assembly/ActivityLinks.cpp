@@ -67,6 +67,27 @@ void CreateActivityEntryAssemblies(Scene& scene, bool playersOnly)
         entry.mAssemblyId = AssemblyIDRef(assembly);
         entry.UpdateMeshes(&scene, true);
     }
+    // The links, vectors and values go to the live assemblies; a target
+    // index outside the list only skips its link.
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ActivityBlueprint& entry = *activity.GetAt(i);
+        Assembly* assembly = entry.GetAssembly();
+        if (!assembly)
+            continue;
+        for (int32_t j = 0; j < entry.mTargetAssemblies.count; ++j)
+        {
+            const TargetAssembly& link = *entry.mTargetAssemblies.data[j];
+            const ActivityBlueprint* target = activity.GetAt(link.mTargetIndex);
+            if (Assembly* other = target ? target->GetAssembly() : nullptr)
+                assembly->AddTargetAssembly(other, link.mName, link.mConnector);
+        }
+        for (int32_t j = 0; j < entry.mTargetVectors.count; ++j)
+            assembly->AddTargetVector(entry.mTargetVectors.data[j]->mName, entry.mTargetVectors.data[j]->mOffset);
+        for (int32_t j = 0; j < entry.mTargetValues.count; ++j)
+            if (TargetValues* values = assembly->mTargetValues.AddNew())
+                *values = *entry.mTargetValues.data[j];
+    }
     for (int32_t i = 0; i < count; ++i)
         activity.GetAt(i)->UpdateMeshes(&scene, false);
     // Every entry's Build hook runs before the activity's own (Activity::Restart).

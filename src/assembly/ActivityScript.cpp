@@ -111,8 +111,9 @@ std::string Activity::GetBlueprintsListColorsArray() const
         std::string colour;
         if (mScene && entry.mName != ActivityBlueprint::StandardKelvanName)
         {
+            std::u16string path;
             int32_t kind = -1;
-            FindBlueprintTexture(mScene, entry.GetName(), nullptr, &kind, nullptr);
+            FindBlueprintTexture(mScene, entry.GetName(), path, kind, nullptr);
             switch (kind)
             {
             case -1: colour = "#AA0000"; break;

@@ -1,5 +1,7 @@
-// The activity's place in the scene body. The activity keeps no record of its
-// own yet: the body says it carries none and reads none.
+// The activity's place in the scene body: a byte that says whether the
+// activity record follows, then the record.
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "persistence/SceneRecords.h"
@@ -7,12 +9,32 @@
 
 namespace SLV {
 
-void WriteSceneActivity(Scene&, File& file) { file.SaveUChar(0); }
+void WriteSceneActivity(Scene& scene, File& file)
+{
+    file.SaveUChar(1);
+    scene.mActivity->Save(file);
+}
 
-void ReadSceneActivity(Scene&, File&) {}
+void ReadSceneActivity(Scene& scene, File& file)
+{
+    scene.mActivity->Load(file);
+}
 
-void GetSceneActivityBlueprintNames(Scene&, StringArray& names) { names.SetSize(0, 0); }
+void GetSceneActivityBlueprintNames(Scene& scene, StringArray& names)
+{
+    names.SetSize(0, 0);
+    const Activity& activity = *scene.mActivity;
+    for (int32_t i = 0; i < activity.GetCount(); ++i)
+        names.Add(activity.GetAt(i)->GetName());
+}
 
-bool SceneActivityHasEntry(Scene&, const std::string&) { return false; }
+bool SceneActivityHasEntry(Scene& scene, const std::string& name)
+{
+    const Activity& activity = *scene.mActivity;
+    for (int32_t i = 0; i < activity.GetCount(); ++i)
+        if (activity.GetAt(i)->mName == name)
+            return true;
+    return false;
+}
 
 }  // namespace SLV

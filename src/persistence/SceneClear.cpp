@@ -1,6 +1,7 @@
 // Emptying a scene: completely before a file is read into it, or into a new
 // empty scene for the editor; and the queue of particle systems whose place
 // in the layers' quad trees is refreshed before drawing.
+#include "assembly/Activity.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "particles/PS.h"
@@ -54,6 +55,7 @@ void ClearUndo(Scene& scene)
 void Scene::Clear()
 {
     StopAllSounds();
+    mActivity->ClearAll();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     for (int32_t i = mMOs.count - 1; i >= 0; --i)

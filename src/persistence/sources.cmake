@@ -12,6 +12,5 @@ set(SOURCES
   BlueprintSave.cpp
   BlueprintFiles.cpp
   MaterialPSLinks.cpp
-  BlueprintLookup.cpp
   SceneUndoAutoSave.cpp
 )

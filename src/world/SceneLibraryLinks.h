@@ -15,12 +15,10 @@ LibraryItem* FindSceneLibraryItem(bool workshop, const std::u16string& fileName)
 
 class Scene;
 
-// The blueprint name + ".png" in the scene's own blueprint folder (when the
-// scene carries its blueprints), then the workshop, main and downloaded
-// blueprint libraries. Gives the path below "DATA:", the library kind (3, 1,
-// 0, 2; -1 when none) and the item; each out may be null. False without a
-// scene or a hit.
-bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string* outPath, int32_t* outKind,
-                          LibraryItem** outItem);
+// A blueprint file by title: the scene's own (kind 3, when it carries its
+// blueprints), workshop (1), main (0), downloaded (2); kind -1 when none.
+// The path is below "DATA:"; item may be null.
+bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& path, int32_t& kind,
+                          LibraryItem** item);
 
 }  // namespace SLV

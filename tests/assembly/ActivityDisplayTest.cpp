@@ -57,7 +57,7 @@ protected:
         const std::vector<std::string> art(8, std::string(8, '#'));
         AddBlueprint(Main, name, header, art);
         const std::string path = mBlueprintsFolder + "/" + name + ".png";
-        std::ofstream(path, std::ios::binary) << test::PackedBlueprint(art, header);
+        std::ofstream(path, std::ios::binary) << test::PackedBlueprint(name, art, header);
         mWritten.push_back(path);
         return name + ".png";
     }

@@ -27,7 +27,8 @@ const char* const kFolders[] = {"main", "workshop", "downloaded", "scene"};
 
 }  // namespace
 
-std::string PackedBlueprint(const std::vector<std::string>& art, const BlueprintHeader& header)
+std::string PackedBlueprint(const std::string& name, const std::vector<std::string>& art,
+                            const BlueprintHeader& header)
 {
     const std::string png = ArtPng(art);
     File file;
@@ -35,7 +36,7 @@ std::string PackedBlueprint(const std::vector<std::string>& art, const Blueprint
     const int start = file.GetPosition();
     file.WritePackedFileHeader(PackedTextBlueprint);
     file.SaveChar(16);
-    file.SaveString("Blueprint");
+    file.SaveString(name);
     file.SaveString("");
     file.SaveString("");
     file.SaveString("author");
@@ -99,7 +100,7 @@ void ActivityTest::TearDown()
 void ActivityTest::AddBlueprint(Library library, const std::string& name, const BlueprintHeader& header,
                                 const std::vector<std::string>& art)
 {
-    mData->WriteFile(std::string(kFolders[library]) + "/" + name + ".png", PackedBlueprint(art, header));
+    mData->WriteFile(std::string(kFolders[library]) + "/" + name + ".png", PackedBlueprint(name, art, header));
     mLibraries[library].Reload();
 }
 

@@ -28,8 +28,10 @@ struct BlueprintHeader
     std::vector<LibraryItemRecord> records;
 };
 
-// A packed blueprint file: the picture rows (ArtPng) and a version 16 header.
-std::string PackedBlueprint(const std::vector<std::string>& art, const BlueprintHeader& header);
+// A packed blueprint file: the picture rows (ArtPng) and a version 16 header
+// naming it (libraries move a file to the name its header gives).
+std::string PackedBlueprint(const std::string& name, const std::vector<std::string>& art,
+                            const BlueprintHeader& header);
 
 class ActivityTest : public ::testing::Test
 {
