@@ -16,4 +16,6 @@ set(SOURCES
   bench_light.cpp
   bench_particles.cpp
   bench_layers.cpp
+  bench_world_frame.cpp
+  bench_scenefile.cpp
 )

@@ -13,6 +13,12 @@
 # exists is harmless. A check build that fails with "redefinition of
 # '...{anonymous}::...'" names the next file to add.
 set(SLV_UNITY_ALONE
+  ActivityBlueprint.cpp
+  ActivityBlueprintDisplay.cpp
+  ActivityBlueprintRecord.cpp
+  ActivityRecord.cpp
+  ActivityScript.cpp
+  SceneDisplayOffsets.cpp
   Vector.cpp
   PolygonBreak.cpp
   LayerList.cpp

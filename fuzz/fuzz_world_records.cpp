@@ -5,7 +5,10 @@
 // Blueprint record (XML), 5 an assembly record: its head, then its
 // properties into a small assembly built once for the run; 6 a PS stream
 // (binary), 7 a PS stream (XML), each read in the mode byte 1 picks; 8 a
-// Layer record, 9 a LayerList record (both binary). The rest is the record.
+// Layer record, 9 a LayerList record (both binary), 10 an Activity record,
+// 11 an ActivityBlueprint record (both binary). The rest is the record.
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
@@ -114,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1 << 24))
         return 0;
-    const int reader = data[0] % 10;
+    const int reader = data[0] % 12;
     if (reader == 2)
     {
         ReadDayLight(data + 1, size - 1);
@@ -159,6 +162,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         LayerList layers;
         layers.Load(file);
+        return 0;
+    }
+    if (reader == 10)
+    {
+        // One activity for the run: each load replaces its entries.
+        static Activity activity;
+        activity.Load(file);
+        return 0;
+    }
+    if (reader == 11)
+    {
+        ActivityBlueprint entry;
+        entry.Load(file);
         return 0;
     }
     if (reader >= 3)

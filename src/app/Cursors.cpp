@@ -7,6 +7,7 @@
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "world/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -41,18 +42,18 @@ void ReadCursorPlayers(Scene& scene, CursorFrame& frame)
     const Controller* mousePlayer = nullptr;
     const Controller* menuPlayer = nullptr;
     bool anyDevice = false;
-    for (int32_t i = 0; i < scene.mControllers.count; ++i)
+    for (int32_t i = 0; i < scene.mControllers->Count(); ++i)
     {
-        const Controller* c = scene.mControllers.data[i];
-        if (!mousePlayer && c->mHuman && c->mLocal && c->mKeyboardAndMouse)
+        const Controller* c = scene.mControllers->At(i);
+        if (!mousePlayer && c->mIsPlayer && c->mIsOnThisComputer && c->mHasKeyboardMouse)
             mousePlayer = c;
-        if (!menuPlayer && c->mMenuController)
+        if (!menuPlayer && c->mIsMenuController)
             menuPlayer = c;
-        anyDevice |= c->HasDevice();
+        anyDevice |= c->HasGameControllerAttached();
     }
     frame.mMayHide = !mousePlayer && anyDevice;
     frame.mHideAtOnce = false;
-    if (scene.mIsMenuScene && menuPlayer && !menuPlayer->mMousePointer)
+    if (scene.mIsMenuScene && menuPlayer && !menuPlayer->mUsingMouse)
     {
         frame.mMayHide = true;
         frame.mHideAtOnce = true;

@@ -32,6 +32,7 @@ InputMan::InputMan()
 {
     gInputMan = this;
     gGameInput = this;
+    gPlayerInput = this;
     mRemovedJoystickIds.SetSize(0, 4);
     mEvents.growStep = EventListStep;
     mEvents.SetSize(0, EventListStep);
@@ -48,6 +49,8 @@ InputMan::~InputMan()
         gInputMan = nullptr;
     if (gGameInput == this)
         gGameInput = nullptr;
+    if (gPlayerInput == this)
+        gPlayerInput = nullptr;
 }
 
 KeyboardState* InputMan::AddKeyboard()
@@ -283,7 +286,7 @@ bool InputMan::IsAnyKeyEvent() const
     return keyboard && keyboard->mChanged.count > 0;
 }
 
-bool InputMan::IsAnyPlayerInput() const
+bool InputMan::IsAnyGameKeyDown() const
 {
     static constexpr int32_t PlayerKeys[] = {SDLK_w,    SDLK_a,    SDLK_s,     SDLK_d,  SDLK_e, SDLK_q,
                                              SDLK_f,    SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_F1};

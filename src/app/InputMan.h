@@ -62,13 +62,14 @@ public:
     bool IsKeyDown(int keyboard, int32_t key) const override;
     bool IsKeyPressed(int keyboard, int32_t key) const override;
     bool IsKeyReleased(int keyboard, int32_t key) const override;
+    bool IsKeyHeld(int keyboard, int32_t key) const override;
     bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const;
     bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const;
     bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const;
     bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const override;
-    bool IsAnyKeyEvent() const;
+    bool IsAnyKeyEvent() const override;
     // A movement key, F1, mouse 0's left or right button or its wheel.
-    bool IsAnyPlayerInput() const;
+    bool IsAnyGameKeyDown() const override;
 
     // Mouse events; now is the SDL tick count in ms.
     void MouseButtonDown(int mouse, int button, uint32_t now);
@@ -80,7 +81,10 @@ public:
     // queries; a bad index gives false or a zero vector.
     bool IsMouseButtonDown(int mouse, int button) const override;
     bool IsMouseButtonPressed(int mouse, int button) const override;
-    bool IsMouseButtonReleased(int mouse, int button) const;
+    bool IsMouseButtonReleased(int mouse, int button) const override;
+    bool IsMouseButtonHeld(int mouse, int button) const override;
+    int32_t GetMouseWheel(int mouse) const override;
+    bool IsMouseMoved(int mouse) const override;
     bool IsMouseButtonClicked(int mouse, int button) const;
     bool IsMouseDragging(int mouse, int button) const;
     VectorI GetMousePressPosition(int mouse, int button) const;
@@ -109,15 +113,25 @@ public:
 
     // Joystick queries by engine id; id 0 asks every joystick for the button
     // queries and gives false or null for the others.
-    bool IsJoyButtonDown(int32_t id, int button) const;
-    bool IsJoyButtonPressed(int32_t id, int button) const;
-    bool IsJoyButtonReleased(int32_t id, int button) const;
-    bool IsJoystickActive(int32_t id) const;
-    const VectorF* GetLeftStick(int32_t id) const;
-    const VectorF* GetRightStick(int32_t id) const;
-    bool IsJoyDirectionPressed(int32_t id, JoyDirection direction) const;
-    bool IsJoyDirectionHeld(int32_t id, JoyDirection direction) const;
-    bool IsJoyDirectionReleased(int32_t id, JoyDirection direction) const;
+    bool IsJoyButtonDown(int32_t id, int button) const override;
+    bool IsJoyButtonPressed(int32_t id, int button) const override;
+    bool IsJoyButtonReleased(int32_t id, int button) const override;
+    bool IsJoyButtonHeld(int32_t id, int button) const override;
+    bool IsJoystickActive(int32_t id) const override;
+    const VectorF* GetLeftStick(int32_t id) const override;
+    const VectorF* GetRightStick(int32_t id) const override;
+    bool IsJoyDirectionPressed(int32_t id, JoyDirection direction) const override;
+    bool IsJoyDirectionHeld(int32_t id, JoyDirection direction) const override;
+    bool IsJoyDirectionReleased(int32_t id, JoyDirection direction) const override;
+    bool IsJoyHatPressed(int32_t id, JoyHatDirection direction) const override;
+    bool IsJoyHatHeld(int32_t id, JoyHatDirection direction) const override;
+    bool IsJoyHatReleased(int32_t id, JoyHatDirection direction) const override;
+    int GetPadCount() const override { return mJoysticks.count; }
+    int32_t GetPadId(int index) const override;
+    bool IsSteamPad(int32_t id) const override;
+    int GetRemovedPadCount() const override { return mRemovedJoystickIds.count; }
+    int32_t GetRemovedPadId(int index) const override;
+    void ClearRemovedPads() override;
     bool IsLeftStickDownPressed(int32_t id) const { return IsJoyDirectionPressed(id, JoyLeftStickDown); }
     bool IsLeftStickDownHeld(int32_t id) const { return IsJoyDirectionHeld(id, JoyLeftStickDown); }
     bool IsLeftStickLeftPressed(int32_t id) const { return IsJoyDirectionPressed(id, JoyLeftStickLeft); }
@@ -136,7 +150,7 @@ public:
     // newly connected Steam Controller, removal of the disconnected ones.
     void UpdateSteamControllers() override;
     // 0 none, 1 joystick or game controller, 2 Steam Controller, 4 NVIDIA controller.
-    int32_t GetControllerType(int32_t id) const;
+    int32_t GetControllerType(int32_t id) const override;
 
     DefaultMan<KeyboardState> mKeyboards;
     DefaultMan<MouseState> mMice;

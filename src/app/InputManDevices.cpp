@@ -399,3 +399,75 @@ int32_t InputMan::GetControllerType(int32_t id) const
 }
 
 }  // namespace SLV
+
+namespace SLV {
+
+bool InputMan::IsJoyHatPressed(int32_t id, JoyHatDirection direction) const
+{
+    const JoystickState* record = GetJoystick(id);
+    return record && direction >= 0 && direction < JoyHatDirectionCount && record->mHatDirections[direction].mPressed;
+}
+
+bool InputMan::IsJoyHatHeld(int32_t id, JoyHatDirection direction) const
+{
+    const JoystickState* record = GetJoystick(id);
+    return record && direction >= 0 && direction < JoyHatDirectionCount &&
+           (record->mHatDirections[direction].mHeld || record->mHatDirections[direction].mPressed);
+}
+
+bool InputMan::IsJoyHatReleased(int32_t id, JoyHatDirection direction) const
+{
+    const JoystickState* record = GetJoystick(id);
+    return record && direction >= 0 && direction < JoyHatDirectionCount &&
+           record->mHatDirections[direction].mReleased;
+}
+
+int32_t InputMan::GetPadId(int index) const
+{
+    return index >= 0 && index < mJoysticks.count ? mJoysticks.data[index]->mEngineId : 0;
+}
+
+bool InputMan::IsSteamPad(int32_t id) const
+{
+    const JoystickState* record = GetJoystick(id);
+    return record && record->mSteamHandle != 0;
+}
+
+int32_t InputMan::GetRemovedPadId(int index) const
+{
+    return index >= 0 && index < mRemovedJoystickIds.count ? mRemovedJoystickIds.data[index] : 0;
+}
+
+void InputMan::ClearRemovedPads() { mRemovedJoystickIds.SetSize(0, mRemovedJoystickIds.capacity); }
+
+int32_t InputMan::GetMouseWheel(int mouse) const
+{
+    const MouseState* state = MouseAt(mouse);
+    return state ? state->mWheel : 0;
+}
+
+bool InputMan::IsMouseMoved(int mouse) const
+{
+    const MouseState* state = MouseAt(mouse);
+    return state && state->mMoved;
+}
+
+bool InputMan::IsKeyHeld(int keyboard, int32_t key) const
+{
+    const KeyboardState* state = KeyboardAt(keyboard);
+    return state && ContainsKey(state->mHeld, key);
+}
+
+bool InputMan::IsMouseButtonHeld(int mouse, int button) const
+{
+    const MouseState* state = MouseAt(mouse);
+    return state && button >= 0 && button < MouseState::ButtonCount && state->mDown[button];
+}
+
+bool InputMan::IsJoyButtonHeld(int32_t id, int button) const
+{
+    const JoystickState* record = GetJoystick(id);
+    return record && button >= 0 && button < JoystickState::ButtonCount && record->mButtonDown[button];
+}
+
+}  // namespace SLV

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/SteamControllerInput.h"
+#include "gameplay/PlayerInput.h"
 #include "foundation/Vector.h"
 
 struct _SDL_Joystick;
@@ -14,32 +15,6 @@ struct _SDL_GameController;
 struct _SDL_Haptic;
 
 namespace SLV {
-
-// The ten stick and trigger directions that keep edges.
-enum JoyDirection : int
-{
-    JoyLeftStickUp,
-    JoyLeftStickDown,
-    JoyLeftStickLeft,
-    JoyLeftStickRight,
-    JoyRightStickUp,
-    JoyRightStickDown,
-    JoyRightStickLeft,
-    JoyRightStickRight,
-    JoyLeftTrigger,
-    JoyRightTrigger,
-    JoyDirectionCount
-};
-
-// The four directions of hat 0.
-enum JoyHatDirection : int
-{
-    JoyHatUp,
-    JoyHatDown,
-    JoyHatLeft,
-    JoyHatRight,
-    JoyHatDirectionCount
-};
 
 struct DirectionEdge
 {

@@ -5,6 +5,7 @@
 #include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
+#include "physics/ControllerLinks.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/AssemblyWrap.h"
@@ -87,8 +88,8 @@ Assembly::Assembly()
 
 Assembly::~Assembly()
 {
-    if (mController)
-        mController = nullptr;
+    UnlinkControllerAssembly(mController, this);
+    mController = nullptr;
     StopAllLoopSounds();
     for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
         RemoveFlyOutLink(i);
@@ -398,8 +399,8 @@ std::string Assembly::GetLegacyPathPrefix() const
 
 void Assembly::SetTeamTag(const std::string& tag)
 {
-    // The controller's copy of the tag comes with the players.
     mTeamTag = tag;
+    SetControllerTeamTag(mController, tag);
 }
 
 void Assembly::CopySettingsFrom(const Assembly& other)
@@ -457,9 +458,10 @@ void Assembly::AddReport(const std::string& text)
     mReport += '\n';
 }
 
-void Assembly::UndoAutoSave(const std::string&, const std::string&)
+void Assembly::UndoAutoSave(const std::string& label, const std::string& category)
 {
-    // The undo history of blueprint editing records its points here once it exists.
+    if (!mUndoSerieOpen)
+        RecordUndoPoint(label, category);
     mModified = true;
 }
 

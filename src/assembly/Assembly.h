@@ -15,6 +15,7 @@
 #include "foundation/Rect.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
+#include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
 #include "script/LuaObj.h"
@@ -110,6 +111,52 @@ public:
     void RunUpdateScripts(int32_t frame);
     void UndoAutoSave(const std::string& label, const std::string& category);
     void SetChangedAndUndoAutoSave(const std::string& label, const std::string& category);
+
+    // Blueprint editing (AssemblyEditing.cpp): undo points, the info text,
+    // the file path texts, the backup list, the save's preparation and the
+    // import of a script file edited outside the game.
+    // A snapshot of the assembly under the label, and the edit counted.
+    void RecordUndoPoint(const std::string& label, const std::string& category);
+    // One undo point, then no more until the series ends.
+    void UndoAutoSaveStartSerie(const std::string& label, const std::string& category);
+    void StartUndoSerie(const std::string& label) { UndoAutoSaveStartSerie(label, "bp1"); }
+    void EndUndoSerie() { mUndoSerieOpen = false; }
+    bool CanUndo() const { return mUndoHistory.CanUndo(); }
+    bool CanRedo() const { return mUndoHistory.CanRedo(); }
+    bool GetChanged() const { return mModified || mScriptObject.mScriptFileChanged; }
+    // Shown for 4 seconds; an empty text changes nothing.
+    void SetInfoText(const std::string& text);
+    std::string GetInfoText() const { return mInfoText; }
+    std::string GetFileName() const;
+    std::string GetFileDir() const;
+    std::u16string GetFileDirW() const;
+    std::u16string GetBlueprintNameW() const;
+    std::string GetCurrentFilePath() const;
+    std::string GetCurrentFilePathShort() const;
+    // Lists the blueprint's backups ("backups\<name>.*.png" beside the file).
+    void RefreshBackups();
+    std::string GetPrevVersionsListArray();
+    std::string GetSelectedBackupName();
+    void SelectPrevVersion(int32_t index);
+    int32_t GetPrevVersionSelectedIndex() const { return mSelectedBackup; }
+    // A texture file changed on disk: the entries using it reload.
+    void MarkTextureChanged(const std::u16string& texturePath);
+    // Copies every texture and sound the blueprint uses into its folders below
+    // "DATA:Textures" and "DATA:Audio" (folder\name), listing the names to
+    // embed, and writes the script file below "DATA:Scripts". False, with
+    // nothing written, when the name or the folder would leave those folders.
+    bool PrepareBlueprintSave(const std::u16string& folder, WStringArray& textureFiles, WStringArray& audioFiles,
+                              std::u16string* textureDir, std::u16string* audioDir, bool withPreview);
+    // Writes the script below "DATA:Scripts" unless the file holds the text;
+    // a different file is backed up first when asked. True when written.
+    bool WriteScriptFile(const std::string& text, const std::u16string& path, bool backupWhenDifferent);
+    // Takes the changed script file in as one undo point.
+    void ImportExternalScript();
+    bool GetExternalScriptDiffersFromInternal() const { return mScriptObject.mScriptFileChanged; }
+    std::string GetExternalScriptDiffersFromInternalStr() const;
+    std::string GetExternalScriptFNforEditor() const;
+    bool GetExternalScriptCanBeEdited() const { return !mScriptObject.mScriptPath.empty(); }
+    std::string GetBPNotSavedByCurrentUserWarning() const;
 
     // The record: Save writes it whole; the scene's reader reads the head
     // (version, blueprint, undo label), builds the objects, then LoadProps
@@ -345,6 +392,7 @@ public:
     std::string mTitle;
     bool mModified = false;
     bool mBlueprintChanged = true;
+    UndoHistory mUndoHistory;
     std::string mUndoLabel;
     bool mUndoSerieOpen = false;
     uint32_t mInfoTextAge = 0;

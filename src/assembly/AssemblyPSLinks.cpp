@@ -4,6 +4,12 @@
 
 namespace SLV {
 
+void RemovePSFromAssemblyForPS(Assembly* assembly, PS* ps)
+{
+    if (assembly)
+        assembly->RemovePS(ps);
+}
+
 std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly)
 {
     return assembly ? assembly->GetLegacyPathPrefix() : std::string();

@@ -94,6 +94,16 @@ BlueprintMO* Blueprint::FindMOByName(const std::string& name) const
     return nullptr;
 }
 
+float Blueprint::GetJointPoseAngle(const std::string& jointName) const
+{
+    const BlueprintJoint* joint = FindJointByName(jointName);
+    if (!joint)
+        return 0.0f;
+    const PoseList& poses = joint->mPoses;
+    return poses.mSelected >= 0 && poses.mSelected < poses.GetCount() ? poses.mList.data[poses.mSelected]->mAngle
+                                                                     : 0.0f;
+}
+
 BlueprintJoint* Blueprint::FindJointByName(const std::string& name) const
 {
     const int32_t index = FindJointIndexByName(name);

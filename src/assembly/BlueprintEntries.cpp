@@ -119,7 +119,7 @@ void BlueprintMO::CopyFrom(const BlueprintMO* other)
     mMOIndex = -1;
 }
 
-std::string BlueprintMO::GetTextureRef() const
+std::string BlueprintMO::GetTextureKey() const
 {
     if (mCropPointX >= 0 || mCropPointY >= 0)
         return mTextureFile + ">" + IntToString(mCropPointX) + "," + IntToString(mCropPointY);

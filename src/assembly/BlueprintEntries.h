@@ -31,7 +31,7 @@ public:
     // Every stored field; the built MO's index is not copied. Null does nothing.
     void CopyFrom(const BlueprintMO* other);
     // The texture name with the crop point (">x,y") or crop rectangle (":x,y,w,h") in force.
-    std::string GetTextureRef() const;
+    std::string GetTextureKey() const;
     std::u16string GetTextureFileW() const;
 
     std::string mName;
@@ -82,6 +82,20 @@ public:
     JointPose* InsertNewAt(int32_t index) { return mList.InsertNew(index); }
     bool RemoveAt(int32_t index) { return mList.RemoveAt(index); }
     int32_t GetCount() const { return mList.count; }
+    // The angle of the pose at index; 0 outside the list.
+    float GetAngleAt(int32_t index) const;
+
+    // The preview range of two pose names: an absent from is the first pose,
+    // an absent to the last; lo and hi in order, 0 for an empty list.
+    int32_t GetRangeStart(const std::string& from, const std::string& to) const;
+    int32_t GetRangeEnd(const std::string& from, const std::string& to) const;
+    // The loop through the range at t poses, optionally smoothed towards the next pose.
+    float GetLoopAngle(const std::string& from, const std::string& to, float t, bool smooth) const;
+    // The loop's pose position; past the last pose it runs back to the first.
+    float GetLoopPosition(const std::string& from, const std::string& to, float t) const;
+    // From pose to pose along the shorter arc, t from 0 to 1.
+    float GetTransitionAngle(const std::string& from, const std::string& to, float t) const;
+    float GetTransitionPosition(const std::string& from, const std::string& to, float t) const;
 
     DefaultMan<JointPose> mList;
     // The pose operations' selection; as stored, so every use checks its range.

@@ -1,10 +1,14 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Assembly.cpp
+  AssemblyEditing.cpp
   AssemblyRecord.cpp
   AssemblyScripts.cpp
   Blueprint.cpp
+  BlueprintEditing.cpp
   BlueprintEntries.cpp
+  BlueprintEntryEditing.cpp
+  BlueprintPoses.cpp
   BlueprintRecord.cpp
   detail/RecordReader.cpp
   AssemblyFlyOut.cpp
@@ -18,4 +22,11 @@ set(SOURCES
   SceneAssemblyMoves.cpp
   SceneAssemblySplit.cpp
   SoundOwnerLinks.cpp
+  Activity.cpp
+  ActivityRecord.cpp
+  ActivityScript.cpp
+  ActivityLinks.cpp
+  ActivityBlueprint.cpp
+  ActivityBlueprintRecord.cpp
+  ActivityBlueprintDisplay.cpp
 )

@@ -76,6 +76,7 @@ void File::Clear()
     std::free(mData);
     mData = nullptr;
     mPosition = 0;
+    mReadPastEnd = false;
     mSize = 0;
     mCapacity = 0;
     mGrowStep = -1;
@@ -164,6 +165,7 @@ bool File::FitsRead(int count) const
 
 void File::ReadFailed(const char* what) const
 {
+    mReadPastEnd = true;
     SLVLogger::Error(what);
 }
 

@@ -93,6 +93,9 @@ public:
     bool SkipBytesRLE(int count);
 
     // Position and buffer (binary form).
+    // Set once a read ran past the end (and reported it); kept until cleared or reloaded.
+    bool ReadPastEnd() const { return mReadPastEnd; }
+    void ClearReadPastEnd() { mReadPastEnd = false; }
     bool Seek(int position);
     int GetPosition() const;
     int GetSize() const { return mSize; }
@@ -146,6 +149,7 @@ private:
     std::u16string mFullPath;
     uint8_t* mData = nullptr;
     int32_t mPosition = 0;
+    mutable bool mReadPastEnd = false;
     int32_t mSize = 0;
     int32_t mCapacity = 0;
     int32_t mGrowStep = -1;

@@ -5,6 +5,7 @@ set(SOURCES
   BasicArrayLoad.cpp
   Color.cpp
   DefaultMan.cpp
+  UndoHistory.cpp
   DirectoryWatcher.cpp
   Drives.cpp
   File.cpp

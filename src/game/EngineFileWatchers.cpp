@@ -76,7 +76,7 @@ bool NoteInRoute(LibraryRoute* routes, int count, const FileChange& change)
         if (route.library)
         {
             FileChange inLibrary{change.path.substr(folder.size()), change.action};
-            route.library->NoteChangedFile(inLibrary);
+            route.library->AddFileChange(inLibrary, inLibrary.action);
             route.noted = true;
         }
         return true;
@@ -200,7 +200,7 @@ void EngineFileWatchers::RouteBlueprintChanges()
         const std::u16string folder = GetFolderPartW(change.path);
         if (gSceneBPLib && !sceneFolder.empty() && u"Blueprints\\" + RemoveTrailingBackslash(folder) == sceneFolder)
         {
-            gSceneBPLib->NoteChangedFile(FileChange{change.path.substr(folder.size()), change.action});
+            gSceneBPLib->AddFileChange(FileChange{change.path.substr(folder.size()), change.action}, change.action);
             sceneBPNoted = true;
         }
     }
@@ -219,7 +219,7 @@ void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadTimerId timer
         {
             if (library)
             {
-                library->NoteChangedFile(*mChanges.data[i]);
+                library->AddFileChange(*mChanges.data[i], mChanges.data[i]->action);
                 mGame.RestartReloadTimer(timer);
             }
             return;

@@ -1,15 +1,17 @@
-// What the game needs of the input devices: forgetting every input on a
-// scene reset and the end of each frame. The application's input manager
-// provides it and registers itself in gGameInput while it lives.
+// What the game needs of the input devices beyond the players' queries:
+// forgetting every input on a scene reset and the end of each frame. The
+// application's input manager provides it and registers itself in
+// gGameInput while it lives.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/Vector.h"
+#include "gameplay/PlayerInput.h"
 
 namespace SLV {
 
-class GameInput
+class GameInput : public PlayerInput
 {
 public:
     virtual ~GameInput() = default;
@@ -23,12 +25,7 @@ public:
 
     // The queries the game update polls once per update (SDL key codes; a
     // negative device index asks every device).
-    virtual bool IsKeyDown(int keyboard, int32_t key) const = 0;
-    virtual bool IsKeyPressed(int keyboard, int32_t key) const = 0;
-    virtual bool IsKeyReleased(int keyboard, int32_t key) const = 0;
     virtual bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const = 0;
-    virtual bool IsMouseButtonDown(int mouse, int button) const = 0;
-    virtual bool IsMouseButtonPressed(int mouse, int button) const = 0;
     // In window pixels from the top left; zero for a bad index.
     virtual VectorI GetMousePosition(int mouse) const = 0;
 };

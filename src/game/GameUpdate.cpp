@@ -1,4 +1,5 @@
 #include "game/GameUpdate.h"
+#include "assembly/Activity.h"
 
 #include <algorithm>
 #include <array>
@@ -138,6 +139,14 @@ void GameUpdate::Update()
     if (scene.mPaused && mSingleStepRequested)
         steps = 1;
 
+    // 24. The players read their devices while no edit window holds the
+    // input; otherwise what they held is released once.
+    scene.mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
+    if (input && scene.mGameHasInput)
+        scene.MapControllersInput(input, steps);
+    else if (!scene.mHUDFlags[1])
+        scene.ReleaseLocalPlayersInput();
+
     // 25. The steps.
     if (!scene.mPaused || mSingleStepRequested)
         SetGameStat(StatFramesComputed, RunSteps(scene, steps));
@@ -214,6 +223,8 @@ void GameUpdate::StepSimulation(bool)
     game.mInLuaUpdate = true;
     StatTimerPair activity(StatLuaActivity, StatLuaActivity + 1);
     activity.Start();
+    if (ran && scene.mActivity)
+        scene.mActivity->Step(scene.mDt, scene.mDt);
     activity.Stop();
     game.mInLuaUpdate = false;
 

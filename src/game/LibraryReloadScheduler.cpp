@@ -102,7 +102,7 @@ void RunReload(ReloadTimerId id)
         return;
     default:
         if (FileLibrary* library = LibraryOf(id))
-            library->ReloadChangedFiles();
+            library->ApplyFileChanges();
         return;
     }
 }

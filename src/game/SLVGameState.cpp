@@ -1,5 +1,6 @@
 // The game object's start state, frame clock and scene switching.
 #include "game/SLVGame.h"
+#include "assembly/Activity.h"
 #include "game/FrameClock.h"
 
 #include <cmath>
@@ -96,7 +97,7 @@ void SLVGame::QuitGameNow()
         mQuit = true;
 }
 
-void SLVGame::DoSceneReset(bool)
+void SLVGame::DoSceneReset(bool flag)
 {
     mResetting = true;
     if (gGameInput)
@@ -111,6 +112,9 @@ void SLVGame::DoSceneReset(bool)
         gPictureMan->PreloadFolder(u"Textures\\UI\\Blueprint");
     }
     ApplyFileChanges();
+    // The activity's Build hook runs last, so its script finds every assembly in place.
+    if (mCurrentScene && mCurrentScene->mActivity)
+        mCurrentScene->mActivity->Restart(!flag);
     mResetting = false;
 }
 

@@ -1,5 +1,5 @@
-// A player's four material stocks, and what a particle system that uses
-// them asks of the player's controller.
+// A player's resource stocks and their HUD blinks, and what a particle
+// system that uses them asks of the player's controller.
 #include <cmath>
 
 #include "gameplay/Controller.h"
@@ -29,7 +29,119 @@ float ConsumeStock(const Controller& c, float& stock, float& changeBlink, float&
     return taken;
 }
 
+// Scripts may set a stock below 0: a negative value is stored as it is.
+void SetStock(const Controller& c, float& stock, float capacity, float& full, float& change, float& empty, float x)
+{
+    if (x != stock)
+        c.StartChangeBlink(change);
+    if (x >= capacity)
+    {
+        c.StartFullOrEmptyBlink(full);
+        x = capacity;
+    }
+    if (x == 0.0f)
+        c.StartFullOrEmptyBlink(empty);
+    stock = x;
+}
+
+void AddStock(const Controller& c, float& stock, float capacity, float& change, float x)
+{
+    stock = std::fmin(stock + x, capacity);
+    c.StartChangeBlink(change);
+}
+
+void LowerBlink(float& timer, float dt)
+{
+    if (timer != 0.0f)
+        timer = std::fmax(timer - dt, 0.0f);
+}
+
 }  // namespace
+
+void Controller::StartChangeBlink(float& timer) const
+{
+    if (timer <= 0.0f)
+        timer = mBlinkChangeTime;
+}
+
+void Controller::StartFullOrEmptyBlink(float& timer) const
+{
+    if (timer <= 0.8f)
+        timer = mBlinkTime;
+}
+
+bool Controller::IsBlinkOn(float timer) { return timer > 0.0f && std::fmod(timer, 0.2f) > 0.1f; }
+
+void Controller::UpdateBlinks(float dt)
+{
+    for (float* t : {&mBlinkFullOfMetals, &mBlinkChangeOfMetals, &mBlinkEmptyOfMetals, &mBlinkFullOfCarbon,
+                     &mBlinkChangeOfCarbon, &mBlinkEmptyOfCarbon, &mBlinkFullOfWater, &mBlinkChangeOfWater,
+                     &mBlinkEmptyOfWater, &mBlinkFullOfSilicon, &mBlinkChangeOfSilicon, &mBlinkEmptyOfSilicon,
+                     &mBlinkChangeOfAurium, &mBlinkEmptyOfAurium, &mBlinkFullOfCharge, &mBlinkChangeOfCharge,
+                     &mBlinkEmptyOfCharge, &mBlinkEmptyOfChargeSomeMO})
+        LowerBlink(*t, dt);
+}
+
+void Controller::AddAtomizedResources(const float composition[4], float amount, float beamAmount)
+{
+    float* stocks[4] = {&mResMetals, &mResCarbon, &mResWater, &mResSilicon};
+    const float capacities[4] = {mResMaxMetals, mResMaxCarbon, mResMaxWater, mResMaxSilicon};
+    for (int r = 0; r < 4; ++r)
+    {
+        mAtomizedResources[r] = composition[r];
+        float add = amount * composition[r];
+        const float over = *stocks[r] + add - capacities[r];
+        if (over > 0.0f)
+        {
+            mWasteBeam[r] += over;
+            add -= over;
+        }
+        *stocks[r] += add;
+        mAtomizeBeam[r] += beamAmount * composition[r];
+    }
+}
+
+void Controller::SetResMetals(float x)
+{
+    SetStock(*this, mResMetals, mResMaxMetals, mBlinkFullOfMetals, mBlinkChangeOfMetals, mBlinkEmptyOfMetals, x);
+}
+
+void Controller::SetResCarbon(float x)
+{
+    SetStock(*this, mResCarbon, mResMaxCarbon, mBlinkFullOfCarbon, mBlinkChangeOfCarbon, mBlinkEmptyOfCarbon, x);
+}
+
+void Controller::SetResWater(float x)
+{
+    SetStock(*this, mResWater, mResMaxWater, mBlinkFullOfWater, mBlinkChangeOfWater, mBlinkEmptyOfWater, x);
+}
+
+void Controller::SetResSilicon(float x)
+{
+    SetStock(*this, mResSilicon, mResMaxSilicon, mBlinkFullOfSilicon, mBlinkChangeOfSilicon, mBlinkEmptyOfSilicon,
+             x);
+}
+
+void Controller::SetResAurium(float x)
+{
+    if (x == mAurium)
+        return;
+    StartChangeBlink(mBlinkChangeOfAurium);
+    if (x == 0.0f)
+        StartFullOrEmptyBlink(mBlinkEmptyOfAurium);
+    mAurium = x;
+}
+
+void Controller::AddResMetals(float x) { AddStock(*this, mResMetals, mResMaxMetals, mBlinkChangeOfMetals, x); }
+void Controller::AddResCarbon(float x) { AddStock(*this, mResCarbon, mResMaxCarbon, mBlinkChangeOfCarbon, x); }
+void Controller::AddResWater(float x) { AddStock(*this, mResWater, mResMaxWater, mBlinkChangeOfWater, x); }
+void Controller::AddResSilicon(float x) { AddStock(*this, mResSilicon, mResMaxSilicon, mBlinkChangeOfSilicon, x); }
+
+void Controller::AddResAurium(float x)
+{
+    mAurium += x;
+    StartChangeBlink(mBlinkChangeOfAurium);
+}
 
 float Controller::ConsumeMetals(float amount)
 {
@@ -49,6 +161,11 @@ float Controller::ConsumeWater(float amount)
 float Controller::ConsumeSilicon(float amount)
 {
     return ConsumeStock(*this, mResSilicon, mBlinkChangeOfSilicon, mBlinkEmptyOfSilicon, amount);
+}
+
+float Controller::ConsumeAurium(float amount)
+{
+    return ConsumeStock(*this, mAurium, mBlinkChangeOfAurium, mBlinkEmptyOfAurium, amount);
 }
 
 void GetControllerStocksForPS(const Controller* controller, float stocks[4])

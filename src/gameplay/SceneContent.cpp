@@ -275,6 +275,34 @@ Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assemb
     return light;
 }
 
+PS* SceneContent::AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile,
+                                 int32_t layer, bool twin)
+{
+    PSList& list = twin ? mScene.mBlueprintEditPSs : mScene.mPSs;
+    PS* ps = list.AddPS();
+    if (!ps)
+        return nullptr;
+    ps->mScene = &mScene;
+    if (!twin)
+        ps->mSceneID = mScene.mNextEditId++;
+    ps->mName = name;
+    ps->SetTimeStep(mScene.mDt);
+    ps->SetSceneGravity(mScene.mGravity);
+    ps->mRandomGenerator.SetSeed(NextSeed());
+    ps->mInBlueprintEditorList = twin;
+    if (!textureFile.empty())
+        ps->SetTexture(textureFile);
+    ps->mLayer = layer;
+    if (assembly)
+    {
+        ps->mAssemblyLinked = assembly;
+        assembly->mPSs.Add(ps);
+    }
+    if (!twin)
+        mScene.mLayers.AddPSTree(ps);
+    return ps;
+}
+
 Light* SceneContent::AddLight(const VectorF& position, float radius)
 {
     Light* light = mScene.mLights.AddLight(false);
@@ -345,10 +373,11 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     }
     assembly->mInitPosition = load.mPosition;
     assembly->mInitOrientation = load.mAngle;
-    if (!load.mFileName.empty())
+    if (!load.mFileName.empty() &&
+        !s.LoadBlueprintFile(load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition,
+                             load.mAngle, offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint,
+                             load.mTargetPS, load.mHueShift, load.mBrightness, load.mRunBuildScript, load.mMirror))
     {
-        // Blueprint files are read by the blueprint file reader, which has not
-        // come yet: a named file cannot be loaded.
         LogLine("LoadAssemblyFromLibrary - cannot load " + load.mFileName);
         DeleteAssembly(assembly);
         return nullptr;
@@ -519,12 +548,9 @@ void SceneContent::DeleteAssemblyContents(Assembly* assembly)
     Scene& s = mScene;
     if (Controller* controller = assembly->mController)
     {
-        controller->mAssemblyLinked = nullptr;
-        assembly->mController = nullptr;
-        if (!controller->mHuman)
-            for (int32_t i = s.mControllers.count - 1; i >= 0; --i)
-                if (s.mControllers.data[i] == controller)
-                    s.mControllers.Delete(i);
+        controller->UnlinkAssembly();
+        if (!controller->mIsPlayer)
+            s.DeleteController(controller);
     }
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
         DeleteMO(assembly->mMOs.data[i]);
@@ -668,6 +694,15 @@ bool Scene::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientat
 Light* Scene::AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene)
 {
     return mContent->AddBlueprintLight(name, assembly, twin, includeInScene);
+}
+PS* Scene::AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile, int32_t layer,
+                          bool twin)
+{
+    return mContent->AddBlueprintPS(name, assembly, textureFile, layer, twin);
+}
+PS* Scene::LoadPSFromLibrary(const std::string& name, const VectorF& position)
+{
+    return mContent->LoadPSFromLibrary(name, position);
 }
 Light* Scene::AddLight(const VectorF& position, float radius) { return mContent->AddLight(position, radius); }
 bool Scene::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation)

@@ -58,6 +58,8 @@ public:
     void UnlinkJoint(Joint* joint);
     bool LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation);
     Light* AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene);
+    PS* AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile, int32_t layer,
+                       bool twin);
     Light* AddLight(const VectorF& position, float radius);
     bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
 

@@ -163,10 +163,7 @@ void SceneServices::SelectKelvanAssembly()
 void SceneServices::PutPlayerInsideVehicle()
 {
     Scene& s = mScene;
-    Controller* player = nullptr;
-    for (int32_t i = 0; i < s.mControllers.count && !player; ++i)
-        if (s.mControllers.data[i]->mHuman && s.mControllers.data[i]->mLocal)
-            player = s.mControllers.data[i];
+    Controller* player = s.GetFirstLocalHumanController();
     if (!player || !player->mAssemblyLinked)
         return;
     Assembly* body = player->mAssemblyLinked;

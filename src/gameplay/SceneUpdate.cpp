@@ -6,6 +6,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
@@ -35,8 +36,8 @@ bool Contains(const BasicArray<T*>& list, const T* item)
 
 bool IsDrivenAssembly(const Assembly* assembly)
 {
-    const Controller* c = assembly->mController;
-    return c && c->IsPlayerOrRemote() && c->mAssemblyLinked && !c->mAssemblyLinked->mDead &&
+    Controller* c = assembly->mController;
+    return c && (c->mIsPlayer || c->GetRemoteController()) && c->mAssemblyLinked && !c->mAssemblyLinked->mDead &&
            !c->mAssemblyLinked->mUnderConstruction;
 }
 
@@ -136,8 +137,15 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     s.mDayLight.Update(s.mDt);
     s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
     s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    // 17. Holograms, constructs, the Atomizer and the Assembler and worn MOs
-    // come with the gameplay steps that define them.
+    // 17. The players' per-step update and HUD blinks run here, where the
+    // holograms step will hold them; holograms, constructs, the Atomizer and
+    // the Assembler and worn MOs come with the gameplay steps that define them.
+    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    {
+        Controller* c = s.mControllers->At(i);
+        c->Update(s.mDt);
+        c->UpdateBlinks(s.mDt);
+    }
     UpdateAssemblyTimers();
     s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
@@ -149,6 +157,7 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     s.StepPhysics();
     // 25.
     s.UpdateRadars();
+    s.UpdateControllerFocusPoints();
     // 26.
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
@@ -174,7 +183,7 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     {
         const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},
                                                   {150, s.mPSs.mPSs.count},   {159, s.mAssemblies.count},
-                                                  {161, s.mControllers.count}, {162, s.mTerrain->mTOs.count},
+                                                  {161, s.mControllers->Count()}, {162, s.mTerrain->mTOs.count},
                                                   {163, s.mLights.GetCount()}};
         for (const auto& [slot, value] : counts)
             gSLVLogger->items[slot].Int() = value;
@@ -228,11 +237,11 @@ void SceneUpdate::CollectActivePoints()
     s.mActiveFragments.SetSize(0, s.mActiveFragments.capacity);
     s.mActiveFragmentPoints.SetSize(0, s.mActiveFragmentPoints.capacity);
     s.mActivePoints.SetSize(0, s.mActivePoints.capacity);
-    for (int32_t i = s.mControllers.count - 1; i >= 0; --i)
+    for (int32_t i = s.mControllers->Count() - 1; i >= 0; --i)
     {
-        const Controller* c = s.mControllers.data[i];
+        Controller* c = s.mControllers->At(i);
         Assembly* a = c->mAssemblyLinked;
-        if (a && c->IsPlayerOrRemote() && !a->mDead && !a->mUnderConstruction)
+        if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mUnderConstruction)
             AddActivePoint(a->GetApproxPos());
     }
     if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
@@ -369,8 +378,21 @@ void SceneUpdate::ClearActiveSets()
 
 void SceneUpdate::UpdateControllersInput()
 {
-    // The players' schedules, simulated buttons, aim and latching come with
-    // the controllers' input step; nothing of it runs before then.
+    Scene& s = mScene;
+    const float dt = s.mDt;
+    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    {
+        Controller* c = s.mControllers->At(i);
+        c->RunSchedule(dt);
+        c->ApplySimulatedButtons();
+        c->UpdateButtonTimes(dt);
+        if (c->mRemoteControlling.count == 0)
+        {
+            const VectorF p = c->mAssemblyLinked ? c->mAssemblyLinked->GetApproxPos() : c->mFocusPoint;
+            c->UpdateAim(p, GetUpAngleAt(&s, p));
+        }
+        c->LatchInput(dt);
+    }
 }
 
 void SceneUpdate::ReleaseLocalPlayersInput()
@@ -379,7 +401,14 @@ void SceneUpdate::ReleaseLocalPlayersInput()
     if (s.mInputReleased)
         return;
     s.mInputReleased = true;
-    // Releasing actions comes with the controllers' action word.
+    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    {
+        Controller* c = s.mControllers->At(i);
+        const Assembly* a = c->mAssemblyLinked;
+        if (c->mIsPlayer && c->mIsOnThisComputer && !(a && (a->mDead || a->mUnderConstruction)) &&
+            !c->mSimulatedInputOnly)
+            c->ReleaseAllActions();
+    }
 }
 
 void SceneUpdate::UpdateAssemblyTimers()
@@ -569,10 +598,10 @@ void SceneUpdate::EndTransition()
     s.mTransitionIn = s.mTransitionOut = false;
     s.mGameCamera.mZoom = s.mGameCamera.mZoomStart = s.mGameCamera.mZoomTarget = 1.28f;
     s.mGameCamera.ComputeViewRect();
-    for (int32_t i = 0; i < s.mControllers.count; ++i)
+    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers.data[i];
-        if (!c->mHuman || !c->mLocal)
+        Controller* c = s.mControllers->At(i);
+        if (!c->mIsPlayer || !c->mIsOnThisComputer)
             continue;
         Camera& camera = c->mCamera;
         if (camera.mZoom >= 50.0f || camera.mZoomTarget >= 50.0f)
@@ -671,10 +700,10 @@ TO* SceneUpdate::GetTOByName(const std::string& name) const
 void SceneUpdate::KillFirstLocalPlayer()
 {
     Scene& s = mScene;
-    for (int32_t i = 0; i < s.mControllers.count; ++i)
+    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers.data[i];
-        if (c->mHuman && c->mLocal && c->mAssemblyLinked)
+        Controller* c = s.mControllers->At(i);
+        if (c->mIsPlayer && c->mIsOnThisComputer && c->mAssemblyLinked)
         {
             c->mAssemblyLinked->mScriptObject.CallFunction("kill");
             c->mAssemblyLinked->SetDead(true);

@@ -1,13 +1,20 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   AssemblyControllerLinks.cpp
+  BlueprintMenu.cpp
+  Controller.cpp
   ControllerAurium.cpp
+  ControllerInput.cpp
+  ControllerList.cpp
+  ControllerRemote.cpp
   ControllerStocks.cpp
   SceneMaterialEffects.cpp
   ScenePlayers.cpp
+  ScenePlayersInput.cpp
   SceneContent.cpp
   SceneQueries.cpp
   SceneServices.cpp
   SceneUpdate.cpp
   SceneParticleEffects.cpp
+  UIBar.cpp
 )

@@ -202,6 +202,11 @@ public:
     PS* GetPSInTree(int index);
     PS* GetRootPS() { return GetRoot(); }
     void CountDescendants(int32_t& counter) const;
+    // Copies the particle, trail and glow textures of every PS of the tree
+    // from base into its subfolder (with its trailing backslash) under free names,
+    // listing them, and points each PS at its copies.
+    void CopyTexturesToFolder(WStringArray& copiedNames, const std::u16string& subfolder,
+                              const std::u16string& base);
     // Not entered into the scene's layers here: the stream loader and the scene do that.
     PS* AddChildPS();
     void DeleteChildPS(PS* child);
@@ -308,6 +313,8 @@ public:
     // Clears the link to the MO; unless keepParticles, the unlinking rules of
     // the PS's flags apply (particles deleted, burn and melt effects fade out).
     void UnlinkMO(bool keepParticles);
+    // Detaches a PS from the assembly and the MO of its tree's root.
+    static void Unlink(PS* ps);
     VectorF ComputePosition();
     VectorF ComputeLine() const;
     float GetStartDirectionAngle() const;

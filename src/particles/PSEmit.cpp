@@ -882,6 +882,15 @@ void PS::ApplySwitchEmittingONOnSpawn()
         mChildPSs.data[i]->ApplySwitchEmittingONOnSpawn();
 }
 
+void PS::Unlink(PS* ps)
+{
+    if (!ps)
+        return;
+    PS* root = ps->GetRoot();
+    RemovePSFromAssemblyForPS(root->mAssemblyLinked, ps);
+    UnlinkPSFromMOForPS(root->mMOLinked, ps);
+}
+
 void PS::UnlinkMO(bool keepParticles)
 {
     mMOLinked = nullptr;

@@ -22,6 +22,10 @@ class TO;
 class WorldGrid;
 
 // ---- MOs
+// Takes the PS out of the MO's linked particle systems.
+void UnlinkPSFromMOForPS(MO* mo, PS* ps);
+// Takes the PS out of its assembly's particle systems.
+void RemovePSFromAssemblyForPS(Assembly* assembly, PS* ps);
 // The MO's world point of a point in its local frame.
 VectorF GetLinkedMOWorldPoint(const MO* mo, VectorF localPoint);
 bool IsMOHiddenForPS(const MO* mo);

@@ -6,7 +6,10 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
+#include "foundation/LibraryFiles.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "particles/PSLinks.h"
@@ -454,6 +457,49 @@ RectF PS::GetCachedBounds()
     if (!mBoundsValid)
         ComputeBounds();
     return mBounds;
+}
+
+namespace {
+
+// The copy's name, or empty when nothing was copied; names that leave the
+// texture folder are not copied.
+std::u16string CopyTexture(const std::string& name, WStringArray& copiedNames, const std::u16string& subfolder,
+                           const std::u16string& base)
+{
+    if (name.empty())
+        return {};
+    if (!IsInsideRelativeName(name))
+    {
+        SLVLogger::Error("PS texture outside the texture folder not copied: " + name);
+        return {};
+    }
+    std::u16string copy;
+    if (!CopyFileUnique(PS::WidenName(name), copy, copiedNames, subfolder, base))
+        return {};
+    return copy;
+}
+
+}  // namespace
+
+void PS::CopyTexturesToFolder(WStringArray& copiedNames, const std::u16string& subfolder, const std::u16string& base)
+{
+    int32_t descendants = 0;
+    CountDescendants(descendants);
+    for (int32_t i = 0; i <= descendants; ++i)
+    {
+        PS* ps = GetPSInTree(this, i);
+        if (!ps)
+            continue;
+        const std::u16string texture = CopyTexture(ps->mTextureName, copiedNames, subfolder, base);
+        if (!texture.empty())
+            ps->SetTextureFromLib(texture);
+        const std::u16string trail = CopyTexture(ps->mTrailTextureName, copiedNames, subfolder, base);
+        if (!trail.empty())
+            ps->SetTrailTextureFromLib(trail);
+        const std::u16string glow = CopyTexture(ps->mGlowTextureName, copiedNames, subfolder, base);
+        if (!glow.empty())
+            ps->SetGlowTexture(NarrowName(glow));
+    }
 }
 
 }  // namespace SLV

@@ -1,5 +1,5 @@
-// Saving the blueprint being edited. Blueprint files are not written yet; the
-// save writes what the blueprint has of its own so far, its script.
+// Requests to save blueprints: the game serves them in its render-dependent
+// step by rendering a preview picture and writing the blueprint file.
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -13,12 +13,11 @@ namespace SLV {
 
 bool Scene::SaveEditedBlueprint()
 {
-    Assembly* blueprint = mEditAssembly;
-    if (!blueprint)
+    Assembly* assembly = mEditAssembly;
+    if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
-    LogLine("Saving blueprint " + WStringToString(blueprint->mFilePath));
-    bool ok = true;
-    LuaObj& script = blueprint->mScriptObject;
+    LogLine("Saving blueprint " + WStringToString(assembly->mFilePath));
+    LuaObj& script = assembly->mScriptObject;
     if (!script.mScriptPath.empty())
     {
         // An outside edit of the script file wins: it becomes the script
@@ -27,18 +26,29 @@ bool Scene::SaveEditedBlueprint()
         if (script.CheckScriptChanged() && ReadScriptFile(u"DATA:" + script.mScriptPath, fileText))
             script.SetScript(fileText);
         // Our own write of the script must not count as the user's edit.
-        blueprint->mScriptFileWritten = true;
-        ok = !ResolvePath(u"DATA:" + script.mScriptPath).empty() &&
-             WriteTextFile(u"DATA:" + script.mScriptPath, script.GetScript());
-        if (!ok)
+        assembly->mScriptFileWritten = true;
+        if (ResolvePath(u"DATA:" + script.mScriptPath).empty() ||
+            !WriteTextFile(u"DATA:" + script.mScriptPath, script.GetScript()))
         {
-            blueprint->mScriptFileWritten = false;
-            SLVLogger::Error("Blueprint script could not be saved: " + WStringToString(blueprint->mFilePath));
+            assembly->mScriptFileWritten = false;
+            SLVLogger::Error("Blueprint script could not be saved: " + WStringToString(assembly->mFilePath));
         }
     }
-    if (ok && gUserConfig)
-        gUserConfig->mLastBlueprint = WStringToString(blueprint->mFilePath);
-    return ok;
+    assembly->mBlueprint.mScript = script.GetScript().empty() ? assembly->mBlueprint.mScript : script.GetScript();
+    assembly->mBlueprintChanged = true;
+    mBlueprintPhotoAssembly = assembly;
+    mBlueprintPhotoRequest = true;
+    if (gUserConfig)
+        gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
+    return true;
+}
+
+void Scene::RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path)
+{
+    mSaveBPRequested = assembly != nullptr;
+    mSaveBPAssembly = assembly;
+    mSaveBPPS = ps;
+    mSaveBPPath = path;
 }
 
 }  // namespace SLV

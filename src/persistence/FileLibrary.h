@@ -1,7 +1,6 @@
-// One library folder of packed files, as far as the application shell needs
-// it: the folder below "DATA:", its file filter, the scanned listing, the
-// changes noted by the file watchers and the library items read from the
-// files' packed headers.
+// One library folder of packed files: the folder below "DATA:", its file
+// patterns, the scanned listing, one library item per packed file (its header
+// fields), a selected file, and the folder changes waiting to be applied.
 #pragma once
 
 #include <string>
@@ -10,8 +9,12 @@
 #include "foundation/DirectoryWatcher.h"
 #include "foundation/FileList.h"
 #include "foundation/LibraryItem.h"
+#include "foundation/StringArray.h"
 
 namespace SLV {
+
+class File;
+class Scene;
 
 class FileLibrary
 {
@@ -21,28 +24,44 @@ public:
     FileLibrary(const FileLibrary&) = delete;
     FileLibrary& operator=(const FileLibrary&) = delete;
 
-    // Sets the folder (below "DATA:") and the file filter, then reloads.
-    void Load(const std::u16string& folder, const std::u16string& filter);
-    // Scans the folder (not its sub-folders) again.
+    // Sets the folder (below "DATA:") and the pattern, then reloads.
+    void Load(const std::u16string& folder, const std::u16string& pattern);
+    // Rebuilds the listing and the items from the folder's top level; a file
+    // whose header names it otherwise is moved to that name.
     void Reload();
-    // Notes a changed file in both change lists, unless a list already holds
-    // it with the same action.
-    void NoteChangedFile(const FileChange& change);
-    // Rescans the folder when changes were noted for the library's own
-    // reload, and empties that list.
-    void ReloadChangedFiles();
-    // The item of a file (its name in the library), searched from the end;
-    // an item is made from the file's header when the file is listed but has
-    // none yet. Null when the file is not in the library.
+    // Files one folder change for the items and one for the library window,
+    // unless the newest entry of the same path has the same action.
+    void AddFileChange(const FileChange& change, uint8_t action);
+    // Applies the item changes to the listing and the items, then empties them.
+    void ApplyFileChanges();
+    // The item of a listed file, read from its header when it has none yet;
+    // null when the file is not listed or is no packed file.
     LibraryItem* FindItem(const std::u16string& fileName);
+    LibraryItem* FindItemUtf8(const std::string& fileName);
+    bool SelectByName(const std::string& name);
+    bool SelectByNameW(const std::u16string& name);
+    std::string GetSelectedName() const;
+    // Backs the file up, then deletes it; the listing follows through the
+    // folder watcher.
+    void DeleteSelectedFile();
+    void DeleteFile(const std::u16string& fileName);
+    bool FileExists(const std::u16string& fileName) const;
+    // True when the full path lies in this library's folder and is listed.
+    bool ContainsPath(const std::u16string& fullPath) const;
+    // Writes a dropped packed file as name.png; an existing one is replaced
+    // (after a backup) only with overwrite.
+    bool AddDroppedFile(const std::string& name, File& content, bool overwrite);
 
     std::u16string mFolder;
-    std::u16string mFilter;
     FileList mFiles;
-    // Changes waiting for the library's own reload, and for its browser.
-    DefaultMan<FileChange> mChanges;
-    DefaultMan<FileChange> mBrowserChanges;
+    DefaultMan<FileChange> mItemChanges;
+    DefaultMan<FileChange> mWindowChanges;
+    WStringArray mFilters;
+    std::u16string mSelectedName;
     DefaultMan<LibraryItem> mItems;
+    WStringArray mRenamedFrom;
+    WStringArray mRenamedTo;
+    bool mShowLoadingTexts = false;
 };
 
 // The eight scene and blueprint libraries; null while they do not exist.
@@ -57,5 +76,18 @@ extern FileLibrary* gSceneFragmentLib;
 // The particle-system and material particle-system libraries.
 extern FileLibrary* gPSLib;
 extern FileLibrary* gMaterialPSLib;
+
+// A scene file by title in the workshop, main and downloaded scene libraries.
+bool FindSceneTexture(const std::string& name, std::u16string& path, LibraryItem** item);
+std::u16string GetSceneTexturePath(const std::string& name);
+// A blueprint file by title: the scene's own (kind 3, when it carries its
+// blueprints), workshop (1), main (0), downloaded (2); kind -1 when none.
+bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& path, int32_t& kind,
+                          LibraryItem** item);
+std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name);
+// Blueprint titles whose items carry every non-empty tag: the scene's own
+// library (when it carries its blueprints), the workshop, then the main one.
+void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], StringArray& names);
+void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& names);
 
 }  // namespace SLV

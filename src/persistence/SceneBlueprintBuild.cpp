@@ -1,16 +1,19 @@
-// Reading a blueprint's assembly record into an assembly and building its
-// objects. The build makes the MOs, joints, PSs and lights its entries
-// describe, in entry order, and writes each object's id back into its entry.
-// Colours, holograms, refreshes and the layout along the joints come later.
+// Building an assembly's objects from its blueprint: MOs, joints, PSs and
+// lights made (or, on a refresh, updated) from the entries in entry order,
+// laid out along the joints from the master MOs in the current pose,
+// coloured, and linked; each object's id goes back into its entry.
 #include <cmath>
 
 #include "assembly/Assembly.h"
-#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
+#include "render/Picture.h"
+#include "render/PictureMan.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
@@ -20,180 +23,407 @@ namespace SLV {
 
 namespace {
 
+constexpr const char* HologramPSFile = "Blueprint Hologram Mesh";
+
 VectorF Turned(VectorF v, float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
 }
 
-// The MO of the entry's texture at its place; false when the texture or its shape is missing.
-bool CreateMO(MO& mo, const BlueprintMO& entry, VectorF position, float angle)
+// Puts the objects whose ids the entries hold at the entries' positions.
+template <typename T>
+void PutInEntryOrder(BasicArray<T*>& list, const BasicArray<int32_t>& ids)
+{
+    for (int32_t i = 0; i < ids.count && i < list.count; ++i)
+    {
+        if (ids.data[i] < 0)
+            continue;
+        for (int32_t j = 0; j < list.count; ++j)
+            if (j != i && list.data[j] && list.data[j]->mID == ids.data[i])
+            {
+                T* swap = list.data[i];
+                list.data[i] = list.data[j];
+                list.data[j] = swap;
+                break;
+            }
+    }
+}
+
+// A stored pixel that is missing, outside the picture or transparent gives
+// way to the picture's first opaque pixel, and the crop rectangle goes.
+void FixPixelPosition(BlueprintMO& entry)
+{
+    if (!gPictureMan)
+        return;
+    Picture* picture = gPictureMan->GetPicture(u"Textures\\" + StringToWString(entry.mTextureFile));
+    if (!picture)
+        return;
+    const int px = entry.mCropPointX, py = entry.mCropPointY;
+    if (px >= 0 && py >= 0 && picture->mChannels == 4)
+    {
+        const int column = px - picture->mBounds.mP1.mX;
+        const int row = picture->mFullSize.mY - 1 - picture->mBounds.mP1.mY - py;
+        const int w = picture->mStoredSize.mX, h = picture->mStoredSize.mY;
+        if (column >= 0 && column < w && row >= 0 && row < h &&
+            (int64_t(row) * w + column) * 4 + 3 < picture->mPixels.count &&
+            picture->mPixels.data[(size_t(row) * size_t(w) + size_t(column)) * 4 + 3] != 0)
+            return;
+    }
+    const VectorI first = picture->GetFirstOpaquePixel();
+    if (first.mX == -1 && first.mY == -1)
+        return;
+    entry.mCropPointX = first.mX;
+    entry.mCropPointY = first.mY;
+    entry.mCropX = entry.mCropY = entry.mCropXX = entry.mCropYY = 0;
+}
+
+bool CreateMO(MO& mo, const BlueprintMO& entry, VectorF position, float angle, float density)
 {
     if (!gTextureMan)
         return false;
-    const std::string ref = entry.GetTextureRef();
-    Texture* texture = gTextureMan->AcquireTextureUtf8(ref, nullptr);
+    const std::string key = entry.GetTextureKey();
+    Texture* texture = gTextureMan->AcquireTextureUtf8(key, nullptr);
     if (!texture)
         return false;
     const VectorF source = texture->GetSizeF();
     gTextureMan->ReleaseTexture(texture);
     const VectorF sizePx{source.mX * entry.mScale.mX, source.mY * entry.mScale.mY};
     bool offset = false;
-    return mo.CreateFromTexture(ref, position, &offset, angle, sizePx, 1.0f, false, {}, 1.0f,
-                                entry.mTessellationFactor);
+    return mo.CreateFromTexture(key, position, &offset, angle, sizePx, density, entry.mCircleShape,
+                                entry.mCircleShapeShift, entry.mCircleShapeScale, entry.mTessellationFactor);
+}
+
+void SetJointFlags(Joint& joint, const BlueprintJoint& entry)
+{
+    joint.mIsMountJoint = entry.mMountJoint;
+    joint.mAutoMountToObjects = entry.mAutoMountToObjects;
+    joint.mAutoMountToTerrain = entry.mAutoMountToTerrain;
+    joint.mVoluntary = !entry.mInvoluntary;
+    joint.mGearJoint = entry.mGearJoint;
+    joint.mGearPinObjects = entry.mGearPinObjects;
+}
+
+void SetGearReference(Joint& joint)
+{
+    if (joint.mGearJoint && joint.mMOA && joint.mMOB)
+    {
+        joint.mGearReferenceAngle = joint.mMOA->mOrientation - joint.mMOB->mOrientation;
+        joint.mGearAngleValid = true;
+    }
+    else
+        joint.mGearAngleValid = false;
 }
 
 }  // namespace
 
-bool Scene::ReadBlueprintAndBuild(Assembly* assembly, File& file, bool intoBlueprintEditor, VectorF position,
-                                  float angle, bool blueprintOnly, bool chooseStartPose, PS* firstPS)
-{
-    if (!assembly)
-        return false;
-    Blueprint& blueprint = assembly->mBlueprint;
-    blueprint.Clear();
-    uint8_t version = 0;
-    if (!file.LoadByte(version))
-        return false;
-    if (version < 1 || version > Assembly::RecordVersion)
-    {
-        SLVLogger::Error("Scene::ReadBlueprintAndBuild - unknown assembly record version " + IntToString(version));
-        return false;
-    }
-    blueprint.Load(file);
-    if (version >= 3)
-    {
-        std::string label;
-        if (file.LoadString(label))
-            assembly->mUndoLabel = label;
-    }
-    if (blueprintOnly)
-        return true;
-    if (chooseStartPose)
-    {
-        const bool fetal = blueprint.mJoints.count > 0 && blueprint.mJoints.data[0]->mPoses.IndexOf("Fetal") >= 0;
-        if (fetal)
-            blueprint.SelectPoseByName("Fetal");
-        else if (!blueprint.SelectPoseByName("Idle 1"))
-            blueprint.SelectPoseByName("Idle");
-    }
-    BuildAssemblyFromBlueprint(intoBlueprintEditor, position, angle, assembly, false, false, false, 0.0f, 1.0f,
-                               firstPS == nullptr);
-    assembly->LoadProps(file, firstPS);
-    return true;
-}
-
 bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
-                                       bool, bool, bool, float, float, bool registerScript)
+                                       bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
+                                       bool registerScript)
 {
     if (!assembly)
         return false;
     Blueprint& blueprint = assembly->mBlueprint;
+    MOList& mos = intoBlueprintEditor ? mBlueprintEditMOs : mMOs;
+    JointList& joints = intoBlueprintEditor ? mBlueprintEditJoints : mJoints;
+    PSList& pss = intoBlueprintEditor ? mBlueprintEditPSs : mPSs;
+    LightList& lights = intoBlueprintEditor ? mBlueprintEditLights : mLights;
+    assembly->mScene = this;
     assembly->mDead = blueprint.mStartDead;
     assembly->mDeleteHiddenMOsWhenDead = blueprint.mDeleteHiddenMOsWhenDead;
-    assembly->mScene = this;
-    if (intoBlueprintEditor && registerScript && mLuaMan)
+
+    if (refresh)
+    {
+        // Objects whose entries are gone go first.
+        auto held = [](const auto& entries, int32_t id, auto idOf) {
+            if (id < 0)
+                return false;
+            for (int32_t e = 0; e < entries.count; ++e)
+                if (idOf(*entries.data[e]) == id)
+                    return true;
+            return false;
+        };
+        for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
+            if (!held(blueprint.mMOs, assembly->mMOs.data[i]->mID, [](const BlueprintMO& e) { return e.mMOIndex; }))
+                DeleteMO(assembly->mMOs.data[i]);
+        for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
+            if (!held(blueprint.mJoints, assembly->mJoints.data[i]->mID,
+                      [](const BlueprintJoint& e) { return e.mJointIndex; }))
+                DeleteJoint(assembly->mJoints.data[i]);
+        for (int32_t i = assembly->mPSs.count - 1; i >= 0; --i)
+            if (!held(blueprint.mPSs, assembly->mPSs.data[i]->mID, [](const BlueprintPS& e) { return e.mPSId; }))
+                DeletePS(assembly->mPSs.data[i]);
+        for (int32_t i = assembly->mLights.count - 1; i >= 0; --i)
+            if (!held(blueprint.mLights, assembly->mLights.data[i]->mID,
+                      [](const BlueprintLight& e) { return e.mLightId; }))
+                DeleteLight(assembly->mLights.data[i]);
+    }
+    else if (intoBlueprintEditor && registerScript && mLuaMan)
     {
         assembly->mScriptObject.mLuaMan = mLuaMan;
         assembly->mScriptObject.Register(assembly, "Blueprint", blueprint.mName);
         assembly->mScriptObject.SetScript(blueprint.mScript);
     }
+    if (intoBlueprintEditor)
+    {
+        for (int32_t i = 0; i < mBlueprintEditAssemblies.count; ++i)
+            if (mBlueprintEditAssemblies.data[i] == assembly)
+                mBlueprintEditAssemblies.selected = i;
+    }
 
+    // MOs.
     for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
     {
         BlueprintMO& entry = *blueprint.mMOs.data[i];
-        MO* mo = AddMO(intoBlueprintEditor);
-        if (!mo)
-            continue;
-        mo->mName = entry.mName;
         const VectorF at = Turned(entry.mPosition, angle) + position;
-        const bool built = CreateMO(*mo, entry, at, angle + entry.mOrientation);
-        if (built && !intoBlueprintEditor)
-            mWorldGrid.AddMOObject(mo);
-        assembly->AddMO(mo);
-        entry.mMOIndex = mo->mID;
+        const float moAngle = angle + entry.mOrientation;
+        MO* mo = refresh ? mos.GetMOByID(entry.mMOIndex) : nullptr;
+        FixPixelPosition(entry);
+        if (mo)
+        {
+            mo->mName = entry.mName;
+            if (moveOnly)
+            {
+                mo->SetPositionAndOrientation(at, moAngle, false);
+                mo->mMaster = entry.mMaster;
+                continue;
+            }
+            float density = mo->mDensity;
+            if (const Material* material = mo->GetMaterial(); material && material->mDensity > 0.0f)
+            {
+                density = material->mDensity;
+                mo->mDensity = density;
+                mo->UpdateMass();
+                mo->UpdateInertia();
+                for (int32_t j = mo->mJoints.count - 1; j >= 0; --j)
+                    if (mo->mJoints.data[j])
+                        mo->mJoints.data[j]->UpdateEffectiveMassOf(mo);
+            }
+            const bool wasInGrid = !intoBlueprintEditor && mo->mGridIndex >= 0;
+            if (wasInGrid)
+                mWorldGrid.DelMOObject(mo->mGridIndex);
+            CreateMO(*mo, entry, at, moAngle, density);
+            if (wasInGrid)
+                mWorldGrid.AddMOObject(mo);
+        }
+        else
+        {
+            mo = AddMO(intoBlueprintEditor);
+            if (!mo)
+                continue;
+            mo->mName = entry.mName;
+            const bool built = CreateMO(*mo, entry, at, moAngle, 1.0f);
+            if (built && !intoBlueprintEditor)
+                mWorldGrid.AddMOObject(mo);
+            assembly->AddMO(mo);
+            entry.mMOIndex = mo->mID;
+        }
         if (entry.mStartHidden)
             mo->Hide();
         mo->mMaster = entry.mMaster;
     }
+    BasicArray<int32_t> ids(blueprint.mMOs.count + 1);
+    for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
+        ids.Add(blueprint.mMOs.data[i]->mMOIndex);
+    PutInEntryOrder(assembly->mMOs, ids);
 
+    // Colours: one draw of the scene's generator per build, whatever the MO count.
+    float hue = float(blueprint.mHue) / 255.0f;
+    const float variance = float(blueprint.mRandomHueShift) / 510.0f;
+    if (variance != 0.0f)
+        hue += mRandom.GetRandomFS(variance);
+    const float turn = hue + hueShift;
+    if (turn != 0.0f || darkening != 1.0f || hologram)
+        for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
+        {
+            MO* mo = mos.GetMOByID(blueprint.mMOs.data[i]->mMOIndex);
+            if (!mo || !mo->mTexture)
+                continue;
+            mo->MakeTextureUnique();
+            Texture* texture = mo->mTexture;
+            texture->RestorePixels();
+            texture->RotateHue(turn);
+            texture->ScaleBrightness(darkening);
+            if (hologram)
+                texture->Colorize(ColorRGB(100, 120, 255));
+        }
+
+    // Joints.
     for (int32_t i = 0; i < blueprint.mJoints.count; ++i)
     {
         BlueprintJoint& entry = *blueprint.mJoints.data[i];
-        Joint* joint = mJoints.Add();
-        if (!joint)
-            continue;
-        joint->mName = entry.mName;
-        joint->mMOA = assembly->GetMOByName(entry.mObjAName);
-        joint->mMOB = assembly->GetMOByName(entry.mObjBName);
-        joint->mPointA = entry.mObjAPos;
-        joint->mPointB = entry.mObjBPos;
-        joint->mDeltaTime = mDt;
-        joint->mInvDeltaTime = mDt > 0.0f ? 1.0f / mDt : 0.0f;
-        if (joint->mMOA)
-            joint->mMOA->AddJoint(joint);
-        if (joint->mMOB)
-            joint->mMOB->AddJoint(joint);
-        joint->mWorldJoint = entry.mAutoMountToWorld;
-        joint->mIsMountJoint = entry.mMountJoint;
-        joint->mAutoMountToObjects = entry.mAutoMountToObjects;
-        joint->mAutoMountToTerrain = entry.mAutoMountToTerrain;
-        joint->mVoluntary = !entry.mInvoluntary;
-        joint->mGearJoint = entry.mGearJoint;
-        joint->mGearPinObjects = entry.mGearPinObjects;
+        Joint* joint = refresh ? joints.GetByID(entry.mJointIndex) : nullptr;
+        if (joint)
+        {
+            if (joint->mMOA)
+                joint->mMOA->RemoveJoint(joint);
+            if (joint->mMOB)
+                joint->mMOB->RemoveJoint(joint);
+            joint->mMOA = joint->mMOB = nullptr;
+            joint->mName = entry.mName;
+            LinkJoint(joint, assembly->GetMOByName(entry.mObjAName), assembly->GetMOByName(entry.mObjBName),
+                      entry.mObjAPos, entry.mObjBPos, entry.mAutoMountToWorld, false, intoBlueprintEditor);
+            SetJointFlags(*joint, entry);
+            SetGearReference(*joint);
+        }
+        else
+        {
+            joint = AddBlueprintJoint(entry.mName, assembly, entry.mObjAName, entry.mObjBName, entry.mObjAPos,
+                                      entry.mObjBPos, entry.mAutoMountToWorld, entry.mGearJoint, intoBlueprintEditor);
+            if (!joint)
+                continue;
+            entry.mJointIndex = joint->mID;
+            SetJointFlags(*joint, entry);
+        }
         joint->mPoses.DeleteAll();
         for (int32_t p = 0; p < entry.mPoses.GetCount(); ++p)
             if (JointPose* pose = joint->mPoses.AddNew())
                 *pose = *entry.mPoses.mList.data[p];
         joint->mPoseIndex = entry.mPoses.mSelected;
-        assembly->AddJoint(joint);
-        entry.mJointIndex = joint->mID;
+    }
+    ids.SetSize(0, ids.capacity);
+    for (int32_t i = 0; i < blueprint.mJoints.count; ++i)
+        ids.Add(blueprint.mJoints.data[i]->mJointIndex);
+    PutInEntryOrder(assembly->mJoints, ids);
+
+    // Layout along the joints from the master MOs, in the current pose.
+    BasicArray<BlueprintMO*> queue(blueprint.mMOs.count + 1);
+    for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
+        if (blueprint.mMOs.data[i]->mMaster)
+            queue.Add(blueprint.mMOs.data[i]);
+    for (int32_t q = 0; q < queue.count; ++q)
+    {
+        MO* m = assembly->GetMOByName(queue.data[q]->mName);
+        if (!m)
+            continue;
+        for (int32_t j = 0; j < m->mJoints.count; ++j)
+        {
+            Joint* joint = m->mJoints.data[j];
+            if (!joint || !joint->mMOA || !joint->mMOB || joint->mMOA == joint->mMOB ||
+                (joint->mMOA != m && joint->mMOB != m))
+                continue;
+            MO* other = joint->mMOA == m ? joint->mMOB : joint->mMOA;
+            BlueprintMO* e = blueprint.FindMOByName(other->mName);
+            bool queued = false;
+            for (int32_t k = 0; k < queue.count && !queued; ++k)
+                queued = queue.data[k] == e;
+            if (!e || queued)
+                continue;
+            queue.Add(e);
+            const float pose = blueprint.GetJointPoseAngle(joint->mName);
+            const float am = m->mOrientation;
+            float ao;
+            VectorF po;
+            if (joint->mMOA == m)
+            {
+                ao = am + pose;
+                po = m->mPosition + Turned(joint->mPointA, am) + Turned(-joint->mPointB, ao);
+            }
+            else
+            {
+                ao = am - pose;
+                po = m->mPosition + Turned(joint->mPointB, am) + Turned(-joint->mPointA, ao);
+            }
+            other->SetPositionAndOrientation(po, ao, false);
+        }
     }
 
+    // Entries follow the layout.
+    for (int32_t i = 0; i < blueprint.mMOs.count && i < assembly->mMOs.count; ++i)
+    {
+        BlueprintMO& entry = *blueprint.mMOs.data[i];
+        if (entry.mMaster || !blueprint.IsMOUsedByJoint(i))
+            continue;
+        const MO* mo = assembly->mMOs.data[i];
+        entry.mPosition = mo->mPosition - position;
+        entry.mOrientation = mo->mOrientation;
+    }
+    for (int32_t i = 0; i < blueprint.mJoints.count && i < assembly->mJoints.count; ++i)
+    {
+        Joint* joint = assembly->mJoints.data[i];
+        if (blueprint.mJoints.data[i]->mAutoMountToWorld && joint->mMOA)
+            joint->mWorldPoint = joint->GetWorldPositionA();
+        if (joint->mGearJoint)
+            SetGearReference(*joint);
+    }
+
+    // Particle systems.
     for (int32_t i = 0; i < blueprint.mPSs.count; ++i)
     {
         BlueprintPS& entry = *blueprint.mPSs.data[i];
-        PS* ps = mPSs.AddPS();
+        PS* ps = refresh && entry.mPSId >= 0 && entry.mPSId < pss.mPSTable.count ? pss.mPSTable.data[entry.mPSId]
+                                                                                 : nullptr;
         if (!ps)
-            continue;
-        ps->mScene = this;
-        ps->SetTimeStep(mDt);
-        ps->SetSceneGravity(mGravity);
+        {
+            ps = AddBlueprintPS(entry.mName, assembly, "", entry.mLayer, intoBlueprintEditor);
+            if (!ps)
+                continue;
+            entry.mPSId = ps->mID;
+        }
+        ps->mPosition = position;
         ps->mName = MakeCleanName(entry.mName);
         ps->mLayer = entry.mLayer;
-        ps->mPosition = position;
-        if (MO* mo = assembly->GetMOByName(entry.mLinkObjName))
-        {
-            ps->mMOLinked = mo;
-            ps->mMOLinkLocalPoint = entry.mLinkObjPos;
-            ps->mMOLinkDirection = entry.mLinkObjOrientation;
-            mo->mLinkedPSs.Add(ps);
-        }
+        LinkPSToMO(ps, assembly->GetMOByName(entry.mLinkObjName), entry.mLinkObjPos, entry.mLinkObjOrientation);
         ps->ComputePosition();
-        assembly->AddPS(ps);
-        entry.mPSId = ps->mID;
     }
 
-    LightList& lights = intoBlueprintEditor ? mBlueprintEditLights : mLights;
+    // Lights.
     for (int32_t i = 0; i < blueprint.mLights.count; ++i)
     {
         BlueprintLight& entry = *blueprint.mLights.data[i];
-        Light* light = lights.AddLight(false);
+        Light* light = refresh ? lights.GetLightByID(entry.mLightId) : nullptr;
         if (!light)
-            continue;
-        light->mScene = this;
-        light->mName = MakeCleanName(entry.mName);
+        {
+            light = AddBlueprintLight(entry.mName, assembly, intoBlueprintEditor, false);
+            if (!light)
+                continue;
+            entry.mLightId = light->mID;
+        }
+        if (light->mPosition != position)
+        {
+            light->mChanged = true;
+            light->MarkChanged();
+        }
+        light->mPosition = position;
         light->mLinkLocalPoint = entry.mLinkObjPos;
         light->mLinkLocalAngle = entry.mLinkObjOrientation;
-        if (MO* mo = assembly->GetMOByName(entry.mLinkObjName))
+        light->mName = MakeCleanName(entry.mName);
+        MO* mo = assembly->GetMOByName(entry.mLinkObjName);
+        if (!LinkLightToMO(light, mo, entry.mLinkObjPos, entry.mLinkObjOrientation))
         {
-            light->mLinkedMO = mo;
-            mo->mLinkedLights.Add(light);
+            light->mFollowMOPosition = false;
+            light->mLinkedMO = nullptr;
         }
-        assembly->AddLight(light);
-        entry.mLightId = light->mID;
+        light->GetPosition();
+        if (light->mLinkedMO && light->mSpotLight && light->mFollowMORotation)
+        {
+            const float spot = light->mLinkedMO->mOrientation + entry.mLinkObjOrientation;
+            if (spot != light->mSpotLightAngle)
+            {
+                light->mSpotLightAngle = spot;
+                light->mChanged = true;
+            }
+        }
     }
+    ids.SetSize(0, ids.capacity);
+    for (int32_t i = 0; i < blueprint.mPSs.count; ++i)
+        ids.Add(blueprint.mPSs.data[i]->mPSId);
+    PutInEntryOrder(assembly->mPSs, ids);
+
+    if (hologram)
+        for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        {
+            MO* mo = assembly->mMOs.data[i];
+            PS* ps = LoadPSFromLibrary(HologramPSFile, VectorF());
+            if (ps)
+                LinkPSToMO(ps, mo, VectorF(), 0.0f);
+        }
+
     assembly->mApproxPosValid = false;
+    assembly->mMasterMO = nullptr;
+    for (int32_t i = 0; i < assembly->mMOs.count && !assembly->mMasterMO; ++i)
+        if (assembly->mMOs.data[i]->mMaster)
+            assembly->mMasterMO = assembly->mMOs.data[i];
     return true;
 }
 

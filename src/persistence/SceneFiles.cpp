@@ -1,18 +1,708 @@
-// Reading scene and blueprint files into a scene.
+// Scene and scene-fragment files: the PNG preview, the packed header, the
+// scene header, the embedded textures and sounds, the carried blueprints, the
+// body, the baked day light and the trailer. Everything read from a file is
+// bounded by the bytes it holds, and a name from a file becomes at most a
+// plain file name below the scene's own folders.
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/LibraryFiles.h"
+#include "foundation/LibraryItem.h"
+#include "foundation/PackedFile.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Sha1.h"
+#include "foundation/StringArray.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneRecords.h"
+#include "render/Picture.h"
+#include "world/Light.h"
 #include "world/Scene.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
 
 namespace SLV {
 
-bool Scene::LoadScene(const std::u16string&, bool, bool, bool, bool)
+namespace {
+
+constexpr uint8_t HeaderVersion = 16;
+constexpr int32_t MaxNameTries = 1000;
+const char16_t* const PreviewName = u"Blueprint Preview Picture.png";
+
+void StageText(const std::string& text)
 {
-    // Scene files are not read yet.
-    return false;
+    if (gSceneGameLinks.setLoadingStageText)
+        gSceneGameLinks.setLoadingStageText(text);
+}
+
+template <typename Text>
+Text PlainName(const Text& name)
+{
+    using Char = typename Text::value_type;
+    const size_t slash = name.find_last_of(Text{Char('\\'), Char('/')});
+    Text plain = slash == Text::npos ? name : name.substr(slash + 1);
+    if (plain.find_first_not_of(Char('.')) == Text::npos)
+        plain.clear();
+    return plain;
+}
+
+// The scene header as read, applied only once the whole header was read.
+struct SceneHeader
+{
+    int32_t version = 0;
+    std::string name;
+    std::string description;
+    std::string goal;
+    std::string author;
+    StringArray authors;
+    BasicArray<int32_t> editCounts;
+    BasicArray<float> editSeconds;
+    StringArray tags;
+    RectF mapRect{-200.0f, -200.0f, 200.0f, 200.0f};
+};
+
+bool ReadStrings(File& file, StringArray& list)
+{
+    file.ReadByte();
+    int32_t count = 0;
+    if (!file.LoadInt(count) || !CountFits(file, count, 4))
+        return false;
+    list.SetSize(0, 0);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        std::string text;
+        if (!file.LoadString(text))
+            return false;
+        list.Add(text);
+    }
+    return file.LoadInt(list.selected);
+}
+
+template <typename T>
+bool ReadNumbers(File& file, BasicArray<T>& values)
+{
+    int32_t count = 0;
+    if (!file.LoadInt(count) || !CountFits(file, count, 4))
+        return false;
+    values.SetSize(0, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        T value{};
+        if constexpr (sizeof(T) == 4 && std::is_floating_point_v<T>)
+            file.LoadFloat(value);
+        else
+            file.LoadInt(value);
+        values.Add(value);
+    }
+    return true;
+}
+
+bool ReadSceneHeader(File& file, SceneHeader& header)
+{
+    uint8_t version = 0;
+    if (!file.LoadByte(version))
+        return false;
+    header.version = version;
+    if (version >= 4 && !file.LoadString(header.name))
+        return false;
+    if (version >= 16 && (!file.LoadString(header.description) || !file.LoadString(header.goal)))
+        return false;
+    if (!file.LoadString(header.author))
+        return false;
+    if (version >= 8 && !ReadStrings(file, header.authors))
+        return false;
+    if (version >= 9 && (!ReadNumbers(file, header.editCounts) || !ReadNumbers(file, header.editSeconds)))
+        return false;
+    if (version >= 7 && !ReadStrings(file, header.tags))
+        return false;
+    StringArray dropped;
+    if (version >= 14 && !ReadStrings(file, dropped))
+        return false;
+    if (version >= 5 && !header.mapRect.Load(file))
+        return false;
+    float unused = 0.0f;
+    const int floats = (version >= 10 ? 1 : 0) + (version >= 15 ? 1 : 0) + (version >= 13 ? 4 : 0);
+    for (int i = 0; i < floats; ++i)
+        if (!file.LoadFloat(unused))
+            return false;
+    int32_t flag = 0;
+    if (version >= 15 && !file.LoadInt(flag))
+        return false;
+    if (version >= 12)
+    {
+        // Blueprint attachment records: kind, value and a point each.
+        int32_t count = 0;
+        if (!file.LoadInt(count) || !CountFits(file, count, 16) || !file.Seek(file.GetPosition() + count * 16))
+            return false;
+    }
+    return true;
+}
+
+// Adds the author with empty statistics when missing and keeps the two
+// statistics arrays as long as the author list.
+int32_t BookAuthor(Scene& scene, const std::string& author)
+{
+    int32_t index = scene.mAuthors.Find(author, scene.mAuthors.count);
+    if (index < 0)
+    {
+        scene.mAuthors.Add(author);
+        index = scene.mAuthors.count - 1;
+    }
+    const int32_t n = scene.mAuthors.count;
+    while (scene.mAuthorEditCounts.count < n)
+        scene.mAuthorEditCounts.Add(0);
+    while (scene.mAuthorEditSeconds.count < n)
+        scene.mAuthorEditSeconds.Add(0.0f);
+    scene.mAuthorEditCounts.SetSize(n, scene.mAuthorEditCounts.capacity);
+    scene.mAuthorEditSeconds.SetSize(n, scene.mAuthorEditSeconds.capacity);
+    return index;
+}
+
+bool HasStandardPlayer(Scene& scene);
+
+bool LoadPackedScene(File& file, const std::u16string& path)
+{
+    file.Clear();
+    return file.Load(u"DATA:" + path) && ReadPackedFileType(file) != FileTypeNone;
+}
+
+}  // namespace
+
+std::string PlainFileName(const std::string& name) { return PlainName(name); }
+
+std::u16string PlainFileNameW(const std::u16string& name) { return PlainName(name); }
+
+void WriteEmbeddedFiles(File& file, const WStringArray& textures, const std::u16string& textureFolder,
+                        const WStringArray& sounds, const std::u16string& soundFolder)
+{
+    const std::pair<const WStringArray*, std::u16string> sections[] = {
+        {&textures, u"DATA:Textures\\" + AddTrailingBackslash(textureFolder)},
+        {&sounds, u"DATA:Audio\\" + AddTrailingBackslash(soundFolder)}};
+    for (const auto& [names, folder] : sections)
+    {
+        file.SaveInt(names->count);
+        std::vector<File> contents(static_cast<size_t>(names->count));
+        for (int32_t i = 0; i < names->count; ++i)
+        {
+            const std::u16string& name = names->strings[size_t(i)];
+            if (!contents[size_t(i)].Load(folder + name))
+                contents[size_t(i)].Clear();
+            file.SaveString(WStringToString(name));
+            file.SaveInt(contents[size_t(i)].GetSize());
+        }
+        for (File& content : contents)
+            file.SaveBytes(content.GetData(), content.GetSize());
+    }
+}
+
+bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& newTextures,
+                       const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
+                       const std::u16string& soundFolder)
+{
+    struct Section
+    {
+        WStringArray* stored;
+        WStringArray* renamed;
+        const char16_t* root;
+        std::u16string folder;
+        bool textures;
+    };
+    const Section sections[] = {{&storedTextures, &newTextures, u"Textures", textureFolder, true},
+                                {&storedSounds, &newSounds, u"Audio", soundFolder, false}};
+    for (const Section& section : sections)
+    {
+        section.stored->SetSize(0, 0);
+        section.renamed->SetSize(0, 0);
+        int32_t count = 0;
+        if (!file.LoadInt(count))
+        {
+            if (section.textures)
+                return false;
+            count = 0;
+        }
+        // A name and a size take at least 8 bytes each.
+        if (!CountFits(file, count, 8))
+            return false;
+        std::vector<int32_t> sizes;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            std::string name;
+            int32_t size = 0;
+            if (!file.LoadString(name) || !file.LoadInt(size) || size < 0)
+                return false;
+            section.stored->Add(StringToWString(name));
+            sizes.push_back(size);
+        }
+        std::vector<File> contents(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            if (!CountFits(file, sizes[size_t(i)], 1) || !contents[size_t(i)].LoadFromFile(file, sizes[size_t(i)]))
+                return false;
+
+        const std::u16string base = std::u16string(u"DATA:") + section.root;
+        const std::u16string folder = base + u"\\" + AddTrailingBackslash(section.folder);
+        std::vector<bool> writable(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const std::u16string plain = PlainFileNameW(section.stored->strings[size_t(i)]);
+            writable[size_t(i)] = !plain.empty();
+            section.renamed->Add(plain.empty() ? section.stored->strings[size_t(i)] : plain);
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (!writable[size_t(i)])
+                continue;
+            std::u16string& name = section.renamed->strings[size_t(i)];
+            for (int32_t attempt = 0; attempt < MaxNameTries; ++attempt)
+            {
+                bool keep;
+                const std::u16string path = folder + name;
+                if (FileExists(path))
+                    keep = (section.textures && name == PreviewName) || FileEqualsArchive(path, &contents[size_t(i)]);
+                else
+                    keep = section.renamed->Find(name, 0, section.renamed->count) == i;
+                if (keep)
+                    break;
+                name = SetExtensionW(IncrementNameNumberW(RemoveExtensionW(name)), GetExtensionW(name));
+            }
+        }
+        if (!FolderExists(base))
+            CreateFolder(base);
+        CreateFolders(base + u"\\", section.folder);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (!writable[size_t(i)])
+                continue;
+            const std::u16string path = folder + section.renamed->strings[size_t(i)];
+            const bool preview = section.textures && section.renamed->strings[size_t(i)] == PreviewName;
+            if (!FileExists(path) || (preview && !FileEqualsArchive(path, &contents[size_t(i)])))
+                contents[size_t(i)].Save(path);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+bool HasStandardPlayer(Scene& scene) { return SceneActivityHasEntry(scene, "Standard Kelvan"); }
+
+}  // namespace
+
+void Scene::MergeDuplicateTerrainTextures()
+{
+    DefaultMan<TO>& tos = mTerrain->mTOs;
+    std::vector<std::u16string> names;
+    auto note = [&](const std::u16string& name) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        note(tos.data[i]->GetTexturePath());
+        note(StringToWString(tos.data[i]->mParalTexFileName));
+    }
+    std::vector<std::string> digests;
+    for (const std::u16string& name : names)
+    {
+        File content;
+        digests.push_back(content.Load(u"DATA:Textures\\" + name)
+                              ? ComputeSHA1Hex(content.GetData(), content.GetSize())
+                              : std::string());
+    }
+    std::vector<int32_t> firstOf(names.size(), -1);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t k = i + 1; k < names.size() && firstOf[i] < 0; ++k)
+            if (firstOf[k] < 0 && !digests[i].empty() && digests[k] == digests[i])
+                firstOf[k] = int32_t(i);
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        TO* to = tos.data[i];
+        for (size_t k = 0; k < names.size(); ++k)
+        {
+            if (firstOf[k] < 0)
+                continue;
+            if (to->GetTexturePath() == names[k])
+                to->SetTextureFileName(names[size_t(firstOf[k])], true);
+            if (StringToWString(to->mParalTexFileName) == names[k])
+                to->SetParalTexFileName(WStringToString(names[size_t(firstOf[k])]));
+        }
+    }
+}
+
+void Scene::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder)
+{
+    textures.SetSize(0, 0);
+    sounds.SetSize(0, 0);
+    const std::u16string textureRoot = u"DATA:Textures";
+    const std::u16string subfolder = AddTrailingBackslash(folder);
+    CreateFolders(textureRoot + u"\\", folder);
+    DefaultMan<TO>& tos = mTerrain->mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        TO* to = tos.data[i];
+        std::u16string copied;
+        if (CopyFileUnique(to->GetTexturePath(), copied, textures, subfolder, textureRoot))
+            to->SetTextureFileName(copied, true);
+        if (!to->mParalTexFileName.empty() &&
+            CopyFileUnique(StringToWString(to->mParalTexFileName), copied, textures, subfolder, textureRoot))
+            to->SetParalTexFileName(WStringToString(copied));
+    }
+    for (int32_t i = 0; i < mLights.GetCount(); ++i)
+        if (mLights.GetAt(i)->mIncludeInScene)
+            mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
+    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+    {
+        PS* root = mPSs.mPSs.data[i];
+        if (!root->mIncludeInScene)
+            continue;
+        std::vector<PS*> tree{root};
+        for (size_t k = 0; k < tree.size() && tree.size() < 4096; ++k)
+            for (int32_t c = 0; c < tree[k]->mChildPSs.count; ++c)
+                tree.push_back(tree[k]->mChildPSs.data[c]);
+        for (PS* ps : tree)
+        {
+            std::u16string copied;
+            if (CopyFileUnique(StringToWString(ps->mTextureName), copied, textures, subfolder, textureRoot))
+                ps->SetTexture(WStringToString(copied));
+        }
+    }
+    mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
+}
+
+bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
+{
+    const bool fragment = kind == FileTypeSceneFragment;
+    if (mName.empty())
+        return false;
+    if (mIncludeBlueprints)
+        GatherActivityBlueprintFiles();
+    else
+        mEmbeddedBlueprints.Clear();
+
+    const std::string plain = PlainFileName(mName);
+    if (plain.empty())
+    {
+        SLVLogger::Error("Scene not saved: its name is no file name: " + mName);
+        return false;
+    }
+    if (!fragment && !mDayLight.HasBakedData() && mDayLight.mDataSize > 0 && !mDayLight.mScenePath.empty())
+    {
+        File part;
+        if (part.LoadPart(mDayLight.mScenePath, mDayLight.mDataBaseOffset, mDayLight.mDataSize) &&
+            mDayLight.PeekHeader(part))
+        {
+            mDayLight.mDataFile.Clear();
+            part.Seek(0);
+            mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
+        }
+    }
+    mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
+    const std::u16string path = mFilePath + u".png";
+
+    MergeDuplicateTerrainTextures();
+    WStringArray textures;
+    WStringArray sounds;
+    GatherSceneFiles(textures, sounds, mFilePath);
+
+    File stored;
+    const bool keep = keepStoredPicture && LoadPackedPicture(u"DATA:" + path, stored) && [&] {
+        Picture check;
+        return check.Decode(stored.GetData(), stored.GetSize(), path);
+    }();
+    File& picture = keep ? stored : preview;
+
+    File file;
+    file.SaveBytes(picture.GetData(), picture.GetSize());
+    const int32_t pictureSize = file.GetSize();
+    file.WritePackedFileHeader(fragment ? PackedTextSceneFragment : PackedTextScene);
+    file.SaveUChar(HeaderVersion);
+    file.SaveString(mName);
+    file.SaveString(mDescription);
+    file.SaveString(mGoal);
+    file.SaveString(mAuthorId);
+    // The edits since the last save are booked to the saver.
+    const int32_t me = BookAuthor(*this, mAuthorId);
+    const int32_t pendingCount = mEditCount;
+    const float pendingSeconds = mEditSeconds;
+    const float pendingUncounted = mEditSecondsPending;
+    mAuthorEditCounts.data[me] += mEditCount;
+    mAuthorEditSeconds.data[me] += mEditSeconds;
+    mEditCount = 0;
+    mEditSeconds = 0.0f;
+    mEditSecondsPending = 0.0f;
+    mAuthors.Save(file);
+    file.SaveInt(mAuthorEditCounts.count);
+    for (int32_t i = 0; i < mAuthorEditCounts.count; ++i)
+        file.SaveInt(mAuthorEditCounts.data[i]);
+    file.SaveInt(mAuthorEditSeconds.count);
+    for (int32_t i = 0; i < mAuthorEditSeconds.count; ++i)
+        file.SaveFloat(mAuthorEditSeconds.data[i]);
+    mTags.Save(file);
+    StringArray().Save(file);
+    mMapRect.Save(file);
+    for (int i = 0; i < 6; ++i)
+        file.SaveFloat(0.0f);
+    file.SaveInt(HasStandardPlayer(*this) ? 1 : 0);
+    file.SaveInt(0);
+
+    WriteEmbeddedFiles(file, textures, mFilePath, sounds, mFilePath);
+    file.SaveUChar(mIncludeBlueprints ? 1 : 0);
+    if (mIncludeBlueprints)
+    {
+        file.SaveUChar(0);
+        file.SaveInt(mEmbeddedBlueprints.mItems.count);
+        for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
+        {
+            EmbeddedBlueprint& blueprint = *mEmbeddedBlueprints.mItems.data[i];
+            file.SaveUChar(0);
+            file.SaveString(blueprint.mName);
+            file.SaveInt(blueprint.mFile.GetSize());
+            file.SaveBytes(blueprint.mFile.GetData(), blueprint.mFile.GetSize());
+        }
+        ExtractSceneBlueprints();
+    }
+    WriteScene(file);
+
+    const int32_t oldOffset = mDayLight.mDataBaseOffset;
+    const int32_t oldSize = mDayLight.mDataSize;
+    const std::u16string oldPath = mDayLight.mScenePath;
+    if (fragment)
+        file.SaveUChar(1);
+    else
+    {
+        mDayLight.CompleteFrameLoads();
+        if (mDayLight.HasBakedData())
+        {
+            file.SaveUChar(1);
+            file.SaveInt(mDayLight.mDataFile.GetSize());
+            mDayLight.mDataBaseOffset = file.GetPosition();
+            mDayLight.mDataSize = mDayLight.mDataFile.GetSize();
+            file.SaveBytes(mDayLight.mDataFile.GetData(), mDayLight.mDataFile.GetSize());
+        }
+    }
+    file.SaveUChar(0);
+    const int32_t dataSize = file.GetSize() - pictureSize;
+    file.SaveUInt(PackedFileMagic);
+    file.SaveInt(pictureSize);
+    file.SaveInt(dataSize);
+
+    CreateFolders(u"DATA:", u"Scenes\\Fragments");
+    BackupLibraryFile(u"DATA:" + path);
+    if (!file.Save(u"DATA:" + path))
+    {
+        // Nothing was replaced: the old file, its day light and the edit statistics stay as they were.
+        SLVLogger::Error("Scene could not be saved: " + WStringToString(ResolvePath(u"DATA:" + path)));
+        mDayLight.mDataBaseOffset = oldOffset;
+        mDayLight.mDataSize = oldSize;
+        mDayLight.mScenePath = oldPath;
+        mAuthorEditCounts.data[me] -= pendingCount;
+        mAuthorEditSeconds.data[me] -= pendingSeconds;
+        mEditCount = pendingCount;
+        mEditSeconds = pendingSeconds;
+        mEditSecondsPending = pendingUncounted;
+        return false;
+    }
+    if (!fragment && mDayLight.HasBakedData())
+    {
+        mDayLight.mScenePath = u"DATA:" + path;
+        mDayLight.DropBakedData();
+    }
+    const std::u16string folder = GetFolderPartW(path);
+    CreateFolders(u"DATA:", folder + u"backups");
+    CopyFilePath(u"DATA:" + path, u"DATA:" + folder + u"backups\\" + GetFileNamePartW(path), false);
+
+    mSavedMessageTimer.mTime = 0.0f;
+    mSceneChanged = false;
+    mHasPreview = true;
+    return true;
+}
+
+bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivityAssemblies, bool fragment,
+                      bool extractOnly)
+{
+    const std::string shown = WStringToString(name);
+    LogLine(extractOnly ? "Extracting Scene " + shown
+                        : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
+    const std::u16string fileName = SetExtensionW(PlainFileNameW(name), u"png");
+    if (PlainFileNameW(name).empty())
+        return false;
+
+    File file;
+    std::u16string folder;
+    bool found = false;
+    if (fragment)
+    {
+        folder = u"Scenes\\Fragments";
+        found = LoadPackedScene(file, folder + u"\\" + fileName);
+    }
+    else
+    {
+        std::u16string libraryPath;
+        if (lookUp && FindSceneTexture(WStringToString(RemoveExtensionW(fileName)), libraryPath, nullptr))
+        {
+            folder = RemoveTrailingBackslash(GetFolderPartW(libraryPath));
+            found = LoadPackedScene(file, folder + u"\\" + fileName);
+        }
+        if (!found)
+        {
+            folder = u"Scenes";
+            found = LoadPackedScene(file, folder + u"\\" + fileName);
+        }
+        if (!found && LoadPackedScene(file, u"Scenes\\backups\\" + fileName))
+        {
+            CopyFilePath(u"DATA:Scenes\\backups\\" + fileName, u"DATA:Scenes\\" + fileName, false);
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    const std::u16string drivePath = u"DATA:" + folder + u"\\" + fileName;
+    const std::string where = WStringToString(drivePath);
+
+    // Reads stop at the end of the data block: the trailer is never taken for data.
+    int32_t blockStart = 0;
+    file.Seek(0);
+    ReadPackedFileType(file, &blockStart);
+    const int32_t headerStart = file.GetPosition();
+    uint32_t magic = 0;
+    const int32_t trailer = file.Seek(file.GetSize() - 8) && file.LoadUInt(magic) && magic == PackedFileMagic ? 8 : 12;
+    file.SetSize(std::max(headerStart, file.GetSize() - trailer));
+    file.Seek(headerStart);
+    SceneHeader header;
+    if (!ReadSceneHeader(file, header))
+    {
+        SLVLogger::Error("Scene file header is damaged: " + where);
+        return false;
+    }
+
+    StageText("Clean up");
+    Clear();
+    mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
+    if (header.version >= 4)
+        mName = header.name;
+    CleanName(mName);
+    const std::string plain = PlainFileName(mName);
+    mFilePath = folder + u"\\" + StringToWString(plain.empty() ? WStringToString(RemoveExtensionW(fileName)) : plain);
+    mDescription = header.description;
+    mGoal = header.goal;
+    mAuthor = header.author;
+    mAuthors.SetSize(0, 0);
+    for (int32_t i = 0; i < header.authors.count; ++i)
+        mAuthors.Add(header.authors.strings[size_t(i)]);
+    mAuthors.selected = header.authors.selected;
+    mAuthorEditCounts.SetSize(0, header.editCounts.count);
+    for (int32_t i = 0; i < header.editCounts.count; ++i)
+        mAuthorEditCounts.Add(header.editCounts.data[i]);
+    mAuthorEditSeconds.SetSize(0, header.editSeconds.count);
+    for (int32_t i = 0; i < header.editSeconds.count; ++i)
+        mAuthorEditSeconds.Add(header.editSeconds.data[i]);
+    mTags.SetSize(0, 0);
+    for (int32_t i = 0; i < header.tags.count; ++i)
+        mTags.Add(header.tags.strings[size_t(i)]);
+    mMapRect = header.mapRect;
+    BookAuthor(*this, mAuthor);
+
+    mHasPreview = !mIsMenuScene;
+
+    StageText("Extracting textures and sounds");
+    WStringArray storedTextures;
+    WStringArray newTextures;
+    WStringArray storedSounds;
+    WStringArray newSounds;
+    if (!ReadEmbeddedFiles(file, storedTextures, newTextures, mFilePath, storedSounds, newSounds, mFilePath))
+    {
+        SLVLogger::Error("Scene file embedded files are damaged: " + where);
+        Clear();
+        return false;
+    }
+
+    mEmbeddedBlueprints.Clear();
+    if (header.version < 6)
+    {
+        mIncludeBlueprints = true;
+        GatherActivityBlueprintFiles();
+        mSceneChanged = true;
+    }
+    else
+    {
+        uint8_t include = 0;
+        file.LoadByte(include);
+        mIncludeBlueprints = include != 0;
+        if (mIncludeBlueprints && !ReadEmbeddedBlueprints(file))
+        {
+            SLVLogger::Error("Scene file carried blueprints are damaged: " + where);
+            Clear();
+            return false;
+        }
+    }
+    ExtractSceneBlueprints();
+    if (extractOnly)
+        return true;
+
+    StageText("Load objects start");
+    for (auto [stored, renamed] : {std::pair{&storedTextures, &newTextures}, std::pair{&storedSounds, &newSounds}})
+        if (stored->count == renamed->count)
+            for (int32_t i = stored->count - 1; i >= 0; --i)
+                if (stored->strings[size_t(i)] == renamed->strings[size_t(i)])
+                {
+                    stored->RemoveAt(i);
+                    renamed->RemoveAt(i);
+                }
+    file.ClearReadPastEnd();
+    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mFilePath, mFilePath);
+    SelectLayer(0);
+    mDayLight.CompleteFrameLoads();
+    mDayLight.DropBakedData();
+    mDayLight.mDataSize = 0;
+    mDayLight.mDataBaseOffset = 0;
+    mDayLight.mScenePath.clear();
+    uint8_t dayLight = 0;
+    file.LoadByte(dayLight);
+    if (!fragment && dayLight > 0)
+    {
+        const int32_t size = file.ReadInt();
+        if (!CountFits(file, size, 1))
+        {
+            SLVLogger::Error("Scene file day-light data runs past its end: " + where);
+            Clear();
+            return false;
+        }
+        const int32_t start = file.GetPosition();
+        mDayLight.mDataBaseOffset = start;
+        mDayLight.mDataSize = size;
+        mDayLight.Load(file, drivePath);
+        file.Seek(start + size);
+    }
+    if (file.ReadPastEnd())
+    {
+        SLVLogger::Error("Scene file body is damaged: " + where);
+        Clear();
+        return false;
+    }
+    if (createActivityAssemblies)
+        CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+    SelectKelvanAssembly();
+    return true;
 }
 
 bool Scene::LoadBlueprintForEditing(const std::string&)
 {
     // Blueprint files are not read yet.
     return false;
+}
+
+void MarkSelectedAssembly(Scene& scene)
+{
+    AssemblyList& list = scene.mAssemblies;
+    if (list.selected >= 0 && list.selected < list.count && list.data[list.selected])
+        list.data[list.selected]->mSelectionBlink = 1;
 }
 
 }  // namespace SLV

@@ -1,10 +1,18 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneLibraryLinks.cpp
+  BlueprintLibraryLinks.cpp
   FileLibrary.cpp
   SceneFiles.cpp
+  SceneBody.cpp
+  SceneClear.cpp
+  SceneCarriedBlueprints.cpp
+  SceneActivityRecord.cpp
   SceneBlueprintBuild.cpp
   BlueprintSave.cpp
+  BlueprintFiles.cpp
   FileLibraryChanges.cpp
   MaterialPSLinks.cpp
+  BlueprintLookup.cpp
+  SceneUndoAutoSave.cpp
 )

@@ -1,9 +1,12 @@
-// What an MO asks of the player that drives its assembly. The controller lives
+// What an MO or an assembly asks of the player that drives it. The controller lives
 // in gameplay/; it defines these, the aurium charging calls them.
 #pragma once
 
+#include <string>
+
 namespace SLV {
 
+class Assembly;
 class Controller;
 
 float GetControllerAurium(const Controller* controller);
@@ -13,5 +16,9 @@ float ControllerConsumeAurium(Controller* controller, float amount);
 void StartControllerChargeBlink(Controller* controller);
 // The HUD blink of an MO whose charge ran out, restarted when 0.8 s or less remain.
 void StartControllerChargeEmptyBlink(Controller* controller);
+// The assembly's team tag, copied to the controller that drives it.
+void SetControllerTeamTag(Controller* controller, const std::string& tag);
+// An assembly that goes leaves its controller unlinked.
+void UnlinkControllerAssembly(Controller* controller, const Assembly* assembly);
 
 }  // namespace SLV

@@ -10,6 +10,12 @@
 
 namespace SLV {
 
+void UnlinkPSFromMOForPS(MO* mo, PS* ps)
+{
+    if (mo)
+        mo->UnlinkPS(ps, false);
+}
+
 bool IsMOHiddenForPS(const MO* mo)
 {
     return mo->mHidden;

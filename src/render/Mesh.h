@@ -149,6 +149,8 @@ public:
     // Line drawings (primitive 1).
     void AddArrow(const VectorF& from, const VectorF& to, const ColorRGBA& color, float headLength);
     void AddBezierArrow(const BezierCurve& segment, const ColorRGBA& color);
+    // The curve as max(2, 3 x chord length) line segments.
+    void AddCurve(const BezierCurve& segment, const ColorRGBA& color);
     // The diagonals of the polygon's triangulation; indices below points' count take those world points.
     bool SetPolygonEdges(const BasicArray<VectorF>& points, const Polygon& polygon, const VectorF& position,
                          float angle);

@@ -133,6 +133,23 @@ void Mesh::AddArrow(const VectorF& from, const VectorF& to, const ColorRGBA& col
     mVerticesChanged = true;
 }
 
+void Mesh::AddCurve(const BezierCurve& segment, const ColorRGBA& color)
+{
+    const float steps = 3.0f * segment.mStart.GetLengthTo(segment.mEnd);
+    const int n = steps >= float(MaxBezierArrowSegments) ? MaxBezierArrowSegments : steps >= 2.0f ? int(steps) : 2;
+    VectorF previous = segment.mStart;
+    for (int i = 1; i <= n; ++i)
+    {
+        const VectorF next = i == n ? segment.mEnd : segment.GetPoint(float(i) / float(n));
+        mVertices.AddAligned(previous);
+        mVertices.AddAligned(next);
+        mColors.Add(color);
+        mColors.Add(color);
+        previous = next;
+    }
+    mVerticesChanged = true;
+}
+
 void Mesh::AddBezierArrow(const BezierCurve& segment, const ColorRGBA& color)
 {
     const float steps = 3.0f * segment.mStart.GetLengthTo(segment.mEnd);

@@ -151,7 +151,7 @@ PictureShape* Picture::GetShape(const ShapeParams* params, RectI rect, VectorI a
         if (frame->mShapes.data[i]->mParams == *params)
             return frame->mShapes.data[i];
     PictureShape* shape = nullptr;
-    if (!frame->mShapes.AddShape(params, this, rect, anchor, &shape))
+    if (!frame->mShapes.AddFromTemplate(params, this, rect, anchor, &shape))
         return nullptr;
     return shape;
 }

@@ -30,8 +30,8 @@ VectorF GetOutlineCenter(const BasicArray<VectorF>& points)
 
 }  // namespace
 
-bool PictureShapeList::AddShape(const ShapeParams* params, Picture* picture, RectI rect, VectorI anchor,
-                                PictureShape** outShape)
+bool PictureShapeList::AddFromTemplate(const ShapeParams* params, Picture* picture, RectI rect, VectorI anchor,
+                                       PictureShape** outShape)
 {
     if (!params || !picture)
         return false;
@@ -52,7 +52,28 @@ bool PictureShapeList::AddShape(const ShapeParams* params, Picture* picture, Rec
         return false;
     }
 
-    VectorF center = GetOutlineCenter(shape->mPoints);
+    VectorF center;
+    const int32_t n = shape->mPoints.count;
+    if (params->mCircle && n > 0)
+    {
+        // An even polygon of as many points on the circle of their mean
+        // distance, from the top, counter-clockwise.
+        for (int32_t i = 0; i < n; ++i)
+            center += shape->mPoints.data[i];
+        center = center / float(n);
+        float radius = 0.0f;
+        for (int32_t i = 0; i < n; ++i)
+            radius += std::sqrt(shape->mPoints.data[i].GetLengthSquaredTo(center));
+        radius /= float(n);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const float turn = (1.0f - float(i) / float(n)) * 6.2831855f;
+            // (0, radius) turned clockwise by turn.
+            shape->mPoints.data[i] = center + VectorF(radius * std::sin(turn), radius * std::cos(turn));
+        }
+    }
+    else
+        center = GetOutlineCenter(shape->mPoints);
     shape->mCenter = {params->mScale.mX != 0.0f ? center.mX / params->mScale.mX : 0.0f,
                       params->mScale.mY != 0.0f ? center.mY / params->mScale.mY : 0.0f};
     if (params->mCenter)

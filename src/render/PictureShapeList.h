@@ -14,9 +14,11 @@ class PictureShapeList : public DefaultMan<PictureShape>
 {
 public:
     // Appends a shape traced from the picture over rect (or the anchor's
-    // region) with params' alpha threshold, scaled and optionally centred.
+    // region) with the template's alpha threshold, scaled, made an even
+    // circle polygon when the template asks, and optionally centred.
     // On success outShape receives it; on failure nothing stays appended.
-    bool AddShape(const ShapeParams* params, Picture* picture, RectI rect, VectorI anchor, PictureShape** outShape);
+    bool AddFromTemplate(const ShapeParams* params, Picture* picture, RectI rect, VectorI anchor,
+                         PictureShape** outShape);
 };
 
 }  // namespace SLV

@@ -1,7 +1,9 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaActivity.h"
 #include "script/LuaAssembly.h"
+#include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
@@ -54,12 +56,6 @@ int ToAssemblyLua(lua_State* state)
     return 1;
 }
 
-int ToActivityLua(lua_State* state)
-{
-    lua_settop(state, 1);
-    return 1;
-}
-
 }  // namespace
 
 void OpenLuabind(lua_State* state)
@@ -78,6 +74,8 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
         RegisterAssemblyClasses(state);
+        RegisterBlueprintClass(state);
+        RegisterActivityClass(state);
     }
     catch (const std::exception& error)
     {

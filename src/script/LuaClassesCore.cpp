@@ -2,6 +2,7 @@
 
 #include "foundation/Color.h"
 #include "foundation/Interval.h"
+#include "foundation/Rect.h"
 #include "foundation/Vector.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -44,6 +45,11 @@ void RegisterLuaClassesCore(lua_State* state)
                                .def(luabind::constructor<int32_t, int32_t>())
                                .def_readwrite("mMinValue", &IntervalI::mMinValue)
                                .def_readwrite("mMaxValue", &IntervalI::mMaxValue)];
+    luabind::module(state)[luabind::class_<RectI>("RectI")
+                               .def(luabind::constructor<>())
+                               .def(luabind::constructor<int32_t, int32_t, int32_t, int32_t>())
+                               .def_readwrite("mP1", &RectI::mP1)
+                               .def_readwrite("mP2", &RectI::mP2)];
 }
 
 }  // namespace SLV

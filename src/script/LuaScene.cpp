@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "assembly/Blueprint.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "game/SLVGame.h"
 #include "physics/AssemblyLinks.h"
 #include "script/AssemblyWrap.h"
+#include "script/LuaBlueprint.h"
 #include "script/SceneWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
@@ -122,7 +124,8 @@ void RegisterSceneClass(lua_State* state)
                       .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
                       .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
                       .def("StopSoundLoop", &StopSoundLoop)
-                      .def("StopSound", &StopSound)];
+                      .def("StopSound", &StopSound)
+                      .def("GetEditBlueprint", &GetEditBlueprint)];
     globals(state)["scene"] = SceneWrap();
 }
 

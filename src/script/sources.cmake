@@ -2,6 +2,8 @@
 set(SOURCES
   LuaAPI.cpp
   LuaAssembly.cpp
+  LuaBlueprint.cpp
+  LuaBlueprintEntries.cpp
   TimerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp
@@ -20,4 +22,5 @@ set(SOURCES
   LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp
+  LuaActivity.cpp
 )

@@ -325,6 +325,42 @@ void DayLightAnim::SetDefaultColors()
     AddKey(mSurfaceAmbientColors, 0.5f, ColorRGBA(60, 60, 60, 255));
 }
 
+namespace {
+
+void SetKeyColor(BasicArray<DayColorKey>& keys, int32_t index, const ColorRGBA& color, float position)
+{
+    while (keys.count <= index)
+        keys.Add(DayColorKey{position, color});
+    keys.data[index].mColor = ColorRGBA(color.mRed, color.mGreen, color.mBlue, 255);
+}
+
+ColorRGBA KeyColor(const BasicArray<DayColorKey>& keys, int32_t index)
+{
+    return index < keys.count ? keys.data[index].mColor : ColorRGBA(60, 60, 60, 255);
+}
+
+}  // namespace
+
+void DayLightAnim::SetSurfaceAmbientColorNight(const ColorRGBA& color)
+{
+    SetKeyColor(mSurfaceAmbientColors, 0, color, 0.0f);
+}
+
+void DayLightAnim::SetSurfaceAmbientColorDay(const ColorRGBA& color)
+{
+    SetKeyColor(mSurfaceAmbientColors, 1, color, 0.5f);
+}
+
+ColorRGBA DayLightAnim::GetSurfaceAmbientColorNight() const { return KeyColor(mSurfaceAmbientColors, 0); }
+
+ColorRGBA DayLightAnim::GetSurfaceAmbientColorDay() const { return KeyColor(mSurfaceAmbientColors, 1); }
+
+void DayLightAnim::DropBakedData()
+{
+    CompleteFrameLoads();
+    mDataFile.Clear();
+}
+
 void DayLightAnim::BuildWhiteFragmentMeshes()
 {
     mWhiteFragmentMeshes.DeleteAll();

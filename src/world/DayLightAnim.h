@@ -104,6 +104,16 @@ public:
     void UpdateSurfaceAmbientTexture();
     void BlurSurfaceAmbientMap();
 
+    // The night (first) and day (second) keys of the surface ambient gradient.
+    void SetSurfaceAmbientColorNight(const ColorRGBA& color);
+    void SetSurfaceAmbientColorDay(const ColorRGBA& color);
+    ColorRGBA GetSurfaceAmbientColorNight() const;
+    ColorRGBA GetSurfaceAmbientColorDay() const;
+    // The baked data: in memory after a bake (mDataFile), else where it lies in
+    // the scene file it came from.
+    bool HasBakedData() const { return mDataFile.GetSize() > 0; }
+    void DropBakedData();
+
     // Baking: the test or the scene's bake hands each frame's light map.
     void StartBake();
     void BakeFrame(int32_t index, uint8_t* lightMap);
@@ -154,6 +164,8 @@ public:
     DayLightAnimFrame* mNextFrame = nullptr;
     std::u16string mScenePath;
     int32_t mDataBaseOffset = 0;
+    int32_t mDataSize = 0;  // bytes of baked data at mDataBaseOffset in mScenePath
+    float mOrientationOnStart = 0.0f;
     File mDataFile;
     std::atomic<int32_t> mTotalDataSize{0};
     std::atomic<int32_t> mDirtyFragmentsCount{0};

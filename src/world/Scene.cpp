@@ -4,12 +4,15 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
+#include "world/SceneActivityLinks.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
@@ -23,10 +26,12 @@ namespace SLV {
 Scene::Scene()
     : mSceneSounds(new SceneSounds(*this)),
       mLuaMan(new LuaMan),
+      mControllers(new ControllerList(this)),
       mContent(new SceneContent(*this)),
       mUpdate(new SceneUpdate(*this)),
       mQueries(new SceneQueries(*this)),
       mServices(new SceneServices(*this)),
+      mPlayers(new ScenePlayers(*this)),
       mSceneTimers(new SceneTimers(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mSceneFields(new SceneFields(*this)),
@@ -43,12 +48,20 @@ Scene::Scene()
     for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
         camera->mScene = this;
     ClearWorkTables();
+    mActivity = CreateSceneActivity(*this);
 }
 
 Scene::~Scene()
 {
+    // The activity unregisters its script and deletes its timers while the
+    // state and the timer lists are still there.
+    DestroySceneActivity(mActivity);
+    mActivity = nullptr;
     // Everything leaves through the scene first, so that no list, grid or
-    // link is left pointing at what went.
+    // link is left pointing at what went. Players go first: they unlink
+    // their assemblies.
+    delete mControllers;
+    mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     mContent->DeleteAllMOs(true);
@@ -75,6 +88,7 @@ Scene::~Scene()
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
     delete mServices;
+    delete mPlayers;
     delete mQueries;
     delete mUpdate;
     delete mContent;
@@ -256,6 +270,11 @@ bool Scene::TakeSaveDiscoveryMapRequest()
 Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
 {
     return LoadSceneMaterialPSAssembly(*this, fileName);
+}
+
+Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
+{
+    return LoadScenePSAssembly(*this, u"Particle Systems\\" + fileName);
 }
 
 }  // namespace SLV

@@ -12,6 +12,7 @@
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
+#include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
@@ -23,6 +24,8 @@
 #include "render/Mesh.h"
 #include "world/Camera.h"
 #include "world/DayLightAnim.h"
+#include "world/DrawOptions.h"
+#include "world/EmbeddedBlueprints.h"
 #include "world/LayerList.h"
 #include "world/RayGridTable.h"
 #include "world/SceneTypes.h"
@@ -32,8 +35,14 @@
 
 namespace SLV {
 
+class Activity;
 class Assembly;
+struct BezierCurve;
 class Controller;
+class ControllerList;
+class PlayerInput;
+class ScenePlayers;
+class WStringArray;
 class File;
 class Light;
 class LuaMan;
@@ -49,6 +58,7 @@ class SceneSetUp;
 class SceneTerrain;
 class SceneTimers;
 class TO;
+class WStringArray;
 class SceneSounds;
 class Sound;
 class ScenePhysics;
@@ -115,6 +125,36 @@ public:
     // False when the file cannot be read.
     bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
                    bool extractOnly);
+    // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
+    // Scenes\Fragments) with the PNG preview in front; the old file is kept
+    // as a backup. False when nothing was written.
+    bool SaveScene(File& preview, bool keepStoredPicture, int32_t kind);
+    // The scene body: its settings and saved content, always at the current
+    // version; the reader takes every older one. The name lists re-point
+    // texture and sound names to extracted copies (all null: no remapping).
+    void WriteScene(File& file);
+    void ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
+                   const WStringArray* storedSounds, const WStringArray* newSounds, const std::u16string& textureFolder,
+                   const std::u16string& soundFolder);
+    // Terrain objects whose textures hold the same bytes share the first one.
+    void MergeDuplicateTerrainTextures();
+    // Copies every texture and sound of the scene into its own folders and
+    // lists the copies' names.
+    void GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder);
+    // Empties the scene before a file is read into it.
+    void Clear();
+    // A new empty scene "Untitled" with radial gravity, reset.
+    void CleanUp();
+    void ReindexQueuedPSs();
+    void SelectLayer(int32_t index);
+    // Blueprints carried in the scene file: gathered from the activity's
+    // entries, read from a scene file (false when damaged), written out to
+    // the scene's blueprint folder.
+    void GatherActivityBlueprintFiles();
+    bool ReadEmbeddedBlueprints(File& file);
+    void ExtractSceneBlueprints();
+    // The escaped author id and a backslash: old scenes kept their sounds there.
+    std::string GetAuthorFolder() const;
     // Loads a library blueprint into the blueprint editor; false when it fails.
     bool LoadBlueprintForEditing(const std::string& name);
     // Frames the game camera on the human players' assemblies; brings every
@@ -134,6 +174,23 @@ public:
     void CollectUsedTextures(BasicArray<Texture*>& list);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
+
+    // What the world drawing asks of the scene (world/SceneDrawing.cpp).
+    // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
+    bool IsZoomedOut();
+    ColorRGBA GetAmbientLightColor() const;
+    // The full-screen fade and the loading screen's fade to the game.
+    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
+    ColorRGBA GetLoadingFadeColor() const;
+    // Shows text in the message mesh (empty text: nothing).
+    void ShowMessage(const std::string& text);
+    // Day-time shift at a point of a round world, as a fraction of the day.
+    float GetTimeShiftAtPoint(const VectorF& point) const;
+    // Re-files the changed lights and collects those in layer 0's view.
+    void ReindexChangedLights();
+    void CollectVisibleLights();
+    // Particle systems that moved since the last drawn frame are re-filed in their layers.
+    void UpdateMovedPSsInLayers();
     bool TakeLoadDiscoveryMapRequest()
     {
         const bool requested = mLoadDiscoveryMapRequest;
@@ -150,8 +207,13 @@ public:
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
+    // The two loading screens built into mHUDMesh, mLoadingLogoMesh and the
+    // loading effect (ui/LoadingScreen.cpp), each pass.
+    void DrawEngineLoadingScreen(bool luaDebugging, const std::string& first, const std::string& second,
+                                 const std::string& third);
+    void DrawGameLoadingScreen(const std::string& title, const std::string& second);
     // The start-up loading screen and the one of a scene load during play; each
-    // call also runs the loading screen's fade-out (ui/LoadingScreen.cpp).
+    // call keeps the texts and draws the screen.
     void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
@@ -246,16 +308,37 @@ public:
     // scene; null when it cannot be read. DeleteAssembly removes an assembly
     // and its particle systems from the scene and deletes it.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
+    // A "Particle Systems" file loaded as a temporary assembly; null when it cannot be read.
+    Assembly* LoadPSAssembly(const std::u16string& fileName);
     // Deletes the assembly with everything it owns; false only for null.
     bool DeleteAssembly(Assembly* assembly);
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
-    // The reading and building step of a blueprint file: the head of the
-    // assembly record from file, the start pose, the objects built from the
-    // blueprint, then their saved state. False for a null assembly.
-    bool ReadBlueprintAndBuild(Assembly* assembly, File& file, bool intoBlueprintEditor, VectorF position, float angle,
-                               bool blueprintOnly, bool chooseStartPose, PS* firstPS);
+    // Blueprint files (persistence/BlueprintFiles.cpp). The save writes
+    // folder\name.png below "DATA:" with a dated backup of the old file;
+    // false without an assembly or a name, or when the file cannot be written.
+    bool SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
+                           const std::string& typeText, bool bookStatistics, bool gatherFlag, const RectF& pictureRect);
+    // Reads a blueprint (or particle-system) file into the assembly and
+    // builds it; false when no readable file was found or it was refused.
+    bool LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
+                           Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
+                           int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
+                           const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
+                           float darkening, bool runBuildScript, bool mirror);
+    // The assembly record from file: the blueprint, the start pose, the
+    // objects built, then their saved state. False for a null assembly or a
+    // refused record.
+    bool ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor,
+                               bool hologram, const WStringArray& storedTextures, const WStringArray& newTextures,
+                               const WStringArray& storedSounds, const WStringArray& newSounds,
+                               const std::u16string& textureFolder, const std::u16string& soundFolder,
+                               bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
+                               bool mirror);
+    void ReloadLinkedPSFiles(Assembly* assembly);
+    // Asks the game to save a blueprint (or PS) with its preview picture.
+    void RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path);
     // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
     // writes each object's id back into its entry. False for a null assembly.
     bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
@@ -295,9 +378,6 @@ public:
     void DestroyMarkedAssemblies();
     void UpdateFullScreenFade();
     void StepBlueprintEditorObjects(int32_t steps);
-    void ReindexChangedLights();
-    void CollectVisibleLights();
-    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
     void BeginTransitionOut(Scene* target);
     void BeginTransitionIn(Scene* mapScene);
     void EndTransition();
@@ -324,6 +404,10 @@ public:
     void UnlinkJoint(Joint* joint);
     bool LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation);
     Light* AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene);
+    PS* AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile, int32_t layer,
+                       bool twin);
+    // The first PS of a "Particle Systems" file, kept in the world list; null when it cannot be read.
+    PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);
     Light* AddLight(const VectorF& position, float radius);
     bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
     // An assembly from a "Blueprints" file; an empty name gives an empty assembly.
@@ -399,8 +483,44 @@ public:
     bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
     bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
 
-    // The player bound to an input device (0 = keyboard and mouse, else a game controller id).
-    Controller* GetControllerWithGameControllerAttached(int32_t deviceId);
+    // Records the label as the user's last action and takes an undo snapshot
+    // (persistence/); category "terrain", "activity" or any other text.
+    void SceneUndoAutoSave(const std::string& label, const std::string& category);
+    // Lengthens a display curve's two offsets by half away from the ground.
+    void RaiseOffsetsFromGround(BezierCurve& curve) const;
+
+    // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
+    // and mouse, a pad id from 1, or -1 for none.
+    Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
+    bool DeleteController(Controller* controller);
+    Assembly* GetSelectedControllerAssembly() const;
+    void GetHumanControllers(BasicArray<Controller*>& out) const;
+    const BasicArray<int32_t>& GetAddedControllers() const;
+    Controller* GetFirstLocalHumanController() const;
+    Controller* GetKeyboardMouseController() const;
+    int32_t GetAliveHumanControllersCount() const;
+    Controller* GetControllerWithGameControllerAttached(int32_t deviceId) const;
+    void GetGameControllers(const PlayerInput* input, BasicArray<int32_t>& out) const;
+    int32_t GetFreeGameControllerWithActiveInput(const PlayerInput* input) const;
+    bool IsAnyPlayerZoomingOut(const PlayerInput* input) const;
+    bool AttachGameController(int32_t id, Controller* controller, const PlayerInput* input);
+    bool IsRespawnCandidate(const Controller* controller, const Assembly* assembly, const std::string& tag) const;
+    Assembly* FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const;
+    Assembly* GetAssemblyToRespawn(Controller* controller) const;
+    bool RespawnController(Controller* controller);
+    // alive: 1 only living, 0 only dead, -1 both.
+    void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
+    void UpdateControllerFocusPoints();
+    void LoadAllBlueprintsToAllControllers();
+    void ValidateBlueprintMenuSelections();
+    void OnBlueprintLibrariesChanged();
+    void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
+                                 float progress);
+    void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);
+    void NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId);
+    // Once per frame with the game's input: device state into the players.
+    void MapControllersInput(PlayerInput* input, int32_t stepsDue);
+    void MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller);
 
     // Members in the order of the scene's data model; owner classes below.
     std::string mName;
@@ -440,8 +560,8 @@ public:
     bool mZonesDirty = false;
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
-    // The players; gameplay/Controller.h defines them.
-    DefaultMan<Controller> mControllers;
+    // The players (gameplay/ControllerList.h); owned, never null.
+    ControllerList* mControllers = nullptr;
     // The blueprint in the blueprint editor; null when none is edited.
     Assembly* mEditAssembly = nullptr;
     // One-shot request taken by the game's frame: reset after library files changed.
@@ -559,20 +679,53 @@ public:
     std::string mLoadingTitle;
     std::string mLoadingStage;
     std::string mLoadingNotice;
-    Mesh mLoadingScreenMesh;  // the texts in window pixels
     bool mLoadingFontTried = false;
     int32_t mLoadingFadeCounter = 0;
     float mLoadingFade = -1.0f;
     bool mLoadingFading = false;
-    double mLoadingFadeLastMs = -1.0;
+
+    // World drawing: the draw switches, the ambient light, the discovery map
+    // (its render texture's id and the reset request), the lights found in
+    // the view, the scene map baked for zoomed-out frames over mMapRect
+    // (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
+    DrawOptions mDrawOptions;
+    ColorRGBAF mAmbientLightColor;
+    int32_t mDiscoveryMapFile = -1;
+    bool mDiscoveryMapReset = true;
+    Mesh mDiscoveryMapMeshes[3];
+    BasicArray<Light*> mVisibleLights;
+    Mesh mFullScrFadeMesh;
+    bool mRenderFullScrFadeInEditMode = true;
+    bool mDrawCollidingPSsWires = false;
+    float mMiniMapOpacity = 0.0f;
+    float mZoomFadeInnerLimit = 2.0f;
+    float mZoomFadeOuterLimit = 10.0f;
+    Mesh mPreviewMesh;
+    bool mHasPreview = false;
+    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
+    Mesh mHUDMesh;
+    Mesh mMessageMesh;
+    Mesh mWorldTextMesh;
+    // [0] the closing text, [1] the quad over the whole view.
+    Mesh mOverlayMeshes[5];
+    // The render texture a cross-fade draws the scene into; -1 for none.
+    int32_t mRenderTextureId = -1;
+    // The loading screens' logo and effect (ui/LoadingScreen.cpp).
+    Mesh mLoadingLogoMesh;
+    Texture* mLoadingLogoTexture = nullptr;
+    Assembly* mLoadingEffect = nullptr;
+    bool mLoadingEffectFailed = false;
+    double mLoadingLastTick = -1.0;
+    float mLoadingClock = 0.0f;
+    float mLoadingEffectTime = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
+    PS* mSaveBPPS = nullptr;
+    std::u16string mSaveBPPath;
     Assembly* mDropAssembly = nullptr;
-    BasicArray<Light*> mVisibleLights;
-    DrawOptions mDrawOptions;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
@@ -588,20 +741,22 @@ public:
     bool mMappableWorld = false;
     bool mCollectStatistics = false;
     float mBlueprintEditTime = 0.0f;
-    float mMiniMapOpacity = 0.0f;
     float mMiniMapZoomLimit = 5.0f;
     bool mMiniMapChanged = true;
-    float mZoomFadeInnerLimit = 2.0f;
-    float mZoomFadeOuterLimit = 10.0f;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
     bool mInputReleased = false;
     bool mAutoAttachGameControllers = true;
     bool mGameHasInput = false;
+    DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
+    DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
+    DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
+    // New players start with full stocks, or with every library blueprint.
+    bool mCheatFullResources = false;
+    bool mCheatAllBlueprints = false;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
-    bool mDiscoveryMapReset = true;
     int32_t mEditMaterialPSSlot = 0;
     StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
@@ -627,13 +782,43 @@ public:
         StringArray mNames;
     } mQueryWork;
     Mesh mHUDMeshes[16];
-    Mesh mHUDMesh;
+
+    // The scene's activity (assembly/Activity.h); owned, never null.
+    Activity* mActivity = nullptr;
+    // SCENE edit mode shows every activity entry, not only the selected ones.
+    bool mSceneEditShowBPs = false;
+    // Labels in window pixels, drawn and emptied every frame.
+    Mesh mWorldTextMesh;
+
+    // Identity and saved settings of the scene file.
+    std::string mDescription;
+    std::string mGoal;
+    StringArray mAuthors;
+    BasicArray<int32_t> mAuthorEditCounts;
+    BasicArray<float> mAuthorEditSeconds;
+    int32_t mEditCount = 0;
+    float mEditSecondsPending = 0.0f;
+    float mEditSeconds = 0.0f;
+    EmbeddedBlueprintList mEmbeddedBlueprints;
+    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
+    bool mIncludeBlueprints = true;
+    ColorRGBA mColor{255, 255, 255, 100};
+    float mAmbientLightColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    TerrainEditState mTerrainEdit;
+    Mesh mPreviewMesh;
+    bool mHasPreview = false;
+    bool mSceneChanged = false;
+    std::string mUndoLabel;
+    bool mUndoSeriesOpen = false;
+    Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
+    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;
+    ScenePlayers* mPlayers = nullptr;
     SceneTimers* mSceneTimers = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;
@@ -642,7 +827,9 @@ public:
     SceneTerrain* mTerrain = nullptr;
 };
 
-// The folder of a scene's own blueprints: "Blueprints\Scenes\" + its name.
+// The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
 std::u16string GetSceneBlueprintsFolder(const Scene& scene);
+// "Scenes\" + the scene name.
+std::u16string GetSceneFolderName(const Scene& scene);
 
 }  // namespace SLV

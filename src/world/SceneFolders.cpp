@@ -3,9 +3,8 @@
 
 namespace SLV {
 
-std::u16string GetSceneBlueprintsFolder(const Scene& scene)
-{
-    return u"Blueprints\\Scenes\\" + StringToWString(scene.mName);
-}
+std::u16string GetSceneFolderName(const Scene& scene) { return u"Scenes\\" + StringToWString(scene.mName); }
+
+std::u16string GetSceneBlueprintsFolder(const Scene& scene) { return u"Blueprints\\" + GetSceneFolderName(scene); }
 
 }  // namespace SLV

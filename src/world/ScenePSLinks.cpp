@@ -1,6 +1,5 @@
 // The scene calls of particles/PSLinks.h, the scene's PS refresh list and the
 // explosion-wave stand-in.
-#include <cmath>
 
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
@@ -18,19 +17,17 @@ SceneStandInCalls& GetSceneStandInCalls()
 
 void Scene::QueuePSReindex(PS* ps)
 {
-    if (mPSsToReindex.capacity < 2048)
-        mPSsToReindex.SetSize(mPSsToReindex.count, 2048);
-    mPSsToReindex.AddUnique(ps);
+    mPSsToReindex.Add(ps);
 }
 
 void Scene::UnqueuePSReindex(PS* ps)
 {
-    for (int32_t i = mPSsToReindex.count - 1; i >= 0; --i)
-        if (mPSsToReindex.data[i] == ps)
-        {
-            mPSsToReindex.data[i] = mPSsToReindex.data[mPSsToReindex.count - 1];
-            --mPSsToReindex.count;
-        }
+    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+        if (mPSsToReindex.data[i] != ps)
+            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
+    mPSsToReindex.count = kept;
 }
 
 WorldGrid* GetSceneWorldGridForPS(Scene* scene)
@@ -56,8 +53,7 @@ VectorF GetSceneCameraPointForPS(Scene* scene)
 
 VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
 {
-    const VectorF g = scene->GetGravityAtPoint(point);
-    return vector.GetRotatedLeft(std::atan2(g.mY, g.mX) + 1.57079632679f);
+    return scene->RotateVectorForGravity(vector, point);
 }
 
 VectorF GetSceneCentreForPS(Scene* scene)

@@ -4,6 +4,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "script/LuaMan.h"
@@ -11,6 +12,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Scene.h"
+#include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
 
@@ -82,6 +84,7 @@ void SceneSetUp::Reset()
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
+    UnregisterActivityScript(s.mActivity);
     s.mLuaMan->Close();
     s.mEffTriggeredInfo.Clear();
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
@@ -133,7 +136,7 @@ void SceneSetUp::Reset()
     s.mDiscoveryMapReset = true;
     s.mDayLight.SetTime(0.0f);
 
-    s.mControllers.DeleteAll();
+    s.mControllers->Clear();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         s.DeleteAssembly(s.mAssemblies.data[i]);
     s.mAssemblies.Init(s.mMaxAssemblies);
@@ -172,6 +175,7 @@ void SceneSetUp::Reset()
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
     s.mLuaMan->Open();
+    RegisterActivityScript(s.mActivity);
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
@@ -180,8 +184,9 @@ void SceneSetUp::Reset()
     s.mEditMaterialPSSlot = 0;
 }
 
-void SceneSetUp::CreateActivityAssemblies(bool)
+void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
 {
+    CreateActivityEntryAssemblies(mScene, playersOnly);
     // Each pass walks the activity's entries; the texts follow every pass.
     static const char* const passTexts[] = {
         "Scene Reset - Create Assemblies 2", "Scene Reset - Create Assemblies 3", "Scene Reset - Create Assemblies 4",

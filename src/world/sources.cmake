@@ -19,6 +19,7 @@ set(SOURCES
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
+  SceneDrawing.cpp
   SceneLinks.cpp
   SceneMaterialPSs.cpp
   TimerList.cpp
@@ -33,4 +34,5 @@ set(SOURCES
   TOEditing.cpp
   Water.cpp
   SceneTerrain.cpp
+  SceneDisplayOffsets.cpp
 )

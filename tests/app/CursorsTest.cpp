@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "ui/EditWindow.h"
 #include "world/Scene.h"
 #include "game/FrameClock.h"
@@ -108,13 +109,13 @@ TEST(Cursors, PlayersDecideWhetherTheCursorMayHide)
         scene.mIsMenuScene = c.menuScene;
         for (const Player& p : c.players)
         {
-            Controller* controller = scene.mControllers.AddNew();
-            controller->mHuman = p.human;
-            controller->mLocal = p.local;
-            controller->mKeyboardAndMouse = p.keyboardAndMouse;
-            controller->mGameControllerId = p.gamepad;
-            controller->mMenuController = p.menu;
-            controller->mMousePointer = p.mousePointer;
+            Controller* controller = scene.mControllers->AddController();
+            controller->mIsPlayer = p.human;
+            controller->mIsOnThisComputer = p.local;
+            controller->mHasKeyboardMouse = p.keyboardAndMouse;
+            controller->mGameControllerID = p.gamepad;
+            controller->mIsMenuController = p.menu;
+            controller->mUsingMouse = p.mousePointer;
             controller->mPlacingConstruct = p.placing ? SomeConstruct : nullptr;
         }
         CursorFrame frame;

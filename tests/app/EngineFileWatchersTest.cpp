@@ -101,19 +101,19 @@ TEST_F(EngineFileWatchersTest, ScenesGoToTheLibraryOfTheirExactSubFolder)
                                  {u"notes.txt", FileChanged},
                                  {u"Workshop\\sky.jpg", FileAdded},
                                  {u"Old\\Rocks.png", FileAdded}});
-    EXPECT_EQ(Entries(gSceneLib->mChanges), (Changes{{u"Rocks.png", FileChanged}}));
-    EXPECT_EQ(Entries(gWorkshopSceneLib->mChanges), (Changes{{u"Rocks.png", FileAdded}}));
-    EXPECT_EQ(Entries(gDownloadedSceneLib->mChanges), (Changes{{u"Cave.PNG", FileRemoved}}));
-    EXPECT_EQ(gSceneFragmentLib->mChanges.count, 0);
+    EXPECT_EQ(Entries(gSceneLib->mItemChanges), (Changes{{u"Rocks.png", FileChanged}}));
+    EXPECT_EQ(Entries(gWorkshopSceneLib->mItemChanges), (Changes{{u"Rocks.png", FileAdded}}));
+    EXPECT_EQ(Entries(gDownloadedSceneLib->mItemChanges), (Changes{{u"Cave.PNG", FileRemoved}}));
+    EXPECT_EQ(gSceneFragmentLib->mItemChanges.count, 0);
     // The browser's list gets the same notes.
-    EXPECT_EQ(Entries(gWorkshopSceneLib->mBrowserChanges), (Changes{{u"Rocks.png", FileAdded}}));
+    EXPECT_EQ(Entries(gWorkshopSceneLib->mWindowChanges), (Changes{{u"Rocks.png", FileAdded}}));
     EXPECT_TRUE(Scheduled(ReloadChangedScenes));
     EXPECT_TRUE(Scheduled(ReloadChangedWorkshopScenes));
     EXPECT_TRUE(Scheduled(ReloadChangedDownloadedScenes));
     EXPECT_FALSE(Scheduled(ReloadChangedFragments));
 
     Route(EngineFileWatchers::WatchScenes, {{u"Fragments\\Bridge.png", FileAdded}});
-    EXPECT_EQ(Entries(gSceneFragmentLib->mChanges), (Changes{{u"Bridge.png", FileAdded}}));
+    EXPECT_EQ(Entries(gSceneFragmentLib->mItemChanges), (Changes{{u"Bridge.png", FileAdded}}));
     EXPECT_TRUE(Scheduled(ReloadChangedFragments));
 }
 
@@ -126,10 +126,10 @@ TEST_F(EngineFileWatchersTest, BlueprintsOfTheCurrentScenesOwnFolderGoToTheScene
                                      {u"Scenes\\Glade\\Old\\Hut.png", FileChanged},
                                      {u"Scenes\\Other\\Hut.png", FileChanged},
                                      {u"Scenes\\Glade\\Hut.lua", FileChanged}});
-    EXPECT_EQ(Entries(gBlueprintLib->mChanges), (Changes{{u"Kelvan.png", FileChanged}}));
-    EXPECT_EQ(Entries(gWorkshopBPLib->mChanges), (Changes{{u"Rover.png", FileAdded}}));
-    EXPECT_EQ(Entries(gDownloadedBPLib->mChanges), (Changes{{u"Crane.png", FileAdded}}));
-    EXPECT_EQ(Entries(gSceneBPLib->mChanges), (Changes{{u"Hut.png", FileChanged}}));
+    EXPECT_EQ(Entries(gBlueprintLib->mItemChanges), (Changes{{u"Kelvan.png", FileChanged}}));
+    EXPECT_EQ(Entries(gWorkshopBPLib->mItemChanges), (Changes{{u"Rover.png", FileAdded}}));
+    EXPECT_EQ(Entries(gDownloadedBPLib->mItemChanges), (Changes{{u"Crane.png", FileAdded}}));
+    EXPECT_EQ(Entries(gSceneBPLib->mItemChanges), (Changes{{u"Hut.png", FileChanged}}));
     for (ReloadTimerId id : {ReloadChangedBlueprints, ReloadChangedWorkshopBPs, ReloadChangedDownloadedBPs,
                              ReloadChangedSceneBPs})
         EXPECT_TRUE(Scheduled(id)) << id;
@@ -182,7 +182,7 @@ TEST_F(EngineFileWatchersTest, OnlyTheFirstParticleSystemFileOfAFrameIsNoted)
     {
         SCOPED_TRACE(c.watcher);
         Route(c.watcher, {{u"readme.txt", FileAdded}, {u"Fire.png", FileChanged}, {u"Smoke.png", FileChanged}});
-        EXPECT_EQ(Entries((*c.library)->mChanges), (Changes{{u"Fire.png", FileChanged}}));
+        EXPECT_EQ(Entries((*c.library)->mItemChanges), (Changes{{u"Fire.png", FileChanged}}));
         EXPECT_TRUE(Scheduled(c.timer));
     }
 }
@@ -226,8 +226,8 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
     // A library's own change list empties when its timer runs.
     Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileAdded}});
     mGame.ProcessLibraryReloads(true);
-    EXPECT_EQ(gSceneLib->mChanges.count, 0);
-    EXPECT_EQ(gSceneLib->mBrowserChanges.count, 1);
+    EXPECT_EQ(gSceneLib->mItemChanges.count, 0);
+    EXPECT_EQ(gSceneLib->mWindowChanges.count, 1);
 }
 
 // An edited blueprint whose script lives in a folder of the test's own below
@@ -243,6 +243,7 @@ protected:
         fs::remove_all(mNative);
         fs::create_directories(mNative);
         mBlueprint.mFilePath = u"Blueprints\\Kelvan.png";
+        mBlueprint.mBlueprint.mName = "Kelvan";
         // The blueprint's script object in the scene's own Lua state, its
         // preset loaded with the file's text.
         LuaObj& script = mBlueprint.mScriptObject;

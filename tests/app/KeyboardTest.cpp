@@ -184,7 +184,7 @@ TEST_F(KeyboardTest, WithoutKeyboardsQueriesAreFalseAndTheFirstKeyAddsOne)
     EXPECT_FALSE(mInput.IsKeyDown(0, A));
     EXPECT_FALSE(mInput.IsChordDown(-1, A, 0, 0));
     EXPECT_FALSE(mInput.IsAnyKeyEvent());
-    EXPECT_FALSE(mInput.IsAnyPlayerInput());
+    EXPECT_FALSE(mInput.IsAnyGameKeyDown());
     Frame({{true, A}});
     ASSERT_EQ(mInput.mKeyboards.count, 1);
     EXPECT_TRUE(mInput.IsKeyPressed(0, A));
@@ -214,27 +214,27 @@ TEST_F(KeyboardTest, EventListsHoldTheFramesRecordsUntilItsEnd)
 
 TEST_F(KeyboardTest, PlayerInputFromMovementKeysAndMouse)
 {
-    EXPECT_FALSE(mInput.IsAnyPlayerInput());
+    EXPECT_FALSE(mInput.IsAnyGameKeyDown());
     for (SDL_Keycode key : {SDLK_w, SDLK_q, SDLK_f, SDLK_LEFT, SDLK_F1})
     {
         Frame({{true, key}});
-        EXPECT_TRUE(mInput.IsAnyPlayerInput()) << key;
+        EXPECT_TRUE(mInput.IsAnyGameKeyDown()) << key;
         Frame({{false, key}});
         EndFrame();
-        EXPECT_FALSE(mInput.IsAnyPlayerInput()) << key;
+        EXPECT_FALSE(mInput.IsAnyGameKeyDown()) << key;
     }
     Frame({{true, SDLK_x}});
-    EXPECT_FALSE(mInput.IsAnyPlayerInput());
+    EXPECT_FALSE(mInput.IsAnyGameKeyDown());
 
     mInput.AddMouseWheel(0, -3);
-    EXPECT_TRUE(mInput.IsAnyPlayerInput());
+    EXPECT_TRUE(mInput.IsAnyGameKeyDown());
     EndFrame();
     mInput.MouseButtonDown(0, SDL_BUTTON_RIGHT, 1000);
-    EXPECT_TRUE(mInput.IsAnyPlayerInput());
+    EXPECT_TRUE(mInput.IsAnyGameKeyDown());
     mInput.MouseButtonUp(0, SDL_BUTTON_RIGHT);
     EndFrame();
     mInput.MouseButtonDown(0, SDL_BUTTON_MIDDLE, 2000);
-    EXPECT_FALSE(mInput.IsAnyPlayerInput());
+    EXPECT_FALSE(mInput.IsAnyGameKeyDown());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "render/Renderer.h"
 #include "world/Scene.h"
 #include "game/FrameClock.h"
@@ -291,8 +292,8 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
     Scene& loading = gSLVGame->mSceneForLoadingEngine;
     // The first frame before any text: the build label alone.
-    ASSERT_NE(loading.mLoadingScreenMesh.mTexture, nullptr);
-    const int32_t labelOnly = loading.mLoadingScreenMesh.mTriangles.count;
+    ASSERT_NE(loading.mHUDMesh.mTexture, nullptr);
+    const int32_t labelOnly = loading.mHUDMesh.mTriangles.count;
     EXPECT_GT(labelOnly, 0);
 
     gSLVGame->SetLoadingText("Loading PS library");
@@ -300,9 +301,9 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     RunPasses(2);
     EXPECT_EQ(loading.mLoadingTitle, "Loading PS library");
     EXPECT_EQ(loading.mLoadingNotice, "First start");
-    EXPECT_GT(loading.mLoadingScreenMesh.mTriangles.count, labelOnly);
+    EXPECT_GT(loading.mHUDMesh.mTriangles.count, labelOnly);
     // Every line lies inside the window.
-    const RectF& bounds = loading.mLoadingScreenMesh.mBounds;
+    const RectF& bounds = loading.mHUDMesh.mBounds;
     const VectorI size = gSLVGame->mWindow.mWindowSize;
     EXPECT_GE(bounds.mP1.mX, -1.0f);
     EXPECT_GE(bounds.mP1.mY, -1.0f);
@@ -363,10 +364,10 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
         RunPasses(1);
         EXPECT_EQ(gInputMan->FindJoystickByInstance(instance), -1);
     };
-    Controller* player = game.mGameScene.mControllers.AddNew();
-    player->mGameControllerId = 7;
-    Controller* menuPlayer = game.mMenuScene.mControllers.AddNew();
-    menuPlayer->mGameControllerId = 8;
+    Controller* player = game.mGameScene.mControllers->AddController();
+    player->mGameControllerID = 7;
+    Controller* menuPlayer = game.mMenuScene.mControllers->AddController();
+    menuPlayer->mGameControllerID = 8;
     ASSERT_EQ(game.GetCurrentScene(), &game.mMenuScene);
     removeJoystick(40, 8);
     EXPECT_FALSE(game.mMenuScene.mPaused);

@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -367,6 +368,13 @@ protected:
         a.mBlueprint.Save(file);
         return 1 + file.GetSize() + 4 + int(a.mUndoLabel.size());
     }
+    // The assembly record read and built at (5, 5).
+    bool ReadRecord(File& file, Assembly* assembly, bool startPose)
+    {
+        const WStringArray none;
+        return mScene->ReadBlueprintAndBuild(file, assembly, {5.0f, 5.0f}, 0.0f, false, false, none, none, none, none,
+                                             u"", u"", false, startPose, nullptr, 0.0f, 1.0f, false);
+    }
     static void FromBytes(File& file, const std::string& bytes)
     {
         file.SaveBytes(bytes.data(), int(bytes.size()));
@@ -390,7 +398,8 @@ TEST_F(AssemblyRecordTest, BuildsEveryEntryAndWritesTheIdsBack)
     EXPECT_EQ(b.mLights.data[0]->mLightId, cart->mLights.data[0]->mID);
     EXPECT_EQ(cart->mMasterMO, cart->mMOs.data[0]);
     EXPECT_GE(cart->mMOs.data[0]->mOutline.count, 3);
-    EXPECT_EQ(cart->mMOs.data[1]->mPosition, VectorF(6.0f, 4.5f));
+    // The wheel hangs on its axle: both anchors at the centres, pose 0.
+    EXPECT_EQ(cart->mMOs.data[1]->mPosition, VectorF(5.0f, 5.0f));
     EXPECT_EQ(cart->mJoints.data[0]->mMOB, cart->mMOs.data[1]);
     EXPECT_EQ(cart->mPSs.data[0]->mMOLinked, cart->mMOs.data[0]);
     EXPECT_EQ(cart->mLights.data[0]->mLinkedMO, cart->mMOs.data[1]);
@@ -406,7 +415,7 @@ TEST_F(AssemblyRecordTest, RecordRestoresEveryObject)
     File file;
     FromBytes(file, record);
     Assembly* copy = mScene->mAssemblies.Add();
-    ASSERT_TRUE(mScene->ReadBlueprintAndBuild(copy, file, false, {5.0f, 5.0f}, 0.0f, false, true, nullptr));
+    ASSERT_TRUE(ReadRecord(file, copy, true));
     EXPECT_EQ(copy->mUndoLabel, "move wheel");
     EXPECT_EQ(copy->mMOs.data[0]->mRestitution, 0.5f);
     EXPECT_TRUE(copy->mMOs.data[1]->mDontBounceOffTerrain);
@@ -433,7 +442,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     File file;
     FromBytes(file, v2);
     Assembly* older = mScene->mAssemblies.Add();
-    ASSERT_TRUE(mScene->ReadBlueprintAndBuild(older, file, false, {5.0f, 5.0f}, 0.0f, false, false, nullptr));
+    ASSERT_TRUE(ReadRecord(file, older, false));
     EXPECT_EQ(older->mJoints.data[0]->mMotorPower, 123.0f);
     EXPECT_EQ(older->mLights.data[0]->mRadius, 7.0f);
 
@@ -445,7 +454,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     Assembly* unlabelled = mScene->mAssemblies.Add();
     unlabelled->mUndoLabel = "previous";
     ASSERT_TRUE(
-        mScene->ReadBlueprintAndBuild(unlabelled, labelFile, false, {5.0f, 5.0f}, 0.0f, false, false, nullptr));
+        ReadRecord(labelFile, unlabelled, false));
     EXPECT_EQ(unlabelled->mUndoLabel, "previous");
     EXPECT_EQ(unlabelled->mJoints.data[0]->mMotorPower, 123.0f);
 
@@ -454,7 +463,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     File head;
     FromBytes(head, record.substr(0, size_t(props)));
     Assembly* headOnly = mScene->mAssemblies.Add();
-    ASSERT_TRUE(mScene->ReadBlueprintAndBuild(headOnly, head, false, {5.0f, 5.0f}, 0.0f, false, false, nullptr));
+    ASSERT_TRUE(ReadRecord(head, headOnly, false));
     EXPECT_EQ(headOnly->mJoints.data[0]->mMotorPower, 1000.0f);
     EXPECT_EQ(mLogger->errors.count, errorsBefore);
 }

@@ -172,7 +172,7 @@ TEST(BlueprintMOEntryTest, ScaleOfOldVersionsAndTextureReference)
         BlueprintMO mo;
         mo.mTextureFile = "wheel";
         mo.mCropPointX = c.pointX, mo.mCropPointY = c.pointY, mo.mCropXX = c.w, mo.mCropYY = c.h;
-        EXPECT_EQ(mo.GetTextureRef(), c.ref);
+        EXPECT_EQ(mo.GetTextureKey(), c.ref);
     }
 }
 

@@ -3,6 +3,9 @@ set(SOURCES
   BlueprintFixtures.cpp
   BlueprintTest.cpp
   BlueprintEntriesTest.cpp
+  BlueprintEditingTest.cpp
+  BlueprintPosesTest.cpp
+  AssemblyEditingTest.cpp
   AssemblyTest.cpp
   AssemblyMountingTest.cpp
   AssemblyPhysicsTest.cpp
@@ -10,4 +13,8 @@ set(SOURCES
   AssemblyTargetsTest.cpp
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
+  ActivityFixtures.cpp
+  ActivityTest.cpp
+  ActivityLuaTest.cpp
+  ActivityDisplayTest.cpp
 )

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundSet.h"
 #include "common/SharedWorldGrid.h"
+#include "common/SoundSystem.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -429,6 +431,79 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     mGrid->DelMOObject(k);
 }
 
+// A particle that goes through an MO of the scene: it enters, stays inside
+// while it crosses, and leaves through the far side with an exit wound.
+TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
+{
+    Material material;
+    material.mAllowPenetratingParticles = true;
+    material.mEntryHoleParticlePowerMin = 1.0f;
+    material.mExitHoleParticlePowerMin = 1.0f;
+    struct Case
+    {
+        const char* mName;
+        float mAngle;
+        VectorF mDirection;
+    };
+    const Case cases[] = {
+        {"from the left", 0.0f, {1.0f, 0.0f}},
+        {"from the right", 0.0f, {-1.0f, 0.0f}},
+        {"from below", 0.0f, {0.0f, 1.0f}},
+        {"from above", 0.0f, {0.0f, -1.0f}},
+        {"turned MO, aslant", 0.6f, {0.8f, 0.6f}},
+    };
+    const VectorF centre(400.0f, 400.0f);
+    for (const Case& c : cases)
+    {
+        auto mo = std::make_unique<MO>();
+        mo->mID = 9;
+        mo->mScene = mScene.get();
+        std::u16string name = Name("block.png");
+        bool offset = false;
+        ASSERT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), centre, &offset, c.mAngle, {24, 24},
+                                          1.0f, false, {}, 1.0f, 0.3f));
+        mo->mPhysicsMaterial = &material;
+        const int32_t k = mGrid->AddMOObject(mo.get());
+        ASSERT_GE(k, 0);
+        ASSERT_TRUE(mScene->mMOs.SetMOByID(9, mo.get()));
+        GetSceneStandInCalls() = {};
+        PS* ps = NewPS();
+        ps->SetPenetratingParticles(true);
+        ps->mAllowEntryWoundOnly = false;
+        ps->mAllowEffectHoles = true;
+        ps->mParticleWeight = 1.0f;
+        ps->SetStartSpeed(2.0f);
+        ps->SetStartDirection(std::atan2(c.mDirection.mY, c.mDirection.mX));
+        ps->mPosition = centre - c.mDirection * 0.3f;
+        const int32_t s = ps->EmitOne(false);
+        ASSERT_GE(s, 0);
+        const SceneStandInCalls& calls = GetSceneStandInCalls();
+        int insideSteps = 0;
+        for (int i = 0; i < 200 && calls.mExitWounds == 0; ++i)
+        {
+            ps->Update(false);
+            if (ps->mPenetrations.data[s].mInside)
+            {
+                ++insideSteps;
+                EXPECT_TRUE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName << ", step " << i;
+            }
+        }
+        // About 0.19 across at 0.04 a step.
+        EXPECT_GE(insideSteps, 3) << c.mName;
+        EXPECT_EQ(calls.mEntryWounds, 1) << c.mName;
+        EXPECT_EQ(calls.mExitWounds, 1) << c.mName;
+        EXPECT_EQ(calls.mDentMO, 0) << c.mName;
+        // The exit leaves it on the outline; it then moves on outside, never entering again.
+        for (int i = 0; i < 5; ++i)
+            ps->Update(false);
+        EXPECT_FALSE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName;
+        EXPECT_EQ(calls.mEntryWounds + calls.mDentMO, 1) << c.mName;
+        EXPECT_GT((ps->mPositions.data[s] - centre).GetDotProduct(c.mDirection), 0.05f) << c.mName;
+        mScene->mMOs.SetMOByID(9, nullptr);
+        mGrid->DelMOObject(k);
+    }
+}
+
 TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
 {
     auto mo = Box(5, {450.0f, 450.0f});
@@ -524,6 +599,36 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
                 }
             }
         }
+
+    // Locked to the camera in use: the edit camera in edit mode, else the game
+    // camera, five units "up" for the gravity there.
+    struct CameraCase
+    {
+        bool mEdit;
+        VectorF mGravity;
+        VectorF mExpected;
+    };
+    mScene->mEditCamera.mPosition = {10.0f, 20.0f};
+    mScene->mGameCamera.mPosition = {-30.0f, 40.0f};
+    const CameraCase cameras[] = {
+        {true, {0.0f, -20.0f}, {10.0f, 25.0f}},
+        {false, {0.0f, -20.0f}, {-30.0f, 45.0f}},
+        {false, {20.0f, 0.0f}, {-35.0f, 40.0f}},
+    };
+    for (const CameraCase& c : cameras)
+    {
+        mScene->mEditMode = c.mEdit;
+        mScene->mGravity = c.mGravity;
+        PS* locked = NewPS();
+        locked->mLockPSPositionToCamera = true;
+        locked->mPosition = m;
+        const int32_t slot = locked->EmitOne(true);
+        ASSERT_GE(slot, 0);
+        EXPECT_NEAR(locked->mPositions.data[slot].mX, c.mExpected.mX, 1e-4f) << c.mEdit;
+        EXPECT_NEAR(locked->mPositions.data[slot].mY, c.mExpected.mY, 1e-4f) << c.mEdit;
+    }
+    mScene->mEditMode = false;
+    mScene->mGravity = {0.0f, -20.0f};
 
     PS* laser = NewPS();
     laser->SetIsLaser(true);
@@ -702,11 +807,17 @@ void BuildRichTree(PS* root)
     follows->SetLifeTime(0.1f, 0.5f);
 }
 
+// Sound events take their draws from the PS's generator inside the sound
+// front (here on the null backend), so they are part of the replay.
 TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
 {
+    test::SoundSystem sound(true);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        sound.AddWav(name);
+    mScene->mFrame = 1;
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
     ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
-    auto run = [&](int32_t steps) {
+    auto run = [&](int32_t steps, bool sounds) {
         // A fresh MO each run: the particles push it.
         auto mo = Box(11, {612.0f, 600.0f});
         const int32_t k = mGrid->AddMOObject(mo.get());
@@ -715,6 +826,22 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         root->mScene = mScene.get();
         root->mOffScene = true;
         BuildRichTree(root);
+        if (sounds)
+        {
+            // Two files and a pitch change: each event draws an index and a pitch.
+            auto add = [](PS* ps, const char* set) {
+                test::AddSoundSet(ps->mSoundSets, set, {"a.wav", "b.wav", "c.wav"})->mPitchChange = 1;
+            };
+            add(root, "Start");
+            add(root, "Emit");
+            add(root, "Bounce");
+            root->SetSoundEventStartEmit("Start");
+            root->SetSoundEventEmitOne("Emit");
+            root->SetSoundEventBounce("Bounce");
+            PS* dies = PS::GetPSInTree(root, 1);
+            add(dies, "Boom");
+            dies->SetSoundEventBoom("Boom");
+        }
         root->mPosition = {600.0f, 600.0f};
         root->mGravityToPointPoint = {620.0f, 590.0f};
         root->mGravityToPointLinkPos = false;
@@ -750,13 +877,70 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         mGrid->DelMOObject(k);
         return bytes;
     };
-    const std::vector<uint8_t> a = run(500);
+    const std::vector<uint8_t> a = run(500, true);
     const int32_t waves = mScene->mExplosionWaves.count;
-    const std::vector<uint8_t> b = run(500);
+    const int32_t played = sound.mSounds.mSounds.count;
+    const std::vector<uint8_t> b = run(500, true);
     EXPECT_EQ(a, b);
     EXPECT_GT(waves, 0);
+    EXPECT_GT(played, 100);
     EXPECT_GT(GetSceneStandInCalls().mDentTO, 0);
     EXPECT_GT(GetSceneStandInCalls().mHeats, 0);
+    // Without the sound events the same seeds make other particles.
+    EXPECT_NE(run(500, false), a);
+}
+
+// After a run, a rebuild of the index restarts each root from its place in
+// the list: the root replays its own particles, its children keep their generators.
+TEST_F(PSTest, ARebuiltIndexReplaysTheRootsOwnParticles)
+{
+    Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
+    ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
+    PSList list;
+    PS* root = list.AddPS();
+    root->mScene = mScene.get();
+    root->mOffScene = true;
+    BuildRichTree(root);
+    root->mHeatOnCollide = 0.0f;
+    root->mPosition = {600.0f, 600.0f};
+    root->mGravityToPointPoint = {620.0f, 590.0f};
+    root->mGravityToPointLinkPos = false;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        PS* ps = PS::GetPSInTree(root, i);
+        ps->SetTimeStep(Dt);
+        ps->mWorldGrid = mGrid;
+    }
+    auto run = [&](int32_t steps) {
+        list.RebuildIndex();
+        std::vector<uint8_t> bytes;
+        auto add = [&bytes](const void* data, size_t n) {
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
+        };
+        for (int32_t i = 0; i < steps; ++i)
+        {
+            list.UpdateAll(false, false);
+            list.UpdateAll(false, true);
+            // Only the particles in use: freed slots keep the last run's values.
+            for (bool sleeping : {false, true})
+                for (int32_t s : Slots(*root, sleeping))
+                {
+                    add(&s, sizeof(s));
+                    add(&root->mPositions.data[s], sizeof(VectorF));
+                    add(&root->mVelocities.data[s], sizeof(VectorF));
+                    add(&root->mColors.data[s], sizeof(ColorRGBA));
+                    add(&root->mSizes.data[s], sizeof(float));
+                }
+            const int32_t state[3] = {root->mRandomGenerator.GetState(), root->mLiveCount, root->mSleepingCount};
+            add(state, sizeof(state));
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> first = run(300);
+    root->SwitchOffEmitting();
+    const std::vector<uint8_t> second = run(300);
+    EXPECT_GT(first.size(), 300u * 1000u);
+    EXPECT_TRUE(first == second);
 }
 
 TEST_F(PSTest, TheSteadyUpdateAllocatesNothing)

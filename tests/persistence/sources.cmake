@@ -1,4 +1,9 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   FileLibraryTest.cpp
+  SceneFilesTest.cpp
+  BlueprintFixture.cpp
+  BlueprintBuildTest.cpp
+  BlueprintFilesTest.cpp
+  ../render/PictureFixtures.cpp
 )

@@ -129,44 +129,44 @@ TEST_F(MaterialManTest, UndoHistory)
 {
     Fill(mList, {"First"});
     mList.UndoAutoSave("one");
-    ASSERT_EQ(mList.mUndo.count, 1);
-    EXPECT_EQ(mList.mUndo.selected, 0);
+    ASSERT_EQ(mList.mUndo.mSnapshots.count, 1);
+    EXPECT_EQ(mList.mUndo.mSnapshots.selected, 0);
     mList.data[0]->mName = "Changed";
 
     File* undo = mList.UndoMaterials();
     ASSERT_NE(undo, nullptr);
-    EXPECT_EQ(undo, mList.mUndo.data[0]);
-    EXPECT_EQ(mList.mUndo.count, 2) << "the present state is pushed first";
-    EXPECT_EQ(mList.mUndo.selected, -1);
+    EXPECT_EQ(undo, mList.mUndo.mSnapshots.data[0]);
+    EXPECT_EQ(mList.mUndo.mSnapshots.count, 2) << "the present state is pushed first";
+    EXPECT_EQ(mList.mUndo.mSnapshots.selected, -1);
     mList.Load(*undo);
     EXPECT_EQ(NameAt(mList, 0), "First");
 
     File* redo = mList.GetRedoSnapshot();
     ASSERT_NE(redo, nullptr);
-    EXPECT_EQ(redo, mList.mUndo.data[1]);
-    EXPECT_EQ(mList.mUndo.selected, 0);
+    EXPECT_EQ(redo, mList.mUndo.mSnapshots.data[1]);
+    EXPECT_EQ(mList.mUndo.mSnapshots.selected, 0);
     EXPECT_EQ(mList.GetRedoSnapshot(), nullptr);
     mList.Load(*redo);
     EXPECT_EQ(NameAt(mList, 0), "Changed");
 
     // An auto-save after an undo drops every snapshot after the current one.
-    File* first = mList.mUndo.data[0];
+    File* first = mList.mUndo.mSnapshots.data[0];
     mList.UndoAutoSave("two");
-    EXPECT_EQ(mList.mUndo.count, 2) << "the redo snapshot went";
-    EXPECT_EQ(mList.mUndo.data[0], first);
+    EXPECT_EQ(mList.mUndo.mSnapshots.count, 2) << "the redo snapshot went";
+    EXPECT_EQ(mList.mUndo.mSnapshots.data[0], first);
     mList.UndoAutoSave("three");
-    ASSERT_EQ(mList.mUndo.count, 3);
-    mList.mUndo.selected = 1;
-    File* kept = mList.mUndo.data[1];
+    ASSERT_EQ(mList.mUndo.mSnapshots.count, 3);
+    mList.mUndo.mSnapshots.selected = 1;
+    File* kept = mList.mUndo.mSnapshots.data[1];
     mList.UndoAutoSave("four");
-    EXPECT_EQ(mList.mUndo.count, 3);
-    EXPECT_EQ(mList.mUndo.data[1], kept);
-    EXPECT_EQ(mList.mUndo.selected, 2);
+    EXPECT_EQ(mList.mUndo.mSnapshots.count, 3);
+    EXPECT_EQ(mList.mUndo.mSnapshots.data[1], kept);
+    EXPECT_EQ(mList.mUndo.mSnapshots.selected, 2);
 
     // A series takes one snapshot until the scene closes it.
     mList.UndoAutoSaveStartSerie("drag");
     mList.UndoAutoSaveStartSerie("drag");
-    EXPECT_EQ(mList.mUndo.count, 4);
+    EXPECT_EQ(mList.mUndo.mSnapshots.count, 4);
     EXPECT_TRUE(mList.mUndoSeriesOpen);
 }
 

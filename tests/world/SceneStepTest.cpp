@@ -11,6 +11,7 @@
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -66,11 +67,10 @@ protected:
     }
     Controller* Player(Assembly* a, bool human)
     {
-        Controller* c = mScene->mControllers.AddNew();
-        c->mHuman = human;
-        c->mLocal = human;
-        c->mAssemblyLinked = a;
-        a->mController = c;
+        Controller* c = mScene->mControllers->AddController();
+        c->mIsPlayer = human;
+        c->mIsOnThisComputer = human;
+        c->LinkAssembly(a);
         return c;
     }
     // A zone object over the rectangle, entered in the zones grid.
@@ -151,7 +151,7 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     // point and the same zones the sets are left as they are.
     Zone(RectF(100.0f, 100.0f, 200.0f, 140.0f), "Mine", true);
     Player(AssemblyWith(Box({110.0f, 120.0f})), true);
-    s.mControllers.Delete(0);
+    s.mControllers->DeleteController(0);
     MO* farInZone = Box({190.0f, 120.0f});
     MO* outside = Box({250.0f, 120.0f});
     s.mActiveSetsReset = true;
@@ -322,10 +322,10 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     const int32_t pairA = a->mPairIndex, pairB = b->mPairIndex;
     EXPECT_TRUE(s.DeleteAssembly(assembly));
     EXPECT_FALSE(s.DeleteAssembly(nullptr));
-    EXPECT_EQ(s.mControllers.count, 1);
-    EXPECT_NE(s.mControllers.data[0], script);
+    EXPECT_EQ(s.mControllers->Count(), 1);
+    EXPECT_NE(s.mControllers->At(0), script);
     s.DeleteAssembly(other);
-    ASSERT_EQ(s.mControllers.count, 1);
+    ASSERT_EQ(s.mControllers->Count(), 1);
     EXPECT_EQ(human->mAssemblyLinked, nullptr);
     EXPECT_EQ(s.mMOs.count, 0);
     EXPECT_EQ(s.mJoints.count, 0);

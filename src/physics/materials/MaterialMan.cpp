@@ -29,7 +29,7 @@ MaterialMan::MaterialMan()
 // The PSs go before the materials that point at them.
 MaterialMan::~MaterialMan()
 {
-    mUndo.DeleteAll();
+    mUndo.mSnapshots.DeleteAll();
     mLabel.clear();
     mMaterialPSs.DeleteAll();
     DeleteAll();
@@ -202,22 +202,9 @@ void MaterialMan::UndoAutoSaveStartSerie(const std::string& label)
 
 void MaterialMan::PushMaterials()
 {
-    if (mUndo.selected < mUndo.count)
-        for (int i = mUndo.count - 1; i > mUndo.selected; --i)
-            mUndo.Delete(i);
-    int position;
-    if (mUndo.selected >= 0 && mUndo.count > 0)
-        position = mUndo.selected + 1;
-    else
-    {
-        position = mUndo.count;
-        mUndo.selected = mUndo.count;
-    }
-    File* snapshot = mUndo.InsertNew(position);
+    File* snapshot = mUndo.PushNew();
     if (!snapshot)
         return;
-    if (position >= 0 && position < mUndo.count)
-        mUndo.selected = position;
     Save(*snapshot);
     if (!snapshot->IsXmlMode())
         SeekToStart(*snapshot);
@@ -225,38 +212,25 @@ void MaterialMan::PushMaterials()
 
 File* MaterialMan::UndoMaterials()
 {
-    if (mUndo.selected < 0 || mUndo.selected >= mUndo.count || !mUndo.data[mUndo.selected])
+    File* snapshot = mUndo.GetCurrent();
+    if (!snapshot)
         return nullptr;
-    File* snapshot = mUndo.data[mUndo.selected];
-    if (mUndo.selected == mUndo.count - 1)
-    {
+    const bool pushPresent = mUndo.IsCurrentLast();
+    if (pushPresent)
         PushMaterials();
-        int index = mUndo.selected - 1;
-        if (index < 0)
-            index = mUndo.count - 1;
-        else if (index >= mUndo.count)
-            index = 0;
-        mUndo.selected = index;
-    }
-    if (mUndo.selected <= 0)
-        mUndo.selected = -1;
-    else
-    {
-        --mUndo.selected;
-        if (mUndo.selected >= mUndo.count)
-            mUndo.selected = 0;
-    }
+    mUndo.StepBackAfterUndo(pushPresent);
     SeekToStart(*snapshot);
     return snapshot;
 }
 
 File* MaterialMan::GetRedoSnapshot()
 {
-    if (mUndo.selected >= mUndo.count - 2)
+    DefaultMan<File>& undo = mUndo.mSnapshots;
+    if (undo.selected >= undo.count - 2)
         return nullptr;
-    File* snapshot = mUndo.data[mUndo.selected + 2];
-    if (mUndo.selected + 1 >= 0 && mUndo.selected + 1 < mUndo.count)
-        ++mUndo.selected;
+    File* snapshot = undo.data[undo.selected + 2];
+    if (undo.selected + 1 >= 0 && undo.selected + 1 < undo.count)
+        ++undo.selected;
     SeekToStart(*snapshot);
     return snapshot;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/DefaultMan.h"
+#include "foundation/UndoHistory.h"
 #include "particles/PSList.h"
 #include "physics/materials/Material.h"
 
@@ -61,7 +62,7 @@ public:
     PSList mMaterialPSs;
     std::string mLabel;
     // Snapshots, oldest first; the selected index is the current snapshot.
-    DefaultMan<File> mUndo;
+    UndoHistory mUndo;
     bool mUndoSeriesOpen = false;
     bool mChanged = false;
     bool mPSResavePending = false;

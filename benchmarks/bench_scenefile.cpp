@@ -1,0 +1,115 @@
+// Loading a scene from its packed file: 300 terrain objects sharing three
+// small textures, 50 lights and 50 scene particle systems. The file is
+// written by the set-up through Scene::SaveScene, outside the timing; each
+// iteration loads it into a set-up scene (clearing, header, embedded files,
+// body, post-load stages). Goal: below 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "particles/PS.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace {
+
+using namespace SLV;
+
+void Append(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+
+std::string BoxPng(int size, uint8_t shade)
+{
+    std::vector<uint8_t> pixels(size_t(size) * size_t(size) * 4, shade);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    std::string out;
+    stbi_write_png_to_func(Append, &out, size, size, 4, pixels.data(), 0);
+    return out;
+}
+
+void BM_LoadScene500Objects(benchmark::State& state)
+{
+    SLVLogger logger;
+    PictureMan pictures;
+    TextureMan textures;
+    const std::string name = "Bench" + std::to_string(getpid());
+    const std::string data = win::NativePath(ResolvePath(u"DATA:"));
+    const std::string folder = data + "/Textures/bench_" + name;
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 3; ++i)
+    {
+        File png;
+        const std::string bytes = BoxPng(64, uint8_t(60 + 60 * i));
+        png.SaveBytes(bytes.data(), int(bytes.size()));
+        png.SaveFullPath(win::Utf8ToUtf16(folder + "/rock" + std::to_string(i) + ".png"));
+    }
+
+    auto scene = std::make_unique<Scene>();
+    scene->SetUp();
+    scene->mName = name;
+    scene->mAuthorId = "bench-pc";
+    for (int i = 0; i < 300; ++i)
+    {
+        TO* to = scene->mTerrain->AddTO();
+        to->mTextureFileName = win::Utf8ToUtf16("bench_" + name + "\\rock" + std::to_string(i % 3) + ".png");
+        to->SetTexture(to->ResolveTexturePath(), true);
+        to->Move(VectorF(float(20 + (i % 30) * 30), float(20 + (i / 30) * 30)));
+    }
+    for (int i = 0; i < 50; ++i)
+        if (Light* light = scene->mLights.AddLight(true))
+            light->SetPosition(VectorF(float(10 + i * 18), 500.0f));
+    for (int i = 0; i < 50; ++i)
+        if (PS* ps = scene->mPSs.AddPS())
+        {
+            ps->mScene = scene.get();
+            ps->mIncludeInScene = true;
+            ps->SetPositionTree(VectorF(float(10 + i * 18), 600.0f));
+        }
+    scene->ComputeLayers();
+    File preview;
+    const std::string png = BoxPng(16, 128);
+    preview.SaveBytes(png.data(), int(png.size()));
+    if (!scene->SaveScene(preview, false, 2))
+    {
+        state.SkipWithError("the scene could not be saved");
+        return;
+    }
+
+    for (auto _ : state)
+        if (!scene->LoadScene(win::Utf8ToUtf16(name), false, false, false, false))
+            state.SkipWithError("the scene could not be loaded");
+    state.counters["terrain_objects"] = double(scene->mTerrain->mTOs.count);
+    state.counters["lights"] = double(scene->mLights.GetCount());
+    state.counters["particle_systems"] = double(scene->mPSs.mPSs.count);
+
+    scene.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::remove_all(data + "/Textures/Scenes/" + name, ec);
+    std::filesystem::remove(data + "/Scenes/" + name + ".png", ec);
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/Scenes/backups", ec))
+        if (entry.path().filename().string().rfind(name, 0) == 0)
+            std::filesystem::remove(entry.path(), ec);
+}
+BENCHMARK(BM_LoadScene500Objects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+

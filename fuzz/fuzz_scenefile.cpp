@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the scene file reader: the container, the scene
+// header of any version, the embedded files, the carried blueprints, the body
+// and the day-light block. One scene without a world grid serves the whole
+// run, so a load costs what the reader does and not a grid rebuild. Input:
+// byte 0 picks the stage: even values load the rest as the packed scene file
+// (odd as a fragment), values of 4 and more read only the body from the
+// rest. What an input extracted is removed before the next one.
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "platform/win/WinApi.h"
+#include "world/Scene.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace SLV;
+
+namespace {
+
+Scene* gScene = nullptr;
+std::string gData;
+
+void RemoveExtracted()
+{
+    std::error_code ec;
+    for (const char* folder : {"Textures/Scenes", "Audio/Scenes", "Blueprints/Scenes", "Scenes"})
+        std::filesystem::remove_all(gData + "/" + folder, ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Refused reads are reported on stderr; only the engine's messages are
+    // silenced, the sanitizers write to descriptor 2.
+    if (FILE* quiet = std::fopen("/dev/null", "w"))
+        stderr = quiet;
+    static SLVLogger logger;
+    // The data drive is the fuzzer's own build folder: nothing else lives there.
+    gData = win::NativePath(ResolvePath(u"DATA:"));
+    gScene = new Scene();
+    gScene->mName = "Fuzz";
+    std::atexit(RemoveExtracted);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1 << 22))
+        return 0;
+    const uint8_t stage = data[0];
+    if (stage >= 4)
+    {
+        File body;
+        body.SaveBytes(data + 1, int(size - 1));
+        body.Seek(0);
+        gScene->ReadScene(body, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        gScene->Clear();
+        return 0;
+    }
+    const bool fragment = (stage & 1) != 0;
+    const std::u16string folder = fragment ? u"Scenes\\Fragments" : u"Scenes";
+    CreateFolders(u"DATA:", folder);
+    File file;
+    file.SaveBytes(data + 1, int(size - 1));
+    file.Save(u"DATA:" + folder + u"\\Fuzz.png");
+    gScene->LoadScene(u"Fuzz", false, false, fragment, false);
+    gScene->Clear();
+    RemoveExtracted();
+    return 0;
+}

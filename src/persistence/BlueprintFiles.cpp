@@ -1,0 +1,462 @@
+// Blueprint files: a PNG preview with the engine's data appended (header,
+// embedded files, the assembly record, trailer). Files come from other
+// players: every count is bounded by the bytes left, names from the file are
+// used as plain file names, and a refused record builds nothing.
+#include <algorithm>
+
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/LibraryFiles.h"
+#include "foundation/PackedFile.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/StringArray.h"
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+#include "physics/materials/Material.h"
+#include "render/Picture.h"
+#include "script/LuaMan.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr uint8_t BlueprintHeaderVersion = 15;
+
+enum JointPointKind : int32_t
+{
+    JointPointWorld = 1,
+    JointPointMount = 2,
+};
+
+// The part after the last slash or backslash; empty when only dots remain.
+std::u16string PlainFileName(const std::u16string& name)
+{
+    const size_t cut = name.find_last_of(u"\\/");
+    std::u16string plain = cut == std::u16string::npos ? name : name.substr(cut + 1);
+    if (plain.find_first_not_of(u'.') == std::u16string::npos)
+        plain.clear();
+    return plain;
+}
+
+std::u16string WithoutExtension(const std::u16string& name)
+{
+    const size_t dot = name.find_last_of(u'.');
+    return dot == std::u16string::npos ? name : name.substr(0, dot);
+}
+
+std::u16string FolderOf(const std::u16string& path)
+{
+    const size_t cut = path.find_last_of(u"\\/");
+    return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
+}
+
+// Count-prefixed arrays parallel to the authors; a count the data cannot hold is refused.
+bool ReadIntArray(File& file, BasicArray<int32_t>& out)
+{
+    int32_t n = 0;
+    if (!file.LoadInt(n) || n < 0 || int64_t(n) * 4 > file.GetSize() - file.GetPosition())
+        return false;
+    out.SetSize(0, n > 0 ? n : 1);
+    for (int32_t i = 0; i < n; ++i)
+        out.Add(file.ReadInt());
+    return true;
+}
+
+bool ReadFloatArray(File& file, BasicArray<float>& out)
+{
+    int32_t n = 0;
+    if (!file.LoadInt(n) || n < 0 || int64_t(n) * 4 > file.GetSize() - file.GetPosition())
+        return false;
+    out.SetSize(0, n > 0 ? n : 1);
+    for (int32_t i = 0; i < n; ++i)
+        out.Add(file.ReadFloat());
+    return true;
+}
+
+// The author is added once, with no edits yet; the arrays stay parallel.
+void AddAuthorOnce(Blueprint& blueprint, const std::string& author)
+{
+    if (author.empty() || blueprint.mAuthors.Contains(author))
+        return;
+    blueprint.mAuthors.Add(author);
+    blueprint.ResizeAuthorStats();
+}
+
+float AssemblyArea(const Assembly& assembly)
+{
+    float area = 0.0f;
+    for (int32_t i = 0; i < assembly.mMOs.count; ++i)
+        area += assembly.mMOs.data[i]->mArea;
+    return area;
+}
+
+}  // namespace
+
+bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
+                              const std::string& typeText, bool bookStatistics, bool, const RectF& pictureRect)
+{
+    if (!assembly || assembly->mBlueprint.mName.empty())
+        return false;
+    Blueprint& blueprint = assembly->mBlueprint;
+    const std::u16string title = PlainFileName(StringToWString(blueprint.mName));
+    if (title.empty())
+    {
+        SLVLogger::Error("Blueprint name is not a file name: " + blueprint.mName);
+        return false;
+    }
+    const std::u16string relative = folder + u"\\" + title + u".png";
+    const std::u16string path = u"DATA:" + relative;
+
+    File out;
+    bool pictureWritten = false;
+    if (keepStoredPicture && FileExists(path))
+    {
+        File stored;
+        Picture old;
+        if (LoadPackedPicture(path, stored) && old.Decode(stored.GetData(), stored.GetSize(), relative) &&
+            old.SaveToFile(&out))
+            pictureWritten = true;
+    }
+    if (!pictureWritten && picture.GetSize() > 0)
+        out.SaveBytes(picture.GetData(), picture.GetSize());
+    const int32_t pictureSize = out.GetSize();
+
+    out.WritePackedFileHeader(typeText);
+    out.SaveUChar(BlueprintHeaderVersion);
+    out.SaveString(blueprint.mName);
+    out.SaveString(mAuthorId);
+    AddAuthorOnce(blueprint, mAuthorId);
+    if (bookStatistics)
+    {
+        const int32_t at = blueprint.mAuthors.Find(mAuthorId, blueprint.mAuthors.count);
+        if (at >= 0 && at < blueprint.mAuthorEditCounts.count && at < blueprint.mAuthorEditSeconds.count)
+        {
+            blueprint.mAuthorEditCounts.data[at] += blueprint.mUnsavedEditCount;
+            blueprint.mAuthorEditSeconds.data[at] += blueprint.mUnsavedEditSeconds;
+        }
+        blueprint.mUnsavedEditCount = 0;
+        blueprint.mUnsavedEditSeconds = 0.0f;
+    }
+    blueprint.mAuthors.Save(out);
+    out.SaveInt(blueprint.mAuthorEditCounts.count);
+    for (int32_t i = 0; i < blueprint.mAuthorEditCounts.count; ++i)
+        out.SaveInt(blueprint.mAuthorEditCounts.data[i]);
+    out.SaveInt(blueprint.mAuthorEditSeconds.count);
+    for (int32_t i = 0; i < blueprint.mAuthorEditSeconds.count; ++i)
+        out.SaveFloat(blueprint.mAuthorEditSeconds.data[i]);
+    blueprint.mTags.Save(out);
+    blueprint.mTargets.Save(out);
+    out.SaveFloat(pictureRect.mP1.mX);
+    out.SaveFloat(pictureRect.mP1.mY);
+    out.SaveFloat(pictureRect.mP2.mX);
+    out.SaveFloat(pictureRect.mP2.mY);
+    out.SaveFloat(assembly->GetMass());
+    out.SaveFloat(blueprint.mScanningMassMultiplier);
+    float totals[4] = {};
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+    {
+        const MO* mo = assembly->mMOs.data[i];
+        if (const Material* material = mo->GetMaterial())
+        {
+            totals[0] += mo->mMass * material->GetResMetals();
+            totals[1] += mo->mMass * material->GetResCarbon();
+            totals[2] += mo->mMass * material->GetResWater();
+            totals[3] += mo->mMass * material->GetResSilicon();
+        }
+    }
+    for (float total : totals)
+        out.SaveFloat(total);
+    out.SaveInt(0);
+
+    // World joints first, then mounts, each in joint-list order.
+    BasicArray<Joint*> points(assembly->mJoints.count + 1);
+    BasicArray<int32_t> kinds(assembly->mJoints.count + 1);
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (int32_t i = 0; i < assembly->mJoints.count; ++i)
+        {
+            Joint* joint = assembly->mJoints.data[i];
+            const BlueprintJoint* entry = blueprint.FindJointByName(joint->mName);
+            const bool world = joint->mWorldJoint || (entry && entry->mAutoMountToWorld);
+            if (pass == 0 ? world : (!world && joint->mIsMountJoint))
+            {
+                points.Add(joint);
+                kinds.Add(pass == 0 ? JointPointWorld : JointPointMount);
+            }
+        }
+    out.SaveInt(points.count);
+    for (int32_t i = 0; i < points.count; ++i)
+    {
+        out.SaveInt(kinds.data[i]);
+        out.SaveInt(0);
+        const VectorF at = points.data[i]->GetWorldPosition();
+        out.SaveFloat(at.mX);
+        out.SaveFloat(at.mY);
+    }
+
+    // The embedded-files section: the blueprint's textures and sounds stay in
+    // the shared folders for now, so both lists are empty.
+    out.SaveInt(0);
+    out.SaveInt(0);
+    assembly->Save(out);
+    const int32_t dataSize = out.GetSize() - pictureSize;
+    out.SaveUInt(PackedFileMagic);
+    out.SaveInt(pictureSize);
+    out.SaveInt(dataSize);
+
+    CreateFolders(u"DATA:", folder + u"\\backups");
+    if (FileExists(path))
+        BackupLibraryFile(path);
+    if (!out.Save(path))
+    {
+        // The old file stays; nothing is reported as saved.
+        SLVLogger::Error("Blueprint could not be saved: " + WStringToString(path));
+        return false;
+    }
+    CopyFilePath(path, u"DATA:" + folder + u"\\backups\\" + title + u".png", false);
+    assembly->mFilePath = relative;
+    assembly->mBlueprintChanged = false;
+    assembly->SetInfoText("BLUEPRINT SAVED");
+    if (gSLVOptions)
+        gSLVOptions->mLastActionString = "Saved blueprint " + blueprint.mName + ".png";
+    return true;
+}
+
+bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool, Assembly* assembly,
+                              VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
+                              int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
+                              const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
+                              float darkening, bool runBuildScript, bool mirror)
+{
+    if (!assembly || fileName.empty())
+        return false;
+    const std::u16string libraryPath = folder + u"\\" + fileName;
+    File file;
+    int kind = FileTypeNone;
+    std::u16string found;
+    if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
+        found = libraryPath;
+    else if (file.LoadPackedFile(u"DATA:" + libraryPath, &kind))
+        found = libraryPath;
+    if (found.empty())
+        return false;
+    Blueprint& blueprint = assembly->mBlueprint;
+    assembly->mFilePath = found;
+    const std::u16string fileFolder = FolderOf(found);
+
+    // The header; the position stands after the type text.
+    uint8_t version = 0;
+    if (!file.LoadByte(version))
+    {
+        SLVLogger::Error("Blueprint file is cut short: " + WStringToString(found));
+        return false;
+    }
+    std::string name = WStringToString(WithoutExtension(PlainFileName(fileName)));
+    std::string storedName, author;
+    if (version >= 4 && file.LoadString(storedName))
+        name = storedName;
+    file.LoadString(author);
+    blueprint.mName = name;
+    if (version >= 8)
+        blueprint.mAuthors.Load(file);
+    else
+        blueprint.mAuthors.SetSize(0, 1);
+    bool ok = true;
+    if (version >= 9)
+        ok = ReadIntArray(file, blueprint.mAuthorEditCounts) && ReadFloatArray(file, blueprint.mAuthorEditSeconds);
+    else
+    {
+        blueprint.mAuthorEditCounts.SetSize(0, 1);
+        blueprint.mAuthorEditSeconds.SetSize(0, 1);
+    }
+    AddAuthorOnce(blueprint, author);
+    if (ok && version >= 7)
+        blueprint.mTags.Load(file);
+    if (ok && version >= 14)
+        blueprint.mTargets.Load(file);
+    else
+        blueprint.mTargets.SetSize(0, 1);
+    RectF pictureRect;
+    if (ok && version >= 5)
+        ok = file.LoadFloat(pictureRect.mP1.mX) && file.LoadFloat(pictureRect.mP1.mY) &&
+             file.LoadFloat(pictureRect.mP2.mX) && file.LoadFloat(pictureRect.mP2.mY);
+    blueprint.mMass = 0.0f;
+    blueprint.mArea = 0.0f;
+    if (ok && version >= 10)
+        ok = file.LoadFloat(blueprint.mMass);
+    if (ok && version >= 15)
+        ok = file.LoadFloat(blueprint.mScanningMassMultiplier);
+    float dropped = 0.0f;
+    if (ok && version >= 13)
+        for (int k = 0; k < 4 && ok; ++k)
+            ok = file.LoadFloat(dropped);
+    int32_t flag = 0;
+    if (ok && version >= 15)
+        ok = file.LoadInt(flag);
+    if (ok && version >= 12)
+    {
+        int32_t count = 0;
+        ok = file.LoadInt(count) && count >= 0 && int64_t(count) * 16 <= file.GetSize() - file.GetPosition();
+        if (ok)
+            file.Seek(file.GetPosition() + count * 16);
+    }
+    if (!ok || !SkipPackFileDirectory(file))
+    {
+        SLVLogger::Error("Blueprint file header is damaged: " + WStringToString(found));
+        return false;
+    }
+
+    const std::u16string title = PlainFileName(StringToWString(name));
+    if (kind == FileTypeBlueprint && !title.empty())
+        CreateFolders(u"DATA:", u"Scripts\\" + fileFolder);
+    assembly->mScriptObject.SetScriptPath(u"Scripts\\" + fileFolder + u"\\" + title + u".lua");
+
+    const WStringArray none;
+    if (!ReadBlueprintAndBuild(file, assembly, position, angle, intoBlueprintEditor, hologram, none, none, none, none,
+                               u"", u"", blueprintOnly, chooseStartPose, firstPS, hueShift, darkening, mirror))
+    {
+        SLVLogger::Error("Blueprint file could not be read: " + WStringToString(found));
+        return false;
+    }
+    if (blueprint.mMass == 0.0f)
+        blueprint.mMass = assembly->GetMass();
+    if (blueprint.mArea == 0.0f)
+        blueprint.mArea = AssemblyArea(*assembly);
+
+    if (kind == FileTypeBlueprint)
+    {
+        if (!firstPS && reloadLinkedPSs)
+            ReloadLinkedPSFiles(assembly);
+        std::string script = assembly->mScriptObject.GetScript();
+        if (script.empty())
+            script = blueprint.mScript;
+        if (!title.empty())
+            assembly->WriteScriptFile(script, assembly->mScriptObject.mScriptPath, scriptMode != 2);
+    }
+    if (!blueprintOnly)
+    {
+        if (kind == FileTypeParticleSystem && assembly->mPSs.count > 0)
+            assembly->mPSs.data[0]->mName = blueprint.mName;
+        else if (kind == FileTypeBlueprint && runBuildScript)
+            assembly->RunBuildScript(mFrame);
+    }
+    return true;
+}
+
+bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle,
+                                  bool intoBlueprintEditor, bool hologram, const WStringArray& storedTextures,
+                                  const WStringArray& newTextures, const WStringArray& storedSounds,
+                                  const WStringArray& newSounds, const std::u16string& textureFolder,
+                                  const std::u16string& soundFolder, bool blueprintOnly, bool chooseStartPose,
+                                  PS* firstPS, float hueShift, float darkening, bool mirror)
+{
+    if (!assembly)
+        return false;
+    Blueprint& blueprint = assembly->mBlueprint;
+    blueprint.Clear();
+    uint8_t version = 0;
+    if (!file.LoadByte(version))
+        return false;
+    if (version < 1 || version > Assembly::RecordVersion)
+    {
+        SLVLogger::Error("Scene::ReadBlueprintAndBuild - unknown assembly record version " + IntToString(version));
+        return false;
+    }
+    if (!blueprint.Load(file))
+        return false;
+    if (version >= 3)
+    {
+        std::string label;
+        if (file.LoadString(label))
+            assembly->mUndoLabel = label;
+    }
+    std::u16string textures = textureFolder, sounds = soundFolder;
+    if (!textures.empty() && textures.back() != u'\\')
+        textures += u'\\';
+    if (!sounds.empty() && sounds.back() != u'\\')
+        sounds += u'\\';
+    const bool texturesMatch = storedTextures.count == newTextures.count;
+    if (texturesMatch && storedTextures.count > 0)
+        for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
+        {
+            BlueprintMO& entry = *blueprint.mMOs.data[i];
+            const int at = storedTextures.Find(PlainFileName(entry.GetTextureFileW()), 0, storedTextures.count);
+            if (at >= 0)
+                entry.mTextureFile = WStringToString(textures + newTextures.strings[size_t(at)]);
+        }
+    if (blueprintOnly)
+        return true;
+    if (chooseStartPose)
+    {
+        if (blueprint.mJoints.count > 0 && blueprint.mJoints.data[0]->mPoses.IndexOf("Fetal") >= 0)
+            blueprint.SelectPoseByName("Fetal");
+        else if (!blueprint.SelectPoseByName("Idle 1"))
+            blueprint.SelectPoseByName("Idle");
+    }
+    BuildAssemblyFromBlueprint(intoBlueprintEditor, position, angle, assembly, false, false, hologram, hueShift,
+                               darkening, firstPS == nullptr);
+    assembly->LoadProps(file, firstPS);
+    if (!intoBlueprintEditor)
+        for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+        {
+            MO* mo = assembly->mMOs.data[i];
+            if (mo->mRemoved && mo->mGridIndex >= 0)
+                mWorldGrid.DelMOObject(mo->mGridIndex);
+            else if (!mo->mRemoved && mo->mGridIndex < 0 && mo->mShape.mTriangles.count > 0)
+                mWorldGrid.AddMOObject(mo);
+        }
+    // Mirroring waits for the assembly's own mirror operation.
+    (void)mirror;
+    if (texturesMatch && storedTextures.count > 0)
+    {
+        StringArray oldNames, newNames;
+        for (int32_t i = 0; i < storedTextures.count; ++i)
+        {
+            oldNames.Add(WStringToString(storedTextures.strings[size_t(i)]));
+            newNames.Add(WStringToString(newTextures.strings[size_t(i)]));
+        }
+        for (int32_t i = 0; i < assembly->mLights.count; ++i)
+            assembly->mLights.data[i]->RemapTextureName(oldNames, newNames, WStringToString(textures));
+    }
+    // Sound sets are remapped once sounds are embedded.
+    (void)storedSounds;
+    (void)newSounds;
+    (void)sounds;
+    for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+    {
+        MO* mo = assembly->mMOs.data[i];
+        const Material* material = mo->GetMaterial();
+        if (material && material->mDensity > 0.0f && material->mDensity != mo->mDensity)
+        {
+            mo->mDensity = material->mDensity;
+            mo->UpdateMass();
+            mo->UpdateInertia();
+            for (int32_t j = mo->mJoints.count - 1; j >= 0; --j)
+                if (mo->mJoints.data[j])
+                    mo->mJoints.data[j]->UpdateEffectiveMassOf(mo);
+        }
+    }
+    if (!intoBlueprintEditor)
+        for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
+            if (assembly->mMOs.data[i]->mShape.mOutlineCount < 3)
+                DeleteMO(assembly->mMOs.data[i]);
+    if (blueprint.mMass == 0.0f)
+        blueprint.mMass = assembly->GetMass();
+    if (blueprint.mArea == 0.0f)
+        blueprint.mArea = AssemblyArea(*assembly);
+    return true;
+}
+
+void Scene::ReloadLinkedPSFiles(Assembly* assembly)
+{
+    // Particle systems carry no link to a library file yet: nothing to reload.
+    (void)assembly;
+}
+
+}  // namespace SLV

@@ -1,0 +1,500 @@
+// The scene body record: the scene's settings and saved world content. The
+// writer always writes the current version; the reader takes every older one
+// and fills what they lack. Counts read from a binary body are checked
+// against the bytes left, so a damaged file cannot size a huge list.
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/SoundSet.h"
+#include "foundation/File.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
+#include "foundation/Strings.h"
+#include "particles/PS.h"
+#include "persistence/SceneRecords.h"
+#include "physics/materials/MaterialMan.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr int8_t BodyVersion = 26;
+constexpr uint8_t TerrainEditVersion = 3;
+
+void StageText(const std::string& text)
+{
+    if (gSceneGameLinks.setLoadingStageText)
+        gSceneGameLinks.setLoadingStageText(text);
+}
+
+void SaveIntArray(File& file, const BasicArray<int32_t>& values)
+{
+    file.SaveInt(values.count);
+    for (int32_t i = 0; i < values.count; ++i)
+        file.SaveInt(values.data[i]);
+}
+
+bool LoadIntArray(File& file, BasicArray<int32_t>& values)
+{
+    int32_t count = 0;
+    if (!file.LoadInt(count) || !CountFits(file, count, 4))
+        return false;
+    values.SetSize(0, count);
+    for (int32_t i = 0; i < count; ++i)
+        values.Add(file.ReadInt());
+    return true;
+}
+
+void SaveRect(File& file, const RectF& rect) { rect.Save(file); }
+
+void LoadRect(File& file, RectF& rect) { rect.Load(file); }
+
+void SaveColor3(File& file, const ColorRGBA& color)
+{
+    file.SaveUChar(color.mRed);
+    file.SaveUChar(color.mGreen);
+    file.SaveUChar(color.mBlue);
+}
+
+ColorRGBA LoadColor3(File& file)
+{
+    ColorRGBA color(0, 0, 0, 255);
+    file.LoadByte(color.mRed);
+    file.LoadByte(color.mGreen);
+    file.LoadByte(color.mBlue);
+    return color;
+}
+
+// The textures and sounds of a particle system and its descendants.
+template <typename F>
+void ForEachPSInTree(PS* ps, F&& f, int32_t depth = 0)
+{
+    if (!ps || depth > 64)
+        return;
+    f(ps);
+    for (int32_t i = 0; i < ps->mChildPSs.count; ++i)
+        ForEachPSInTree(ps->mChildPSs.data[i], f, depth + 1);
+}
+
+StringArray ToNarrow(const WStringArray& list)
+{
+    StringArray out;
+    for (int32_t i = 0; i < list.count; ++i)
+        out.Add(WStringToString(list.strings[size_t(i)]));
+    return out;
+}
+
+}  // namespace
+
+bool CountFits(File& file, int32_t count, int32_t bytesEach)
+{
+    if (count < 0)
+        return false;
+    // XML bodies are the engine's own snapshots, never files from outside.
+    if (file.IsXmlMode())
+        return true;
+    return int64_t(count) * bytesEach <= int64_t(file.GetSize()) - file.GetPosition();
+}
+
+std::u16string RemapTextureName(const std::u16string& name, const WStringArray& stored,
+                                const WStringArray& renamed, const std::u16string& folder)
+{
+    if (name.empty())
+        return name;
+    const std::u16string file = GetFileNamePartW(name);
+    if (file.find(u'.') == std::u16string::npos)
+        return std::u16string();
+    const int32_t h = stored.Find(file, 0, stored.count);
+    if (h < 0 || h >= renamed.count)
+        return folder + file;
+    return folder + renamed.strings[size_t(h)];
+}
+
+void SaveTerrainEditState(File& file, const TerrainEditState& state)
+{
+    file.SaveUChar(TerrainEditVersion);
+    SaveRect(file, state.mSelectionBounds);
+    SaveRect(file, state.mSecondRect);
+    file.SaveUChar(1);
+    for (int32_t edge = 0; edge < 4; ++edge)
+    {
+        file.SaveUChar(1);
+        for (int32_t p = 0; p < 4; ++p)
+            state.mFrame.mPoints[edge * 4 + p].Save(file);
+    }
+    file.SaveInt(state.mFrame.mValues[0]);
+    file.SaveInt(state.mFrame.mValues[1]);
+    SaveRect(file, state.mThirdRect);
+    file.SaveBool(state.mFlag);
+    file.SaveInt(state.mSelectedCount);
+    file.SaveInt(state.mLowestLayer);
+    file.SaveInt(state.mHighestLayer);
+    file.SaveBool(state.mShowTOEditButtons);
+}
+
+void LoadTerrainEditState(File& file, TerrainEditState& state)
+{
+    const uint8_t version = file.ReadByte();
+    LoadRect(file, state.mSelectionBounds);
+    LoadRect(file, state.mSecondRect);
+    if (file.ReadByte() == 1)
+    {
+        for (int32_t edge = 0; edge < 4; ++edge)
+            if (file.ReadByte() == 1)
+                for (int32_t p = 0; p < 4; ++p)
+                    state.mFrame.mPoints[edge * 4 + p].Load(file);
+        state.mFrameValid = true;
+    }
+    state.mFrame.mValues[0] = file.ReadInt();
+    state.mFrame.mValues[1] = file.ReadInt();
+    LoadRect(file, state.mThirdRect);
+    file.LoadBool(state.mFlag);
+    state.mSelectedCount = file.ReadInt();
+    state.mLowestLayer = file.ReadInt();
+    state.mHighestLayer = file.ReadInt();
+    file.LoadBool(state.mShowTOEditButtons);
+    if (version < 3 && !file.IsXmlMode())
+        file.Seek(std::min(file.GetPosition() + 80, file.GetSize()));
+}
+
+void SaveSceneGroups(File& file, const DefaultMan<SceneGroup>& groups)
+{
+    file.SaveUChar(0);
+    file.SaveInt(groups.count);
+    for (int32_t i = 0; i < groups.count; ++i)
+    {
+        const SceneGroup& group = *groups.data[i];
+        file.SaveUChar(1);
+        file.SaveString(group.mName);
+        SaveIntArray(file, group.mTOs);
+        SaveIntArray(file, group.mActivityEntries);
+        SaveIntArray(file, group.mPSs);
+        SaveIntArray(file, group.mLights);
+        file.SaveBool(group.mIncludeWhenSceneIsImported != 0);
+    }
+    file.SaveInt(groups.selected);
+}
+
+bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups)
+{
+    groups.DeleteAll();
+    file.ReadByte();
+    int32_t count = 0;
+    // A group takes at least its version, name length and four counts.
+    if (!file.LoadInt(count) || !CountFits(file, count, 21))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        SceneGroup* group = groups.AddNew();
+        if (!group)
+            return false;
+        const uint8_t version = file.ReadByte();
+        if (!file.LoadString(group->mName) || !LoadIntArray(file, group->mTOs) ||
+            !LoadIntArray(file, group->mActivityEntries) || !LoadIntArray(file, group->mPSs) ||
+            !LoadIntArray(file, group->mLights))
+            return false;
+        bool include = false;
+        if (version > 0)
+            file.LoadBool(include);
+        group->mIncludeWhenSceneIsImported = include ? 1 : 0;
+    }
+    const int32_t selected = file.ReadInt();
+    if (selected >= 0 && selected < groups.count)
+        groups.selected = selected;
+    return true;
+}
+
+void Scene::WriteScene(File& file)
+{
+    CleanName(mName);
+    file.SaveChar(BodyVersion);
+    file.SaveName(mName);
+    mTags.Save(file);
+    file.SaveString(mDescription);
+    file.SaveString(mGoal);
+    mGravity.Save(file);
+    file.SaveBool(mRadialGravity);
+    mGravityCenter.Save(file);
+    file.SaveFloat(mGravityStrength);
+    mPivot.Save(file);
+    file.SaveFloat(mPivotAngle);
+    file.SaveFloat(mZoomFadeInnerLimit);
+    file.SaveFloat(mZoomFadeOuterLimit);
+    file.SaveString(mUndoLabel);
+    mColor.Save(file);
+    mSoundSets.Save(file);
+    mLayers.Save(file);
+    mLights.Save(file);
+    for (float channel : mAmbientLightColor)
+        file.SaveFloat(channel);
+    SaveColor3(file, mDayLight.GetSurfaceAmbientColorNight());
+    SaveColor3(file, mDayLight.GetSurfaceAmbientColorDay());
+    file.SaveFloat(mDayLight.mSpeed);
+    file.SaveFloat(mDayLight.mOrientationOnStart);
+    file.SaveFloat(mAmbientTemperatureChangeSpeed);
+    file.SaveFloat(mLightHeatingSpeed);
+    file.SaveFloat(mAmbientTemperatureMax);
+    file.SaveFloat(mAmbientTemperatureMin);
+
+    int32_t count = 0;
+    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+        count += mLayers.mLayers.data[i]->mTOs.count;
+    file.SaveInt(count);
+    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+    {
+        const Layer& layer = *mLayers.mLayers.data[i];
+        for (int32_t k = 0; k < layer.mTOs.count; ++k)
+            layer.mTOs.data[k]->Save(file);
+    }
+    file.SaveInt(count);
+
+    int32_t psCount = 0;
+    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+        psCount += mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    file.SaveInt(psCount);
+    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+        if (mPSs.mPSs.data[i]->mIncludeInScene)
+            mPSs.mPSs.data[i]->Save(file);
+
+    SaveTerrainEditState(file, mTerrainEdit);
+    WriteSceneActivity(*this, file);
+    SaveSceneGroups(file, mGroups);
+}
+
+void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
+                      const WStringArray* storedSounds, const WStringArray* newSounds,
+                      const std::u16string& textureFolder, const std::u16string& soundFolder)
+{
+    for (int32_t i = mPSs.mPSs.count - 1; i >= 0; --i)
+    {
+        PS* ps = mPSs.mPSs.data[i];
+        if (!ps->mIncludeInScene)
+            continue;
+        PS::Unlink(ps);
+        if (mLayers.RemovePS(ps))
+            mLayers.RemoveChildPSs(ps);
+        mPSs.DeletePS(i);
+    }
+    const bool remap = storedTextures || newTextures || storedSounds || newSounds;
+
+    const int8_t v = int8_t(file.ReadByte());
+    if (v >= 17)
+        file.LoadName(mName);
+    if (v >= 22)
+        mTags.Load(file);
+    mDescription.clear();
+    mGoal.clear();
+    if (v >= 26)
+    {
+        file.LoadString(mDescription);
+        file.LoadString(mGoal);
+    }
+    const std::string soundPrefix = v <= 19 ? GetAuthorFolder() : std::string();
+    const std::u16string textures = AddTrailingBackslash(textureFolder);
+    const std::u16string sounds = AddTrailingBackslash(soundFolder);
+
+    if (v >= 12)
+    {
+        mGravity.Load(file);
+        file.LoadBool(mRadialGravity);
+        mGravityCenter.Load(file);
+        file.LoadFloat(mGravityStrength);
+    }
+    if (v >= 23)
+    {
+        mPivot.Load(file);
+        file.LoadFloat(mPivotAngle);
+    }
+    else
+    {
+        mPivot = VectorF(0.0f, 0.0f);
+        mPivotAngle = 0.0f;
+    }
+    if (v >= 13)
+    {
+        file.LoadFloat(mZoomFadeInnerLimit);
+        file.LoadFloat(mZoomFadeOuterLimit);
+    }
+    if (v >= 5)
+        file.LoadString(mUndoLabel);
+    if (v >= 19)
+        mColor.Load(file);
+
+    if (v >= 15)
+        mSoundSets.Load(file, soundPrefix);
+    else
+        while (mSoundSets.count > 0)
+            mSoundSets.DeleteAt(mSoundSets.count - 1);
+    if (v >= 4)
+        mLayers.Load(file);
+    if (v >= 7)
+        mLights.Load(file, this);
+    if (v >= 8)
+        for (float& channel : mAmbientLightColor)
+            file.LoadFloat(channel);
+    if (v >= 9)
+    {
+        mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
+        mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
+    }
+    if (v >= 10)
+    {
+        const float f = file.ReadFloat();
+        // Older bodies stored the length of a day.
+        mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
+    }
+    if (v >= 16)
+    {
+        mDayLight.mOrientationOnStart = file.ReadFloat();
+        mDayLight.SetTime(mDayLight.mOrientationOnStart);
+    }
+    if (v >= 25)
+    {
+        file.LoadFloat(mAmbientTemperatureChangeSpeed);
+        file.LoadFloat(mLightHeatingSpeed);
+        file.LoadFloat(mAmbientTemperatureMax);
+        file.LoadFloat(mAmbientTemperatureMin);
+    }
+    else if (v >= 18)
+    {
+        // These stored the light heating first and the shadow cooling as a positive speed.
+        file.LoadFloat(mLightHeatingSpeed);
+        mAmbientTemperatureChangeSpeed = -file.ReadFloat();
+        file.LoadFloat(mAmbientTemperatureMax);
+        file.LoadFloat(mAmbientTemperatureMin);
+    }
+    mLightHeatingOrCoolingON = mLightHeatingSpeed != 0.0f || mAmbientTemperatureChangeSpeed != 0.0f;
+
+    StageText("Loading terrain");
+    int32_t count = file.ReadInt();
+    DefaultMan<TO>& tos = mTerrain->mTOs;
+    while (tos.count > 0)
+        mTerrain->DeleteTO(tos.count - 1);
+    if (!CountFits(file, count, 1))
+    {
+        SLVLogger::Error("Scene body: terrain object count past the end of the data");
+        count = 0;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        TO* to = mTerrain->AddTO();
+        if (!to)
+            break;
+        to->mScene = this;
+        to->Load(file);
+        if (gMaterialMan)
+            to->mPhysicsMaterial = gMaterialMan->GetByName(to->mPhysicsMaterialName);
+    }
+    int32_t selection = 0;
+    if (file.LoadInt(selection) && selection >= 0 && selection < tos.count)
+        tos.selected = selection;
+
+    if (v >= 21)
+    {
+        int32_t psCount = file.ReadInt();
+        if (!CountFits(file, psCount, 1))
+        {
+            SLVLogger::Error("Scene body: particle system count past the end of the data");
+            psCount = 0;
+        }
+        for (int32_t i = 0; i < psCount; ++i)
+        {
+            PS* ps = mPSs.AddPS();
+            if (!ps)
+            {
+                // A full list still consumes the record.
+                PS scratch;
+                scratch.Load(file, false, false);
+                continue;
+            }
+            ps->mScene = this;
+            ps->mSceneID = mNextEditId++;
+            ps->SetName(std::string());
+            ps->SetTimeStep(mDt);
+            ps->SetSceneGravity(mGravity);
+            mRandom.GetRandom();
+            const int32_t seed = std::abs(mRandom.GetState() / 2);
+            // A zero seed would stall the generator.
+            ps->mRandomGenerator.SetSeed(seed == 0 ? 1 : seed);
+            ps->SetTexture(std::string());
+            ps->mLayer = 0;
+            mLayers.AddPSTree(ps);
+            ps->Load(file, false, true);
+            if (!ps->mIncludeInScene)
+            {
+                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUnique(ps->mSceneID, ps)))
+                    ps->mSceneID = mNextEditId++;
+                ps->mIncludeInScene = true;
+            }
+        }
+    }
+
+    LoadTerrainEditState(file, mTerrainEdit);
+    mTerrainEdit.mFrameRefresh = true;
+
+    if (v >= 3 && v <= 10)
+        ReadSceneActivity(*this, file);
+    else if (v >= 11 && int8_t(file.ReadByte()) > 0)
+        ReadSceneActivity(*this, file);
+
+    if (v >= 24)
+    {
+        if (!LoadSceneGroups(file, mGroups))
+            SLVLogger::Error("Scene body: the group list is damaged");
+    }
+    else
+    {
+        mGroups.DeleteAll();
+        mGroups.selected = -1;
+    }
+
+    StageText("Updating textures and sounds");
+    if (remap)
+    {
+        if (storedTextures && newTextures && storedTextures->count == newTextures->count)
+        {
+            for (int32_t i = 0; i < tos.count; ++i)
+            {
+                TO* to = tos.data[i];
+                to->SetTextureFileName(RemapTextureName(to->GetTexturePath(), *storedTextures, *newTextures, textures),
+                                       true);
+                if (!to->mParalTexFileName.empty())
+                    to->SetParalTexFileName(WStringToString(RemapTextureName(
+                        StringToWString(to->mParalTexFileName), *storedTextures, *newTextures, textures)));
+            }
+            const StringArray oldNames = ToNarrow(*storedTextures);
+            const StringArray newNames = ToNarrow(*newTextures);
+            for (int32_t i = 0; i < mLights.GetCount(); ++i)
+                mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
+            for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+                if (mPSs.mPSs.data[i]->mIncludeInScene)
+                    ForEachPSInTree(mPSs.mPSs.data[i], [&](PS* ps) {
+                        if (!ps->mTextureName.empty())
+                            ps->SetTexture(WStringToString(RemapTextureName(StringToWString(ps->mTextureName),
+                                                                            *storedTextures, *newTextures, textures)));
+                    });
+        }
+        const StringArray oldSounds = storedSounds ? ToNarrow(*storedSounds) : StringArray();
+        const StringArray newSoundNames = newSounds ? ToNarrow(*newSounds) : StringArray();
+        const std::string soundPath = WStringToString(sounds);
+        mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mLights.GetCount(); ++i)
+            mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+            if (mPSs.mPSs.data[i]->mIncludeInScene)
+                ForEachPSInTree(mPSs.mPSs.data[i],
+                                [&](PS* ps) { ps->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath); });
+    }
+
+    RunPostLoadStages();
+    StageText("");
+    MarkSelectedAssembly(*this);
+}
+
+}  // namespace SLV

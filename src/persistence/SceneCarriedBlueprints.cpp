@@ -1,0 +1,100 @@
+// Blueprints a scene carries in its file: gathered from the activity when
+// the scene is saved, read with the scene, and written out to the scene's own
+// blueprint folder so that its activity builds from them.
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
+#include "foundation/Strings.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneRecords.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+bool EmbeddedBlueprintList::AddFile(const std::string& name, const std::u16string& folder)
+{
+    EmbeddedBlueprint* record = mItems.AddNew();
+    if (!record)
+        return false;
+    record->mName = name;
+    if (record->mFile.Load(AddTrailingBackslash(folder) + StringToWString(name) + u".png") &&
+        record->mFile.GetSize() > 0)
+        return true;
+    mItems.Delete(mItems.count - 1);
+    return false;
+}
+
+void Scene::GatherActivityBlueprintFiles()
+{
+    mEmbeddedBlueprints.Clear();
+    StringArray names;
+    GetSceneActivityBlueprintNames(*this, names);
+    StringArray handled;
+    const std::u16string folders[] = {u"DATA:" + GetSceneBlueprintsFolder(*this), u"DATA:Blueprints\\Workshop",
+                                      u"DATA:Blueprints", u"DATA:Blueprints\\Downloaded"};
+    for (int32_t i = 0; i < names.count; ++i)
+    {
+        const std::string& name = names.strings[size_t(i)];
+        if (name == "Standard Kelvan" || handled.Find(name, handled.count) >= 0)
+            continue;
+        // Only a plain name may pick a file of the library folders.
+        if (PlainFileName(name) == name)
+            for (const std::u16string& folder : folders)
+                if (mEmbeddedBlueprints.AddFile(name, folder))
+                    break;
+        handled.Add(name);
+    }
+}
+
+bool Scene::ReadEmbeddedBlueprints(File& file)
+{
+    file.ReadByte();
+    int32_t count = 0;
+    // A record takes at least its byte, name length and size.
+    if (!file.LoadInt(count) || !CountFits(file, count, 9))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        file.ReadByte();
+        std::string name;
+        int32_t size = 0;
+        if (!file.LoadString(name) || !file.LoadInt(size) || !CountFits(file, size, 1))
+            return false;
+        EmbeddedBlueprint* record = mEmbeddedBlueprints.mItems.AddNew();
+        if (!record)
+            return false;
+        record->mName = name;
+        if (!record->mFile.LoadFromFile(file, size))
+            return false;
+    }
+    return true;
+}
+
+void Scene::ExtractSceneBlueprints()
+{
+    if (mEmbeddedBlueprints.mItems.count == 0)
+        return;
+    if (PlainFileName(mName) != mName || mName.empty())
+    {
+        SLVLogger::Error("Carried blueprints not written: the scene name is no file name: " + mName);
+        return;
+    }
+    const std::u16string folder = AddTrailingBackslash(GetSceneBlueprintsFolder(*this));
+    CreateFolders(u"DATA:", folder);
+    for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
+    {
+        EmbeddedBlueprint& record = *mEmbeddedBlueprints.mItems.data[i];
+        const std::string name = PlainFileName(record.mName);
+        if (name.empty())
+            continue;
+        record.mFile.Save(u"DATA:" + folder + StringToWString(name) + u".png");
+    }
+    if (gSceneBPLib)
+        gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
+}
+
+std::string Scene::GetAuthorFolder() const { return EscapeFileName(mAuthor) + "\\"; }
+
+}  // namespace SLV

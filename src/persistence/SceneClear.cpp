@@ -1,0 +1,194 @@
+// Emptying a scene: completely before a file is read into it, or into a new
+// empty scene for the editor; and the queue of particle systems whose place
+// in the layers' quad trees is refreshed before drawing.
+#include "gameplay/Controller.h"
+#include "particles/PS.h"
+#include "script/LuaMan.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
+#include "world/Water.h"
+
+namespace SLV {
+
+namespace {
+
+void DeleteScenePSs(Scene& scene)
+{
+    for (int32_t i = scene.mPSs.mPSs.count - 1; i >= 0; --i)
+    {
+        PS* ps = scene.mPSs.mPSs.data[i];
+        PS::Unlink(ps);
+        if (scene.mLayers.RemovePS(ps))
+            scene.mLayers.RemoveChildPSs(ps);
+        scene.mPSs.DeletePS(i);
+    }
+}
+
+void DeleteAllTOs(Scene& scene)
+{
+    while (scene.mTerrain->mTOs.count > 0)
+        scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+}
+
+void ClearAuthorStatistics(Scene& scene)
+{
+    scene.mAuthors.SetSize(0, 0);
+    scene.mAuthorEditCounts.SetSize(0, 0);
+    scene.mAuthorEditSeconds.SetSize(0, 0);
+    scene.mEditCount = 0;
+    scene.mEditSecondsPending = 0.0f;
+    scene.mEditSeconds = 0.0f;
+}
+
+void ClearUndo(Scene& scene)
+{
+    scene.mUndoLabel.clear();
+    scene.mUndoSeriesOpen = false;
+}
+
+}  // namespace
+
+void Scene::Clear()
+{
+    StopAllSounds();
+    for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
+        DeleteAssembly(mAssemblies.data[i]);
+    for (int32_t i = mMOs.count - 1; i >= 0; --i)
+        DeleteMO(mMOs.data[i]);
+    for (int32_t i = mJoints.count - 1; i >= 0; --i)
+        DeleteJointAt(i, false);
+    DeleteScenePSs(*this);
+    for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
+        DeleteLightAt(i, false);
+    DeleteAllTOs(*this);
+
+    mLuaMan->Close();
+
+    mDayLight.CompleteFrameLoads();
+    mDayLight.DropBakedData();
+    mDayLight.mDataSize = 0;
+    mDayLight.mDataBaseOffset = 0;
+    mDayLight.mScenePath.clear();
+    mDayLight.SetFramesCount(4);
+
+    ClearWorkTables();
+
+    mAuthor.clear();
+    mTags.SetSize(0, 0);
+    mFrame = 0;
+    mTime = 0.0f;
+    mSceneFinished = false;
+    mRandom.SetSeed(1);
+    ClearAuthorStatistics(*this);
+
+    mRadialGravity = false;
+    mGravity = VectorF(0.0f, -20.0f);
+    mGravityCenter = VectorF(0.0f, 0.0f);
+    mGravityStrength = 20.0f;
+    for (Timer* timer : {&mGravityTimer, &mHeatingTimer, &mZonesTimer})
+    {
+        timer->mTime = 0.0f;
+        timer->mPaused = true;
+    }
+    mHeatingDirty = false;
+    mZonesDirty = false;
+
+    mEmbeddedBlueprints.Clear();
+    mIncludeBlueprints = false;
+
+    mControllers.DeleteAll();
+
+    mAssemblies.Init(mMaxAssemblies);
+    mAssembliesToBuild.SetSize(0, mAssembliesToBuild.capacity);
+    mMOs.Init(mMaxMOs);
+    mJoints.mIDTable.SetSize(0, 4096);
+    mJoints.mActiveList.SetSize(0, 2048);
+    mPSs.DeleteAll();
+    mPSs.RebuildIndex();
+    mEditChildPS = nullptr;
+    mPSsToReindex.SetSize(0, 2048);
+    mChangedLights.SetSize(0, 2048);
+    mSaveBPAssembly = nullptr;
+    mTerrain->mWaters.DeleteAll();
+    mLights.RebuildIndex();
+    mExplosionWaves.DeleteAll();
+    mTerrainRebuildPending = false;
+    mTerrainChangedWhilePaused = false;
+    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+        mLayers.mLayers.data[i]->Clear();
+    mZoneListDirty = false;
+    mActiveFragments.SetSize(0, 64);
+    mActiveFragmentsPrevious.SetSize(0, 64);
+    mActiveFragmentPoints.SetSize(0, 64);
+    mActivePoints.SetSize(0, 64);
+    mGroups.DeleteAll();
+    mGroups.selected = -1;
+    mSceneTimers->ClearTimers();
+    mNextEditId = 0;
+    while (mSoundSets.count > 0)
+        mSoundSets.DeleteAt(mSoundSets.count - 1);
+    mSoundDelayList.mEntries.SetSize(0, mSoundDelayList.mEntries.capacity);
+
+    mSceneChanged = false;
+    ClearUndo(*this);
+
+    for (Mesh& mesh : mHUDMeshes)
+        mesh.Reset();
+    mPreviewMesh.Reset();
+    mDiscoveryMapReset = true;
+    mUseCamera = false;
+    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
+        camera->Reset();
+    mDayLightBaking = false;
+
+    mLuaMan->Open();
+}
+
+void Scene::CleanUp()
+{
+    DeleteAllTOs(*this);
+    for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
+        DeleteLightAt(i, false);
+    DeleteScenePSs(*this);
+    for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
+        DeleteAssembly(mAssemblies.data[i]);
+    mControllers.DeleteAll();
+
+    ClearUndo(*this);
+    mRadialGravity = true;
+    mGravityCenter = VectorF(512.0f, 512.0f);
+    mGravityStrength = 20.0f;
+    mEditCamera.mPositionTarget = mGravityCenter + VectorF(0.0f, 5.0f);
+    mEditCamera.mPositionStart = mEditCamera.mPosition;
+    mEditCamera.mZoomStart = mEditCamera.mZoom;
+    mEditCamera.mZoomTarget = 1.28f;
+    mDrawOptions.mCircleGrid = true;
+    mName = "Untitled";
+    Reset();
+    ClearAuthorStatistics(*this);
+}
+
+void Scene::ReindexQueuedPSs()
+{
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+    {
+        PS* ps = mPSsToReindex.data[i];
+        const int32_t index = ps->mLayerIndex;
+        if (mLayers.mLayers.count > 0 && index >= mLayers.mLowest && index <= mLayers.mHighest)
+            if (Layer* layer = mLayers.GetLayer(index))
+                layer->mPSTree.Update(ps);
+        ps->mReindexQueued = false;
+    }
+    mPSsToReindex.SetSize(0, mPSsToReindex.capacity);
+}
+
+void Scene::SelectLayer(int32_t index)
+{
+    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+        if (mLayers.mLayers.data[i]->mIndex == index)
+            mLayers.mLayers.selected = i;
+}
+
+}  // namespace SLV

@@ -1,0 +1,56 @@
+// The records of the scene file that are the scene's own: the terrain-edit
+// tool state, the group list, the embedded-files section, the name remapping
+// of extracted files, and the bounded count check of the readers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/DefaultMan.h"
+
+namespace SLV {
+
+class File;
+class Scene;
+class WStringArray;
+class StringArray;
+struct SceneGroup;
+struct TerrainEditState;
+
+// True when count items of bytesEach bytes can still be in a binary archive.
+bool CountFits(File& file, int32_t count, int32_t bytesEach);
+// The name re-pointed into folder (with its trailing backslash): a stored
+// file name takes its extracted name, any other keeps its file name; a name
+// without extension becomes empty.
+std::u16string RemapTextureName(const std::u16string& name, const WStringArray& stored,
+                                const WStringArray& renamed, const std::u16string& folder);
+void SaveTerrainEditState(File& file, const TerrainEditState& state);
+void LoadTerrainEditState(File& file, TerrainEditState& state);
+void SaveSceneGroups(File& file, const DefaultMan<SceneGroup>& groups);
+// False when the list is damaged; the groups read so far stay.
+bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups);
+// The activity's place in the body: the presence byte and its record.
+void WriteSceneActivity(Scene& scene, File& file);
+void ReadSceneActivity(Scene& scene, File& file);
+// The blueprint names the activity's entries place, in entry order.
+void GetSceneActivityBlueprintNames(Scene& scene, StringArray& names);
+bool SceneActivityHasEntry(Scene& scene, const std::string& blueprintName);
+// The selected world assembly gets the selection mark.
+void MarkSelectedAssembly(Scene& scene);
+
+// The embedded-files section: textures below "Textures\<folder>", sounds
+// below "Audio\<folder>".
+void WriteEmbeddedFiles(File& file, const WStringArray& textures, const std::u16string& textureFolder,
+                        const WStringArray& sounds, const std::u16string& soundFolder);
+// Extracts the section's files; the stored names and the names the files now
+// have on disk go to the lists, index by index. False when the section is
+// damaged (its counts or sizes run past the end).
+bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& newTextures,
+                       const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
+                       const std::u16string& soundFolder);
+// A name from a file as a plain file name: everything up to its last slash
+// or backslash dropped; empty when what is left is empty or only dots.
+std::string PlainFileName(const std::string& name);
+std::u16string PlainFileNameW(const std::u16string& name);
+
+}  // namespace SLV

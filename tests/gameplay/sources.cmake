@@ -1,0 +1,10 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  ControllerInputTest.cpp
+  ControllerTest.cpp
+  PlayersInputFixture.cpp
+  PlayersInputTest.cpp
+  ScenePlayersTest.cpp
+  UIBarTest.cpp
+  ../world/PileScene.cpp
+)

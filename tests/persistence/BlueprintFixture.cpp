@@ -1,0 +1,104 @@
+#include "persistence/BlueprintFixture.h"
+
+#include <filesystem>
+
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "platform/win/WinApi.h"
+
+namespace SLV::test {
+
+namespace fs = std::filesystem;
+
+void BlueprintFixture::SetUp()
+{
+    TextureFolderTest::SetUp();
+    Write("box.png", ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
+    Write("red.png", ArtPng(std::vector<std::string>(8, std::string(8, 'R'))));
+    mScene = std::make_unique<Scene>();
+    mScene->mAuthorId = "tester-box";
+    mData = std::make_unique<TempDataFolder>();
+    mScriptsNative = win::NativePath(ResolvePath(u"DATA:Scripts\\" + Library()));
+}
+
+void BlueprintFixture::TearDown()
+{
+    mScene.reset();
+    std::error_code ignored;
+    fs::remove_all(mScriptsNative, ignored);
+    mData.reset();
+    TextureFolderTest::TearDown();
+}
+
+std::string BlueprintFixture::Texture(const std::string& file) const
+{
+    const std::u16string name = Name(file);
+    return std::string(name.begin(), name.end());
+}
+
+BlueprintMO& BlueprintFixture::AddMO(Blueprint& b, const std::string& name, const std::string& file,
+                                     VectorF position, bool master) const
+{
+    BlueprintMO& mo = *b.mMOs.AddNew();
+    mo.mName = name;
+    mo.mTextureFile = Texture(file);
+    mo.mPosition = position;
+    mo.mMaster = master;
+    return mo;
+}
+
+BlueprintJoint& BlueprintFixture::AddJoint(Blueprint& b, const std::string& name, const std::string& a,
+                                           const std::string& bName, VectorF anchorA, VectorF anchorB) const
+{
+    BlueprintJoint& joint = *b.mJoints.AddNew();
+    joint.mName = name;
+    joint.mObjAName = a;
+    joint.mObjBName = bName;
+    joint.mObjAPos = anchorA;
+    joint.mObjBPos = anchorB;
+    joint.mPoses.EnsureIdlePose();
+    joint.mPoses.mSelected = 0;
+    return joint;
+}
+
+Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
+{
+    Assembly* assembly = mScene->mAssemblies.Add();
+    assembly->mScene = mScene.get();
+    assembly->mBlueprint.mName = name;
+    return assembly;
+}
+
+bool BlueprintFixture::Build(Assembly* assembly, VectorF position, float angle, bool refresh, bool moveOnly,
+                             bool hologram, float hue, float darkening) const
+{
+    return mScene->BuildAssemblyFromBlueprint(false, position, angle, assembly, refresh, moveOnly, hologram, hue,
+                                              darkening, false);
+}
+
+bool BlueprintFixture::Save(Assembly* assembly, const std::string& type) const
+{
+    File picture;
+    picture.SaveBytes(ArtPng({"#"}).data(), int(ArtPng({"#"}).size()));
+    return mScene->SaveBlueprintFile(Library(), assembly, picture, false, type, true, false, RectF());
+}
+
+Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_t scriptMode,
+                                 const std::u16string& explicitPath) const
+{
+    Assembly* assembly = mScene->mAssemblies.Add();
+    assembly->mScene = mScene.get();
+    if (mScene->LoadBlueprintFile(Library(), win::Utf8ToUtf16(name + ".png"), false, assembly, {5.0f, 5.0f}, 0.0f,
+                                  false, false, scriptMode, false, startPose, explicitPath, false, nullptr, 0.0f, 1.0f,
+                                  false, false))
+        return assembly;
+    mScene->DeleteAssembly(assembly);
+    return nullptr;
+}
+
+std::u16string BlueprintFixture::Library() const
+{
+    return mData->DrivePath().substr(5);
+}
+
+}  // namespace SLV::test

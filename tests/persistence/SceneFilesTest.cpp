@@ -1,0 +1,687 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "common/Paths.h"
+#include "common/ScratchFolder.h"
+#include "common/SharedScene.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/LibraryItem.h"
+#include "foundation/PackedFile.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneRecords.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/WinFile.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scene named after the test and the process, so that test processes
+// running side by side never share a scene file; its files go at the end.
+class SceneFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogger = std::make_unique<SLVLogger>();
+        mName = "T" + std::to_string(getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mName = mName.substr(0, 32);
+        mData = win::NativePath(ResolvePath(u"DATA:"));
+        Remove();
+        Scene& scene = test::SharedScene();
+        scene.Clear();
+        scene.mName = mName;
+        scene.mAuthorId = "saver-pc";
+    }
+    void TearDown() override
+    {
+        win::SetWriteFaultHookForTests(nullptr);
+        Remove();
+    }
+    void Remove() const
+    {
+        std::error_code ec;
+        for (const char* folder : {"Scenes/", "Scenes/Fragments/", "Scenes/Workshop/"})
+            fs::remove(mData + "/" + folder + mName + ".png", ec);
+        for (const auto& entry : fs::directory_iterator(mData + "/Scenes/backups", ec))
+            if (entry.path().filename().string().rfind(mName, 0) == 0)
+                fs::remove(entry.path(), ec);
+        for (const char* folder : {"Textures/Scenes/", "Audio/Scenes/", "Blueprints/Scenes/", "Textures/Scenes/Fragments/"})
+            fs::remove_all(mData + "/" + folder + mName, ec);
+    }
+    std::string Native(const std::string& relative) const { return mData + "/" + relative; }
+    std::u16string ScenePath() const { return u"DATA:Scenes\\" + win::Utf8ToUtf16(mName) + u".png"; }
+    bool Save(Scene& scene, int32_t kind = FileTypeScene)
+    {
+        File preview;
+        const char png[] = "\x89PNG fake preview";
+        preview.SaveBytes(png, int(sizeof(png) - 1));
+        return scene.SaveScene(preview, false, kind);
+    }
+    std::string Bytes(const std::string& relative) const
+    {
+        File file;
+        file.Load(u"DATA:" + win::Utf8ToUtf16(relative));
+        return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::string mName;
+    std::string mData;
+};
+
+// A body of an old version with the fields that version stored.
+void WriteOldBody(File& file, int8_t v, float day, uint8_t activityByte)
+{
+    file.SaveChar(v);
+    if (v >= 17)
+        file.SaveName(std::string("Old"));
+    if (v >= 22)
+        StringArray().Save(file);
+    if (v >= 26)
+    {
+        file.SaveString("d");
+        file.SaveString("g");
+    }
+    if (v >= 12)
+    {
+        VectorF(1.0f, -5.0f).Save(file);
+        file.SaveBool(true);
+        VectorF(10.0f, 20.0f).Save(file);
+        file.SaveFloat(7.0f);
+    }
+    if (v >= 23)
+    {
+        VectorF(3.0f, 4.0f).Save(file);
+        file.SaveFloat(0.5f);
+    }
+    if (v >= 13)
+    {
+        file.SaveFloat(2.0f);
+        file.SaveFloat(10.0f);
+    }
+    if (v >= 5)
+        file.SaveString("label");
+    if (v >= 19)
+        ColorRGBA(1, 2, 3, 4).Save(file);
+    if (v >= 15)
+        SoundSetMan().Save(file);
+    if (v >= 4)
+    {
+        LayerList layers;
+        layers.ResetToDefaults();
+        layers.Save(file);
+    }
+    if (v >= 7)
+        LightList().Save(file);
+    if (v >= 8)
+        for (int i = 0; i < 4; ++i)
+            file.SaveFloat(0.25f);
+    if (v >= 9)
+        for (uint8_t b : {10, 20, 30, 40, 50, 60})
+            file.SaveUChar(b);
+    if (v >= 10)
+        file.SaveFloat(day);
+    if (v >= 16)
+        file.SaveFloat(0.0f);
+    if (v >= 18)
+        for (float f : {0.5f, 0.25f, 2.0f, -3.0f})
+            file.SaveFloat(f);
+    file.SaveInt(0);
+    file.SaveInt(0);
+    if (v >= 21)
+        file.SaveInt(0);
+    SaveTerrainEditState(file, TerrainEditState{});
+    if (v >= 11)
+        file.SaveUChar(activityByte);
+    if (v >= 24)
+    {
+        DefaultMan<SceneGroup> groups;
+        groups.AddNew()->mName = "g";
+        SaveSceneGroups(file, groups);
+    }
+}
+
+TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
+{
+    for (bool xml : {false, true})
+    {
+        SCOPED_TRACE(xml ? "xml" : "binary");
+        Scene& scene = test::SharedScene();
+        scene.mName = "  Round Trip  ";
+        scene.mTags.SetSize(0, 0);
+        scene.mTags.Add("moon");
+        scene.mDescription = "about";
+        scene.mGoal = "win";
+        scene.mGravity = VectorF(1.0f, -3.0f);
+        scene.mRadialGravity = true;
+        scene.mGravityCenter = VectorF(100.0f, 200.0f);
+        scene.mGravityStrength = 9.0f;
+        scene.mPivot = VectorF(5.0f, 6.0f);
+        scene.mPivotAngle = 0.75f;
+        scene.mZoomFadeInnerLimit = 3.0f;
+        scene.mZoomFadeOuterLimit = 12.0f;
+        scene.mUndoLabel = "moved";
+        scene.mColor = ColorRGBA(1, 2, 3, 4);
+        scene.mAmbientLightColor[2] = 0.5f;
+        scene.mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
+        scene.mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
+        scene.mDayLight.mSpeed = 0.02f;
+        scene.mDayLight.mOrientationOnStart = 1.5f;
+        scene.mAmbientTemperatureChangeSpeed = -0.5f;
+        scene.mLightHeatingSpeed = 0.25f;
+        scene.mAmbientTemperatureMax = 3.0f;
+        scene.mAmbientTemperatureMin = -4.0f;
+        scene.mTerrainEdit.mSelectedCount = 3;
+        scene.mTerrainEdit.mShowTOEditButtons = true;
+        scene.mGroups.DeleteAll();
+        SceneGroup* group = scene.mGroups.AddNew();
+        group->mName = "walls";
+        group->mLights.Add(4);
+        group->mIncludeWhenSceneIsImported = 0;
+
+        File file;
+        if (xml)
+            file.ClearXml();
+        scene.WriteScene(file);
+        file.Seek(0);
+        Scene& read = test::SharedScene();
+        read.Clear();
+        if (xml)
+            file.SaveFullPath(win::Utf8ToUtf16(Native("scene_body.xml")));
+        File back;
+        if (xml)
+        {
+            back.ClearXml();
+            ASSERT_TRUE(back.LoadFullPath(win::Utf8ToUtf16(Native("scene_body.xml"))));
+            fs::remove(Native("scene_body.xml"));
+        }
+        File& source = xml ? back : file;
+        read.ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        EXPECT_EQ(read.mName, "Round Trip");
+        EXPECT_EQ(read.mTags.count, 1);
+        EXPECT_EQ(read.mDescription, "about");
+        EXPECT_EQ(read.mGoal, "win");
+        EXPECT_EQ(read.mGravity, VectorF(1.0f, -3.0f));
+        EXPECT_TRUE(read.mRadialGravity);
+        EXPECT_EQ(read.mGravityCenter, VectorF(100.0f, 200.0f));
+        EXPECT_EQ(read.mGravityStrength, 9.0f);
+        EXPECT_EQ(read.mPivot, VectorF(5.0f, 6.0f));
+        EXPECT_EQ(read.mPivotAngle, 0.75f);
+        EXPECT_EQ(read.mZoomFadeInnerLimit, 3.0f);
+        EXPECT_EQ(read.mZoomFadeOuterLimit, 12.0f);
+        EXPECT_EQ(read.mUndoLabel, "moved");
+        EXPECT_EQ(read.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
+        EXPECT_EQ(read.mAmbientLightColor[2], 0.5f);
+        EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
+        EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
+        EXPECT_EQ(read.mDayLight.mSpeed, 0.02f);
+        EXPECT_EQ(read.mDayLight.mOrientationOnStart, 1.5f);
+        EXPECT_EQ(read.mAmbientTemperatureChangeSpeed, -0.5f);
+        EXPECT_EQ(read.mLightHeatingSpeed, 0.25f);
+        EXPECT_EQ(read.mAmbientTemperatureMax, 3.0f);
+        EXPECT_EQ(read.mAmbientTemperatureMin, -4.0f);
+        EXPECT_TRUE(read.mLightHeatingOrCoolingON);
+        EXPECT_EQ(read.mTerrainEdit.mSelectedCount, 3);
+        EXPECT_TRUE(read.mTerrainEdit.mShowTOEditButtons);
+        ASSERT_EQ(read.mGroups.count, 1);
+        EXPECT_EQ(read.mGroups.data[0]->mName, "walls");
+        ASSERT_EQ(read.mGroups.data[0]->mLights.count, 1);
+        EXPECT_EQ(read.mGroups.data[0]->mLights.data[0], 4);
+        EXPECT_EQ(read.mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
+    }
+}
+
+TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
+{
+    struct Case
+    {
+        int8_t version;
+        float day;
+        float expectedSpeed;
+        bool pivotReset;
+        bool groupsEmpty;
+        float heatingSpeed;
+        float changeSpeed;
+    };
+    const Case cases[] = {
+        {13, 120.0f, 6.2831855f / 120.0f, true, true, 9.0f, 9.0f},
+        {14, 120.0f, 120.0f, true, true, 9.0f, 9.0f},
+        {20, 1.0f, 1.0f, true, true, 0.5f, -0.25f},
+        {22, 1.0f, 1.0f, true, true, 0.5f, -0.25f},
+        {23, 1.0f, 1.0f, false, true, 0.5f, -0.25f},
+        {24, 1.0f, 1.0f, false, false, 0.5f, -0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.version));
+        Scene& scene = test::SharedScene();
+        scene.mPivot = VectorF(9.0f, 9.0f);
+        scene.mPivotAngle = 2.0f;
+        scene.mDescription = "stays?";
+        scene.mLightHeatingSpeed = 9.0f;
+        scene.mAmbientTemperatureChangeSpeed = 9.0f;
+        scene.mGroups.DeleteAll();
+        scene.mGroups.AddNew();
+        File file;
+        WriteOldBody(file, c.version, c.day, 1);
+        file.Seek(0);
+        scene.ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        EXPECT_FLOAT_EQ(scene.mDayLight.mSpeed, c.expectedSpeed);
+        EXPECT_EQ(scene.mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
+        EXPECT_EQ(scene.mPivotAngle == 0.0f, c.pivotReset);
+        EXPECT_EQ(scene.mDescription, "");
+        EXPECT_EQ(scene.mGroups.count == 0, c.groupsEmpty);
+        if (c.groupsEmpty)
+        {
+            EXPECT_EQ(scene.mGroups.selected, -1);
+        }
+        EXPECT_EQ(scene.mLightHeatingSpeed, c.heatingSpeed);
+        EXPECT_EQ(scene.mAmbientTemperatureChangeSpeed, c.changeSpeed);
+        EXPECT_FALSE(file.ReadPastEnd());
+    }
+}
+
+TEST(SceneRemap, TextureNamesFollowTheExtractedFiles)
+{
+    WStringArray stored;
+    WStringArray renamed;
+    stored.Add(u"rock.png");
+    renamed.Add(u"rock1.png");
+    const std::u16string folder = u"Scenes\\Moon\\";
+    struct Case
+    {
+        std::u16string name;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"", u""},
+        {u"Other\\noextension", u""},
+        {u"Other\\sand.png", u"Scenes\\Moon\\sand.png"},
+        {u"Old\\rock.png", u"Scenes\\Moon\\rock1.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemapTextureName(c.name, stored, renamed, folder), c.expected);
+}
+
+// The scene file fuzz target starts from the files these tests make: the
+// stage byte, then the file.
+void WriteFuzzSeed(const std::string& name, uint8_t stage, const std::string& bytes)
+{
+    const fs::path folder = fs::path(test::BinaryDir()) / "fuzz-corpus" / "fuzz_scenefile";
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary);
+    out.put(char(stage));
+    out << bytes;
+}
+
+// A scene file of header version 5 around a version 13 body.
+std::string OldSceneFile(const std::string& name)
+{
+    File file;
+    file.SaveBytes("PNG", 3);
+    file.WritePackedFileHeader(PackedTextScene);
+    file.SaveUChar(5);
+    file.SaveString(name);
+    file.SaveString("old-author");
+    RectF(-1.0f, -1.0f, 1.0f, 1.0f).Save(file);
+    file.SaveInt(0);
+    file.SaveInt(0);
+    WriteOldBody(file, 13, 120.0f, 1);
+    file.SaveUChar(0);
+    file.SaveUChar(0);
+    const int32_t dataSize = file.GetSize() - 3;
+    file.SaveUInt(PackedFileMagic);
+    file.SaveInt(3);
+    file.SaveInt(dataSize);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+}
+
+TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
+{
+    const std::string bytes = OldSceneFile(mName);
+    WriteFuzzSeed("old-version", 0, bytes);
+    File file;
+    file.SaveBytes(bytes.data(), int(bytes.size()));
+    fs::create_directories(Native("Scenes"));
+    ASSERT_TRUE(file.Save(ScenePath()));
+    Scene& scene = test::SharedScene();
+    scene.mIncludeBlueprints = false;
+    scene.mSceneChanged = false;
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(scene.mAuthor, "old-author");
+    EXPECT_TRUE(scene.mIncludeBlueprints);
+    EXPECT_TRUE(scene.mSceneChanged);
+    EXPECT_FLOAT_EQ(scene.mDayLight.mSpeed, 6.2831855f / 120.0f);
+    // The loading author joins the authors.
+    EXPECT_GE(scene.mAuthors.Find("old-author", scene.mAuthors.count), 0);
+}
+
+TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
+{
+    Scene& scene = test::SharedScene();
+    ASSERT_TRUE(Save(scene));
+    fs::create_directories(Native("Scenes/Workshop"));
+    fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/Workshop/" + mName + ".png"));
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
+    FileLibrary workshop;
+    workshop.Load(u"Scenes\\Workshop", u"*.png");
+    gWorkshopSceneLib = &workshop;
+    const bool loaded = scene.LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    gWorkshopSceneLib = nullptr;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
+    ASSERT_TRUE(Save(scene));
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
+    EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
+}
+
+TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
+{
+    Scene& scene = test::SharedScene();
+    scene.mName = mName;
+    scene.mIncludeBlueprints = false;
+    scene.mTags.Add("cave");
+    scene.mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
+    scene.mEditCount = 5;
+    scene.mEditSeconds = 7.0f;
+    scene.mSceneChanged = true;
+    ASSERT_TRUE(Save(scene));
+    EXPECT_FALSE(scene.mSceneChanged);
+    EXPECT_EQ(scene.mEditCount, 0);
+    EXPECT_EQ(scene.mEditSeconds, 0.0f);
+    const int32_t me = scene.mAuthors.Find("saver-pc", scene.mAuthors.count);
+    ASSERT_GE(me, 0);
+    EXPECT_EQ(scene.mAuthorEditCounts.data[me], 5);
+
+    File file;
+    ASSERT_TRUE(file.Load(ScenePath()));
+    const std::string bytes(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+    const std::string picture = "\x89PNG fake preview";
+    ASSERT_EQ(bytes.compare(0, picture.size(), picture), 0);
+    file.Seek(int(picture.size()));
+    EXPECT_EQ(file.ReadInt(), int32_t(PackedFileMagic));
+    EXPECT_EQ(file.ReadString(), "SLV");
+    EXPECT_EQ(file.ReadInt(), 85);
+    EXPECT_EQ(file.ReadString(), "Solvane Scene");
+    EXPECT_EQ(file.ReadByte(), 16);
+    EXPECT_EQ(file.ReadString(), mName);
+    file.ReadString();
+    file.ReadString();
+    EXPECT_EQ(file.ReadString(), "saver-pc");
+    StringArray authors;
+    authors.Load(file);
+    EXPECT_EQ(authors.count, 1);
+    EXPECT_EQ(file.ReadInt(), 1);
+    EXPECT_EQ(file.ReadInt(), 5);
+    EXPECT_EQ(file.ReadInt(), 1);
+    file.ReadFloat();
+    StringArray tags;
+    tags.Load(file);
+    EXPECT_EQ(tags.count, 1);
+    StringArray empty;
+    EXPECT_EQ(file.ReadByte(), 2);
+    EXPECT_EQ(file.ReadInt(), 0);
+    EXPECT_EQ(file.ReadInt(), -1);
+    RectF rect;
+    rect.Load(file);
+    EXPECT_EQ(rect.mP2.mY, 40.0f);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(file.ReadFloat(), 0.0f);
+    EXPECT_EQ(file.ReadInt(), 0);
+    EXPECT_EQ(file.ReadInt(), 0);
+    EXPECT_EQ(file.ReadInt(), 0);  // no textures
+    EXPECT_EQ(file.ReadInt(), 0);  // no sounds
+    EXPECT_EQ(file.ReadByte(), 0);  // carries no blueprints, and no section follows
+    EXPECT_EQ(file.ReadByte(), 26);
+    // Trailer: magic, picture size, data size.
+    file.Seek(file.GetSize() - 12);
+    EXPECT_EQ(file.ReadInt(), int32_t(PackedFileMagic));
+    EXPECT_EQ(file.ReadInt(), int32_t(picture.size()));
+    EXPECT_EQ(file.ReadInt(), file.GetSize() - 12 - int32_t(picture.size()));
+    EXPECT_EQ(uint8_t(bytes[bytes.size() - 13]), 0);  // end of data
+
+    LibraryItem item;
+    EXPECT_EQ(ReadLibraryItemHeader(ScenePath(), &item, false), FileTypeScene);
+    EXPECT_EQ(item.name, mName);
+    EXPECT_EQ(item.author, "saver-pc");
+    EXPECT_EQ(item.listV7.count, 1);
+    EXPECT_EQ(item.bounds.mP1.mX, -10.0f);
+
+    // The plain copy in the backups folder; a second save backs the old file up by its author.
+    EXPECT_EQ(Bytes("Scenes\\backups\\" + mName + ".png"), bytes);
+    ASSERT_TRUE(Save(scene));
+    int dated = 0;
+    for (const auto& entry : fs::directory_iterator(Native("Scenes/backups")))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(mName + ".", 0) == 0 && name.find(".saver-pc.png") != std::string::npos)
+            ++dated;
+    }
+    EXPECT_EQ(dated, 1);
+}
+
+TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
+{
+    Scene& scene = test::SharedScene();
+    scene.mName = mName;
+    scene.mGoal = "reach the top";
+    scene.mGravityStrength = 11.0f;
+    ASSERT_TRUE(Save(scene));
+    const std::string first = Bytes("Scenes\\" + mName + ".png");
+    WriteFuzzSeed("scene", 0, first);
+
+    scene.Clear();
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(scene.mGoal, "reach the top");
+    EXPECT_EQ(scene.mGravityStrength, 11.0f);
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
+    ASSERT_TRUE(Save(scene));
+    EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), first);
+}
+
+TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
+{
+    Scene& scene = test::SharedScene();
+    ASSERT_TRUE(Save(scene));
+    fs::remove(Native("Scenes/" + mName + ".png"));
+    scene.mName = "elsewhere";
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_EQ(scene.mName, mName);
+    EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
+
+    // Nothing at all: false, and the scene is as it was.
+    scene.mName = "kept";
+    EXPECT_FALSE(scene.LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_EQ(scene.mName, "kept");
+}
+
+TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
+{
+    Scene& scene = test::SharedScene();
+    ASSERT_TRUE(Save(scene, FileTypeSceneFragment));
+    File file;
+    ASSERT_TRUE(file.Load(u"DATA:Scenes\\Fragments\\" + win::Utf8ToUtf16(mName) + u".png"));
+    EXPECT_EQ(ReadPackedFileType(file), FileTypeSceneFragment);
+    // Byte 1 in place of the day-light block, then the end byte and the trailer.
+    EXPECT_EQ(file.GetData()[file.GetSize() - 14], 1);
+    WriteFuzzSeed("fragment", 1, std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize())));
+    EXPECT_EQ(file.GetData()[file.GetSize() - 13], 0);
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    EXPECT_FALSE(scene.mDayLight.HasBakedData());
+    EXPECT_EQ(scene.mDayLight.mDataSize, 0);
+}
+
+TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
+{
+    Scene& scene = test::SharedScene();
+    scene.mGoal = "a goal";
+    ASSERT_TRUE(Save(scene));
+    const std::string good = Bytes("Scenes\\" + mName + ".png");
+    const std::string picture = "\x89PNG fake preview";
+    // Cut in the header (data block start + a few bytes) and in the body.
+    struct Case
+    {
+        const char* what;
+        size_t keep;
+        bool cleared;
+    };
+    const size_t header = picture.size() + 4 + 7 + 4 + 17 + 1 + 4 + size_t(mName.size()) + 2;
+    const Case cases[] = {{"header", header, false}, {"body", good.size() - 40, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        File cut;
+        cut.SaveBytes(good.data(), int(c.keep));
+        // A trailer that still points at the data block.
+        cut.SaveUInt(PackedFileMagic);
+        cut.SaveInt(int32_t(picture.size()));
+        cut.SaveInt(int32_t(c.keep - picture.size()));
+        ASSERT_TRUE(cut.Save(ScenePath()));
+        scene.mGoal = "before";
+        scene.mGravityStrength = 5.0f;
+        EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
+        // Refused at the header the scene is untouched; refused in the body it is cleared.
+        EXPECT_EQ(scene.mGravityStrength, c.cleared ? 20.0f : 5.0f);
+        if (!c.cleared)
+        {
+            EXPECT_EQ(scene.mGoal, "before");
+        }
+    }
+}
+
+TEST_F(SceneFileTest, FailedWriteKeepsTheOldFileAndTheChangedFlag)
+{
+    Scene& scene = test::SharedScene();
+    ASSERT_TRUE(Save(scene));
+    const std::string old = Bytes("Scenes\\" + mName + ".png");
+    scene.mGoal = "new";
+    scene.mSceneChanged = true;
+    scene.mEditCount = 3;
+    win::SetWriteFaultHookForTests([](const std::u16string&, win::WriteStage stage) {
+        return stage == win::WriteStage::Write ? 28 : 0;
+    });
+    EXPECT_FALSE(Save(scene));
+    win::SetWriteFaultHookForTests(nullptr);
+    EXPECT_TRUE(scene.mSceneChanged);
+    EXPECT_EQ(scene.mEditCount, 3);
+    EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), old);
+    EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
+}
+
+TEST_F(SceneFileTest, EmbeddedTexturesKeepOrChangeTheirNameByContent)
+{
+    File section;
+    WStringArray names;
+    names.Add(u"rock.png");
+    names.Add(u"sand.png");
+    // Written from one folder, read into another that already holds files.
+    const std::string from = "Textures/Scenes/" + mName + "/";
+    const std::string to = "Textures/Scenes/" + mName + "/into/";
+    fs::create_directories(Native(to));
+    for (const auto& [file, content] : {std::pair{"rock.png", "ROCK"}, std::pair{"sand.png", "SAND"}})
+    {
+        File f;
+        f.SaveBytes(content, 4);
+        f.Save(u"DATA:" + win::Utf8ToUtf16(from + file));
+    }
+    File same;
+    same.SaveBytes("SAND", 4);
+    same.Save(u"DATA:" + win::Utf8ToUtf16(to + "sand.png"));
+    File other;
+    other.SaveBytes("ELSE", 4);
+    other.Save(u"DATA:" + win::Utf8ToUtf16(to + "rock.png"));
+    WriteEmbeddedFiles(section, names, u"Scenes\\" + win::Utf8ToUtf16(mName), WStringArray(),
+                       u"Scenes\\" + win::Utf8ToUtf16(mName));
+    section.Seek(0);
+    WStringArray stored, renamed, storedSounds, renamedSounds;
+    const std::u16string into = u"Scenes\\" + win::Utf8ToUtf16(mName) + u"\\into";
+    ASSERT_TRUE(ReadEmbeddedFiles(section, stored, renamed, into, storedSounds, renamedSounds, into));
+    ASSERT_EQ(renamed.count, 2);
+    EXPECT_EQ(renamed.strings[0], u"rock1.png");
+    EXPECT_EQ(renamed.strings[1], u"sand.png");
+    EXPECT_EQ(Bytes(to + "rock1.png"), "ROCK");
+    EXPECT_EQ(Bytes(to + "rock.png"), "ELSE");
+}
+
+TEST_F(SceneFileTest, EmbeddedNamesNeverLeaveTheSceneFolderAndCountsAreBounded)
+{
+    File section;
+    section.SaveInt(2);
+    section.SaveString("..\\..\\evil.png");
+    section.SaveInt(1);
+    section.SaveString("..");
+    section.SaveInt(1);
+    section.SaveBytes("AB", 2);
+    section.SaveInt(0);
+    section.Seek(0);
+    WStringArray stored, renamed, storedSounds, renamedSounds;
+    const std::u16string folder = u"Scenes\\" + win::Utf8ToUtf16(mName);
+    ASSERT_TRUE(ReadEmbeddedFiles(section, stored, renamed, folder, storedSounds, renamedSounds, folder));
+    EXPECT_TRUE(fs::exists(Native("Textures/Scenes/" + mName + "/evil.png")));
+    EXPECT_FALSE(fs::exists(Native("evil.png")));
+
+    File huge;
+    huge.SaveInt(0x7fffffff);
+    huge.Seek(0);
+    EXPECT_FALSE(ReadEmbeddedFiles(huge, stored, renamed, folder, storedSounds, renamedSounds, folder));
+}
+
+TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
+{
+    Scene& scene = test::SharedScene();
+    scene.mIncludeBlueprints = true;
+    scene.mGravityCenter = VectorF(3.0f, 3.0f);
+    scene.mUndoLabel = "x";
+    scene.Clear();
+    EXPECT_EQ(scene.mGravityCenter, VectorF(0.0f, 0.0f));
+    EXPECT_FALSE(scene.mIncludeBlueprints);
+    EXPECT_FALSE(scene.mRadialGravity);
+    EXPECT_EQ(scene.mUndoLabel, "");
+
+    scene.CleanUp();
+    EXPECT_EQ(scene.mName, "Untitled");
+    EXPECT_TRUE(scene.mRadialGravity);
+    EXPECT_EQ(scene.mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
+}
+
+TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
+{
+    Scene& scene = test::SharedScene();
+    PS* ps = scene.mPSs.AddPS();
+    ASSERT_NE(ps, nullptr);
+    ps->mScene = &scene;
+    scene.QueuePSReindex(ps);
+    scene.QueuePSReindex(ps);
+    EXPECT_EQ(scene.mPSsToReindex.count, 2);
+    scene.UnqueuePSReindex(ps);
+    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+
+    // Not filed in a layer: only the queued flag goes.
+    ps->mLayerIndex = 0xFFFF;
+    ps->mReindexQueued = true;
+    scene.QueuePSReindex(ps);
+    scene.ReindexQueuedPSs();
+    EXPECT_FALSE(ps->mReindexQueued);
+    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+    scene.Clear();
+}
+
+}  // namespace
+}  // namespace SLV
