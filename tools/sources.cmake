@@ -3,6 +3,5 @@ set(SOURCES
   make_font.cpp
   make_skin.cpp
   make_materials.cpp
-  make_hud_bars.cpp
   make_hud.cpp
 )

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assembly/Blueprint.h"
-#include "assembly/TargetAssembly.h"
+#include "assembly/TargetRecords.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
