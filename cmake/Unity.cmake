@@ -19,6 +19,12 @@ set(SLV_UNITY_ALONE
   ActivityRecord.cpp
   ActivityScript.cpp
   SceneDisplayOffsets.cpp
+  AssemblyMounting.cpp
+  AssemblyPhysics.cpp
+  AssemblyQueries.cpp
+  AssemblyServices.cpp
+  AssemblyTargets.cpp
+  LuaAssembly.cpp
   Vector.cpp
   PolygonBreak.cpp
   LayerList.cpp

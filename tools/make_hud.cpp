@@ -1,6 +1,9 @@
 // Makes the players' HUD pictures shipped in data/Textures/UI/:
 // "Crosshair.png" (a ring with four ticks), "UI Bar.png" (the fill of a bar,
-// white so that its colour tints it) and "UI Bar BG.png" (its frame).
+// white so that its colour tints it), "UI Bar BG.png" (its frame), and the
+// resource bars of the assembly HUD: for metals, carbon, water and silicon a
+// frame "hud_res_bar_<2i>b.png" (55 x 6) and a fill "hud_res_bar_<2i+1>.png"
+// (54 x 5) in the colour of the resource's mass text.
 //
 //   make_hud <data folder>
 
@@ -80,6 +83,51 @@ Picture BarBackground()
     return p;
 }
 
+// The resource bars' frame: dark, with a darker rim so the empty bar still reads as a slot.
+Picture ResourceBarBackground()
+{
+    Picture p(55, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 55; ++x)
+        {
+            const bool edge = x == 0 || y == 0 || x == 54 || y == 5;
+            p.Set(x, y, uint8_t(edge ? 20 : 60), uint8_t(edge ? 255 : 200));
+        }
+    return p;
+}
+
+// A resource bar's fill in its colour, brightest along the top row.
+Picture ResourceBarFill(int r, int g, int b)
+{
+    auto clamp = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    Picture p(54, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 54; ++x)
+        {
+            const int shade = 40 - 25 * y;
+            uint8_t* px = &p.rgba[(size_t(y) * p.w + x) * 4];
+            px[0] = clamp(r + shade);
+            px[1] = clamp(g + shade);
+            px[2] = clamp(b + shade);
+            px[3] = 255;
+        }
+    return p;
+}
+
+bool WriteResourceBars(const std::string& folder)
+{
+    // Metals, carbon, water, silicon.
+    const int colours[4][3] = {{255, 0, 0}, {0, 171, 4}, {81, 154, 244}, {255, 238, 125}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string base = folder + "hud_res_bar_";
+        if (!ResourceBarBackground().Write(base + std::to_string(2 * i) + "b.png") ||
+            !ResourceBarFill(colours[i][0], colours[i][1], colours[i][2]).Write(base + std::to_string(2 * i + 1) + ".png"))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,7 +139,7 @@ int main(int argc, char** argv)
     }
     const std::string folder = std::string(argv[1]) + "/Textures/UI/";
     const bool ok = Crosshair().Write(folder + "Crosshair.png") && BarFill().Write(folder + "UI Bar.png") &&
-                    BarBackground().Write(folder + "UI Bar BG.png");
+                    BarBackground().Write(folder + "UI Bar BG.png") && WriteResourceBars(folder);
     if (!ok)
     {
         std::fprintf(stderr, "make_hud: cannot write into %s\n", folder.c_str());

@@ -97,6 +97,8 @@ public:
     // assembly's first MO and the MOs of ignore; null for none or without a
     // scene. The record lives in mRadarSignals until the scene empties it.
     RadarSignal* RayCast(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore);
+    // The same ray into a record of the caller's; false for no hit.
+    bool CastRay(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore, RadarSignal& hit);
     void SetTeamTag(const std::string& tag);
     VectorF GetTargetVectorStart() const { return mTargetVectorStart; }
     // The other's blueprint properties, zones, team tag and report.

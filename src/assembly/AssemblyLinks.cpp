@@ -114,8 +114,10 @@ uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
 
 MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
-    const RadarSignal* hit = assembly ? assembly->RayCast(from, to, true, true, assembly) : nullptr;
-    return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
+    RadarSignal hit;
+    if (!assembly || !assembly->CastRay(from, to, true, true, assembly, hit))
+        return nullptr;
+    return hit.mMOID >= 0 ? FindSceneMO(hit.mScene, hit.mMOID) : nullptr;
 }
 
 bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)

@@ -109,46 +109,56 @@ std::string PerfLine(const std::string& label, int64_t micros, int64_t smoothed)
 
 }  // namespace
 
-RadarSignal* Assembly::RayCast(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore)
+bool Assembly::CastRay(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore,
+                       RadarSignal& hit)
 {
     if (!mScene)
-        return nullptr;
+        return false;
     if (gSLVLogger)
         ++gSLVLogger->items[StatRayCasts].Int();
-    VectorF hit;
+    VectorF point;
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
     MO* ignoreMO = mMOs.count > 0 ? mMOs.data[0] : nullptr;
     const bool crossed = mScene->mWorldGrid.mInitialised &&
-                         mScene->mWorldGrid.RayCast(from, to, &hit, &t, checkTerrain ? &terrainLine : nullptr,
+                         mScene->mWorldGrid.RayCast(from, to, &point, &t, checkTerrain ? &terrainLine : nullptr,
                                                     checkMOs ? &moLine : nullptr, ignoreMO, ignore, false);
     const bool wires = gSLVOptions && gSLVOptions->mShowAllRadars;
-    RadarSignal* signal = nullptr;
+    Mesh& mesh = mScene->mDebugWireMesh;
     if (crossed && moLine && moLine->mMO)
     {
-        signal = mRadarSignals.AddNew();
-        if (signal)
-            *signal = RadarSignal{hit, moLine->mMO->mID, -1, mScene};
+        hit = RadarSignal{point, moLine->mMO->mID, -1, mScene};
         if (wires)
         {
-            mScene->mDebugWireMesh.AddLine(from, to, WholeRay);
-            mScene->mDebugWireMesh.AddLine(from, hit, MOHit);
+            mesh.AddLine(from, to, WholeRay);
+            mesh.AddLine(from, point, MOHit);
         }
+        return true;
     }
-    else if (crossed && terrainLine)
+    if (crossed && terrainLine)
     {
-        signal = mRadarSignals.AddNew();
-        if (signal)
-            *signal = RadarSignal{hit, -1, terrainLine->mOwner ? 0 : -1, mScene};
+        hit = RadarSignal{point, -1, terrainLine->mOwner ? 0 : -1, mScene};
         if (wires)
         {
-            mScene->mDebugWireMesh.AddLine(from, to, WholeRay);
-            mScene->mDebugWireMesh.AddLine(from, hit, TerrainHit);
+            mesh.AddLine(from, to, WholeRay);
+            mesh.AddLine(from, point, TerrainHit);
         }
+        return true;
     }
-    else if (wires)
-        mScene->mDebugWireMesh.AddLine(from, to, Miss);
+    if (wires)
+        mesh.AddLine(from, to, Miss);
+    return false;
+}
+
+RadarSignal* Assembly::RayCast(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore)
+{
+    RadarSignal hit;
+    if (!CastRay(from, to, checkMOs, checkTerrain, ignore, hit))
+        return nullptr;
+    RadarSignal* signal = mRadarSignals.AddNew();
+    if (signal)
+        *signal = hit;
     return signal;
 }
 

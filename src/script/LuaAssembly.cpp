@@ -585,6 +585,76 @@ object Collided(const AssemblyWrap& h, lua_State* state)
     return table;
 }
 
+// MO handles, built from the scene's id table; nil without a scene.
+object MOTableByIds(lua_State* state, const Assembly& self, const BasicArray<int32_t>& ids)
+{
+    if (!self.mScene)
+        return object();
+    object table = luabind::newtable(state);
+    int32_t n = 0;
+    for (int32_t i = 0; i < ids.count; ++i)
+        if (self.mScene->mMOs.GetMOByID(ids.data[i]))
+            table[++n] = MOWrap{ids.data[i], self.mScene};
+    return table;
+}
+object MOTable(lua_State* state, const Assembly& self, const BasicArray<MO*>& list)
+{
+    if (!self.mScene)
+        return object();
+    object table = luabind::newtable(state);
+    for (int32_t i = 0; i < list.count; ++i)
+        table[i + 1] = MOWrap{list.data[i]->mID, self.mScene};
+    return table;
+}
+object MOs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? MOTable(state, *a, a->mMOs) : object();
+}
+template <int Kind>
+object MOsByState(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a)
+        return object();
+    BasicArray<MO*> list;
+    a->CollectMOsByState(Kind, list);
+    return MOTable(state, *a, list);
+}
+object BrokenOffMOs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? MOTableByIds(state, *a, a->mBrokenOffMOs) : object();
+}
+object CollidedMOs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a)
+        return object();
+    BasicArray<int32_t> ids;
+    a->CollectCollidedMOs(ids);
+    return MOTableByIds(state, *a, ids);
+}
+template <int Which>
+object TemperatureMO(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    const MO* mo = a ? a->GetTemperatureMO(Which) : nullptr;
+    return mo ? object(state, MOWrap{mo->mID, a->mScene}) : object();
+}
+
+// Texts of the editor's selected MO; the selection falls back to MO 0.
+template <std::string (MO::*Text)() const>
+std::string SelectedMOText(const AssemblyWrap& h)
+{
+    Assembly* a = Get(h);
+    if (!a || a->mMOs.count == 0)
+        return std::string();
+    if (!a->mMOs.IsValidIndex(a->mSelectedMO))
+        a->mSelectedMO = 0;
+    return (a->mMOs.data[a->mSelectedMO]->*Text)();
+}
+
 // Construct.
 int32_t ConstructID(const Construct& c) { return c.mID; }
 const std::string& ConstructBlueprintName(const Construct& c) { return c.mBlueprintName; }
@@ -760,8 +830,21 @@ void RegisterAssemblyClasses(lua_State* state)
                       .def("GetPSsListArray", &Call<&A::GetPSsListArray, std::string>)
                       .def("GetLightsListArray", &Call<&A::GetLightsListArray, std::string>)
                       .def("GetCollidedAssemblies", &Collided)
+                      .def("GetCollidedMOs", &CollidedMOs)
+                      .def("GetMOs", &MOs)
+                      .def("GetBrokenOffMOs", &BrokenOffMOs)
+                      .def("GetFrozenMOs", &MOsByState<0>)
+                      .def("GetBurningMOs", &MOsByState<1>)
+                      .def("GetMeltingMOs", &MOsByState<2>)
+                      .def("GetMinTemperatureMO", &TemperatureMO<0>)
+                      .def("GetMaxTemperatureMO", &TemperatureMO<1>)
+                      .def("GetMinAvgTemperatureMO", &TemperatureMO<2>)
+                      .def("GetMaxAvgTemperatureMO", &TemperatureMO<3>)
                       .def("SelectMO", &Call<&A::SelectMO, bool, int32_t>)
                       .def("GetMOSelected_Name", &Call<&A::GetMOSelected_Name, std::string>)
+                      .def("GetMOSelected_Joints", &SelectedMOText<&MO::GetLinkedJointsText>)
+                      .def("GetMOSelected_Particles", &SelectedMOText<&MO::GetLinkedPSsText>)
+                      .def("GetMOSelected_Lights", &SelectedMOText<&MO::GetLinkedLightsText>)
                       .def("GetJointSelected_Name", &Call<&A::GetJointSelected_Name, std::string>)
                       .def("GetJointSelected_ObjAName", &Call<&A::GetJointSelected_ObjAName, std::string>)
                       .def("GetJointSelected_ObjBName", &Call<&A::GetJointSelected_ObjBName, std::string>)

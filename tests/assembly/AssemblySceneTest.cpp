@@ -143,18 +143,26 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
         }
     }
     EXPECT_LT(Distance(ma, mb), 1.1f) << "they passed through each other without pushing";
-    for (int i = 0; i < 10 && a->mFlyOutAssemblies.count > 0; ++i)
-        sScene->Update();
+    EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
+    // Out of reach of each other: the next update ends the link on both sides.
+    mb->MoveTo(ma->mPosition + VectorF(3.0f, 0.0f), 0.0f);
+    sScene->mWorldGrid.DelMOObject(mb->mGridIndex);  // a move leaves the grid's lines behind
+    sScene->mWorldGrid.AddMOObject(mb);
+    for (MO* mo : {ma, mb})
+        mo->mVelocity = mo->mNewVelocity = VectorF();
+    sScene->Update();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0) << "apart, the link ends";
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
-    EXPECT_GT(Distance(ma, mb), 1.0f);
 
-    // Without the link they collide: driven together they stay apart.
+    // Without the link they collide: driven together they do not pass through.
     ma->mVelocity = ma->mNewVelocity = VectorF(3.0f, 0.0f);
     mb->mVelocity = mb->mNewVelocity = VectorF(-3.0f, 0.0f);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 150; ++i)
+    {
         sScene->Update();
-    EXPECT_GT(Distance(ma, mb), 0.85f);
+        ASSERT_LT(ma->mPosition.mX, mb->mPosition.mX) << "step " << i;
+        ASSERT_GT(Distance(ma, mb), 0.85f) << "step " << i;
+    }
 }
 
 TEST_F(AssemblySceneTest, AFlyOutLinkToADeletedAssemblyIsReportedThenDropped)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cmath>
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "common/Paths.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "physics/Joint.h"
@@ -224,6 +226,19 @@ TEST_F(AssemblyTargetsTest, ResourceSharesTextsAndHudBars)
     }
     crane->RemoveMO(&metal);
     crane->RemoveMO(&bare);
+}
+
+TEST(HudBarPicturesTest, ShippedBarsHaveTheirSizes)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string folder = test::SourceDir() + "/data/Textures/UI/hud_res_bar_";
+        int w = 0, h = 0, channels = 0;
+        ASSERT_TRUE(stbi_info((folder + std::to_string(2 * i) + "b.png").c_str(), &w, &h, &channels)) << i;
+        EXPECT_EQ(VectorI(w, h), VectorI(55, 6)) << i;
+        ASSERT_TRUE(stbi_info((folder + std::to_string(2 * i + 1) + ".png").c_str(), &w, &h, &channels)) << i;
+        EXPECT_EQ(VectorI(w, h), VectorI(54, 5)) << i;
+    }
 }
 
 }  // namespace
