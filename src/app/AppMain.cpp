@@ -8,6 +8,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
@@ -46,7 +47,7 @@ int RunExitPath(LoadState& load, bool saveFirst)
             gRenderer->SaveDiscoveryMap(scene);
     gSLVOptions->SaveSettingsFile();
     if (gRenderer->mCreatedOk)
-        gRenderer->DrawFrame(&game.mGameScene, FrameKind::Closing);
+        DrawGameFrame(game, &game.mGameScene, true, false, std::string());
     gRenderer->SetInstantMode(true);
     game.TerminateExternalEditors();
     // With no task left running every object can go, and with them the pools'

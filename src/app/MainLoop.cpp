@@ -11,6 +11,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
@@ -37,7 +38,7 @@ std::string SceneNameOf(const std::u16string& path)
 void DrawLoadingScene(bool preload)
 {
     SLVGame& game = *gSLVGame;
-    gRenderer->DrawFrame(&game.mSceneForLoadingEngine, FrameKind::Loading);
+    DrawGameFrame(game, &game.mSceneForLoadingEngine, false, true, std::string());
     if (preload)
     {
         // Textures reach the GPU with the texture manager; the lists only empty here.
@@ -180,7 +181,7 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
         done = remaining == 0;
         if (done)
         {
-            gRenderer->DrawFrame(&game.mGameScene, FrameKind::Scene);
+            DrawGameFrame(game, &game.mGameScene, false, false, std::string());
             game.mSceneForLoadingEngine.mLoadingFade = 1.0f;
             game.mSceneForLoadingEngine.mLoadingFading = true;
         }

@@ -76,18 +76,6 @@ MO* OtherMO(const Joint* joint, const MO* mo)
     return joint->mMOA == mo ? joint->mMOB : joint->mMOA;
 }
 
-void DestroyTimers(Assembly& assembly)
-{
-    Scene* scene = assembly.mScene;
-    if (scene)
-    {
-        TimerList& timers = assembly.mSecondaryList ? scene->mBlueprintEditTimers : scene->mTimers;
-        for (int32_t i = assembly.mTimerIds.count - 1; i >= 0; --i)
-            timers.Delete(timers.GetByID(assembly.mTimerIds.data[i]));
-    }
-    assembly.mTimerIds.SetSize(0, assembly.mTimerIds.capacity);
-}
-
 }  // namespace
 
 Assembly::Assembly()
@@ -101,10 +89,10 @@ Assembly::~Assembly()
 {
     if (mController)
         mController = nullptr;
-    ReleaseOwnerSounds(mLoopSounds, true);
+    StopAllLoopSounds();
     for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
         RemoveFlyOutLink(i);
-    DestroyTimers(*this);
+    DestroyAllTimers();
     if (mWorldGridRef >= 0)
         SLVLogger::Error("Assembly destroy, mWorldGridRef >= 0");
     ReleaseOwnerSounds(mAttachedSounds, true);
@@ -363,7 +351,7 @@ void Assembly::ClearLists()
     mPSs.SetSize(0, mPSs.capacity);
     mLights.SetSize(0, mLights.capacity);
     mMasterMO = nullptr;
-    DestroyTimers(*this);
+    DestroyAllTimers();
 }
 
 VectorF Assembly::GetApproxPos()
@@ -402,41 +390,10 @@ float Assembly::GetMass() const
     return mass;
 }
 
-bool Assembly::IsUnoccupied() const
-{
-    // The mount pile comes with mounting; until then the assembly stands alone.
-    if (mDead)
-        return true;
-    if (HasTag("Robot") || HasTag("Animal"))
-        return false;
-    return !(HasTag("Kelvan") && mController);
-}
-
 std::string Assembly::GetLegacyPathPrefix() const
 {
     // An empty title would make the prefix a lone backslash and strip every folder.
     return mTitle.empty() ? std::string() : EscapeFileName(mTitle) + "\\";
-}
-
-const AssemblyRayHit* Assembly::RayCast(Assembly* assembly, VectorF from, VectorF to, bool hitMOs, bool hitTerrain,
-                                        Assembly* ignore)
-{
-    if (!assembly || !assembly->mScene || (!hitMOs && !hitTerrain))
-        return nullptr;
-    Scene* scene = assembly->mScene;
-    VectorF hit;
-    float t = 0.0f;
-    TerrainLine* terrainLine = nullptr;
-    MOLineRef* moLine = nullptr;
-    if (!scene->mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, ignore, false))
-        return nullptr;
-    if ((moLine && !hitMOs) || (terrainLine && !moLine && !hitTerrain))
-        return nullptr;
-    AssemblyRayHit& record = assembly->mRayHit;
-    record.mScene = scene;
-    record.mMOID = moLine && moLine->mMO ? moLine->mMO->mID : -1;
-    record.mPoint = hit;
-    return &record;
 }
 
 void Assembly::SetTeamTag(const std::string& tag)

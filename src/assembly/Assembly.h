@@ -6,14 +6,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "assembly/Blueprint.h"
+#include "assembly/TargetAssembly.h"
 #include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/Rect.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
 #include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
+#include "render/Mesh.h"
 #include "script/LuaObj.h"
+#include "script/RadarSignal.h"
 
 namespace SLV {
 
@@ -25,13 +31,13 @@ class MO;
 class PS;
 class Scene;
 class Sound;
+struct Timer;
 
-// A hit of Assembly::RayCast: the scene and the id of the MO met (-1 for terrain).
-struct AssemblyRayHit
+struct PerfLogEntry
 {
-    Scene* mScene = nullptr;
-    int32_t mMOID = -1;
-    VectorF mPoint;
+    std::string mLabel;
+    int32_t mMicros = 0;
+    float mSmoothed = 0.0f;
 };
 
 class Assembly
@@ -88,10 +94,9 @@ public:
     // title and a backslash; empty without a title.
     std::string GetLegacyPathPrefix() const;
     // The nearest hit of a ray through the scene's world grid, ignoring the
-    // MOs of ignore; null for none. The record is the assembly's own and
-    // holds until its next ray.
-    static const AssemblyRayHit* RayCast(Assembly* assembly, VectorF from, VectorF to, bool hitMOs, bool hitTerrain,
-                                         Assembly* ignore);
+    // assembly's first MO and the MOs of ignore; null for none or without a
+    // scene. The record lives in mRadarSignals until the scene empties it.
+    RadarSignal* RayCast(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore);
     void SetTeamTag(const std::string& tag);
     VectorF GetTargetVectorStart() const { return mTargetVectorStart; }
     // The other's blueprint properties, zones, team tag and report.
@@ -163,6 +168,183 @@ public:
     void RemoveFlyOutLink(int32_t position);
     void UpdateFlyOutAssemblies();
     void ClearFlyOutPairs();
+    // The linked ids joined with ", "; "none" without links.
+    std::string GetFlyOutAssembliesInString() const;
+
+    // Mounting and linking (AssemblyMounting.cpp). A stamp stores the scene's
+    // frame number into the joint's mMountFrame.
+    bool LinkMO(MO* mo, VectorF pointB, Joint* joint, bool stampFrame = false);
+    bool LinkMOByJointNames(MO* mo, const std::string& moJointName, const std::string& jointName,
+                            bool stampFrame = false);
+    bool UnlinkMOsAtJoint(Joint* joint);
+    bool MountMO(MO* mo, VectorF pointB, Joint* joint, bool stampFrame = false);
+    bool MountMOByJointNames(MO* mo, const std::string& moJointName, const std::string& jointName,
+                             bool stampFrame = false);
+    bool MountMOByJointName(MO* mo, const std::string& jointName, bool stampFrame = false);
+    // This assembly's MO goes onto another assembly's joint.
+    bool MountToJoint(Joint* joint, MO* mo, VectorF pointB, bool stampFrame = false);
+    bool MountToWorld(Joint* joint, VectorF point, bool stampFrame = false);
+    bool UnmountAtJoint(Joint* joint);
+    bool UnmountAssembly(Assembly* other);
+    bool UnmountFromAssembly(Assembly* other);
+    bool HasAssemblyMounted(const Assembly* other) const;
+    // Another assembly's joint that holds one of this assembly's MOs; null for none.
+    Joint* GetMountedToJoint() const;
+    bool GetIsJointedToWorld() const;
+    bool GetMountJointIsMounted(const Joint* joint) const;
+    // On equal distance the joint with the higher index wins.
+    Joint* GetNearestFreeMountJoint(VectorF point, bool voluntaryOnly) const;
+    Joint* GetFirstFreeMountJoint(bool voluntaryOnly) const;
+    // An empty tag matches every assembly.
+    Assembly* GetAssemblyMountedByAT(const std::string& tag) const;
+    Assembly* GetMountedToAssemblyByAT(const std::string& tag) const;
+    void CollectAssembliesMountedByAT(const std::string& tag, BasicArray<Assembly*>& out) const;
+    void CollectMountedToAssembliesByAT(const std::string& tag, BasicArray<Assembly*>& out) const;
+    // which: 0 every mount joint, 1 those in use, 2 the free ones.
+    void CollectMountJoints(int which, BasicArray<Joint*>& out) const;
+    // The assembly first, then all that hang on it through used mount joints,
+    // breadth first; returns how many were added after it.
+    int32_t CollectMountPile(BasicArray<Assembly*>& pile) const;
+    int32_t CollectMountPileByVoluntary(BasicArray<Assembly*>& pile, bool voluntary) const;
+
+    // Totals, motion, gravity frame, bounds, poses and picking (AssemblyPhysics.cpp).
+    float GetArea() const;
+    float GetTotalResMetalsMass() const;
+    float GetTotalResCarbonMass() const;
+    float GetTotalResWaterMass() const;
+    float GetTotalResSiliconMass() const;
+    VectorF GetApproxVelocity() const;
+    VectorF GetApproxVelocity5Frames() const;
+    VectorF GetCenterOfMass() const;
+    VectorF GetMassAndCenterOfMass(float* mass) const;
+    void SetVelocity(VectorF velocity, float angularVelocity);
+    void AddVelocity(VectorF velocity);
+    void AddAcceleration(VectorF acceleration);
+    void AddAngularAcceleration(float acceleration);
+    VectorF RotateVectorForGravity(VectorF v);
+    VectorF UnRotateVectorForGravity(VectorF v);
+    RectF ComputeBounds(bool grow) const;
+    // Joints whose names begin with prefix; an empty prefix takes every joint.
+    void SetAngularSpringAnglesByPose(const std::string& prefix, const std::string& pose);
+    void FadeAngularSpringAnglesByPose(const std::string& prefix, const std::string& pose, float time);
+    void SetAngularSpringPowers(const std::string& prefix, float power);
+    void SetAngularFrictions(const std::string& prefix, float friction);
+    void SetAngularSpringAngleFadePaused(const std::string& prefix, int32_t paused);
+    void MirrorPose(const std::string& prefix, const std::string& pose);
+    void GunAim1(VectorF target, const std::string& aimedMO, const std::string& referenceMO,
+                 const std::string& jointName, float springPower);
+    // Repeated picks from the last result cycle through overlapping MOs.
+    MO* GetMOAt(VectorF point, int32_t start) const;
+    bool IsPointInMO(VectorF point, int32_t index) const;
+    int32_t GetJointAt(VectorF point, int32_t start) const;
+    int32_t GetPSAt(VectorF point, int32_t start) const;
+    bool NeedsRebuildFromBlueprint(Blueprint& blueprint);
+
+    // Script services (AssemblyServices.cpp).
+    void AddShaking(float amplitude, float angle, int32_t kind, bool alsoScene);
+    void UpdateAutoShaking(bool onExplosion, bool onHit);
+    Timer* CreateTimer();
+    Timer* CreateTimer(float limit);
+    Timer* CreateTimer(float time, float limit);
+    Timer* CreateTimer(float time, float limit, bool paused, bool looping);
+    void DestroyTimer(Timer* timer);
+    void DestroyAllTimers();
+    void UpdateTimers(float dt);
+    float GetRandom();
+    float GetRandomF(float max);
+    float GetRandomF(float min, float max);
+    float GetRandomFS(float min, float max);
+    Sound* PlaySound(const std::string& setName, float pitch = 0.0f);
+    Sound* PlaySoundUI(const std::string& setName);
+    Sound* PlayVoiceSound(const std::string& setName);
+    Sound* PlayVoiceSoundBG(const std::string& setName);
+    Sound* PlaySoundPreview(const std::string& setName);
+    Sound* PlaySoundLoop(const std::string& setName);
+    void StopAllLoopSounds();
+    void Hide();
+    void UnHide();
+    // Both return the new mirrored state.
+    bool Mirror();
+    void SetGearCramp(const std::string& prefix, bool on);
+    void SetGearCrampWhenSpringsAtTarget(const std::string& prefix, bool on, float angle);
+    void SetBreakJointMinForces(const std::string& prefix, float force);
+    bool UnlinkLightAndFromMO(Light* light);
+    Light* GetLightByName(const std::string& name) const;
+    int32_t GetLightIndex(const Light* light) const;
+    int32_t GetLightAtPoint(VectorF point) const;
+    void StartAtomizing();
+    MO* GetAtomizeCurrentMO() const;
+    void FinishAssembling(int32_t frame);
+    void FlyOutFromAllAssemblies(int32_t frame);
+    void UpdateDrawMeshes();
+    void StartPerfLog(const std::string& label);
+    void PerfLogNow(const std::string& label);
+    void FinishLog();
+    // The editor overlay's lines: one per entry, then the total.
+    void GetPerfLogLines(std::vector<std::string>& lines) const;
+
+    // Target links (AssemblyTargets.cpp). Activities call Add and Remove too.
+    bool AddTargetAssembly(Assembly* other, const std::string& name, const std::string& connector);
+    bool RemoveTargetAssembly(const std::string& name, const std::string& connector, Assembly* other);
+    bool DelTargetAssembly(const std::string& name, Assembly* other);
+    bool DelTargetAssembly(Assembly* other);
+    void DelTargetAssemblies(const std::string& name);
+    void DelAllTargetAssemblies();
+    // The assembly a target entry names; null when it is gone.
+    Assembly* GetTargetEntryAssembly(const TargetAssembly& entry) const;
+    std::string GetTargetsListArray() const;
+    std::string GetTargetedByListArray() const;
+    Assembly* GetTargetAssembly(const std::string& name) const;
+    std::string GetTargetAssemblyConnector(const std::string* name, const Assembly* other) const;
+    // The table queries fill the scratch lists; null name or connector match all.
+    void CollectTargetAssemblyConnectors(const std::string* name, const Assembly* other);
+    void CollectTargetAssemblies(const std::string* name, const std::string* connector);
+    void CollectTargetAssemblyNames(const std::string* name, const std::string* connector, bool skipEmpty);
+    void CollectTargetedByAssemblies(const std::string* name, const std::string* connector);
+    void CollectTargetedByAssemblyNames(const std::string* name, const std::string* connector);
+    void CollectTargetAndTargetedByAssemblies(const std::string* name, const std::string* connector,
+                                              bool distinctTargetedBy);
+    void CollectTargetAndTargetedByAssemblyNames(const std::string* name, const std::string* connector);
+    void AddTargetVector(const std::string& name, VectorF offset);
+    std::string GetTargetVectorName(int32_t index) const;
+    VectorF GetTargetVector(int32_t index);
+    VectorF GetAnyTargetVector();
+    VectorF GetTargetVectorByName(const std::string& name);
+    void CollectTargetVectors(const std::string* name);
+    void CollectTargetVectorNames();
+    bool DelTargetVector(int32_t index);
+    void DelAllTargetVectors();
+    bool GetTargetValueBool(const std::string& name) const;
+    float GetTargetValueNumber(const std::string& name) const;
+    std::string GetTargetValueString(const std::string& name) const;
+
+    // Queries, totals and texts (AssemblyQueries.cpp). Resources: 0 metals,
+    // 1 carbon, 2 water, 3 silicon; an MO without material counts wholly.
+    float GetResourceMass(int32_t resource) const;
+    float GetResourceShare(int32_t resource) const;
+    std::string GetMOsListArray() const;
+    std::string GetJointsListArray() const;
+    std::string GetPSsListArray() const;
+    std::string GetLightsListArray() const;
+    void CollectCollidedMOs(BasicArray<int32_t>& ids) const;
+    void CollectCollidedAssemblies(BasicArray<int32_t>& ids) const;
+    void CollectCollidedPSs(BasicArray<int32_t>& ids) const;
+    // kind: 0 frozen, 1 burning, 2 melting.
+    void CollectMOsByState(int kind, BasicArray<MO*>& out) const;
+    // which: 0 lowest temperature, 1 highest, 2 lowest average, 3 highest average.
+    MO* GetTemperatureMO(int which) const;
+    bool SelectMO(int32_t index);
+    std::string GetMOSelected_Name();
+    std::string GetJointSelected_Name() const;
+    std::string GetJointSelected_ObjAName() const;
+    std::string GetJointSelected_ObjBName() const;
+    std::string GetLuaObjID() const;
+    bool HasTags(const StringArray& tags) const;
+    std::string GetTagsListArray() const;
+    std::string ToString() const;
+    void DrawWireVector(VectorF start, VectorF vector, const ColorRGBA& color);
+    void DrawResourceBars();
+    void DrawMassTexts();
 
     int32_t mPairIndex = -1;
     int32_t mID = -1;
@@ -243,7 +425,23 @@ public:
     std::string mBuildScriptSource;
     std::string mUpdateScriptSource;
     bool mAssembledPending = false;
-    AssemblyRayHit mRayHit;
+    // Ray hits handed out this step; the scene empties it every step.
+    DefaultMan<RadarSignal> mRadarSignals;
+    DefaultMan<TargetAssembly> mTargets;
+    DefaultMan<TargetAssembly> mTargetedBy;
+    DefaultMan<TargetVector> mTargetVectors;
+    DefaultMan<TargetValues> mTargetValues;
+    // Items of a Lua result while it is built; they keep their storage.
+    BasicArray<Assembly*> mTargetScratch;
+    StringArray mTargetNameScratch;
+    BasicArray<VectorF> mVectorScratch;
+    mutable BasicArray<Assembly*> mPileScratch;  // the occupancy test's pile
+    std::vector<PerfLogEntry> mPerfLog;
+    std::vector<PerfLogEntry> mPerfLogPrev;
+    int64_t mPerfLogSectionStart = 0;
+    // The HUD's resource bars (background and fill per resource) and texts.
+    Mesh mResourceBarMeshes[8];
+    Mesh mMassTextMesh;
     // The scene's bookkeeping of its life in the step.
     bool mLoading = false;
     bool mReady = false;

@@ -109,4 +109,18 @@ void Assembly::ClearFlyOutPairs()
     }
 }
 
+std::string Assembly::GetFlyOutAssembliesInString() const
+{
+    if (mFlyOutAssemblies.count == 0)
+        return "none";
+    std::string text;
+    for (int32_t i = 0; i < mFlyOutAssemblies.count; ++i)
+    {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(mFlyOutAssemblies.data[i]);
+    }
+    return text;
+}
+
 }  // namespace SLV

@@ -114,7 +114,7 @@ uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
 
 MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
-    const AssemblyRayHit* hit = Assembly::RayCast(assembly, from, to, true, true, assembly);
+    const RadarSignal* hit = assembly ? assembly->RayCast(from, to, true, true, assembly) : nullptr;
     return hit && hit->mMOID >= 0 ? FindSceneMO(hit->mScene, hit->mMOID) : nullptr;
 }
 

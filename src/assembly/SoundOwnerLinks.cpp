@@ -95,6 +95,18 @@ void RemoveSoundFromOwner(void* owner, int32_t kind, Sound* sound)
     BasicArray<Sound*>* list = OwnerList(owner, kind);
     if (!list)
         return;
+    // A loop that ends by itself leaves the assembly's loop list too.
+    if (kind == SoundOwnerAssembly)
+    {
+        BasicArray<Sound*>& loops = static_cast<Assembly*>(owner)->mLoopSounds;
+        for (int i = 0; i < loops.count; ++i)
+            if (loops.data[i] == sound)
+            {
+                loops.MoveElement(i, loops.count - 1);
+                loops.SetSize(loops.count - 1, loops.capacity);
+                break;
+            }
+    }
     for (int i = 0; i < list->count; ++i)
         if (list->data[i] == sound)
         {

@@ -12,6 +12,11 @@ set(SOURCES
   BlueprintRecord.cpp
   detail/RecordReader.cpp
   AssemblyFlyOut.cpp
+  AssemblyMounting.cpp
+  AssemblyPhysics.cpp
+  AssemblyQueries.cpp
+  AssemblyServices.cpp
+  AssemblyTargets.cpp
   AssemblyLinks.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp

@@ -1,4 +1,5 @@
 #include "game/FrameDriver.h"
+#include "game/FrameDrawing.h"
 
 #include <algorithm>
 
@@ -253,15 +254,19 @@ void FrameDriver::DrawScene(Scene* scene, const FrameDrawArgs& args)
         return;
     // A resize or a UI start may have left the renderer in instant mode.
     gRenderer->ApplyPreferredMode();
-    const FrameKind kind = scene == &mGame.mSceneForLoadingEngine ? FrameKind::Loading
-                           : args.closing                        ? FrameKind::Closing
-                                                                 : FrameKind::Scene;
-    gRenderer->DrawFrame(scene, kind);
+    const bool loading = scene == &mGame.mSceneForLoadingEngine;
+    FrameDrawReport report;
+    gRenderer->DrawFrame(scene, MakeFrameGame(mGame), args.closing, loading, args.captureFileName,
+                         args.drawSceneTexts, args.text, args.editWindowsOnly, args.reloadShaders, args.showLogo,
+                         args.cleanView, args.gamma, args.lightGamma, args.toSceneTexture, args.present, true,
+                         &report);
+    ApplyFrameDrawReport(mGame, report);
 }
 
-void FrameDriver::DrawMessageFrame(const std::string&, const std::string&, uint8_t)
+void FrameDriver::DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha)
 {
-    // The message frame is the renderer's; the frame only asks for it.
+    if (RendererReady())
+        gRenderer->DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
 }
 
 void FrameDriver::BakeFromBootFile()

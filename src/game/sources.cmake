@@ -5,6 +5,7 @@ set(SOURCES
   FrameClock.cpp
   MaterialsFile.cpp
   FrameDriver.cpp
+  FrameDrawing.cpp
   GameSoundLinks.cpp
   LibraryReloadScheduler.cpp
   GameInfoMethods.cpp

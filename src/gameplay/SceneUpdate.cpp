@@ -154,7 +154,10 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
     // 27.-28.
     RunSceneAssemblySteps(s);
-    // 29.-33. Groups and fly-out pairs come with assembly grouping.
+    // 29. Groups come with assembly grouping.
+    // 30.
+    s.mAssemblies.UpdateFlyOutLinks();
+    // 31.-33.
     s.mPSs.UpdateAll(true, false);
     // 34.-36.
     DestroyMarkedAssemblies();
@@ -400,9 +403,12 @@ void SceneUpdate::UpdateAssemblyTimers()
         }
         if (a->mActive || s.mFrame <= 1)
             a->mMovedThisStep = false;
+        a->UpdateTimers(dt);
         a->mAge += dt;
         if (a->mSelectionBlink > 0 && ++a->mSelectionBlink >= 119)
             a->mSelectionBlink = 0;
+        a->UpdateAutoShaking(s.mAutoCameraShakingOnExplosion, s.mAutoCameraShakingOnHit);
+        a->mRadarSignals.Clear();
     }
 }
 

@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  AssemblyControllerLinks.cpp
   ControllerAurium.cpp
   ControllerStocks.cpp
   SceneMaterialEffects.cpp

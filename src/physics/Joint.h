@@ -150,6 +150,7 @@ public:
     bool mAutoMountToTerrain = false;
     bool mLegacyMountFlag = false;
     bool mVoluntary = true;
+    int32_t mMountFrame = 0;  // game frame of the last mount or link, stamped on request
     BasicArray<MO*> mAuriumWalk{16};
     bool mFrozen = false;
     VectorF mConstraint;

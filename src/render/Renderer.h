@@ -32,18 +32,40 @@ struct SDL_Window;
 namespace SLV {
 
 struct GLFunctions;
+class EditWindow;
+class EditWindowMan;
+class Layer;
+class Light;
 class Mesh;
+class MO;
 class Picture;
 class PS;
 class Scene;
 class Texture;
+class TO;
 
-// What a frame of DrawFrame shows.
-enum class FrameKind : uint8_t
+// What a frame reads of the game object: its edit windows, its main window,
+// its closing text and the two scenes whose waiting textures are streamed.
+struct FrameGame
 {
-    Scene,
-    Loading,
-    Closing,
+    EditWindowMan* mEditWindows = nullptr;
+    SDL_Window* mMainWindow = nullptr;
+    std::string mClosingText;
+    Scene* mGameScene = nullptr;
+    Scene* mMenuScene = nullptr;
+    // Drag and drop over the window: the border, highlight, mark and label meshes.
+    bool mDragging = false;
+    Mesh* mDragMeshes[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+// What a frame changed that belongs to the game; the frame driver applies it.
+struct FrameDrawReport
+{
+    Scene* mPreloaded = nullptr;   // its waiting textures were all uploaded
+    Scene* mStreamed = nullptr;    // mStreamedCount textures uploaded from the end of its list
+    int32_t mStreamedCount = 0;
+    Scene* mBaked = nullptr;       // its scene map was baked
+    bool mShortFrame = false;      // a long bake: the clock counts this frame as short
 };
 
 class Renderer
@@ -65,7 +87,6 @@ public:
     void Init();
     // Releases every GPU record, deletes the context; leaves instant mode with no context.
     void Destroy();
-    bool Teardown();
     // Leaves the renderer in instant mode; the main loop re-applies the preferred mode.
     bool Resize(const VectorI& size);
     bool ApplySize(const VectorI& size);
@@ -82,10 +103,69 @@ public:
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
 
-    // World drawing: one frame of the scene, ended with EndFrame. A loading
-    // frame shows the scene's loading texts; a closing frame is the last one
-    // before shut-down.
-    void DrawFrame(Scene* scene, FrameKind kind);
+    // World drawing (render/draw/): one frame of the scene, ended with
+    // EndFrame. Closing wins over loading; otherwise the world (or only the
+    // edit windows). The report may be null.
+    bool DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool loading,
+                   const std::u16string& captureFileName, bool drawSceneTexts, const std::string& text,
+                   bool editWindowsOnly, bool reloadShaders, bool showLogo, bool cleanView, float gamma,
+                   float lightGamma, bool toSceneTexture, bool present, bool streamTextures,
+                   FrameDrawReport* report);
+    // The paths of a frame, without its common end.
+    void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
+                         bool toSceneTexture);
+    void DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture);
+    void DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
+                      bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
+                      bool toSceneTexture);
+    void SetupView(bool toSceneTexture, Scene* scene, float gamma);
+    void DrawDetachedEditWindows(const FrameGame& game);
+    void PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window);
+    // Layers and what lies in them.
+    void DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
+                    const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint);
+    void DrawMO(MO* mo);
+    void DrawLightGlows(Scene* scene);
+    void DrawPSsOnTop(Scene* scene);
+    void DrawMiniMap(Scene* scene);
+    void DrawQuadTrees(Scene* scene);
+    // The light map and the discovery map.
+    void DrawLightMap(Scene* scene, float lightGamma);
+    void DrawLightMapView(Scene* scene);
+    void DrawDiscoveryMap(Scene* scene);
+    void DrawDiscoveryOverlay(Scene* scene);
+    RenderTexture* FindRenderTexture(int32_t id) const;
+    // Helpers shared by the passes.
+    void DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapPass, bool linkedPass, bool behind,
+                bool onTopPass, bool miniMapPass, float alpha);
+    void DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPass, bool miniMapFilter, float alpha);
+    void DrawPSInScene(PS* ps, bool allowWires);
+    void DrawFadeQuad(Scene* scene, const ColorRGBA& color);
+    void DrawControllerHUDs(Scene* scene, bool noBars);
+    void DrawBlueprintMenus(Scene* scene);
+    void SetViewport(const VectorI& size);
+    void SetScreenView();
+    bool DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle, uint8_t alpha);
+    // Uploads the whole list (from the last entry); true when it held any.
+    void PreloadSceneTextures(const BasicArray<Texture*>& list);
+    // Uploads from the end of the list until the buffer holds a megabyte; the count uploaded.
+    int32_t UploadSomeSceneTextures(const BasicArray<Texture*>& list);
+    void BakeSceneMap(Scene* scene, FrameDrawReport& report);
+    // Copies a baked picture into a four-channel texture of its size; false otherwise.
+    static bool CopyPictureToTexture(const Picture& picture, Texture& texture);
+    // The pixel at a fraction of a render texture's size; all bits set when there is no such texture.
+    uint32_t ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position);
+    bool ReleaseGL();
+    // Drawn by the edit windows, the HUD and the editor; nothing until those exist.
+    void DrawEditWindows(const FrameGame& game, bool onlyPlainWindows);
+    void DrawTextLayerWindow(const FrameGame& game, Scene* scene);
+    void DrawEditorOverlays(Scene* scene);
+    void DrawGravityIndicator(Scene* scene);
+    void DrawSceneTexts(Scene* scene);
+    void DrawCompass(Scene* scene);
+    void DrawLogo(Scene* scene);
+    void DrawPauseTexts(Scene* scene);
+    void RenderSceneThumbnail(Scene* scene, const VectorI& size);
     // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
     void SaveDiscoveryMap(Scene* scene);
 
@@ -115,6 +195,8 @@ public:
     void SetView(const RectF& view, float rotation, const RectF& cull);
     void SetViewRect(const RectF& rect);
     void SetViewFromLayer(Scene* scene);
+    // The view of the scene's layer 0; false when it has none.
+    bool SetSceneView(Scene* scene);
     bool IsVisible(const RectF& rect) const;
 
     // Meshes. The GLMesh of a mesh is made on its first draw.
@@ -210,6 +292,11 @@ public:
     VectorF mGivenSizeF;
 
     BasicArray<uint8_t> mBytes;
+
+    // The terrain objects of a layer query, kept for the program's life; the
+    // textures a scene-map bake uploads.
+    BasicArray<TO*> mTOQuery;
+    BasicArray<Texture*> mBakeTextures;
     // Owned; deleted at destroy.
     Picture* mPictures[2] = {nullptr, nullptr};
 

@@ -1,6 +1,7 @@
 #include "script/LuaAPI.h"
 
 #include "script/AssemblyWrap.h"
+#include "script/LuaAssembly.h"
 #include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
 #include "script/LuaLight.h"
@@ -78,7 +79,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
         RegisterBlueprintClass(state);
-        luabind::module(state)[luabind::class_<AssemblyWrap>("Assembly")];
+        RegisterAssemblyClasses(state);
     }
     catch (const std::exception& error)
     {

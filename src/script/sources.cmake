@@ -3,6 +3,7 @@ set(SOURCES
   LuaAPI.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
+  LuaAssembly.cpp
   TimerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "foundation/Vector.h"
+#include "render/Mesh.h"
+
+struct SDL_Window;
 
 namespace SLV {
 
@@ -19,7 +22,17 @@ public:
     // Left and top, where world drawing places the window's frame.
     VectorI GetPosition() const { return {mLeft, mTop}; }
 
+    // The text-layer windows of the game scene and of the menu scene.
+    static constexpr int32_t KindGameTextLayer = 16;
+    static constexpr int32_t KindMenuTextLayer = 17;
+
     UIView* mView = nullptr;  // null while the window has no live view
+    int32_t mKind = 0;
+    // A detached window lives in its own native window, which shows its quad.
+    bool mDetached = false;
+    SDL_Window* mNativeWindow = nullptr;
+    Mesh mQuadMesh;
+    int32_t mRenderTextureId = 0;
     // Placement in main-window pixels.
     int32_t mWidth = 0;
     int32_t mHeight = 0;

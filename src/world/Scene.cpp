@@ -258,4 +258,9 @@ Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
     return LoadSceneMaterialPSAssembly(*this, fileName);
 }
 
+Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
+{
+    return LoadScenePSAssembly(*this, u"Particle Systems\\" + fileName);
+}
+
 }  // namespace SLV

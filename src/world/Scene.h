@@ -23,6 +23,7 @@
 #include "render/Mesh.h"
 #include "world/Camera.h"
 #include "world/DayLightAnim.h"
+#include "world/DrawOptions.h"
 #include "world/LayerList.h"
 #include "world/RayGridTable.h"
 #include "world/SceneTypes.h"
@@ -134,6 +135,23 @@ public:
     void CollectUsedTextures(BasicArray<Texture*>& list);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
+
+    // What the world drawing asks of the scene (world/SceneDrawing.cpp).
+    // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
+    bool IsZoomedOut();
+    ColorRGBA GetAmbientLightColor() const;
+    // The full-screen fade and the loading screen's fade to the game.
+    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
+    ColorRGBA GetLoadingFadeColor() const;
+    // Shows text in the message mesh (empty text: nothing).
+    void ShowMessage(const std::string& text);
+    // Day-time shift at a point of a round world, as a fraction of the day.
+    float GetTimeShiftAtPoint(const VectorF& point) const;
+    // Re-files the changed lights and collects those in layer 0's view.
+    void ReindexChangedLights();
+    void CollectVisibleLights();
+    // Particle systems that moved since the last drawn frame are re-filed in their layers.
+    void UpdateMovedPSsInLayers();
     bool TakeLoadDiscoveryMapRequest()
     {
         const bool requested = mLoadDiscoveryMapRequest;
@@ -150,8 +168,13 @@ public:
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
+    // The two loading screens built into mHUDMesh, mLoadingLogoMesh and the
+    // loading effect (ui/LoadingScreen.cpp), each pass.
+    void DrawEngineLoadingScreen(bool luaDebugging, const std::string& first, const std::string& second,
+                                 const std::string& third);
+    void DrawGameLoadingScreen(const std::string& title, const std::string& second);
     // The start-up loading screen and the one of a scene load during play; each
-    // call also runs the loading screen's fade-out (ui/LoadingScreen.cpp).
+    // call keeps the texts and draws the screen.
     void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
@@ -246,6 +269,8 @@ public:
     // scene; null when it cannot be read. DeleteAssembly removes an assembly
     // and its particle systems from the scene and deletes it.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
+    // A "Particle Systems" file loaded as a temporary assembly; null when it cannot be read.
+    Assembly* LoadPSAssembly(const std::u16string& fileName);
     // Deletes the assembly with everything it owns; false only for null.
     bool DeleteAssembly(Assembly* assembly);
     // Every MO no longer joined to the assembly's first MO takes what is
@@ -295,9 +320,6 @@ public:
     void DestroyMarkedAssemblies();
     void UpdateFullScreenFade();
     void StepBlueprintEditorObjects(int32_t steps);
-    void ReindexChangedLights();
-    void CollectVisibleLights();
-    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
     void BeginTransitionOut(Scene* target);
     void BeginTransitionIn(Scene* mapScene);
     void EndTransition();
@@ -559,20 +581,51 @@ public:
     std::string mLoadingTitle;
     std::string mLoadingStage;
     std::string mLoadingNotice;
-    Mesh mLoadingScreenMesh;  // the texts in window pixels
     bool mLoadingFontTried = false;
     int32_t mLoadingFadeCounter = 0;
     float mLoadingFade = -1.0f;
     bool mLoadingFading = false;
-    double mLoadingFadeLastMs = -1.0;
+
+    // World drawing: the draw switches, the ambient light, the discovery map
+    // (its render texture's id and the reset request), the lights found in
+    // the view, the scene map baked for zoomed-out frames over mMapRect
+    // (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
+    DrawOptions mDrawOptions;
+    ColorRGBAF mAmbientLightColor;
+    int32_t mDiscoveryMapFile = -1;
+    bool mDiscoveryMapReset = true;
+    Mesh mDiscoveryMapMeshes[3];
+    BasicArray<Light*> mVisibleLights;
+    Mesh mFullScrFadeMesh;
+    bool mRenderFullScrFadeInEditMode = true;
+    bool mDrawCollidingPSsWires = false;
+    float mMiniMapOpacity = 0.0f;
+    float mZoomFadeInnerLimit = 2.0f;
+    float mZoomFadeOuterLimit = 10.0f;
+    Mesh mPreviewMesh;
+    bool mHasPreview = false;
+    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
+    Mesh mHUDMesh;
+    Mesh mMessageMesh;
+    Mesh mWorldTextMesh;
+    // [0] the closing text, [1] the quad over the whole view.
+    Mesh mOverlayMeshes[5];
+    // The render texture a cross-fade draws the scene into; -1 for none.
+    int32_t mRenderTextureId = -1;
+    // The loading screens' logo and effect (ui/LoadingScreen.cpp).
+    Mesh mLoadingLogoMesh;
+    Texture* mLoadingLogoTexture = nullptr;
+    Assembly* mLoadingEffect = nullptr;
+    bool mLoadingEffectFailed = false;
+    double mLoadingLastTick = -1.0;
+    float mLoadingClock = 0.0f;
+    float mLoadingEffectTime = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
     Assembly* mDropAssembly = nullptr;
-    BasicArray<Light*> mVisibleLights;
-    DrawOptions mDrawOptions;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
@@ -588,11 +641,8 @@ public:
     bool mMappableWorld = false;
     bool mCollectStatistics = false;
     float mBlueprintEditTime = 0.0f;
-    float mMiniMapOpacity = 0.0f;
     float mMiniMapZoomLimit = 5.0f;
     bool mMiniMapChanged = true;
-    float mZoomFadeInnerLimit = 2.0f;
-    float mZoomFadeOuterLimit = 10.0f;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
     bool mInputReleased = false;
@@ -601,7 +651,6 @@ public:
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
-    bool mDiscoveryMapReset = true;
     int32_t mEditMaterialPSSlot = 0;
     StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
@@ -627,7 +676,6 @@ public:
         StringArray mNames;
     } mQueryWork;
     Mesh mHUDMeshes[16];
-    Mesh mHUDMesh;
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;

@@ -23,8 +23,15 @@ void DeleteScenePS(PSList& list, PS* ps)
 
 Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileName)
 {
+    if (fileName.empty())
+        return nullptr;
+    return LoadScenePSAssembly(scene, u"Material PSs\\" + fileName);
+}
+
+Assembly* LoadScenePSAssembly(Scene& scene, const std::u16string& path)
+{
     File file;
-    if (fileName.empty() || !file.Load(u"Material PSs\\" + fileName) || file.GetSize() <= 0)
+    if (!file.Load(path) || file.GetSize() <= 0)
         return nullptr;
     PS* ps = scene.mPSs.AddPS();
     if (!ps)

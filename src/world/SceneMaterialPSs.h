@@ -15,5 +15,7 @@ class Scene;
 // into a PS of the scene's list that the new assembly holds. Null when the
 // file cannot be read or holds no PS.
 Assembly* LoadSceneMaterialPSAssembly(Scene& scene, const std::u16string& fileName);
+// A particle-system file at a data path, loaded the same way.
+Assembly* LoadScenePSAssembly(Scene& scene, const std::u16string& path);
 
 }  // namespace SLV

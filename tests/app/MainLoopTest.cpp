@@ -291,8 +291,8 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
     Scene& loading = gSLVGame->mSceneForLoadingEngine;
     // The first frame before any text: the build label alone.
-    ASSERT_NE(loading.mLoadingScreenMesh.mTexture, nullptr);
-    const int32_t labelOnly = loading.mLoadingScreenMesh.mTriangles.count;
+    ASSERT_NE(loading.mHUDMesh.mTexture, nullptr);
+    const int32_t labelOnly = loading.mHUDMesh.mTriangles.count;
     EXPECT_GT(labelOnly, 0);
 
     gSLVGame->SetLoadingText("Loading PS library");
@@ -300,9 +300,9 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     RunPasses(2);
     EXPECT_EQ(loading.mLoadingTitle, "Loading PS library");
     EXPECT_EQ(loading.mLoadingNotice, "First start");
-    EXPECT_GT(loading.mLoadingScreenMesh.mTriangles.count, labelOnly);
+    EXPECT_GT(loading.mHUDMesh.mTriangles.count, labelOnly);
     // Every line lies inside the window.
-    const RectF& bounds = loading.mLoadingScreenMesh.mBounds;
+    const RectF& bounds = loading.mHUDMesh.mBounds;
     const VectorI size = gSLVGame->mWindow.mWindowSize;
     EXPECT_GE(bounds.mP1.mX, -1.0f);
     EXPECT_GE(bounds.mP1.mY, -1.0f);

@@ -100,13 +100,14 @@ TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);
-    // The first start opens full-screen on the only display; game frames clear to the scene colour.
+    // The first start opens full-screen on the only display; a world frame
+    // without a scene file shows the cleared window.
     EXPECT_EQ(width, ProgramRun::ScreenWidth);
     EXPECT_EQ(height, ProgramRun::ScreenHeight);
     const unsigned char* centre = pixels + (size_t(height / 2) * size_t(width) + size_t(width / 2)) * 3;
-    EXPECT_EQ(int(centre[0]), 70);
-    EXPECT_EQ(int(centre[1]), 110);
-    EXPECT_EQ(int(centre[2]), 160);
+    EXPECT_EQ(int(centre[0]), 0);
+    EXPECT_EQ(int(centre[1]), 0);
+    EXPECT_EQ(int(centre[2]), 0);
     stbi_image_free(pixels);
 
     ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
@@ -194,13 +195,13 @@ TEST(Program, FirstAndSecondStartOnTheShippedData)
     ASSERT_NE(pixels, nullptr);
     ASSERT_EQ(width, ProgramRun::ScreenWidth);
     ASSERT_EQ(height, ProgramRun::ScreenHeight);
-    // The main text, light on the loading colour, just above the middle; the
-    // build label grey in the lower left.
-    EXPECT_GT(CountPixels(pixels, width, 0, height / 2 - 30, width, height / 2,
+    // "LOADING" in white 60 pixels below the middle; the build label in
+    // orange 100 pixels further down.
+    EXPECT_GT(CountPixels(pixels, width, width / 2 - 60, height / 2 + 50, width / 2 + 60, height / 2 + 64,
                           [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }),
-              100);
-    EXPECT_GT(CountPixels(pixels, width, 20, height - 40, 400, height - 20,
-                          [](int r, int, int b) { return r > 60 && b > 70; }),
+              20);
+    EXPECT_GT(CountPixels(pixels, width, width / 2 - 80, height / 2 + 150, width / 2 + 80, height / 2 + 164,
+                          [](int r, int g, int b) { return r > 200 && g > 120 && g < 220 && b < 80; }),
               20);
     stbi_image_free(pixels);
 

@@ -7,5 +7,10 @@ set(SOURCES
   BlueprintPosesTest.cpp
   AssemblyEditingTest.cpp
   AssemblyTest.cpp
+  AssemblyMountingTest.cpp
+  AssemblyPhysicsTest.cpp
+  AssemblySceneTest.cpp
+  AssemblyTargetsTest.cpp
+  ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
 )

@@ -26,4 +26,7 @@ set(SOURCES
   MeshLinesTest.cpp
   RendererDrawTest.cpp
   RenderDemoTest.cpp
+  WorldFixtures.cpp
+  WorldDrawCommandsTest.cpp
+  WorldDrawGLTest.cpp
 )

@@ -1,6 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   WorldDraw.cpp
+  LayerDraw.cpp
+  LightDraw.cpp
+  DrawHelpers.cpp
   RendererParticles.cpp
   GLRenderComUI.cpp
   TextureImport.cpp

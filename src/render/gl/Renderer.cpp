@@ -205,13 +205,13 @@ void Renderer::Destroy()
         picture = nullptr;
     }
     if (mContext || mCreatedOk)
-        Teardown();
+        ReleaseGL();
     mBytes.Free();
     if (gRenderer == this)
         gRenderer = nullptr;
 }
 
-bool Renderer::Teardown()
+bool Renderer::ReleaseGL()
 {
     SetInstantMode(true);
     mCurrentCom->Empty();
@@ -449,6 +449,38 @@ bool Renderer::WaitForRenderJob(float* jobTime, float* waitTime, int32_t* buffer
         for (int i = 0; i < 10; ++i)
             bufferStats[i] = mOtherCom->mBufferStats[i];
     return true;
+}
+
+uint32_t Renderer::ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position)
+{
+    out = 0xFFFFFFFFu;
+    RenderTexture* target = FindRenderTexture(id);
+    if (!target)
+        return out;
+    SetInstantMode(true);
+    mCurrentCom->SetRenderTarget(1, target);
+    const int32_t x = int32_t(float(target->mWidth) * position.mX);
+    const int32_t y = int32_t(float(target->mHeight) * position.mY);
+    if (target->mFramebuffer && x >= 0 && y >= 0 && x < target->mWidth && y < target->mHeight)
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        uint8_t pixel[4] = {255, 255, 255, 255};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        out = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[3]) << 24;
+    }
+    ApplyPreferredMode();
+    return out;
+}
+
+RenderTexture* Renderer::FindRenderTexture(int32_t id) const
+{
+    for (int32_t i = 0; i < mRenderTextures.count; ++i)
+    {
+        RenderTexture* target = mRenderTextures.data[i];
+        if (target && target->mId == id && !target->mReleased)
+            return target;
+    }
+    return nullptr;
 }
 
 }  // namespace SLV

@@ -1,0 +1,163 @@
+// One whole world frame (every pass recorded by Renderer::DrawFrame and
+// executed) of a world built in code at 1280 x 720: four layers of each
+// lighting type with 300 terrain objects each, 400 movable objects, 60 sprite
+// lights and 8 particle systems of 200 particles; in instant, deferred and
+// threaded mode. Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "WorldFixtures.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+
+namespace {
+
+using namespace SLV;
+namespace fs = std::filesystem;
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+
+struct Bench
+{
+    std::unique_ptr<SLVLogger> logger;
+    std::unique_ptr<ThreadPoolPair> pools;
+    std::unique_ptr<PictureMan> pictures;
+    std::unique_ptr<TextureMan> textures;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<test::WorldFixture> world;
+    bool ok = false;
+};
+
+void InstallShaders()
+{
+    fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
+    fs::path source = folder / ".." / "run" / "Shaders";
+    fs::path target = folder / "Shaders";
+    if (!fs::exists(source) || fs::exists(target / "Standard.fs"))
+        return;
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(source))
+        fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+void BuildWorld(Bench& b)
+{
+    b.world = std::make_unique<test::WorldFixture>();
+    test::WorldFixture& w = *b.world;
+    w.Build(*b.textures, {3, 2, 1, 0});
+    Scene& s = *w.mScene;
+    s.mDiscoveryMapReset = false;
+    const RectF view(0.0f, 0.0f, 128.0f, 72.0f);
+    for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
+    {
+        Layer& layer = *s.mLayers.GetLayer(index);
+        layer.mViewRect = view;
+        layer.mCullRect = view;
+        for (int k = 0; k < 300; ++k)
+        {
+            auto to = std::make_unique<TO>();
+            to->mLayer = index;
+            const float x = float(k % 30) * 4.3f;
+            const float y = float(k / 30) * 7.1f;
+            to->mMainMesh.SetQuad(w.mWhite, RectF(x, y, x + 3.0f, y + 3.0f), ColorRGBA(200, 180, 160, 255), false,
+                                  false);
+            s.mLayers.AddTO(to.get());
+            w.mTOs.push_back(std::move(to));
+        }
+    }
+    for (int k = 0; k < 400; ++k)
+    {
+        MO* mo = s.mMOs.AddNew();
+        const float x = float(k % 40) * 3.1f;
+        const float y = float(k / 40) * 6.9f + 1.0f;
+        mo->mMeshes[0].SetQuad(w.mWhite, RectF(x, y, x + 1.5f, y + 1.5f), ColorRGBA(120, 200, 255, 255), false,
+                               false);
+    }
+    for (int k = 0; k < 60; ++k)
+        w.AddLight(VectorF(float(k % 12) * 10.0f + 5.0f, float(k / 12) * 14.0f + 5.0f), 8.0f);
+    for (int k = 0; k < 8; ++k)
+    {
+        PS* ps = w.AddPS(VectorF(float(k) * 15.0f + 5.0f, 40.0f), 0);
+        for (int p = 1; p < 200; ++p)
+            ps->AddParticle(VectorF(float(k) * 15.0f + float(p % 20) * 0.5f, 30.0f + float(p / 20)), 0.5f,
+                            ColorRGBA(255, 220, 100, 255));
+        ps->ComputeBounds();
+    }
+}
+
+Bench& GetBench()
+{
+    static Bench& bench = *[] {
+        Bench* made = new Bench;
+        Bench& b = *made;
+        b.logger = std::make_unique<SLVLogger>();
+        b.pools = std::make_unique<ThreadPoolPair>();
+        b.pictures = std::make_unique<PictureMan>();
+        b.textures = std::make_unique<TextureMan>();
+        InstallShaders();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        {
+            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+            return made;
+        }
+        b.window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        b.renderer = std::make_unique<Renderer>();
+        b.renderer->mVerticalSync = 0;
+        if (!b.window || !b.renderer->Create(b.window, VectorI(Width, Height)))
+            return made;
+        BuildWorld(b);
+        b.ok = true;
+        return made;
+    }();
+    return bench;
+}
+
+void DrawOneFrame(Bench& b)
+{
+    FrameGame game;
+    game.mMainWindow = b.window;
+    b.renderer->DrawFrame(b.world->mScene.get(), game, false, false, std::u16string(), true, std::string(), false,
+                          false, false, false, 1.0f, 1.0f, false, true, false, nullptr);
+}
+
+void RunFrames(benchmark::State& state, bool threaded, bool instant)
+{
+    Bench& b = GetBench();
+    if (!b.ok)
+    {
+        state.SkipWithError("no GL context (run under xvfb-run)");
+        return;
+    }
+    Renderer& r = *b.renderer;
+    r.mPreferredThreaded = threaded;
+    r.mPreferredInstant = instant;
+    // Warm-up: buffers and textures exist before the timing starts.
+    DrawOneFrame(b);
+    DrawOneFrame(b);
+    for (auto _ : state)
+        DrawOneFrame(b);
+    r.SetInstantMode(true);
+    glFinish();
+}
+
+void BM_WorldFrameInstant(benchmark::State& state) { RunFrames(state, false, true); }
+void BM_WorldFrameDeferred(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_WorldFrameThreaded(benchmark::State& state) { RunFrames(state, true, false); }
+
+BENCHMARK(BM_WorldFrameInstant)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorldFrameDeferred)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorldFrameThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "game/FrameDrawing.h"
+
+#include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
+#include "game/SLVGame.h"
+#include "game/WindowState.h"
+#include "render/Renderer.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+void DropLastTextures(BasicArray<Texture*>& list, int32_t count)
+{
+    list.count = count >= list.count ? 0 : list.count - count;
+}
+
+}  // namespace
+
+FrameGame MakeFrameGame(SLVGame& game)
+{
+    FrameGame frame;
+    frame.mEditWindows = &game.mEditWindows;
+    frame.mMainWindow = game.mWindow.mWindow;
+    frame.mGameScene = &game.mGameScene;
+    frame.mMenuScene = &game.mMenuScene;
+    return frame;
+}
+
+void ApplyFrameDrawReport(SLVGame& game, const FrameDrawReport& report)
+{
+    if (report.mPreloaded)
+        report.mPreloaded->mPreloadList.count = 0;
+    if (report.mStreamed)
+        DropLastTextures(report.mStreamed->mPreloadList, report.mStreamedCount);
+    if (report.mBaked)
+        report.mBaked->mHasPreview = false;
+    // The long bake is not counted as game time.
+    if (report.mShortFrame && game.mClock.mShortFrames == 0)
+        game.mClock.mShortFrames = 1;
+}
+
+bool DrawGameFrame(SLVGame& game, Scene* scene, bool closing, bool loading, const std::string& text)
+{
+    if (!gRenderer)
+        return false;
+    const float gamma = gUserConfig ? gUserConfig->mGammaCorrection : 1.0f;
+    const float lightGamma = gUserConfig ? gUserConfig->mGammaCorrectionLights : 1.0f;
+    FrameDrawReport report;
+    gRenderer->DrawFrame(scene, MakeFrameGame(game), closing, loading, std::u16string(), true, text, false, false,
+                         false, false, gamma, lightGamma, false, true, true, &report);
+    ApplyFrameDrawReport(game, report);
+    return true;
+}
+
+}  // namespace SLV

@@ -1,0 +1,352 @@
+// The scene's parallax layers from the farthest to the nearest, each in its
+// own view and lighting, with the terrain objects of every layer and the
+// movable objects and particle systems of the main layer; then the scene map
+// of zoomed-out frames and the debug wires.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
+#include "render/Mesh.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/TO.h"
+
+namespace SLV {
+
+namespace {
+
+const ColorRGBA White{255, 255, 255, 255};
+constexpr float SceneMapZoomStart = 7.0f;
+
+enum LightingType : int32_t
+{
+    Unlit = 0,
+    DayLayer = 1,
+    SkyLayer = 2,
+    Lit = 3,
+};
+
+bool Overlaps(const RectF& a, const RectF& b)
+{
+    return a.mP2.mX >= b.mP1.mX && a.mP1.mX <= b.mP2.mX && a.mP2.mY >= b.mP1.mY && a.mP1.mY <= b.mP2.mY;
+}
+
+void SetLayerView(Renderer& renderer, const Layer& layer)
+{
+    renderer.SetView(layer.mViewRect, layer.mViewAngle, layer.mCullRect);
+}
+
+void SetTint(GLRenderCom& com, bool on)
+{
+    if (bool(com.mTintEnabled) != on)
+        com.SetTintEnabled(on);
+}
+
+void SetTintColor(GLRenderCom& com, const ColorRGBA& color)
+{
+    if (com.GetTintColor() != color)
+        com.SetTintColor(color);
+}
+
+uint8_t FadeTowardsWhite(uint8_t c, float k)
+{
+    return uint8_t(int32_t(c) + int32_t(float(255 - c) * k));
+}
+
+// Day layers fade to white while the camera zooms out.
+ColorRGBA DayLayerColor(Scene& scene, float angleFraction)
+{
+    ColorRGBA color = scene.mDayLight.GetLayerTintColorAlpha(angleFraction);
+    const float zoom = scene.GetFinalCamera().mZoom;
+    const float start = scene.mZoomFadeInnerLimit;
+    const float end = scene.mZoomFadeOuterLimit;
+    float k = 0.0f;
+    if (zoom > start && end > start)
+        k = std::clamp((zoom - start) / (end - start), 0.0f, 1.0f);
+    return ColorRGBA(FadeTowardsWhite(color.mRed, k), FadeTowardsWhite(color.mGreen, k),
+                     FadeTowardsWhite(color.mBlue, k), FadeTowardsWhite(color.mAlpha, k));
+}
+
+uint8_t RoundToByte(float value)
+{
+    const float v = std::round(value);
+    return uint8_t(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+}
+
+}  // namespace
+
+void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
+                          const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint)
+{
+    (void)drawActivityEntries;
+    (void)viewportSize;
+    (void)viewRect;
+    if (!scene)
+        return;
+    GLRenderCom& com = *mCurrentCom;
+    Scene& s = *scene;
+    const float angleFraction = s.GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const Layer* mainLayer = s.mLayers.GetLayer(0);
+    const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mCullRect;
+    com.SetLightMapMode(false);
+    const bool lighting = s.mDrawOptions.mLightingEnabled;
+    const bool onlyFarLayers = !viewOverride && !s.mIsMenuScene && !s.mEditMode && s.IsZoomedOut();
+    const bool wires = s.mEditMode || s.mDrawCollidingPSsWires;
+
+    const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
+    for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
+    {
+        Layer* layer = s.mLayers.GetLayer(index);
+        if (!layer)
+            continue;
+        if (s.mEditMode && !layer->mVisible)
+            continue;
+        const int32_t type = layer->mLightingType;
+        if (onlyFarLayers && type != Unlit && type != DayLayer)
+            continue;
+        if (type == Unlit && !drawUnlitLayers)
+            continue;
+        switch (type)
+        {
+        case Unlit:
+            com.SetLightMapMode(false);
+            SetTint(com, true);
+            SetTintColor(com, White);
+            break;
+        case DayLayer:
+        {
+            const ColorRGBA color = useFixedTint ? fixedTint : DayLayerColor(s, angleFraction);
+            if (color.mAlpha == 0)
+                continue;
+            com.SetLightMapMode(false);
+            SetTint(com, true);
+            SetTintColor(com, color);
+            break;
+        }
+        case SkyLayer:
+        {
+            ColorRGBA color = s.mDayLight.GetLayerTintColor(angleFraction);
+            color.mAlpha = 255;
+            com.SetLightMapMode(false);
+            SetTint(com, true);
+            SetTintColor(com, color);
+            break;
+        }
+        default:
+            SetTint(com, false);
+            com.SetLightMapMode(lighting);
+            break;
+        }
+        SetLayerView(*this, *layer);
+        if (index == 1)
+            DrawLightGlows(scene);
+
+        // Terrain objects: those in the culling rectangle, in drawing order.
+        mTOQuery.count = 0;
+        if (toTree)
+            layer->QueryTOs(mTOQuery, mCullRect);
+        const BasicArray<TO*>& tos = toTree ? mTOQuery : layer->mTOs;
+        bool inMainView = false;
+        for (int32_t i = 0; i < tos.count; ++i)
+        {
+            TO* to = tos.data[i];
+            const bool parallaxTextured = to->mParalTex && to->mParalMesh.mTexture;
+            Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
+            if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !IsVisible(mesh.mBounds))
+                continue;
+            if (!to->mVisible && !(s.mEditMode && !viewOverride))
+                continue;
+            if (parallaxTextured && index != 0 && !inMainView && mainLayer)
+            {
+                SetLayerView(*this, *mainLayer);
+                inMainView = true;
+            }
+            else if (!parallaxTextured && inMainView)
+            {
+                SetLayerView(*this, *layer);
+                inMainView = false;
+            }
+            // A parallax texture moves with its layer.
+            if (parallaxTextured)
+                com.SetTransform(VectorF(), 0.0f, s.mLayers.GetParallaxOffset(index));
+            UpdateTexture(mesh.mTexture);
+            if (s.mEditMode)
+            {
+                const bool hidden = !to->mVisible;
+                const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
+                DrawMesh(&mesh, false, ColorRGBA(255, 255, 255, hidden ? 128 : 255), hidden, false, blend);
+            }
+            else
+                DrawMesh(&mesh);
+            if (parallaxTextured)
+                com.SetTransform(VectorF(), 0.0f, VectorF());
+        }
+        if (inMainView)
+            SetLayerView(*this, *layer);
+
+        if (index == 0)
+        {
+            for (int32_t i = 0; i < s.mMOs.count; ++i)
+            {
+                MO* mo = s.mMOs.data[i];
+                if (!mo || mo->mHidden)
+                    continue;
+                if (!viewOverride)
+                    for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
+                        DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, true, false, false, 1.0f);
+                if (!mo->mInvisible)
+                    DrawMO(mo);
+                if (!viewOverride)
+                    for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
+                        DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, false, false, false, 1.0f);
+            }
+            com.SetColorFogMode(false);
+        }
+
+        if (!viewOverride)
+            for (int32_t i = 0; i < layer->mVisiblePSs.count; ++i)
+            {
+                PS* ps = layer->mVisiblePSs.data[i];
+                if (index == 0 && ps->GetRootMO())
+                    continue;
+                DrawPSInScene(ps, wires);
+            }
+    }
+
+    SetTint(com, false);
+    com.SetLightMapMode(false);
+    SetSceneView(scene);
+
+    // The scene map stands in for the layers left out when zoomed far out.
+    const float zoom = s.GetFinalCamera().mZoom;
+    if (!viewOverride && !s.mIsMenuScene && !s.mEditMode && zoom > SceneMapZoomStart)
+    {
+        const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);
+        UpdateTexture(s.mPreviewMesh.mTexture);
+        DrawMesh(&s.mPreviewMesh, alpha);
+    }
+
+    const bool debugWires =
+        s.mEditMode || (gSLVOptions && (gSLVOptions->mShowBPDebugWiresInGameMode || gSLVOptions->mShowAllRadars));
+    if (debugWires && s.mDebugWireMesh.mVertices.count > 0)
+    {
+        s.mDebugWireMesh.ComputeBounds();
+        DrawMeshVBO(&s.mDebugWireMesh);
+    }
+}
+
+void Renderer::DrawMO(MO* mo)
+{
+    if (!mo)
+        return;
+    const float alpha = mo->GetFadeAlpha();
+    if (!(alpha > 0.0f))
+        return;
+    GLRenderCom& com = *mCurrentCom;
+    Mesh& mesh = mo->mMeshes[0];
+    UpdateTexture(mesh.mTexture);
+    com.SetColorFogMode(mesh.mColors2.count > 0);
+    DrawMesh(&mesh);
+
+    float s = mo->GetAvgAngularVelocity5frames() * mo->mMotionBlurIntensity;
+    int32_t n = int32_t(std::lround(std::fabs(s * 0.3f)));
+    if (n <= 3)
+        return;
+    n -= 3;
+    s = s > 0.0f ? std::max(s - 10.0f, 0.0f) : std::min(s + 10.0f, 0.0f);
+    const int32_t alphaByte = int32_t(RoundToByte(alpha * 255.0f));
+    const ColorRGBA color = mo->GetColor();
+    for (int32_t i = 1; i <= n; ++i)
+    {
+        com.SetTransform(mo->mPosition, float(i) * s * 0.03f / float(n), VectorF());
+        const int32_t factor = (100 + int32_t(-100.0f * float(i - 1) / float(n))) % 256;
+        const ColorRGBA copy(color.mRed, color.mGreen, color.mBlue, uint8_t(factor * alphaByte / 256));
+        com.SetVertexColor(copy);
+        com.SetTintColor(copy);
+        com.SetTintEnabled(true);
+        DrawMesh(&mesh);
+        com.SetTintEnabled(false);
+        com.SetTransform(VectorF(), 0.0f, VectorF());
+    }
+}
+
+void Renderer::DrawLightGlows(Scene* scene)
+{
+    if (!scene || !scene->mDrawOptions.mLightingEnabled)
+        return;
+    const bool visibleOnly =
+        gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
+    const int32_t count = visibleOnly ? scene->mVisibleLights.count : scene->mLights.GetCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Light* light = visibleOnly ? scene->mVisibleLights.data[i] : scene->mLights.GetAt(i);
+        if (!light || light->mLightGlow == 0 || !light->mSwitchedOn || light->mHidden || !(light->mFlashIntensity > 0.0f))
+            continue;
+        const VectorF r(light->mRadius, light->mRadius);
+        if (!IsVisible(RectF(light->mPosition - r, light->mPosition + r)))
+            continue;
+        if (light->mRayLight)
+        {
+            light->CastRays(&scene->mWorldGrid, &scene->mRayTable1024, &scene->mRayTable256);
+            Mesh& glow = light->mRayGlowMesh;
+            UpdateTexture(glow.mTexture);
+            if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)
+                DrawMesh(&glow);
+            continue;
+        }
+        light->UpdateQuadMesh();
+        UpdateTexture(light->mQuadMesh.mTexture);
+        int32_t alpha = light->mLightGlow;
+        if (MO* mo = light->mLinkedMO)
+        {
+            const float a = mo->GetFadeAlpha();
+            if (!(a > 0.0f))
+                continue;
+            if (a < 1.0f)
+                alpha = int32_t(std::lround(float(alpha) * a));
+        }
+        if (alpha != 0)
+            DrawMesh(&light->mQuadMesh, uint8_t(alpha));
+    }
+}
+
+void Renderer::DrawPSsOnTop(Scene* scene)
+{
+    if (!scene)
+        return;
+    const bool wires = scene->mEditMode || scene->mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
+        if (Layer* layer = scene->mLayers.mLayers.data[i])
+            for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
+            {
+                PS* ps = layer->mVisiblePSs.data[j];
+                if (!ps->GetRoot()->mMiniMapPS)
+                    DrawPSPass(ps, wires, false, true, false, 1.0f);
+            }
+}
+
+void Renderer::DrawMiniMap(Scene* scene)
+{
+    if (!scene || !(scene->mMiniMapOpacity > 0.0f))
+        return;
+    const bool wires = scene->mEditMode || scene->mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
+        if (Layer* layer = scene->mLayers.mLayers.data[i])
+            for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
+            {
+                PS* ps = layer->mVisiblePSs.data[j];
+                if (ps->GetRoot()->mMiniMapPS)
+                    DrawPSPass(ps, wires, false, false, true, scene->mMiniMapOpacity);
+            }
+}
+
+void Renderer::DrawQuadTrees(Scene*)
+{
+    // The layers' quad trees show in the editor once the layers keep them.
+}
+
+}  // namespace SLV

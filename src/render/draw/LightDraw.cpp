@@ -1,0 +1,291 @@
+// The light map (screen space: ambient, baked day light, lights and
+// light-emitting particles, added up) and the discovery map (world space,
+// one channel, painted by the discovering lights and kept across frames).
+#include <cmath>
+
+#include "foundation/Angle.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
+#include "render/Mesh.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+const ColorRGBA White{255, 255, 255, 255};
+constexpr int32_t DiscoveryMapSize = 1024;
+constexpr int AdditiveBlend = 1;
+constexpr int RayLightBlend = 2;
+
+bool VisibleLightsOnly()
+{
+    return gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
+}
+
+int32_t LightCount(Scene& scene)
+{
+    return VisibleLightsOnly() ? scene.mVisibleLights.count : scene.mLights.GetCount();
+}
+
+Light* LightAt(Scene& scene, int32_t i)
+{
+    return VisibleLightsOnly() ? scene.mVisibleLights.data[i] : scene.mLights.GetAt(i);
+}
+
+bool Lights(const Light& light)
+{
+    return light.mSwitchedOn && !light.mHidden && light.mFlashIntensity > 0.0f;
+}
+
+RectF StoreBounds(Light& light)
+{
+    const VectorF r(light.mRadius, light.mRadius);
+    light.mBounds = RectF(light.mPosition - r, light.mPosition + r);
+    return light.mBounds;
+}
+
+bool MeshReady(const Mesh& mesh)
+{
+    return mesh.mTexture && mesh.mVertices.count > 0 && mesh.mTriangles.count > 0;
+}
+
+// One white quad over the view rectangle turned by the view's rotation about
+// its centre, UVs 0..1.
+void SetViewQuad(Mesh& mesh, const RectF& view, float rotation)
+{
+    mesh.SetQuad(nullptr, view, White, false, false);
+    const VectorF c = view.GetCenter();
+    const float sn = std::sin(rotation);
+    const float cs = std::cos(rotation);
+    for (int32_t i = 0; i < mesh.mVertices.count; ++i)
+    {
+        const VectorF d = mesh.mVertices.data[i] - c;
+        mesh.mVertices.data[i] = VectorF(c.mX + d.mX * cs - d.mY * sn, c.mY + d.mX * sn + d.mY * cs);
+    }
+    mesh.ComputeBounds();
+    mesh.SetSingleRange();
+}
+
+void AppendBakedCells(Renderer& renderer, DayLightAnim& day, DayLightAnimFrame* frame, const RectI& cells,
+                      const ColorRGBA& color, Mesh& batch)
+{
+    if (!frame || frame->mState != 0)
+        return;
+    for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        {
+            bool white = false;
+            Mesh* mesh = day.GetFragmentMesh(frame, VectorI(x, y), &white);
+            if (!mesh)
+                continue;
+            if (white)
+            {
+                batch.Append(*mesh);
+                if (!batch.mTexture)
+                    batch.SetTexture(mesh->mTexture);
+                continue;
+            }
+            renderer.UpdateTexture(mesh->mTexture);
+            renderer.DrawMesh(mesh, color);
+        }
+}
+
+void DrawBatch(Renderer& renderer, Mesh& batch, const ColorRGBA& color)
+{
+    if (batch.mVertices.count <= 0)
+        return;
+    batch.mBounds = renderer.mCullRect;
+    batch.SetSingleRange();
+    renderer.UpdateTexture(batch.mTexture);
+    renderer.DrawMesh(&batch, color);
+}
+
+}  // namespace
+
+void Renderer::DrawLightMap(Scene* scene, float lightGamma)
+{
+    (void)lightGamma;
+    if (!scene || !scene->mDrawOptions.mLightingEnabled || !scene->mLayers.GetLayer(0))
+        return;
+    Scene& s = *scene;
+    GLRenderCom& com = *mCurrentCom;
+    const float t = s.GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+
+    com.SetRenderTarget(1, mMainRenderTexture);
+    com.ResetState();
+    com.Clear(s.GetAmbientLightColor());
+    SetViewport(VectorI(mWidth, mHeight));
+    SetSceneView(scene);
+    // The light map is drawn at gamma 1; the frame sets its own gamma again.
+    const float frameGamma = com.mGamma;
+    if (frameGamma != 1.0f)
+        com.SetGamma(1.0f);
+
+    com.SetTintEnabled(true);
+    DayLightAnim& day = s.mDayLight;
+    Mesh& ambient = day.mSurfaceAmbientMesh;
+    UpdateTexture(ambient.mTexture);
+    ColorRGBA ambientColor = day.GetSurfaceAmbientColor(t);
+    ambientColor.mAlpha = 255;
+    DrawMesh(&ambient, false, ambientColor, true, false, AdditiveBlend);
+
+    DayLightAnimFrame* current = day.GetCurrentFrame();
+    DayLightAnimFrame* next = day.GetNextFrame();
+    const ColorRGBA currentColor = day.GetCurrentFrameColor(t);
+    const ColorRGBA nextColor = day.GetNextFrameColor(t);
+    day.mWhiteBatchCurrent.BeginQuads(nullptr, 0);
+    day.mWhiteBatchNext.BeginQuads(nullptr, 0);
+    const RectI cells = day.GetFragmentRange(mCullRect);
+    if (cells.mP2.mX >= cells.mP1.mX && cells.mP2.mY >= cells.mP1.mY)
+    {
+        AppendBakedCells(*this, day, current, cells, currentColor, day.mWhiteBatchCurrent);
+        AppendBakedCells(*this, day, next, cells, nextColor, day.mWhiteBatchNext);
+        DrawBatch(*this, day.mWhiteBatchCurrent, currentColor);
+        DrawBatch(*this, day.mWhiteBatchNext, nextColor);
+    }
+    com.SetTintEnabled(false);
+
+    for (int32_t i = 0, n = LightCount(s); i < n; ++i)
+    {
+        Light* light = LightAt(s, i);
+        if (!light)
+            continue;
+        if (s.mLights.GetLightByID(light->mID) != light)
+            SLVLogger::Error("light");
+        if (light->mRayLight)
+            light->PrepareRays();
+        if (!Lights(*light) || !IsVisible(StoreBounds(*light)))
+            continue;
+        if (light->mRayLight)
+        {
+            light->CastRays(&s.mWorldGrid, &s.mRayTable1024, &s.mRayTable256);
+            light->BuildRayMesh();
+            Mesh& rays = light->mRayMesh;
+            UpdateTexture(rays.mTexture);
+            if (MeshReady(rays))
+                DrawMesh(&rays, false, White, false, false, AdditiveBlend);
+            continue;
+        }
+        light->UpdateQuadMesh();
+        Mesh& sprite = light->mQuadMesh;
+        UpdateTexture(sprite.mTexture);
+        uint8_t alpha = 255;
+        if (MO* mo = light->mLinkedMO)
+        {
+            const float a = mo->GetFadeAlpha();
+            if (!(a > 0.0f))
+                continue;
+            if (a < 1.0f)
+            {
+                alpha = uint8_t(std::lround(a * 255.0f));
+                if (alpha == 0)
+                    continue;
+            }
+        }
+        DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
+    }
+
+    const bool wires = s.mEditMode || s.mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
+    {
+        Layer* layer = s.mLayers.mLayers.data[i];
+        if (!layer || layer->mVisiblePSs.count == 0)
+            continue;
+        SetSceneView(scene);
+        for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
+            DrawPSPass(layer->mVisiblePSs.data[j], wires, true, false, false, 1.0f);
+    }
+    if (frameGamma != 1.0f)
+        com.SetGamma(frameGamma);
+}
+
+void Renderer::DrawLightMapView(Scene* scene)
+{
+    if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mMainRenderTexture)
+        return;
+    SetSceneView(scene);
+    Mesh& quad = scene->mOverlayMeshes[1];
+    SetViewQuad(quad, mViewRect, mViewRotation);
+    DrawMeshLightMapRender(mMainRenderTexture, &quad);
+}
+
+void Renderer::DrawDiscoveryMap(Scene* scene)
+{
+    if (!scene)
+        return;
+    Scene& s = *scene;
+    GLRenderCom& com = *mCurrentCom;
+    RenderTexture* map = FindRenderTexture(s.mDiscoveryMapFile);
+    if (!map)
+    {
+        map = CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
+        if (!map)
+            return;
+        s.mDiscoveryMapFile = map->mId;
+    }
+    com.SetRenderTarget(1, map);
+    com.SetViewport(0, 0, DiscoveryMapSize, DiscoveryMapSize);
+    com.ResetState();
+    const RectF world(0.0f, 0.0f, float(DiscoveryMapSize), float(DiscoveryMapSize));
+    SetView(world, 0.0f, world);
+    com.SetDiscoveryLightMode(true);
+    if (s.mDiscoveryMapReset)
+    {
+        // The surface that day light reaches starts discovered.
+        s.mDiscoveryMapReset = false;
+        com.Clear(ColorRGBA(0, 0, 0, 0));
+        Mesh& ambient = s.mDayLight.mSurfaceAmbientMesh;
+        UpdateTexture(ambient.mTexture);
+        DrawMesh(&ambient, White);
+    }
+    for (int32_t i = 0, n = LightCount(s); i < n; ++i)
+    {
+        Light* light = LightAt(s, i);
+        if (!light || !light->mDiscovery || !Lights(*light) || !IsVisible(StoreBounds(*light)))
+            continue;
+        if (light->mDiscoverForNumOfFrames == 0)
+            continue;
+        if (light->mDiscoverForNumOfFrames > 0)
+            --light->mDiscoverForNumOfFrames;
+        if (light->mRayLight)
+        {
+            light->PrepareRays();
+            if (!light->mRayLight)
+                continue;
+            light->CastRays(&s.mWorldGrid, &s.mRayTable1024, &s.mRayTable256);
+            light->BuildRayMesh();
+            Mesh& rays = light->mRayMesh;
+            UpdateTexture(rays.mTexture);
+            if (MeshReady(rays))
+                DrawMesh(&rays, false, White, false, false, RayLightBlend);
+            continue;
+        }
+        light->UpdateQuadMesh();
+        UpdateTexture(light->mQuadMesh.mTexture);
+        DrawMesh(&light->mQuadMesh, false, White, false, false, AdditiveBlend);
+    }
+    com.SetDiscoveryLightMode(false);
+}
+
+void Renderer::DrawDiscoveryOverlay(Scene* scene)
+{
+    if (!scene)
+        return;
+    RenderTexture* map = FindRenderTexture(scene->mDiscoveryMapFile);
+    if (!map)
+        return;
+    SetSceneView(scene);
+    // Fixed to the world (UV = position / 1024) and drawn with the blend that
+    // keeps the scene by the map's value: undiscovered ground goes dark.
+    Mesh& quad = scene->mDiscoveryMapMeshes[0];
+    quad.SetWorldTexturedQuad(mViewRect, Angle(mViewSin, mViewCos));
+    DrawMeshDiscoveryRender(map, &quad);
+}
+
+}  // namespace SLV

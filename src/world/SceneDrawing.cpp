@@ -1,0 +1,73 @@
+// What the world drawing asks of the scene once per drawn frame.
+#include <cmath>
+
+#include "particles/PS.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr float ZoomedOutLimit = 11.0f;
+constexpr float TwoPi = 6.2831853f;
+
+uint8_t ToByte(float value)
+{
+    const float v = std::round(value * 255.0f);
+    return uint8_t(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+}
+
+}  // namespace
+
+bool Scene::IsZoomedOut()
+{
+    return GetFinalCamera().mZoom >= ZoomedOutLimit;
+}
+
+ColorRGBA Scene::GetAmbientLightColor() const
+{
+    const ColorRGBAF& c = mAmbientLightColor;
+    return ColorRGBA(ToByte(c.mRed), ToByte(c.mGreen), ToByte(c.mBlue), ToByte(c.mAlpha));
+}
+
+ColorRGBA Scene::GetLoadingFadeColor() const
+{
+    if (!mLoadingFading)
+        return ColorRGBA(0, 0, 0, 0);
+    return ColorRGBA(0, 0, 0, uint8_t(255.0f - ToByte(mLoadingFade)));
+}
+
+void Scene::ShowMessage(const std::string& text)
+{
+    if (text.empty())
+        return;
+    ShowStatusMessage(text);
+}
+
+float Scene::GetTimeShiftAtPoint(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return 0.0f;
+    const VectorF d = point - mGravityCenter;
+    float a = 1.5707964f - std::atan2(d.mY, d.mX);
+    a = std::fmod(a, TwoPi);
+    if (a < 0.0f)
+        a += TwoPi;
+    const float shift = a / TwoPi;
+    return shift >= 1.0f ? 0.0f : shift;
+}
+
+void Scene::UpdateMovedPSsInLayers()
+{
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+    {
+        PS* ps = mPSsToReindex.data[i];
+        Layer* layer = mLayers.GetLayer(ps->mLayerIndex);
+        if (!layer || !layer->mPSTree.Update(ps))
+            mLayers.AddPS(ps);
+    }
+    mPSsToReindex.count = 0;
+}
+
+}  // namespace SLV

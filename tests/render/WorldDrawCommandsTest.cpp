@@ -1,0 +1,420 @@
+// World drawing as recorded commands, where the order or the presence of
+// commands is the point. The buffer is not in instant mode, so nothing here
+// needs GL.
+#include <SDL2/SDL_timer.h>
+
+#include <vector>
+
+#include "Fixtures.h"
+#include "MeshFixtures.h"
+#include "WorldFixtures.h"
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "render/Picture.h"
+#include "render/Texture.h"
+
+namespace SLV::test {
+
+namespace {
+
+using Type = RenderCommandType;
+
+class WorldDrawCommandsTest : public MeshTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshTest::SetUp();
+        mRenderer = std::make_unique<Renderer>();
+        Renderer& r = *mRenderer;
+        r.mCurrentCom->mInstant = 0;
+        r.mWidth = r.mHeight = 64;
+        r.mGivenSize = VectorI(64, 64);
+        r.mGivenSizeF = VectorF(64.0f, 64.0f);
+        r.mMainRenderTexture = r.CreateRenderTexture(VectorI(64, 64), 3, true);
+        r.SetViewRect(RectF(0.0f, 0.0f, WorldViewSize, WorldViewSize));
+    }
+    void TearDown() override
+    {
+        mWorld.reset();
+        mRenderer.reset();
+        MeshTest::TearDown();
+    }
+
+    // Unlit, day, sky and lit layers at indexes -3 to 0.
+    Scene& BuildWorld(const std::vector<int32_t>& types = {3, 2, 1, 0})
+    {
+        mWorld = std::make_unique<WorldFixture>();
+        mWorld->Build(*mTextures, types);
+        mWorld->mScene->mDiscoveryMapReset = false;
+        return *mWorld->mScene;
+    }
+    GLRenderCom& Com() { return *mRenderer->mCurrentCom; }
+    void DrawWorld()
+    {
+        Com().Empty();
+        mRenderer->DrawGamePath(mWorld->mScene.get(), FrameGame(), std::string(), true, false, false, false, 1.0f,
+                                1.0f, false);
+    }
+    bool Drawn(const Mesh& mesh)
+    {
+        GLMesh* glMesh = GLMeshOf(mesh);
+        for (const RecordedCommand& c : ReadCommands(Com()))
+        {
+            if (c.mType == Type::DrawMesh && c.Payload<DrawMeshPayload>().mMesh == glMesh)
+                return true;
+            if (c.mType == Type::DrawMeshRange && c.Payload<DrawMeshRangePayload>().mMesh == glMesh)
+                return true;
+        }
+        return false;
+    }
+    // The render-target switches in order: 'L' light map, 'D' discovery map, 'W' the window
+    // (set up for the layers, and again for the screen texts and windows).
+    std::string Targets()
+    {
+        std::string targets;
+        RenderTexture* discovery = mRenderer->FindRenderTexture(mWorld->mScene->mDiscoveryMapFile);
+        for (const RecordedCommand& c : ReadCommands(Com()))
+            if (c.mType == Type::SetRenderTarget)
+            {
+                const auto p = c.Payload<SetRenderTargetPayload>();
+                targets += p.mMode == 0                                 ? 'W'
+                           : p.mTarget == mRenderer->mMainRenderTexture ? 'L'
+                           : discovery && p.mTarget == discovery        ? 'D'
+                                                                        : '?';
+            }
+        return targets;
+    }
+    std::vector<uint8_t> VertexAlphas()
+    {
+        std::vector<uint8_t> alphas;
+        for (const RecordedCommand& c : ReadCommands(Com()))
+            if (c.mType == Type::SetVertexColor)
+                alphas.push_back(c.Payload<ColorRGBA>().mAlpha);
+        return alphas;
+    }
+
+    std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldFixture> mWorld;
+};
+
+TEST_F(WorldDrawCommandsTest, ZoomedOutPlayLeavesOutTheLightPassesAndTheLitLayers)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mEdit;
+        bool mMenu;
+        float mZoom;
+        const char* mTargets;
+        bool mLitLayersDrawn;
+    };
+    const Case cases[] = {
+        {"play at zoom 11", false, false, 11.0f, "WW", false},
+        {"play at zoom 10.99", false, false, 10.99f, "LDWW", true},
+        {"edit at zoom 11", true, false, 11.0f, "LDWW", true},
+        {"edit at zoom 30", true, false, 30.0f, "LDWW", true},
+        {"menu scene at zoom 11", false, true, 11.0f, "WW", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Scene& scene = BuildWorld();
+        scene.mEditMode = c.mEdit;
+        scene.mIsMenuScene = c.mMenu;
+        scene.GetFinalCamera().mZoom = c.mZoom;
+        DrawWorld();
+        EXPECT_EQ(Targets(), c.mTargets);
+        EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));   // unlit
+        EXPECT_TRUE(Drawn(mWorld->TOAt(-2).mMainMesh));   // day
+        EXPECT_EQ(Drawn(mWorld->TOAt(-1).mMainMesh), c.mLitLayersDrawn);   // sky
+        EXPECT_EQ(Drawn(mWorld->TOAt(0).mMainMesh), c.mLitLayersDrawn);    // lit
+    }
+}
+
+TEST_F(WorldDrawCommandsTest, DiscoveryResetRunsOnceBeforeTheLightPassEvenWhenItIsSkipped)
+{
+    for (const float zoom : {11.0f, 5.0f})
+    {
+        SCOPED_TRACE(zoom);
+        Scene& scene = BuildWorld();
+        scene.mDiscoveryMapReset = true;
+        scene.GetFinalCamera().mZoom = zoom;
+        DrawWorld();
+        EXPECT_EQ(Targets(), zoom >= 11.0f ? "DWW" : "DLWW");
+        EXPECT_FALSE(scene.mDiscoveryMapReset);
+    }
+}
+
+TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
+{
+    Scene& scene = BuildWorld();
+    mWorld->LayerAt(-1).mVisible = false;
+    scene.mEditMode = true;
+    DrawWorld();
+    EXPECT_FALSE(Drawn(mWorld->TOAt(-1).mMainMesh));
+    EXPECT_TRUE(Drawn(mWorld->TOAt(0).mMainMesh));
+    scene.mEditMode = false;
+    DrawWorld();
+    EXPECT_TRUE(Drawn(mWorld->TOAt(-1).mMainMesh));
+
+    // A day layer whose colour has no alpha is left out with its terrain.
+    scene.mDayLight.mLayerTintColorsAlpha.Add({0.0f, ColorRGBA(255, 255, 255, 0)});
+    DrawWorld();
+    EXPECT_FALSE(Drawn(mWorld->TOAt(-2).mMainMesh));
+    EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));
+}
+
+TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
+{
+    Scene& scene = BuildWorld();
+    scene.mDrawOptions.mShowLightMap = true;
+    scene.mEditMode = true;
+    DrawWorld();
+    EXPECT_FALSE(Drawn(mWorld->TOAt(0).mMainMesh));
+    // The light map is shown instead.
+    bool shown = false;
+    for (const RecordedCommand& c : ReadCommands(Com()))
+        if (c.mType == Type::BindMeshWithProgram)
+            shown = shown || c.Payload<BindMeshWithProgramPayload>().mTexture == mRenderer->mMainRenderTexture;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
+{
+    Scene& scene = BuildWorld({3});
+    Renderer& r = *mRenderer;
+    const VectorF centre(32.0f, 32.0f);
+    auto drawnIn = [&](PS* ps, int32_t filter, bool linkedPass, bool behind) {
+        Com().Empty();
+        r.DrawPS(ps, filter, false, false, linkedPass, behind, false, false, 1.0f);
+        return Drawn(ps->mParticleMesh);
+    };
+
+    PS* ps = mWorld->AddPS(centre, 0);
+    struct FilterCase
+    {
+        int32_t mLayer;
+        int32_t mFilter;
+        bool mDrawn;
+    };
+    for (const FilterCase& c : {FilterCase{3, 65535, true}, FilterCase{65534, 65535, true},
+                                FilterCase{65534, 65534, true}, FilterCase{3, 65534, false},
+                                FilterCase{0, 70000, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "layer " << c.mLayer << ", filter " << c.mFilter);
+        ps->mLayer = c.mLayer;
+        EXPECT_EQ(drawnIn(ps, c.mFilter, false, false), c.mDrawn);
+    }
+
+    // A linked PS of layer 0 is drawn in exactly the linked pass whose behind value is its own.
+    ps->mLayer = 0;
+    ps->mMOLinked = mWorld->AddMO();
+    for (const bool behind : {true, false})
+    {
+        SCOPED_TRACE(behind);
+        ps->mRenderBehindLinkedMO = behind;
+        EXPECT_FALSE(drawnIn(ps, 65535, false, false));
+        EXPECT_EQ(drawnIn(ps, 65535, true, true), behind);
+        EXPECT_EQ(drawnIn(ps, 65535, true, false), !behind);
+    }
+    ps->mMOLinked = nullptr;
+
+    // A visible child of a PS without particles is still drawn.
+    PS* parent = mWorld->AddPS(centre, 0);
+    parent->KillParticle(0, false);
+    parent->mBoundsValid = 0;
+    PS* child = parent->mChildPSs.AddNew();
+    ASSERT_NE(child, nullptr);
+    child->mParentPS = parent;
+    child->mParticleTexture = mTextures->AddRef(mWorld->mWhite, nullptr);
+    child->AddParticle(centre, 2.0f, ColorRGBA(255, 255, 255, 255));
+    Com().Empty();
+    r.DrawPS(parent, 65535, false, false, false, false, false, false, 1.0f);
+    EXPECT_FALSE(Drawn(parent->mParticleMesh));
+    EXPECT_TRUE(Drawn(child->mParticleMesh));
+    (void)scene;
+}
+
+TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)
+{
+    BuildWorld({3});
+    MO* mo = mWorld->AddMO();
+    mo->mMeshes[0].SetQuad(mWorld->mWhite, RectF(20.0f, 20.0f, 40.0f, 40.0f), ColorRGBA(255, 255, 255, 255), false,
+                           false);
+    struct Case
+    {
+        float mSpin;   // |spin x 0.3| rounds to the number of steps
+        std::vector<uint8_t> mAlphas;
+    };
+    // Factors 100 and 50 of the MO's alpha byte 255, over 256.
+    const Case cases[] = {{10.0f, {}}, {-10.0f, {}}, {17.0f, {99, 49}}, {-17.0f, {99, 49}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mSpin);
+        for (float& w : mo->mAngularVelocityHistory)
+            w = c.mSpin;
+        Com().Empty();
+        mRenderer->DrawMO(mo);
+        EXPECT_EQ(VertexAlphas(), c.mAlphas);
+        EXPECT_EQ(CountCommands(Com(), Type::SetTransform), 2 * int(c.mAlphas.size()));
+    }
+}
+
+TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
+{
+    Scene& scene = BuildWorld({3});
+    Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
+    light->mDiscovery = true;
+    MO* mo = mWorld->AddMO();
+    light->mLinkedMO = mo;
+    // Half faded: one frame of a 0.25 s step into the fade-out.
+    mo->mDeltaTime = 0.25f;
+    mo->mFadeOutStartFrame = 0;
+    scene.mFrame = 1;
+    ASSERT_FLOAT_EQ(mo->GetFadeAlpha(), 0.5f);
+
+    Com().Empty();
+    mRenderer->DrawLightMap(&scene, 1.0f);
+    EXPECT_TRUE(Drawn(light->mQuadMesh));
+    EXPECT_EQ(VertexAlphas(), std::vector<uint8_t>({128}));
+
+    Com().Empty();
+    mRenderer->DrawDiscoveryMap(&scene);
+    EXPECT_TRUE(Drawn(light->mQuadMesh));
+    EXPECT_TRUE(VertexAlphas().empty());
+    light->mLinkedMO = nullptr;
+}
+
+TEST_F(WorldDrawCommandsTest, ALightMissingFromTheLightTableIsReportedAndDrawn)
+{
+    Scene& scene = BuildWorld({3});
+    Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
+    scene.mLights.mIds.data[light->mID] = nullptr;
+    mRenderer->DrawLightMap(&scene, 1.0f);
+    EXPECT_TRUE(ErrorLogged("light"));
+    EXPECT_TRUE(Drawn(light->mQuadMesh));
+    scene.mLights.mIds.data[light->mID] = light;
+}
+
+TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)
+{
+    Scene& scene = BuildWorld({3});
+    struct Case
+    {
+        const char* mText;
+        const char* mGameText;
+        size_t mShownLength;
+    };
+    const Case cases[] = {
+        {"", "", 19},                          // "HOLD ESCAPE TO QUIT"
+        {"", "BYE NOW", 19},
+        {"CLOSING ALL THE PIXELS", "", 22},
+        {"CLOSING ALL THE PIXELS", "BYE NOW", 7},
+    };
+    FrameGame game;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << '"' << c.mText << "\", \"" << c.mGameText << '"');
+        game.mClosingText = c.mGameText;
+        mRenderer->DrawClosingPath(&scene, game, c.mText, 1.0f, false);
+        const Mesh& mesh = scene.mOverlayMeshes[0];
+        ASSERT_GT(mesh.mVertices.count, 0);
+        // Centred: 9 pixels a character left of the middle of 64.
+        EXPECT_NEAR(mesh.mBounds.mP1.mX, 32.0f - 9.0f * float(c.mShownLength), 2.5f);
+    }
+}
+
+TEST_F(WorldDrawCommandsTest, StreamingStopsAtAMegabyteButTakesOneTextureWhole)
+{
+    struct Case
+    {
+        int32_t mSide;
+        int32_t mCount;
+        int32_t mUploaded;
+    };
+    // 256 x 256 RGBA is a quarter megabyte, 512 x 512 one megabyte.
+    const Case cases[] = {{256, 6, 4}, {512, 3, 1}, {2048, 1, 1}, {16, 5, 5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mCount << " of " << c.mSide);
+        BasicArray<Texture*> list;
+        for (int32_t i = 0; i < c.mCount; ++i)
+            list.Add(MakeTexture(VectorI(c.mSide, c.mSide)));
+        Com().Empty();
+        EXPECT_EQ(mRenderer->UploadSomeSceneTextures(list), c.mUploaded);
+        EXPECT_EQ(CountCommands(Com(), Type::UploadTexture), c.mUploaded);
+        for (int32_t i = 0; i < list.count; ++i)
+            mTextures->ReleaseTexture(list.data[i]);
+    }
+}
+
+TEST_F(WorldDrawCommandsTest, BakedPictureGoesOnlyIntoAFourChannelTextureOfItsSize)
+{
+    Picture picture;
+    picture.mFullSize = VectorI(8, 4);
+    picture.mChannels = 4;
+    picture.mPixels.SetSize(8 * 4 * 4, 8 * 4 * 4);
+    for (int32_t i = 0; i < picture.mPixels.count; ++i)
+        picture.mPixels.data[i] = uint8_t(i);
+
+    Texture* same = MakeTexture(VectorI(8, 4));
+    EXPECT_TRUE(Renderer::CopyPictureToTexture(picture, *same));
+    EXPECT_EQ(std::memcmp(same->mRGBAPixels.data, picture.mPixels.data, 128), 0);
+
+    Texture* other = MakeTexture(VectorI(2, 2));
+    EXPECT_TRUE(Renderer::CopyPictureToTexture(picture, *other));
+    EXPECT_EQ(other->mGPUSize, VectorI(8, 4));
+    EXPECT_EQ(std::memcmp(other->mRGBAPixels.data, picture.mPixels.data, 128), 0);
+
+    // A one-channel texture holds a quarter of the bytes: nothing is copied.
+    Texture* oneChannel = MakeTexture(VectorI(8, 4), true);
+    EXPECT_FALSE(Renderer::CopyPictureToTexture(picture, *oneChannel));
+    for (int32_t i = 0; i < oneChannel->mBytePixels.count; ++i)
+        ASSERT_EQ(oneChannel->mBytePixels.data[i], 0) << i;
+
+    // A picture shorter than its size says is refused.
+    picture.mPixels.SetSize(100, 128);
+    EXPECT_FALSE(Renderer::CopyPictureToTexture(picture, *same));
+    for (Texture* t : {same, other, oneChannel})
+        mTextures->ReleaseTexture(t);
+}
+
+TEST_F(WorldDrawCommandsTest, LoadingClockCountsRealTimeWithinLimits)
+{
+    Scene& scene = BuildWorld({3});
+    scene.DrawGameLoadingScreen("Title", "Second");
+    EXPECT_NEAR(scene.mLoadingClock, 0.010f, 1e-4f);   // the first pass counts 10 ms
+    scene.mLoadingClock = 0.0f;
+    scene.mLoadingLastTick = double(SDL_GetTicks()) + 100000.0;   // the ticks went backwards
+    scene.DrawGameLoadingScreen("Title", "Second");
+    EXPECT_NEAR(scene.mLoadingClock, 0.001f, 1e-5f);
+}
+
+TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillShow)
+{
+    InstallShippedData(ShippedTextures());
+    Scene& scene = BuildWorld({3});
+    scene.DrawEngineLoadingScreen(false, "First", "Second", "Third");
+    EXPECT_TRUE(scene.mLoadingEffectFailed);
+    EXPECT_EQ(scene.mLoadingEffect, nullptr);
+    EXPECT_GT(scene.mHUDMesh.mTriangles.count, 0);
+
+    // The file appears later: it is not tried again.
+    ASSERT_TRUE(CreateFolder(u"DATA:Particle Systems"));
+    PS ps;
+    File file;
+    ps.Save(file);
+    const std::u16string path = u"DATA:Particle Systems\\Solvane Engine Loading Effect.png";
+    ASSERT_TRUE(file.Save(path));
+    scene.DrawEngineLoadingScreen(false, "First", "Second", "Third");
+    EXPECT_EQ(scene.mLoadingEffect, nullptr);
+    EXPECT_GT(scene.mHUDMesh.mTriangles.count, 0);
+    EXPECT_TRUE(DeleteFilePath(path));
+    RemoveFolder(u"DATA:Particle Systems");
+}
+
+}  // namespace
+
+}  // namespace SLV::test

@@ -1,0 +1,229 @@
+// World drawing in a real window (run under Xvfb): whole frames read back at
+// chosen pixels in each processing mode, and the discovery map read back
+// from its render texture.
+#include <cstring>
+
+#include "Fixtures.h"
+#include "MeshFixtures.h"
+#include "WorldFixtures.h"
+#include "render/Texture.h"
+
+namespace SLV::test {
+
+namespace {
+
+const ColorRGBA Black{0, 0, 0, 255};
+const ColorRGBA White{255, 255, 255, 255};
+
+enum class Mode
+{
+    Instant,
+    Deferred,
+    Threaded,
+};
+
+class WorldDrawGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogger = std::make_unique<SLVLogger>();
+        mPools = std::make_unique<ThreadPoolPair>();
+        InstallShippedData({"Shaders"});
+        ASSERT_TRUE(mGLWindow.Open("world draw test", WindowSize, WindowSize));
+        mPictures = std::make_unique<PictureMan>();
+        mTextures = std::make_unique<TextureMan>();
+        mRenderer = std::make_unique<Renderer>();
+        mRenderer->mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
+        mWorld = std::make_unique<WorldFixture>();
+        mWorld->Build(*mTextures, {3});
+    }
+    void TearDown() override
+    {
+        if (mRenderer)
+            mRenderer->SetInstantMode(true);
+        mWorld.reset();
+        mRenderer.reset();
+        mTextures.reset();
+        mPictures.reset();
+        mGLWindow.Close();
+        mPools.reset();
+        mLogger.reset();
+    }
+
+    void SetMode(Mode mode)
+    {
+        mRenderer->mPreferredThreaded = mode == Mode::Threaded;
+        mRenderer->mPreferredInstant = mode == Mode::Instant;
+    }
+    // One world frame, not presented, then the context back on this thread.
+    void DrawFrame(bool closing = false, bool loading = false)
+    {
+        mRenderer->DrawFrame(mWorld->mScene.get(), FrameGame(), closing, loading, std::u16string(), true,
+                             std::string(), false, false, false, false, 1.0f, 1.0f, false, false, false, nullptr);
+        mRenderer->SetInstantMode(true);
+    }
+    ColorRGBA ReadPixel(int x, int y)
+    {
+        uint8_t p[4] = {};
+        glFinish();
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return ColorRGBA(p[0], p[1], p[2], 255);
+    }
+    // The red byte of the discovery map at a world point.
+    int Discovered(const VectorF& p)
+    {
+        uint32_t out = 0;
+        mRenderer->ReadRenderTexturePixel(out, mWorld->mScene->mDiscoveryMapFile,
+                                          VectorF(p.mX / 1024.0f, p.mY / 1024.0f));
+        return int(out & 0xFF);
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<ThreadPoolPair> mPools;
+    HiddenGLWindow mGLWindow;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldFixture> mWorld;
+};
+
+TEST_F(WorldDrawGLTest, LitLayerShowsTheLightMapInEveryProcessingMode)
+{
+    // Black ambient light, one white sprite light of radius 10 at the view's centre.
+    // The unexplored world's fog would hide both points: discovery is off here.
+    mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
+    mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
+    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
+    {
+        SCOPED_TRACE(int(mode));
+        SetMode(mode);
+        mWorld->mScene->mDrawOptions.mLightingEnabled = true;
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
+        EXPECT_TRUE(ColorNear(ReadPixel(47, 32), Black));
+
+        // Without lighting both show the plain texture.
+        mWorld->mScene->mDrawOptions.mLightingEnabled = false;
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
+        EXPECT_TRUE(ColorNear(ReadPixel(47, 32), White));
+    }
+}
+
+TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)
+{
+    SetMode(Mode::Deferred);
+    InstallShippedData(ShippedTextures());
+    DrawFrame(true, true);
+    EXPECT_GT(mWorld->mScene->mOverlayMeshes[0].mVertices.count, 0);
+    EXPECT_EQ(mWorld->mScene->mHUDMesh.mVertices.count, 0);
+}
+
+TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
+{
+    SetMode(Mode::Instant);
+    mRenderer->SetInstantMode(true);
+    Light* light = mWorld->AddLight(VectorF(), 10.0f);
+    light->mDiscovery = true;
+    for (const int32_t frames : {2, 0, -1})
+    {
+        SCOPED_TRACE(frames);
+        mWorld->mScene->mDiscoveryMapReset = true;
+        light->mDiscoverForNumOfFrames = frames;
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            light->mPosition = VectorF(100.0f + 200.0f * float(pass), 500.0f);
+            mRenderer->DrawDiscoveryMap(mWorld->mScene.get());
+        }
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            const bool painted = frames < 0 || pass < frames;
+            EXPECT_EQ(Discovered(VectorF(100.0f + 200.0f * float(pass), 500.0f)) > 128, painted) << pass;
+        }
+    }
+}
+
+TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
+{
+    SetMode(Mode::Instant);
+    mRenderer->SetInstantMode(true);
+    Scene& scene = *mWorld->mScene;
+    scene.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White, false,
+                                                false);
+    Light* light = mWorld->AddLight(VectorF(900.0f, 900.0f), 10.0f);
+    light->mDiscovery = true;
+    scene.mDiscoveryMapReset = false;
+    mRenderer->DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
+    scene.mDiscoveryMapReset = true;
+    light->mPosition = VectorF(600.0f, 600.0f);
+    mRenderer->DrawDiscoveryMap(&scene);
+    EXPECT_FALSE(scene.mDiscoveryMapReset);
+    EXPECT_GT(Discovered(VectorF(100.0f, 100.0f)), 128);   // the surface
+    EXPECT_GT(Discovered(VectorF(600.0f, 600.0f)), 128);   // this pass's light
+    EXPECT_LT(Discovered(VectorF(900.0f, 900.0f)), 128);   // the earlier pass's light is gone
+    EXPECT_LT(Discovered(VectorF(400.0f, 800.0f)), 128);
+
+    uint32_t out = 0;
+    EXPECT_EQ(mRenderer->ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
+}
+
+// The overlay keeps the scene where the map is discovered and darkens the
+// rest; the map starts from the day-lit surface (here the left half of the view).
+TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
+{
+    struct Case
+    {
+        const char* name;
+        bool enabled;
+        float surfaceRight;
+        ColorRGBA left, right;
+    };
+    const Case cases[] = {
+        {"half discovered", true, 32.0f, White, Black},
+        {"all discovered", true, 1024.0f, White, White},
+        {"nothing discovered", true, 0.0f, Black, Black},
+        {"discovery off", false, 0.0f, White, White},
+    };
+    Scene& scene = *mWorld->mScene;
+    scene.mDrawOptions.mLightingEnabled = false;
+    SetMode(Mode::Deferred);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        scene.mDrawOptions.mDiscoveryEnabled = c.enabled;
+        scene.mDayLight.mSurfaceAmbientMesh.Reset();
+        if (c.surfaceRight > 0.0f)
+            scene.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f),
+                                                        White, false, false);
+        scene.mDiscoveryMapReset = true;
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(16, 32), c.left));
+        EXPECT_TRUE(ColorNear(ReadPixel(48, 32), c.right));
+    }
+}
+
+TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)
+{
+    SetMode(Mode::Instant);
+    mRenderer->SetInstantMode(true);
+    GLRenderCom& com = *mRenderer->mCurrentCom;
+    com.mBuffer.Free();
+    // Eight textures of 4 MiB: one buffer of 32 MiB without the flushes.
+    BasicArray<Texture*> list;
+    for (int i = 0; i < 8; ++i)
+        list.Add(mTextures->CreateTexture(VectorI(1024, 1024), false, true, 0));
+    mRenderer->PreloadSceneTextures(list);
+    EXPECT_LE(com.mBuffer.capacity, CommandBufferGrowStep);
+    EXPECT_EQ(com.mWritePosition, 0);
+    for (int i = 0; i < list.count; ++i)
+    {
+        EXPECT_EQ(list.data[i]->mGPUStale, 0) << i;
+        mTextures->ReleaseTexture(list.data[i]);
+    }
+}
+
+}  // namespace
+
+}  // namespace SLV::test

@@ -1,0 +1,85 @@
+#include "WorldFixtures.h"
+
+#include <cstring>
+
+#include "render/Texture.h"
+#include "render/TextureMan.h"
+
+namespace SLV::test {
+
+WorldFixture::~WorldFixture()
+{
+    mPSs.clear();
+    mTOs.clear();
+    mScene.reset();
+    if (mMO)
+        mMO->mScene = nullptr;
+    mMO.reset();
+    if (mTextures && mWhite)
+        mTextures->ReleaseTexture(mWhite);
+}
+
+void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types)
+{
+    mTextures = &textures;
+    mWhite = textures.CreateTexture(VectorI(16, 16), false, true, 0);
+    for (int32_t i = 0; i < mWhite->mRGBAPixels.count; ++i)
+        std::memset(&mWhite->mRGBAPixels.data[i], 255, 4);
+    mScene = std::make_unique<Scene>();
+    Scene& s = *mScene;
+    s.mGameCamera.mZoom = 1.0f;
+    s.mEditCamera.mZoom = 1.0f;
+    const RectF view(0.0f, 0.0f, WorldViewSize, WorldViewSize);
+    const int32_t count = int32_t(types.size());
+    s.mLayers.mLowest = 1 - count;
+    s.mLayers.mHighest = 0;
+    for (int32_t index = 1 - count; index <= 0; ++index)
+    {
+        Layer* layer = s.mLayers.mLayers.AddNew();
+        layer->mIndex = index;
+        layer->mLightingType = types[size_t(-index)];
+        layer->mViewRect = view;
+        layer->mCullRect = view;
+    }
+    for (int32_t index = 1 - count; index <= 0; ++index)
+    {
+        auto to = std::make_unique<TO>();
+        to->mLayer = index;
+        to->mMainMesh.SetQuad(mWhite, view, ColorRGBA(255, 255, 255, 255), false, false);
+        s.mLayers.AddTO(to.get());
+        mTOs.push_back(std::move(to));
+    }
+}
+
+Light* WorldFixture::AddLight(const VectorF& position, float radius)
+{
+    Light* light = mScene->mLights.AddLight(true);
+    light->mPosition = position;
+    light->mRadius = radius;
+    light->mTexture = mTextures->AddRef(mWhite, nullptr);
+    light->mScene = mScene.get();
+    mScene->mLayers.AddLight(light);
+    return light;
+}
+
+MO* WorldFixture::AddMO()
+{
+    mMO = std::make_unique<MO>();
+    mMO->mScene = mScene.get();
+    return mMO.get();
+}
+
+PS* WorldFixture::AddPS(const VectorF& position, int32_t layer)
+{
+    auto ps = std::make_unique<PS>();
+    ps->mLayer = layer;
+    ps->mParticleTexture = mTextures->AddRef(mWhite, nullptr);
+    ps->AddParticle(position, 2.0f, ColorRGBA(255, 255, 255, 255));
+    ps->ComputeBounds();
+    PS* raw = ps.get();
+    mScene->mLayers.AddPS(raw);
+    mPSs.push_back(std::move(ps));
+    return raw;
+}
+
+}  // namespace SLV::test
