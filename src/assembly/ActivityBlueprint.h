@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "assembly/TargetAssembly.h"
+#include "assembly/TargetRecords.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"

@@ -10,15 +10,15 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = 3.1415927f;
-constexpr float TwoPi = 6.2831855f;
+constexpr float HalfTurn = 3.1415927f;
+constexpr float FullTurn = 6.2831855f;
 
 // The signed shorter turn from a to b, in [-pi, pi).
 float AngleDifference(float a, float b)
 {
-    float d = std::fmod(b - a + Pi, TwoPi) - Pi;
-    if (d < -Pi)
-        d += TwoPi;
+    float d = std::fmod(b - a + HalfTurn, FullTurn) - HalfTurn;
+    if (d < -HalfTurn)
+        d += FullTurn;
     return d;
 }
 

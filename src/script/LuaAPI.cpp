@@ -73,8 +73,8 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
-        RegisterAssemblyClasses(state);
         RegisterBlueprintClass(state);
+        RegisterAssemblyClasses(state);
         RegisterActivityClass(state);
     }
     catch (const std::exception& error)

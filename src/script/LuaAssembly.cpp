@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "assembly/Assembly.h"
+#include "assembly/Blueprint.h"
 #include "assembly/Construct.h"
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
@@ -683,6 +684,13 @@ std::ostream& operator<<(std::ostream& out, const AssemblyWrap& handle)
     return out << (assembly ? assembly->ToString() : std::string("Assembly, nil"));
 }
 
+// The blueprint of the handle's assembly; nil for a dead handle.
+Blueprint* BlueprintOf(const AssemblyWrap& handle)
+{
+    Assembly* assembly = Get(handle);
+    return assembly ? &assembly->mBlueprint : nullptr;
+}
+
 void RegisterAssemblyClasses(lua_State* state)
 {
     using namespace luabind;
@@ -857,7 +865,28 @@ void RegisterAssemblyClasses(lua_State* state)
                       .def("GetGuardZone", &GuardZone)
                       .def("GetAttackZone", &AttackZone)
                       .def("GetReport", &Report)
-                      .def("DrawWireVector", &Do<&A::DrawWireVector, VectorF, VectorF, const ColorRGBA&>)];
+                      .def("DrawWireVector", &Do<&A::DrawWireVector, VectorF, VectorF, const ColorRGBA&>)
+                      .def("GetBlueprint", &BlueprintOf)
+                      .def("GetChanged", &Call<&A::GetChanged, bool>)
+                      .def("StartUndoSerie", &Do<&A::StartUndoSerie, const std::string&>)
+                      .def("EndUndoSerie", &Do<&A::EndUndoSerie>)
+                      .def("CanUndo", &Call<&A::CanUndo, bool>)
+                      .def("CanRedo", &Call<&A::CanRedo, bool>)
+                      .def("GetFileName", &Call<&A::GetFileName, std::string>)
+                      .def("GetFileDir", &Call<&A::GetFileDir, std::string>)
+                      .def("GetCurrentFilePath", &Call<&A::GetCurrentFilePath, std::string>)
+                      .def("GetCurrentFilePathShort", &Call<&A::GetCurrentFilePathShort, std::string>)
+                      .def("GetPrevVersionsListArray", &Call<&A::GetPrevVersionsListArray, std::string>)
+                      .def("SelectPrevVersion", &Do<&A::SelectPrevVersion, int32_t>)
+                      .def("GetPrevVersionSelectedIndex", &Call<&A::GetPrevVersionSelectedIndex, int32_t>)
+                      .def("GetExternalScriptDiffersFromInternal",
+                           &Call<&A::GetExternalScriptDiffersFromInternal, bool>)
+                      .def("GetExternalScriptDiffersFromInternalStr",
+                           &Call<&A::GetExternalScriptDiffersFromInternalStr, std::string>)
+                      .def("GetExternalScriptFNforEditor", &Call<&A::GetExternalScriptFNforEditor, std::string>)
+                      .def("GetExternalScriptCanBeEdited", &Call<&A::GetExternalScriptCanBeEdited, bool>)
+                      .def("GetBPNotSavedByCurrentUserWarning",
+                           &Call<&A::GetBPNotSavedByCurrentUserWarning, std::string>)];
     module(state)[class_<RadarSignal>("RadarSignal")
                       .def("GetPoint", &SignalPoint)
                       .def("GetMO", &SignalMO)

@@ -329,5 +329,21 @@ TEST_F(AssemblySceneTest, ApproximatePositionIsComputedOncePerStep)
     EXPECT_NEAR(a->GetApproxPos().mX, mo->mPosition.mX, 1e-4f) << "the next step computes it afresh";
 }
 
+TEST_F(AssemblySceneTest, TheEditorReachesTheBlueprintAndItsUndoThroughTheHandle)
+{
+    Assembly* rover = NewAssembly({300.0f, 300.0f});
+    SetGlobal("rover", Handle(rover));
+    Run("local bp = rover:GetBlueprint() rover:StartUndoSerie('drag') bp:AddMO() bp:SetName('Rover')");
+    EXPECT_EQ(rover->mBlueprint.mMOs.count, 1);
+    EXPECT_EQ(rover->mBlueprint.mName, "Rover");
+    EXPECT_EQ(Run("return tostring(rover:CanUndo()) .. ' ' .. tostring(rover:CanRedo())"), "true false");
+    Run("rover:EndUndoSerie()");
+    EXPECT_FALSE(rover->mUndoSerieOpen);
+    EXPECT_EQ(Run("return rover:GetExternalScriptFNforEditor()"),
+              "Input Blueprint name and save it to enable editing its Lua script!");
+    SetGlobal("stale", AssemblyWrap{4000, sScene, false});
+    EXPECT_EQ(Run("return stale:GetBlueprint()"), "nil");
+}
+
 }  // namespace
 }  // namespace SLV
