@@ -2,6 +2,7 @@
 set(SOURCES
   LuaAPI.cpp
   TimerWrap.cpp
+  ControllerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
