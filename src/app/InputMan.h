@@ -64,7 +64,7 @@ public:
     bool IsKeyReleased(int keyboard, int32_t key) const override;
     bool IsKeyHeld(int keyboard, int32_t key) const override;
     bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const;
-    bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const;
+    bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const;
     bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsAnyKeyEvent() const override;

@@ -210,6 +210,12 @@ void BlueprintMenu::Close()
     mCloseTimer.mTime = 0.0f;
 }
 
+bool BlueprintMenu::IsAnimating() const
+{
+    return (mOpenTimer.mTimeLimit > mOpenTimer.mTime && !mOpenTimer.mPaused) ||
+           (mCloseTimer.mTimeLimit > mCloseTimer.mTime && !mCloseTimer.mPaused);
+}
+
 void BlueprintMenu::UpdateAnimation(float dt, int32_t, int32_t)
 {
     if (mCloseTimer.mTimeLimit > mCloseTimer.mTime)

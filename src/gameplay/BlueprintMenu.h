@@ -59,6 +59,8 @@ public:
     std::string GetSelectedEntryName() const;
     void Open();
     void Close();
+    // The open or close animation runs.
+    bool IsAnimating() const;
     // Advances the open and close timers.
     void UpdateAnimation(float dt, int32_t width, int32_t height);
     // The menu's own browsing input; it comes with the menu itself.

@@ -336,6 +336,7 @@ Controller* Scene::AddController(Assembly* assembly, bool isPlayer, bool isOnThi
     return mPlayers->AddController(assembly, isPlayer, isOnThisComputer);
 }
 bool Scene::DeleteController(Controller* controller) { return mPlayers->DeleteController(controller); }
+Controller* Scene::GetControllerByID(int32_t id) const { return mControllers->GetByID(id); }
 Assembly* Scene::GetSelectedControllerAssembly() const { return mPlayers->GetSelectedControllerAssembly(); }
 void Scene::GetHumanControllers(BasicArray<Controller*>& out) const { mPlayers->GetHumanControllers(out); }
 const BasicArray<int32_t>& Scene::GetAddedControllers() const { return mControllers->mIDs; }

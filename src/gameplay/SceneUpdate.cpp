@@ -7,6 +7,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/PlayerInput.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
@@ -76,7 +77,7 @@ bool SceneUpdate::PassesTransitionGate() const
     return a >= 0.6f && (a - 0.6f) * 2.5f > 0.0f;
 }
 
-bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
+bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
 {
     Scene& s = mScene;
     // 1. The transition gate.
@@ -172,9 +173,9 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     DestroyMarkedAssemblies();
     s.DeleteBrokenLights();
     UpdateFullScreenFade();
-    // 37. Controller zoom comes with the players' input mapping.
-    (void)input;
-    (void)allowControllerZoom;
+    // 37.
+    if (input && !s.mEditMode && !s.mTransitionIn && !s.mTransitionOut)
+        UpdateControllerZoom(*input, allowControllerZoom);
     // 38.-39.
     UpdateMiniMap();
     s.UpdateSoundListener();
@@ -189,6 +190,54 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
             gSLVLogger->items[slot].Int() = value;
     }
     return true;
+}
+
+void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
+{
+    // SDL key codes: z, keypad multiply, minus, keypad minus, equals, keypad plus.
+    constexpr int32_t KeyZ = 122, KeyPadMultiply = 0x40000055, KeyMinus = 45, KeyPadMinus = 0x40000056,
+                      KeyEquals = 61, KeyPadPlus = 0x40000057;
+    Scene& s = mScene;
+    CameraZoomInput keys;
+    keys.mResetPressed = input.IsChordPressed(0, KeyZ, 0, 0) || input.IsChordPressed(0, KeyPadMultiply, 0, 0);
+    keys.mWheel = input.GetMouseWheel(0);
+    keys.mZoomOutHeld = input.IsKeyDown(0, KeyMinus) || input.IsKeyDown(0, KeyPadMinus);
+    keys.mZoomInHeld = input.IsKeyDown(0, KeyEquals) || input.IsKeyDown(0, KeyPadPlus);
+    auto withPad = [&input, &keys](int32_t id) {
+        CameraZoomInput z = keys;
+        z.mPadZoomIn = id > 0 && input.IsJoyButtonDown(id, 22);
+        z.mPadZoomOut = id > 0 && input.IsJoyButtonDown(id, 23);
+        return z;
+    };
+    ControllerList& list = *s.mControllers;
+    if (s.mIsMenuScene)
+    {
+        for (int32_t i = 0; i < list.Count(); ++i)
+        {
+            Controller* c = list.At(i);
+            if (!c->mIsMenuController)
+                continue;
+            c->mCamera.UpdateControllerZoom(keys, true, -1, allowZoom, false, true);
+            for (int p = 0; p < input.GetPadCount(); ++p)
+            {
+                const int32_t id = input.GetPadId(p);
+                c->mCamera.UpdateControllerZoom(withPad(id), false, id, allowZoom, false, true);
+            }
+        }
+        return;
+    }
+    const bool shared = s.GetAliveHumanControllersCount() > 1;
+    for (int32_t i = 0; i < list.Count(); ++i)
+    {
+        Controller* c = list.At(i);
+        const BlueprintMenu& menu = c->mBlueprintMenu;
+        // While placing with the mouse, the wheel turns the hologram.
+        const bool allow = allowZoom && !menu.mOpen && !menu.IsAnimating() &&
+                           !(c->mPlacingConstruct && c->mHasKeyboardMouse);
+        Camera& camera = shared ? s.mGameCamera : c->mCamera;
+        camera.UpdateControllerZoom(withPad(c->mGameControllerID), c->mHasKeyboardMouse, c->mGameControllerID, allow,
+                                    false, false);
+    }
 }
 
 void SceneUpdate::DeleteMarkedPSs()
@@ -718,7 +767,7 @@ namespace SLV {
 
 // The scene's forwarders of this owner.
 
-bool Scene::Update(GameInput* input, bool allowControllerZoom) { return mUpdate->Update(input, allowControllerZoom); }
+bool Scene::Update(PlayerInput* input, bool allowControllerZoom) { return mUpdate->Update(input, allowControllerZoom); }
 void Scene::UpdateZoneFades() { mUpdate->UpdateZoneFades(); }
 void Scene::CollectActivePoints() { mUpdate->CollectActivePoints(); }
 void Scene::AddActivePoint(const VectorF& point) { mUpdate->AddActivePoint(point); }

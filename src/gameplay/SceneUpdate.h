@@ -15,7 +15,7 @@
 namespace SLV {
 
 class Assembly;
-class GameInput;
+class PlayerInput;
 class MO;
 class Scene;
 class TO;
@@ -26,7 +26,7 @@ public:
     explicit SceneUpdate(Scene& scene) : mScene(scene) {}
 
     // False when a scene transition held the step back.
-    bool Update(GameInput* input, bool allowControllerZoom);
+    bool Update(PlayerInput* input, bool allowControllerZoom);
     // The transition gate alone: true when this step may run.
     bool PassesTransitionGate() const;
 
@@ -57,6 +57,8 @@ public:
     void KillFirstLocalPlayer();
 
 private:
+    // The players' camera zoom by wheel, keys and pad buttons.
+    void UpdateControllerZoom(const PlayerInput& input, bool allowZoom);
     bool IsPointActive(const VectorF& point) const;
     void DeleteMarkedPSs();
     void RecomputeActiveSets();

@@ -5,6 +5,7 @@ set(SOURCES
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
   TimerWrap.cpp
+  ControllerWrap.cpp
   LuaClassesCore.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp

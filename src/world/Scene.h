@@ -48,7 +48,6 @@ class Light;
 class LuaMan;
 class MO;
 class PS;
-class GameInput;
 class SceneContent;
 class SceneFields;
 class SceneQueries;
@@ -365,7 +364,7 @@ public:
 
     // The fixed step (gameplay/SceneUpdate.cpp): false when a scene
     // transition held it back. input may be null (no controller zoom).
-    bool Update(GameInput* input = nullptr, bool allowControllerZoom = true);
+    bool Update(PlayerInput* input = nullptr, bool allowControllerZoom = true);
     void UpdateZoneFades();
     void CollectActivePoints();
     void AddActivePoint(const VectorF& point);
@@ -492,6 +491,8 @@ public:
     // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
     // and mouse, a pad id from 1, or -1 for none.
     Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
+    // Null for an id outside the id table or of a deleted controller.
+    Controller* GetControllerByID(int32_t id) const;
     bool DeleteController(Controller* controller);
     Assembly* GetSelectedControllerAssembly() const;
     void GetHumanControllers(BasicArray<Controller*>& out) const;

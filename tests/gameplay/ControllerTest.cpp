@@ -6,10 +6,12 @@
 #include <limits>
 
 #include "assembly/Assembly.h"
+#include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "script/ControllerWrap.h"
 #include "world/PileScene.h"
 #include "world/Scene.h"
 
@@ -130,6 +132,22 @@ TEST_F(ControllerListTest, IdsAreNeverReused)
     EXPECT_EQ(mList.Count(), 0);
     EXPECT_EQ(mList.GetByID(3), nullptr);
     EXPECT_EQ(mList.AddController()->mID, 4) << "the id table outlives a clearing";
+}
+
+TEST_F(ControllerListTest, AHandleToADeletedControllerGivesNullWithAMessage)
+{
+    SLVLogger logger;
+    Controller* c = mList.AddController();
+    const ControllerWrap handle{c->mID, &mScene};
+    EXPECT_EQ(handle.Get(), c);
+    EXPECT_EQ(SLVLogger::GetLastError(), "");
+    ASSERT_TRUE(mScene.DeleteController(c));
+    for (const ControllerWrap& stale : {handle, ControllerWrap{-4, &mScene}, ControllerWrap{0, nullptr}})
+    {
+        SLVLogger::Error("");
+        EXPECT_EQ(stale.Get(), nullptr) << stale.mId;
+        EXPECT_EQ(SLVLogger::GetLastError(), "attempt to dereference a nil Controller object") << stale.mId;
+    }
 }
 
 TEST_F(ControllerListTest, LinkingIsTwoSidedAndPlacesTheCameraOnce)
