@@ -19,6 +19,7 @@ set(SOURCES
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneFolders.cpp
+  SceneIdentity.cpp
   SceneLinks.cpp
   SceneMaterialPSs.cpp
   TimerList.cpp
