@@ -137,6 +137,7 @@ void FileLibrary::Reload()
             continue;
         }
         item->fileName = entry;
+        // Header names name the file byte for byte.
         const std::u16string title = PlainFileNameW(StringToWString(item->name));
         if (item->name.empty() || title.empty() || title == RemoveExtensionW(entry))
             continue;

@@ -27,12 +27,6 @@ namespace {
 constexpr int8_t BodyVersion = 26;
 constexpr uint8_t TerrainEditVersion = 3;
 
-void StageText(const std::string& text)
-{
-    if (gSceneGameLinks.setLoadingStageText)
-        gSceneGameLinks.setLoadingStageText(text);
-}
-
 void SaveIntArray(File& file, const BasicArray<int32_t>& values)
 {
     file.SaveInt(values.count);
@@ -50,10 +44,6 @@ bool LoadIntArray(File& file, BasicArray<int32_t>& values)
         values.Add(file.ReadInt());
     return true;
 }
-
-void SaveRect(File& file, const RectF& rect) { rect.Save(file); }
-
-void LoadRect(File& file, RectF& rect) { rect.Load(file); }
 
 void SaveColor3(File& file, const ColorRGBA& color)
 {
@@ -92,6 +82,12 @@ StringArray ToNarrow(const WStringArray& list)
 
 }  // namespace
 
+void SetSceneLoadingStage(const std::string& text)
+{
+    if (gSceneGameLinks.setLoadingStageText)
+        gSceneGameLinks.setLoadingStageText(text);
+}
+
 bool CountFits(File& file, int32_t count, int32_t bytesEach)
 {
     if (count < 0)
@@ -119,8 +115,8 @@ std::u16string RemapTextureName(const std::u16string& name, const WStringArray& 
 void SaveTerrainEditState(File& file, const TerrainEditState& state)
 {
     file.SaveUChar(TerrainEditVersion);
-    SaveRect(file, state.mSelectionBounds);
-    SaveRect(file, state.mSecondRect);
+    state.mSelectionBounds.Save(file);
+    state.mSecondRect.Save(file);
     file.SaveUChar(1);
     for (int32_t edge = 0; edge < 4; ++edge)
     {
@@ -130,7 +126,7 @@ void SaveTerrainEditState(File& file, const TerrainEditState& state)
     }
     file.SaveInt(state.mFrame.mValues[0]);
     file.SaveInt(state.mFrame.mValues[1]);
-    SaveRect(file, state.mThirdRect);
+    state.mThirdRect.Save(file);
     file.SaveBool(state.mFlag);
     file.SaveInt(state.mSelectedCount);
     file.SaveInt(state.mLowestLayer);
@@ -141,8 +137,8 @@ void SaveTerrainEditState(File& file, const TerrainEditState& state)
 void LoadTerrainEditState(File& file, TerrainEditState& state)
 {
     const uint8_t version = file.ReadByte();
-    LoadRect(file, state.mSelectionBounds);
-    LoadRect(file, state.mSecondRect);
+    state.mSelectionBounds.Load(file);
+    state.mSecondRect.Load(file);
     if (file.ReadByte() == 1)
     {
         for (int32_t edge = 0; edge < 4; ++edge)
@@ -153,7 +149,7 @@ void LoadTerrainEditState(File& file, TerrainEditState& state)
     }
     state.mFrame.mValues[0] = file.ReadInt();
     state.mFrame.mValues[1] = file.ReadInt();
-    LoadRect(file, state.mThirdRect);
+    state.mThirdRect.Load(file);
     file.LoadBool(state.mFlag);
     state.mSelectedCount = file.ReadInt();
     state.mLowestLayer = file.ReadInt();
@@ -373,7 +369,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     }
     mLightHeatingOrCoolingON = mLightHeatingSpeed != 0.0f || mAmbientTemperatureChangeSpeed != 0.0f;
 
-    StageText("Loading terrain");
+    SetSceneLoadingStage("Loading terrain");
     int32_t count = file.ReadInt();
     DefaultMan<TO>& tos = mTerrain->mTOs;
     while (tos.count > 0)
@@ -456,7 +452,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         mGroups.selected = -1;
     }
 
-    StageText("Updating textures and sounds");
+    SetSceneLoadingStage("Updating textures and sounds");
     if (remap)
     {
         if (storedTextures && newTextures && storedTextures->count == newTextures->count)
@@ -495,7 +491,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     }
 
     RunPostLoadStages();
-    StageText("");
+    SetSceneLoadingStage("");
     MarkSelectedAssembly(*this);
 }
 

@@ -37,12 +37,6 @@ constexpr uint8_t HeaderVersion = 16;
 constexpr int32_t MaxNameTries = 1000;
 const char16_t* const PreviewName = u"Blueprint Preview Picture.png";
 
-void StageText(const std::string& text)
-{
-    if (gSceneGameLinks.setLoadingStageText)
-        gSceneGameLinks.setLoadingStageText(text);
-}
-
 template <typename Text>
 Text PlainName(const Text& name)
 {
@@ -145,28 +139,6 @@ bool ReadSceneHeader(File& file, SceneHeader& header)
     }
     return true;
 }
-
-// Adds the author with empty statistics when missing and keeps the two
-// statistics arrays as long as the author list.
-int32_t BookAuthor(Scene& scene, const std::string& author)
-{
-    int32_t index = scene.mAuthors.Find(author, scene.mAuthors.count);
-    if (index < 0)
-    {
-        scene.mAuthors.Add(author);
-        index = scene.mAuthors.count - 1;
-    }
-    const int32_t n = scene.mAuthors.count;
-    while (scene.mAuthorEditCounts.count < n)
-        scene.mAuthorEditCounts.Add(0);
-    while (scene.mAuthorEditSeconds.count < n)
-        scene.mAuthorEditSeconds.Add(0.0f);
-    scene.mAuthorEditCounts.SetSize(n, scene.mAuthorEditCounts.capacity);
-    scene.mAuthorEditSeconds.SetSize(n, scene.mAuthorEditSeconds.capacity);
-    return index;
-}
-
-bool HasStandardPlayer(Scene& scene);
 
 bool LoadPackedScene(File& file, const std::u16string& path)
 {
@@ -288,12 +260,6 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
     }
     return true;
 }
-
-namespace {
-
-bool HasStandardPlayer(Scene& scene) { return SceneActivityHasEntry(scene, "Standard Kelvan"); }
-
-}  // namespace
 
 void Scene::MergeDuplicateTerrainTextures()
 {
@@ -428,7 +394,8 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     file.SaveString(mGoal);
     file.SaveString(mAuthorId);
     // The edits since the last save are booked to the saver.
-    const int32_t me = BookAuthor(*this, mAuthorId);
+    AddAuthor(mAuthorId);
+    const int32_t me = mAuthors.Find(mAuthorId, mAuthors.count);
     const int32_t pendingCount = mEditCount;
     const float pendingSeconds = mEditSeconds;
     const float pendingUncounted = mEditSecondsPending;
@@ -449,7 +416,7 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     mMapRect.Save(file);
     for (int i = 0; i < 6; ++i)
         file.SaveFloat(0.0f);
-    file.SaveInt(HasStandardPlayer(*this) ? 1 : 0);
+    file.SaveInt(SceneActivityHasEntry(*this, "Standard Kelvan") ? 1 : 0);
     file.SaveInt(0);
 
     WriteEmbeddedFiles(file, textures, mFilePath, sounds, mFilePath);
@@ -582,7 +549,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         return false;
     }
 
-    StageText("Clean up");
+    SetSceneLoadingStage("Clean up");
     Clear();
     mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
     if (header.version >= 4)
@@ -607,11 +574,11 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     for (int32_t i = 0; i < header.tags.count; ++i)
         mTags.Add(header.tags.strings[size_t(i)]);
     mMapRect = header.mapRect;
-    BookAuthor(*this, mAuthor);
+    AddAuthor(mAuthor);
 
     mHasPreview = !mIsMenuScene;
 
-    StageText("Extracting textures and sounds");
+    SetSceneLoadingStage("Extracting textures and sounds");
     WStringArray storedTextures;
     WStringArray newTextures;
     WStringArray storedSounds;
@@ -646,7 +613,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     if (extractOnly)
         return true;
 
-    StageText("Load objects start");
+    SetSceneLoadingStage("Load objects start");
     for (auto [stored, renamed] : {std::pair{&storedTextures, &newTextures}, std::pair{&storedSounds, &newSounds}})
         if (stored->count == renamed->count)
             for (int32_t i = stored->count - 1; i >= 0; --i)

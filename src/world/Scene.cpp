@@ -17,6 +17,7 @@
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
 #include "world/Light.h"
+#include "particles/PS.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneMaterialPSs.h"
 #include "world/SceneTerrain.h"
@@ -251,6 +252,12 @@ void Scene::CollectUsedTextures(BasicArray<Texture*>&)
 
 bool Scene::IsEditIdUnique(int32_t id, const void* object) const
 {
+    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+    {
+        const PS* ps = mPSs.mPSs.data[i];
+        if (ps != object && ps->mIncludeInScene && ps->mSceneID == id)
+            return false;
+    }
     for (int32_t i = 0; i < mLights.GetCount(); ++i)
     {
         const Light* light = mLights.GetAt(i);

@@ -113,7 +113,35 @@ public:
     }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
-    void SetName(const std::string& name) { mName = name; }
+    // Identity (world/SceneIdentity.cpp): names and tags are cleaned of
+    // surrounding spaces and cut to 32 characters.
+    void SetName(const std::string& name);
+    void SetDescription(const std::string& text) { mDescription = text; }
+    void SetGoal(const std::string& text) { mGoal = text; }
+    bool HasTags(const std::string& a, const std::string& b) const;
+    // False for an empty tag or one already present.
+    bool AddTag(const std::string& tag);
+    StringArray GetTags() const;
+    void SetUserName(const std::string& name);
+    void SetComputerName(const std::string& name);
+    // Adds an author with empty statistics; the statistics arrays follow the list.
+    void AddAuthor(const std::string& authorId);
+    // "[" id " # " edits " | " seconds ... "]", and the current author's line;
+    // empty lists while the author statistics are off.
+    std::string GetAuthorsText() const;
+    std::string GetCurrentAuthorText() const;
+    static bool sAuthorStatistics;
+    // The next edit-ID: one above the highest one carried.
+    void UpdateEditIds();
+    bool IsTOInIncludedGroup(int32_t editId) const;
+    bool IsLightInIncludedGroup(int32_t editId) const;
+    // Terrain objects in layer order; refused when the layers do not hold them all.
+    void SortTOsByLayers();
+    RectF GetTerrainRect() const;
+    RectF GetLightsRect();
+    RectF GetPSsRect();
+    RectF GetSceneRect();
+    bool GetLayerType1TerrainRect(RectF& out) const;
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
     // Once per scene: opens the scene's Lua state, builds the world grid

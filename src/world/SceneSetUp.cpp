@@ -221,6 +221,7 @@ void SceneSetUp::ComputeLayers()
 void SceneSetUp::RunPostLoadStages()
 {
     LoadingText("Updating Edit-IDs");
+    mScene.UpdateEditIds();
     LoadingText("Creating Terrain Objects");
     LoadingText("Computing Zones");
     mScene.RebuildZoneList();

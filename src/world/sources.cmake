@@ -20,6 +20,7 @@ set(SOURCES
   SceneUserTags.cpp
   SceneFolders.cpp
   SceneDrawing.cpp
+  SceneIdentity.cpp
   SceneLinks.cpp
   SceneMaterialPSs.cpp
   TimerList.cpp

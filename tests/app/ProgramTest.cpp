@@ -7,6 +7,8 @@
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
+
+#include "common/PackedFiles.h"
 #include <stb_image.h>
 
 #include <algorithm>
@@ -165,7 +167,7 @@ TEST(Program, FirstAndSecondStartOnTheShippedData)
         fs::remove(folder + marker);
     WriteText(folder + "/Editor/ConfigReset.txt", "0");
     const std::string workshopItem = folder + "/Blueprints/Workshop/Kept Item.png";
-    WriteText(workshopItem, "item");
+    WriteText(workshopItem, test::PackedBlueprintBytes("Kept Item"));
 
     // A configuration that the due reset must throw away.
     const std::string configName = GetUserComputerName();

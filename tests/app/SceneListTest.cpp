@@ -35,8 +35,8 @@ std::vector<std::string> Strings(const StringArray& list)
 using Names = std::vector<std::string>;
 
 // A packed file as the scene saver writes it (header version 16).
-std::string PackedFile(const char* typeText, const std::vector<std::string>& tags, float size,
-                       const std::string& body)
+std::string PackedFile(const std::string& name, const char* typeText, const std::vector<std::string>& tags,
+                       float size, const std::string& body)
 {
     File f;
     const std::string picture = "\x89PNG picture stand-in";
@@ -44,7 +44,7 @@ std::string PackedFile(const char* typeText, const std::vector<std::string>& tag
     const int blockStart = f.GetPosition();
     f.WritePackedFileHeader(typeText);
     f.SaveChar(16);
-    f.SaveString("name");
+    f.SaveString(name);
     f.SaveString("description");
     f.SaveString("goal");
     f.SaveString("author");
@@ -104,7 +104,7 @@ protected:
     void AddScene(const char* folder, const std::string& name, const std::vector<std::string>& tags, float size = 100.0f,
                const std::string& body = "body")
     {
-        Write(folder, name + ".png", PackedFile(PackedTextScene, tags, size, body));
+        Write(folder, name + ".png", PackedFile(name, PackedTextScene, tags, size, body));
     }
     // The libraries rescan, as after the loading task's or a watcher's reload.
     void Update(UserConfig& config, const std::string& menu = "")
@@ -135,7 +135,7 @@ TEST_F(SceneListTest, FirstListingTakesEveryScene)
     AddScene("Scenes", "Alpha", {"Mappable"});
     AddScene("Scenes", "Beta", {});
     AddScene("Scenes", "Menu", {});
-    Write("Scenes", "Robot.png", PackedFile(PackedTextBlueprint, {"Mappable"}, 5.0f, "bp"));
+    Write("Scenes", "Robot.png", PackedFile("Robot", PackedTextBlueprint, {"Mappable"}, 5.0f, "bp"));
     Write("Scenes", "Picture.png", "\x89PNG only a picture");
     // The workshop's copy of a scene is the one that counts.
     AddScene("Workshop", "Beta", {"Glebora"});
@@ -271,7 +271,7 @@ TEST_F(SceneListTest, ScenesNamedInAnyScriptAreListedLoadedAndSavedUnderTheirOwn
         EXPECT_EQ(listed->type, FileTypeScene);
         // Saved by that name: the same file, not a second one beside it.
         File file;
-        const std::string bytes = PackedFile(PackedTextScene, {"Mappable"}, 40.0f, "saved");
+        const std::string bytes = PackedFile(name, PackedTextScene, {"Mappable"}, 40.0f, "saved");
         file.SaveBytes(bytes.data(), int(bytes.size()));
         ASSERT_TRUE(file.Save(path));
     }
@@ -291,7 +291,7 @@ TEST_F(SceneListTest, BlueprintsAndScriptsNamedInAnyScriptKeepTheirNames)
     const std::u16string base = mFolder.DrivePath().substr(5) + u"\\Blueprints";
     fs::create_directories(Native(u"Blueprints"));
     for (const char* name : ForeignNames)
-        Write("Blueprints", std::string(name) + ".png", PackedFile(PackedTextBlueprint, {}, 5.0f, "bp"));
+        Write("Blueprints", std::string(name) + ".png", PackedFile(name, PackedTextBlueprint, {}, 5.0f, "bp"));
     FileLibrary blueprints;
     blueprints.Load(base, u"*.png");
     Names listed;

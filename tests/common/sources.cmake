@@ -1,6 +1,7 @@
 # Shared test helpers. Keep one file per line.
 set(SOURCES
   HiddenGLWindow.cpp
+  PackedFiles.cpp
   Paths.cpp
   PrivateCopy.cpp
   ScratchFolder.cpp

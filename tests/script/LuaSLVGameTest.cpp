@@ -5,6 +5,7 @@
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 
+#include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/ScriptState.h"
 
@@ -57,8 +58,10 @@ TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)
 {
     const test::TempDataFolder folder;
     const std::string& native = folder.NativePath();
-    for (const char* file : {"a.png", "b.png", "keep.txt"})
-        folder.WriteFile(file, "x");
+    // Packed files: the library lists no other ".png".
+    for (const char* name : {"a", "b"})
+        folder.WriteFile(std::string(name) + ".png", test::PackedBlueprintBytes(name));
+    folder.WriteFile("keep.txt", "x");
     FileLibrary library;
     // The library takes the folder below the "DATA:" drive.
     library.Load(folder.DrivePath().substr(std::u16string(u"DATA:").size()), u"*.png");

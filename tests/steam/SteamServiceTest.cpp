@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/PackedFiles.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,8 +175,9 @@ TEST_F(SteamServiceTest, WorkshopFoldersAreEmptiedAndRescanned)
     for (const char* folder : {"Workshop", "Downloaded", "Keep"})
     {
         fs::create_directories(fs::path(mNative) / folder);
-        for (const char* file : {"a.png", "b.png"})
-            std::ofstream(fs::path(mNative) / folder / file) << "x";
+        for (const char* name : {"a", "b"})
+            std::ofstream(fs::path(mNative) / folder / (std::string(name) + ".png"), std::ios::binary)
+                << test::PackedBlueprintBytes(name);
     }
     workshop.Load(base + u"\\Workshop", u"*.png");
     downloaded.Load(base + u"\\Downloaded", u"*.png");

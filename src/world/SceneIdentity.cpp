@@ -1,0 +1,226 @@
+// The scene's identity and bookkeeping: name, tags, authors and their edit
+// statistics, edit-IDs, the terrain-object order by layers and the
+// rectangles that bound the terrain and the whole scene.
+#include <algorithm>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "particles/PS.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+
+bool Scene::sAuthorStatistics = false;
+
+namespace {
+
+bool IsEmpty(const RectF& rect) { return rect == RectF(); }
+
+void Unite(RectF& total, const RectF& rect)
+{
+    if (IsEmpty(total))
+    {
+        total = rect;
+        return;
+    }
+    total.mP1.mX = std::min(total.mP1.mX, rect.mP1.mX);
+    total.mP1.mY = std::min(total.mP1.mY, rect.mP1.mY);
+    total.mP2.mX = std::max(total.mP2.mX, rect.mP2.mX);
+    total.mP2.mY = std::max(total.mP2.mY, rect.mP2.mY);
+}
+
+RectF TOBounds(const TO& to) { return to.HasOutline() ? to.mOutlineBounds : to.GetQuadBounds(); }
+
+bool GroupListHas(const DefaultMan<SceneGroup>& groups, int32_t editId, bool lights)
+{
+    for (int32_t i = 0; i < groups.count; ++i)
+    {
+        const SceneGroup& group = *groups.data[i];
+        if (!group.mIncludeWhenSceneIsImported)
+            continue;
+        const BasicArray<int32_t>& list = lights ? group.mLights : group.mTOs;
+        for (int32_t k = 0; k < list.count; ++k)
+            if (list.data[k] == editId)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Scene::SetName(const std::string& name) { mName = MakeCleanName(name); }
+
+bool Scene::HasTags(const std::string& a, const std::string& b) const { return mTags.Contains(a) && mTags.Contains(b); }
+
+bool Scene::AddTag(const std::string& tag)
+{
+    const std::string clean = MakeCleanName(tag);
+    if (clean.empty())
+        return false;
+    for (int32_t i = 0; i < mTags.count; ++i)
+        if (MakeCleanName(mTags.strings[size_t(i)]) == clean)
+            return false;
+    mTags.Add(clean);
+    return true;
+}
+
+StringArray Scene::GetTags() const
+{
+    StringArray copy;
+    for (int32_t i = 0; i < mTags.count; ++i)
+        copy.Add(mTags.strings[size_t(i)]);
+    copy.selected = mTags.selected;
+    return copy;
+}
+
+void Scene::SetUserName(const std::string& name)
+{
+    mUserName = name;
+    mAuthorId = mUserName + "-" + mComputerName;
+}
+
+void Scene::SetComputerName(const std::string& name)
+{
+    mComputerName = name;
+    mAuthorId = mUserName + "-" + mComputerName;
+}
+
+void Scene::AddAuthor(const std::string& authorId)
+{
+    if (!authorId.empty() && mAuthors.Find(authorId, mAuthors.count) < 0)
+        mAuthors.Add(authorId);
+    const int32_t n = mAuthors.count;
+    while (mAuthorEditCounts.count < n)
+        mAuthorEditCounts.Add(0);
+    while (mAuthorEditSeconds.count < n)
+        mAuthorEditSeconds.Add(0.0f);
+    mAuthorEditCounts.SetSize(n, mAuthorEditCounts.capacity);
+    mAuthorEditSeconds.SetSize(n, mAuthorEditSeconds.capacity);
+}
+
+std::string Scene::GetAuthorsText() const
+{
+    std::string text = "[";
+    if (sAuthorStatistics)
+        for (int32_t i = 0; i < mAuthors.count; ++i)
+            text += mAuthors.strings[size_t(i)] + " # " +
+                    IntToString(i < mAuthorEditCounts.count ? mAuthorEditCounts.data[i] : 0) + " | " +
+                    SecondsToString(i < mAuthorEditSeconds.count ? mAuthorEditSeconds.data[i] : 0.0f);
+    return text + "]";
+}
+
+std::string Scene::GetCurrentAuthorText() const
+{
+    if (!sAuthorStatistics)
+        return std::string();
+    return " # " + IntToString(mEditCount) + " | " + SecondsToString(mEditSeconds) + " | " +
+           SecondsToString(mEditSecondsPending);
+}
+
+void Scene::UpdateEditIds()
+{
+    int32_t highest = 0;
+    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+        if (mPSs.mPSs.data[i]->mIncludeInScene)
+            highest = std::max(highest, mPSs.mPSs.data[i]->mSceneID);
+    for (int32_t i = 0; i < mLights.GetCount(); ++i)
+        if (mLights.GetAt(i)->mIncludeInScene)
+            highest = std::max(highest, mLights.GetAt(i)->mSceneID);
+    mNextEditId = highest + 1;
+}
+
+bool Scene::IsTOInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, false); }
+
+bool Scene::IsLightInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, true); }
+
+void Scene::SortTOsByLayers()
+{
+    DefaultMan<TO>& tos = mTerrain->mTOs;
+    BasicArray<TO*> ordered;
+    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+    {
+        const Layer& layer = *mLayers.mLayers.data[i];
+        for (int32_t k = 0; k < layer.mTOs.count; ++k)
+            ordered.Add(layer.mTOs.data[k]);
+    }
+    if (ordered.count != tos.count)
+    {
+        SLVLogger::Error("Terrain objects placement in layers error");
+        return;
+    }
+    const TO* selected = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
+    for (int32_t i = 0; i < tos.count; ++i)
+        tos.data[i] = ordered.data[i];
+    tos.selected = 0;
+    for (int32_t i = 0; i < tos.count; ++i)
+        if (tos.data[i] == selected)
+            tos.selected = i;
+    mZoneListDirty = true;
+}
+
+RectF Scene::GetTerrainRect() const
+{
+    const DefaultMan<TO>& tos = mTerrain->mTOs;
+    RectF total;
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        const Layer* layer = mLayers.GetLayer(tos.data[i]->mLayer);
+        if (layer && layer->mParallaxFactor == 1.0f)
+            Unite(total, TOBounds(*tos.data[i]));
+    }
+    if (IsEmpty(total))
+        for (int32_t i = 0; i < tos.count; ++i)
+            Unite(total, TOBounds(*tos.data[i]));
+    return total;
+}
+
+RectF Scene::GetLightsRect()
+{
+    RectF total;
+    for (int32_t i = 0; i < mLights.GetCount(); ++i)
+        Unite(total, mLights.GetAt(i)->ComputeBounds());
+    return total;
+}
+
+RectF Scene::GetPSsRect()
+{
+    RectF total;
+    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+        Unite(total, mPSs.mPSs.data[i]->GetBounds());
+    return total;
+}
+
+RectF Scene::GetSceneRect()
+{
+    RectF total = GetTerrainRect();
+    const RectF lights = GetLightsRect();
+    if (IsEmpty(total))
+        total = lights;
+    else if (!IsEmpty(lights))
+        Unite(total, lights);
+    if (IsEmpty(total))
+        total = GetPSsRect();
+    return total;
+}
+
+bool Scene::GetLayerType1TerrainRect(RectF& out) const
+{
+    bool found = false;
+    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+    {
+        const Layer& layer = *mLayers.mLayers.data[i];
+        if (layer.mLightingType != 1)
+            continue;
+        for (int32_t k = layer.mTOs.count - 1; k >= 0; --k)
+        {
+            Unite(out, TOBounds(*layer.mTOs.data[k]));
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace SLV

@@ -1,0 +1,12 @@
+// Small packed blueprint files for library tests: a stand-in picture, the
+// packed header, a blueprint header naming the file, and the trailer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace SLV::test {
+
+std::string PackedBlueprintBytes(const std::string& headerName, const std::vector<std::string>& tags = {});
+
+}  // namespace SLV::test
