@@ -34,7 +34,7 @@ void Blueprint::MOSetTextureFromLib()
 std::string Blueprint::MOGetTexture() const
 {
     const BlueprintMO* mo = SelectedMO();
-    return mo ? mo->GetTextureRef() : std::string();
+    return mo ? mo->GetTextureKey() : std::string();
 }
 
 RectI Blueprint::MOGetTextureCrop() const

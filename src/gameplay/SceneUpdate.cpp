@@ -141,6 +141,7 @@ bool SceneUpdate::Update(GameInput* input, bool allowControllerZoom)
     UpdateAssemblyTimers();
     s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
+    s.DestroyWornMOs();
     PreStep();
     // 18.-19.
     s.mPSs.UpdateAll(true, true);

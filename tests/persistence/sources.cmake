@@ -4,5 +4,6 @@ set(SOURCES
   BlueprintFixture.cpp
   BlueprintBuildTest.cpp
   BlueprintFilesTest.cpp
+  BreakingTest.cpp
   ../render/PictureFixtures.cpp
 )
