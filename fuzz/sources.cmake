@@ -13,4 +13,5 @@ set(SOURCES
   fuzz_grid.cpp
   fuzz_world_records.cpp
   fuzz_terrain_records.cpp
+  fuzz_blueprintfile.cpp
 )
