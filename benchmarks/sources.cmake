@@ -16,4 +16,5 @@ set(SOURCES
   bench_light.cpp
   bench_particles.cpp
   bench_layers.cpp
+  bench_blueprints.cpp
 )
