@@ -18,4 +18,5 @@ set(SOURCES
   bench_layers.cpp
   bench_world_frame.cpp
   bench_scenefile.cpp
+  bench_blueprints.cpp
 )

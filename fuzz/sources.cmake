@@ -14,4 +14,5 @@ set(SOURCES
   fuzz_world_records.cpp
   fuzz_terrain_records.cpp
   fuzz_scenefile.cpp
+  fuzz_blueprintfile.cpp
 )

@@ -43,6 +43,8 @@ fuzz_one()
   local t=$1 seconds=$2
   local corpus=build/fuzz-corpus/$t
   mkdir -p "$corpus"
+  # Seeds the engine wrote, kept beside the targets.
+  [ -d "fuzz/seeds/$t" ] && cp -n "fuzz/seeds/$t"/* "$corpus"/
   if "build-fuzz/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 \
        -artifact_prefix=build-fuzz/crashes/"$t"- "$corpus" > "build-fuzz/$t.log" 2>&1; then
     echo "$t: $(tail -1 "build-fuzz/$t.log")"

@@ -192,4 +192,14 @@ void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
     assembly->AddMO(second);
 }
 
+MO* GetAssemblyMasterMO(const Assembly* assembly)
+{
+    return assembly ? assembly->mMasterMO : nullptr;
+}
+
+bool IsAssemblyDead(const Assembly* assembly)
+{
+    return assembly && assembly->mDead;
+}
+
 }  // namespace SLV

@@ -1,6 +1,7 @@
 // Splitting an assembly into its joined parts: each part no longer joined to
 // the first MO becomes an assembly of its own, dead and broken off.
 #include "assembly/Assembly.h"
+#include "foundation/SLVLogger.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Scene.h"
@@ -46,12 +47,104 @@ bool IsJoinedTo(MO* from, MO* to, BasicArray<MO*>& seen)
 
 }  // namespace
 
+bool Scene::SplitOffPiece(Assembly* parent, MO* piece)
+{
+    if (!parent || !piece)
+        return false;
+    parent->RemoveMOWithConnected(piece);
+    Assembly* split = LoadBlueprintAssembly(parent->mSecondaryList, "", VectorF(), 0.0f, false, false, false, false);
+    if (!split)
+        return false;  // the list is full: the piece stays without an assembly
+    split->mLoading = false;
+    split->mReady = false;
+    split->AddMOWithConnected(piece);
+    split->SetDead(false);
+    split->CopySettingsFrom(*parent);
+    split->mBrokenOff = true;
+    for (int32_t i = parent->mFlyOutAssemblies.count - 1; i >= 0; --i)
+        split->AddFlyOutAssembly(parent->mFlyOutAssemblies.data[i]);
+    split->AddFlyOutAssembly(parent->mID);
+    parent->AddFlyOutAssembly(split->mID);
+    for (int32_t i = 0; i < split->mMOs.count; ++i)
+    {
+        const int32_t id = split->mMOs.data[i]->mID;
+        bool listed = false;
+        for (int32_t k = 0; k < parent->mBrokenOffMOs.count && !listed; ++k)
+            listed = parent->mBrokenOffMOs.data[k] == id;
+        if (!listed)
+            parent->mBrokenOffMOs.Add(id);
+    }
+    return true;
+}
+
+bool Scene::BreakJointNow(int32_t index)
+{
+    if (index < 0 || index >= mJoints.count)
+    {
+        SLVLogger::Error("BreakJointNow - joint index wrong");
+        return false;
+    }
+    Joint* joint = mJoints.data[index];
+    if (joint->mIsMountJoint && !joint->mBreakRequested)
+    {
+        // A mount only lets its mounted body go.
+        if (joint->mMOB)
+        {
+            joint->mMOB->RemoveJoint(joint);
+            joint->mMOB = nullptr;
+        }
+        else
+            joint->mWorldJoint = false;
+        joint->mBrokenInSolver = joint->mBrokenByAngle = false;
+        return false;
+    }
+    Assembly* assembly = joint->mAssemblyLinked;
+    const bool gearLoose = joint->mGearJoint && (!joint->mGearPinObjects || (!joint->mMOA && !joint->mMOB));
+    if (joint->mIsMountJoint || gearLoose)
+        joint->GetBrokenMessage();
+    else if (!assembly)
+        UnlinkJoint(joint);
+    else if (joint->mWorldJoint || !joint->mMOB)
+    {
+        joint->GetBrokenMessage();
+        assembly->RemoveJoint(joint);
+        if (joint->mMOA)
+            joint->mMOA->RemoveJoint(joint);
+        joint->mMOA = nullptr;
+    }
+    else
+    {
+        MO* a = joint->mMOA;
+        MO* b = joint->mMOB;
+        if (!a || !b)
+            return false;
+        joint->GetBrokenMessage();
+        assembly->RemoveJoint(joint);
+        a->RemoveJoint(joint);
+        b->RemoveJoint(joint);
+        joint->mMOA = joint->mMOB = nullptr;
+        if (!a->IsSomeHowJointedToMO(b, true, true, true))
+        {
+            MO* master = assembly->mMasterMO;
+            const bool aKeeps = a == master || (master && a->IsSomeHowJointedToMO(master, true, true, true));
+            SplitOffPiece(assembly, aKeeps ? b : a);
+            a->SetBouncesOffMO(b, true);
+            a->AddOverlapID(b->mID);
+        }
+    }
+    const int32_t at = mJoints.IndexOf(joint);
+    if (at < 0)
+        return false;
+    UnlinkJoint(joint);
+    mJoints.Delete(at);
+    return true;
+}
+
 void Scene::SplitDisconnectedAssembly(Assembly* assembly)
 {
     if (!assembly || assembly->mMOs.count < 2)
         return;
     MO* first = assembly->mMOs.data[0];
-    AssemblyList& list = assembly->mSecondaryList ? mBlueprintEditAssemblies : mAssemblies;
     BasicArray<MO*> seen(64);
     for (;;)
     {
@@ -61,22 +154,7 @@ void Scene::SplitDisconnectedAssembly(Assembly* assembly)
                 seed = assembly->mMOs.data[i];
         if (!seed)
             return;
-        Assembly* piece = list.Add();
-        assembly->RemoveMOWithConnected(seed);
-        if (!piece)
-            continue;  // the list is full: the piece leaves the assembly and stays unowned
-        piece->mScene = this;
-        piece->mSecondaryList = assembly->mSecondaryList;
-        piece->mCreationFrame = mFrame;
-        piece->mFlyOutPairs = assembly->mFlyOutPairs;
-        piece->mFlyOutTouched = assembly->mFlyOutTouched;
-        piece->mBouncePairs = assembly->mBouncePairs;
-        piece->mPairRowCount = assembly->mPairRowCount;
-        piece->mPairShift = assembly->mPairShift;
-        piece->AddMOWithConnected(seed);
-        piece->SetDead(false);
-        piece->CopySettingsFrom(*assembly);
-        piece->mBrokenOff = true;
+        SplitOffPiece(assembly, seed);
     }
 }
 

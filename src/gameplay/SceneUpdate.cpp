@@ -150,6 +150,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     UpdateAssemblyTimers();
     s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
+    s.DestroyWornMOs();
     PreStep();
     // 18.-19.
     s.mPSs.UpdateAll(true, true);

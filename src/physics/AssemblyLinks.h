@@ -73,5 +73,7 @@ bool IsAssemblyAtomizing(const Assembly* assembly);
 void InvalidateAssemblyApproxPos(Assembly* assembly);
 // The pieces of a broken MO take its place in the assembly.
 void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second);
+MO* GetAssemblyMasterMO(const Assembly* assembly);
+bool IsAssemblyDead(const Assembly* assembly);
 
 }  // namespace SLV

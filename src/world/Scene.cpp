@@ -129,10 +129,6 @@ void Scene::UpdateBreakingJoints()
     mPhysics->UpdateBreakingJoints();
 }
 
-void Scene::BreakJointNow(int32_t index)
-{
-    mPhysics->BreakJointNow(index);
-}
 
 void Scene::MakeExplosionWave(VectorF centre, float radius, float power)
 {

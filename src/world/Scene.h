@@ -384,7 +384,14 @@ public:
     // the joint break pass and explosion waves.
     void StepPhysics();
     void UpdateBreakingJoints();
-    void BreakJointNow(int32_t index);
+    // Breaks the joint at index of mJoints (assembly/SceneAssemblySplit.cpp);
+    // false for a freed mount, a two-sided joint missing an MO, or a bad index.
+    bool BreakJointNow(int32_t index);
+    // The MO and what is joined to it leave the parent for a new dead,
+    // broken-off assembly; false when none could be made.
+    bool SplitOffPiece(Assembly* parent, MO* piece);
+    // Destroys the MOs marked for it and the worn-out ones, with a shard each.
+    void DestroyWornMOs();
     void MakeExplosionWave(VectorF centre, float radius, float power);
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
     void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,

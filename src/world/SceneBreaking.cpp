@@ -9,6 +9,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "world/Light.h"
 #include "world/Scene.h"
 #include "world/ScenePhysics.h"
 
@@ -167,13 +168,32 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     first->UpdateGridRegistration();
     second->UpdateGridRegistration();
 
-    // Both pieces join the MO's assembly; a piece no longer joined to the
-    // rest is split off into an assembly of its own once the MO is gone.
+    // The piece that keeps the MO's place: in its assembly, the one that
+    // stays joined to the master; otherwise the larger (the second on a tie).
     MO* staying = first->mArea > second->mArea ? first : second;
+    MO* leaving = nullptr;
     Assembly* assembly = mo->mAssemblyLinked;
     if (assembly)
-        ReplaceAssemblyMO(assembly, mo, first, second);
-
+    {
+        if (first->IsSomeHowJointedToMO(second, true, true, true))
+            ReplaceAssemblyMO(assembly, mo, first, second);
+        else
+        {
+            MO* master = GetAssemblyMasterMO(assembly);
+            if (mo == master)
+                staying = first->mJoints.count > 0 && (second->mJoints.count == 0 || second->mArea < first->mArea)
+                              ? first
+                              : second;
+            else
+                staying = first == master || (master && first->IsSomeHowJointedToMO(master, true, true, true))
+                              ? first
+                              : second;
+            leaving = staying == first ? second : first;
+            ReplaceAssemblyMO(assembly, mo, staying, nullptr);
+        }
+    }
+    if (mos.selected == mos.IndexOf(mo))
+        mos.selected = mos.IndexOf(staying);
     // The pieces take over the MO's bounce choices with every other world MO.
     for (int i = 0; i < mos.count; ++i)
     {
@@ -196,11 +216,14 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
         staying->mTemperatureTime = float(oldID & 15) * 0.005133333f;
         RenameInOverlapLists(s, *staying, ownID, oldID);
     }
-    if (assembly)
-        s.SplitDisconnectedAssembly(assembly);
+    if (leaving)
+    {
+        // The other piece joins the assembly only to leave it with what is joined to it.
+        ReplaceAssemblyMO(assembly, nullptr, leaving, nullptr);
+        s.SplitOffPiece(assembly, leaving);
+    }
     first->SetBouncesOffMO(second, first->mThickness >= 0.1f);
-    // The pieces lie along the crack: they ignore each other until they separate.
-    first->AddOverlapID(second->mID);
+    first->RemoveOverlapID(second->mID);
     if (outFirst)
         *outFirst = first;
     if (outSecond)
@@ -282,6 +305,16 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
             ps->StopAndDeleteWhenEmpty();
         }
     }
+    for (int i = mo->mLinkedLights.count - 1; i >= 0; --i)
+    {
+        Light* light = mo->mLinkedLights.data[i];
+        if (light && !light->mToDelete && PointInCrackTriangle(light->mLinkLocalPoint, a, b, c))
+        {
+            light->mToDelete = true;
+            if (!light->mBlueprintEditorLight)
+                mScene.mLightsToDelete.Add(light->mID);
+        }
+    }
     if (!mo->RemoveTriangle(triangle))
         return false;
     const Material* material = mo->GetMaterial();
@@ -292,6 +325,45 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
     }
     return true;
 }
+
+void ScenePhysics::DestroyWornMOs()
+{
+    Scene& s = mScene;
+    BasicArray<MO*>& awake = s.mMOs.mActiveList;
+    for (int i = awake.count - 1; i >= 0; --i)
+    {
+        if (i >= awake.count)
+            continue;
+        MO* mo = awake.data[i];
+        Assembly* assembly = mo->mAssemblyLinked;
+        if (IsAssemblyAtomizing(assembly))
+            continue;
+        const bool worn = mo->mArea < 0.03f;
+        // Players and tools keep their small parts, and so do living assemblies.
+        const bool destroy =
+            mo->mWannaChangeToShard ||
+            (worn && (!assembly || (IsAssemblyDead(assembly) && !AssemblyHasTag(assembly, "Kelvan") &&
+                                    !AssemblyHasTag(assembly, "Tool"))));
+        if (!destroy)
+            continue;
+        for (int k = mo->mLinkedPSs.count - 1; k >= 0; --k)
+            if (PS* ps = mo->mLinkedPSs.data[k])
+            {
+                mo->UnlinkPS(ps, false);
+                ps->StopAndDeleteWhenEmpty();
+            }
+        for (int k = mo->mLinkedLights.count - 1; k >= 0; --k)
+            if (Light* light = mo->mLinkedLights.data[k]; light && !light->mToDelete)
+            {
+                light->mToDelete = true;
+                if (!light->mBlueprintEditorLight)
+                    s.mLightsToDelete.Add(light->mID);
+            }
+        s.DeleteMO(mo);
+    }
+}
+
+void Scene::DestroyWornMOs() { mPhysics->DestroyWornMOs(); }
 
 void Scene::UpdateBreakingMOs() { mPhysics->UpdateBreakingMOs(); }
 

@@ -1,5 +1,6 @@
 #include "world/ScenePhysics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -121,52 +122,40 @@ void ScenePhysics::UpdateBreakingJoints()
         if (j->mAutoMountToTerrain && j->mMOA && !j->mMOB && !j->mTerrainChecked)
         {
             j->mTerrainChecked = true;
-            if (!s.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint))
+            // A terrain about to be rebuilt cannot hold the joint yet.
+            const bool inside = !s.mTerrainRebuildPending && !s.mTerrainChangedWhilePaused &&
+                                s.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint);
+            if (!inside)
             {
                 AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
-                BreakJointNow(joints.IndexOf(j));
+                s.BreakJointNow(joints.IndexOf(j));
+                continue;
             }
-            continue;
         }
         if (j->ShouldBreak())
         {
-            BreakJointNow(joints.IndexOf(j));
+            s.BreakJointNow(joints.IndexOf(j));
             continue;
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
         const bool lostB = j->mMOB && j->mMOB->mMass < j->mMinMassRatio * j->mMOB->mSavedMass;
-        if ((lostA || lostB) && !IsAssemblyAtomizing(j->mAssemblyLinked))
-            j->mDisabled = true;
-        if (!j->mMOA && !j->mMOB)
-            DeleteJointAt(joints.IndexOf(j));
-    }
-}
-
-void ScenePhysics::BreakJointNow(int32_t index)
-{
-    JointList& joints = mScene.mJoints;
-    if (index < 0 || index >= joints.count)
-        return;
-    Joint* j = joints.data[index];
-    if (j->mIsMountJoint && !j->mBreakRequested)
-    {
-        // A mount only lets its mounted body go.
-        if (j->mMOB)
+        if (IsAssemblyAtomizing(j->mAssemblyLinked) || (!lostA && !lostB))
         {
-            j->mMOB->RemoveJoint(j);
-            j->mMOB = nullptr;
+            if (!j->mMOA && !j->mMOB)
+                DeleteJointAt(joints.IndexOf(j));
+            continue;
         }
-        else
-            j->mWorldJoint = false;
-        j->mBrokenInSolver = j->mBrokenByAngle = false;
-        return;
+        // Too little of an MO is left to hold: the joint goes limp instead.
+        j->mDisabled = true;
+        j->mMotorEnabled = false;
+        j->mMotorPower = 0.0f;
+        j->mMotorForce = 0.0f;
+        j->mMotorStartRunning = 0.0f;
+        j->mBrakePower = 0.0f;
+        j->mBrake = 0.0f;
+        j->mAngularFriction = std::min(j->mAngularFriction, 10.0f);
+        j->mAngularSpringPower = std::min(j->mAngularSpringPower, 10.0f);
     }
-    j->GetBrokenMessage();
-    Assembly* assembly = j->mMOA && j->mMOB ? j->mAssemblyLinked : nullptr;
-    DeleteJointAt(index);
-    // The parts no longer joined to the rest become assemblies of their own.
-    if (assembly)
-        mScene.SplitDisconnectedAssembly(assembly);
 }
 
 void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,

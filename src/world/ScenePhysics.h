@@ -27,7 +27,6 @@ public:
     void Update();
     // The joint break pass: breaks, disables or deletes joints, last first.
     void UpdateBreakingJoints();
-    void BreakJointNow(int32_t index);
     void MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,
                            float delay);
     void DeleteJointAt(int32_t index);
@@ -39,6 +38,7 @@ public:
     bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
     bool BreakMarkedTriangles(MO* mo);
     bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
+    void DestroyWornMOs();
 
 private:
     // A new world MO right after the MO at index; null when the list is full.

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
+#include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/RandomGenerator.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "platform/win/WinApi.h"
 #include "render/Texture.h"
 
 namespace SLV {
@@ -140,6 +144,47 @@ TEST_F(BlueprintBuildTest, MoveOnlyKeepsShapeMassAndHiddenState)
     // The new entry of the same call is built in full.
     ASSERT_EQ(a->mMOs.count, 2);
     EXPECT_GE(a->mMOs.data[1]->mShape.mOutlineCount, 3);
+}
+
+TEST_F(BlueprintBuildTest, AHologramTintsEveryMOAndHangsAMeshPSOnEach)
+{
+    // The library's hologram mesh, written for the test and removed after it.
+    const std::string folder = win::NativePath(ResolvePath(u"DATA:Particle Systems"));
+    const bool hadFolder = std::filesystem::exists(folder);
+    ASSERT_FALSE(std::filesystem::exists(folder + "/Blueprint Hologram Mesh.png"));
+    Assembly* mesh = NewAssembly("Blueprint Hologram Mesh");
+    mesh->mBlueprint.mPSs.AddNew()->mName = "Mesh";
+    ASSERT_TRUE(Build(mesh));
+    File picture;
+    const bool saved = mScene->SaveBlueprintFile(u"Particle Systems", mesh, picture, false, "Solvane Particle System",
+                                                 false, false, RectF());
+    mScene->DeleteAssembly(mesh);
+
+    Assembly* a = NewAssembly("Ghost");
+    for (int i = 0; i < 3; ++i)
+        AddMO(a->mBlueprint, "M" + std::to_string(i), "box.png", {float(i) * 3.0f, 0.0f});
+    const bool built = Build(a, {}, 0.0f, false, false, true);
+    std::error_code ignored;
+    std::filesystem::remove(folder + "/Blueprint Hologram Mesh.png", ignored);
+    std::filesystem::remove(folder + "/backups/Blueprint Hologram Mesh.png", ignored);
+    if (!hadFolder)
+        std::filesystem::remove_all(folder, ignored);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(built);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        MO* mo = a->mMOs.data[i];
+        ASSERT_EQ(mo->mLinkedPSs.count, 1);
+        EXPECT_EQ(mo->mLinkedPSs.data[0]->mName, "Blueprint Hologram Mesh");
+        ASSERT_TRUE(mo->mTextureIsPrivate);
+        ASSERT_GT(mo->mTexture->mRGBAPixels.count, 0);
+        // White tinted grey by (100, 120, 255).
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(mo->mTexture->mRGBAPixels.data);
+        EXPECT_EQ(p[0], 100);
+        EXPECT_EQ(p[1], 120);
+        EXPECT_EQ(p[2], 255);
+    }
 }
 
 }  // namespace

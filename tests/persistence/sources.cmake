@@ -5,5 +5,6 @@ set(SOURCES
   BlueprintFixture.cpp
   BlueprintBuildTest.cpp
   BlueprintFilesTest.cpp
+  BreakingTest.cpp
   ../render/PictureFixtures.cpp
 )

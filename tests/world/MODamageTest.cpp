@@ -178,8 +178,10 @@ TEST_F(MODamageTest, BreakSharesMassAndAuriumByTrianglesAndHandsOnJoints)
     EXPECT_NEAR((holder->GetWorldPointFromLocalPoint(held->mPointA) - heldWorld).GetLength(), 0.0f, 1e-4f);
     EXPECT_EQ(lost->mMOA, second);
     EXPECT_EQ(first->mJoints.count + second->mJoints.count, 2);
-    // The pieces ignore each other while they lie along the crack.
-    EXPECT_FALSE(first->BouncesOffMOQuery(second));
+    // Thick pieces bounce off each other and are no fly-out pair.
+    EXPECT_EQ(first->BouncesOffMOQuery(second), first->mThickness >= 0.1f);
+    for (int32_t i = 0; i < first->mOverlapIDs.count; ++i)
+        EXPECT_NE(first->mOverlapIDs.data[i], second->mID);
 }
 
 TEST_F(MODamageTest, PiecesOfAHitAreHarderToBreakAndPushedApart)

@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the blueprint file reader: the bytes become one
+// file of a scratch library below the data folder, which Scene::LoadBlueprintFile
+// reads into a fresh assembly of one long-lived scene; what an input built
+// is deleted again, so the scene never grows. Seeds: blueprint and
+// particle-system files the engine wrote.
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "platform/win/WinApi.h"
+#include "world/Scene.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+using namespace SLV;
+
+namespace {
+
+std::u16string gLibrary;  // below "DATA:"
+std::string gNativeFolder;
+
+Scene& FuzzScene()
+{
+    static Scene* scene = new Scene();
+    return *scene;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (FILE* quiet = std::fopen("/dev/null", "w"))
+        stderr = quiet;
+    gLibrary = win::Utf8ToUtf16("tmp_fuzz_blueprintfile_" + std::to_string(getpid()));
+    gNativeFolder = win::NativePath(ResolvePath(u"DATA:" + gLibrary));
+    std::filesystem::create_directories(gNativeFolder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(gNativeFolder, ignored);
+        std::filesystem::remove_all(win::NativePath(ResolvePath(u"DATA:Scripts\\" + gLibrary)), ignored);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1 << 22))
+        return 0;
+    FILE* f = std::fopen((gNativeFolder + "/Fuzz.png").c_str(), "wb");
+    if (!f)
+        return 0;
+    if (size)
+        std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    Scene& scene = FuzzScene();
+    Assembly* assembly = scene.mAssemblies.Add();
+    if (!assembly)
+        return 0;
+    assembly->mScene = &scene;
+    scene.LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false, true, u"", false,
+                            nullptr, 0.0f, 1.0f, false, false);
+    scene.DeleteAssembly(assembly);
+    return 0;
+}
