@@ -662,6 +662,8 @@ public:
     int32_t mSleepingCount = 0;
     int32_t mFreeHead = 0;
     int32_t mHighestUpdatedSlot = -1;
+    // The list being updated, its slots in list order (see GatherOrder).
+    BasicArray<int32_t> mOrder;
     int32_t mInitialCapacity = InitialCapacity;
     int32_t mGrowStep = DefaultGrowStep;
 
@@ -732,7 +734,9 @@ private:
     void DrawStopTime();
     void TellChildrenSwitched(bool on);
     void TellChildrenOfParticle(int32_t slot, int32_t event);
-    void KillWithTrail(int32_t& slot, bool sleepingList, bool& advanced);
+    bool KillOrDrain(int32_t slot, bool sleepingList);
+    void GatherOrder(bool sleepingList);
+    void DropRemoved();
     int32_t UnlinkSlot(int32_t slot, bool sleepingList);
     void CopyScalingFromParent();
     void PlaySoundLoop(const std::string& name, Sound*& handle);
@@ -746,7 +750,7 @@ private:
     void EmitAtMOContacts(bool burning);
     void MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly);
     void RunStage(int32_t stage, bool sleepingList);
-    void SpinStep(bool sleepingList);
+    void SpinStep();
     void FrameRectOf(int32_t frame, FrameRect& rect) const;
     int32_t WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs, const float* up,
                          float fade) const;
