@@ -35,6 +35,7 @@ class MO;
 class PSList;
 class Scene;
 class Sound;
+class StringArray;
 class Texture;
 class WorldGrid;
 struct GLMeshState;
@@ -253,6 +254,10 @@ public:
     void SetSoundEventBounce(const std::string& name);
     void SetSoundEventEmitLoop(const std::string& name);
     void SetSoundEventBoomsEmitLoop(const std::string& name);
+    // Restarts the booms-loop's repeat time and starts the loop unless it plays.
+    void StartBoomsEmitLoopSound();
+    // Stops every sound this PS started, without fading, and lets go of them.
+    void ReleaseSounds();
 
     // ---- Textures and features of the whole tree
     bool SetGlowTextureFromLib(const std::u16string& name);
@@ -263,6 +268,16 @@ public:
     static std::string NarrowName(const std::u16string& name);
     static std::u16string WidenName(const std::string& name);
     void SetDentOnHit(bool on);
+    // After a package was unpacked: each texture (or sound file) name of the
+    // tree whose file part is a stored name takes that entry's new name, all
+    // behind prefix.
+    void RemapTextureNames(const StringArray& storedNames, const StringArray& newNames, const std::string& prefix);
+    void RemapSoundFileNames(const StringArray& storedNames, const StringArray& newNames, const std::string& prefix);
+
+    // ---- Fades of all particles
+    void FadeInAllParticles();
+    // The descendants fade out over (0.6, 1.4).
+    void FadeOutAllParticles(float min, float max);
     void SetSecondContactSwitch(bool on);
     RectF GetCachedBounds();
     // The stocks of the players' structures reached from the root's MO pay
