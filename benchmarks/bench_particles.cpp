@@ -4,6 +4,7 @@
 // fall onto the terrain lines of a real world grid and bounce.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -123,7 +124,8 @@ void BM_ParticleStep(benchmark::State& state)
 }
 BENCHMARK(BM_ParticleStep)->Unit(benchmark::kMillisecond);
 
-// The move phase alone, plain movers only (the fast path).
+// The move phase alone, plain movers only (the fast path). Each iteration
+// also runs the emit phase, untimed, so that the systems keep their size.
 void BM_PlainMoversMovePhase(benchmark::State& state)
 {
     Scene scene;
@@ -136,12 +138,18 @@ void BM_PlainMoversMovePhase(benchmark::State& state)
         list.UpdateAll(false, true);
     }
     int64_t particles = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        list.UpdateAll(false, false);
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        list.UpdateAll(false, true);
+    }
     for (int32_t i = 0; i < list.mActivePSs.count; ++i)
         particles += list.mActivePSs.data[i]->mLiveCount;
-    for (auto _ : state)
-        list.UpdateAll(false, false);
     state.counters["particles"] = double(particles);
 }
-BENCHMARK(BM_PlainMoversMovePhase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainMoversMovePhase)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

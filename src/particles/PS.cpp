@@ -90,13 +90,12 @@ PS::PS()
 
 PS::~PS()
 {
-    ReleaseOwnerSounds(mAttachedSounds, true);
+    ReleaseSounds();
     if (mScene && mReindexQueued)
     {
         UnqueuePSReindexForPS(mScene, this);
         mReindexQueued = false;
     }
-    mEmitLoopSound = mBoomsLoopSound = nullptr;
     DeleteAllChildPSs();
     if (gTextureMan)
     {

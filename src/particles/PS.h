@@ -35,6 +35,7 @@ class MO;
 class PSList;
 class Scene;
 class Sound;
+class StringArray;
 class Texture;
 class WorldGrid;
 struct GLMeshState;
@@ -258,6 +259,10 @@ public:
     void SetSoundEventBounce(const std::string& name);
     void SetSoundEventEmitLoop(const std::string& name);
     void SetSoundEventBoomsEmitLoop(const std::string& name);
+    // Restarts the booms-loop's repeat time and starts the loop unless it plays.
+    void StartBoomsEmitLoopSound();
+    // Stops every sound this PS started, without fading, and lets go of them.
+    void ReleaseSounds();
 
     // ---- Textures and features of the whole tree
     bool SetGlowTextureFromLib(const std::u16string& name);
@@ -268,6 +273,16 @@ public:
     static std::string NarrowName(const std::u16string& name);
     static std::u16string WidenName(const std::string& name);
     void SetDentOnHit(bool on);
+    // After a package was unpacked: each texture (or sound file) name of the
+    // tree whose file part is a stored name takes that entry's new name, all
+    // behind prefix.
+    void RemapTextureNames(const StringArray& storedNames, const StringArray& newNames, const std::string& prefix);
+    void RemapSoundFileNames(const StringArray& storedNames, const StringArray& newNames, const std::string& prefix);
+
+    // ---- Fades of all particles
+    void FadeInAllParticles();
+    // The descendants fade out over (0.6, 1.4).
+    void FadeOutAllParticles(float min, float max);
     void SetSecondContactSwitch(bool on);
     RectF GetCachedBounds();
     // The stocks of the players' structures reached from the root's MO pay
@@ -669,6 +684,8 @@ public:
     int32_t mSleepingCount = 0;
     int32_t mFreeHead = 0;
     int32_t mHighestUpdatedSlot = -1;
+    // The list being updated, its slots in list order (see GatherOrder).
+    BasicArray<int32_t> mOrder;
     int32_t mInitialCapacity = InitialCapacity;
     int32_t mGrowStep = DefaultGrowStep;
 
@@ -739,7 +756,9 @@ private:
     void DrawStopTime();
     void TellChildrenSwitched(bool on);
     void TellChildrenOfParticle(int32_t slot, int32_t event);
-    void KillWithTrail(int32_t& slot, bool sleepingList, bool& advanced);
+    bool KillOrDrain(int32_t slot, bool sleepingList);
+    void GatherOrder(bool sleepingList);
+    void DropRemoved();
     int32_t UnlinkSlot(int32_t slot, bool sleepingList);
     void CopyScalingFromParent();
     void PlaySoundLoop(const std::string& name, Sound*& handle);
@@ -753,7 +772,7 @@ private:
     void EmitAtMOContacts(bool burning);
     void MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly);
     void RunStage(int32_t stage, bool sleepingList);
-    void SpinStep(bool sleepingList);
+    void SpinStep();
     void FrameRectOf(int32_t frame, FrameRect& rect) const;
     int32_t WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs, const float* up,
                          float fade) const;

@@ -550,12 +550,7 @@ int32_t PS::EmitBoom(bool computePosition)
         return 0;
     }
     PlaySound(mSoundEventBoom);
-    if (!mSoundEventBoomsEmitLoop.empty())
-    {
-        mBoomsLoopTime = 0.0f;
-        if (!mBoomsLoopSound)
-            PlaySoundLoop(mSoundEventBoomsEmitLoop, mBoomsLoopSound);
-    }
+    StartBoomsEmitLoopSound();
     if (mExplodeWhenBooms && mScene &&
         ((mExplosionPower > 0.0f && mExplosionRadius > 0.0f) ||
          (mExplosionBreakPower > 0.0f && mExplosionBreakRadius > 0.0f)))
@@ -605,12 +600,7 @@ int32_t PS::EmitBoomVariant(const VectorF* velocity, const float* sizeMul)
     if (mEmitBoomCancel != 0.0f && mRandomGenerator.GetRandom() < mEmitBoomCancel)
         return 0;
     PlaySound(mSoundEventBoom);
-    if (!mSoundEventBoomsEmitLoop.empty())
-    {
-        mBoomsLoopTime = 0.0f;
-        if (!mBoomsLoopSound)
-            PlaySoundLoop(mSoundEventBoomsEmitLoop, mBoomsLoopSound);
-    }
+    StartBoomsEmitLoopSound();
     if (mExplodeWhenBooms && mScene &&
         ((mExplosionPower > 0.0f && mExplosionRadius > 0.0f) ||
          (mExplosionBreakPower > 0.0f && mExplosionBreakRadius > 0.0f)))
@@ -937,6 +927,15 @@ void PS::PlayBounceSound(const VectorF& point)
         PlaySceneEffectSoundForPS(scene, set, point);
     else if (!scene)
         PlaySound(mSoundEventBounce);
+}
+
+void PS::StartBoomsEmitLoopSound()
+{
+    if (mSoundEventBoomsEmitLoop.empty())
+        return;
+    mBoomsLoopTime = 0.0f;
+    if (!mBoomsLoopSound)
+        PlaySoundLoop(mSoundEventBoomsEmitLoop, mBoomsLoopSound);
 }
 
 void PS::StopSoundLoop(Sound*& handle)

@@ -117,6 +117,8 @@ bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool ter
 // As FindPSLineHit with the lines of one MO and the terrain only.
 bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit);
 VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point);
+// Starts fetching the grid cell of a particle that a query will visit soon.
+void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point);
 
 // ---- Scene
 WorldGrid* GetSceneWorldGridForPS(Scene* scene);

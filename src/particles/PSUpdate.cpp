@@ -15,6 +15,9 @@ namespace SLV {
 namespace {
 
 constexpr float HalfPi = 1.57079632679f;
+// How many entries of the order array the loops fetch ahead.
+constexpr int32_t PrefetchDistance = 24;
+constexpr int32_t CellPrefetchDistance = 6;
 
 ColorRGB BlendRGB(const ColorRGB& a, const ColorRGB& b, float t)
 {
@@ -189,19 +192,51 @@ int32_t PS::KillParticle(int32_t slot, bool fromSleepingList)
     return next;
 }
 
-// A kill that lets a trail drain first; advanced tells whether slot moved on.
-void PS::KillWithTrail(int32_t& slot, bool sleepingList, bool& advanced)
+// A kill that lets a trail drain first; true when the slot left its list.
+bool PS::KillOrDrain(int32_t slot, bool sleepingList)
 {
     if (mTrails.count > 0)
     {
         TrailRing& ring = mTrails.data[slot];
         if (ring.mDyingCountdown <= 0)
             ring.mDyingCountdown = std::max(1, ring.mValidPoints);
-        advanced = false;
-        return;
+        return false;
     }
-    slot = KillParticle(slot, sleepingList);
-    advanced = true;
+    KillParticle(slot, sleepingList);
+    return true;
+}
+
+// The stages walk the list's slots from an array in list order: its loads
+// can run ahead of the work, where chasing the links could not. Grows only
+// with the pool.
+void PS::GatherOrder(bool sleepingList)
+{
+    if (mOrder.capacity < mSlots.count)
+        mOrder.SetSize(0, mSlots.count);
+    // Read the links once front to back first: a sequential pass streams them
+    // into the cache far faster than the walk below could fetch them.
+    int32_t touched = 0;
+    const int32_t linkCount = mSlots.count;
+    for (int32_t k = 0; k < linkCount; k += 8)
+        touched += mSlots.data[k].mNext;
+    asm volatile("" : : "r"(touched));
+    int32_t* order = mOrder.data;
+    const int32_t limit = mOrder.capacity;
+    int32_t n = 0;
+    for (int32_t s = sleepingList ? mSleepingHead : mLiveHead; s >= 0 && n < limit; s = mSlots.data[s].mNext)
+        order[n++] = s;
+    mOrder.count = n;
+}
+
+// Drops the entries that a stage marked as gone (-1).
+void PS::DropRemoved()
+{
+    int32_t* order = mOrder.data;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mOrder.count; ++i)
+        if (order[i] >= 0)
+            order[kept++] = order[i];
+    mOrder.count = kept;
 }
 
 // ---- Stages
@@ -222,6 +257,7 @@ void PS::UpdateParticles(bool sleepingList)
         else if (mGravityToPointLinkLineEnd)
             mGravityToPointPoint = mPosition + ComputeLine();
     }
+    GatherOrder(sleepingList);
     for (int32_t i = 0; i < mUpdateStages.count; ++i)
     {
         const int32_t stage = mUpdateStages.data[i];
@@ -230,9 +266,11 @@ void PS::UpdateParticles(bool sleepingList)
             // Trails record every particle of the list, the living and the draining.
             if (mTrails.count > 0)
             {
-                bool listSleeping = sleepingList;
-                for (int32_t s = sleepingList ? mSleepingHead : mLiveHead; s >= 0;)
+                int32_t* order = mOrder.data;
+                bool removed = false;
+                for (int32_t i = 0; i < mOrder.count; ++i)
                 {
+                    const int32_t s = order[i];
                     TrailRing& ring = mTrails.data[s];
                     if (++ring.mWriteIndex >= TrailRingSize)
                         ring.mWriteIndex = 0;
@@ -250,11 +288,13 @@ void PS::UpdateParticles(bool sleepingList)
                         ++ring.mValidPoints;
                     else if (--ring.mDyingCountdown < 1)
                     {
-                        s = KillParticle(s, listSleeping);
-                        continue;
+                        KillParticle(s, sleepingList);
+                        order[i] = -1;
+                        removed = true;
                     }
-                    s = mSlots.data[s].mNext;
                 }
+                if (removed)
+                    DropRemoved();
             }
             if (!sleepingList && !mLockParticlesToPSPosition)
                 MoveAndCollide(collisionsAllowed, ignoreMO, ignoreAssembly);
@@ -262,7 +302,7 @@ void PS::UpdateParticles(bool sleepingList)
         else
             RunStage(stage, sleepingList);
     }
-    SpinStep(sleepingList);
+    SpinStep();
 }
 
 void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly)
@@ -295,11 +335,14 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
     const float frictionScale = mScalingUsed[ScaleAirFriction] ? mScaling[ScaleAirFriction] : 1.0f;
     VectorF* positions = mPositions.data;
     VectorF* velocities = mVelocities.data;
-    auto acceleration = [&](int32_t s) {
+    const float frictionMin = mAirFrictionCoefMin;
+    WorldGrid* grid = mWorldGrid;
+    // Inlined into both loops: a call per particle costs more than its work.
+    auto acceleration = [&](int32_t s) __attribute__((always_inline)) {
         VectorF a = baseAcceleration;
         if (gridGravity)
         {
-            a = GetGridGravityForPS(mWorldGrid, positions[s]);
+            a = GetGridGravityForPS(grid, positions[s]);
             if (gravityRatio != 1.0f)
                 a *= gravityRatio;
         }
@@ -310,16 +353,24 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             a += len > 0.0f ? d * (power / len) : VectorF(power, 0.0f);
         }
         if (friction)
-            a -= velocities[s] * ((coefs ? coefs[s] : mAirFrictionCoefMin) * frictionScale);
+            a -= velocities[s] * ((coefs ? coefs[s] : frictionMin) * frictionScale);
         return a;
     };
+    int32_t* order = mOrder.data;
+    const int32_t n = mOrder.count;
 
     if (!mBounceOffTerrain && !mBounceOffMOs)
     {
         // The fast path: no collision work at all.
         int32_t highest = mHighestUpdatedSlot;
-        for (int32_t s = mLiveHead; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
+            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
+            __builtin_prefetch(&positions[ahead], 1);
+            __builtin_prefetch(&velocities[ahead], 1);
+            if (coefs)
+                __builtin_prefetch(&coefs[ahead]);
             highest = std::max(highest, s);
             const VectorF a = acceleration(s);
             positions[s] += velocities[s] * dt + a * dtSqHalf;
@@ -329,14 +380,27 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
         return;
     }
 
-    for (int32_t s = mLiveHead; s >= 0;)
+    const uint8_t* sleepCounters = mSleepCounters.count > 0 ? mSleepCounters.data : nullptr;
+    bool removed = false;
+    for (int32_t i = 0; i < n; ++i)
     {
+        const int32_t s = order[i];
+        {
+            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
+            __builtin_prefetch(&positions[ahead], 1);
+            __builtin_prefetch(&velocities[ahead], 1);
+            if (coefs)
+                __builtin_prefetch(&coefs[ahead]);
+            if (sleepCounters)
+                __builtin_prefetch(&sleepCounters[ahead], 1);
+            // The grid cells are the costliest loads of the query: start them
+            // a few particles early, from where that particle is now.
+            if (grid && i + CellPrefetchDistance < n)
+                PrefetchGridCellForPS(grid, positions[order[i + CellPrefetchDistance]]);
+        }
         mHighestUpdatedSlot = std::max(mHighestUpdatedSlot, s);
         if (mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0)
-        {
-            s = mSlots.data[s].mNext;
             continue;
-        }
         // a. Penetration state.
         ParticlePenetration* record = mPenetrations.count > 0 ? &mPenetrations.data[s] : nullptr;
         MO* insideMO = nullptr;
@@ -363,7 +427,9 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
                     counter = 21;
                 else if (counter < 2)
                 {
-                    s = MoveToSleeping(s);
+                    MoveToSleeping(s);
+                    order[i] = -1;
+                    removed = true;
                     continue;
                 }
                 else
@@ -392,7 +458,6 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             }
         }
         bool bounced = false;
-        bool advanced = false;
         if (found && hit.mTerrainHit)
         {
             // e. Terrain.
@@ -491,9 +556,11 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
         if (outside && !inside)
         {
             // g. Out of the world.
-            KillWithTrail(s, false, advanced);
-            if (!advanced)
-                s = mSlots.data[s].mNext;
+            if (KillOrDrain(s, false))
+            {
+                order[i] = -1;
+                removed = true;
+            }
             continue;
         }
         if (bounced)
@@ -505,12 +572,13 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             TellChildrenOfParticle(s, 1);
             if (mDisappearAfterFirstBounce)
             {
-                KillWithTrail(s, false, advanced);
-                if (!advanced)
-                    s = mSlots.data[s].mNext;
+                if (KillOrDrain(s, false))
+                {
+                    order[i] = -1;
+                    removed = true;
+                }
                 continue;
             }
-            s = mSlots.data[s].mNext;
             continue;
         }
         if (inside && record && !recordCleared && (insideMO || record->mMOID >= 0))
@@ -548,23 +616,25 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             if (toDie || outside)
             {
                 record->mInside = 0;
-                KillWithTrail(s, false, advanced);
-                if (!advanced)
-                    s = mSlots.data[s].mNext;
+                if (KillOrDrain(s, false))
+                {
+                    order[i] = -1;
+                    removed = true;
+                }
                 continue;
             }
             positions[s] += move;
             velocities[s] += a * dt;
             if (inside && mo && !IsPointInsideMOForPS(mo, positions[s]))
                 record->mInside = 0;
-            s = mSlots.data[s].mNext;
             continue;
         }
         // j.
         positions[s] += move;
         velocities[s] += a * dt;
-        s = mSlots.data[s].mNext;
     }
+    if (removed)
+        DropRemoved();
 }
 
 void PS::BounceParticle(int32_t slot, float lineAngle, const VectorF& lineNormal, const VectorF& hitPoint)
@@ -594,8 +664,9 @@ void PS::BounceParticle(int32_t slot, float lineAngle, const VectorF& lineNormal
 void PS::RunStage(int32_t stage, bool sleepingList)
 {
     const float dt = mTimeStep;
-    const int32_t head = sleepingList ? mSleepingHead : mLiveHead;
-    bool advanced = false;
+    int32_t* order = mOrder.data;
+    const int32_t n = mOrder.count;
+    bool removed = false;
     switch (stage)
     {
     case StageFrameAnim:
@@ -603,8 +674,9 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         if (!mParticleTexture || mFrameRects.count == 0 || mFrameAnimTimers.count == 0)
             return;
         const int32_t frames = mMultiTexture[0] * mMultiTexture[1];
-        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
             Timer& t = mFrameAnimTimers.data[s];
             int32_t frame;
             if (mFrameAnimLoopType == 1)
@@ -651,8 +723,13 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         const float u = mSizingByMin * factor;
         if (!perParticle && u == 0.0f)
             return;
-        for (int32_t s = head; s >= 0;)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
+            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
+            __builtin_prefetch(&mSizes.data[ahead], 1);
+            if (perParticle)
+                __builtin_prefetch(&mSizingRates.data[ahead]);
             float& size = mSizes.data[s];
             const float change = perParticle ? mSizingRates.data[s] * factor : u;
             size += change;
@@ -662,38 +739,46 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                     size = 0.0f;
                 else
                 {
-                    KillWithTrail(s, sleepingList, advanced);
-                    if (advanced)
-                        continue;
+                    if (KillOrDrain(s, sleepingList))
+                    {
+                        order[i] = -1;
+                        removed = true;
+                    }
                 }
             }
-            s = mSlots.data[s].mNext;
         }
-        return;
+        break;
     }
     case StageLifeTime:
         if (mLifeTimes.count == 0)
             return;
-        for (int32_t s = head; s >= 0;)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
+            __builtin_prefetch(&mLifeTimes.data[order[std::min(i + PrefetchDistance, n - 1)]], 1);
             float& life = mLifeTimes.data[s];
             life -= dt;
             if (life <= 0.0f)
             {
-                KillWithTrail(s, sleepingList, advanced);
-                if (advanced)
-                    continue;
+                if (KillOrDrain(s, sleepingList))
+                {
+                    order[i] = -1;
+                    removed = true;
+                }
             }
-            s = mSlots.data[s].mNext;
         }
-        return;
+        break;
     case StageFade:
     {
         if (mFades.count == 0)
             return;
         const float scale = mScalingUsed[ScaleFade] ? mScaling[ScaleFade] : 1.0f;
-        for (int32_t s = head; s >= 0;)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
+            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
+            __builtin_prefetch(&mFades.data[ahead], 1);
+            __builtin_prefetch(&mColors.data[ahead], 1);
             ParticleFade& fade = mFades.data[s];
             ColorRGBA& color = mColors.data[s];
             if (mFadeInEnabled && fade.mFadingIn)
@@ -737,25 +822,27 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                     const bool dying = mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0;
                     if (!dying && !mDoLifeTime)
                     {
-                        KillWithTrail(s, sleepingList, advanced);
-                        if (advanced)
-                            continue;
+                        if (KillOrDrain(s, sleepingList))
+                        {
+                            order[i] = -1;
+                            removed = true;
+                        }
                     }
                 }
             }
-            s = mSlots.data[s].mNext;
         }
-        return;
+        break;
     }
     case StageAngleTracker:
     {
-        const int32_t n = mDirectionTable.count;
-        if (n == 0 || mAngleTrackerIndices.count == 0)
+        const int32_t entries = mDirectionTable.count;
+        if (entries == 0 || mAngleTrackerIndices.count == 0)
             return;
-        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
             int32_t& index = mAngleTrackerIndices.data[s];
-            if (index >= n || index < 0)
+            if (index >= entries || index < 0)
                 index = 0;
             const VectorF e = mDirectionTable.data[index];
             VectorF& v = mVelocities.data[s];
@@ -767,8 +854,9 @@ void PS::RunStage(int32_t stage, bool sleepingList)
     case StageColorBlink:
         if (mColorBlinkTimers.count == 0)
             return;
-        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
             Timer& t = mColorBlinkTimers.data[s];
             t.Update(dt);
             if (t.mHasLimit && t.mTime >= t.mTimeLimit)
@@ -802,8 +890,9 @@ void PS::RunStage(int32_t stage, bool sleepingList)
     case StageAlphaBlink:
         if (mAlphaBlinkTimers.count == 0)
             return;
-        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
             Timer& t = mAlphaBlinkTimers.data[s];
             t.Update(dt);
             if (t.mHasLimit && t.mTime >= t.mTimeLimit)
@@ -834,22 +923,27 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         // move; stage nine has no work.
         return;
     }
+    if (removed)
+        DropRemoved();
 }
 
-void PS::SpinStep(bool sleepingList)
+void PS::SpinStep()
 {
     const float dt = mTimeStep;
-    const int32_t head = sleepingList ? mSleepingHead : mLiveHead;
+    const int32_t* order = mOrder.data;
+    const int32_t n = mOrder.count;
     if (mParticleRotationStyle == 1 && mAngles.count > 0)
-        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
             const VectorF v = mVelocities.data[s];
             if (std::fabs(v.mX) > 3.0f || std::fabs(v.mY) > 3.0f)
                 mAngles.data[s] -= mAngularSpeeds.data[s] * dt;
         }
     if (AnyGlowRender() && mGlowRotationStyle == 1 && mGlowAngles.count > 0)
-        for (int32_t s = head; s >= 0; s = mSlots.data[s].mNext)
+        for (int32_t i = 0; i < n; ++i)
         {
+            const int32_t s = order[i];
             const VectorF v = mVelocities.data[s];
             if (std::fabs(v.mX) > 3.0f || std::fabs(v.mY) > 3.0f)
                 mGlowAngles.data[s] -= mGlowAngularSpeeds.data[s] * dt;

@@ -8,4 +8,5 @@ set(SOURCES
   PSStream.cpp
   PSTree.cpp
   PSMarks.cpp
+  PSFades.cpp
 )

@@ -250,6 +250,11 @@ bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* 
     return found && (terrainLine || moLine);
 }
 
+void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point)
+{
+    grid->PrefetchCell(point);
+}
+
 VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point)
 {
     return grid->GetGravityFromField(point);

@@ -329,8 +329,6 @@ public:
     Sound* PlayVoiceSoundBG(const std::string& name);
     void RemoveSound(Sound* sound);
     void StopAllSounds();
-    // Once per scene update: delays counted down, the listener moved to the camera.
-    void UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
     // A "Material PSs" library file loaded as a temporary assembly of the
     // scene; null when it cannot be read. DeleteAssembly removes an assembly
     // and its particle systems from the scene and deletes it.

@@ -149,14 +149,6 @@ void SceneSounds::StopAllSounds()
     list.SetSize(0, list.capacity);
 }
 
-void SceneSounds::Update(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds)
-{
-    mScene.mSoundSets.UpdateDelays(seconds);
-    mScene.mSoundDelayList.Update(seconds);
-    if (gSoundMan)
-        gSoundMan->Update(cameraPosition, cameraAngle, GetSoundZoomGain(cameraZoom), seconds);
-}
-
 // The scene's one-line forwarders.
 
 Sound* Scene::PlayEffectSound(SoundSet* set, const VectorF& position)
@@ -189,9 +181,5 @@ Sound* Scene::PlayVoiceSound(const std::string& name) { return mSceneSounds->Pla
 Sound* Scene::PlayVoiceSoundBG(const std::string& name) { return mSceneSounds->PlayVoiceSound(name, true); }
 void Scene::RemoveSound(Sound* sound) { mSceneSounds->RemoveSound(sound); }
 void Scene::StopAllSounds() { mSceneSounds->StopAllSounds(); }
-void Scene::UpdateSounds(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds)
-{
-    mSceneSounds->Update(cameraPosition, cameraAngle, cameraZoom, seconds);
-}
 
 }  // namespace SLV

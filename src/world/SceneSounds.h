@@ -41,7 +41,6 @@ public:
     void RemoveSound(Sound* sound);
     // Loops stopped (their end parts play), every Sound detached, the list emptied.
     void StopAllSounds();
-    void Update(const VectorF& cameraPosition, const Angle& cameraAngle, float cameraZoom, float seconds);
 
     // True while the scene warms up or has not run a step yet.
     static bool BlocksSounds(const Scene& scene);

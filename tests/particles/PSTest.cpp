@@ -890,6 +890,33 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
     EXPECT_NE(run(500, false), a);
 }
 
+// A burst starts the booms loop once; further bursts only restart its
+// repeat time; releasing the PS's sounds stops the loop and lets it go.
+TEST_F(PSTest, TheBoomsLoopStartsOnceAndIsReleased)
+{
+    test::SoundSystem sound(true);
+    sound.AddWav("loop.wav", 1.0f);
+    mScene->mFrame = 1;
+    PS* ps = NewPS();
+    test::AddSoundSet(ps->mSoundSets, "Booms", {"loop.wav"});
+    ps->SetSoundEventBoomsEmitLoop("Booms");
+    ps->mEmitBoomCountMin = ps->mEmitBoomCountMax = 1;
+    ASSERT_EQ(ps->EmitBoom(false), 1);
+    Sound* loop = ps->mBoomsLoopSound;
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->mOwner, ps);
+    ps->mBoomsLoopTime = 0.15f;
+    ps->EmitBoom(false);
+    EXPECT_EQ(ps->mBoomsLoopSound, loop);
+    EXPECT_EQ(ps->mBoomsLoopTime, 0.0f);
+
+    ps->ReleaseSounds();
+    EXPECT_EQ(ps->mBoomsLoopSound, nullptr);
+    EXPECT_EQ(ps->mAttachedSounds.count, 0);
+    EXPECT_EQ(loop->mOwner, nullptr);
+    EXPECT_TRUE(loop->mFinished);
+}
+
 // After a run, a rebuild of the index restarts each root from its place in
 // the list: the root replays its own particles, its children keep their generators.
 TEST_F(PSTest, ARebuiltIndexReplaysTheRootsOwnParticles)

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "audio/SoundSet.h"
+#include "foundation/StringArray.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -78,6 +80,102 @@ TEST(PSTree, TreeIndexesNamesAndDeletion)
     grid.SetMultiTexture(0, 3);
     EXPECT_EQ(grid.mMultiTexture[0], 1);
     EXPECT_EQ(grid.mMultiTexture[1], 3);
+}
+
+// Particles in every fade state: the fade-in leaves those already fading in
+// alone, the fade-out takes those fading in or staying (and sleepers only
+// when fading in), and the children follow over (0.6, 1.4).
+TEST(PSTree, FadesOfAllParticles)
+{
+    PS root;
+    PS* child = root.AddChildPS();
+    for (int i = 0; i < 4; ++i)
+        root.EmitOne(false);
+    child->EmitOne(false);
+    ASSERT_EQ(root.mFades.count, 0);
+
+    root.FadeInAllParticles();
+    ASSERT_TRUE(root.mDoFadeAlpha);
+    EXPECT_EQ(root.mFadeAlphaFadeInMin, 0.6f);
+    EXPECT_EQ(root.mFadeAlphaFadeInMax, 1.4f);
+    for (int32_t s = root.mLiveHead; s >= 0; s = root.mSlots.data[s].mNext)
+    {
+        const ParticleFade& fade = root.mFades.data[s];
+        EXPECT_TRUE(fade.mFadingIn);
+        EXPECT_FALSE(fade.mStaying);
+        EXPECT_EQ(fade.mAlpha, float(root.mColors.data[s].mAlpha));
+        EXPECT_TRUE(fade.mRate >= 255.0f / 1.4f && fade.mRate <= 255.0f / 0.6f) << fade.mRate;
+    }
+
+    // One fading in, one staying, one already fading out, one asleep and staying.
+    int32_t slots[4];
+    int32_t n = 0;
+    for (int32_t s = root.mLiveHead; s >= 0; s = root.mSlots.data[s].mNext)
+        slots[n++] = s;
+    root.mFades.data[slots[1]] = {200.0f, 0.5f, 0, 1};
+    root.mFades.data[slots[2]] = {100.0f, 7.0f, 0, 0};
+    root.mFades.data[slots[3]] = {255.0f, 0.5f, 0, 1};
+    root.MoveToSleeping(slots[3]);
+    const float rate = root.mFades.data[slots[0]].mRate;
+    root.mFades.data[slots[0]].mAlpha = 30.0f;
+    root.FadeInAllParticles();
+    EXPECT_EQ(root.mFades.data[slots[0]].mRate, rate);  // already fading in
+    EXPECT_EQ(root.mFades.data[slots[0]].mAlpha, 30.0f);
+
+    // With fade-out already on, its range stays.
+    root.mFadeAlphaFadeOutMin = root.mFadeAlphaFadeOutMax = 2.0f;
+    root.SetDoFadeAlpha(true);
+    root.mFades.data[slots[0]] = {30.0f, 300.0f, 1, 0};
+    root.mFades.data[slots[1]] = {200.0f, 0.5f, 0, 1};
+    root.mFades.data[slots[2]] = {100.0f, 7.0f, 0, 0};
+    root.mFades.data[slots[3]] = {255.0f, 0.5f, 0, 1};
+    root.FadeOutAllParticles(5.0f, 5.0f);
+    EXPECT_EQ(root.mFadeAlphaFadeOutMin, 2.0f);
+    for (int k : {0, 1})
+    {
+        EXPECT_FALSE(root.mFades.data[slots[k]].mFadingIn) << k;
+        EXPECT_FALSE(root.mFades.data[slots[k]].mStaying) << k;
+        EXPECT_EQ(root.mFades.data[slots[k]].mRate, 127.5f) << k;
+    }
+    EXPECT_EQ(root.mFades.data[slots[2]].mRate, 7.0f);    // fading out already
+    EXPECT_TRUE(root.mFades.data[slots[3]].mStaying);     // asleep and staying
+    EXPECT_TRUE(child->mDoFadeAlpha);
+    EXPECT_EQ(child->mFadeAlphaFadeOutMin, 0.6f);
+    EXPECT_EQ(child->mFadeAlphaFadeOutMax, 1.4f);
+}
+
+// After unpacking: file parts found among the stored names take the new
+// names, others keep theirs, all behind the prefix; a name that would leave
+// the texture folder is refused.
+TEST(PSTree, TextureAndSoundNamesAreRemappedOverTheTree)
+{
+    PS root;
+    PS* child = root.AddChildPS();
+    root.mTextureName = "Old\\spark.png";
+    root.mGlowTextureName = "glow.png";
+    child->mTrailTextureName = "Other\\trail.png";
+    SoundSet* set = child->mSoundSets.Add();
+    set->AddSound("Old\\hit.wav");
+    set->AddSound("keep.wav");
+    StringArray stored;
+    StringArray renamed;
+    stored.Add("spark.png");
+    renamed.Add("spark 2.png");
+    stored.Add("hit.wav");
+    renamed.Add("hit 3.wav");
+    root.RemapTextureNames(stored, renamed, "Pack\\");
+    EXPECT_EQ(root.mTextureName, "Pack\\spark 2.png");
+    EXPECT_EQ(root.mGlowTextureName, "Pack\\glow.png");
+    EXPECT_EQ(child->mTrailTextureName, "Pack\\trail.png");
+    EXPECT_EQ(child->mTextureName, "");
+    root.RemapSoundFileNames(stored, renamed, "Pack\\");
+    EXPECT_EQ(set->mSoundNames.strings[0], "Pack\\hit 3.wav");
+    EXPECT_EQ(set->mSoundNames.strings[1], "Pack\\keep.wav");
+
+    renamed.strings[0] = "..\\..\\escape.png";
+    root.mTextureName = "spark.png";
+    root.RemapTextureNames(stored, renamed, "");
+    EXPECT_EQ(root.mTextureName, "spark.png");
 }
 
 TEST(PSTree, ScalingWeights)

@@ -7,6 +7,7 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
+#include "common/SharedScene.h"
 #include "common/SoundSystem.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -37,20 +38,37 @@ protected:
     Scene mScene;
 };
 
-TEST_F(SceneSoundsTest, EffectSoundsWaitForTheSetsMinDelay)
+// The scene step counts the sets' delays down and puts the listener at the
+// camera in use.
+TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
 {
-    SoundSet* hit = mScene.mSoundSets.GetByName("Hit");
-    EXPECT_NE(mScene.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
-    EXPECT_EQ(mScene.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
-    EXPECT_EQ(Playing(), 1);
-    mScene.UpdateSounds(VectorF(), Angle(), 1.0f, 0.3f);
-    EXPECT_EQ(mScene.PlayEffectSound(hit, VectorF()), nullptr);
-    mScene.UpdateSounds(VectorF(), Angle(), 1.0f, 0.3f);
-    EXPECT_EQ(mScene.mSoundDelayList.mEntries.count, 0);
-    Sound* again = mScene.PlayEffectSound(hit, VectorF());
+    test::SoundSystem system(true);
+    system.AddWav("hit.wav");
+    Scene& s = test::SharedScene();
+    SoundSet* hit = test::AddSoundSet(s.mSoundSets, "Hit", {"hit.wav"});
+    hit->mMinDelay = 0.5f;
+    ASSERT_TRUE(s.Update());  // past the first step sounds play
+    EXPECT_NE(s.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    EXPECT_EQ(s.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    const int delaySteps = int(std::ceil(0.5f / s.mDt));
+    for (int i = 0; i < delaySteps - 2; ++i)
+        ASSERT_TRUE(s.Update());
+    EXPECT_EQ(s.PlayEffectSound(hit, VectorF()), nullptr);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(s.Update());
+    EXPECT_EQ(s.mSoundDelayList.mEntries.count, 0);
+    Sound* again = s.PlayEffectSound(hit, VectorF());
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->mOwner, &mScene);
+    EXPECT_EQ(again->mOwner, &s);
     EXPECT_EQ(again->mType, SoundTypeWorld);
+
+    s.mGameCamera.mPosition = {300.0f, 200.0f};
+    ASSERT_TRUE(s.Update());
+    EXPECT_EQ(system.mSounds.mListenerPosition, s.GetFinalCamera().mPosition);
+    EXPECT_GT(system.mSounds.mListenerPosition.mX, 100.0f);
+
+    s.StopAllSounds();
+    s.mSoundSets.DeleteAt(s.mSoundSets.count - 1);
 }
 
 TEST_F(SceneSoundsTest, AmbienceBySetOrByFile)

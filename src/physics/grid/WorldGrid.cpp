@@ -981,6 +981,18 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     return nearest.mHit;
 }
 
+void WorldGrid::PrefetchCell(const VectorF& point) const
+{
+    const VectorI cell = PointToGridCellUnclamped(point);
+    if (cell.mX < 0 || cell.mX >= mCellsX || cell.mY < 0 || cell.mY >= mCellsY)
+        return;
+    const int32_t index = cell.mX + (cell.mY << mCellShift);
+    if (index < mTerrainLines.mCellHeads.count)
+        __builtin_prefetch(&mTerrainLines.mCellHeads.data[index]);
+    if (index < mMOLines.mCellHeads.count)
+        __builtin_prefetch(&mMOLines.mCellHeads.data[index]);
+}
+
 bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
                                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* mo, bool* outOutside)
 {

@@ -107,6 +107,8 @@ public:
                             TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
                             Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
                             const VectorF* velocity);
+    // Starts fetching the line lists of the cell at a point, for a query soon after.
+    void PrefetchCell(const VectorF& point) const;
     bool FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit, TerrainLine** outTerrainLine,
                                 MOLineRef** outMOLine, MO* mo, bool* outOutside);
     bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
