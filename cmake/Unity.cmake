@@ -54,6 +54,10 @@ set(SLV_UNITY_ALONE
   Water.cpp
   Camera.cpp
   SceneFields.cpp
+  LayerDraw.cpp
+  LightDraw.cpp
+  DrawHelpers.cpp
+  WorldDraw.cpp
 )
 
 function(slv_unity_sources out batch name)
