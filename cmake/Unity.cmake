@@ -58,6 +58,7 @@ set(SLV_UNITY_ALONE
   LightDraw.cpp
   DrawHelpers.cpp
   WorldDraw.cpp
+  LoadingScreen.cpp
 )
 
 function(slv_unity_sources out batch name)
