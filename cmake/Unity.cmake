@@ -66,6 +66,11 @@ set(SLV_UNITY_ALONE
   Water.cpp
   Camera.cpp
   SceneFields.cpp
+  LayerDraw.cpp
+  LightDraw.cpp
+  DrawHelpers.cpp
+  WorldDraw.cpp
+  LoadingScreen.cpp
 )
 
 function(slv_unity_sources out batch name)

@@ -41,6 +41,30 @@ TEST_F(GLHandlersTest, BlendModeAfterResetReachesGL)
     EXPECT_EQ(Get(GL_BLEND_SRC_RGB), GL_ONE);
 }
 
+// A blend command between a bind and its draw wins; the mesh's own mode
+// comes back at its next bind and draw.
+TEST_F(GLHandlersTest, BlendCommandAfterTheBindWinsUntilTheNextBind)
+{
+    mCom->SetViewport(0, 0, WindowSize, WindowSize);
+    mCom->SetView(RectF(0.0f, 0.0f, 64.0f, 64.0f), 0.0f, 0.0f, 0.0f);
+    GLMesh* mesh = mRenderer->CreateGLMesh()->mMesh;
+    FillTriangle(mesh->mRecorded, {0.0f, 0.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, ColorRGBA(255, 0, 0, 255));
+    mesh->mRecorded.mBlendMode = 0;
+
+    mCom->Clear(ClearColor);
+    mCom->BindMesh(mesh);
+    mCom->SetBlendMode(2);   // one + one: the clear colour shows through
+    mCom->DrawMesh(mesh, false);
+    EXPECT_TRUE(ColorNear(ReadPixel(5, 5), ColorRGBA(255, 0, 64, 255)));
+    EXPECT_EQ(Get(GL_BLEND_DST_RGB), GL_ONE);
+
+    mCom->Clear(ClearColor);
+    mCom->BindMesh(mesh);
+    mCom->DrawMesh(mesh, false);
+    EXPECT_TRUE(ColorNear(ReadPixel(5, 5), ColorRGBA(255, 0, 0, 255)));
+    EXPECT_EQ(Get(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
+}
+
 TEST_F(GLHandlersTest, ViewRectangleIsOrderedFirst)
 {
     mCom->SetView(RectF(10.0f, 20.0f, 110.0f, 70.0f), 0.3f, 0.0f, 0.0f);

@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
+#include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 
 namespace SLV::test {
@@ -109,6 +110,42 @@ TEST_F(WorldDrawGLTest, LitLayerShowsTheLightMapInEveryProcessingMode)
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), White));
+    }
+}
+
+// A ray light at the view's centre with a terrain bar 8 units to its right:
+// the lit layer is light in front of the bar, dark behind it and beside the
+// light's reach; a particle on the unlit layer above shows where it is.
+TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
+{
+    mWorld = std::make_unique<WorldFixture>();
+    mWorld->Build(*mTextures, {0, 3});   // layer 0 unlit, layer -1 lit
+    Scene& scene = *mWorld->mScene;
+    scene.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mWorldGrid.Init();
+    scene.BuildRayGridTable(scene.mRayTable1024, 1024);
+    scene.BuildRayGridTable(scene.mRayTable256, 256);
+    WorldGrid& grid = scene.mWorldGrid;
+    const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
+    const int32_t k = grid.mTerrainLines.AddObject(nullptr);
+    ASSERT_TRUE(grid.RegisterTerrainLines(k, bar, 4));
+    ASSERT_TRUE(grid.IndexTerrainObjectLines(k));
+    Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 20.0f);
+    light->mRayLight = true;
+    light->mRadiusSq = 400.0f;
+    mWorld->TOAt(0).mMainMesh.Reset();   // only the particle on the unlit layer
+    mWorld->AddPS(VectorF(10.0f, 54.0f), 0);
+
+    for (const Mode mode : {Mode::Instant, Mode::Threaded})
+    {
+        SCOPED_TRACE(int(mode));
+        SetMode(mode);
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(36, 32), White));   // in front of the bar
+        EXPECT_TRUE(ColorNear(ReadPixel(50, 32), Black));   // its shadow
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 46), White));   // beside it
+        EXPECT_TRUE(ColorNear(ReadPixel(10, 54), White));   // the particle, out of the light's reach
+        EXPECT_TRUE(ColorNear(ReadPixel(20, 54), Black));
     }
 }
 

@@ -112,6 +112,8 @@ void GLRenderCom::ResetCache()
     std::memset(mAttribEnabled, 0, sizeof(mAttribEnabled));
     mBoundTexture = 0;
     mBoundBuffer = 0;
+    mConstantColorSet = 0;
+    mPendingBlendMode = -1;
     mLodBias = -1.0f;
     mCurrentProgram = -1;
     mLightMapMode = 0;

@@ -140,6 +140,10 @@ public:
     float mLastView[7] = {};
     uint32_t mBlendSource = 0;
     uint32_t mBlendDestination = 0;
+    // The bound mesh's own blend mode, applied at its draw unless a blend
+    // command comes first: bind-then-override would switch GL's blend twice
+    // per draw, and Mesa re-validates its whole fragment state on each switch.
+    int32_t mPendingBlendMode = -1;
     uint8_t mAttribEnabled[4] = {};   // position, colour, UV, second colour
 
     BasicArray<uint8_t> mBuffer;
@@ -165,6 +169,19 @@ public:
     uint32_t mSampler0 = 0;
     uint32_t mSampler1 = 0;
     uint8_t mSamplersReady = 0;
+    // What the unit-0 sampler holds: a repeated parameter call still makes
+    // Mesa validate the texture state again at the next draw.
+    struct SamplerState
+    {
+        int32_t mMinFilter = 0;
+        int32_t mMagFilter = 0;
+        int32_t mWrapS = 0;
+        int32_t mWrapT = 0;
+        uint8_t mWhiteBorder = 0;
+    } mSampler0State;
+    // The constant vertex colour last given to GL; valid while mConstantColorSet.
+    uint32_t mConstantColor = 0;
+    uint8_t mConstantColorSet = 0;
     uint32_t mBoundBuffer = 0;
 
     float mGamma = 1.0f;
@@ -211,9 +228,12 @@ private:
     void UseTexturedProgram(const GLMeshState& s, int32_t program, int32_t plain);
     void BindRenderTextureSampling(RenderTexture* renderTexture);
     void BindTextureSampling(GLTexture* texture, const GLMeshState& s);
+    void SetSampler0(int32_t minFilter, int32_t magFilter, int32_t wrapS, int32_t wrapT, bool whiteBorder);
+    void SetConstantColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
     int32_t WrapModeOf(int32_t mode) const;
     void BindUVs(GLMesh* mesh, GLMeshState& s, bool textured, bool uvsChanged);
     void ApplyBlendMode(int32_t mode);
+    void ApplyPendingBlendMode();
     // Points attribute index at the slot's range; without a buffer the array is disabled.
     void PointAttribute(int index, const GLBufferSlot& slot, int32_t size, uint32_t type, bool normalized);
     void SetUniform1f(int32_t ShaderProgram::*location, float x);

@@ -55,6 +55,7 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
     {
         auto d = ReadPayload<DrawArraysPayload>(p);
         UploadMatrices();
+        ApplyPendingBlendMode();
         if (d.mPrimitive >= 0 && d.mPrimitive < 6)
             glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
         return sizeof(DrawArraysPayload);
@@ -175,6 +176,7 @@ int32_t GLRenderCom::DoResetState(uint8_t*)
         mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_REPEAT);
         mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_REPEAT);
         mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
+        mSampler0State = SamplerState{GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT, 0};
         mGL->glGenSamplers(1, &mSampler1);
         mGL->glSamplerParameteri(mSampler1, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         mGL->glSamplerParameteri(mSampler1, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -401,13 +403,14 @@ int32_t GLRenderCom::DoClear(uint8_t* p)
 int32_t GLRenderCom::DoSetVertexColor(uint8_t* p)
 {
     SetAttribute(1, false);
-    mGL->glVertexAttrib4Nubv(1, p);
+    SetConstantColor(p[0], p[1], p[2], p[3]);
     return sizeof(ColorRGBA);
 }
 
 int32_t GLRenderCom::DoSetBlendMode(uint8_t* p)
 {
     auto b = ReadPayload<BlendPayload>(p);
+    mPendingBlendMode = -1;
     if (b.mSource != mBlendSource || b.mDestination != mBlendDestination)
         glBlendFunc(b.mSource, b.mDestination);
     mBlendSource = b.mSource;

@@ -67,6 +67,7 @@ void GLRenderCom::DrawElements(uint32_t primitive, GLRendererVertexBuffer* index
     if (!indexBuffer || indexBuffer->mName == 0 || count <= 0)
         return;
     BindVertexBuffer(indexBuffer);
+    ApplyPendingBlendMode();
     glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
 }
 
@@ -146,6 +147,7 @@ int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
     UploadMatrices();
     if (d.mPrimitive >= 0 && d.mPrimitive < 6)
     {
+        ApplyPendingBlendMode();
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -186,7 +188,7 @@ int32_t GLRenderCom::DoBindMesh(GLMesh* mesh, int32_t program, RenderTexture* re
         SetAttribute(AttributeUV, false);
         UseProgram(program >= 0 ? program : plain);
     }
-    ApplyBlendMode(s.mBlendMode);
+    mPendingBlendMode = s.mBlendMode;
     return 0;
 }
 
@@ -241,17 +243,17 @@ void GLRenderCom::BindColors(GLMesh* mesh, GLMeshState& s, int32_t program)
         // The tint replaces the per-vertex colours with one constant colour.
         SetAttribute(AttributeColor, false);
         SetAttribute(AttributeSecondColor, false);
-        mGL->glVertexAttrib4Nub(AttributeColor, uint8_t(s.mColor.mRed * mTintColor.mRed / 255),
-                                uint8_t(s.mColor.mGreen * mTintColor.mGreen / 255),
-                                uint8_t(s.mColor.mBlue * mTintColor.mBlue / 255),
-                                uint8_t(s.mColor.mAlpha * mTintColor.mAlpha / 255));
+        SetConstantColor(uint8_t(s.mColor.mRed * mTintColor.mRed / 255),
+                         uint8_t(s.mColor.mGreen * mTintColor.mGreen / 255),
+                         uint8_t(s.mColor.mBlue * mTintColor.mBlue / 255),
+                         uint8_t(s.mColor.mAlpha * mTintColor.mAlpha / 255));
         return;
     }
     if (!BindColorStream(mesh, s, StreamColors, AttributeColor))
     {
         SetAttribute(AttributeColor, false);
         SetAttribute(AttributeSecondColor, false);
-        mGL->glVertexAttrib4Nub(AttributeColor, s.mColor.mRed, s.mColor.mGreen, s.mColor.mBlue, s.mColor.mAlpha);
+        SetConstantColor(s.mColor.mRed, s.mColor.mGreen, s.mColor.mBlue, s.mColor.mAlpha);
         return;
     }
     if (!mColorFogMode || !BindColorStream(mesh, s, StreamColors2, AttributeSecondColor))
@@ -315,17 +317,55 @@ void GLRenderCom::UseTexturedProgram(const GLMeshState& s, int32_t program, int3
     }
 }
 
+void GLRenderCom::SetSampler0(int32_t minFilter, int32_t magFilter, int32_t wrapS, int32_t wrapT, bool whiteBorder)
+{
+    SamplerState& now = mSampler0State;
+    if (now.mWhiteBorder != uint8_t(whiteBorder))
+    {
+        const float white[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+        const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, whiteBorder ? white : black);
+        now.mWhiteBorder = uint8_t(whiteBorder);
+    }
+    if (now.mMinFilter != minFilter)
+    {
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, minFilter);
+        now.mMinFilter = minFilter;
+    }
+    if (now.mMagFilter != magFilter)
+    {
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, magFilter);
+        now.mMagFilter = magFilter;
+    }
+    if (now.mWrapS != wrapS)
+    {
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, wrapS);
+        now.mWrapS = wrapS;
+    }
+    if (now.mWrapT != wrapT)
+    {
+        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, wrapT);
+        now.mWrapT = wrapT;
+    }
+}
+
+void GLRenderCom::SetConstantColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    const uint32_t packed = uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16 | uint32_t(alpha) << 24;
+    if (mConstantColorSet && packed == mConstantColor)
+        return;
+    mGL->glVertexAttrib4Nub(AttributeColor, red, green, blue, alpha);
+    mConstantColor = packed;
+    mConstantColorSet = 1;
+}
+
 void GLRenderCom::BindRenderTextureSampling(RenderTexture* renderTexture)
 {
     const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     BindTextureWithBias(renderTexture->mTexture, 0.0f);
     if (mSamplersReady)
     {
-        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        SetSampler0(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_BORDER, GL_CLAMP_TO_BORDER, true);
     }
     else
     {
@@ -350,12 +390,8 @@ void GLRenderCom::BindTextureSampling(GLTexture* texture, const GLMeshState& s)
     BindTextureWithBias(texture->mName, s.mLodBias);
     if (mSamplersReady)
     {
-        mGL->glSamplerParameterfv(mSampler0, GL_TEXTURE_BORDER_COLOR, border);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MIN_FILTER,
-                                 texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_S, WrapModeOf(s.mWrapS));
-        mGL->glSamplerParameteri(mSampler0, GL_TEXTURE_WRAP_T, WrapModeOf(s.mWrapT));
+        SetSampler0(texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR, WrapModeOf(s.mWrapS),
+                    WrapModeOf(s.mWrapT), false);
         return;
     }
     // Without samplers the wrap modes live on the texture: set only when they change.
@@ -401,6 +437,14 @@ void GLRenderCom::ApplyBlendMode(int32_t mode)
         glBlendFunc(source, destination);
     mBlendSource = source;
     mBlendDestination = destination;
+}
+
+void GLRenderCom::ApplyPendingBlendMode()
+{
+    if (mPendingBlendMode < 0)
+        return;
+    ApplyBlendMode(mPendingBlendMode);
+    mPendingBlendMode = -1;
 }
 
 void GLRenderCom::BindVertexBuffer(GLRendererVertexBuffer* buffer)
