@@ -206,6 +206,9 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     }
 
     const int32_t oldID = mo->mID;
+    // The grid still lists the old MO's lines; they must go before the MO does.
+    if (mo->mGridIndex >= 0)
+        s.mWorldGrid.DelMOObject(mo->mGridIndex);
     mos.Delete(mos.IndexOf(mo));
     if (oldID >= 0 && !mos.GetMOByID(oldID))
     {

@@ -10,6 +10,7 @@
 #include "common/Paths.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
+#include "assembly/Activity.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryItem.h"
@@ -146,6 +147,8 @@ void WriteOldBody(File& file, int8_t v, float day, uint8_t activityByte)
     SaveTerrainEditState(file, TerrainEditState{});
     if (v >= 11)
         file.SaveUChar(activityByte);
+    if ((v >= 3 && v <= 10) || (v >= 11 && activityByte > 0))
+        Activity().Save(file);
     if (v >= 24)
     {
         DefaultMan<SceneGroup> groups;
