@@ -5,7 +5,9 @@
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "physics/AssemblyLinks.h"
+#include "physics/MO.h"
 #include "script/AssemblyWrap.h"
+#include "script/MOWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Light.h"
 
@@ -37,6 +39,14 @@ luabind::object AssemblyLinked(const Light& light, lua_State* state)
         return luabind::object();
     return luabind::object(state, AssemblyWrap{AssemblyIDRef(light.mLinkedAssembly), light.mScene,
                                                light.mBlueprintEditorLight});
+}
+
+// A new handle of the MO the light is linked to, or nil.
+luabind::object MOLinked(const Light& light, lua_State* state)
+{
+    if (!light.mLinkedMO)
+        return luabind::object();
+    return luabind::object(state, MOWrap{light.mLinkedMO->mID, light.mScene});
 }
 
 SoundSetMan* SoundSets(Light& light)
@@ -135,6 +145,7 @@ void RegisterLightClass(lua_State* state)
                                .def("SetRaySelected", &Light::SetRaySelected)
                                .def("GetRaysInfo", &Light::GetRaysInfo)
                                .def("GetAssemblyLinked", &AssemblyLinked)
+                               .def("GetMOLinked", &MOLinked)
                                .def("GetSoundSets", &SoundSets)
                                .def("PlaySound", &PlaySound)
                                .def("PlaySound", &PlaySoundPitched)

@@ -4,6 +4,7 @@
 #include "audio/Sound.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "physics/MO.h"
 #include "world/LightList.h"
 #include "world/Scene.h"
 
@@ -141,6 +142,11 @@ TEST_F(LightScriptTest, SoundsAndTheAssemblyThroughScripts)
     mLight.mLinkedAssembly = &assembly;
     Run("assert(light:GetAssemblyLinked() ~= nil)");
     mLight.mLinkedAssembly = nullptr;
+    Run("assert(light:GetMOLinked() == nil)");
+    MO mo;
+    mLight.mLinkedMO = &mo;
+    Run("assert(light:GetMOLinked() ~= nil)");
+    mLight.mLinkedMO = nullptr;
     mLight.mScene = nullptr;
 }
 
