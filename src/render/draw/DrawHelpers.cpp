@@ -176,15 +176,6 @@ void Renderer::DrawFadeQuad(Scene* scene, const ColorRGBA& color)
     DrawMesh(&mesh);
 }
 
-void Renderer::DrawControllerHUDs(Scene* scene, bool noBars)
-{
-    (void)noBars;
-    if (!scene)
-        return;
-    // The players' crosshairs and bars draw here once the players carry them.
-    SetScreenView();
-}
-
 void Renderer::DrawBlueprintMenus(Scene*)
 {
     // The in-game blueprint menus draw here once the players carry them.

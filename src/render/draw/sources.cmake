@@ -4,6 +4,7 @@ set(SOURCES
   LayerDraw.cpp
   LightDraw.cpp
   DrawHelpers.cpp
+  ControllerHUDs.cpp
   RendererParticles.cpp
   GLRenderComUI.cpp
   TextureImport.cpp
