@@ -224,6 +224,13 @@ public:
     MO* GetRootMOLinked() const { return GetRoot()->mMOLinked; }
     Assembly* GetRootAssemblyLinked() const { return GetRoot()->mAssemblyLinked; }
     bool GetRootReportCollidedMOs() const;
+    // Push onto the scene's Lua stack an array of handles of the root's
+    // collided MOs (assemblies, rebuilt first); return the count of values
+    // pushed, 0 (no value) without a scene.
+    int32_t GetCollidedMOs();
+    int32_t GetCollidedAssemblies();
+    // The root's assembly ids anew from its collided MO ids, last first.
+    void UpdateCollidedAssemblies();
     // rotation is (sin, cos).
     void TransformParticles(const VectorF& rotation, const VectorF& origin, const VectorF& offset, bool recursive);
     // The layer of the target list whose parallax is nearest to this PS's

@@ -189,6 +189,38 @@ bool PS::GetRootReportCollidedMOs() const
     return GetRoot()->mReportCollidedMOs;
 }
 
+int32_t PS::GetCollidedMOs()
+{
+    if (!mScene)
+        return 0;
+    const PS* root = GetRoot();
+    return PushSceneMOHandlesForPS(mScene, root->mCollidedMOs.data, root->mCollidedMOs.count) ? 1 : 0;
+}
+
+void PS::UpdateCollidedAssemblies()
+{
+    PS* root = GetRoot();
+    root->mCollidedAssemblies.count = 0;
+    if (!mScene)
+        return;
+    for (int32_t i = root->mCollidedMOs.count - 1; i >= 0; --i)
+        if (const MO* mo = FindSceneMOForPS(mScene, root->mCollidedMOs.data[i]))
+        {
+            const int32_t id = GetMOAssemblyIDForPS(mo);
+            if (id >= 0)
+                root->mCollidedAssemblies.AddUnique(id);
+        }
+}
+
+int32_t PS::GetCollidedAssemblies()
+{
+    if (!mScene)
+        return 0;
+    UpdateCollidedAssemblies();
+    const BasicArray<int32_t>& ids = GetRoot()->mCollidedAssemblies;
+    return PushSceneAssemblyHandlesForPS(mScene, ids.data, ids.count) ? 1 : 0;
+}
+
 // ---- Activation and scene membership
 
 void PS::SetActive(bool on)

@@ -68,6 +68,11 @@ int32_t GetMOIDForPS(const MO* mo)
     return mo->mID;
 }
 
+int32_t GetMOAssemblyIDForPS(const MO* mo)
+{
+    return GetAssemblyIDForScript(mo->mAssemblyLinked);
+}
+
 VectorF GetMOPositionForPS(const MO* mo)
 {
     return mo->mPosition;

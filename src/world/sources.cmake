@@ -27,6 +27,7 @@ set(SOURCES
   ScenePhysics.cpp
   SceneBreaking.cpp
   ScenePSLinks.cpp
+  ScenePSLuaLinks.cpp
   TOLinks.cpp
   ZoneList.cpp
   TO.cpp
