@@ -68,6 +68,10 @@ set(SLV_UNITY_ALONE
   SceneFields.cpp
   LayerDraw.cpp
   LightDraw.cpp
+  LightEditing.cpp
+  ControllerInput.cpp
+  ScenePlayersInput.cpp
+  SceneServices.cpp
   DrawHelpers.cpp
   WorldDraw.cpp
   LoadingScreen.cpp

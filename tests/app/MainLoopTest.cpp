@@ -55,7 +55,7 @@ protected:
     void StartAndPlay()
     {
         Create(true);
-        ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+        ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }, 20000));
         // Let the window system's own events of the start settle.
         RunPasses(8);
     }

@@ -128,9 +128,13 @@ TEST_F(ActivityDisplayTest, MarkersCountCornersCrackAndPointRecords)
     }
 }
 
-TEST_F(ActivityDisplayTest, MirroredEntriesSwapTheirFirstCorners)
+TEST_F(ActivityDisplayTest, MirroredEntriesSwapTheirCornersAndReflectTheirBounds)
 {
-    const std::string name = Blueprint("Mirror", {});
+    // Off-centre picture and point record, so that a reflection shows.
+    test::BlueprintHeader header;
+    header.bounds = RectF(-2, -1, 3, 4);
+    header.records = {{1, 0, 3.0f, 0.0f}};
+    const std::string name = Blueprint("Mirror", header);
     ActivityBlueprint& plain = Placed(name, {5, 5});
     ActivityBlueprint& mirrored = Placed(name, {5, 5});
     mirrored.mMirror = true;
@@ -143,6 +147,11 @@ TEST_F(ActivityDisplayTest, MirroredEntriesSwapTheirFirstCorners)
         EXPECT_NEAR(mirrored.mCorners[a].mX, reflected(plain.mCorners[b]).mX, 1e-4f) << a;
         EXPECT_NEAR(mirrored.mCorners[a].mY, reflected(plain.mCorners[b]).mY, 1e-4f) << a;
     }
+    ASSERT_GT(plain.mBounds.mP2.mX - 5.0f, 5.0f - plain.mBounds.mP1.mX + 0.5f);
+    EXPECT_NEAR(mirrored.mBounds.mP1.mX, reflected(plain.mBounds.mP2).mX, 1e-4f);
+    EXPECT_NEAR(mirrored.mBounds.mP2.mX, reflected(plain.mBounds.mP1).mX, 1e-4f);
+    EXPECT_NEAR(mirrored.mBounds.mP1.mY, plain.mBounds.mP1.mY, 1e-4f);
+    EXPECT_NEAR(mirrored.mBounds.mP2.mY, plain.mBounds.mP2.mY, 1e-4f);
     const BasicArray<VectorF>& p = plain.mPictureMesh.mVertices;
     const BasicArray<VectorF>& m = mirrored.mPictureMesh.mVertices;
     ASSERT_EQ(p.count, m.count);

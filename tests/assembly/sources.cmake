@@ -17,4 +17,5 @@ set(SOURCES
   ActivityTest.cpp
   ActivityLuaTest.cpp
   ActivityDisplayTest.cpp
+  ActivitySpawnTest.cpp
 )

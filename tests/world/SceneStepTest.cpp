@@ -350,6 +350,79 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_FALSE(s.LinkPSToMO(nullptr, nullptr, {}, 0.0f));
 }
 
+// Objects of every kind made and deleted in a mixed order while the world
+// steps: nothing deleted may be reached again (run it under AddressSanitizer).
+TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
+{
+    Scene& s = *mScene;
+    s.mAllActive = true;
+    uint32_t seed = 12345u;
+    auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 300; ++round)
+    {
+        const VectorF at(200.0f + float(next(200)), 200.0f + float(next(40)));
+        switch (next(6))
+        {
+        case 0:
+            Box(at);
+            break;
+        case 1:
+        {
+            MO* a = Box(at);
+            MO* b = Box(at + VectorF(1.0f, 0.0f));
+            if (!a || !b)
+                break;
+            a->mName = "a";
+            b->mName = "b";
+            Assembly* assembly = AssemblyWith(a);
+            assembly->mMOs.Add(b);
+            b->mAssemblyLinked = assembly;
+            s.AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, false, false);
+            s.LinkLightToMO(s.AddBlueprintLight("lamp", assembly, false, false), a, {}, 0.0f);
+            PS* ps = s.mPSs.AddPS();
+            ps->mAssemblyLinked = assembly;
+            assembly->mPSs.Add(ps);
+            s.LinkPSToMO(ps, b, {}, 0.0f);
+            if (next(2) == 0)
+                Player(assembly, next(2) == 0);
+            break;
+        }
+        case 2:
+            if (s.mMOs.count > 0)
+                s.DeleteMO(s.mMOs.data[next(uint32_t(s.mMOs.count))]);
+            break;
+        case 3:
+            if (s.mAssemblies.count > 0)
+                s.DeleteAssembly(s.mAssemblies.data[next(uint32_t(s.mAssemblies.count))]);
+            break;
+        case 4:
+            if (s.mJoints.count > 0)
+                s.DeleteJoint(s.mJoints.data[next(uint32_t(s.mJoints.count))]);
+            else if (s.mPSs.mPSs.count > 0)
+                s.DeletePS(s.mPSs.mPSs.data[next(uint32_t(s.mPSs.mPSs.count))]);
+            break;
+        default:
+            if (s.mLights.GetCount() > 0)
+                s.DeleteLight(s.mLights.GetAt(int32_t(next(uint32_t(s.mLights.GetCount())))));
+            break;
+        }
+        if (round % 10 == 9)
+            Steps(2);
+    }
+    while (s.mAssemblies.count > 0)
+        s.DeleteAssembly(s.mAssemblies.data[s.mAssemblies.count - 1]);
+    while (s.mMOs.count > 0)
+        s.DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
+    Steps(3);
+    EXPECT_EQ(s.mJoints.count, 0);
+    EXPECT_EQ(s.RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
+    s.GetAssembliesInRange({300.0f, 220.0f}, 200.0f, "", s.mQueryWork.mAssemblies);
+    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+}
+
 TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
 {
     Scene& s = *mScene;

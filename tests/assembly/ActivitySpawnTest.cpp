@@ -1,0 +1,189 @@
+// A scene reset turns activity entries into live assemblies from real
+// blueprint files: their links, vectors and values, and the order in which
+// the entries' Build hooks and the activity's own run.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureFixtures.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaPresetMan.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The one set-up scene of the program; blueprint files go into the data
+// drive's "Blueprints" folder under names unique to the process.
+class ActivitySpawnTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!gSLVLogger)
+            sLogger = new SLVLogger;
+        sClasses = new LuaClassMan;
+        sPresets = new LuaPresetMan;
+    }
+    static void TearDownTestSuite()
+    {
+        // The shared scene outlives the suite: its script may not keep a preset of ours.
+        if (sScene)
+            sScene->mActivity->ClearAll();
+        sScene = nullptr;
+        delete sPresets;
+        delete sClasses;
+        delete sLogger;
+        sPresets = nullptr;
+        sClasses = nullptr;
+        sLogger = nullptr;
+    }
+    void SetUp() override { sScene = mScene = &test::SharedScene(); }
+    void TearDown() override
+    {
+        mScene->mActivity->ClearAll();
+        mScene->Reset();
+        std::error_code ec;
+        for (const std::string& file : mWritten)
+            fs::remove(file, ec);
+    }
+
+    // Saves a blueprint without parts under a process-unique name; returns the entry name.
+    std::string SaveBlueprint(const std::string& base, const std::string& script = "")
+    {
+        const std::string name = base + "_" + std::to_string(getpid());
+        Assembly* a = mScene->mAssemblies.Add();
+        EXPECT_NE(a, nullptr);
+        if (!a)
+            return "";
+        a->mScene = mScene;
+        a->mBlueprint.mName = name;
+        a->mBlueprint.mScript = script;
+        File picture;
+        const std::string png = test::ArtPng({"#"});
+        picture.SaveBytes(png.data(), int(png.size()));
+        EXPECT_TRUE(mScene->SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
+                                              RectF()));
+        mScene->DeleteAssembly(a);
+        const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
+        mWritten.push_back(folder + "/" + name + ".png");
+        mWritten.push_back(folder + "/backups/" + name + ".png");
+        mWritten.push_back(win::NativePath(ResolvePath(u"DATA:Scripts\\Blueprints")) + "/" + name + ".lua");
+        return name + ".png";
+    }
+    ActivityBlueprint& Placed(const std::string& name, VectorF position)
+    {
+        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        entry->mName = name;
+        entry->mPosition = position;
+        return *entry;
+    }
+    std::string Global(const char* name)
+    {
+        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_getglobal(state, name);
+        const std::string text = lua_isnil(state, -1) ? "nil" : lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return text;
+    }
+
+    static inline SLVLogger* sLogger = nullptr;
+    static inline LuaClassMan* sClasses = nullptr;
+    static inline LuaPresetMan* sPresets = nullptr;
+    static inline Scene* sScene = nullptr;
+    Scene* mScene = nullptr;
+    std::vector<std::string> mWritten;
+};
+
+TEST_F(ActivitySpawnTest, EveryEntryBuildsBeforeTheActivityBuilds)
+{
+    // Each hook appends its mark; the activity's also counts the assemblies it finds.
+    const std::string first = SaveBlueprint("OrderA", "function Blueprint.Build(a) order = (order or '') .. 'A' end");
+    const std::string second = SaveBlueprint("OrderB", "function Blueprint.Build(a) order = (order or '') .. 'B' end");
+    Placed(first, {200, 200});
+    Placed(second, {240, 200});
+    Placed(first, {280, 200});
+    Activity& activity = *mScene->mActivity;
+    activity.mScript = "function Activity.Build(a) order = (order or '') .. 'S' end";
+
+    mScene->Reset();
+    for (int32_t i = 0; i < activity.GetCount(); ++i)
+        EXPECT_NE(activity.GetAt(i)->GetAssembly(), nullptr) << i;
+    // The reset alone runs the entries' hooks, not the activity's.
+    EXPECT_EQ(Global("order"), "ABA");
+    activity.Restart(true);
+    EXPECT_EQ(Global("order"), "ABAS");
+}
+
+TEST_F(ActivitySpawnTest, TargetsVectorsAndValuesReachTheSpawnedAssemblies)
+{
+    const std::string name = SaveBlueprint("Linked");
+    ActivityBlueprint& from = Placed(name, {200, 200});
+    ActivityBlueprint& to = Placed(name, {240, 200});
+    // Before the reset there is nothing live to link.
+    ASSERT_TRUE(from.AddTargetAssembly("door", "hinge", "Linked", 1));
+    ASSERT_TRUE(from.AddTargetAssembly("gone", "", "Linked", 7));
+    from.AddTargetVector("spot", {203, 204});
+    ASSERT_EQ(from.mTargetVectors.count, 1);
+    const VectorF offset = from.mTargetVectors.data[0]->mOffset;
+    TargetValues* values = from.mTargetValues.AddNew();
+    ASSERT_NE(values, nullptr);
+    *values = TargetValues{"speed", true, 2.5f, "fast"};
+
+    mScene->Reset();
+    Assembly* a = from.GetAssembly();
+    Assembly* b = to.GetAssembly();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // The out-of-range target only skips its link.
+    ASSERT_EQ(a->mTargets.count, 1);
+    const TargetAssembly& link = *a->mTargets.data[0];
+    EXPECT_EQ(link.mName, "door");
+    EXPECT_EQ(link.mConnector, "hinge");
+    EXPECT_EQ(link.mTargetAssemblyId, b->mID);
+    ASSERT_EQ(b->mTargetedBy.count, 1);
+    EXPECT_EQ(b->mTargetedBy.data[0]->mTargetAssemblyId, a->mID);
+    EXPECT_EQ(b->mTargets.count, 0);
+    ASSERT_EQ(a->mTargetVectors.count, 1);
+    EXPECT_EQ(a->mTargetVectors.data[0]->mName, "spot");
+    EXPECT_EQ(a->mTargetVectors.data[0]->mOffset, offset);
+    ASSERT_EQ(a->mTargetValues.count, 1);
+    const TargetValues& copied = *a->mTargetValues.data[0];
+    EXPECT_EQ(copied.mTargetName, "speed");
+    EXPECT_TRUE(copied.mBool);
+    EXPECT_FLOAT_EQ(copied.mNumber, 2.5f);
+    EXPECT_EQ(copied.mString, "fast");
+    EXPECT_EQ(b->mTargetVectors.count + b->mTargetValues.count, 0);
+
+    // Now both assemblies live: a new entry link links them at once, once.
+    ASSERT_TRUE(to.AddTargetAssembly("back", "", "Linked", 0));
+    EXPECT_FALSE(to.AddTargetAssembly("back", "", "Linked", 0));
+    ASSERT_EQ(b->mTargets.count, 1);
+    EXPECT_EQ(b->mTargets.data[0]->mName, "back");
+    EXPECT_EQ(b->mTargets.data[0]->mTargetAssemblyId, a->mID);
+    EXPECT_EQ(a->mTargetedBy.count, 1);
+    // A link to an entry without a live assembly adds the record only.
+    ASSERT_TRUE(to.AddTargetAssembly("far", "", "Linked", 9));
+    EXPECT_EQ(b->mTargets.count, 1);
+    EXPECT_EQ(to.mTargetAssemblies.count, 2);
+}
+
+}  // namespace
+}  // namespace SLV
