@@ -2,6 +2,7 @@
 set(SOURCES
   FileLibraryTest.cpp
   SceneFilesTest.cpp
+  SceneIdentityTest.cpp
   BlueprintFixture.cpp
   BlueprintBuildTest.cpp
   BlueprintFilesTest.cpp

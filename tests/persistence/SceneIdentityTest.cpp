@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/SharedScene.h"
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "platform/win/WinApi.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SceneIdentityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Scene& scene = test::SharedScene();
+        scene.Clear();
+        mScene = &scene;
+    }
+    void TearDown() override
+    {
+        mScene->mActivity->ClearAll();
+        mScene->mEmbeddedBlueprints.Clear();
+        mScene->mLights.DeleteSceneLights();
+        std::error_code ec;
+        for (const std::string& path : mWritten)
+            fs::remove_all(path, ec);
+    }
+    // Writes content to DATA:folder\name.png and notes the file for removal.
+    void WriteBlueprint(const std::u16string& folder, const std::string& name, const std::string& content)
+    {
+        const std::string native = win::NativePath(ResolvePath(u"DATA:" + folder));
+        fs::create_directories(native);
+        const std::string path = native + "/" + name + ".png";
+        std::ofstream(path, std::ios::binary) << content;
+        mWritten.push_back(path);
+    }
+    void Place(const std::string& name)
+    {
+        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        ASSERT_NE(entry, nullptr);
+        entry->mName = name;
+    }
+    std::string Carried(int32_t index)
+    {
+        File& file = mScene->mEmbeddedBlueprints.mItems.data[index]->mFile;
+        return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+    }
+
+    Scene* mScene = nullptr;
+    std::vector<std::string> mWritten;
+};
+
+TEST_F(SceneIdentityTest, NamesAreTrimmedAndCutToTheNameLength)
+{
+    const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
+    const struct
+    {
+        std::string given;
+        std::string stored;
+    } cases[] = {
+        {"  Harbour  ", "Harbour"},
+        {forty, forty.substr(0, 32)},
+        {"  " + forty + "  ", forty.substr(0, 32)},
+    };
+    for (const auto& c : cases)
+    {
+        mScene->SetName(c.given);
+        EXPECT_EQ(mScene->mName, c.stored) << c.given;
+    }
+}
+
+TEST_F(SceneIdentityTest, TagDifferingOnlyBySurroundingSpacesIsNotAddedAgain)
+{
+    mScene->mTags.SetSize(0, 0);
+    ASSERT_TRUE(mScene->AddTag("Cave"));
+    EXPECT_FALSE(mScene->AddTag("  Cave "));
+    EXPECT_FALSE(mScene->AddTag("   "));
+    EXPECT_TRUE(mScene->AddTag("Caves"));
+    EXPECT_EQ(mScene->mTags.count, 2);
+}
+
+TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
+{
+    ASSERT_EQ(mScene->mTerrain->mTOs.count, 0);
+    const struct
+    {
+        VectorF position;
+        float radius;
+    } lights[] = {{{110.0f, 120.0f}, 5.0f}, {{70.0f, 100.0f}, 10.0f}};
+    for (const auto& l : lights)
+    {
+        Light* light = mScene->mLights.AddLight(true);
+        ASSERT_NE(light, nullptr);
+        light->mScene = mScene;
+        light->SetPosition(l.position);
+        light->SetRadius(l.radius);
+    }
+    // Away from the origin, so that a union begun from an empty rectangle shows.
+    const RectF expected(VectorF(60.0f, 90.0f), VectorF(115.0f, 125.0f));
+    EXPECT_EQ(mScene->GetLightsRect(), expected);
+    EXPECT_EQ(mScene->GetSceneRect(), expected);
+}
+
+}  // namespace
+}  // namespace SLV
