@@ -18,6 +18,7 @@ set(SOURCES
   AssemblyServices.cpp
   AssemblyTargets.cpp
   AssemblyLinks.cpp
+  SceneActivityCopy.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
   SceneAssemblySplit.cpp

@@ -142,6 +142,8 @@ public:
     RectF GetPSsRect();
     RectF GetSceneRect();
     bool GetLayerType1TerrainRect(RectF& out) const;
+    // Appends copies of the source's selected entries; targets follow the copies.
+    bool CopySelectedActivityEntries(const Activity& source);
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
     // Once per scene: opens the scene's Lua state, builds the world grid

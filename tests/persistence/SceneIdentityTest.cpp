@@ -116,5 +116,34 @@ TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
     EXPECT_EQ(mScene->GetSceneRect(), expected);
 }
 
+TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
+{
+    // One entry already there, so that copies start past index 0.
+    Place("Crate");
+    Activity source;
+    for (const char* name : {"Tank", "Truck", "Tower"})
+    {
+        ActivityBlueprint* entry = source.AddNewBlueprint();
+        ASSERT_NE(entry, nullptr);
+        entry->mName = name;
+    }
+    source.GetAt(0)->mSelected = source.GetAt(1)->mSelected = true;
+    ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Tow", "", "Truck", 1));
+    ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Guard", "", "Tower", 2));
+
+    EXPECT_TRUE(mScene->CopySelectedActivityEntries(source));
+
+    const Activity& activity = *mScene->mActivity;
+    ASSERT_EQ(activity.GetCount(), 3);
+    EXPECT_EQ(activity.GetAt(1)->mName, "Tank");
+    EXPECT_EQ(activity.GetAt(2)->mName, "Truck");
+    const DefaultMan<TargetAssembly>& targets = activity.GetAt(1)->mTargetAssemblies;
+    ASSERT_EQ(targets.count, 1);
+    EXPECT_EQ(targets.data[0]->mName, "Tow");
+    EXPECT_EQ(targets.data[0]->mTargetIndex, 2);
+    EXPECT_EQ(activity.GetAt(2)->mTargetAssemblies.count, 0);
+    EXPECT_EQ(source.GetAt(0)->mTargetAssemblies.count, 2);
+}
+
 }  // namespace
 }  // namespace SLV
