@@ -49,6 +49,16 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
         mWritten.push_back(path);
     }
+    // A scene name and blueprint names no other test process uses; the
+    // scene's blueprint folder goes at the end.
+    std::string Unique(const std::string& base) const { return base + std::to_string(getpid()); }
+    std::u16string SceneFolder()
+    {
+        mScene->mName = Unique("Carrier");
+        const std::u16string folder = GetSceneBlueprintsFolder(*mScene);
+        mWritten.push_back(win::NativePath(ResolvePath(u"DATA:" + folder)));
+        return folder;
+    }
     void Place(const std::string& name)
     {
         ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
@@ -143,6 +153,38 @@ TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
     EXPECT_EQ(targets.data[0]->mTargetIndex, 2);
     EXPECT_EQ(activity.GetAt(2)->mTargetAssemblies.count, 0);
     EXPECT_EQ(source.GetAt(0)->mTargetAssemblies.count, 2);
+}
+
+TEST_F(SceneIdentityTest, EachPlacedBlueprintIsCarriedOnceAndTheScenesOwnCopyWins)
+{
+    const std::u16string sceneFolder = SceneFolder();
+    const std::string onlyGeneral = Unique("Boat");
+    const std::string inBoth = Unique("Crane");
+    WriteBlueprint(u"Blueprints", onlyGeneral, "general boat");
+    WriteBlueprint(u"Blueprints", inBoth, "general crane");
+    WriteBlueprint(sceneFolder, inBoth, "scene crane");
+    for (const std::string& name : {onlyGeneral, onlyGeneral, inBoth, onlyGeneral})
+        Place(name + ".png");
+
+    mScene->GatherActivityBlueprintFiles();
+
+    ASSERT_EQ(mScene->mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.data[0]->mName, onlyGeneral);
+    EXPECT_EQ(Carried(0), "general boat");
+    EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.data[1]->mName, inBoth);
+    EXPECT_EQ(Carried(1), "scene crane");
+}
+
+TEST_F(SceneIdentityTest, StandardKelvanEntriesCarryNothing)
+{
+    // A file of that name in the first folder searched, so only the rule keeps it out.
+    WriteBlueprint(SceneFolder(), ActivityBlueprint::StandardKelvanName, "kelvan");
+    Place(ActivityBlueprint::StandardKelvanName);
+    Place(ActivityBlueprint::StandardKelvanName);
+
+    mScene->GatherActivityBlueprintFiles();
+
+    EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.count, 0);
 }
 
 }  // namespace
