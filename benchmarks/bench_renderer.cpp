@@ -8,20 +8,17 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "foundation/Drives.h"
+#include "common/GLBench.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
-#include "platform/win/WinApi.h"
 #include "render/Renderer.h"
 
 namespace {
 
 using namespace SLV;
-namespace fs = std::filesystem;
 
 constexpr int MeshCount = 10000;
 constexpr int Size = 256;
@@ -35,19 +32,6 @@ struct Bench
     std::vector<GLMesh*> meshes;
     bool ok = false;
 };
-
-// The shaders are read from "DATA:Shaders", beside the program.
-void InstallShaders()
-{
-    fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
-    fs::path source = folder / ".." / "run" / "Shaders";
-    fs::path target = folder / "Shaders";
-    if (!fs::exists(source) || fs::exists(target / "Standard.fs"))
-        return;
-    fs::create_directories(target);
-    for (const auto& entry : fs::directory_iterator(source))
-        fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
-}
 
 // A 4 x 4 pixel quad with four vertex colours, at a place given by its index.
 void FillMesh(GLMeshState& s, int index, float shift)
@@ -78,17 +62,7 @@ Bench& GetBench()
         Bench& b = *made;
         b.logger = std::make_unique<SLVLogger>();
         b.pools = std::make_unique<ThreadPoolPair>();
-        InstallShaders();
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        {
-            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
-            return made;
-        }
-        b.window = SDL_CreateWindow("bench", 0, 0, Size, Size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        b.renderer = std::make_unique<Renderer>();
-        // Frames are measured, not paced by the display.
-        b.renderer->mVerticalSync = 0;
-        if (!b.window || !b.renderer->Create(b.window, VectorI(Size, Size)))
+        if (!OpenBenchWindow(Size, Size, b.window, b.renderer))
             return made;
         for (int i = 0; i < MeshCount; ++i)
         {

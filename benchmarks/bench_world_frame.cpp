@@ -9,21 +9,18 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "WorldFixtures.h"
-#include "foundation/Drives.h"
+#include "common/GLBench.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
-#include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 
 namespace {
 
 using namespace SLV;
-namespace fs = std::filesystem;
 
 constexpr int Width = 1280;
 constexpr int Height = 720;
@@ -39,18 +36,6 @@ struct Bench
     std::unique_ptr<test::WorldFixture> world;
     bool ok = false;
 };
-
-void InstallShaders()
-{
-    fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
-    fs::path source = folder / ".." / "run" / "Shaders";
-    fs::path target = folder / "Shaders";
-    if (!fs::exists(source) || fs::exists(target / "Standard.fs"))
-        return;
-    fs::create_directories(target);
-    for (const auto& entry : fs::directory_iterator(source))
-        fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
-}
 
 void BuildWorld(Bench& b)
 {
@@ -106,16 +91,7 @@ Bench& GetBench()
         b.pools = std::make_unique<ThreadPoolPair>();
         b.pictures = std::make_unique<PictureMan>();
         b.textures = std::make_unique<TextureMan>();
-        InstallShaders();
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        {
-            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
-            return made;
-        }
-        b.window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        b.renderer = std::make_unique<Renderer>();
-        b.renderer->mVerticalSync = 0;
-        if (!b.window || !b.renderer->Create(b.window, VectorI(Width, Height)))
+        if (!OpenBenchWindow(Width, Height, b.window, b.renderer))
             return made;
         BuildWorld(b);
         b.ok = true;

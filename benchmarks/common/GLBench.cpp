@@ -1,0 +1,43 @@
+#include "common/GLBench.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "foundation/Drives.h"
+#include "platform/win/WinApi.h"
+#include "render/Renderer.h"
+
+namespace SLV {
+
+namespace fs = std::filesystem;
+
+void InstallBenchShaders()
+{
+    fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
+    fs::path source = folder / ".." / "run" / "Shaders";
+    fs::path target = folder / "Shaders";
+    if (!fs::exists(source) || fs::exists(target / "Standard.fs"))
+        return;
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(source))
+        fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr<Renderer>& renderer)
+{
+    InstallBenchShaders();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+        return false;
+    }
+    window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    renderer = std::make_unique<Renderer>();
+    // Frames are measured, not paced by the display.
+    renderer->mVerticalSync = 0;
+    return window && renderer->Create(window, VectorI(width, height));
+}
+
+}  // namespace SLV
