@@ -20,8 +20,9 @@ void Timer::Update(float dt)
         return;
     }
     // A limit set to 0 or below after the flag was raised has no period to
-    // wrap into; the timer rests at 0 rather than dividing by it.
-    if (!(mTimeLimit > 0.0f))
+    // wrap into, and an endless or undefined time has no place in one; the
+    // timer rests at 0 rather than dividing by it.
+    if (!(mTimeLimit > 0.0f) || !std::isfinite(mTime))
     {
         mTime = 0.0f;
         return;

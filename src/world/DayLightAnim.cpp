@@ -400,6 +400,9 @@ float DayLightAnim::GetDayFraction() const
 
 void DayLightAnim::SetTime(float angle)
 {
+    // A scene file may hold any bits here; a day that cannot be placed starts at dawn.
+    if (!std::isfinite(angle))
+        angle = 0.0f;
     mDayTimer.mTime = mDayTimer.mTimeLimit != 0.0f ? std::fmod(angle, mDayTimer.mTimeLimit) : 0.0f;
     PollFrameLoads();
     mDayTimer.Update(0.0f);

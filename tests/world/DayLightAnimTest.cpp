@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace SLV {
@@ -221,6 +222,23 @@ TEST(DayLightAnimFrames, CurrentFrameAndWeightsFollowTheDay)
         EXPECT_NEAR(anim.GetCurrentFrameColor(0.0f).mAlpha, c.current, 1);
         EXPECT_NEAR(anim.GetNextFrameColor(0.0f).mAlpha, c.next, 1);
     }
+}
+
+TEST(DayLightAnimFrames, TimesThatCannotBePlacedStartTheDayAtDawn)
+{
+    DayLightAnim anim;
+    anim.SetFramesCount(20);
+    for (const float angle : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        anim.SetTime(angle);
+        EXPECT_EQ(anim.mCurrentFrameIndex, 0) << angle;
+        EXPECT_EQ(anim.mDayTimer.mTime, 0.0f) << angle;
+    }
+    // An endless speed from a file must not leave the looping day undefined.
+    anim.mSpeed = INFINITY;
+    anim.Update(0.016f);
+    EXPECT_EQ(anim.mDayTimer.mTime, 0.0f);
+    EXPECT_EQ(anim.mCurrentFrameIndex, 0);
 }
 
 TEST(DayLightAnimFrames, MovingOneFrameKeepsTheWindowAndReleasesTheRest)
