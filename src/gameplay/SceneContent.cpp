@@ -385,6 +385,9 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     assembly->mLoading = false;
     if (!offWorld)
         s.mWorldGrid.AddAssembly(assembly);
+    // Given once the load stands, so a refused file leaves no controller behind.
+    if (!offWorld && load.mAddController)
+        s.AddController(assembly, true, true);
     assembly->mReady = true;
     return assembly;
 }
