@@ -727,6 +727,22 @@ Assembly* Scene::LoadBlueprintAssembly(bool offWorld, const std::string& fileNam
     load.mMirror = mirror;
     return mContent->LoadAssemblyFromLibrary(load);
 }
+Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
+{
+    LibraryLoad load;
+    load.mFolder = u"Material PSs";
+    load.mFileName = WStringToString(fileName);
+    load.mBlueprint = false;
+    return mContent->LoadAssemblyFromLibrary(load);
+}
+Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
+{
+    LibraryLoad load;
+    load.mFolder = u"Particle Systems";
+    load.mFileName = WStringToString(fileName);
+    load.mBlueprint = false;
+    return mContent->LoadAssemblyFromLibrary(load);
+}
 Assembly* Scene::AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
                              const VectorF& velocity, float angularVelocity, MO* noBounceMO)
 {

@@ -2,6 +2,7 @@
 set(SOURCES
   DemoScene.cpp
   DemoSceneTest.cpp
+  DemoFrameTest.cpp
 )
 # Every case loads the one shipped scene file of the shared data drive.
 set(TEST_RESOURCE_LOCK roduriv)
