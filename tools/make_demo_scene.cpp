@@ -1,5 +1,6 @@
 // Makes the demo scene "Roduriv" shipped as data/Scenes/Roduriv.png, with the
-// blueprints its activity places carried inside it, and the material-PS file
+// blueprints its activity places carried inside it, the map scene the game
+// opens on ("Zeredodu Dudu Z79E.png") and the material-PS file
 // data/Material PSs/Shards.png. Everything goes through the engine's own save
 // operations: the tool draws its pictures, builds the blueprints and the
 // scene in a set-up scene, saves them into its own data drive (the folder it
@@ -49,6 +50,7 @@ const VectorF Centre{512.0f, 512.0f};
 constexpr float GroundRadius = 20.0f;
 constexpr float TOPixelsPerUnit = 45.0f;
 const char* const SceneName = "Roduriv";
+const char* const MapSceneName = "Zeredodu Dudu Z79E";
 const std::u16string BlueprintFolder = u"Blueprints\\Scenes\\Roduriv";
 
 // An RGBA picture drawn pixel by pixel; row 0 is the top.
@@ -463,6 +465,44 @@ bool MakeScene(Scene& scene)
     return scene.SaveScene(preview, true, FileTypeScene);
 }
 
+// The map the game opens on (the boot file's menu scene): Roduriv seen from
+// afar, whole in the menu's view.
+bool MakeMapScene(Scene& scene)
+{
+    scene.CleanUp();
+    scene.SetName(MapSceneName);
+    scene.SetDescription("Roduriv and its halo.");
+    scene.mRadialGravity = true;
+    scene.mGravityCenter = Centre;
+    scene.mIncludeBlueprints = false;
+    scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
+    scene.mLayers.ResetToDefaults();
+    const int32_t farLayer = -8;
+    if (Layer* far = scene.mLayers.GetLayer(farLayer))
+        far->mLightingType = 0;
+    TO* planet = AddTerrain(scene, "Roduriv\\Planet.png", 0, 8.0f, Centre);
+    TO* halo = AddTerrain(scene, "Roduriv\\Halo.png", farLayer, 40.0f, Centre);
+    Light* glow = scene.AddBlueprintLight("Map Glow", nullptr, false, true);
+    if (!planet || !halo || !glow)
+        return false;
+    planet->mName = "Roduriv";
+    halo->mCollisions = false;
+    glow->SetTextureFN("Lights\\light1.png");
+    glow->SetPosition(Centre);
+    glow->SetRadius(30.0f);
+    glow->SetColor(ColorRGBA(255, 244, 225, 255));
+    glow->SetDiscovery(true);
+    glow->SetDiscoverForNumOfFrames(-1);
+    scene.ComputeLayers();
+    File preview;
+    Preview(Rgba(60, 90, 160, 255), preview);
+    if (!scene.SaveScene(preview, false, FileTypeScene) ||
+        !scene.LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
+        scene.mTerrain->mTOs.count != 2)
+        return false;
+    return scene.SaveScene(preview, true, FileTypeScene);
+}
+
 bool CopyOut(const std::u16string& drivePath, const fs::path& target)
 {
     std::error_code ec;
@@ -518,7 +558,7 @@ int main(int argc, char** argv)
     scene.SetUp();
     scene.mAuthorId = "solvane-demo";
     const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeKelvan(scene) &&
-                      MakeRover(scene) && MakeShards(scene) && MakeScene(scene);
+                      MakeRover(scene) && MakeShards(scene) && MakeScene(scene) && MakeMapScene(scene);
     gSceneBPLib = nullptr;
     if (!made)
     {
@@ -526,6 +566,8 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = CopyOut(u"DATA:Scenes\\Roduriv.png", data / "Scenes/Roduriv.png");
+    ok &= CopyOut(u"DATA:Scenes\\" + win::Utf8ToUtf16(MapSceneName) + u".png",
+                  data / "Scenes" / (std::string(MapSceneName) + ".png"));
     ok &= CopyOut(u"DATA:Material PSs\\Shards.png", data / "Material PSs/Shards.png");
     for (const char* picture : {"Kelvan Body", "Kelvan Head", "Rover Chassis", "Rover Wheel", "Spark", "Shard"})
         ok &= CopyOut(u"DATA:Textures\\Roduriv\\" + win::Utf8ToUtf16(picture) + u".png",
