@@ -13,6 +13,8 @@
 # exists is harmless. A check build that fails with "redefinition of
 # '...{anonymous}::...'" names the next file to add.
 set(SLV_UNITY_ALONE
+  Radar.cpp
+  SceneDayLight.cpp
   ActivityBlueprint.cpp
   ActivityBlueprintDisplay.cpp
   ActivityBlueprintRecord.cpp

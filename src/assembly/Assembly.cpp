@@ -82,6 +82,7 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 Assembly::Assembly()
 {
     mBlueprint.mAssembly = this;
+    mRadarMan.mOwner = this;
     // Script handles of scripted assemblies come from here (ToBlueprint, ToAssembly).
     gAssemblyHandleOf = &HandleOf;
 }
@@ -94,6 +95,7 @@ Assembly::~Assembly()
     for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
         RemoveFlyOutLink(i);
     DestroyAllTimers();
+    mRadarMan.DeleteAll();
     if (mWorldGridRef >= 0)
         SLVLogger::Error("Assembly destroy, mWorldGridRef >= 0");
     ReleaseOwnerSounds(mAttachedSounds, true);
@@ -353,6 +355,7 @@ void Assembly::ClearLists()
     mLights.SetSize(0, mLights.capacity);
     mMasterMO = nullptr;
     DestroyAllTimers();
+    mRadarMan.DeleteAll();
 }
 
 VectorF Assembly::GetApproxPos()
@@ -447,7 +450,7 @@ void Assembly::SetDead(bool tellScene)
             joint.mChanged = true;
         joint.mMotorEnabled = false;
     }
-    // Radars come with the players' tools.
+    mRadarMan.DeleteAll();
     if (tellScene && mScene)
         mScene->SplitDisconnectedAssembly(this);
 }

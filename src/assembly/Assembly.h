@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assembly/Blueprint.h"
+#include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
@@ -29,6 +30,7 @@ class Joint;
 class Light;
 class MO;
 class PS;
+class Radar;
 class Scene;
 class Sound;
 struct Timer;
@@ -345,6 +347,13 @@ public:
     std::string GetTagsListArray() const;
     std::string ToString() const;
     void DrawWireVector(VectorF start, VectorF vector, const ColorRGBA& color);
+    // Radars in the scene's list, aimed past this assembly; null without a
+    // scene. The second sets the range, the third the whole cone.
+    Radar* AddRadar(const std::string& name);
+    Radar* AddRadar(const std::string& name, float range);
+    Radar* AddRadar(const std::string& name, VectorF point, float angle, float arc, float range);
+    // Each radar's rays into the scene's debug lines, scanned first where this step has not.
+    void DrawWiresAllRadars();
     void DrawResourceBars();
     void DrawMassTexts();
 
@@ -429,6 +438,7 @@ public:
     bool mAssembledPending = false;
     // Ray hits handed out this step; the scene empties it every step.
     DefaultMan<RadarSignal> mRadarSignals;
+    RadarMan mRadarMan;  // its radars, by id in the scene's list
     DefaultMan<TargetAssembly> mTargets;
     DefaultMan<TargetAssembly> mTargetedBy;
     DefaultMan<TargetVector> mTargetVectors;

@@ -197,6 +197,11 @@ MO* GetAssemblyMasterMO(const Assembly* assembly)
     return assembly ? assembly->mMasterMO : nullptr;
 }
 
+MO* GetAssemblyFirstMO(const Assembly* assembly)
+{
+    return assembly && assembly->mMOs.count > 0 ? assembly->mMOs.data[0] : nullptr;
+}
+
 bool IsAssemblyDead(const Assembly* assembly)
 {
     return assembly && assembly->mDead;

@@ -1,5 +1,8 @@
 #include "game/PendingActions.h"
 
+#include <SDL2/SDL_keycode.h>
+
+#include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Scene.h"
@@ -133,7 +136,24 @@ void PendingActions::SaveSceneFragment(const std::string&) {}
 void PendingActions::CreateTextureFromLayer(const std::string&) {}
 void PendingActions::ExportAllBlueprints() {}
 void PendingActions::ResaveAllBlueprints() {}
-void PendingActions::BakeDayLightStep(Scene&) {}
+void PendingActions::BakeDayLightStep(Scene& scene)
+{
+    // Esc pressed or held cancels; the first frame of a bake resets the scene.
+    GameInput* input = gGameInput;
+    if (input && (input->IsKeyPressed(0, SDLK_ESCAPE) || input->IsKeyDown(0, SDLK_ESCAPE)))
+    {
+        scene.CancelDayLightBake();
+        return;
+    }
+    if (scene.mDayLightBakeFlag)
+    {
+        scene.mDayLightBakeFlag = false;
+        mGame.DoSceneReset(false);
+    }
+    scene.BakeDayLightStep();
+    if (!scene.mDayLightBaking)
+        scene.mDiscoveryMapReset = true;
+}
 void PendingActions::ShowSceneLoadMessage() {}
 
 }  // namespace SLV

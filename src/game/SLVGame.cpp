@@ -80,6 +80,10 @@ SLVGame::SLVGame()
         if (gSLVGame)
             gSLVGame->SkipClockFrame();
     };
+    gSceneGameLinks.resetScene = []() {
+        if (gSLVGame)
+            gSLVGame->DoSceneReset(false);
+    };
 }
 
 SLVGame::~SLVGame()

@@ -325,7 +325,17 @@ float SceneServices::GetRandomFS(float min, float max) { return mScene.mRandom.G
 
 void SceneServices::UpdateRadars()
 {
-    // Radars come with their own step; the active assemblies hold none yet.
+    Scene& s = mScene;
+    const BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    for (int32_t i = active.count - 1; i >= 0; --i)
+    {
+        const RadarMan& radars = active.data[i]->mRadarMan;
+        if (radars.GetScene() != &s)
+            continue;
+        for (int32_t r = radars.mIDs.count - 1; r >= 0; --r)
+            if (Radar* radar = s.mRadars.GetByID(radars.mIDs.data[r]))
+                radar->Update(s.mDt);
+    }
 }
 
 }  // namespace SLV

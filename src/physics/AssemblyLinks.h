@@ -74,6 +74,8 @@ void InvalidateAssemblyApproxPos(Assembly* assembly);
 // The pieces of a broken MO take its place in the assembly.
 void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second);
 MO* GetAssemblyMasterMO(const Assembly* assembly);
+// The assembly's first MO, which its own rays pass through; null for none.
+MO* GetAssemblyFirstMO(const Assembly* assembly);
 bool IsAssemblyDead(const Assembly* assembly);
 
 }  // namespace SLV

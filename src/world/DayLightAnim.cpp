@@ -618,17 +618,21 @@ void DayLightAnim::StartBake()
 
 void DayLightAnim::BakeFrame(int32_t index, uint8_t* lightMap)
 {
-    if (index < 0 || index >= mFrames.count || index < mBakeWritten || !lightMap)
+    if (index < 0 || index >= mFrames.count || index < mBakeWritten)
         return;
-    DayLightAnimFrame* frame = mFrames.data[index];
-    frame->mMapSize = mMapSize;
-    frame->CreateFromLightMap(lightMap, mBlur, mDirtyFragmentsCount, false);
-    frame->BuildFragmentMeshes(lightMap, mTotalDataSize, false);
-    frame->UploadFragmentMeshes();
-    frame->mState = 0;
-    const int64_t pixels = int64_t(mMapSize.mX) * mMapSize.mY;
-    for (int64_t i = 0; i < pixels && i < mSurfaceAmbientMap.count; ++i)
-        mSurfaceAmbientMap.data[i] = std::max(mSurfaceAmbientMap.data[i], lightMap[i]);
+    // Without a light map the frame is still written, as an empty one.
+    if (lightMap)
+    {
+        DayLightAnimFrame* frame = mFrames.data[index];
+        frame->mMapSize = mMapSize;
+        frame->CreateFromLightMap(lightMap, mBlur, mDirtyFragmentsCount, false);
+        frame->BuildFragmentMeshes(lightMap, mTotalDataSize, false);
+        frame->UploadFragmentMeshes();
+        frame->mState = 0;
+        const int64_t pixels = int64_t(mMapSize.mX) * mMapSize.mY;
+        for (int64_t i = 0; i < pixels && i < mSurfaceAmbientMap.count; ++i)
+            mSurfaceAmbientMap.data[i] = std::max(mSurfaceAmbientMap.data[i], lightMap[i]);
+    }
     for (; mBakeWritten < index; ++mBakeWritten)
         SaveFrame(mBakeWritten, mDataFile, nullptr);
     SaveFrame(index, mDataFile, lightMap);
@@ -748,7 +752,7 @@ bool DayLightAnim::Load(File& file, const std::u16string& scenePath)
     return ok;
 }
 
-bool DayLightAnim::PeekHeader(File& file) const
+bool DayLightAnim::CheckBakedData(File& file) const
 {
     if (file.GetSize() <= 0 || file.IsXmlMode())
         return false;
@@ -772,7 +776,7 @@ bool DayLightAnim::PeekHeader(File& file) const
     if (!file.LoadInt(count) || !file.LoadInt(blur) || !file.LoadInt(ambientBlur))
         return finish(false);
     return finish(uint32_t(count) <= uint32_t(MaxFrames) && uint32_t(blur) <= uint32_t(MaxBlur) &&
-                  ambientBlur <= MaxBlur && mSurfaceAmbientBlur >= 0);
+                  uint32_t(ambientBlur) <= uint32_t(MaxBlur));
 }
 
 // Lazy loading.

@@ -114,7 +114,9 @@ public:
     bool HasBakedData() const { return mDataFile.GetSize() > 0; }
     void DropBakedData();
 
-    // Baking: the test or the scene's bake hands each frame's light map.
+    // Baking: the scene's bake hands each frame's light map; a null map
+    // writes the frame as empty. Frames skipped since the last one are
+    // written empty first.
     void StartBake();
     void BakeFrame(int32_t index, uint8_t* lightMap);
     void FinishBake();
@@ -123,7 +125,9 @@ public:
     void SaveHeader(File& file) const;
     void SaveFrame(int32_t index, File& file, const uint8_t* lightMap);
     bool Load(File& file, const std::u16string& scenePath);
-    bool PeekHeader(File& file) const;
+    // True when the archive holds acceptable baked data (magic from version 2,
+    // at most 2000 frames, blurs at most 100); reads nothing away.
+    bool CheckBakedData(File& file) const;
 
     // Lazy loading.
     void UpdateResidentFrames(int32_t current, int32_t window);

@@ -13,6 +13,7 @@
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 #include "world/SceneActivityLinks.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
@@ -36,11 +37,13 @@ Scene::Scene()
       mSceneSetUp(new SceneSetUp(*this)),
       mSceneFields(new SceneFields(*this)),
       mPhysics(new ScenePhysics(*this)),
-      mTerrain(new SceneTerrain(*this))
+      mTerrain(new SceneTerrain(*this)),
+      mSceneDayLight(new SceneDayLight(*this))
 {
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
+    mRadars.mScene = this;
     mRandom.SetSeed(1);
     mPhysics->InitLists();
     mBlueprintEditMOs.Init(mMaxMOs);
@@ -94,6 +97,7 @@ Scene::~Scene()
     delete mContent;
     delete mPhysics;
     delete mTerrain;
+    delete mSceneDayLight;
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
@@ -227,11 +231,6 @@ void Scene::UpdateLayersForCamera()
                         mZoomFadeInnerLimit, mZoomFadeOuterLimit);
     if (const Layer* main = mLayers.GetLayer(0))
         mDrawOptions.mMainLayerViewRect = main->mViewRect;
-}
-
-void Scene::ComputeDayLightAnim()
-{
-    // No lights to bake yet.
 }
 
 std::string& Scene::GetStatsText(std::string& text) const

@@ -27,6 +27,7 @@
 #include "world/DrawOptions.h"
 #include "world/EmbeddedBlueprints.h"
 #include "world/LayerList.h"
+#include "world/Radar.h"
 #include "world/RayGridTable.h"
 #include "world/SceneTypes.h"
 #include "world/TimerList.h"
@@ -49,6 +50,7 @@ class LuaMan;
 class MO;
 class PS;
 class SceneContent;
+class SceneDayLight;
 class SceneFields;
 class SceneQueries;
 class SceneServices;
@@ -195,7 +197,21 @@ public:
     void SelectOverlappingTOs();
     void DeleteSelectedTOs();
     void RebuildWorldGridTerrain();
+
+    // Day light (world/SceneDayLight.h): a bake renders one light map per
+    // frame of the animation, one frame per drawn frame.
     void ComputeDayLightAnim();
+    void BakeDayLightStep();
+    void CancelDayLightBake();
+    // Fills the 4096 x 4096 light map for light travelling at that angle.
+    void RenderDayLightFrame(uint8_t* lightMap, float angle);
+    // Time of day at a point of a round world, 0..1.
+    float GetTimeAtPoint(const VectorF& point) const;
+    // Discovered where the discovery map is painted (red byte 128 or more);
+    // false outside the grid or without a map.
+    bool IsDiscovered(const VectorF& point) const;
+    // mFilePath \ mName.png
+    std::u16string GetDiscoveryBaseName() const;
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
@@ -339,6 +355,8 @@ public:
     Assembly* LoadPSAssembly(const std::u16string& fileName);
     // Deletes the assembly with everything it owns; false only for null.
     bool DeleteAssembly(Assembly* assembly);
+    // Takes the radar out of mRadars and destroys it; null does nothing.
+    void DeleteRadar(Radar* radar) { mRadars.DeleteRadar(radar); }
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
@@ -659,6 +677,14 @@ public:
     Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 
     DayLightAnim mDayLight;
+    // The bake's light map (a one-channel 4096 x 4096 texture, referenced
+    // once, kept for the scene's life) and its quad.
+    Texture* mDayLightRenderTexture = nullptr;
+    Mesh mDayLightMesh;
+    bool mDayLightBakeFlag = true;  // the running bake still has to reset the scene
+    // Frames baked so far, and the next frame to write to the data file.
+    int32_t mDayLightBakeState[2] = {0, 0};
+    int32_t mDayLightBakeFrames = 0;  // frames the running bake renders
     // Heating by sun and shadow: base heat, its factor on the day-light
     // intensity, the default limits, and whether either speed is set.
     float mAmbientTemperatureChangeSpeed = 0.0f;
@@ -700,6 +726,9 @@ public:
     // The world's joints, assemblies and explosion waves, the physics step,
     // the MO pair tables (bounce, overlap, touched) and the generator that
     // seeds new objects; ScenePhysics drives them.
+    // Every radar of the scene; assemblies name theirs by id. Declared before
+    // the assembly lists, which delete their radars on the way out.
+    RadarList mRadars;
     JointList mJoints;
     AssemblyList mAssemblies;
     // The blueprint editor's assemblies (and holograms); theirs is mSecondaryList.
@@ -855,6 +884,7 @@ public:
     ScenePhysics* mPhysics = nullptr;  // owned, never null
     // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
     SceneTerrain* mTerrain = nullptr;
+    SceneDayLight* mSceneDayLight = nullptr;  // the bake and the day-time queries
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

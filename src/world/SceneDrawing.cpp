@@ -10,7 +10,6 @@ namespace SLV {
 namespace {
 
 constexpr float ZoomedOutLimit = 11.0f;
-constexpr float TwoPi = 6.2831853f;
 
 uint8_t ToByte(float value)
 {
@@ -43,19 +42,6 @@ void Scene::ShowMessage(const std::string& text)
     if (text.empty())
         return;
     ShowStatusMessage(text);
-}
-
-float Scene::GetTimeShiftAtPoint(const VectorF& point) const
-{
-    if (!mRadialGravity)
-        return 0.0f;
-    const VectorF d = point - mGravityCenter;
-    float a = 1.5707964f - std::atan2(d.mY, d.mX);
-    a = std::fmod(a, TwoPi);
-    if (a < 0.0f)
-        a += TwoPi;
-    const float shift = a / TwoPi;
-    return shift >= 1.0f ? 0.0f : shift;
 }
 
 void Scene::UpdateMovedPSsInLayers()

@@ -264,11 +264,6 @@ void Scene::SetAmbientTemperatureMin(float value) { mSceneFields->SetAmbientTemp
 void Scene::UpdateFieldTimers() { mSceneFields->UpdateFieldTimers(); }
 VectorF Scene::GetGravityAtPoint(const VectorF& point) const { return mSceneFields->GetGravityAtPoint(point); }
 
-float Scene::GetDayLightIntensityAtPoint(const VectorF&) const
-{
-    // No baked day-light frames yet: every point lies outside their maps.
-    return mLightHeatingOrCoolingON ? 1.0f : 0.0f;
-}
 float Scene::GetGravityAngleAtPoint(const VectorF& point) const { return mSceneFields->GetGravityAngleAtPoint(point); }
 
 VectorF Scene::RotateVectorForGravity(const VectorF& v, const VectorF& point) const

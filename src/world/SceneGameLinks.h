@@ -15,6 +15,8 @@ struct SceneGameLinks
     int32_t (*countScenePlay)(const std::string& name) = nullptr;
     // The game's fixed-step clock does not count the next frame's time.
     void (*skipClockFrame)() = nullptr;
+    // Resets the game's current scene (the end of a day-light bake).
+    void (*resetScene)() = nullptr;
 };
 
 extern SceneGameLinks gSceneGameLinks;

@@ -204,6 +204,16 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
 
     uint32_t out = 0;
     EXPECT_EQ(mRenderer->ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
+
+    // The scene's discovery test reads the same pixels back.
+    EXPECT_TRUE(scene.IsDiscovered(VectorF(100.0f, 100.0f)));
+    EXPECT_TRUE(scene.IsDiscovered(VectorF(600.0f, 600.0f)));
+    EXPECT_FALSE(scene.IsDiscovered(VectorF(900.0f, 900.0f)));
+    EXPECT_FALSE(scene.IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
+    const int32_t map = scene.mDiscoveryMapFile;
+    scene.mDiscoveryMapFile = 987654;
+    EXPECT_FALSE(scene.IsDiscovered(VectorF(100.0f, 100.0f))) << "an unknown texture reads as all 255";
+    scene.mDiscoveryMapFile = map;
 }
 
 // The overlay keeps the scene where the map is discovered and darkens the

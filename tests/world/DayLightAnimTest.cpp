@@ -62,7 +62,7 @@ TEST(DayLightAnimBake, FramesReadBackFromTheSceneFile)
     ASSERT_TRUE(stored.Seek(10));
     DayLightAnim anim;
     anim.mDataBaseOffset = 10;
-    ASSERT_TRUE(anim.PeekHeader(stored));
+    ASSERT_TRUE(anim.CheckBakedData(stored));
     EXPECT_EQ(stored.GetPosition(), 10);
     ASSERT_TRUE(anim.Load(stored, path));
     ASSERT_EQ(anim.mFrames.count, 3);
@@ -126,7 +126,7 @@ TEST(DayLightAnimData, BadHeadersLoadNoFramesAndKeepThePresets)
         int32_t blur;
         int32_t ambientBlur;
     } cases[] = {{0x12345678u, 10, 5, 5}, {0x1F7E3B90u, 2001, 5, 5}, {0x1F7E3B90u, 10, 101, 5},
-                 {0x1F7E3B90u, -1, 5, 5}, {0x1F7E3B90u, 10, 5, 101}};
+                 {0x1F7E3B90u, -1, 5, 5}, {0x1F7E3B90u, 10, 5, 101}, {0x1F7E3B90u, 10, 5, -1}};
     for (const auto& c : cases)
     {
         DayLightAnim anim;
@@ -136,7 +136,7 @@ TEST(DayLightAnimData, BadHeadersLoadNoFramesAndKeepThePresets)
         File file;
         WriteHeader(file, c.magic, c.count, c.blur, c.ambientBlur);
         file.Seek(0);
-        EXPECT_FALSE(anim.PeekHeader(file)) << c.count << " " << c.blur;
+        EXPECT_FALSE(anim.CheckBakedData(file)) << c.count << " " << c.blur << " " << c.ambientBlur;
         EXPECT_FALSE(anim.Load(file, u""));
         EXPECT_EQ(anim.mFrames.count, 0);
         EXPECT_EQ(anim.mFramesCount, 7);
@@ -144,7 +144,7 @@ TEST(DayLightAnimData, BadHeadersLoadNoFramesAndKeepThePresets)
     }
     DayLightAnim empty;
     File none;
-    EXPECT_FALSE(empty.PeekHeader(none));
+    EXPECT_FALSE(empty.CheckBakedData(none));
 }
 
 TEST(DayLightAnimData, AFrameWhoseRecordLiesOutsideTheDataFinishesEmpty)

@@ -22,4 +22,5 @@ set(SOURCES
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
   SceneStepTest.cpp
+  SceneDayLightTest.cpp
 )

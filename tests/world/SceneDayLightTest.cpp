@@ -1,0 +1,326 @@
+// The scene's day light: the bake frame by frame into the bake texture's own
+// pixels, the light map's rays through the real world grid, the time of day
+// and the day-light intensity read from baked frames, and discovery.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "physics/MO.h"
+#include "physics/grid/WorldGrid.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
+#include "world/PileScene.h"
+#include "world/Scene.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+constexpr int32_t MapSide = 4096;
+constexpr int64_t MapBytes = int64_t(MapSide) * MapSide;
+constexpr float Pi = 3.14159265f;
+
+// One scene per program with a real world grid (about 240 MiB) and a texture
+// manager; the game's scene reset is counted through the scene's link.
+class SceneDayLightTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sLogger = new SLVLogger;
+        sTextures = new TextureMan;
+        sScene = new Scene;
+        sScene->mWorldGrid.Init();
+    }
+    static void TearDownTestSuite()
+    {
+        test::ClearScenePhysics(*sScene);
+        delete sScene;
+        delete sTextures;
+        delete sLogger;
+    }
+    void SetUp() override
+    {
+        sResets = 0;
+        gSceneGameLinks.resetScene = [] { ++sResets; };
+        Scene& s = *sScene;
+        s.mDayLightBaking = false;
+        s.mRadialGravity = false;
+        s.mLightHeatingOrCoolingON = true;
+        DayLightAnim& anim = s.mDayLight;
+        anim.mPresetFramesCount = 4;
+        anim.mPresetBlur = 0;
+        anim.mPresetSurfaceAmbientBlur = 0;
+        anim.SetDefaultColors();
+        anim.mDayTimer.mTimeLimit = 4.0f;
+        anim.mDayTimer.mTime = 0.0f;
+        anim.SetFramesCount(4);
+    }
+    void TearDown() override
+    {
+        gSceneGameLinks.resetScene = nullptr;
+        Scene& s = *sScene;
+        test::ClearScenePhysics(s);
+        s.mTerrain->mTOs.Clear();
+        s.mDayLight.DropBakedData();
+    }
+    // A terrain block of the scene, entered in its grid.
+    static void AddBlock(const RectF& r)
+    {
+        TO* to = sScene->mTerrain->mTOs.AddNew();
+        ASSERT_NE(to, nullptr);
+        to->mOutline.mPoints.SetSize(4, 5);
+        to->mOutline.mPoints.data[0] = r.mP1;
+        to->mOutline.mPoints.data[1] = {r.mP2.mX, r.mP1.mY};
+        to->mOutline.mPoints.data[2] = r.mP2;
+        to->mOutline.mPoints.data[3] = {r.mP1.mX, r.mP2.mY};
+        to->mOutlineBounds = r;
+        WorldGrid& grid = sScene->mWorldGrid;
+        grid.ResetTerrainIndex();
+        grid.AddTerrainObject(to);
+        grid.AddTerrainObjectToCells(to);
+        grid.FinishTerrainCells();
+    }
+    static uint8_t Cell(const uint8_t* map, float x, float y)
+    {
+        return map[int64_t(y * 4.0f) * MapSide + int64_t(x * 4.0f)];
+    }
+
+    static inline SLVLogger* sLogger = nullptr;
+    static inline TextureMan* sTextures = nullptr;
+    static inline Scene* sScene = nullptr;
+    static inline int sResets = 0;
+};
+
+TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)
+{
+    Scene& s = *sScene;
+    AddBlock({500.0f, 500.0f, 520.0f, 520.0f});
+    s.mDayLight.mPresetFramesCount = 5;
+    s.ComputeDayLightAnim();
+    ASSERT_TRUE(s.mDayLightBaking);
+    ASSERT_NE(s.mDayLightRenderTexture, nullptr);
+    ASSERT_EQ(s.mDayLightRenderTexture->mBytePixels.count, MapBytes);
+    EXPECT_EQ(s.mDayLightMesh.mTexture, s.mDayLightRenderTexture);
+    ASSERT_EQ(s.mDayLight.mFrames.count, 5);
+    EXPECT_EQ(s.mDayLightBakeFrames, 5);
+
+    // Frames 1 and 3 are empty: three to bake, five to write.
+    s.mDayLight.mFrames.data[1]->mEmpty = true;
+    s.mDayLight.mFrames.data[3]->mEmpty = true;
+    s.mDayLightBakeFrames = 3;
+    const int32_t expected[][2] = {{1, 1}, {2, 3}};
+    for (const auto& state : expected)
+    {
+        s.BakeDayLightStep();
+        EXPECT_TRUE(s.mDayLightBaking);
+        EXPECT_EQ(s.mDayLightBakeState[0], state[0]);
+        EXPECT_EQ(s.mDayLightBakeState[1], state[1]);
+    }
+    EXPECT_EQ(sResets, 0);
+    s.BakeDayLightStep();
+    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_EQ(sResets, 1) << "the last step resets the scene";
+    // Frame 4 stands for the sun at 4 / 5 x 2 pi + pi / 2: its light map is what the texture holds.
+    std::vector<uint8_t> last(static_cast<size_t>(MapBytes));
+    s.RenderDayLightFrame(last.data(), 4.0f / 5.0f * 2.0f * Pi + Pi * 0.5f);
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), s.mDayLightRenderTexture->mBytePixels.data));
+
+    File& data = s.mDayLight.mDataFile;
+    ASSERT_TRUE(data.Seek(0));
+    DayLightAnim stored;
+    ASSERT_TRUE(stored.Load(data, u""));
+    ASSERT_EQ(stored.mFrames.count, 5);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(stored.mFrames.data[i]->mEmpty, i == 1 || i == 3) << "frame " << i;
+}
+
+TEST_F(SceneDayLightTest, WithoutPixelsOrTexturesNothingIsRendered)
+{
+    Scene& s = *sScene;
+    // No texture manager: the bake never starts.
+    if (s.mDayLightRenderTexture)
+    {
+        s.mDayLightMesh.Reset();
+        sTextures->ReleaseTexture(s.mDayLightRenderTexture);
+        s.mDayLightRenderTexture = nullptr;
+    }
+    gTextureMan = nullptr;
+    s.ComputeDayLightAnim();
+    gTextureMan = sTextures;
+    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_EQ(s.mDayLightRenderTexture, nullptr);
+
+    // A texture without pixels still writes its frames, all empty.
+    s.ComputeDayLightAnim();
+    ASSERT_TRUE(s.mDayLightBaking);
+    s.mDayLightRenderTexture->mBytePixels.Free();
+    for (int32_t i = 0; i < 4 && s.mDayLightBaking; ++i)
+        s.BakeDayLightStep();
+    EXPECT_FALSE(s.mDayLightBaking);
+    File& data = s.mDayLight.mDataFile;
+    ASSERT_TRUE(data.Seek(0));
+    DayLightAnim stored;
+    ASSERT_TRUE(stored.Load(data, u""));
+    ASSERT_EQ(stored.mFrames.count, 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(stored.mFrames.data[i]->mEmpty) << "frame " << i;
+    s.mDayLightRenderTexture->mBytePixels.SetSize(int(MapBytes), int(MapBytes));
+}
+
+TEST_F(SceneDayLightTest, ACancelledBakeLeavesNoData)
+{
+    Scene& s = *sScene;
+    s.ComputeDayLightAnim();
+    ASSERT_TRUE(s.mDayLightBaking);
+    s.BakeDayLightStep();
+    EXPECT_TRUE(s.mDayLight.HasBakedData());
+    s.CancelDayLightBake();
+    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_FALSE(s.mDayLight.HasBakedData());
+    s.BakeDayLightStep();
+    EXPECT_FALSE(s.mDayLight.HasBakedData()) << "a step after the cancel does nothing";
+    EXPECT_EQ(sResets, 0);
+}
+
+TEST_F(SceneDayLightTest, SunlightFromTheLeftLightsAllButTheShadows)
+{
+    Scene& s = *sScene;
+    AddBlock({400.0f, 400.0f, 420.0f, 420.0f});
+    // MOs: one that stops ray light casts a shadow, one that does not.
+    MO* blocking = test::AddBox(s, {600.0f, 200.0f}, 4.0f);
+    MO* clear = test::AddBox(s, {600.0f, 300.0f}, 4.0f);
+    ASSERT_TRUE(blocking && clear);
+    blocking->mStopsRayLight = true;
+
+    std::vector<uint8_t> map(static_cast<size_t>(MapBytes));
+    s.RenderDayLightFrame(map.data(), 0.0f);
+    // Everything left of the terrain rectangle keeps its 255.
+    int64_t dark = 0;
+    for (int32_t y = 0; y < MapSide; ++y)
+        for (int32_t x = 0; x < 1599; ++x)
+            dark += map[size_t(int64_t(y) * MapSide + x)] != 255;
+    EXPECT_EQ(dark, 0);
+    const struct
+    {
+        const char* name;
+        VectorF point;
+        uint8_t light;
+    } cases[] = {
+        {"in the block", {410.0f, 410.0f}, 0},
+        {"behind the block", {700.0f, 410.0f}, 0},
+        {"far behind the block", {1023.0f, 405.0f}, 0},
+        {"beside the block", {700.0f, 390.0f}, 255},
+        {"above the dark rectangle", {700.0f, 450.0f}, 255},
+        {"behind the MO that stops light", {800.0f, 200.0f}, 0},
+        {"behind the MO that lets it through", {800.0f, 300.0f}, 255},
+        {"inside the MO that lets it through", {600.0f, 300.0f}, 255},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cell(map.data(), c.point.mX, c.point.mY), c.light) << c.name;
+}
+
+TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
+{
+    Scene& s = *sScene;
+    Timer& day = s.mDayLight.mDayTimer;
+    const struct
+    {
+        const char* name;
+        bool radial;
+        float period;
+        float time;
+        VectorF point;
+        float shift;
+        float timeOfDay;
+    } cases[] = {
+        {"flat, no period", false, 0.0f, 3.0f, {300.0f, 900.0f}, 0.0f, 0.0f},
+        {"flat, past the period", false, 4.0f, 4.0f, {300.0f, 900.0f}, 0.0f, 1.0f},
+        {"flat, a quarter", false, 4.0f, 1.0f, {300.0f, 900.0f}, 0.0f, 0.25f},
+        {"round, above the centre", true, 2.0f * Pi, 0.0f, {512.0f, 700.0f}, 0.0f, 0.0f},
+        {"round, right of the centre", true, 2.0f * Pi, 0.0f, {700.0f, 512.0f}, 0.25f, 0.25f},
+        {"round, below, at half a day", true, 2.0f * Pi, Pi, {512.0f, 300.0f}, 0.5f, 0.0f},
+        {"round, left, a quarter on", true, 2.0f * Pi, Pi * 0.5f, {300.0f, 512.0f}, 0.75f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        s.mRadialGravity = c.radial;
+        s.mGravityCenter = {512.0f, 512.0f};
+        day.mTimeLimit = c.period;
+        day.mTime = c.time;
+        EXPECT_NEAR(s.GetTimeShiftAtPoint(c.point), c.shift, 1e-5f) << c.name;
+        // 1 and 0 are the same time of a round world's day.
+        const float t = s.GetTimeAtPoint(c.point);
+        EXPECT_TRUE(t >= 0.0f && t <= 1.0f) << c.name;
+        const float apart = std::fabs(t - c.timeOfDay);
+        EXPECT_LT(c.radial ? std::min(apart, 1.0f - apart) : apart, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
+{
+    Scene& s = *sScene;
+    DayLightAnim& anim = s.mDayLight;
+    // Four frames; at day fraction 1 / 2 the light colour is white and the
+    // day stands exactly on frame 2 (f = 0).
+    anim.mDayTimer.mTime = 2.0f;
+    anim.UpdateCurrentFrame(true);
+    ASSERT_EQ(anim.mCurrentFrameIndex, 2);
+    // The point (100.1, 100.1) lies in fragment cell (6, 6) at pixel (22, 22).
+    const VectorF point(100.1f, 100.1f);
+    const int32_t cell = 6 + 66 * 6;
+    for (DayLightAnimFrame* frame : {anim.mFrames.data[2], anim.mFrames.data[3]})
+    {
+        frame->mFragments.SetSize(66 * 66, 66 * 66);
+        std::fill(frame->mFragments.data, frame->mFragments.data + frame->mFragments.count, int16_t(FragmentLit));
+    }
+    DayLightAnimFrame& current = *anim.mFrames.data[2];
+    Mesh* tile = current.mMeshes.AddNew();
+    ASSERT_NE(tile, nullptr);
+    tile->mPixels.SetSize(64 * 64, 64 * 64);
+    std::fill(tile->mPixels.data, tile->mPixels.data + 64 * 64, uint8_t(0));
+    tile->mPixels.data[22 * 64 + 22] = 102;
+    current.mFragments.data[cell] = 0;
+
+    EXPECT_NEAR(s.GetDayLightIntensityAtPoint(point), 102.0f / 255.0f, 1e-5f) << "the next frame adds nothing";
+    EXPECT_NEAR(s.GetDayLightIntensityAtPoint({100.6f, 100.1f}), 0.0f, 1e-6f) << "a dark pixel of the tile";
+    EXPECT_NEAR(s.GetDayLightIntensityAtPoint({300.0f, 300.0f}), 1.0f, 1e-5f) << "a lit fragment";
+
+    current.mFragments.data[cell] = FragmentDark;
+    anim.mFrames.data[3]->mFragments.data[cell] = FragmentDark;
+    anim.mDayTimer.mTime = 2.5f;  // half way to frame 3
+    EXPECT_EQ(s.GetDayLightIntensityAtPoint(point), 0.0f) << "dark in both frames";
+    EXPECT_EQ(s.GetDayLightIntensityAtPoint({-1.0f, 100.0f}), 1.0f) << "outside the maps";
+    EXPECT_EQ(s.GetDayLightIntensityAtPoint({1100.0f, 100.0f}), 1.0f) << "outside the maps";
+
+    // Frames without fragments (never baked or not loaded) are dark.
+    anim.mFrames.data[2]->mFragments.Free();
+    anim.mFrames.data[3]->mFragments.Free();
+    EXPECT_EQ(s.GetDayLightIntensityAtPoint({300.0f, 300.0f}), 0.0f);
+
+    s.mLightHeatingOrCoolingON = false;
+    for (const VectorF& p : {point, VectorF(-1.0f, 100.0f), VectorF(300.0f, 300.0f)})
+        EXPECT_EQ(s.GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
+}
+
+TEST_F(SceneDayLightTest, DiscoveryNeedsAMapAndAPointInTheGrid)
+{
+    Scene& s = *sScene;
+    // No renderer holds the scene's discovery map here: nothing is discovered.
+    s.mDiscoveryMapFile = 12345;
+    EXPECT_FALSE(s.IsDiscovered({500.0f, 500.0f}));
+    EXPECT_FALSE(s.IsDiscovered({-3.0f, 500.0f}));
+    s.mFilePath = u"Scenes";
+    s.mName = "Roduriv";
+    EXPECT_EQ(s.GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");
+}
+
+}  // namespace
+}  // namespace SLV
