@@ -16,6 +16,7 @@ set(SOURCES
   AssemblyPhysics.cpp
   AssemblyQueries.cpp
   AssemblyServices.cpp
+  AssemblyMirroring.cpp
   AssemblyTargets.cpp
   AssemblyLinks.cpp
   SceneActivityCopy.cpp

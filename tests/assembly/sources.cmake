@@ -11,6 +11,7 @@ set(SOURCES
   AssemblyPhysicsTest.cpp
   AssemblySceneTest.cpp
   AssemblyTargetsTest.cpp
+  ScriptHandlesTest.cpp
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
   ActivityFixtures.cpp
