@@ -44,6 +44,7 @@ public:
     // Whole-list queries: a new table pushed onto the state (SceneScriptLists.cpp).
     void GetAssemblies(lua_State* state);
     void GetMOs(lua_State* state);
+    void GetPSs(lua_State* state);
     void GetJoints(lua_State* state);
     void GetLights(lua_State* state);
     void GetControllers(lua_State* state);

@@ -5,6 +5,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneQueries.h"
+#include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/ControllerWrap.h"
@@ -32,6 +33,15 @@ void SceneQueries::GetMOs(lua_State* state)
     for (int32_t i = 0; i < mScene.mMOs.count; ++i)
         list.Add(mScene.mMOs.data[i]);
     PushMOTable(state, list);
+}
+
+void SceneQueries::GetPSs(lua_State* state)
+{
+    BasicArray<PS*> list;
+    const DefaultMan<PS>& roots = mScene.mPSs.mPSs;
+    for (int32_t i = 0; i < roots.count; ++i)
+        list.Add(roots.data[i]);
+    PushPSTable(state, list);
 }
 
 void SceneQueries::GetJoints(lua_State* state)
@@ -65,6 +75,7 @@ void SceneQueries::GetControllers(lua_State* state)
 
 void Scene::GetAssemblies(lua_State* state) { mQueries->GetAssemblies(state); }
 void Scene::GetMOs(lua_State* state) { mQueries->GetMOs(state); }
+void Scene::GetPSs(lua_State* state) { mQueries->GetPSs(state); }
 void Scene::GetJoints(lua_State* state) { mQueries->GetJoints(state); }
 void Scene::GetLights(lua_State* state) { mQueries->GetLights(state); }
 void Scene::GetControllers(lua_State* state) { mQueries->GetControllers(state); }

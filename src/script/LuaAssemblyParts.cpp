@@ -12,7 +12,15 @@
 #include "script/LuaHandles.h"
 #include "world/Scene.h"
 
+#include <luabind/operator.hpp>
+
 namespace SLV {
+
+// Two handles are equal when they name one assembly.
+bool operator==(const AssemblyWrap& a, const AssemblyWrap& b)
+{
+    return a.mId == b.mId && a.mScene == b.mScene && a.mSecondList == b.mSecondList;
+}
 
 namespace {
 
@@ -146,6 +154,34 @@ object Joints(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     return a && a->mScene ? JointTable(state, a->mJoints) : object();
+}
+object PSs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    PushPSTable(state, a->mPSs);
+    object table(luabind::from_stack(state, -1));
+    lua_pop(state, 1);
+    return table;
+}
+// The union of the MOs' collided PSs, stale ids left out; nil without a scene.
+object CollidedPSs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    BasicArray<int32_t> ids;
+    a->CollectCollidedPSs(ids);
+    const BasicArray<PS*>& byId = a->mScene->mPSs.mPSTable;
+    BasicArray<PS*> list;
+    for (int32_t i = 0; i < ids.count; ++i)
+        if (byId.IsValidIndex(ids.data[i]))
+            list.Add(byId.data[ids.data[i]]);
+    PushPSTable(state, list);
+    object table(luabind::from_stack(state, -1));
+    lua_pop(state, 1);
+    return table;
 }
 object FrozenJoints(const AssemblyWrap& h, lua_State* state)
 {
@@ -333,7 +369,8 @@ void AdjustJointPosB(const AssemblyWrap& h)
 
 void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly)
 {
-    assembly.def("GetAT", &AT)
+    assembly.def(luabind::const_self == luabind::const_self)
+        .def("GetAT", &AT)
         .def("HasTags", &HasTags)
         .def("GetWasAssembledByController", &WasAssembledBy)
         .def("GetControllersThatAssembledThis", &AssembledBy)
@@ -376,6 +413,8 @@ void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly)
         .def("GetMountJointsMounted", &MountJoints<1>)
         .def("GetMountableJoints", &MountJoints<2>)
         .def("GetJoints", &Joints)
+        .def("GetPSs", &PSs)
+        .def("GetCollidedPSs", &CollidedPSs)
         .def("GetFrozenJoints", &FrozenJoints)
         .def("RecomputeSelectedJointDefToRelative", &RecomputeJointDef)
         .def("AutoAdjustJointPosB", &AdjustJointPosB);

@@ -10,7 +10,9 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
+#include "particles/PS.h"
 #include "physics/MO.h"
+#include "script/PSWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Light.h"
 #include "world/Scene.h"
@@ -65,6 +67,28 @@ AssemblyWrap HandleOfAssembly(const Assembly* assembly)
     return assembly ? AssemblyWrap{assembly->mID, assembly->mScene, assembly->mSecondaryList} : AssemblyWrap{};
 }
 
+PSWrap HandleOfPS(const PS* ps)
+{
+    PSWrap handle;
+    if (ps)
+    {
+        handle.mId = ps->mID;
+        handle.mOwner = ps->mScene;
+    }
+    return handle;
+}
+
+PS* GetPS(const PSWrap& handle)
+{
+    if (!handle.mOwner)
+        return nullptr;
+    const BasicArray<PS*>& table = handle.mOwner->mPSs.mPSTable;
+    PS* ps = table.IsValidIndex(handle.mId) ? table.data[handle.mId] : nullptr;
+    if (!ps)
+        SLVLogger::Error("Attempt to dereference a nil PS object.");
+    return ps;
+}
+
 namespace {
 
 template <typename T, typename H>
@@ -91,6 +115,10 @@ void PushJointTable(lua_State* state, const BasicArray<Joint*>& list)
 void PushAssemblyTable(lua_State* state, const BasicArray<Assembly*>& list)
 {
     PushTable(state, list, &HandleOfAssembly);
+}
+void PushPSTable(lua_State* state, const BasicArray<PS*>& list)
+{
+    PushTable(state, list, &HandleOfPS);
 }
 
 std::ostream& operator<<(std::ostream& out, const MOWrap& handle);
@@ -239,6 +267,22 @@ object MOCollidedAssemblies(const MOWrap& h, lua_State* state)
         if (const Assembly* a = mo->mScene->mAssemblies.GetByID(mo->mCollidedAssemblyIDs.data[i]))
             table[++n] = HandleOfAssembly(a);
     return table;
+}
+
+object PSTableByIds(lua_State* state, Scene& scene, const BasicArray<int32_t>& ids)
+{
+    object table = luabind::newtable(state);
+    const BasicArray<PS*>& byId = scene.mPSs.mPSTable;
+    int32_t n = 0;
+    for (int32_t i = 0; i < ids.count; ++i)
+        if (byId.IsValidIndex(ids.data[i]) && byId.data[ids.data[i]])
+            table[++n] = HandleOfPS(byId.data[ids.data[i]]);
+    return table;
+}
+object MOCollidedPSs(const MOWrap& h, lua_State* state)
+{
+    const MO* mo = h.Get();
+    return mo && mo->mScene ? PSTableByIds(state, *mo->mScene, mo->mCollidedPSIDs) : object();
 }
 
 // Joint: plain reads and writes of the members named after them.
@@ -562,7 +606,34 @@ bool JointStopSoundLoop(const JointWrap& h, const SoundWrap& sound)
     return true;
 }
 
+// PS, as far as scripts tell particle systems apart.
+std::string PSType(const PSWrap&) { return "PS"; }
+int32_t PSID(const PSWrap& h)
+{
+    const PS* ps = GetPS(h);
+    return ps ? ps->mID : -1;
+}
+std::string PSName(const PSWrap& h)
+{
+    const PS* ps = GetPS(h);
+    return ps ? ps->mName : std::string();
+}
+VectorF PSPosition(const PSWrap& h)
+{
+    const PS* ps = GetPS(h);
+    return ps ? ps->GetPositionValue() : VectorF();
+}
+bool PSEqual(const PSWrap& a, const PSWrap& b)
+{
+    return a.mId == b.mId && a.mOwner == b.mOwner;
+}
+
 }  // namespace
+
+bool operator==(const PSWrap& a, const PSWrap& b)
+{
+    return PSEqual(a, b);
+}
 
 std::ostream& operator<<(std::ostream& out, const MOWrap& handle)
 {
@@ -750,7 +821,14 @@ void RegisterPhysicsHandleClasses(lua_State* state)
                       .def("IsSomeHowJointedToMO", &MOSomeHowJointed)
                       .def("GetJointedToWorld", &MOJointedToWorld)
                       .def("GetCollidedMOs", &MOCollidedMOs)
-                      .def("GetCollidedAssemblies", &MOCollidedAssemblies)];
+                      .def("GetCollidedAssemblies", &MOCollidedAssemblies)
+                      .def("GetCollidedPSs", &MOCollidedPSs)];
+    module(state)[class_<PSWrap>("PS")
+                      .def(const_self == const_self)
+                      .def("type", &PSType)
+                      .def("GetID", &PSID)
+                      .def("GetName", &PSName)
+                      .def("GetPosition", &PSPosition)];
 }
 
 }  // namespace SLV

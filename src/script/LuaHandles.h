@@ -16,6 +16,8 @@ namespace SLV {
 class Assembly;
 class Joint;
 class MO;
+class PS;
+class PSWrap;
 class Scene;
 
 // Handles of no object for null.
@@ -23,12 +25,17 @@ MOWrap HandleOfMO(const MO* mo);
 JointWrap HandleOfJoint(const Joint* joint);
 AssemblyWrap HandleOfAssembly(const Assembly* assembly);
 
+PSWrap HandleOfPS(const PS* ps);
+// The PS, or null; a handle with a scene whose PS is gone reports itself.
+PS* GetPS(const PSWrap& handle);
+
 // Each pushes one new table onto the state; null entries are skipped.
 void PushMOTable(lua_State* state, const BasicArray<MO*>& list);
 void PushJointTable(lua_State* state, const BasicArray<Joint*>& list);
 void PushAssemblyTable(lua_State* state, const BasicArray<Assembly*>& list);
+void PushPSTable(lua_State* state, const BasicArray<PS*>& list);
 
-// Registers the classes "MO" and "Joint"; luabind must be open on the state.
+// Registers the classes "MO", "Joint" and "PS"; luabind must be open on the state.
 void RegisterPhysicsHandleClasses(lua_State* state);
 
 }  // namespace SLV

@@ -480,6 +480,7 @@ public:
     // list order, pushed onto the state (gameplay/SceneScriptLists.cpp).
     void GetAssemblies(lua_State* state);
     void GetMOs(lua_State* state);
+    void GetPSs(lua_State* state);
     void GetJoints(lua_State* state);
     void GetLights(lua_State* state);
     void GetControllers(lua_State* state);

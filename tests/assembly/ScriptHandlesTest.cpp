@@ -13,6 +13,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/AssemblyWrap.h"
@@ -191,6 +192,19 @@ TEST_F(ScriptHandlesTest, AnMOListsItsJointsByMountState)
             << c.method;
     SetGlobal("a", Handle(a));
     EXPECT_EQ(Run("return tostring(hub:GetAssemblyLinked() == a) .. ' ' .. hub:type()"), "true MO");
+
+    // Collided PSs by id: a deleted one is left out, on the MO and on its assembly.
+    PS* smoke = sScene->AddBlueprintPS("Smoke", nullptr, "", 0, false);
+    PS* gone = sScene->AddBlueprintPS("Gone", nullptr, "", 0, false);
+    ASSERT_TRUE(smoke && gone);
+    hub->mCollidedPSIDs.Add(gone->mID);
+    hub->mCollidedPSIDs.Add(smoke->mID);
+    sScene->DeletePS(gone);
+    EXPECT_EQ(Run("local m, s = hub:GetCollidedPSs(), a:GetCollidedPSs()\n"
+                  "return #m .. ' ' .. m[1]:GetName() .. ' ' .. #s .. ' ' .. tostring(s[1] == m[1])"),
+              "1 Smoke 1 true");
+    hub->mCollidedPSIDs.SetSize(0, hub->mCollidedPSIDs.capacity);
+    sScene->DeletePS(smoke);
 }
 
 TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)

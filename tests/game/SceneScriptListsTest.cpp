@@ -11,6 +11,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
@@ -21,7 +22,7 @@ namespace SLV {
 namespace {
 
 // The text the chunk returns; "(error) ..." when it raised one.
-std::string Run(Scene& scene, const std::string& chunk)
+std::string RunText(Scene& scene, const std::string& chunk)
 {
     LuaMan& lua = *scene.mLuaMan;
     std::string text = "(failed)";
@@ -50,12 +51,13 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     Joint* joint = scene.mJoints.Add();
     Light* light = scene.AddLight(VectorF(10.0f, 10.0f), 2.0f);
     Controller* player = scene.AddController(nullptr, false, false);
-    ASSERT_TRUE(joint && light && player);
+    PS* sparks = scene.AddBlueprintPS("Sparks", nullptr, "", 0, false);
+    ASSERT_TRUE(joint && light && player && sparks);
 
     std::string ids;
     for (int32_t i = 0; i < scene.mMOs.count; ++i)
         ids += std::to_string(scene.mMOs.data[i]->mID) + ",";
-    EXPECT_EQ(Run(scene, "local s = '' for i, mo in ipairs(scene:GetMOs()) do s = s .. mo:GetID() .. ',' end "
+    EXPECT_EQ(RunText(scene, "local s = '' for i, mo in ipairs(scene:GetMOs()) do s = s .. mo:GetID() .. ',' end "
                          "return s"),
               ids);
 
@@ -67,6 +69,7 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     const Case cases[] = {
         {"GetAssemblies", scene.mAssemblies.count},
         {"GetMOs", scene.mMOs.count},
+        {"GetPSs", scene.mPSs.mPSs.count},
         {"GetJoints", scene.mJoints.count},
         {"GetLights", scene.mLights.GetCount()},
         {"GetControllers", scene.mControllers->mControllers.count},
@@ -74,20 +77,22 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     for (const Case& c : cases)
     {
         const std::string n = std::to_string(c.count);
-        EXPECT_EQ(Run(scene, std::string(TableShape) + "return shape(scene:" + c.method + "())"), n + "/" + n)
+        EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:" + c.method + "())"), n + "/" + n)
             << c.method;
     }
-    EXPECT_EQ(Run(scene, "local t = scene:GetJoints() return tostring(t[#t]:GetID())"), std::to_string(joint->mID));
-    EXPECT_EQ(Run(scene, "local t = scene:GetControllers() return tostring(t[#t]:GetID())"),
+    EXPECT_EQ(RunText(scene, "local t = scene:GetJoints() return tostring(t[#t]:GetID())"), std::to_string(joint->mID));
+    EXPECT_EQ(RunText(scene, "local t = scene:GetControllers() return tostring(t[#t]:GetID())"),
               std::to_string(player->mID));
+    EXPECT_EQ(RunText(scene, "local t = scene:GetPSs() return t[#t]:GetName() .. ' ' .. t[#t]:type()"), "Sparks PS");
 
     // A deleted object leaves no gap.
     const int32_t before = scene.mMOs.count;
     scene.DeleteMO(added[1]);
-    EXPECT_EQ(Run(scene, std::string(TableShape) + "return shape(scene:GetMOs())"),
+    EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetMOs())"),
               std::to_string(before - 1) + "/" + std::to_string(before - 1));
 
     scene.DeleteController(player);
+    scene.DeletePS(sparks);
     scene.DeleteLight(light);
     scene.DeleteJoint(joint);
     scene.DeleteMO(added[0]);
@@ -116,8 +121,8 @@ TEST(SceneScriptLists, RangeTablesComeNearestFirstWithoutGaps)
                               "local s = shape(t)\n"
                               "for i, mo in ipairs(t) do s = s .. ' ' .. math.abs(mo:GetPosition().mX - 123.5) end\n"
                               "return s";
-    EXPECT_EQ(Run(scene, chunk), "4/4 1 2 2 3");
-    EXPECT_EQ(Run(scene, std::string(TableShape) + "return shape(scene:GetJointsInRange(VectorF(-9e9, 0), 1))"),
+    EXPECT_EQ(RunText(scene, chunk), "4/4 1 2 2 3");
+    EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetJointsInRange(VectorF(-9e9, 0), 1))"),
               "0/0");
     for (MO* mo : added)
         scene.DeleteMO(mo);
@@ -129,12 +134,12 @@ TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
     Scene& scene = game.mGameScene;
     const std::string name = scene.mName;
     const int32_t tags = scene.mTags.count;
-    EXPECT_EQ(Run(scene, "scene:SetName('  Duna  ') return scene:GetName() .. '|' .. scene:type()"), "Duna|Scene");
-    EXPECT_EQ(Run(scene, "return tostring(scene:AddTag('Moon')) .. ' ' .. tostring(scene:AddTag(' Moon ')) .. ' ' .. "
+    EXPECT_EQ(RunText(scene, "scene:SetName('  Duna  ') return scene:GetName() .. '|' .. scene:type()"), "Duna|Scene");
+    EXPECT_EQ(RunText(scene, "return tostring(scene:AddTag('Moon')) .. ' ' .. tostring(scene:AddTag(' Moon ')) .. ' ' .. "
                          "tostring(scene:AddTag('Dust')) .. ' ' .. tostring(scene:HasTags('Dust', 'Moon')) .. ' ' .. "
                          "tostring(scene:HasTag('Rock'))"),
               "true false true true false");
-    EXPECT_EQ(Run(scene, "scene:SetGoalString('Reach the pole') return scene:GetGoalString()"), "Reach the pole");
+    EXPECT_EQ(RunText(scene, "scene:SetGoalString('Reach the pole') return scene:GetGoalString()"), "Reach the pole");
     scene.mName = name;
     scene.mTags.SetCount(tags);
     scene.mGoal.clear();
