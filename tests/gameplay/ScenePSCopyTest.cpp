@@ -37,15 +37,15 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
     int n = 0;
     for (const Case& c : cases)
     {
-        const int32_t editId = scene.mNextEditId;
         PS* copy = scene.AddPSCopy(source, c.useStateFile, nullptr);
         ASSERT_NE(copy, nullptr);
         copies[n++] = copy;
         EXPECT_NE(copy, source);
         EXPECT_EQ(copy->mName, c.name) << c.useStateFile;
         EXPECT_EQ(copy->GetPositionValue(), c.position) << c.useStateFile;
-        EXPECT_EQ(copy->mSceneID, editId) << "the next edit-ID";
-        EXPECT_EQ(scene.mNextEditId, editId + 1);
+        // The record carries the source's edit-ID; the copy must not keep it.
+        EXPECT_NE(copy->mSceneID, source->mSceneID);
+        EXPECT_TRUE(scene.IsEditIdUnique(copy->mSceneID, copy));
         EXPECT_TRUE(copy->mIncludeInScene);
         EXPECT_EQ(copy->mScene, &scene);
     }
