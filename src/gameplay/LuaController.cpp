@@ -39,9 +39,10 @@ struct UIBarWrap
     }
 };
 
+// Equal only when both name a live player with one id.
 bool operator==(const ControllerWrap& a, const ControllerWrap& b)
 {
-    return a.mId == b.mId && a.mScene == b.mScene;
+    return a.Get() && b.Get() && a.mId == b.mId;
 }
 
 std::ostream& operator<<(std::ostream& out, const ControllerWrap& handle)

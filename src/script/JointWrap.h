@@ -18,10 +18,8 @@ struct JointWrap
     // The joint, or null; a handle with a scene whose joint is gone reports
     // "attempt to dereference a nil Joint object".
     Joint* Get() const;
-    bool operator==(const JointWrap& other) const
-    {
-        return mId == other.mId && mScene == other.mScene && mSecondList == other.mSecondList;
-    }
+    // Equal only when both name a live object with one id and list.
+    bool operator==(const JointWrap& other) const;
 };
 
 }  // namespace SLV

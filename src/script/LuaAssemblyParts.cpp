@@ -16,12 +16,6 @@
 
 namespace SLV {
 
-// Two handles are equal when they name one assembly.
-bool operator==(const AssemblyWrap& a, const AssemblyWrap& b)
-{
-    return a.mId == b.mId && a.mScene == b.mScene && a.mSecondList == b.mSecondList;
-}
-
 namespace {
 
 using luabind::object;
@@ -366,6 +360,12 @@ void AdjustJointPosB(const AssemblyWrap& h)
 }
 
 }  // namespace
+
+// Equal only when both name a live assembly with one id and list.
+bool operator==(const AssemblyWrap& a, const AssemblyWrap& b)
+{
+    return Get(a) && Get(b) && a.mId == b.mId && a.mSecondList == b.mSecondList;
+}
 
 void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly)
 {

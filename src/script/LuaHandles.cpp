@@ -46,6 +46,16 @@ Joint* JointWrap::Get() const
     return joint;
 }
 
+bool MOWrap::operator==(const MOWrap& other) const
+{
+    return Get() && other.Get() && mId == other.mId && mSecondList == other.mSecondList;
+}
+
+bool JointWrap::operator==(const JointWrap& other) const
+{
+    return Get() && other.Get() && mId == other.mId && mSecondList == other.mSecondList;
+}
+
 MOWrap HandleOfMO(const MO* mo)
 {
     return mo ? MOWrap{mo->mID, mo->mScene, mo->mInBlueprintEditorList} : MOWrap{};
@@ -625,7 +635,7 @@ VectorF PSPosition(const PSWrap& h)
 }
 bool PSEqual(const PSWrap& a, const PSWrap& b)
 {
-    return a.mId == b.mId && a.mOwner == b.mOwner;
+    return GetPS(a) && GetPS(b) && a.mId == b.mId;
 }
 
 }  // namespace

@@ -18,10 +18,8 @@ struct MOWrap
     // The MO, or null; a handle with a scene whose MO is gone reports
     // "attempt to dereference a nil MO object".
     MO* Get() const;
-    bool operator==(const MOWrap& other) const
-    {
-        return mId == other.mId && mScene == other.mScene && mSecondList == other.mSecondList;
-    }
+    // Equal only when both name a live object with one id and list.
+    bool operator==(const MOWrap& other) const;
 };
 
 }  // namespace SLV

@@ -213,7 +213,9 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
     Assembly* b = NewAssembly({301.0f, 300.0f});
     Joint* joint = NewJoint(*a, a->mMOs.data[0], b->mMOs.data[0], false, "Arm1");
     SetGlobal("j", JointWrap{joint->mID, sScene, false});
+    SetGlobal("same", JointWrap{joint->mID, sScene, false});
     SetGlobal("a", Handle(a));
+    EXPECT_EQ(Run("return tostring(j == same)"), "true");
 
     joint->mChanged = false;
     Run("j:SetAngularFriction(j:GetAngularFriction())");
@@ -249,6 +251,7 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
               "nil false |Joint");
     EXPECT_EQ(LastError(), "attempt to dereference a nil Joint object");
     EXPECT_EQ(Run("return tostring(j)"), "Joint, nil");
+    EXPECT_EQ(Run("return tostring(j == same)"), "false") << "handles of nothing are never equal";
 }
 
 TEST_F(ScriptHandlesTest, TagsMirroringAndTheEditorsJointHelpers)
