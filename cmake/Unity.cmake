@@ -27,6 +27,9 @@ set(SLV_UNITY_ALONE
   AssemblyServices.cpp
   AssemblyTargets.cpp
   LuaAssembly.cpp
+  LuaAssemblyParts.cpp
+  LuaHandles.cpp
+  LuaController.cpp
   Vector.cpp
   PolygonBreak.cpp
   LayerList.cpp

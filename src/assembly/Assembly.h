@@ -24,6 +24,7 @@
 
 namespace SLV {
 
+class BlueprintJoint;
 class Controller;
 class File;
 class Joint;
@@ -269,6 +270,11 @@ public:
     void UnHide();
     // Both return the new mirrored state.
     bool Mirror();
+    // Every MO mirrors at once about the axis (AssemblyMirroring.cpp); returns the new state.
+    bool InstantMirror(VectorF axisPoint, float value);
+    // The blueprint editor's selected joint entry takes its live joint's anchors.
+    void RecomputeSelectedJointDefToRelative();
+    void AutoAdjustJointPosB();
     void SetGearCramp(const std::string& prefix, bool on);
     void SetGearCrampWhenSpringsAtTarget(const std::string& prefix, bool on, float angle);
     void SetBreakJointMinForces(const std::string& prefix, float force);
@@ -466,6 +472,8 @@ public:
 
 private:
     void UpdateMasterMO();
+    // The live joint built from the selected joint entry, or null; the entry goes to outEntry.
+    Joint* GetSelectedEntryJoint(BlueprintJoint** outEntry) const;
 };
 
 }  // namespace SLV

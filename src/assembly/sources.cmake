@@ -17,6 +17,7 @@ set(SOURCES
   AssemblyPhysics.cpp
   AssemblyQueries.cpp
   AssemblyServices.cpp
+  AssemblyMirroring.cpp
   AssemblyTargets.cpp
   AssemblyLinks.cpp
   SceneActivityCopy.cpp

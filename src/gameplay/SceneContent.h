@@ -17,6 +17,7 @@ class Assembly;
 class Joint;
 class Light;
 class MO;
+class LayerList;
 class PS;
 class Scene;
 
@@ -70,6 +71,10 @@ public:
     PS* AddPS(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
     PS* BoomPS(const std::string& name, const VectorF& position);
+    // A world copy of a PS tree (ScenePSCopy.cpp): from the source's cached
+    // record or a fresh one; with source layers, the copy's layers are mapped
+    // from them onto this scene's.
+    PS* AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers);
 
     void DeleteMO(MO* mo);
     void DeleteAllMOs(bool includeTwin);

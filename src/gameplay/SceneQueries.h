@@ -11,6 +11,8 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
+struct lua_State;
+
 namespace SLV {
 
 class Assembly;
@@ -38,6 +40,14 @@ public:
     static void HandOutSorted(BasicArray<T*>& objects, BasicArray<float>& distances, BasicArray<T*>& out);
 
     void DrawWireLine(const VectorF& a, const VectorF& b);
+
+    // Whole-list queries: a new table pushed onto the state (SceneScriptLists.cpp).
+    void GetAssemblies(lua_State* state);
+    void GetMOs(lua_State* state);
+    void GetPSs(lua_State* state);
+    void GetJoints(lua_State* state);
+    void GetLights(lua_State* state);
+    void GetControllers(lua_State* state);
 
 private:
     void DrawRay(const VectorF& from, const VectorF& to, const VectorF* hit, uint32_t hitColor, bool drawHit);

@@ -12,6 +12,9 @@ set(SOURCES
   ScenePlayers.cpp
   ScenePlayersInput.cpp
   SceneContent.cpp
+  ScenePSCopy.cpp
+  SceneScriptLists.cpp
+  LuaController.cpp
   SceneQueries.cpp
   SceneServices.cpp
   SceneUpdate.cpp

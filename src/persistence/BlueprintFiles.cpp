@@ -419,8 +419,9 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
             else if (!mo->mRemoved && mo->mGridIndex < 0 && mo->mShape.mTriangles.count > 0)
                 mWorldGrid.AddMOObject(mo);
         }
-    // Mirroring waits for the assembly's own mirror operation.
-    (void)mirror;
+    // Mirrored across the placing point, turned by the placing angle.
+    if (mirror)
+        assembly->InstantMirror(position, angle);
     if (texturesMatch && storedTextures.count > 0)
     {
         StringArray oldNames, newNames;

@@ -5,6 +5,8 @@
 #include "script/LuaAssembly.h"
 #include "script/LuaBlueprint.h"
 #include "script/LuaClassesCore.h"
+#include "script/LuaGameplayLinks.h"
+#include "script/LuaHandles.h"
 #include "script/LuaLight.h"
 #include "script/LuaMan.h"
 #include "script/LuaMaterial.h"
@@ -73,8 +75,10 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
+        RegisterPhysicsHandleClasses(state);
         RegisterBlueprintClass(state);
         RegisterAssemblyClasses(state);
+        RegisterControllerClasses(state);
         RegisterActivityClass(state);
     }
     catch (const std::exception& error)

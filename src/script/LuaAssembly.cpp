@@ -9,6 +9,7 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "script/AssemblyWrap.h"
+#include "script/LuaAssemblyParts.h"
 #include "script/MOWrap.h"
 #include "script/RadarSignal.h"
 #include "script/SoundWrap.h"
@@ -695,8 +696,8 @@ void RegisterAssemblyClasses(lua_State* state)
 {
     using namespace luabind;
     using A = Assembly;
-    module(state)[class_<AssemblyWrap>("Assembly")
-                      .def(tostring(const_self))
+    class_<AssemblyWrap> assembly("Assembly");
+    assembly.def(tostring(const_self))
                       .def("GetID", &GetID)
                       .def("GetName", &GetName)
                       .def("GetApproxPos", &ApproxPos)
@@ -887,12 +888,13 @@ void RegisterAssemblyClasses(lua_State* state)
                       .def("GetExternalScriptFNforEditor", &Call<&A::GetExternalScriptFNforEditor, std::string>)
                       .def("GetExternalScriptCanBeEdited", &Call<&A::GetExternalScriptCanBeEdited, bool>)
                       .def("GetBPNotSavedByCurrentUserWarning",
-                           &Call<&A::GetBPNotSavedByCurrentUserWarning, std::string>)];
+                           &Call<&A::GetBPNotSavedByCurrentUserWarning, std::string>);
+    AddAssemblyPartMethods(assembly);
+    module(state)[assembly];
     module(state)[class_<RadarSignal>("RadarSignal")
                       .def("GetPoint", &SignalPoint)
                       .def("GetMO", &SignalMO)
                       .def("GetTO", &SignalTO)];
-    module(state)[class_<MOWrap>("MO")];
     module(state)[class_<Construct>("Construct")
                       .def(tostring(const_self))
                       .def("GetID", &ConstructID)

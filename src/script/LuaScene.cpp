@@ -9,6 +9,7 @@
 #include "physics/AssemblyLinks.h"
 #include "script/AssemblyWrap.h"
 #include "script/LuaBlueprint.h"
+#include "script/LuaHandles.h"
 #include "script/SceneWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
@@ -84,6 +85,14 @@ void StopSound(const SceneWrap&, const SoundWrap& sound)
         gSoundMan->StopSound(sound.Get(), true);
 }
 
+// The table a call left on top of the stack, taken off it.
+luabind::object TakeTable(lua_State* state)
+{
+    luabind::object table(luabind::from_stack(state, -1));
+    lua_pop(state, 1);
+    return table;
+}
+
 // Assemblies near a point, nearest first, as a table with keys 1..n.
 luabind::object AssembliesInRangeByTag(const SceneWrap&, const VectorF& point, float range, const std::string& tag,
                                        lua_State* state)
@@ -103,6 +112,86 @@ luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, f
     return AssembliesInRangeByTag(wrap, point, range, std::string(), state);
 }
 
+// Objects near a point, nearest first; an empty table without a scene.
+template <void (Scene::*Query)(const VectorF&, float, BasicArray<MO*>&)>
+luabind::object MOsInRange(const SceneWrap&, const VectorF& point, float range, lua_State* state)
+{
+    BasicArray<MO*> found;
+    if (Scene* scene = SceneWrap::GetScene())
+        (scene->*Query)(point, range, found);
+    PushMOTable(state, found);
+    return TakeTable(state);
+}
+luabind::object JointsInRange(const SceneWrap&, const VectorF& point, float range, lua_State* state)
+{
+    BasicArray<Joint*> found;
+    if (Scene* scene = SceneWrap::GetScene())
+        scene->GetJointsInRange(point, range, found);
+    PushJointTable(state, found);
+    return TakeTable(state);
+}
+
+// Every world object of a kind, in list order; nil without a scene.
+template <void (Scene::*List)(lua_State*)>
+luabind::object WholeList(const SceneWrap&, lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    if (!scene)
+        return luabind::object();
+    (scene->*List)(state);
+    return TakeTable(state);
+}
+
+// Identity and tags of the current scene; neutral values without one.
+std::string SceneType(const SceneWrap&) { return "Scene"; }
+std::string SceneName(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene ? scene->mName : std::string();
+}
+void SetSceneName(const SceneWrap&, const std::string& name)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        scene->SetName(name);
+}
+bool SceneHasTag(const SceneWrap&, const std::string& tag)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->HasTag(tag);
+}
+bool SceneHasTags(const SceneWrap&, const std::string& a, const std::string& b)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->HasTags(a, b);
+}
+bool SceneAddTag(const SceneWrap&, const std::string& tag)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->AddTag(tag);
+}
+template <std::string Scene::*M>
+std::string SceneText(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene ? scene->*M : std::string();
+}
+template <std::string Scene::*M>
+void SetSceneText(const SceneWrap&, const std::string& text)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        scene->*M = text;
+}
+bool IncludeBlueprints(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->mIncludeBlueprints;
+}
+void SetIncludeBlueprints(const SceneWrap&, bool on)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        scene->mIncludeBlueprints = on;
+}
+
 }  // namespace
 
 void RegisterSceneClass(lua_State* state)
@@ -110,9 +199,30 @@ void RegisterSceneClass(lua_State* state)
     using namespace luabind;
     module(state)[class_<SceneWrap>("Scene")
                       .def(const_self == const_self)
+                      .def("type", &SceneType)
+                      .def("GetName", &SceneName)
+                      .def("SetName", &SetSceneName)
+                      .def("HasTag", &SceneHasTag)
+                      .def("HasTags", &SceneHasTags)
+                      .def("AddTag", &SceneAddTag)
+                      .def("GetDescriptionString", &SceneText<&Scene::mDescription>)
+                      .def("SetDescriptionString", &SetSceneText<&Scene::mDescription>)
+                      .def("GetGoalString", &SceneText<&Scene::mGoal>)
+                      .def("SetGoalString", &SetSceneText<&Scene::mGoal>)
+                      .def("GetIncludeBlueprints", &IncludeBlueprints)
+                      .def("SetIncludeBlueprints", &SetIncludeBlueprints)
                       .def("PlaySound", &PlayAmbience)
                       .def("GetAssembliesInRange", &AssembliesInRange)
                       .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
+                      .def("GetMOsInRange", &MOsInRange<&Scene::GetMOsInRange>)
+                      .def("GetExplosiveMOsInRange", &MOsInRange<&Scene::GetExplosiveMOsInRange>)
+                      .def("GetJointsInRange", &JointsInRange)
+                      .def("GetAssemblies", &WholeList<&Scene::GetAssemblies>)
+                      .def("GetMOs", &WholeList<&Scene::GetMOs>)
+                      .def("GetPSs", &WholeList<&Scene::GetPSs>)
+                      .def("GetJoints", &WholeList<&Scene::GetJoints>)
+                      .def("GetLights", &WholeList<&Scene::GetLights>)
+                      .def("GetControllers", &WholeList<&Scene::GetControllers>)
                       .def("PlaySound", &PlaySoundAt)
                       .def("PlaySound", &PlaySoundPitched)
                       .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)

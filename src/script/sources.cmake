@@ -2,6 +2,8 @@
 set(SOURCES
   LuaAPI.cpp
   LuaAssembly.cpp
+  LuaHandles.cpp
+  LuaAssemblyParts.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
   TimerWrap.cpp

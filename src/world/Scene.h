@@ -34,6 +34,8 @@
 #include "world/LightList.h"
 #include "world/ZoneList.h"
 
+struct lua_State;
+
 namespace SLV {
 
 class Activity;
@@ -470,6 +472,7 @@ public:
     PS* AddPS(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
     PS* BoomPS(const std::string& name, const VectorF& position);
+    PS* AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers);
     void DeleteMO(MO* mo);
     void DeleteAllMOs(bool includeTwin);
     void DeleteAssemblyContents(Assembly* assembly);
@@ -491,6 +494,14 @@ public:
     void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
     void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
     void DrawWireLine(const VectorF& a, const VectorF& b);
+    // Whole-list queries: a new table of every world object of the kind, in
+    // list order, pushed onto the state (gameplay/SceneScriptLists.cpp).
+    void GetAssemblies(lua_State* state);
+    void GetMOs(lua_State* state);
+    void GetPSs(lua_State* state);
+    void GetJoints(lua_State* state);
+    void GetLights(lua_State* state);
+    void GetControllers(lua_State* state);
 
     // Services (gameplay/SceneServices.cpp).
     void SetAssemblyActive(Assembly* assembly, bool on);

@@ -12,6 +12,7 @@ set(SOURCES
   AssemblySceneTest.cpp
   AssemblyTargetsTest.cpp
   RadarTest.cpp
+  ScriptHandlesTest.cpp
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
   ActivityFixtures.cpp

@@ -4,6 +4,7 @@ set(SOURCES
   GameSoundsTest.cpp
   GameLoopTest.cpp
   GameObjectTest.cpp
+  SceneScriptListsTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

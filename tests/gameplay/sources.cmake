@@ -5,6 +5,7 @@ set(SOURCES
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
   ScenePlayersTest.cpp
+  ScenePSCopyTest.cpp
   UIBarTest.cpp
   ../world/PileScene.cpp
 )

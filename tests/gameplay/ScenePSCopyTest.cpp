@@ -1,0 +1,59 @@
+// World copies of particle systems on the shared set-up scene.
+#include <gtest/gtest.h>
+
+#include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
+#include "particles/PS.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
+{
+    SLVLogger* logger = gSLVLogger ? nullptr : new SLVLogger;
+    Scene& scene = test::SharedScene();
+    EXPECT_EQ(scene.AddPSCopy(nullptr, true, nullptr), nullptr);
+
+    PS* source = scene.AddBlueprintPS("Smoke", nullptr, "", 0, false);
+    ASSERT_NE(source, nullptr);
+    source->SetPositionTree(VectorF(10.0f, 20.0f));
+    source->SetIncludeInScene(true);
+    source->GetCachedStream();  // the record as it is now
+    source->mName = "Steam";
+    source->SetPositionTree(VectorF(30.0f, 40.0f));
+
+    struct Case
+    {
+        bool useStateFile;
+        const char* name;
+        VectorF position;
+    };
+    const Case cases[] = {
+        {true, "Smoke", VectorF(10.0f, 20.0f)},
+        {false, "Steam", VectorF(30.0f, 40.0f)},
+    };
+    PS* copies[2] = {};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        PS* copy = scene.AddPSCopy(source, c.useStateFile, nullptr);
+        ASSERT_NE(copy, nullptr);
+        copies[n++] = copy;
+        EXPECT_NE(copy, source);
+        EXPECT_EQ(copy->mName, c.name) << c.useStateFile;
+        EXPECT_EQ(copy->GetPositionValue(), c.position) << c.useStateFile;
+        // The record carries the source's edit-ID; the copy must not keep it.
+        EXPECT_NE(copy->mSceneID, source->mSceneID);
+        EXPECT_TRUE(scene.IsEditIdUnique(copy->mSceneID, copy));
+        EXPECT_TRUE(copy->mIncludeInScene);
+        EXPECT_EQ(copy->mScene, &scene);
+    }
+    for (PS* copy : copies)
+        scene.DeletePS(copy);
+    scene.DeletePS(source);
+    delete logger;
+}
+
+}  // namespace
+}  // namespace SLV
