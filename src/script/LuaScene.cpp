@@ -9,6 +9,7 @@
 #include "physics/AssemblyLinks.h"
 #include "script/AssemblyWrap.h"
 #include "script/LuaBlueprint.h"
+#include "script/LuaSceneUndo.h"
 #include "script/SceneWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
@@ -108,7 +109,8 @@ luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, f
 void RegisterSceneClass(lua_State* state)
 {
     using namespace luabind;
-    module(state)[class_<SceneWrap>("Scene")
+    class_<SceneWrap> scene("Scene");
+    module(state)[DefineSceneUndoMethods(scene)
                       .def(const_self == const_self)
                       .def("PlaySound", &PlayAmbience)
                       .def("GetAssembliesInRange", &AssembliesInRange)
