@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
@@ -57,13 +58,17 @@ protected:
     {
         Edited().mBlueprint.mName = mName;
         File picture;
-        const std::string png = ArtPng({"#"});
+        const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
         ASSERT_TRUE(mScene->SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
                                               "Solvane Blueprint", false, false, RectF()));
     }
     // The edited blueprint as the editor leaves it after a frame: rebuilt, no unsaved changes.
-    void Settle() const { Edited().mBlueprintChanged = false; }
+    void Settle() const
+    {
+        Edited().mBlueprintChanged = false;
+        Edited().mScriptObject.mScriptFileChanged = false;
+    }
     int BackupsOf(const std::string& name) const
     {
         int count = 0;
@@ -128,17 +133,19 @@ TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)
 
     Settle();
     Assembly* kept = mScene->mEditAssembly;
-    for (const std::string bad : {"..\\" + mName + ".png", "USER:" + mName + ".png", "\\etc\\passwd", std::string()})
+    for (const std::string& bad : std::vector<std::string>{"..\\" + mName + ".png", "USER:" + mName + ".png", "\\etc\\passwd", ""})
     {
         EXPECT_FALSE(mScene->LoadBlueprintForEditing(bad)) << bad;
         EXPECT_EQ(mScene->mEditAssembly, kept) << bad;
+        EXPECT_EQ(Edited().mBlueprint.mName, mName) << bad;
     }
     EXPECT_FALSE(mScene->LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
     EXPECT_EQ(mScene->mEditAssembly, kept);
 
     // A file that cannot be read leaves the empty blueprint.
+    Edited().mBlueprint.mName = "kept";
     EXPECT_FALSE(mScene->LoadBlueprintForEditing("Blueprints\\" + mName + "-none.png"));
-    EXPECT_NE(mScene->mEditAssembly, kept);
+    EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mMOs.count, 0);
 }
 
@@ -185,20 +192,20 @@ TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
 
 TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScript)
 {
-    Assembly* old = mScene->mEditAssembly;
     mScene->ClearBlueprintForEditing();
     ASSERT_NE(mScene->mEditAssembly, nullptr);
-    EXPECT_NE(mScene->mEditAssembly, old);
+    EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
     const std::string& script = Edited().mBlueprint.mScript;
     for (const char* hook : {"Build", "Update", "Assembled"})
         EXPECT_NE(script.find(std::string("function Blueprint.") + hook), std::string::npos) << hook;
 
     mScene->ResetDropAssembly();
-    Assembly* drop = mScene->mDropAssembly;
-    ASSERT_NE(drop, nullptr);
+    ASSERT_NE(mScene->mDropAssembly, nullptr);
+    mScene->mDropAssembly->mBlueprint.mName = "old drop";
     EXPECT_FALSE(mScene->LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
-    EXPECT_NE(mScene->mDropAssembly, drop) << "replaced on every load";
+    ASSERT_NE(mScene->mDropAssembly, nullptr);
+    EXPECT_TRUE(mScene->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
 }
 
 TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)

@@ -102,16 +102,12 @@ TEST_F(BlueprintUndoTest, PasteCountsTheEntryEvenWhenNoObjectIsBuilt)
     Edited().mBlueprint.mMOs.selected = 0;
     ASSERT_TRUE(scene.CopyEditBlueprintMO());
 
-    // An entry whose texture cannot be found builds no MO.
-    BlueprintMO ghost;
-    ghost.mName = "Ghost";
-    ghost.mTextureFile = "no such texture here.png";
-    scene.mMOClipboardEntry.Clear();
-    ghost.Save(scene.mMOClipboardEntry);
-    const int32_t built = Edited().mMOs.count;
-    EXPECT_TRUE(scene.PasteEditBlueprintMO(VectorF(0.0f, 0.0f)));
-    EXPECT_EQ(Edited().mBlueprint.mMOs.count, 3);
-    EXPECT_EQ(Edited().mMOs.count, built);
+    // The MO record cannot be read into the new MO: the paste still counts
+    // once the entry was added.
+    scene.mMOClipboardFile.Clear();
+    EXPECT_TRUE(scene.PasteEditBlueprintMO(VectorF(0.0f, 2.0f)));
+    ASSERT_EQ(Edited().mBlueprint.mMOs.count, 3);
+    EXPECT_EQ(Entry(1).mPosition, VectorF(0.0f, 2.0f)) << "after the selected entry, moved by the offset";
 }
 
 }  // namespace

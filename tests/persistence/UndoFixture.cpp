@@ -36,15 +36,19 @@ void UndoFixture::SetUp()
     Write("rock.png", ArtPng(std::vector<std::string>(16, std::string(16, '#'))));
     Scene& scene = *mScene;
     scene.mName = "Undo Scene";
+    scene.mLayers.ResetToDefaults();
     mRockA = AddRock(scene, Name("rock.png"), "Rock A", VectorF(10.0f, 0.0f));
     mRockB = AddRock(scene, Name("rock.png"), "Rock B", VectorF(-10.0f, 0.0f));
     mLight = scene.mLights.AddLight(true);
     mLight->mName = "Lamp";
     mLight->mPosition = VectorF(0.0f, 5.0f);
+    mLight->mSceneID = 5;
     mSmoke = scene.mPSs.AddPS();
     mSmoke->mScene = &scene;
     mSmoke->mName = "Smoke";
     mSmoke->mIncludeInScene = true;
+    mSmoke->mSceneID = 6;
+    scene.mNextEditId = 7;
     scene.ComputeLayers();
 
     scene.ClearBlueprintForEditing();
