@@ -100,6 +100,34 @@ struct DefaultMan
         return true;
     }
 
+    // Takes over an element made elsewhere and appends it; the first one
+    // becomes selected. False (the caller keeps it) when no room can be made.
+    bool Append(T* item)
+    {
+        if (!item || !MakeRoom())
+            return false;
+        data[count++] = item;
+        if (count == 1)
+            selected = 0;
+        return true;
+    }
+
+    // Takes the element at index out without destroying it; the selection
+    // moves as in Delete. Null outside [0, count).
+    T* Release(int index)
+    {
+        if (index < 0 || index >= count)
+            return nullptr;
+        T* item = data[index];
+        std::memmove(static_cast<void*>(data + index), data + index + 1, size_t(count - index - 1) * sizeof(T*));
+        --count;
+        if (selected > index)
+            --selected;
+        if (selected > count - 1)
+            selected = count - 1;
+        return item;
+    }
+
     // Deletes every element; the slot storage stays.
     void Clear()
     {

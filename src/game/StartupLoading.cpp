@@ -54,7 +54,7 @@ bool LoadBlueprintToEditor(SLVGame& game, const std::string& name)
 {
     game.SetLoadingText("Loading Blueprint to editor: " + name);
     LogLine("Loading Blueprint for editing: " + name);
-    return game.GetCurrentScene()->LoadBlueprintForEditing(name);
+    return game.GetCurrentScene()->LoadBlueprintForEditing(name, 0, std::string(), false);
 }
 
 const char* const FirstRunNotice =

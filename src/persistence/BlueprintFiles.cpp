@@ -238,7 +238,7 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
 {
     if (!assembly || fileName.empty())
         return false;
-    const std::u16string libraryPath = folder + u"\\" + fileName;
+    const std::u16string libraryPath = folder.empty() ? fileName : folder + u"\\" + fileName;
     File file;
     int kind = FileTypeNone;
     std::u16string found;

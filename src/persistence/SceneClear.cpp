@@ -46,6 +46,7 @@ void ClearAuthorStatistics(Scene& scene)
 
 void ClearUndo(Scene& scene)
 {
+    scene.mUndo.Empty();
     scene.mUndoLabel.clear();
     scene.mUndoSeriesOpen = false;
 }

@@ -497,6 +497,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
                         : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
+    mUndo.Empty();
     const std::u16string fileName = SetExtensionW(PlainFileNameW(name), u"png");
     if (PlainFileNameW(name).empty())
         return false;
@@ -657,12 +658,6 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     SelectKelvanAssembly();
     return true;
-}
-
-bool Scene::LoadBlueprintForEditing(const std::string&)
-{
-    // Blueprint files are not read yet.
-    return false;
 }
 
 void MarkSelectedAssembly(Scene& scene)

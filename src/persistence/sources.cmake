@@ -12,5 +12,7 @@ set(SOURCES
   BlueprintSave.cpp
   BlueprintFiles.cpp
   MaterialPSLinks.cpp
-  SceneUndoAutoSave.cpp
+  SceneUndo.cpp
+  BlueprintUndo.cpp
+  BlueprintEditLoads.cpp
 )

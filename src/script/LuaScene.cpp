@@ -10,6 +10,7 @@
 #include "script/AssemblyWrap.h"
 #include "script/LuaBlueprint.h"
 #include "script/LuaHandles.h"
+#include "script/LuaSceneUndo.h"
 #include "script/SceneWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
@@ -197,7 +198,8 @@ void SetIncludeBlueprints(const SceneWrap&, bool on)
 void RegisterSceneClass(lua_State* state)
 {
     using namespace luabind;
-    module(state)[class_<SceneWrap>("Scene")
+    class_<SceneWrap> scene("Scene");
+    module(state)[DefineSceneUndoMethods(scene)
                       .def(const_self == const_self)
                       .def("type", &SceneType)
                       .def("GetName", &SceneName)

@@ -22,6 +22,7 @@ set(SOURCES
   LuaGameObject.cpp
   LuaEngineTuning.cpp
   LuaScene.cpp
+  LuaSceneUndo.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp

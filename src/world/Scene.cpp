@@ -214,8 +214,18 @@ void Scene::ResetFullStatistics()
 
 void Scene::ShowStatusMessage(const std::string& text)
 {
+    if (text.empty())
+        return;
     mStatusMessage = text;
-    mStatusMessageTimer.mTime = 0.0f;
+    mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+}
+
+void Scene::FlashStatusMessage(const std::string& text)
+{
+    if (text.empty())
+        return;
+    mStatusMessage = text;
+    mStatusMessageTimer.SetTimer(0.0f, 0.01f);
 }
 
 void Scene::UpdateCameraFromControllers()

@@ -14,6 +14,7 @@
 #include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
+#include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
 #include "physics/AssemblyList.h"
@@ -188,8 +189,21 @@ public:
     void ExtractSceneBlueprints();
     // The escaped author id and a backslash: old scenes kept their sounds there.
     std::string GetAuthorFolder() const;
-    // Loads a library blueprint into the blueprint editor; false when it fails.
-    bool LoadBlueprintForEditing(const std::string& name);
+    // Blueprint editing loads (persistence/BlueprintEditLoads.cpp). A load
+    // refused for unsaved changes is kept pending; the next call loads.
+    bool LoadBlueprintForEditing(const std::string& name, int32_t scriptMode = 0,
+                                 const std::string& explicitPath = std::string(), bool showText = true);
+    bool LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath);
+    void ClearBlueprintForEditing();
+    void ResetDropAssembly();
+    bool LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName);
+    void LoadBlueprintPrevVersionSelected();
+    void LoadBlueprintCurrentVersion();
+    bool GetEditedBlueprintBelongsToCurrentScene() const;
+    std::string GetSaveBlueprintButtonLabel() const;
+    bool HaveEmbeddedBlueprintsChanged();
+    void FocusEditCameraToSelectedActivityBP();
+    void EditBlueprintSetObjectPosByTexture();
     // Frames the game camera on the human players' assemblies; brings every
     // layer's view up to date for the camera in use.
     void UpdateCameraFromControllers();
@@ -546,9 +560,39 @@ public:
     bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
     bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
 
-    // Records the label as the user's last action and takes an undo snapshot
-    // (persistence/); category "terrain", "activity" or any other text.
-    void SceneUndoAutoSave(const std::string& label, const std::string& category);
+    // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
+    // Snapshots are taken before a change; a series makes a drag one step.
+    // Categories: "terrain", "activity" or any other text.
+    void SceneUndoSaveNow(const std::string& label);
+    void SceneUndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
+    void SceneUndoAutoSaveEndSerie();
+    void SceneUndoNow();
+    void SceneRedoNow();
+    // The same for the history the edit mode works on.
+    void UndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void UndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
+    void UndoAutoSaveEndSerie();
+    bool IsEditingBlueprintPart();
+    void BlueprintUndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
+    void BlueprintUndoNow();
+    void BlueprintRedoNow();
+    std::string GetTotalUndoSizeString() const;
+    void FlashStatusMessage(const std::string& text);
+    // The blueprint editor's clipboards and drops.
+    bool CopyEditBlueprintMO();
+    bool PasteEditBlueprintMO(const VectorF& offset);
+    bool CopyEditBlueprintPS();
+    bool PasteEditBlueprintPS();
+    void AddBlueprintMOFromTextureLib();
+    void AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName);
+    // The editor's objects being edited; null when none.
+    Light* GetSelectedLight();
+    // Select in the blueprint-edit lists what the selected entries were built into.
+    void SelectEditBlueprintMO();
+    void SelectEditBlueprintJoint();
+    void SelectEditBlueprintPS();
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
@@ -879,8 +923,24 @@ public:
     ColorRGBA mColor{255, 255, 255, 100};
     TerrainEditState mTerrainEdit;
     bool mSceneChanged = false;
+    UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
+    // Blueprint editing of each kind of object switched on in the editor.
+    bool mBlueprintEditMOsOn = false;
+    bool mBlueprintEditJointsOn = false;
+    bool mBlueprintEditPSsOn = false;
+    bool mBlueprintEditLightsOn = false;
+    // The blueprint editor's clipboards: the entry's record and the object's.
+    File mMOClipboardEntry;
+    File mMOClipboardFile;
+    bool mMOClipboardFull = false;
+    File mPSClipboardEntry;
+    File mPSClipboardFile;
+    bool mPSClipboardFull = false;
+    // The blueprint editor's mouse point and whether it is over the selected object.
+    VectorF mBlueprintEditMousePoint;
+    bool mBlueprintEditMouseOverSelected = false;
     Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.

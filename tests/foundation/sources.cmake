@@ -4,6 +4,7 @@ set(SOURCES
   BasicArrayTest.cpp
   ColorTest.cpp
   DefaultManTest.cpp
+  UndoHistoryTest.cpp
   DrivesTest.cpp
   FileListTest.cpp
   DirectoryWatcherTest.cpp

@@ -7,5 +7,9 @@ set(SOURCES
   BlueprintBuildTest.cpp
   BlueprintFilesTest.cpp
   BreakingTest.cpp
+  UndoFixture.cpp
+  SceneUndoTest.cpp
+  BlueprintUndoTest.cpp
+  BlueprintEditLoadsTest.cpp
   ../render/PictureFixtures.cpp
 )

@@ -1,5 +1,7 @@
 #include "physics/materials/MaterialMan.h"
 
+#include "foundation/settings/UserConfig.h"
+
 #include "foundation/File.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
@@ -187,16 +189,20 @@ void MaterialMan::LoadSoundSets()
 
 void MaterialMan::UndoAutoSave(const std::string& label)
 {
+    if (gUserConfig)
+        gUserConfig->mLastAction = label;
+    if (mUndoSeriesOpen)
+        return;
     mLabel = label;
     PushMaterials();
+    mChanged = true;
 }
 
 void MaterialMan::UndoAutoSaveStartSerie(const std::string& label)
 {
     if (mUndoSeriesOpen)
         return;
-    mLabel = label;
-    PushMaterials();
+    UndoAutoSave(label);
     mUndoSeriesOpen = true;
 }
 

@@ -1,0 +1,243 @@
+#include "persistence/BlueprintEditLoads.h"
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "assembly/BlueprintEntries.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/LibraryFiles.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "physics/MO.h"
+#include "script/LuaPresetMan.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+const char* const ScriptTemplatePath = "Lua\\slv_empty_blueprint_template.lua";
+const char* const WorkshopFolder = "Blueprints\\Workshop\\";
+
+Assembly* NewOffWorldAssembly(Scene& scene)
+{
+    return scene.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false, false);
+}
+
+std::u16string DataPath(const std::string& relative)
+{
+    return u"DATA:" + StringToWString(relative);
+}
+
+}  // namespace
+
+bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::string& explicitPath, bool showText)
+{
+    // A page or a script hands these in: only files inside the data folder.
+    if (!IsInsideRelativeName(name) || (!explicitPath.empty() && !IsInsideRelativeName(explicitPath)))
+    {
+        SLVLogger::Error("Blueprint to edit is not inside the data folder: " + name +
+                         (explicitPath.empty() ? std::string() : " (" + explicitPath + ")"));
+        return false;
+    }
+    if (showText && gUserConfig)
+        gUserConfig->mLastAction = "Loaded BP to editor: " + name;
+
+    Scene& scene = mScene;
+    const Assembly* edited = scene.mEditAssembly;
+    const bool unsaved = edited && (edited->mBlueprintChanged || edited->mScriptObject.mScriptFileChanged);
+    if (unsaved && !scene.mPendingBlueprintLoad)
+    {
+        scene.mPendingBlueprintLoad = true;
+        scene.mPendingBlueprintName = name;
+        return false;
+    }
+    scene.mPendingBlueprintLoad = false;
+    scene.mPendingBlueprintName.clear();
+
+    // A workshop blueprint is edited as a copy in the main library, so the
+    // workshop's own file stays as it was downloaded.
+    if (GetFolderPart(name) == WorkshopFolder)
+    {
+        const std::string copy = "Blueprints\\" + GetFileNamePart(name);
+        if (!FilesAreEqual(DataPath(name), DataPath(copy)))
+        {
+            if (FileExists(DataPath(copy)))
+                BackupLibraryFile(DataPath(copy));
+            CopyFilePath(DataPath(name), DataPath(copy), false);
+        }
+        name = copy;
+    }
+
+    Clear();
+    const size_t slash = name.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    Assembly* assembly = scene.mEditAssembly;
+    const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
+    if (!scene.LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly,
+                                 VectorF(0.0f, 0.0f), 0.0f, true, false, scriptMode, false, true, backup, false,
+                                 nullptr, 0.0f, 1.0f, false, false))
+        return false;
+    assembly->mScriptObject.CheckScriptChanged();
+    if (scriptMode == 2)
+        assembly->ImportExternalScript();
+    return true;
+}
+
+void BlueprintEditLoads::Clear()
+{
+    Scene& scene = mScene;
+    if (scene.mEditAssembly)
+        scene.DeleteAssembly(scene.mEditAssembly);
+    scene.mEditAssembly = NewOffWorldAssembly(scene);
+    Assembly* assembly = scene.mEditAssembly;
+    if (!assembly)
+        return;
+    std::string text;
+    if (!ReadTextFile(StringToWString(ScriptTemplatePath), &text))
+        text.clear();
+    assembly->mBlueprint.mScript = text;
+    LuaObj& script = assembly->mScriptObject;
+    if (script.mPreset)
+    {
+        script.mPreset->mScript = text;
+        script.mPreset->LoadScript(script.mScriptPath);
+    }
+}
+
+void BlueprintEditLoads::ResetDropAssembly()
+{
+    if (mScene.mDropAssembly)
+        mScene.DeleteAssembly(mScene.mDropAssembly);
+    mScene.mDropAssembly = NewOffWorldAssembly(mScene);
+}
+
+bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName)
+{
+    ResetDropAssembly();
+    Assembly* drop = mScene.mDropAssembly;
+    if (!mScene.LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false, 0, false,
+                                  false, std::u16string(), false, nullptr, 0.0f, 1.0f, false, false))
+        return false;
+    drop->mScriptObject.CheckScriptChanged();
+    return true;
+}
+
+void BlueprintEditLoads::MarkVersionLoaded()
+{
+    Assembly* assembly = mScene.mEditAssembly;
+    if (!assembly)
+        return;
+    assembly->SetChangedAndUndoAutoSave("backuped version load", "bp1");
+    assembly->mUndoHistory.mSnapshots.DeleteAll();
+}
+
+void BlueprintEditLoads::LoadPrevVersionSelected()
+{
+    Assembly* assembly = mScene.mEditAssembly;
+    if (!assembly)
+        return;
+    const std::string version = assembly->GetSelectedBackupName();
+    if (version.empty() || assembly->mFilePath.empty())
+        return;
+    const std::u16string backup = assembly->GetFileDirW() + u"backups\\" + StringToWString(version);
+    mScene.LoadBlueprintForEditingW(assembly->mFilePath, backup);
+    MarkVersionLoaded();
+}
+
+void BlueprintEditLoads::LoadCurrentVersion()
+{
+    Assembly* assembly = mScene.mEditAssembly;
+    if (!assembly)
+        return;
+    mScene.LoadBlueprintForEditingW(assembly->mFilePath, std::u16string());
+    MarkVersionLoaded();
+}
+
+bool BlueprintEditLoads::BelongsToCurrentScene() const
+{
+    const Assembly* assembly = mScene.mEditAssembly;
+    return assembly && assembly->GetFileDir() == "Blueprints\\" + mScene.mName + "\\";
+}
+
+bool BlueprintEditLoads::HaveEmbeddedBlueprintsChanged() const
+{
+    if (!mScene.mIncludeBlueprints)
+        return false;
+    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(mScene) + u"\\";
+    const DefaultMan<EmbeddedBlueprint>& items = mScene.mEmbeddedBlueprints.mItems;
+    for (int32_t i = 0; i < items.count; ++i)
+    {
+        EmbeddedBlueprint* item = items.data[i];
+        // A name read from a scene file names a file of that folder or none.
+        if (!IsInsideRelativeName(item->mName) || item->mName.find_first_of("\\/") != std::string::npos)
+            return true;
+        if (!FileEqualsArchive(folder + StringToWString(item->mName) + u".png", &item->mFile))
+            return true;
+    }
+    return false;
+}
+
+void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
+{
+    const DefaultMan<ActivityBlueprint>& entries = mScene.mActivity->mBlueprints;
+    const int32_t index = entries.selected;
+    if (index < 0 || index >= entries.count || !entries.data[index])
+        return;
+    Camera& camera = mScene.mEditCamera;
+    camera.mPositionTarget = entries.data[index]->GetPosition();
+    camera.mPositionStart = camera.mPosition;
+}
+
+void BlueprintEditLoads::SetObjectPosByTexture()
+{
+    Assembly* assembly = mScene.mEditAssembly;
+    if (!assembly)
+        return;
+    const int32_t index = assembly->mBlueprint.mMOs.selected;
+    if (index < 0 || index >= assembly->mMOs.count || index >= assembly->mBlueprint.mMOs.count)
+        return;
+    const MO* mo = assembly->mMOs.data[index];
+    if (!mo)
+        return;
+    assembly->StartUndoSerie("object position by texture");
+    assembly->mBlueprint.mMOs.data[index]->mPosition = mo->GetTextureRectOrigin();
+    assembly->EndUndoSerie();
+}
+
+// ---- Scene forwarders
+
+bool Scene::LoadBlueprintForEditing(const std::string& name, int32_t scriptMode, const std::string& explicitPath,
+                                    bool showText)
+{
+    return BlueprintEditLoads(*this).Load(name, scriptMode, explicitPath, showText);
+}
+bool Scene::LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath)
+{
+    return LoadBlueprintForEditing(WStringToString(path), 0, WStringToString(explicitPath), true);
+}
+void Scene::ClearBlueprintForEditing() { BlueprintEditLoads(*this).Clear(); }
+void Scene::ResetDropAssembly() { BlueprintEditLoads(*this).ResetDropAssembly(); }
+bool Scene::LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName)
+{
+    return BlueprintEditLoads(*this).LoadIntoDropAssembly(folder, fileName);
+}
+void Scene::LoadBlueprintPrevVersionSelected() { BlueprintEditLoads(*this).LoadPrevVersionSelected(); }
+void Scene::LoadBlueprintCurrentVersion() { BlueprintEditLoads(*this).LoadCurrentVersion(); }
+bool Scene::GetEditedBlueprintBelongsToCurrentScene() const
+{
+    return BlueprintEditLoads(const_cast<Scene&>(*this)).BelongsToCurrentScene();
+}
+std::string Scene::GetSaveBlueprintButtonLabel() const
+{
+    return GetEditedBlueprintBelongsToCurrentScene() ? "Save BP and Scene" : "Save Blueprint";
+}
+bool Scene::HaveEmbeddedBlueprintsChanged() { return BlueprintEditLoads(*this).HaveEmbeddedBlueprintsChanged(); }
+void Scene::FocusEditCameraToSelectedActivityBP() { BlueprintEditLoads(*this).FocusEditCameraToSelectedActivityBP(); }
+void Scene::EditBlueprintSetObjectPosByTexture() { BlueprintEditLoads(*this).SetObjectPosByTexture(); }
+
+}  // namespace SLV

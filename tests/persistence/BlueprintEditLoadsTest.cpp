@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "assembly/Blueprint.h"
+#include "common/ShippedData.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/LibraryFiles.h"
+#include "persistence/UndoFixture.h"
+#include "physics/MO.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureFixtures.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Blueprint files under the shared "Blueprints" folders carry the process id
+// and the test's number, so parallel runs never meet; all of them go at the end.
+class BlueprintEditLoadsTest : public test::UndoFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::InstallShippedData({"Lua/slv_empty_blueprint_template.lua"});
+        UndoFixture::SetUp();
+        mData = win::NativePath(ResolvePath(u"DATA:"));
+        static int sCount = 0;
+        mName = "UR" + std::to_string(getpid()) + "x" + std::to_string(++sCount);
+        RemoveFiles();
+    }
+    void TearDown() override
+    {
+        RemoveFiles();
+        UndoFixture::TearDown();
+    }
+    void RemoveFiles() const
+    {
+        std::error_code ec;
+        for (const char* folder : {"Blueprints", "Blueprints/Workshop", "Blueprints/backups", "Scripts/Blueprints",
+                                   "Scripts/Blueprints/Workshop", "Textures/Blueprints", "Textures/Blueprints/Workshop",
+                                   "Audio/Blueprints", "Audio/Blueprints/Workshop", ""})
+            for (const auto& entry : fs::directory_iterator(mData + "/" + folder, ec))
+                if (entry.path().filename().string().rfind(mName, 0) == 0)
+                    fs::remove_all(entry.path(), ec);
+    }
+    BlueprintMO& Entry(int32_t index) const { return *Edited().mBlueprint.mMOs.data[index]; }
+    std::string Native(const std::string& relative) const { return mData + "/" + relative; }
+    // The edited blueprint saved as folder\<mName>.png.
+    void SaveAs(const std::string& folder)
+    {
+        Edited().mBlueprint.mName = mName;
+        File picture;
+        const std::string png = test::ArtPng({"#"});
+        picture.SaveBytes(png.data(), int(png.size()));
+        ASSERT_TRUE(mScene->SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
+                                              "Solvane Blueprint", false, false, RectF()));
+    }
+    // The edited blueprint as the editor leaves it after a frame: rebuilt, no unsaved changes.
+    void Settle() const
+    {
+        Edited().mBlueprintChanged = false;
+        Edited().mScriptObject.mScriptFileChanged = false;
+    }
+    int BackupsOf(const std::string& name) const
+    {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(Native("Blueprints/backups"), ec))
+            count += entry.path().filename().string().rfind(name + ".", 0) == 0;
+        return count;
+    }
+
+    std::string mData;
+    std::string mName;
+};
+
+TEST_F(BlueprintEditLoadsTest, WorkshopBlueprintIsEditedAsACopyInTheMainLibrary)
+{
+    SaveAs("Blueprints\\Workshop");
+    const std::string workshop = "Blueprints\\Workshop\\" + mName + ".png";
+    const std::string copy = Native("Blueprints/" + mName + ".png");
+    ASSERT_FALSE(fs::exists(copy));
+    Settle();
+
+    ASSERT_TRUE(mScene->LoadBlueprintForEditing(workshop));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(Edited().mFilePath, u"Blueprints\\" + win::Utf8ToUtf16(mName) + u".png");
+    EXPECT_EQ(Edited().mMOs.count, 2);
+    EXPECT_EQ(gUserConfig->mLastAction, "Loaded BP to editor: " + workshop);
+
+    // The same bytes again: no backup, no copy.
+    const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(copy, stamp);
+    Settle();
+    ASSERT_TRUE(mScene->LoadBlueprintForEditing(workshop));
+    EXPECT_EQ(fs::last_write_time(copy), stamp);
+    EXPECT_EQ(BackupsOf(mName), 0);
+}
+
+TEST_F(BlueprintEditLoadsTest, UnsavedChangesHoldTheFirstLoadBack)
+{
+    SaveAs("Blueprints");
+    const std::string name = "Blueprints\\" + mName + ".png";
+    Assembly* before = mScene->mEditAssembly;
+    before->mBlueprintChanged = true;
+
+    EXPECT_FALSE(mScene->LoadBlueprintForEditing(name));
+    EXPECT_TRUE(mScene->mPendingBlueprintLoad);
+    EXPECT_EQ(mScene->mPendingBlueprintName, name);
+    EXPECT_EQ(mScene->mEditAssembly, before) << "nothing loaded";
+
+    EXPECT_TRUE(mScene->LoadBlueprintForEditing(name));
+    EXPECT_FALSE(mScene->mPendingBlueprintLoad);
+    EXPECT_TRUE(mScene->mPendingBlueprintName.empty());
+    EXPECT_EQ(Edited().mBlueprint.mName, mName);
+}
+
+TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)
+{
+    SaveAs("Blueprints");
+    fs::copy_file(Native("Blueprints/" + mName + ".png"), Native(mName + ".png"));
+    Settle();
+    ASSERT_TRUE(mScene->LoadBlueprintForEditing(mName + ".png"));
+    EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(mName) + u".png");
+
+    Settle();
+    Assembly* kept = mScene->mEditAssembly;
+    for (const std::string& bad : std::vector<std::string>{"..\\" + mName + ".png", "USER:" + mName + ".png", "\\etc\\passwd", ""})
+    {
+        EXPECT_FALSE(mScene->LoadBlueprintForEditing(bad)) << bad;
+        EXPECT_EQ(mScene->mEditAssembly, kept) << bad;
+        EXPECT_EQ(Edited().mBlueprint.mName, mName) << bad;
+    }
+    EXPECT_FALSE(mScene->LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
+    EXPECT_EQ(mScene->mEditAssembly, kept);
+
+    // A file that cannot be read leaves the empty blueprint.
+    Edited().mBlueprint.mName = "kept";
+    EXPECT_FALSE(mScene->LoadBlueprintForEditing("Blueprints\\" + mName + "-none.png"));
+    EXPECT_TRUE(Edited().mBlueprint.mName.empty());
+    EXPECT_EQ(Edited().mMOs.count, 0);
+}
+
+TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
+{
+    SaveAs("Blueprints");
+    const std::string name = "Blueprints\\" + mName + ".png";
+    Settle();
+    ASSERT_TRUE(mScene->LoadBlueprintForEditing(name));
+    // The saved file becomes the backup; the current file gets a third MO.
+    ASSERT_TRUE(BackupLibraryFile(u"DATA:" + win::Utf8ToUtf16(name)));
+    AddMO(Edited().mBlueprint, "Extra", "box.png", VectorF(4.0f, 0.0f));
+    RebuildEdited();
+    SaveAs("Blueprints");
+    Settle();
+    ASSERT_TRUE(mScene->LoadBlueprintForEditing(name));
+    ASSERT_EQ(Edited().mMOs.count, 3);
+    Edited().SetChangedAndUndoAutoSave("edit", "bp1");
+    Settle();
+
+    mScene->LoadBlueprintPrevVersionSelected();
+    EXPECT_EQ(Edited().mMOs.count, 2) << "the backup's content";
+    EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(name)) << "a save overwrites the current file";
+    EXPECT_TRUE(Edited().mBlueprintChanged);
+    EXPECT_EQ(Edited().mUndoHistory.GetCount(), 0);
+
+    Settle();
+    mScene->LoadBlueprintCurrentVersion();
+    EXPECT_EQ(Edited().mMOs.count, 3);
+    EXPECT_TRUE(Edited().mBlueprintChanged);
+    EXPECT_EQ(Edited().mUndoHistory.GetCount(), 0);
+
+    // Without backups the previous-version load does nothing.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Native("Blueprints/backups"), ec))
+        if (entry.path().filename().string().rfind(mName + ".", 0) == 0)
+            fs::remove(entry.path(), ec);
+    Settle();
+    Assembly* kept = mScene->mEditAssembly;
+    mScene->LoadBlueprintPrevVersionSelected();
+    EXPECT_EQ(mScene->mEditAssembly, kept);
+    EXPECT_FALSE(Edited().mBlueprintChanged);
+}
+
+TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScript)
+{
+    mScene->ClearBlueprintForEditing();
+    ASSERT_NE(mScene->mEditAssembly, nullptr);
+    EXPECT_TRUE(Edited().mBlueprint.mName.empty());
+    EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
+    const std::string& script = Edited().mBlueprint.mScript;
+    for (const char* hook : {"Build", "Update", "Assembled"})
+        EXPECT_NE(script.find(std::string("function Blueprint.") + hook), std::string::npos) << hook;
+
+    mScene->ResetDropAssembly();
+    ASSERT_NE(mScene->mDropAssembly, nullptr);
+    mScene->mDropAssembly->mBlueprint.mName = "old drop";
+    EXPECT_FALSE(mScene->LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
+    ASSERT_NE(mScene->mDropAssembly, nullptr);
+    EXPECT_TRUE(mScene->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
+}
+
+TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
+{
+    mScene->mName = "Moon Base";
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"Blueprints\\Moon Base\\Cart.png", "Save BP and Scene"},
+        {u"Blueprints\\Scenes\\Moon Base\\Cart.png", "Save Blueprint"},
+        {u"Blueprints\\moon base\\Cart.png", "Save Blueprint"},
+        {u"Blueprints\\Cart.png", "Save Blueprint"},
+    };
+    for (const auto& [path, label] : cases)
+    {
+        Edited().mFilePath = path;
+        EXPECT_EQ(mScene->GetSaveBlueprintButtonLabel(), label);
+    }
+    mScene->DeleteAssembly(mScene->mEditAssembly);
+    mScene->mEditAssembly = nullptr;
+    EXPECT_FALSE(mScene->GetEditedBlueprintBelongsToCurrentScene());
+}
+
+TEST_F(BlueprintEditLoadsTest, CarriedBlueprintsAgainstTheirFiles)
+{
+    mScene->mName = mName;
+    SaveAs("Blueprints\\Scenes\\" + mName);
+    const std::u16string folder = u"Blueprints\\Scenes\\" + win::Utf8ToUtf16(mName);
+    mScene->mEmbeddedBlueprints.Clear();
+    ASSERT_TRUE(mScene->mEmbeddedBlueprints.AddFile(mName, folder));
+
+    mScene->mIncludeBlueprints = false;
+    EXPECT_FALSE(mScene->HaveEmbeddedBlueprintsChanged()) << "a scene that does not carry them";
+    mScene->mIncludeBlueprints = true;
+    EXPECT_FALSE(mScene->HaveEmbeddedBlueprintsChanged());
+    fs::remove(Native("Blueprints/Scenes/" + mName + "/" + mName + ".png"));
+    EXPECT_TRUE(mScene->HaveEmbeddedBlueprintsChanged()) << "its file was deleted";
+    std::error_code ec;
+    fs::remove_all(Native("Blueprints/Scenes/" + mName), ec);
+}
+
+TEST_F(BlueprintEditLoadsTest, CameraAndObjectPositionFromTheSelection)
+{
+    Camera& camera = mScene->mEditCamera;
+    camera.mPosition = VectorF(1.0f, 1.0f);
+    mScene->FocusEditCameraToSelectedActivityBP();
+    EXPECT_NE(camera.mPositionTarget, VectorF(40.0f, 8.0f)) << "no entry selected";
+    ActivityBlueprint* entry = mScene->mActivity->mBlueprints.AddNew();
+    entry->mPosition = VectorF(40.0f, 8.0f);
+    mScene->mActivity->mBlueprints.selected = 0;
+    mScene->FocusEditCameraToSelectedActivityBP();
+    EXPECT_EQ(camera.mPositionTarget, VectorF(40.0f, 8.0f));
+    EXPECT_EQ(camera.mPositionStart, VectorF(1.0f, 1.0f));
+
+    Edited().mBlueprint.mMOs.selected = 1;
+    const VectorF origin = Edited().mMOs.data[1]->GetTextureRectOrigin();
+    Entry(1).mPosition = origin + VectorF(9.0f, 9.0f);
+    mScene->EditBlueprintSetObjectPosByTexture();
+    EXPECT_EQ(Entry(1).mPosition, origin);
+    EXPECT_EQ(Edited().mUndoHistory.GetCount(), 1);
+    EXPECT_FALSE(Edited().mUndoSerieOpen);
+    Edited().mBlueprint.mMOs.selected = -1;
+    mScene->EditBlueprintSetObjectPosByTexture();
+    EXPECT_EQ(Edited().mUndoHistory.GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace SLV

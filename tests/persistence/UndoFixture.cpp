@@ -1,0 +1,90 @@
+#include "persistence/UndoFixture.h"
+
+#include "assembly/Blueprint.h"
+#include "foundation/File.h"
+#include "particles/PS.h"
+#include "world/Light.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV::test {
+
+namespace {
+
+int32_t* gSkipCounter = nullptr;
+
+TO* AddRock(Scene& scene, const std::u16string& texture, const std::string& name, VectorF position)
+{
+    TO* to = scene.mTerrain->AddTO();
+    to->mScene = &scene;
+    to->mName = name;
+    to->mTextureFileName = texture;
+    to->SetTexture(to->ResolveTexturePath(), true);
+    to->Move(position);
+    return to;
+}
+
+}  // namespace
+
+void UndoFixture::SetUp()
+{
+    BlueprintFixture::SetUp();
+    mOptions = std::make_unique<SLVConfig>();
+    gSLVOptions = mOptions.get();
+    mUser = std::make_unique<UserConfig>();
+    Write("rock.png", ArtPng(std::vector<std::string>(16, std::string(16, '#'))));
+    Scene& scene = *mScene;
+    scene.mName = "Undo Scene";
+    scene.mLayers.ResetToDefaults();
+    mRockA = AddRock(scene, Name("rock.png"), "Rock A", VectorF(10.0f, 0.0f));
+    mRockB = AddRock(scene, Name("rock.png"), "Rock B", VectorF(-10.0f, 0.0f));
+    mLight = scene.mLights.AddLight(true);
+    mLight->mName = "Lamp";
+    mLight->mPosition = VectorF(0.0f, 5.0f);
+    mLight->mSceneID = 5;
+    mSmoke = scene.mPSs.AddPS();
+    mSmoke->mScene = &scene;
+    mSmoke->mName = "Smoke";
+    mSmoke->mIncludeInScene = true;
+    mSmoke->mSceneID = 6;
+    scene.mNextEditId = 7;
+    scene.ComputeLayers();
+
+    scene.ClearBlueprintForEditing();
+    Blueprint& blueprint = Edited().mBlueprint;
+    blueprint.mName = "Cart";
+    AddMO(blueprint, "Body", "box.png", VectorF(0.0f, 0.0f), true);
+    AddMO(blueprint, "Wheel", "red.png", VectorF(2.0f, 0.0f));
+    blueprint.mMOs.selected = 0;
+    RebuildEdited();
+
+    mSkips = 0;
+    gSkipCounter = &mSkips;
+    gSceneGameLinks.skipClockFrame = [] { ++*gSkipCounter; };
+}
+
+void UndoFixture::TearDown()
+{
+    gSceneGameLinks.skipClockFrame = nullptr;
+    gSkipCounter = nullptr;
+    BlueprintFixture::TearDown();
+    gSLVOptions = nullptr;
+    mOptions.reset();
+    mUser.reset();
+}
+
+std::string UndoFixture::Body()
+{
+    File file;
+    mScene->WriteScene(file);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+}
+
+void UndoFixture::RebuildEdited() const
+{
+    mScene->BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mScene->mEditAssembly, true, false, false,
+                                       0.0f, 1.0f, false);
+}
+
+}  // namespace SLV::test
