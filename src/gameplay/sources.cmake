@@ -15,6 +15,6 @@ set(SOURCES
   SceneQueries.cpp
   SceneServices.cpp
   SceneUpdate.cpp
-  SceneParticleEffects.cpp
+  MaterialEffects.cpp
   UIBar.cpp
 )

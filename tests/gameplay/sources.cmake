@@ -6,5 +6,7 @@ set(SOURCES
   PlayersInputTest.cpp
   ScenePlayersTest.cpp
   UIBarTest.cpp
+  MaterialEffectsTest.cpp
+  ../render/PictureFixtures.cpp
   ../world/PileScene.cpp
 )
