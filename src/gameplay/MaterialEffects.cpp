@@ -23,7 +23,7 @@ namespace SLV {
 
 namespace {
 
-constexpr float TwoPi = 6.2831855f;
+constexpr float FullTurn = 6.2831855f;
 constexpr int32_t MaxInfoLines = 30;
 
 // Indexes of MO::mLinkedEffectPSCounts.
@@ -375,7 +375,7 @@ void MaterialEffects::PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int3
         position = position + segment * (s / length);
         s = draw();
         random.GetRandom();
-        angle = float(double(random.GetState()) / 2147483647.0) * TwoPi;
+        angle = float(double(random.GetState()) / 2147483647.0) * FullTurn;
         mo->PaintDecal(*decal, mo->GetLocalPointFromWorldPoint(position), 1.0f, angle, random, kind, at);
     }
     mo->PaintDecal(*decal, mo->GetLocalPointFromWorldPoint(world[at]), 1.0f, angle, random, kind, at);
@@ -782,14 +782,14 @@ void MaterialEffects::UpdateMOThermalEffects(MO* mo)
             if (record.mBurning && record.mBurnEmissionCount > 0 && !material->mBurnDecal.mTexture.empty())
             {
                 --record.mBurnEmissionCount;
-                const float angle = mScene.mRandom.GetRandom() * TwoPi;
+                const float angle = mScene.mRandom.GetRandom() * FullTurn;
                 if (centred)
                     mo->PaintDecal(material->mBurnDecal, TriangleCentroid(mo, i), 1.0f, angle, mScene.mRandom, 0, -1);
             }
             if (record.mMelting && record.mMeltEmissionCount > 0 && !material->mMeltDecal.mTexture.empty())
             {
                 --record.mMeltEmissionCount;
-                const float angle = mScene.mRandom.GetRandom() * TwoPi;
+                const float angle = mScene.mRandom.GetRandom() * FullTurn;
                 if (centred)
                     mo->PaintDecal(material->mMeltDecal, TriangleCentroid(mo, i), 1.0f, angle, mScene.mRandom, 0, -1);
             }
