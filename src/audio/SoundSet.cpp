@@ -418,12 +418,12 @@ void SoundSetMan::RemapFileNames(const StringArray& oldNames, const StringArray&
     }
 }
 
-bool SoundDelayList::Add(SoundSet* set, float seconds)
+bool SoundDelayList::Add(const void* key, float seconds)
 {
     for (int i = mEntries.count - 1; i >= 0; --i)
-        if (mEntries.data[i].mSet == set)
+        if (mEntries.data[i].mKey == key)
             return false;
-    mEntries.Add({set, seconds});
+    mEntries.Add({key, seconds});
     return true;
 }
 

@@ -125,16 +125,17 @@ public:
     std::string ToString() const;
 };
 
+// A key (a sound set, or a material for an MO's hit effects) and its time left.
 struct SoundDelay
 {
-    SoundSet* mSet = nullptr;
+    const void* mKey = nullptr;
     float mRemaining = 0.0f;
 };
 
 class SoundDelayList
 {
 public:
-    bool Add(SoundSet* set, float seconds);
+    bool Add(const void* key, float seconds);
     void Update(float seconds);
 
     BasicArray<SoundDelay> mEntries;

@@ -18,6 +18,6 @@ set(SOURCES
   SceneQueries.cpp
   SceneServices.cpp
   SceneUpdate.cpp
-  SceneParticleEffects.cpp
+  MaterialEffects.cpp
   UIBar.cpp
 )

@@ -158,15 +158,16 @@ bool PushSceneAssemblyHandlesForPS(Scene* scene, const int32_t* ids, int32_t cou
 void DeleteScenePSForPS(Scene* scene, PS* ps);
 // The scene plays a PS's sound set at a point (its effect-sound delays apply).
 void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point);
-// The particle effects on terrain and bodies.
+// The material effects of particle impacts on terrain and bodies. A wound
+// slows the particle's velocity down by the MO's material.
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal);
 void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
-                 float power, int32_t edge);
-void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
-                       float weight, float power);
-void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
-                      float weight, float power);
-void HeatMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float heat);
-void EtchMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float power, float meltSpeed);
+                 float decalSize, int32_t edge);
+void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
+                       float weight, float decalSize, int32_t edge);
+void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
+                      float decalSize, int32_t edge);
+void HeatMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float heat);
+void EtchMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed);
 
 }  // namespace SLV

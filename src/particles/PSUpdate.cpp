@@ -522,10 +522,9 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             }
             if (outcome == EntryOnly || outcome == Penetrates)
             {
-                int32_t k = FindMOTriangleOfEdgeForPS(mo, hit.mEdge);
-                VectorF point = hit.mPoint;
+                const int32_t k = FindMOTriangleOfEdgeForPS(mo, hit.mEdge);
                 if (mAllowEffectHoles)
-                    EntryWoundMOForPS(mScene, mo, k, point, v, mParticleWeight, 1.0f);
+                    EntryWoundMOForPS(mScene, mo, k, hit.mPoint, velocities[s], mParticleWeight, 1.0f, hit.mEdge);
                 if (k >= 0)
                     AddMOTriangleToBreakForPS(mo, k);
                 if (outcome == EntryOnly)
@@ -534,9 +533,9 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             if (outcome != Penetrates)
             {
                 if (mDoHeatOnCollide)
-                    HeatMOByParticleForPS(mScene, mo, hit.mPoint, mHeatOnCollide);
+                    HeatMOByParticleForPS(mScene, mo, hit.mEdge, mHeatOnCollide);
                 if (mDoAcid)
-                    EtchMOByParticleForPS(mScene, mo, hit.mPoint, mAcidPower, mAcidMeltSpeed);
+                    EtchMOByParticleForPS(mScene, mo, hit.mEdge, mAcidPower, mAcidMeltSpeed);
                 if (v.GetLengthSquared() > 4.0f)
                     PlayBounceSound(hit.mPoint);
                 const float slide = Draw(mBounceOrSlideCoefMin, mBounceOrSlideCoefMax);
@@ -600,10 +599,9 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
                     }
                     else if (exit.mMO)
                     {
-                        int32_t k = FindMOTriangleOfEdgeForPS(mo, exit.mEdge);
-                        VectorF point = exit.mPoint;
+                        const int32_t k = FindMOTriangleOfEdgeForPS(mo, exit.mEdge);
                         if (mAllowEffectHoles)
-                            ExitWoundMOForPS(mScene, mo, k, point, velocities[s], mParticleWeight, 1.0f);
+                            ExitWoundMOForPS(mScene, mo, k, exit.mPoint, velocities[s], 1.0f, exit.mEdge);
                         move = exit.mPoint - positions[s];
                         if (k >= 0)
                             AddMOTriangleToBreakForPS(mo, k);

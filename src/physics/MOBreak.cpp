@@ -94,7 +94,7 @@ bool MO::Break(MO* partA, MO* partB)
     else if (partB->mShape.mPoints.count == 3)
         partB->mWannaChangeToShard = true;
     if (mScene && crack > 1)
-        AddSceneWoundEffects(mScene, partA, partA->mShape.mOutlineCount - crack + 1, crack - 1, true);
+        BreakSceneMOEffects(mScene, partA, partA->mShape.mOutlineCount - crack + 1, crack - 1, true);
     partA->UpdateDrawMesh();
     partB->UpdateDrawMesh();
 
@@ -385,7 +385,7 @@ bool MO::RemoveTriangle(int32_t triangle)
     mSleepCounter = 0;
     UpdateDrawMesh();
     if (count > 0 && mScene)
-        AddSceneWoundEffects(mScene, this, first, count, false);
+        BreakSceneMOEffects(mScene, this, first, count, false);
     return true;
 }
 

@@ -228,8 +228,8 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 continue;
             TriggerSceneMaterialEffects(scene, &mo);
             mo.UpdateTemperature();
-            SpawnSceneHeatEffects(scene, &mo);
-            UpdateSceneLinkedPSEffects(scene, &mo);
+            UpdateSceneMOThermalEffects(scene, &mo);
+            UpdateSceneMOAuriumCharge(scene, &mo);
         }
     }
     {

@@ -21,8 +21,8 @@ MO* FindSceneMO(Scene* scene, int32_t id);
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point);
 // The scene's per-MO effects of the physics step (pass 7b).
 void TriggerSceneMaterialEffects(Scene* scene, MO* mo);
-void SpawnSceneHeatEffects(Scene* scene, MO* mo);
-void UpdateSceneLinkedPSEffects(Scene* scene, MO* mo);
+void UpdateSceneMOThermalEffects(Scene* scene, MO* mo);
+void UpdateSceneMOAuriumCharge(Scene* scene, MO* mo);
 // Frames stepped since the scene's last reset; fades count in them.
 int32_t GetSceneFrame(const Scene* scene);
 // The editor is on: no fades.
@@ -37,8 +37,9 @@ MO* SceneRayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* 
 void AddSceneDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color);
 // The folder of the scene's file with its trailing "\"; empty without a file.
 std::string GetSceneFileFolder(Scene* scene);
-// The material's hole effects along a stretch of the MO's outline (breakFlag: along a crack).
-void AddSceneWoundEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool breakFlag);
+// The material's break effects along a stretch of the MO's outline; the
+// break sound only when asked.
+void BreakSceneMOEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool playSound);
 // Ash of the MO at a point in its frame.
 void EmitSceneAshAt(Scene* scene, MO* mo, VectorF localPoint);
 // The sun's heat at a point for one heat period of 0.077 s, 0 while sun

@@ -6,6 +6,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
@@ -29,6 +30,7 @@ Scene::Scene()
       mLuaMan(new LuaMan),
       mControllers(new ControllerList(this)),
       mContent(new SceneContent(*this)),
+      mEffects(new MaterialEffects(*this)),
       mUpdate(new SceneUpdate(*this)),
       mQueries(new SceneQueries(*this)),
       mServices(new SceneServices(*this)),
@@ -95,6 +97,7 @@ Scene::~Scene()
     delete mQueries;
     delete mUpdate;
     delete mContent;
+    delete mEffects;
     delete mPhysics;
     delete mTerrain;
     delete mSceneDayLight;

@@ -54,6 +54,11 @@ class MO;
 class PS;
 class SceneContent;
 class SceneDayLight;
+class DecalSettings;
+class Material;
+class MaterialEffects;
+struct MOContact;
+class IntervalF;
 class SceneFields;
 class SceneQueries;
 class SceneServices;
@@ -341,13 +346,42 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Particle effects on terrain and bodies (defined in gameplay/).
+    // Material effects (gameplay/MaterialEffects.h): what particles, contacts,
+    // breaks, heat and Aurium show on MOs and terrain according to their
+    // materials. Effects never fail loudly: what is missing is skipped.
     void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
-    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float power, int32_t edge);
-    void EntryWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
-    void ExitWoundMO(MO* mo, int32_t& triangle, VectorF& point, VectorF velocity, float weight, float power);
-    void HeatMOByParticle(MO* mo, VectorF point, float heat);
-    void EtchMOByParticle(MO* mo, VectorF point, float power, float meltSpeed);
+    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float decalSize, int32_t pointIndex);
+    // The particle's velocity comes back slowed down by the material.
+    void EntryWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float weight, float decalSize,
+                      int32_t pointIndex);
+    void ExitWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float decalSize,
+                     int32_t pointIndex);
+    // Heat or acid of a particle that hit the MO's outline at the point index.
+    void HeatMOByParticle(MO* mo, int32_t pointIndex, float heat);
+    void EtchMOByParticle(MO* mo, int32_t pointIndex, float power, float meltSpeed);
+    void PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int32_t firstPoint, int32_t count,
+                                 const IntervalF& spacing, uint8_t kind);
+    void TriggerGrindEffects(const MOContact& contact, MO* mo);
+    void TriggerHitEffects(const MOContact& contact, MO* mo);
+    void GrindMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,
+                 int32_t pointIndex);
+    void HitMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,
+               int32_t pointIndex);
+    void PlayGrindSound(MO* mo, Material* material, float impulse);
+    void PlayHitSound(MO* mo, Material* material, float impulse);
+    void PlayFootstepSound(MO* mo, Material* material, float impulse);
+    void SpawnBurnPSs(MO* mo);
+    void SpawnAshPSs(MO* mo);
+    void SpawnMeltPSs(MO* mo);
+    void SpawnAuriumChargePSs(MO* mo);
+    void ApplyMaterialSettingsToAllMOs();
+    // Newest first, at most 30 lines; only edit mode adds them.
+    void AddEffTriggeredInfo(const std::string& text);
+    std::string GetEffTriggeredInfo() const;
+    std::string GetEffTriggeredInfoColors() const;
+    // Shard particles of a colour; nothing for a transparent one.
+    void EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count);
+    void EmitMOShards(MO* mo, int32_t count, float minSpeed, float maxSpeed);
     // The scene's sounds (world/SceneSounds.h). A set name that the scene's
     // sound sets do not hold plays nothing; PlayAmbientSound and
     // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
@@ -945,6 +979,7 @@ public:
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
+    MaterialEffects* mEffects = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;

@@ -106,6 +106,30 @@ void ScenePhysics::UpdateBreakingMOs()
     }
 }
 
+namespace {
+
+// Debris along the crack a split left in the MO, coloured by its texture.
+void EmitCrackShards(Scene& s, MO& mo)
+{
+    const int32_t k = mo.mShape.mBreakPointList.count;
+    if (k <= 1)
+        return;
+    const int32_t c = s.mRandom.GetRandomIndex(k / 2);
+    for (int32_t n = 0; n <= c; ++n)
+    {
+        const int32_t i = s.mRandom.GetRandomIndex(k - 1);
+        const VectorF a = mo.GetCrackPoint(i), b = mo.GetCrackPoint(i + 1);
+        const VectorF local = a + (b - a) * s.mRandom.GetRandom();
+        ColorRGBA colour = mo.GetTextureColorAt(local);
+        if (colour.mAlpha == 0)
+            continue;
+        mo.ApplyTemperatureTint(colour);
+        s.EmitShards(colour, mo.GetWorldPointFromLocalPoint(local), mo.mVelocity, 2);
+    }
+}
+
+}  // namespace
+
 bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList)
 {
     Scene& s = mScene;
@@ -167,6 +191,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     }
     first->UpdateGridRegistration();
     second->UpdateGridRegistration();
+    EmitCrackShards(s, *mo);
 
     // The piece that keeps the MO's place: in its assembly, the one that
     // stays joined to the master; otherwise the larger (the second on a tie).
@@ -349,6 +374,12 @@ void ScenePhysics::DestroyWornMOs()
                                     !AssemblyHasTag(assembly, "Tool"))));
         if (!destroy)
             continue;
+        ColorRGBA colour = mo->GetTextureColorAt(VectorF());
+        if (colour.mAlpha != 0)
+        {
+            mo->ApplyTemperatureTint(colour);
+            s.EmitShards(colour, mo->mPosition, mo->mVelocity, 1);
+        }
         for (int k = mo->mLinkedPSs.count - 1; k >= 0; --k)
             if (PS* ps = mo->mLinkedPSs.data[k])
             {

@@ -56,10 +56,10 @@ std::string GetSceneFileFolder(Scene* scene)
 
 namespace SLV {
 
-void AddSceneWoundEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool breakFlag)
+void BreakSceneMOEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
 {
     if (scene)
-        scene->BreakMOEffects(mo, firstPoint, count, breakFlag);
+        scene->BreakMOEffects(mo, firstPoint, count, playSound);
 }
 
 void EmitSceneAshAt(Scene* scene, MO* mo, VectorF localPoint)

@@ -1,19 +1,11 @@
-// The scene calls of particles/PSLinks.h, the scene's PS refresh list and the
-// explosion-wave stand-in.
+// The scene calls of particles/PSLinks.h and the scene's PS refresh list.
 
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
 #include "world/Scene.h"
-#include "world/SceneStandInCalls.h"
 
 namespace SLV {
-
-SceneStandInCalls& GetSceneStandInCalls()
-{
-    static SceneStandInCalls calls;
-    return calls;
-}
 
 void Scene::QueuePSReindex(PS* ps)
 {
@@ -150,35 +142,41 @@ void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point
 
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
 {
-    scene->DentTO(to, point, velocity, normal);
+    if (scene)
+        scene->DentTO(to, point, velocity, normal);
 }
 
 void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
-                 float power, int32_t edge)
+                 float decalSize, int32_t edge)
 {
-    scene->DentMO(mo, point, velocity, normal, power, edge);
+    if (scene)
+        scene->DentMO(mo, point, velocity, normal, decalSize, edge);
 }
 
-void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
-                       float weight, float power)
+void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
+                       float weight, float decalSize, int32_t edge)
 {
-    scene->EntryWoundMO(mo, triangle, point, velocity, weight, power);
+    if (scene)
+        scene->EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge);
 }
 
-void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t& triangle, VectorF& point, const VectorF& velocity,
-                      float weight, float power)
+void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
+                      float decalSize, int32_t edge)
 {
-    scene->ExitWoundMO(mo, triangle, point, velocity, weight, power);
+    if (scene)
+        scene->ExitWoundMO(mo, triangle, point, velocity, decalSize, edge);
 }
 
-void HeatMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float heat)
+void HeatMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float heat)
 {
-    scene->HeatMOByParticle(mo, point, heat);
+    if (scene)
+        scene->HeatMOByParticle(mo, edge, heat);
 }
 
-void EtchMOByParticleForPS(Scene* scene, MO* mo, const VectorF& point, float power, float meltSpeed)
+void EtchMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed)
 {
-    scene->EtchMOByParticle(mo, point, power, meltSpeed);
+    if (scene)
+        scene->EtchMOByParticle(mo, edge, power, meltSpeed);
 }
 
 }  // namespace SLV

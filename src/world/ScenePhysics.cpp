@@ -189,15 +189,16 @@ void TriggerSceneMaterialEffects(Scene* scene, MO* mo)
         scene->TriggerMaterialEffects(mo);
 }
 
-void SpawnSceneHeatEffects(Scene* scene, MO* mo)
+void UpdateSceneMOThermalEffects(Scene* scene, MO* mo)
 {
     if (scene)
         scene->UpdateMOThermalEffects(mo);
 }
 
-void UpdateSceneLinkedPSEffects(Scene*, MO*)
+void UpdateSceneMOAuriumCharge(Scene* scene, MO* mo)
 {
-    // Least form: linked particle effects come with gameplay's scene calls.
+    if (scene)
+        scene->UpdateMOAuriumCharge(mo);
 }
 
 }  // namespace SLV

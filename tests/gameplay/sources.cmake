@@ -7,5 +7,7 @@ set(SOURCES
   ScenePlayersTest.cpp
   ScenePSCopyTest.cpp
   UIBarTest.cpp
+  MaterialEffectsTest.cpp
+  ../render/PictureFixtures.cpp
   ../world/PileScene.cpp
 )

@@ -27,7 +27,6 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/Scene.h"
-#include "world/SceneStandInCalls.h"
 #include "world/TO.h"
 #include "../render/PictureFixtures.h"
 
@@ -114,7 +113,6 @@ protected:
         mConfig = std::make_unique<SLVConfig>();
         mScene = std::make_unique<Scene>();
         mGrid = &SharedWorldGrid();
-        GetSceneStandInCalls() = {};
         Write("block.png", test::ArtPng(std::vector<std::string>(24, std::string(24, '#'))));
         Write("frames.png", test::ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
     }
@@ -149,6 +147,16 @@ protected:
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, 0.0f, {24, 24},
                                           1.0f, false, {}, 1.0f, 0.3f));
         return mo;
+    }
+
+    // Info lines of the scene's effects (edit mode) that begin with head.
+    int Lines(const std::string& head) const
+    {
+        int n = 0;
+        const StringArray& lines = mScene->mEffTriggeredInfo;
+        for (int32_t i = 0; i < lines.count; ++i)
+            n += lines.strings[size_t(i)].rfind(head, 0) == 0 ? 1 : 0;
+        return n;
     }
 
     // Slots of a list in list order.
@@ -352,6 +360,10 @@ TEST_F(PSTest, ParticlesBounceOffTerrainAndLeavingTheGridKillsThem)
 TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
 {
     auto mo = Box(7, {400.0f, 400.0f});
+    Material material;
+    material.mDentShardsCount = {0, 0};
+    mo->mPhysicsMaterial = &material;
+    mScene->mEditMode = true;
     const int32_t k = mGrid->AddMOObject(mo.get());
     ASSERT_GE(k, 0);
     PS* ps = NewPS();
@@ -369,7 +381,8 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     EXPECT_EQ(ps->mCollidedMOs.data[0], 7);
     EXPECT_GT(mo->mNewVelocity.mX, before.mX);
     EXPECT_LT(ps->mVelocities.data[ps->mLiveHead].mX, 0.0f);
-    EXPECT_EQ(GetSceneStandInCalls().mDentMO, 1);
+    EXPECT_EQ(Lines("DENT on MO: "), 1);
+    mScene->mEditMode = false;
     mGrid->DelMOObject(k);
 }
 
@@ -379,7 +392,9 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
 {
     auto mo = Box(9, {400.0f, 400.0f});
     Material material;
+    material.mDentShardsCount = material.mEntryHoleShardsCount = {0, 0};
     mo->mPhysicsMaterial = &material;
+    mScene->mEditMode = true;
     const int32_t k = mGrid->AddMOObject(mo.get());
     ASSERT_GE(k, 0);
     struct Case
@@ -400,7 +415,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
         material.mAllowPenetratingParticles = c.mAllowed;
         material.mEntryHoleParticlePowerMin = c.mEntry;
         material.mExitHoleParticlePowerMin = 200.0f;
-        GetSceneStandInCalls() = {};
+        mScene->mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
         ps->mAllowEffectDent = ps->mAllowEffectHoles = true;
@@ -408,11 +423,10 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
         ps->SetStartSpeed(40.0f);
         ps->mPosition = {370.0f, 400.0f};
         ASSERT_GE(ps->EmitOne(false), 0) << c.mName;
-        const SceneStandInCalls& calls = GetSceneStandInCalls();
-        for (int i = 0; i < 120 && calls.mDentMO + calls.mEntryWounds == 0; ++i)
+        for (int i = 0; i < 120 && mScene->mEffTriggeredInfo.count == 0; ++i)
             ps->Update(false);
-        EXPECT_EQ(calls.mDentMO, c.mDents) << c.mName;
-        EXPECT_EQ(calls.mEntryWounds, c.mEntries) << c.mName;
+        EXPECT_EQ(Lines("DENT on MO: "), c.mDents) << c.mName;
+        EXPECT_EQ(Lines("ENTRY WOUND on MO: "), c.mEntries) << c.mName;
     }
 
     // The MO's own copy of a material wins over the shared one.
@@ -428,6 +442,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     mo->mPhysicsMaterial = nullptr;
     GetMOPenetrationInfoForPS(mo.get(), info);
     EXPECT_FALSE(info.mAllowed);
+    mScene->mEditMode = false;
     mGrid->DelMOObject(k);
 }
 
@@ -439,6 +454,8 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
     material.mAllowPenetratingParticles = true;
     material.mEntryHoleParticlePowerMin = 1.0f;
     material.mExitHoleParticlePowerMin = 1.0f;
+    material.mDentShardsCount = material.mEntryHoleShardsCount = material.mExitHoleShardsCount = {0, 0};
+    mScene->mEditMode = true;
     struct Case
     {
         const char* mName;
@@ -466,7 +483,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         const int32_t k = mGrid->AddMOObject(mo.get());
         ASSERT_GE(k, 0);
         ASSERT_TRUE(mScene->mMOs.SetMOByID(9, mo.get()));
-        GetSceneStandInCalls() = {};
+        mScene->mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
         ps->mAllowEntryWoundOnly = false;
@@ -477,9 +494,8 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         ps->mPosition = centre - c.mDirection * 0.3f;
         const int32_t s = ps->EmitOne(false);
         ASSERT_GE(s, 0);
-        const SceneStandInCalls& calls = GetSceneStandInCalls();
         int insideSteps = 0;
-        for (int i = 0; i < 200 && calls.mExitWounds == 0; ++i)
+        for (int i = 0; i < 200 && Lines("EXIT WOUND on MO: ") == 0; ++i)
         {
             ps->Update(false);
             if (ps->mPenetrations.data[s].mInside)
@@ -490,18 +506,19 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         }
         // About 0.19 across at 0.04 a step.
         EXPECT_GE(insideSteps, 3) << c.mName;
-        EXPECT_EQ(calls.mEntryWounds, 1) << c.mName;
-        EXPECT_EQ(calls.mExitWounds, 1) << c.mName;
-        EXPECT_EQ(calls.mDentMO, 0) << c.mName;
+        EXPECT_EQ(Lines("ENTRY WOUND on MO: "), 1) << c.mName;
+        EXPECT_EQ(Lines("EXIT WOUND on MO: "), 1) << c.mName;
+        EXPECT_EQ(Lines("DENT on MO: "), 0) << c.mName;
         // The exit leaves it on the outline; it then moves on outside, never entering again.
         for (int i = 0; i < 5; ++i)
             ps->Update(false);
         EXPECT_FALSE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName;
-        EXPECT_EQ(calls.mEntryWounds + calls.mDentMO, 1) << c.mName;
+        EXPECT_EQ(Lines("ENTRY WOUND on MO: ") + Lines("DENT on MO: "), 1) << c.mName;
         EXPECT_GT((ps->mPositions.data[s] - centre).GetDotProduct(c.mDirection), 0.05f) << c.mName;
         mScene->mMOs.SetMOByID(9, nullptr);
         mGrid->DelMOObject(k);
     }
+    mScene->mEditMode = false;
 }
 
 TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
@@ -816,7 +833,18 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         sound.AddWav(name);
     mScene->mFrame = 1;
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
+    // The ground's dents copy one small system of its material into the scene.
+    Material rock;
+    rock.mDentShardsCount = {0, 0};
+    PSList sources;
+    PS* dust = sources.AddPS();
+    dust->mName = "dust";
+    dust->mEmitBoomCountMin = dust->mEmitBoomCountMax = 1;
+    rock.mDentPSNames.Add("dust");
+    rock.mDentPSs.Add(dust);
+    ground.object.mPhysicsMaterial = &rock;
     ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
+    float hottest = 0.0f;
     auto run = [&](int32_t steps, bool sounds) {
         // A fresh MO each run: the particles push it.
         auto mo = Box(11, {612.0f, 600.0f});
@@ -874,6 +902,8 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
             const int32_t counts[2] = {ps->mLiveCount, ps->mSleepingCount};
             add(counts, sizeof(counts));
         }
+        for (int32_t i = 0; i < mo->mShape.mTriangleHeat.count; ++i)
+            hottest = std::max(hottest, mo->mShape.mTriangleHeat.data[i].mTemperature);
         mGrid->DelMOObject(k);
         return bytes;
     };
@@ -884,8 +914,8 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
     EXPECT_EQ(a, b);
     EXPECT_GT(waves, 0);
     EXPECT_GT(played, 100);
-    EXPECT_GT(GetSceneStandInCalls().mDentTO, 0);
-    EXPECT_GT(GetSceneStandInCalls().mHeats, 0);
+    EXPECT_GT(mScene->mPSs.mPSs.count, 0);
+    EXPECT_GT(hottest, 0.0f);
     // Without the sound events the same seeds make other particles.
     EXPECT_NE(run(500, false), a);
 }
