@@ -12,6 +12,9 @@ set(SOURCES
   ScenePlayers.cpp
   ScenePlayersInput.cpp
   SceneContent.cpp
+  SceneCopies.cpp
+  SceneDrawLists.cpp
+  SceneMeasureLines.cpp
   SceneQueries.cpp
   SceneServices.cpp
   SceneUpdate.cpp

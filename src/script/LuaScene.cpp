@@ -10,6 +10,7 @@
 #include "script/AssemblyWrap.h"
 #include "script/LuaBlueprint.h"
 #include "script/SceneWrap.h"
+#include "script/detail/LuaSceneParts.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
 
@@ -108,24 +109,26 @@ luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, f
 void RegisterSceneClass(lua_State* state)
 {
     using namespace luabind;
-    module(state)[class_<SceneWrap>("Scene")
-                      .def(const_self == const_self)
-                      .def("PlaySound", &PlayAmbience)
-                      .def("GetAssembliesInRange", &AssembliesInRange)
-                      .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
-                      .def("PlaySound", &PlaySoundAt)
-                      .def("PlaySound", &PlaySoundPitched)
-                      .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)
-                      .def("PlaySoundPreview", &PlayNamed<&Scene::PlaySoundPreview>)
-                      .def("PlayAmbientSound", &PlayNamed<&Scene::PlayAmbientSound>)
-                      .def("PlaySoundLoop", &PlaySoundLoop)
-                      .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
-                      .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
-                      .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
-                      .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
-                      .def("StopSoundLoop", &StopSoundLoop)
-                      .def("StopSound", &StopSound)
-                      .def("GetEditBlueprint", &GetEditBlueprint)];
+    SceneClass scene("Scene");
+    scene.def(const_self == const_self)
+        .def("PlaySound", &PlayAmbience)
+        .def("GetAssembliesInRange", &AssembliesInRange)
+        .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
+        .def("PlaySound", &PlaySoundAt)
+        .def("PlaySound", &PlaySoundPitched)
+        .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)
+        .def("PlaySoundPreview", &PlayNamed<&Scene::PlaySoundPreview>)
+        .def("PlayAmbientSound", &PlayNamed<&Scene::PlayAmbientSound>)
+        .def("PlaySoundLoop", &PlaySoundLoop)
+        .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
+        .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
+        .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
+        .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
+        .def("StopSoundLoop", &StopSoundLoop)
+        .def("StopSound", &StopSound)
+        .def("GetEditBlueprint", &GetEditBlueprint);
+    AddSceneIdentityMethods(scene);
+    module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }
 

@@ -20,6 +20,7 @@ set(SOURCES
   LuaGameObject.cpp
   LuaEngineTuning.cpp
   LuaScene.cpp
+  LuaSceneIdentity.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp

@@ -4,6 +4,8 @@ set(SOURCES
   ControllerTest.cpp
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
+  SceneDrawListsTest.cpp
+  SceneMeasureLinesTest.cpp
   ScenePlayersTest.cpp
   UIBarTest.cpp
   ../world/PileScene.cpp
