@@ -115,7 +115,8 @@ void SceneDrawLists::ComputeVisibleMOs()
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x)
             grid.GetAssembliesAtFragment2(x + (y << grid.mBlockShift), visible);
-    if (border)
+    // Assemblies outside the grid are filed in fragment 0; once is enough when the view holds it.
+    if (border && (x0 > 0 || y0 > 0))
         grid.GetAssembliesAtFragment2(0, visible);
     const BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
     for (int32_t i = 0; i < active.count; ++i)

@@ -111,6 +111,12 @@ TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
     s.ComputeVisibleMOs();
     ASSERT_EQ(s.mAssemblyScratch.count, 1);
     EXPECT_EQ(s.mAssemblyScratch.data[0], corner);
+    // Over fragment 0 itself its assemblies are listed once.
+    s.mGameCamera.mPosition = VectorF(5.0f, 5.0f);
+    s.ComputeVisibleMOs();
+    ASSERT_EQ(s.mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.mAssemblyScratch.data[0], corner);
+    s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
 
     // The active set is listed whatever the view, once.
     s.SetAssemblyActive(near, true);
