@@ -4,12 +4,17 @@
 // run, so a load costs what the reader does and not a grid rebuild. Input:
 // byte 0 picks the stage: even values load the rest as the packed scene file
 // (odd as a fragment), values of 4 and more read only the body from the
-// rest. What an input extracted is removed before the next one.
+// rest. What an input added to the scene and extracted to disk is removed
+// before the next one; the scene itself is never cleared by the target, since
+// a clear opens a new Lua state (the loader still clears when a header reads).
+#include "assembly/Activity.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
 #include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/Water.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +33,38 @@ void RemoveExtracted()
     std::error_code ec;
     for (const char* folder : {"Textures/Scenes", "Audio/Scenes", "Blueprints/Scenes", "Scenes"})
         std::filesystem::remove_all(gData + "/" + folder, ec);
+}
+
+// Deletes what a read can add, and lets the lists hand out ids from 0 again.
+void UndoInput(Scene& s)
+{
+    s.StopAllSounds();
+    s.mActivity->DeleteAllBlueprints();
+    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+        s.DeleteAssembly(s.mAssemblies.data[i]);
+    s.DeleteAllMOs(false);
+    for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
+        s.DeleteJointAt(i, false);
+    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+        s.DeletePSAt(i, false);
+    for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+        s.DeleteLightAt(i, false);
+    while (s.mTerrain->mTOs.count > 0)
+        s.mTerrain->DeleteTO(s.mTerrain->mTOs.count - 1);
+    s.mTerrain->mWaters.DeleteAll();
+    s.mAssemblies.Init(s.mMaxAssemblies);
+    s.mMOs.Init(s.mMaxMOs);
+    s.mPSs.RebuildIndex();
+    s.mLights.RebuildIndex();
+    for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
+        s.mLayers.mLayers.data[i]->Clear();
+    s.mGroups.DeleteAll();
+    while (s.mSoundSets.count > 0)
+        s.mSoundSets.DeleteAt(s.mSoundSets.count - 1);
+    s.mEmbeddedBlueprints.Clear();
+    s.mDayLight.CompleteFrameLoads();
+    s.mDayLight.DropBakedData();
+    s.mNextEditId = 0;
 }
 
 }  // namespace
@@ -58,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         body.SaveBytes(data + 1, int(size - 1));
         body.Seek(0);
         gScene->ReadScene(body, nullptr, nullptr, nullptr, nullptr, u"", u"");
-        gScene->Clear();
+        UndoInput(*gScene);
         return 0;
     }
     const bool fragment = (stage & 1) != 0;
@@ -68,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.SaveBytes(data + 1, int(size - 1));
     file.Save(u"DATA:" + folder + u"\\Fuzz.png");
     gScene->LoadScene(u"Fuzz", false, false, fragment, false);
-    gScene->Clear();
+    UndoInput(*gScene);
     RemoveExtracted();
     return 0;
 }

@@ -1,12 +1,18 @@
 // The game's hotkeys and editor keys, in the places the update polls them:
-// no key is bound yet.
+// only the measuring lines are bound yet.
+#include "game/GameInput.h"
 #include "game/SLVGame.h"
+#include "world/Scene.h"
 
 namespace SLV {
 
 void SLVGame::HandleFunctionKeys() {}
 void SLVGame::HandleLayoutKeys() {}
-void SLVGame::HandleMeasureLineKeys() {}
+void SLVGame::HandleMeasureLineKeys()
+{
+    if (mCurrentScene && gGameInput)
+        mCurrentScene->UpdateMeasureLineInput(*gGameInput);
+}
 void SLVGame::HandleEditorViewKeys() {}
 void SLVGame::HandleEditSaveUndoKeys() {}
 void SLVGame::HandleBlueprintEditorViewKeys() {}

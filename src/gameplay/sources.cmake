@@ -15,6 +15,9 @@ set(SOURCES
   ScenePSCopy.cpp
   SceneScriptLists.cpp
   LuaController.cpp
+  SceneCopies.cpp
+  SceneDrawLists.cpp
+  SceneMeasureLines.cpp
   SceneQueries.cpp
   SceneServices.cpp
   SceneUpdate.cpp

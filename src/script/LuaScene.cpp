@@ -12,6 +12,7 @@
 #include "script/LuaHandles.h"
 #include "script/LuaSceneUndo.h"
 #include "script/SceneWrap.h"
+#include "script/detail/LuaSceneParts.h"
 #include "script/SoundWrap.h"
 #include "world/Scene.h"
 
@@ -143,45 +144,8 @@ luabind::object WholeList(const SceneWrap&, lua_State* state)
     return TakeTable(state);
 }
 
-// Identity and tags of the current scene; neutral values without one.
+// The current scene's type and blueprint flag; neutral values without one.
 std::string SceneType(const SceneWrap&) { return "Scene"; }
-std::string SceneName(const SceneWrap&)
-{
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->mName : std::string();
-}
-void SetSceneName(const SceneWrap&, const std::string& name)
-{
-    if (Scene* scene = SceneWrap::GetScene())
-        scene->SetName(name);
-}
-bool SceneHasTag(const SceneWrap&, const std::string& tag)
-{
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->HasTag(tag);
-}
-bool SceneHasTags(const SceneWrap&, const std::string& a, const std::string& b)
-{
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->HasTags(a, b);
-}
-bool SceneAddTag(const SceneWrap&, const std::string& tag)
-{
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->AddTag(tag);
-}
-template <std::string Scene::*M>
-std::string SceneText(const SceneWrap&)
-{
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->*M : std::string();
-}
-template <std::string Scene::*M>
-void SetSceneText(const SceneWrap&, const std::string& text)
-{
-    if (Scene* scene = SceneWrap::GetScene())
-        scene->*M = text;
-}
 bool IncludeBlueprints(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
@@ -198,46 +162,39 @@ void SetIncludeBlueprints(const SceneWrap&, bool on)
 void RegisterSceneClass(lua_State* state)
 {
     using namespace luabind;
-    class_<SceneWrap> scene("Scene");
-    module(state)[DefineSceneUndoMethods(scene)
-                      .def(const_self == const_self)
-                      .def("type", &SceneType)
-                      .def("GetName", &SceneName)
-                      .def("SetName", &SetSceneName)
-                      .def("HasTag", &SceneHasTag)
-                      .def("HasTags", &SceneHasTags)
-                      .def("AddTag", &SceneAddTag)
-                      .def("GetDescriptionString", &SceneText<&Scene::mDescription>)
-                      .def("SetDescriptionString", &SetSceneText<&Scene::mDescription>)
-                      .def("GetGoalString", &SceneText<&Scene::mGoal>)
-                      .def("SetGoalString", &SetSceneText<&Scene::mGoal>)
-                      .def("GetIncludeBlueprints", &IncludeBlueprints)
-                      .def("SetIncludeBlueprints", &SetIncludeBlueprints)
-                      .def("PlaySound", &PlayAmbience)
-                      .def("GetAssembliesInRange", &AssembliesInRange)
-                      .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
-                      .def("GetMOsInRange", &MOsInRange<&Scene::GetMOsInRange>)
-                      .def("GetExplosiveMOsInRange", &MOsInRange<&Scene::GetExplosiveMOsInRange>)
-                      .def("GetJointsInRange", &JointsInRange)
-                      .def("GetAssemblies", &WholeList<&Scene::GetAssemblies>)
-                      .def("GetMOs", &WholeList<&Scene::GetMOs>)
-                      .def("GetPSs", &WholeList<&Scene::GetPSs>)
-                      .def("GetJoints", &WholeList<&Scene::GetJoints>)
-                      .def("GetLights", &WholeList<&Scene::GetLights>)
-                      .def("GetControllers", &WholeList<&Scene::GetControllers>)
-                      .def("PlaySound", &PlaySoundAt)
-                      .def("PlaySound", &PlaySoundPitched)
-                      .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)
-                      .def("PlaySoundPreview", &PlayNamed<&Scene::PlaySoundPreview>)
-                      .def("PlayAmbientSound", &PlayNamed<&Scene::PlayAmbientSound>)
-                      .def("PlaySoundLoop", &PlaySoundLoop)
-                      .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
-                      .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
-                      .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
-                      .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
-                      .def("StopSoundLoop", &StopSoundLoop)
-                      .def("StopSound", &StopSound)
-                      .def("GetEditBlueprint", &GetEditBlueprint)];
+    SceneClass scene("Scene");
+    DefineSceneUndoMethods(scene)
+        .def(const_self == const_self)
+        .def("type", &SceneType)
+        .def("GetIncludeBlueprints", &IncludeBlueprints)
+        .def("SetIncludeBlueprints", &SetIncludeBlueprints)
+        .def("PlaySound", &PlayAmbience)
+        .def("GetAssembliesInRange", &AssembliesInRange)
+        .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
+        .def("GetMOsInRange", &MOsInRange<&Scene::GetMOsInRange>)
+        .def("GetExplosiveMOsInRange", &MOsInRange<&Scene::GetExplosiveMOsInRange>)
+        .def("GetJointsInRange", &JointsInRange)
+        .def("GetAssemblies", &WholeList<&Scene::GetAssemblies>)
+        .def("GetMOs", &WholeList<&Scene::GetMOs>)
+        .def("GetPSs", &WholeList<&Scene::GetPSs>)
+        .def("GetJoints", &WholeList<&Scene::GetJoints>)
+        .def("GetLights", &WholeList<&Scene::GetLights>)
+        .def("GetControllers", &WholeList<&Scene::GetControllers>)
+        .def("PlaySound", &PlaySoundAt)
+        .def("PlaySound", &PlaySoundPitched)
+        .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)
+        .def("PlaySoundPreview", &PlayNamed<&Scene::PlaySoundPreview>)
+        .def("PlayAmbientSound", &PlayNamed<&Scene::PlayAmbientSound>)
+        .def("PlaySoundLoop", &PlaySoundLoop)
+        .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
+        .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
+        .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
+        .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
+        .def("StopSoundLoop", &StopSoundLoop)
+        .def("StopSound", &StopSound)
+        .def("GetEditBlueprint", &GetEditBlueprint);
+    AddSceneIdentityMethods(scene);
+    module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }
 

@@ -23,6 +23,7 @@ set(SOURCES
   LuaEngineTuning.cpp
   LuaScene.cpp
   LuaSceneUndo.cpp
+  LuaSceneIdentity.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
   PSWrap.cpp

@@ -8,6 +8,9 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneCopies.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
@@ -31,6 +34,9 @@ Scene::Scene()
       mControllers(new ControllerList(this)),
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
+      mCopies(new SceneCopies(*this)),
+      mDrawLists(new SceneDrawLists(*this)),
+      mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
       mQueries(new SceneQueries(*this)),
       mServices(new SceneServices(*this)),
@@ -98,6 +104,9 @@ Scene::~Scene()
     delete mUpdate;
     delete mContent;
     delete mEffects;
+    delete mCopies;
+    delete mDrawLists;
+    delete mMeasure;
     delete mPhysics;
     delete mTerrain;
     delete mSceneDayLight;
@@ -181,11 +190,35 @@ void Scene::FreeRayGridTables()
     mRayTable256.Free();
 }
 
-void Scene::SetEditWhat(int32_t mode)
+void Scene::SetEditWhat(int32_t mode) { mDrawLists->SetEditWhat(mode); }
+void Scene::ComputeVisibleMOs() { mDrawLists->ComputeVisibleMOs(); }
+void Scene::SortVisibleMOs() { mDrawLists->SortVisibleMOs(); }
+void Scene::CollectUsedTextures(BasicArray<Texture*>& list) { mDrawLists->CollectUsedTextures(list); }
+void Scene::OnTextureFileChanged(const std::u16string& fileName) { mDrawLists->OnTextureFileChanged(fileName); }
+void Scene::ReloadPSTextures() { mDrawLists->ReloadPSTextures(); }
+std::string Scene::GetLightSelectedInfo() const { return mDrawLists->GetLightSelectedInfo(); }
+void Scene::BuildGravityGridMesh(Mesh& mesh) { mDrawLists->BuildGravityGridMesh(mesh); }
+ColorRGBA Scene::GetFadeColor() const { return mDrawLists->GetFadeColor(); }
+void Scene::LeaveEditMode() { mDrawLists->LeaveEditMode(); }
+
+bool Scene::CopyLayersFrom(const LayerList& source) { return mCopies->CopyLayersFrom(source); }
+bool Scene::CloneSelectedTOsFrom(const DefaultMan<TO>& source) { return mCopies->CloneSelectedTOsFrom(source); }
+bool Scene::CloneSelectedLightsFrom(const LightList& source) { return mCopies->CloneSelectedLightsFrom(source); }
+bool Scene::CloneSelectedPSsFrom(const PSList& source) { return mCopies->CloneSelectedPSsFrom(source); }
+void Scene::SavePSToPSLib(const std::string& fileName)
 {
-    if (mode >= 0 && mode <= 10)
-        mEditWhat = mode;
+    mCopies->SavePSTree(fileName, GetSelectedPS(), u"Particle Systems");
 }
+void Scene::SaveSelectedPSToPSLib() { mCopies->SaveSelectedPSToPSLib(); }
+void Scene::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
+{
+    mCopies->SavePSTree(fileName, ps, u"Material PSs");
+}
+Assembly* Scene::GetPSSaveAssembly() { return mCopies->GetPSSaveAssembly(); }
+
+void Scene::StartMeasureLine() { mMeasure->Start(); }
+void Scene::FinishMeasureLine() { mMeasure->Finish(); }
+void Scene::UpdateMeasureLineInput(const PlayerInput& input) { mMeasure->UpdateInput(input); }
 
 void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
 void Scene::SetUp() { mSceneSetUp->SetUp(); }
@@ -250,11 +283,6 @@ std::string& Scene::GetStatsText(std::string& text) const
 {
     text = "SCENE:\r\n";
     return text;
-}
-
-void Scene::CollectUsedTextures(BasicArray<Texture*>&)
-{
-    // No world objects yet, so no textures to collect.
 }
 
 bool Scene::IsEditIdUnique(int32_t id, const void* object) const

@@ -59,6 +59,9 @@ class Material;
 class MaterialEffects;
 struct MOContact;
 class IntervalF;
+class SceneCopies;
+class SceneDrawLists;
+class SceneMeasureLines;
 class SceneFields;
 class SceneQueries;
 class SceneServices;
@@ -236,8 +239,49 @@ public:
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
-    // Appends every texture the scene uses to the list.
+    // Every texture the scene uses, appended to the list for the renderer to keep loaded.
     void CollectUsedTextures(BasicArray<Texture*>& list);
+
+    // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
+    // CopyLayersFrom refuses when this scene already has terrain objects.
+    bool CopyLayersFrom(const LayerList& source);
+    bool CloneSelectedTOsFrom(const DefaultMan<TO>& source);
+    bool CloneSelectedLightsFrom(const LightList& source);
+    bool CloneSelectedPSsFrom(const PSList& source);
+    // PS trees saved into "Particle Systems" or "Material PSs" by the game's
+    // next pending action; the file name comes percent-encoded from the pages.
+    void SavePSToPSLib(const std::string& fileName);
+    void SaveSelectedPSToPSLib();
+    void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
+    Assembly* GetPSSaveAssembly();
+    std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
+
+    // Per-frame drawing lists and editor utilities (gameplay/SceneDrawLists.cpp).
+    void ComputeVisibleMOs();
+    void SortVisibleMOs();
+    void OnTextureFileChanged(const std::u16string& fileName);
+    void ReloadPSTextures();
+    std::string GetLightSelectedInfo() const;
+    void BuildGravityGridMesh(Mesh& mesh);
+    ColorRGBA GetFadeColor() const;
+    void LeaveEditMode();
+
+    // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
+    // input step once per frame.
+    void StartMeasureLine();
+    void FinishMeasureLine();
+    void UpdateMeasureLineInput(const PlayerInput& input);
+
+    // The user configuration's scene entries for scripts (world/SceneUserTags.cpp).
+    // The list getters empty what they return; GetAllUserScenes empties all three.
+    void GetAllUserScenes(StringArray& out) const;
+    void GetAddedUserScenes(StringArray& out) const;
+    void GetRemovedUserScenes(StringArray& out) const;
+    void GetUpdatedUserScenes(StringArray& out) const;
+    RectF GetSceneRectByName(const std::string& sceneName) const;
+    double GetSceneUserTagValueNumber(const std::string& sceneName, const std::string& key) const;
+    bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, float value);
+    bool RemoveSceneUserTag(const std::string& sceneName, const std::string& key);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
 
@@ -749,6 +793,7 @@ public:
     ZoneList mZones;
     bool mZoneListDirty = false;  // rebuilt at the next update
     int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
+    int32_t mEditWhatState = 0;  // sub-state of the edit mode
     int32_t mEditCursorType = 0;  // 0..15
     // Script and ray-cast wires, a line list emptied every step.
     Mesh mDebugWireMesh;
@@ -810,6 +855,8 @@ public:
     LightList mBlueprintEditLights;
     BasicArray<int32_t> mLightsToDelete;
     BasicArray<Light*> mChangedLights;
+    // A light of the blueprint editor is the one being edited.
+    bool mBlueprintEditLightsOn = false;
     // Next edit id of a terrain object, scene PS, light or activity entry.
     int32_t mNextEditId = 0;
     // The world's joints, assemblies and explosion waves, the physics step,
@@ -837,6 +884,9 @@ public:
     int32_t mLoadingFadeCounter = 0;
     float mLoadingFade = -1.0f;
     bool mLoadingFading = false;
+    // What the renderer lays over the picture: an override from 0 on, else the progress.
+    float mLoadingFadeOverride = -1.0f;
+    float mLoadingFadeProgress = -1.0f;
 
     // World drawing: the draw switches, the ambient light, the discovery map
     // (its render texture's id and the reset request), the lights found in
@@ -848,6 +898,9 @@ public:
     bool mDiscoveryMapReset = true;
     Mesh mDiscoveryMapMeshes[3];
     BasicArray<Light*> mVisibleLights;
+    // The assemblies near the view and the MOs to draw, in draw order; rebuilt each frame.
+    BasicArray<Assembly*> mAssemblyScratch;
+    BasicArray<MO*> mMOScratch;
     Mesh mFullScrFadeMesh;
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
@@ -911,6 +964,7 @@ public:
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
+    BasicArray<MeasureLine> mMeasureLines;
     int32_t mEditMaterialPSSlot = 0;
     StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
@@ -980,6 +1034,9 @@ public:
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
+    SceneCopies* mCopies = nullptr;
+    SceneDrawLists* mDrawLists = nullptr;
+    SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;

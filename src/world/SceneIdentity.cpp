@@ -163,6 +163,8 @@ void Scene::SortTOsByLayers()
 
 RectF Scene::GetTerrainRect() const
 {
+    if (mWorldGrid.mInitialised)
+        return mWorldGrid.GetTerrainCellRect();
     const DefaultMan<TO>& tos = mTerrain->mTOs;
     RectF total;
     for (int32_t i = 0; i < tos.count; ++i)

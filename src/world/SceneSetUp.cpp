@@ -171,6 +171,9 @@ void SceneSetUp::Reset()
     s.mHUDFlags[0] = true;
     s.mHUDFlags[1] = false;
     s.mMeasureLineDrawing = false;
+    // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
+    s.mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
+    s.mMOScratch.SetSize(0, s.mMaxMOs);
 
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();

@@ -22,6 +22,13 @@ struct BezierFrame
     uint16_t mScale = 256;
 };
 
+// A measuring line of the editor, in world units.
+struct MeasureLine
+{
+    VectorF mStart;
+    VectorF mEnd;
+};
+
 // An object group of the scene editor, by the edit-IDs of its objects.
 struct SceneGroup
 {

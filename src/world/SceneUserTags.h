@@ -1,12 +1,32 @@
-// Per-scene values the user configuration keeps for scripts (a saved game's
-// marker, the menu scene's mark), reached by scene name.
+// The scene entries the user configuration keeps (name, rectangle, user-scene
+// flag, key/value tags) and its three lists of scenes added, removed and
+// updated since scripts last asked. Every scene reaches the one
+// configuration; without one the reads are empty and the writes refused.
 #pragma once
 
 #include <string>
 
+#include "foundation/Rect.h"
+
 namespace SLV {
 
-// The value stored for the scene and tag; "" when either is unknown.
-std::string GetSceneUserTagValue(const std::string& sceneName, const std::string& tag);
+class StringArray;
+
+// The value stored for the scene and key; "" when either is unknown.
+std::string GetSceneUserTagValue(const std::string& sceneName, const std::string& key);
+// The number the value begins with; 0 when it begins with none or is unknown.
+double GetSceneUserTagValueNumber(const std::string& sceneName, const std::string& key);
+// The number as text of at most 8 decimals; false for an unknown scene or an empty key.
+bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, float value);
+// False when the key is not there.
+bool RemoveSceneUserTag(const std::string& sceneName, const std::string& key);
+// All zeros for an unknown scene or one without a rectangle.
+RectF GetUserSceneRect(const std::string& sceneName);
+// The flagged entries in entry order; the three lists are emptied.
+void TakeAllUserScenes(StringArray& out);
+// Each list handed out and emptied (its room kept).
+void TakeAddedUserScenes(StringArray& out);
+void TakeRemovedUserScenes(StringArray& out);
+void TakeUpdatedUserScenes(StringArray& out);
 
 }  // namespace SLV

@@ -4,6 +4,8 @@ set(SOURCES
   ControllerTest.cpp
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
+  SceneDrawListsTest.cpp
+  SceneMeasureLinesTest.cpp
   ScenePlayersTest.cpp
   ScenePSCopyTest.cpp
   UIBarTest.cpp

@@ -10,6 +10,7 @@ set(SOURCES
   RayGridTableTest.cpp
   SceneAssemblyMovesTest.cpp
   SceneTest.cpp
+  SceneUserTagsTest.cpp
   TOFixtures.cpp
   TOTest.cpp
   TORecordTest.cpp

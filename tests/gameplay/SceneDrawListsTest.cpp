@@ -1,0 +1,383 @@
+// The scene's per-frame drawing lists, texture collection, copies from other
+// scenes' lists and the editor utilities, on the program's one set-up scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
+#include "world/Light.h"
+#include "world/LightList.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV::test {
+namespace {
+
+class SceneDrawListsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!gSLVLogger)
+            mLogger = std::make_unique<SLVLogger>();
+        mScene = &SharedScene();
+    }
+    void TearDown() override
+    {
+        Scene& s = *mScene;
+        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+            s.DeleteAssembly(s.mAssemblies.data[i]);
+        for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+            s.mMOs.data[i]->mTexture = nullptr;
+        s.DeleteAllMOs(false);
+        for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+        {
+            s.mLights.GetAt(i)->mTexture = nullptr;
+            s.DeleteLightAt(i, false);
+        }
+        for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+            s.DeletePSAt(i, false);
+        for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
+            s.mTerrain->DeleteTO(i);
+        s.mEditedPS = nullptr;
+        s.mSaveBPRequested = false;
+        s.mSaveBPAssembly = nullptr;
+        s.mBlueprintEditLightsOn = false;
+        s.mGameCamera.mZoom = 1.28f;
+        s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+    }
+
+    // An empty world assembly whose position files it in the world grid, with
+    // MOs of the given draw-order keys.
+    Assembly* AddAssemblyAt(const VectorF& position, std::initializer_list<int32_t> keys)
+    {
+        Scene& s = *mScene;
+        Assembly* a = s.LoadBlueprintAssembly(false, std::string(), position, 0.0f, false, false, false, false);
+        EXPECT_NE(a, nullptr);
+        for (int32_t key : keys)
+        {
+            MO* mo = s.AddMO(false);
+            mo->mDrawOrderKey = key;
+            a->AddMO(mo);
+        }
+        a->mApproxPos = position;
+        a->mApproxPosValid = true;
+        s.mWorldGrid.AddAssembly(a);
+        s.SetAssemblyActive(a, false);
+        return a;
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    Scene* mScene = nullptr;
+};
+
+TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
+{
+    Scene& s = *mScene;
+    Assembly* near = AddAssemblyAt(VectorF(512.0f, 512.0f), {5, 1, 3});
+    Assembly* corner = AddAssemblyAt(VectorF(0.5f, 0.5f), {2});
+    s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+
+    s.mGameCamera.mZoom = 10.9f;
+    s.ComputeVisibleMOs();
+    s.SortVisibleMOs();
+    ASSERT_EQ(s.mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.mAssemblyScratch.data[0], near);
+    ASSERT_EQ(s.mMOScratch.count, 3);
+    for (int32_t i = 0, expected[] = {1, 3, 5}; i < 3; ++i)
+        EXPECT_EQ(s.mMOScratch.data[i]->mDrawOrderKey, expected[i]);
+
+    s.mGameCamera.mZoom = 11.0f;
+    s.ComputeVisibleMOs();
+    s.SortVisibleMOs();
+    EXPECT_EQ(s.mAssemblyScratch.count, 0);
+    EXPECT_EQ(s.mMOScratch.count, 0);
+
+    // A view over the left edge, far above fragment 0, still lists what fragment 0 holds.
+    s.mGameCamera.mZoom = 1.28f;
+    s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
+    s.ComputeVisibleMOs();
+    ASSERT_EQ(s.mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.mAssemblyScratch.data[0], corner);
+    // Over fragment 0 itself its assemblies are listed once.
+    s.mGameCamera.mPosition = VectorF(5.0f, 5.0f);
+    s.ComputeVisibleMOs();
+    ASSERT_EQ(s.mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.mAssemblyScratch.data[0], corner);
+    s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
+
+    // The active set is listed whatever the view, once.
+    s.SetAssemblyActive(near, true);
+    s.ComputeVisibleMOs();
+    EXPECT_EQ(s.mAssemblyScratch.count, 2);
+    s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+    s.ComputeVisibleMOs();
+    EXPECT_EQ(s.mAssemblyScratch.count, 1);
+}
+
+TEST_F(SceneDrawListsTest, AViewOutsideTheGridListsNothingWithAnError)
+{
+    Scene& s = *mScene;
+    AddAssemblyAt(VectorF(512.0f, 512.0f), {1});
+    s.mGameCamera.mPosition = VectorF(std::numeric_limits<float>::quiet_NaN(), 512.0f);
+    s.ComputeVisibleMOs();
+    EXPECT_EQ(s.mAssemblyScratch.count, 0);
+    EXPECT_EQ(SLVLogger::GetLastError(), "ComputeVisibleMOs out of grid error");
+}
+
+TEST_F(SceneDrawListsTest, UsedTexturesRepeatOnlyForMOs)
+{
+    Scene& s = *mScene;
+    Texture shared, lightTexture;
+    for (int i = 0; i < 2; ++i)
+    {
+        s.AddMO(false)->mTexture = &shared;
+        Light* light = s.AddLight(VectorF(100.0f + float(i), 100.0f), 2.0f);
+        ASSERT_NE(light, nullptr);
+        light->mTexture = &lightTexture;
+    }
+    BasicArray<Texture*> list;
+    s.CollectUsedTextures(list);
+    int mos = 0, lights = 0;
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        mos += list.data[i] == &shared;
+        lights += list.data[i] == &lightTexture;
+    }
+    EXPECT_EQ(mos, 2);
+    EXPECT_EQ(lights, 1);
+}
+
+TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
+{
+    Scene& s = *mScene;
+    Light* present = s.AddLight(VectorF(10.0f, 10.0f), 2.0f);
+    present->SetIncludeInScene(true);
+    present->mSceneID = 5;
+    s.mNextEditId = 20;
+
+    LightList source;
+    for (int32_t id : {5, 9})
+    {
+        Light* light = source.AddLight(true);
+        light->mSceneID = id;
+        light->mSelected = true;
+    }
+    source.AddLight(true)->mSceneID = 11;  // not selected: not copied
+    Light* excluded = source.AddLight(false);
+    excluded->mSelected = true;  // not in the scene: not copied
+
+    ASSERT_TRUE(s.CloneSelectedLightsFrom(source));
+    ASSERT_EQ(s.mLights.GetCount(), 3);
+    const Light* collided = s.mLights.GetAt(1);
+    const Light* free = s.mLights.GetAt(2);
+    // Loaded lights arrive unmarked: a colliding edit-ID gives way to a fresh one.
+    EXPECT_GE(collided->mSceneID, 20);
+    EXPECT_EQ(free->mSceneID, 9);
+    EXPECT_TRUE(collided->mIncludeInScene && free->mIncludeInScene);
+    EXPECT_TRUE(s.IsEditIdUnique(collided->mSceneID, collided));
+}
+
+TEST_F(SceneDrawListsTest, ClonedPSsTakeTheirRecordAndAFreeEditId)
+{
+    Scene& s = *mScene;
+    PSList source;
+    PS* from = source.AddPS();
+    from->mName = "Smoke";
+    from->mSelected = true;
+    from->mIncludeInScene = true;
+    from->mSceneID = 7;
+    from->AddChildPS();
+    source.AddPS()->mIncludeInScene = true;  // not selected: not copied
+    PS* present = s.mPSs.AddPS();
+    present->mScene = &s;
+    present->mIncludeInScene = true;
+    present->mSceneID = 7;
+    s.mNextEditId = 30;
+
+    ASSERT_TRUE(s.CloneSelectedPSsFrom(source));
+    ASSERT_EQ(s.mPSs.mPSs.count, 2);
+    const PS* copy = s.mPSs.mPSs.data[1];
+    EXPECT_EQ(copy->mName, "Smoke");
+    EXPECT_EQ(copy->mChildPSs.count, 1);
+    EXPECT_TRUE(copy->mIncludeInScene);
+    EXPECT_GE(copy->mSceneID, 30);
+    EXPECT_EQ(copy->mScene, &s);
+}
+
+TEST_F(SceneDrawListsTest, FadeColour)
+{
+    Scene& s = *mScene;
+    struct Case
+    {
+        float override;
+        float progress;
+        uint8_t alpha;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 255}, {0.5f, 1.0f, 128}, {1.0f, 0.0f, 0}, {-1.0f, 0.25f, 192}, {-1.0f, 0.0f, 255},
+    };
+    for (const Case& c : cases)
+    {
+        s.mLoadingFadeOverride = c.override;
+        s.mLoadingFadeProgress = c.progress;
+        const ColorRGBA color = s.GetFadeColor();
+        EXPECT_EQ(color.mAlpha, c.alpha) << c.override << " " << c.progress;
+        EXPECT_EQ(color.mRed, 0);
+    }
+    s.mLoadingFadeOverride = -1.0f;
+    s.mLoadingFadeProgress = 1.0f;
+    const ColorRGBA clear = s.GetFadeColor();
+    EXPECT_EQ(clear.mAlpha, 0);
+    s.mLoadingFadeProgress = -1.0f;
+}
+
+TEST_F(SceneDrawListsTest, GravityGridTurnsWithTheLocalGravity)
+{
+    Scene& s = *mScene;
+    s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    Mesh mesh;
+    s.BuildGravityGridMesh(mesh);
+    // The circle's ten segments, then 22 grid lines.
+    ASSERT_EQ(mesh.mVertices.count, 2 * (10 + 22));
+    // Gravity straight down: u = (0, -2), p = (2, 0); the grid starts at c - 5u - 5p.
+    const VectorF corner = mesh.mVertices.data[20];
+    EXPECT_FLOAT_EQ(corner.mX, 490.0f);
+    EXPECT_FLOAT_EQ(corner.mY, 510.0f);
+    const VectorF firstEnd = mesh.mVertices.data[21];
+    EXPECT_FLOAT_EQ(firstEnd.mX, 510.0f);
+    const VectorF lastStart = mesh.mVertices.data[62];
+    EXPECT_FLOAT_EQ(lastStart.mX, 510.0f);
+    EXPECT_EQ(mesh.mColors.data[0].mAlpha, 70);
+}
+
+TEST_F(SceneDrawListsTest, TerrainRectIsTheGridsOnceSetUp)
+{
+    Scene& s = *mScene;
+    WorldGrid& grid = s.mWorldGrid;
+    ASSERT_TRUE(grid.mInitialised);
+    // An object the grid does not hold yet counts for nothing.
+    s.mTerrain->AddTO();
+    EXPECT_EQ(s.GetTerrainRect(), RectF());
+
+    const VectorF points[] = {{101.1f, 101.1f}, {101.9f, 101.3f}, {101.5f, 102.0f}};
+    const int32_t k = grid.mTerrainLines.AddObject(nullptr);
+    ASSERT_TRUE(grid.RegisterTerrainLines(k, points, 3));
+    ASSERT_TRUE(grid.IndexTerrainObjectLines(k));
+    EXPECT_EQ(s.GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
+    grid.ResetTerrainIndex();
+}
+
+TEST_F(SceneDrawListsTest, LayersAreCopiedOnlyIntoASceneWithoutTerrain)
+{
+    Scene& s = *mScene;
+    LayerList source;
+    source.ResetToDefaults();
+    source.DeleteLayerAt(0);
+    const int32_t count = source.GetCount();
+    ASSERT_NE(count, s.mLayers.GetCount());
+    EXPECT_TRUE(s.CopyLayersFrom(source));
+    EXPECT_EQ(s.mLayers.GetCount(), count);
+    source.ResetToDefaults();
+    s.mTerrain->AddTO();
+    EXPECT_FALSE(s.CopyLayersFrom(source));
+    EXPECT_EQ(s.mLayers.GetCount(), count);
+    s.mTerrain->DeleteTO(0);
+    s.CopyLayersFrom(source);
+}
+
+TEST_F(SceneDrawListsTest, LightSelectionText)
+{
+    Scene& s = *mScene;
+    for (int i = 0; i < 3; ++i)
+        s.AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
+    s.mLights.mLights.selected = -1;
+    EXPECT_EQ(s.GetLightSelectedInfo(), "0 of 3");
+    s.mLights.mLights.selected = 2;
+    EXPECT_EQ(s.GetLightSelectedInfo(), "3 of 3");
+    s.mBlueprintEditLightsOn = true;
+    EXPECT_EQ(s.GetLightSelectedInfo(), "INSIDE BUILT BLUEPRINT");
+}
+
+TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
+{
+    Scene& s = *mScene;
+    s.mActivity->DeleteAllBlueprints();
+    ActivityBlueprint* entry = s.mActivity->AddBlueprint(std::string(), -1);
+    ASSERT_NE(entry, nullptr);
+    s.mEditWhat = 1;
+    for (int32_t mode : {11, 1, -1})
+    {
+        entry->mPictureChanged = 0;
+        s.mEditWhatState = 3;
+        s.SetEditWhat(mode);
+        EXPECT_EQ(s.mEditWhat, 1) << mode;
+        EXPECT_EQ(s.mEditWhatState, 3) << mode;
+        EXPECT_EQ(entry->mPictureChanged, 0) << mode;
+    }
+    s.SetEditWhat(8);
+    EXPECT_EQ(s.mEditWhat, 8);
+    EXPECT_EQ(s.mEditWhatState, 0);
+    EXPECT_EQ(entry->mPictureChanged, 1);
+    entry->mPictureChanged = 0;
+    s.SetEditWhat(5);
+    EXPECT_EQ(entry->mPictureChanged, 0);
+    s.mActivity->DeleteAllBlueprints();
+}
+
+TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
+{
+    Scene& s = *mScene;
+    PS* ps = s.mPSs.AddPS();
+    ps->mScene = &s;
+    s.mEditedPS = ps;
+    struct Case
+    {
+        const char* encoded;
+        const char16_t* path;  // empty: nothing is saved
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Fire%20Ball.png", u"Fire Ball.png", "Fire Ball"},
+        {"..%5C..%5CSparks.png", u"Sparks.png", "Sparks"},
+        {"Smoke%2", u"", ""},
+        {"Smoke%zz.png", u"", ""},
+        {"", u"", ""},
+        {"..%2F..", u"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        s.mSaveBPRequested = false;
+        s.mSaveBPAssembly = nullptr;
+        s.SavePSToPSLib(c.encoded);
+        const std::u16string path = c.path;
+        ASSERT_EQ(s.mSaveBPRequested, !path.empty()) << c.encoded;
+        if (path.empty())
+            continue;
+        Assembly* a = s.GetPSSaveAssembly();
+        ASSERT_NE(a, nullptr) << c.encoded;
+        EXPECT_EQ(a->mFilePath, path);
+        EXPECT_EQ(a->GetName(), c.name);
+        EXPECT_EQ(s.GetPSSaveFolder(), u"Particle Systems");
+        EXPECT_EQ(s.mSaveBPPS, ps);
+        ASSERT_EQ(a->mPSs.count, 1);
+        EXPECT_NE(a->mPSs.data[0], ps);
+        s.DeleteAssembly(a);
+        EXPECT_EQ(s.GetPSSaveAssembly(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace SLV::test
