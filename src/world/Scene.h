@@ -855,8 +855,6 @@ public:
     LightList mBlueprintEditLights;
     BasicArray<int32_t> mLightsToDelete;
     BasicArray<Light*> mChangedLights;
-    // A light of the blueprint editor is the one being edited.
-    bool mBlueprintEditLightsOn = false;
     // Next edit id of a terrain object, scene PS, light or activity entry.
     int32_t mNextEditId = 0;
     // The world's joints, assemblies and explosion waves, the physics step,
