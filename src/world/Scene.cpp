@@ -6,6 +6,8 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
@@ -37,7 +39,9 @@ Scene::Scene()
       mSceneSetUp(new SceneSetUp(*this)),
       mSceneFields(new SceneFields(*this)),
       mPhysics(new ScenePhysics(*this)),
-      mTerrain(new SceneTerrain(*this))
+      mTerrain(new SceneTerrain(*this)),
+      mGrouping(new SceneGrouping(*this)),
+      mCameraFraming(new SceneCameraFraming(*this))
 {
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
@@ -95,6 +99,8 @@ Scene::~Scene()
     delete mContent;
     delete mPhysics;
     delete mTerrain;
+    delete mGrouping;
+    delete mCameraFraming;
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
@@ -213,11 +219,6 @@ void Scene::ShowStatusMessage(const std::string& text)
 {
     mStatusMessage = text;
     mStatusMessageTimer.mTime = 0.0f;
-}
-
-void Scene::UpdateCameraFromControllers()
-{
-    // No player controls an assembly yet.
 }
 
 void Scene::UpdateLayersForCamera()
