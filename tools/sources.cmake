@@ -5,4 +5,5 @@ set(SOURCES
   make_materials.cpp
   make_hud.cpp
   make_blueprint_menu.cpp
+  make_particle_systems.cpp
 )
