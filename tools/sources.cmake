@@ -6,4 +6,5 @@ set(SOURCES
   make_hud.cpp
   make_blueprint_menu.cpp
   make_particle_systems.cpp
+  make_demo_scene.cpp
 )
