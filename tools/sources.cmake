@@ -4,5 +4,7 @@ set(SOURCES
   make_skin.cpp
   make_materials.cpp
   make_hud.cpp
+  make_blueprint_menu.cpp
+  make_particle_systems.cpp
   make_demo_scene.cpp
 )

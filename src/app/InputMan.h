@@ -65,7 +65,7 @@ public:
     bool IsKeyHeld(int keyboard, int32_t key) const override;
     bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const;
     bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const override;
-    bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const;
+    bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsAnyKeyEvent() const override;
     // A movement key, F1, mouse 0's left or right button or its wheel.

@@ -166,6 +166,7 @@ void GameUpdate::Update()
     {
         game.HandleGameKeys(0);
         current.UpdateCameraFromControllers();
+        current.UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
+#include "foundation/LibraryItem.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
+#include "world/SceneLibraryLinks.h"
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
@@ -88,9 +93,13 @@ void Controller::UpdateBlueprintMenu(float dt)
         return;
     if (entry->mScannedMass < entry->mMass)
     {
+        if (mAssemblyLinked)
+            mAssemblyLinked->PlaySound("Hologram Partial");
         entry->mFlash = 0.25f;
         return;
     }
+    if (mAssemblyLinked)
+        mAssemblyLinked->PlaySound("Hologram Chosen");
     mChosenBlueprint = menu.GetSelectedEntryName();
     menu.Close();
 }
@@ -207,6 +216,67 @@ void Controller::GetBlueprints(StringArray& names) const
         for (int32_t e = 0; e < entries.count; ++e)
             if (!entries.data[e]->IsPartial())
                 names.Add(entries.data[e]->mName);
+    }
+}
+
+void Controller::GetPartialBlueprints(StringArray& names, BasicArray<float>& fractions) const
+{
+    const DefaultMan<BlueprintMenuCategory>& categories = mBlueprintMenu.mCategories;
+    for (int32_t c = 0; c < categories.count; ++c)
+    {
+        const DefaultMan<BlueprintMenuEntry>& entries = categories.data[c]->mEntries;
+        for (int32_t e = 0; e < entries.count; ++e)
+        {
+            const BlueprintMenuEntry& entry = *entries.data[e];
+            if (!(entry.mMass > 0.0f))
+                continue;
+            const float f = std::fmin(std::fmax(entry.mScannedMass / entry.mMass, 0.0f), 1.0f);
+            if (f < 1.0f)
+            {
+                names.Add(entry.mName);
+                fractions.Add(f);
+            }
+        }
+    }
+}
+
+void Controller::GetBlueprintsWithTag(const std::string& tag, StringArray& names) const
+{
+    const DefaultMan<BlueprintMenuCategory>& categories = mBlueprintMenu.mCategories;
+    for (int32_t c = 0; c < categories.count; ++c)
+    {
+        const DefaultMan<BlueprintMenuEntry>& entries = categories.data[c]->mEntries;
+        for (int32_t e = 0; e < entries.count; ++e)
+        {
+            const BlueprintMenuEntry& entry = *entries.data[e];
+            if (entry.IsPartial())
+                continue;
+            std::u16string path;
+            int32_t kind = -1;
+            LibraryItem* item = nullptr;
+            if (FindBlueprintTexture(mScene, entry.mName, path, kind, &item) && item && item->listV7.Contains(tag))
+                names.Add(entry.mName);
+        }
+    }
+}
+
+void Controller::TintHologram(bool invalid)
+{
+    if (!mPlacingConstruct || !mScene)
+        return;
+    Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramIndex);
+    if (!hologram)
+        return;
+    // 0.3 then 0.7 of a turn: a tint and its undo make one whole turn.
+    const float turn = invalid ? 0.3f : 0.7f;
+    for (int32_t i = 0; i < hologram->mMOs.count; ++i)
+    {
+        MO* mo = hologram->mMOs.data[i];
+        if (mo->mTexture)
+            mo->mTexture->RotateHue(turn);
+        for (int32_t p = 0; p < mo->mLinkedPSs.count; ++p)
+            if (mo->mLinkedPSs.data[p]->mName == "Blueprint Hologram Mesh")
+                mo->mLinkedPSs.data[p]->SwapRedBlue();
     }
 }
 

@@ -59,6 +59,10 @@ public:
     bool AddMassScannedToBPInMenu(const std::string& name, const VectorF& point, float mass, bool notify);
     // Names of the fully scanned menu entries, in menu order.
     void GetBlueprints(StringArray& names) const;
+    // Entries with a mass still short of it, with their scanned fraction, in menu order.
+    void GetPartialBlueprints(StringArray& names, BasicArray<float>& fractions) const;
+    // Fully scanned entries whose library blueprint carries the tag.
+    void GetBlueprintsWithTag(const std::string& tag, StringArray& names) const;
     void SetChosenBlueprint(const std::string& name) { mChosenBlueprint = name; }
     const std::string& GetChosenBlueprint() const { return mChosenBlueprint; }
 

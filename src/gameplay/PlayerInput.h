@@ -48,6 +48,8 @@ public:
     virtual bool IsKeyHeld(int keyboard, int32_t key) const = 0;
     // Exactly the non-zero keys among a, b, c make up the chord pressed this frame.
     virtual bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const = 0;
+    // Exactly the non-zero keys among a, b, c are held now.
+    virtual bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const = 0;
     // Any key event on keyboard 0 this frame.
     virtual bool IsAnyKeyEvent() const = 0;
     // A movement key, F1, mouse 0's left or right button or its wheel.

@@ -9,6 +9,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
@@ -165,7 +166,10 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
     // 27.-28.
     RunSceneAssemblySteps(s);
-    // 29. Groups come with assembly grouping.
+    // 29.
+    s.BuildAssemblyGroups();
+    for (int32_t g = 0; g < s.mGrouping->mVoluntaryGroupCount; ++g)
+        s.SetVoluntaryGroupFlyOut(g);
     // 30.
     s.mAssemblies.UpdateFlyOutLinks();
     // 31.-33.
@@ -414,7 +418,18 @@ void SceneUpdate::RecomputeActiveSets()
     }
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
-    // Mount groups wake together once assembly grouping builds them.
+    // What hangs together wakes together.
+    s.BuildAssemblyGroups();
+    const SceneGrouping& groups = *s.mGrouping;
+    for (int32_t g = 0; g < groups.mMountGroupCount; ++g)
+    {
+        bool anyActive = false;
+        for (int node = groups.mMountGroups.GetHead(g); node >= 0 && !anyActive; node = groups.mMountGroups.GetNext(node))
+            anyActive = groups.mMountGroupAssemblies.data[node]->mActive;
+        if (anyActive)
+            for (int node = groups.mMountGroups.GetHead(g); node >= 0; node = groups.mMountGroups.GetNext(node))
+                s.SetAssemblyActive(groups.mMountGroupAssemblies.data[node], true);
+    }
 }
 
 void SceneUpdate::ClearActiveSets()

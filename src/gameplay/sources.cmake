@@ -2,6 +2,8 @@
 set(SOURCES
   AssemblyControllerLinks.cpp
   BlueprintMenu.cpp
+  SceneCameraFraming.cpp
+  SceneGrouping.cpp
   Controller.cpp
   ControllerAurium.cpp
   ControllerInput.cpp

@@ -221,6 +221,8 @@ public:
     std::string GetChildPSsListArray() const;
     std::string GetChildPSsTreeArray() const;
     void SetPositionTree(const VectorF& point);
+    // Red and blue exchanged in every colour setting and colour column, down the tree.
+    void SwapRedBlue();
     MO* GetRootMOLinked() const { return GetRoot()->mMOLinked; }
     Assembly* GetRootAssemblyLinked() const { return GetRoot()->mAssemblyLinked; }
     bool GetRootReportCollidedMOs() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
@@ -19,6 +20,18 @@
 namespace SLV {
 
 // ---- Tree
+
+void PS::SwapRedBlue()
+{
+    auto swap = [](ColorRGBA& c) { std::swap(c.mRed, c.mBlue); };
+    for (ColorRGBA* c : {&mColor1, &mColor2, &mGlowColor1, &mGlowColor2, &mTrailColor1, &mTrailColor2})
+        swap(*c);
+    for (BasicArray<ColorRGBA>* column : {&mColors, &mGlowColors})
+        for (int32_t i = 0; i < column->count; ++i)
+            swap(column->data[i]);
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        mChildPSs.data[i]->SwapRedBlue();
+}
 
 void PS::DeleteChildPS(PS* child)
 {

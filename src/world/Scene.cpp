@@ -7,6 +7,8 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/MaterialEffects.h"
+#include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
@@ -46,7 +48,9 @@ Scene::Scene()
       mSceneFields(new SceneFields(*this)),
       mPhysics(new ScenePhysics(*this)),
       mTerrain(new SceneTerrain(*this)),
-      mSceneDayLight(new SceneDayLight(*this))
+      mSceneDayLight(new SceneDayLight(*this)),
+      mGrouping(new SceneGrouping(*this)),
+      mCameraFraming(new SceneCameraFraming(*this))
 {
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
@@ -110,6 +114,8 @@ Scene::~Scene()
     delete mPhysics;
     delete mTerrain;
     delete mSceneDayLight;
+    delete mGrouping;
+    delete mCameraFraming;
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
@@ -262,11 +268,6 @@ void Scene::FlashStatusMessage(const std::string& text)
         return;
     mStatusMessage = text;
     mStatusMessageTimer.SetTimer(0.0f, 0.01f);
-}
-
-void Scene::UpdateCameraFromControllers()
-{
-    // No player controls an assembly yet.
 }
 
 void Scene::UpdateLayersForCamera()

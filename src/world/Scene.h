@@ -52,6 +52,7 @@ class Light;
 class LuaMan;
 class MO;
 class PS;
+class SceneCameraFraming;
 class SceneContent;
 class SceneDayLight;
 class DecalSettings;
@@ -62,6 +63,7 @@ class IntervalF;
 class SceneCopies;
 class SceneDrawLists;
 class SceneMeasureLines;
+class SceneGrouping;
 class SceneFields;
 class SceneQueries;
 class SceneServices;
@@ -215,6 +217,25 @@ public:
     // Frames the game camera on the human players' assemblies; brings every
     // layer's view up to date for the camera in use.
     void UpdateCameraFromControllers();
+    void UpdateTransitionCamera(int32_t steps);
+    void SetUseCamera(bool use, bool smoothly);
+    // angleZoom: x the angle, y the zoom; handles are assembly ids (negative: unused).
+    void GetCameraPositionByAssemblies(VectorF& position, VectorF& angleZoom, const int32_t (&handles)[8]);
+    // Assemblies meeting each other (gameplay/SceneGrouping.h).
+    std::string GetAllAssembliesInArray() const;
+    Assembly* GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius);
+    Assembly* GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag, float radius);
+    void GetAllToolsForArrowTip(float radius);
+    void GetAllJointsForArrowTip(float radius);
+    void ConnectAssemblyJoints(Assembly* assembly);
+    Joint* AddMountJoint(const std::string& name, MO* first, const VectorF& anchor, MO* mounted,
+                         const VectorF& mountPoint, bool stampFrame);
+    void BuildAssemblyGroups();
+    void SetVoluntaryGroupFlyOut(int32_t group);
+    void SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool includeInvoluntary);
+    bool GetAssembliesMountedVoluntary(Assembly* a, Assembly* b);
+    bool GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b);
+    void UpdateTestPull(bool teleportAllowed);
     void UpdateLayersForCamera();
     // Bake-run steps: terrain objects overlapping later ones are selected and
     // deleted, terrain lines re-entered into the world grid, day light baked.
@@ -1046,6 +1067,10 @@ public:
     // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
     SceneTerrain* mTerrain = nullptr;
     SceneDayLight* mSceneDayLight = nullptr;  // the bake and the day-time queries
+    // Assembly groups, mounts and their queries; never null.
+    SceneGrouping* mGrouping = nullptr;
+    // The framing of the game, script and transition cameras; never null.
+    SceneCameraFraming* mCameraFraming = nullptr;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -1,0 +1,532 @@
+#include "gameplay/SceneGrouping.h"
+
+#include <cmath>
+
+#include "assembly/Assembly.h"
+#include "foundation/Strings.h"
+#include "gameplay/Controller.h"
+#include "gameplay/PlayerInput.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+constexpr float TwoPi = 6.28318530717959f;
+
+constexpr int32_t Backquote = 96, KeyI = 105, KeyU = 117;
+constexpr int32_t LeftCtrl = 0x400000E0, LeftShift = 0x400000E1, RightCtrl = 0x400000E4, RightShift = 0x400000E5;
+constexpr int LeftButton = 1;
+
+float DistanceSquared(const VectorF& a, const VectorF& b)
+{
+    const VectorF d = a - b;
+    return d.mX * d.mX + d.mY * d.mY;
+}
+
+bool IsFreeVoluntaryMount(const Joint* j)
+{
+    return j->mIsMountJoint && !j->mWorldJoint && j->mMOA && !j->mMOB && j->mVoluntary;
+}
+
+bool IsTwoSidedMount(const Joint* j) { return j->mIsMountJoint && !j->mWorldJoint && j->mMOA && j->mMOB; }
+
+// Fixed to the world by a world joint whose MO A is its own.
+bool IsJointedToWorld(const Assembly* a)
+{
+    for (int32_t i = 0; i < a->mJoints.count; ++i)
+    {
+        const Joint* j = a->mJoints.data[i];
+        if (j->mWorldJoint && j->mMOA && j->mMOA->mAssemblyLinked == a)
+            return true;
+    }
+    return false;
+}
+
+// Into [-pi, pi).
+float WrapPi(float a)
+{
+    a = std::fmod(a + Pi, TwoPi) - Pi;
+    if (a < -Pi)
+        a += TwoPi;
+    return a;
+}
+
+void SetSpringAngle(Joint* joint, float angle)
+{
+    if (joint->mAngularSpringAngle != angle)
+        joint->mChanged = true;
+    joint->mAngularSpringAngle = angle;
+    joint->mFadeStep = joint->mFadeSteps;  // a running fade ends here
+}
+
+}  // namespace
+
+std::string SceneGrouping::GetAllAssembliesInArray() const
+{
+    std::string text = "[";
+    const AssemblyList& list = mScene.mAssemblies;
+    for (int32_t i = 0; i < list.count; ++i)
+        AppendJsArrayItem(text, NameOrNoName(list.data[i]->GetName()));
+    return text + "]";
+}
+
+Assembly* SceneGrouping::GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius)
+{
+    if (!assembly)
+        return nullptr;
+    const VectorF from = assembly->GetApproxPos();
+    const float limit = radius * radius;
+    Assembly* best = nullptr;
+    float bestDistance = 0.0f;
+    const AssemblyList& list = mScene.mAssemblies;
+    for (int32_t i = list.count - 1; i >= 0; --i)
+    {
+        Assembly* a = list.data[i];
+        if (a->mAtomizing || a == assembly || (!tag.empty() && !a->HasTag(tag)))
+            continue;
+        const float d = DistanceSquared(a->GetApproxPos(), from);
+        if (d <= limit && (!best || d < bestDistance))
+        {
+            best = a;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag,
+                                                                  float radius)
+{
+    if (!assembly)
+        return nullptr;
+    const VectorF from = assembly->GetApproxPos();
+    const float limit = radius * radius;
+    Assembly* best = nullptr;
+    float bestDistance = 0.0f;
+    const AssemblyList& list = mScene.mAssemblies;
+    for (int32_t i = list.count - 1; i >= 0; --i)
+    {
+        Assembly* a = list.data[i];
+        if (a->mAtomizing || a == assembly || (!tag.empty() && !a->HasTag(tag)))
+            continue;
+        for (int32_t j = a->mJoints.count - 1; j >= 0; --j)
+        {
+            if (!IsFreeVoluntaryMount(a->mJoints.data[j]))
+                continue;
+            const float d = DistanceSquared(a->GetApproxPos(), from);
+            if (d <= limit && (!best || d < bestDistance))
+            {
+                best = a;
+                bestDistance = d;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+void SceneGrouping::GetAllToolsForArrowTip(float radius)
+{
+    BasicArray<Assembly*>& found = mScene.mQueryWork.mAssemblies;
+    found.SetSize(0, found.capacity);
+    const BasicArray<Assembly*>& active = mScene.mAssemblies.mActiveList;
+    const float limit = radius * radius;
+    for (int32_t i = active.count - 1; i >= 0; --i)
+    {
+        Assembly* tool = active.data[i];
+        if (!tool->HasTag("Tool") || tool->GetMountedToAssemblyByAT("Kelvan") || tool->mAtomizing || tool->mBrokenOff)
+            continue;
+        const VectorF p = tool->GetApproxPos();
+        for (int32_t k = active.count - 1; k >= 0; --k)
+        {
+            Assembly* player = active.data[k];
+            if (!player->HasTag("Kelvan") || player->mDead)
+                continue;
+            if (DistanceSquared(player->GetApproxPos(), p) < limit)
+            {
+                found.Add(tool);
+                break;
+            }
+        }
+    }
+}
+
+void SceneGrouping::GetAllJointsForArrowTip(float radius)
+{
+    BasicArray<Joint*>& found = mScene.mQueryWork.mJoints;
+    found.SetSize(0, found.capacity);
+    const BasicArray<Joint*>& joints = mScene.mJoints.mActiveList;
+    const BasicArray<Assembly*>& active = mScene.mAssemblies.mActiveList;
+    const float limit = radius * radius;
+    for (int32_t i = joints.count - 1; i >= 0; --i)
+    {
+        Joint* joint = joints.data[i];
+        if (!IsFreeVoluntaryMount(joint))
+            continue;
+        const Assembly* owner = joint->mAssemblyLinked;
+        if (!owner || !owner->mActive || owner->mAtomizing || owner->mDead || owner->HasTag("Kelvan") ||
+            owner->HasTag("Tool"))
+            continue;
+        const VectorF p = joint->GetWorldPositionA();
+        for (int32_t k = active.count - 1; k >= 0; --k)
+        {
+            Assembly* player = active.data[k];
+            if (!player->HasTag("Kelvan") || player->mDead)
+                continue;
+            if (DistanceSquared(player->GetApproxPos(), p) < limit)
+            {
+                found.Add(joint);
+                break;
+            }
+        }
+    }
+}
+
+uint32_t SceneGrouping::NewStamp()
+{
+    const int32_t n = mScene.mMOs.mIDTable.count;
+    if (mMOVisitStamps.count < n)
+    {
+        const int32_t old = mMOVisitStamps.count;
+        mMOVisitStamps.SetSize(n, n);
+        for (int32_t i = old; i < n; ++i)
+            mMOVisitStamps.data[i] = 0;
+    }
+    if (++mMOVisitStamp == 0)
+    {
+        // The counter wrapped: old stamps could match again.
+        for (int32_t i = 0; i < mMOVisitStamps.count; ++i)
+            mMOVisitStamps.data[i] = 0;
+        mMOVisitStamp = 1;
+    }
+    return mMOVisitStamp;
+}
+
+uint32_t& SceneGrouping::StampOf(const MO* mo)
+{
+    static uint32_t none = 0;
+    none = 0;
+    return mMOVisitStamps.IsValidIndex(mo->mID) ? mMOVisitStamps.data[mo->mID] : none;
+}
+
+MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* skipJoinedTo)
+{
+    uint32_t stamp = 0;
+    if (skipJoinedTo && skipJoinedTo->mMOs.count > 0)
+    {
+        // Everything joined to the assembly's first MO, over engaged joints.
+        stamp = NewStamp();
+        mMOVisitMarks.SetSize(0, mMOVisitMarks.capacity);
+        MO* start = skipJoinedTo->mMOs.data[0];
+        StampOf(start) = stamp;
+        mMOVisitMarks.Add(start);
+        for (int32_t q = 0; q < mMOVisitMarks.count; ++q)
+        {
+            const MO* mo = mMOVisitMarks.data[q];
+            for (int32_t j = 0; j < mo->mJoints.count; ++j)
+            {
+                const Joint* joint = mo->mJoints.data[j];
+                if (joint->mIsMountJoint && (!joint->mMOA || !joint->mMOB))
+                    continue;
+                MO* other = joint->mMOA == mo ? joint->mMOB : joint->mMOA;
+                if (other && StampOf(other) != stamp)
+                {
+                    StampOf(other) = stamp;
+                    mMOVisitMarks.Add(other);
+                }
+            }
+        }
+    }
+    const MOList& list = mScene.mMOs;
+    for (int32_t i = list.count - 1; i >= 0; --i)
+    {
+        MO* mo = list.data[i];
+        if (mo->mAssemblyLinked && mo->mAssemblyLinked->mToDestroy)
+            continue;
+        if (skipJoinedTo && (mo->mAssemblyLinked == skipJoinedTo || (stamp && StampOf(mo) == stamp)))
+            continue;
+        if (mo->IsPointInside(point))
+            return mo;
+    }
+    return nullptr;
+}
+
+void SceneGrouping::ConnectAssemblyJoints(Assembly* assembly)
+{
+    if (!assembly)
+        return;
+    Scene& s = mScene;
+    for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
+    {
+        Joint* joint = assembly->mJoints.data[i];
+        if (!joint->mMOA || joint->mMOB ||
+            !(joint->mWorldJoint || joint->mAutoMountToTerrain || (joint->mIsMountJoint && joint->mAutoMountToObjects)))
+            continue;
+        const VectorF p = joint->GetWorldPositionA();
+        if (joint->mAutoMountToObjects)
+        {
+            MO* mo = GetMOAtWorldPoint(p, assembly);
+            if (mo && assembly->MountMO(mo, mo->GetLocalPointFromWorldPoint(p), joint, false))
+            {
+                if (joint->mMOA && joint->mMOB)
+                    SetSpringAngle(joint, WrapPi(joint->mMOB->mOrientation - joint->mMOA->mOrientation));
+                continue;
+            }
+        }
+        const bool terrainHolds = joint->mAutoMountToTerrain && !s.mTerrainRebuildPending &&
+                                  !s.mTerrainChangedWhilePaused && s.mWorldGrid.IsPointInsideTerrain(p);
+        if (!joint->mWorldJoint && !terrainHolds)
+            continue;
+        joint->mWorldJoint = true;
+        joint->mWorldPoint = p;
+        if (joint->mMOB)
+            joint->mMOB->RemoveJoint(joint);
+        joint->mMOB = nullptr;
+        joint->UpdateEffectiveMass();
+        joint->mMinMassRatio = 0.05f;
+        SetSpringAngle(joint, joint->mMOA->mOrientation);
+    }
+}
+
+Joint* SceneGrouping::AddMountJoint(const std::string& name, MO* first, const VectorF& anchor, MO* mounted,
+                                   const VectorF& mountPoint, bool stampFrame)
+{
+    if (!first || !mounted || !first->mAssemblyLinked || !mounted->mAssemblyLinked ||
+        first->mAssemblyLinked == mounted->mAssemblyLinked)
+        return nullptr;
+    Assembly* owner = first->mAssemblyLinked;
+    Joint* joint = mScene.CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
+    if (!joint)
+        return nullptr;
+    joint->mIsMountJoint = true;
+    // A refused mounting still leaves the joint for the script to use.
+    owner->MountMO(mounted, mountPoint, joint, stampFrame);
+    return joint;
+}
+
+void SceneGrouping::FillGroups(IndexListPool& pool, BasicArray<Assembly*>& slots, int32_t& count, bool voluntaryOnly)
+{
+    const int32_t max = mScene.mMaxAssemblies;
+    pool.Init(max, max);
+    if (slots.count < max)
+        slots.SetSize(max, max);
+    if (mVisited.count < max)
+        mVisited.SetSize(max, max);
+    count = 0;
+    const AssemblyList& list = mScene.mAssemblies;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (mVisited.IsValidIndex(list.data[i]->mID))
+            mVisited.data[list.data[i]->mID] = 0;
+    auto visited = [&](const Assembly* a) { return !mVisited.IsValidIndex(a->mID) || mVisited.data[a->mID] != 0; };
+    auto take = [&](Assembly* a) {
+        mVisited.data[a->mID] = 1;
+        const int node = pool.PushFront(count);
+        if (node >= 0)
+            slots.data[node] = a;
+    };
+    const BasicArray<Assembly*>& active = list.mActiveList;
+    for (int32_t i = 0; i < active.count; ++i)
+    {
+        if (visited(active.data[i]))
+            continue;
+        mGroupQueue.SetSize(0, mGroupQueue.capacity);
+        mGroupQueue.Add(active.data[i]);
+        for (int32_t q = 0; q < mGroupQueue.count; ++q)
+        {
+            Assembly* current = mGroupQueue.data[q];
+            if (!visited(current))
+                take(current);
+            for (int32_t m = current->mMOs.count - 1; m >= 0; --m)
+            {
+                const MO* mo = current->mMOs.data[m];
+                for (int32_t j = mo->mJoints.count - 1; j >= 0; --j)
+                {
+                    const Joint* joint = mo->mJoints.data[j];
+                    if (!IsTwoSidedMount(joint) || (voluntaryOnly && !joint->mVoluntary))
+                        continue;
+                    const MO* other = joint->mMOA == mo ? joint->mMOB : joint->mMOA;
+                    Assembly* next = other->mAssemblyLinked;
+                    if (!next || next == current || visited(next))
+                        continue;
+                    take(next);
+                    mGroupQueue.Add(next);
+                }
+            }
+        }
+        ++count;
+    }
+}
+
+void SceneGrouping::BuildAssemblyGroups()
+{
+    FillGroups(mMountGroups, mMountGroupAssemblies, mMountGroupCount, false);
+    FillGroups(mVoluntaryGroups, mVoluntaryGroupAssemblies, mVoluntaryGroupCount, true);
+}
+
+void SceneGrouping::SetVoluntaryGroupFlyOut(int32_t group)
+{
+    if (group < 0 || group >= mVoluntaryGroupCount)
+        return;
+    mGroupScratch.SetSize(0, mGroupScratch.capacity);
+    for (int node = mVoluntaryGroups.GetHead(group); node >= 0; node = mVoluntaryGroups.GetNext(node))
+        mGroupScratch.Add(mVoluntaryGroupAssemblies.data[node]);
+    for (int32_t i = 0; i < mGroupScratch.count; ++i)
+        for (int32_t j = i + 1; j < mGroupScratch.count; ++j)
+            mGroupScratch.data[i]->AddFlyOutAssembly(mGroupScratch.data[j]->mID);
+}
+
+void SceneGrouping::SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool includeInvoluntary)
+{
+    if (!assembly)
+        return;
+    const AssemblyList& list = mScene.mAssemblies;
+    if (includeInvoluntary)
+    {
+        assembly->CollectMountPileByVoluntary(mGroupScratch, false);
+        for (int32_t i = 0; i < list.count; ++i)
+        {
+            Assembly* other = list.data[i];
+            bool collected = false;
+            for (int32_t k = 0; k < mGroupScratch.count && !collected; ++k)
+                collected = mGroupScratch.data[k] == other;
+            if (collected || IsJointedToWorld(other))
+                continue;
+            for (int32_t k = 0; k < mGroupScratch.count; ++k)
+                mGroupScratch.data[k]->AddFlyOutAssembly(other->mID);
+        }
+        return;
+    }
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        Assembly* other = list.data[i];
+        if (other != assembly && !IsJointedToWorld(other))
+            assembly->AddFlyOutAssembly(other->mID);
+    }
+}
+
+bool SceneGrouping::GetAssembliesMountedVoluntary(Assembly* a, Assembly* b)
+{
+    if (!a || !b || a == b || a->mMOs.count == 0 || b->mMOs.count == 0)
+        return false;
+    const uint32_t stamp = NewStamp();
+    mMOVisitMarks.SetSize(0, mMOVisitMarks.capacity);
+    StampOf(a->mMOs.data[0]) = stamp;
+    mMOVisitMarks.Add(a->mMOs.data[0]);
+    for (int32_t q = 0; q < mMOVisitMarks.count; ++q)
+    {
+        const MO* mo = mMOVisitMarks.data[q];
+        for (int32_t j = 0; j < mo->mJoints.count; ++j)
+        {
+            const Joint* joint = mo->mJoints.data[j];
+            if (joint->mIsMountJoint && !joint->mVoluntary)
+                continue;
+            MO* other = joint->mMOA == mo ? joint->mMOB : joint->mMOA;
+            if (!other || StampOf(other) == stamp)
+                continue;
+            if (other->mAssemblyLinked == b)
+                return true;
+            StampOf(other) = stamp;
+            mMOVisitMarks.Add(other);
+        }
+    }
+    return false;
+}
+
+bool SceneGrouping::GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b)
+{
+    if (!a || !b || a == b || a->mMOs.count == 0 || b->mMOs.count == 0)
+        return false;
+    const uint32_t plain = NewStamp();
+    const uint32_t throughMount = NewStamp();
+    mMOVisitMarks.SetSize(0, mMOVisitMarks.capacity);
+    StampOf(a->mMOs.data[0]) = plain;
+    mMOVisitMarks.Add(a->mMOs.data[0]);
+    for (int32_t q = 0; q < mMOVisitMarks.count; ++q)
+    {
+        const MO* mo = mMOVisitMarks.data[q];
+        const uint32_t current = StampOf(mo);
+        for (int32_t j = 0; j < mo->mJoints.count; ++j)
+        {
+            const Joint* joint = mo->mJoints.data[j];
+            MO* other = joint->mMOA == mo ? joint->mMOB : joint->mMOA;
+            if (!other)
+                continue;
+            const uint32_t seen = StampOf(other);
+            if (seen == plain || seen == throughMount)
+                continue;
+            const bool involuntary = joint->mIsMountJoint && !joint->mVoluntary;
+            if (other->mAssemblyLinked == b)
+                return involuntary || current == throughMount;
+            StampOf(other) = involuntary ? throughMount : current;
+            mMOVisitMarks.Add(other);
+        }
+    }
+    return false;
+}
+
+void SceneGrouping::UpdateTestPull(bool teleportAllowed)
+{
+    const PlayerInput* input = gPlayerInput;
+    if (!input || input->IsKeyHeld(0, Backquote))
+        return;
+    Scene& s = mScene;
+    MO* selected = s.mMOs.selected >= 0 && s.mMOs.selected < s.mMOs.count ? s.mMOs.data[s.mMOs.selected] : nullptr;
+    if (selected && !s.mPaused && !input->IsChordDown(0, LeftCtrl, 0, 0) && !input->IsChordDown(0, RightCtrl, 0, 0) &&
+        input->IsMouseButtonDown(0, LeftButton))
+    {
+        const bool strong = input->IsChordDown(0, LeftShift, 0, 0) || input->IsChordDown(0, RightShift, 0, 0);
+        selected->PullTest(s.mMouseWorldPoint, strong);
+    }
+    if (teleportAllowed && selected && input->IsKeyPressed(0, KeyI))
+    {
+        Assembly* owner = selected->mAssemblyLinked;
+        if (selected->mJoints.count > 0 && owner)
+        {
+            s.MoveAssemblyToPosition(owner, s.mMouseWorldPoint, false);
+            if (owner->mController)
+                owner->mController->mJustCheatedPosition = true;
+            owner->mApproxPosValid = false;
+        }
+        else
+            selected->SetPositionAndOrientation(s.mMouseWorldPoint, 0.0f, false);
+    }
+    if (input->IsChordDown(0, KeyU, 0, 0) && !s.mPaused)
+        for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+            s.mMOs.data[i]->PullTest(s.mMouseWorldPoint, false);
+}
+
+std::string Scene::GetAllAssembliesInArray() const { return mGrouping->GetAllAssembliesInArray(); }
+Assembly* Scene::GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius)
+{
+    return mGrouping->GetNearestAssemblyByAT(assembly, tag, radius);
+}
+Assembly* Scene::GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag, float radius)
+{
+    return mGrouping->GetNearestAssemblyWithFreeMountJointByAT(assembly, tag, radius);
+}
+void Scene::GetAllToolsForArrowTip(float radius) { mGrouping->GetAllToolsForArrowTip(radius); }
+void Scene::GetAllJointsForArrowTip(float radius) { mGrouping->GetAllJointsForArrowTip(radius); }
+void Scene::ConnectAssemblyJoints(Assembly* assembly) { mGrouping->ConnectAssemblyJoints(assembly); }
+Joint* Scene::AddMountJoint(const std::string& name, MO* first, const VectorF& anchor, MO* mounted,
+                            const VectorF& mountPoint, bool stampFrame)
+{
+    return mGrouping->AddMountJoint(name, first, anchor, mounted, mountPoint, stampFrame);
+}
+void Scene::BuildAssemblyGroups() { mGrouping->BuildAssemblyGroups(); }
+void Scene::SetVoluntaryGroupFlyOut(int32_t group) { mGrouping->SetVoluntaryGroupFlyOut(group); }
+void Scene::SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool includeInvoluntary)
+{
+    mGrouping->SetFlyOutAllNotJointedToWorld(assembly, includeInvoluntary);
+}
+bool Scene::GetAssembliesMountedVoluntary(Assembly* a, Assembly* b) { return mGrouping->GetAssembliesMountedVoluntary(a, b); }
+bool Scene::GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b)
+{
+    return mGrouping->GetAssembliesMountedInvoluntary(a, b);
+}
+void Scene::UpdateTestPull(bool teleportAllowed) { mGrouping->UpdateTestPull(teleportAllowed); }
+
+}  // namespace SLV

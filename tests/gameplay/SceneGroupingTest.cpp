@@ -1,0 +1,324 @@
+// Assemblies meeting each other on the shared set-up scene: the nearest ones
+// by tag, tools and free mounts in a player's reach, connecting placed
+// joints, mount groups and the mount tests; and the framing of the game
+// camera on the players.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
+#include "gameplay/SceneGrouping.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/PileScene.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+class SceneGroupingTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!gSLVLogger)
+            sLogger = new SLVLogger;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sLogger;
+        sLogger = nullptr;
+    }
+    void SetUp() override { mScene = &test::SharedScene(); }
+    void TearDown() override
+    {
+        mScene->mUseCamera = false;
+        mScene->mCamera.mInfluence = 0.0f;
+        mScene->mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+        mScene->mGameCamera.Reset();
+        for (int32_t i = mScene->mTerrain->mTOs.count - 1; i >= 0; --i)
+            mScene->mTerrain->DeleteTO(i);
+        mScene->Reset();
+    }
+
+    // A world assembly of one unit box, with tags.
+    Assembly* Body(VectorF at, std::initializer_list<const char*> tags = {})
+    {
+        MO* box = test::AddBox(*mScene, at, 1.0f);
+        Assembly* a = mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        EXPECT_TRUE(box && a);
+        if (!box || !a)
+            return nullptr;
+        a->mMOs.Add(box);
+        box->mAssemblyLinked = a;
+        a->mApproxPosValid = false;
+        for (const char* tag : tags)
+            a->mBlueprint.mTags.Add(tag);
+        mScene->mWorldGrid.AddAssembly(a);
+        return a;
+    }
+    // A mount joint on a's box, holding b's box when b is given.
+    Joint* Mount(Assembly* a, Assembly* b, bool voluntary)
+    {
+        Joint* j = mScene->CreateMountJoint("mount", a, a->mMOs.data[0], {}, {});
+        EXPECT_NE(j, nullptr);
+        j->mVoluntary = voluntary;
+        if (b)
+        {
+            EXPECT_TRUE(a->MountMO(b->mMOs.data[0], {}, j));
+        }
+        return j;
+    }
+    Controller* Player(Assembly* a)
+    {
+        Controller* c = mScene->AddController(a, true, true);
+        EXPECT_NE(c, nullptr);
+        return c;
+    }
+
+    static SLVLogger* sLogger;
+    Scene* mScene = nullptr;
+};
+
+SLVLogger* SceneGroupingTest::sLogger = nullptr;
+
+TEST_F(SceneGroupingTest, NearestAssemblyByTag)
+{
+    Scene& s = *mScene;
+    EXPECT_EQ(s.GetAllAssembliesInArray(), "[]");
+    Assembly* from = Body({300.0f, 300.0f});
+    Assembly* same = Body({300.0f, 300.0f});
+    Assembly* tool = Body({304.0f, 300.0f}, {"Tool", "Gun"});
+    Assembly* later = Body({296.0f, 300.0f}, {"Gun"});
+    Body({330.0f, 300.0f}, {"Gun"});
+
+    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "", 10.0f), same) << "an empty tag takes every other assembly";
+    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "", 0.0f), same) << "radius 0: only the same position";
+    EXPECT_EQ(s.GetNearestAssemblyByAT(same, "Gun", 0.0f), nullptr);
+    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "Gun", 5.0f), later) << "of equal distances the later one wins";
+    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "Tool", 3.9f), nullptr);
+    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "Tool", 4.0f), tool);
+    EXPECT_EQ(s.GetNearestAssemblyByAT(nullptr, "", 100.0f), nullptr);
+
+    // Only one with a free voluntary mount joint qualifies for the second query.
+    Mount(tool, nullptr, true);
+    Mount(later, nullptr, false);
+    EXPECT_EQ(s.GetNearestAssemblyWithFreeMountJointByAT(from, "Gun", 5.0f), tool);
+    from->mBlueprint.mName = "From";
+    same->mBlueprint.mName = "Same";
+    const std::string unnamed = "'" + PercentEncode("(no name)") + "'";
+    EXPECT_EQ(s.GetAllAssembliesInArray(), "['From','Same'," + unnamed + "," + unnamed + "," + unnamed + "]");
+}
+
+TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
+{
+    Scene& s = *mScene;
+    Assembly* kelvan = Body({300.0f, 300.0f}, {"Kelvan"});
+    Assembly* held = Body({301.0f, 300.0f}, {"Tool"});
+    Assembly* loose = Body({302.0f, 300.0f}, {"Tool"});
+    Assembly* dead = Body({400.0f, 300.0f}, {"Kelvan"});
+    Assembly* byTheDead = Body({401.0f, 300.0f}, {"Tool"});
+    dead->mDead = true;
+    Mount(kelvan, held, true);
+    Joint* kelvanFree = Mount(kelvan, nullptr, true);
+    Assembly* crate = Body({303.0f, 300.0f});
+    Joint* crateFree = Mount(crate, nullptr, true);
+    Joint* crateInvoluntary = Mount(crate, nullptr, false);
+    s.mAssemblies.ActivateAll();
+    s.mJoints.ActivateAll();
+
+    s.GetAllToolsForArrowTip(5.0f);
+    ASSERT_EQ(s.mQueryWork.mAssemblies.count, 1);
+    EXPECT_EQ(s.mQueryWork.mAssemblies.data[0], loose);
+    (void)byTheDead;
+
+    s.GetAllJointsForArrowTip(5.0f);
+    ASSERT_EQ(s.mQueryWork.mJoints.count, 1);
+    EXPECT_EQ(s.mQueryWork.mJoints.data[0], crateFree);
+    s.GetAllJointsForArrowTip(1000.0f);
+    for (int32_t i = 0; i < s.mQueryWork.mJoints.count; ++i)
+    {
+        EXPECT_NE(s.mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
+        EXPECT_NE(s.mQueryWork.mJoints.data[i], crateInvoluntary);
+    }
+    kelvan->mDead = true;
+    s.GetAllToolsForArrowTip(5.0f);
+    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+}
+
+TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
+{
+    Scene& s = *mScene;
+    Assembly* a = Body({300.0f, 300.0f});
+    Joint* j = Mount(a, nullptr, true);
+    j->mAutoMountToTerrain = true;
+    s.ConnectAssemblyJoints(a);
+    EXPECT_FALSE(j->mWorldJoint);
+    EXPECT_EQ(j->mMOB, nullptr);
+    s.mJoints.ActivateAll();
+    s.UpdateBreakingJoints();
+    EXPECT_NE(a->mReport.find("world joint out of terrain"), std::string::npos) << a->mReport;
+}
+
+TEST_F(SceneGroupingTest, ConnectingMountsWhatLiesUnderTheAnchorAndFixesTerrainJoints)
+{
+    Scene& s = *mScene;
+    static TO ground;
+    test::AddGround(s, ground, 20.0f);
+    Assembly* a = Body({512.0f, test::PileGroundY + 0.5f});
+    Assembly* crate = Body({514.0f, test::PileGroundY + 0.5f});
+    crate->mMOs.data[0]->mOrientation = 0.5f;
+    Joint* toObjects = s.CreateMountJoint("grab", a, a->mMOs.data[0], {2.0f, 0.0f}, {});
+    toObjects->mAutoMountToObjects = true;
+    Joint* toTerrain = s.CreateMountJoint("foot", a, a->mMOs.data[0], {0.0f, -1.0f}, {});
+    toTerrain->mAutoMountToTerrain = true;
+    toTerrain->mIsMountJoint = false;
+    s.ConnectAssemblyJoints(a);
+
+    EXPECT_EQ(toObjects->mMOB, crate->mMOs.data[0]);
+    EXPECT_FLOAT_EQ(toObjects->mAngularSpringAngle, 0.5f);
+    EXPECT_TRUE(toTerrain->mWorldJoint);
+    EXPECT_EQ(toTerrain->mMOB, nullptr);
+    EXPECT_FLOAT_EQ(toTerrain->mMinMassRatio, 0.05f);
+    EXPECT_TRUE(s.mWorldGrid.IsPointInsideTerrain(toTerrain->mWorldPoint));
+}
+
+TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
+{
+    Scene& s = *mScene;
+    Assembly* a = Body({300.0f, 300.0f});
+    Assembly* b = Body({302.0f, 300.0f});
+    Assembly* c = Body({304.0f, 300.0f});
+    Assembly* d = Body({306.0f, 300.0f});
+    Mount(a, b, false);
+    Mount(c, d, true);
+    s.mAssemblies.ActivateAll();
+    s.BuildAssemblyGroups();
+    const SceneGrouping& g = *s.mGrouping;
+    EXPECT_EQ(g.mMountGroupCount, 2);
+    EXPECT_EQ(g.mVoluntaryGroupCount, 3) << "a and b stand apart, c and d stay one group";
+
+    EXPECT_TRUE(s.GetAssembliesMountedInvoluntary(a, b));
+    EXPECT_FALSE(s.GetAssembliesMountedVoluntary(a, b));
+    EXPECT_TRUE(s.GetAssembliesMountedVoluntary(c, d));
+    EXPECT_FALSE(s.GetAssembliesMountedInvoluntary(c, d));
+    EXPECT_FALSE(s.GetAssembliesMountedVoluntary(a, a));
+    EXPECT_FALSE(s.GetAssembliesMountedInvoluntary(a, c));
+
+    // Members of one voluntary group fly out of each other.
+    for (int32_t i = 0; i < g.mVoluntaryGroupCount; ++i)
+        s.SetVoluntaryGroupFlyOut(i);
+    EXPECT_EQ(c->GetFlyOutAssembliesInString(), std::to_string(d->mID));
+    EXPECT_EQ(a->GetFlyOutAssembliesInString(), "none");
+}
+
+TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
+{
+    Scene& s = *mScene;
+    struct Case
+    {
+        float apart, zoom;
+    } cases[] = {{30.0f, 1.1f}, {20.0f, 0.8f}};
+    for (const Case& c : cases)
+    {
+        Controller* p = Player(Body({300.0f, 300.0f}));
+        Controller* q = Player(Body({300.0f + c.apart, 300.0f}));
+        s.mGameCamera.mZoom = s.mGameCamera.mZoomTarget = 0.5f;
+        s.UpdateCameraFromControllers();
+        EXPECT_EQ(s.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
+        EXPECT_NEAR(s.mGameCamera.mZoom, c.zoom, 1e-5f) << c.apart;
+
+        // Dead for 3 s the second stops counting, unless it is the menu controller.
+        q->mHowLongIsDead = 3.0f;
+        s.UpdateCameraFromControllers();
+        EXPECT_EQ(s.mGameCamera.mPosition, p->mCamera.mPosition) << c.apart;
+        q->mIsMenuController = true;
+        s.UpdateCameraFromControllers();
+        EXPECT_EQ(s.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
+        s.DeleteController(q);
+        s.DeleteController(p);
+    }
+}
+
+TEST_F(SceneGroupingTest, ARoundWorldPullsAFarViewToItsCentre)
+{
+    Scene& s = *mScene;
+    s.mRadialGravity = true;
+    s.mGravityCenter = VectorF(512.0f, 512.0f);
+    s.ComputeGravityField();
+    struct Case
+    {
+        float zoom;
+        VectorF position;
+    } cases[] = {{10.0f, {300.0f, 300.0f}}, {10.0f + 1.0f / (0.011111111f * 1.2f), {512.0f, 512.0f}},
+                 {200.0f, {512.0f, 512.0f}}};
+    for (const Case& c : cases)
+    {
+        s.mGameCamera.mPosition = VectorF(300.0f, 300.0f);
+        s.mGameCamera.mZoom = c.zoom;
+        s.UpdateCameraFromControllers();  // no players: only the pull
+        EXPECT_NEAR(s.mGameCamera.mPosition.mX, c.position.mX, 1e-3f) << c.zoom;
+        EXPECT_NEAR(s.mGameCamera.mPosition.mY, c.position.mY, 1e-3f) << c.zoom;
+    }
+}
+
+TEST_F(SceneGroupingTest, TheScriptCameraSwitch)
+{
+    Scene& s = *mScene;
+    s.mCamera.mPosition = VectorF(10.0f, 20.0f);
+    s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    s.SetUseCamera(true, false);
+    s.UpdateCameraFromControllers();
+    EXPECT_EQ(s.mGameCamera.mPosition, VectorF(10.0f, 20.0f));
+
+    s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    s.SetUseCamera(false, false);
+    EXPECT_EQ(s.mCamera.mInfluence, 1.0f);
+    s.UpdateCameraFromControllers();
+    EXPECT_EQ(s.mGameCamera.mPosition, VectorF(500.0f, 500.0f)) << "the influence stays but no longer applies";
+
+    s.SetUseCamera(true, true);
+    EXPECT_EQ(s.mCamera.mInfluenceStart, 1.0f);
+    EXPECT_EQ(s.mCamera.mInfluenceTarget, 1.0f);
+    EXPECT_TRUE(s.mCamera.mInfluenceTimer.GetPlaying());
+    s.SetUseCamera(true, true);  // already on: only the flag
+    s.SetUseCamera(false, true);
+    EXPECT_EQ(s.mCamera.mInfluenceTarget, 0.0f);
+}
+
+TEST_F(SceneGroupingTest, AViewForAssemblies)
+{
+    Scene& s = *mScene;
+    Camera& k = s.GetFinalCamera();
+    k.mPosition = VectorF(1.0f, 2.0f);
+    k.mZoom = 3.0f;
+    k.SetOrientation(0.25f);
+    VectorF position, angleZoom;
+    s.GetCameraPositionByAssemblies(position, angleZoom, {-1, 9999, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(position, VectorF(1.0f, 2.0f));
+    EXPECT_EQ(angleZoom, VectorF(0.25f, 3.0f));
+
+    Assembly* small = Body({300.0f, 300.0f});
+    s.GetCameraPositionByAssemblies(position, angleZoom, {small->mID, small->mID, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(position, small->GetApproxPos());
+    EXPECT_NEAR(angleZoom.mX, 0.0f, 1e-6f);
+    EXPECT_EQ(angleZoom.mY, 0.3f);
+
+    // Two far apart widen the view across the screen.
+    Assembly* far = Body({400.0f, 300.0f});
+    s.GetCameraPositionByAssemblies(position, angleZoom, {small->mID, far->mID, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(position, VectorF(350.0f, 300.0f));
+    const VectorF view = k.mViewportSize;
+    EXPECT_NEAR(angleZoom.mY, 0.04f * (101.0f + 0.2f) * std::sqrt(view.mY / view.mX), 1e-3f);
+}
+
+}  // namespace
+}  // namespace SLV

@@ -1,0 +1,79 @@
+// Makes the particle-system files shipped in data/Particle Systems/, saved
+// through the engine's own blueprint-file save so that the game reads them as
+// it reads any library particle system: "Blueprint Hologram Mesh.png", the
+// glow that every MO of a blueprint hologram carries (bluish, so that the
+// tint of a misplaced hologram turns it red by swapping red and blue).
+//
+//   make_particle_systems <data folder>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "particles/PS.h"
+#include "platform/win/WinApi.h"
+#include "world/Scene.h"
+
+namespace {
+
+using namespace SLV;
+
+// One PS in an assembly of that name, set up by configure, saved under
+// "DATA:Particle Systems" and copied into the data folder.
+template <typename Configure>
+bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string& dataFolder, Configure configure)
+{
+    Assembly* assembly = scene.mAssemblies.Add();
+    if (!assembly)
+        return false;
+    assembly->mScene = &scene;
+    assembly->mBlueprint.mName = name;
+    assembly->mBlueprint.mPSs.AddNew()->mName = name;
+    if (!scene.BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, assembly, false, false, false, 0.0f, 0.0f, false) ||
+        assembly->mPSs.count != 1)
+        return false;
+    configure(*assembly->mPSs.data[0]);
+    File picture;
+    const bool saved = scene.SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
+                                               "Solvane Particle System", false, false, RectF());
+    scene.DeleteAssembly(assembly);
+    if (!saved)
+        return false;
+    const std::string written = win::NativePath(ResolvePath(StringToWString("DATA:Particle Systems\\" + name + ".png")));
+    const std::string target = dataFolder + "/Particle Systems/" + name + ".png";
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder + "/Particle Systems", error);
+    std::filesystem::copy_file(written, target, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::remove(written, error);
+    return std::filesystem::exists(target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: make_particle_systems <data folder>\n");
+        return 2;
+    }
+    SLVLogger logger;
+    Scene scene;
+    const bool ok = MakeParticleSystem(scene, "Blueprint Hologram Mesh", argv[1], [](PS& ps) {
+        ps.mColor1 = ColorRGBA{90, 150, 255, 160};
+        ps.mColor2 = ColorRGBA{150, 200, 255, 60};
+        ps.mGlowColor1 = ColorRGBA{60, 120, 255, 120};
+        ps.mGlowColor2 = ColorRGBA{60, 120, 255, 0};
+    });
+    if (!ok)
+    {
+        std::fprintf(stderr, "make_particle_systems: cannot write into %s/Particle Systems\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
