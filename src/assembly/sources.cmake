@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Assembly.cpp
+  Construct.cpp
   AssemblyEditing.cpp
   AssemblyRecord.cpp
   AssemblyScripts.cpp

@@ -204,6 +204,19 @@ void BlueprintMenu::Open()
     mOpenTimer.mTime = 0.0f;
 }
 
+void BlueprintMenu::OpenAt(float x, float y)
+{
+    mOpenX = x;
+    mOpenY = y;
+    Open();
+}
+
+void BlueprintMenu::SetNew(const std::string& name, bool on)
+{
+    if (BlueprintMenuEntry* entry = FindEntry(name))
+        entry->mNew = on;
+}
+
 void BlueprintMenu::Close()
 {
     mOpen = false;

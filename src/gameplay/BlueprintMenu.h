@@ -58,7 +58,11 @@ public:
     BlueprintMenuEntry* GetSelectedEntry() const;
     std::string GetSelectedEntryName() const;
     void Open();
+    // Opens with its top-left corner at the screen point (pixels).
+    void OpenAt(float x, float y);
     void Close();
+    // The entry's New mark; nothing for a name the menu does not hold.
+    void SetNew(const std::string& name, bool on);
     // The open or close animation runs.
     bool IsAnimating() const;
     // Advances the open and close timers.
@@ -67,6 +71,8 @@ public:
     void Update();
 
     bool mOpen = false;
+    float mOpenX = 0.0f;
+    float mOpenY = 0.0f;
     bool mFirstOpen = true;
     StringArray mCategoryNames;
     DefaultMan<BlueprintMenuCategory> mCategories;

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
 #include "physics/ControllerLinks.h"
 #include "render/Texture.h"
 #include "world/Scene.h"
@@ -207,6 +210,34 @@ void Controller::GetBlueprints(StringArray& names) const
         for (int32_t e = 0; e < entries.count; ++e)
             if (!entries.data[e]->IsPartial())
                 names.Add(entries.data[e]->mName);
+    }
+}
+
+void Controller::TintHologram(bool invalid)
+{
+    Assembly* hologram = mScene && mPlacingConstruct
+                             ? mScene->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID)
+                             : nullptr;
+    if (!hologram)
+        return;
+    // 0.3 and then 0.7 of a turn: the two tints together come back to the start.
+    for (int32_t i = 0; i < hologram->mMOs.count; ++i)
+    {
+        MO* mo = hologram->mMOs.data[i];
+        if (mo->mTexture)
+            mo->mTexture->RotateHue(invalid ? 0.3f : 0.7f);
+        for (int32_t k = 0; k < mo->mLinkedPSs.count; ++k)
+        {
+            PS* ps = mo->mLinkedPSs.data[k];
+            if (!ps || ps->mName != "Blueprint Hologram Mesh")
+                continue;
+            for (ColorRGBA* c : {&ps->mColor1, &ps->mColor2})
+            {
+                const uint8_t red = c->mRed;
+                c->mRed = c->mBlue;
+                c->mBlue = red;
+            }
+        }
     }
 }
 

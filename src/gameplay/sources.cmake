@@ -11,9 +11,13 @@ set(SOURCES
   SceneMaterialEffects.cpp
   ScenePlayers.cpp
   ScenePlayersInput.cpp
+  SceneConstructs.cpp
   SceneContent.cpp
+  SceneGrouping.cpp
+  SceneHolograms.cpp
   SceneQueries.cpp
   SceneServices.cpp
+  SceneTools.cpp
   SceneUpdate.cpp
   SceneParticleEffects.cpp
   UIBar.cpp
