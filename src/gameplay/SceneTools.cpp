@@ -213,7 +213,10 @@ int32_t SceneTools::FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, flo
         const bool inA = Cross(edgeA, v) < 0.0f, inB = Cross(edgeB, v) > 0.0f;
         if (narrow ? !(inA && inB) : !(inA || inB))
             continue;
-        if (grid.SegmentHitsTerrain(origin, q) || grid.SegmentHitsOtherMO(origin, q, a))
+        // The sight line stops just short of the point: the MO's own two
+        // lines that meet there do not hide it.
+        const VectorF end = d2 > 0.0f ? q - v * (0.001f / std::sqrt(d2)) : q;
+        if (grid.SegmentHitsTerrain(origin, end) || grid.SegmentHitsOtherMO(origin, end, a))
             continue;
         bestDistanceSq = d2;
         found = i;

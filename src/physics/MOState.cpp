@@ -900,7 +900,8 @@ bool MO::TouchesWorldLines(WorldGrid* grid)
         return false;
     if (mPlacementContacts.capacity < mOutline.count)
         mPlacementContacts.SetSize(0, mOutline.count);
-    grid->ComputeLineCollisions(mOutline, mPlacementContacts, true, true, nullptr, this, nullptr);
+    // Asked without the MO itself: a hologram has no place in the grid's pair tables.
+    grid->ComputeLineCollisions(mOutline, mPlacementContacts, true, true, nullptr, nullptr, nullptr);
     const bool touches = mPlacementContacts.count > 0;
     mPlacementContacts.SetSize(0, mPlacementContacts.capacity);
     return touches;

@@ -145,6 +145,9 @@ TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
     ASSERT_TRUE(mo->mShape.Create(outline, 0.3f, error, true));
     ASSERT_EQ(mo->mShape.mTriangles.count, 1);
     mo->ResetOutlineBuffers(outline);
+    mo->mLocalOutline.SetSizeAligned(3, 4);
+    for (int i = 0; i < 4; ++i)
+        mo->mLocalOutline.data[i] = mo->mOutline.data[i];
     mo->mArea = mo->mOriginalArea = mo->mShape.ComputeOutlineArea();
     mo->UpdateMass();
     mo->UpdateInertia();

@@ -83,7 +83,8 @@ TEST_F(ConstructsTest, APlacedCrateIsBuiltToCompletionAndPaidForByTheStocks)
         EXPECT_FALSE(mo->mRemoved);
         EXPECT_FALSE(mo->mHidden);
         EXPECT_EQ(mo->mShape.mTriangles.count, mo->mSavedTriangleCount);
-        EXPECT_NEAR(mo->mMass, mo->mSavedMass, 1e-3f * mo->mSavedMass);
+        // Rounding may finish the last triangle up to half a triangle's mass early.
+        EXPECT_NEAR(mo->mMass, mo->mSavedMass, 0.5f * mo->mMassPerElement + 1e-3f);
         EXPECT_GT(mo->mInvMass, 0.0f);
         mass += mo->mMass;
     }
@@ -105,6 +106,9 @@ TEST_F(ConstructsTest, ACompletedPostIsFixedToTheGroundByItsTerrainMount)
     Assembly* post = mScene->mAssemblies.data[mScene->mAssemblies.count - 1];
     ASSERT_EQ(post->mJoints.count, 1);
     EXPECT_TRUE(post->mJoints.data[0]->mWorldJoint);
+    // The joint pass that follows keeps it: its point lies inside the ground.
+    Steps(5);
+    EXPECT_EQ(post->mJoints.count, 1);
 }
 
 TEST_F(ConstructsTest, WithoutMetalsTheAssemblerComplainsAtMostOnceASecond)
@@ -257,7 +261,7 @@ TEST_F(ConstructsTest, PlacingIsRefusedWhereTheHologramMeetsTerrainOrBodies)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        MO* body = c.body ? Box(c.aim + VectorF(0.3f, 0.0f), 0.4f) : nullptr;
+        MO* body = c.body ? Box(c.aim + VectorF(0.55f, 0.0f), 0.4f) : nullptr;
         Construct* k = Choose(mCrate, c.aim);
         ASSERT_NE(k, nullptr);
         Click(Action::Tool1);

@@ -99,7 +99,7 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
         BlueprintJoint& joint = *b.mJoints.AddNew();
         joint.mName = "Foot";
         joint.mObjAName = "Part0";
-        joint.mObjAPos = VectorF(0.0f, -0.25f);
+        joint.mObjAPos = VectorF(0.0f, -0.3f);  // just below the box
         joint.mAutoMountToTerrain = true;
         joint.mPoses.EnsureIdlePose();
         joint.mPoses.mSelected = 0;
