@@ -4,4 +4,5 @@ set(SOURCES
   make_skin.cpp
   make_materials.cpp
   make_hud.cpp
+  make_demo_scene.cpp
 )

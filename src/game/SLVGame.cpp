@@ -220,9 +220,12 @@ void SLVGame::AbortPlayingVideo()
     // No video plays yet.
 }
 
-void SLVGame::LoadSceneByPath(const std::u16string&, bool)
+void SLVGame::LoadSceneByPath(const std::u16string& path, bool)
 {
-    // Scene files are not read yet.
+    // Until the game's own scene loading comes, the file goes straight into
+    // the game scene and is reset, so the game shows it.
+    if (mGameScene.LoadScene(path, true, false, false, false))
+        mGameScene.Reset();
 }
 
 void SLVGame::UpdateMusic()

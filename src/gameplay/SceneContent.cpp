@@ -385,6 +385,9 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     assembly->mLoading = false;
     if (!offWorld)
         s.mWorldGrid.AddAssembly(assembly);
+    // Given once the load stands, so a refused file leaves no controller behind.
+    if (!offWorld && load.mAddController)
+        s.AddController(assembly, true, true);
     assembly->mReady = true;
     return assembly;
 }
@@ -722,6 +725,22 @@ Assembly* Scene::LoadBlueprintAssembly(bool offWorld, const std::string& fileNam
     load.mAddController = addController;
     load.mRunBuildScript = runBuildScript;
     load.mMirror = mirror;
+    return mContent->LoadAssemblyFromLibrary(load);
+}
+Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
+{
+    LibraryLoad load;
+    load.mFolder = u"Material PSs";
+    load.mFileName = WStringToString(fileName);
+    load.mBlueprint = false;
+    return mContent->LoadAssemblyFromLibrary(load);
+}
+Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
+{
+    LibraryLoad load;
+    load.mFolder = u"Particle Systems";
+    load.mFileName = WStringToString(fileName);
+    load.mBlueprint = false;
     return mContent->LoadAssemblyFromLibrary(load);
 }
 Assembly* Scene::AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,

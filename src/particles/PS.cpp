@@ -610,8 +610,8 @@ void PS::SetIsLaser(bool on)
 
 void PS::SetMultiTexture(int32_t columns, int32_t rows)
 {
-    mMultiTexture[0] = std::max(1, columns);
-    mMultiTexture[1] = std::max(1, rows);
+    mMultiTexture[0] = std::clamp(columns, 1, MaxFrameGridSide);
+    mMultiTexture[1] = std::clamp(rows, 1, MaxFrameGridSide);
     UpdateQuadAngles();
     if (mMultiTexture[0] == 1 && mMultiTexture[1] == 1)
         EmptyColumn(mFrameRects);

@@ -394,6 +394,9 @@ public:
     std::string mTextureBPPng;
     std::string mTextureBP;
     bool mUseOriginalTextureSize = false;
+    // A frame is at least one pixel of the largest texture; this also keeps
+    // columns times rows inside an int.
+    static constexpr int32_t MaxFrameGridSide = 16384;
     int32_t mMultiTexture[2] = {1, 1};
     bool mStartFrameIsRandom = false;
     Mesh mParticleMesh;

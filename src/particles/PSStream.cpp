@@ -419,6 +419,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     {
         in.Int(mMultiTexture[0]);
         in.Int(mMultiTexture[1]);
+        for (int32_t& side : mMultiTexture)
+        {
+            if (side > MaxFrameGridSide)
+                SLVLogger::Error("PS::Load() - a frame grid side is out of range; it is clamped");
+            side = std::clamp(side, 1, MaxFrameGridSide);
+        }
     }
     else if (v >= 1)
         in.SkipInt();

@@ -13,6 +13,7 @@
 #include "foundation/Strings.h"
 #include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
+#include "persistence/FileLibrary.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -228,7 +229,8 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     return true;
 }
 
-bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool, Assembly* assembly,
+bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
+                              Assembly* assembly,
                               VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
                               int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
                               const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
@@ -240,8 +242,14 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
     File file;
     int kind = FileTypeNone;
     std::u16string found;
+    std::u16string listed;
+    int32_t listedKind = -1;
     if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
         found = libraryPath;
+    else if (lookUpInLibraries &&
+             FindBlueprintTexture(this, WStringToString(WithoutExtension(fileName)), listed, listedKind, nullptr) &&
+             file.LoadPackedFile(u"DATA:" + listed, &kind))
+        found = listed;
     else if (file.LoadPackedFile(u"DATA:" + libraryPath, &kind))
         found = libraryPath;
     if (found.empty())

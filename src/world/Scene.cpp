@@ -22,7 +22,6 @@
 #include "world/Light.h"
 #include "particles/PS.h"
 #include "world/ScenePhysics.h"
-#include "world/SceneMaterialPSs.h"
 #include "world/SceneTerrain.h"
 
 namespace SLV {
@@ -278,16 +277,6 @@ bool Scene::TakeSaveDiscoveryMapRequest()
     bool request = mSaveDiscoveryMapRequest;
     mSaveDiscoveryMapRequest = false;
     return request;
-}
-
-Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
-{
-    return LoadSceneMaterialPSAssembly(*this, fileName);
-}
-
-Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
-{
-    return LoadScenePSAssembly(*this, u"Particle Systems\\" + fileName);
 }
 
 }  // namespace SLV

@@ -22,7 +22,6 @@ set(SOURCES
   SceneDrawing.cpp
   SceneIdentity.cpp
   SceneLinks.cpp
-  SceneMaterialPSs.cpp
   TimerList.cpp
   ScenePhysics.cpp
   SceneBreaking.cpp

@@ -505,6 +505,18 @@ TEST(PSStream, DamagedRecordsAreRefusedWithAMessage)
     clean.Load(oddFile, false, true);
     EXPECT_EQ(clean.mStartSpeed, 0.0f);
     EXPECT_EQ(clean.mScattering, 0.0f);
+    // A frame grid too large for any texture is clamped, so columns times rows stays an int.
+    PS grid;
+    grid.mMultiTexture[0] = 272596992;
+    grid.mMultiTexture[1] = -5;
+    File gridFile;
+    grid.Save(gridFile);
+    PS clamped;
+    gridFile.Seek(0);
+    clamped.Load(gridFile, false, true);
+    EXPECT_EQ(clamped.mMultiTexture[0], PS::MaxFrameGridSide);
+    EXPECT_EQ(clamped.mMultiTexture[1], 1);
+    EXPECT_NE(SLVLogger::GetLastError().find("frame grid"), std::string::npos) << SLVLogger::GetLastError();
     oddFile.SetSize(oddFile.GetSize() / 2);
     PS cut;
     oddFile.Seek(0);

@@ -183,3 +183,45 @@ TEST(GridLineIndex, StampOverflowRestartsAtOneAndClearsEveryLine)
 
 }  // namespace
 }  // namespace SLV
+
+namespace SLV {
+namespace {
+
+// A 64 x 64 grid: the summary must follow every entry added and removed, or
+// queries over "empty" squares would miss real lines.
+TEST(GridLineIndex, SummaryFollowsEntriesOfSquaresOfCells)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(64 * 64, 4, 10, 10, 4, 6));
+    int owner;
+    const int32_t a = index.AddObject(&owner);
+    const int32_t b = index.AddObject(&owner);
+    const int32_t lineA = index.AllocLines(a, 1);
+    const int32_t lineB = index.AllocLines(b, 1);
+    const auto cell = [](int32_t x, int32_t y) { return x + (y << 6); };
+    EXPECT_FALSE(index.MayHaveEntries(0, 0, 63, 63));
+    ASSERT_EQ(index.AddCellEntry(lineA, cell(9, 17)), 1);
+    ASSERT_EQ(index.AddCellEntry(lineB, cell(15, 23)), 1);  // the same 8 x 8 square
+    const struct
+    {
+        int32_t x1, y1, x2, y2;
+        bool may;
+    } cases[] = {
+        {9, 17, 9, 17, true}, {8, 16, 8, 16, true},   {0, 0, 7, 63, false},
+        {0, 0, 8, 16, true},  {16, 16, 63, 63, false}, {0, 24, 63, 63, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(index.MayHaveEntries(c.x1, c.y1, c.x2, c.y2), c.may) << c.x1 << "," << c.y1;
+    // The square stays marked until its last entry goes.
+    index.RemoveCellEntries(a);
+    EXPECT_TRUE(index.MayHaveEntries(9, 17, 9, 17));
+    index.RemoveObject(b);
+    EXPECT_FALSE(index.MayHaveEntries(0, 0, 63, 63));
+    // A grid that is not square keeps no summary and never rules a cell out.
+    GridLineIndex plain;
+    ASSERT_TRUE(plain.Init(16, 4, 10, 10, 4));
+    EXPECT_TRUE(plain.MayHaveEntries(0, 0, 3, 3));
+}
+
+}  // namespace
+}  // namespace SLV

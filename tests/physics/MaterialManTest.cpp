@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "assembly/Assembly.h"
 #include "game/MaterialsFile.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
@@ -22,11 +22,6 @@ namespace SLV {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(File& file)
-{
-    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
-}
 
 std::string NameAt(const MaterialMan& list, int i)
 {
@@ -190,14 +185,22 @@ protected:
         fs::remove_all(mNative, ec);
         fs::remove(mNative.parent_path() / RootFile, ec);
     }
-    // A library file holding one PS of that name; in the library's own folder with atRoot.
+    // A particle-system file of the library holding one PS, saved under that
+    // name; in the library's own folder with atRoot.
     void AddPSFile(const std::string& file, const std::string& psName, bool atRoot = false)
     {
-        PS ps;
-        ps.mName = psName;
-        File out;
-        ps.Save(out);
-        std::ofstream(atRoot ? mNative.parent_path() / file : mNative / file, std::ios::binary) << Bytes(out);
+        Assembly* a = mScene.mAssemblies.Add();
+        ASSERT_NE(a, nullptr);
+        a->mScene = &mScene;
+        a->mBlueprint.mName = psName;
+        a->mBlueprint.mPSs.AddNew()->mName = "PS";
+        ASSERT_TRUE(mScene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+        File picture;
+        const bool saved = mScene.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture, false,
+                                                    "Solvane Particle System", false, false, RectF());
+        mScene.DeleteAssembly(a);
+        ASSERT_TRUE(saved);
+        fs::rename(mNative / (psName + ".png"), atRoot ? mNative.parent_path() / file : mNative / file);
         mLibrary.mFiles.files.Add(StringToWString(atRoot ? file : mUnique + "\\" + file));
     }
 
@@ -214,10 +217,10 @@ protected:
 TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
 {
     AddPSFile("first.ps", "Sparks");
-    AddPSFile("missing.ps", "");
+    AddPSFile("missing.ps", "Gone");
     fs::remove(mNative / "missing.ps");
     AddPSFile("second.ps", "Sparks");
-    AddPSFile(RootFile, "", true);
+    AddPSFile(RootFile, "Smoke Puff 2", true);
     Material* m = mList.AddNew();
     m->mGrindPSNames.Add("Sparks");
     m->mDentPSNames.Add("Smoke Puff 2");

@@ -33,10 +33,26 @@ bool GrowPool(BasicArray<T>& pool, int32_t& freeHead, int32_t n, Fill fill)
 }  // namespace
 
 bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntryStep, int32_t lineStep,
-                         int32_t objectStep)
+                         int32_t objectStep, int32_t rowShift)
 {
     if (cells < 2)
         return false;
+    mRowShift = mSummaryRowShift = 0;
+    if (rowShift > SummaryShift && rowShift < 16 && int64_t(1) << (2 * rowShift) == cells)
+    {
+        const int32_t squares = 1 << (2 * (rowShift - SummaryShift));
+        const int32_t words = (squares + 63) / 64;
+        if (mSummaryCounts.SetSize(squares, squares > mSummaryCounts.capacity ? squares : mSummaryCounts.capacity) &&
+            mSummaryBits.SetSize(words, words > mSummaryBits.capacity ? words : mSummaryBits.capacity))
+        {
+            for (int32_t i = 0; i < squares; ++i)
+                mSummaryCounts.data[i] = 0;
+            for (int32_t i = 0; i < words; ++i)
+                mSummaryBits.data[i] = 0;
+            mRowShift = rowShift;
+            mSummaryRowShift = rowShift - SummaryShift;
+        }
+    }
     mCellEntryStep = cellEntryStep;
     mLineStep = lineStep;
     mObjectStep = objectStep;
@@ -151,7 +167,26 @@ int32_t GridLineIndex::AddCellEntry(int32_t line, int32_t cell)
     entry.mLine = line;
     entry.mCell = cell;
     ++mUsedCellEntries;
+    CountEntry(cell);
     return 1;
+}
+
+void GridLineIndex::CountEntry(int32_t cell)
+{
+    if (mSummaryRowShift == 0)
+        return;
+    const int32_t s = SummaryOf(cell);
+    if (mSummaryCounts.data[s]++ == 0)
+        mSummaryBits.data[s >> 6] |= uint64_t(1) << (s & 63);
+}
+
+void GridLineIndex::UncountEntry(int32_t cell)
+{
+    if (mSummaryRowShift == 0)
+        return;
+    const int32_t s = SummaryOf(cell);
+    if (--mSummaryCounts.data[s] == 0)
+        mSummaryBits.data[s >> 6] &= ~(uint64_t(1) << (s & 63));
 }
 
 bool GridLineIndex::RemoveCellEntries(int32_t object)
@@ -177,6 +212,7 @@ bool GridLineIndex::RemoveCellEntries(int32_t object)
                 if (entry.mNext >= 0)
                     mCellEntries.data[entry.mNext].mPrev = entry.mPrev;
             }
+            UncountEntry(entry.mCell);
             entry.mNext = mFreeCellEntry;
             mCellEntries.data[mFreeCellEntry].mPrev = e;
             mFreeCellEntry = e;

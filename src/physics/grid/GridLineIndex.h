@@ -36,7 +36,10 @@ public:
         int32_t mNext;        // also the free chain
     };
 
-    bool Init(int32_t cells, int32_t initialObjects, int32_t cellEntryStep, int32_t lineStep, int32_t objectStep);
+    // rowShift > 0 names a square grid of 2^rowShift cells per row and keeps the
+    // summary of which 8 x 8 squares of cells hold any entry.
+    bool Init(int32_t cells, int32_t initialObjects, int32_t cellEntryStep, int32_t lineStep, int32_t objectStep,
+              int32_t rowShift = 0);
     bool GrowCellEntries(int32_t n);
     bool GrowLines(int32_t n);
     bool GrowObjects(int32_t n);
@@ -51,6 +54,23 @@ public:
     int32_t NextStamp();
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
+
+    // False only when no cell of the inclusive rectangle (x1, y1)-(x2, y2) holds an
+    // entry. The summary is a few kilobytes, so a query over empty space touches
+    // no cell head of the large table.
+    bool MayHaveEntries(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
+    {
+        if (mSummaryRowShift == 0)
+            return true;
+        for (int32_t y = y1 >> SummaryShift; y <= y2 >> SummaryShift; ++y)
+            for (int32_t x = x1 >> SummaryShift; x <= x2 >> SummaryShift; ++x)
+            {
+                const int32_t s = x + (y << mSummaryRowShift);
+                if (mSummaryBits.data[s >> 6] & (uint64_t(1) << (s & 63)))
+                    return true;
+            }
+        return false;
+    }
 
     int32_t mStamp = 0;
     BasicArray<int32_t> mCellHeads;
@@ -67,6 +87,24 @@ public:
     int32_t mCellEntryStep = 0;
     int32_t mLineStep = 0;
     int32_t mObjectStep = 0;
+
+    // Squares of 2^SummaryShift cells a side: their entry counts and a bit for
+    // each square whose count is not 0.
+    static constexpr int32_t SummaryShift = 3;
+    int32_t mRowShift = 0;
+    int32_t mSummaryRowShift = 0;  // 0: no summary
+    BasicArray<int32_t> mSummaryCounts;
+    BasicArray<uint64_t> mSummaryBits;
+
+private:
+    int32_t SummaryOf(int32_t cell) const
+    {
+        const int32_t x = cell & ((1 << mRowShift) - 1);
+        const int32_t y = cell >> mRowShift;
+        return (x >> SummaryShift) + ((y >> SummaryShift) << mSummaryRowShift);
+    }
+    void CountEntry(int32_t cell);
+    void UncountEntry(int32_t cell);
 };
 
 }  // namespace SLV

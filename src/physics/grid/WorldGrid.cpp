@@ -152,7 +152,7 @@ void WorldGrid::ResetTerrainIndex()
 {
     if (!mEnabled)
         return;
-    mTerrainLines.Init(mCellCount, 40000, 100000, 100000, 40000);
+    mTerrainLines.Init(mCellCount, 40000, 100000, 100000, 40000, mCellShift);
     mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
     mTerrainObjectsPerCell.Init(mCellCount, mTerrainObjectsPerCellStep);
     mTerrainObjectPointers.SetSize(mTerrainObjectsPerCellStep, mTerrainObjectsPerCellStep);
@@ -165,7 +165,7 @@ void WorldGrid::ResetMOIndex()
 {
     if (!mEnabled)
         return;
-    mMOLines.Init(mCellCount, 16384, 200000, 200000, 16384);
+    mMOLines.Init(mCellCount, 16384, 200000, 200000, 16384, mCellShift);
     mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
     UpdateMemoryEstimate();
 }
@@ -389,7 +389,7 @@ void WorldGrid::UpdateMemoryEstimate()
     int64_t bytes = Bytes(mTerrainLineGeometry) + Bytes(mMOLineRefs);
     for (const GridLineIndex* index : {&mTerrainLines, &mMOLines})
         bytes += Bytes(index->mLines) + Bytes(index->mObjects) + Bytes(index->mCellEntries) +
-                 Bytes(index->mCellHeads);
+                 Bytes(index->mCellHeads) + Bytes(index->mSummaryCounts) + Bytes(index->mSummaryBits);
     bytes += Bytes(mGravityTable) + Bytes(mZoneTerrainObjects) + Bytes(mAssemblyPointers) +
              Bytes(mTerrainObjectPointers) + Bytes(mHeatingField);
     for (const IndexListPool* pool : {&mFragmentZones, &mBlockAssemblies, &mTerrainObjectsPerCell})
@@ -907,6 +907,11 @@ bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine*
     }
     if (outOutside)
         *outOutside = false;
+    // Most moving points cross empty space: answer those from the summaries.
+    if ((!outTerrainLine ||
+         !mTerrainLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)) &&
+        (!outMOLine || !mMOLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)))
+        return false;
     const bool single = cells.mP1 == cells.mP2;
     stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
     moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
@@ -987,9 +992,10 @@ void WorldGrid::PrefetchCell(const VectorF& point) const
     if (cell.mX < 0 || cell.mX >= mCellsX || cell.mY < 0 || cell.mY >= mCellsY)
         return;
     const int32_t index = cell.mX + (cell.mY << mCellShift);
-    if (index < mTerrainLines.mCellHeads.count)
+    // Only cells that the query will read: empty space is answered by the summaries.
+    if (index < mTerrainLines.mCellHeads.count && mTerrainLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
         __builtin_prefetch(&mTerrainLines.mCellHeads.data[index]);
-    if (index < mMOLines.mCellHeads.count)
+    if (index < mMOLines.mCellHeads.count && mMOLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
         __builtin_prefetch(&mMOLines.mCellHeads.data[index]);
 }
 

@@ -83,6 +83,7 @@ uint8_t* GLRenderCom::AddCommand(RenderCommandType type, int32_t payloadSize)
 void GLRenderCom::Empty()
 {
     mBuffer.count = 0;
+    mFrameMeshes.count = 0;
     mCommandCount = 0;
     mWritePosition = 0;
 }
@@ -294,6 +295,8 @@ void GLRenderCom::BindMesh(GLMesh* mesh)
 {
     if (!mesh)
         return;
+    if (!mInstant)
+        mFrameMeshes.Add(mesh);
     Record(RenderCommandType::BindMesh, BindMeshPayload{mesh});
 }
 
@@ -301,6 +304,8 @@ void GLRenderCom::BindMeshWithProgram(GLMesh* mesh, int32_t program, RenderTextu
 {
     if (!mesh)
         return;
+    if (!mInstant)
+        mFrameMeshes.Add(mesh);
     BindMeshWithProgramPayload payload{};
     payload.mMesh = mesh;
     payload.mProgram = program;

@@ -147,6 +147,9 @@ public:
     uint8_t mAttribEnabled[4] = {};   // position, colour, UV, second colour
 
     BasicArray<uint8_t> mBuffer;
+    // The meshes the recorded frame binds: their new vertex data goes to GL
+    // before the frame's first draw (see UploadFrameMeshes).
+    BasicArray<GLMesh*> mFrameMeshes;
     int32_t mGrowStep = CommandBufferGrowStep;
     int32_t mCommandCount = 0;
     int32_t mWritePosition = 0;
@@ -219,6 +222,7 @@ private:
     void ClearMatrixFlags(bool projection, bool modelview);
     void UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool testUsage);
     void SetAttribute(int index, bool on);
+    void UploadFrameMeshes();
     // The steps of DoBindMesh.
     void BindPositions(GLMesh* mesh, GLMeshState& s);
     void BindColors(GLMesh* mesh, GLMeshState& s, int32_t program);

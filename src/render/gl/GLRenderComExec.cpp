@@ -18,6 +18,7 @@ bool GLRenderCom::ProcessBuffer()
     if (mInstant)
         return false;
     mCurrentProgram = -1;
+    UploadFrameMeshes();
     int32_t position = 0;
     for (int32_t i = 0; i < mCommandCount; ++i)
     {

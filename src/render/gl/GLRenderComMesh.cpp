@@ -88,6 +88,44 @@ void GLRenderCom::UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool)
     state.mChanged[StreamTriangles] = 0;
 }
 
+// A buffer write between two draws that read the same buffer makes the
+// driver finish or copy what is queued (llvmpipe does both), once per mesh.
+// The handed-over states do not change while the frame runs, so their new
+// streams go up first, all at once. Only non-empty streams: an emptied one
+// keeps its meaning for the bind (nothing to draw) as if uploaded there.
+void GLRenderCom::UploadFrameMeshes()
+{
+    for (int32_t i = 0; i < mFrameMeshes.count; ++i)
+    {
+        GLMesh* mesh = mFrameMeshes.data[i];
+        GLMeshState& s = mesh->GetDrawState(mInstant);
+        if (s.mUsage == UsageNoBuffers)
+            continue;
+        const GLMeshStream stream = s.mIs3D ? StreamPositions3D : StreamPositions2D;
+        const int32_t positionBytes = s.mIs3D ? s.mPositions3D.count * int32_t(sizeof(Vector3F))
+                                              : s.mPositions2D.count * int32_t(sizeof(VectorF));
+        if (s.mChanged[stream] && positionBytes > 0)
+        {
+            UploadToSlot(mesh->mPositionSlot, positionBytes,
+                         s.mIs3D ? static_cast<const void*>(s.mPositions3D.data) : s.mPositions2D.data, s.mUsage);
+            mesh->mVertexCount = s.GetVertexCount();
+            s.mChanged[stream] = 0;
+        }
+        if (s.mChanged[StreamColors] && s.mColors.count > 0)
+        {
+            UploadToSlot(mesh->mColorSlot, s.mColors.count * int32_t(sizeof(ColorRGBA)), s.mColors.data, s.mUsage);
+            s.mChanged[StreamColors] = 0;
+        }
+        if (s.mChanged[StreamUVs] && s.mUVs.count > 0)
+        {
+            UploadToSlot(mesh->mUVSlot, s.mUVs.count * int32_t(sizeof(VectorF)), s.mUVs.data, s.mUsage);
+            s.mChanged[StreamUVs] = 0;
+        }
+        if (s.mTriangles.count > 0)
+            UploadChangedTriangles(mesh, s, true);
+    }
+}
+
 int32_t GLRenderCom::DoDrawMesh(uint8_t* p)
 {
     auto d = ReadPayload<DrawMeshPayload>(p);

@@ -1,0 +1,112 @@
+// A play frame of the shipped demo scene, drawn in a real window (run under
+// Xvfb) and read back whole: the world shows, not a blank frame.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "DemoScene.h"
+#include "assembly/Activity.h"
+#include "assembly/Assembly.h"
+#include "common/HiddenGLWindow.h"
+#include "common/SharedScene.h"
+#include "foundation/ThreadPool.h"
+#include "render/Renderer.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+constexpr int Width = 320;
+constexpr int Height = 200;
+
+class DemoFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::DemoData& demo = test::Demo();
+        mScene = &test::SharedScene();
+        demo.LoadMaterials(*mScene);
+        mPools = std::make_unique<ThreadPoolPair>();
+        ASSERT_TRUE(mWindow.Open("demo frame", Width, Height));
+        mRenderer = std::make_unique<Renderer>();
+        mRenderer->mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Create(mWindow.Window(), VectorI(Width, Height)));
+        mRenderer->mPreferredInstant = true;
+        mRenderer->mPreferredThreaded = false;
+        ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
+        mScene->Reset();
+        mScene->SetViewport(VectorI(Width, Height));
+    }
+    void TearDown() override
+    {
+        if (mRenderer)
+            mRenderer->SetInstantMode(true);
+        // The scene's textures go with this window's context.
+        mScene->mActivity->ClearAll();
+        mScene->Clear();
+        mScene->Reset();
+        mRenderer.reset();
+        mWindow.Close();
+        mPools.reset();
+    }
+    void DrawFrame()
+    {
+        FrameGame game;
+        game.mGameScene = mScene;
+        mRenderer->DrawFrame(mScene, game, false, false, std::u16string(), false, std::string(), false, false, false,
+                             true, 1.0f, 1.0f, false, false, true, nullptr);
+        mRenderer->SetInstantMode(true);
+    }
+    std::vector<uint8_t> ReadFrame()
+    {
+        std::vector<uint8_t> pixels(size_t(Width) * Height * 4);
+        glFinish();
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    Scene* mScene = nullptr;
+    std::unique_ptr<ThreadPoolPair> mPools;
+    test::HiddenGLWindow mWindow;
+    std::unique_ptr<Renderer> mRenderer;
+};
+
+TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
+{
+    Scene& s = *mScene;
+    ASSERT_FALSE(s.mEditMode);
+    Assembly* player = s.GetSelectedAssembly();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 30; ++i)
+        s.Update();
+    // The camera over the player, as a player's view would be.
+    Camera& camera = s.mGameCamera;
+    camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
+    camera.ComputeViewRect();
+    s.UpdateLayersForCamera();
+    for (int i = 0; i < 3; ++i)
+        DrawFrame();
+
+    const std::vector<uint8_t> pixels = ReadFrame();
+    int lit = 0;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        const int sum = pixels[i] + pixels[i + 1] + pixels[i + 2];
+        lit += sum > 60 ? 1 : 0;
+        colours.insert(uint32_t(pixels[i] >> 3) << 10 | uint32_t(pixels[i + 1] >> 3) << 5 | uint32_t(pixels[i + 2] >> 3));
+    }
+    // The ground fills about half the view around the player; the sky and the
+    // halo the rest.
+    EXPECT_GT(lit, Width * Height / 4) << "lit pixels";
+    EXPECT_GT(colours.size(), 20u) << "distinct colours";
+}
+
+}  // namespace
+}  // namespace SLV

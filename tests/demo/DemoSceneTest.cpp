@@ -1,0 +1,252 @@
+// The shipped demo scene, exactly as it lies in data/, run end to end and
+// headless: its activity becomes live assemblies that step, break, and the
+// scene saves and reloads with nothing lost.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DemoScene.h"
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "foundation/File.h"
+#include "foundation/PackedFile.h"
+#include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "world/Light.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+class DemoSceneTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sDemo = &test::Demo();
+        sDemo->LoadMaterials(test::SharedScene());
+    }
+    void SetUp() override
+    {
+        mScene = &test::SharedScene();
+        sDemo->mOptions.mParallelismEnabled = true;
+    }
+
+    bool Load()
+    {
+        if (!mScene->LoadScene(u"Roduriv", false, true, false, false))
+            return false;
+        mScene->Reset();
+        return true;
+    }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            mScene->Update();
+    }
+    Assembly* Tagged(const std::string& tag) const
+    {
+        for (int32_t i = 0; i < mScene->mAssemblies.count; ++i)
+            if (mScene->mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
+                return mScene->mAssemblies.data[i];
+        return nullptr;
+    }
+    Assembly* Named(const std::string& name) const
+    {
+        for (int32_t i = 0; i < mScene->mAssemblies.count; ++i)
+            if (mScene->mAssemblies.data[i]->mBlueprint.mName == name)
+                return mScene->mAssemblies.data[i];
+        return nullptr;
+    }
+    double Global(const char* name) const
+    {
+        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_getglobal(state, name);
+        const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -1.0;
+        lua_pop(state, 1);
+        return value;
+    }
+    // Every MO's pose, bit for bit.
+    uint64_t PoseHash() const
+    {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](float f) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &f, 4);
+            h = (h ^ bits) * 1099511628211ull;
+        };
+        for (int32_t i = 0; i < mScene->mMOs.count; ++i)
+        {
+            const MO* mo = mScene->mMOs.data[i];
+            mix(mo->mPosition.mX);
+            mix(mo->mPosition.mY);
+            mix(mo->mOrientation);
+        }
+        return h;
+    }
+
+    static inline test::DemoData* sDemo = nullptr;
+    Scene* mScene = nullptr;
+};
+
+TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
+{
+    ASSERT_TRUE(Load());
+    Scene& s = *mScene;
+    ASSERT_EQ(s.mActivity->GetCount(), 2);
+    Assembly* kelvan = Tagged("Kelvan");
+    Assembly* rover = Named("Roduriv Rover");
+    ASSERT_NE(kelvan, nullptr);
+    ASSERT_NE(rover, nullptr);
+    // The player's assembly is the selected one and has a controller.
+    EXPECT_EQ(s.GetSelectedAssembly(), kelvan);
+    EXPECT_NE(kelvan->mController, nullptr);
+    ASSERT_EQ(rover->mMOs.count, 3);
+    ASSERT_EQ(rover->mJoints.count, 2);
+    ASSERT_EQ(rover->mPSs.count, 1);
+    ASSERT_EQ(rover->mLights.count, 1);
+    EXPECT_EQ(rover->mPSs.data[0]->mMOLinked, rover->GetMOByName("Chassis"));
+    EXPECT_EQ(rover->mLights.data[0]->mLinkedMO, rover->GetMOByName("Chassis"));
+    EXPECT_EQ(Global("roduriv_rover_builds"), 1.0);
+
+    const VectorF start = rover->GetMOByName("Chassis")->mPosition;
+    const float startHeight = (start - s.mGravityCenter).GetLength();
+    Steps(600);
+
+    // Fallen onto the ground under radial gravity, and still in one piece.
+    MO* chassis = rover->GetMOByName("Chassis");
+    ASSERT_NE(chassis, nullptr);
+    EXPECT_NE(chassis->mPosition, start);
+    EXPECT_LT((chassis->mPosition - s.mGravityCenter).GetLength(), startHeight);
+    EXPECT_GT((chassis->mPosition - s.mGravityCenter).GetLength(), 20.0f);
+    // Standing on its wheels.
+    for (const char* wheel : {"Wheel L", "Wheel R"})
+        EXPECT_LT((rover->GetMOByName(wheel)->mPosition - s.mGravityCenter).GetLength(),
+                  (chassis->mPosition - s.mGravityCenter).GetLength())
+            << wheel;
+    ASSERT_EQ(rover->mJoints.count, 2);
+    for (int32_t i = 0; i < rover->mJoints.count; ++i)
+    {
+        const Joint& joint = *rover->mJoints.data[i];
+        EXPECT_LT((joint.GetWorldPositionA() - joint.GetWorldPositionB()).GetLength(), 0.05f) << joint.mName;
+    }
+    // The scene's fountain and the rover's exhaust emit.
+    ASSERT_EQ(s.mPSs.mPSs.count >= 2, true);
+    int32_t sceneLive = 0;
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        if (s.mPSs.mPSs.data[i]->mIncludeInScene)
+            sceneLive += s.mPSs.mPSs.data[i]->mLiveCount;
+    EXPECT_GT(sceneLive, 0);
+    EXPECT_GT(rover->mPSs.data[0]->mLiveCount, 0);
+    EXPECT_EQ(Global("roduriv_rover_builds"), 1.0);
+    EXPECT_GE(Global("roduriv_rover_updates"), 500.0);
+    EXPECT_GE(Global("roduriv_kelvan_updates"), 500.0);
+}
+
+TEST_F(DemoSceneTest, BreakingAnAxleSplitsOffTheWheel)
+{
+    ASSERT_TRUE(Load());
+    Steps(60);
+    Assembly* rover = Named("Roduriv Rover");
+    ASSERT_NE(rover, nullptr);
+    const int32_t assemblies = mScene->mAssemblies.count;
+    MO* wheel = rover->GetMOByName("Wheel L");
+    ASSERT_NE(wheel, nullptr);
+    int32_t axle = -1;
+    for (int32_t i = 0; i < mScene->mJoints.count; ++i)
+        if (mScene->mJoints.data[i]->mName == "Axle L")
+            axle = i;
+    ASSERT_GE(axle, 0);
+    ASSERT_TRUE(mScene->BreakJointNow(axle));
+    Steps(60);
+    EXPECT_EQ(mScene->mAssemblies.count, assemblies + 1);
+    EXPECT_EQ(rover->mMOs.count, 2);
+    ASSERT_NE(wheel->mAssemblyLinked, nullptr);
+    EXPECT_NE(wheel->mAssemblyLinked, rover);
+    EXPECT_TRUE(wheel->mAssemblyLinked->mBrokenOff);
+}
+
+TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
+{
+    ASSERT_TRUE(Load());
+    Scene& s = *mScene;
+    const int32_t tos = s.mTerrain->mTOs.count;
+    const int32_t layers = s.mLayers.GetCount();
+    const int32_t groups = s.mGroups.count;
+    int32_t sceneLights = 0;
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        sceneLights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
+    int32_t scenePSs = 0;
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        scenePSs += s.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    EXPECT_EQ(tos, 2);
+    EXPECT_EQ(sceneLights, 1);
+    EXPECT_EQ(scenePSs, 1);
+    Steps(600);
+
+    // Saved under its own name, as a player would; the shipped copy comes back after.
+    const std::string name = "Roduriv";
+    File preview;
+    preview.SaveBytes("\x89PNG", 4);
+    ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
+
+    ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
+    EXPECT_EQ(s.mTerrain->mTOs.count, tos);
+    EXPECT_EQ(s.mLayers.GetCount(), layers);
+    EXPECT_EQ(s.mGroups.count, groups);
+    int32_t lights = 0;
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        lights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
+    EXPECT_EQ(lights, sceneLights);
+    int32_t pss = 0;
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        pss += s.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    EXPECT_EQ(pss, scenePSs);
+    ASSERT_EQ(s.mActivity->GetCount(), 2);
+    EXPECT_EQ(s.mActivity->GetAt(0)->mName, "Kelvan.png");
+    EXPECT_TRUE(s.mActivity->GetAt(0)->mIsPlayer);
+    EXPECT_EQ(s.mActivity->GetAt(1)->mName, "Roduriv Rover.png");
+    EXPECT_TRUE(s.mRadialGravity);
+    EXPECT_EQ(s.mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_EQ(s.mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_NE(Tagged("Kelvan"), nullptr);
+    EXPECT_NE(Named("Roduriv Rover"), nullptr);
+
+    // Unchanged, a loaded file saves to the same bytes.
+    ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
+    const std::string first = sDemo->Bytes(name);
+    ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
+    EXPECT_TRUE(sDemo->Bytes(name) == first) << "the second save differs";
+    sDemo->RestoreShippedScene();
+}
+
+TEST_F(DemoSceneTest, RunsRepeatAndTheThreadedStepMatchesTheSerialOne)
+{
+    uint64_t hashes[3] = {};
+    for (int run = 0; run < 3; ++run)
+    {
+        sDemo->mOptions.mParallelismEnabled = run != 2;
+        ASSERT_TRUE(Load());
+        Steps(600);
+        hashes[run] = PoseHash();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]) << "two resets";
+    EXPECT_EQ(hashes[0], hashes[2]) << "threaded and serial";
+}
+
+}  // namespace
+}  // namespace SLV

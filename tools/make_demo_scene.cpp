@@ -1,0 +1,576 @@
+// Makes the demo scene "Roduriv" shipped as data/Scenes/Roduriv.png, with the
+// blueprints its activity places carried inside it, the map scene the game
+// opens on ("Zeredodu Dudu Z79E.png") and the material-PS file
+// data/Material PSs/Shards.png. Everything goes through the engine's own save
+// operations: the tool draws its pictures, builds the blueprints and the
+// scene in a set-up scene, saves them into its own data drive (the folder it
+// runs from) and copies the finished files into the data folder.
+//
+//   make_demo_scene <data folder>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/PackedFile.h"
+#include "game/MaterialsFile.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
+#include "physics/materials/MaterialMan.h"
+#include "platform/win/WinApi.h"
+#include "render/Picture.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaPresetMan.h"
+#include "world/Light.h"
+#include "world/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace SLV;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float Pi = 3.14159265f;
+// The world's centre (the default gravity point) and its ground radius.
+const VectorF Centre{512.0f, 512.0f};
+constexpr float GroundRadius = 20.0f;
+constexpr float TOPixelsPerUnit = 45.0f;
+const char* const SceneName = "Roduriv";
+const char* const MapSceneName = "Zeredodu Dudu Z79E";
+const std::u16string BlueprintFolder = u"Blueprints\\Scenes\\Roduriv";
+
+// An RGBA picture drawn pixel by pixel; row 0 is the top.
+struct Art
+{
+    int w;
+    int h;
+    std::vector<uint8_t> rgba;
+
+    Art(int width, int height) : w(width), h(height), rgba(size_t(width) * size_t(height) * 4, 0) {}
+    void Fill(const std::function<uint32_t(float u, float v)>& shade)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                // u, v in [-1, 1], v up.
+                const float u = (float(x) + 0.5f) / float(w) * 2.0f - 1.0f;
+                const float v = 1.0f - (float(y) + 0.5f) / float(h) * 2.0f;
+                const uint32_t c = shade(u, v);
+                uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = uint8_t(c >> 24);
+                p[1] = uint8_t(c >> 16);
+                p[2] = uint8_t(c >> 8);
+                p[3] = uint8_t(c);
+            }
+    }
+    // The engine's encoder takes rows bottom-up.
+    bool Encode(File& out) const
+    {
+        std::vector<uint8_t> flipped(rgba.size());
+        const size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&rgba[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
+        return EncodePNG(flipped.data(), VectorI(w, h), true, VectorI(), &out, nullptr);
+    }
+    bool Save(const std::u16string& drivePath) const
+    {
+        File out;
+        return Encode(out) && out.Save(drivePath);
+    }
+};
+
+uint32_t Rgba(int r, int g, int b, int a)
+{
+    auto c = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return c(r) << 24 | c(g) << 16 | c(b) << 8 | c(a);
+}
+
+// Smooth value noise from a fixed hash, so every run draws the same pictures.
+float Hash(int x, int y)
+{
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+float Noise(float x, float y)
+{
+    const int ix = int(std::floor(x));
+    const int iy = int(std::floor(y));
+    const float fx = x - float(ix);
+    const float fy = y - float(iy);
+    const float a = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * fx;
+    const float b = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * fx;
+    return a + (b - a) * fy;
+}
+
+// Alpha of an edge at distance d inside (positive) a shape, over one pixel of width px.
+int Edge(float d, float px)
+{
+    const float a = d / px + 0.5f;
+    return int((a < 0.0f ? 0.0f : a > 1.0f ? 1.0f : a) * 255.0f);
+}
+
+// The pictures of the scene and its blueprints, below Textures\Roduriv.
+bool DrawPictures()
+{
+    CreateFolders(u"DATA:", u"Textures\\Roduriv");
+    bool ok = true;
+    // The planet: rock with a grassy crust.
+    Art planet(256, 256);
+    planet.Fill([](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        const float n = Noise(u * 9.0f + 20.0f, v * 9.0f + 20.0f) * 0.6f + Noise(u * 23.0f, v * 23.0f) * 0.4f;
+        const int a = Edge(1.0f - r, 2.0f / 256.0f);
+        if (r > 0.93f)
+            return Rgba(int(70 + 40 * n), int(140 + 50 * n), int(60 + 20 * n), a);
+        const float depth = r / 0.93f;
+        return Rgba(int((90 + 60 * n) * depth + 40), int((70 + 40 * n) * depth + 30), int((50 + 30 * n) * depth + 30),
+                    a);
+    });
+    ok &= planet.Save(u"DATA:Textures\\Roduriv\\Planet.png");
+    // The halo behind the planet, on an unlit far layer.
+    Art halo(128, 128);
+    halo.Fill([](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        const float glow = r >= 1.0f ? 0.0f : (1.0f - r) * (1.0f - r);
+        return Rgba(60, 90, 160, int(glow * 200.0f));
+    });
+    ok &= halo.Save(u"DATA:Textures\\Roduriv\\Halo.png");
+    // Kelvan: a suit and a helmet.
+    Art body(48, 96);
+    body.Fill([](float u, float v) {
+        const float d = std::fmin(1.0f - std::fabs(u), 1.0f - std::fabs(v)) * 24.0f;
+        return Rgba(40, 150, 150 + int(40 * v), Edge(d, 1.0f));
+    });
+    ok &= body.Save(u"DATA:Textures\\Roduriv\\Kelvan Body.png");
+    Art head(48, 48);
+    head.Fill([](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        const bool visor = v > -0.1f && v < 0.35f && u > -0.2f;
+        return visor ? Rgba(30, 40, 60, Edge((1.0f - r) * 24.0f, 1.0f))
+                     : Rgba(230, 230, 220, Edge((1.0f - r) * 24.0f, 1.0f));
+    });
+    ok &= head.Save(u"DATA:Textures\\Roduriv\\Kelvan Head.png");
+    // The rover: a chassis and two wheels.
+    Art chassis(192, 64);
+    chassis.Fill([](float u, float v) {
+        const float d = std::fmin((1.0f - std::fabs(u)) * 96.0f, (1.0f - std::fabs(v)) * 32.0f);
+        const int stripe = std::fabs(v) < 0.15f ? 40 : 0;
+        return Rgba(220 - stripe, 120 - stripe, 30, Edge(d, 1.0f));
+    });
+    ok &= chassis.Save(u"DATA:Textures\\Roduriv\\Rover Chassis.png");
+    Art wheel(64, 64);
+    wheel.Fill([](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        const int grey = r < 0.35f ? 170 : 50;
+        return Rgba(grey, grey, grey + 10, Edge((1.0f - r) * 32.0f, 1.0f));
+    });
+    ok &= wheel.Save(u"DATA:Textures\\Roduriv\\Rover Wheel.png");
+    // Particles: a soft spark and a hard shard.
+    Art spark(16, 16);
+    spark.Fill([](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        return Rgba(255, 255, 255, int((r >= 1.0f ? 0.0f : 1.0f - r) * 255.0f));
+    });
+    ok &= spark.Save(u"DATA:Textures\\Roduriv\\Spark.png");
+    Art shard(8, 8);
+    shard.Fill([](float u, float v) { return Rgba(255, 255, 255, u + v < 0.6f ? 255 : 0); });
+    ok &= shard.Save(u"DATA:Textures\\Roduriv\\Shard.png");
+    return ok;
+}
+
+// A small preview picture: a colour swatch with a frame.
+void Preview(uint32_t colour, File& out)
+{
+    Art art(32, 32);
+    art.Fill([colour](float u, float v) {
+        return std::fabs(u) > 0.85f || std::fabs(v) > 0.85f ? Rgba(20, 20, 20, 255) : colour;
+    });
+    art.Encode(out);
+}
+
+BlueprintMO& AddMO(Blueprint& b, const char* name, const char* texture, VectorF position, bool master = false)
+{
+    BlueprintMO& mo = *b.mMOs.AddNew();
+    mo.mName = name;
+    mo.mTextureFile = texture;
+    mo.mPosition = position;
+    mo.mMaster = master;
+    return mo;
+}
+
+BlueprintJoint& AddJoint(Blueprint& b, const char* name, const char* a, const char* bName, VectorF anchorA,
+                         VectorF anchorB)
+{
+    BlueprintJoint& joint = *b.mJoints.AddNew();
+    joint.mName = name;
+    joint.mObjAName = a;
+    joint.mObjBName = bName;
+    joint.mObjAPos = anchorA;
+    joint.mObjBPos = anchorB;
+    joint.mPoses.EnsureIdlePose();
+    joint.mPoses.mSelected = 0;
+    return joint;
+}
+
+void SetUpSparks(PS& ps, float speed, float lifeMin, float lifeMax)
+{
+    ps.SetTexture("Roduriv\\Spark.png");
+    ps.mStartSpeed = speed;
+    ps.mScattering = 0.5f;
+    ps.mSizeOnStartMin = 0.08f;
+    ps.mSizeOnStartMax = 0.18f;
+    ps.mColor1 = ColorRGBA(255, 220, 120, 255);
+    ps.mColor2 = ColorRGBA(255, 140, 40, 255);
+    ps.SetEmittingInterval(0.05f, 0.08f);
+    ps.mEmittingCount = 2;
+    ps.mDoLifeTime = true;
+    ps.mLifeTimeMin = lifeMin;
+    ps.mLifeTimeMax = lifeMax;
+    ps.mDoFadeAlpha = true;
+    ps.mFadeAlphaStayInMin = lifeMin * 0.5f;
+    ps.mFadeAlphaStayInMax = lifeMin * 0.5f;
+    ps.mFadeAlphaFadeOutMin = lifeMin * 0.5f;
+    ps.mFadeAlphaFadeOutMax = lifeMax * 0.5f;
+    ps.mSwitchEmittingONOnSpawn = true;
+    ps.mParticleEmitting = true;
+}
+
+Assembly* NewAssembly(Scene& scene, const char* name)
+{
+    Assembly* a = scene.mAssemblies.Add();
+    if (a)
+    {
+        a->mScene = &scene;
+        a->mBlueprint.mName = name;
+    }
+    return a;
+}
+
+bool SaveBlueprint(Scene& scene, Assembly* a, const std::u16string& folder, const char* type, uint32_t colour)
+{
+    File preview;
+    Preview(colour, preview);
+    const bool saved = scene.SaveBlueprintFile(folder, a, preview, false, type, false, false, RectF());
+    scene.DeleteAssembly(a);
+    return saved;
+}
+
+// The player: a suit and a helmet on a neck joint, a helmet lamp.
+bool MakeKelvan(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Kelvan");
+    if (!a)
+        return false;
+    Blueprint& b = a->mBlueprint;
+    b.mTags.Add("Kelvan");
+    AddMO(b, "Body", "Roduriv\\Kelvan Body.png", {0.0f, 0.0f}, true);
+    AddMO(b, "Head", "Roduriv\\Kelvan Head.png", {0.0f, 0.6f});
+    AddJoint(b, "Neck", "Body", "Head", {0.0f, 0.42f}, {0.0f, -0.18f});
+    BlueprintLight& lamp = *b.mLights.AddNew();
+    lamp.mName = "Helmet Lamp";
+    lamp.mLinkObjName = "Head";
+    b.mScript = "-- Kelvan counts its steps where the scene's scripts can read them.\n"
+                "function Blueprint.Build(a) roduriv_kelvan_builds = (roduriv_kelvan_builds or 0) + 1 end\n"
+                "function Blueprint.Update(a) roduriv_kelvan_updates = (roduriv_kelvan_updates or 0) + 1 end\n";
+    if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
+        a->mMOs.count != 2 || a->mLights.count != 1)
+        return false;
+    Light& light = *a->mLights.data[0];
+    light.SetTextureFN("Lights\\light1.png");
+    light.SetRadius(6.0f);
+    light.SetColor(ColorRGBA(255, 250, 230, 255));
+    light.SetDiscovery(true);
+    return SaveBlueprint(scene, a, BlueprintFolder, "Solvane Blueprint", Rgba(40, 150, 170, 255));
+}
+
+// A jointed body: a chassis on two wheel axles, a headlight and an exhaust.
+bool MakeRover(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Roduriv Rover");
+    if (!a)
+        return false;
+    Blueprint& b = a->mBlueprint;
+    b.mTags.Add("Vehicle");
+    AddMO(b, "Chassis", "Roduriv\\Rover Chassis.png", {0.0f, 0.0f}, true);
+    AddMO(b, "Wheel L", "Roduriv\\Rover Wheel.png", {-0.55f, -0.3f});
+    AddMO(b, "Wheel R", "Roduriv\\Rover Wheel.png", {0.55f, -0.3f});
+    AddJoint(b, "Axle L", "Chassis", "Wheel L", {-0.55f, -0.3f}, {0.0f, 0.0f});
+    AddJoint(b, "Axle R", "Chassis", "Wheel R", {0.55f, -0.3f}, {0.0f, 0.0f});
+    BlueprintLight& headlight = *b.mLights.AddNew();
+    headlight.mName = "Headlight";
+    headlight.mLinkObjName = "Chassis";
+    headlight.mLinkObjPos = {0.75f, 0.1f};
+    BlueprintPS& exhaust = *b.mPSs.AddNew();
+    exhaust.mName = "Exhaust";
+    exhaust.mLinkObjName = "Chassis";
+    exhaust.mLinkObjPos = {-0.8f, 0.1f};
+    exhaust.mLinkObjOrientation = Pi;
+    b.mScript = "-- The rover counts its steps where the scene's scripts can read them.\n"
+                "function Blueprint.Build(a) roduriv_rover_builds = (roduriv_rover_builds or 0) + 1 end\n"
+                "function Blueprint.Update(a) roduriv_rover_updates = (roduriv_rover_updates or 0) + 1 end\n";
+    if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
+        a->mMOs.count != 3 || a->mJoints.count != 2 || a->mLights.count != 1 || a->mPSs.count != 1)
+        return false;
+    Light& light = *a->mLights.data[0];
+    light.SetTextureFN("Lights\\light1.png");
+    light.SetRadius(4.0f);
+    light.SetColor(ColorRGBA(255, 240, 200, 255));
+    SetUpSparks(*a->mPSs.data[0], 1.5f, 0.6f, 1.0f);
+    return SaveBlueprint(scene, a, BlueprintFolder, "Solvane Blueprint", Rgba(220, 120, 30, 255));
+}
+
+// The shards template: grey chips that fall, bounce and fade.
+bool MakeShards(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Shards");
+    if (!a)
+        return false;
+    a->mBlueprint.mPSs.AddNew()->mName = "Shards";
+    if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
+        a->mPSs.count != 1)
+        return false;
+    PS& ps = *a->mPSs.data[0];
+    ps.SetTexture("Roduriv\\Shard.png");
+    ps.mStartSpeed = 0.0f;
+    ps.mSizeOnStartMin = 0.04f;
+    ps.mSizeOnStartMax = 0.09f;
+    ps.mUseSceneGravity = true;
+    ps.mDoLifeTime = true;
+    ps.mLifeTimeMin = 1.5f;
+    ps.mLifeTimeMax = 3.0f;
+    ps.mDoFadeAlpha = true;
+    ps.mFadeAlphaStayInMin = ps.mFadeAlphaStayInMax = 1.0f;
+    ps.mFadeAlphaFadeOutMin = 0.5f;
+    ps.mFadeAlphaFadeOutMax = 2.0f;
+    return SaveBlueprint(scene, a, u"Material PSs", "Solvane Particle System", Rgba(150, 150, 150, 255));
+}
+
+// A terrain object of a picture, scaled to the given width and centred on a point.
+TO* AddTerrain(Scene& scene, const char* texture, int32_t layer, float width, VectorF centre)
+{
+    TO* to = scene.mTerrain->AddTO();
+    if (!to)
+        return nullptr;
+    to->mScene = &scene;
+    to->mLayer = layer;
+    to->mTextureFileName = win::Utf8ToUtf16(texture);
+    if (!to->SetTexture(to->ResolveTexturePath(), true))
+        return nullptr;
+    const RectF bounds = to->GetQuadBounds();
+    const float k = width / (bounds.mP2.mX - bounds.mP1.mX);
+    to->ScaleAbout({k, k}, bounds.mP1);
+    to->Move(centre - to->GetCenter());
+    return to;
+}
+
+VectorF OnGround(float degrees, float height)
+{
+    const float a = degrees * Pi / 180.0f;
+    return Centre + VectorF(std::cos(a), std::sin(a)) * (GroundRadius + height);
+}
+
+bool MakeScene(Scene& scene)
+{
+    scene.CleanUp();
+    scene.SetName(SceneName);
+    scene.SetDescription("A small round world with a rover and a spark fountain.");
+    scene.SetGoal("Walk around Roduriv.");
+    scene.mRadialGravity = true;
+    scene.mGravityCenter = Centre;
+    scene.mGravityStrength = 20.0f;
+    scene.mIncludeBlueprints = true;
+    scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
+    scene.mLayers.ResetToDefaults();
+    const int32_t farLayer = -8;  // parallax 0.5
+    if (Layer* far = scene.mLayers.GetLayer(farLayer))
+        far->mLightingType = 0;
+
+    // The disc fills its picture to the edge.
+    TO* planet = AddTerrain(scene, "Roduriv\\Planet.png", 0, 2.0f * GroundRadius, Centre);
+    TO* halo = AddTerrain(scene, "Roduriv\\Halo.png", farLayer, 6.0f * GroundRadius, Centre);
+    if (!planet || !halo)
+        return false;
+    planet->mName = "Roduriv Ground";
+    halo->mName = "Roduriv Halo";
+    halo->mCollisions = false;
+
+    // A light over the whole world that also uncovers it, so play shows it at once.
+    Light* glow = scene.AddBlueprintLight("Roduriv Glow", nullptr, false, true);
+    if (!glow)
+        return false;
+    glow->SetTextureFN("Lights\\light1.png");
+    glow->SetPosition(Centre);
+    glow->SetRadius(3.5f * GroundRadius);
+    glow->SetColor(ColorRGBA(255, 244, 225, 255));
+    glow->SetDiscovery(true);
+    glow->SetDiscoverForNumOfFrames(-1);
+
+    PS* fountain = scene.AddBlueprintPS("Roduriv Fountain", nullptr, "", 0, false);
+    if (!fountain)
+        return false;
+    fountain->mIncludeInScene = true;
+    SetUpSparks(*fountain, 4.0f, 1.2f, 2.0f);
+    fountain->SetPositionTree(OnGround(135.0f, 0.1f));
+    fountain->mStartDirection = 135.0f * Pi / 180.0f;
+
+    Activity& activity = *scene.mActivity;
+    ActivityBlueprint* player = activity.AddNewBlueprint();
+    ActivityBlueprint* rover = activity.AddNewBlueprint();
+    if (!player || !rover)
+        return false;
+    player->mName = "Kelvan.png";
+    player->mPosition = OnGround(90.0f, 0.7f);
+    player->mIsPlayer = true;
+    rover->mName = "Roduriv Rover.png";
+    rover->mPosition = OnGround(70.0f, 1.2f);
+
+    scene.mEditCamera.mPosition = scene.mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
+    scene.mEditCamera.mZoom = scene.mEditCamera.mZoomTarget = 1.0f;
+    // The file keeps terrain objects by layer.
+    scene.ComputeLayers();
+    File preview;
+    Preview(Rgba(70, 140, 60, 255), preview);
+    if (!scene.SaveScene(preview, false, FileTypeScene))
+        return false;
+    // What ships is the file as the engine saves it after loading it, so a
+    // loaded and unchanged scene saves to the same bytes; it must hold all
+    // that was made.
+    if (!scene.LoadScene(u"Roduriv", false, true, false, false))
+        return false;
+    int32_t sceneLights = 0;
+    for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
+        sceneLights += scene.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
+    if (scene.mTerrain->mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 2 ||
+        scene.mEmbeddedBlueprints.mItems.count != 2 || scene.mAssemblies.count != 2)
+    {
+        std::fprintf(stderr, "make_demo_scene: the saved scene does not load back whole\n");
+        return false;
+    }
+    return scene.SaveScene(preview, true, FileTypeScene);
+}
+
+// The map the game opens on (the boot file's menu scene): Roduriv seen from
+// afar, whole in the menu's view.
+bool MakeMapScene(Scene& scene)
+{
+    scene.CleanUp();
+    scene.SetName(MapSceneName);
+    scene.SetDescription("Roduriv and its halo.");
+    scene.mRadialGravity = true;
+    scene.mGravityCenter = Centre;
+    scene.mIncludeBlueprints = false;
+    scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
+    scene.mLayers.ResetToDefaults();
+    const int32_t farLayer = -8;
+    if (Layer* far = scene.mLayers.GetLayer(farLayer))
+        far->mLightingType = 0;
+    TO* planet = AddTerrain(scene, "Roduriv\\Planet.png", 0, 8.0f, Centre);
+    TO* halo = AddTerrain(scene, "Roduriv\\Halo.png", farLayer, 40.0f, Centre);
+    Light* glow = scene.AddBlueprintLight("Map Glow", nullptr, false, true);
+    if (!planet || !halo || !glow)
+        return false;
+    planet->mName = "Roduriv";
+    halo->mCollisions = false;
+    glow->SetTextureFN("Lights\\light1.png");
+    glow->SetPosition(Centre);
+    glow->SetRadius(30.0f);
+    glow->SetColor(ColorRGBA(255, 244, 225, 255));
+    glow->SetDiscovery(true);
+    glow->SetDiscoverForNumOfFrames(-1);
+    scene.ComputeLayers();
+    File preview;
+    Preview(Rgba(60, 90, 160, 255), preview);
+    if (!scene.SaveScene(preview, false, FileTypeScene) ||
+        !scene.LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
+        scene.mTerrain->mTOs.count != 2)
+        return false;
+    return scene.SaveScene(preview, true, FileTypeScene);
+}
+
+bool CopyOut(const std::u16string& drivePath, const fs::path& target)
+{
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    fs::copy_file(win::NativePath(ResolvePath(drivePath)), target, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        std::fprintf(stderr, "make_demo_scene: %s could not be written: %s\n", target.string().c_str(),
+                     ec.message().c_str());
+    return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: make_demo_scene <data folder>\n");
+        return 2;
+    }
+    const fs::path data = argv[1];
+    // Left-overs of an earlier run would be carried or backed up; start clean.
+    std::error_code ec;
+    for (const char16_t* folder : {u"Scenes", u"Blueprints", u"Material PSs", u"Scripts", u"Textures\\Roduriv",
+                                   u"Textures\\Scenes", u"Textures\\Blueprints", u"Textures\\Material PSs"})
+        fs::remove_all(win::NativePath(ResolvePath(u"DATA:" + std::u16string(folder))), ec);
+    CreateFolders(u"DATA:", u"Textures\\Lights");
+    CreateFolders(u"DATA:", u"Scenes");
+    fs::copy_file(data / "Textures/Lights/light1.png",
+                  win::NativePath(ResolvePath(u"DATA:Textures\\Lights")) + "/light1.png",
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "make_demo_scene: no light picture in %s\n", data.string().c_str());
+        return 1;
+    }
+
+    fs::copy_file(data / "Scenes/slv_default_materials.xml",
+                  win::NativePath(ResolvePath(u"DATA:Scenes")) + "/slv_default_materials.xml",
+                  fs::copy_options::overwrite_existing, ec);
+
+    SLVLogger logger;
+    PictureMan pictures;
+    TextureMan textures;
+    LuaClassMan classes;
+    LuaPresetMan presets;
+    MaterialMan materials;
+    // Carried blueprints are found through the scene's own library.
+    FileLibrary sceneBlueprints;
+    gSceneBPLib = &sceneBlueprints;
+    Scene scene;
+    scene.Init(VectorI(1280, 800), 210, "Solvane", "make_demo_scene");
+    scene.SetUp();
+    scene.mAuthorId = "solvane-demo";
+    const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeKelvan(scene) &&
+                      MakeRover(scene) && MakeShards(scene) && MakeScene(scene) && MakeMapScene(scene);
+    gSceneBPLib = nullptr;
+    if (!made)
+    {
+        std::fprintf(stderr, "make_demo_scene: the demo could not be made\n");
+        return 1;
+    }
+    bool ok = CopyOut(u"DATA:Scenes\\Roduriv.png", data / "Scenes/Roduriv.png");
+    ok &= CopyOut(u"DATA:Scenes\\" + win::Utf8ToUtf16(MapSceneName) + u".png",
+                  data / "Scenes" / (std::string(MapSceneName) + ".png"));
+    ok &= CopyOut(u"DATA:Material PSs\\Shards.png", data / "Material PSs/Shards.png");
+    for (const char* picture : {"Kelvan Body", "Kelvan Head", "Rover Chassis", "Rover Wheel", "Spark", "Shard"})
+        ok &= CopyOut(u"DATA:Textures\\Roduriv\\" + win::Utf8ToUtf16(picture) + u".png",
+                      data / "Textures/Roduriv" / (std::string(picture) + ".png"));
+    return ok ? 0 : 1;
+}
