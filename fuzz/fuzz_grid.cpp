@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)grid.FindNearestLineHitOnMO(a, b, &hit, &line, &ref, mo, &outside);
         (void)grid.FindPushOutHit(a, b, VectorF(2.0f * b.mX - a.mX, 2.0f * b.mY - a.mY), &hit, mo);
         (void)grid.IsPointInsideTerrain(a);
-        (void)grid.IsSegmentBlockedByTerrain(a, b);
+        (void)grid.SegmentHitsTerrain(a, b);
         const VectorI cell = PointToGridCell(a);
         if (cell.mX != GridOutside)
             (void)grid.FindLightBlockInCell(RectF(a, b), cell.mX + (cell.mY << grid.mCellShift), &hit, &t, nullptr);

@@ -282,9 +282,16 @@ public:
     Light* GetLightByName(const std::string& name) const;
     int32_t GetLightIndex(const Light* light) const;
     int32_t GetLightAtPoint(VectorF point) const;
-    void StartAtomizing();
-    MO* GetAtomizeCurrentMO() const;
-    void FinishAssembling(int32_t frame);
+    // Construction by the Assembler: every MO hidden and reset for building,
+    // its PSs, joints and lights marked constructing, the build order made.
+    void BeginConstruction();
+    // The MO at the build index; null past the end.
+    MO* GetNextMOToBuild() const;
+    VectorF GetBuildPosition() const;
+    // Every MO leaves construction; a frame of 0 or more becomes the creation frame.
+    void FinishConstruction(int32_t frame);
+    // Ends an interrupted construction with what was built.
+    void AbortConstruction(int32_t frame);
     void FlyOutFromAllAssemblies(int32_t frame);
     void UpdateDrawMeshes();
     void StartPerfLog(const std::string& label);
@@ -418,14 +425,24 @@ public:
     bool mToDestroy = false;
     VectorF mApproxPos;
     bool mApproxPosValid = false;
+    // Tool state: the holograms step sets the requests, the tools the rest.
+    bool mAtomizeRequest = false;
+    float mAtomizerTickTimer = 0.0f;
+    float mAtomizerWarmup = 0.0f;
     VectorF mAtomizedPos;
     float mAtomizingTime = 0.0f;
-    VectorF mAssembledPos;
+    float mAtomizerPower = 0.1f;
+    bool mAssemblerActive = false;
+    float mAssemblerTickTimer = 0.0f;
+    float mAssemblerHoldTime = 0.0f;
+    VectorF mAssemblerPos;
+    float mAssemblerPower = 0.1f;
     float mAssemblingTime = 0.0f;
-    bool mAtomizing = false;
-    BasicArray<int32_t> mAtomizeOrder;
-    int32_t mAtomizeStep = 0;
-    BasicArray<int32_t> mAssembledBy;
+    // Construction: MO indices in build order, the next to build, and the
+    // ids of the controllers that built on it.
+    BasicArray<int32_t> mBuildOrder;
+    int32_t mBuildIndex = 0;
+    BasicArray<int32_t> mBuilders;
     BasicArray<int32_t> mTimerIds;
     std::string mReport;
     bool mMountChanged = false;
@@ -465,7 +482,7 @@ public:
     bool mReady = false;
     bool mMarkedMOsToDelete = false;  // some of its MOs carry mMarkedForDeletion
     bool mAlwaysActive = false;
-    bool mUnderConstruction = false;
+    bool mBeingConstructed = false;
     bool mMovedThisStep = false;
     int32_t mSelectionBlink = 0;  // 1..118 while blinking
     VectorF mCreationPosition;

@@ -174,7 +174,7 @@ void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame)
 
 bool IsAssemblyAtomizing(const Assembly* assembly)
 {
-    return assembly && assembly->mAtomizing;
+    return assembly && assembly->mBeingConstructed;
 }
 
 void InvalidateAssemblyApproxPos(Assembly* assembly)

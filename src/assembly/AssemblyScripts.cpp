@@ -46,7 +46,7 @@ void Assembly::RunBuildScript(int32_t frame)
 
 void Assembly::RunUpdateScripts(int32_t frame)
 {
-    if (!mScriptObject.mPreset || HasEmptyScript(mScriptObject) || mAtomizing)
+    if (!mScriptObject.mPreset || HasEmptyScript(mScriptObject) || mBeingConstructed)
         return;
     if (mAssembledPending)
     {

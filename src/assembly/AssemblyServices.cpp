@@ -503,37 +503,49 @@ int32_t Assembly::GetLightAtPoint(VectorF point) const
     return best;
 }
 
-void Assembly::StartAtomizing()
+void Assembly::BeginConstruction()
 {
-    mAtomizing = true;
+    mBeingConstructed = true;
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
-        mMOs.data[i]->Hide();
+    {
+        MO* mo = mMOs.data[i];
+        mo->Hide();
+        mo->MakeConstruct();
+    }
     for (int32_t i = 0; i < mPSs.count; ++i)
         mPSs.data[i]->mHidden = true;
     for (int32_t i = 0; i < mJoints.count; ++i)
         mJoints.data[i]->mHidden = true;
     for (int32_t i = 0; i < mLights.count; ++i)
         mLights.data[i]->mHidden = true;
-    mAtomizeOrder.SetSize(0, mAtomizeOrder.capacity);
+    mBuildOrder.SetSize(0, mBuildOrder.capacity);
     for (int32_t i = 0; i < mMOs.count; ++i)
-        mAtomizeOrder.Add(i);
-    mAtomizeStep = 0;
+        mBuildOrder.Add(i);
+    mBuildIndex = 0;
+    mBuilders.SetSize(0, mBuilders.capacity);
 }
 
-MO* Assembly::GetAtomizeCurrentMO() const
+MO* Assembly::GetNextMOToBuild() const
 {
-    if (!mAtomizeOrder.IsValidIndex(mAtomizeStep))
+    if (!mBuildOrder.IsValidIndex(mBuildIndex))
         return nullptr;
-    return GetMO(mAtomizeOrder.data[mAtomizeStep]);
+    return GetMO(mBuildOrder.data[mBuildIndex]);
 }
 
-void Assembly::FinishAssembling(int32_t frame)
+VectorF Assembly::GetBuildPosition() const
 {
-    mAtomizing = false;
+    const MO* mo = GetNextMOToBuild();
+    return mo ? mo->mPosition : VectorF();
+}
+
+void Assembly::FinishConstruction(int32_t frame)
+{
+    mBeingConstructed = false;
     mAssembledPending = true;
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
     {
         MO* mo = mMOs.data[i];
+        mo->FinishBuilding();
         mo->mHitByMOs.SetSize(0, mo->mHitByMOs.capacity);
         const BlueprintMO* entry = EntryOf(mBlueprint, mo);
         if (entry && entry->mStartHidden)
@@ -548,7 +560,23 @@ void Assembly::FinishAssembling(int32_t frame)
         mJoints.data[i]->mHidden = false;
     for (int32_t i = 0; i < mLights.count; ++i)
         mLights.data[i]->mHidden = false;
-    mAtomizeStep = 0;
+    mBuildIndex = 0;
+    mMountChanged = true;
+    if (frame >= 0)
+        mCreationFrame = frame;
+}
+
+void Assembly::AbortConstruction(int32_t frame)
+{
+    mBeingConstructed = false;
+    for (int32_t i = mMOs.count - 1; i >= 0; --i)
+    {
+        mMOs.data[i]->FinishBuilding();
+        mMOs.data[i]->UpdateGridRegistration();
+    }
+    mBuildOrder.SetSize(0, mBuildOrder.capacity);
+    mBuildIndex = 0;
+    mApproxPosValid = false;
     mMountChanged = true;
     if (frame >= 0)
         mCreationFrame = frame;
@@ -556,7 +584,7 @@ void Assembly::FinishAssembling(int32_t frame)
 
 void Assembly::FlyOutFromAllAssemblies(int32_t frame)
 {
-    mAtomizing = false;
+    mBeingConstructed = false;
     mAssembledPending = true;
     mMountChanged = true;
     for (int32_t i = 0; i < mMOs.count; ++i)

@@ -19,20 +19,26 @@ class Construct
 public:
     // "Construct, BP name: " and the blueprint name.
     std::string ToString() const { return "Construct, BP name: " + mBlueprintName; }
+    // The file name ("Crate.png") and the name derived from it ("Crate").
+    void SetBlueprintFile(const std::string& file);
+    // The hologram's MOs start their flicker over, and what other assemblies
+    // hung on those MOs starts again.
+    void ResetHologramFlicker();
 
     int32_t mID = -1;
     std::string mBlueprintFile;
     std::string mBlueprintName;
     Scene* mScene = nullptr;
-    int32_t mAssemblyIndex = -1;  // in the scene's world assembly table
-    int32_t mHologramIndex = -1;  // in the scene's second assembly table
+    int32_t mAssemblyID = -1;          // in the scene's world assembly list
+    int32_t mHologramAssemblyID = -1;  // in the scene's blueprint-editor list
     VectorF mPosition;
     float mOrientation = 0.0f;
-    VectorF mOffset;  // requested position minus the approximate one
+    VectorF mPlacementOffset;  // requested position minus the hologram's approximate one
     Controller* mController = nullptr;  // who added it; not owned
-    float mUnattendedTime = 20.0f;
-    bool mUnattended = false;
-    bool mIsRed = false;  // the hologram cannot be placed where it stands
+    // Seconds before an unstarted, placed construct expires; -1 and -2 mark cancelled holograms.
+    float mLifetime = 20.0f;
+    bool mExpired = false;
+    bool mHologramInvalid = false;  // tinted as not placeable
 };
 
 class ConstructList : public DefaultMan<Construct>

@@ -2,6 +2,7 @@
 set(SOURCES
   RadarMan.cpp
   Assembly.cpp
+  Construct.cpp
   AssemblyEditing.cpp
   AssemblyRecord.cpp
   AssemblyScripts.cpp

@@ -93,6 +93,8 @@ public:
     // Opens centred above the point, its bottom edge on it.
     void OpenAt(const VectorF& point);
     void Close();
+    // The entry's New mark; nothing for a name the menu does not hold.
+    void SetNew(const std::string& name, bool on);
     // The open or close animation runs.
     bool IsAnimating() const;
 
@@ -117,6 +119,8 @@ public:
     int32_t GetFirstVisibleCategory() const;
 
     bool mOpen = false;
+    float mOpenX = 0.0f;
+    float mOpenY = 0.0f;
     bool mFirstOpen = true;
     int32_t mWidth = 1050;
     int32_t mHeight = 356;

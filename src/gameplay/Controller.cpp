@@ -11,6 +11,8 @@
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
 #include "physics/ControllerLinks.h"
 #include "render/Texture.h"
 #include "world/Scene.h"
@@ -264,7 +266,7 @@ void Controller::TintHologram(bool invalid)
 {
     if (!mPlacingConstruct || !mScene)
         return;
-    Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramIndex);
+    Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
     if (!hologram)
         return;
     // 0.3 then 0.7 of a turn: a tint and its undo make one whole turn.

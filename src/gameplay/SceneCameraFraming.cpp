@@ -46,7 +46,7 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         const Controller* c = list.At(i);
         if (!c || !c->mIsPlayer || !c->mIsOnThisComputer)
             continue;
-        if (c->mAssemblyLinked && c->mAssemblyLinked->mAtomizing)
+        if (c->mAssemblyLinked && c->mAssemblyLinked->mBeingConstructed)
             continue;
         if (!(c->mHowLongIsDead < 3.0f) && !c->mIsMenuController)
             continue;

@@ -86,7 +86,7 @@ Assembly* SceneGrouping::GetNearestAssemblyByAT(Assembly* assembly, const std::s
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         Assembly* a = list.data[i];
-        if (a->mAtomizing || a == assembly || (!tag.empty() && !a->HasTag(tag)))
+        if (a->mBeingConstructed || a == assembly || (!tag.empty() && !a->HasTag(tag)))
             continue;
         const float d = DistanceSquared(a->GetApproxPos(), from);
         if (d <= limit && (!best || d < bestDistance))
@@ -111,7 +111,7 @@ Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* asse
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         Assembly* a = list.data[i];
-        if (a->mAtomizing || a == assembly || (!tag.empty() && !a->HasTag(tag)))
+        if (a->mBeingConstructed || a == assembly || (!tag.empty() && !a->HasTag(tag)))
             continue;
         for (int32_t j = a->mJoints.count - 1; j >= 0; --j)
         {
@@ -138,7 +138,7 @@ void SceneGrouping::GetAllToolsForArrowTip(float radius)
     for (int32_t i = active.count - 1; i >= 0; --i)
     {
         Assembly* tool = active.data[i];
-        if (!tool->HasTag("Tool") || tool->GetMountedToAssemblyByAT("Kelvan") || tool->mAtomizing || tool->mBrokenOff)
+        if (!tool->HasTag("Tool") || tool->GetMountedToAssemblyByAT("Kelvan") || tool->mBeingConstructed || tool->mBrokenOff)
             continue;
         const VectorF p = tool->GetApproxPos();
         for (int32_t k = active.count - 1; k >= 0; --k)
@@ -168,7 +168,7 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
         if (!IsFreeVoluntaryMount(joint))
             continue;
         const Assembly* owner = joint->mAssemblyLinked;
-        if (!owner || !owner->mActive || owner->mAtomizing || owner->mDead || owner->HasTag("Kelvan") ||
+        if (!owner || !owner->mActive || owner->mBeingConstructed || owner->mDead || owner->HasTag("Kelvan") ||
             owner->HasTag("Tool"))
             continue;
         const VectorF p = joint->GetWorldPositionA();

@@ -115,7 +115,7 @@ int32_t ScenePlayers::GetAliveHumanControllersCount() const
     {
         const Controller& c = *list.At(i);
         const Assembly* a = c.mAssemblyLinked;
-        if (IsLocalPlayer(c) && a && !a->mDead && !a->mUnderConstruction)
+        if (IsLocalPlayer(c) && a && !a->mDead && !a->mBeingConstructed)
             ++alive;
     }
     return alive;
@@ -201,7 +201,7 @@ bool ScenePlayers::AttachGameController(int32_t id, Controller* controller, cons
 bool ScenePlayers::IsRespawnCandidate(const Controller* controller, const Assembly* assembly,
                                       const std::string& tag) const
 {
-    if (!controller || !assembly || assembly->mDead || assembly->mUnderConstruction || assembly->mController)
+    if (!controller || !assembly || assembly->mDead || assembly->mBeingConstructed || assembly->mController)
         return false;
     if (!tag.empty() && !assembly->HasTag(tag))
         return false;
@@ -412,7 +412,7 @@ bool Scene::IsPlayerInsideZone(const std::string& name) const
     {
         Controller* c = mControllers->At(i);
         Assembly* a = c->mAssemblyLinked;
-        if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mUnderConstruction &&
+        if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mBeingConstructed &&
             IsInsideZone(a->GetApproxPos(), name))
             return true;
     }

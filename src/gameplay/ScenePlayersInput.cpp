@@ -210,7 +210,7 @@ void ScenePlayers::MapControllersInput(PlayerInput& input, int32_t stepsDue)
             MapKeyboardMouseInput(input, stepsDue, &c);
             continue;
         }
-        if (!c.mIsPlayer || !c.mIsOnThisComputer || (c.mAssemblyLinked && c.mAssemblyLinked->mUnderConstruction))
+        if (!c.mIsPlayer || !c.mIsOnThisComputer || (c.mAssemblyLinked && c.mAssemblyLinked->mBeingConstructed))
             continue;
         if (c.mSimulatedInputOnly)
         {

@@ -158,7 +158,7 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
         for (int32_t i = list.count - 1; i >= 0; --i)
         {
             const Assembly* a = list.data[i];
-            if (!a->HasTag(tag) || a->mUnderConstruction)
+            if (!a->HasTag(tag) || a->mBeingConstructed)
             {
                 list.data[i] = list.data[list.count - 1];
                 list.SetSize(list.count - 1, list.capacity);
@@ -190,7 +190,7 @@ void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosi
     for (int32_t i = 0; i < s.mMOs.count; ++i)
     {
         MO* mo = s.mMOs.data[i];
-        if (!mo->mActive || mo->mHidden || (mo->mAssemblyLinked && mo->mAssemblyLinked->mUnderConstruction))
+        if (!mo->mActive || mo->mHidden || (mo->mAssemblyLinked && mo->mAssemblyLinked->mBeingConstructed))
             continue;
         const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
         if (explosiveOnly && (!material || !material->mExplodeWhenBroken || mo->mExploded))
@@ -216,7 +216,7 @@ void SceneQueries::GetJointsInRange(const VectorF& point, float range)
     {
         Joint* j = s.mJoints.data[i];
         const Assembly* a = j->mAssemblyLinked;
-        if (j->mHidden || (a && (!a->mActive || a->mUnderConstruction)))
+        if (j->mHidden || (a && (!a->mActive || a->mBeingConstructed)))
             continue;
         const float d = DistanceSq(point, j->GetWorldPosition());
         if (d <= rangeSq)

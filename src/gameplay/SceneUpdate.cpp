@@ -40,7 +40,7 @@ bool IsDrivenAssembly(const Assembly* assembly)
 {
     Controller* c = assembly->mController;
     return c && (c->mIsPlayer || c->GetRemoteController()) && c->mAssemblyLinked && !c->mAssemblyLinked->mDead &&
-           !c->mAssemblyLinked->mUnderConstruction;
+           !c->mAssemblyLinked->mBeingConstructed;
 }
 
 void SetPSActive(PSList& list, PS* ps, bool active)
@@ -139,16 +139,13 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mDayLight.Update(s.mDt);
     s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
     s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    // 17. The players' per-step update and HUD blinks run here, where the
-    // holograms step will hold them; holograms, constructs, the Atomizer and
-    // the Assembler and worn MOs come with the gameplay steps that define them.
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
-    {
-        Controller* c = s.mControllers->At(i);
-        c->Update(s.mDt);
-        c->UpdateBlinks(s.mDt);
-    }
+    // 17. The players, then the tools they drive.
+    s.UpdateHolograms();
     UpdateAssemblyTimers();
+    s.UpdateConstructs();
+    s.UpdateConstructRecreation();
+    s.UpdateAtomizers();
+    s.UpdateAssemblers();
     s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
     s.DestroyWornMOs();
@@ -295,7 +292,7 @@ void SceneUpdate::CollectActivePoints()
     {
         Controller* c = s.mControllers->At(i);
         Assembly* a = c->mAssemblyLinked;
-        if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mUnderConstruction)
+        if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mBeingConstructed)
             AddActivePoint(a->GetApproxPos());
     }
     if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
@@ -470,7 +467,7 @@ void SceneUpdate::ReleaseLocalPlayersInput()
     {
         Controller* c = s.mControllers->At(i);
         const Assembly* a = c->mAssemblyLinked;
-        if (c->mIsPlayer && c->mIsOnThisComputer && !(a && (a->mDead || a->mUnderConstruction)) &&
+        if (c->mIsPlayer && c->mIsOnThisComputer && !(a && (a->mDead || a->mBeingConstructed)) &&
             !c->mSimulatedInputOnly)
             c->ReleaseAllActions();
     }
@@ -499,6 +496,9 @@ void SceneUpdate::UpdateAssemblyTimers()
             a->mMovedThisStep = false;
         a->UpdateTimers(dt);
         a->mAge += dt;
+        // The tools' "working" windows run out between shots.
+        a->mAtomizingTime = a->mAtomizingTime > dt ? a->mAtomizingTime - dt : 0.0f;
+        a->mAssemblingTime = a->mAssemblingTime > dt ? a->mAssemblingTime - dt : 0.0f;
         if (a->mSelectionBlink > 0 && ++a->mSelectionBlink >= 119)
             a->mSelectionBlink = 0;
         a->UpdateAutoShaking(s.mAutoCameraShakingOnExplosion, s.mAutoCameraShakingOnHit);

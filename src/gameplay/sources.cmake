@@ -13,6 +13,7 @@ set(SOURCES
   SceneMaterialEffects.cpp
   ScenePlayers.cpp
   ScenePlayersInput.cpp
+  SceneConstructs.cpp
   SceneContent.cpp
   ScenePSCopy.cpp
   SceneScriptLists.cpp
@@ -20,8 +21,11 @@ set(SOURCES
   SceneCopies.cpp
   SceneDrawLists.cpp
   SceneMeasureLines.cpp
+  SceneGrouping.cpp
+  SceneHolograms.cpp
   SceneQueries.cpp
   SceneServices.cpp
+  SceneTools.cpp
   SceneUpdate.cpp
   MaterialEffects.cpp
   UIBar.cpp

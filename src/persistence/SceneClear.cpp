@@ -57,6 +57,7 @@ void Scene::Clear()
 {
     StopAllSounds();
     mActivity->ClearAll();
+    DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
@@ -156,6 +157,7 @@ void Scene::CleanUp()
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
         DeleteLightAt(i, false);
     DeleteScenePSs(*this);
+    DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     mControllers->Clear();

@@ -28,7 +28,7 @@ void ExplosionWave::Apply(WorldGrid& grid)
                 if (!mo || !mo->mActive || ref.mEdge < 0 || ref.mEdge >= mo->mOutline.count)
                     continue;
                 const VectorF p = mo->mOutline.data[ref.mEdge];
-                if (!mThroughTerrain && grid.IsSegmentBlockedByTerrain(mPosition, p))
+                if (!mThroughTerrain && grid.SegmentHitsTerrain(mPosition, p))
                     continue;
                 const VectorF d = p - mPosition;
                 const float sq = d.GetLengthSquared();

@@ -156,7 +156,7 @@ public:
     void UpdateColorFades();
     void SetRenderScale(VectorF scale, float seconds);
     void UpdateRenderScaleFade();
-    void UpdateFlicker();
+    void UpdateHologramFlicker();
     void ApplyBlastPush(int32_t point, VectorF velocity, VectorF hit);
 
     // Aurium.
@@ -165,9 +165,15 @@ public:
     float ChargeAurium(float amount, Controller* controller);
     float ChargeAurium(float amount, MO* source);
 
-    // Constructs.
+    // Constructs: packed away for building, grown back one triangle at a
+    // time, and let go with what was built (mass, inertia and grid lines).
     void MakeConstruct();
-    int BuildNextConstructTriangles(VectorF* outPoint);
+    int BuildNextTriangle(VectorF* outPoint);
+    void FinishBuilding();
+    // Mass set by the tools; inertia and the joints' effective masses follow.
+    void SetToolMass(float mass);
+    // The outline crosses a line of the world grid (terrain or another MO's).
+    bool TouchesWorldLines(WorldGrid* grid);
     VectorF GetConstructionOffset() const { return mShape.mConstructionOffset; }
 
     // Debugging aids and plain accessors.
@@ -535,6 +541,9 @@ public:
     float mFlickerFrom = 0.5f;
     float mFlickerTo = 0.6f;
     float mFlickerValue = 1.0f;
+    // A hologram's MO, and the mark a hologram being placed leaves on what it overlaps.
+    bool mHologram = false;
+    bool mHologramTouch = false;
     Timer mFlickerTimer{.mTimeLimit = 0.05f};
     int32_t mFadeOutStartFrame = -1;
     int32_t mFadeInStartFrame = -1;

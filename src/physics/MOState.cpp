@@ -559,7 +559,7 @@ void MO::UpdateRenderScaleFade()
     mRenderScaleFade.mPaused = true;
 }
 
-void MO::UpdateFlicker()
+void MO::UpdateHologramFlicker()
 {
     mFlickerTimer.Update(mDeltaTime);
     if (mFlickerTimer.mTime >= mFlickerTimer.mTimeLimit)
@@ -688,7 +688,7 @@ void MO::MakeConstruct()
     mShape.PackConstruction(g - mOrientation);
 }
 
-int MO::BuildNextConstructTriangles(VectorF* outPoint)
+int MO::BuildNextTriangle(VectorF* outPoint)
 {
     if (!mShape.mConstructionValid || mShape.mConstructionTriangles.count <= mShape.mTriangles.count)
         return 0;
@@ -861,6 +861,50 @@ float MO::UnRotateAngleForGravity(float a) const
     if (r < 0.0f)
         r += 2.0f * Pi;
     return r;
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+void MO::FinishBuilding()
+{
+    if (!mRemoved)
+        return;
+    mRemoved = false;
+    mShape.ResetConstructionKeepOffset();
+    SetToolMass(mMass);
+    // Building kept the lines out of the grid; they count again now.
+    if (mGrid && mGridIndex >= 0)
+    {
+        mGrid->RegisterMOObjectLines(mGridIndex);
+        mGrid->IndexMOObjectLines(mGridIndex);
+    }
+}
+
+void MO::SetToolMass(float mass)
+{
+    if (!(mass > 0.0f))
+        return;
+    mMass = mass;
+    mInvMass = mRemoved ? 0.0f : 1.0f / mass;
+    UpdateInertia();
+    for (int32_t i = 0; i < mJoints.count; ++i)
+        if (mJoints.data[i])
+            mJoints.data[i]->UpdateEffectiveMassOf(this);
+}
+
+bool MO::TouchesWorldLines(WorldGrid* grid)
+{
+    if (!grid || mOutline.count < 2)
+        return false;
+    if (mPlacementContacts.capacity < mOutline.count)
+        mPlacementContacts.SetSize(0, mOutline.count);
+    // Asked without the MO itself: a hologram has no place in the grid's pair tables.
+    grid->ComputeLineCollisions(mOutline, mPlacementContacts, true, true, nullptr, nullptr, nullptr);
+    const bool touches = mPlacementContacts.count > 0;
+    mPlacementContacts.SetSize(0, mPlacementContacts.capacity);
+    return touches;
 }
 
 }  // namespace SLV

@@ -570,7 +570,7 @@ VectorF ApproxPos(const AssemblyWrap& h)
 bool BeingConstructed(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
-    return a && a->mAtomizing;
+    return a && a->mBeingConstructed;
 }
 object Collided(const AssemblyWrap& h, lua_State* state)
 {
@@ -662,20 +662,20 @@ int32_t ConstructID(const Construct& c) { return c.mID; }
 const std::string& ConstructBlueprintName(const Construct& c) { return c.mBlueprintName; }
 AssemblyWrap ConstructAssembly(const Construct& c)
 {
-    const Assembly* a = c.mScene ? c.mScene->mAssemblies.GetByID(c.mAssemblyIndex) : nullptr;
+    const Assembly* a = c.mScene ? c.mScene->mAssemblies.GetByID(c.mAssemblyID) : nullptr;
     return a ? HandleOf(a) : AssemblyWrap{};
 }
 AssemblyWrap ConstructHologram(const Construct& c)
 {
-    const Assembly* a = c.mScene ? c.mScene->mBlueprintEditAssemblies.GetByID(c.mHologramIndex) : nullptr;
+    const Assembly* a = c.mScene ? c.mScene->mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID) : nullptr;
     return a ? HandleOf(a) : AssemblyWrap{};
 }
 VectorF ConstructApproxPos(const Construct& c)
 {
-    Assembly* a = c.mScene ? c.mScene->mBlueprintEditAssemblies.GetByID(c.mHologramIndex) : nullptr;
+    Assembly* a = c.mScene ? c.mScene->mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID) : nullptr;
     return a ? a->GetApproxPos() : c.mPosition;
 }
-bool ConstructIsRed(const Construct& c) { return c.mIsRed; }
+bool ConstructIsRed(const Construct& c) { return c.mHologramInvalid; }
 
 }  // namespace
 

@@ -311,9 +311,9 @@ object AssembledBy(const AssemblyWrap& h, lua_State* state)
         return object();
     object table = luabind::newtable(state);
     int32_t n = 0;
-    for (int32_t i = 0; i < a->mAssembledBy.count; ++i)
-        if (a->mScene->GetControllerByID(a->mAssembledBy.data[i]))
-            table[++n] = ControllerWrap{a->mAssembledBy.data[i], a->mScene};
+    for (int32_t i = 0; i < a->mBuilders.count; ++i)
+        if (a->mScene->GetControllerByID(a->mBuilders.data[i]))
+            table[++n] = ControllerWrap{a->mBuilders.data[i], a->mScene};
     return table;
 }
 object AssembledByIds(const AssemblyWrap& h, lua_State* state)
@@ -322,14 +322,14 @@ object AssembledByIds(const AssemblyWrap& h, lua_State* state)
     if (!a || !a->mScene)
         return object();
     object table = luabind::newtable(state);
-    for (int32_t i = 0; i < a->mAssembledBy.count; ++i)
-        table[i + 1] = a->mAssembledBy.data[i];
+    for (int32_t i = 0; i < a->mBuilders.count; ++i)
+        table[i + 1] = a->mBuilders.data[i];
     return table;
 }
 bool WasAssembledBy(const AssemblyWrap& h, int32_t controllerId)
 {
     const Assembly* a = Get(h);
-    return a && Holds(a->mAssembledBy, controllerId);
+    return a && Holds(a->mBuilders, controllerId);
 }
 
 // Tags and mirroring.

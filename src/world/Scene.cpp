@@ -13,6 +13,10 @@
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneMeasureLines.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneHolograms.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
@@ -44,6 +48,9 @@ Scene::Scene()
       mServices(new SceneServices(*this)),
       mPlayers(new ScenePlayers(*this)),
       mSceneTimers(new SceneTimers(*this)),
+      mConstructOwner(new SceneConstructs(*this)),
+      mTools(new SceneTools(*this)),
+      mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mSceneFields(new SceneFields(*this)),
       mPhysics(new ScenePhysics(*this)),
@@ -74,7 +81,8 @@ Scene::~Scene()
     mActivity = nullptr;
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink
-    // their assemblies.
+    // their assemblies. Constructs let go of the players first.
+    DeleteAllConstructs();
     delete mControllers;
     mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
@@ -99,6 +107,9 @@ Scene::~Scene()
     delete mSceneFields;
     delete mSceneSetUp;
     delete mSceneTimers;
+    delete mHolograms;
+    delete mTools;
+    delete mConstructOwner;
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);

@@ -40,7 +40,13 @@ struct lua_State;
 namespace SLV {
 
 class Activity;
+class ActivityBlueprint;
 class Assembly;
+class Construct;
+class ConstructList;
+class SceneConstructs;
+class SceneHolograms;
+class SceneTools;
 struct BezierCurve;
 class Controller;
 class ControllerList;
@@ -695,6 +701,40 @@ public:
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
+    // The tools (gameplay/SceneTools.cpp): the Atomizer turns what a player
+    // aims at into its stocks, the Assembler builds constructs from them.
+    void UpdateAtomizers();
+    void RunAtomizer(Assembly* assembly);
+    int32_t FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, float& bestDistanceSq, const VectorF& edgeA,
+                                      const VectorF& edgeB, Assembly* assembly);
+    float Atomize(MO* mo, int32_t point, Assembly* assembly, float amount);
+    float AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembly* assembly);
+    void EmitAtomizerBeams(const VectorF& target, Controller* controller);
+    void EmitAtomizerWarmupBeams(const VectorF& target, Controller* controller);
+    void EmitAtomizerWasteBeams(const VectorF& target, Controller* controller);
+    void EmitAtomizerScanBeam(const VectorF& target, Controller* controller);
+    void EmitAssemblerBeams(const VectorF& target, Controller* controller);
+    void EmitAssemblerWarmupBeams(const VectorF& target, Controller* controller);
+    void UpdateAssemblers();
+    void AssembleConstruct(int32_t index, Assembly* assembly, bool noWarmup, float fraction);
+    // Constructs (gameplay/SceneConstructs.cpp); an index out of range does nothing.
+    Construct* AddConstruct(const std::string& file, const VectorF& point, float angle, int32_t unused,
+                            Controller* owner, bool fitToHologram);
+    int32_t GetConstructIndex(const Construct* construct) const;
+    void InterruptConstruct(int32_t index, bool deleteForeignPSs);
+    void DeleteConstruct(int32_t index);
+    void DeleteForeignHologramPSs(int32_t index);
+    void DeleteAllConstructs();
+    void UpdateConstructs();
+    void UpdateConstructRecreation();
+    bool IsActivityEntryBlocked(ActivityBlueprint* entry);
+    // Holograms (gameplay/SceneHolograms.cpp): the players' per-step pass.
+    void UpdateHolograms();
+    Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
+    bool IsHologramPlacementValid(Controller* controller, Construct* construct);
+    // Connects a freshly placed assembly's open joints (gameplay/SceneGrouping.cpp).
+    void ConnectAssemblyJoints(Assembly* assembly);
+
     // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
     // and mouse, a pad id from 1, or -1 for none.
     Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
@@ -974,6 +1014,11 @@ public:
     bool mInputReleased = false;
     bool mAutoAttachGameControllers = true;
     bool mGameHasInput = false;
+    // Constructs being assembled (owned through mConstructOwner) and their id
+    // table; the assemblies whose tool runs in this step.
+    ConstructList* mConstructs = nullptr;
+    BasicArray<Construct*> mConstructIds{256};
+    BasicArray<int32_t> mToolTargets{16};
     DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
     DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
     DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
@@ -1001,7 +1046,6 @@ public:
     struct QueryWork
     {
         BasicArray<Assembly*> mAssemblies{32};
-        BasicArray<void*> mConstructs{32};
         BasicArray<MO*> mMOs{32};
         BasicArray<float> mDistances{32};
         BasicArray<Joint*> mJoints{32};
@@ -1061,6 +1105,9 @@ public:
     SceneServices* mServices = nullptr;
     ScenePlayers* mPlayers = nullptr;
     SceneTimers* mSceneTimers = nullptr;
+    SceneConstructs* mConstructOwner = nullptr;
+    SceneTools* mTools = nullptr;
+    SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     SceneFields* mSceneFields = nullptr;
     ScenePhysics* mPhysics = nullptr;  // owned, never null

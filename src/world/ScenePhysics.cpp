@@ -119,7 +119,8 @@ void ScenePhysics::UpdateBreakingJoints()
         if (i >= joints.mActiveList.count)
             continue;
         Joint* j = joints.mActiveList.data[i];
-        if (j->mAutoMountToTerrain && j->mMOA && !j->mMOB && !j->mTerrainChecked)
+        // A joint still being constructed is checked once its assembly is built.
+        if (j->mAutoMountToTerrain && j->mMOA && !j->mMOB && !j->mTerrainChecked && !j->mHidden)
         {
             j->mTerrainChecked = true;
             // A terrain about to be rebuilt cannot hold the joint yet.

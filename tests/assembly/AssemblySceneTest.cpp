@@ -258,19 +258,19 @@ TEST_F(AssemblySceneTest, AssemblingStampsTheFrameAndMakesAssembledDue)
 {
     Assembly* a = NewAssembly({300.0f, 300.0f});
     a->mCreationFrame = 5;
-    a->StartAtomizing();
-    EXPECT_TRUE(a->mAtomizing);
+    a->BeginConstruction();
+    EXPECT_TRUE(a->mBeingConstructed);
     EXPECT_TRUE(a->mMOs.data[0]->mHidden);
-    EXPECT_EQ(a->GetAtomizeCurrentMO(), a->mMOs.data[0]);
-    a->FinishAssembling(-1);
+    EXPECT_EQ(a->GetNextMOToBuild(), a->mMOs.data[0]);
+    a->FinishConstruction(-1);
     EXPECT_EQ(a->mCreationFrame, 5);
     a->mAssembledPending = false;
     a->mMountChanged = false;
-    a->FinishAssembling(120);
+    a->FinishConstruction(120);
     EXPECT_EQ(a->mCreationFrame, 120);
     EXPECT_TRUE(a->mAssembledPending);
     EXPECT_TRUE(a->mMountChanged);
-    EXPECT_FALSE(a->mAtomizing);
+    EXPECT_FALSE(a->mBeingConstructed);
     EXPECT_FALSE(a->mMOs.data[0]->mHidden);
 }
 

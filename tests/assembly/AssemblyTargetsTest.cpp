@@ -157,10 +157,11 @@ TEST(ConstructListTest, SelectionFollowsAddsAndDeletes)
     Construct* first = list.Add();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(list.selected, 0);
-    EXPECT_EQ(first->mUnattendedTime, 20.0f);
-    EXPECT_FALSE(first->mIsRed);
-    EXPECT_EQ(first->mAssemblyIndex, -1);
-    first->mBlueprintName = "Crane";
+    EXPECT_EQ(first->mLifetime, 20.0f);
+    EXPECT_FALSE(first->mHologramInvalid);
+    EXPECT_EQ(first->mAssemblyID, -1);
+    first->SetBlueprintFile("Crane.png");
+    EXPECT_EQ(first->mBlueprintName, "Crane");
     EXPECT_EQ(first->ToString(), "Construct, BP name: Crane");
 
     list.Add();

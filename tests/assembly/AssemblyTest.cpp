@@ -264,11 +264,11 @@ TEST_F(AssemblyScriptTest, HookErrorsGoToTheRingAndStopNothing)
     EXPECT_EQ(Global("steps"), "U");
 
     // No hook runs while the tools work on it; Assembled comes first after.
-    walker->mAtomizing = true;
+    walker->mBeingConstructed = true;
     walker->mAssembledPending = true;
     RunSceneAssemblySteps(*mScene);
     EXPECT_EQ(Global("steps"), "U");
-    walker->mAtomizing = false;
+    walker->mBeingConstructed = false;
     RunSceneAssemblySteps(*mScene);
     EXPECT_EQ(Global("steps"), "UAU");
     RunSceneAssemblySteps(*mScene);

@@ -306,8 +306,8 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
     Controller* second = sScene->AddController(nullptr, false, false);
     ASSERT_TRUE(first && second);
     const int32_t gone = second->mID;
-    a->mAssembledBy.Add(first->mID);
-    a->mAssembledBy.Add(gone);
+    a->mBuilders.Add(first->mID);
+    a->mBuilders.Add(gone);
     sScene->DeleteController(second);
     SetGlobal("a", Handle(a));
     SetGlobal("pc", ControllerWrap{first->mID, sScene});

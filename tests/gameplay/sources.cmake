@@ -1,6 +1,8 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   BlueprintMenuTest.cpp
+  AtomizerTest.cpp
+  ConstructsTest.cpp
   ControllerInputTest.cpp
   ControllerTest.cpp
   PlayersInputFixture.cpp
@@ -12,6 +14,8 @@ set(SOURCES
   ScenePSCopyTest.cpp
   UIBarTest.cpp
   MaterialEffectsTest.cpp
+  ToolsFixture.cpp
+  UIBarTest.cpp
   ../render/PictureFixtures.cpp
   ../world/PileScene.cpp
 )

@@ -228,36 +228,28 @@ TEST_F(MOStepTest, ABoxAcrossTerrainOverlapsItAndOneBesideItDoesNot)
     EXPECT_FALSE(loose.OverlapsTerrain());
 }
 
-TEST_F(MOStepTest, SegmentsAreBlockedByFixedOrOccupiedMOsOfOtherAssemblies)
+TEST_F(MOStepTest, SegmentsHitTheMOsOfEveryAssemblyButTheOneAsking)
 {
     MO& loose = Box({30.0f, 30.0f});
     MO& robot = Box({35.0f, 30.0f});
     Assembly self, robots;
-    robots.mBlueprint.mTags.Add("Robot");
     robot.mAssemblyLinked = &robots;
     const VectorF left{29.0f, 30.0f}, middle{32.5f, 30.0f}, right{36.0f, 30.0f};
     struct Case
     {
         VectorF a, b;
-        Assembly* asking;
-        bool atomizable;
-        bool blocked;
+        const Assembly* asking;
+        bool hits;
     } cases[] = {
-        {left, middle, &self, true, false},     // an atomizable MO of no assembly
-        {left, middle, &self, false, true},     // one that cannot be atomized
-        {left, middle, nullptr, false, false},  // without an assembly asking, MOs without one pass
-        {middle, right, &self, true, true},     // a robot is occupied
-        {middle, right, &robots, true, false},  // its own assembly passes
-        {middle, {1024.5f, 30.0f}, &self, true, false},
+        {left, middle, &self, true},      // an MO of no assembly
+        {left, middle, nullptr, false},   // asked without an assembly, MOs without one pass
+        {middle, right, &self, true},     // an MO of another assembly
+        {middle, right, &robots, false},  // its own assembly passes
+        {middle, {1024.5f, 30.0f}, &self, false},
     };
     for (const Case& c : cases)
-    {
-        loose.mAtomizable = c.atomizable;
-        EXPECT_EQ(mGrid->IsSegmentBlockedByMO(c.a, c.b, c.asking), c.blocked)
-            << c.a.mX << " " << c.b.mX << " " << c.atomizable;
-    }
-    robots.mDead = true;
-    EXPECT_FALSE(mGrid->IsSegmentBlockedByMO(middle, right, &self));
+        EXPECT_EQ(mGrid->SegmentHitsOtherMO(c.a, c.b, c.asking), c.hits) << c.a.mX << " " << c.b.mX;
+    EXPECT_FALSE(loose.mHidden);
     robot.mAssemblyLinked = nullptr;
 }
 

@@ -244,13 +244,13 @@ TEST_F(MOStepTest, AConstructGrowsBackTriangleByTriangle)
     for (int k = 1; k <= triangles; ++k)
     {
         VectorF out;
-        EXPECT_EQ(box.BuildNextConstructTriangles(&out), 1) << k;
+        EXPECT_EQ(box.BuildNextTriangle(&out), 1) << k;
         EXPECT_EQ(box.mShape.mTriangles.count, k);
         EXPECT_FALSE(box.mHidden);
         EXPECT_EQ(box.mPredictedOutline.data[0], box.mOutline.data[0]);
         EXPECT_LT(std::fabs(out.mX - 20.0f), 0.5f);
     }
-    EXPECT_EQ(box.BuildNextConstructTriangles(nullptr), 0);
+    EXPECT_EQ(box.BuildNextTriangle(nullptr), 0);
     EXPECT_NEAR(box.mPosition.mX, 20.0f, 1e-4f);
     EXPECT_NEAR(box.mPosition.mY, 30.0f, 1e-4f);
 }

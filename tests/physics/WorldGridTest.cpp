@@ -158,7 +158,7 @@ TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
     EXPECT_EQ(grid.mMOLines.mUsedObjects, 0);
     EXPECT_EQ(grid.mShardSlots.data[9], -1);
     EXPECT_EQ(grid.mDefaultShardSlot, -1);
-    EXPECT_TRUE(grid.IsSegmentBlockedByTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
+    EXPECT_TRUE(grid.SegmentHitsTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
     EXPECT_EQ(terrain, 0);
 
     grid.Clear();
@@ -167,7 +167,7 @@ TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
     EXPECT_EQ(grid.mHeatingField.data[5].mHeat, 0.0f);
     EXPECT_EQ(grid.mGravityTable.count, 0);
     EXPECT_EQ(grid.mFragmentZones.GetHead(12), -1);
-    EXPECT_FALSE(grid.IsSegmentBlockedByTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
+    EXPECT_FALSE(grid.SegmentHitsTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
     EXPECT_EQ(grid.mTerrainLengthStat, -1.0f);
 }
 
@@ -226,7 +226,7 @@ TEST(WorldGrid, QueriesHitOnlyLinesFacingTheSegment)
     EXPECT_FALSE(grid.FindNearestLineHit(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, nullptr, &outside, false,
                                          nullptr));
     EXPECT_FALSE(outside);
-    EXPECT_TRUE(grid.IsSegmentBlockedByTerrain(a, b));  // no facing rule there
+    EXPECT_TRUE(grid.SegmentHitsTerrain(a, b));  // no facing rule there
 
     grid.Clear();
     const int32_t down = AddTerrain(grid, {{10.15f, 10.2f}, {10.15f, 10.0f}, {10.3f, 10.1f}});
@@ -246,7 +246,7 @@ TEST(WorldGrid, QueriesHitOnlyLinesFacingTheSegment)
     // Hidden lines take no part.
     LineOf(grid, down, 0)->mHidden = true;
     EXPECT_FALSE(grid.RayCast(a, b, &hit, &t, &line, &moLine, nullptr, nullptr, false));
-    EXPECT_FALSE(grid.IsSegmentBlockedByTerrain(a, b));
+    EXPECT_FALSE(grid.SegmentHitsTerrain(a, b));
 }
 
 TEST(WorldGrid, EqualCrossingsReportTheNewerEntry)
@@ -308,7 +308,7 @@ TEST(WorldGrid, OutsideOrDisabledGivesNoHit)
         EXPECT_FALSE(grid.FindNearestLineHit(a, {10.2f, 10.1f}, nullptr, nullptr, &line, nullptr, nullptr, nullptr,
                                              nullptr, &outside, false, nullptr));
         EXPECT_TRUE(outside);
-        EXPECT_FALSE(grid.IsSegmentBlockedByTerrain(a, {10.2f, 10.1f}));
+        EXPECT_FALSE(grid.SegmentHitsTerrain(a, {10.2f, 10.1f}));
     }
     // Neither output asked for: no search.
     EXPECT_FALSE(grid.FindNearestLineHit({10.1f, 10.1f}, {10.2f, 10.1f}, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -319,7 +319,7 @@ TEST(WorldGrid, OutsideOrDisabledGivesNoHit)
     EXPECT_FALSE(grid.RayCast(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, false));
     EXPECT_FALSE(grid.FindNearestLineHit(a, b, nullptr, nullptr, &line, nullptr, nullptr, nullptr, nullptr, nullptr,
                                          false, nullptr));
-    EXPECT_FALSE(grid.IsSegmentBlockedByTerrain(a, b));
+    EXPECT_FALSE(grid.SegmentHitsTerrain(a, b));
     EXPECT_FALSE(grid.FindPushOutHit(a, b, b, nullptr, nullptr));
     EXPECT_FALSE(grid.FindLightBlockInCell(RectF(a, b), 40 + (40 << 12), nullptr, nullptr, nullptr));
     EXPECT_EQ(grid.GetTerrainCellRect(), RectF());
@@ -473,7 +473,7 @@ TEST(WorldGrid, QueriesAndReIndexingAllocateNothing)
         hits += grid.RayCast(a, b, nullptr, &t, &line, nullptr, nullptr, nullptr, false);
         hits += grid.FindNearestLineHit(a, b, nullptr, &t, &line, nullptr, nullptr, nullptr, nullptr, &outside, false,
                                         nullptr);
-        hits += grid.IsSegmentBlockedByTerrain(a, b);
+        hits += grid.SegmentHitsTerrain(a, b);
     }
     // Taking every line out of the cells and entering it again reuses the pooled entries.
     for (int round = 0; round < 3; ++round)

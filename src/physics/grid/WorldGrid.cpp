@@ -1080,7 +1080,7 @@ bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF
     return nearest.mHit;
 }
 
-bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const
+bool WorldGrid::SegmentHitsTerrain(const VectorF& a, const VectorF& b) const
 {
     RectI cells;
     if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
@@ -1097,7 +1097,7 @@ bool WorldGrid::IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) co
     return false;
 }
 
-bool WorldGrid::IsSegmentBlockedByMO(const VectorF& a, const VectorF& b, Assembly* assembly)
+bool WorldGrid::SegmentHitsOtherMO(const VectorF& a, const VectorF& b, const Assembly* assembly) const
 {
     RectI cells;
     if (!mEnabled || mMOLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
@@ -1108,11 +1108,8 @@ bool WorldGrid::IsSegmentBlockedByMO(const VectorF& a, const VectorF& b, Assembl
                  e = mMOLines.mCellEntries.data[e].mNext)
             {
                 const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
-                const MO* mo = ref.mMO;
-                if (!mo || mo->mAssemblyLinked == assembly ||
-                    !SegmentCrossesSegment(RectF(LineStart(ref), LineEnd(ref)), a, b))
-                    continue;
-                if (!mo->mAtomizable || (mo->mAssemblyLinked && !IsAssemblyUnoccupied(mo->mAssemblyLinked)))
+                if (ref.mMO && ref.mMO->mAssemblyLinked != assembly &&
+                    SegmentCrossesSegment(RectF(LineStart(ref), LineEnd(ref)), a, b))
                     return true;
             }
     return false;

@@ -120,10 +120,9 @@ public:
     bool PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
                            BasicArray<int32_t>& stack);
     bool RemoveHiddenTerrainLines();
-    bool IsSegmentBlockedByTerrain(const VectorF& a, const VectorF& b) const;
-    // True at the first crossed MO line of another assembly whose MO cannot be
-    // atomized or whose assembly is occupied; MOs of assembly are passed over.
-    bool IsSegmentBlockedByMO(const VectorF& a, const VectorF& b, Assembly* assembly);
+    bool SegmentHitsTerrain(const VectorF& a, const VectorF& b) const;
+    // The segment crosses a line of an MO that does not belong to assembly.
+    bool SegmentHitsOtherMO(const VectorF& a, const VectorF& b, const Assembly* assembly) const;
     bool FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT, bool* outIsMO);
 
     bool mInitialised = false;

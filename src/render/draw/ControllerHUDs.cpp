@@ -17,7 +17,7 @@ bool ShowsCrosshair(Controller& c)
         return !c.mUsingMouse;
     const Controller& input = *c.GetInputController();
     const Assembly* a = c.mAssemblyLinked;
-    return input.HasGameControllerAttached() && a && !a->mDead && !a->mUnderConstruction &&
+    return input.HasGameControllerAttached() && a && !a->mDead && !a->mBeingConstructed &&
            c.mRemoteControlling.count == 0 && !c.mPlacingConstruct && input.mIsPlayer && input.mIsOnThisComputer &&
            input.mGameControllerType != 0 && input.mGameControllerType != 3;
 }

@@ -1,0 +1,40 @@
+// The players' per-step pass: camera targets, the construct each player
+// aims at, placing and cancelling holograms, opening the blueprint menu on
+// a short Tool2 click, the tool requests, the Assembler's scan effect and
+// the hologram that follows the aim. The scene forwards its names here.
+#pragma once
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Assembly;
+class Construct;
+class Controller;
+class Scene;
+
+class SceneHolograms
+{
+public:
+    explicit SceneHolograms(Scene& scene) : mScene(scene) {}
+
+    void UpdateHolograms();
+    Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
+    bool IsHologramPlacementValid(Controller* controller, Construct* construct);
+
+private:
+    void UpdateCamera(Controller& player, Assembly* assembly);
+    void UpdateAimedConstruct(Controller& player, Assembly& assembly);
+    // False when the player may not assemble: the rest of placing and the menu step are skipped.
+    bool UpdatePlacing(Controller& player, Assembly& assembly);
+    void OpenMenuOnClick(Controller& player, Assembly& assembly);
+    void UpdateToolRequests(Controller& player, Assembly& assembly);
+    void FireScanEffect(Controller& player, Assembly& assembly);
+    void FollowAim(Controller& player);
+    // Turns the hologram by turn about the construct's position and moves it by offset.
+    void MoveHologram(Construct& construct, float turn, const VectorF& offset, float angle);
+
+    Scene& mScene;
+};
+
+}  // namespace SLV
