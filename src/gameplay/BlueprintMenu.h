@@ -93,8 +93,6 @@ public:
     // Opens centred above the point, its bottom edge on it.
     void OpenAt(const VectorF& point);
     void Close();
-    // The entry's New mark; nothing for a name the menu does not hold.
-    void SetNew(const std::string& name, bool on);
     // The open or close animation runs.
     bool IsAnimating() const;
 

@@ -195,7 +195,7 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
     const VectorF size = s.mEditCamera.mViewportSize;
     const float x = s.mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
     const float y = n % 2 == 0 ? 100.0f : size.mY * 0.5f + 100.0f;
-    menu.OpenAt(x, y);
+    menu.OpenAt(VectorF(x, y));
     a.PlaySound("Show BP Menu");
 }
 

@@ -732,8 +732,6 @@ public:
     void UpdateHolograms();
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
     bool IsHologramPlacementValid(Controller* controller, Construct* construct);
-    // Connects a freshly placed assembly's open joints (gameplay/SceneGrouping.cpp).
-    void ConnectAssemblyJoints(Assembly* assembly);
 
     // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
     // and mouse, a pad id from 1, or -1 for none.
