@@ -19,4 +19,5 @@ set(SOURCES
   bench_world_frame.cpp
   bench_scenefile.cpp
   bench_blueprints.cpp
+  bench_demo.cpp
 )

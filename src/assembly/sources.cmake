@@ -30,4 +30,5 @@ set(SOURCES
   ActivityBlueprint.cpp
   ActivityBlueprintRecord.cpp
   ActivityBlueprintDisplay.cpp
+  SceneActivityAssemblies.cpp
 )

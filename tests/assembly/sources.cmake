@@ -18,4 +18,5 @@ set(SOURCES
   ActivityLuaTest.cpp
   ActivityDisplayTest.cpp
   ActivitySpawnTest.cpp
+  ActivityEntryAssembliesTest.cpp
 )
