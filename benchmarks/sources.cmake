@@ -20,4 +20,5 @@ set(SOURCES
   bench_scenefile.cpp
   bench_blueprints.cpp
   bench_daylight.cpp
+  bench_demo.cpp
 )

@@ -68,6 +68,9 @@ public:
     ActivityBlueprint* GetSelected() const;
     ActivityBlueprint* GetAt(int32_t index) const;
     int32_t GetCount() const { return mBlueprints.count; }
+    // The fractional part of the BrokenPart sum of the earlier entries of the
+    // same blueprint: where a partly built entry starts. 0 for a negative sum.
+    float GetEntryStartFraction(int32_t index) const;
 
     // Targets, hit tests and editor support.
     void ShiftTargetsForInsert(int32_t index);

@@ -405,6 +405,7 @@ public:
     bool mBrokenOff = false;
     bool mMirrored = false;
     float mAge = 0.0f;
+    VectorF mActivityPoint;  // the centre of the activity entry it was spawned from
     std::string mPrivateZone;
     std::string mGuardZone;
     std::string mAttackZone;

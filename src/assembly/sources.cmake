@@ -33,4 +33,5 @@ set(SOURCES
   ActivityBlueprint.cpp
   ActivityBlueprintRecord.cpp
   ActivityBlueprintDisplay.cpp
+  SceneActivityAssemblies.cpp
 )

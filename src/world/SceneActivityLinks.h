@@ -2,6 +2,8 @@
 // defines these (assembly/ActivityLinks.cpp), the scene calls them.
 #pragma once
 
+#include <cstdint>
+
 namespace SLV {
 
 class Activity;
@@ -14,8 +16,10 @@ void DestroySceneActivity(Activity* activity);
 void UnregisterActivityScript(Activity* activity);
 // After the state is open again.
 void RegisterActivityScript(Activity* activity);
-// The reset's passes over the entries: their assemblies, then the Build
-// hooks of those assemblies. While playersOnly, only player entries spawn.
-void CreateActivityEntryAssemblies(Scene& scene, bool playersOnly);
+// One of the reset's passes 1 to 7 over the entries
+// (assembly/SceneActivityAssemblies.cpp): spawn, targets, joints, broken
+// part, broken state, display meshes, Build hooks. While playersOnly, only
+// player entries spawn.
+void CreateActivityEntryAssemblies(Scene& scene, int32_t pass, bool playersOnly);
 
 }  // namespace SLV

@@ -189,15 +189,22 @@ void SceneSetUp::Reset()
 
 void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
 {
-    CreateActivityEntryAssemblies(mScene, playersOnly);
     // Each pass walks the activity's entries; the texts follow every pass.
     static const char* const passTexts[] = {
         "Scene Reset - Create Assemblies 2", "Scene Reset - Create Assemblies 3", "Scene Reset - Create Assemblies 4",
         "Scene Reset - Create Assemblies 5", "Scene Reset - Create Assemblies 6", "Scene Reset - Create Assemblies 7",
         "Scene Reset - Create Assemblies 8", "Scene Reset - Create Assemblies 9",
         "Scene Reset - Create Assemblies Done"};
-    for (const char* text : passTexts)
-        LoadingText(text);
+    for (int32_t pass = 1; pass <= 7; ++pass)
+    {
+        CreateActivityEntryAssemblies(mScene, pass, playersOnly);
+        LoadingText(passTexts[pass - 1]);
+    }
+    // Broken entries fall apart before the first step.
+    mScene.UpdateBreakingJoints();
+    mScene.UpdateBreakingMOs();
+    LoadingText(passTexts[7]);
+    LoadingText(passTexts[8]);
 }
 
 void SceneSetUp::ComputeLayers()

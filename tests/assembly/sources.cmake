@@ -20,4 +20,5 @@ set(SOURCES
   ActivityLuaTest.cpp
   ActivityDisplayTest.cpp
   ActivitySpawnTest.cpp
+  ActivityEntryAssembliesTest.cpp
 )

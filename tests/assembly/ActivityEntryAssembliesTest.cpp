@@ -1,0 +1,282 @@
+// One activity entry becomes its assembly under the reset's switches: the
+// broken part of partly built entries, the broken state, the controller of a
+// standard player, and respawning selected entries.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/settings/UserConfig.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureFixtures.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaPresetMan.h"
+#include "world/Scene.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Blueprints of two equal comb-shaped MOs "A" and "B" on a joint, saved into the data
+// drive's "Blueprints" folder under names unique to the process.
+class ActivityEntryAssembliesTest : public test::TextureFolderTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sClasses = new LuaClassMan;
+        sPresets = new LuaPresetMan;
+    }
+    static void TearDownTestSuite()
+    {
+        // The shared scene outlives the suite: its script may not keep a preset of ours.
+        if (sScene)
+        {
+            sScene->mActivity->ClearAll();
+            sScene->Reset();
+        }
+        sScene = nullptr;
+        delete sPresets;
+        delete sClasses;
+        sPresets = nullptr;
+        sClasses = nullptr;
+    }
+    void SetUp() override
+    {
+        TextureFolderTest::SetUp();
+        // A comb: a bar with six teeth, so that an MO has many triangles.
+        std::vector<std::string> comb(8, std::string(48, '#'));
+        for (int row = 0; row < 40; ++row)
+            comb.push_back("####....####....####....####....####....####....");
+        Write("slab.png", test::ArtPng(comb));
+        sScene = mScene = &test::SharedScene();
+    }
+    void TearDown() override
+    {
+        mScene->mActivity->ClearAll();
+        mScene->Reset();
+        std::error_code ec;
+        for (const std::string& file : mWritten)
+            fs::remove(file, ec);
+        TextureFolderTest::TearDown();
+    }
+
+    std::string SaveBlueprint(const std::string& base, const std::string& script = "")
+    {
+        const std::string name = base + "_" + std::to_string(getpid());
+        Assembly* a = mScene->mAssemblies.Add();
+        EXPECT_NE(a, nullptr);
+        if (!a)
+            return "";
+        a->mScene = mScene;
+        Blueprint& b = a->mBlueprint;
+        b.mName = name;
+        b.mScript = script;
+        const std::u16string texture = Name("slab.png");
+        for (const char* mo : {"A", "B"})
+        {
+            BlueprintMO& entry = *b.mMOs.AddNew();
+            entry.mName = mo;
+            entry.mTextureFile = std::string(texture.begin(), texture.end());
+            entry.mMaster = mo[0] == 'A';
+        }
+        BlueprintJoint& joint = *b.mJoints.AddNew();
+        joint.mName = "J";
+        joint.mObjAName = "A";
+        joint.mObjBName = "B";
+        joint.mObjAPos = {0.2f, 0.0f};
+        joint.mObjBPos = {-0.2f, 0.0f};
+        joint.mPoses.EnsureIdlePose();
+        joint.mPoses.mSelected = 0;
+        EXPECT_TRUE(mScene->BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+        File picture;
+        const std::string png = test::ArtPng({"#"});
+        picture.SaveBytes(png.data(), int(png.size()));
+        EXPECT_TRUE(mScene->SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
+                                              RectF()));
+        mScene->DeleteAssembly(a);
+        const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
+        mWritten.push_back(folder + "/" + name + ".png");
+        mWritten.push_back(folder + "/backups/" + name + ".png");
+        mWritten.push_back(win::NativePath(ResolvePath(u"DATA:Scripts\\Blueprints")) + "/" + name + ".lua");
+        return name + ".png";
+    }
+    ActivityBlueprint& Placed(const std::string& name, VectorF position)
+    {
+        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        entry->mName = name;
+        entry->mPosition = position;
+        return *entry;
+    }
+    // The reset's passes for one entry: spawn, then one switch at a time.
+    Assembly* Create(ActivityBlueprint& entry)
+    {
+        mScene->CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
+        for (int pass = 2; pass <= 7; ++pass)
+            if (pass != 6)
+                mScene->CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3, pass == 4, pass == 5,
+                                                        pass == 7);
+        return entry.GetAssembly();
+    }
+    static int32_t Triangles(const Assembly& a)
+    {
+        int32_t total = 0;
+        for (int32_t i = 0; i < a.mMOs.count; ++i)
+            total += a.mMOs.data[i]->mShape.mTriangles.count;
+        return total;
+    }
+    static std::set<std::string> MONames(const Assembly& a)
+    {
+        std::set<std::string> names;
+        for (int32_t i = 0; i < a.mMOs.count; ++i)
+            names.insert(a.mMOs.data[i]->mName);
+        return names;
+    }
+    bool GlobalIsNil(const char* name)
+    {
+        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_getglobal(state, name);
+        const bool nil = lua_isnil(state, -1);
+        lua_pop(state, 1);
+        return nil;
+    }
+
+    static inline LuaClassMan* sClasses = nullptr;
+    static inline LuaPresetMan* sPresets = nullptr;
+    static inline Scene* sScene = nullptr;
+    Scene* mScene = nullptr;
+    std::vector<std::string> mWritten;
+};
+
+TEST_F(ActivityEntryAssembliesTest, BrokenPartKeepsItsShareOfTheTriangles)
+{
+    const std::string name = SaveBlueprint("Part");
+    ActivityBlueprint& whole = Placed(name, {300, 300});
+    Assembly* reference = Create(whole);
+    ASSERT_NE(reference, nullptr);
+    const int32_t total = Triangles(*reference);
+    ASSERT_GT(total, 10);
+    mScene->RemoveActivityBlueprintAssembly(&whole);
+    EXPECT_EQ(whole.GetAssembly(), nullptr);
+    EXPECT_EQ(whole.mAssemblyId, -1);
+
+    struct Case
+    {
+        float part;
+        int32_t atLeast;
+        int32_t atMost;
+    };
+    const Case cases[] = {{1.0f, total, total}, {0.0f, 1, 1}, {0.999f, 1, total - 1}, {0.5f, total / 2 - 2, total / 2 + 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.part);
+        // Alone in the activity, so nothing earlier shifts its start.
+        whole.mBrokenPart = c.part;
+        Assembly* a = Create(whole);
+        ASSERT_NE(a, nullptr);
+        EXPECT_GE(Triangles(*a), c.atLeast);
+        EXPECT_LE(Triangles(*a), c.atMost);
+        if (c.part != 1.0f)
+        {
+            EXPECT_EQ(a->mLights.count + a->mPSs.count, 0);
+        }
+        mScene->RemoveActivityBlueprintAssembly(&whole);
+    }
+}
+
+TEST_F(ActivityEntryAssembliesTest, ConsecutiveHalvesOfOneBlueprintAreComplementary)
+{
+    const std::string name = SaveBlueprint("Halves");
+    ActivityBlueprint& first = Placed(name, {300, 300});
+    ActivityBlueprint& second = Placed(name, {320, 300});
+    first.mBrokenPart = second.mBrokenPart = 0.5f;
+    EXPECT_FLOAT_EQ(mScene->mActivity->GetEntryStartFraction(0), 0.0f);
+    EXPECT_FLOAT_EQ(mScene->mActivity->GetEntryStartFraction(1), 0.5f);
+    Assembly* a = Create(first);
+    Assembly* b = Create(second);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(MONames(*a), std::set<std::string>{"A"});
+    EXPECT_EQ(MONames(*b), std::set<std::string>{"B"});
+    // The joint went with the half it held.
+    EXPECT_EQ(a->mJoints.count + b->mJoints.count, 0);
+}
+
+TEST_F(ActivityEntryAssembliesTest, BrokenEntryCracksEveryMOAndSkipsItsBuildScript)
+{
+    const std::string name = SaveBlueprint("Wreck", "function Blueprint.Build(a) wreck_built = true end");
+    ActivityBlueprint& entry = Placed(name, {300, 300});
+    entry.mIsBroken = true;
+    mScene->CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
+    Assembly* a = entry.GetAssembly();
+    ASSERT_NE(a, nullptr);
+    std::vector<MO*> mos(a->mMOs.data, a->mMOs.data + a->mMOs.count);
+    ASSERT_EQ(mos.size(), 2u);
+    for (int pass = 2; pass <= 7; ++pass)
+        if (pass != 6)
+            mScene->CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3, pass == 4, pass == 5,
+                                                    pass == 7);
+    for (MO* mo : mos)
+    {
+        SCOPED_TRACE(mo->mName);
+        EXPECT_EQ(mo->mJoints.count, 0);
+        EXPECT_TRUE(mo->mBreakRequested);
+        EXPECT_TRUE(mo->mExploded);
+        // Never the index one past the last outline point.
+        EXPECT_GE(mo->mBreakAtPoint, 0);
+        EXPECT_LT(mo->mBreakAtPoint, mo->mShape.mOutlineCount);
+    }
+    // Without joints the two MOs are two assemblies now.
+    EXPECT_NE(mos[0]->mAssemblyLinked, mos[1]->mAssemblyLinked);
+    EXPECT_TRUE(GlobalIsNil("wreck_built"));
+
+    // The same blueprint whole runs its script.
+    ActivityBlueprint& sound = Placed(name, {330, 300});
+    ASSERT_NE(Create(sound), nullptr);
+    EXPECT_FALSE(GlobalIsNil("wreck_built"));
+}
+
+TEST_F(ActivityEntryAssembliesTest, StandardKelvanGetsAControllerAndRespawnMakesANewAssembly)
+{
+    UserConfig config;
+    const std::string name = SaveBlueprint("Standard");
+    config.mStandardKelvanPicture = name.substr(0, name.size() - 4);
+    ActivityBlueprint& standard = Placed(ActivityBlueprint::StandardKelvanName, {300, 300});
+    ActivityBlueprint& plain = Placed(name, {330, 300});
+    standard.mIsPlayer = false;
+    Assembly* player = Create(standard);
+    Assembly* other = Create(plain);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(player->mController, nullptr);
+    EXPECT_EQ(other->mController, nullptr);
+
+    // Only the selected entry is made again.
+    plain.mSelected = true;
+    const int32_t oldId = plain.mAssemblyId;
+    const int32_t count = mScene->mAssemblies.count;
+    mScene->RespawnSelectedActivityBlueprints();
+    ASSERT_NE(plain.GetAssembly(), nullptr);
+    EXPECT_NE(plain.mAssemblyId, oldId);
+    EXPECT_EQ(mScene->mAssemblies.count, count);
+    EXPECT_EQ(standard.GetAssembly(), player);
+}
+
+}  // namespace
+}  // namespace SLV
