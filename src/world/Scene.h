@@ -698,9 +698,6 @@ public:
     void SelectEditBlueprintMO();
     void SelectEditBlueprintJoint();
     void SelectEditBlueprintPS();
-    // Records the label as the user's last action and takes an undo snapshot
-    // (persistence/); category "terrain", "activity" or any other text.
-    void SceneUndoAutoSave(const std::string& label, const std::string& category);
     // Activity entries (assembly/SceneActivityAssemblies.cpp): an entry's
     // assembly made (spawn) or taken, then worked on by the other switches.
     void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
