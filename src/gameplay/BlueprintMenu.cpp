@@ -419,6 +419,8 @@ void BlueprintMenu::Open()
 
 void BlueprintMenu::OpenAt(const VectorF& point)
 {
+    mOpenX = point.mX;
+    mOpenY = point.mY;
     Open();
     mLeft += int32_t(std::trunc(point.mX - float(mWidth) * 0.5f - float(mLeft)));
     mTop += int32_t(std::trunc(point.mY + float(mHeight) - float(mTop)));

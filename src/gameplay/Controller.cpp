@@ -11,8 +11,6 @@
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
-#include "particles/PS.h"
-#include "physics/MO.h"
 #include "physics/ControllerLinks.h"
 #include "render/Texture.h"
 #include "world/Scene.h"
@@ -51,6 +49,14 @@ Controller::Controller()
 
 Controller::~Controller()
 {
+    // Constructs outlive their player: they must not keep a dangling owner.
+    if (mScene && mScene->mConstructs)
+    {
+        ConstructList& constructs = *mScene->mConstructs;
+        for (int32_t i = 0; i < constructs.count; ++i)
+            if (constructs.data[i] && constructs.data[i]->mController == this)
+                constructs.data[i]->mController = nullptr;
+    }
     UnlinkAssembly();
 }
 

@@ -25,10 +25,14 @@ bool Scene::SaveEditedBlueprint()
         std::string fileText;
         if (script.CheckScriptChanged() && ReadScriptFile(u"DATA:" + script.mScriptPath, fileText))
             script.SetScript(fileText);
-        // Written through the assembly: inside the script folder only, and
-        // a different file is backed up before it is replaced.
-        // It says itself why a script is not written.
-        assembly->WriteScriptFile(script.GetScript(), script.mScriptPath, true);
+        // Our own write of the script must not count as the user's edit.
+        assembly->mScriptFileWritten = true;
+        if (ResolvePath(u"DATA:" + script.mScriptPath).empty() ||
+            !WriteTextFile(u"DATA:" + script.mScriptPath, script.GetScript()))
+        {
+            assembly->mScriptFileWritten = false;
+            SLVLogger::Error("Blueprint script could not be saved: " + WStringToString(assembly->mFilePath));
+        }
     }
     assembly->mBlueprint.mScript = script.GetScript().empty() ? assembly->mBlueprint.mScript : script.GetScript();
     assembly->mBlueprintChanged = true;

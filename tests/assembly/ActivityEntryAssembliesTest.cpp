@@ -48,8 +48,9 @@ protected:
         // The shared scene outlives the suite: its script may not keep a preset of ours.
         if (sScene)
         {
-            sScene->mActivity->ClearAll();
+            // The reset registers the activity's script again: clear after it.
             sScene->Reset();
+            sScene->mActivity->ClearAll();
         }
         sScene = nullptr;
         delete sPresets;

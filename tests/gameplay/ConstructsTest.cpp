@@ -211,6 +211,17 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
     EXPECT_EQ(ConstructCount(), 1);
 }
 
+TEST_F(ConstructsTest, ADeletedPlayerLeavesItsConstructsWithoutAnOwner)
+{
+    Construct* k = Choose(mCrate, Ahead);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(k->mController, mPlayer);
+    ASSERT_TRUE(mScene->DeleteController(mPlayer));
+    mPlayer = nullptr;
+    ASSERT_EQ(ConstructCount(), 1);
+    EXPECT_EQ(ConstructAt(0)->mController, nullptr);
+}
+
 TEST_F(ConstructsTest, ACancelledHologramIsMarkedAndNoLongerFound)
 {
     Construct* k = Choose(mCrate, Ahead);
