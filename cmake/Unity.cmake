@@ -13,6 +13,10 @@
 # exists is harmless. A check build that fails with "redefinition of
 # '...{anonymous}::...'" names the next file to add.
 set(SLV_UNITY_ALONE
+  Controller.cpp
+  SceneHolograms.cpp
+  BlueprintUndo.cpp
+  LuaSound.cpp
   Radar.cpp
   SceneDayLight.cpp
   ActivityBlueprint.cpp

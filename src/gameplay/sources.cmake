@@ -21,7 +21,6 @@ set(SOURCES
   SceneCopies.cpp
   SceneDrawLists.cpp
   SceneMeasureLines.cpp
-  SceneGrouping.cpp
   SceneHolograms.cpp
   SceneQueries.cpp
   SceneServices.cpp

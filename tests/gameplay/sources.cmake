@@ -15,7 +15,6 @@ set(SOURCES
   UIBarTest.cpp
   MaterialEffectsTest.cpp
   ToolsFixture.cpp
-  UIBarTest.cpp
   ../render/PictureFixtures.cpp
   ../world/PileScene.cpp
 )
