@@ -317,7 +317,9 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     }
     opened.notify_all();
     ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
-    EXPECT_EQ(gSLVGame->GetLoadingText(), "Preloading Textures");
+    // With textures in use the preload counts them up to its end.
+    const std::string text = gSLVGame->GetLoadingText();
+    EXPECT_TRUE(text == "Preloading Textures" || text == "Preloading textures... 100%") << text;
     // The pools end while the holding tasks' mutex still exists.
     Destroy();
 }
