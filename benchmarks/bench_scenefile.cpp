@@ -1,5 +1,5 @@
 // Loading a scene from its packed file: 300 terrain objects sharing three
-// small textures, 50 lights and 50 scene particle systems. The file is
+// small textures, 50 lights, 50 scene particle systems and 100 activity entries. The file is
 // written by the set-up through Scene::SaveScene, outside the timing; each
 // iteration loads it into a set-up scene (clearing, header, embedded files,
 // body, post-load stages). Goal: below 100 ms.
@@ -13,6 +13,8 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -82,6 +84,10 @@ void BM_LoadScene500Objects(benchmark::State& state)
             ps->mIncludeInScene = true;
             ps->SetPositionTree(VectorF(float(10 + i * 18), 600.0f));
         }
+    // Entries of one blueprint along a line; loading reads their records only.
+    for (int i = 0; i < 100; ++i)
+        if (ActivityBlueprint* entry = scene->mActivity->AddBlueprint("Roduriv Rover", -1))
+            entry->mPosition = VectorF(float(10 + i * 9), 700.0f);
     scene->ComputeLayers();
     File preview;
     const std::string png = BoxPng(16, 128);
@@ -98,6 +104,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     state.counters["terrain_objects"] = double(scene->mTerrain->mTOs.count);
     state.counters["lights"] = double(scene->mLights.GetCount());
     state.counters["particle_systems"] = double(scene->mPSs.mPSs.count);
+    state.counters["activity_entries"] = double(scene->mActivity->mBlueprints.count);
 
     scene.reset();
     std::error_code ec;
