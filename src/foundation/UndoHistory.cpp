@@ -11,24 +11,22 @@ UndoHistory::~UndoHistory()
     DropReleased();
 }
 
+File* UndoHistory::InsertAfterCurrent()
+{
+    DefaultMan<File>& list = mSnapshots;
+    const int32_t position = list.selected >= 0 && list.selected < list.count ? list.selected + 1 : list.count;
+    File* snapshot = list.InsertNew(position);
+    if (snapshot)
+        list.selected = position;
+    return snapshot;
+}
+
 File* UndoHistory::PushNew()
 {
     DefaultMan<File>& list = mSnapshots;
     for (int32_t i = list.count - 1; i > list.selected; --i)
         list.Delete(i);
-    int32_t position;
-    if (list.selected >= 0 && list.selected <= list.count && list.count > 0)
-        position = list.selected + 1;
-    else
-    {
-        position = list.count;
-        list.selected = list.count;
-    }
-    File* snapshot = list.InsertNew(position);
-    if (!snapshot)
-        return nullptr;
-    list.selected = position;
-    return snapshot;
+    return InsertAfterCurrent();
 }
 
 File* UndoHistory::GetCurrent() const
@@ -124,21 +122,9 @@ bool UndoHistory::Push(Writer write, void* context, const File* keep)
     }
     else
     {
-        int32_t position;
-        if (list.selected >= 0 && list.selected <= list.count && list.count > 0)
-            position = list.selected + 1;
-        else
-        {
-            position = list.count;
-            list.selected = list.count;
-        }
-        File* snapshot = list.InsertNew(position);
+        File* snapshot = InsertAfterCurrent();
         if (!snapshot)
-        {
-            list.selected = std::min(list.selected, list.count - 1);
             return false;
-        }
-        list.selected = position;
         write(*snapshot, context);
         total += snapshot->GetSize();
     }

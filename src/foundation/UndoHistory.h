@@ -88,6 +88,9 @@ public:
     int32_t mMaxSize = DefaultMaxSize;
 
 private:
+    // A new empty snapshot after the current one, made current; null (the
+    // index left as it was) when it cannot be made.
+    File* InsertAfterCurrent();
     void DropPending();
     void DropReleased();
     void TrimOldest(int64_t total, const File* keep);
