@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the blueprint file reader: the bytes become one
 // file of a scratch library below the data folder, which Scene::LoadBlueprintFile
 // reads into a fresh assembly of one long-lived scene; what an input built
-// is deleted again, so the scene never grows. Seeds: blueprint and
-// particle-system files the engine wrote.
+// is deleted again, so the scene never grows, and the files it extracted go
+// with it. Seeds: blueprint and particle-system files the engine wrote.
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
@@ -22,6 +22,15 @@ namespace {
 
 std::u16string gLibrary;  // below "DATA:"
 std::string gNativeFolder;
+// Where an input's embedded files and script are written.
+std::string gOwnFolders[3];
+
+void RemoveOwnFolders()
+{
+    std::error_code ignored;
+    for (const std::string& folder : gOwnFolders)
+        std::filesystem::remove_all(folder, ignored);
+}
 
 Scene& FuzzScene()
 {
@@ -38,10 +47,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gLibrary = win::Utf8ToUtf16("tmp_fuzz_blueprintfile_" + std::to_string(getpid()));
     gNativeFolder = win::NativePath(ResolvePath(u"DATA:" + gLibrary));
     std::filesystem::create_directories(gNativeFolder);
+    const char16_t* roots[3] = {u"DATA:Scripts\\", u"DATA:Textures\\", u"DATA:Audio\\"};
+    for (int i = 0; i < 3; ++i)
+        gOwnFolders[i] = win::NativePath(ResolvePath(roots[i] + gLibrary));
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(gNativeFolder, ignored);
-        std::filesystem::remove_all(win::NativePath(ResolvePath(u"DATA:Scripts\\" + gLibrary)), ignored);
+        RemoveOwnFolders();
     });
     return 0;
 }
@@ -64,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scene.LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false, true, u"", false,
                             nullptr, 0.0f, 1.0f, false, false);
     scene.DeleteAssembly(assembly);
+    RemoveOwnFolders();
     return 0;
 }

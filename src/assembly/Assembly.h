@@ -144,11 +144,14 @@ public:
     int32_t GetPrevVersionSelectedIndex() const { return mSelectedBackup; }
     // A texture file changed on disk: the entries using it reload.
     void MarkTextureChanged(const std::u16string& texturePath);
+    // GatherBlueprintFiles, then the script file below "DATA:Scripts".
+    bool PrepareBlueprintSave(const std::u16string& folder, WStringArray& textureFiles, WStringArray& audioFiles,
+                              std::u16string* textureDir, std::u16string* audioDir, bool withPreview);
     // Copies every texture and sound the blueprint uses into its folders below
     // "DATA:Textures" and "DATA:Audio" (folder\name), listing the names to
-    // embed, and writes the script file below "DATA:Scripts". False, with
-    // nothing written, when the name or the folder would leave those folders.
-    bool PrepareBlueprintSave(const std::u16string& folder, WStringArray& textureFiles, WStringArray& audioFiles,
+    // embed. False, with nothing written, when the name or the folder would
+    // leave those folders.
+    bool GatherBlueprintFiles(const std::u16string& folder, WStringArray& textureFiles, WStringArray& audioFiles,
                               std::u16string* textureDir, std::u16string* audioDir, bool withPreview);
     // Writes the script below "DATA:Scripts" unless the file holds the text;
     // a different file is backed up first when asked. True when written.

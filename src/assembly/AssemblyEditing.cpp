@@ -221,6 +221,20 @@ void Assembly::MarkTextureChanged(const std::u16string& texturePath)
 bool Assembly::PrepareBlueprintSave(const std::u16string& folder, WStringArray& textureFiles, WStringArray& audioFiles,
                                     std::u16string* textureDir, std::u16string* audioDir, bool withPreview)
 {
+    if (!GatherBlueprintFiles(folder, textureFiles, audioFiles, textureDir, audioDir, withPreview))
+        return false;
+    CreateFolders(u"DATA:", u"Scripts\\" + folder);
+    const std::u16string scriptPath = u"Scripts\\" + folder + u"\\" + GetBlueprintNameW() + u".lua";
+    const std::string text = FileExists(u"DATA:" + scriptPath) ? mScriptObject.GetScript() : mBlueprint.mScript;
+    WriteScriptFile(text, scriptPath, true);
+    mScriptObject.mScriptPath = scriptPath;
+    return true;
+}
+
+bool Assembly::GatherBlueprintFiles(const std::u16string& folder, WStringArray& textureFiles,
+                                    WStringArray& audioFiles, std::u16string* textureDir, std::u16string* audioDir,
+                                    bool withPreview)
+{
     textureFiles.SetSize(0, 0);
     audioFiles.SetSize(0, 0);
     const std::u16string name = GetBlueprintNameW();
@@ -238,11 +252,8 @@ bool Assembly::PrepareBlueprintSave(const std::u16string& folder, WStringArray& 
     if (audioDir)
         *audioDir = audDir;
     CreateFolders(u"DATA:", u"Audio\\" + audDir);
-    std::u16string scriptDir = u"Scripts\\" + folder;
-    CreateFolders(u"DATA:", scriptDir);
     texDir += u"\\";
     audDir += u"\\";
-    scriptDir += u"\\";
 
     const std::u16string preview = u"Blueprint Preview Picture.png";
     if (withPreview && FileExists(u"DATA:Textures\\" + texDir + preview))
@@ -286,11 +297,6 @@ bool Assembly::PrepareBlueprintSave(const std::u16string& folder, WStringArray& 
     }
     for (int32_t i = 0; i < mLights.count; ++i)
         mLights.data[i]->mSoundSets.CopySoundFiles(audioFiles, audDir, audioBase);
-
-    const std::u16string scriptPath = scriptDir + name + u".lua";
-    const std::string text = FileExists(u"DATA:" + scriptPath) ? mScriptObject.GetScript() : mBlueprint.mScript;
-    WriteScriptFile(text, scriptPath, true);
-    mScriptObject.mScriptPath = scriptPath;
     return true;
 }
 

@@ -111,10 +111,17 @@ void SLVGame::DoSceneReset(bool flag)
         gPictureMan->PreloadFolder(u"Textures\\UI");
         gPictureMan->PreloadFolder(u"Textures\\UI\\Blueprint");
     }
+    // The scene's reset registers the activity's script in the fresh Lua
+    // state; the activity's Build hook runs after it, so its script finds
+    // every assembly in place.
+    if (mCurrentScene)
+    {
+        mCurrentScene->Reset();
+        mCurrentScene->SelectKelvanAssembly();
+        if (mCurrentScene->mActivity)
+            mCurrentScene->mActivity->Restart(!flag);
+    }
     ApplyFileChanges();
-    // The activity's Build hook runs last, so its script finds every assembly in place.
-    if (mCurrentScene && mCurrentScene->mActivity)
-        mCurrentScene->mActivity->Restart(!flag);
     mResetting = false;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneRecords.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -36,16 +37,6 @@ enum JointPointKind : int32_t
     JointPointMount = 2,
 };
 
-// The part after the last slash or backslash; empty when only dots remain.
-std::u16string PlainFileName(const std::u16string& name)
-{
-    const size_t cut = name.find_last_of(u"\\/");
-    std::u16string plain = cut == std::u16string::npos ? name : name.substr(cut + 1);
-    if (plain.find_first_not_of(u'.') == std::u16string::npos)
-        plain.clear();
-    return plain;
-}
-
 std::u16string WithoutExtension(const std::u16string& name)
 {
     const size_t dot = name.find_last_of(u'.');
@@ -56,6 +47,19 @@ std::u16string FolderOf(const std::u16string& path)
 {
     const size_t cut = path.find_last_of(u"\\/");
     return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
+}
+
+std::u16string JoinFolder(const std::u16string& folder, const std::u16string& name)
+{
+    return folder.empty() ? name : folder + u"\\" + name;
+}
+
+StringArray Narrowed(const WStringArray& names)
+{
+    StringArray narrow;
+    for (int32_t i = 0; i < names.count; ++i)
+        narrow.Add(WStringToString(names.strings[size_t(i)]));
+    return narrow;
 }
 
 // Count-prefixed arrays parallel to the authors; a count the data cannot hold is refused.
@@ -101,12 +105,13 @@ float AssemblyArea(const Assembly& assembly)
 }  // namespace
 
 bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
-                              const std::string& typeText, bool bookStatistics, bool, const RectF& pictureRect)
+                              const std::string& typeText, bool bookStatistics, bool withPreview,
+                              const RectF& pictureRect)
 {
     if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
     Blueprint& blueprint = assembly->mBlueprint;
-    const std::u16string title = PlainFileName(StringToWString(blueprint.mName));
+    const std::u16string title = PlainFileNameW(StringToWString(blueprint.mName));
     if (title.empty())
     {
         SLVLogger::Error("Blueprint name is not a file name: " + blueprint.mName);
@@ -114,6 +119,17 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     }
     const std::u16string relative = folder + u"\\" + title + u".png";
     const std::u16string path = u"DATA:" + relative;
+
+    // Only blueprints carry a script; particle-system files are loaded without one.
+    WStringArray textures, sounds;
+    std::u16string textureFolder, soundFolder;
+    const bool gathered =
+        typeText == PackedTextBlueprint
+            ? assembly->PrepareBlueprintSave(folder, textures, sounds, &textureFolder, &soundFolder, withPreview)
+            : assembly->GatherBlueprintFiles(folder, textures, sounds, &textureFolder, &soundFolder, withPreview);
+    if (!gathered)
+        return false;
+    assembly->mTitle = mAuthorId;
 
     File out;
     bool pictureWritten = false;
@@ -201,10 +217,7 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
         out.SaveFloat(at.mY);
     }
 
-    // The embedded-files section: the blueprint's textures and sounds stay in
-    // the shared folders for now, so both lists are empty.
-    out.SaveInt(0);
-    out.SaveInt(0);
+    WriteEmbeddedFiles(out, textures, textureFolder, sounds, soundFolder);
     assembly->Save(out);
     const int32_t dataSize = out.GetSize() - pictureSize;
     out.SaveUInt(PackedFileMagic);
@@ -265,12 +278,13 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
         SLVLogger::Error("Blueprint file is cut short: " + WStringToString(found));
         return false;
     }
-    std::string name = WStringToString(WithoutExtension(PlainFileName(fileName)));
+    std::string name = WStringToString(WithoutExtension(PlainFileNameW(fileName)));
     std::string storedName, author;
     if (version >= 4 && file.LoadString(storedName))
         name = storedName;
     file.LoadString(author);
     blueprint.mName = name;
+    assembly->mTitle = author;
     if (version >= 8)
         blueprint.mAuthors.Load(file);
     else
@@ -314,20 +328,33 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
         if (ok)
             file.Seek(file.GetPosition() + count * 16);
     }
-    if (!ok || !SkipPackFileDirectory(file))
+    if (!ok)
     {
         SLVLogger::Error("Blueprint file header is damaged: " + WStringToString(found));
         return false;
     }
 
-    const std::u16string title = PlainFileName(StringToWString(name));
-    if (kind == FileTypeBlueprint && !title.empty())
-        CreateFolders(u"DATA:", u"Scripts\\" + fileFolder);
-    assembly->mScriptObject.SetScriptPath(u"Scripts\\" + fileFolder + u"\\" + title + u".lua");
+    // The stored name picks the folders the embedded files go to: only as a
+    // plain file name, and none at all when nothing of it is left.
+    const std::u16string title = PlainFileNameW(StringToWString(name));
+    const std::u16string ownFolder = JoinFolder(fileFolder, title);
+    WStringArray storedTextures, newTextures, storedSounds, newSounds;
+    const bool embedded = title.empty() ? SkipPackFileDirectory(file)
+                                        : ReadEmbeddedFiles(file, storedTextures, newTextures, ownFolder,
+                                                            storedSounds, newSounds, ownFolder);
+    if (!embedded)
+    {
+        SLVLogger::Error("Blueprint file embedded files are damaged: " + WStringToString(found));
+        return false;
+    }
 
-    const WStringArray none;
-    if (!ReadBlueprintAndBuild(file, assembly, position, angle, intoBlueprintEditor, hologram, none, none, none, none,
-                               u"", u"", blueprintOnly, chooseStartPose, firstPS, hueShift, darkening, mirror))
+    if (kind == FileTypeBlueprint && !title.empty())
+        CreateFolders(u"DATA:", JoinFolder(u"Scripts", fileFolder));
+    assembly->mScriptObject.SetScriptPath(JoinFolder(JoinFolder(u"Scripts", fileFolder), title + u".lua"));
+
+    if (!ReadBlueprintAndBuild(file, assembly, position, angle, intoBlueprintEditor, hologram, storedTextures,
+                               newTextures, storedSounds, newSounds, ownFolder, ownFolder, blueprintOnly,
+                               chooseStartPose, firstPS, hueShift, darkening, mirror))
     {
         SLVLogger::Error("Blueprint file could not be read: " + WStringToString(found));
         return false;
@@ -394,7 +421,7 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
         for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
         {
             BlueprintMO& entry = *blueprint.mMOs.data[i];
-            const int at = storedTextures.Find(PlainFileName(entry.GetTextureFileW()), 0, storedTextures.count);
+            const int at = storedTextures.Find(PlainFileNameW(entry.GetTextureFileW()), 0, storedTextures.count);
             if (at >= 0)
                 entry.mTextureFile = WStringToString(textures + newTextures.strings[size_t(at)]);
         }
@@ -422,21 +449,31 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
     // Mirrored across the placing point, turned by the placing angle.
     if (mirror)
         assembly->InstantMirror(position, angle);
+    // Empty lists remap nothing: a PS would otherwise be pointed into a
+    // folder that holds none of its textures.
     if (texturesMatch && storedTextures.count > 0)
     {
-        StringArray oldNames, newNames;
-        for (int32_t i = 0; i < storedTextures.count; ++i)
-        {
-            oldNames.Add(WStringToString(storedTextures.strings[size_t(i)]));
-            newNames.Add(WStringToString(newTextures.strings[size_t(i)]));
-        }
+        const StringArray oldNames = Narrowed(storedTextures), newNames = Narrowed(newTextures);
+        const std::string prefix = WStringToString(textures);
+        for (int32_t i = 0; i < assembly->mPSs.count; ++i)
+            assembly->mPSs.data[i]->RemapTextureNames(oldNames, newNames, prefix);
         for (int32_t i = 0; i < assembly->mLights.count; ++i)
-            assembly->mLights.data[i]->RemapTextureName(oldNames, newNames, WStringToString(textures));
+            assembly->mLights.data[i]->RemapTextureName(oldNames, newNames, prefix);
     }
-    // Sound sets are remapped once sounds are embedded.
-    (void)storedSounds;
-    (void)newSounds;
-    (void)sounds;
+    if (storedSounds.count == newSounds.count && storedSounds.count > 0)
+    {
+        const StringArray oldNames = Narrowed(storedSounds), newNames = Narrowed(newSounds);
+        const std::string prefix = WStringToString(sounds);
+        blueprint.mSoundSets.RemapFileNames(oldNames, newNames, prefix);
+        for (int32_t i = 0; i < assembly->mMOs.count; ++i)
+            assembly->mMOs.data[i]->mSoundSets.RemapFileNames(oldNames, newNames, prefix);
+        for (int32_t i = 0; i < assembly->mJoints.count; ++i)
+            assembly->mJoints.data[i]->mSoundSets.RemapFileNames(oldNames, newNames, prefix);
+        for (int32_t i = 0; i < assembly->mPSs.count; ++i)
+            assembly->mPSs.data[i]->RemapSoundFileNames(oldNames, newNames, prefix);
+        for (int32_t i = 0; i < assembly->mLights.count; ++i)
+            assembly->mLights.data[i]->mSoundSets.RemapFileNames(oldNames, newNames, prefix);
+    }
     for (int32_t i = 0; i < assembly->mMOs.count; ++i)
     {
         MO* mo = assembly->mMOs.data[i];

@@ -17,24 +17,10 @@ bool Scene::SaveEditedBlueprint()
     if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
     LogLine("Saving blueprint " + WStringToString(assembly->mFilePath));
-    LuaObj& script = assembly->mScriptObject;
-    if (!script.mScriptPath.empty())
-    {
-        // An outside edit of the script file wins: it becomes the script
-        // that is saved, rather than being overwritten.
-        std::string fileText;
-        if (script.CheckScriptChanged() && ReadScriptFile(u"DATA:" + script.mScriptPath, fileText))
-            script.SetScript(fileText);
-        // Our own write of the script must not count as the user's edit.
-        assembly->mScriptFileWritten = true;
-        if (ResolvePath(u"DATA:" + script.mScriptPath).empty() ||
-            !WriteTextFile(u"DATA:" + script.mScriptPath, script.GetScript()))
-        {
-            assembly->mScriptFileWritten = false;
-            SLVLogger::Error("Blueprint script could not be saved: " + WStringToString(assembly->mFilePath));
-        }
-    }
-    assembly->mBlueprint.mScript = script.GetScript().empty() ? assembly->mBlueprint.mScript : script.GetScript();
+    // An outside edit of the script file (as last checked) is what gets
+    // saved. Once imported the file equals the script, so the save's script
+    // write leaves it alone and the file watcher sees no change of ours.
+    assembly->ImportExternalScript();
     assembly->mBlueprintChanged = true;
     mBlueprintPhotoAssembly = assembly;
     mBlueprintPhotoRequest = true;

@@ -18,6 +18,7 @@
 #include "audio/SoundLib.h"
 #include "game/LibraryReloadScheduler.h"
 #include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
@@ -239,10 +240,15 @@ protected:
     {
         EngineFileWatchersTest::SetUp();
         mFolderName = "tmp_scripts_" + std::to_string(getpid());
-        mNative = win::NativePath(ResolvePath(u"DATA:" + win::Utf8ToUtf16(mFolderName)));
-        fs::remove_all(mNative);
+        // The blueprint's library folder and its script folder, as a save
+        // makes them.
+        for (const char16_t* root : {u"", u"Scripts\\", u"Textures\\", u"Audio\\"})
+            mFolders.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + Folder())));
+        mNative = mFolders[1];
+        for (const std::string& folder : mFolders)
+            fs::remove_all(folder);
         fs::create_directories(mNative);
-        mBlueprint.mFilePath = u"Blueprints\\Kelvan.png";
+        mBlueprint.mFilePath = Folder() + u"\\Kelvan.png";
         mBlueprint.mBlueprint.mName = "Kelvan";
         // The blueprint's script object in the scene's own Lua state, its
         // preset loaded with the file's text.
@@ -251,7 +257,7 @@ protected:
         script.mLuaMan->Open();
         script.Register(&mBlueprint, "Blueprint", "Kelvan");
         ASSERT_NE(script.mPreset, nullptr);
-        script.SetScriptPath(win::Utf8ToUtf16(mFolderName) + u"\\Kelvan.lua");
+        script.SetScriptPath(u"Scripts\\" + Folder() + u"\\Kelvan.lua");
         WriteScript("return 1\n");
         script.SetScript("return 1\n");
         mGame.mCurrentScene->mEditAssembly = &mBlueprint;
@@ -262,8 +268,21 @@ protected:
         mGame.mCurrentScene->mLuaMan->Close();
         mGame.mCurrentScene->mEditAssembly = nullptr;
         std::error_code ignored;
-        fs::remove_all(mNative, ignored);
+        for (const std::string& folder : mFolders)
+            fs::remove_all(folder, ignored);
         EngineFileWatchersTest::TearDown();
+    }
+    std::u16string Folder() const { return win::Utf8ToUtf16(mFolderName); }
+    // The game's pending step serves the save request with a preview.
+    bool ServeSaveRequest()
+    {
+        Scene& scene = *mGame.mCurrentScene;
+        if (!scene.mBlueprintPhotoRequest || scene.mBlueprintPhotoAssembly != &mBlueprint)
+            return false;
+        scene.mBlueprintPhotoRequest = false;
+        File picture;
+        return scene.SaveBlueprintFile(Folder(), &mBlueprint, picture, false, "Solvane Blueprint", true, true,
+                                       RectF());
     }
     void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
     std::string ReadScript() const
@@ -281,6 +300,7 @@ protected:
     LuaClassMan mClasses;
     Assembly mBlueprint;
     std::string mFolderName;
+    std::vector<std::string> mFolders;
     std::string mNative;
 };
 
@@ -289,24 +309,34 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true);
     WriteScript("return 2\n");
     ScriptsChanged();
+    // The edit is taken in, so the save keeps it rather than writing the old
+    // text back over it.
     EXPECT_EQ(mBlueprint.mScriptObject.GetScript(), "return 2\n");
-    EXPECT_EQ(mConfig.mLastBlueprint, "Blueprints\\Kelvan.png");
+    EXPECT_EQ(mBlueprint.mBlueprint.mScript, "return 2\n");
+    EXPECT_EQ(mConfig.mLastBlueprint, win::Utf16ToUtf8(Folder()) + "\\Kelvan.png");
     EXPECT_TRUE(Scheduled(RescanTextures));
-    // The save wrote the script itself and marked that write as its own.
+    ASSERT_TRUE(ServeSaveRequest());
     EXPECT_EQ(ReadScript(), "return 2\n");
-    EXPECT_TRUE(mBlueprint.mScriptFileWritten);
+    EXPECT_FALSE(mBlueprint.mScriptFileWritten) << "an unchanged script is not written";
 
-    // The watcher then reports the save's own write: no second save.
+    // A later change of another script leaves this one as it is: no second save.
     ClearSchedule();
     mConfig.mLastBlueprint.clear();
     ScriptsChanged();
     EXPECT_FALSE(Scheduled(RescanTextures));
     EXPECT_TRUE(mConfig.mLastBlueprint.empty());
-    EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 
-    // Nor does a change of another script that leaves this one as it is.
+    // A script edited in the game is written by the save, which marks the
+    // write as its own: the watcher's report of it saves nothing.
+    mBlueprint.mScriptObject.SetScript("return 5\n");
+    mGame.mCurrentScene->SaveEditedBlueprint();
+    ASSERT_TRUE(ServeSaveRequest());
+    EXPECT_EQ(ReadScript(), "return 5\n");
+    EXPECT_TRUE(mBlueprint.mScriptFileWritten);
+    ClearSchedule();
     ScriptsChanged();
     EXPECT_FALSE(Scheduled(RescanTextures));
+    EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 }
 
 TEST_F(ScriptChangeTest, TheOptionsActIndependently)

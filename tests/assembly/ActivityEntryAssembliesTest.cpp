@@ -74,7 +74,7 @@ protected:
         mScene->Reset();
         std::error_code ec;
         for (const std::string& file : mWritten)
-            fs::remove(file, ec);
+            fs::remove_all(file, ec);
         TextureFolderTest::TearDown();
     }
 
@@ -116,6 +116,9 @@ protected:
         mWritten.push_back(folder + "/" + name + ".png");
         mWritten.push_back(folder + "/backups/" + name + ".png");
         mWritten.push_back(win::NativePath(ResolvePath(u"DATA:Scripts\\Blueprints")) + "/" + name + ".lua");
+        // The save gathers the blueprint's files into folders of its own.
+        for (const char16_t* root : {u"DATA:Textures\\Blueprints", u"DATA:Audio\\Blueprints"})
+            mWritten.push_back(win::NativePath(ResolvePath(root)) + "/" + name);
         return name + ".png";
     }
     ActivityBlueprint& Placed(const std::string& name, VectorF position)

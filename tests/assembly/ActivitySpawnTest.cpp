@@ -62,7 +62,7 @@ protected:
         mScene->Reset();
         std::error_code ec;
         for (const std::string& file : mWritten)
-            fs::remove(file, ec);
+            fs::remove_all(file, ec);
     }
 
     // Saves a blueprint without parts under a process-unique name; returns the entry name.
@@ -86,6 +86,9 @@ protected:
         mWritten.push_back(folder + "/" + name + ".png");
         mWritten.push_back(folder + "/backups/" + name + ".png");
         mWritten.push_back(win::NativePath(ResolvePath(u"DATA:Scripts\\Blueprints")) + "/" + name + ".lua");
+        // The save gathers the blueprint's files into folders of its own.
+        for (const char16_t* root : {u"DATA:Textures\\Blueprints", u"DATA:Audio\\Blueprints"})
+            mWritten.push_back(win::NativePath(ResolvePath(root)) + "/" + name);
         return name + ".png";
     }
     ActivityBlueprint& Placed(const std::string& name, VectorF position)

@@ -204,7 +204,8 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
         EXPECT_EQ(scene.mFrame, 1) << c.name;
     }
 
-    // The reset itself runs at the start of the next update, before its steps.
+    // The reset itself runs at the start of the next update, before its
+    // steps, and gives the scene a fresh Lua state.
     SLVGame& game = test::SharedGame();
     Scene& scene = *game.mCurrentScene;
     RunLua(scene, std::string(CountingHook) + "function slv_update.update(part)\n"
@@ -217,7 +218,7 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
     game.Advance(1200);
     EXPECT_FALSE(game.IsResetRequested());
     EXPECT_EQ(scene.mFrame, 4);
-    EXPECT_EQ(LuaInt(scene, "#calls"), 5);
+    EXPECT_EQ(LuaInt(scene, "calls == nil and 1 or 0"), 1);
 }
 
 TEST(GameLoop, AHookErrorGoesToTheRingAndTheNextStepCallsAgain)

@@ -5,12 +5,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include <lua.hpp>
+
 #include <unistd.h>
 
 #include "app/InputMan.h"
+#include "assembly/Activity.h"
 #include "foundation/Drives.h"
 #include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
+#include "script/LuaObj.h"
+#include "script/LuaPresetMan.h"
 #include "world/Scene.h"
 #include "common/ScratchFolder.h"
 #include "game/FrameClock.h"
@@ -57,6 +64,35 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);
     game.SetCurrentScene(nullptr, false);
     EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);
+}
+
+// The game's reset registers the activity's script in a fresh Lua state
+// before its Build hook runs; without the scene's reset the hook found no
+// script to call.
+TEST(SLVGame, AResetRunsTheActivityBuildOnceInAFreshScript)
+{
+    SLVConfig options;
+    InputMan input;
+    LuaClassMan classes;
+    LuaPresetMan presets;
+    SLVGame game;
+    Scene& scene = *game.GetCurrentScene();
+    scene.mActivity->mScript = "function Activity.Build(a) built = (built or 0) + 1 end";
+    auto built = [&] {
+        lua_State* state = scene.mLuaMan->mLuaState;
+        lua_getglobal(state, "built");
+        const std::string text = lua_isnil(state, -1) ? "nil" : lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return text;
+    };
+    for (int reset = 0; reset < 2; ++reset)
+    {
+        game.DoSceneReset(false);
+        EXPECT_EQ(built(), "1") << reset;
+        EXPECT_TRUE(scene.mActivity->mScriptObject.mRegistered);
+    }
+    game.DoSceneReset(true);
+    EXPECT_EQ(built(), "nil") << "the developer's reset skips the hook";
 }
 
 TEST(SLVGame, BuildLabelFileReplacesTheLabelUnlessUnreadable)

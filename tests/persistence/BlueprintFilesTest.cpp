@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "foundation/File.h"
+#include "foundation/StringArray.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/PackedFile.h"
 #include "foundation/settings/SLVConfig.h"
@@ -48,6 +49,11 @@ protected:
         return a;
     }
     std::string FileBytes(const std::string& relative) const { return mData->ReadFile(relative); }
+    static std::string NativeBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     std::unique_ptr<SLVConfig> mOptions;
 };
@@ -187,6 +193,110 @@ TEST_F(BlueprintFilesTest, AParticleSystemFileNamesItsFirstPSAndWritesNoScript)
     ASSERT_EQ(loaded->mPSs.count, 1);
     EXPECT_EQ(loaded->mPSs.data[0]->mName, "Sparks");
     EXPECT_FALSE(fs::exists(mScriptsNative + "/Sparks.lua"));
+}
+
+// The textures a blueprint uses go into its file and come out beside it on
+// another machine; a different file already there keeps its name.
+TEST_F(BlueprintFilesTest, EmbeddedTexturesTravelWithTheFile)
+{
+    Assembly* saved = Pair("Cart");
+    ASSERT_TRUE(Save(saved));
+    const std::string own = win::Utf16ToUtf8(Library()) + "\\Cart\\";
+    EXPECT_EQ(saved->mBlueprint.mMOs.data[0]->mTextureFile, own + "box.png");
+    const std::string textures = mOwnFolders[1];
+    const std::string box = NativeBytes(textures + "/Cart/box.png");
+    ASSERT_FALSE(box.empty());
+
+    fs::remove_all(textures);
+    fs::create_directories(textures + "/Cart");
+    std::ofstream(textures + "/Cart/red.png", std::ios::binary) << "someone else's";
+    Assembly* loaded = Load("Cart");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mBlueprint.mMOs.data[0]->mTextureFile, own + "box.png");
+    EXPECT_EQ(loaded->mBlueprint.mMOs.data[1]->mTextureFile, own + "red1.png");
+    EXPECT_EQ(NativeBytes(textures + "/Cart/box.png"), box);
+    EXPECT_EQ(NativeBytes(textures + "/Cart/red.png"), "someone else's");
+}
+
+// Names read from a file choose no folder: an embedded name keeps only its
+// file part, and a blueprint name of dots writes no file at all.
+TEST_F(BlueprintFilesTest, NamesFromTheFileStayInsideItsFolders)
+{
+    ASSERT_TRUE(Save(Pair("Cart")));
+    const std::string bytes = FileBytes("Cart.png");
+    const std::string textures = mOwnFolders[1];
+    const std::string root = fs::path(textures).parent_path().string();
+    auto patched = [&](const std::string& from, const std::string& to) {
+        std::string copy = bytes;
+        const size_t at = copy.find(from, copy.find("Solvane Blueprint"));
+        EXPECT_NE(at, std::string::npos);
+        copy.replace(at, from.size(), to);
+        return copy;
+    };
+    const std::string lengthSeven("\x07\0\0\0", 4), lengthFour("\x04\0\0\0", 4);
+
+    fs::remove_all(textures);
+    mData->WriteFile("Cart.png", patched(lengthSeven + "box.png", lengthSeven + "..\\..\\b"));
+    ASSERT_NE(Load("Cart"), nullptr);
+    EXPECT_TRUE(fs::exists(textures + "/Cart/b"));
+    EXPECT_FALSE(fs::exists(root + "/b"));
+    EXPECT_FALSE(fs::exists(textures + "/b"));
+
+    fs::remove_all(textures);
+    fs::remove_all(mScriptsNative);
+    mData->WriteFile("Cart.png", patched(lengthFour + "Cart", lengthFour + "..\\."));
+    ASSERT_NE(Load("Cart"), nullptr);
+    EXPECT_FALSE(fs::exists(textures));
+    EXPECT_FALSE(fs::exists(mScriptsNative) && !fs::is_empty(mScriptsNative));
+}
+
+// Header version 9 has no second list, mass, totals or joint points.
+TEST_F(BlueprintFilesTest, AVersion9HeaderComputesTheMassAfterBuilding)
+{
+    Assembly* source = Pair("Old");
+    File out;
+    const std::string png = test::ArtPng({"#"});
+    out.SaveBytes(png.data(), int32_t(png.size()));
+    const int32_t pictureSize = out.GetSize();
+    out.WritePackedFileHeader("Solvane Blueprint");
+    out.SaveUChar(9);
+    out.SaveString("Old");
+    out.SaveString("old-author");
+    StringArray authors;
+    authors.Add("old-author");
+    authors.Save(out);
+    out.SaveInt(1);
+    out.SaveInt(3);
+    out.SaveInt(1);
+    out.SaveFloat(2.5f);
+    StringArray tags;
+    tags.Add("Antique");
+    tags.Save(out);
+    for (float f : {-1.0f, -1.0f, 1.0f, 1.0f})
+        out.SaveFloat(f);
+    out.SaveInt(0);
+    out.SaveInt(0);
+    source->Save(out);
+    const int32_t dataSize = out.GetSize() - pictureSize;
+    out.SaveUInt(PackedFileMagic);
+    out.SaveInt(pictureSize);
+    out.SaveInt(dataSize);
+    ASSERT_TRUE(out.Save(mData->DrivePath() + u"\\Old.png"));
+
+    Assembly* target = mScene->mAssemblies.Add();
+    target->mScene = mScene.get();
+    target->mBlueprint.mTargets.Add("Stale");
+    target->mBlueprint.mMass = 99.0f;
+    ASSERT_TRUE(mScene->LoadBlueprintFile(Library(), u"Old.png", false, target, {5.0f, 5.0f}, 0.0f, false, false, 0,
+                                          false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
+    const Blueprint& b = target->mBlueprint;
+    EXPECT_EQ(b.mTargets.count, 0);
+    EXPECT_EQ(target->mTitle, "old-author");
+    ASSERT_EQ(b.mAuthorEditCounts.count, 1);
+    EXPECT_EQ(b.mAuthorEditCounts.data[0], 3);
+    ASSERT_EQ(target->mMOs.count, 2);
+    EXPECT_GT(b.mMass, 0.0f);
+    EXPECT_FLOAT_EQ(b.mMass, target->GetMass());
 }
 
 TEST_F(BlueprintFilesTest, CutOrDamagedFilesBuildNothing)

@@ -18,14 +18,17 @@ void BlueprintFixture::SetUp()
     mScene = std::make_unique<Scene>();
     mScene->mAuthorId = "tester-box";
     mData = std::make_unique<TempDataFolder>();
-    mScriptsNative = win::NativePath(ResolvePath(u"DATA:Scripts\\" + Library()));
+    for (const char16_t* root : {u"Scripts\\", u"Textures\\", u"Audio\\"})
+        mOwnFolders.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + Library())));
+    mScriptsNative = mOwnFolders[0];
 }
 
 void BlueprintFixture::TearDown()
 {
     mScene.reset();
     std::error_code ignored;
-    fs::remove_all(mScriptsNative, ignored);
+    for (const std::string& folder : mOwnFolders)
+        fs::remove_all(folder, ignored);
     mData.reset();
     TextureFolderTest::TearDown();
 }

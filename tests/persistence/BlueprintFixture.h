@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembly/Assembly.h"
 #include "common/ScratchFolder.h"
@@ -43,6 +44,8 @@ protected:
 
     std::unique_ptr<Scene> mScene;
     std::unique_ptr<TempDataFolder> mData;
+    // The library's own folders below "Scripts", "Textures" and "Audio".
+    std::vector<std::string> mOwnFolders;
     std::string mScriptsNative;
 };
 

@@ -12,6 +12,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "script/MOWrap.h"
 #include "world/Light.h"
 #include "world/Scene.h"
 #include "world/ScenePhysics.h"
@@ -182,6 +183,31 @@ TEST_F(MODamageTest, BreakSharesMassAndAuriumByTrianglesAndHandsOnJoints)
     EXPECT_EQ(first->BouncesOffMOQuery(second), first->mThickness >= 0.1f);
     for (int32_t i = 0; i < first->mOverlapIDs.count; ++i)
         EXPECT_NE(first->mOverlapIDs.data[i], second->mID);
+}
+
+// Scripts and the editor keep naming the piece that stays, whichever of the
+// two pieces that is.
+TEST_F(MODamageTest, ASplitHandsSelectionAndScriptHandleToTheStayingPiece)
+{
+    Scene& s = *sScene;
+    const int sizes[][2] = {{3, 5}, {5, 3}};
+    for (const auto& [wantA, wantB] : sizes)
+    {
+        SCOPED_TRACE(::testing::Message() << wantA << "/" << wantB);
+        test::ClearScenePhysics(s);
+        test::AddGround(s, mGround, 80.0f);
+        AddShape(Regular(6, 0.5f), {470.0f, 110.0f}, 30.0f);
+        MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
+        ASSERT_TRUE(mo);
+        s.mMOs.selected = s.mMOs.IndexOf(mo);
+        const MOWrap handle{mo->mID, &s, false};
+        MO *first = nullptr, *second = nullptr;
+        ASSERT_TRUE(SplitWith(mo, wantA, wantB, first, second));
+        MO* staying = first->mArea > second->mArea ? first : second;
+        EXPECT_EQ(handle.Get(), staying);
+        ASSERT_GE(s.mMOs.selected, 0);
+        EXPECT_EQ(s.mMOs.data[s.mMOs.selected], staying);
+    }
 }
 
 TEST_F(MODamageTest, PiecesOfAHitAreHarderToBreakAndPushedApart)
