@@ -105,6 +105,10 @@ void SLVGame::DoSceneReset(bool flag)
     if (mCurrentScene)
         mCurrentScene->mFrame = 0;
     mClock.mTimeScale = 1.0f;
+    // A freshly loaded scene (the menu scene at the first frame) has its
+    // cameras only here: without the reset it is seen from the origin.
+    if (mCurrentScene)
+        mCurrentScene->Reset();
     // The user interface's pictures stay in memory.
     if (gPictureMan)
     {
