@@ -113,7 +113,9 @@ void SLVGame::DoSceneReset(bool flag)
     }
     // The scene's reset registers the activity's script in the fresh Lua
     // state; the activity's Build hook runs after it, so its script finds
-    // every assembly in place.
+    // every assembly in place. A freshly loaded scene (the menu scene at the
+    // first frame) gets its cameras only here: without it the view sits at
+    // the origin.
     if (mCurrentScene)
     {
         mCurrentScene->Reset();

@@ -91,26 +91,33 @@ int CountPixels(const unsigned char* pixels, int width, int x0, int y0, int x1, 
 TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
 {
     ProgramRun run;
-    // Options come first; the boot file "Glebora Kelvans.slv" need not exist.
+    // Options come first; the boot file is the shipped one, which names the map.
     ASSERT_TRUE(run.Start({"--luadebug", "-xyz", "--unknown", "Glebora Kelvans.slv", "--noaudio"}));
     ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 60)) << run.ErrorOutput();
-    // A few seconds of game frames.
-    sleep(3);
 
+    // The first frame shows the boot file's map: its planet, lit, in the
+    // middle of the window, and the dark sky in the corners. The textures
+    // are preloaded and the loading screen fades first, so the shot is
+    // taken again until the world shows.
     std::string shot = ArtifactsFolder() + "/solvane-window.png";
-    ASSERT_TRUE(run.Screenshot(shot));
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr);
-    // The first start opens full-screen on the only display; a world frame
-    // without a scene file shows the cleared window.
+    int width = 0, height = 0, planet = 0, corner = 0;
+    for (int attempt = 0; attempt < 30 && planet <= 20000; ++attempt)
+    {
+        sleep(1);
+        ASSERT_TRUE(run.Screenshot(shot));
+        int channels = 0;
+        unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(pixels, nullptr);
+        planet = CountPixels(pixels, width, width / 2 - 150, height / 2 - 150, width / 2 + 150, height / 2 + 150,
+                             [](int r, int g, int b) { return r + g + b > 150; });
+        corner = CountPixels(pixels, width, 0, 0, 100, 100, [](int r, int g, int b) { return r + g + b > 30; });
+        stbi_image_free(pixels);
+    }
+    // The first start opens full-screen on the only display.
     EXPECT_EQ(width, ProgramRun::ScreenWidth);
     EXPECT_EQ(height, ProgramRun::ScreenHeight);
-    const unsigned char* centre = pixels + (size_t(height / 2) * size_t(width) + size_t(width / 2)) * 3;
-    EXPECT_EQ(int(centre[0]), 0);
-    EXPECT_EQ(int(centre[1]), 0);
-    EXPECT_EQ(int(centre[2]), 0);
-    stbi_image_free(pixels);
+    EXPECT_GT(planet, 20000) << "lit pixels of the 300 x 300 middle";
+    EXPECT_EQ(corner, 0) << "lit pixels of the top left corner";
 
     ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
     EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();

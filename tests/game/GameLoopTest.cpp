@@ -218,7 +218,21 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
     game.Advance(1200);
     EXPECT_FALSE(game.IsResetRequested());
     EXPECT_EQ(scene.mFrame, 4);
+    // The reset reopened the scene's Lua state: the hook and its table are gone.
     EXPECT_EQ(LuaInt(scene, "calls == nil and 1 or 0"), 1);
+}
+
+// A scene freshly read from its file has its cameras at the origin (loading
+// clears them); the game's reset puts the view on the world.
+TEST(GameLoop, AResetPutsTheViewOnTheWorld)
+{
+    SLVGame& game = test::SharedGame();
+    Scene& scene = *game.mCurrentScene;
+    scene.mGameCamera.Reset();
+    ASSERT_NE(scene.mGameCamera.mPosition, scene.mGravityCenter);
+    game.DoSceneReset(false);
+    EXPECT_EQ(scene.mGameCamera.mPosition, scene.mGravityCenter);
+    EXPECT_FLOAT_EQ(scene.mGameCamera.mZoom, 0.8f);
 }
 
 TEST(GameLoop, AHookErrorGoesToTheRingAndTheNextStepCallsAgain)
