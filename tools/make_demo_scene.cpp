@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -271,7 +272,108 @@ bool SaveBlueprint(Scene& scene, Assembly* a, const std::u16string& folder, cons
     return saved;
 }
 
-// The player: a suit and a helmet on a neck joint, a helmet lamp.
+// The tools' beams. Each resource has its colour; the Atomizer's beams pull
+// grains from the target into the nozzle, the Assembler's and the scans lay
+// them along the line out to the target.
+struct ToolBeam
+{
+    const char* name;
+    ColorRGBA color;
+    int kind;  // 0 pulled in, 1 warm-up glints, 2 waste blown off, 3 laid out, 4 scan
+};
+
+const ColorRGBA Metals(170, 185, 210, 255);
+const ColorRGBA Carbon(70, 70, 75, 255);
+const ColorRGBA Water(80, 160, 255, 255);
+const ColorRGBA Silicon(225, 205, 140, 255);
+const ColorRGBA Aurium(255, 200, 60, 255);
+const ColorRGBA Scan(120, 255, 200, 255);
+
+const ToolBeam ToolBeams[] = {
+    {"Tool Atomizer Metals", Metals, 0},
+    {"Tool Atomizer Carbon", Carbon, 0},
+    {"Tool Atomizer Water", Water, 0},
+    {"Tool Atomizer Silicon", Silicon, 0},
+    {"Tool Atomizer Aurium", Aurium, 0},
+    {"Tool Atomizer Metals Warmup", Metals, 1},
+    {"Tool Atomizer Carbon Warmup", Carbon, 1},
+    {"Tool Atomizer Water Warmup", Water, 1},
+    {"Tool Atomizer Silicon Warmup", Silicon, 1},
+    {"Tool Atomizer Aurium Warmup", Aurium, 1},
+    {"Tool Atomizer Metals Waste", Metals, 2},
+    {"Tool Atomizer Carbon Waste", Carbon, 2},
+    {"Tool Atomizer Water Waste", Water, 2},
+    {"Tool Atomizer Silicon Waste", Silicon, 2},
+    {"Tool Atomizer Scan", Scan, 4},
+    {"Tool Assembler Metals", Metals, 3},
+    {"Tool Assembler Carbon", Carbon, 3},
+    {"Tool Assembler Water", Water, 3},
+    {"Tool Assembler Silicon", Silicon, 3},
+    {"Tool Assembler Metals Warmup", Metals, 1},
+    {"Tool Assembler Carbon Warmup", Carbon, 1},
+    {"Tool Assembler Water Warmup", Water, 1},
+    {"Tool Assembler Silicon Warmup", Silicon, 1},
+    {"Tool Assembler Scan", Scan, 4},
+};
+
+// The tools aim the beams themselves: a beam only bursts when fired.
+void SetUpBeam(PS& ps, const ToolBeam& beam)
+{
+    ps.SetTexture("Roduriv\\Spark.png");
+    ps.mColor1 = beam.color;
+    ps.mColor2 = ColorRGBA(beam.color.mRed, beam.color.mGreen, beam.color.mBlue, 120);
+    ps.mParticleEmitting = false;
+    ps.mSwitchEmittingONOnSpawn = false;
+    ps.mBounceOffMOs = false;
+    ps.mBounceOffTerrain = false;
+    ps.mSizeOnStartMin = 0.04f;
+    ps.mSizeOnStartMax = 0.09f;
+    ps.mDoLifeTime = true;
+    ps.mLifeTimeMin = 0.2f;
+    ps.mLifeTimeMax = 0.35f;
+    ps.mFadeAlphaStayInMin = ps.mFadeAlphaStayInMax = 0.1f;
+    ps.mFadeAlphaFadeOutMin = 0.1f;
+    ps.mFadeAlphaFadeOutMax = 0.25f;
+    ps.SetDoFadeAlpha(true);
+    ps.mEmitBoomCountMin = 6;
+    ps.mEmitBoomCountMax = 10;
+    ps.mParticleStartPosition = 1;  // along the line
+    switch (beam.kind)
+    {
+    case 0:
+        ps.mDoGravityToPoint = true;
+        ps.mGravityToPointPower = 60.0f;
+        ps.mGravityToPointLinkPos = true;
+        break;
+    case 1:
+        ps.mParticleStartPosition = 3;  // at the target
+        ps.mEmitBoomCountMin = 2;
+        ps.mEmitBoomCountMax = 4;
+        ps.mScattering = 6.2831853f;
+        break;
+    case 2:
+        ps.mParticleStartPosition = 3;
+        ps.mScattering = 6.2831853f;
+        ps.mUseSceneGravity = true;
+        ps.mColor1 = ColorRGBA(uint8_t(beam.color.mRed / 2), uint8_t(beam.color.mGreen / 2),
+                               uint8_t(beam.color.mBlue / 2), 255);
+        break;
+    case 3:
+        ps.mDoGravityToPoint = true;
+        ps.mGravityToPointPower = 60.0f;
+        ps.mGravityToPointLinkPos = false;
+        ps.mGravityToPointLinkLineEnd = true;
+        break;
+    default:
+        ps.mEmitBoomCountMin = ps.mEmitBoomCountMax = 3;
+        ps.mSizeOnStartMin = 0.03f;
+        ps.mSizeOnStartMax = 0.05f;
+        break;
+    }
+}
+
+// The player: a suit and a helmet on a neck joint, a helmet lamp, and the
+// Atomizer's and Assembler's beams out of one nozzle at the chest.
 bool MakeKelvan(Scene& scene)
 {
     Assembly* a = NewAssembly(scene, "Kelvan");
@@ -285,12 +387,26 @@ bool MakeKelvan(Scene& scene)
     BlueprintLight& lamp = *b.mLights.AddNew();
     lamp.mName = "Helmet Lamp";
     lamp.mLinkObjName = "Head";
+    for (const ToolBeam& beam : ToolBeams)
+    {
+        BlueprintPS& ps = *b.mPSs.AddNew();
+        ps.mName = beam.name;
+        ps.mLinkObjName = "Body";
+        ps.mLinkObjPos = {0.2f, 0.15f};
+    }
     b.mScript = "-- Kelvan counts its steps where the scene's scripts can read them.\n"
                 "function Blueprint.Build(a) roduriv_kelvan_builds = (roduriv_kelvan_builds or 0) + 1 end\n"
                 "function Blueprint.Update(a) roduriv_kelvan_updates = (roduriv_kelvan_updates or 0) + 1 end\n";
     if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
-        a->mMOs.count != 2 || a->mLights.count != 1)
+        a->mMOs.count != 2 || a->mLights.count != 1 || a->mPSs.count != int32_t(std::size(ToolBeams)))
         return false;
+    for (const ToolBeam& beam : ToolBeams)
+    {
+        PS* ps = a->GetPSByName(beam.name);
+        if (!ps)
+            return false;
+        SetUpBeam(*ps, beam);
+    }
     Light& light = *a->mLights.data[0];
     light.SetTextureFN("Lights\\light1.png");
     light.SetRadius(6.0f);

@@ -221,8 +221,8 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
             if (TargetValues* values = assembly->mTargetValues.AddNew())
                 *values = *entry->mTargetValues.data[j];
     }
-    // Joining assemblies' open joints comes with assembly grouping.
-    (void)connectJoints;
+    if (connectJoints)
+        ConnectAssemblyJoints(assembly);
 
     int32_t index = -1;
     for (int32_t i = 0; i < activity.GetCount(); ++i)

@@ -1,5 +1,5 @@
 // The game's hotkeys and editor keys, in the places the update polls them:
-// only the measuring lines are bound yet.
+// only the measuring lines and the test pull are bound yet.
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "world/Scene.h"
@@ -21,6 +21,12 @@ void SLVGame::HandleGameSpeedKeys() {}
 void SLVGame::HandleStepKeys(bool) {}
 void SLVGame::CheckZoomOutToMenu() {}
 void SLVGame::HandleEditCameraKeys() {}
-void SLVGame::HandleGameKeys(int32_t) {}
+// The test pull's teleport key works in edit mode only: in play the step
+// keys' own I moves the player to the pointer.
+void SLVGame::HandleGameKeys(int32_t)
+{
+    if (mCurrentScene)
+        mCurrentScene->UpdateTestPull(mCurrentScene->mEditMode);
+}
 
 }  // namespace SLV

@@ -417,6 +417,9 @@ Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& posi
         if (noBounceMO)
             noBounceMO->SetBouncesOffMO(mo, false);
     }
+    mScene.ConnectAssemblyJoints(assembly);
+    if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
+        mScene.SplitDisconnectedAssembly(assembly);
     return assembly;
 }
 

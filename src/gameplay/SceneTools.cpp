@@ -315,15 +315,18 @@ float SceneTools::AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& 
     Assembly* owner = mo->mAssemblyLinked;
     float taken = 0.0f;
     int32_t at = point;
-    for (int32_t removed = 0; removed < count && amount > 0.0f; ++removed)
+    bool pointChosen = true;
+    // Each split leaves a smaller piece, so they are bounded like the triangles.
+    for (int32_t removed = 0, splits = 0; removed < count && amount > 0.0f;)
     {
-        if (removed > 0)
+        if (!pointChosen)
         {
             float running = 1000.0f;
             at = FindMOPointInAtomizerCone(mo, mo->mOutline.data[at], running, mConeEdgeA, mConeEdgeB, a);
             if (at < 0)
                 break;
         }
+        pointChosen = false;
         if (mo->mShape.mTriangles.count == 1)
         {
             // The last triangle goes as a whole: the MO turns into a shard.
@@ -342,10 +345,28 @@ float SceneTools::AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& 
             amount = 0.0f;
             break;
         }
-        const int32_t triangle = mo->mShape.FindBoundaryTriangleAtPoint(at);
+        int32_t neighbour = -1;
+        const int32_t triangle = mo->mShape.FindBoundaryTriangleAtPoint(at, &neighbour);
+        if (triangle < 0)
+        {
+            // Nothing comes off here without cutting the MO in two: it cracks
+            // at the neighbouring point and the shot goes on in the larger piece.
+            MO* piece = neighbour >= 0 && splits < count ? BreakAtPoint(mo, neighbour) : nullptr;
+            if (!piece)
+                break;
+            ++splits;
+            mo = piece;
+            float running = 1000.0f;
+            at = FindMOPointInAtomizerCone(mo, mConeOrigin, running, mConeEdgeA, mConeEdgeB, a);
+            if (at < 0)
+                break;
+            pointChosen = true;
+            continue;
+        }
         const float before = mo->mMass;
-        if (triangle < 0 || !s.BreakMOTrianglesNow(mo, triangle))
+        if (!s.BreakMOTrianglesNow(mo, triangle))
             break;
+        ++removed;
         const float floor = float(mo->mShape.mTriangles.count) * mo->mMassPerElement;
         const float mass = std::fmax(before - amount, floor);
         mo->SetToolMass(mass);
@@ -361,6 +382,23 @@ float SceneTools::AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& 
             break;
     }
     return taken;
+}
+
+MO* SceneTools::BreakAtPoint(MO* mo, int32_t point)
+{
+    if (point < 0 || point >= mo->mShape.mOutlineCount)
+        return nullptr;
+    mo->mBreakAtPoint = point;
+    mo->mBreakDirection = -mo->mShape.mPoints.data[point];
+    mo->mBreakThroughCore = true;
+    mo->mBreakByHit = false;
+    mo->mBreakIntoParts = false;
+    mo->mBreakRequested = true;
+    MO* first = nullptr;
+    MO* second = nullptr;
+    if (!mScene.SplitMO(mo, &first, &second, nullptr) || !first || !second)
+        return nullptr;
+    return first->mArea > second->mArea ? first : second;
 }
 
 void SceneTools::AddScannedBlueprint(Assembly* owner, Controller* k)
@@ -645,10 +683,11 @@ void SceneTools::EmitBeams(const VectorF& target, Controller* k, float* accumula
         acc -= quantum;
         if (shards)
         {
-            // Grey grit flying off the target; the shard effect draws it.
-            random.GetRandomF(80.0f, 120.0f);
-            random.GetRandomFS(5.0f, 10.0f);
-            random.GetRandomFS(5.0f, 10.0f);
+            // Grey grit flying off the target.
+            const uint8_t grey = uint8_t(random.GetRandomF(80.0f, 120.0f));
+            const float vy = random.GetRandomFS(5.0f, 10.0f);
+            const float vx = random.GetRandomFS(5.0f, 10.0f);
+            mScene.EmitShards(ColorRGBA(grey, grey, grey, 255), target, VectorF(vx, vy), 1);
         }
         PS* ps = a->GetPSByName(names[r]);
         do

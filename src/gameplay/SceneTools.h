@@ -51,6 +51,8 @@ private:
     // Removes up to count triangles of a MO of several, from point on.
     float AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& amount, float oldMass, Controller* controller,
                            Assembly* assembly, float& aurium);
+    // Cracks the MO at an outline point now; the larger piece, or null.
+    MO* BreakAtPoint(MO* mo, int32_t point);
     void AddScannedBlueprint(Assembly* owner, Controller* controller);
 
     Scene& mScene;

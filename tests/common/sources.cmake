@@ -1,5 +1,6 @@
 # Shared test helpers. Keep one file per line.
 set(SOURCES
+  BuildLoop.cpp
   HiddenGLWindow.cpp
   PackedFiles.cpp
   Paths.cpp

@@ -104,6 +104,8 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
         joint.mPoses.EnsureIdlePose();
         joint.mPoses.mSelected = 0;
     }
+    // Built once so that the file's header carries the blueprint's mass.
+    EXPECT_TRUE(s.BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false, 0.0f, 1.0f, false));
     File picture;
     const std::string png = ArtPng({"#"});
     picture.SaveBytes(png.data(), int(png.size()));

@@ -2,6 +2,7 @@
 set(SOURCES
   BlueprintMenuTest.cpp
   AtomizerTest.cpp
+  BuildLoopTest.cpp
   ConstructsTest.cpp
   ControllerInputTest.cpp
   ControllerTest.cpp

@@ -1,0 +1,232 @@
+#include "common/BuildLoop.h"
+
+#include "assembly/Assembly.h"
+#include "assembly/Construct.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerActions.h"
+#include "physics/MO.h"
+#include "world/Scene.h"
+
+namespace SLV::test {
+
+namespace {
+
+constexpr int32_t Press = 1, Release = 2, Click = 3;
+
+}  // namespace
+
+BuildLoop::BuildLoop(Scene& scene, Controller& player) : mScene(scene), mPlayer(player)
+{
+    // A script's player: its buttons are the scheduled ones, its aim is set.
+    mPlayer.mSimulatedInputOnly = true;
+    mPlayer.mAimMode = 2;
+}
+
+void BuildLoop::Steps(int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        mScene.Update();
+}
+
+void BuildLoop::Aim(VectorF point)
+{
+    mPlayer.mDeviceAimPoint = point;
+    mPlayer.mAimPoint = point;
+}
+
+void BuildLoop::Stocks(float out[4]) const
+{
+    out[0] = mPlayer.mResMetals;
+    out[1] = mPlayer.mResCarbon;
+    out[2] = mPlayer.mResWater;
+    out[3] = mPlayer.mResSilicon;
+}
+
+MO* BuildLoop::NearestPartOf(const std::string& blueprint) const
+{
+    const VectorF from = mPlayer.mAssemblyLinked ? mPlayer.mAssemblyLinked->GetApproxPos() : VectorF();
+    MO* best = nullptr;
+    float bestDistance = 0.0f;
+    for (int32_t i = 0; i < mScene.mMOs.count; ++i)
+    {
+        MO* mo = mScene.mMOs.data[i];
+        const Assembly* owner = mo->mAssemblyLinked;
+        if (!owner || owner == mPlayer.mAssemblyLinked || mo->mHidden || !mo->mAtomizable || mo->mWannaChangeToShard)
+            continue;
+        const std::string& alias = owner->mBlueprint.GetAtomizeAddsAsBPName();
+        if ((alias.empty() ? owner->GetName() : alias) != blueprint)
+            continue;
+        const float d = (mo->mPosition - from).GetLengthSquared();
+        if (!best || d < bestDistance)
+        {
+            best = mo;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool BuildLoop::Idle() const { return !mPlayer.mBlueprintMenu.mOpen && !mPlayer.mBlueprintMenu.IsAnimating(); }
+
+bool BuildLoop::Settle(int32_t limit)
+{
+    for (int32_t i = 0; i < limit; ++i)
+    {
+        Steps(1);
+        if (mPlayer.SchedIsEmpty() && !mPlayer.mBlueprintMenu.IsAnimating())
+            return true;
+    }
+    return false;
+}
+
+bool BuildLoop::ScanUntilComplete(const std::string& blueprint, int32_t limit)
+{
+    BlueprintMenu& menu = mPlayer.mBlueprintMenu;
+    mPlayer.SchedBtn(Press, Action::Tool1);
+    for (int32_t i = 0; i < limit; ++i)
+    {
+        if (menu.HasBlueprintFullyScanned(blueprint))
+        {
+            mPlayer.SchedBtn(Release, Action::Tool1);
+            return Settle(10);
+        }
+        MO* target = NearestPartOf(blueprint);
+        if (!target)
+        {
+            mFailure = "nothing built from " + blueprint + " is left to atomize";
+            return false;
+        }
+        Aim(target->mPosition);
+        Steps(1);
+    }
+    mFailure = blueprint + " was not fully scanned in time";
+    return false;
+}
+
+bool BuildLoop::AtomizeRest(const std::string& blueprint, int32_t limit)
+{
+    mPlayer.SchedBtn(Press, Action::Tool1);
+    for (int32_t i = 0; i < limit; ++i)
+    {
+        MO* target = NearestPartOf(blueprint);
+        if (!target)
+        {
+            mPlayer.SchedBtn(Release, Action::Tool1);
+            return Settle(10);
+        }
+        Aim(target->mPosition);
+        Steps(1);
+    }
+    mFailure = "parts of " + blueprint + " are still left";
+    return false;
+}
+
+bool BuildLoop::AtomizeGroundUntil(VectorF point, const float need[4], int32_t limit)
+{
+    auto enough = [&] {
+        float stocks[4];
+        Stocks(stocks);
+        for (int r = 0; r < 4; ++r)
+            if (stocks[r] < need[r])
+                return false;
+        return true;
+    };
+    Aim(point);
+    mPlayer.SchedBtn(Press, Action::Tool1);
+    for (int32_t i = 0; i < limit; ++i)
+    {
+        if (enough())
+        {
+            mPlayer.SchedBtn(Release, Action::Tool1);
+            return Settle(10);
+        }
+        Steps(1);
+    }
+    mFailure = "the ground did not fill the stocks in time";
+    return false;
+}
+
+bool BuildLoop::Choose(const std::string& blueprint, int32_t limit)
+{
+    BlueprintMenu& menu = mPlayer.mBlueprintMenu;
+    mPlayer.SchedBtn(Click, Action::Tool2);
+    if (!Settle(limit) || !menu.mOpen)
+    {
+        mFailure = "a short Tool2 click opened no menu";
+        return false;
+    }
+    // Right through the category, down to the next one after a full round.
+    const int32_t tries = 64;
+    std::string first = menu.GetSelectedEntryName();
+    for (int32_t i = 0; i < tries && menu.GetSelectedEntryName() != blueprint; ++i)
+    {
+        mPlayer.SchedBtn(Click, Action::MenuRight);
+        Settle(limit);
+        if (menu.GetSelectedEntryName() == first)
+        {
+            mPlayer.SchedBtn(Click, Action::MenuDown);
+            Settle(limit);
+            first = menu.GetSelectedEntryName();
+        }
+    }
+    if (menu.GetSelectedEntryName() != blueprint)
+    {
+        mFailure = blueprint + " is not in the menu";
+        return false;
+    }
+    mPlayer.SchedBtn(Click, Action::MenuAccept);
+    if (!Settle(limit) || mPlayer.GetChosenBlueprint() != blueprint || !Idle())
+    {
+        mFailure = "accepting " + blueprint + " chose \"" + mPlayer.GetChosenBlueprint() + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool BuildLoop::Place(VectorF aim, int32_t limit)
+{
+    Aim(aim);
+    int32_t i = 0;
+    for (; i < limit && !mPlayer.mPlacingConstruct; ++i)
+        Steps(1);
+    Construct* hologram = mPlayer.mPlacingConstruct;
+    if (!hologram)
+    {
+        mFailure = "no hologram followed the aim";
+        return false;
+    }
+    // The hologram takes a step to turn and settle on the aim point.
+    Steps(2);
+    mPlayer.SchedBtn(Click, Action::Tool1);
+    Settle(limit);
+    if (mPlayer.mPlacingConstruct || mPlayer.mAimingAtConstruct != hologram)
+    {
+        mFailure = hologram->mHologramInvalid ? "the hologram could not be placed there" : "the hologram was not placed";
+        return false;
+    }
+    mPlaced = hologram;
+    return true;
+}
+
+Assembly* BuildLoop::AssembleUntilDone(int32_t limit)
+{
+    if (!mPlaced)
+        return nullptr;
+    // A finished construct empties its slot of the id table.
+    const int32_t id = mPlaced->mID;
+    int32_t built = -1;
+    for (int32_t i = 0; i < limit; ++i)
+    {
+        if (mScene.mConstructIds.data[id] != mPlaced)
+        {
+            mPlaced = nullptr;
+            return mScene.mAssemblies.GetByID(built);
+        }
+        built = mPlaced->mAssemblyID;
+        Steps(1);
+    }
+    mFailure = "the construct was not finished in time";
+    return nullptr;
+}
+
+}  // namespace SLV::test
