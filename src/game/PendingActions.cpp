@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include "assembly/Assembly.h"
+#include "foundation/File.h"
+#include "foundation/PackedFile.h"
+#include "foundation/Rect.h"
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "physics/materials/MaterialMan.h"
@@ -117,9 +121,40 @@ int PendingActions::RunGroupC()
     return 0;
 }
 
+namespace {
+
+bool IsListed(const AssemblyList& list, const Assembly* assembly)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == assembly)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void PendingActions::SaveEditedBlueprint(Scene& scene)
+{
+    Assembly* assembly = scene.mBlueprintPhotoAssembly;
+    scene.mBlueprintPhotoAssembly = nullptr;
+    // The assembly may have been deleted since the request was made.
+    if (!assembly || (assembly != scene.mEditAssembly && !IsListed(scene.mAssemblies, assembly) &&
+                      !IsListed(scene.mBlueprintEditAssemblies, assembly)))
+        return;
+    // Until the renderer draws a fresh preview off-screen, the stored picture is kept.
+    File picture;
+    scene.SaveBlueprintFile(assembly->GetFileDirW(), assembly, picture, true, PackedTextBlueprint, true, false,
+                            RectF());
+    // A load that waited for this save goes ahead now (the pending mark lets it past the unsaved check).
+    if (scene.mPendingBlueprintLoad && !scene.mPendingBlueprintName.empty())
+    {
+        const std::string name = scene.mPendingBlueprintName;
+        scene.LoadBlueprintForEditing(name);
+    }
+}
+
 // The actions render and save with the renderer's off-screen pictures and the
 // scene files; each has taken its request and does nothing more yet.
-void PendingActions::SaveEditedBlueprint(Scene&) {}
 void PendingActions::SaveEditedPS(Scene*) {}
 void PendingActions::SaveMaterialPS(PS*) {}
 void PendingActions::SaveMaterialPSs() {}

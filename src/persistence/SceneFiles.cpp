@@ -5,6 +5,7 @@
 // plain file name below the scene's own folders.
 #include <algorithm>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "assembly/Assembly.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr uint8_t HeaderVersion = 16;
 constexpr int32_t MaxNameTries = 1000;
+// Renaming attempts of all the entries of one section together.
+constexpr int32_t MaxNameTriesPerSection = 1 << 16;
 const char16_t* const PreviewName = u"Blueprint Preview Picture.png";
 
 template <typename Text>
@@ -227,23 +230,36 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
             writable[size_t(i)] = !plain.empty();
             section.renamed->Add(plain.empty() ? section.stored->strings[size_t(i)] : plain);
         }
+        // The names of the entries before the current one: a name not taken
+        // by an earlier entry is the entry's own. The set and the budget keep a
+        // file of many equal names from costing quadratic time.
+        std::unordered_set<std::u16string> earlier;
+        int32_t budget = MaxNameTriesPerSection;
         for (int32_t i = 0; i < count; ++i)
         {
-            if (!writable[size_t(i)])
-                continue;
             std::u16string& name = section.renamed->strings[size_t(i)];
-            for (int32_t attempt = 0; attempt < MaxNameTries; ++attempt)
+            if (writable[size_t(i)])
             {
-                bool keep;
-                const std::u16string path = folder + name;
-                if (FileExists(path))
-                    keep = (section.textures && name == PreviewName) || FileEqualsArchive(path, &contents[size_t(i)]);
-                else
-                    keep = section.renamed->Find(name, 0, section.renamed->count) == i;
-                if (keep)
-                    break;
-                name = SetExtensionW(IncrementNameNumberW(RemoveExtensionW(name)), GetExtensionW(name));
+                for (int32_t attempt = 0; attempt < MaxNameTries; ++attempt)
+                {
+                    if (--budget < 0)
+                    {
+                        SLVLogger::Error("Embedded files: too many files of the same name");
+                        return false;
+                    }
+                    bool keep;
+                    const std::u16string path = folder + name;
+                    if (FileExists(path))
+                        keep = (section.textures && name == PreviewName) ||
+                               FileEqualsArchive(path, &contents[size_t(i)]);
+                    else
+                        keep = earlier.count(name) == 0;
+                    if (keep)
+                        break;
+                    name = SetExtensionW(IncrementNameNumberW(RemoveExtensionW(name)), GetExtensionW(name));
+                }
             }
+            earlier.insert(name);
         }
         if (!FolderExists(base))
             CreateFolder(base);

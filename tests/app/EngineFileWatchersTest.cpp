@@ -17,6 +17,7 @@
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
 #include "game/LibraryReloadScheduler.h"
+#include "game/PendingActions.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -273,16 +274,17 @@ protected:
         EngineFileWatchersTest::TearDown();
     }
     std::u16string Folder() const { return win::Utf8ToUtf16(mFolderName); }
-    // The game's pending step serves the save request with a preview.
+    // The game's pending step serves the save request and writes the file.
     bool ServeSaveRequest()
     {
         Scene& scene = *mGame.mCurrentScene;
         if (!scene.mBlueprintPhotoRequest || scene.mBlueprintPhotoAssembly != &mBlueprint)
             return false;
-        scene.mBlueprintPhotoRequest = false;
-        File picture;
-        return scene.SaveBlueprintFile(Folder(), &mBlueprint, picture, false, "Solvane Blueprint", true, true,
-                                       RectF());
+        const std::string file = mFolders[0] + "/Kelvan.png";
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        return mGame.mPendingActions->RunGroupA() == 1 && !scene.mBlueprintPhotoRequest &&
+               scene.mBlueprintPhotoAssembly == nullptr && fs::exists(file);
     }
     void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
     std::string ReadScript() const

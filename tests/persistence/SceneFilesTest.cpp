@@ -643,6 +643,21 @@ TEST_F(SceneFileTest, EmbeddedNamesNeverLeaveTheSceneFolderAndCountsAreBounded)
     huge.SaveInt(0x7fffffff);
     huge.Seek(0);
     EXPECT_FALSE(ReadEmbeddedFiles(huge, stored, renamed, folder, storedSounds, renamedSounds, folder));
+
+    // Thousands of empty entries of one name would each be renamed past all
+    // the ones before: refused before any file is written.
+    File same;
+    const int32_t entries = 5000;
+    same.SaveInt(entries);
+    for (int32_t i = 0; i < entries; ++i)
+    {
+        same.SaveString("same.png");
+        same.SaveInt(0);
+    }
+    same.SaveInt(0);
+    same.Seek(0);
+    EXPECT_FALSE(ReadEmbeddedFiles(same, stored, renamed, folder, storedSounds, renamedSounds, folder));
+    EXPECT_FALSE(fs::exists(Native("Textures/Scenes/" + mName + "/same.png")));
 }
 
 TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
