@@ -34,4 +34,5 @@ set(SOURCES
   ActivityBlueprintRecord.cpp
   ActivityBlueprintDisplay.cpp
   SceneActivityAssemblies.cpp
+  SceneEditIds.cpp
 )

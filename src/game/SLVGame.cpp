@@ -13,7 +13,9 @@
 #include "game/PendingActions.h"
 #include "game/ScenePlayCounts.h"
 #include "game/StartupLoading.h"
+#include "assembly/Assembly.h"
 #include "foundation/settings/UserConfig.h"
+#include "render/TextureFileLinks.h"
 #include "world/Scene.h"
 #include "world/SceneGameLinks.h"
 
@@ -84,6 +86,19 @@ SLVGame::SLVGame()
         if (gSLVGame)
             gSLVGame->DoSceneReset(false);
     };
+    gTextureFileLinks.reloaded = [](const std::u16string& fileName) {
+        if (!gSLVGame)
+            return;
+        gSLVGame->mGameScene.OnTextureFileChanged(fileName);
+        gSLVGame->mMenuScene.OnTextureFileChanged(fileName);
+    };
+    gTextureFileLinks.unloaded = [](const std::u16string& fileName) {
+        if (!gSLVGame)
+            return;
+        for (Scene* scene : {&gSLVGame->mGameScene, &gSLVGame->mMenuScene})
+            if (scene->mEditAssembly)
+                scene->mEditAssembly->MarkTextureChanged(fileName);
+    };
 }
 
 SLVGame::~SLVGame()
@@ -93,6 +108,7 @@ SLVGame::~SLVGame()
     {
         gSLVGame = nullptr;
         gSceneGameLinks = SceneGameLinks();
+        gTextureFileLinks = TextureFileLinks();
     }
 }
 

@@ -391,6 +391,8 @@ public:
     BasicArray<int32_t> mCollidedAssemblies{32};
     bool mIncludeInScene = false;
     bool mHidden = false;
+    // A material PS edited since its library file was written; not stored.
+    bool mModified = false;
     std::string mTextureName;
     Texture* mParticleTexture = nullptr;
     std::string mTextureBPPng;

@@ -13,6 +13,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
 #include "world/Scene.h"
@@ -228,6 +229,15 @@ bool SceneUndo::EditsMaterials() const
     return mScene.mEditWhat == EditWhatMaterial || (mScene.mEditWhat == EditWhatPS && mScene.mEditMaterialPSSlot > 0);
 }
 
+// The edited material PS is saved to its library file with the materials.
+void SceneUndo::MarkMaterialPSModified()
+{
+    if (mScene.mEditWhat != EditWhatPS)
+        return;
+    if (PS* ps = mScene.GetSelectedMaterialPS())
+        ps->mModified = true;
+}
+
 void SceneUndo::RoutedAutoSave(const std::string& label, const std::string& category)
 {
     Scene& scene = mScene;
@@ -239,7 +249,8 @@ void SceneUndo::RoutedAutoSave(const std::string& label, const std::string& cate
     if (EditsMaterials())
     {
         if (gMaterialMan)
-            gMaterialMan->UndoAutoSave("MATERIALS - " + label);
+            gMaterialMan->UndoAutoSave("MATERIALS - " + label, category);
+        MarkMaterialPSModified();
         return;
     }
     if (scene.mEditWhat == EditWhatPS)
@@ -269,7 +280,8 @@ void SceneUndo::RoutedAutoSaveStartSerie(const std::string& label, const std::st
     if (EditsMaterials())
     {
         if (gMaterialMan)
-            gMaterialMan->UndoAutoSaveStartSerie("MATERIALS - " + label);
+            gMaterialMan->UndoAutoSaveStartSerie("MATERIALS - " + label, category);
+        MarkMaterialPSModified();
         return;
     }
     // The scene's series counts no category here.
@@ -296,6 +308,18 @@ void SceneUndo::RoutedAutoSaveEndSerie()
 }
 
 // ---- Scene forwarders
+
+PS* Scene::GetSelectedMaterialPS()
+{
+    // The material list's current entry stands for the editor's selected material.
+    Material* material = gMaterialMan ? Selected<Material>(*gMaterialMan) : nullptr;
+    if (!material || mEditMaterialPSSlot < 3 || mEditMaterialPSSlot > 11)
+        return nullptr;
+    // Slots 3 to 10 are the lists dent to melt, 11 the Aurium charge (list 0).
+    const MaterialPSList list = material->GetPSList(mEditMaterialPSSlot == 11 ? 0 : mEditMaterialPSSlot - 2);
+    const int32_t index = list.mNames->selected;
+    return index >= 0 && index < list.mPSs->count ? list.mPSs->data[index] : nullptr;
+}
 
 void Scene::SceneUndoSaveNow(const std::string& label) { SceneUndo(*this).SaveNow(label); }
 void Scene::SceneUndoAutoSave(const std::string& label, const std::string& category)

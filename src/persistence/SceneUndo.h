@@ -51,6 +51,7 @@ public:
 
 private:
     bool EditsMaterials() const;
+    void MarkMaterialPSModified();
     // Steps 3 to 8 shared by undo and redo, with the message's head.
     void Restore(File& snapshot, const char* head);
 

@@ -7,9 +7,12 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/Texture.h"
+#include "render/TextureFileLinks.h"
 #include "render/TextureMan.h"
 
 namespace SLV {
+
+TextureFileLinks gTextureFileLinks;
 
 namespace {
 
@@ -158,6 +161,8 @@ void TextureMan::ReloadTextureFile(const std::u16string& fileName)
         // Keeps the loaded count true for textures that were not loaded before.
         mLoadedCount += int(texture->mLoaded != 0) - int(wasLoaded);
     }
+    if (gTextureFileLinks.reloaded)
+        gTextureFileLinks.reloaded(fileName);
 }
 
 void TextureMan::UnloadTextureFile(const std::u16string& fileName)
@@ -189,6 +194,8 @@ void TextureMan::UnloadTextureFile(const std::u16string& fileName)
         texture->mRGBAPixels.Free();
         texture->mBytePixels.Free();
     }
+    if (gTextureFileLinks.unloaded)
+        gTextureFileLinks.unloaded(fileName);
 }
 
 void TextureMan::AddPreviews(const std::u16string& prefix, const WStringArray& fileNames)

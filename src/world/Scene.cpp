@@ -297,23 +297,6 @@ std::string& Scene::GetStatsText(std::string& text) const
     return text;
 }
 
-bool Scene::IsEditIdUnique(int32_t id, const void* object) const
-{
-    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-    {
-        const PS* ps = mPSs.mPSs.data[i];
-        if (ps != object && ps->mIncludeInScene && ps->mSceneID == id)
-            return false;
-    }
-    for (int32_t i = 0; i < mLights.GetCount(); ++i)
-    {
-        const Light* light = mLights.GetAt(i);
-        if (light != object && light->mIncludeInScene && light->mSceneID == id)
-            return false;
-    }
-    return true;
-}
-
 bool Scene::TakeSaveDiscoveryMapRequest()
 {
     bool request = mSaveDiscoveryMapRequest;

@@ -694,6 +694,9 @@ public:
     void AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName);
     // The editor's objects being edited; null when none.
     Light* GetSelectedLight();
+    // The selected PS of the edited material effect slot (3 dent to 11 Aurium
+    // charge) of the selected material.
+    PS* GetSelectedMaterialPS();
     // Select in the blueprint-edit lists what the selected entries were built into.
     void SelectEditBlueprintMO();
     void SelectEditBlueprintJoint();

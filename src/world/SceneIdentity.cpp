@@ -120,18 +120,6 @@ std::string Scene::GetCurrentAuthorText() const
            SecondsToString(mEditSecondsPending);
 }
 
-void Scene::UpdateEditIds()
-{
-    int32_t highest = 0;
-    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-        if (mPSs.mPSs.data[i]->mIncludeInScene)
-            highest = std::max(highest, mPSs.mPSs.data[i]->mSceneID);
-    for (int32_t i = 0; i < mLights.GetCount(); ++i)
-        if (mLights.GetAt(i)->mIncludeInScene)
-            highest = std::max(highest, mLights.GetAt(i)->mSceneID);
-    mNextEditId = highest + 1;
-}
-
 bool Scene::IsTOInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, false); }
 
 bool Scene::IsLightInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, true); }

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "assembly/Assembly.h"
+#include "assembly/Blueprint.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
 #include "foundation/RandomGenerator.h"
@@ -17,6 +20,7 @@
 #include "game/WindowState.h"
 #include "game/SLVGame.h"
 #include "physics/MO.h"
+#include "render/TextureFileLinks.h"
 #include "script/LuaMan.h"
 #include "world/Scene.h"
 
@@ -50,6 +54,35 @@ TEST(GameObject, ScenesAndTheirNames)
     SLVGame fresh;
     EXPECT_EQ(fresh.GetCurrentScene(), &fresh.mGameScene);
     EXPECT_EQ(fresh.mBuildHookScript, "if slv_update then if slv_update.build then slv_update.build() end end");
+}
+
+// The texture manager's reloads and removals reach the blueprints edited in
+// both the game scene and the menu scene.
+TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
+{
+    SLVGame& game = test::SharedGame();
+    const std::u16string file = u"Rocks\\Stone.png";
+    for (auto* link : {gTextureFileLinks.reloaded, gTextureFileLinks.unloaded})
+    {
+        ASSERT_NE(link, nullptr);
+        std::vector<BlueprintMO*> entries;
+        for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
+        {
+            scene->ClearBlueprintForEditing();
+            ASSERT_NE(scene->mEditAssembly, nullptr);
+            BlueprintMO* entry = scene->mEditAssembly->mBlueprint.mMOs.AddNew();
+            entry->mTextureFile = "Rocks\\Stone.png";
+            entries.push_back(entry);
+        }
+        link(file);
+        for (const BlueprintMO* entry : entries)
+            EXPECT_TRUE(entry->mTextureChanged);
+    }
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
+    {
+        scene->DeleteAssembly(scene->mEditAssembly);
+        scene->mEditAssembly = nullptr;
+    }
 }
 
 TEST(GameObject, MicroPauseFrameRateAndResizeCountdown)

@@ -8,6 +8,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
+#include "common/PrivateCopy.h"
 #include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -206,6 +207,26 @@ TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScrip
     EXPECT_FALSE(mScene->LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
     ASSERT_NE(mScene->mDropAssembly, nullptr);
     EXPECT_TRUE(mScene->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
+}
+
+// Run by the case below in a private copy of the program, whose data folder
+// holds no script template.
+using BlueprintTemplatePrivate = test::UndoFixture;
+
+TEST_F(BlueprintTemplatePrivate, DISABLED_ClearingWithoutTheTemplateGivesAnEmptyScript)
+{
+    ASSERT_FALSE(FileExists(u"DATA:Lua\\slv_empty_blueprint_template.lua"));
+    Edited().mBlueprint.mScript = "left from the last blueprint";
+    mScene->ClearBlueprintForEditing();
+    ASSERT_NE(mScene->mEditAssembly, nullptr);
+    EXPECT_TRUE(Edited().mBlueprint.mName.empty());
+    EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
+    EXPECT_EQ(Edited().mBlueprint.mScript, "");
+}
+
+TEST(BlueprintTemplate, MissingTemplateGivesAnEmptyScript)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("BlueprintTemplatePrivate.DISABLED_ClearingWithoutTheTemplateGivesAnEmptyScript"));
 }
 
 TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)

@@ -12,10 +12,12 @@
 #include "assembly/ActivityBlueprint.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
 #include "world/Scene.h"
 #include "world/SceneTerrain.h"
+#include "world/TO.h"
 
 namespace SLV {
 namespace {
@@ -185,6 +187,52 @@ TEST_F(SceneIdentityTest, StandardKelvanEntriesCarryNothing)
     mScene->GatherActivityBlueprintFiles();
 
     EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.count, 0);
+}
+
+// Terrain objects, scene PSs, activity entries and scene lights share one
+// number space of edit-IDs.
+TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
+{
+    Scene& scene = *mScene;
+    TO* rock = scene.mTerrain->AddTO();
+    PS* smoke = scene.mPSs.AddPS();
+    smoke->mIncludeInScene = true;
+    Place("Cart.png");
+    ActivityBlueprint* entry = scene.mActivity->GetAt(0);
+    Light* lamp = scene.mLights.AddLight(true);
+    rock->mSceneId = 4;
+    smoke->mSceneID = 1;
+    entry->mSceneID = 9;
+    lamp->mSceneID = 2;
+
+    struct Case
+    {
+        const char* name;
+        int32_t id;
+        const void* owner;
+    };
+    const Case cases[] = {
+        {"terrain object", 4, rock},
+        {"scene PS", 1, smoke},
+        {"activity entry", 9, entry},
+        {"scene light", 2, lamp},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(scene.IsEditIdUnique(c.id, nullptr));
+        EXPECT_TRUE(scene.IsEditIdUnique(c.id, c.owner)) << "its own ID does not count against it";
+    }
+    EXPECT_TRUE(scene.IsEditIdUnique(3, nullptr));
+
+    scene.UpdateEditIds();
+    EXPECT_EQ(scene.mNextEditId, 10) << "the entry holds the highest";
+    entry->mSceneID = 0;
+    scene.UpdateEditIds();
+    EXPECT_EQ(scene.mNextEditId, 5) << "then the terrain object";
+
+    scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    scene.DeletePSAt(scene.mPSs.mPSs.count - 1, false);
 }
 
 }  // namespace

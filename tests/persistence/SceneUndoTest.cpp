@@ -6,6 +6,7 @@
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
 #include "world/SceneTerrain.h"
@@ -226,6 +227,70 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     EXPECT_EQ(materials.mLabel, "MATERIALS - edit");
     EXPECT_EQ(scene.mUndoLabel, "SCENE - edit");
     (void)blueprintLight;
+}
+
+// Material edits count in the user's statistics and mark the edited effect PS
+// for saving with the materials.
+TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
+{
+    MaterialMan materials;
+    Material* material = materials.AddNew();
+    ASSERT_NE(material, nullptr);
+    PS* dust = materials.mMaterialPSs.AddPS();
+    PS* spark = materials.mMaterialPSs.AddPS();
+    material->mDentPSNames.Add("Dust");
+    material->mDentPSs.Add(dust);
+    material->mAuriumChargePSNames.Add("Spark");
+    material->mAuriumChargePSs.Add(spark);
+    Scene& scene = *mScene;
+
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        int32_t slot;
+        PS* marked;
+    };
+    const Case cases[] = {
+        {"dent slot", EditWhatPS, 3, dust},
+        {"Aurium charge slot", EditWhatPS, 11, spark},
+        {"ash slot, nothing selected", EditWhatPS, 9, nullptr},
+        {"material mode", EditWhatMaterial, 3, nullptr},
+    };
+    int32_t counted = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dust->mModified = spark->mModified = false;
+        scene.mEditWhat = c.mode;
+        scene.mEditMaterialPSSlot = c.slot;
+        const int32_t snapshots = materials.mUndo.GetCount();
+        scene.UndoAutoSave("tint", "colour");
+        ++counted;
+        EXPECT_EQ(materials.mUndo.GetCount(), snapshots + 1);
+        EXPECT_EQ(gUserConfig->mMaterialEditCount, counted);
+        EXPECT_EQ(gUserConfig->mLastAction, "MATERIALS - tint");
+        EXPECT_EQ(dust->mModified, c.marked == dust);
+        EXPECT_EQ(spark->mModified, c.marked == spark);
+    }
+    ASSERT_EQ(gUserConfig->mMaterialEditTexts.count, counted);
+    EXPECT_EQ(gUserConfig->mMaterialEditTexts.strings[size_t(counted - 1)], "colour");
+
+    // A series takes one snapshot; the steps inside it count all the same.
+    scene.mEditWhat = EditWhatPS;
+    scene.mEditMaterialPSSlot = 3;
+    dust->mModified = false;
+    materials.mChanged = false;
+    const int32_t snapshots = materials.mUndo.GetCount();
+    scene.UndoAutoSaveStartSerie("drag", "colour");
+    scene.UndoAutoSave("drag step", "colour");
+    EXPECT_EQ(materials.mUndo.GetCount(), snapshots + 1);
+    EXPECT_EQ(gUserConfig->mMaterialEditCount, counted + 2);
+    EXPECT_TRUE(dust->mModified);
+    scene.UndoAutoSaveEndSerie();
+    EXPECT_FALSE(materials.mUndoSeriesOpen);
+    EXPECT_TRUE(materials.mChanged);
+    EXPECT_EQ(History().GetCount(), 0) << "nothing went to the scene's history";
 }
 
 TEST_F(SceneUndoTest, TotalSizeText)

@@ -11,5 +11,6 @@ set(SOURCES
   SceneUndoTest.cpp
   BlueprintUndoTest.cpp
   BlueprintEditLoadsTest.cpp
+  TextureFileChangeTest.cpp
   ../render/PictureFixtures.cpp
 )

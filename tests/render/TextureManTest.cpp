@@ -12,6 +12,7 @@
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
+#include "render/TextureFileLinks.h"
 
 namespace SLV {
 namespace {
@@ -236,6 +237,32 @@ TEST_F(TextureManTest, ChangedFilesReloadOnTheNextCheck)
     mTextures->ProcessFileChanges();
     EXPECT_TRUE(t->mLoaded);
     EXPECT_EQ(t->mSourceSize, VectorI(1, 1));
+}
+
+// The scenes hear of every file read again and every file gone, never of a
+// file nobody loaded.
+TEST_F(TextureManTest, ReloadsAndRemovalsAreToldToTheScenes)
+{
+    static std::vector<std::string> sHeard;
+    sHeard.clear();
+    gTextureFileLinks.reloaded = [](const std::u16string& name) { sHeard.push_back("reloaded " + WStringToString(name)); };
+    gTextureFileLinks.unloaded = [](const std::u16string& name) { sHeard.push_back("unloaded " + WStringToString(name)); };
+    Write("Told.png", ArtPng({"RR", "RR"}));
+    Write("Unused.png", ArtPng({"R"}));
+    const std::u16string name = Name("Told.png");
+    ASSERT_NE(mTextures->AcquireTexture(name, nullptr), nullptr);
+
+    for (const auto& [file, action] : {std::pair{name, FileChanged}, std::pair{Name("Unused.png"), FileChanged},
+                                       std::pair{name, FileRemoved}})
+    {
+        FileChange* change = mTextures->mFileChanges.AddNew();
+        change->path = file;
+        change->action = action;
+    }
+    mTextures->ProcessFileChanges();
+    gTextureFileLinks = TextureFileLinks();
+    const std::string told = WStringToString(name);
+    EXPECT_EQ(sHeard, (std::vector<std::string>{"reloaded " + told, "unloaded " + told}));
 }
 
 TEST_F(TextureManTest, NamesThatClimbOutStayInsideTheDataFolder)

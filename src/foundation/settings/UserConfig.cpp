@@ -326,6 +326,12 @@ void UserConfig::RecordSceneEdit(const std::string& kind)
         ++mSceneEditCount;
 }
 
+void UserConfig::CountMaterialEdit(const std::string& category)
+{
+    mMaterialEditTexts.Add(category);
+    ++mMaterialEditCount;
+}
+
 void UserConfig::RecordEditorAction(const std::string& text)
 {
     mEditorActionTexts.Add(text);

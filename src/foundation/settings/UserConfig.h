@@ -85,6 +85,8 @@ public:
     // "terrain", "activity", or anything else for the scene counter.
     void RecordSceneEdit(const std::string& kind);
     void RecordEditorAction(const std::string& text);
+    // A material edit of the material history's auto-save: its category is listed and counted.
+    void CountMaterialEdit(const std::string& category);
     std::string GetListedMenuSceneName() const { return mListedMenuSceneName; }
 
     // Run-time state.
@@ -94,12 +96,14 @@ public:
     std::string mLastAction;
     StringArray mBlueprintEditTexts;
     StringArray mEditorActionTexts;
+    StringArray mMaterialEditTexts;
     int32_t mScriptEditChars = 0;
     int32_t mSceneEditCount = 0;
     int32_t mTerrainEditCount = 0;
     int32_t mActivityEditCount = 0;
     int32_t mBlueprintEditCount = 0;
     int32_t mEditorActionCount = 0;
+    int32_t mMaterialEditCount = 0;
 
     bool mEulaAccepted = false;
     bool mForeignTitle = true;

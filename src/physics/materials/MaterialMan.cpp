@@ -187,10 +187,13 @@ void MaterialMan::LoadSoundSets()
     }
 }
 
-void MaterialMan::UndoAutoSave(const std::string& label)
+void MaterialMan::UndoAutoSave(const std::string& label, const std::string& category)
 {
     if (gUserConfig)
+    {
         gUserConfig->mLastAction = label;
+        gUserConfig->CountMaterialEdit(category);
+    }
     if (mUndoSeriesOpen)
         return;
     mLabel = label;
@@ -198,11 +201,11 @@ void MaterialMan::UndoAutoSave(const std::string& label)
     mChanged = true;
 }
 
-void MaterialMan::UndoAutoSaveStartSerie(const std::string& label)
+void MaterialMan::UndoAutoSaveStartSerie(const std::string& label, const std::string& category)
 {
     if (mUndoSeriesOpen)
         return;
-    UndoAutoSave(label);
+    UndoAutoSave(label, category);
     mUndoSeriesOpen = true;
 }
 

@@ -49,9 +49,11 @@ public:
     void LoadDecalPictures();
     void LoadSoundSets();
 
-    // Undo history: snapshots of the whole list record.
-    void UndoAutoSave(const std::string& label);
-    void UndoAutoSaveStartSerie(const std::string& label);
+    // Undo history: snapshots of the whole list record. Both set the user's
+    // last action and count a material edit of the category, also while a
+    // series is open.
+    void UndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void UndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
     // Drops the snapshots after the current one, then appends the present list.
     void PushMaterials();
     // The snapshot to load for one undo, or null.

@@ -1,0 +1,111 @@
+// Undo and redo on the shipped demo scene: a terrain object of "Roduriv"
+// moved through the editor's auto-save comes back byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoScene.h"
+#include "common/SharedScene.h"
+#include "foundation/File.h"
+#include "foundation/UndoHistory.h"
+#include "particles/PS.h"
+#include "persistence/SceneUndo.h"
+#include "world/Scene.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+int32_t gSkips = 0;
+
+std::string Bytes(File& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+}
+
+// The PS record writes the live emitting timer, which its reader discards and
+// a restored fountain draws anew; the bodies are compared with it at rest.
+void StillEmittingTimers(PS& ps)
+{
+    ps.mEmittingTimer = 0.0f;
+    for (int32_t i = 0; i < ps.mChildPSs.count; ++i)
+        StillEmittingTimers(*ps.mChildPSs.data[i]);
+}
+
+void StillEmittingTimers(Scene& scene)
+{
+    for (int32_t i = 0; i < scene.mPSs.mPSs.count; ++i)
+        StillEmittingTimers(*scene.mPSs.mPSs.data[i]);
+}
+
+std::string Body(Scene& scene)
+{
+    StillEmittingTimers(scene);
+    File file;
+    scene.WriteScene(file);
+    return Bytes(file);
+}
+
+// Where the first difference lies, for a readable failure.
+size_t CommonPrefix(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+class DemoUndoTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { test::Demo().LoadMaterials(test::SharedScene()); }
+    void SetUp() override
+    {
+        gSkips = 0;
+        gSceneGameLinks.skipClockFrame = [] { ++gSkips; };
+    }
+    void TearDown() override { gSceneGameLinks.skipClockFrame = nullptr; }
+};
+
+TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
+{
+    Scene& s = test::SharedScene();
+    ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
+    s.Reset();
+    s.mEditWhat = EditWhatScene;
+    ASSERT_EQ(s.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
+    ASSERT_GE(s.mTerrain->mTOs.count, 1);
+    const VectorF start = s.mTerrain->mTOs.data[0]->mQuad.GetCenter();
+
+    StillEmittingTimers(s);
+    s.UndoAutoSave("move terrain object", "terrain");
+    ASSERT_EQ(s.mUndo.GetCount(), 1);
+    const std::string snapshot = Bytes(*s.mUndo.mSnapshots.data[0]);
+    s.mTerrain->mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
+    const VectorF end = s.mTerrain->mTOs.data[0]->mQuad.GetCenter();
+    ASSERT_NE(end, start);
+    const std::string moved = Body(s);
+    ASSERT_NE(moved, snapshot);
+
+    s.SceneUndoNow();
+    const std::string restored = Body(s);
+    EXPECT_EQ(CommonPrefix(restored, snapshot), snapshot.size())
+        << "restored " << restored.size() << " bytes against " << snapshot.size();
+    EXPECT_EQ(restored.size(), snapshot.size());
+    EXPECT_EQ(s.mTerrain->mTOs.data[0]->mQuad.GetCenter(), start);
+    EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
+    EXPECT_EQ(gSkips, 1);
+
+    s.SceneRedoNow();
+    const std::string redone = Body(s);
+    EXPECT_EQ(CommonPrefix(redone, moved), moved.size()) << "redone " << redone.size() << " bytes against " << moved.size();
+    EXPECT_EQ(redone.size(), moved.size());
+    EXPECT_EQ(s.mTerrain->mTOs.data[0]->mQuad.GetCenter(), end);
+    EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > SCENE - move terrain object");
+    EXPECT_EQ(gSkips, 2);
+}
+
+}  // namespace
+}  // namespace SLV
