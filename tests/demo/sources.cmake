@@ -3,6 +3,7 @@ set(SOURCES
   DemoScene.cpp
   DemoSceneTest.cpp
   DemoFrameTest.cpp
+  DemoBuildLoopTest.cpp
 )
 # Every case loads the one shipped scene file of the shared data drive.
 set(TEST_RESOURCE_LOCK roduriv)
