@@ -554,7 +554,7 @@ bool MakeScene(Scene& scene)
     player->mPosition = OnGround(90.0f, 0.7f);
     player->mIsPlayer = true;
     rover->mName = "Roduriv Rover.png";
-    rover->mPosition = OnGround(70.0f, 1.2f);
+    rover->mPosition = OnGround(80.0f, 1.2f);  // within the Atomizer's reach of the player
 
     scene.mEditCamera.mPosition = scene.mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
     scene.mEditCamera.mZoom = scene.mEditCamera.mZoomTarget = 1.0f;

@@ -394,10 +394,19 @@ MO* SceneTools::BreakAtPoint(MO* mo, int32_t point)
     mo->mBreakByHit = false;
     mo->mBreakIntoParts = false;
     mo->mBreakRequested = true;
+    const float mass = mo->mMass;
     MO* first = nullptr;
     MO* second = nullptr;
     if (!mScene.SplitMO(mo, &first, &second, nullptr) || !first || !second)
         return nullptr;
+    // The pieces share what the Atomizer left of the MO; cut at full
+    // weight they would hand out the taken mass again.
+    const float total = first->mMass + second->mMass;
+    if (total > mass && total > 0.0f)
+    {
+        first->SetToolMass(first->mMass * (mass / total));
+        second->SetToolMass(second->mMass * (mass / total));
+    }
     return first->mArea > second->mArea ? first : second;
 }
 

@@ -1,5 +1,7 @@
 #include "common/BuildLoop.h"
 
+#include <algorithm>
+
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
 #include "gameplay/Controller.h"
@@ -42,12 +44,16 @@ void BuildLoop::Stocks(float out[4]) const
     out[3] = mPlayer.mResSilicon;
 }
 
-MO* BuildLoop::NearestPartOf(const std::string& blueprint) const
+MO* BuildLoop::NearestPartOf(const std::string& blueprint)
 {
+    // A part that gives nothing for a while (out of sight or out of the
+    // cone) is passed over for the next nearest.
+    constexpr int32_t Patience = 120;
     const VectorF from = mPlayer.mAssemblyLinked ? mPlayer.mAssemblyLinked->GetApproxPos() : VectorF();
-    MO* best = nullptr;
-    float bestDistance = 0.0f;
-    for (int32_t i = 0; i < mScene.mMOs.count; ++i)
+    MO* parts[256];
+    int32_t count = 0;
+    float mass = 0.0f;
+    for (int32_t i = 0; i < mScene.mMOs.count && count < 256; ++i)
     {
         MO* mo = mScene.mMOs.data[i];
         const Assembly* owner = mo->mAssemblyLinked;
@@ -56,14 +62,24 @@ MO* BuildLoop::NearestPartOf(const std::string& blueprint) const
         const std::string& alias = owner->mBlueprint.GetAtomizeAddsAsBPName();
         if ((alias.empty() ? owner->GetName() : alias) != blueprint)
             continue;
-        const float d = (mo->mPosition - from).GetLengthSquared();
-        if (!best || d < bestDistance)
-        {
-            best = mo;
-            bestDistance = d;
-        }
+        parts[count++] = mo;
+        mass += mo->mMass;
     }
-    return best;
+    if (count == 0)
+        return nullptr;
+    if (mass < mPartsMass)
+        mStepsWithoutGain = 0;
+    else if (++mStepsWithoutGain > Patience)
+    {
+        mStepsWithoutGain = 0;
+        ++mPassOver;
+    }
+    mPartsMass = mass;
+    auto nearer = [&](const MO* a, const MO* b) {
+        return (a->mPosition - from).GetLengthSquared() < (b->mPosition - from).GetLengthSquared();
+    };
+    std::sort(parts, parts + count, nearer);
+    return parts[mPassOver % count];
 }
 
 bool BuildLoop::Idle() const { return !mPlayer.mBlueprintMenu.mOpen && !mPlayer.mBlueprintMenu.IsAnimating(); }
@@ -79,46 +95,51 @@ bool BuildLoop::Settle(int32_t limit)
     return false;
 }
 
-bool BuildLoop::ScanUntilComplete(const std::string& blueprint, int32_t limit)
+bool BuildLoop::Scanned(const std::string& blueprint) const
 {
-    BlueprintMenu& menu = mPlayer.mBlueprintMenu;
+    return mPlayer.mBlueprintMenu.HasBlueprintFullyScanned(blueprint);
+}
+
+bool BuildLoop::NothingLeft(const std::string&) const { return false; }
+
+bool BuildLoop::AtomizeParts(const std::string& blueprint, int32_t limit,
+                             bool (BuildLoop::*done)(const std::string&) const)
+{
+    mPassOver = 0;
+    mStepsWithoutGain = 0;
+    mPartsMass = 0.0f;
     mPlayer.SchedBtn(Press, Action::Tool1);
     for (int32_t i = 0; i < limit; ++i)
     {
-        if (menu.HasBlueprintFullyScanned(blueprint))
-        {
-            mPlayer.SchedBtn(Release, Action::Tool1);
-            return Settle(10);
-        }
-        MO* target = NearestPartOf(blueprint);
+        MO* target = (this->*done)(blueprint) ? nullptr : NearestPartOf(blueprint);
         if (!target)
         {
-            mFailure = "nothing built from " + blueprint + " is left to atomize";
-            return false;
+            mPlayer.SchedBtn(Release, Action::Tool1);
+            Settle(10);
+            return true;
         }
         Aim(target->mPosition);
         Steps(1);
     }
-    mFailure = blueprint + " was not fully scanned in time";
+    mPlayer.SchedBtn(Release, Action::Tool1);
+    Settle(10);
     return false;
+}
+
+bool BuildLoop::ScanUntilComplete(const std::string& blueprint, int32_t limit)
+{
+    if (!AtomizeParts(blueprint, limit, &BuildLoop::Scanned))
+        mFailure = blueprint + " was not fully scanned in time";
+    else if (!Scanned(blueprint))
+        mFailure = "nothing built from " + blueprint + " is left to atomize";
+    return mFailure.empty();
 }
 
 bool BuildLoop::AtomizeRest(const std::string& blueprint, int32_t limit)
 {
-    mPlayer.SchedBtn(Press, Action::Tool1);
-    for (int32_t i = 0; i < limit; ++i)
-    {
-        MO* target = NearestPartOf(blueprint);
-        if (!target)
-        {
-            mPlayer.SchedBtn(Release, Action::Tool1);
-            return Settle(10);
-        }
-        Aim(target->mPosition);
-        Steps(1);
-    }
-    mFailure = "parts of " + blueprint + " are still left";
-    return false;
+    if (!AtomizeParts(blueprint, limit, &BuildLoop::NothingLeft))
+        mFailure = "parts of " + blueprint + " are still left";
+    return mFailure.empty();
 }
 
 bool BuildLoop::AtomizeGroundUntil(VectorF point, const float need[4], int32_t limit)

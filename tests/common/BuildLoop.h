@@ -51,10 +51,19 @@ public:
     std::string mFailure;
 
 private:
-    MO* NearestPartOf(const std::string& blueprint) const;
+    // The nearest part, passing over the ones that gave nothing when aimed at.
+    MO* NearestPartOf(const std::string& blueprint);
+    // Holds Tool1 on the blueprint's parts until done() or the limit.
+    bool AtomizeParts(const std::string& blueprint, int32_t limit, bool (BuildLoop::*done)(const std::string&) const);
+    bool Scanned(const std::string& blueprint) const;
+    bool NothingLeft(const std::string& blueprint) const;
     bool Idle() const;
     // Steps until the schedule has run out and the menu rests.
     bool Settle(int32_t limit);
+
+    int32_t mPassOver = 0;  // parts passed over, nearest first
+    float mPartsMass = 0.0f;
+    int32_t mStepsWithoutGain = 0;
 };
 
 }  // namespace SLV::test

@@ -4,6 +4,7 @@ set(SOURCES
   DemoSceneTest.cpp
   DemoFrameTest.cpp
   DemoUndoTest.cpp
+  DemoBuildLoopTest.cpp
 )
 # Every case loads the one shipped scene file of the shared data drive.
 set(TEST_RESOURCE_LOCK roduriv)
