@@ -41,6 +41,7 @@ class MO;
 class Picture;
 class PS;
 class Scene;
+class ScreenButtonList;
 class Texture;
 class TO;
 
@@ -141,6 +142,7 @@ public:
     void DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPass, bool miniMapFilter, float alpha);
     void DrawPSInScene(PS* ps, bool allowWires);
     void DrawFadeQuad(Scene* scene, const ColorRGBA& color);
+    void DrawScreenButtons(ScreenButtonList* list);
     void DrawControllerHUDs(Scene* scene, bool noBars);
     void DrawBlueprintMenus(Scene* scene);
     void SetViewport(const VectorI& size);

@@ -4,4 +4,5 @@ set(SOURCES
   EditModePages.cpp
   EditWindowMan.cpp
   LoadingScreen.cpp
+  ScreenButton.cpp
 )

@@ -318,7 +318,8 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
 {
     PS ps;
     Texture* texture = MakeTexture({8, 8});
-    ps.mParticleTexture = texture;
+    // A particle system gives back the textures it holds: each one takes its reference.
+    ps.mParticleTexture = mTextures->AddRef(texture, nullptr);
     ps.mParticleMesh.SetTexture(texture);
     ps.AddParticle({10, 10}, 2, ColorRGBA(255, 255, 255, 200));
     ps.AddParticle({20, 10}, 2, ColorRGBA(255, 255, 255, 200));
@@ -349,7 +350,7 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, false, false, 1));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::DrawMesh}));
     EXPECT_EQ(state.mTriangles.count, 6);
-    ps.mGlowTexture = texture;
+    ps.mGlowTexture = mTextures->AddRef(texture, nullptr);
     ps.AddParticle({5000, 5000}, 1, ColorRGBA(1, 1, 1, 1));
     Com().Empty();
     EXPECT_TRUE(mRenderer->DrawPSGlow(&ps, false, false, 1));
@@ -358,7 +359,7 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
 
     EXPECT_FALSE(mRenderer->DrawPSTrails(&ps, false, false, 1));
     PS empty;
-    empty.mParticleTexture = texture;
+    empty.mParticleTexture = mTextures->AddRef(texture, nullptr);
     EXPECT_FALSE(mRenderer->DrawPSParticles(&empty, false, false, 1));
 }
 

@@ -29,4 +29,5 @@ set(SOURCES
   WorldFixtures.cpp
   WorldDrawCommandsTest.cpp
   WorldDrawGLTest.cpp
+  HUDDrawGLTest.cpp
 )
