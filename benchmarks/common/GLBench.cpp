@@ -18,7 +18,8 @@ void InstallBenchShaders()
     fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
     fs::path source = folder / ".." / "run" / "Shaders";
     fs::path target = folder / "Shaders";
-    if (!fs::exists(source) || fs::exists(target / "Standard.fs"))
+    // Copied every run: shaders edited since the last one must not be measured stale.
+    if (!fs::exists(source))
         return;
     fs::create_directories(target);
     for (const auto& entry : fs::directory_iterator(source))
