@@ -101,7 +101,7 @@ void RunFrames(benchmark::State& state, bool threaded, bool moving)
     Bench& b = GetBench();
     if (!b.ok)
     {
-        state.SkipWithError("no GL context (run under xvfb-run)");
+        state.SkipWithError("no GL context or no shaders (run under xvfb-run; see the message above)");
         return;
     }
     Renderer& r = *b.renderer;

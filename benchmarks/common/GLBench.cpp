@@ -18,7 +18,8 @@ void InstallBenchShaders()
     fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
     fs::path source = folder / ".." / "run" / "Shaders";
     fs::path target = folder / "Shaders";
-    if (!fs::exists(source) || fs::exists(target / "Standard.fs"))
+    // Copied every run: shaders edited since the last one must not be measured stale.
+    if (!fs::exists(source))
         return;
     fs::create_directories(target);
     for (const auto& entry : fs::directory_iterator(source))
@@ -37,7 +38,15 @@ bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr
     renderer = std::make_unique<Renderer>();
     // Frames are measured, not paced by the display.
     renderer->mVerticalSync = 0;
-    return window && renderer->Create(window, VectorI(width, height));
+    if (!window || !renderer->Create(window, VectorI(width, height)))
+        return false;
+    bool shaders = renderer->mPrograms.count >= ProgramCount;
+    for (int i = 0; shaders && i < ProgramCount; ++i)
+        shaders = renderer->mPrograms.data[i].mFragmentShader != 0;
+    if (!shaders)
+        std::fprintf(stderr, "no shaders in %s (build the rundata target)\n",
+                     win::NativePath(GetExecutableFolder()).c_str());
+    return shaders;
 }
 
 }  // namespace SLV

@@ -10,11 +10,12 @@ namespace SLV {
 
 class Renderer;
 
-// Copies the built shaders to "DATA:Shaders" beside the program, once.
+// Copies the built shaders to "DATA:Shaders" beside the program.
 void InstallBenchShaders();
 
 // A hidden OpenGL window of the size with a renderer that draws unpaced; false
-// (with a message) when there is no display or no context.
+// (with a message) when there is no display, no context or no shaders: without
+// them GL draws fixed-function and the figures mean nothing.
 bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr<Renderer>& renderer);
 
 }  // namespace SLV

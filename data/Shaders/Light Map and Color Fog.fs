@@ -12,5 +12,9 @@ void main()
     vec4 c = texture2D(tex0, uv) * color;
     vec3 light = texture2D(tex1, gl_FragCoord.xy * map_siz_inv).rgb;
     vec3 rgb = mix(c.rgb, fog.rgb, fog.a) * color_mul.rgb * light;
+#ifdef GAMMA_ONE
+    gl_FragColor = vec4(rgb, c.a * color_mul.a);
+#else
     gl_FragColor = vec4(pow(rgb, vec3(gamma_inv)), c.a * color_mul.a);
+#endif
 }

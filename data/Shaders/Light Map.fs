@@ -10,5 +10,9 @@ void main()
 {
     vec4 c = texture2D(tex0, uv) * color;
     vec3 light = texture2D(tex1, gl_FragCoord.xy * map_siz_inv).rgb;
+#ifdef GAMMA_ONE
+    gl_FragColor = vec4(c.rgb * light, c.a);
+#else
     gl_FragColor = vec4(pow(c.rgb * light, vec3(gamma_inv)), c.a);
+#endif
 }

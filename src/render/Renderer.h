@@ -175,6 +175,8 @@ public:
     void LoadShaders();
     void ReloadShaders();
     void LoadProgram(const std::string& vertexFile, const std::string& fragmentFile);
+    // The gamma-1 builds of the programs that have a gamma curve.
+    void LoadGammaOnePrograms();
     uint32_t CompileShader(const char* prologue, const std::string& text, uint32_t type,
                            const std::string& fileName);
     ShaderProgram LinkProgram(uint32_t vertexShader, uint32_t fragmentShader);
@@ -257,6 +259,7 @@ public:
     std::unique_ptr<GLFunctions> mGL;
 
     BasicArray<ShaderProgram> mPrograms;
+    BasicArray<ShaderProgram> mGammaOnePrograms;
     BasicArray<uint32_t> mVertexShaders;
     BasicArray<uint32_t> mFragmentShaders;
 

@@ -1,14 +1,18 @@
 #include "Fixtures.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "render/Texture.h"
 
 namespace SLV::test {
 
@@ -142,6 +146,66 @@ TEST_F(ShaderProgramsTest, GammaReachesOnlyTheGammaPrograms)
         const bool set = i == 0 || i == 4 || i == 5 || i == 7 || i == 8;
         EXPECT_FLOAT_EQ(value, set ? 0.5f : 1.0f) << i;
     }
+}
+
+// Gamma 1 runs each gamma program's build without the curve; any other gamma
+// the program itself, so the curve still shows. Reloads keep the builds.
+TEST_F(ShaderProgramsTest, GammaOneUsesTheBuildWithoutTheCurve)
+{
+    mRenderer->SetInstantMode(true);
+    const int32_t curved[6] = {ProgramStandard, ProgramStandardParallaxed, ProgramLightMap,
+                               ProgramLightMapParallaxed, ProgramLightMapColorFog, ProgramColorFog};
+    auto checkBuilds = [&](const char* when) {
+        for (GLRenderCom& com : mRenderer->mComs)
+        {
+            ASSERT_EQ(com.mGammaOnePrograms.count, ProgramCount) << when;
+            for (int i = 0; i < ProgramCount; ++i)
+            {
+                const bool expected = std::find(std::begin(curved), std::end(curved), i) != std::end(curved);
+                EXPECT_EQ(com.mGammaOnePrograms.data[i].mProgram != 0, expected) << when << " " << i;
+                EXPECT_EQ(com.mGammaOnePrograms.data[i].mProgram, mRenderer->mGammaOnePrograms.data[i].mProgram);
+            }
+        }
+    };
+    checkBuilds("load");
+    mRenderer->ReloadShaders();
+    checkBuilds("reload");
+
+    Texture texture;
+    texture.Create(VectorI(4, 4), false, 0);
+    std::memset(texture.mRGBAPixels.data, 255, size_t(texture.mRGBAPixels.count) * 4);
+    GLTexture* record = mRenderer->mGLTextures.AddNew();
+    record->mTexture = &texture;
+    GLMesh* quad = mRenderer->CreateGLMesh()->mMesh;
+    FillQuad(quad->mRecorded, RectF(0.0f, 0.0f, 64.0f, 64.0f), record);
+    quad->mRecorded.mColor = ColorRGBA(64, 64, 64, 255);
+    GLRenderCom& com = *mRenderer->mCurrentCom;
+    com.UploadTexture(record, false);
+    struct Case
+    {
+        float mGamma;
+        uint8_t mExpected;
+        bool mGammaOneBuild;
+    };
+    // 255 * (64 / 255) ^ (1 / 2) = 127.7
+    for (const Case& c : {Case{1.0f, 64, true}, Case{2.0f, 128, false}, Case{1.0f, 64, true}})
+    {
+        com.ResetState();
+        com.SetViewport(0, 0, WindowSize, WindowSize);
+        com.SetView(RectF(0.0f, 0.0f, 64.0f, 64.0f), 0.0f, 0.0f, 0.0f);
+        com.SetGamma(c.mGamma);
+        com.Clear(ClearColor);
+        com.BindMesh(quad);
+        com.DrawMesh(quad, false);
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 32), ColorRGBA(c.mExpected, c.mExpected, c.mExpected, 255), 2))
+            << c.mGamma;
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        const ShaderProgram& build =
+            c.mGammaOneBuild ? com.mGammaOnePrograms.data[ProgramStandard] : com.mPrograms.data[ProgramStandard];
+        EXPECT_EQ(GLuint(current), build.mProgram) << c.mGamma;
+    }
+    EXPECT_EQ(gSLVLogger->errors.count, 0) << SLVLogger::GetLastError();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ set(SOURCES
   MultiTextureTest.cpp
   Fixtures.cpp
   GLHandlersTest.cpp
+  OpaqueDrawTest.cpp
   GLMeshTest.cpp
   GLRenderComTest.cpp
   MegaVertexBufferTest.cpp

@@ -114,6 +114,7 @@ struct GLMesh
     int32_t mVertexCount = 0;
     GLBufferSlot mIndexSlot;
     int32_t mIndexCount = 0;
+    uint8_t mColorsOpaque = 0;   // the colours in mColorSlot all have alpha 255
 
     // The state the handlers draw from: the recorded one in instant mode.
     GLMeshState& GetDrawState(bool instant) { return instant ? mRecorded : mRender; }

@@ -117,6 +117,7 @@ void GLRenderCom::ResetCache()
     mPendingBlendMode = -1;
     mLodBias = -1.0f;
     mCurrentProgram = -1;
+    mCurrentGammaOne = 0;
     mLightMapMode = 0;
     mLightMapBound = 0;
     mColorFogMode = 0;
@@ -128,13 +129,14 @@ void GLRenderCom::ResetCache()
 
 void GLRenderCom::ClearMatrixFlags(bool projection, bool modelview)
 {
-    for (int i = 0; i < mPrograms.count; ++i)
-    {
-        if (projection)
-            mPrograms.data[i].mProjectionUploaded = 0;
-        if (modelview)
-            mPrograms.data[i].mModelviewUploaded = 0;
-    }
+    for (BasicArray<ShaderProgram>* list : {&mPrograms, &mGammaOnePrograms})
+        for (int i = 0; i < list->count; ++i)
+        {
+            if (projection)
+                list->data[i].mProjectionUploaded = 0;
+            if (modelview)
+                list->data[i].mModelviewUploaded = 0;
+        }
 }
 
 void GLRenderCom::ResetState()
@@ -332,10 +334,12 @@ void GLRenderCom::SwapBuffers(SDL_Window* window)
     Record(RenderCommandType::SwapBuffers, SwapBuffersPayload{window});
 }
 
-void GLRenderCom::CopyPrograms(const BasicArray<ShaderProgram>& programs, const BasicArray<uint32_t>& vertexShaders,
-                               const BasicArray<uint32_t>& fragmentShaders)
+void GLRenderCom::CopyPrograms(const BasicArray<ShaderProgram>& programs,
+                               const BasicArray<ShaderProgram>& gammaOnePrograms,
+                               const BasicArray<uint32_t>& vertexShaders, const BasicArray<uint32_t>& fragmentShaders)
 {
     mPrograms.Assign(programs);
+    mGammaOnePrograms.Assign(gammaOnePrograms);
     // The cached index named a program of the old table.
     mCurrentProgram = -1;
     mVertexShaders.Assign(vertexShaders);

@@ -85,7 +85,8 @@ public:
 
     ColorRGBA GetTintColor() const { return mTintColor; }
     // Copies the renderer's program table and shader lists.
-    void CopyPrograms(const BasicArray<ShaderProgram>& programs, const BasicArray<uint32_t>& vertexShaders,
+    void CopyPrograms(const BasicArray<ShaderProgram>& programs, const BasicArray<ShaderProgram>& gammaOnePrograms,
+                      const BasicArray<uint32_t>& vertexShaders,
                       const BasicArray<uint32_t>& fragmentShaders);
     // Copies the live vertex-buffer counts into the snapshot.
     void TakeBufferStats();
@@ -125,8 +126,8 @@ public:
                              const uint8_t* pixels, bool mipmaps, bool compress);
     bool UploadOneChannel(RenderTexture* target, const VectorI& size, const uint8_t* bytes);
 
-    // Vertex buffer pools.
-    void UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage);
+    // Vertex buffer pools. UploadToSlot is true when it wrote the bytes to GL.
+    bool UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage);
     void FreeSlot(GLBufferSlot& slot);
     GLRendererVertexBuffer* CreateVertexBuffer(bool index, int32_t usage, uint32_t size);
     void WriteVertexBuffer(GLRendererVertexBuffer* buffer, const void* data, int32_t offset, int32_t byteCount);
@@ -185,6 +186,15 @@ public:
     // The constant vertex colour last given to GL; valid while mConstantColorSet.
     uint32_t mConstantColor = 0;
     uint8_t mConstantColorSet = 0;
+    // Whether GL_BLEND is on. A draw whose every fragment is opaque under a
+    // blend that then keeps the source turns it off: llvmpipe neither reads
+    // the target nor shades what such a draw covers.
+    uint8_t mBlendEnabled = 1;
+    // The texture on unit 0 is opaque and sampled without a border, while
+    // this name is the bound one; 0 when unknown.
+    uint32_t mOpaqueTexture = 0;
+    // The colour array last pointed at holds only opaque colours.
+    uint8_t mColorArrayOpaque = 0;
     uint32_t mBoundBuffer = 0;
 
     float mGamma = 1.0f;
@@ -193,8 +203,12 @@ public:
     uint32_t mBlendTable[BlendModeCount][2];
     uint32_t mPrimitiveTable[6];
     int32_t mCurrentProgram = -1;
+    // Whether the current program runs as its gamma-1 build.
+    uint8_t mCurrentGammaOne = 0;
 
     BasicArray<ShaderProgram> mPrograms;
+    // Per program index, its build without the gamma curve (mProgram 0: none).
+    BasicArray<ShaderProgram> mGammaOnePrograms;
     BasicArray<uint32_t> mVertexShaders;
     BasicArray<uint32_t> mFragmentShaders;
 
@@ -236,8 +250,18 @@ private:
     void SetConstantColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
     int32_t WrapModeOf(int32_t mode) const;
     void BindUVs(GLMesh* mesh, GLMeshState& s, bool textured, bool uvsChanged);
+    // The GL program behind the current index: its gamma-1 build at gamma 1.
+    ShaderProgram& ActiveProgram();
+    bool UsesGammaOne(int32_t index) const;
+    void UseProgramBuild(int32_t index, bool gammaOne);
     void ApplyBlendMode(int32_t mode);
     void ApplyPendingBlendMode();
+    // Whether a filled draw of this primitive gives alpha 1 everywhere and the
+    // blend pair then gives the source unchanged.
+    bool DrawIsOpaque(uint32_t primitive) const;
+    void SetBlendEnabled(bool on);
+    void DrawIndexed(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count, int32_t byteOffset,
+                     bool filled);
     // Points attribute index at the slot's range; without a buffer the array is disabled.
     void PointAttribute(int index, const GLBufferSlot& slot, int32_t size, uint32_t type, bool normalized);
     void SetUniform1f(int32_t ShaderProgram::*location, float x);

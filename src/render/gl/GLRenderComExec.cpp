@@ -18,6 +18,7 @@ bool GLRenderCom::ProcessBuffer()
     if (mInstant)
         return false;
     mCurrentProgram = -1;
+    mCurrentGammaOne = 0;
     UploadFrameMeshes();
     int32_t position = 0;
     for (int32_t i = 0; i < mCommandCount; ++i)
@@ -57,6 +58,7 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
         auto d = ReadPayload<DrawArraysPayload>(p);
         UploadMatrices();
         ApplyPendingBlendMode();
+        SetBlendEnabled(true);
         if (d.mPrimitive >= 0 && d.mPrimitive < 6)
             glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
         return sizeof(DrawArraysPayload);
@@ -77,6 +79,8 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
         // A deleted name may come back from glGenTextures: the cache must not claim it is bound.
         if (d.mName == mBoundTexture)
             mBoundTexture = 0;
+        if (d.mName == mOpaqueTexture)
+            mOpaqueTexture = 0;
         glDeleteTextures(1, &d.mName);
         return sizeof(DeleteTexturePayload);
     }
@@ -111,17 +115,37 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
 
 void GLRenderCom::UseProgram(int32_t index)
 {
-    if (index == mCurrentProgram || !mGL || !mGL->mShadersComplete || index < 0 || index >= mPrograms.count)
+    UseProgramBuild(index, UsesGammaOne(index));
+}
+
+// Gamma 1 leaves every colour as it is: the build without the curve draws the
+// same pixels without a pow per fragment. Program 3 always runs at gamma 1.
+bool GLRenderCom::UsesGammaOne(int32_t index) const
+{
+    return index >= 0 && index < mGammaOnePrograms.count && mGammaOnePrograms.data[index].mProgram != 0 &&
+           (index == ProgramStandardParallaxed || mGammaInv == 1.0f);
+}
+
+void GLRenderCom::UseProgramBuild(int32_t index, bool gammaOne)
+{
+    if ((index == mCurrentProgram && uint8_t(gammaOne) == mCurrentGammaOne) || !mGL || !mGL->mShadersComplete ||
+        index < 0 || index >= mPrograms.count)
         return;
     mCurrentProgram = index;
-    mGL->glUseProgram(mPrograms.data[index].mProgram);
+    mCurrentGammaOne = gammaOne ? 1 : 0;
+    mGL->glUseProgram(ActiveProgram().mProgram);
+}
+
+ShaderProgram& GLRenderCom::ActiveProgram()
+{
+    return mCurrentGammaOne ? mGammaOnePrograms.data[mCurrentProgram] : mPrograms.data[mCurrentProgram];
 }
 
 void GLRenderCom::UploadMatrices()
 {
     if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
         return;
-    ShaderProgram& program = mPrograms.data[mCurrentProgram];
+    ShaderProgram& program = ActiveProgram();
     if (!program.mProjectionUploaded && program.mProjection != -1)
     {
         mGL->glUniformMatrix4fv(program.mProjection, 1, GL_FALSE, mProjection.m);
@@ -196,6 +220,8 @@ int32_t GLRenderCom::DoResetState(uint8_t*)
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
+    mBlendEnabled = 1;
+    mOpaqueTexture = 0;
     glBlendFunc(mBlendSource, mBlendDestination);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_ALWAYS);
@@ -229,11 +255,14 @@ int32_t GLRenderCom::DoResetState(uint8_t*)
     {
         const int32_t withMapSize[3] = {ProgramLightMap, ProgramLightMapColorFog, ProgramLightMapRender};
         for (int32_t index : withMapSize)
-        {
-            UseProgram(index);
-            if (mCurrentProgram == index && mPrograms.data[index].mMapSizInv != -1)
-                mGL->glUniform2f(mPrograms.data[index].mMapSizInv, mWidthInv, mHeightInv);
-        }
+            for (bool gammaOne : {false, true})
+            {
+                if (gammaOne && !(index < mGammaOnePrograms.count && mGammaOnePrograms.data[index].mProgram))
+                    continue;
+                UseProgramBuild(index, gammaOne);
+                if (mCurrentProgram == index && ActiveProgram().mMapSizInv != -1)
+                    mGL->glUniform2f(ActiveProgram().mMapSizInv, mWidthInv, mHeightInv);
+            }
         UseProgram(ProgramStandard);
     }
     return sizeof(ResetStatePayload);
@@ -248,8 +277,9 @@ int32_t GLRenderCom::DoSetGamma(uint8_t* p)
                                   ProgramLightMapColorFog, ProgramColorFog};
     for (int32_t index : withGamma)
     {
-        UseProgram(index);
-        if (mCurrentProgram == index && mPrograms.data[index].mGammaInv != -1)
+        // The gamma-1 builds have no curve to set.
+        UseProgramBuild(index, false);
+        if (mCurrentProgram == index && !mCurrentGammaOne && mPrograms.data[index].mGammaInv != -1)
             mGL->glUniform1f(mPrograms.data[index].mGammaInv, mGammaInv);
     }
     return sizeof(SetGammaPayload);

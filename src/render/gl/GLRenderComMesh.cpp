@@ -19,13 +19,21 @@ const void* OffsetPointer(int32_t offset)
     return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));
 }
 
+bool AllOpaque(const BasicArray<ColorRGBA>& colors)
+{
+    for (int32_t i = 0; i < colors.count; ++i)
+        if (colors.data[i].mAlpha != 255)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void GLRenderCom::SetUniform1f(int32_t ShaderProgram::*location, float x)
 {
     if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
         return;
-    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    int32_t l = ActiveProgram().*location;
     if (l != -1)
         mGL->glUniform1f(l, x);
 }
@@ -34,7 +42,7 @@ void GLRenderCom::SetUniform2f(int32_t ShaderProgram::*location, float x, float 
 {
     if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
         return;
-    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    int32_t l = ActiveProgram().*location;
     if (l != -1)
         mGL->glUniform2f(l, x, y);
 }
@@ -43,7 +51,7 @@ void GLRenderCom::SetUniform4f(int32_t ShaderProgram::*location, float x, float 
 {
     if (mCurrentProgram < 0 || mCurrentProgram >= mPrograms.count)
         return;
-    int32_t l = mPrograms.data[mCurrentProgram].*location;
+    int32_t l = ActiveProgram().*location;
     if (l != -1)
         mGL->glUniform4f(l, x, y, z, w);
 }
@@ -64,19 +72,63 @@ void GLRenderCom::PointAttribute(int index, const GLBufferSlot& slot, int32_t si
 void GLRenderCom::DrawElements(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
                                int32_t byteOffset)
 {
-    if (!indexBuffer || indexBuffer->mName == 0 || count <= 0)
-        return;
-    BindVertexBuffer(indexBuffer);
-    ApplyPendingBlendMode();
-    glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
+    DrawIndexed(primitive, indexBuffer, count, byteOffset, true);
 }
 
 void GLRenderCom::DrawElementsWireframe(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
                                         int32_t byteOffset)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    DrawElements(primitive, indexBuffer, count, byteOffset);
+    DrawIndexed(primitive, indexBuffer, count, byteOffset, false);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void GLRenderCom::DrawIndexed(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count,
+                              int32_t byteOffset, bool filled)
+{
+    if (!indexBuffer || indexBuffer->mName == 0 || count <= 0)
+        return;
+    BindVertexBuffer(indexBuffer);
+    ApplyPendingBlendMode();
+    // Smoothed lines carry their coverage in alpha: only filled draws may skip the blend.
+    SetBlendEnabled(!(filled && DrawIsOpaque(primitive)));
+    glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
+}
+
+bool GLRenderCom::DrawIsOpaque(uint32_t primitive) const
+{
+    if (primitive != GL_TRIANGLES && primitive != GL_TRIANGLE_STRIP && primitive != GL_TRIANGLE_FAN)
+        return false;
+    // Both pairs give the source itself at source alpha 1.
+    if (mBlendDestination != GL_ONE_MINUS_SRC_ALPHA || (mBlendSource != GL_SRC_ALPHA && mBlendSource != GL_ONE))
+        return false;
+    // The programs whose alpha is the texture's alpha times the colour's.
+    switch (mCurrentProgram)
+    {
+    case ProgramStandardNoTexture: break;
+    case ProgramStandard:
+    case ProgramStandardParallaxed:
+    case ProgramLightMap:
+    case ProgramLightMapParallaxed:
+        if (mOpaqueTexture == 0 || mOpaqueTexture != mBoundTexture)
+            return false;
+        break;
+    default: return false;
+    }
+    if (mAttribEnabled[AttributeColor])
+        return mColorArrayOpaque != 0;
+    return mConstantColorSet && (mConstantColor >> 24) == 255;
+}
+
+void GLRenderCom::SetBlendEnabled(bool on)
+{
+    if (uint8_t(on) == mBlendEnabled)
+        return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    mBlendEnabled = on ? 1 : 0;
 }
 
 void GLRenderCom::UploadChangedTriangles(GLMesh* mesh, GLMeshState& state, bool)
@@ -113,7 +165,9 @@ void GLRenderCom::UploadFrameMeshes()
         }
         if (s.mChanged[StreamColors] && s.mColors.count > 0)
         {
-            UploadToSlot(mesh->mColorSlot, s.mColors.count * int32_t(sizeof(ColorRGBA)), s.mColors.data, s.mUsage);
+            if (UploadToSlot(mesh->mColorSlot, s.mColors.count * int32_t(sizeof(ColorRGBA)), s.mColors.data,
+                             s.mUsage))
+                mesh->mColorsOpaque = AllOpaque(s.mColors) ? 1 : 0;
             s.mChanged[StreamColors] = 0;
         }
         if (s.mChanged[StreamUVs] && s.mUVs.count > 0)
@@ -186,6 +240,7 @@ int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
     if (d.mPrimitive >= 0 && d.mPrimitive < 6)
     {
         ApplyPendingBlendMode();
+        SetBlendEnabled(true);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -266,11 +321,15 @@ bool GLRenderCom::BindColorStream(GLMesh* mesh, GLMeshState& s, GLMeshStream str
     {
         if (changed)
         {
-            UploadToSlot(slot, colors.count * int32_t(sizeof(ColorRGBA)), colors.data, s.mUsage);
+            if (UploadToSlot(slot, colors.count * int32_t(sizeof(ColorRGBA)), colors.data, s.mUsage) &&
+                stream == StreamColors)
+                mesh->mColorsOpaque = AllOpaque(colors) ? 1 : 0;
             s.mChanged[stream] = 0;
         }
         PointAttribute(attribute, slot, 4, GL_UNSIGNED_BYTE, true);
     }
+    if (attribute == AttributeColor)
+        mColorArrayOpaque = s.mUsage != UsageNoBuffers && stream == StreamColors && mesh->mColorsOpaque;
     return true;
 }
 
@@ -401,6 +460,7 @@ void GLRenderCom::BindRenderTextureSampling(RenderTexture* renderTexture)
 {
     const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     BindTextureWithBias(renderTexture->mTexture, 0.0f);
+    mOpaqueTexture = 0;
     if (mSamplersReady)
     {
         SetSampler0(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_BORDER, GL_CLAMP_TO_BORDER, true);
@@ -426,6 +486,9 @@ void GLRenderCom::BindTextureSampling(GLTexture* texture, const GLMeshState& s)
 {
     const float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     BindTextureWithBias(texture->mName, s.mLodBias);
+    // A transparent border blends into the edge texels.
+    const bool bordered = WrapModeOf(s.mWrapS) == GL_CLAMP_TO_BORDER || WrapModeOf(s.mWrapT) == GL_CLAMP_TO_BORDER;
+    mOpaqueTexture = texture->mOpaque && !bordered ? texture->mName : 0;
     if (mSamplersReady)
     {
         SetSampler0(texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR, WrapModeOf(s.mWrapS),
@@ -530,18 +593,19 @@ void GLRenderCom::DeleteVertexBuffer(GLRendererVertexBuffer** buffer)
     *buffer = nullptr;
 }
 
-void GLRenderCom::UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage)
+bool GLRenderCom::UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void* data, int32_t usage)
 {
     if (byteCount <= 0)
-        return;
+        return false;
     if (slot.mBuffer)
     {
         if (byteCount <= slot.mSize)
         {
             // A static or write-once slot keeps what it was first given.
-            if (slot.mUsage == 1)
-                WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
-            return;
+            if (slot.mUsage != 1)
+                return false;
+            WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+            return slot.mBuffer->mName != 0;
         }
         // Outgrown, whatever its usage: the mesh's counts would make GL read past the range.
         FreeSlot(slot);
@@ -563,6 +627,7 @@ void GLRenderCom::UploadToSlot(GLBufferSlot& slot, int32_t byteCount, const void
         slot.mBuffer = a.mBlock->mBuffer;
     }
     WriteVertexBuffer(slot.mBuffer, data, slot.mOffset, byteCount);
+    return slot.mBuffer && slot.mBuffer->mName != 0;
 }
 
 void GLRenderCom::FreeSlot(GLBufferSlot& slot)

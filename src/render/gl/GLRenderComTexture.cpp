@@ -20,6 +20,21 @@ int64_t PaddedBytes(int32_t width, int32_t height, int32_t channels)
     return row * height;
 }
 
+// Whether every texel of the rectangle's rows (4-byte aligned) has alpha 255;
+// GL gives three-channel texels alpha 1 and one-channel ones are alpha only.
+bool TexelsOpaque(const uint8_t* pixels, const RectI& rect, int32_t channels)
+{
+    if (channels == 3)
+        return true;
+    if (channels != 4 || !pixels)
+        return false;
+    const int64_t count = int64_t(rect.mP2.mX - rect.mP1.mX) * (rect.mP2.mY - rect.mP1.mY);
+    for (int64_t i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3] != 255)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void GLRenderCom::UploadTexture(GLTexture* record, bool mipmaps)
@@ -100,9 +115,14 @@ bool GLRenderCom::UploadTexturePixels(GLTexture* texture, int32_t width, int32_t
 
     const bool whole = rect.mP1.mX == 0 && rect.mP1.mY == 0 && rect.mP2.mX == width && rect.mP2.mY == height;
     bool uploaded = false;
+    // The name may stay bound while its texels change.
+    mOpaqueTexture = 0;
+    // What stays outside the rectangle: a new texture's zeros are transparent.
+    bool kept = texture->mOpaque != 0;
     if (texture->mName == 0 || texture->mWidth != width || texture->mHeight != height ||
         texture->mChannels != channels)
     {
+        kept = false;
         if (texture->mName == 0)
             glGenTextures(1, &texture->mName);
         texture->mWidth = width;
@@ -140,6 +160,7 @@ bool GLRenderCom::UploadTexturePixels(GLTexture* texture, int32_t width, int32_t
         glTexSubImage2D(GL_TEXTURE_2D, 0, rect.mP1.mX, rect.mP1.mY, rect.mP2.mX - rect.mP1.mX,
                         rect.mP2.mY - rect.mP1.mY, format, GL_UNSIGNED_BYTE, pixels);
 
+    texture->mOpaque = !texture->mDepth && (whole || kept) && TexelsOpaque(pixels, rect, channels) ? 1 : 0;
     texture->mMipmapped = mipmaps ? 1 : 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -173,6 +194,7 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
     RenderTexture* target = c.mTarget;
     if (!target)
         return sizeof(RenderTexturePayload);
+    mOpaqueTexture = 0;
     glGenTextures(1, &target->mTexture);
     BindTextureWithBias(target->mTexture, 0.0f);
     if (c.mChannels == 1)
@@ -205,6 +227,8 @@ int32_t GLRenderCom::DoDeleteRenderTexture(uint8_t* p)
         mGL->glDeleteFramebuffers(1, &d.mFramebuffer);
     if (d.mTexture == mBoundTexture)
         mBoundTexture = 0;
+    if (d.mTexture == mOpaqueTexture)
+        mOpaqueTexture = 0;
     glDeleteTextures(1, &d.mTexture);
     return sizeof(DeleteRenderTexturePayload);
 }

@@ -22,6 +22,7 @@ struct GLTexture
     uint32_t mDepthName = 0;
     Texture* mTexture = nullptr;
     int32_t mCompressed = 0;
+    uint8_t mOpaque = 0;   // every texel's alpha is 255
 };
 
 // A texture with a frame buffer to render into.

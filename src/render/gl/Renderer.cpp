@@ -189,7 +189,7 @@ void Renderer::Init()
     LogLine("Loading shaders...");
     LoadShaders();
     for (GLRenderCom& com : mComs)
-        com.CopyPrograms(mPrograms, mVertexShaders, mFragmentShaders);
+        com.CopyPrograms(mPrograms, mGammaOnePrograms, mVertexShaders, mFragmentShaders);
     LogLine("...shaders loaded");
     mMainRenderTexture = CreateRenderTexture(VectorI(mWidth, mHeight), 3, true);
     mComs[0].mLightMap = mMainRenderTexture;

@@ -13,6 +13,9 @@ namespace SLV {
 namespace {
 
 const char* const ShaderPrologue = "#version 120\r\n#define highp\r\n#define mediump\r\n#define lowp\r\n\r\n";
+// A shader with a gamma curve leaves it out under this name.
+const char* const GammaOnePrologue =
+    "#version 120\r\n#define highp\r\n#define mediump\r\n#define lowp\r\n#define GAMMA_ONE\r\n\r\n";
 
 // Shader sources are small; a bigger file is not a shader.
 constexpr size_t MaxShaderFileBytes = 1 << 20;
@@ -54,6 +57,60 @@ void ReportError(const std::string& message)
     SLVLogger::Error(message);
 }
 
+// The text of a file of the "Shaders" folder; empty when missing or too large.
+bool ReadShaderFile(const std::string& file, std::string& text)
+{
+    std::u16string path = u"DATA:Shaders\\" + StringToWString(file);
+    if (!win::ReadWholeFile(ResolvePath(path), text))
+        text.clear();
+    if (text.size() > MaxShaderFileBytes)
+    {
+        ReportError("Error creating shader (filename: " + file + ") (log: file too large)");
+        text.clear();
+    }
+    return !text.empty();
+}
+
+// Finds the program's uniform locations and gives them their first values.
+void SetProgramUniforms(GLFunctions* gl, ShaderProgram& p, uint32_t uniforms, float widthInv, float heightInv)
+{
+    gl->glUseProgram(p.mProgram);
+    p.mProjection = gl->glGetUniformLocation(p.mProgram, "projection");
+    p.mModelview = gl->glGetUniformLocation(p.mProgram, "modelview");
+    if (uniforms & UTex0)
+    {
+        p.mTex0 = gl->glGetUniformLocation(p.mProgram, "tex0");
+        gl->glUniform1i(p.mTex0, 0);
+    }
+    if (uniforms & UTex1)
+    {
+        p.mTex1 = gl->glGetUniformLocation(p.mProgram, "tex1");
+        gl->glUniform1i(p.mTex1, 1);
+    }
+    if (uniforms & UMapSizInv)
+    {
+        p.mMapSizInv = gl->glGetUniformLocation(p.mProgram, "map_siz_inv");
+        gl->glUniform2f(p.mMapSizInv, widthInv, heightInv);
+    }
+    if (uniforms & UGammaInv)
+    {
+        p.mGammaInv = gl->glGetUniformLocation(p.mProgram, "gamma_inv");
+        gl->glUniform1f(p.mGammaInv, 1.0f);
+    }
+    if (uniforms & UParallax)
+    {
+        p.mParallaxShift = gl->glGetUniformLocation(p.mProgram, "parallax_shift");
+        gl->glUniform2f(p.mParallaxShift, 0.0f, 0.0f);
+        p.mParallaxScale = gl->glGetUniformLocation(p.mProgram, "parallax_scale");
+        gl->glUniform2f(p.mParallaxScale, 1.0f, 1.0f);
+    }
+    if (uniforms & UColorMul)
+    {
+        p.mColorMul = gl->glGetUniformLocation(p.mProgram, "color_mul");
+        gl->glUniform4f(p.mColorMul, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+}
+
 }  // namespace
 
 void Renderer::LoadShaders()
@@ -67,47 +124,44 @@ void Renderer::LoadShaders()
         LoadProgram(std::string(info.mName) + ".vs", std::string(info.mName) + ".fs");
 
     for (int i = 0; i < ProgramCount && i < mPrograms.count; ++i)
-    {
-        ShaderProgram& p = mPrograms.data[i];
-        const uint32_t uniforms = Programs[i].mUniforms;
-        mGL->glUseProgram(p.mProgram);
-        p.mProjection = mGL->glGetUniformLocation(p.mProgram, "projection");
-        p.mModelview = mGL->glGetUniformLocation(p.mProgram, "modelview");
-        if (uniforms & UTex0)
-        {
-            p.mTex0 = mGL->glGetUniformLocation(p.mProgram, "tex0");
-            mGL->glUniform1i(p.mTex0, 0);
-        }
-        if (uniforms & UTex1)
-        {
-            p.mTex1 = mGL->glGetUniformLocation(p.mProgram, "tex1");
-            mGL->glUniform1i(p.mTex1, 1);
-        }
-        if (uniforms & UMapSizInv)
-        {
-            p.mMapSizInv = mGL->glGetUniformLocation(p.mProgram, "map_siz_inv");
-            mGL->glUniform2f(p.mMapSizInv, mWidthInv, mHeightInv);
-        }
-        if (uniforms & UGammaInv)
-        {
-            p.mGammaInv = mGL->glGetUniformLocation(p.mProgram, "gamma_inv");
-            mGL->glUniform1f(p.mGammaInv, 1.0f);
-        }
-        if (uniforms & UParallax)
-        {
-            p.mParallaxShift = mGL->glGetUniformLocation(p.mProgram, "parallax_shift");
-            mGL->glUniform2f(p.mParallaxShift, 0.0f, 0.0f);
-            p.mParallaxScale = mGL->glGetUniformLocation(p.mProgram, "parallax_scale");
-            mGL->glUniform2f(p.mParallaxScale, 1.0f, 1.0f);
-        }
-        if (uniforms & UColorMul)
-        {
-            p.mColorMul = mGL->glGetUniformLocation(p.mProgram, "color_mul");
-            mGL->glUniform4f(p.mColorMul, 1.0f, 1.0f, 1.0f, 1.0f);
-        }
-    }
+        SetProgramUniforms(mGL.get(), mPrograms.data[i], Programs[i].mUniforms, mWidthInv, mHeightInv);
+    LoadGammaOnePrograms();
     if (mPrograms.count > 0)
         mGL->glUseProgram(mPrograms.data[0].mProgram);
+}
+
+void Renderer::LoadGammaOnePrograms()
+{
+    mGammaOnePrograms.count = 0;
+    for (int i = 0; i < ProgramCount && i < mPrograms.count; ++i)
+    {
+        ShaderProgram record;
+        const ShaderProgram& base = mPrograms.data[i];
+        const std::string file = std::string(Programs[i].mName) + ".fs";
+        std::string text;
+        if ((Programs[i].mUniforms & UGammaInv) && base.mProgram && base.mVertexShader && base.mFragmentShader &&
+            ReadShaderFile(file, text))
+        {
+            const uint32_t fragment = CompileShader(GammaOnePrologue, text, GL_FRAGMENT_SHADER, file);
+            if (fragment)
+                record = LinkProgram(base.mVertexShader, fragment);
+            GLint linked = 0;
+            if (record.mProgram && mGL->glGetProgramiv)
+                mGL->glGetProgramiv(record.mProgram, GL_LINK_STATUS, &linked);
+            if (record.mProgram && linked)
+                SetProgramUniforms(mGL.get(), record, Programs[i].mUniforms, mWidthInv, mHeightInv);
+            else
+            {
+                // Without it the program draws with its curve.
+                if (record.mProgram)
+                    mGL->glDeleteProgram(record.mProgram);
+                if (fragment)
+                    mGL->glDeleteShader(fragment);
+                record = ShaderProgram();
+            }
+        }
+        mGammaOnePrograms.Add(record);
+    }
 }
 
 void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fragmentFile)
@@ -117,15 +171,8 @@ void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fra
     BasicArray<uint32_t>* lists[2] = {&mVertexShaders, &mFragmentShaders};
     for (int k = 0; k < 2; ++k)
     {
-        std::u16string path = u"DATA:Shaders\\" + StringToWString(*files[k]);
         std::string text;
-        if (!win::ReadWholeFile(ResolvePath(path), text))
-            text.clear();
-        if (text.size() > MaxShaderFileBytes)
-        {
-            ReportError("Error creating shader (filename: " + *files[k] + ") (log: file too large)");
-            text.clear();
-        }
+        ReadShaderFile(*files[k], text);
         lists[k]->Add(CompileShader(ShaderPrologue, text, types[k], *files[k]));
     }
     ShaderProgram program = LinkProgram(mVertexShaders.data[mVertexShaders.count - 1],
@@ -208,6 +255,18 @@ void Renderer::ReloadShaders()
                 mGL->glDetachShader(p.mProgram, p.mFragmentShader);
             mGL->glDeleteProgram(p.mProgram);
         }
+        // A gamma-1 build shares its vertex shader with its program.
+        for (int i = mGammaOnePrograms.count - 1; i >= 0; --i)
+        {
+            const ShaderProgram& p = mGammaOnePrograms.data[i];
+            if (!p.mProgram)
+                continue;
+            mGL->glDetachShader(p.mProgram, p.mVertexShader);
+            mGL->glDetachShader(p.mProgram, p.mFragmentShader);
+            mGL->glDeleteProgram(p.mProgram);
+            mGL->glDeleteShader(p.mFragmentShader);
+        }
+        mGammaOnePrograms.count = 0;
         for (int i = mVertexShaders.count - 1; i >= 0; --i)
             mGL->glDeleteShader(mVertexShaders.data[i]);
         for (int i = mFragmentShaders.count - 1; i >= 0; --i)
@@ -215,7 +274,7 @@ void Renderer::ReloadShaders()
     }
     LoadShaders();
     for (GLRenderCom& com : mComs)
-        com.CopyPrograms(mPrograms, mVertexShaders, mFragmentShaders);
+        com.CopyPrograms(mPrograms, mGammaOnePrograms, mVertexShaders, mFragmentShaders);
 }
 
 }  // namespace SLV
