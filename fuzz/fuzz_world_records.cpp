@@ -49,7 +49,7 @@ void ReadDayLight(const uint8_t* data, size_t size)
     File file;
     file.SaveBytes(data, int(size));
     file.Seek(0);
-    anim.CheckBakedData(file);
+    anim.PeekHeader(file);
     anim.mDataFile.Clear();
     anim.mDataFile.SaveBytes(data, int(size));
     anim.Load(file, u"");

@@ -28,6 +28,7 @@
 
 namespace SLV {
 
+class Angle;
 class Assembly;
 class File;
 class LayerList;
@@ -36,6 +37,7 @@ class PSList;
 class Scene;
 class Sound;
 class StringArray;
+class TOQuad;
 class Texture;
 class WorldGrid;
 struct GLMeshState;
@@ -281,6 +283,15 @@ public:
     // One byte per character each way.
     static std::string NarrowName(const std::u16string& name);
     static std::u16string WidenName(const std::string& name);
+    std::string GetTexture() const { return mTextureName; }
+    std::string GetTrailTexture() const { return mTrailTextureName; }
+    std::string GetGlowTexture() const { return mGlowTextureName; }
+    std::u16string GetTextureW() const { return WidenName(mTextureName); }
+    std::u16string GetTrailTextureW() const { return WidenName(mTrailTextureName); }
+    std::u16string GetGlowTextureW() const { return WidenName(mGlowTextureName); }
+    ColorRGBA GetTrailColor1() const { return mTrailColor1; }
+    ColorRGBA GetTrailColor2() const { return mTrailColor2; }
+    VectorF GetLine() const { return mLine; }
     void SetDentOnHit(bool on);
     // After a package was unpacked: each texture (or sound file) name of the
     // tree whose file part is a stored name takes that entry's new name, all
@@ -376,6 +387,28 @@ public:
     RectF GetBounds();
     // Mirrors the emitter and, for a root, its MO link; then every child.
     void FlipHorizontally();
+    // While trails go by distance: fires the children that boom on the
+    // parent's trail at points spaced along the particle's path.
+    void SampleTrailByDistance(int32_t slot);
+
+    // ---- Editor geometry and statistics (PSEditGeometry.cpp)
+    // The position grown by 0.1, holding the line's end and the start move vector's end.
+    RectF GetEditorBounds();
+    // The same three points each turned left by the rotation.
+    RectF GetEditorBoundsRotated(const Angle& rotation);
+    int GetMeshMemorySize() const;
+    int GetParticleMemorySize() const;
+    void RotateAround(const VectorF& pivot, float angle);
+    // The axis is d = (cos t, sin t), given as (sin t, cos t); X negates the
+    // part along d, Y the part across it.
+    void MirrorXAroundPoint(const VectorF& pivot, const Angle& axis);
+    void MirrorXAroundOrigin(const Angle& axis);
+    void MirrorYAroundPoint(const VectorF& pivot, const Angle& axis);
+    void MirrorYAroundOrigin(const Angle& axis);
+    void MapBetweenRects(const RectF& from, const RectF& to, const Angle& rotation);
+    // Deforms the emitter through the quad from the anchors the editor stored
+    // when the deformation began.
+    void PlaceFromDragAnchor(const TOQuad& quad, const RectF& rect);
     // Places one live particle without emission (tools and drawing tests);
     // -1 when the pool refuses it.
     int32_t AddParticle(const VectorF& position, float size, const ColorRGBA& color);
@@ -599,6 +632,11 @@ public:
     bool mDoGravityToPoint = false;
     float mGravityToPointPower = 1.0f;
     VectorF mGravityToPointPoint;
+    // Where the emitter stood when an editor deformation began.
+    VectorF mDragAnchorPosition;
+    VectorF mDragAnchorGravityPoint;
+    VectorF mDragAnchorLine;
+    float mDragAnchorDirection = 0.0f;
     bool mGravityToPointLinkPos = true;
     bool mGravityToPointLinkLineEnd = false;
     bool mDoLifeTime = false;

@@ -938,6 +938,52 @@ void PS::StartBoomsEmitLoopSound()
         PlaySoundLoop(mSoundEventBoomsEmitLoop, mBoomsLoopSound);
 }
 
+void PS::SampleTrailByDistance(int32_t slot)
+{
+    if (slot < 0 || slot >= mTrailMarks.count || slot >= mPositions.count)
+        return;
+    TrailByDistanceMark& mark = mTrailMarks.data[slot];
+    const VectorF p = mPositions.data[slot];
+    const float distance = (p - mark.mLastPoint).GetLength();
+    // A position that is not finite would never run out of samples.
+    if (!std::isfinite(distance) || distance <= mark.mDistance)
+        return;
+    const VectorF velocity = mVelocities.count > slot ? mVelocities.data[slot] : VectorF();
+    const float size = mSizes.count > slot ? mSizes.data[slot] : 1.0f;
+    auto fire = [&](const VectorF& point) {
+        for (int32_t i = 0; i < mChildPSs.count; ++i)
+        {
+            PS* child = mChildPSs.data[i];
+            if (!child->mBoomWhenParentMakesTrail)
+                continue;
+            child->mPosition = point;
+            const bool mulSize = child->mBoomWhenParentMakesTrailMulSize;
+            const bool withVelocity = child->mBoomWhenParentMakesTrailIncludeVelocity;
+            if (mulSize && withVelocity)
+                child->EmitBoomWithVelocityAndSizeMul(velocity, size);
+            else if (withVelocity)
+                child->EmitBoomWithVelocity(velocity);
+            else if (mulSize)
+                child->EmitBoomWithSizeMul(size);
+            else
+                child->EmitBoom(false);
+        }
+    };
+    VectorF point = mark.mLastPoint + (p - mark.mLastPoint) * (mark.mDistance / distance);
+    fire(point);
+    // The remaining way is always the distance from the last sample to p.
+    float remaining = distance - mark.mDistance;
+    float step = std::max(0.01f, Draw(mTrailByDistanceMin, mTrailByDistanceMax));
+    while (step < remaining)
+    {
+        point += (p - point) * (step / remaining);
+        fire(point);
+        remaining -= step;
+        step = std::max(0.01f, Draw(mTrailByDistanceMin, mTrailByDistanceMax));
+    }
+    mark = {point, step};
+}
+
 void PS::StopSoundLoop(Sound*& handle)
 {
     if (handle && gSoundMan)

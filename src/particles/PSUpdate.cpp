@@ -377,6 +377,11 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             velocities[s] += a * dt;
         }
         mHighestUpdatedSlot = highest;
+        // Kept out of the move loop: the samples draw only from this PS's
+        // generator, in the same particle order.
+        if (mAllowTrailByDistance && mTrailMarks.count > 0)
+            for (int32_t i = 0; i < n; ++i)
+                SampleTrailByDistance(order[i]);
         return;
     }
 
@@ -630,6 +635,8 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
         // j.
         positions[s] += move;
         velocities[s] += a * dt;
+        if (mAllowTrailByDistance && mTrailMarks.count > 0)
+            SampleTrailByDistance(s);
     }
     if (removed)
         DropRemoved();

@@ -9,4 +9,5 @@ set(SOURCES
   PSTree.cpp
   PSMarks.cpp
   PSFades.cpp
+  PSEditGeometry.cpp
 )

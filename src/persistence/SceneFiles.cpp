@@ -378,7 +378,7 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     {
         File part;
         if (part.LoadPart(mDayLight.mScenePath, mDayLight.mDataBaseOffset, mDayLight.mDataSize) &&
-            mDayLight.CheckBakedData(part))
+            mDayLight.PeekHeader(part))
         {
             mDayLight.mDataFile.Clear();
             part.Seek(0);

@@ -752,7 +752,7 @@ bool DayLightAnim::Load(File& file, const std::u16string& scenePath)
     return ok;
 }
 
-bool DayLightAnim::CheckBakedData(File& file) const
+bool DayLightAnim::PeekHeader(File& file) const
 {
     if (file.GetSize() <= 0 || file.IsXmlMode())
         return false;
@@ -776,7 +776,7 @@ bool DayLightAnim::CheckBakedData(File& file) const
     if (!file.LoadInt(count) || !file.LoadInt(blur) || !file.LoadInt(ambientBlur))
         return finish(false);
     return finish(uint32_t(count) <= uint32_t(MaxFrames) && uint32_t(blur) <= uint32_t(MaxBlur) &&
-                  uint32_t(ambientBlur) <= uint32_t(MaxBlur));
+                  uint32_t(ambientBlur) <= uint32_t(MaxBlur) && mSurfaceAmbientBlur >= 0);
 }
 
 // Lazy loading.

@@ -126,8 +126,9 @@ public:
     void SaveFrame(int32_t index, File& file, const uint8_t* lightMap);
     bool Load(File& file, const std::u16string& scenePath);
     // True when the archive holds acceptable baked data (magic from version 2,
-    // at most 2000 frames, blurs at most 100); reads nothing away.
-    bool CheckBakedData(File& file) const;
+    // at most 2000 frames, blurs at most 100) and this animation's own surface
+    // blur is not negative; reads nothing away.
+    bool PeekHeader(File& file) const;
 
     // Lazy loading.
     void UpdateResidentFrames(int32_t current, int32_t window);

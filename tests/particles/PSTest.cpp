@@ -729,6 +729,46 @@ TEST_F(PSTest, FramesTrailsAndStages)
     EXPECT_EQ(life->mStartSpeed, 0.0f);
 }
 
+// Children that boom on the parent's trail fire at points spaced along each
+// particle's path, in the plain move and in the colliding one; the mark keeps
+// the last point and spacing.
+TEST_F(PSTest, TrailsByDistanceBoomTheChildrenAlongThePath)
+{
+    for (const bool collide : {false, true})
+    {
+        PS* ps = NewPS();
+        ps->mBounceOffTerrain = collide;
+        ps->mBounceOffMOs = false;
+        PS* booming = ps->AddChildPS();
+        PS* quiet = ps->AddChildPS();
+        booming->mBoomWhenParentMakesTrail = true;
+        booming->mBoomWhenParentMakesTrailMulSize = false;
+        booming->mEmitBoomCountMin = booming->mEmitBoomCountMax = 1;
+        ps->SetTrailByDistance(1.0f, 1.0f);
+        ps->SetAllowTrailByDistance(true);
+        const VectorF start(100.0f, 100.0f);
+        const int32_t s = ps->AddParticle(start, 1.0f, ColorRGBA(1, 1, 1, 255));
+        ASSERT_GT(ps->mTrailMarks.count, s);
+        ps->mTrailMarks.data[s] = {start, 1.0f};
+        // 3.5 units in one step: samples 1, 2 and 3 units along.
+        ps->mVelocities.data[s] = VectorF(3.5f / Dt, 0.0f);
+        ps->UpdateParticles(false);
+        EXPECT_EQ(booming->mLiveCount, 3) << collide;
+        EXPECT_EQ(quiet->mLiveCount, 0) << collide;
+        const TrailByDistanceMark& mark = ps->mTrailMarks.data[s];
+        EXPECT_NEAR((mark.mLastPoint - start).GetLength(), 3.0f, 1e-3f) << collide;
+        EXPECT_EQ(mark.mDistance, 1.0f) << collide;
+        EXPECT_EQ(booming->mPosition, mark.mLastPoint) << collide;
+
+        // Less than the spacing away: nothing; a position that is not finite: nothing either.
+        ps->mPositions.data[s] = mark.mLastPoint + VectorF(0.9f, 0.0f);
+        ps->SampleTrailByDistance(s);
+        ps->mPositions.data[s] = VectorF(INFINITY, 100.0f);
+        ps->SampleTrailByDistance(s);
+        EXPECT_EQ(booming->mLiveCount, 3) << collide;
+    }
+}
+
 TEST_F(PSTest, TheListIndexesTreesAndRefusesTheLimit)
 {
     PSList list;

@@ -2,12 +2,15 @@
 // controllers, and the editor marks and texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "assembly/Assembly.h"
 #include "audio/SoundSet.h"
+#include "common/ScratchFolder.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
@@ -176,6 +179,39 @@ TEST(PSTree, TextureAndSoundNamesAreRemappedOverTheTree)
     root.mTextureName = "spark.png";
     root.RemapTextureNames(stored, renamed, "");
     EXPECT_EQ(root.mTextureName, "spark.png");
+}
+
+// Writing a package: each texture of the tree is copied beside it once and the
+// systems point at the copies; a name that leaves the texture folder copies
+// nothing and stays as it was.
+TEST(PSTree, TexturesOfTheTreeAreCopiedIntoThePackageFolder)
+{
+    SLVLogger logger;
+    test::TempDataFolder folder;
+    for (const char* name : {"spark.png", "glow.png", "trail.png"})
+        folder.WriteFile(std::string("Textures/Sparks/") + name, "picture");
+    folder.WriteFile("secret.png", "secret");
+    PS root;
+    root.mTextureName = "Sparks\\spark.png";
+    root.mGlowTextureName = "Sparks\\glow.png";
+    PS* child = root.AddChildPS();
+    child->mTextureName = "Sparks\\spark.png";
+    child->mTrailTextureName = "Sparks\\trail.png";
+    child->mGlowTextureName = "..\\secret.png";
+    WStringArray copied;
+    root.CopyTexturesToFolder(copied, u"Package\\", folder.DrivePath() + u"\\Textures");
+    EXPECT_EQ(root.mTextureName, "Package\\spark.png");
+    EXPECT_EQ(root.mGlowTextureName, "Package\\glow.png");
+    EXPECT_EQ(root.mTrailTextureName, "");
+    EXPECT_EQ(child->mTextureName, "Package\\spark.png");
+    EXPECT_EQ(child->mTrailTextureName, "Package\\trail.png");
+    EXPECT_EQ(child->mGlowTextureName, "..\\secret.png");
+    const std::filesystem::path package = std::filesystem::path(folder.NativePath()) / "Textures" / "Package";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(package))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3);
+    EXPECT_EQ(logger.errors.count, 1);
 }
 
 TEST(PSTree, ScalingWeights)

@@ -3,6 +3,7 @@ set(SOURCES
   PSTest.cpp
   ../render/PictureFixtures.cpp
   PSVerticesTest.cpp
+  PSEditGeometryTest.cpp
   PSStreamTest.cpp
   PSTreeTest.cpp
 )

@@ -2,6 +2,7 @@
 // chosen pixels in each processing mode, and the discovery map read back
 // from its render texture.
 #include <cstring>
+#include <utility>
 
 #include "Fixtures.h"
 #include "MeshFixtures.h"
@@ -146,6 +147,61 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
         EXPECT_TRUE(ColorNear(ReadPixel(32, 46), White));   // beside it
         EXPECT_TRUE(ColorNear(ReadPixel(10, 54), White));   // the particle, out of the light's reach
         EXPECT_TRUE(ColorNear(ReadPixel(20, 54), Black));
+    }
+}
+
+// Three systems on an unlit black layer: a sprite, a glow without a sprite and
+// a trail without a sprite, each white where its particle or strip lies and
+// gone once its own switch is off.
+TEST_F(WorldDrawGLTest, ParticleSpritesGlowAndTrailsShowWhereTheyAre)
+{
+    mWorld = std::make_unique<WorldFixture>();
+    mWorld->Build(*mTextures, {0});
+    mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
+    mWorld->TOAt(0).mMainMesh.Reset();
+    mWorld->AddPS(VectorF(12.0f, 20.0f), 0);
+    PS* glow = mWorld->AddPS(VectorF(32.0f, 20.0f), 0);
+    std::swap(glow->mGlowTexture, glow->mParticleTexture);
+    glow->SetGlowRenderFlags(true, false, false);
+    ASSERT_GT(glow->mGlowColors.count, glow->mLiveHead);
+    glow->mGlowSizes.data[glow->mLiveHead] = 2.0f;
+    glow->mGlowColors.data[glow->mLiveHead] = White;
+    PS* trail = mWorld->AddPS(VectorF(52.0f, 20.0f), 0);
+    std::swap(trail->mTrailTexture, trail->mParticleTexture);
+    trail->mTrailWidth = 4.0f;
+    trail->mTrailMulWidth = false;
+    trail->SetAllowTrail(true);
+    ASSERT_GT(trail->mTrails.count, trail->mLiveHead);
+    // The strip runs from the particle up through (52, 30) to (52, 40).
+    TrailRing& ring = trail->mTrails.data[trail->mLiveHead];
+    ring.mLength = 4.0f;
+    ring.mPointCount = 5;
+    ring.mWriteIndex = 1;
+    ring.mValidPoints = 2;
+    ring.mPoints[1] = VectorF(52.0f, 30.0f);
+    ring.mPoints[0] = VectorF(52.0f, 40.0f);
+    ring.mColor = ColorRGBA(255, 255, 255, 255);
+
+    for (const Mode mode : {Mode::Instant, Mode::Threaded})
+    {
+        SCOPED_TRACE(int(mode));
+        SetMode(mode);
+        glow->mGlowRenderInScene = true;
+        trail->mRenderTrailInScene = true;
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(12, 20), White));   // the sprite
+        EXPECT_TRUE(ColorNear(ReadPixel(22, 20), Black));
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 20), White));   // the glow
+        EXPECT_TRUE(ColorNear(ReadPixel(52, 35), White));   // along the trail
+        EXPECT_TRUE(ColorNear(ReadPixel(58, 35), Black));   // beside it
+        EXPECT_TRUE(ColorNear(ReadPixel(52, 46), Black));   // past its end
+
+        glow->mGlowRenderInScene = false;
+        trail->mRenderTrailInScene = false;
+        DrawFrame();
+        EXPECT_TRUE(ColorNear(ReadPixel(12, 20), White));
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 20), Black));
+        EXPECT_TRUE(ColorNear(ReadPixel(52, 35), Black));
     }
 }
 

@@ -62,7 +62,7 @@ TEST(DayLightAnimBake, FramesReadBackFromTheSceneFile)
     ASSERT_TRUE(stored.Seek(10));
     DayLightAnim anim;
     anim.mDataBaseOffset = 10;
-    ASSERT_TRUE(anim.CheckBakedData(stored));
+    ASSERT_TRUE(anim.PeekHeader(stored));
     EXPECT_EQ(stored.GetPosition(), 10);
     ASSERT_TRUE(anim.Load(stored, path));
     ASSERT_EQ(anim.mFrames.count, 3);
@@ -136,7 +136,7 @@ TEST(DayLightAnimData, BadHeadersLoadNoFramesAndKeepThePresets)
         File file;
         WriteHeader(file, c.magic, c.count, c.blur, c.ambientBlur);
         file.Seek(0);
-        EXPECT_FALSE(anim.CheckBakedData(file)) << c.count << " " << c.blur << " " << c.ambientBlur;
+        EXPECT_FALSE(anim.PeekHeader(file)) << c.count << " " << c.blur << " " << c.ambientBlur;
         EXPECT_FALSE(anim.Load(file, u""));
         EXPECT_EQ(anim.mFrames.count, 0);
         EXPECT_EQ(anim.mFramesCount, 7);
@@ -144,7 +144,17 @@ TEST(DayLightAnimData, BadHeadersLoadNoFramesAndKeepThePresets)
     }
     DayLightAnim empty;
     File none;
-    EXPECT_FALSE(empty.CheckBakedData(none));
+    EXPECT_FALSE(empty.PeekHeader(none));
+
+    // A good header is refused while this animation's own surface blur is negative.
+    DayLightAnim own;
+    File good;
+    WriteHeader(good, 0x1F7E3B90u, 10, 5, 5);
+    good.Seek(0);
+    EXPECT_TRUE(own.PeekHeader(good));
+    own.mSurfaceAmbientBlur = -1;
+    EXPECT_FALSE(own.PeekHeader(good));
+    EXPECT_EQ(good.GetPosition(), 0);
 }
 
 TEST(DayLightAnimData, AFrameWhoseRecordLiesOutsideTheDataFinishesEmpty)

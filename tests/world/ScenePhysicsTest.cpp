@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,41 @@
 #include "world/Scene.h"
 #include "world/TO.h"
 #include "PileScene.h"
+
+namespace {
+// Every block taken through operator new, on any thread: in parallel mode the
+// pool's task records are the only ones the physics step may take.
+std::atomic<int64_t> gNewCount{0};
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    gNewCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace SLV {
 namespace {
@@ -349,6 +387,49 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
             << (parallel ? "parallel" : "serial");
         EXPECT_LE(growths, 5) << (parallel ? "parallel" : "serial");
     }
+}
+
+// With parallelism on, a step queues the same few task records whatever the
+// size of the piles, and nothing else of the step takes heap memory. Three
+// piles make three islands, so both parallel passes go to the pool.
+TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
+{
+    Scene& s = *sScene;
+    sConfig->mParallelismEnabled = true;
+    const int steps = 30;
+    int64_t taken[2] = {};
+    int64_t most[2] = {};
+    const int bases[2] = {8, 25};  // 108 and 975 boxes
+    for (int k = 0; k < 2; ++k)
+    {
+        // A fresh pool each time, so its task queue starts from the same state.
+        ThreadPoolPair pools;
+        test::ClearScenePhysics(s);
+        TO ground;
+        test::AddGround(s, ground, 80.0f);
+        for (float x : {470.0f, 512.0f, 554.0f})
+            for (VectorF c : test::PileCentres(bases[k], x))
+                ASSERT_NE(test::AddBox(s, c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
+        for (int step = 0; step < 60; ++step)
+            s.Update();
+        for (int step = 0; step < steps; ++step)
+        {
+            const int64_t before = gNewCount.load();
+            s.Update();
+            const int64_t n = gNewCount.load() - before;
+            taken[k] += n;
+            most[k] = std::max(most[k], n);
+        }
+        test::ClearScenePhysics(s);
+    }
+    // Four tasks for the predicted outlines, four for the island buckets, and
+    // now and then a block of the pool's queue.
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_GE(taken[k], steps * 8) << bases[k];
+        EXPECT_LE(most[k], 9) << bases[k];
+    }
+    EXPECT_EQ(taken[0], taken[1]);
 }
 
 TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
