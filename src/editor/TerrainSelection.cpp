@@ -1,5 +1,10 @@
-// Terrain selection operations of the scene editor used by a bake run.
+// Terrain operations of the scene editor: the selection a bake run uses, and
+// the meta-map objects that scripts place and a reset or save removes.
 #include "world/Scene.h"
+
+#include "world/LayerList.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
 
 namespace SLV {
 
@@ -11,6 +16,21 @@ void Scene::SelectOverlappingTOs()
 void Scene::DeleteSelectedTOs()
 {
     // The scene holds no terrain objects yet.
+}
+
+void Scene::DeleteMetaMapTOs()
+{
+    DefaultMan<TO>& tos = mTerrain->mTOs;
+    bool deleted = false;
+    for (int32_t i = tos.count - 1; i >= 0; --i)
+        if (tos.data[i]->mMetaMap)
+        {
+            mLayers.RemoveTO(tos.data[i]);
+            mTerrain->DeleteTO(i);
+            deleted = true;
+        }
+    if (deleted)
+        mZoneListDirty = true;
 }
 
 }  // namespace SLV

@@ -734,6 +734,7 @@ public:
     void DeleteConstruct(int32_t index);
     void DeleteForeignHologramPSs(int32_t index);
     void DeleteAllConstructs();
+    void DeleteMetaMapTOs();
     void UpdateConstructs();
     void UpdateConstructRecreation();
     bool IsActivityEntryBlocked(ActivityBlueprint* entry);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/Vector.h"
+
 namespace SLV {
 
 class Activity;
@@ -21,5 +23,10 @@ void RegisterActivityScript(Activity* activity);
 // part, broken state, display meshes, Build hooks. While playersOnly, only
 // player entries spawn.
 void CreateActivityEntryAssemblies(Scene& scene, int32_t pass, bool playersOnly);
+// Every entry without an edit-ID (-1) takes the next one.
+void GiveActivityEntriesEditIds(Activity* activity, int32_t& nextEditId);
+// A moved gravity centre turns each entry so that it keeps its angle to the
+// centre; positions stay.
+void ReAimActivityEntries(Activity* activity, const VectorF& oldCentre, const VectorF& newCentre);
 
 }  // namespace SLV

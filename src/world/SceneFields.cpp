@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/UserConfig.h"
+#include "world/SceneActivityLinks.h"
 #include "world/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -14,21 +16,18 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-// A value a script hands in that is not finite is reported and the setting kept.
-bool Finite(const VectorF& v, const char* what)
-{
-    if (std::isfinite(v.mX) && std::isfinite(v.mY))
-        return true;
-    LogLine(std::string(what) + " - not a finite value, ignored");
-    return false;
-}
-
-bool Finite(float v, const char* what)
+// A value a script hands in that is not finite is reported and taken as zero.
+float Finite(float v, const char* what)
 {
     if (std::isfinite(v))
-        return true;
-    LogLine(std::string(what) + " - not a finite value, ignored");
-    return false;
+        return v;
+    SLVLogger::Error(std::string(what) + " - not a finite value, 0 taken");
+    return 0.0f;
+}
+
+VectorF Finite(const VectorF& v, const char* what)
+{
+    return {Finite(v.mX, what), Finite(v.mY, what)};
 }
 
 // A due timer is one that ran up to its limit.
@@ -55,29 +54,36 @@ VectorF TurnVector(const VectorF& v, float a)
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
 }
 
-void SceneFields::SetGravityPoint(const VectorF& centre)
+void SceneFields::SetGravityPoint(const VectorF& requested)
 {
-    if (!Finite(centre, "SetGravityPoint"))
-        return;
+    const VectorF centre = Finite(requested, "SetGravityPoint");
     if (centre.mX == mScene.mGravityCenter.mX && centre.mY == mScene.mGravityCenter.mY)
         return;
-    // Activity entries are re-aimed here once the activity exists.
+    if (mScene.mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
+        ReAimActivityEntries(mScene.mActivity, mScene.mGravityCenter, centre);
     mScene.mGravityCenter = centre;
+    ShowCircleGrid();
     ComputeGravityField();
 }
 
 void SceneFields::SetRadialGravity(bool radial)
 {
     mScene.mRadialGravity = radial;
+    ShowCircleGrid();
     ComputeGravityField();
 }
 
 void SceneFields::SetGravityStrength(float strength)
 {
-    if (!Finite(strength, "SetGravityAcc"))
-        return;
-    mScene.mGravityStrength = strength;
+    mScene.mGravityStrength = Finite(strength, "SetGravityAcc");
+    ShowCircleGrid();
     ComputeGravityField();
+}
+
+void SceneFields::ShowCircleGrid()
+{
+    if (mScene.mRadialGravity)
+        mScene.mDrawOptions.mCircleGrid = true;
 }
 
 void SceneFields::ComputeGravityField()
@@ -119,9 +125,18 @@ void SceneFields::RecomputeZonesGridIfDue()
 
 void SceneFields::ComputeHeatingField()
 {
-    if (mScene.mWorldGrid.mInitialised)
-        mScene.mWorldGrid.ResetHeatingField(mScene.mAmbientTemperatureMax, mScene.mAmbientTemperatureMin);
-    // Terrain objects add their heat here once the scene holds them.
+    WorldGrid& grid = mScene.mWorldGrid;
+    if (grid.mInitialised)
+    {
+        grid.ResetHeatingField(mScene.mAmbientTemperatureMax, mScene.mAmbientTemperatureMin);
+        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+        for (int32_t i = 0; i < tos.count; ++i)
+        {
+            const TO& object = *tos.data[i];
+            if (object.mHeating != 0.0f && object.HasOutline())
+                grid.AddTerrainHeat(object.mOutline.mPoints, object.mHeating, object.mHeatingMin, object.mHeatingMax);
+        }
+    }
     mScene.mHeatingDirty = false;
 }
 
@@ -182,17 +197,13 @@ void SceneFields::HeatingChanged()
 
 void SceneFields::SetAmbientTemperatureMax(float value)
 {
-    if (!Finite(value, "SetAmbientTemperatureMax"))
-        return;
-    mScene.mAmbientTemperatureMax = value;
+    mScene.mAmbientTemperatureMax = Finite(value, "SetAmbientTemperatureMax");
     HeatingChanged();
 }
 
 void SceneFields::SetAmbientTemperatureMin(float value)
 {
-    if (!Finite(value, "SetAmbientTemperatureMin"))
-        return;
-    mScene.mAmbientTemperatureMin = value;
+    mScene.mAmbientTemperatureMin = Finite(value, "SetAmbientTemperatureMin");
     HeatingChanged();
 }
 

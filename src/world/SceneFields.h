@@ -36,6 +36,8 @@ public:
 
 private:
     void HeatingChanged();
+    // The editor shows the circle grid once gravity is radial.
+    void ShowCircleGrid();
 
     Scene& mScene;
 };

@@ -5,9 +5,14 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneGrouping.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
+#include "physics/grid/WorldGrid.h"
+#include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -24,6 +29,22 @@ namespace {
 
 // The auto-pause threshold: a rebuild slower than this pauses the editor's play.
 constexpr double AutoPauseRebuildMs = 0.3;
+
+// A terrain object enters the grid with collisions on, dynamics not passing
+// through it, and its layer shown.
+bool CountsForGrid(const Scene& s, const TO& object)
+{
+    if (!object.mCollisions || object.mPassDynamics)
+        return false;
+    const Layer* layer = s.mLayers.GetLayer(object.mLayer);
+    return layer && layer->mVisible;
+}
+
+template <typename T>
+void EmptyWithRoom(BasicArray<T>& list, int32_t room)
+{
+    list.SetSize(0, list.capacity > room ? list.capacity : room);
+}
 
 void ResetPairTables(BasicArray<uint8_t> (&tables)[3])
 {
@@ -73,6 +94,14 @@ void SceneSetUp::SetUp()
     mScene.mWorldGrid.Init();
     mScene.BuildRayGridTable(mScene.mRayTable256, 256);
     mScene.BuildRayGridTable(mScene.mRayTable1024, 1024);
+    mScene.mDayLight.Init();
+    // The editor's assembly and the one that drops from the library: empty, off-world.
+    if (!mScene.mEditAssembly)
+        mScene.mEditAssembly =
+            mScene.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+    if (!mScene.mDropAssembly)
+        mScene.mDropAssembly =
+            mScene.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
 }
 
 void SceneSetUp::Reset()
@@ -80,7 +109,19 @@ void SceneSetUp::Reset()
     Scene& s = mScene;
     // Scripts close before anything they watch is deleted; the activity's
     // assemblies come only after every list is empty and the layers rebuilt.
+    win::OutputDebugStringA("Scene Reset : " + s.mName + "\n");
     LoadingText("Scene Reset - Clean Up");
+    if (!s.mIsMenuScene && gUserConfig)
+    {
+        UserConfig& config = *gUserConfig;
+        // The edits recorded for the blueprint being made start again.
+        if (config.mBlueprintEditTexts.count > 0 || config.mScriptEditChars > 0 || config.mBlueprintEditCount > 0)
+        {
+            config.mBlueprintEditTexts.Clear();
+            config.mScriptEditChars = 0;
+            config.mBlueprintEditCount = 0;
+        }
+    }
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
@@ -117,6 +158,7 @@ void SceneSetUp::Reset()
     s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
     s.mFullScrFadeColor = s.mFullScrFadeStartColor;
     s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
+    s.DeleteMetaMapTOs();
 
     s.mHeatingTimer.mTime = 0.0f;
     s.mHeatingTimer.mPaused = true;
@@ -134,7 +176,7 @@ void SceneSetUp::Reset()
     s.mSceneTimers->ClearTimers();
     ClearWorkTables();
     s.mDiscoveryMapReset = true;
-    s.mDayLight.SetTime(0.0f);
+    s.mDayLight.SetTime(s.mDayLight.mOrientationOnStart);
 
     s.mControllers->Clear();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
@@ -161,6 +203,7 @@ void SceneSetUp::Reset()
     s.mExplosionWaves.DeleteAll();
     for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
         s.mLayers.mLayers.data[i]->Clear();
+    s.DeleteAllConstructs();
 
     s.mRandom.SetSeed(1);
     ClearWorkTables();
@@ -230,25 +273,41 @@ void SceneSetUp::ComputeLayers()
 
 void SceneSetUp::RunPostLoadStages()
 {
+    Scene& s = mScene;
     LoadingText("Updating Edit-IDs");
-    mScene.UpdateEditIds();
+    s.UpdateEditIds();
+    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+        if (tos.data[i]->mSceneId == -1)
+            tos.data[i]->mSceneId = s.mNextEditId++;
+    GiveActivityEntriesEditIds(s.mActivity, s.mNextEditId);
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        if (PS* ps = s.mPSs.mPSs.data[i]; ps->mIncludeInScene && ps->mSceneID == -1)
+            ps->mSceneID = s.mNextEditId++;
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        if (Light* light = s.mLights.GetAt(i); light->mIncludeInScene && light->mSceneID == -1)
+            light->mSceneID = s.mNextEditId++;
     LoadingText("Creating Terrain Objects");
+    for (int32_t i = 0; i < tos.count; ++i)
+        tos.data[i]->ReloadTexture();
     LoadingText("Computing Zones");
-    mScene.RebuildZoneList();
-    mScene.ComputeZonesGrid();
+    s.RebuildZoneList();
+    s.ComputeZonesGrid();
     LoadingText("Computing Terrain");
-    mScene.mWorldGrid.mTerrainEntered = false;
-    if (mScene.mEditMode)
+    s.mWorldGrid.mTerrainEntered = false;
+    if (s.mEditMode)
         OnTerrainChanged();
     else
         RebuildWorldGridTerrain();
     LoadingText("Computing Gravity and Heating");
-    mScene.mWorldGrid.SetGravity(mScene.mRadialGravity, mScene.mGravity, mScene.mGravityCenter,
-                                 mScene.mGravityStrength);
-    mScene.ComputeHeatingField();
+    s.mWorldGrid.SetGravity(s.mRadialGravity, s.mGravity, s.mGravityCenter, s.mGravityStrength);
+    s.ComputeHeatingField();
     LoadingText("Updating Layers");
     ComputeLayers();
     LoadingText("Updating WorldGrid wire meshes");
+    s.mWorldGrid.BuildTerrainLinesMesh();
+    s.mWorldGrid.BuildSolidCellsMesh();
+    s.mWorldGrid.BuildCellLinesMesh();
 }
 
 void SceneSetUp::PausePlaySwitch()
@@ -274,6 +333,21 @@ void SceneSetUp::RebuildWorldGridTerrain()
     if (!grid.mInitialised)
         return;
     const double start = GetTimeMs();
+    DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    if (!grid.mTerrainIndexReady || grid.mTerrainLines.mObjects.count > 0)
+        grid.ResetTerrainIndex();
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        TO& object = *tos.data[i];
+        object.mGridIndex = -1;
+        if (!CountsForGrid(mScene, object) || !object.HasOutline())
+            continue;
+        object.mGridBounds = object.mOutlineBounds;
+        grid.AddTerrainObject(&object);
+    }
+    grid.RemoveHiddenTerrainLines();
+    grid.mTerrainLengthStat = -1.0f;
+    grid.FinishTerrainCells();
     grid.mTerrainEntered = true;
     mScene.mTerrainRebuildPending = false;
     mScene.mTerrainChangedWhilePaused = false;
@@ -300,6 +374,20 @@ void SceneSetUp::OnTerrainChanged()
         if (!mScene.mTerrainChangedWhilePaused)
             mScene.mWorldGrid.mTerrainEntered = false;
         mScene.mTerrainChangedWhilePaused = true;
+        // Nothing is rebuilt yet, but an object pushed past the grid's edge shows it now.
+        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+        for (int32_t i = tos.count - 1; i >= 0; --i)
+        {
+            TO& object = *tos.data[i];
+            const Layer* layer = mScene.mLayers.GetLayer(object.mLayer);
+            if (!object.mLinesChanged || !object.mCollisions || !object.HasOutline() || !layer ||
+                layer->mParallaxFactor != 1.0f)
+                continue;
+            object.mOutsideGrid = false;
+            const BasicArray<VectorF>& points = object.mOutline.mPoints;
+            for (int32_t k = points.count - 1; k >= 0 && !object.mOutsideGrid; --k)
+                object.mOutsideGrid = PointToGridCell(points.data[k]).mX == GridOutside;
+        }
         return;
     }
     if (mScene.mTerrainRebuildPending || ConsumeTOChangedFlags())
@@ -308,8 +396,19 @@ void SceneSetUp::OnTerrainChanged()
 
 bool SceneSetUp::ConsumeTOChangedFlags()
 {
-    // The scene holds no terrain objects yet.
-    return false;
+    bool visibleChange = false;
+    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    for (int32_t i = tos.count - 1; i >= 0; --i)
+    {
+        TO& object = *tos.data[i];
+        if (!object.mLinesChanged)
+            continue;
+        object.mLinesChanged = false;
+        const Layer* layer = mScene.mLayers.GetLayer(object.mLayer);
+        if (layer && layer->mVisible)
+            visibleChange = true;
+    }
+    return visibleChange;
 }
 
 void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
@@ -331,8 +430,30 @@ void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 
 void SceneSetUp::ClearWorkTables()
 {
-    ResetPairTables(mScene.mMOPairTables);
-    ResetPairTables(mScene.mAssemblyPairTables);
+    Scene& s = mScene;
+    ResetPairTables(s.mMOPairTables);
+    ResetPairTables(s.mAssemblyPairTables);
+    if (s.mGrouping)
+    {
+        SceneGrouping& g = *s.mGrouping;
+        EmptyWithRoom(g.mMountGroupAssemblies, s.mMaxAssemblies);
+        EmptyWithRoom(g.mVoluntaryGroupAssemblies, s.mMaxAssemblies);
+        EmptyWithRoom(g.mGroupQueue, s.mMaxAssemblies);
+        EmptyWithRoom(g.mGroupScratch, s.mMaxAssemblies);
+        EmptyWithRoom(g.mMOVisitMarks, 256);
+        // Old stamps would match a restarted counter: they go with it.
+        g.mMOVisitStamps.SetSize(0, g.mMOVisitStamps.capacity);
+        g.mMOVisitStamp = 0;
+    }
+    EmptyWithRoom(s.mToolTargets, 16);
+    EmptyWithRoom(s.mBreakList, 256);
+    Scene::QueryWork& work = s.mQueryWork;
+    EmptyWithRoom(work.mAssemblies, 32);
+    EmptyWithRoom(work.mMOs, 32);
+    EmptyWithRoom(work.mDistances, 32);
+    EmptyWithRoom(work.mJoints, 32);
+    EmptyWithRoom(work.mPoints, 32);
+    work.mNames.Clear();
 }
 
 }  // namespace SLV

@@ -205,6 +205,8 @@ public:
     RectF mGridBounds;
     // Set while an outline point lies outside the grid.
     bool mOutsideGrid = false;
+    // Placed by a script on the meta map; never saved, gone at reset.
+    bool mMetaMap = false;
 
 private:
     // Vertex number of each grid point while cells are built.

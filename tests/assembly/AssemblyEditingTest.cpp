@@ -17,9 +17,12 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/Light.h"
 
 namespace SLV {
 namespace {
@@ -194,6 +197,52 @@ TEST_F(SavePreparationTest, CopiesTexturesAndSoundsAndWritesTheScript)
     ASSERT_TRUE(owner.PrepareBlueprintSave(folder, textures, audio, nullptr, nullptr, true));
     EXPECT_EQ(textures.strings[0], u"Blueprint Preview Picture.png");
     EXPECT_EQ(textures.count, 2) << "the wheel copy is reused";
+}
+
+// Textures and sounds of every part: the whole PS tree, lights, MOs and joints.
+TEST_F(SavePreparationTest, EveryPartBringsItsTexturesAndSounds)
+{
+    bp.mName = "Rover";
+    for (const char* file : {"mo.ogg", "joint.ogg", "child.ogg", "light.ogg"})
+        WriteData("Audio", std::string("src/") + file, file);
+    WriteData("Textures", "src/lamp.png", "lamp pixels");
+    const std::string src = WStringToString(root) + "\\src\\";
+    MO mo;
+    mo.mSoundSets.Add()->AddSound(src + "mo.ogg");
+    Joint joint;
+    joint.mSoundSets.Add()->AddSound(src + "joint.ogg");
+    PS ps;
+    PS* child = ps.AddChildPS();
+    ASSERT_NE(child, nullptr);
+    child->mTextureName = src + "spark.png";
+    child->mSoundSets.Add()->AddSound(src + "child.ogg");
+    Light light;
+    light.mTextureFN = src + "lamp.png";
+    light.mSoundSets.Add()->AddSound(src + "light.ogg");
+    owner.mMOs.Add(&mo);
+    owner.mJoints.Add(&joint);
+    owner.mPSs.Add(&ps);
+    owner.mLights.Add(&light);
+
+    WStringArray textures, audio;
+    const std::u16string folder = root + u"\\Ann";
+    const bool prepared = owner.PrepareBlueprintSave(folder, textures, audio, nullptr, nullptr, false);
+    owner.mMOs.SetSize(0, 0);
+    owner.mJoints.SetSize(0, 0);
+    owner.mPSs.SetSize(0, 0);
+    owner.mLights.SetSize(0, 0);
+    ASSERT_TRUE(prepared);
+    const std::vector<std::u16string> expectedTextures = {u"spark.png", u"lamp.png"};
+    const std::vector<std::u16string> expectedAudio = {u"mo.ogg", u"joint.ogg", u"child.ogg", u"light.ogg"};
+    EXPECT_EQ(std::vector<std::u16string>(textures.strings.begin(), textures.strings.begin() + textures.count),
+              expectedTextures);
+    EXPECT_EQ(std::vector<std::u16string>(audio.strings.begin(), audio.strings.begin() + audio.count), expectedAudio);
+    for (const std::u16string& file : expectedTextures)
+        EXPECT_TRUE(Exists(u"DATA:Textures\\" + folder + u"\\Rover\\" + file)) << WStringToString(file);
+    for (const std::u16string& file : expectedAudio)
+        EXPECT_TRUE(Exists(u"DATA:Audio\\" + folder + u"\\Rover\\" + file)) << WStringToString(file);
+    EXPECT_EQ(child->mTextureName, WStringToString(folder) + "\\Rover\\spark.png");
+    EXPECT_EQ(light.mTextureFN, WStringToString(folder) + "\\Rover\\lamp.png");
 }
 
 TEST_F(SavePreparationTest, ScriptFileIsWrittenOnlyWhenItsTextDiffers)

@@ -102,6 +102,8 @@ protected:
             mBlocks.push_back(std::move(to));
         }
         grid.FinishTerrainCells();
+        // Entered by hand, not from the scene's list: the update must not rebuild them away.
+        grid.mTerrainEntered = true;
     }
     static Radar* NewRadar(VectorF point)
     {

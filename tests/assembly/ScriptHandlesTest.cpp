@@ -283,6 +283,9 @@ TEST_F(ScriptHandlesTest, TagsMirroringAndTheEditorsJointHelpers)
     entry->mJointIndex = joint->mID;
     entry->mObjAByPic = entry->mObjBByPic = true;
     a->mBlueprint.mJoints.selected = 0;
+    EXPECT_EQ(Run("return a:GetMOCount() .. ' ' .. a:GetJointCount() .. ' ' .. a:GetPSCount() .. ' ' .. "
+                  "a:GetLightCount()"),
+              "1 1 0 0");
     Run("a:RecomputeSelectedJointDefToRelative()");
     EXPECT_EQ(entry->mObjAPos, VectorF(0.25f, 0.0f));
     EXPECT_EQ(entry->mObjBPos, VectorF(-0.5f, 0.0f));

@@ -18,6 +18,8 @@ TO* AddRock(Scene& scene, const std::u16string& texture, const std::string& name
 {
     TO* to = scene.mTerrain->AddTO();
     to->mScene = &scene;
+    // The editor numbers every object it makes; a read scene numbers the rest.
+    to->mSceneId = scene.mNextEditId++;
     to->mName = name;
     to->mTextureFileName = texture;
     to->SetTexture(to->ResolveTexturePath(), true);

@@ -61,6 +61,8 @@ void AddGround(Scene& scene, TO& ground, float halfWidth)
     grid.AddTerrainObject(&ground);
     grid.AddTerrainObjectToCells(&ground);
     grid.FinishTerrainCells();
+    // Entered by hand, not from the scene's list: the update must not rebuild it away.
+    grid.mTerrainEntered = true;
 }
 
 MO* AddBox(Scene& scene, VectorF centre, float side)

@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/UserConfig.h"
+#include "physics/grid/WorldGrid.h"
 #include "script/LuaMan.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
 
 using namespace SLV;
 
@@ -34,6 +40,32 @@ struct LoadingTexts
         return list;
     }
 };
+
+// A square terrain object of the scene, in the main layer.
+TO* AddBlock(Scene& scene, const RectF& r)
+{
+    TO* to = scene.mTerrain->AddTO();
+    if (!to)
+        return nullptr;
+    to->mOutline.mPoints.SetSize(4, 4);
+    to->mOutline.mPoints.data[0] = r.mP1;
+    to->mOutline.mPoints.data[1] = {r.mP2.mX, r.mP1.mY};
+    to->mOutline.mPoints.data[2] = r.mP2;
+    to->mOutline.mPoints.data[3] = {r.mP1.mX, r.mP2.mY};
+    to->mOutlineBounds = r;
+    return to;
+}
+
+// Takes every terrain object out and brings the fields back to an empty world.
+void RemoveBlocks(Scene& scene)
+{
+    while (scene.mTerrain->mTOs.count > 0)
+        scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    scene.RebuildZoneList();
+    scene.ComputeZonesGrid();
+    scene.ComputeHeatingField();
+    scene.RebuildWorldGridTerrain();
+}
 
 }  // namespace
 
@@ -260,9 +292,11 @@ TEST(SceneTest, GravityCentreAndRotations)
     EXPECT_EQ(scene.mWorldGrid.mGravityTable.count, 0);
     EXPECT_EQ(scene.GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
 
-    // A not-finite centre is reported and the current one kept.
+    // What is not a number is reported and taken as zero.
+    SLVLogger logger;
     scene.SetGravityPoint(VectorF(std::nanf(""), 1.0f));
-    EXPECT_EQ(scene.mGravityCenter, VectorF(400.0f, 400.0f));
+    EXPECT_EQ(scene.mGravityCenter, VectorF(0.0f, 1.0f));
+    EXPECT_EQ(SLVLogger::GetLastError(), "SetGravityPoint - not a finite value, 0 taken");
 }
 
 TEST(SceneTest, ZonesAreNamedExactly)
@@ -302,4 +336,154 @@ TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
     EXPECT_TRUE(scene.mZonesTimer.mPaused);
     scene.RebuildZoneList();
     EXPECT_EQ(scene.mZones.mZones.count, 0);
+}
+
+TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
+{
+    Scene& scene = test::SharedScene();
+    struct Case
+    {
+        const char* name;
+        bool collisions, passDynamics, layerShown, entered;
+    };
+    const Case cases[] = {{"solid", true, false, true, true},
+                          {"no collisions", false, false, true, false},
+                          {"dynamics pass through", true, true, true, false},
+                          {"hidden layer", true, false, false, false}};
+    Layer* main = scene.mLayers.GetLayer(0);
+    ASSERT_NE(main, nullptr);
+    for (const Case& c : cases)
+    {
+        TO* block = AddBlock(scene, {100.0f, 100.0f, 120.0f, 120.0f});
+        ASSERT_NE(block, nullptr);
+        block->mCollisions = c.collisions;
+        block->mPassDynamics = c.passDynamics;
+        block->mLinesChanged = true;
+        main->mVisible = c.layerShown;
+        scene.mWorldGrid.mTerrainEntered = false;
+        scene.RebuildWorldGridTerrain();
+        main->mVisible = true;
+        EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << c.name;
+        EXPECT_FALSE(block->mLinesChanged) << c.name;
+        EXPECT_EQ(block->mGridIndex >= 0, c.entered) << c.name;
+        // The middle lies in a cell no line crosses: only a finished terrain knows it is solid.
+        EXPECT_EQ(scene.mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f}), c.entered) << c.name;
+        EXPECT_FALSE(scene.mWorldGrid.IsPointInsideTerrain({130.0f, 110.0f})) << c.name;
+        RemoveBlocks(scene);
+        EXPECT_FALSE(scene.mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f})) << c.name << ": a rebuild drops what left";
+    }
+}
+
+TEST(SceneTest, AnObjectEditedPastTheGridEdgeIsMarkedWhilePaused)
+{
+    Scene& scene = test::SharedScene();
+    TO* outside = AddBlock(scene, {-5.0f, 10.0f, 5.0f, 20.0f});
+    TO* inside = AddBlock(scene, {10.0f, 10.0f, 20.0f, 20.0f});
+    ASSERT_TRUE(outside && inside);
+    inside->mOutsideGrid = true;
+    outside->mLinesChanged = inside->mLinesChanged = true;
+    scene.mEditMode = true;
+    scene.mPaused = true;
+    scene.OnTerrainChanged();
+    EXPECT_TRUE(outside->mOutsideGrid);
+    EXPECT_FALSE(inside->mOutsideGrid);
+    EXPECT_EQ(inside->mGridIndex, -1) << "nothing is rebuilt while paused";
+    scene.mEditMode = false;
+    RemoveBlocks(scene);
+}
+
+TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
+{
+    Scene& scene = test::SharedScene();
+    TO* caveA = AddBlock(scene, {100.0f, 100.0f, 110.0f, 110.0f});
+    TO* caveB = AddBlock(scene, {200.0f, 100.0f, 210.0f, 110.0f});
+    TO* lowerCave = AddBlock(scene, {300.0f, 100.0f, 310.0f, 110.0f});
+    ASSERT_TRUE(caveA && caveB && lowerCave);
+    caveA->mZoneName = caveB->mZoneName = "Cave";
+    lowerCave->mZoneName = "cave";
+    caveB->mHeating = 2.0f;
+    caveB->mHeatingMax = 0.5f;
+
+    scene.RebuildZoneList();
+    ASSERT_EQ(scene.mZones.mZones.count, 2) << "one zone per exact name";
+    EXPECT_EQ(scene.mZones.FindZone("Cave")->mTOIndices.count, 2);
+    scene.OnZonesChanged();
+    EXPECT_TRUE(scene.IsInsideZone({105.0f, 105.0f}, "Cave")) << "outside edit mode at once";
+    EXPECT_TRUE(scene.IsInsideZone({205.0f, 105.0f}, "Cave"));
+    EXPECT_FALSE(scene.IsInsideZone({305.0f, 105.0f}, "Cave"));
+    EXPECT_TRUE(scene.IsInsideZone({305.0f, 105.0f}, "cave"));
+
+    scene.ComputeHeatingField();
+    const WorldGrid& grid = scene.mWorldGrid;
+    const HeatingRecord& warm = grid.mHeatingField.data[205 + (105 << grid.mFragmentShift)];
+    EXPECT_EQ(warm.mHeat, 2.0f);
+    EXPECT_EQ(warm.mMaxTemperature, 0.5f) << "the smaller upper bound";
+    EXPECT_EQ(grid.mHeatingField.data[105 + (105 << grid.mFragmentShift)].mHeat, 0.0f);
+
+    // While editing, the zones are gone until the edits have rested half a second and a frame was drawn.
+    scene.mEditMode = true;
+    scene.OnZonesChanged();
+    EXPECT_FALSE(scene.IsInsideZone({105.0f, 105.0f}, "Cave"));
+    for (int i = 0; i < 100; ++i)  // 0.476 s
+        scene.UpdateFieldTimers();
+    scene.RecomputeZonesGridIfDue();
+    EXPECT_FALSE(scene.IsInsideZone({105.0f, 105.0f}, "Cave")) << "not yet due";
+    for (int i = 0; i < 10; ++i)
+        scene.UpdateFieldTimers();
+    EXPECT_FALSE(scene.IsInsideZone({105.0f, 105.0f}, "Cave")) << "due, but no frame drawn yet";
+    scene.RecomputeZonesGridIfDue();
+    EXPECT_TRUE(scene.IsInsideZone({105.0f, 105.0f}, "Cave"));
+    scene.mEditMode = false;
+    RemoveBlocks(scene);
+}
+
+TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
+{
+    Scene& scene = test::SharedScene();
+    UserConfig config;
+    UserConfig* previous = gUserConfig;
+    gUserConfig = &config;
+    ActivityBlueprint* entry = scene.mActivity->mBlueprints.AddNew();
+    ASSERT_NE(entry, nullptr);
+    entry->mPosition = VectorF(612.0f, 512.0f);
+    scene.mRadialGravity = true;
+
+    scene.SetGravityPoint(scene.mGravityCenter);
+    EXPECT_EQ(entry->mOrientation, 0.0f) << "the same centre turns nothing";
+    EXPECT_EQ(entry->mPictureChanged, 0);
+
+    scene.SetGravityPoint(VectorF(512.0f, 612.0f));
+    EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f);
+    EXPECT_EQ(entry->mPosition, VectorF(612.0f, 512.0f));
+    EXPECT_EQ(entry->mPictureChanged, 1);
+    EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
+    EXPECT_EQ(scene.GetGravityAtPoint(VectorF(512.0f, 512.0f)), VectorF(0.0f, 20.0f));
+
+    config.mRotateContentWithGravityPoint = false;
+    scene.SetGravityPoint(VectorF(412.0f, 512.0f));
+    EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f) << "the user keeps the content still";
+
+    // Strengths that are not numbers are taken as zero.
+    for (float bad : {std::nanf(""), INFINITY})
+    {
+        scene.SetGravityStrength(20.0f);
+        scene.SetGravityStrength(bad);
+        EXPECT_EQ(scene.mGravityStrength, 0.0f);
+    }
+    scene.mActivity->mBlueprints.Clear();
+    scene.mDrawOptions.mCircleGrid = false;
+    gUserConfig = previous;
+}
+
+TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
+{
+    Scene& scene = test::SharedScene();
+    TO* kept = AddBlock(scene, {10.0f, 10.0f, 20.0f, 20.0f});
+    TO* meta = AddBlock(scene, {30.0f, 10.0f, 40.0f, 20.0f});
+    ASSERT_TRUE(kept && meta);
+    meta->mMetaMap = true;
+    scene.Reset();
+    ASSERT_EQ(scene.mTerrain->mTOs.count, 1);
+    EXPECT_EQ(scene.mTerrain->mTOs.data[0], kept);
+    RemoveBlocks(scene);
 }
