@@ -161,5 +161,56 @@ TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
     mScene->DeleteMO(mo);
 }
 
+// A long thin strip faces the nozzle with the middle of a long side: no
+// triangle comes off there without cutting the strip in two.
+TEST_F(ToolsTest, WhereNoTriangleComesOffTheMOCracksAndTheShotGoesOnInTheLargerPiece)
+{
+    MO* strip = mScene->AddMO(false);
+    ASSERT_NE(strip, nullptr);
+    BasicArray<VectorF> outline;
+    outline.SetSize(0, 16);
+    for (int i = 6; i >= 0; --i)
+        outline.Add({-0.1f, -0.75f + 0.25f * float(i)});
+    for (int i = 0; i <= 6; ++i)
+        outline.Add({0.1f, -0.75f + 0.25f * float(i)});
+    uint8_t error = 0;
+    // Tessellated coarsely: no inner points, every triangle spans the strip.
+    ASSERT_TRUE(strip->mShape.Create(outline, 10.0f, error, true));
+    strip->mShape.ComputeHull(strip->mHullWidth, strip->mHullRadius);
+    strip->mShape.ComputeHullPoints();
+    strip->ResetOutlineBuffers(outline);
+    strip->mLocalOutline.SetSizeAligned(outline.count, outline.count + 1);
+    for (int i = 0; i <= outline.count; ++i)
+        strip->mLocalOutline.data[i] = strip->mOutline.data[i];
+    strip->mArea = strip->mOriginalArea = strip->mShape.ComputeOutlineArea();
+    strip->mThickness = 0.3f;  // light enough that one shot takes a triangle
+    strip->UpdateMass();
+    strip->UpdateInertia();
+    strip->SetPositionAndOrientation(Nozzle + VectorF(2.1f, 0.0f), 0.0f, true);
+    // The facing side's middle point: nothing removable, a neighbour reported.
+    int32_t neighbour = -1;
+    ASSERT_LT(strip->mShape.FindBoundaryTriangleAtPoint(3, &neighbour), 0);
+    ASSERT_GE(neighbour, 0);
+    const float mass = strip->mMass;
+    const int32_t mos = mScene->mMOs.count;
+
+    mBody->mAtomizerPower = 1.0f;
+    Shoot(Nozzle + VectorF(2.0f, 0.0f));
+    EXPECT_EQ(mScene->mMOs.count, mos + 1) << "the strip is cut in two";
+    float left = 0.0f;
+    int32_t pieces = 0;
+    for (int32_t i = 0; i < mScene->mMOs.count; ++i)
+        if (MO* mo = mScene->mMOs.data[i]; mo->mAssemblyLinked != mBody)
+        {
+            left += mo->mMass;
+            ++pieces;
+        }
+    EXPECT_EQ(pieces, 2);
+    // The shot went on: a triangle came off, and no mass was made on the way.
+    const float taken = mPlayer->mResMetals;
+    EXPECT_GT(taken, 0.0f);
+    EXPECT_NEAR(left + taken, mass, 1e-3f * mass);
+}
+
 }  // namespace
 }  // namespace SLV::test

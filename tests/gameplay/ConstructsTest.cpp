@@ -111,6 +111,34 @@ TEST_F(ConstructsTest, ACompletedPostIsFixedToTheGroundByItsTerrainMount)
     EXPECT_EQ(post->mJoints.count, 1);
 }
 
+// A script's AddAssembly connects the open joints the same way.
+TEST_F(ConstructsTest, APostAddedByAScriptHoldsToTheGroundOnlyWhereItStandsInIt)
+{
+    struct Case
+    {
+        const char* what;
+        float height;
+        bool held;
+    };
+    const Case cases[] = {
+        {"standing on the ground", 0.0f, true},
+        {"in the air", 2.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Assembly* post = mScene->AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height},
+                                             0.0f, false, VectorF(), 0.0f, nullptr);
+        ASSERT_NE(post, nullptr);
+        ASSERT_EQ(post->mJoints.count, 1);
+        EXPECT_EQ(post->mJoints.data[0]->mWorldJoint, c.held);
+        // An open one is broken by the joint pass that follows.
+        Steps(1);
+        EXPECT_EQ(post->mJoints.count, c.held ? 1 : 0);
+        mScene->DeleteAssembly(post);
+    }
+}
+
 TEST_F(ConstructsTest, WithoutMetalsTheAssemblerComplainsAtMostOnceASecond)
 {
     Construct* k = PlaceAt(mCrate, Ahead);
