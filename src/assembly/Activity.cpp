@@ -21,8 +21,10 @@ namespace {
 // it is one of them. Main thread only, like everything here.
 std::vector<Activity*>& LiveActivities()
 {
-    static std::vector<Activity*> live;
-    return live;
+    // Never destroyed: an activity of a scene held in a static ends after any
+    // static list would, and still takes itself out.
+    static std::vector<Activity*>* live = new std::vector<Activity*>;
+    return *live;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
@@ -133,6 +134,11 @@ TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
     EXPECT_TRUE(scene.mWorldGrid.mInitialised);
     EXPECT_EQ(scene.mRayTable256.mCount, 256);
     EXPECT_EQ(scene.mRayTable1024.mCount, 1024);
+    // The blueprint editor's assembly and the library's drop assembly: two, empty, off-world.
+    ASSERT_TRUE(scene.mEditAssembly && scene.mDropAssembly);
+    EXPECT_NE(scene.mEditAssembly, scene.mDropAssembly);
+    EXPECT_EQ(scene.mEditAssembly->mMOs.count, 0);
+    EXPECT_EQ(scene.mAssemblies.count, 0) << "neither is in the world";
 }
 
 TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
