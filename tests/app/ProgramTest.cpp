@@ -102,14 +102,12 @@ TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
     ASSERT_NE(pixels, nullptr);
-    // The first start opens full-screen on the only display; a world frame
-    // without a scene file shows the cleared window.
+    // The first start opens full-screen on the only display; the reset menu
+    // scene shows the map the boot file names, its planet in the middle.
     EXPECT_EQ(width, ProgramRun::ScreenWidth);
     EXPECT_EQ(height, ProgramRun::ScreenHeight);
     const unsigned char* centre = pixels + (size_t(height / 2) * size_t(width) + size_t(width / 2)) * 3;
-    EXPECT_EQ(int(centre[0]), 0);
-    EXPECT_EQ(int(centre[1]), 0);
-    EXPECT_EQ(int(centre[2]), 0);
+    EXPECT_GT(int(centre[0]) + int(centre[1]) + int(centre[2]), 0);
     stbi_image_free(pixels);
 
     ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
