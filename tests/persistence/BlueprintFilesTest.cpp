@@ -206,6 +206,10 @@ TEST_F(BlueprintFilesTest, EmbeddedTexturesTravelWithTheFile)
     const std::string textures = mOwnFolders[1];
     const std::string box = NativeBytes(textures + "/Cart/box.png");
     ASSERT_FALSE(box.empty());
+    // Saved again, the copies are found in place: the same bytes.
+    const std::string first = FileBytes("Cart.png");
+    ASSERT_TRUE(Save(saved));
+    EXPECT_EQ(FileBytes("Cart.png"), first);
 
     fs::remove_all(textures);
     fs::create_directories(textures + "/Cart");
