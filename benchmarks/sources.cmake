@@ -21,4 +21,5 @@ set(SOURCES
   bench_blueprints.cpp
   bench_daylight.cpp
   bench_demo.cpp
+  bench_demo_frame.cpp
 )
