@@ -13,6 +13,7 @@ set(SOURCES
   SceneGroupingTest.cpp
   ScenePlayersTest.cpp
   ScenePSCopyTest.cpp
+  TestPullTest.cpp
   UIBarTest.cpp
   MaterialEffectsTest.cpp
   ToolsFixture.cpp
