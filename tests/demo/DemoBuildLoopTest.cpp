@@ -103,8 +103,9 @@ TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
     ASSERT_TRUE(loop.Choose(Rover, 100)) << loop.mFailure;
     float before[4];
     loop.Stocks(before);
-    // On the other side of Kelvan, a little above where the rover rested.
-    ASSERT_TRUE(loop.Place(At(100.0f, restingHeight + 0.3f), 100)) << loop.mFailure;
+    // On the other side of Kelvan, a unit above where the rover rested, so that
+    // no part of the hologram starts inside the ground.
+    ASSERT_TRUE(loop.Place(At(100.0f, restingHeight + 1.0f), 100)) << loop.mFailure;
     Assembly* built = loop.AssembleUntilDone(20000);
     ASSERT_NE(built, nullptr) << loop.mFailure;
 
