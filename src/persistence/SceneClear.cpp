@@ -161,6 +161,14 @@ void Scene::CleanUp()
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     mControllers->Clear();
+    // A new scene starts without the old one's entries or script.
+    if (mActivity)
+    {
+        mActivity->mChanged = false;
+        mActivity->mUnsaved = false;
+        mActivity->DeleteAllBlueprints();
+        mActivity->mScript.clear();
+    }
 
     ClearUndo(*this);
     mRadialGravity = true;

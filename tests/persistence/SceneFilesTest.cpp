@@ -672,7 +672,16 @@ TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
     EXPECT_FALSE(scene.mRadialGravity);
     EXPECT_EQ(scene.mUndoLabel, "");
 
+    // The old scene's activity goes too: a scene made after it carries none
+    // of its entries or its script.
+    ASSERT_NE(scene.mActivity, nullptr);
+    scene.mActivity->AddBlueprint("Crate", -1);
+    scene.mActivity->mScript = "x = 1";
+    scene.mActivity->mChanged = scene.mActivity->mUnsaved = true;
     scene.CleanUp();
+    EXPECT_EQ(scene.mActivity->mBlueprints.count, 0);
+    EXPECT_EQ(scene.mActivity->mScript, "");
+    EXPECT_FALSE(scene.mActivity->mChanged || scene.mActivity->mUnsaved);
     EXPECT_EQ(scene.mName, "Untitled");
     EXPECT_TRUE(scene.mRadialGravity);
     EXPECT_EQ(scene.mGravityCenter, VectorF(512.0f, 512.0f));
