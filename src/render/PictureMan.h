@@ -4,6 +4,7 @@
 // thread only draws the loading screen.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,9 @@ public:
 
     DefaultMan<Picture> mPictures;
     BasicArray<Picture*> mBuckets;
-    // Pixel bytes of all loaded pictures.
-    int32_t mByteTotal = 0;
+    // Pixel bytes of all loaded pictures; the loading thread counts while the
+    // frame reads it for the statistics.
+    std::atomic<int32_t> mByteTotal = 0;
 };
 
 extern PictureMan* gPictureMan;

@@ -10,6 +10,7 @@
 // draws the loading screen.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -111,7 +112,8 @@ public:
     std::u16string mCurrentFolder;
     int32_t mLoadedCount = 0;
     int32_t mPaintableCounter = 0;
-    int32_t mMemoryTotal = 0;
+    // Counted by the loading thread too, read by the frame for the statistics.
+    std::atomic<int32_t> mMemoryTotal = 0;
     BasicArray<GLTexture*> mPendingGpuDeletions;
     RandomGenerator mRandom;
 

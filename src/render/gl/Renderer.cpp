@@ -366,8 +366,8 @@ void Renderer::EndFrame()
 {
     if (gSLVLogger)
     {
-        gSLVLogger->items[StatTexturesDataSize].Int() = gTextureMan ? gTextureMan->mMemoryTotal : 0;
-        gSLVLogger->items[StatPicturesDataSize].Int() = gPictureMan ? gPictureMan->mByteTotal : 0;
+        gSLVLogger->items[StatTexturesDataSize].Int() = gTextureMan ? gTextureMan->mMemoryTotal.load() : 0;
+        gSLVLogger->items[StatPicturesDataSize].Int() = gPictureMan ? gPictureMan->mByteTotal.load() : 0;
     }
     if (mThreaded)
     {
