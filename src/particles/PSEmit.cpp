@@ -499,16 +499,21 @@ void PS::CopyScalingFromParent()
 void PS::EmitByTime()
 {
     CopyScalingFromParent();
+    // A refused emit (hidden, out of resources, no free slot) stays refused for
+    // the rest of the call: stop there, so a huge count from a file costs
+    // nothing once the system is full.
     if (!mParentPS)
     {
         for (int32_t i = 0; i < mEmittingCount; ++i)
-            EmitOne(true);
+            if (EmitOne(true) < 0)
+                return;
         return;
     }
     if (!mEmitByTimeOnEveryParentParticle)
     {
         for (int32_t i = 0; i < mEmittingCount; ++i)
-            EmitOne(false);
+            if (EmitOne(false) < 0)
+                return;
         return;
     }
     const PS* parent = mParentPS;
@@ -518,7 +523,9 @@ void PS::EmitByTime()
         for (int32_t i = 0; i < mEmittingCount; ++i)
         {
             const int32_t s = EmitOne(false);
-            if (s >= 0 && mEmitByTimeOnEveryParentParticleIncludeVelocity)
+            if (s < 0)
+                return;
+            if (mEmitByTimeOnEveryParentParticleIncludeVelocity)
                 mVelocities.data[s] += parent->mVelocities.data[p];
         }
     }
