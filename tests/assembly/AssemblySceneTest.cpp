@@ -18,6 +18,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "script/MOWrap.h"
+#include "AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Scene.h"
 #include "world/TO.h"
@@ -27,40 +28,9 @@ namespace {
 
 // One scene per program with a real world grid (about 240 MiB), its own Lua
 // state and ground at y = 100; emptied between cases.
-class AssemblySceneTest : public ::testing::Test
+class AssemblySceneTest : public test::AssemblySceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sClasses = new LuaClassMan;
-        sPresets = new LuaPresetMan;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
-        sScene->mLuaMan->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        Clear();
-        sScene->mLuaMan->Close();
-        delete sScene;
-        delete sPresets;
-        delete sClasses;
-        delete sConfig;
-        delete sLogger;
-    }
-    static void Clear()
-    {
-        Scene& s = *sScene;
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        {
-            Assembly* a = s.mAssemblies.data[i];
-            a->ClearLists();
-            s.DeleteAssembly(a);
-        }
-        test::ClearScenePhysics(s);
-    }
     void SetUp() override
     {
         Clear();
@@ -107,11 +77,6 @@ protected:
         return std::sqrt(d.mX * d.mX + d.mY * d.mY);
     }
 
-    static inline SLVLogger* sLogger = nullptr;
-    static inline SLVConfig* sConfig = nullptr;
-    static inline LuaClassMan* sClasses = nullptr;
-    static inline LuaPresetMan* sPresets = nullptr;
-    static inline Scene* sScene = nullptr;
     TO mGround;
 };
 

@@ -16,6 +16,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
 #include "world/Scene.h"
@@ -41,41 +42,9 @@ float OffsetFromConeStart(const Radar& radar, int32_t ray)
 
 // One scene per program with a real world grid (about 240 MiB) and its Lua
 // state; terrain blocks and assemblies are emptied between cases.
-class RadarTest : public ::testing::Test
+class RadarTest : public test::AssemblySceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sClasses = new LuaClassMan;
-        sPresets = new LuaPresetMan;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
-        sScene->mLuaMan->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        Clear();
-        sScene->mLuaMan->Close();
-        delete sScene;
-        delete sPresets;
-        delete sClasses;
-        delete sConfig;
-        delete sLogger;
-    }
-    static void Clear()
-    {
-        Scene& s = *sScene;
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        {
-            Assembly* a = s.mAssemblies.data[i];
-            a->ClearLists();
-            s.DeleteAssembly(a);
-        }
-        s.mRadars.Clear();
-        test::ClearScenePhysics(s);
-    }
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
 
@@ -122,11 +91,6 @@ protected:
         return a;
     }
 
-    static inline SLVLogger* sLogger = nullptr;
-    static inline SLVConfig* sConfig = nullptr;
-    static inline LuaClassMan* sClasses = nullptr;
-    static inline LuaPresetMan* sPresets = nullptr;
-    static inline Scene* sScene = nullptr;
     std::vector<std::unique_ptr<TO>> mBlocks;
 };
 

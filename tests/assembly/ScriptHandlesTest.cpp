@@ -23,46 +23,16 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "script/MOWrap.h"
+#include "AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Scene.h"
 
 namespace SLV {
 namespace {
 
-class ScriptHandlesTest : public ::testing::Test
+class ScriptHandlesTest : public test::AssemblySceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sClasses = new LuaClassMan;
-        sPresets = new LuaPresetMan;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
-        sScene->mLuaMan->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        Clear();
-        sScene->mLuaMan->Close();
-        delete sScene;
-        delete sPresets;
-        delete sClasses;
-        delete sConfig;
-        delete sLogger;
-    }
-    static void Clear()
-    {
-        Scene& s = *sScene;
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        {
-            Assembly* a = s.mAssemblies.data[i];
-            a->ClearLists();
-            s.DeleteAssembly(a);
-        }
-        test::ClearScenePhysics(s);
-    }
     void SetUp() override
     {
         Clear();
@@ -114,11 +84,6 @@ protected:
     }
     static std::string LastError() { return sLogger->errors.count ? sLogger->errors.entries[sLogger->errors.index] : ""; }
 
-    static inline SLVLogger* sLogger = nullptr;
-    static inline SLVConfig* sConfig = nullptr;
-    static inline LuaClassMan* sClasses = nullptr;
-    static inline LuaPresetMan* sPresets = nullptr;
-    static inline Scene* sScene = nullptr;
 };
 
 TEST_F(ScriptHandlesTest, ScriptsMountThroughMOAndJointHandles)
