@@ -493,6 +493,17 @@ void SceneTools::UpdateAssemblers()
 
 namespace {
 
+// A beam's particles fly along the line from its nozzle to the target.
+void AimBeam(PS& ps, const VectorF& line)
+{
+    const float length = line.GetLength();
+    ps.mLine = line;
+    ps.mStartDirection = std::atan2(line.mY, line.mX);
+    ps.mStartSpeed = 1.0f;
+    ps.mStartMoveVector = length > 0.0f ? line * (1.0f / length) : VectorF(1.0f, 0.0f);
+    ps.mStartMoveVectorValid = true;
+}
+
 // The Assembler sees the hologram from the assembly: its centre, else an MO
 // position, else any outline point. Only terrain blocks a component's view.
 bool SeesHologram(Assembly& a, Assembly& hologram, bool throughMOs)
@@ -723,13 +734,7 @@ void SceneTools::EmitBeams(const VectorF& target, Controller* k, float* accumula
                 t.mY += random.GetRandomFS(0.15f);
                 t.mX += random.GetRandomFS(0.15f);
             }
-            const VectorF line = t - from;
-            const float length = line.GetLength();
-            ps->mLine = line;
-            ps->mStartDirection = std::atan2(line.mY, line.mX);
-            ps->mStartSpeed = 1.0f;
-            ps->mStartMoveVector = length > 0.0f ? line * (1.0f / length) : VectorF(1.0f, 0.0f);
-            ps->mStartMoveVectorValid = true;
+            AimBeam(*ps, t - from);
             ps->mEmitBoomRequested = true;
         } while (acc >= quantum && (acc -= quantum, true));
     }
@@ -793,14 +798,7 @@ void SceneTools::EmitAtomizerScanBeam(const VectorF& target, Controller* k)
         VectorF t = target;
         t.mY += random.GetRandomFS(1.2f);
         t.mX += random.GetRandomFS(1.2f);
-        const VectorF from = ps->ComputePosition();
-        const VectorF line = t - from;
-        const float length = line.GetLength();
-        ps->mLine = line;
-        ps->mStartDirection = std::atan2(line.mY, line.mX);
-        ps->mStartSpeed = 1.0f;
-        ps->mStartMoveVector = length > 0.0f ? line * (1.0f / length) : VectorF(1.0f, 0.0f);
-        ps->mStartMoveVectorValid = true;
+        AimBeam(*ps, t - ps->ComputePosition());
         ps->mDoRotateByLinkedMO = false;
         ps->EmitBoom(true);
     }
