@@ -20,6 +20,7 @@
 #include <luabind/luabind.hpp>
 
 #include <exception>
+#include <string>
 
 namespace SLV {
 
@@ -37,9 +38,13 @@ int GetCurrentlyScriptedObjectLua(lua_State* state)
 }
 
 // ToBlueprint and ToAssembly: a new assembly handle for the scripted object.
+// Anything but a registered blueprint's object number gives the empty handle.
 int ToAssemblyLua(lua_State* state)
 {
-    void* owner = lua_touserdata(state, 1);
+    void* owner = lua_islightuserdata(state, 1) ? lua_touserdata(state, 1) : nullptr;
+    const std::string* kind = ScriptedClassOf(owner);
+    if (!kind || *kind != "Blueprint")
+        owner = nullptr;
     bool failed = false;
     try
     {

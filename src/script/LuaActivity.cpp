@@ -4,6 +4,7 @@
 
 #include "assembly/Activity.h"
 #include "foundation/Timer.h"
+#include "script/LuaObj.h"
 #include "script/SceneWrap.h"
 #include "script/TimerWrap.h"
 #include "world/Scene.h"
@@ -14,6 +15,7 @@
 #include <luabind/operator.hpp>
 
 #include <exception>
+#include <string>
 
 namespace SLV {
 
@@ -79,7 +81,9 @@ float TimerGetTime(const TimerWrap& handle)
 
 int ToActivityLua(lua_State* state)
 {
-    Activity* activity = lua_islightuserdata(state, 1) ? Activity::FromObjectNumber(lua_touserdata(state, 1)) : nullptr;
+    void* number = lua_islightuserdata(state, 1) ? lua_touserdata(state, 1) : nullptr;
+    const std::string* kind = ScriptedClassOf(number);
+    Activity* activity = kind && *kind == "Activity" ? Activity::FromObjectNumber(number) : nullptr;
     bool failed = false;
     try
     {
