@@ -55,6 +55,7 @@ void ClearUndo(Scene& scene)
 
 void Scene::Clear()
 {
+    mFileName.clear();
     StopAllSounds();
     mActivity->ClearAll();
     DeleteAllConstructs();

@@ -782,6 +782,9 @@ public:
     std::string mName;
     // The scene file last loaded or saved.
     std::u16string mFilePath;
+    // The loaded file's own name: its folders and saves keep it even when its
+    // header names another scene (mName, then only shown). Empty: mName.
+    std::string mFileName;
     std::string mAuthor;
     // Sounds of the scene (world/SceneSounds.h).
     SoundSetMan mSoundSets;
@@ -1130,7 +1133,10 @@ public:
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
 std::u16string GetSceneBlueprintsFolder(const Scene& scene);
-// "Scenes\" + the scene name.
+// The name of the scene's own file (mFileName), or mName when it has none:
+// its folders and saves use it.
+std::string GetSceneFileName(const Scene& scene);
+// "Scenes\" + the scene's file name.
 std::u16string GetSceneFolderName(const Scene& scene);
 
 }  // namespace SLV
