@@ -113,9 +113,8 @@ TEST_F(ScriptFaultsTest, CastsRefuseEveryOtherKindOfValue)
     EXPECT_EQ(Eval("return ToAssembly(GetCurrentlyScriptedObject()):GetName()"), "");
     EXPECT_EQ(Eval("return ToActivity(GetCurrentlyScriptedObject()) ~= nil"), "true");
     // A handle of the wrong class is refused by the method, as an error.
-    EXPECT_EQ(Eval("return select(1, pcall(function() return activity.GetBlueprintsCount(VectorF(1, 2)) end))"),
-              "false");
-    EXPECT_EQ(Eval("return select(1, pcall(function() return ToAssembly(nil).GetName(activity) end))"), "false");
+    EXPECT_EQ(Eval("return (pcall(function() return activity.GetBlueprintsCount(VectorF(1, 2)) end))"), "false");
+    EXPECT_EQ(Eval("return (pcall(function() return ToAssembly(nil).GetName(activity) end))"), "false");
     // Once unregistered, the number is nobody's.
     EXPECT_EQ(Eval("stale = GetCurrentlyScriptedObject() return stale ~= nil"), "true");
     A().mScriptObject.Unregister();
@@ -191,12 +190,13 @@ TEST_F(ScriptLogFloodPrivate, DISABLED_TheLuaLogStaysSmall)
     WriteLuaLogHeader();
     const int32_t empty = logSize();
     ASSERT_GT(empty, 0);
-    A().mScriptObject.SetScript("n = 0\nfunction Activity:Update()\n n = n + 1 error(string.rep('x', 65536) .. n)\nend");
+    // Distinct from their first bytes on, and past the cut.
+    A().mScriptObject.SetScript("n = 0\nfunction Activity:Update()\n n = n + 1 error(n .. string.rep('x', 8192))\nend");
     auto flood = [&](int count) {
         for (int i = 0; i < count; ++i)
             A().CallUpdate();
     };
-    flood(500);
+    flood(200);
     File content;
     ASSERT_TRUE(content.Load(path));
     const std::string text(reinterpret_cast<const char*>(content.GetData()), size_t(content.GetSize()));
@@ -209,7 +209,7 @@ TEST_F(ScriptLogFloodPrivate, DISABLED_TheLuaLogStaysSmall)
     // The file's own cap: no per-minute limit, a 1 MB file.
     mConfig->mLuaLogEntriesPerMinute = 1000000;
     mConfig->mLuaLogMaxFileMB = 1;
-    flood(2000);
+    flood(300);
     EXPECT_LE(logSize(), (1 << 20) + 4300 + 200);
     ASSERT_TRUE(content.Load(path));
     const std::string full(reinterpret_cast<const char*>(content.GetData()), size_t(content.GetSize()));

@@ -959,11 +959,11 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     EXPECT_EQ(carried, 1);
 
     // A rename is a new file: the save follows the new name.
-    scene.SetName(other + "N");
-    EXPECT_EQ(GetSceneFileName(scene), other + "N");
+    scene.SetName("Renamed");
+    EXPECT_EQ(GetSceneFileName(scene), "Renamed");
 
     std::error_code ec;
-    for (const std::string& name : {other, other + "N"})
+    for (const std::string& name : {other})
     {
         fs::remove(Native("Scenes/" + name + ".png"), ec);
         fs::remove(Native("Scenes/backups/" + name + ".png"), ec);

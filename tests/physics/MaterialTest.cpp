@@ -295,7 +295,7 @@ TEST_F(MaterialTest, NonFiniteValuesAreReportedAndDefaulted)
     source.mName = "Odd";
     source.mDensity = 2.375f;
     source.mFriction = 0.4375f;
-    source.mWheelPitch = 1.8125f;
+    source.mMeltSpeed = 2.625f;
     source.mHitScalingScale = IntervalF(0.1875f, 0.3125f);
     source.mDentDecal.mSize = IntervalF(30.5f, 40.5f);
     source.mHitSoundMinImpulses[2] = 7.625f;
@@ -305,11 +305,11 @@ TEST_F(MaterialTest, NonFiniteValuesAreReportedAndDefaulted)
     ASSERT_TRUE(file.Save(mFolder.DrivePath() + u"\\material.xml"));
     std::string text = mFolder.ReadFile("material.xml");
     const std::pair<const char*, const char*> swaps[] = {
-        {">2.375<", ">nan<"}, {">1.8125<", ">1e999<"}, {">0.3125<", ">-inf<"}, {">40.5<", ">NaN<"}, {">7.625<", ">1e40<"}};
+        {">2.375<", ">nan<"}, {">2.625<", ">1e999<"}, {">0.3125<", ">-inf<"}, {">40.5<", ">NaN<"}, {">7.625<", ">1e40<"}};
     for (const auto& [from, to] : swaps)
     {
         const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
+        ASSERT_NE(at, std::string::npos) << from << "\n" << text;
         text.replace(at, std::string(from).size(), to);
     }
     mFolder.WriteFile("material.xml", text);
@@ -321,7 +321,7 @@ TEST_F(MaterialTest, NonFiniteValuesAreReportedAndDefaulted)
     m.Load(loaded);
     const Material defaults;
     EXPECT_EQ(m.mDensity, defaults.mDensity);
-    EXPECT_EQ(m.mWheelPitch, defaults.mWheelPitch);
+    EXPECT_EQ(m.mMeltSpeed, defaults.mMeltSpeed);
     EXPECT_EQ(m.mHitScalingScale.mMaxValue, defaults.mHitScalingScale.mMaxValue);
     EXPECT_EQ(m.mDentDecal.mSize.mMaxValue, defaults.mDentDecal.mSize.mMaxValue);
     EXPECT_EQ(m.mHitSoundMinImpulses[2], 0.0f);
