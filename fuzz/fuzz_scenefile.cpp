@@ -16,7 +16,7 @@
 #include "foundation/StringArray.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/Water.h"
 

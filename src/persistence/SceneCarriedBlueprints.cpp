@@ -11,7 +11,7 @@
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinFile.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

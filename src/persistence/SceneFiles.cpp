@@ -26,7 +26,7 @@
 #include "platform/win/WinFile.h"
 #include "render/Picture.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
