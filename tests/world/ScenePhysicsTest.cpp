@@ -307,6 +307,54 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
     }
 }
 
+// The step's result pinned bit for bit: any change to the solver or the
+// passes' order that moves one bit of one pose shows here, threaded or not.
+// A pile without sleep solves as one packed island; three piles and the demo
+// make many islands on the pool and take the joints' path.
+TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
+{
+    struct Case
+    {
+        const char* name;
+        void (*build)();
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"pile", [] {
+             for (VectorF c : test::PileCentres(12))
+                 if (MO* box = test::AddBox(*sScene, c, 1.0f))
+                     box->mAllowSleep = false;
+         },
+         0xbe1a48edabcbf6b2ull},
+        {"piles and joints", [] {
+             BuildParallelScene();
+             BuildDemo();
+         },
+         0x6f5f46c35fc3334full},
+    };
+    ThreadPoolPair pools;
+    const bool sleeping = sConfig->mSleepingEnabled;
+    sConfig->mSleepingEnabled = false;
+    for (const Case& c : cases)
+        for (bool parallel : {false, true})
+        {
+            test::ClearScenePhysics(*sScene);
+            TO ground;
+            test::AddGround(*sScene, ground, 80.0f);
+            c.build();
+            sConfig->mParallelismEnabled = parallel;
+            for (int step = 0; step < 200; ++step)
+                sScene->Update();
+            const std::string state = Snapshot();
+            uint64_t hash = 0xcbf29ce484222325ull;
+            for (char byte : state)
+                hash = (hash ^ uint8_t(byte)) * 0x100000001b3ull;
+            EXPECT_EQ(hash, c.hash) << c.name << (parallel ? ", parallel" : ", serial") << std::hex << " 0x" << hash;
+            test::ClearScenePhysics(*sScene);
+        }
+    sConfig->mSleepingEnabled = sleeping;
+}
+
 // A box resting on the ground counts its quiet steps one per update, sleeps on
 // the twentieth and then stays put without waking itself.
 TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
