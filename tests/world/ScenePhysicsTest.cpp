@@ -439,7 +439,7 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
 
 // With parallelism on, a step queues the same few task records whatever the
 // size of the piles, and nothing else of the step takes heap memory. Three
-// piles make three islands, so both parallel passes go to the pool.
+// piles make three islands, so the island solve goes to the pool too.
 TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
 {
     Scene& s = *sScene;
@@ -470,12 +470,13 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
         }
         test::ClearScenePhysics(s);
     }
-    // Four tasks for the predicted outlines, four for the island buckets, and
-    // now and then a block of the pool's queue.
+    // Four tasks each for the pairing of line crossings, the penetration
+    // regions, their depth sums, the predicted outlines and the island
+    // buckets, and now and then a block or two of the pool's queue.
     for (int k = 0; k < 2; ++k)
     {
-        EXPECT_GE(taken[k], steps * 8) << bases[k];
-        EXPECT_LE(most[k], 9) << bases[k];
+        EXPECT_GE(taken[k], steps * 20) << bases[k];
+        EXPECT_LE(most[k], 22) << bases[k];
     }
     EXPECT_EQ(taken[0], taken[1]);
 }
