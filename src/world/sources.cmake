@@ -28,7 +28,6 @@ set(SOURCES
   ScenePhysics.cpp
   SceneBreaking.cpp
   ScenePSLinks.cpp
-  ScenePSLuaLinks.cpp
   TOLinks.cpp
   ZoneList.cpp
   TO.cpp

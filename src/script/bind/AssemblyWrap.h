@@ -15,8 +15,4 @@ struct AssemblyWrap
     bool mSecondList = false;
 };
 
-// The handle of a scripted object that is an assembly; the assembly side fills
-// it in. Unset, every object gives a handle that refers to nothing.
-extern AssemblyWrap (*gAssemblyHandleOf)(void* owner);
-
 }  // namespace SLV

@@ -1,4 +1,4 @@
-#include "script/ControllerWrap.h"
+#include "script/bind/ControllerWrap.h"
 
 #include "foundation/SLVLogger.h"
 #include "world/Scene.h"

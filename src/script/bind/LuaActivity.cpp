@@ -1,11 +1,11 @@
-#include "script/LuaActivity.h"
+#include "script/bind/LuaActivity.h"
 
 #include <ostream>
 
 #include "assembly/Activity.h"
 #include "foundation/Timer.h"
-#include "script/SceneWrap.h"
-#include "script/TimerWrap.h"
+#include "script/bind/SceneWrap.h"
+#include "script/bind/TimerWrap.h"
 #include "world/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.

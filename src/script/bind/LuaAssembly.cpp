@@ -1,4 +1,4 @@
-#include "script/LuaAssembly.h"
+#include "script/bind/LuaAssembly.h"
 
 #include <ostream>
 
@@ -8,11 +8,11 @@
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
-#include "script/AssemblyWrap.h"
-#include "script/LuaAssemblyParts.h"
-#include "script/MOWrap.h"
 #include "script/RadarSignal.h"
-#include "script/SoundWrap.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/LuaAssemblyParts.h"
+#include "script/bind/MOWrap.h"
+#include "script/bind/SoundWrap.h"
 #include "world/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.

@@ -1,6 +1,6 @@
 // The "Assembly" methods that take or hand out MO, Joint and Controller
 // handles, and the blueprint editor's joint helpers.
-#include "script/LuaAssemblyParts.h"
+#include "script/bind/LuaAssemblyParts.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "foundation/SLVLogger.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/ControllerWrap.h"
-#include "script/LuaHandles.h"
+#include "script/bind/ControllerWrap.h"
+#include "script/bind/LuaHandles.h"
 #include "world/Scene.h"
 
 #include <luabind/operator.hpp>

@@ -6,7 +6,7 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
-#include "script/AssemblyWrap.h"
+#include "script/bind/AssemblyWrap.h"
 
 namespace SLV {
 

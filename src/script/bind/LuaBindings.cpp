@@ -1,19 +1,21 @@
-#include "script/LuaAPI.h"
+#include "script/bind/LuaBindings.h"
 
-#include "script/AssemblyWrap.h"
-#include "script/LuaActivity.h"
-#include "script/LuaAssembly.h"
-#include "script/LuaBlueprint.h"
-#include "script/LuaClassesCore.h"
-#include "script/LuaGameplayLinks.h"
-#include "script/LuaHandles.h"
-#include "script/LuaLight.h"
+#include "assembly/Assembly.h"
+#include "script/LuaAPI.h"
 #include "script/LuaMan.h"
-#include "script/LuaMaterial.h"
 #include "script/LuaObj.h"
-#include "script/LuaSLVGame.h"
-#include "script/LuaScene.h"
-#include "script/LuaSound.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/LuaActivity.h"
+#include "script/bind/LuaAssembly.h"
+#include "script/bind/LuaBlueprint.h"
+#include "script/bind/LuaClassesCore.h"
+#include "script/bind/LuaController.h"
+#include "script/bind/LuaHandles.h"
+#include "script/bind/LuaLight.h"
+#include "script/bind/LuaMaterial.h"
+#include "script/bind/LuaSLVGame.h"
+#include "script/bind/LuaScene.h"
+#include "script/bind/LuaSound.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -22,8 +24,6 @@
 #include <exception>
 
 namespace SLV {
-
-AssemblyWrap (*gAssemblyHandleOf)(void* owner) = nullptr;
 
 namespace {
 
@@ -43,9 +43,8 @@ int ToAssemblyLua(lua_State* state)
     bool failed = false;
     try
     {
-        AssemblyWrap handle;
-        if (owner && gAssemblyHandleOf)
-            handle = gAssemblyHandleOf(owner);
+        // Only assemblies convert; their scripts are the ones that call this.
+        const AssemblyWrap handle = HandleOfAssembly(static_cast<const Assembly*>(owner));
         luabind::object(state, handle).push(state);
     }
     catch (const std::exception&)
@@ -57,8 +56,6 @@ int ToAssemblyLua(lua_State* state)
         return luaL_error(state, "ToAssembly: the handle could not be made");
     return 1;
 }
-
-}  // namespace
 
 void OpenLuabind(lua_State* state)
 {
@@ -75,7 +72,9 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
-        RegisterPhysicsHandleClasses(state);
+        RegisterJointClass(state);
+        RegisterMOClass(state);
+        RegisterPSClass(state);
         RegisterBlueprintClass(state);
         RegisterAssemblyClasses(state);
         RegisterControllerClasses(state);
@@ -91,13 +90,12 @@ void RegisterLuaAPI(lua_State* state)
     lua_register(state, "ToActivity", &ToActivityLua);
 }
 
-void PushDeadObjectError(LuaMan& man, const std::string& className)
+}  // namespace
+
+void InstallLuaBindings()
 {
-    if (!man.mLuaState)
-        return;
-    const std::string text = "attempt to dereference a nil " + className + " object";
-    lua_pushstring(man.mLuaState, text.c_str());
-    man.CollectErrors(text, -1, false);
+    gLuaApi.mOpen = &OpenLuabind;
+    gLuaApi.mRegister = &RegisterLuaAPI;
 }
 
 }  // namespace SLV

@@ -1,11 +1,11 @@
-#include "script/LuaBlueprint.h"
+#include "script/bind/LuaBlueprint.h"
 
 #include <ostream>
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
-#include "script/SceneWrap.h"
-#include "script/detail/LuaBlueprintParts.h"
+#include "script/bind/SceneWrap.h"
+#include "script/bind/detail/LuaBlueprintParts.h"
 #include "world/Scene.h"
 
 #include <luabind/operator.hpp>

@@ -1,5 +1,5 @@
 // Lua methods of "Blueprint": the accessors of the selected entries.
-#include "script/detail/LuaBlueprintParts.h"
+#include "script/bind/detail/LuaBlueprintParts.h"
 
 #include "assembly/Blueprint.h"
 

@@ -1,4 +1,4 @@
-#include "script/LuaClassesCore.h"
+#include "script/bind/LuaClassesCore.h"
 
 #include "foundation/Color.h"
 #include "foundation/Interval.h"

@@ -11,9 +11,9 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
 #include "gameplay/UIBar.h"
-#include "script/ControllerWrap.h"
-#include "script/LuaGameplayLinks.h"
-#include "script/LuaHandles.h"
+#include "script/bind/ControllerWrap.h"
+#include "script/bind/LuaController.h"
+#include "script/bind/LuaHandles.h"
 #include "world/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.

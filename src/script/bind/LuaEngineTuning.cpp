@@ -1,6 +1,6 @@
 // Lua methods of "SLVGame": the physics tunables and switches. The binding
 // only adapts; the game's tuning object checks and applies the values.
-#include "script/detail/LuaSLVGameParts.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
 
 #include "game/EngineTuning.h"
 #include "game/SLVGame.h"

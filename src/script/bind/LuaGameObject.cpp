@@ -1,5 +1,5 @@
 // Lua methods of "SLVGame": the game object's small operations.
-#include "script/detail/LuaSLVGameParts.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
 
 #include "game/SLVGame.h"
 

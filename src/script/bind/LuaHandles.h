@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 #include "foundation/BasicArray.h"
-#include "script/AssemblyWrap.h"
-#include "script/JointWrap.h"
-#include "script/MOWrap.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/JointWrap.h"
+#include "script/bind/MOWrap.h"
 
 struct lua_State;
 
@@ -35,7 +36,21 @@ void PushJointTable(lua_State* state, const BasicArray<Joint*>& list);
 void PushAssemblyTable(lua_State* state, const BasicArray<Assembly*>& list);
 void PushPSTable(lua_State* state, const BasicArray<PS*>& list);
 
-// Registers the classes "MO", "Joint" and "PS"; luabind must be open on the state.
-void RegisterPhysicsHandleClasses(lua_State* state);
+// A mount joint that holds body A to the world or holds both bodies is
+// mounted; one that holds body A only is free.
+bool IsMountJointMounted(const Joint& joint);
+bool IsMountJointFree(const Joint& joint);
+
+// The text of a handle for scripts: its object's, or "<class>, nil".
+std::ostream& operator<<(std::ostream& out, const MOWrap& handle);
+std::ostream& operator<<(std::ostream& out, const JointWrap& handle);
+// Equal only when both name one live PS.
+bool operator==(const PSWrap& a, const PSWrap& b);
+
+// Register the classes "Joint", "MO" and "PS" (LuaJoint.cpp, LuaMO.cpp,
+// LuaPS.cpp); luabind must be open on the state.
+void RegisterJointClass(lua_State* state);
+void RegisterMOClass(lua_State* state);
+void RegisterPSClass(lua_State* state);
 
 }  // namespace SLV

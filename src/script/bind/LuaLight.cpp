@@ -1,4 +1,4 @@
-#include "script/LuaLight.h"
+#include "script/bind/LuaLight.h"
 
 #include <ostream>
 
@@ -6,9 +6,9 @@
 #include "audio/SoundMan.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
-#include "script/AssemblyWrap.h"
-#include "script/MOWrap.h"
-#include "script/SoundWrap.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/MOWrap.h"
+#include "script/bind/SoundWrap.h"
 #include "world/Light.h"
 
 // luabind still reaches boost's placeholders through the global namespace.

@@ -1,7 +1,7 @@
-#include "script/LuaMaterial.h"
+#include "script/bind/LuaMaterial.h"
 
 #include "physics/materials/Material.h"
-#include "script/detail/LuaMaterialParts.h"
+#include "script/bind/detail/LuaMaterialParts.h"
 
 #include <luabind/operator.hpp>
 

@@ -1,6 +1,6 @@
 // The decals, slot sounds and sound tables of the Lua class "Material".
 #include "physics/materials/Material.h"
-#include "script/detail/LuaMaterialParts.h"
+#include "script/bind/detail/LuaMaterialParts.h"
 
 namespace SLV {
 

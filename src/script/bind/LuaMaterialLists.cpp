@@ -1,6 +1,6 @@
 // The ten effect PS lists of the Lua class "Material".
 #include "physics/materials/Material.h"
-#include "script/detail/LuaMaterialParts.h"
+#include "script/bind/detail/LuaMaterialParts.h"
 
 namespace SLV {
 

@@ -1,7 +1,7 @@
-#include "script/LuaSLVGame.h"
+#include "script/bind/LuaSLVGame.h"
 
 #include "game/SLVGame.h"
-#include "script/detail/LuaSLVGameParts.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
 
 namespace SLV {
 

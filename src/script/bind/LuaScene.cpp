@@ -1,4 +1,4 @@
-#include "script/LuaScene.h"
+#include "script/bind/LuaScene.h"
 
 #include <string>
 
@@ -6,14 +6,19 @@
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "game/SLVGame.h"
+#include "gameplay/Controller.h"
+#include "gameplay/SceneQueries.h"
 #include "physics/AssemblyLinks.h"
-#include "script/AssemblyWrap.h"
-#include "script/LuaBlueprint.h"
-#include "script/LuaHandles.h"
-#include "script/LuaSceneUndo.h"
-#include "script/SceneWrap.h"
-#include "script/detail/LuaSceneParts.h"
-#include "script/SoundWrap.h"
+#include "script/PSWrap.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/ControllerWrap.h"
+#include "script/bind/LuaBlueprint.h"
+#include "script/bind/LuaHandles.h"
+#include "script/bind/LuaSceneUndo.h"
+#include "script/bind/SceneWrap.h"
+#include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/Light.h"
 #include "world/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -133,16 +138,25 @@ luabind::object JointsInRange(const SceneWrap&, const VectorF& point, float rang
     return TakeTable(state);
 }
 
-// Every world object of a kind, in list order; nil without a scene.
-template <void (Scene::*List)(lua_State*)>
+// Every world object of a kind, in list order, as script values; nil without a scene.
+template <auto List, auto ValueOf>
 luabind::object WholeList(const SceneWrap&, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
     if (!scene)
         return luabind::object();
-    (scene->*List)(state);
-    return TakeTable(state);
+    luabind::object table = luabind::newtable(state);
+    int32_t n = 0;
+    for (auto* item : (scene->mQueries->*List)())
+        table[++n] = ValueOf(item, scene);
+    return table;
 }
+AssemblyWrap AssemblyValue(const Assembly* assembly, Scene*) { return HandleOfAssembly(assembly); }
+MOWrap MOValue(const MO* mo, Scene*) { return HandleOfMO(mo); }
+PSWrap PSValue(const PS* ps, Scene*) { return HandleOfPS(ps); }
+JointWrap JointValue(const Joint* joint, Scene*) { return HandleOfJoint(joint); }
+Light* LightValue(Light* light, Scene*) { return light; }
+ControllerWrap ControllerValue(const Controller* controller, Scene* scene) { return {controller->mID, scene}; }
 
 // The current scene's type and blueprint flag; neutral values without one.
 std::string SceneType(const SceneWrap&) { return "Scene"; }
@@ -174,12 +188,12 @@ void RegisterSceneClass(lua_State* state)
         .def("GetMOsInRange", &MOsInRange<&Scene::GetMOsInRange>)
         .def("GetExplosiveMOsInRange", &MOsInRange<&Scene::GetExplosiveMOsInRange>)
         .def("GetJointsInRange", &JointsInRange)
-        .def("GetAssemblies", &WholeList<&Scene::GetAssemblies>)
-        .def("GetMOs", &WholeList<&Scene::GetMOs>)
-        .def("GetPSs", &WholeList<&Scene::GetPSs>)
-        .def("GetJoints", &WholeList<&Scene::GetJoints>)
-        .def("GetLights", &WholeList<&Scene::GetLights>)
-        .def("GetControllers", &WholeList<&Scene::GetControllers>)
+        .def("GetAssemblies", &WholeList<&SceneQueries::GetAssemblies, &AssemblyValue>)
+        .def("GetMOs", &WholeList<&SceneQueries::GetMOs, &MOValue>)
+        .def("GetPSs", &WholeList<&SceneQueries::GetPSs, &PSValue>)
+        .def("GetJoints", &WholeList<&SceneQueries::GetJoints, &JointValue>)
+        .def("GetLights", &WholeList<&SceneQueries::GetLights, &LightValue>)
+        .def("GetControllers", &WholeList<&SceneQueries::GetControllers, &ControllerValue>)
         .def("PlaySound", &PlaySoundAt)
         .def("PlaySound", &PlaySoundPitched)
         .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)

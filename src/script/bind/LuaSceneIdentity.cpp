@@ -2,7 +2,7 @@
 
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
-#include "script/detail/LuaSceneParts.h"
+#include "script/bind/detail/LuaSceneParts.h"
 #include "world/Scene.h"
 #include "world/SceneUserTags.h"
 

@@ -1,4 +1,4 @@
-#include "script/LuaSceneUndo.h"
+#include "script/bind/LuaSceneUndo.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
-#include "script/SceneWrap.h"
+#include "script/bind/SceneWrap.h"
 
 namespace SLV {
 

@@ -1,10 +1,10 @@
-#include "script/LuaSound.h"
+#include "script/bind/LuaSound.h"
 
 #include <ostream>
 
 #include "audio/SoundMan.h"
 #include "audio/SoundSet.h"
-#include "script/SoundWrap.h"
+#include "script/bind/SoundWrap.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

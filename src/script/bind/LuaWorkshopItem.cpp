@@ -1,4 +1,4 @@
-#include "script/LuaWorkshopItem.h"
+#include "script/bind/LuaWorkshopItem.h"
 
 #include "script/WorkshopItem.h"
 

@@ -1,4 +1,4 @@
-#include "script/TimerWrap.h"
+#include "script/bind/TimerWrap.h"
 
 #include "foundation/SLVLogger.h"
 #include "world/Scene.h"
