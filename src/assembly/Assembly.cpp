@@ -9,7 +9,7 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -34,7 +34,7 @@
 #include "script/LuaMan.h"
 #include "script/bind/LuaSLVGame.h"
 #include "ui/EditWindowMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

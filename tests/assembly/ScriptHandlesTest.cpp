@@ -25,7 +25,7 @@
 #include "script/bind/JointWrap.h"
 #include "script/bind/MOWrap.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

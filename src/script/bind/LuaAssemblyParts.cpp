@@ -10,7 +10,7 @@
 #include "physics/MO.h"
 #include "script/bind/ControllerWrap.h"
 #include "script/bind/LuaHandles.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <luabind/operator.hpp>
 

@@ -6,7 +6,7 @@
 #include "assembly/Blueprint.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <luabind/operator.hpp>
 

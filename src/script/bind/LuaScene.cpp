@@ -19,7 +19,7 @@
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
