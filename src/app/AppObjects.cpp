@@ -21,6 +21,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "script/PSWrap.h"
+#include "script/bind/LuaBindings.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 
@@ -93,6 +94,8 @@ void CreateAppObjects()
     gOwnedInput = Create<InputMan>("InputMan");
     gOwnedPresets = Create<LuaPresetMan>("LuaPresetMan");
     gOwnedClasses = Create<LuaClassMan>("LuaClassMan");
+    // Every Lua state opened from here on gets the engine's classes.
+    InstallLuaBindings();
     // A scene's own Lua manager must not take the global pointer.
     gLuaMan = Create<LuaMan>("LuaMan");
     gOwnedPictures = Create<PictureMan>("PictureMan");

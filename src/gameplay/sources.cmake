@@ -17,7 +17,6 @@ set(SOURCES
   SceneContent.cpp
   ScenePSCopy.cpp
   SceneScriptLists.cpp
-  LuaController.cpp
   SceneCopies.cpp
   SceneDrawLists.cpp
   SceneMeasureLines.cpp

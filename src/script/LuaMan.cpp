@@ -22,6 +22,7 @@
 namespace SLV {
 
 LuaMan* gLuaMan = nullptr;
+LuaApiHooks gLuaApi;
 
 namespace {
 
@@ -272,7 +273,8 @@ void LuaMan::Open()
     }
     lua_sethook(state, &LuaMan::CountHook, LUA_MASKCOUNT, HookPeriod);
     luaL_openlibs(state);
-    OpenLuabind(state);
+    if (gLuaApi.mOpen)
+        gLuaApi.mOpen(state);
     luaL_requiref(state, "_G", luaopen_base, 1);
     // 3-4: what the openings left is no error; opening is no change of the ring.
     std::string ignored;
@@ -300,7 +302,8 @@ void LuaMan::Open()
     CollectErrors("Lua init.", -1, false);
     RunProtected("Yes = true");
     RunProtected("No = false");
-    RegisterLuaAPI(state);
+    if (gLuaApi.mRegister)
+        gLuaApi.mRegister(state);
     CollectErrors("Lua init, classes and functions bindings", -1, false);
     if (mDebug)
         ConnectDebugger();
@@ -752,6 +755,15 @@ void LuaMan::DisconnectDebugger()
     RunFile(u"DATA:mobdebug_disconnect.lua");
     CollectErrors("mobdebug disconnect error", -1, false);
     mDebuggerConnected = false;
+}
+
+void PushDeadObjectError(LuaMan& man, const std::string& className)
+{
+    if (!man.mLuaState)
+        return;
+    const std::string text = "attempt to dereference a nil " + className + " object";
+    lua_pushstring(man.mLuaState, text.c_str());
+    man.CollectErrors(text, -1, false);
 }
 
 }  // namespace SLV

@@ -27,14 +27,14 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
+#include "game/FrameClock.h"
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
-#include "script/LuaSLVGame.h"
-#include "world/scene/Scene.h"
-#include "game/FrameClock.h"
+#include "script/bind/LuaSLVGame.h"
 #include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

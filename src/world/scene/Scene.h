@@ -36,8 +36,6 @@
 #include "world/TimerList.h"
 #include "world/LightList.h"
 
-struct lua_State;
-
 namespace SLV {
 
 class Activity;
@@ -594,14 +592,6 @@ public:
     void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
     void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
     void DrawWireLine(const VectorF& a, const VectorF& b);
-    // Whole-list queries: a new table of every world object of the kind, in
-    // list order, pushed onto the state (gameplay/SceneScriptLists.cpp).
-    void GetAssemblies(lua_State* state);
-    void GetMOs(lua_State* state);
-    void GetPSs(lua_State* state);
-    void GetJoints(lua_State* state);
-    void GetLights(lua_State* state);
-    void GetControllers(lua_State* state);
 
     // Services (gameplay/SceneServices.cpp).
     void SetAssemblyActive(Assembly* assembly, bool on);
