@@ -29,7 +29,6 @@ set(SOURCES
   SceneBreaking.cpp
   ScenePSLinks.cpp
   ScenePSLuaLinks.cpp
-  TOLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp
