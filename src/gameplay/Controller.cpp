@@ -14,7 +14,7 @@
 #include "physics/ControllerLinks.h"
 #include "assembly/AssemblyControllerLinks.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

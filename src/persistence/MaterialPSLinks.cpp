@@ -4,7 +4,8 @@
 
 #include "assembly/Assembly.h"
 #include "persistence/FileLibrary.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -44,7 +45,7 @@ float TimeStep(Scene* scene)
 
 VectorF Gravity(Scene* scene)
 {
-    return scene->mGravity;
+    return scene->Fields().mGravity;
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -18,7 +19,7 @@ MO* FindMO(Scene* scene, int32_t id)
 
 VectorF GravityAtPoint(Scene* scene, VectorF point)
 {
-    return scene->GetGravityAtPoint(point);
+    return scene->Fields().GetGravityAtPoint(point);
 }
 
 int32_t Frame(const Scene* scene)
@@ -68,19 +69,19 @@ void EmitAshAt(Scene* scene, MO* mo, VectorF localPoint)
 
 float SunHeat(Scene* scene, VectorF point)
 {
-    if (!scene->mLightHeatingOrCoolingON)
+    if (!scene->Fields().mLightHeatingOrCoolingON)
         return 0.0f;
-    float h = scene->mAmbientTemperatureChangeSpeed;
+    float h = scene->Fields().mAmbientTemperatureChangeSpeed;
     const float intensity = scene->GetDayLightIntensityAtPoint(point);
     if (intensity > 0.0001f)
-        h += scene->mLightHeatingSpeed * intensity;
+        h += scene->Fields().mLightHeatingSpeed * intensity;
     return h * 0.077f;
 }
 
 void HeatLimits(Scene* scene, float& maxTemperature, float& minTemperature)
 {
-    maxTemperature = scene->mAmbientTemperatureMax;
-    minTemperature = scene->mAmbientTemperatureMin;
+    maxTemperature = scene->Fields().mAmbientTemperatureMax;
+    minTemperature = scene->Fields().mAmbientTemperatureMin;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "PileScene.h"
 
