@@ -127,7 +127,8 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
 
 }  // namespace
 
-void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, Scene* scene, float dt)
+void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves,
+                         const MOStepHooks& hooks, float dt)
 {
     PassTimer whole(StatMOs);
     const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
@@ -262,10 +263,13 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             MO& mo = *active[i];
             if (mo.mHidden)
                 continue;
-            TriggerSceneMaterialEffects(scene, &mo);
+            if (hooks.triggerMaterialEffects)
+                hooks.triggerMaterialEffects(hooks.context, &mo);
             mo.UpdateTemperature();
-            UpdateSceneMOThermalEffects(scene, &mo);
-            UpdateSceneMOAuriumCharge(scene, &mo);
+            if (hooks.updateThermalEffects)
+                hooks.updateThermalEffects(hooks.context, &mo);
+            if (hooks.updateAuriumCharge)
+                hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }
     {

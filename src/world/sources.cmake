@@ -28,6 +28,7 @@ set(SOURCES
   SceneBreaking.cpp
   ScenePSLinks.cpp
   TOLinks.cpp
+  ScenePSLuaLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp

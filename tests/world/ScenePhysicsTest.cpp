@@ -16,6 +16,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/SceneLinks.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "PileScene.h"
@@ -265,6 +266,49 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     EXPECT_EQ(s.mMOs.mIslandBuildCount, builds + 1);
     EXPECT_GE(s.mMOs.mIslandCount, 1);
     EXPECT_LT(s.mMOs.mIslandCount, s.mMOs.count);
+}
+
+// The step asks its owner's per-MO passes through the hooks it is handed:
+// each visible MO in turn gets the three, in order, with the given context;
+// a hidden MO and an absent hook are skipped.
+TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
+{
+    Scene& s = *sScene;
+    MO* shown = test::AddBox(s, {500.0f, 100.0f}, 1.0f);
+    MO* hidden = test::AddBox(s, {505.0f, 100.0f}, 1.0f);
+    MO* last = test::AddBox(s, {510.0f, 100.0f}, 1.0f);
+    hidden->mHidden = true;
+    struct Call
+    {
+        char hook;
+        MO* mo;
+    };
+    struct Record
+    {
+        std::vector<Call> calls;
+        static void Note(void* context, MO* mo, char hook) { static_cast<Record*>(context)->calls.push_back({hook, mo}); }
+    } record;
+    MOStepHooks hooks;
+    hooks.context = &record;
+    hooks.triggerMaterialEffects = [](void* context, MO* mo) { Record::Note(context, mo, 'e'); };
+    hooks.updateThermalEffects = [](void* context, MO* mo) { Record::Note(context, mo, 't'); };
+    hooks.updateAuriumCharge = [](void* context, MO* mo) { Record::Note(context, mo, 'a'); };
+
+    s.mMOs.StepPhysics(s.mWorldGrid, s.mJoints, s.mExplosionWaves, hooks, s.mDt);
+    std::string order;
+    std::vector<MO*> mos;
+    for (const Call& call : record.calls)
+    {
+        order += call.hook;
+        mos.push_back(call.mo);
+    }
+    EXPECT_EQ(order, "etaeta");
+    EXPECT_EQ(mos, (std::vector<MO*>{shown, shown, shown, last, last, last}));
+
+    hooks.updateThermalEffects = nullptr;
+    record.calls.clear();
+    s.mMOs.StepPhysics(s.mWorldGrid, s.mJoints, s.mExplosionWaves, hooks, s.mDt);
+    EXPECT_EQ(record.calls.size(), 4u);
 }
 
 TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
