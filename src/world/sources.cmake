@@ -27,8 +27,6 @@ set(SOURCES
   ScenePhysics.cpp
   SceneBreaking.cpp
   ScenePSLinks.cpp
-  TOLinks.cpp
-  ScenePSLuaLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp

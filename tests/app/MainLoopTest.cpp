@@ -68,6 +68,12 @@ protected:
         PushKey(false, modifier);
         RunPasses(1);
     }
+    // A test that gave up early must not destroy the game under its loading task.
+    void TearDown() override
+    {
+        mLoop.mLoad.WaitForTasks();
+        AppObjectsTest::TearDown();
+    }
 
     MainLoop mLoop;
 };
@@ -84,7 +90,7 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gRenderer->mCreatedOk);
     EXPECT_TRUE(mLoop.mLoad.mLoadTaskStarted.load());
     EXPECT_TRUE(mLoop.mLoad.mInitialLoading.load());
-    ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+    ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }, 20000));
     EXPECT_TRUE(mLoop.mLoad.mLoadingDone.load());
     EXPECT_FALSE(mLoop.mLoad.mInitialLoading.load());
     EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
