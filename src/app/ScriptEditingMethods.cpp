@@ -12,7 +12,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "particles/PS.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -3,7 +3,7 @@
 #include "game/SLVGame.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
 

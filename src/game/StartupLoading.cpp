@@ -16,7 +16,7 @@
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <chrono>
 #include <thread>

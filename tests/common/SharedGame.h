@@ -16,7 +16,7 @@
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

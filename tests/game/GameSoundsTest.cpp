@@ -8,7 +8,7 @@
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
 #include "game/SLVGame.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
