@@ -18,7 +18,7 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 

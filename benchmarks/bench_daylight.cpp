@@ -8,7 +8,7 @@
 
 #include "physics/grid/WorldGrid.h"
 #include "world/Radar.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

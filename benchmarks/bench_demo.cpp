@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/DemoBench.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "common/GLBench.h"
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 

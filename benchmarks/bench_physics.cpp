@@ -18,7 +18,8 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "../tests/world/PileScene.h"
 
@@ -40,7 +41,7 @@ struct Engine
 
     Engine()
     {
-        scene.mGravity = {0.0f, Gravity};
+        scene.Fields().mGravity = {0.0f, Gravity};
         scene.mWorldGrid.Init();
     }
 };

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "world/RayGridTable.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 

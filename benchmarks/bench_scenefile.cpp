@@ -23,7 +23,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

@@ -11,7 +11,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundLib.h"
 #include "audio/SoundMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 using namespace SLV;
 

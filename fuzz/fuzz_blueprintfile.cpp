@@ -6,7 +6,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <cstdint>
 #include <cstdio>

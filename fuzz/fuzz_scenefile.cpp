@@ -12,7 +12,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/Water.h"
 

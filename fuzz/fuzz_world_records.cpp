@@ -16,7 +16,7 @@
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <cstdint>
 #include <cstdio>

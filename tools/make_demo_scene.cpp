@@ -26,7 +26,8 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -507,9 +508,9 @@ bool MakeScene(Scene& scene)
     scene.SetName(SceneName);
     scene.SetDescription("A small round world with a rover and a spark fountain.");
     scene.SetGoal("Walk around Roduriv.");
-    scene.mRadialGravity = true;
-    scene.mGravityCenter = Centre;
-    scene.mGravityStrength = 20.0f;
+    scene.Fields().mRadialGravity = true;
+    scene.Fields().mGravityCenter = Centre;
+    scene.Fields().mGravityStrength = 20.0f;
     scene.mIncludeBlueprints = true;
     scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
     scene.mLayers.ResetToDefaults();
@@ -588,8 +589,8 @@ bool MakeMapScene(Scene& scene)
     scene.CleanUp();
     scene.SetName(MapSceneName);
     scene.SetDescription("Roduriv and its halo.");
-    scene.mRadialGravity = true;
-    scene.mGravityCenter = Centre;
+    scene.Fields().mRadialGravity = true;
+    scene.Fields().mGravityCenter = Centre;
     scene.mIncludeBlueprints = false;
     scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
     scene.mLayers.ResetToDefaults();

@@ -17,7 +17,7 @@
 #include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 

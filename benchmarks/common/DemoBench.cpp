@@ -13,7 +13,7 @@
 #include "render/TextureMan.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -14,7 +14,7 @@
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 

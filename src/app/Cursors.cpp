@@ -7,7 +7,7 @@
 #include "ui/EditWindowMan.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_mouse.h>

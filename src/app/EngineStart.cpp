@@ -19,7 +19,7 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
 

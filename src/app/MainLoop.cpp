@@ -20,7 +20,7 @@
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "render/Renderer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/TimerList.h"
 

@@ -11,7 +11,8 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/AssemblyList.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 
 namespace SLV {
@@ -263,10 +264,10 @@ VectorF MirrorPoint(const VectorF& position, const VectorF& point, float theta, 
 void ActivityBlueprint::MirrorAlong(const VectorF& point, float angle)
 {
     Scene* scene = GetScene();
-    const float g = scene ? scene->GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
     const float o = mOrientation;
     mPosition = MirrorPoint(mPosition, point, angle, false);
-    const float g2 = scene ? scene->GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g2 = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
     SetOrientation(2.0f * angle + Pi - g - g2 - o + Pi);
     mMirror = !mMirror;
     mMarkersChanged = 1;
@@ -281,10 +282,10 @@ void ActivityBlueprint::MirrorAlongOrigin(float angle)
 void ActivityBlueprint::MirrorAcross(const VectorF& point, float angle)
 {
     Scene* scene = GetScene();
-    const float g = scene ? scene->GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
     const float o = mOrientation;
     mPosition = MirrorPoint(mPosition, point, angle, true);
-    const float g2 = scene ? scene->GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g2 = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
     SetOrientation(2.0f * angle + Pi - g - g2 - o);
     mMirror = !mMirror;
     mMarkersChanged = 1;
@@ -305,7 +306,7 @@ VectorF ActivityBlueprint::GetEdgePoint() const
     if (!scene)
         return m;
     const VectorF c = (mCorners[0] + mCorners[2]) * 0.5f;
-    const VectorF end = c + scene->RotateVectorForGravity({1000.0f, 0.0f}, mPosition);
+    const VectorF end = c + scene->Fields().RotateVectorForGravity({1000.0f, 0.0f}, mPosition);
     for (int i = 0; i < 4; ++i)
     {
         VectorF hit;
@@ -323,7 +324,7 @@ VectorF ActivityBlueprint::GetTargetPointShifted(int32_t index, const VectorF& s
     Scene* scene = GetScene();
     if (!scene)
         return edge + slot;
-    return edge + scene->RotateVectorForGravity(slot + shift, edge);
+    return edge + scene->Fields().RotateVectorForGravity(slot + shift, edge);
 }
 
 VectorF ActivityBlueprint::GetTargetPoint(int32_t index) const
@@ -413,7 +414,7 @@ void ActivityBlueprint::AddTargetVector(const std::string& name, const VectorF& 
     Scene* scene = GetScene();
     VectorF offset = worldPoint - centre;
     if (scene)
-        offset = scene->UnRotateVectorForGravity(offset, centre);
+        offset = scene->Fields().UnRotateVectorForGravity(offset, centre);
     DefaultMan<TargetVector>& list = mTargetVectors;
     const int32_t at = list.selected >= 0 && list.selected < list.count ? list.selected + 1 : list.count;
     TargetVector* vector = list.InsertNew(at);
@@ -432,7 +433,7 @@ int32_t ActivityBlueprint::TargetVectorAt(const VectorF& point) const
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const VectorF offset = mTargetVectors.data[i]->mOffset;
-        const VectorF world = centre + (scene ? scene->RotateVectorForGravity(offset, centre) : offset);
+        const VectorF world = centre + (scene ? scene->Fields().RotateVectorForGravity(offset, centre) : offset);
         if (world.GetLengthSquaredTo(point) <= HitRadiusSquared)
             return i;
     }

@@ -14,7 +14,8 @@
 #include "geometry/PictureShape.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 
 namespace SLV {
@@ -161,7 +162,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     LibraryItem* item = LoadPreviewTexture();
     if (!item || !scene)
         return;
-    const float a = scene->GetGravityAngleAtPoint(mPosition) + mOrientation;
+    const float a = scene->Fields().GetGravityAngleAtPoint(mPosition) + mOrientation;
 
     if (firstPass || mPictureChanged >= 0)
     {
@@ -286,7 +287,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const TargetVector& t = *mTargetVectors.data[i];
-        const VectorF w = centre + scene->RotateVectorForGravity(t.mOffset, centre);
+        const VectorF w = centre + scene->Fields().RotateVectorForGravity(t.mOffset, centre);
         const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? Yellow : Orange) : White;
         mMarkerMesh.AddArrow(centre, w, colour, 0.35f);
         mMarkerMesh.AddArrow(GetTargetPointByName(t.mName), w, PaleYellow, 0.25f);
@@ -321,7 +322,7 @@ void ActivityBlueprint::BuildOutline()
     BasicArray<VectorF> points;
     if (!MapTracedOutline(mPictureMesh.mTexture, mPreviewRect, points))
         return;
-    const float a = scene->GetGravityAngleAtPoint(mPosition) + mOrientation;
+    const float a = scene->Fields().GetGravityAngleAtPoint(mPosition) + mOrientation;
     mOutline.SetSize(0, points.count + 1);
     for (int32_t i = 0; i < points.count; ++i)
         mOutline.Add(Turn(points.data[i], a) + mPosition);
@@ -385,7 +386,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         const TargetVector& t = *mTargetVectors.data[i];
         if (t.mName.empty())
             continue;
-        const VectorF w = centre + scene->RotateVectorForGravity(t.mOffset, centre);
+        const VectorF w = centre + scene->Fields().RotateVectorForGravity(t.mOffset, centre);
         const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? Yellow : Orange) : White;
         text.AddOutlinedTextAt(t.mName, centred(toScreen((centre + w) * 0.5f), t.mName), 12.0f, colour, Black);
     }

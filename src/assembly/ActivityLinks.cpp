@@ -10,7 +10,7 @@
 #include "foundation/PathText.h"
 #include "physics/AssemblyLinks.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -5,7 +5,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/TimerList.h"
 

@@ -10,7 +10,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "script/AssemblyWrap.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

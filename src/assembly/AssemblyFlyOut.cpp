@@ -5,7 +5,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "physics/AssemblyLinks.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

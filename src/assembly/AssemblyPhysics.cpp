@@ -10,7 +10,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -212,12 +213,12 @@ void Assembly::AddAngularAcceleration(float acceleration)
 
 VectorF Assembly::RotateVectorForGravity(VectorF v)
 {
-    return mScene ? mScene->RotateVectorForGravity(v, GetApproxPos()) : v;
+    return mScene ? mScene->Fields().RotateVectorForGravity(v, GetApproxPos()) : v;
 }
 
 VectorF Assembly::UnRotateVectorForGravity(VectorF v)
 {
-    return mScene ? mScene->UnRotateVectorForGravity(v, GetApproxPos()) : v;
+    return mScene ? mScene->Fields().UnRotateVectorForGravity(v, GetApproxPos()) : v;
 }
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -19,7 +19,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/Camera.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -4,7 +4,7 @@
 #include "assembly/Assembly.h"
 
 #include "foundation/Strings.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

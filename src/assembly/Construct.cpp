@@ -3,7 +3,7 @@
 #include "assembly/Assembly.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -5,7 +5,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/Strings.h"
 #include "world/Radar.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -8,7 +8,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneActivityLinks.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
             name.find('/') != std::string::npos)
             return;
         const bool standard = entry->mName == ActivityBlueprint::StandardKelvanName;
-        const float angle = GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
+        const float angle = Fields().GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
         assembly = LoadBlueprintAssembly(false, name, entry->mPosition, angle, false, entry->mIsPlayer || standard,
                                          false, entry->mMirror);
     }

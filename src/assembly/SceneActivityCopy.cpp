@@ -4,7 +4,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

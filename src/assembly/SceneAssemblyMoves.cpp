@@ -6,7 +6,8 @@
 
 #include "assembly/Assembly.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -18,7 +19,7 @@ void Scene::MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bo
     float angle = 0.0f;
     if (turn)
     {
-        const VectorF go = GetGravityAtPoint(origin), gp = GetGravityAtPoint(target);
+        const VectorF go = Fields().GetGravityAtPoint(origin), gp = Fields().GetGravityAtPoint(target);
         const float halfPi = std::numbers::pi_v<float> * 0.5f;
         angle = (std::atan2(gp.mY, gp.mX) + halfPi) - (std::atan2(go.mY, go.mX) + halfPi);
     }

@@ -4,7 +4,7 @@
 #include "foundation/SLVLogger.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -7,7 +7,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "particles/PS.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

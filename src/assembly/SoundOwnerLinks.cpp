@@ -11,7 +11,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -1,6 +1,6 @@
 // The editor's selection inside the tree of the particle system being edited.
 #include "particles/PS.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -1,6 +1,7 @@
 // Terrain operations of the scene editor: the selection a bake run uses, and
 // the meta-map objects that scripts place and a reset or save removes.
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 #include "world/LayerList.h"
 #include "world/SceneTerrain.h"
@@ -30,7 +31,7 @@ void Scene::DeleteMetaMapTOs()
             deleted = true;
         }
     if (deleted)
-        mZoneListDirty = true;
+        Fields().mZoneListDirty = true;
 }
 
 }  // namespace SLV

@@ -4,7 +4,7 @@
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
 

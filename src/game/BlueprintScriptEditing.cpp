@@ -4,7 +4,7 @@
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

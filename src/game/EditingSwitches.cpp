@@ -9,7 +9,7 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "particles/PS.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

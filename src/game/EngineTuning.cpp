@@ -8,7 +8,7 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

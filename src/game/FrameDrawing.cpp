@@ -5,7 +5,7 @@
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

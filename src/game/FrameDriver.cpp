@@ -19,7 +19,8 @@
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_timer.h>
 
@@ -166,9 +167,9 @@ void FrameDriver::Run()
         {
             DrawWorld();
             Note(FrameStep::FieldRecomputation);
-            game.mCurrentScene->RecomputeGravityFieldIfDue();
-            game.mCurrentScene->RecomputeHeatingFieldIfDue();
-            game.mCurrentScene->RecomputeZonesGridIfDue();
+            game.mCurrentScene->Fields().RecomputeGravityFieldIfDue();
+            game.mCurrentScene->Fields().RecomputeHeatingFieldIfDue();
+            game.mCurrentScene->Fields().RecomputeZonesGridIfDue();
         }
 
         // The extra script after a blueprint's script changed on disk.

@@ -2,7 +2,7 @@
 // only the measuring lines and the test pull are bound yet.
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

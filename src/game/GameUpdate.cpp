@@ -20,7 +20,7 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/EditWindowMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
 

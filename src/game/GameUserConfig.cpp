@@ -1,7 +1,7 @@
 #include "game/SLVGame.h"
 
 #include "foundation/settings/UserConfig.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

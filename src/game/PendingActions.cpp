@@ -9,7 +9,7 @@
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "physics/materials/MaterialMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

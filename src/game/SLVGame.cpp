@@ -18,7 +18,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/TextureFileLinks.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 
 #include <cstdlib>

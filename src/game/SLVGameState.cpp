@@ -19,7 +19,7 @@
 #include "script/LuaMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

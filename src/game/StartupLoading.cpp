@@ -21,7 +21,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <chrono>
 #include <thread>

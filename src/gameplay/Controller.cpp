@@ -13,7 +13,7 @@
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "physics/ControllerLinks.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -14,7 +14,7 @@
 #include "script/ControllerWrap.h"
 #include "script/LuaGameplayLinks.h"
 #include "script/LuaHandles.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

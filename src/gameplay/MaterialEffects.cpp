@@ -16,7 +16,7 @@
 #include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {

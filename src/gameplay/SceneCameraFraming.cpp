@@ -8,7 +8,8 @@
 #include "gameplay/ControllerList.h"
 #include "physics/MO.h"
 #include "world/Camera.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -80,12 +81,12 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         const VectorF gravity = s.mWorldGrid.GetGravityAt(g.mPosition);
         g.SetOrientation(std::atan2(gravity.mY, gravity.mX) + HalfPi);
     }
-    if (s.mRadialGravity && g.mZoom > 10.0f && !s.mTransitionIn && !s.mTransitionOut)
+    if (s.Fields().mRadialGravity && g.mZoom > 10.0f && !s.mTransitionIn && !s.mTransitionOut)
     {
         // A far zoom slides the view onto the centre of a round world.
         const float x = (g.mZoom - 10.0f) * 0.011111111f * 1.2f;
         const float t = x > 1.0f ? 1.0f : EaseInOut(x);
-        g.mPosition = g.mPositionStart = g.mPositionTarget = g.mPosition + (s.mGravityCenter - g.mPosition) * t;
+        g.mPosition = g.mPositionStart = g.mPositionTarget = g.mPosition + (s.Fields().mGravityCenter - g.mPosition) * t;
         g.ComputeViewRect();
     }
     if (script.mInfluenceTimer.mTimeLimit > script.mInfluenceTimer.mTime && script.mInfluence != 0.0f)

@@ -12,7 +12,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -285,7 +286,7 @@ void SceneConstructs::UpdateConstructRecreation()
         if (IsActivityEntryBlocked(entry))
             continue;
         const std::string name = entry->ResolveBlueprintName();
-        const float angle = s.GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
+        const float angle = s.Fields().GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
         AddConstruct(name, entry->mPosition, angle, nullptr, false);
     }
 }

@@ -12,7 +12,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -287,7 +288,7 @@ PS* SceneContent::AddBlueprintPS(const std::string& name, Assembly* assembly, co
         ps->mSceneID = mScene.mNextEditId++;
     ps->mName = name;
     ps->SetTimeStep(mScene.mDt);
-    ps->SetSceneGravity(mScene.mGravity);
+    ps->SetSceneGravity(mScene.Fields().mGravity);
     ps->mRandomGenerator.SetSeed(NextSeed());
     ps->mInBlueprintEditorList = twin;
     if (!textureFile.empty())
@@ -401,7 +402,7 @@ Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& posi
     LibraryLoad load;
     load.mFileName = name + ".png";
     load.mPosition = position;
-    load.mAngle = angle + (alignToGravity ? mScene.GetGravityAngleAtPoint(position) : 0.0f);
+    load.mAngle = angle + (alignToGravity ? mScene.Fields().GetGravityAngleAtPoint(position) : 0.0f);
     load.mRunBuildScript = true;
     Assembly* assembly = LoadAssemblyFromLibrary(load);
     if (!assembly)

@@ -11,7 +11,8 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/LightList.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -113,7 +114,7 @@ bool SceneCopies::CloneSelectedPSsFrom(const PSList& source)
         ps->mSceneID = s.mNextEditId++;
         ps->mName.clear();
         ps->SetTimeStep(s.mDt);
-        ps->SetSceneGravity(s.mGravity);
+        ps->SetSceneGravity(s.Fields().mGravity);
         ps->mRandomGenerator.SetSeed(s.mContent->NextSeed());
         ps->mLayer = 0;
         s.mLayers.AddPSTree(ps);

@@ -10,7 +10,8 @@
 #include "physics/MO.h"
 #include "render/Mesh.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -207,7 +208,7 @@ std::string SceneDrawLists::GetLightSelectedInfo() const
 void SceneDrawLists::BuildGravityGridMesh(Mesh& mesh)
 {
     const VectorF c = mScene.GetFinalCamera().mPosition;
-    const VectorF g = mScene.GetGravityAtPoint(c);
+    const VectorF g = mScene.Fields().GetGravityAtPoint(c);
     const float length = g.GetLength();
     const VectorF u = length > 0.0f ? g * (2.0f / length) : VectorF(2.0f, 0.0f);
     const VectorF p(-u.mY, u.mX);

@@ -12,7 +12,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -80,7 +81,7 @@ void SceneHolograms::UpdateCamera(Controller& p, Assembly* a)
     if (!s.mEditMode)
     {
         camera.mPositionTarget = p.GetFocusPoint();
-        const VectorF g = s.mRadialGravity ? s.mWorldGrid.GetGravityAt(camera.mPosition) : s.mGravity;
+        const VectorF g = s.Fields().mRadialGravity ? s.mWorldGrid.GetGravityAt(camera.mPosition) : s.Fields().mGravity;
         float angle = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, 2.0f * Pi);
         if (angle < 0.0f)
             angle += 2.0f * Pi;

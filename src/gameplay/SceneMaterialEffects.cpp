@@ -1,6 +1,6 @@
 // The scene's names of the material effects; gameplay/MaterialEffects does the work.
 #include "gameplay/MaterialEffects.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -4,7 +4,7 @@
 #include <SDL2/SDL_mouse.h>
 
 #include "gameplay/PlayerInput.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

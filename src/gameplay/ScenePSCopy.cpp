@@ -3,7 +3,8 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/LayerList.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -17,7 +18,7 @@ PS* SceneContent::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLaye
     ps->mScene = &mScene;
     ps->mSceneID = mScene.mNextEditId++;
     ps->SetTimeStep(mScene.mDt);
-    ps->SetSceneGravity(mScene.mGravity);
+    ps->SetSceneGravity(mScene.Fields().mGravity);
     ps->mRandomGenerator.SetSeed(NextSeed());
     if (useStateFile)
     {

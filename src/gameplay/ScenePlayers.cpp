@@ -7,7 +7,8 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -413,7 +414,7 @@ bool Scene::IsPlayerInsideZone(const std::string& name) const
         Controller* c = mControllers->At(i);
         Assembly* a = c->mAssemblyLinked;
         if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mBeingConstructed &&
-            IsInsideZone(a->GetApproxPos(), name))
+            Fields().IsInsideZone(a->GetApproxPos(), name))
             return true;
     }
     return false;

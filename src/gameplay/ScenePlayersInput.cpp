@@ -12,7 +12,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/ScenePlayers.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

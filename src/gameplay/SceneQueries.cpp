@@ -10,7 +10,7 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

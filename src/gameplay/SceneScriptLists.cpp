@@ -11,7 +11,7 @@
 #include "script/ControllerWrap.h"
 #include "script/LuaHandles.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

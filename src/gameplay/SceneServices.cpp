@@ -12,7 +12,8 @@
 #include "physics/MO.h"
 #include "render/Texture.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneSounds.h"
 #include "world/TO.h"
 
@@ -90,7 +91,7 @@ bool SceneServices::IsPointInActiveFragment(const VectorF& point) const
 {
     const Scene& s = mScene;
     bool found = false;
-    s.ForEachZoneTOAt(point, [&s, &found](TO* to) {
+    s.Fields().ForEachZoneTOAt(point, [&s, &found](TO* to) {
         if (found || !to->mActiveZone)
             return;
         for (int32_t i = 0; i < s.mActiveFragments.count; ++i)
@@ -268,7 +269,7 @@ void SceneServices::UpdateCompass(const VectorF& mouse, bool leftHeld, bool left
     }
     if (c.mFollowGravity)
     {
-        const float g = WrapAngle(s.GetGravityAngleAtPoint(s.mEditCamera.mPosition));
+        const float g = WrapAngle(s.Fields().GetGravityAngleAtPoint(s.mEditCamera.mPosition));
         s.mEditCamera.SetOrientation(g);
         s.mEditCamera.mOrientationStart = g;
         s.mEditCamera.mOrientationTarget = g;

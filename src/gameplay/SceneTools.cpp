@@ -11,7 +11,7 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "script/RadarSignal.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {

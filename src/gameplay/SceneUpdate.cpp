@@ -16,7 +16,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -118,8 +119,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // 5.-8.
     s.mUILabels.DeleteAll();
     s.UpdateTimers();
-    if (s.mZoneListDirty)
-        s.RebuildZoneList();
+    if (s.Fields().mZoneListDirty)
+        s.Fields().RebuildZoneList();
     UpdateZoneFades();
     CollectActivePoints();
     UpdateActiveSets();
@@ -131,7 +132,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     ++s.mFrame;
     s.mTime += s.mDt;
     s.mDrawOptions.mLastUpdatedFrame = s.mFrame;
-    s.UpdateFieldTimers();
+    s.Fields().UpdateFieldTimers();
     // 13.-14.
     s.mMOs.ResetContactLists();
     s.mPSs.ClearCollidedLists();
@@ -254,9 +255,9 @@ void SceneUpdate::UpdateZoneFades()
 {
     Scene& s = mScene;
     const DefaultMan<TO>& tos = s.mTerrain->mTOs;
-    for (int32_t z = 0; z < s.mZones.mZones.count; ++z)
+    for (int32_t z = 0; z < s.Fields().mZones.mZones.count; ++z)
     {
-        const Zone& zone = *s.mZones.mZones.data[z];
+        const Zone& zone = *s.Fields().mZones.mZones.data[z];
         for (int32_t k = 0; k < zone.mTOIndices.count; ++k)
         {
             const int32_t index = zone.mTOIndices.data[k];
@@ -303,7 +304,7 @@ void SceneUpdate::AddActivePoint(const VectorF& point)
 {
     Scene& s = mScene;
     bool found = false;
-    s.ForEachZoneTOAt(point, [&s, &found](TO* to) {
+    s.Fields().ForEachZoneTOAt(point, [&s, &found](TO* to) {
         if (!to->mActiveZone)
             return;
         found = true;

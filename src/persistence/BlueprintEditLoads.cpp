@@ -13,7 +13,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -23,7 +23,7 @@
 #include "render/Picture.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -13,7 +13,7 @@
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -7,7 +7,7 @@
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
 #include "persistence/SceneRecords.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 
 namespace SLV {

@@ -4,7 +4,8 @@
 
 #include "assembly/Assembly.h"
 #include "persistence/FileLibrary.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -43,7 +44,7 @@ float GetSceneTimeStep(Scene* scene)
 
 VectorF GetSceneGravity(Scene* scene)
 {
-    return scene ? scene->mGravity : VectorF();
+    return scene ? scene->Fields().mGravity : VectorF();
 }
 
 }  // namespace SLV

@@ -5,7 +5,7 @@
 #include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "persistence/SceneRecords.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -17,7 +17,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -15,7 +15,8 @@
 #include "persistence/SceneRecords.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -214,10 +215,10 @@ void Scene::WriteScene(File& file)
     mTags.Save(file);
     file.SaveString(mDescription);
     file.SaveString(mGoal);
-    mGravity.Save(file);
-    file.SaveBool(mRadialGravity);
-    mGravityCenter.Save(file);
-    file.SaveFloat(mGravityStrength);
+    Fields().mGravity.Save(file);
+    file.SaveBool(Fields().mRadialGravity);
+    Fields().mGravityCenter.Save(file);
+    file.SaveFloat(Fields().mGravityStrength);
     mPivot.Save(file);
     file.SaveFloat(mPivotAngle);
     file.SaveFloat(mZoomFadeInnerLimit);
@@ -234,10 +235,10 @@ void Scene::WriteScene(File& file)
     SaveColor3(file, mDayLight.GetSurfaceAmbientColorDay());
     file.SaveFloat(mDayLight.mSpeed);
     file.SaveFloat(mDayLight.mOrientationOnStart);
-    file.SaveFloat(mAmbientTemperatureChangeSpeed);
-    file.SaveFloat(mLightHeatingSpeed);
-    file.SaveFloat(mAmbientTemperatureMax);
-    file.SaveFloat(mAmbientTemperatureMin);
+    file.SaveFloat(Fields().mAmbientTemperatureChangeSpeed);
+    file.SaveFloat(Fields().mLightHeatingSpeed);
+    file.SaveFloat(Fields().mAmbientTemperatureMax);
+    file.SaveFloat(Fields().mAmbientTemperatureMin);
 
     int32_t count = 0;
     for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
@@ -298,10 +299,10 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
 
     if (v >= 12)
     {
-        mGravity.Load(file);
-        file.LoadBool(mRadialGravity);
-        mGravityCenter.Load(file);
-        file.LoadFloat(mGravityStrength);
+        Fields().mGravity.Load(file);
+        file.LoadBool(Fields().mRadialGravity);
+        Fields().mGravityCenter.Load(file);
+        file.LoadFloat(Fields().mGravityStrength);
     }
     if (v >= 23)
     {
@@ -354,20 +355,20 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     }
     if (v >= 25)
     {
-        file.LoadFloat(mAmbientTemperatureChangeSpeed);
-        file.LoadFloat(mLightHeatingSpeed);
-        file.LoadFloat(mAmbientTemperatureMax);
-        file.LoadFloat(mAmbientTemperatureMin);
+        file.LoadFloat(Fields().mAmbientTemperatureChangeSpeed);
+        file.LoadFloat(Fields().mLightHeatingSpeed);
+        file.LoadFloat(Fields().mAmbientTemperatureMax);
+        file.LoadFloat(Fields().mAmbientTemperatureMin);
     }
     else if (v >= 18)
     {
         // These stored the light heating first and the shadow cooling as a positive speed.
-        file.LoadFloat(mLightHeatingSpeed);
-        mAmbientTemperatureChangeSpeed = -file.ReadFloat();
-        file.LoadFloat(mAmbientTemperatureMax);
-        file.LoadFloat(mAmbientTemperatureMin);
+        file.LoadFloat(Fields().mLightHeatingSpeed);
+        Fields().mAmbientTemperatureChangeSpeed = -file.ReadFloat();
+        file.LoadFloat(Fields().mAmbientTemperatureMax);
+        file.LoadFloat(Fields().mAmbientTemperatureMin);
     }
-    mLightHeatingOrCoolingON = mLightHeatingSpeed != 0.0f || mAmbientTemperatureChangeSpeed != 0.0f;
+    Fields().mLightHeatingOrCoolingON = Fields().mLightHeatingSpeed != 0.0f || Fields().mAmbientTemperatureChangeSpeed != 0.0f;
 
     SetSceneLoadingStage("Loading terrain");
     int32_t count = file.ReadInt();
@@ -415,7 +416,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
             ps->mSceneID = mNextEditId++;
             ps->SetName(std::string());
             ps->SetTimeStep(mDt);
-            ps->SetSceneGravity(mGravity);
+            ps->SetSceneGravity(Fields().mGravity);
             mRandom.GetRandom();
             const int32_t seed = std::abs(mRandom.GetState() / 2);
             // A zero seed would stall the generator.

@@ -9,7 +9,7 @@
 #include "foundation/Strings.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -7,7 +7,8 @@
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/Water.h"
@@ -88,17 +89,17 @@ void Scene::Clear()
     mRandom.SetSeed(1);
     ClearAuthorStatistics(*this);
 
-    mRadialGravity = false;
-    mGravity = VectorF(0.0f, -20.0f);
-    mGravityCenter = VectorF(0.0f, 0.0f);
-    mGravityStrength = 20.0f;
-    for (Timer* timer : {&mGravityTimer, &mHeatingTimer, &mZonesTimer})
+    Fields().mRadialGravity = false;
+    Fields().mGravity = VectorF(0.0f, -20.0f);
+    Fields().mGravityCenter = VectorF(0.0f, 0.0f);
+    Fields().mGravityStrength = 20.0f;
+    for (Timer* timer : {&Fields().mGravityTimer, &Fields().mHeatingTimer, &Fields().mZonesTimer})
     {
         timer->mTime = 0.0f;
         timer->mPaused = true;
     }
-    mHeatingDirty = false;
-    mZonesDirty = false;
+    Fields().mHeatingDirty = false;
+    Fields().mZonesDirty = false;
 
     mEmbeddedBlueprints.Clear();
     mIncludeBlueprints = false;
@@ -123,7 +124,7 @@ void Scene::Clear()
     mTerrainChangedWhilePaused = false;
     for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
         mLayers.mLayers.data[i]->Clear();
-    mZoneListDirty = false;
+    Fields().mZoneListDirty = false;
     mActiveFragments.SetSize(0, 64);
     mActiveFragmentsPrevious.SetSize(0, 64);
     mActiveFragmentPoints.SetSize(0, 64);
@@ -171,10 +172,10 @@ void Scene::CleanUp()
     }
 
     ClearUndo(*this);
-    mRadialGravity = true;
-    mGravityCenter = VectorF(512.0f, 512.0f);
-    mGravityStrength = 20.0f;
-    mEditCamera.mPositionTarget = mGravityCenter + VectorF(0.0f, 5.0f);
+    Fields().mRadialGravity = true;
+    Fields().mGravityCenter = VectorF(512.0f, 512.0f);
+    Fields().mGravityStrength = 20.0f;
+    mEditCamera.mPositionTarget = Fields().mGravityCenter + VectorF(0.0f, 5.0f);
     mEditCamera.mPositionStart = mEditCamera.mPosition;
     mEditCamera.mZoomStart = mEditCamera.mZoom;
     mEditCamera.mZoomTarget = 1.28f;

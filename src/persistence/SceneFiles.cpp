@@ -25,7 +25,7 @@
 #include "persistence/SceneRecords.h"
 #include "render/Picture.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"

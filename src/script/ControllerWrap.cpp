@@ -1,7 +1,7 @@
 #include "script/ControllerWrap.h"
 
 #include "foundation/SLVLogger.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

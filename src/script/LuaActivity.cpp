@@ -6,7 +6,7 @@
 #include "foundation/Timer.h"
 #include "script/SceneWrap.h"
 #include "script/TimerWrap.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

@@ -13,7 +13,7 @@
 #include "script/MOWrap.h"
 #include "script/RadarSignal.h"
 #include "script/SoundWrap.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

@@ -10,7 +10,7 @@
 #include "physics/MO.h"
 #include "script/ControllerWrap.h"
 #include "script/LuaHandles.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <luabind/operator.hpp>
 

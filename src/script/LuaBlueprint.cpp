@@ -6,7 +6,7 @@
 #include "assembly/Blueprint.h"
 #include "script/SceneWrap.h"
 #include "script/detail/LuaBlueprintParts.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <luabind/operator.hpp>
 

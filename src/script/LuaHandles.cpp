@@ -15,7 +15,7 @@
 #include "script/PSWrap.h"
 #include "script/SoundWrap.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

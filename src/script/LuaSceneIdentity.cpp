@@ -3,7 +3,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "script/detail/LuaSceneParts.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneUserTags.h"
 
 namespace SLV {

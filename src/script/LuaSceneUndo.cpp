@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/UndoHistory.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

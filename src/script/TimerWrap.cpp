@@ -1,7 +1,7 @@
 #include "script/TimerWrap.h"
 
 #include "foundation/SLVLogger.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

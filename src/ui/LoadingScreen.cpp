@@ -11,7 +11,7 @@
 #include "particles/PS.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

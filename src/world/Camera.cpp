@@ -5,7 +5,8 @@
 #include <numbers>
 
 #include "foundation/Strings.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -394,7 +395,7 @@ void Camera::SetPosition(const VectorF& point, bool orient)
     mPosition = mPositionStart = mPositionTarget = point;
     if (orient && mScene)
     {
-        const VectorF g = mScene->GetGravityAtPoint(point);
+        const VectorF g = mScene->Fields().GetGravityAtPoint(point);
         mOrientation = WrapAngle(std::atan2(g.mY, g.mX) + Pi * 0.5f);
         mOrientationAngle.SetAngleToRadians(mOrientation);
         mOrientationStart = mOrientationTarget = mOrientation;

@@ -13,7 +13,7 @@
 #include "physics/SceneLinks.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -6,7 +6,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {

@@ -1,7 +1,7 @@
 #include "world/SceneAssemblySteps.h"
 
 #include "physics/AssemblyLinks.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

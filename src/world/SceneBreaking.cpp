@@ -10,7 +10,7 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 
 namespace SLV {

@@ -12,7 +12,8 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 
 namespace SLV {
@@ -258,9 +259,9 @@ void SceneDayLight::RenderDayLightFrame(uint8_t* lightMap, float angle)
 
 float SceneDayLight::GetTimeShiftAtPoint(const VectorF& point) const
 {
-    if (!mScene.mRadialGravity)
+    if (!mScene.Fields().mRadialGravity)
         return 0.0f;
-    const VectorF v = point - mScene.mGravityCenter;
+    const VectorF v = point - mScene.Fields().mGravityCenter;
     const float shift = Wrap(Pi * 0.5f - std::atan2(v.mY, v.mX)) / TwoPi;
     return shift >= 1.0f ? 0.0f : shift;
 }
@@ -268,15 +269,15 @@ float SceneDayLight::GetTimeShiftAtPoint(const VectorF& point) const
 float SceneDayLight::GetTimeAtPoint(const VectorF& point) const
 {
     const DayLightAnim& anim = mScene.mDayLight;
-    if (!mScene.mRadialGravity)
+    if (!mScene.Fields().mRadialGravity)
         return anim.GetDayFraction();
-    const VectorF v = point - mScene.mGravityCenter;
+    const VectorF v = point - mScene.Fields().mGravityCenter;
     return Wrap(Pi * 0.5f - std::atan2(v.mY, v.mX) + anim.mDayTimer.mTime) / TwoPi;
 }
 
 float SceneDayLight::GetDayLightIntensityAtPoint(const VectorF& point) const
 {
-    if (!mScene.mLightHeatingOrCoolingON)
+    if (!mScene.Fields().mLightHeatingOrCoolingON)
         return 0.0f;
     const DayLightAnim& anim = mScene.mDayLight;
     const float fx = point.mX * anim.mFragmentsPerUnit.mX;

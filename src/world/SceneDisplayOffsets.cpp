@@ -1,7 +1,8 @@
 #include <cmath>
 
 #include "geometry/BezierCurve.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -12,9 +13,9 @@ namespace {
 VectorF Raised(const Scene& scene, const VectorF& anchor, const VectorF& offset)
 {
     const float half = std::sqrt(offset.GetLengthSquared()) * 0.5f;
-    if (!scene.mRadialGravity)
+    if (!scene.Fields().mRadialGravity)
         return offset + VectorF(0.0f, half);
-    const VectorF away = anchor + offset - scene.mGravityCenter;
+    const VectorF away = anchor + offset - scene.Fields().mGravityCenter;
     const float length = std::sqrt(away.GetLengthSquared());
     if (length == 0.0f)
         return offset + VectorF(half, 0.0f);

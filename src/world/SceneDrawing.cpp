@@ -3,7 +3,7 @@
 
 #include "particles/PS.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -5,8 +5,9 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
+#include "world/Camera.h"
 #include "world/SceneActivityLinks.h"
-#include "world/Scene.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -57,79 +58,78 @@ VectorF TurnVector(const VectorF& v, float a)
 void SceneFields::SetGravityPoint(const VectorF& requested)
 {
     const VectorF centre = Finite(requested, "SetGravityPoint");
-    if (centre.mX == mScene.mGravityCenter.mX && centre.mY == mScene.mGravityCenter.mY)
+    if (centre.mX == mGravityCenter.mX && centre.mY == mGravityCenter.mY)
         return;
-    if (mScene.mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
-        ReAimActivityEntries(mScene.mActivity, mScene.mGravityCenter, centre);
-    mScene.mGravityCenter = centre;
+    if (mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
+        ReAimActivityEntries(mCore.mActivity, mGravityCenter, centre);
+    mGravityCenter = centre;
     ShowCircleGrid();
     ComputeGravityField();
 }
 
 void SceneFields::SetRadialGravity(bool radial)
 {
-    mScene.mRadialGravity = radial;
+    mRadialGravity = radial;
     ShowCircleGrid();
     ComputeGravityField();
 }
 
 void SceneFields::SetGravityStrength(float strength)
 {
-    mScene.mGravityStrength = Finite(strength, "SetGravityAcc");
+    mGravityStrength = Finite(strength, "SetGravityAcc");
     ShowCircleGrid();
     ComputeGravityField();
 }
 
 void SceneFields::ShowCircleGrid()
 {
-    if (mScene.mRadialGravity)
-        mScene.mDrawOptions.mCircleGrid = true;
+    if (mRadialGravity)
+        mCore.mDrawOptions.mCircleGrid = true;
 }
 
 void SceneFields::ComputeGravityField()
 {
-    Scene& s = mScene;
-    WorldGrid& grid = s.mWorldGrid;
-    if (s.mEditMode && s.mRadialGravity)
+    WorldGrid& grid = mCore.mWorldGrid;
+    if (mCore.mEditMode && mRadialGravity)
     {
         // Per-query gravity until the edits stop.
         grid.mGravityTable.Free();
         grid.mRadialGravity = true;
-        grid.mConstantGravity = s.mGravity;
-        grid.mGravityCentre = s.mGravityCenter;
-        grid.mGravityStrength = s.mGravityStrength;
-        Restart(s.mGravityTimer);
+        grid.mConstantGravity = mGravity;
+        grid.mGravityCentre = mGravityCenter;
+        grid.mGravityStrength = mGravityStrength;
+        Restart(mGravityTimer);
         return;
     }
-    grid.SetGravity(s.mRadialGravity, s.mGravity, s.mGravityCenter, s.mGravityStrength);
+    grid.SetGravity(mRadialGravity, mGravity, mGravityCenter, mGravityStrength);
 }
 
 void SceneFields::RecomputeGravityFieldIfDue()
 {
-    if (TakeDue(mScene.mGravityTimer))
-        mScene.mWorldGrid.SetGravity(mScene.mRadialGravity, mScene.mGravity, mScene.mGravityCenter,
-                                     mScene.mGravityStrength);
+    if (TakeDue(mGravityTimer))
+        mCore.mWorldGrid.SetGravity(mRadialGravity, mGravity, mGravityCenter,
+                                     mGravityStrength);
 }
 
 void SceneFields::RecomputeHeatingFieldIfDue()
 {
-    if (TakeDue(mScene.mHeatingTimer))
+    if (TakeDue(mHeatingTimer))
         ComputeHeatingField();
 }
 
 void SceneFields::RecomputeZonesGridIfDue()
 {
-    if (TakeDue(mScene.mZonesTimer))
+    if (TakeDue(mZonesTimer))
         ComputeZonesGrid();
 }
 
 void SceneFields::ComputeHeatingField()
 {
-    WorldGrid& grid = mScene.mWorldGrid;
+    WorldGrid& grid = mCore.mWorldGrid;
     if (grid.mInitialised)
     {
-        grid.ResetHeatingField(mScene.mAmbientTemperatureMax, mScene.mAmbientTemperatureMin);
-        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+        grid.ResetHeatingField(mAmbientTemperatureMax, mAmbientTemperatureMin);
+        const DefaultMan<TO>& tos = mTerrain.mTOs;
         for (int32_t i = 0; i < tos.count; ++i)
         {
             const TO& object = *tos.data[i];
@@ -137,19 +137,19 @@ void SceneFields::ComputeHeatingField()
                 grid.AddTerrainHeat(object.mOutline.mPoints, object.mHeating, object.mHeatingMin, object.mHeatingMax);
         }
     }
-    mScene.mHeatingDirty = false;
+    mHeatingDirty = false;
 }
 
 void SceneFields::ComputeZonesGrid()
 {
-    WorldGrid& grid = mScene.mWorldGrid;
+    WorldGrid& grid = mCore.mWorldGrid;
     if (grid.mInitialised)
     {
         grid.ClearFragmentIndex();
-        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
-        for (int z = 0; z < mScene.mZones.mZones.count; ++z)
+        const DefaultMan<TO>& tos = mTerrain.mTOs;
+        for (int z = 0; z < mZones.mZones.count; ++z)
         {
-            const Zone& zone = *mScene.mZones.mZones.data[z];
+            const Zone& zone = *mZones.mZones.data[z];
             for (int i = 0; i < zone.mTOIndices.count; ++i)
             {
                 const int32_t index = zone.mTOIndices.data[i];
@@ -162,72 +162,85 @@ void SceneFields::ComputeZonesGrid()
             }
         }
     }
-    mScene.mZonesDirty = false;
+    mZonesDirty = false;
 }
 
 void SceneFields::OnZonesChanged()
 {
-    if (!mScene.mEditMode)
+    if (!mCore.mEditMode)
     {
         ComputeZonesGrid();
         return;
     }
-    if (mScene.mWorldGrid.mInitialised)
-        mScene.mWorldGrid.ClearFragmentIndex();
-    Restart(mScene.mZonesTimer);
+    if (mCore.mWorldGrid.mInitialised)
+        mCore.mWorldGrid.ClearFragmentIndex();
+    Restart(mZonesTimer);
 }
 
 void SceneFields::RebuildZoneList()
 {
-    mScene.mZoneListDirty = false;
-    mScene.mZones.Clear();
-    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    mZoneListDirty = false;
+    mZones.Clear();
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (!tos.data[i]->mZoneName.empty())
-            mScene.mZones.AddIndex(tos.data[i]->mZoneName, i);
+            mZones.AddIndex(tos.data[i]->mZoneName, i);
 }
 
 void SceneFields::HeatingChanged()
 {
-    if (mScene.mEditMode)
-        Restart(mScene.mHeatingTimer);
+    if (mCore.mEditMode)
+        Restart(mHeatingTimer);
     else
         ComputeHeatingField();
 }
 
 void SceneFields::SetAmbientTemperatureMax(float value)
 {
-    mScene.mAmbientTemperatureMax = Finite(value, "SetAmbientTemperatureMax");
+    mAmbientTemperatureMax = Finite(value, "SetAmbientTemperatureMax");
     HeatingChanged();
 }
 
 void SceneFields::SetAmbientTemperatureMin(float value)
 {
-    mScene.mAmbientTemperatureMin = Finite(value, "SetAmbientTemperatureMin");
+    mAmbientTemperatureMin = Finite(value, "SetAmbientTemperatureMin");
     HeatingChanged();
 }
 
 void SceneFields::UpdateFieldTimers()
 {
-    const float dt = mScene.mDt;
-    const std::pair<Timer*, const char*> timers[] = {{&mScene.mGravityTimer, "Computing gravity field"},
-                                                     {&mScene.mHeatingTimer, "Computing heating field"},
-                                                     {&mScene.mZonesTimer, "Computing zones grid"}};
+    const float dt = mCore.mDt;
+    const std::pair<Timer*, const char*> timers[] = {{&mGravityTimer, "Computing gravity field"},
+                                                     {&mHeatingTimer, "Computing heating field"},
+                                                     {&mZonesTimer, "Computing zones grid"}};
     for (const auto& [timer, text] : timers)
     {
         timer->Update(dt);
         if (!(timer->mTime < timer->mTimeLimit))
-            mScene.ShowStatusMessage(text);
+        {
+            mCore.mStatusMessage = text;
+            mCore.mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+        }
     }
 }
 
 VectorF SceneFields::GetGravityAtPoint(const VectorF& point) const
 {
-    const WorldGrid& grid = mScene.mWorldGrid;
+    const WorldGrid& grid = mCore.mWorldGrid;
     if (grid.mInitialised)
         return grid.GetGravityAt(point);
     // Before set-up: the scene's constant gravity.
-    return mScene.mGravity;
+    return mGravity;
+}
+
+void SceneFields::ResetGravity()
+{
+    mRadialGravity = false;
+    mGravity = VectorF(0.0f, -20.0f);
+    mGravityCenter = VectorF(512.0f, 512.0f);
+    mGravityStrength = 20.0f;
+    mGravityTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    ComputeGravityField();
 }
 
 float SceneFields::GetGravityAngleAtPoint(const VectorF& point) const
@@ -236,21 +249,7 @@ float SceneFields::GetGravityAngleAtPoint(const VectorF& point) const
     return std::atan2(g.mY, g.mX) + Pi * 0.5f;
 }
 
-// Scene forwarders of this owner.
-
-void Scene::SetGravityPoint(const VectorF& centre) { mSceneFields->SetGravityPoint(centre); }
-void Scene::SetRadialGravity(bool radial) { mSceneFields->SetRadialGravity(radial); }
-void Scene::SetGravityStrength(float strength) { mSceneFields->SetGravityStrength(strength); }
-void Scene::ComputeGravityField() { mSceneFields->ComputeGravityField(); }
-void Scene::RecomputeGravityFieldIfDue() { mSceneFields->RecomputeGravityFieldIfDue(); }
-void Scene::RecomputeHeatingFieldIfDue() { mSceneFields->RecomputeHeatingFieldIfDue(); }
-void Scene::RecomputeZonesGridIfDue() { mSceneFields->RecomputeZonesGridIfDue(); }
-void Scene::ComputeHeatingField() { mSceneFields->ComputeHeatingField(); }
-void Scene::ComputeZonesGrid() { mSceneFields->ComputeZonesGrid(); }
-void Scene::OnZonesChanged() { mSceneFields->OnZonesChanged(); }
-void Scene::RebuildZoneList() { mSceneFields->RebuildZoneList(); }
-
-bool Scene::IsInsideZone(const VectorF& point, const std::string& name) const
+bool SceneFields::IsInsideZone(const VectorF& point, const std::string& name) const
 {
     bool inside = false;
     if (!name.empty())
@@ -258,7 +257,7 @@ bool Scene::IsInsideZone(const VectorF& point, const std::string& name) const
     return inside;
 }
 
-std::string Scene::GetZoneNameAtPoint(const VectorF& point) const
+std::string SceneFields::GetZoneNameAtPoint(const VectorF& point) const
 {
     std::string name;
     bool first = true;
@@ -270,40 +269,33 @@ std::string Scene::GetZoneNameAtPoint(const VectorF& point) const
     return name;
 }
 
-void Scene::SetAmbientTemperatureMax(float value) { mSceneFields->SetAmbientTemperatureMax(value); }
-void Scene::SetAmbientTemperatureMin(float value) { mSceneFields->SetAmbientTemperatureMin(value); }
-void Scene::UpdateFieldTimers() { mSceneFields->UpdateFieldTimers(); }
-VectorF Scene::GetGravityAtPoint(const VectorF& point) const { return mSceneFields->GetGravityAtPoint(point); }
-
-float Scene::GetGravityAngleAtPoint(const VectorF& point) const { return mSceneFields->GetGravityAngleAtPoint(point); }
-
-VectorF Scene::RotateVectorForGravity(const VectorF& v, const VectorF& point) const
+VectorF SceneFields::RotateVectorForGravity(const VectorF& v, const VectorF& point) const
 {
     return TurnVector(v, GetGravityAngleAtPoint(point));
 }
 
-VectorF Scene::UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const
+VectorF SceneFields::UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const
 {
     return TurnVector(v, -GetGravityAngleAtPoint(point));
 }
 
-VectorF Scene::UnRotateVectorForGravityFromField(const VectorF& v, const VectorF& point) const
+VectorF SceneFields::UnRotateVectorForGravityFromField(const VectorF& v, const VectorF& point) const
 {
-    const VectorF g = mWorldGrid.mInitialised ? mWorldGrid.GetGravityFromField(point) : mGravity;
+    const VectorF g = mCore.mWorldGrid.mInitialised ? mCore.mWorldGrid.GetGravityFromField(point) : mGravity;
     return TurnVector(v, -(std::atan2(g.mY, g.mX) + Pi * 0.5f));
 }
 
-VectorF Scene::AddRotatedByGravity(const VectorF& point, const VectorF& v) const
+VectorF SceneFields::AddRotatedByGravity(const VectorF& point, const VectorF& v) const
 {
     return point + RotateVectorForGravity(v, point);
 }
 
-float Scene::RotateAngleForGravity(float angle, const VectorF& point) const
+float SceneFields::RotateAngleForGravity(float angle, const VectorF& point) const
 {
     return WrapAngle(angle - GetGravityAngleAtPoint(point) - Pi * 0.5f);
 }
 
-float Scene::UnRotateAngleForGravity(float angle, const VectorF& point) const
+float SceneFields::UnRotateAngleForGravity(float angle, const VectorF& point) const
 {
     return WrapAngle(GetGravityAngleAtPoint(point) + angle + Pi * 0.5f);
 }

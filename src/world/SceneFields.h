@@ -4,16 +4,22 @@
 // per drawn frame, after drawing.
 #pragma once
 
+#include <string>
+
+#include "foundation/Timer.h"
 #include "foundation/Vector.h"
+#include "world/SceneCore.h"
+#include "world/ZoneList.h"
 
 namespace SLV {
 
-class Scene;
+class SceneTerrain;
+class TO;
 
 class SceneFields
 {
 public:
-    explicit SceneFields(Scene& scene) : mScene(scene) {}
+    SceneFields(SceneCore& core, SceneTerrain& terrain) : mCore(core), mTerrain(terrain) {}
 
     void SetGravityPoint(const VectorF& centre);
     void SetRadialGravity(bool radial);
@@ -30,17 +36,67 @@ public:
     void SetAmbientTemperatureMin(float value);
     void UpdateFieldTimers();
 
+    // Back to the defaults of a new scene: downward gravity of 20, no
+    // recomputation waiting. Saved settings and zones stay.
+    void ResetGravity();
+
     VectorF GetGravityAtPoint(const VectorF& point) const;
     // atan2 of the gravity + pi/2: 0 for gravity straight down.
     float GetGravityAngleAtPoint(const VectorF& point) const;
+    // Vectors and angles turned into (Rotate) and out of (UnRotate) the
+    // frame whose "down" is the gravity at the point.
+    VectorF RotateVectorForGravity(const VectorF& v, const VectorF& point) const;
+    VectorF UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const;
+    // The same from the stored field only, never the per-query gravity of an edit.
+    VectorF UnRotateVectorForGravityFromField(const VectorF& v, const VectorF& point) const;
+    VectorF AddRotatedByGravity(const VectorF& point, const VectorF& v) const;
+    float RotateAngleForGravity(float angle, const VectorF& point) const;
+    float UnRotateAngleForGravity(float angle, const VectorF& point) const;
+
+    // Zones: terrain objects with a zone name, filed in the world grid.
+    bool IsInsideZone(const VectorF& point, const std::string& name) const;
+    std::string GetZoneNameAtPoint(const VectorF& point) const;
+    // Calls f with every terrain object the zones grid lists at the point.
+    template <typename F>
+    void ForEachZoneTOAt(const VectorF& point, F&& f) const;
+
+    bool mRadialGravity = false;
+    VectorF mGravity{0.0f, -20.0f};
+    VectorF mGravityCenter{512.0f, 512.0f};
+    float mGravityStrength = 20.0f;
+    // Deferred recomputations of the fields: paused while idle, due at 0.5 s.
+    Timer mGravityTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    Timer mHeatingTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    bool mHeatingDirty = false;
+    Timer mZonesTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+    bool mZonesDirty = false;
+    // Heating by sun and shadow: base heat, its factor on the day-light
+    // intensity, the default limits, and whether either speed is set.
+    float mAmbientTemperatureChangeSpeed = 0.0f;
+    float mLightHeatingSpeed = 0.0f;
+    float mAmbientTemperatureMax = 1.0f;
+    float mAmbientTemperatureMin = -1.0f;
+    bool mLightHeatingOrCoolingON = false;
+    ZoneList mZones;
+    bool mZoneListDirty = false;  // rebuilt at the next update
 
 private:
     void HeatingChanged();
     // The editor shows the circle grid once gravity is radial.
     void ShowCircleGrid();
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneTerrain& mTerrain;
 };
+
+template <typename F>
+void SceneFields::ForEachZoneTOAt(const VectorF& point, F&& f) const
+{
+    WorldGrid& grid = mCore.mWorldGrid;
+    for (int32_t node = *grid.GetCellAtPoint(point); node >= 0; node = grid.mFragmentZones.GetNext(node))
+        if (node < grid.mZoneTerrainObjects.count && grid.mZoneTerrainObjects.data[node])
+            f(grid.mZoneTerrainObjects.data[node]);
+}
 
 // v turned counter-clockwise by a radians.
 VectorF TurnVector(const VectorF& v, float a);

@@ -1,5 +1,5 @@
 #include "foundation/Strings.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

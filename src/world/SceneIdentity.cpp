@@ -7,7 +7,8 @@
 #include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -146,7 +147,7 @@ void Scene::SortTOsByLayers()
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i] == selected)
             tos.selected = i;
-    mZoneListDirty = true;
+    Fields().mZoneListDirty = true;
 }
 
 RectF Scene::GetTerrainRect() const

@@ -2,7 +2,8 @@
 
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -13,7 +14,7 @@ MO* FindSceneMO(Scene* scene, int32_t id)
 
 VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point)
 {
-    return scene ? scene->GetGravityAtPoint(point) : VectorF();
+    return scene ? scene->Fields().GetGravityAtPoint(point) : VectorF();
 }
 
 int32_t GetSceneFrame(const Scene* scene)
@@ -70,19 +71,19 @@ void EmitSceneAshAt(Scene* scene, MO* mo, VectorF localPoint)
 
 float GetSceneSunHeat(Scene* scene, VectorF point)
 {
-    if (!scene || !scene->mLightHeatingOrCoolingON)
+    if (!scene || !scene->Fields().mLightHeatingOrCoolingON)
         return 0.0f;
-    float h = scene->mAmbientTemperatureChangeSpeed;
+    float h = scene->Fields().mAmbientTemperatureChangeSpeed;
     const float intensity = scene->GetDayLightIntensityAtPoint(point);
     if (intensity > 0.0001f)
-        h += scene->mLightHeatingSpeed * intensity;
+        h += scene->Fields().mLightHeatingSpeed * intensity;
     return h * 0.077f;
 }
 
 void GetSceneHeatLimits(Scene* scene, float& maxTemperature, float& minTemperature)
 {
-    maxTemperature = scene ? scene->mAmbientTemperatureMax : 1.0f;
-    minTemperature = scene ? scene->mAmbientTemperatureMin : -1.0f;
+    maxTemperature = scene ? scene->Fields().mAmbientTemperatureMax : 1.0f;
+    minTemperature = scene ? scene->Fields().mAmbientTemperatureMin : -1.0f;
 }
 
 }  // namespace SLV

@@ -3,7 +3,8 @@
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -45,17 +46,17 @@ VectorF GetSceneCameraPointForPS(Scene* scene)
 
 VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
 {
-    return scene->RotateVectorForGravity(vector, point);
+    return scene->Fields().RotateVectorForGravity(vector, point);
 }
 
 VectorF GetSceneCentreForPS(Scene* scene)
 {
-    return scene->mGravityCenter;
+    return scene->Fields().mGravityCenter;
 }
 
 VectorF GetSceneConstantGravityForPS(Scene* scene)
 {
-    return scene->mGravity;
+    return scene->Fields().mGravity;
 }
 
 void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,

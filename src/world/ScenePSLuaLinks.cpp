@@ -7,7 +7,7 @@
 #include "script/AssemblyWrap.h"
 #include "script/LuaMan.h"
 #include "script/MOWrap.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <luabind/luabind.hpp>
 

@@ -16,7 +16,8 @@
 #include "world/Light.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
@@ -141,7 +142,7 @@ void SceneSetUp::Reset()
     for (const auto& [camera, zoom] : cameras)
     {
         camera->Reset();
-        camera->mPosition = camera->mPositionStart = camera->mPositionTarget = s.mGravityCenter;
+        camera->mPosition = camera->mPositionStart = camera->mPositionTarget = s.Fields().mGravityCenter;
         camera->ComputeViewRect();
         camera->SetOrientation(0.0f);
         camera->SetZoom(zoom);
@@ -160,12 +161,12 @@ void SceneSetUp::Reset()
     s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
     s.DeleteMetaMapTOs();
 
-    s.mHeatingTimer.mTime = 0.0f;
-    s.mHeatingTimer.mPaused = true;
-    s.ComputeHeatingField();
-    s.mZonesTimer.mTime = 0.0f;
-    s.mZonesTimer.mPaused = true;
-    s.ComputeZonesGrid();
+    s.Fields().mHeatingTimer.mTime = 0.0f;
+    s.Fields().mHeatingTimer.mPaused = true;
+    s.Fields().ComputeHeatingField();
+    s.Fields().mZonesTimer.mTime = 0.0f;
+    s.Fields().mZonesTimer.mPaused = true;
+    s.Fields().ComputeZonesGrid();
 
     s.ClearActiveSets();
     s.mActiveSetsReset = true;
@@ -291,8 +292,8 @@ void SceneSetUp::RunPostLoadStages()
     for (int32_t i = 0; i < tos.count; ++i)
         tos.data[i]->ReloadTexture();
     LoadingText("Computing Zones");
-    s.RebuildZoneList();
-    s.ComputeZonesGrid();
+    s.Fields().RebuildZoneList();
+    s.Fields().ComputeZonesGrid();
     LoadingText("Computing Terrain");
     s.mWorldGrid.mTerrainEntered = false;
     if (s.mEditMode)
@@ -300,8 +301,8 @@ void SceneSetUp::RunPostLoadStages()
     else
         RebuildWorldGridTerrain();
     LoadingText("Computing Gravity and Heating");
-    s.mWorldGrid.SetGravity(s.mRadialGravity, s.mGravity, s.mGravityCenter, s.mGravityStrength);
-    s.ComputeHeatingField();
+    s.mWorldGrid.SetGravity(s.Fields().mRadialGravity, s.Fields().mGravity, s.Fields().mGravityCenter, s.Fields().mGravityStrength);
+    s.Fields().ComputeHeatingField();
     LoadingText("Updating Layers");
     ComputeLayers();
     LoadingText("Updating WorldGrid wire meshes");

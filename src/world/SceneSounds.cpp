@@ -7,7 +7,7 @@
 #include "audio/SoundMan.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

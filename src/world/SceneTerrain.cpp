@@ -1,7 +1,7 @@
 #include "world/SceneTerrain.h"
 
 #include "physics/grid/WorldGrid.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "world/Water.h"
 

@@ -1,6 +1,6 @@
 #include "world/SceneTimers.h"
 
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

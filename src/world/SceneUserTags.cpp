@@ -5,7 +5,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -15,7 +15,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/TextureMaskCache.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 
 namespace SLV {

@@ -13,7 +13,6 @@ set(SOURCES
   LayerList.cpp
   LayerRecord.cpp
   RayGridTable.cpp
-  Scene.cpp
   SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp

@@ -8,7 +8,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "ui/EditWindow.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"

@@ -32,7 +32,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 
 namespace SLV {

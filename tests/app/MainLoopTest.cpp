@@ -13,7 +13,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "render/Renderer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"

@@ -7,7 +7,7 @@
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "platform/win/WinApi.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
 #include "script/LuaSLVGame.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "ui/EditWindowMan.h"
 

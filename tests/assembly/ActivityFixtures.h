@@ -16,7 +16,7 @@
 #include "persistence/FileLibrary.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

@@ -16,7 +16,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

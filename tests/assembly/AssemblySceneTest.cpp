@@ -20,7 +20,8 @@
 #include "script/MOWrap.h"
 #include "AssemblySceneFixture.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -36,7 +37,7 @@ protected:
         Clear();
         test::AddGround(*sScene, mGround, 80.0f);
         sScene->mAllActive = true;
-        sScene->mGravity = VectorF(0.0f, -20.0f);
+        sScene->Fields().mGravity = VectorF(0.0f, -20.0f);
         sConfig->mShowAllRadars = false;
         sConfig->mParallelismEnabled = false;
     }

@@ -13,7 +13,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(AssemblyTargetsTest, TargetVectorsTurnWithTheGravityAtTheAssembly)
     beacon->AddTargetVector("door", {3.0f, 0.0f});
     EXPECT_EQ(beacon->GetTargetVector(0), VectorF(1.0f, 0.0f)) << "downward gravity turns nothing";
 
-    mScene->mGravity = VectorF(20.0f, 0.0f);  // a quarter turn
+    mScene->Fields().mGravity = VectorF(20.0f, 0.0f);  // a quarter turn
     const VectorF turned = beacon->GetTargetVector(0);
     EXPECT_NEAR(turned.mX, 0.0f, 1e-5f);
     EXPECT_NEAR(turned.mY, 1.0f, 1e-5f);

@@ -16,7 +16,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
 
 namespace SLV {

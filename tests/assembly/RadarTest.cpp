@@ -19,7 +19,7 @@
 #include "AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {

@@ -25,7 +25,7 @@
 #include "script/MOWrap.h"
 #include "AssemblySceneFixture.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -6,7 +6,7 @@
 #include "audio/mixer/AudioMixer.h"
 #include "common/SoundSystem.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -7,7 +7,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

@@ -17,7 +17,7 @@
 #include "game/EngineTuning.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -18,24 +18,8 @@ inline Scene& SharedScene()
         scene->Init(VectorI(1920, 1080), 210, "user", "computer");
         scene->SetUp();
     }
-    Scene& s = *scene;
-    s.mEditMode = false;
-    s.mEditWhat = 1;
-    s.mIsMenuScene = false;
-    s.mTransitionIn = s.mTransitionOut = false;
-    s.mRadialGravity = false;
-    s.mGravity = VectorF(0.0f, -20.0f);
-    s.mGravityCenter = VectorF(512.0f, 512.0f);
-    s.mGravityStrength = 20.0f;
-    s.mGravityTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-    s.ComputeGravityField();
-    s.mPaused = false;
-    s.mStepOnce = false;
-    s.mTerrainRebuildPending = s.mTerrainChangedWhilePaused = false;
-    s.mTerrainComputeMs = 0.0;
-    s.mAutoPauseSimWhenTerrainComputeLags = true;
-    s.Reset();
-    return s;
+    scene->ResetForPlay();
+    return *scene;
 }
 
 }  // namespace SLV::test

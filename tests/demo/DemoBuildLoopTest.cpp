@@ -16,7 +16,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -45,12 +46,12 @@ protected:
                 return mScene->mAssemblies.data[i];
         return nullptr;
     }
-    float Height(VectorF p) const { return (p - mScene->mGravityCenter).GetLength(); }
+    float Height(VectorF p) const { return (p - mScene->Fields().mGravityCenter).GetLength(); }
     // The point at a height over the centre in the direction of an angle.
     VectorF At(float degrees, float height) const
     {
         const float a = degrees * 3.14159265f / 180.0f;
-        return mScene->mGravityCenter + VectorF(std::cos(a), std::sin(a)) * height;
+        return mScene->Fields().mGravityCenter + VectorF(std::cos(a), std::sin(a)) * height;
     }
 
     static inline test::DemoData* sDemo = nullptr;
@@ -97,7 +98,7 @@ TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
     loop.AtomizeRest(Rover, 5000);
     // The ground under Kelvan makes up what the rover's wreck did not give.
     const float need[4] = {cost[0] * 1.01f, cost[1] * 1.01f, cost[2] * 1.01f, cost[3] * 1.01f};
-    const VectorF down = (s.mGravityCenter - kelvan->GetApproxPos()) * (1.0f / Height(kelvan->GetApproxPos()));
+    const VectorF down = (s.Fields().mGravityCenter - kelvan->GetApproxPos()) * (1.0f / Height(kelvan->GetApproxPos()));
     ASSERT_TRUE(loop.AtomizeGroundUntil(kelvan->GetApproxPos() + down * 1.5f, need, 40000)) << loop.mFailure;
 
     ASSERT_TRUE(loop.Choose(Rover, 100)) << loop.mFailure;

@@ -16,7 +16,7 @@
 #include "common/SharedScene.h"
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

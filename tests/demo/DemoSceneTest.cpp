@@ -25,6 +25,7 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -123,19 +124,19 @@ TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
     EXPECT_EQ(Global("roduriv_rover_builds"), 1.0);
 
     const VectorF start = rover->GetMOByName("Chassis")->mPosition;
-    const float startHeight = (start - s.mGravityCenter).GetLength();
+    const float startHeight = (start - s.Fields().mGravityCenter).GetLength();
     Steps(600);
 
     // Fallen onto the ground under radial gravity, and still in one piece.
     MO* chassis = rover->GetMOByName("Chassis");
     ASSERT_NE(chassis, nullptr);
     EXPECT_NE(chassis->mPosition, start);
-    EXPECT_LT((chassis->mPosition - s.mGravityCenter).GetLength(), startHeight);
-    EXPECT_GT((chassis->mPosition - s.mGravityCenter).GetLength(), 20.0f);
+    EXPECT_LT((chassis->mPosition - s.Fields().mGravityCenter).GetLength(), startHeight);
+    EXPECT_GT((chassis->mPosition - s.Fields().mGravityCenter).GetLength(), 20.0f);
     // Standing on its wheels.
     for (const char* wheel : {"Wheel L", "Wheel R"})
-        EXPECT_LT((rover->GetMOByName(wheel)->mPosition - s.mGravityCenter).GetLength(),
-                  (chassis->mPosition - s.mGravityCenter).GetLength())
+        EXPECT_LT((rover->GetMOByName(wheel)->mPosition - s.Fields().mGravityCenter).GetLength(),
+                  (chassis->mPosition - s.Fields().mGravityCenter).GetLength())
             << wheel;
     ASSERT_EQ(rover->mJoints.count, 2);
     for (int32_t i = 0; i < rover->mJoints.count; ++i)
@@ -219,8 +220,8 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     EXPECT_EQ(s.mActivity->GetAt(0)->mName, "Kelvan.png");
     EXPECT_TRUE(s.mActivity->GetAt(0)->mIsPlayer);
     EXPECT_EQ(s.mActivity->GetAt(1)->mName, "Roduriv Rover.png");
-    EXPECT_TRUE(s.mRadialGravity);
-    EXPECT_EQ(s.mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_TRUE(s.Fields().mRadialGravity);
+    EXPECT_EQ(s.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
     EXPECT_EQ(s.mEmbeddedBlueprints.mItems.count, 2);
     EXPECT_NE(Tagged("Kelvan"), nullptr);
     EXPECT_NE(Named("Roduriv Rover"), nullptr);

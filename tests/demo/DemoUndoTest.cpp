@@ -10,7 +10,7 @@
 #include "foundation/UndoHistory.h"
 #include "particles/PS.h"
 #include "persistence/SceneUndo.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"

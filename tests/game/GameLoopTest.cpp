@@ -15,7 +15,8 @@
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -229,9 +230,9 @@ TEST(GameLoop, AResetPutsTheViewOnTheWorld)
     SLVGame& game = test::SharedGame();
     Scene& scene = *game.mCurrentScene;
     scene.mGameCamera.Reset();
-    ASSERT_NE(scene.mGameCamera.mPosition, scene.mGravityCenter);
+    ASSERT_NE(scene.mGameCamera.mPosition, scene.Fields().mGravityCenter);
     game.DoSceneReset(false);
-    EXPECT_EQ(scene.mGameCamera.mPosition, scene.mGravityCenter);
+    EXPECT_EQ(scene.mGameCamera.mPosition, scene.Fields().mGravityCenter);
     EXPECT_FLOAT_EQ(scene.mGameCamera.mZoom, 0.8f);
 }
 

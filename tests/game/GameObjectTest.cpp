@@ -23,7 +23,7 @@
 #include "physics/MO.h"
 #include "render/TextureFileLinks.h"
 #include "script/LuaMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/RandomGenerator.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

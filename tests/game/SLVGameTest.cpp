@@ -19,7 +19,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "common/ScratchFolder.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"

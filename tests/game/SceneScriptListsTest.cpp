@@ -16,7 +16,7 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -10,7 +10,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "persistence/FileLibrary.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {

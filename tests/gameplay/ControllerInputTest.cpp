@@ -6,7 +6,7 @@
 
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

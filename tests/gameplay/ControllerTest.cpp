@@ -13,7 +13,7 @@
 #include "physics/materials/Material.h"
 #include "script/ControllerWrap.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -5,7 +5,7 @@
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

@@ -11,7 +11,7 @@
 #include "platform/steamworks/SteamController.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

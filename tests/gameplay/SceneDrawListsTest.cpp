@@ -18,7 +18,7 @@
 #include "render/Texture.h"
 #include "world/Light.h"
 #include "world/LightList.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

@@ -17,7 +17,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -251,9 +252,9 @@ TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
 TEST_F(SceneGroupingTest, ARoundWorldPullsAFarViewToItsCentre)
 {
     Scene& s = *mScene;
-    s.mRadialGravity = true;
-    s.mGravityCenter = VectorF(512.0f, 512.0f);
-    s.ComputeGravityField();
+    s.Fields().mRadialGravity = true;
+    s.Fields().mGravityCenter = VectorF(512.0f, 512.0f);
+    s.Fields().ComputeGravityField();
     struct Case
     {
         float zoom;

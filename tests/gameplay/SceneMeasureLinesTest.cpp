@@ -8,7 +8,7 @@
 
 #include "app/InputMan.h"
 #include "common/SharedScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -6,7 +6,7 @@
 #include "PlayersInputFixture.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

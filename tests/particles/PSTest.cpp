@@ -26,7 +26,8 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "../render/PictureFixtures.h"
 
@@ -635,7 +636,7 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
     for (const CameraCase& c : cameras)
     {
         mScene->mEditMode = c.mEdit;
-        mScene->mGravity = c.mGravity;
+        mScene->Fields().mGravity = c.mGravity;
         PS* locked = NewPS();
         locked->mLockPSPositionToCamera = true;
         locked->mPosition = m;
@@ -645,7 +646,7 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
         EXPECT_NEAR(locked->mPositions.data[slot].mY, c.mExpected.mY, 1e-4f) << c.mEdit;
     }
     mScene->mEditMode = false;
-    mScene->mGravity = {0.0f, -20.0f};
+    mScene->Fields().mGravity = {0.0f, -20.0f};
 
     PS* laser = NewPS();
     laser->SetIsLaser(true);

@@ -16,7 +16,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 using namespace SLV;
 

@@ -3,7 +3,8 @@
 #include "assembly/Assembly.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,7 @@ TEST_F(PSVerticesTest, CameraLockedQuadsSitAboveTheCamera)
     mPS.AddParticle({-40, 3}, 1, ColorRGBA(1, 1, 1, 255));
     mPS.mLockPSPositionToCamera = true;
     ASSERT_EQ(Sprites(false), 2);
-    const VectorF expected = VectorF(100, 200) + scene.RotateVectorForGravity(VectorF(0, 5), VectorF(100, 200));
+    const VectorF expected = VectorF(100, 200) + scene.Fields().RotateVectorForGravity(VectorF(0, 5), VectorF(100, 200));
     ExpectNear(QuadCentre(mPositions), expected);
     ExpectNear(QuadCentre({mPositions[4], mPositions[5], mPositions[6], mPositions[7]}), expected);
     mPS.mScene = nullptr;

@@ -12,7 +12,7 @@
 #include "common/ScratchFolder.h"
 #include "foundation/Vector.h"
 #include "render/PictureFixtures.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

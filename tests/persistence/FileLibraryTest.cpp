@@ -11,7 +11,7 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

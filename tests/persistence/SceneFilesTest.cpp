@@ -22,7 +22,8 @@
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -168,10 +169,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.mTags.Add("moon");
         scene.mDescription = "about";
         scene.mGoal = "win";
-        scene.mGravity = VectorF(1.0f, -3.0f);
-        scene.mRadialGravity = true;
-        scene.mGravityCenter = VectorF(100.0f, 200.0f);
-        scene.mGravityStrength = 9.0f;
+        scene.Fields().mGravity = VectorF(1.0f, -3.0f);
+        scene.Fields().mRadialGravity = true;
+        scene.Fields().mGravityCenter = VectorF(100.0f, 200.0f);
+        scene.Fields().mGravityStrength = 9.0f;
         scene.mPivot = VectorF(5.0f, 6.0f);
         scene.mPivotAngle = 0.75f;
         scene.mZoomFadeInnerLimit = 3.0f;
@@ -183,10 +184,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
         scene.mDayLight.mSpeed = 0.02f;
         scene.mDayLight.mOrientationOnStart = 1.5f;
-        scene.mAmbientTemperatureChangeSpeed = -0.5f;
-        scene.mLightHeatingSpeed = 0.25f;
-        scene.mAmbientTemperatureMax = 3.0f;
-        scene.mAmbientTemperatureMin = -4.0f;
+        scene.Fields().mAmbientTemperatureChangeSpeed = -0.5f;
+        scene.Fields().mLightHeatingSpeed = 0.25f;
+        scene.Fields().mAmbientTemperatureMax = 3.0f;
+        scene.Fields().mAmbientTemperatureMin = -4.0f;
         scene.mTerrainEdit.mSelectedCount = 3;
         scene.mTerrainEdit.mShowTOEditButtons = true;
         scene.mGroups.DeleteAll();
@@ -217,10 +218,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.mTags.count, 1);
         EXPECT_EQ(read.mDescription, "about");
         EXPECT_EQ(read.mGoal, "win");
-        EXPECT_EQ(read.mGravity, VectorF(1.0f, -3.0f));
-        EXPECT_TRUE(read.mRadialGravity);
-        EXPECT_EQ(read.mGravityCenter, VectorF(100.0f, 200.0f));
-        EXPECT_EQ(read.mGravityStrength, 9.0f);
+        EXPECT_EQ(read.Fields().mGravity, VectorF(1.0f, -3.0f));
+        EXPECT_TRUE(read.Fields().mRadialGravity);
+        EXPECT_EQ(read.Fields().mGravityCenter, VectorF(100.0f, 200.0f));
+        EXPECT_EQ(read.Fields().mGravityStrength, 9.0f);
         EXPECT_EQ(read.mPivot, VectorF(5.0f, 6.0f));
         EXPECT_EQ(read.mPivotAngle, 0.75f);
         EXPECT_EQ(read.mZoomFadeInnerLimit, 3.0f);
@@ -232,11 +233,11 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
         EXPECT_EQ(read.mDayLight.mSpeed, 0.02f);
         EXPECT_EQ(read.mDayLight.mOrientationOnStart, 1.5f);
-        EXPECT_EQ(read.mAmbientTemperatureChangeSpeed, -0.5f);
-        EXPECT_EQ(read.mLightHeatingSpeed, 0.25f);
-        EXPECT_EQ(read.mAmbientTemperatureMax, 3.0f);
-        EXPECT_EQ(read.mAmbientTemperatureMin, -4.0f);
-        EXPECT_TRUE(read.mLightHeatingOrCoolingON);
+        EXPECT_EQ(read.Fields().mAmbientTemperatureChangeSpeed, -0.5f);
+        EXPECT_EQ(read.Fields().mLightHeatingSpeed, 0.25f);
+        EXPECT_EQ(read.Fields().mAmbientTemperatureMax, 3.0f);
+        EXPECT_EQ(read.Fields().mAmbientTemperatureMin, -4.0f);
+        EXPECT_TRUE(read.Fields().mLightHeatingOrCoolingON);
         EXPECT_EQ(read.mTerrainEdit.mSelectedCount, 3);
         EXPECT_TRUE(read.mTerrainEdit.mShowTOEditButtons);
         ASSERT_EQ(read.mGroups.count, 1);
@@ -274,8 +275,8 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         scene.mPivot = VectorF(9.0f, 9.0f);
         scene.mPivotAngle = 2.0f;
         scene.mDescription = "stays?";
-        scene.mLightHeatingSpeed = 9.0f;
-        scene.mAmbientTemperatureChangeSpeed = 9.0f;
+        scene.Fields().mLightHeatingSpeed = 9.0f;
+        scene.Fields().mAmbientTemperatureChangeSpeed = 9.0f;
         scene.mGroups.DeleteAll();
         scene.mGroups.AddNew();
         File file;
@@ -291,8 +292,8 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         {
             EXPECT_EQ(scene.mGroups.selected, -1);
         }
-        EXPECT_EQ(scene.mLightHeatingSpeed, c.heatingSpeed);
-        EXPECT_EQ(scene.mAmbientTemperatureChangeSpeed, c.changeSpeed);
+        EXPECT_EQ(scene.Fields().mLightHeatingSpeed, c.heatingSpeed);
+        EXPECT_EQ(scene.Fields().mAmbientTemperatureChangeSpeed, c.changeSpeed);
         EXPECT_FALSE(file.ReadPastEnd());
     }
 }
@@ -482,7 +483,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     Scene& scene = test::SharedScene();
     scene.mName = mName;
     scene.mGoal = "reach the top";
-    scene.mGravityStrength = 11.0f;
+    scene.Fields().mGravityStrength = 11.0f;
     ASSERT_TRUE(Save(scene));
     const std::string first = Bytes("Scenes\\" + mName + ".png");
     WriteFuzzSeed("scene", 0, first);
@@ -491,7 +492,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(scene.mGoal, "reach the top");
-    EXPECT_EQ(scene.mGravityStrength, 11.0f);
+    EXPECT_EQ(scene.Fields().mGravityStrength, 11.0f);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
     ASSERT_TRUE(Save(scene));
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), first);
@@ -556,11 +557,11 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
         cut.SaveInt(int32_t(c.keep - picture.size()));
         ASSERT_TRUE(cut.Save(ScenePath()));
         scene.mGoal = "before";
-        scene.mGravityStrength = 5.0f;
+        scene.Fields().mGravityStrength = 5.0f;
         EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
         EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
         // Refused at the header the scene is untouched; refused in the body it is cleared.
-        EXPECT_EQ(scene.mGravityStrength, c.cleared ? 20.0f : 5.0f);
+        EXPECT_EQ(scene.Fields().mGravityStrength, c.cleared ? 20.0f : 5.0f);
         if (!c.cleared)
         {
             EXPECT_EQ(scene.mGoal, "before");
@@ -664,12 +665,12 @@ TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
 {
     Scene& scene = test::SharedScene();
     scene.mIncludeBlueprints = true;
-    scene.mGravityCenter = VectorF(3.0f, 3.0f);
+    scene.Fields().mGravityCenter = VectorF(3.0f, 3.0f);
     scene.mUndoLabel = "x";
     scene.Clear();
-    EXPECT_EQ(scene.mGravityCenter, VectorF(0.0f, 0.0f));
+    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(0.0f, 0.0f));
     EXPECT_FALSE(scene.mIncludeBlueprints);
-    EXPECT_FALSE(scene.mRadialGravity);
+    EXPECT_FALSE(scene.Fields().mRadialGravity);
     EXPECT_EQ(scene.mUndoLabel, "");
 
     // The old scene's activity goes too: a scene made after it carries none
@@ -683,8 +684,8 @@ TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
     EXPECT_EQ(scene.mActivity->mScript, "");
     EXPECT_FALSE(scene.mActivity->mChanged || scene.mActivity->mUnsaved);
     EXPECT_EQ(scene.mName, "Untitled");
-    EXPECT_TRUE(scene.mRadialGravity);
-    EXPECT_EQ(scene.mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_TRUE(scene.Fields().mRadialGravity);
+    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
     EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
 }
 

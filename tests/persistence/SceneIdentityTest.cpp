@@ -15,7 +15,7 @@
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -14,7 +14,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "../render/PictureFixtures.h"
 

@@ -9,7 +9,8 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "../render/PictureFixtures.h"
 
 namespace SLV {
@@ -383,7 +384,7 @@ TEST_F(MOTest, PlacementSizesAndClearsEveryBuffer)
     EXPECT_EQ(mo->mAcceleration, VectorF());
     EXPECT_EQ(mo->mAngularVelocity, 0.0f);
     EXPECT_FALSE(mo->mSleeping);
-    EXPECT_EQ(mo->mGravityVector, mScene->mGravity);
+    EXPECT_EQ(mo->mGravityVector, mScene->Fields().mGravity);
     EXPECT_EQ(mo->mPointContacts.capacity, n + 1);
     EXPECT_EQ(mo->mLineContacts.capacity, 2 * n);
     EXPECT_EQ(mo->mPenetrationRegions.capacity, 32);

@@ -16,7 +16,7 @@
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "../render/PictureFixtures.h"
 
 namespace SLV {

@@ -8,7 +8,7 @@
 #include "render/gl/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

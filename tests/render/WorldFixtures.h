@@ -11,7 +11,7 @@
 #include "physics/MO.h"
 #include "render/Renderer.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {

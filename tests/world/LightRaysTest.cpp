@@ -4,7 +4,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/RayGridTable.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include "common/SharedWorldGrid.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "world/LightList.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 #include "common/ScratchFolder.h"
 #include "common/ScriptState.h"

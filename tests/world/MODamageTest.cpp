@@ -14,7 +14,8 @@
 #include "physics/materials/Material.h"
 #include "script/MOWrap.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
 #include "PileScene.h"
@@ -58,8 +59,8 @@ protected:
         // Which MOs simulate is the active sets' test; here every MO does.
         sScene->mAllActive = true;
         sConfig->mParallelismEnabled = false;
-        sScene->mLightHeatingOrCoolingON = false;
-        sScene->mAmbientTemperatureChangeSpeed = sScene->mLightHeatingSpeed = 0.0f;
+        sScene->Fields().mLightHeatingOrCoolingON = false;
+        sScene->Fields().mAmbientTemperatureChangeSpeed = sScene->Fields().mLightHeatingSpeed = 0.0f;
         sScene->mWorldGrid.ResetHeatingField(1.0f, -1.0f);
     }
 
@@ -423,8 +424,8 @@ TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
     light->mInvMass = 1.0f;
     heavy->mMass = 10.0f;
     heavy->mInvMass = 0.1f;
-    s.mLightHeatingOrCoolingON = true;
-    s.mAmbientTemperatureChangeSpeed = 0.5f;
+    s.Fields().mLightHeatingOrCoolingON = true;
+    s.Fields().mAmbientTemperatureChangeSpeed = 0.5f;
     for (MO* mo : {light, heavy})
     {
         mo->mShape.mTemperatureNormalizeSpeed = 0.0f;
@@ -439,7 +440,7 @@ TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
         heavySum += heavy->mShape.mTriangleHeat.data[t].mTemperature;
     EXPECT_GT(lightSum, 0.0f);
     EXPECT_NEAR(heavySum * 10.0f, lightSum, 1e-3f * lightSum);
-    s.mLightHeatingOrCoolingON = false;
+    s.Fields().mLightHeatingOrCoolingON = false;
 
     // Cold: frozen joints, then a shatter request at the 7th update and again later.
     Material material;

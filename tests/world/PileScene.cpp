@@ -1,7 +1,8 @@
 #include "PileScene.h"
 
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
 
@@ -56,7 +57,7 @@ void AddGround(Scene& scene, TO& ground, float halfWidth)
     ground.mOutlineBounds.mP1 = ground.mOutline.mPoints.data[0];
     ground.mOutlineBounds.mP2 = ground.mOutline.mPoints.data[2];
     WorldGrid& grid = scene.mWorldGrid;
-    grid.SetGravity(false, scene.mGravity, {}, 0.0f);
+    grid.SetGravity(false, scene.Fields().mGravity, {}, 0.0f);
     grid.ResetTerrainIndex();
     grid.AddTerrainObject(&ground);
     grid.AddTerrainObjectToCells(&ground);

@@ -6,7 +6,8 @@
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 using namespace SLV;
 
@@ -49,8 +50,8 @@ TEST(SceneAssemblyMovesTest, MovesWithoutTurning)
 TEST(SceneAssemblyMovesTest, AQuarterRoundRadialGravityIsAQuarterTurn)
 {
     Scene& scene = test::SharedScene();
-    scene.mRadialGravity = true;
-    scene.ComputeGravityField();
+    scene.Fields().mRadialGravity = true;
+    scene.Fields().ComputeGravityField();
     // Below the centre, then to its right: gravity turns from up to left.
     TwoMOs body(VectorF(511.0f, 412.0f));
     scene.MoveAssemblyToPosition(&body.assembly, VectorF(612.0f, 512.0f), true);
@@ -59,8 +60,8 @@ TEST(SceneAssemblyMovesTest, AQuarterRoundRadialGravityIsAQuarterTurn)
     EXPECT_NEAR(body.mos[0]->mPosition.mX, 612.0f, 1e-3f);
     EXPECT_NEAR(body.mos[0]->mPosition.mY, 511.0f, 1e-3f);
     EXPECT_NEAR(body.mos[1]->mPosition.mY, 513.0f, 1e-3f) << "the level line now stands upright";
-    scene.mRadialGravity = false;
-    scene.ComputeGravityField();
+    scene.Fields().mRadialGravity = false;
+    scene.Fields().ComputeGravityField();
 }
 
 TEST(SceneAssemblyMovesTest, VelocityKeepsAngularVelocityInRange)

@@ -15,7 +15,8 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/PileScene.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -52,8 +53,8 @@ protected:
         gSceneGameLinks.resetScene = [] { ++sResets; };
         Scene& s = *sScene;
         s.mDayLightBaking = false;
-        s.mRadialGravity = false;
-        s.mLightHeatingOrCoolingON = true;
+        s.Fields().mRadialGravity = false;
+        s.Fields().mLightHeatingOrCoolingON = true;
         DayLightAnim& anim = s.mDayLight;
         anim.mPresetFramesCount = 4;
         anim.mPresetBlur = 0;
@@ -251,8 +252,8 @@ TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
     };
     for (const auto& c : cases)
     {
-        s.mRadialGravity = c.radial;
-        s.mGravityCenter = {512.0f, 512.0f};
+        s.Fields().mRadialGravity = c.radial;
+        s.Fields().mGravityCenter = {512.0f, 512.0f};
         day.mTimeLimit = c.period;
         day.mTime = c.time;
         EXPECT_NEAR(s.GetTimeShiftAtPoint(c.point), c.shift, 1e-5f) << c.name;
@@ -305,7 +306,7 @@ TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
     anim.mFrames.data[3]->mFragments.Free();
     EXPECT_EQ(s.GetDayLightIntensityAtPoint({300.0f, 300.0f}), 0.0f);
 
-    s.mLightHeatingOrCoolingON = false;
+    s.Fields().mLightHeatingOrCoolingON = false;
     for (const VectorF& p : {point, VectorF(-1.0f, 100.0f), VectorF(300.0f, 300.0f)})
         EXPECT_EQ(s.GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
 }

@@ -16,7 +16,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "PileScene.h"
 

@@ -11,7 +11,7 @@
 #include "common/SoundSystem.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -17,7 +17,8 @@
 #include "physics/MO.h"
 #include "script/TimerWrap.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -43,8 +44,8 @@ protected:
         Scene& s = *mScene;
         for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
             s.mTerrain->DeleteTO(i);
-        s.RebuildZoneList();
-        s.ComputeZonesGrid();
+        s.Fields().RebuildZoneList();
+        s.Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
         s.mAllActive = false;
         s.Reset();
@@ -85,8 +86,8 @@ protected:
         to->mOutlineBounds = r;
         to->mZoneName = name;
         to->mActiveZone = activating;
-        mScene->RebuildZoneList();
-        mScene->ComputeZonesGrid();
+        mScene->Fields().RebuildZoneList();
+        mScene->Fields().ComputeZonesGrid();
         return to;
     }
     void Steps(int n)

@@ -1,4 +1,5 @@
-#include "world/Scene.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,9 @@ void RemoveBlocks(Scene& scene)
 {
     while (scene.mTerrain->mTOs.count > 0)
         scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
-    scene.RebuildZoneList();
-    scene.ComputeZonesGrid();
-    scene.ComputeHeatingField();
+    scene.Fields().RebuildZoneList();
+    scene.Fields().ComputeZonesGrid();
+    scene.Fields().ComputeHeatingField();
     scene.RebuildWorldGridTerrain();
 }
 
@@ -78,9 +79,9 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
     EXPECT_EQ(scene.mFrame, 0);
     EXPECT_EQ(scene.mTime, 0.0f);
     EXPECT_EQ(scene.mRandom.GetSeed(), 1);
-    EXPECT_EQ(scene.mGravity, VectorF(0.0f, -20.0f));
-    EXPECT_EQ(scene.mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_EQ(scene.mGravityStrength, 20.0f);
+    EXPECT_EQ(scene.Fields().mGravity, VectorF(0.0f, -20.0f));
+    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_EQ(scene.Fields().mGravityStrength, 20.0f);
     EXPECT_EQ(scene.mMaxMOs, 1024);
     EXPECT_EQ(scene.mMaxAssemblies, 1024);
     for (int i = 0; i < 3; ++i)
@@ -147,7 +148,7 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     scene.mFrame = 77;
     scene.mTime = 3.0f;
     scene.mRandom.GetRandom();
-    scene.mGravityCenter = VectorF(300.0f, 200.0f);
+    scene.Fields().mGravityCenter = VectorF(300.0f, 200.0f);
     scene.mMOPairTables[1].data[5] = 9;
     LoadingTexts loading;
     scene.Reset();
@@ -251,57 +252,57 @@ TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
 {
     Scene& scene = test::SharedScene();
     const HeatingRecord& fragment = scene.mWorldGrid.mHeatingField.data[0];
-    scene.SetAmbientTemperatureMax(3.0f);
+    scene.Fields().SetAmbientTemperatureMax(3.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "outside edit mode at once";
 
     scene.mEditMode = true;
-    scene.SetAmbientTemperatureMax(5.0f);
+    scene.Fields().SetAmbientTemperatureMax(5.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f);
-    scene.RecomputeHeatingFieldIfDue();
+    scene.Fields().RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "not due yet";
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
-        scene.UpdateFieldTimers();
+        scene.Fields().UpdateFieldTimers();
     EXPECT_EQ(scene.mStatusMessage, "Computing heating field");
     scene.mStatusMessage.clear();
-    scene.UpdateFieldTimers();
+    scene.Fields().UpdateFieldTimers();
     EXPECT_EQ(scene.mStatusMessage, "Computing heating field") << "shown in every step while due";
-    scene.RecomputeHeatingFieldIfDue();
+    scene.Fields().RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 5.0f);
-    EXPECT_TRUE(scene.mHeatingTimer.mPaused);
-    EXPECT_EQ(scene.mHeatingTimer.mTime, 0.0f);
-    scene.SetAmbientTemperatureMax(1.0f);
+    EXPECT_TRUE(scene.Fields().mHeatingTimer.mPaused);
+    EXPECT_EQ(scene.Fields().mHeatingTimer.mTime, 0.0f);
+    scene.Fields().SetAmbientTemperatureMax(1.0f);
     scene.mEditMode = false;
-    scene.ComputeHeatingField();
+    scene.Fields().ComputeHeatingField();
 }
 
 TEST(SceneTest, GravityCentreAndRotations)
 {
     Scene& scene = test::SharedScene();
     const VectorF v(3.0f, 4.0f), p(100.0f, 100.0f);
-    EXPECT_EQ(scene.RotateVectorForGravity(v, p), v) << "default gravity turns nothing";
+    EXPECT_EQ(scene.Fields().RotateVectorForGravity(v, p), v) << "default gravity turns nothing";
     for (float x : {0.0f, 1.0f, 6.0f})
     {
         float expected = x - Pi / 2;
         if (expected < 0.0f)
             expected += 2 * Pi;
-        EXPECT_FLOAT_EQ(scene.RotateAngleForGravity(x, p), expected) << x;
-        EXPECT_NEAR(scene.UnRotateAngleForGravity(scene.RotateAngleForGravity(x, p), p), x, 1e-5f) << x;
+        EXPECT_FLOAT_EQ(scene.Fields().RotateAngleForGravity(x, p), expected) << x;
+        EXPECT_NEAR(scene.Fields().UnRotateAngleForGravity(scene.Fields().RotateAngleForGravity(x, p), p), x, 1e-5f) << x;
     }
 
     scene.mEditMode = true;
-    scene.mRadialGravity = true;
-    scene.SetGravityPoint(scene.mGravityCenter);
-    EXPECT_TRUE(scene.mGravityTimer.mPaused) << "the same centre recomputes nothing";
-    scene.SetGravityPoint(VectorF(400.0f, 400.0f));
-    EXPECT_FALSE(scene.mGravityTimer.mPaused) << "edit mode waits";
+    scene.Fields().mRadialGravity = true;
+    scene.Fields().SetGravityPoint(scene.Fields().mGravityCenter);
+    EXPECT_TRUE(scene.Fields().mGravityTimer.mPaused) << "the same centre recomputes nothing";
+    scene.Fields().SetGravityPoint(VectorF(400.0f, 400.0f));
+    EXPECT_FALSE(scene.Fields().mGravityTimer.mPaused) << "edit mode waits";
     EXPECT_EQ(scene.mWorldGrid.mGravityTable.count, 0);
-    EXPECT_EQ(scene.GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
+    EXPECT_EQ(scene.Fields().GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
 
     // What is not a number is reported and taken as zero.
     SLVLogger logger;
-    scene.SetGravityPoint(VectorF(std::nanf(""), 1.0f));
-    EXPECT_EQ(scene.mGravityCenter, VectorF(0.0f, 1.0f));
+    scene.Fields().SetGravityPoint(VectorF(std::nanf(""), 1.0f));
+    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(0.0f, 1.0f));
     EXPECT_EQ(SLVLogger::GetLastError(), "SetGravityPoint - not a finite value, 0 taken");
 }
 
@@ -325,23 +326,23 @@ TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
 {
     SLVLogger logger;
     Scene& scene = test::SharedScene();
-    scene.mZones.AddIndex("Cave", 7);
-    scene.ComputeZonesGrid();
+    scene.Fields().mZones.AddIndex("Cave", 7);
+    scene.Fields().ComputeZonesGrid();
     EXPECT_EQ(SLVLogger::GetLastError(), "ComputeZonesGrid - wrong TO index!");
-    EXPECT_FALSE(scene.mZonesDirty);
+    EXPECT_FALSE(scene.Fields().mZonesDirty);
 
     // In edit mode a zone change waits for the edits to stop.
     scene.mEditMode = true;
-    scene.OnZonesChanged();
-    EXPECT_FALSE(scene.mZonesTimer.mPaused);
+    scene.Fields().OnZonesChanged();
+    EXPECT_FALSE(scene.Fields().mZonesTimer.mPaused);
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
-        scene.UpdateFieldTimers();
+        scene.Fields().UpdateFieldTimers();
     EXPECT_EQ(scene.mStatusMessage, "Computing zones grid");
-    scene.RecomputeZonesGridIfDue();
-    EXPECT_TRUE(scene.mZonesTimer.mPaused);
-    scene.RebuildZoneList();
-    EXPECT_EQ(scene.mZones.mZones.count, 0);
+    scene.Fields().RecomputeZonesGridIfDue();
+    EXPECT_TRUE(scene.Fields().mZonesTimer.mPaused);
+    scene.Fields().RebuildZoneList();
+    EXPECT_EQ(scene.Fields().mZones.mZones.count, 0);
 }
 
 TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
@@ -410,16 +411,16 @@ TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
     caveB->mHeating = 2.0f;
     caveB->mHeatingMax = 0.5f;
 
-    scene.RebuildZoneList();
-    ASSERT_EQ(scene.mZones.mZones.count, 2) << "one zone per exact name";
-    EXPECT_EQ(scene.mZones.FindZone("Cave")->mTOIndices.count, 2);
-    scene.OnZonesChanged();
-    EXPECT_TRUE(scene.IsInsideZone({105.0f, 105.0f}, "Cave")) << "outside edit mode at once";
-    EXPECT_TRUE(scene.IsInsideZone({205.0f, 105.0f}, "Cave"));
-    EXPECT_FALSE(scene.IsInsideZone({305.0f, 105.0f}, "Cave"));
-    EXPECT_TRUE(scene.IsInsideZone({305.0f, 105.0f}, "cave"));
+    scene.Fields().RebuildZoneList();
+    ASSERT_EQ(scene.Fields().mZones.mZones.count, 2) << "one zone per exact name";
+    EXPECT_EQ(scene.Fields().mZones.FindZone("Cave")->mTOIndices.count, 2);
+    scene.Fields().OnZonesChanged();
+    EXPECT_TRUE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave")) << "outside edit mode at once";
+    EXPECT_TRUE(scene.Fields().IsInsideZone({205.0f, 105.0f}, "Cave"));
+    EXPECT_FALSE(scene.Fields().IsInsideZone({305.0f, 105.0f}, "Cave"));
+    EXPECT_TRUE(scene.Fields().IsInsideZone({305.0f, 105.0f}, "cave"));
 
-    scene.ComputeHeatingField();
+    scene.Fields().ComputeHeatingField();
     const WorldGrid& grid = scene.mWorldGrid;
     const HeatingRecord& warm = grid.mHeatingField.data[205 + (105 << grid.mFragmentShift)];
     EXPECT_EQ(warm.mHeat, 2.0f);
@@ -428,17 +429,17 @@ TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
 
     // While editing, the zones are gone until the edits have rested half a second and a frame was drawn.
     scene.mEditMode = true;
-    scene.OnZonesChanged();
-    EXPECT_FALSE(scene.IsInsideZone({105.0f, 105.0f}, "Cave"));
+    scene.Fields().OnZonesChanged();
+    EXPECT_FALSE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave"));
     for (int i = 0; i < 100; ++i)  // 0.476 s
-        scene.UpdateFieldTimers();
-    scene.RecomputeZonesGridIfDue();
-    EXPECT_FALSE(scene.IsInsideZone({105.0f, 105.0f}, "Cave")) << "not yet due";
+        scene.Fields().UpdateFieldTimers();
+    scene.Fields().RecomputeZonesGridIfDue();
+    EXPECT_FALSE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave")) << "not yet due";
     for (int i = 0; i < 10; ++i)
-        scene.UpdateFieldTimers();
-    EXPECT_FALSE(scene.IsInsideZone({105.0f, 105.0f}, "Cave")) << "due, but no frame drawn yet";
-    scene.RecomputeZonesGridIfDue();
-    EXPECT_TRUE(scene.IsInsideZone({105.0f, 105.0f}, "Cave"));
+        scene.Fields().UpdateFieldTimers();
+    EXPECT_FALSE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave")) << "due, but no frame drawn yet";
+    scene.Fields().RecomputeZonesGridIfDue();
+    EXPECT_TRUE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave"));
     scene.mEditMode = false;
     RemoveBlocks(scene);
 }
@@ -452,29 +453,29 @@ TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
     ActivityBlueprint* entry = scene.mActivity->mBlueprints.AddNew();
     ASSERT_NE(entry, nullptr);
     entry->mPosition = VectorF(612.0f, 512.0f);
-    scene.mRadialGravity = true;
+    scene.Fields().mRadialGravity = true;
 
-    scene.SetGravityPoint(scene.mGravityCenter);
+    scene.Fields().SetGravityPoint(scene.Fields().mGravityCenter);
     EXPECT_EQ(entry->mOrientation, 0.0f) << "the same centre turns nothing";
     EXPECT_EQ(entry->mPictureChanged, 0);
 
-    scene.SetGravityPoint(VectorF(512.0f, 612.0f));
+    scene.Fields().SetGravityPoint(VectorF(512.0f, 612.0f));
     EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f);
     EXPECT_EQ(entry->mPosition, VectorF(612.0f, 512.0f));
     EXPECT_EQ(entry->mPictureChanged, 1);
     EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
-    EXPECT_EQ(scene.GetGravityAtPoint(VectorF(512.0f, 512.0f)), VectorF(0.0f, 20.0f));
+    EXPECT_EQ(scene.Fields().GetGravityAtPoint(VectorF(512.0f, 512.0f)), VectorF(0.0f, 20.0f));
 
     config.mRotateContentWithGravityPoint = false;
-    scene.SetGravityPoint(VectorF(412.0f, 512.0f));
+    scene.Fields().SetGravityPoint(VectorF(412.0f, 512.0f));
     EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f) << "the user keeps the content still";
 
     // Strengths that are not numbers are taken as zero.
     for (float bad : {std::nanf(""), INFINITY})
     {
-        scene.SetGravityStrength(20.0f);
-        scene.SetGravityStrength(bad);
-        EXPECT_EQ(scene.mGravityStrength, 0.0f);
+        scene.Fields().SetGravityStrength(20.0f);
+        scene.Fields().SetGravityStrength(bad);
+        EXPECT_EQ(scene.Fields().mGravityStrength, 0.0f);
     }
     scene.mActivity->mBlueprints.Clear();
     scene.mDrawOptions.mCircleGrid = false;

@@ -6,7 +6,7 @@
 #include "common/SharedWorldGrid.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/SharedScene.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 using namespace SLV;
 

@@ -9,7 +9,7 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "ui/ScreenButton.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -9,7 +9,7 @@
 #include "render/Picture.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

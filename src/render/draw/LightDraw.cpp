@@ -12,7 +12,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/Light.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

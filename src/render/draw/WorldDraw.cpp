@@ -12,7 +12,7 @@
 #include "render/Texture.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "audio/SoundSet.h"
@@ -30,10 +31,10 @@
 #include "world/LayerList.h"
 #include "world/Radar.h"
 #include "world/RayGridTable.h"
+#include "world/SceneCore.h"
 #include "world/SceneTypes.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
-#include "world/ZoneList.h"
 
 struct lua_State;
 
@@ -85,13 +86,22 @@ class ScenePhysics;
 class Texture;
 struct Timer;
 
-class Scene
+class Scene : public SceneCore
 {
 public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The owners, each in its subsystem's folder.
+    SceneFields& Fields() { return *mFields; }
+    const SceneFields& Fields() const { return *mFields; }
+
+    // Back to the state after a reset in play: not paused, not editing, not
+    // in a transition, default gravity, then Reset. Tests share one set-up
+    // scene through it.
+    void ResetForPlay();
 
     // Sets the scene up for the window and the physics step of 1 / frequency.
     void Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
@@ -355,37 +365,8 @@ public:
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
-    // Gravity, heating and zone fields (world/SceneFields.cpp). Changes made
-    // in edit mode wait until edits stop for 0.5 s; the game recomputes what
-    // is due once per drawn frame.
-    void SetGravityPoint(const VectorF& centre);
-    void SetRadialGravity(bool radial);
-    void SetGravityStrength(float strength);
-    void ComputeGravityField();
-    void RecomputeGravityFieldIfDue();
-    void RecomputeHeatingFieldIfDue();
-    void RecomputeZonesGridIfDue();
-    void ComputeHeatingField();
-    void ComputeZonesGrid();
-    // After a zone object changed: at once outside edit mode, else the zones
-    // grid is emptied until the edits stop.
-    void OnZonesChanged();
-    void RebuildZoneList();
-    bool IsInsideZone(const VectorF& point, const std::string& name) const;
-    void SetAmbientTemperatureMax(float value);
-    void SetAmbientTemperatureMin(float value);
-    // Advances the deferred-recomputation timers by one step.
-    void UpdateFieldTimers();
-    VectorF GetGravityAtPoint(const VectorF& point) const;
     // 0..1; 0 while sun heating and shadow cooling are off.
     float GetDayLightIntensityAtPoint(const VectorF& point) const;
-    float GetGravityAngleAtPoint(const VectorF& point) const;
-    VectorF RotateVectorForGravity(const VectorF& v, const VectorF& point) const;
-    VectorF UnRotateVectorForGravity(const VectorF& v, const VectorF& point) const;
-    VectorF UnRotateVectorForGravityFromField(const VectorF& v, const VectorF& point) const;
-    VectorF AddRotatedByGravity(const VectorF& point, const VectorF& v) const;
-    float RotateAngleForGravity(float angle, const VectorF& point) const;
-    float UnRotateAngleForGravity(float angle, const VectorF& point) const;
 
     // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
     void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
@@ -646,18 +627,8 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
-    // Zones (world/SceneFields.cpp).
-    std::string GetZoneNameAtPoint(const VectorF& point) const;
+    // Zones (world/SceneFields.h) of the players.
     bool IsPlayerInsideZone(const std::string& name) const;
-    // Calls f with every terrain object the zones grid lists at the point.
-    template <typename F>
-    void ForEachZoneTOAt(const VectorF& point, F&& f) const
-    {
-        WorldGrid& grid = const_cast<WorldGrid&>(mWorldGrid);
-        for (int32_t node = *grid.GetCellAtPoint(point); node >= 0; node = grid.mFragmentZones.GetNext(node))
-            if (node < grid.mZoneTerrainObjects.count && grid.mZoneTerrainObjects.data[node])
-                f(grid.mZoneTerrainObjects.data[node]);
-    }
     // The MO break pass: pending cracks, then the triangles marked to come off.
     void UpdateBreakingMOs();
     // Splits an MO along its pending crack into two new MOs; pieces that must
@@ -778,48 +749,22 @@ public:
     void MapControllersInput(PlayerInput* input, int32_t stepsDue);
     void MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller);
 
-    // Members in the order of the scene's data model; owner classes below.
-    std::string mName;
-    // The scene file last loaded or saved.
-    std::u16string mFilePath;
+    // Fields not yet moved into their owners (the shared ones are in
+    // SceneCore); owner classes below.
     std::string mAuthor;
     // Sounds of the scene (world/SceneSounds.h).
     SoundSetMan mSoundSets;
     SoundDelayList mSoundDelayList;
     BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
-    // Set while the scene advances steps without presenting them: no sound starts.
-    bool mDayLightBaking = false;
     SceneSounds* mSceneSounds = nullptr;  // owned
     StringArray mTags;
     // Plays of this scene's name counted by the game this session; -1 without a name.
     int32_t mPlayCount = 0;
-    bool mPaused = false;
-    bool mStepOnce = false;  // run one update while paused
     int32_t mResumeFrames = 0;
-    int32_t mFrame = 0;  // update steps since the last reset
-    float mTime = 0.0f;  // simulated seconds since the last reset
     bool mSceneFinished = false;
-    RandomGenerator mRandom;  // seed 1
-    bool mEditMode = false;
     std::string mUserName;
     std::string mComputerName;
     std::string mAuthorId;  // user name "-" computer name
-    bool mRadialGravity = false;
-    VectorF mGravity{0.0f, -20.0f};
-    VectorF mGravityCenter{512.0f, 512.0f};
-    float mGravityStrength = 20.0f;
-    // Deferred recomputations of the fields: paused while idle, due at 0.5 s.
-    Timer mGravityTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-    Timer mHeatingTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-    bool mHeatingDirty = false;
-    Timer mZonesTimer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-    bool mZonesDirty = false;
-    // The scene's own Lua state; owned, never null.
-    LuaMan* mLuaMan = nullptr;
-    // The players (gameplay/ControllerList.h); owned, never null.
-    ControllerList* mControllers = nullptr;
-    // The blueprint in the blueprint editor; null when none is edited.
-    Assembly* mEditAssembly = nullptr;
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
@@ -834,50 +779,27 @@ public:
     bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    MOList mMOs;
-    // The blueprint editor's MOs: no pair tables, no grid.
-    MOList mBlueprintEditMOs;
-    // Limits (powers of two) and their base-2 logarithms.
-    int32_t mMaxMOs = 1024;
-    int32_t mMaxMOsLog2 = 10;
-    int32_t mMaxAssemblies = 1024;
-    int32_t mMaxAssembliesLog2 = 10;
-    // Per-pair byte tables indexed by two MO (assembly) indices: limit² bytes each.
-    BasicArray<uint8_t> mMOPairTables[3];
-    BasicArray<uint8_t> mAssemblyPairTables[3];
-    PSList mPSs;
-    // Particle-system editing: the system being edited, the child system of
-    // its tree that is selected, and the edit view's refresh request.
-    PS* mEditedPS = nullptr;
+    // Particle-system editing: the child system of the edited system's tree
+    // that is selected, and the edit view's refresh request.
     PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
     BasicArray<PS*> mPSsToReindex;
     RayGridTable mRayTable1024;
     RayGridTable mRayTable256;
     float mRayCellSize = 0.25f;  // the world grid's cell size
-    WorldGrid mWorldGrid;  // 1024 x 1024 units once set up
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;  // the rebuild waits for play
-    LayerList mLayers;
-    ZoneList mZones;
-    bool mZoneListDirty = false;  // rebuilt at the next update
-    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
-    int32_t mEditWhatState = 0;  // sub-state of the edit mode
     int32_t mEditCursorType = 0;  // 0..15
     // Script and ray-cast wires, a line list emptied every step.
     Mesh mDebugWireMesh;
 
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
-    TimerList mTimers;
-    TimerList mBlueprintEditTimers;
 
     // Full-screen fade: the current colour, the two it runs between, its progress.
     ColorRGBA mFullScrFadeColor;
     ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
     ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
     Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
-    std::string mStatusMessage;
-    Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 
     DayLightAnim mDayLight;
     // The bake's light map (a one-channel 4096 x 4096 texture, referenced
@@ -888,57 +810,28 @@ public:
     // Frames baked so far, and the next frame to write to the data file.
     int32_t mDayLightBakeState[2] = {0, 0};
     int32_t mDayLightBakeFrames = 0;  // frames the running bake renders
-    // Heating by sun and shadow: base heat, its factor on the day-light
-    // intensity, the default limits, and whether either speed is set.
-    float mAmbientTemperatureChangeSpeed = 0.0f;
-    float mLightHeatingSpeed = 0.0f;
-    float mAmbientTemperatureMax = 1.0f;
-    float mAmbientTemperatureMin = -1.0f;
-    bool mLightHeatingOrCoolingON = false;
-    bool mTransitionOut = false;
-    bool mTransitionIn = false;
     bool mUseCamera = false;  // the script camera frames the view
     Camera mCamera;           // the script camera
     Camera mEditCamera;
     Camera mGameCamera;
     Camera mTransitionCamera;
-    bool mIsMenuScene = false;  // pausing is refused in the menu scene
     bool mAutoPauseSimWhenTerrainComputeLags = true;
     double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     VectorF mPivot;  // rotation pivot of the world
     float mPivotAngle = 0.0f;
-
-    float mDt = 1.0f / 210.0f;  // physics step (s)
-    float mPhysicsFrequency = 210.0f;
-    VectorI mViewport;  // window size given to Init
 
     // Shell state outside the data model: textures the main loop preloads
     // (emptied once drawn) and a Lua text run at the next update.
     BasicArray<Texture*> mPreloadList;
     std::string mPendingScript;
 
-    // Lights: the scene's and the blueprint editor's, the ids queued for
-    // deletion at the end of the step, and the lights changed since the last
-    // drawn frame (each is re-filed in the light tree of layer 0).
-    LightList mLights;
-    LightList mBlueprintEditLights;
+    // Lights: the ids queued for deletion at the end of the step, and the
+    // lights changed since the last drawn frame (each is re-filed in the
+    // light tree of layer 0).
     BasicArray<int32_t> mLightsToDelete;
     BasicArray<Light*> mChangedLights;
-    // Next edit id of a terrain object, scene PS, light or activity entry.
-    int32_t mNextEditId = 0;
-    // The world's joints, assemblies and explosion waves, the physics step,
-    // the MO pair tables (bounce, overlap, touched) and the generator that
-    // seeds new objects; ScenePhysics drives them.
-    // Every radar of the scene; assemblies name theirs by id. Declared before
-    // the assembly lists, which delete their radars on the way out.
-    RadarList mRadars;
-    JointList mJoints;
-    AssemblyList mAssemblies;
-    // The blueprint editor's assemblies (and holograms); theirs is mSecondaryList.
-    AssemblyList mBlueprintEditAssemblies;
     // Built in this step; their Build hooks run at the next.
     BasicArray<Assembly*> mAssembliesToBuild;
-    DefaultMan<ExplosionWave> mExplosionWaves;
     // The MOs that break in this step's break pass.
     BasicArray<MO*> mBreakList;
 
@@ -955,11 +848,10 @@ public:
     float mLoadingFadeOverride = -1.0f;
     float mLoadingFadeProgress = -1.0f;
 
-    // World drawing: the draw switches, the ambient light, the discovery map
+    // World drawing: the ambient light, the discovery map
     // (its render texture's id and the reset request), the lights found in
     // the view, the scene map baked for zoomed-out frames over mMapRect
     // (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
-    DrawOptions mDrawOptions;
     ColorRGBAF mAmbientLightColor;
     int32_t mDiscoveryMapFile = -1;
     bool mDiscoveryMapReset = true;
@@ -994,8 +886,6 @@ public:
     float mLoadingEffectTime = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
-    JointList mBlueprintEditJoints;
-    PSList mBlueprintEditPSs;
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
     PS* mSaveBPPS = nullptr;
     std::u16string mSaveBPPath;
@@ -1013,7 +903,6 @@ public:
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
-    bool mCollectStatistics = false;
     float mBlueprintEditTime = 0.0f;
     float mMiniMapZoomLimit = 5.0f;
     bool mMiniMapChanged = true;
@@ -1062,8 +951,6 @@ public:
     } mQueryWork;
     Mesh mHUDMeshes[16];
 
-    // The scene's activity (assembly/Activity.h); owned, never null.
-    Activity* mActivity = nullptr;
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
@@ -1117,7 +1004,6 @@ public:
     SceneTools* mTools = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
-    SceneFields* mSceneFields = nullptr;
     ScenePhysics* mPhysics = nullptr;  // owned, never null
     // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
     SceneTerrain* mTerrain = nullptr;
@@ -1126,6 +1012,10 @@ public:
     SceneGrouping* mGrouping = nullptr;
     // The framing of the game, script and transition cameras; never null.
     SceneCameraFraming* mCameraFraming = nullptr;
+
+private:
+    // Owners that own their state, in construction order.
+    std::unique_ptr<SceneFields> mFields;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -1,4 +1,4 @@
-#include "world/Scene.h"
+#include "world/scene/Scene.h"
 #include "physics/AssemblyLinks.h"
 
 #include "foundation/SLVLogger.h"
@@ -36,8 +36,6 @@ namespace SLV {
 
 Scene::Scene()
     : mSceneSounds(new SceneSounds(*this)),
-      mLuaMan(new LuaMan),
-      mControllers(new ControllerList(this)),
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
       mCopies(new SceneCopies(*this)),
@@ -52,13 +50,15 @@ Scene::Scene()
       mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
-      mSceneFields(new SceneFields(*this)),
       mPhysics(new ScenePhysics(*this)),
       mTerrain(new SceneTerrain(*this)),
       mSceneDayLight(new SceneDayLight(*this)),
       mGrouping(new SceneGrouping(*this)),
-      mCameraFraming(new SceneCameraFraming(*this))
+      mCameraFraming(new SceneCameraFraming(*this)),
+      mFields(std::make_unique<SceneFields>(*this, *mTerrain))
 {
+    mLuaMan = new LuaMan;
+    mControllers = new ControllerList(this);
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
@@ -104,7 +104,6 @@ Scene::~Scene()
         DeleteLightAt(i, true);
     for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mBlueprintEditAssemblies.data[i]);
-    delete mSceneFields;
     delete mSceneSetUp;
     delete mSceneTimers;
     delete mHolograms;
@@ -240,6 +239,21 @@ void Scene::UpdateMeasureLineInput(const PlayerInput& input) { mMeasure->UpdateI
 void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
 void Scene::SetUp() { mSceneSetUp->SetUp(); }
 void Scene::Reset() { mSceneSetUp->Reset(); }
+
+void Scene::ResetForPlay()
+{
+    mEditMode = false;
+    mEditWhat = 1;
+    mIsMenuScene = false;
+    mTransitionIn = mTransitionOut = false;
+    mFields->ResetGravity();
+    mPaused = false;
+    mStepOnce = false;
+    mTerrainRebuildPending = mTerrainChangedWhilePaused = false;
+    mTerrainComputeMs = 0.0;
+    mAutoPauseSimWhenTerrainComputeLags = true;
+    Reset();
+}
 void Scene::CreateActivityAssemblies(bool playersOnly) { mSceneSetUp->CreateActivityAssemblies(playersOnly); }
 void Scene::ComputeLayers() { mSceneSetUp->ComputeLayers(); }
 void Scene::RunPostLoadStages() { mSceneSetUp->RunPostLoadStages(); }
@@ -285,7 +299,7 @@ void Scene::UpdateLayersForCamera()
 {
     const Camera& camera = GetFinalCamera();
     mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
-                        camera.mOrientation, mDayLight.mDayTimer.mTime * 0.15915494f, mGravityCenter,
+                        camera.mOrientation, mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
                         mZoomFadeInnerLimit, mZoomFadeOuterLimit);
     if (const Layer* main = mLayers.GetLayer(0))
         mDrawOptions.mMainLayerViewRect = main->mViewRect;

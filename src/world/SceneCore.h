@@ -1,0 +1,116 @@
+// The data many of the scene's owners share: its identity, the step's time
+// and flags, the edit mode, the object lists, the world grid and layers, the
+// generator and the Lua state. Plain data with no behaviour: each owner keeps
+// its own fields and takes this core by reference, so an owner's header can
+// change without rebuilding the others.
+//
+// The lists stay in the order they had in the scene: they are destroyed in
+// reverse, and an assembly list deletes its radars on the way out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
+#include "foundation/RandomGenerator.h"
+#include "foundation/Timer.h"
+#include "foundation/Vector.h"
+#include "particles/PSList.h"
+#include "physics/AssemblyList.h"
+#include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
+#include "physics/MOList.h"
+#include "physics/grid/WorldGrid.h"
+#include "world/DrawOptions.h"
+#include "world/LayerList.h"
+#include "world/LightList.h"
+#include "world/Radar.h"
+#include "world/TimerList.h"
+
+namespace SLV {
+
+class Activity;
+class Assembly;
+class ControllerList;
+class LuaMan;
+class PS;
+
+struct SceneCore
+{
+    std::string mName;
+    // The scene file last loaded or saved.
+    std::u16string mFilePath;
+    // Set while the scene advances steps without presenting them: no sound starts.
+    bool mDayLightBaking = false;
+
+    // The step: its length and rate, pausing, and the time since the last reset.
+    bool mPaused = false;
+    bool mStepOnce = false;  // run one update while paused
+    int32_t mFrame = 0;      // update steps since the last reset
+    float mTime = 0.0f;      // simulated seconds since the last reset
+    float mDt = 1.0f / 210.0f;  // physics step (s)
+    float mPhysicsFrequency = 210.0f;
+    VectorI mViewport;  // window size given to Init
+    bool mIsMenuScene = false;  // pausing is refused in the menu scene
+    bool mTransitionOut = false;
+    bool mTransitionIn = false;
+    bool mCollectStatistics = false;
+
+    RandomGenerator mRandom;  // seed 1
+    bool mEditMode = false;
+    int32_t mEditWhat = 1;       // edit mode: 0 scene, 1 blueprint ... 10 tests
+    int32_t mEditWhatState = 0;  // sub-state of the edit mode
+
+    // The scene's own Lua state; owned, never null.
+    LuaMan* mLuaMan = nullptr;
+    // The players (gameplay/ControllerList.h); owned, never null.
+    ControllerList* mControllers = nullptr;
+    // The scene's activity (assembly/Activity.h); owned, never null.
+    Activity* mActivity = nullptr;
+    // The blueprint in the blueprint editor; null when none is edited.
+    Assembly* mEditAssembly = nullptr;
+    // The particle system being edited; null when none.
+    PS* mEditedPS = nullptr;
+
+    MOList mMOs;
+    // The blueprint editor's MOs: no pair tables, no grid.
+    MOList mBlueprintEditMOs;
+    // Limits (powers of two) and their base-2 logarithms.
+    int32_t mMaxMOs = 1024;
+    int32_t mMaxMOsLog2 = 10;
+    int32_t mMaxAssemblies = 1024;
+    int32_t mMaxAssembliesLog2 = 10;
+    // Per-pair byte tables indexed by two MO (assembly) indices: limit² bytes each.
+    BasicArray<uint8_t> mMOPairTables[3];
+    BasicArray<uint8_t> mAssemblyPairTables[3];
+    PSList mPSs;
+    WorldGrid mWorldGrid;  // 1024 x 1024 units once set up
+    LayerList mLayers;
+    TimerList mTimers;
+    TimerList mBlueprintEditTimers;
+    // The scene's lights and the blueprint editor's.
+    LightList mLights;
+    LightList mBlueprintEditLights;
+    // Next edit id of a terrain object, scene PS, light or activity entry.
+    int32_t mNextEditId = 0;
+    // Every radar of the scene; assemblies name theirs by id. Declared before
+    // the assembly lists, which delete their radars on the way out.
+    RadarList mRadars;
+    JointList mJoints;
+    AssemblyList mAssemblies;
+    // The blueprint editor's assemblies (and holograms); theirs is mSecondaryList.
+    AssemblyList mBlueprintEditAssemblies;
+    DefaultMan<ExplosionWave> mExplosionWaves;
+    // The blueprint editor's twins of the world lists (never in the world grid).
+    JointList mBlueprintEditJoints;
+    PSList mBlueprintEditPSs;
+
+    // What the world drawing shows; the owners switch parts on and off.
+    DrawOptions mDrawOptions;
+    // The status line: its text and how long it has shown.
+    std::string mStatusMessage;
+    Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
+};
+
+}  // namespace SLV
