@@ -1,5 +1,6 @@
 #include "app/AppObjects.h"
 
+#include "app/GameShell.h"
 #include "app/InputMan.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
@@ -11,6 +12,7 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
@@ -81,6 +83,7 @@ VideoMan* gOwnedVideo = nullptr;
 SteamService* gOwnedSteam = nullptr;
 CoherentUI* gOwnedUI = nullptr;
 SLVGame* gOwnedGame = nullptr;
+GameShell* gOwnedShell = nullptr;
 
 }  // namespace
 
@@ -120,6 +123,8 @@ void CreateAppObjects()
     gOwnedUI = Create<CoherentUI>("Coherent UI");
     gCoherentUI = gOwnedUI;
     gOwnedGame = Create<SLVGame>("SLVGame");
+    // Not announced: a part of the game object.
+    gOwnedShell = new GameShell(*gOwnedGame);
 }
 
 void DestroyAppObjects()
@@ -127,7 +132,9 @@ void DestroyAppObjects()
     // No watcher thread may report into objects being destroyed.
     LogLine("Stopping engine files watchers");
     if (gOwnedGame)
-        gOwnedGame->SetFileWatchersActive(false);
+        gOwnedGame->mFileWatchers->SetActive(false);
+    delete gOwnedShell;
+    gOwnedShell = nullptr;
     Destroy("SLVGame", gOwnedGame);
     if (gOwnedSteam)
         gOwnedSteam->Shutdown();

@@ -14,8 +14,8 @@ EngineTuning& Tuning(SLVGame& game)
     return *game.mTuning;
 }
 
-bool SetPhysicsFrequency(SLVGame& game, int32_t frequency) { return game.SetPhysicsFrequency(frequency); }
-int32_t GetPhysicsFrequency(SLVGame& game) { return game.GetPhysicsFrequency(); }
+bool SetPhysicsFrequency(SLVGame& game, int32_t frequency) { return Tuning(game).SetPhysicsFrequency(frequency); }
+int32_t GetPhysicsFrequency(SLVGame& game) { return Tuning(game).GetPhysicsFrequency(); }
 void SetAtomizerVelocityLimit(SLVGame& game, float v) { Tuning(game).SetAtomizerVelocityLimit(v); }
 float GetAtomizerVelocityLimit(SLVGame& game) { return Tuning(game).GetAtomizerVelocityLimit(); }
 void SetHoldButtonTimeStart(SLVGame& game, float v) { Tuning(game).SetHoldButtonTimeStart(v); }

@@ -1,9 +1,48 @@
 #include "script/bind/LuaSLVGame.h"
 
+#include "game/BlueprintScriptEditing.h"
+#include "game/EditingSwitches.h"
 #include "game/SLVGame.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 
 namespace SLV {
+
+namespace {
+
+EditingSwitches& Switches(SLVGame& game)
+{
+    return *game.mEditingSwitches;
+}
+
+BlueprintScriptEditing& Editing(SLVGame& game)
+{
+    return *game.mScriptEditing;
+}
+
+bool GetDoSaveBlueprint(SLVGame& game) { return Editing(game).mSaveBlueprint; }
+void SetDoSaveBlueprint(SLVGame& game, bool on) { Editing(game).mSaveBlueprint = on; }
+bool GetDoResetScene(SLVGame& game) { return Editing(game).mResetScene; }
+void SetDoResetScene(SLVGame& game, bool on) { Editing(game).mResetScene = on; }
+bool GetDoRunScript(SLVGame& game) { return Editing(game).mRunScript; }
+void SetDoRunScript(SLVGame& game, bool on) { Editing(game).mRunScript = on; }
+std::string GetExtraScript(SLVGame& game) { return Editing(game).mExtraScript; }
+void SetExtraScript(SLVGame& game, const std::string& text) { Editing(game).SetExtraScript(text); }
+void EditExternalScript(SLVGame& game) { Editing(game).StartExternalEditor(game.mCurrentScene); }
+void OnBlueprintSavePathClick(SLVGame& game) { Switches(game).OnBlueprintSavePathClick(); }
+bool GetDoShowUserInfo(SLVGame& game) { return Switches(game).GetDoShowUserInfo(); }
+void GoEditChildPSInTree(SLVGame& game, int index) { Switches(game).GoEditChildPSInTree(index); }
+void GoEditParentPS(SLVGame& game) { Switches(game).GoEditParentPS(); }
+float GetTimeSpeed(SLVGame& game) { return Switches(game).GetTimeSpeed(); }
+void SetTimeSpeed(SLVGame& game, float percent) { Switches(game).SetTimeSpeed(percent); }
+void SetShowBPDebugWires(SLVGame& game, bool on) { Switches(game).SetShowBPDebugWiresInGameMode(on); }
+bool GetShowBPDebugWires(SLVGame& game) { return Switches(game).GetShowBPDebugWiresInGameMode(); }
+void SetShowAllRadars(SLVGame& game, bool on) { Switches(game).SetShowAllRadars(on); }
+bool GetShowAllRadars(SLVGame& game) { return Switches(game).GetShowAllRadars(); }
+// Applied at the start of the next update.
+void LuaDebugConnect(SLVGame& game) { game.mLuaDebugRequests.RequestConnect(); }
+void LuaDebugDisconnect(SLVGame& game) { game.mLuaDebugRequests.RequestDisconnect(); }
+
+}  // namespace
 
 void RegisterSLVGameClass(lua_State* state)
 {
@@ -14,35 +53,27 @@ void RegisterSLVGameClass(lua_State* state)
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &SLVGame::GetDateTime)
                                .def("GetSteamIsRunning", &SLVGame::GetSteamIsRunning)
-                               .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint",
-                                    &SLVGame::GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint)
-                               .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint",
-                                    &SLVGame::SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint)
-                               .def("GetBlueprintEditScriptsChangeDetectedDoResetScene",
-                                    &SLVGame::GetBlueprintEditScriptsChangeDetectedDoResetScene)
-                               .def("SetBlueprintEditScriptsChangeDetectedDoResetScene",
-                                    &SLVGame::SetBlueprintEditScriptsChangeDetectedDoResetScene)
-                               .def("GetBlueprintEditScriptsChangeDetectedDoRunScript",
-                                    &SLVGame::GetBlueprintEditScriptsChangeDetectedDoRunScript)
-                               .def("SetBlueprintEditScriptsChangeDetectedDoRunScript",
-                                    &SLVGame::SetBlueprintEditScriptsChangeDetectedDoRunScript)
-                               .def("GetBlueprintEditScriptsChangeDetectedExtraScript",
-                                    &SLVGame::GetBlueprintEditScriptsChangeDetectedExtraScript)
-                               .def("SetBlueprintEditScriptsChangeDetectedExtraScript",
-                                    &SLVGame::SetBlueprintEditScriptsChangeDetectedExtraScript)
-                               .def("OnBlueprintSavePathClick", &SLVGame::OnBlueprintSavePathClick)
-                               .def("GetDoShowUserInfo", &SLVGame::GetDoShowUserInfo)
-                               .def("GoEditChildPSInTree", &SLVGame::GoEditChildPSInTree)
-                               .def("GoEditParentPS", &SLVGame::GoEditParentPS)
-                               .def("GetTimeSpeed", &SLVGame::GetTimeSpeed)
-                               .def("SetTimeSpeed", &SLVGame::SetTimeSpeed)
-                               .def("SetShowBPDebugWiresInGameMode", &SLVGame::SetShowBPDebugWiresInGameMode)
-                               .def("GetShowBPDebugWiresInGameMode", &SLVGame::GetShowBPDebugWiresInGameMode)
-                               .def("SetShowAllRadars", &SLVGame::SetShowAllRadars)
-                               .def("GetShowAllRadars", &SLVGame::GetShowAllRadars)
-                               .def("BlueprintEditExternalScript", &SLVGame::BlueprintEditExternalScript)
-                               .def("LuaDebugConnect", &SLVGame::LuaDebugConnect)
-                               .def("LuaDebugDisconnect", &SLVGame::LuaDebugDisconnect)];
+                               .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &GetDoSaveBlueprint)
+                               .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &SetDoSaveBlueprint)
+                               .def("GetBlueprintEditScriptsChangeDetectedDoResetScene", &GetDoResetScene)
+                               .def("SetBlueprintEditScriptsChangeDetectedDoResetScene", &SetDoResetScene)
+                               .def("GetBlueprintEditScriptsChangeDetectedDoRunScript", &GetDoRunScript)
+                               .def("SetBlueprintEditScriptsChangeDetectedDoRunScript", &SetDoRunScript)
+                               .def("GetBlueprintEditScriptsChangeDetectedExtraScript", &GetExtraScript)
+                               .def("SetBlueprintEditScriptsChangeDetectedExtraScript", &SetExtraScript)
+                               .def("OnBlueprintSavePathClick", &OnBlueprintSavePathClick)
+                               .def("GetDoShowUserInfo", &GetDoShowUserInfo)
+                               .def("GoEditChildPSInTree", &GoEditChildPSInTree)
+                               .def("GoEditParentPS", &GoEditParentPS)
+                               .def("GetTimeSpeed", &GetTimeSpeed)
+                               .def("SetTimeSpeed", &SetTimeSpeed)
+                               .def("SetShowBPDebugWiresInGameMode", &SetShowBPDebugWires)
+                               .def("GetShowBPDebugWiresInGameMode", &GetShowBPDebugWires)
+                               .def("SetShowAllRadars", &SetShowAllRadars)
+                               .def("GetShowAllRadars", &GetShowAllRadars)
+                               .def("BlueprintEditExternalScript", &EditExternalScript)
+                               .def("LuaDebugConnect", &LuaDebugConnect)
+                               .def("LuaDebugDisconnect", &LuaDebugDisconnect)];
     // Scripts reach the one game object as "slv".
     if (gSLVGame)
         luabind::globals(state)["slv"] = gSLVGame;
