@@ -16,8 +16,11 @@
 # implementation macros before its header, and any clash the batching misses.
 # A unity build that fails with "redefinition of" or "ambiguous" inside
 # build/unity/ names the next file to add here.
+# ProgramRun.cpp includes Xlib, whose macros (None, Status, Bool) break the
+# sources after it.
 set(SLV_UNITY_ALONE
   StbImpl.cpp
+  ProgramRun.cpp
 )
 
 function(slv_unity_sources out batch name)
@@ -39,7 +42,8 @@ function(slv_unity_sources out batch name)
     list(GET fields 0 what)
     if(what STREQUAL "A")
       list(GET fields 1 src)
-      list(APPEND result ${src})
+      # From the source root, whichever folder adds the target.
+      list(APPEND result ${CMAKE_SOURCE_DIR}/${src})
     elseif(what STREQUAL "B")
       list(GET fields 1 index)
       list(GET fields 2 src)
