@@ -12,6 +12,7 @@
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -26,7 +27,7 @@ std::string SLVGame::BuildMemoryLogText()
     text += gap + gPictureMan->GetStatsText(stats);
     text += gap + gTextureMan->GetStatsText(stats);
     text += gap + gRenderer->GetStatsText(stats);
-    text += gap + mGameScene.mDayLight.GetStatsText(stats);
+    text += gap + mGameScene.DayLight().mDayLight.GetStatsText(stats);
     text += gap + mGameScene.GetStatsText(stats);
     text += gap + mMenuScene.GetStatsText(stats);
     text += gap;

@@ -16,6 +16,7 @@
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
 #include <chrono>
@@ -182,7 +183,7 @@ void StartupLoading::LoadStartupScenes()
         mGame.mCurrentScene->DeleteSelectedTOs();
         mGame.mCurrentScene->RebuildWorldGridTerrain();
         mGame.DoSceneReset(false);
-        mGame.mCurrentScene->ComputeDayLightAnim();
+        mGame.mCurrentScene->DayLight().ComputeDayLightAnim();
     }
 
     bool blueprintLoaded = false;
