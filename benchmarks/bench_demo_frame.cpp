@@ -72,11 +72,13 @@ void PlayFrame(Bench& b)
     for (int i = 0; i < StepsPerFrame; ++i)
         scene.Update();
     FollowPlayer(scene);
-    FrameGame game;
-    game.mMainWindow = b.window;
-    game.mGameScene = &scene;
-    b.renderer->DrawFrame(&scene, game, false, false, std::u16string(), false, std::string(), false, false, false,
-                          true, 1.0f, 1.0f, false, false, true, nullptr);
+    FrameRequest request;
+    request.mScene = &scene;
+    request.mGame.mMainWindow = b.window;
+    request.mGame.mGameScene = &scene;
+    request.mCleanView = true;
+    request.mStreamTextures = true;
+    b.renderer->DrawFrame(request);
 }
 
 void RunFrames(benchmark::State& state, bool threaded, bool instant)

@@ -102,10 +102,12 @@ Bench& GetBench()
 
 void DrawOneFrame(Bench& b)
 {
-    FrameGame game;
-    game.mMainWindow = b.window;
-    b.renderer->DrawFrame(b.world->mScene.get(), game, false, false, std::u16string(), true, std::string(), false,
-                          false, false, false, 1.0f, 1.0f, false, true, false, nullptr);
+    FrameRequest request;
+    request.mScene = b.world->mScene.get();
+    request.mGame.mMainWindow = b.window;
+    request.mDrawSceneTexts = true;
+    request.mPresent = true;
+    b.renderer->DrawFrame(request);
 }
 
 void RunFrames(benchmark::State& state, bool threaded, bool instant)

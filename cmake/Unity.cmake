@@ -1,117 +1,131 @@
-# Unity sources for the check builds (ThreadSanitizer, fuzzing): a few big
-# translation units parse the common headers once instead of once per file.
+# Unity sources: a few big translation units parse the common headers once
+# instead of once per file. CI and the check builds (ThreadSanitizer, fuzzing)
+# use them; a developer's build keeps one object per file unless SLV_UNITY is on.
 # The generated files include the sources by their path below the source root
 # (found through -I<root>), so their text is the same in every clone and the
 # compiler cache still hits in a clone in another folder.
 #
 # slv_unity_sources(<out-var> <batch-size> <name> <source paths relative to the root>...)
+#
+# cmake/unity-batches.awk keeps apart any two sources of which one defines a
+# file-local name that the other mentions, and undefines each source's macros
+# after it; every source is a configure dependency, so a new static function
+# regroups the batches at the next build.
 
-# Sources that keep a file of their own: each shares a file-local name (in an
-# anonymous namespace) with another source, which in one unity file would
-# clash; and files that define a library's implementation macros. One of each
-# clashing pair is enough; a name here that no longer
-# exists is harmless. A check build that fails with "redefinition of
-# '...{anonymous}::...'" names the next file to add.
+# Sources that keep a file of their own: those that define a library's
+# implementation macros before its header, and any clash the batching misses.
+# A unity build that fails with "redefinition of" or "ambiguous" inside
+# build/unity/ names the next file to add here.
 set(SLV_UNITY_ALONE
-  Controller.cpp
-  SceneHolograms.cpp
-  BlueprintUndo.cpp
-  LuaSound.cpp
-  Radar.cpp
-  SceneDayLight.cpp
-  ActivityBlueprint.cpp
-  ActivityBlueprintDisplay.cpp
-  ActivityBlueprintRecord.cpp
-  ActivityRecord.cpp
-  ActivityScript.cpp
-  SceneDisplayOffsets.cpp
-  AssemblyMounting.cpp
-  AssemblyPhysics.cpp
-  AssemblyQueries.cpp
-  AssemblyServices.cpp
-  AssemblyTargets.cpp
-  LuaAssembly.cpp
-  LuaAssemblyParts.cpp
-  LuaHandles.cpp
-  LuaController.cpp
-  Vector.cpp
-  PolygonBreak.cpp
-  LayerList.cpp
-  LuaScene.cpp
-  SceneUpdate.cpp
-  VectorStreamSSE2.cpp
-  SteamController.cpp
-  GLRenderComMesh.cpp
-  GLRenderComTexture.cpp
-  MeshPanels.cpp
-  MeshPolygon.cpp
-  MeshQuads.cpp
-  TextureMan.cpp
   StbImpl.cpp
-  File.cpp
-  PolygonDeform.cpp
-  PolygonQueries.cpp
-  PolygonTables.cpp
-  MOContactStages.cpp
-  MOMotion.cpp
-  MOPairsAndMeshes.cpp
-  Joint.cpp
-  JointSolve.cpp
-  MOIslands.cpp
-  MOStep.cpp
-  MOResponse.cpp
-  MOState.cpp
-  Light.cpp
-  LightRays.cpp
-  DayLightAnim.cpp
-  LightRecord.cpp
-  PSVertices.cpp
-  TOQuad.cpp
-  PictureShape.cpp
-  TextureMaskCache.cpp
-  TO.cpp
-  TORecord.cpp
-  TOGeometry.cpp
-  Water.cpp
-  Camera.cpp
-  SceneFields.cpp
-  LayerDraw.cpp
-  LightDraw.cpp
-  LightEditing.cpp
-  ControllerInput.cpp
-  ScenePlayersInput.cpp
-  SceneServices.cpp
-  DrawHelpers.cpp
-  WorldDraw.cpp
-  LoadingScreen.cpp
 )
 
 function(slv_unity_sources out batch name)
+  file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/tests/*.h)
+  execute_process(
+    COMMAND awk -f ${CMAKE_SOURCE_DIR}/cmake/unity-batches.awk -v batch=${batch} -v "alone=${SLV_UNITY_ALONE}"
+            pass=1 ${ARGN} pass=2 ${ARGN} ${headers}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    OUTPUT_VARIABLE plan RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake/unity-batches.awk failed (${rc}) for ${name}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN} ${headers})
+  string(REPLACE "\n" ";" plan "${plan}")
   set(result "")
-  set(content "")
-  set(count 0)
-  set(index 0)
-  foreach(src ${ARGN})
-    get_filename_component(base ${src} NAME)
-    if(base IN_LIST SLV_UNITY_ALONE)
+  set(batches "")
+  foreach(line ${plan})
+    string(REPLACE " " ";" fields "${line}")
+    list(GET fields 0 what)
+    if(what STREQUAL "A")
+      list(GET fields 1 src)
       list(APPEND result ${src})
-      continue()
-    endif()
-    string(APPEND content "#include \"${src}\"\n")
-    math(EXPR count "${count} + 1")
-    if(count EQUAL batch)
-      set(file ${CMAKE_BINARY_DIR}/unity/${name}_${index}.cpp)
-      file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
-      list(APPEND result ${file})
-      set(content "")
-      set(count 0)
-      math(EXPR index "${index} + 1")
+    elseif(what STREQUAL "B")
+      list(GET fields 1 index)
+      list(GET fields 2 src)
+      if(NOT index IN_LIST batches)
+        list(APPEND batches ${index})
+        set(content_${index} "// Sources of ${name} compiled as one translation unit (cmake/Unity.cmake).\n")
+        string(APPEND content_${index} "// A \"redefinition\" or \"ambiguous\" error here: list one of the two\n")
+        string(APPEND content_${index} "// sources in SLV_UNITY_ALONE.\n")
+      endif()
+      string(APPEND content_${index} "#include \"${src}\"\n")
+      set(last_${index} ${src})
+    elseif(what STREQUAL "U")
+      list(GET fields 1 src)
+      list(GET fields 2 macro)
+      # The plan lists a file's macros right after the file.
+      foreach(index ${batches})
+        if(last_${index} STREQUAL src)
+          string(APPEND content_${index} "#undef ${macro}\n")
+        endif()
+      endforeach()
     endif()
   endforeach()
-  if(count GREATER 0)
+  file(GLOB stale ${CMAKE_BINARY_DIR}/unity/${name}_*.cpp)
+  list(FILTER stale INCLUDE REGEX "/${name}_[0-9]+\\.cpp$")
+  foreach(index ${batches})
     set(file ${CMAKE_BINARY_DIR}/unity/${name}_${index}.cpp)
-    file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content_${index}}" @ONLY)
     list(APPEND result ${file})
+    list(REMOVE_ITEM stale ${file})
+  endforeach()
+  if(stale)
+    file(REMOVE ${stale})
   endif()
   set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# slv_add_sources(<target> STATIC|EXECUTABLE <sources relative to the source root>...)
+# The target from its sources, in unity batches when SLV_UNITY is on.
+# Sources with compile options of their own are batched only with sources of
+# the same options, which their unity files then carry.
+function(slv_add_sources target kind)
+  if(SLV_UNITY)
+    set(groups "")
+    foreach(src ${ARGN})
+      get_source_file_property(options ${CMAKE_SOURCE_DIR}/${src} COMPILE_OPTIONS)
+      if(NOT options)
+        set(options "")
+      endif()
+      string(MD5 group "${options}")
+      if(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        set(options_${group} "${options}")
+        set(sources_${group} "")
+      endif()
+      list(APPEND sources_${group} ${src})
+    endforeach()
+    set(files "")
+    set(index 0)
+    foreach(group ${groups})
+      set(name ${target})
+      if(options_${group})
+        set(name ${target}_options${index})
+        math(EXPR index "${index} + 1")
+      endif()
+      slv_unity_sources(batch_files 16 ${name} ${sources_${group}})
+      if(options_${group})
+        foreach(file ${batch_files})
+          if(file MATCHES "/unity/")
+            set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS "${options_${group}}")
+          endif()
+        endforeach()
+      endif()
+      list(APPEND files ${batch_files})
+    endforeach()
+  else()
+    list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+  endif()
+  if(kind STREQUAL "STATIC")
+    add_library(${target} STATIC ${files})
+  else()
+    add_executable(${target} ${files})
+  endif()
+  if(SLV_UNITY)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    # g++ takes the included sources for headers and warns about their
+    # file-local types, which in a source of their own are fine.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()

@@ -1,14 +1,18 @@
 // Runs arbitrary bytes as a script in a sandboxed scene state: RunString,
 // CollectErrors and GetErrorText, and IsEmptyScript on the same bytes. The
-// harness alone bounds a run: an instruction-count hook ends long scripts and
-// the state's allocator limits memory. The state is opened afresh for every
-// input, so no input depends on the globals an earlier one left.
+// first byte may pick a frame for the rest: the casts handed every kind of
+// value, an endless loop around it, or allocations that grow without end.
+// The engine's own limits end every run, with small budgets here: its
+// instruction-count hook stops a run after a few milliseconds and the
+// state's memory limit stops allocations. The state is opened afresh for
+// every input, so no input depends on the globals an earlier one left.
 #include <lua.hpp>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "foundation/settings/SLVConfig.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -17,37 +21,42 @@ using namespace SLV;
 
 namespace {
 
-constexpr int InstructionBudget = 200000;
-constexpr int HookEvery = 1000;
-constexpr size_t MemoryAllowance = 64u << 20;
-
-int gInstructions = 0;
-
-void CountInstructions(lua_State* state, lua_Debug*)
-{
-    gInstructions += HookEvery;
-    if (gInstructions > InstructionBudget)
-        luaL_error(state, "instruction budget used up");
-}
-
 LuaMan* gLua = nullptr;
 
-void Prepare()
+// Values of every class a script can hold, for the casts to be handed.
+const char* const Prelude =
+    "values = {VectorF(1, 2), {}, 12, 'text', true, print, ToAssembly(nil), GetCurrentlyScriptedObject() or false}\n";
+
+std::string Framed(const std::string& text)
 {
-    gLua->Open();
-    lua_sethook(gLua->mLuaState, &CountInstructions, LUA_MASKCOUNT, HookEvery);
-    gLua->mMemoryLimit = gLua->mAllocatedBytes + MemoryAllowance;
+    if (text.empty())
+        return text;
+    const std::string rest = text.substr(1);
+    switch (uint8_t(text[0]))
+    {
+    case 0xF1:
+        return "for _, v in ipairs(values) do pcall(function() return ToAssembly(v):GetName() end) "
+               "pcall(function() return ToBlueprint(v):GetName() end) pcall(function() return ToActivity(v) end) end "
+               "local v = (function() " + rest + "\nend)() "
+               "pcall(function() return ToAssembly(v):GetName() end) return ToActivity(v)";
+    case 0xF2: return "while true do " + rest + "\nend";
+    case 0xF3: return "local t = {} local s = 'x' while true do s = s .. s t[#t + 1] = s " + rest + "\nend";
+    default: return text;
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    static SLVConfig config;
+    config.mScriptRunTimeLimit = 0.005f;
+    config.mScriptMemoryLimitMB = 64;
     static LuaClassMan classes;
     static LuaPresetMan presets;
     static LuaMan lua;
     gLua = &lua;
-    Prepare();
+    gLua->Open();
     return 0;
 }
 
@@ -55,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     gLua->IsEmptyScript(text);
-    gInstructions = 0;
-    gLua->RunString(text, true);
+    gLua->RunString(Prelude, true);
+    gLua->RunString(Framed(text), true);
     gLua->CollectErrors("fuzz", 1, false);
     for (int i = 0; i < gLua->GetErrorCount(); i += 17)
         gLua->GetErrorText(i);
     gLua->ClearStack();
     gLua->Close();
-    Prepare();
+    gLua->Open();
     return 0;
 }

@@ -3,14 +3,18 @@
 // and the day-light block. One scene without a world grid serves the whole
 // run, so a load costs what the reader does and not a grid rebuild. Input:
 // byte 0 picks the stage: even values load the rest as the packed scene file
-// (odd as a fragment), values of 4 and more read only the body from the
-// rest. What an input added to the scene and extracted to disk is removed
+// (odd as a fragment), values from 4 to 239 read only the body from the
+// rest, and 240 and more build an embedded-files section of many entries
+// (bytes 1-2 their count, the rest their names, split at 0 bytes, and
+// sizes) and read it as a scene would. What an input added to the scene and extracted to disk is removed
 // before the next one; the scene itself is never cleared by the target, since
 // a clear opens a new Lua state (the loader still clears when a header reads).
 #include "assembly/Activity.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
+#include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace SLV;
 
@@ -68,6 +73,39 @@ void UndoInput(Scene& s)
     s.mNextEditId = 0;
 }
 
+// A section of count entries whose names cycle through the parts of the
+// input, each with a few bytes of its own; names repeat or differ as the
+// input says, which is what the caps and the renaming budget are for.
+void ReadManyEntries(const uint8_t* data, size_t size, uint32_t count)
+{
+    std::vector<std::string> names;
+    std::string part;
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (data[i] == 0)
+        {
+            names.push_back(part);
+            part.clear();
+        }
+        else
+            part += char(data[i]);
+    }
+    names.push_back(part);
+    File section;
+    section.SaveInt(int32_t(count));
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        section.SaveString(names[i % names.size()]);
+        section.SaveInt(int32_t(i % 7));
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        section.SaveBytes("ENTRIES", int(i % 7));
+    section.SaveInt(0);
+    section.Seek(0);
+    WStringArray stored, renamed, storedSounds, renamedSounds;
+    ReadEmbeddedFiles(section, stored, renamed, u"Scenes\\Fuzz", storedSounds, renamedSounds, u"Scenes\\Fuzz");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -90,6 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1 << 22))
         return 0;
     const uint8_t stage = data[0];
+    if (stage >= 240 && size >= 3)
+    {
+        ReadManyEntries(data + 3, size - 3, uint32_t(data[1]) | uint32_t(data[2]) << 8);
+        RemoveExtracted();
+        return 0;
+    }
     if (stage >= 4)
     {
         File body;

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
-# Checks that no file in src/ includes a higher layer. The layers and their
-# order come from the list in src/README.md (ground first); the upward
-# includes still allowed are the "FROM -> TO" lines of tools/layers-allowed.txt.
-# Any other upward include fails the check, naming the file and the line.
+# Checks two rules of the layers in src/:
+# - no file includes a higher layer. The layers and their order come from the
+#   list in src/README.md (ground first); the upward includes still allowed
+#   are the "FROM -> TO" lines of tools/layers-allowed.txt.
+# - a function's body lives in the folder (layer) of the header that declares
+#   it: a member's by its class's header, a free function's by its declaring
+#   header (tools/check-bodies.awk). The breaks still allowed are the
+#   "body HEADER in LAYER" lines of tools/layers-allowed.txt.
+# Any other break fails the check, naming the file and the line.
 #   --arrows  also print every folder-to-folder arrow with its include count.
+#   --bodies  also print every allowed body outside its header's folder.
+#   --root D  check the tree under D (src/ and tools/layers-allowed.txt).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+tools="$(cd "$(dirname "$0")" && pwd)"
+cd "$tools/.."
 
 show_arrows=0
-[ "${1:-}" = "--arrows" ] && show_arrows=1
+show_bodies=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --arrows) show_arrows=1 ;;
+    --bodies) show_bodies=1 ;;
+    --root) cd "$2"; shift ;;
+    *) echo "check-layers: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 layers=$(sed -n 's/^- `\([a-z0-9_/]*\)\/`:.*/\1/p' src/README.md)
 if [ -z "$layers" ]; then
@@ -17,7 +34,9 @@ if [ -z "$layers" ]; then
 fi
 tops=$(cd src && ls -d */ | tr -d /)
 allowed=$(sed -e 's/#.*//' tools/layers-allowed.txt | awk 'NF == 3 && $2 == "->" { print $1 " " $3 }')
+allowed_bodies=$(sed -e 's/#.*//' tools/layers-allowed.txt | awk 'NF == 4 && $1 == "body" && $3 == "in" { print $2 " " $4 }')
 
+status=0
 # One "file:line:included path" row per quoted include.
 grep -rn --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' \
   -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' src |
@@ -99,4 +118,12 @@ grep -rn --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' \
       printf "check-layers: %d folder-to-folder arrows, %d of them upward%s\n", arrows, upward,
         bad ? "; FAILED (see above)" : ", each allowed"
       exit bad
-    }'
+    }' || status=1
+
+headers=$(find src -name '*.h' -o -name '*.hpp' | LC_ALL=C sort)
+others=$(find src -name '*.cpp' -o -name '*.inl' | LC_ALL=C sort)
+# shellcheck disable=SC2086
+awk -v layers="$layers" -v allowed="$allowed_bodies" -v show="$show_bodies" \
+  -v nHeaders="$(printf '%s\n' "$headers" | grep -c .)" \
+  -f "$tools/check-bodies.awk" $headers $headers $others || status=1
+exit $status

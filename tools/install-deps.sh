@@ -3,7 +3,7 @@
 # Does nothing when all of them are already there.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils

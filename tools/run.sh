@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds, then runs the game on the shipped data (under Xvfb when there is no display).
+# Builds the game alone (the program, its run folder and data), then runs it on
+# the shipped data (under Xvfb when there is no display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
+# A build folder this script configures compiles in unity batches: the first
+# window comes much sooner; tools/build.sh alone keeps one object per file.
+TARGETS=solvane bash tools/build.sh -DSLV_UNITY=ON
 cd build/run
 if [ -n "${DISPLAY:-}" ]; then
   exec ./solvane "$@"

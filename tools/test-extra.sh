@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
+# The fuzz targets that read whole files or run scripts: few inputs a second.
+FUZZ_SLOW_TARGETS=${FUZZ_SLOW_TARGETS:-"fuzz_blueprintfile fuzz_scenefile fuzz_lua fuzz_world_records fuzz_terrain_records"}
 export LIBGL_ALWAYS_SOFTWARE=1
 # Any sanitizer report fails the run; only third-party libraries' leaks are suppressed.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -66,23 +68,41 @@ run_fuzz()
   cmake --build build-fuzz -j "$JOBS" --target $targets
   echo "fuzzing build: $((SECONDS - start)) s"
   mkdir -p build-fuzz/crashes
-  # One target per core; with more targets than cores they run in rounds that
-  # share the budget.
-  local count parallel rounds seconds
+  # The budget is core-seconds shared by weight: the targets that read whole
+  # files run far fewer inputs a second and get a larger share. Each core
+  # runs its targets one after another, the longest first onto the least
+  # busy core, so the stage still ends within the budget.
+  local count parallel budget total=0 t w
   count=$(echo $targets | wc -w)
   parallel=$((JOBS < count ? JOBS : count))
-  rounds=$(((count + parallel - 1) / parallel))
-  seconds=$(( ${FUZZ_BUDGET_SECONDS:-120} / rounds ))
-  [ "$seconds" -ge 1 ] || seconds=1
-  echo "== fuzzing $count targets, $parallel at a time, $seconds s each"
-  local failed=0 t pid pids=()
+  budget=${FUZZ_BUDGET_SECONDS:-120}
+  declare -A weight seconds
   for t in $targets; do
-    fuzz_one "$t" "$seconds" &
+    case " $FUZZ_SLOW_TARGETS " in *" $t "*) w=3 ;; *) w=1 ;; esac
+    weight[$t]=$w
+    total=$((total + w))
+  done
+  local -a lane_load lane_list
+  for ((i = 0; i < parallel; i++)); do lane_load[i]=0; lane_list[i]=""; done
+  for t in $(for t in $targets; do echo "${weight[$t]} $t"; done | sort -rn | awk '{print $2}'); do
+    seconds[$t]=$((budget * parallel * weight[$t] / total))
+    [ "${seconds[$t]}" -ge 1 ] || seconds[$t]=1
+    local best=0
+    for ((i = 1; i < parallel; i++)); do
+      if [ "${lane_load[i]}" -lt "${lane_load[best]}" ]; then best=$i; fi
+    done
+    lane_load[best]=$((lane_load[best] + seconds[$t]))
+    lane_list[best]="${lane_list[best]} $t"
+  done
+  echo "== fuzzing $count targets on $parallel cores within $budget s (slow targets weigh 3)"
+  local failed=0 pid pids=()
+  for ((i = 0; i < parallel; i++)); do
+    (
+      lane_failed=0
+      for t in ${lane_list[i]}; do fuzz_one "$t" "${seconds[$t]}" || lane_failed=1; done
+      exit $lane_failed
+    ) &
     pids+=($!)
-    if [ ${#pids[@]} -eq "$parallel" ]; then
-      for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-      pids=()
-    fi
   done
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   [ $failed -eq 0 ] || { echo "fuzzing failed"; return 1; }

@@ -3,7 +3,8 @@
 # ThreadSanitizer build of the threaded tests and a bounded fuzzing run
 # (tools/test-extra.sh). Prints each stage's duration at the end.
 # Settings: JOBS (default: the cores this process may use), SLV_WERROR=ON
-# (warnings are errors; CI sets it), FUZZ_BUDGET_SECONDS (see test-extra.sh).
+# (warnings are errors; CI sets it), SLV_UNITY=OFF (one object per file, as
+# tools/build.sh), FUZZ_BUDGET_SECONDS (see test-extra.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS=${JOBS:-$(nproc)}
@@ -27,7 +28,10 @@ stage install bash tools/install-deps.sh
 if [ -f tools/check-layers.sh ]; then
   stage layers bash tools/check-layers.sh
 fi
-stage configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLV_WERROR="${SLV_WERROR:-OFF}"
+# Unity batches: a whole build in far less time; the code is optimised as in a
+# developer's build.
+stage configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLV_WERROR="${SLV_WERROR:-OFF}" \
+  -DSLV_UNITY="${SLV_UNITY:-ON}"
 stage build cmake --build build -j "$JOBS"
 stage tests run_tests
 stage ThreadSanitizer bash tools/test-extra.sh tsan

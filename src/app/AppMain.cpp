@@ -2,11 +2,13 @@
 
 #include "app/AppObjects.h"
 #include "app/CommandLine.h"
+#include "app/GameShell.h"
 #include "app/LoadTasks.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "game/SLVGame.h"
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
@@ -49,7 +51,7 @@ int RunExitPath(LoadState& load, bool saveFirst)
     if (gRenderer->mCreatedOk)
         DrawGameFrame(game, &game.mGameScene, true, false, std::string());
     gRenderer->SetInstantMode(true);
-    game.TerminateExternalEditors();
+    game.mScriptEditing->TerminateExternalEditors();
     // With no task left running every object can go, and with them the pools'
     // threads, whether or not the start-up loading came to its end.
     DestroyAppObjects();
@@ -73,7 +75,7 @@ int AppMain(int argc, const char* const* argv)
 
     std::string bootText = ReadBootText(commandLine.nonOptions);
     LogLine("Starting engine...");
-    gSLVGame->StartEngine(std::move(bootText));
+    gGameShell->mStart.StartEngine(std::move(bootText));
     LogLine("...engine started");
 
     SDL_version compiled;

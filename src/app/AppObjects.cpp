@@ -1,5 +1,6 @@
 #include "app/AppObjects.h"
 
+#include "app/GameShell.h"
 #include "app/InputMan.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
@@ -11,6 +12,7 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
@@ -21,6 +23,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "script/PSWrap.h"
+#include "script/bind/LuaBindings.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 
@@ -80,6 +83,7 @@ VideoMan* gOwnedVideo = nullptr;
 SteamService* gOwnedSteam = nullptr;
 CoherentUI* gOwnedUI = nullptr;
 SLVGame* gOwnedGame = nullptr;
+GameShell* gOwnedShell = nullptr;
 
 }  // namespace
 
@@ -93,6 +97,8 @@ void CreateAppObjects()
     gOwnedInput = Create<InputMan>("InputMan");
     gOwnedPresets = Create<LuaPresetMan>("LuaPresetMan");
     gOwnedClasses = Create<LuaClassMan>("LuaClassMan");
+    // Every Lua state opened from here on gets the engine's classes.
+    InstallLuaBindings();
     // A scene's own Lua manager must not take the global pointer.
     gLuaMan = Create<LuaMan>("LuaMan");
     gOwnedPictures = Create<PictureMan>("PictureMan");
@@ -117,6 +123,8 @@ void CreateAppObjects()
     gOwnedUI = Create<CoherentUI>("Coherent UI");
     gCoherentUI = gOwnedUI;
     gOwnedGame = Create<SLVGame>("SLVGame");
+    // Not announced: a part of the game object.
+    gOwnedShell = new GameShell(*gOwnedGame);
 }
 
 void DestroyAppObjects()
@@ -124,7 +132,9 @@ void DestroyAppObjects()
     // No watcher thread may report into objects being destroyed.
     LogLine("Stopping engine files watchers");
     if (gOwnedGame)
-        gOwnedGame->SetFileWatchersActive(false);
+        gOwnedGame->mFileWatchers->SetActive(false);
+    delete gOwnedShell;
+    gOwnedShell = nullptr;
     Destroy("SLVGame", gOwnedGame);
     if (gOwnedSteam)
         gOwnedSteam->Shutdown();

@@ -4,7 +4,6 @@
 #include "app/InputMan.h"
 #include "game/SLVGame.h"
 #include "game/FrameClock.h"
-#include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -111,58 +110,58 @@ int ChooseEditWindowCursor(const EditWindow& w)
     }
 }
 
-void SLVGame::LoadCursors()
+void Cursors::LoadCursors()
 {
     SDL_Cursor* old[CursorCount];
     for (int i = 0; i < CursorCount; ++i)
     {
-        old[i] = mCursor.mCursors[i];
+        old[i] = mState.mCursors[i];
         CursorArt art;
         BuildCursorArt(i, art);
-        mCursor.mCursors[i] = CreateCursorFromArt(art.rowPointers, art.hotX, art.hotY);
+        mState.mCursors[i] = CreateCursorFromArt(art.rowPointers, art.hotX, art.hotY);
     }
     // The rebuilt set replaces the old one, which is freed once it is no longer shown.
-    if (old[mCursor.mCurrent])
-        SDL_SetCursor(mCursor.mCursors[mCursor.mCurrent]);
+    if (old[mState.mCurrent])
+        SDL_SetCursor(mState.mCursors[mState.mCurrent]);
     for (SDL_Cursor* cursor : old)
         if (cursor)
             SDL_FreeCursor(cursor);
-    if (!mCursor.mShown)
+    if (!mState.mShown)
     {
         SDL_ShowCursor(SDL_ENABLE);
-        mCursor.mShown = true;
+        mState.mShown = true;
     }
 }
 
-void SLVGame::SetCursorType(int32_t type)
+void Cursors::SetCursorType(int32_t type)
 {
     int index = CursorForType(type);
     if (index >= 0)
-        SelectCursor(mCursor, index);
+        SelectCursor(mState, index);
 }
 
-void SLVGame::UpdateCursor()
+void Cursors::UpdateCursor()
 {
-    Scene* scene = mCurrentScene;
+    Scene* scene = mGame.mCurrentScene;
     CursorFrame frame;
     frame.mEditMode = scene->mEditMode;
     ReadCursorPlayers(*scene, frame);
     frame.mMouse = gInputMan->GetMousePosition(0);
     frame.mInfoKeyPressed = gInputMan->IsKeyPressed(0, SDLK_i);
-    frame.mFrameSeconds = mClock.mFrameTime;
-    bool visible = StepCursorVisibility(mCursor, frame);
-    if (visible != mCursor.mShown)
+    frame.mFrameSeconds = mGame.mClock.mFrameTime;
+    bool visible = StepCursorVisibility(mState, frame);
+    if (visible != mState.mShown)
     {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-        mCursor.mShown = visible;
+        mState.mShown = visible;
     }
 
-    EditWindow* window = mEditWindows.mWindowsHidden ? nullptr : mEditWindows.FindWindowAt(frame.mMouse, 15);
+    EditWindow* window = mGame.mEditWindows.mWindowsHidden ? nullptr : mGame.mEditWindows.FindWindowAt(frame.mMouse, 15);
     int cursor = window ? ChooseEditWindowCursor(*window) : scene->mEditMode ? -1 : 1;
     if (cursor < 0)
         SetCursorType(scene->mEditCursorType);
     else
-        SelectCursor(mCursor, cursor);
+        SelectCursor(mState, cursor);
 }
 
 }  // namespace SLV

@@ -1,4 +1,7 @@
-// Engine start, the HTML UI start and the first game frame.
+#include "app/EngineStart.h"
+
+#include "app/Cursors.h"
+#include "editor/DragItems.h"
 #include "game/BootFile.h"
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
@@ -22,22 +25,22 @@
 
 namespace SLV {
 
-bool SLVGame::StartEngine(std::string bootText)
+bool EngineStart::StartEngine(std::string bootText)
 {
     LogLine("Mobdebug disabled");
-    mLuaDebugging = false;
-    mCurrentScene->mLuaMan->mDebug = false;
+    mGame.mLuaDebugging = false;
+    mGame.mCurrentScene->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
-    InitEngineState();
+    mGame.InitEngineState();
     ParseBootFile(std::move(bootText));
 
     LogLine("Initializing Image Loading/Writing library");
     LogLine("Initializing SDL library");
     InitSDL();
     LogLine("Initializing main window");
-    CreateMainWindow(gUserConfig->mWindowTitle, gUserConfig->mBigIconFile, gUserConfig->mSmallIconFile);
+    mWindow.CreateMainWindow(gUserConfig->mWindowTitle, gUserConfig->mBigIconFile, gUserConfig->mSmallIconFile);
     LogLine("Loading mouse cursors");
-    LoadCursors();
+    mCursors.LoadCursors();
     LogLine("Initializing TextureMan");
     gTextureMan->Init();
     LogLine("Initializing SoundLib");
@@ -57,18 +60,19 @@ bool SLVGame::StartEngine(std::string bootText)
     gSteamService->Init();
 
     LogLine("Loading config file");
-    ResetUserConfigIfAsked(mMachineKey);
-    gUserConfig->Load(mMachineKey);
-    mCurrentScene->SetEditWhat(gUserConfig->mLastEditMode);
+    ResetUserConfigIfAsked(mGame.mMachineKey);
+    gUserConfig->Load(mGame.mMachineKey);
+    mGame.mCurrentScene->SetEditWhat(gUserConfig->mLastEditMode);
     gUserConfig->mSaveEnabled = true;
 
     LogLine("Initializing Scenes");
-    mCurrentScene->Init(mWindow.mWindowSize, mClock.mPhysicsFrequency, mUserName, mComputerName);
-    mSceneForLoadingEngine.Init(mWindow.mWindowSize, mClock.mPhysicsFrequency, mUserName, mComputerName);
+    SLVGame& g = mGame;
+    g.mCurrentScene->Init(g.mWindow.mWindowSize, g.mClock.mPhysicsFrequency, g.mUserName, g.mComputerName);
+    g.mSceneForLoadingEngine.Init(g.mWindow.mWindowSize, g.mClock.mPhysicsFrequency, g.mUserName, g.mComputerName);
     return true;
 }
 
-void SLVGame::InitUI()
+void EngineStart::InitUI()
 {
     if (!gCoherentUI || gCoherentUI->mStarted)
         return;
@@ -82,21 +86,21 @@ void SLVGame::InitUI()
     gRenderer->ApplyPreferredMode();
 }
 
-void SLVGame::StartFirstFrame()
+void EngineStart::StartFirstFrame()
 {
     if (mFirstFrameDone)
         return;
     mFirstFrameDone = true;
     InitUI();
     LogLine("Initializing Drag and Drop");
-    InitDragAndDrop();
-    mCurrentScene = &mMenuScene;
-    DoSceneReset(false);
-    mCurrentScene->UpdateCameraFromControllers();
-    mCurrentScene->UpdateLayersForCamera();
+    mDrag.InitDragAndDrop();
+    mGame.mCurrentScene = &mGame.mMenuScene;
+    mGame.DoSceneReset(false);
+    mGame.mCurrentScene->UpdateCameraFromControllers();
+    mGame.mCurrentScene->UpdateLayersForCamera();
     // The menu appears at once, without fading in.
-    mCurrentScene->mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
-    mCurrentScene->mFullScrFadeTimer.mTime = mCurrentScene->mFullScrFadeTimer.mTimeLimit;
+    mGame.mCurrentScene->mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
+    mGame.mCurrentScene->mFullScrFadeTimer.mTime = mGame.mCurrentScene->mFullScrFadeTimer.mTimeLimit;
 }
 
 }  // namespace SLV

@@ -1,5 +1,6 @@
 #include "app/LoadTasks.h"
 
+#include "game/StartupLoading.h"
 #include "game/SLVGame.h"
 
 namespace SLV {
@@ -12,7 +13,7 @@ void SetFlag(std::atomic<bool>& flag, bool value)
 
 void LoadState::RunStartupTask()
 {
-    gSLVGame->RunStartupLoading();
+    gSLVGame->mStartupLoading->Run();
     SetFlag(mLoadTaskFinished, true);
 }
 

@@ -1,5 +1,7 @@
 #include "app/AppMain.h"
 
+#include "app/GameShell.h"
+
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
 #include "audio/AudioLib.h"
@@ -10,6 +12,8 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/StartupLoading.h"
+#include "game/FrameDriver.h"
 #include "game/SLVGame.h"
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
@@ -51,10 +55,10 @@ void UpdateLoadingTexts(const LoadState& load)
 {
     SLVGame& game = *gSLVGame;
     if (load.mShowStartupLoadingTexts.load())
-        game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
-                                               game.GetLoadingNoticeText());
+        game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.mStartupLoading->GetText(), game.mStartupLoading->GetStageText(),
+                                               game.mStartupLoading->GetNoticeText());
     else
-        game.mSceneForLoadingEngine.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.GetLoadingStageText());
+        game.mSceneForLoadingEngine.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.mStartupLoading->GetStageText());
 }
 
 void CollectPreloads()
@@ -117,7 +121,7 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_SPACE)
             game.AbortPlayingVideo();
         break;
-    case SDL_MOUSEBUTTONDOWN: game.ClearAllDragItems(); break;
+    case SDL_MOUSEBUTTONDOWN: gGameShell->mEditorFrame.mDrag.ClearAllDragItems(); break;
     case SDL_MOUSEBUTTONUP: game.AbortPlayingVideo(); break;
     case SDL_JOYBUTTONUP:
         if (event.jbutton.button != 4 && event.jbutton.button != 5)
@@ -152,11 +156,11 @@ void MainLoop::StartRenderer()
     LogLine("...SLV Renderer initialized");
     LogLine("");
     LogLine("Starting loading...");
-    game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.GetLoadingText(), game.GetLoadingStageText(),
-                                           game.GetLoadingNoticeText());
+    game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.mStartupLoading->GetText(), game.mStartupLoading->GetStageText(),
+                                           game.mStartupLoading->GetNoticeText());
     LogLine("Starting loading, first render of loading.");
     DrawLoadingScene(false);
-    game.InitUI();
+    gGameShell->mStart.InitUI();
 }
 
 void MainLoop::RunLoadingFrame(bool pendingTextures)
@@ -188,7 +192,7 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
         if (game.mPreloadTotal > 0)
         {
             int32_t percent = done ? 100 : 100 - remaining * 100 / game.mPreloadTotal;
-            game.SetLoadingText("Preloading textures... " + IntToString(percent) + "%");
+            game.mStartupLoading->SetText("Preloading textures... " + IntToString(percent) + "%");
         }
     }
     else
@@ -213,8 +217,8 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
 void MainLoop::RunGameFrame()
 {
     SLVGame& game = *gSLVGame;
-    game.StartFirstFrame();
-    game.RunFrame();
+    gGameShell->mStart.StartFirstFrame();
+    game.mFrameDriver->Run();
 
     if (!game.mSceneToLoad.empty())
     {
@@ -226,7 +230,7 @@ void MainLoop::RunGameFrame()
         loading.mLoadingFadeCounter = 0;
         loading.mLoadingFade = -1.0f;
         loading.mLoadingFading = false;
-        game.SetLoadingText("Loading data");
+        game.mStartupLoading->SetText("Loading data");
         LogLine("Loading scene: " + WStringToString(mLoad.mPendingSceneLoadPath));
         loading.UpdateSceneLoadingScreen(SceneNameOf(mLoad.mPendingSceneLoadPath), "");
         if (!game.mStayInMenu)
@@ -234,11 +238,12 @@ void MainLoop::RunGameFrame()
         TaskNoArguments(gThreadPoolPair->mMainPool, [this] { mLoad.RunSceneLoadTask(); });
     }
 
-    std::u16string dragged = game.GetDragItemPath();
+    DragItems& drag = gGameShell->mEditorFrame.mDrag;
+    std::u16string dragged = drag.GetDragItemPath();
     if (!dragged.empty())
     {
-        game.ClearDragItemPath(u"");
-        game.DoDragItemOut(WStringToString(dragged));
+        drag.ClearDragItemPath(u"");
+        drag.DoDragItemOut(WStringToString(dragged));
     }
 }
 
@@ -256,7 +261,7 @@ MainLoop::PassResult MainLoop::RunPass()
         gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
         gSoundMan->SetMusicVolume(game.GetMusicVolume());
         gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
-        game.UpdateSoundGains();
+        game.mFrameDriver->UpdateSoundGains();
         gAudioLib->Update();
     }
 
@@ -273,26 +278,26 @@ MainLoop::PassResult MainLoop::RunPass()
     {
         LogLine("Switching to full-screen.");
         gInputMan->EndFrame(VectorF());
-        game.SwitchWindowMode(false);
+        gGameShell->mMainWindow.SwitchWindowMode(false);
     }
     if (borderless)
     {
         LogLine("Switching to borderless full-screen.");
         gInputMan->EndFrame(VectorF());
-        game.SwitchWindowMode(true);
+        gGameShell->mMainWindow.SwitchWindowMode(true);
     }
 
-    game.ApplyPendingWindowPlacement();
+    gGameShell->mEditorFrame.mLayout.ApplyPendingWindowPlacement();
 
     if (game.mWindow.mResizePending && !game.TakeResizeWindowRequest())
     {
         LogLine("Resizing main window.");
-        game.ApplyWindowSize();
+        gGameShell->mEditorFrame.mLayout.ApplyWindowSize();
         // Before the renderer exists there is no context to resize.
         if (gRenderer->mCreatedOk)
             gRenderer->Resize(game.mWindow.mWindowSize);
         game.mEditWindows.MarkAllForRelayout();
-        game.LoadCursors();
+        gGameShell->mCursors.LoadCursors();
     }
 
     if (!mLoad.mLoadingDone.load() && mLoad.mLoadTaskFinished.load())

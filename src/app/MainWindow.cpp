@@ -3,6 +3,7 @@
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "editor/WindowLayout.h"
 #include "game/SLVGame.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinIcon.h"
@@ -136,13 +137,13 @@ std::vector<SDL_Rect> GetDisplayBounds()
     return displays;
 }
 
-void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigIconFile,
+void MainWindow::CreateMainWindow(const std::string& title, const std::string& bigIconFile,
                                const std::string& smallIconFile)
 {
-    MainWindowState& w = mWindow;
+    MainWindowState& w = mGame.mWindow;
     WindowPlacement stored;
     bool fullScreen = false;
-    bool haveStored = ReadMainWindowPlacement(stored.mPosition, stored.mSize, fullScreen, stored.mBorderless);
+    bool haveStored = mLayout.ReadMainWindowPlacement(stored.mPosition, stored.mSize, fullScreen, stored.mBorderless);
     stored.mFullScreen = fullScreen;
     SDL_DisplayMode primary{};
     VectorI primarySize;
@@ -168,7 +169,7 @@ void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigI
     if (!p.mFullScreen)
     {
         LogLine("Go Windowed mode");
-        RequestResizeWindow(p.mSize.mX, p.mSize.mY);
+        mGame.RequestResizeWindow(p.mSize.mX, p.mSize.mY);
     }
     else if (p.mBorderless)
     {
@@ -180,16 +181,16 @@ void SLVGame::CreateMainWindow(const std::string& title, const std::string& bigI
         LogLine("Go FullHD fullscreen");
         SetFullHDFullscreen();
     }
-    ApplyWindowSize();
+    mLayout.ApplyWindowSize();
 
     // X11 windows carry one icon: the big one, or the small one when the big one cannot be read.
     if (!SetIcon(window, bigIconFile))
         SetIcon(window, smallIconFile);
 }
 
-void SLVGame::SwitchWindowMode(bool borderless)
+void MainWindow::SwitchWindowMode(bool borderless)
 {
-    MainWindowState& w = mWindow;
+    MainWindowState& w = mGame.mWindow;
     if ((!w.mFullScreen && borderless) || (w.mFullScreen && w.mBorderless))
     {
         SetBorderlessFullscreen(false);
@@ -214,13 +215,13 @@ void SLVGame::SwitchWindowMode(bool borderless)
     SDL_SetWindowPosition(w.mWindow, position.mX, position.mY);
     SDL_SetWindowSize(w.mWindow, size.mX, size.mY);
     w.mWindowId = SDL_GetWindowID(w.mWindow);
-    RequestResizeWindow(size.mX, size.mY);
+    mGame.RequestResizeWindow(size.mX, size.mY);
     w.mFullScreen = 0;
 }
 
-void SLVGame::SetBorderlessFullscreen(bool force)
+void MainWindow::SetBorderlessFullscreen(bool force)
 {
-    MainWindowState& w = mWindow;
+    MainWindowState& w = mGame.mWindow;
     w.mBorderless = 1;
     SDL_Rect bounds;
     if (!GetWindowDisplayBounds(w.mWindow, bounds))
@@ -231,7 +232,7 @@ void SLVGame::SetBorderlessFullscreen(bool force)
         SDL_SetWindowPosition(w.mWindow, bounds.x, bounds.y);
         SDL_SetWindowSize(w.mWindow, bounds.w, bounds.h);
         w.mWindowId = SDL_GetWindowID(w.mWindow);
-        RequestResizeWindow(bounds.w, bounds.h);
+        mGame.RequestResizeWindow(bounds.w, bounds.h);
         w.mFullScreen = 1;
     }
     else
@@ -240,14 +241,14 @@ void SLVGame::SetBorderlessFullscreen(bool force)
         SDL_SetWindowPosition(w.mWindow, bounds.x + 40, bounds.y + 40);
         SDL_SetWindowSize(w.mWindow, bounds.w - 80, bounds.h - 80);
         w.mWindowId = SDL_GetWindowID(w.mWindow);
-        RequestResizeWindow(bounds.w - 80, bounds.h - 80);
+        mGame.RequestResizeWindow(bounds.w - 80, bounds.h - 80);
         w.mFullScreen = 0;
     }
 }
 
-void SLVGame::SetFullHDFullscreen()
+void MainWindow::SetFullHDFullscreen()
 {
-    MainWindowState& w = mWindow;
+    MainWindowState& w = mGame.mWindow;
     int display = SDL_GetWindowDisplayIndex(w.mWindow);
     if (display < 0)
         display = 0;
@@ -265,7 +266,7 @@ void SLVGame::SetFullHDFullscreen()
     int width = 0, height = 0;
     SDL_GetWindowSize(w.mWindow, &width, &height);
     if (width != 0 || height != 0)
-        RequestResizeWindow(width, height);
+        mGame.RequestResizeWindow(width, height);
     w.mFullScreen = 1;
     w.mBorderless = 0;
 }

@@ -1,9 +1,7 @@
 // The main window: SDL start, the window's placement at creation and its
 // three modes (windowed, exclusive full-screen at full HD, borderless
-// full-screen). The window state lives in the game object; the operations are
-// the game's (SLVGame::CreateMainWindow, SwitchWindowMode and the two mode
-// changes) and are defined in MainWindow.cpp; the state itself is in
-// game/WindowState.h.
+// full-screen). The window state lives in the game object (game/WindowState.h),
+// where the scenes and the frame read it; this class changes it.
 //
 // A size change is never applied at once: it is noted as a pending resize that
 // the main loop applies a few passes later, so a burst of window-manager
@@ -20,6 +18,9 @@
 struct SDL_Rect;
 
 namespace SLV {
+
+class SLVGame;
+class WindowLayout;
 
 // Where and how the main window opens.
 struct WindowPlacement
@@ -45,5 +46,24 @@ WindowPlacement ChooseStartPlacement(const WindowPlacement* stored, const std::v
 
 // The bounds of every display SDL knows.
 std::vector<SDL_Rect> GetDisplayBounds();
+
+class MainWindow
+{
+public:
+    MainWindow(SLVGame& game, WindowLayout& layout) : mGame(game), mLayout(layout) {}
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Opens the window where the layout file placed it last (full-screen on a
+    // first start); on failure the window id stays 0 with the reason kept.
+    void CreateMainWindow(const std::string& title, const std::string& bigIconFile, const std::string& smallIconFile);
+    void SwitchWindowMode(bool borderless);
+    void SetBorderlessFullscreen(bool force);
+    void SetFullHDFullscreen();
+
+private:
+    SLVGame& mGame;
+    WindowLayout& mLayout;
+};
 
 }  // namespace SLV

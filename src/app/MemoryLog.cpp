@@ -1,5 +1,5 @@
-// The memory log: the managers' and scenes' statistics and the sizes of the
-// engine's most numerous objects, written on request and opened for reading.
+#include "app/MemoryLog.h"
+
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -17,7 +17,7 @@
 
 namespace SLV {
 
-std::string SLVGame::BuildMemoryLogText()
+std::string BuildMemoryLogText(SLVGame& game)
 {
     const std::string gap = "\r\n\r\n\r\n";
     std::string text = "Solvane memory log file \r\n" + GetUserComputerName() + "\r\n";
@@ -27,9 +27,9 @@ std::string SLVGame::BuildMemoryLogText()
     text += gap + gPictureMan->GetStatsText(stats);
     text += gap + gTextureMan->GetStatsText(stats);
     text += gap + gRenderer->GetStatsText(stats);
-    text += gap + mGameScene.DayLight().mDayLight.GetStatsText(stats);
-    text += gap + mGameScene.GetStatsText(stats);
-    text += gap + mMenuScene.GetStatsText(stats);
+    text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
+    text += gap + game.mGameScene.GetStatsText(stats);
+    text += gap + game.mMenuScene.GetStatsText(stats);
     text += gap;
 
     // Terrain objects, movable objects and polygon borders have no class of
@@ -50,11 +50,11 @@ std::string SLVGame::BuildMemoryLogText()
     return text;
 }
 
-void SLVGame::WriteMemoryLog()
+void WriteMemoryLog(SLVGame& game)
 {
     // A failed write is said by the save itself; a failed open is not reported.
     const std::u16string path = GetMemLogFilePath();
-    WriteTextFile(path, BuildMemoryLogText());
+    WriteTextFile(path, BuildMemoryLogText(game));
     OpenWithShell(u"file://" + ResolvePath(path));
 }
 

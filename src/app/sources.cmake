@@ -18,5 +18,5 @@ set(SOURCES
   MouseState.cpp
   SteamControllerInput.cpp
   UserConfigStorage.cpp
-  ScriptEditingMethods.cpp
+  GameShell.cpp
 )

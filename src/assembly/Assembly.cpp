@@ -4,23 +4,16 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"
-#include "physics/Joint.h"
 #include "physics/ControllerLinks.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "script/AssemblyWrap.h"
 #include "world/Light.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
-
-AssemblyWrap HandleOf(void* owner)
-{
-    const Assembly* assembly = static_cast<const Assembly*>(owner);
-    return {assembly->mID, assembly->mScene, assembly->mSecondaryList};
-}
 
 template <typename T>
 int32_t IndexIn(const BasicArray<T*>& list, const T* item)
@@ -83,8 +76,6 @@ Assembly::Assembly()
 {
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;
-    // Script handles of scripted assemblies come from here (ToBlueprint, ToAssembly).
-    gAssemblyHandleOf = &HandleOf;
 }
 
 Assembly::~Assembly()

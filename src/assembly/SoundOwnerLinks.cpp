@@ -10,6 +10,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "world/Light.h"
 #include "world/scene/Scene.h"
 
@@ -125,16 +126,24 @@ void GetSoundOwnerWheelFactors(void* owner, int32_t kind, const Sound* sound, fl
     const MO* mo = static_cast<const MO*>(owner);
     if (!mo->mWheel || mo->mWheelSound != sound)
         return;
-    // The material's own wheel values come with the material settings; these are their defaults.
-    const float minVelocity = 2.0f, fullVolumeAt = 10.0f, wheelPitch = 1.2f, pitchAt = 10.0f;
+    // The wheel values of the material the sound was chosen by; without one, the old fixed ones.
+    const Material* material = mo->mWheelSoundMaterial;
+    const float minVelocity = material ? material->mWheelMinVelocity : 2.0f;
+    const float fullVolumeAt = material ? material->mWheelFullVolumeAtVelocity : 10.0f;
+    const float wheelPitch = material ? material->mWheelPitch : 1.2f;
+    const float pitchAt = material ? material->mWheelPitchAtVelocity : 10.0f;
     const float w = std::fabs(mo->mAngularVelocity);
-    if (w < minVelocity)
+    if (!(w >= minVelocity))
     {
         volume = 0.0f;
         return;
     }
-    volume = std::clamp((w - minVelocity) / (fullVolumeAt - minVelocity), 0.0f, 1.0f);
-    pitch = 1.0f + std::clamp((w - minVelocity) / (pitchAt - minVelocity), 0.0f, 1.0f) * (wheelPitch - 1.0f);
+    // A span of zero or less (values from a file) reaches the full value at once.
+    auto part = [&](float at) {
+        return at > minVelocity ? std::clamp((w - minVelocity) / (at - minVelocity), 0.0f, 1.0f) : 1.0f;
+    };
+    volume = part(fullVolumeAt);
+    pitch = 1.0f + part(pitchAt) * (wheelPitch - 1.0f);
 }
 
 bool IsMenuSoundScene(const Scene* scene) { return scene && scene->mIsMenuScene; }

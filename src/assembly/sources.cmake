@@ -2,6 +2,7 @@
 set(SOURCES
   RadarMan.cpp
   Assembly.cpp
+  AssemblyControllerLinks.cpp
   Construct.cpp
   AssemblyEditing.cpp
   AssemblyRecord.cpp

@@ -1,32 +1,39 @@
-// The editor's part of the game frame: the edit windows' page scripts, the
-// Lua error notice and window, the library reload status, the window layout,
-// the help window and dropped files. The windows have no pages yet, so these
-// have nothing to poll, show or save.
-#include "game/SLVGame.h"
+#include "editor/EditorFrame.h"
 
 namespace SLV {
 
-void SLVGame::PollEditWindows(bool, bool) {}
-void SLVGame::UpdateLuaErrorNotice() {}
-void SLVGame::RefreshLuaErrorWindow(int32_t) {}
+void EditorFrame::PollEditWindows(bool, bool) {}
+void EditorFrame::UpdateLuaErrorNotice() {}
+void EditorFrame::RefreshLuaErrorWindow(int32_t) {}
 
-std::string SLVGame::GetLibraryReloadText()
+std::string EditorFrame::GetLibraryReloadText()
 {
     return std::string();
 }
 
-void SLVGame::FinishLibraryReloads() {}
-void SLVGame::SaveWindowsLayout(int32_t) {}
+void EditorFrame::FinishLibraryReloads() {}
 
-VectorI SLVGame::GetMainWindowPosition()
+void EditorFrame::LoadWindowsLayout(int32_t index, bool keepMainWindow)
+{
+    mLayout.LoadWindowsLayout(index, keepMainWindow);
+}
+
+void EditorFrame::SaveWindowsLayout(int32_t) {}
+
+VectorI EditorFrame::GetMainWindowPosition()
 {
     return VectorI();
 }
 
-void SLVGame::ShowHelpPage(const std::string&) {}
-void SLVGame::OpenHelpPage(const std::string&) {}
-void SLVGame::CloseHelpWindow() {}
-void SLVGame::HandleDroppedFiles() {}
-void SLVGame::UpdateDropTargets(float) {}
+void EditorFrame::ShowHelpPage(const std::string&) {}
+void EditorFrame::OpenHelpPage(const std::string&) {}
+void EditorFrame::CloseHelpWindow() {}
+void EditorFrame::HandleDroppedFiles() {}
+void EditorFrame::UpdateDropTargets(float) {}
+
+void EditorFrame::ClearAllDragItems()
+{
+    mDrag.ClearAllDragItems();
+}
 
 }  // namespace SLV

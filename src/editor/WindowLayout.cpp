@@ -1,7 +1,8 @@
+#include "editor/WindowLayout.h"
+
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
-#include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "world/scene/Scene.h"
 
@@ -9,10 +10,10 @@
 
 namespace SLV {
 
-bool SLVGame::ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless)
+bool WindowLayout::ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless)
 {
     File file;
-    if (!file.Load(u"DATA:Editor\\win_layout." + StringToWString(mMachineKey) + u".slv"))
+    if (!file.Load(u"DATA:Editor\\win_layout." + StringToWString(mGame.mMachineKey) + u".slv"))
         return false;
     uint8_t version = file.ReadByte();
     if (version < 4)
@@ -33,28 +34,30 @@ bool SLVGame::ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fu
     return true;
 }
 
-void SLVGame::LoadWindowsLayout(int32_t, bool)
+void WindowLayout::LoadWindowsLayout(int32_t, bool)
 {
     // The editor's window table has no windows to place yet.
 }
 
-void SLVGame::ApplyPendingWindowPlacement()
+void WindowLayout::ApplyPendingWindowPlacement()
 {
     if (!mPlacementRequested)
         return;
     mPlacementRequested = false;
-    if (!mWindow.mWindow)
+    SDL_Window* window = mGame.mWindow.mWindow;
+    if (!window)
         return;
-    SDL_SetWindowPosition(mWindow.mWindow, mRequestedPosition.mX, mRequestedPosition.mY);
-    SDL_SetWindowSize(mWindow.mWindow, mRequestedSize.mX, mRequestedSize.mY);
+    SDL_SetWindowPosition(window, mRequestedPosition.mX, mRequestedPosition.mY);
+    SDL_SetWindowSize(window, mRequestedSize.mX, mRequestedSize.mY);
 }
 
-void SLVGame::ApplyWindowSize()
+void WindowLayout::ApplyWindowSize()
 {
-    mWindow.mResizePending = false;
-    mWindow.mWindowSize = mWindow.mPendingSize;
-    for (Scene* scene : {&mGameScene, &mMenuScene, &mSceneForLoadingEngine})
-        scene->mViewport = mWindow.mWindowSize;
+    MainWindowState& w = mGame.mWindow;
+    w.mResizePending = false;
+    w.mWindowSize = w.mPendingSize;
+    for (Scene* scene : {&mGame.mGameScene, &mGame.mMenuScene, &mGame.mSceneForLoadingEngine})
+        scene->mViewport = w.mWindowSize;
 }
 
 }  // namespace SLV

@@ -1,6 +1,8 @@
 #include "foundation/DirectoryWatcher.h"
 
 #include "foundation/Drives.h"
+#include "foundation/Strings.h"
+#include "platform/win/WinFile.h"
 #include "platform/win/FolderChanges.h"
 
 #include <SDL.h>
@@ -111,6 +113,11 @@ int DirectoryWatcher::ThreadMain(void* data)
 
 void DirectoryWatcher::Record(const std::u16string& path, uint32_t systemAction)
 {
+    // Our own saves' temporary files come and go beside what they replace;
+    // the rename that ends a save is what counts.
+    const size_t slash = path.find_last_of(u'\\');
+    if (win::IsTempFileName(WStringToString(slash == std::u16string::npos ? path : path.substr(slash + 1))))
+        return;
     SDL_LockMutex(mMutex);
     if (!mTopLevelOnly || path.find(u'\\') == std::u16string::npos)
         AddChange(mChanges, path, MapAction(systemAction));

@@ -225,7 +225,8 @@ std::u16string ResolvePath(const std::u16string& drivePath)
     std::u16string relative = path.substr(colon + 1);
     if (ClimbsOut(relative))
     {
-        SLVLogger::Error("Path leaves its drive: " + WStringToString(drivePath));
+        // Once per path: a script or file may ask for it at every frame.
+        ReportFileProblem(drivePath, "Path leaves its drive: " + WStringToString(drivePath));
         return {};
     }
     if (it->first != "DATA" && !gUserFoldersMade)

@@ -194,7 +194,8 @@ bool File::LoadIntXml(int32_t& out)
 bool File::LoadFloatXml(float& out)
 {
     bool moved = false;
-    out = float(std::strtod(ReadXmlText(&moved).c_str(), nullptr));
+    // strtof: a value beyond float range becomes an infinity, not an undefined conversion.
+    out = std::strtof(ReadXmlText(&moved).c_str(), nullptr);
     return moved;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
@@ -163,7 +164,7 @@ void EngineFileWatchers::RouteTextureChanges()
             added = true;
     }
     if (added)
-        mGame.RestartReloadTimer(ReloadChangedTextures);
+        mGame.mReloadScheduler->Restart(ReloadChangedTextures);
 }
 
 void EngineFileWatchers::RouteSceneChanges()
@@ -179,7 +180,7 @@ void EngineFileWatchers::RouteSceneChanges()
             NoteInRoute(routes, int(std::size(routes)), *mChanges.data[i]);
     for (const LibraryRoute& route : routes)
         if (route.noted)
-            mGame.RestartReloadTimer(route.timer);
+            mGame.mReloadScheduler->Restart(route.timer);
 }
 
 void EngineFileWatchers::RouteBlueprintChanges()
@@ -206,9 +207,9 @@ void EngineFileWatchers::RouteBlueprintChanges()
     }
     for (const LibraryRoute& route : routes)
         if (route.noted)
-            mGame.RestartReloadTimer(route.timer);
+            mGame.mReloadScheduler->Restart(route.timer);
     if (sceneBPNoted)
-        mGame.RestartReloadTimer(ReloadChangedSceneBPs);
+        mGame.mReloadScheduler->Restart(ReloadChangedSceneBPs);
 }
 
 void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadTimerId timer)
@@ -220,7 +221,7 @@ void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadTimerId timer
             if (library)
             {
                 library->AddFileChange(*mChanges.data[i], mChanges.data[i]->action);
-                mGame.RestartReloadTimer(timer);
+                mGame.mReloadScheduler->Restart(timer);
             }
             return;
         }
@@ -238,7 +239,7 @@ void EngineFileWatchers::RouteAudioChanges()
             added = true;
     }
     if (added)
-        mGame.RestartReloadTimer(ReloadChangedSounds);
+        mGame.mReloadScheduler->Restart(ReloadChangedSounds);
 }
 
 void EngineFileWatchers::RouteScriptChanges()
@@ -259,7 +260,7 @@ void EngineFileWatchers::RouteScriptChanges()
     if (mGame.mScriptEditing->mSaveBlueprint)
     {
         scene->SaveEditedBlueprint();
-        mGame.RestartReloadTimer(RescanTextures);
+        mGame.mReloadScheduler->Restart(RescanTextures);
     }
     if (mGame.mScriptEditing->mResetScene)
         scene->mResetRequest = true;

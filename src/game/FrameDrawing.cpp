@@ -48,8 +48,19 @@ bool DrawGameFrame(SLVGame& game, Scene* scene, bool closing, bool loading, cons
     const float gamma = gUserConfig ? gUserConfig->mGammaCorrection : 1.0f;
     const float lightGamma = gUserConfig ? gUserConfig->mGammaCorrectionLights : 1.0f;
     FrameDrawReport report;
-    gRenderer->DrawFrame(scene, MakeFrameGame(game), closing, loading, std::u16string(), true, text, false, false,
-                         false, false, gamma, lightGamma, false, true, true, &report);
+    FrameRequest request;
+    request.mScene = scene;
+    request.mGame = MakeFrameGame(game);
+    request.mClosing = closing;
+    request.mLoading = loading;
+    request.mDrawSceneTexts = true;
+    request.mText = text;
+    request.mGamma = gamma;
+    request.mLightGamma = lightGamma;
+    request.mPresent = true;
+    request.mStreamTextures = true;
+    request.mReport = &report;
+    gRenderer->DrawFrame(request);
     ApplyFrameDrawReport(game, report);
     return true;
 }

@@ -7,9 +7,14 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "game/FrameClock.h"
+#include "game/GameHooks.h"
 #include "game/GameStats.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/PendingActions.h"
+#include "game/EngineFileWatchers.h"
+#include "game/GameUpdate.h"
 #include "game/SLVGame.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
@@ -93,21 +98,21 @@ void FrameDriver::Run()
     if (game.mMenuScene.mPreloadList.count > 0)
     {
         CurrentSceneFor menu(game, &game.mMenuScene);
-        FrameDrawArgs args = DefaultArgs();
-        args.closing = false;
-        args.showLogo = false;
-        args.drawSceneTexts = true;
-        DrawScene(&game.mMenuScene, args);
+        FrameRequest request = DefaultRequest();
+        request.mClosing = false;
+        request.mShowLogo = false;
+        request.mDrawSceneTexts = true;
+        DrawScene(&game.mMenuScene, request);
     }
     if (game.mGameScene.mPreloadList.count > 0)
     {
         CurrentSceneFor gameScene(game, &game.mGameScene);
-        FrameDrawArgs args = DefaultArgs();
-        args.closing = false;
-        args.showLogo = false;
-        args.drawSceneTexts = true;
-        args.toSceneTexture = true;
-        DrawScene(&game.mGameScene, args);
+        FrameRequest request = DefaultRequest();
+        request.mClosing = false;
+        request.mShowLogo = false;
+        request.mDrawSceneTexts = true;
+        request.mToSceneTexture = true;
+        DrawScene(&game.mGameScene, request);
     }
 
     // 6. Clock and update.
@@ -119,13 +124,13 @@ void FrameDriver::Run()
     Note(FrameStep::Video);
     if (game.mVideoPlaying)
     {
-        FrameDrawArgs args = DefaultArgs();
-        args.closing = false;
-        args.showLogo = false;
-        args.editWindowsOnly = true;
-        args.cleanView = true;
-        args.present = true;
-        DrawScene(game.mCurrentScene, args);
+        FrameRequest request = DefaultRequest();
+        request.mClosing = false;
+        request.mShowLogo = false;
+        request.mEditWindowsOnly = true;
+        request.mCleanView = true;
+        request.mPresent = true;
+        DrawScene(game.mCurrentScene, request);
         return;
     }
 
@@ -135,12 +140,11 @@ void FrameDriver::Run()
         Note(FrameStep::CaptureOrGroupA);
         if (game.mCaptureFrames)
         {
-            FrameDrawArgs args;
-            args.captureFileName = BuildCaptureFileName();
-            args.gamma = game.GetGammaCorrection();
-            args.lightGamma = game.GetGammaCorrectionLights();
-            args.present = true;
-            DrawScene(scene, args);
+            FrameRequest request;
+            request.mGamma = game.GetGammaCorrection();
+            request.mLightGamma = game.GetGammaCorrectionLights();
+            request.mPresent = true;
+            DrawScene(scene, request);
             ++game.mCaptureFrameNumber;
         }
         else
@@ -184,13 +188,13 @@ void FrameDriver::Run()
     // 9. File changes.
     Note(FrameStep::FileChanges);
     if (!game.mVideoPlaying)
-        game.ApplyFileChanges();
-    game.CollectClosedEditors();
+        game.mFileWatchers->ApplyChanges();
+    game.mScriptEditing->CollectClosedEditors();
 
     // 10. Library reloads.
     Note(FrameStep::LibraryReloads);
-    game.ProcessLibraryReloads(false);
-    game.FinishLibraryReloads();
+    game.mReloadScheduler->Process(game.mClock.mFrameTime, false);
+    game.EditorFrame().FinishLibraryReloads();
 
     // 11. Baking asked for by the boot file.
     Note(FrameStep::BootBaking);
@@ -208,59 +212,60 @@ void FrameDriver::DrawWorld()
     Scene* scene = game.mCurrentScene;
     if (scene->mLuaMan)
         scene->mLuaMan->CollectErrors("undefined", -1, false);
-    game.UpdateLuaErrorNotice();
-    const std::string status = game.GetLibraryReloadText();
+    game.EditorFrame().UpdateLuaErrorNotice();
+    const std::string status = game.EditorFrame().GetLibraryReloadText();
 
     // The transition to and from the menu.
     float k = 0.0f;
     if (scene == &game.mGameScene && !scene->mEditMode && (scene->mTransitionOut || scene->mTransitionIn))
         k = scene->mTransitionCrossFade ? game.GetFadeToMenuAmount() : 1.0f;
-    FrameDrawArgs args = DefaultArgs();
+    FrameRequest request = DefaultRequest();
     if (k > 0.0f && scene->mTransitionCrossFade)
     {
-        DrawScene(&game.mGameScene, args);
+        DrawScene(&game.mGameScene, request);
         CurrentSceneFor menu(game, &game.mMenuScene);
-        args.toSceneTexture = true;
-        DrawScene(&game.mMenuScene, args);
+        request.mToSceneTexture = true;
+        DrawScene(&game.mMenuScene, request);
         return;
     }
     if (k > 0.0f)
     {
-        args.present = true;
-        DrawScene(scene, args);
+        request.mPresent = true;
+        DrawScene(scene, request);
         return;
     }
-    args.drawSceneTexts = true;
-    args.text = status;
-    args.reloadShaders = game.mReloadShadersRequested;
+    request.mDrawSceneTexts = true;
+    request.mText = status;
+    request.mReloadShaders = game.mReloadShadersRequested;
     game.mReloadShadersRequested = false;
-    args.present = true;
-    DrawScene(scene, args);
+    request.mPresent = true;
+    DrawScene(scene, request);
 }
 
-FrameDrawArgs FrameDriver::DefaultArgs() const
+FrameRequest FrameDriver::DefaultRequest() const
 {
-    FrameDrawArgs args;
-    args.closing = mGame.IsHoldingToQuit();
-    args.showLogo = mGame.mShowLogo;
-    args.cleanView = mGame.IsCleanPicture();
-    args.gamma = mGame.GetGammaCorrection();
-    args.lightGamma = mGame.GetGammaCorrectionLights();
-    return args;
+    FrameRequest request;
+    request.mClosing = mGame.IsHoldingToQuit();
+    request.mShowLogo = mGame.mShowLogo;
+    request.mCleanView = mGame.IsCleanPicture();
+    request.mGamma = mGame.GetGammaCorrection();
+    request.mLightGamma = mGame.GetGammaCorrectionLights();
+    return request;
 }
 
-void FrameDriver::DrawScene(Scene* scene, const FrameDrawArgs& args)
+void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
 {
     if (!scene || !RendererReady())
         return;
     // A resize or a UI start may have left the renderer in instant mode.
     gRenderer->ApplyPreferredMode();
-    const bool loading = scene == &mGame.mSceneForLoadingEngine;
     FrameDrawReport report;
-    gRenderer->DrawFrame(scene, MakeFrameGame(mGame), args.closing, loading, args.captureFileName,
-                         args.drawSceneTexts, args.text, args.editWindowsOnly, args.reloadShaders, args.showLogo,
-                         args.cleanView, args.gamma, args.lightGamma, args.toSceneTexture, args.present, true,
-                         &report);
+    request.mScene = scene;
+    request.mGame = MakeFrameGame(mGame);
+    request.mLoading = scene == &mGame.mSceneForLoadingEngine;
+    request.mStreamTextures = true;
+    request.mReport = &report;
+    gRenderer->DrawFrame(request);
     ApplyFrameDrawReport(mGame, report);
 }
 
@@ -277,7 +282,7 @@ void FrameDriver::BakeFromBootFile()
     if (RendererReady())
         gRenderer->SetInstantMode(true);
     game.mCurrentScene = &game.mGameScene;
-    DrawScene(&game.mGameScene, FrameDrawArgs());
+    DrawScene(&game.mGameScene, FrameRequest());
     Scene& scene = *game.mCurrentScene;
     for (int32_t i = 0; i < config.mBakeSceneTags.count; ++i)
         AddTagOnce(scene, config.mBakeSceneTags.strings[size_t(i)]);
@@ -312,7 +317,7 @@ void FrameDriver::Advance(uint32_t now)
     if (clock.mStepsDue > 0)
     {
         if (!game.mVideoPlaying)
-            game.Update();
+            game.mUpdate->Update();
         game.mEditWindows.UpdateTimers(clock.mFrameTime);
     }
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/FrameRequest.h"
+
 namespace SLV {
 
 class SLVGame;
@@ -37,23 +39,6 @@ enum class FrameStep : uint8_t
     LibraryReloads,
     BootBaking,
     End,
-};
-
-// What a frame drawing is asked for; a switch left alone is off.
-struct FrameDrawArgs
-{
-    bool closing = false;
-    std::u16string captureFileName;
-    bool drawSceneTexts = false;
-    std::string text;
-    bool editWindowsOnly = false;
-    bool reloadShaders = false;
-    bool showLogo = false;
-    bool cleanView = false;
-    float gamma = 1.0f;
-    float lightGamma = 1.0f;
-    bool toSceneTexture = false;
-    bool present = false;
 };
 
 class FrameDriver
@@ -85,11 +70,11 @@ private:
     }
     // The world drawing of the current scene, the cross-fade to the menu included.
     void DrawWorld();
-    void DrawScene(Scene* scene, const FrameDrawArgs& args);
+    void DrawScene(Scene* scene, FrameRequest request);
     void DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha);
     // The usual arguments: the closing screen, the logo, the clean view and
     // the user's two gamma values.
-    FrameDrawArgs DefaultArgs() const;
+    FrameRequest DefaultRequest() const;
     void BakeFromBootFile();
 
     SLVGame& mGame;

@@ -10,6 +10,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/FrameClock.h"
+#include "game/GameHooks.h"
 #include "game/GameInput.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
@@ -108,14 +109,14 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
         UpdateHelpWindow();
     if (input && input->IsMouseButtonPressed(0, 3))
-        game.ClearAllDragItems();
-    game.HandleDroppedFiles();
-    game.UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
+        game.EditorFrame().ClearAllDragItems();
+    game.EditorFrame().HandleDroppedFiles();
+    game.EditorFrame().UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
 
     // 12-15. The text layer and the edit windows.
-    game.PollEditWindows(true, &scene != &game.mMenuScene);
+    game.EditorFrame().PollEditWindows(true, &scene != &game.mMenuScene);
     UpdateEditWindows();
-    game.PollEditWindows(false, false);
+    game.EditorFrame().PollEditWindows(false, false);
 
     // 16. Edit mode: the save and undo keys.
     if (scene.mEditMode)
@@ -158,7 +159,7 @@ void GameUpdate::Update()
     // 27. Music and the cursor.
     if (!game.mVideoPlaying)
         game.UpdateMusic();
-    game.UpdateCursor();
+    game.Cursor().UpdateCursor();
 
     // 28. Game keys and cameras.
     Scene& current = *game.mCurrentScene;
@@ -199,9 +200,9 @@ int32_t GameUpdate::RunSteps(Scene& scene, int32_t steps)
         {
             if (j == 0)
                 game.CheckZoomOutToMenu();
-            game.StepSimulation(j == 0);
+            StepSimulation(j == 0);
             if (game.mCurrentScene == &game.mMenuScene)
-                game.PollEditWindows(true, false);
+                game.EditorFrame().PollEditWindows(true, false);
             if (game.mSwitchToGameScene || game.mSwitchToMenuScene || !game.mGameSceneToLoad.empty() ||
                 !game.mVideoToPlay.empty())
                 break;
@@ -233,7 +234,7 @@ void GameUpdate::StepSimulation(bool)
     {
         StatTimerPair hooks(StatLuaSLV, StatLuaSLV + 1);
         hooks.Start();
-        game.RunUpdateHooks();
+        RunUpdateHooks();
         hooks.Stop();
     }
     full.Stop();
@@ -342,11 +343,11 @@ void GameUpdate::UpdateHelpWindow()
     {
         mHelpOpenDelay -= game.mClock.mFrameTime;
         if (mHelpOpenDelay <= 0.0f)
-            game.ShowHelpPage("");
+            game.EditorFrame().ShowHelpPage("");
     }
     if (mHelpPageRequest != "none")
     {
-        game.OpenHelpPage(mHelpPageRequest);
+        game.EditorFrame().OpenHelpPage(mHelpPageRequest);
         mHelpPageRequest = "none";
         mHelpOpenDelay = -1.0f;
     }
@@ -396,7 +397,7 @@ void GameUpdate::UpdateWindowLayout()
     if (mWindowCheckMs >= WindowCheckIntervalMs)
     {
         mWindowCheckMs = 0.0f;
-        const VectorI position = game.GetMainWindowPosition();
+        const VectorI position = game.EditorFrame().GetMainWindowPosition();
         if (position.mX != mSavedMainWindowPosition.mX || position.mY != mSavedMainWindowPosition.mY)
         {
             mSavedMainWindowPosition = position;
@@ -407,7 +408,7 @@ void GameUpdate::UpdateWindowLayout()
     {
         game.mLayoutSaveCountdownMs -= elapsedMs;
         if (game.mLayoutSaveCountdownMs <= 0.0f)
-            game.SaveWindowsLayout(0);
+            game.EditorFrame().SaveWindowsLayout(0);
     }
 }
 

@@ -43,12 +43,12 @@ int PendingActions::RunGroupA()
     }
     if (Take(game.mGameScene.mSaveBPRequested))
     {
-        game.SaveEditedPS(&game.mGameScene);
+        SaveEditedPS(&game.mGameScene);
         return 2;
     }
     if (Take(game.mMenuScene.mSaveBPRequested))
     {
-        game.SaveEditedPS(&game.mMenuScene);
+        SaveEditedPS(&game.mMenuScene);
         return 3;
     }
     if (gMaterialMan && Take(gMaterialMan->mPSResavePending))

@@ -1,6 +1,8 @@
 #include "game/SLVGame.h"
 
 #include "game/BlueprintScriptEditing.h"
+#include "game/EditingSwitches.h"
+#include "game/GameHooks.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
@@ -27,9 +29,17 @@ namespace SLV {
 SLVGame* gSLVGame = nullptr;
 GameInput* gGameInput = nullptr;
 
+namespace {
+
+// What the game does without an editor or an application shell above it.
+EditorFrameHooks NoEditorFrame;
+LibraryLoadHooks NoLibraryLoads;
+CursorHooks NoCursor;
+
+}  // namespace
+
 SLVGame::SLVGame()
     : mWindowStore(std::make_unique<MainWindowState>()),
-      mCursorStore(std::make_unique<CursorState>()),
       mClockStore(std::make_unique<FrameClock>()),
       mEditWindowsStore(std::make_unique<EditWindowMan>()),
       mGameSceneStore(std::make_unique<Scene>()),
@@ -39,7 +49,6 @@ SLVGame::SLVGame()
       mSFSceneStore(std::make_unique<Scene>()),
       mCopySceneStore(std::make_unique<Scene>()),
       mWindow(*mWindowStore),
-      mCursor(*mCursorStore),
       mClock(*mClockStore),
       mEditWindows(*mEditWindowsStore),
       mGameScene(*mGameSceneStore),
@@ -52,12 +61,14 @@ SLVGame::SLVGame()
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
       mScriptEditing(std::make_unique<BlueprintScriptEditing>()),
+      mEditingSwitches(std::make_unique<EditingSwitches>(*this)),
       mStartupLoading(std::make_unique<StartupLoading>(*this)),
       mFrameDriver(std::make_unique<FrameDriver>(*this)),
       mUpdate(std::make_unique<GameUpdate>(*this)),
       mPendingActions(std::make_unique<PendingActions>(*this)),
       mTuning(std::make_unique<EngineTuning>(*this))
 {
+    SetShellHooks(nullptr, nullptr, nullptr);
     gSLVGame = this;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -73,10 +84,10 @@ SLVGame::SLVGame()
     mScenePlayCounts = std::make_unique<ScenePlayCounts>();
     gSceneGameLinks.setLoadingStageText = [](const std::string& text) {
         if (gSLVGame)
-            gSLVGame->SetLoadingStageText(text);
+            gSLVGame->mStartupLoading->SetStageText(text);
     };
     gSceneGameLinks.countScenePlay = [](const std::string& name) {
-        return gSLVGame ? gSLVGame->CountScenePlay(name) : -1;
+        return gSLVGame ? gSLVGame->mScenePlayCounts->Count(name) : -1;
     };
     gSceneGameLinks.skipClockFrame = []() {
         if (gSLVGame)
@@ -103,7 +114,7 @@ SLVGame::SLVGame()
 
 SLVGame::~SLVGame()
 {
-    SetFileWatchersActive(false);
+    mFileWatchers->SetActive(false);
     if (gSLVGame == this)
     {
         gSLVGame = nullptr;
@@ -112,15 +123,17 @@ SLVGame::~SLVGame()
     }
 }
 
+void SLVGame::SetShellHooks(EditorFrameHooks* frame, LibraryLoadHooks* loads, CursorHooks* cursor)
+{
+    mEditorFrame = frame ? frame : &NoEditorFrame;
+    mLibraryLoads = loads ? loads : &NoLibraryLoads;
+    mCursorHooks = cursor ? cursor : &NoCursor;
+}
+
 void SeedFromClock(RandomGenerator& random, int32_t hour, int32_t minute, int32_t second)
 {
     random.SetSeed(std::abs((hour + 1) * (minute + 1) * (second + 1)));
     random.GetRandom();
-}
-
-int32_t SLVGame::CountScenePlay(const std::string& name)
-{
-    return mScenePlayCounts->Count(name);
 }
 
 void SLVGame::SkipClockFrame()
@@ -138,56 +151,6 @@ void SLVGame::RequestResizeWindow(int32_t width, int32_t height)
     mWindow.mPendingSize = {width, height};
 }
 
-void SLVGame::SetFileWatchersActive(bool active)
-{
-    mFileWatchers->SetActive(active);
-}
-
-void SLVGame::ApplyFileChanges()
-{
-    mFileWatchers->ApplyChanges();
-}
-
-void SLVGame::RunStartupLoading()
-{
-    mStartupLoading->Run();
-}
-
-void SLVGame::LoadStartupScenes()
-{
-    mStartupLoading->LoadStartupScenes();
-}
-
-void SLVGame::SetLoadingText(std::string text)
-{
-    mStartupLoading->SetText(std::move(text));
-}
-
-std::string SLVGame::GetLoadingText()
-{
-    return mStartupLoading->GetText();
-}
-
-void SLVGame::SetLoadingStageText(std::string text)
-{
-    mStartupLoading->SetStageText(std::move(text));
-}
-
-std::string SLVGame::GetLoadingStageText()
-{
-    return mStartupLoading->GetStageText();
-}
-
-void SLVGame::SetLoadingNoticeText(std::string text)
-{
-    mStartupLoading->SetNoticeText(std::move(text));
-}
-
-std::string SLVGame::GetLoadingNoticeText()
-{
-    return mStartupLoading->GetNoticeText();
-}
-
 std::string SLVGame::GetMenuSceneName() const
 {
     return mMenuScene.mName;
@@ -201,29 +164,10 @@ bool SLVGame::TakeResizeWindowRequest()
     return true;
 }
 
-void SLVGame::RunFrame() { mFrameDriver->Run(); }
-void SLVGame::Advance(uint32_t now) { mFrameDriver->Advance(now); }
-std::u16string SLVGame::BuildCaptureFileName() const { return mFrameDriver->BuildCaptureFileName(); }
-void SLVGame::Update() { mUpdate->Update(); }
-void SLVGame::StepSimulation(bool input) { mUpdate->StepSimulation(input); }
-void SLVGame::RunUpdateHooks() { mUpdate->RunUpdateHooks(); }
-void SLVGame::SaveEditedPS(Scene* scene) { mPendingActions->SaveEditedPS(scene); }
-void SLVGame::SaveMaterialPS(PS* ps) { mPendingActions->SaveMaterialPS(ps); }
-bool SLVGame::SetPhysicsFrequency(int32_t frequency) { return mTuning->SetPhysicsFrequency(frequency); }
-int32_t SLVGame::GetPhysicsFrequency() const { return mTuning->GetPhysicsFrequency(); }
-void SLVGame::ApplyElasticityToAllObjects() { mTuning->ApplyElasticityToAllObjects(); }
-
-float SLVGame::AdvanceClock(uint32_t now)
-{
-    return mFrameDriver->AdvanceClock(now);
-}
-
 float SLVGame::GetMusicVolume()
 {
     return gUserConfig->mMusicVolume;
 }
-
-void SLVGame::UpdateSoundGains() { mFrameDriver->UpdateSoundGains(); }
 
 void SLVGame::RunHookOnGameQuit()
 {

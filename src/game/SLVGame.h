@@ -1,16 +1,15 @@
-// The game object, as far as the application shell needs it so far: the
-// scenes, the main window and cursor state, the frame clock, the loading
-// texts, and the requests the game leaves for the main loop (quit, scene
-// loads, window placement, dragged library items).
+// The game object: a holder of the scenes, the shared window and clock
+// state, the requests the game leaves for the main loop, and its owners, each
+// holding its own state and methods in its own file: the folder watchers, the
+// library reload scheduler, the blueprint script editing, the editing
+// switches, the start-up loading, the frame driver, the update, the pending
+// actions and the engine tuning. The owners are held by pointer so that this
+// header stays light; callers reach them directly.
 //
-// It owns member classes for its larger jobs (the folder watchers, the
-// library reload scheduler, the blueprint script editing, the start-up loading, the frame driver) and the scenes, all
-// held by pointer so that this header stays light; the methods that callers
-// and the Lua API use forward to them. Its other operations are defined by
-// the subsystems they belong to: the window and cursors in app/MainWindow.cpp
-// and app/Cursors.cpp, engine start in app/EngineStart.cpp, the loading task
-// in game/StartupLoading.cpp, the memory log in app/MemoryLog.cpp, the editor's
-// services in editor/, the game's own in game/.
+// The editor and the application lie above the game: their owners (the
+// editor frame, the library loads, the main window, the cursors, engine
+// start) live in their own folders, and the game reaches them only through
+// the hooks of game/GameHooks.h that they fill in.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +27,15 @@
 namespace SLV {
 
 class BlueprintScriptEditing;
+class CursorHooks;
+class EditingSwitches;
+class EditorFrameHooks;
+class LibraryLoadHooks;
 class EditWindowMan;
 class EngineFileWatchers;
 class EngineTuning;
 class GameUpdate;
 class PendingActions;
-class PS;
-struct CursorState;
 struct FrameClock;
 struct MainWindowState;
 class FrameDriver;
@@ -42,7 +43,6 @@ class LibraryReloadScheduler;
 class Scene;
 class ScenePlayCounts;
 class StartupLoading;
-enum ReloadTimerId : int;
 
 class SLVGame : public has_slots<>
 {
@@ -52,58 +52,13 @@ public:
     SLVGame(const SLVGame&) = delete;
     SLVGame& operator=(const SLVGame&) = delete;
 
-    // Engine start, the HTML UI start and the first game frame.
-    bool StartEngine(std::string bootText);
-    void InitUI();
-    void StartFirstFrame();
-
-    // The start-up loading task's body; runs on a worker of the main pool.
-    void RunStartupLoading();
-    // Its last step: the menu scene, the game scene (or a bake run) and the
-    // blueprint for the editor.
-    void LoadStartupScenes();
-    // The three loading texts the loading task writes while the main loop draws them.
-    void SetLoadingText(std::string text);
-    std::string GetLoadingText();
-    void SetLoadingStageText(std::string text);
-    std::string GetLoadingStageText();
-    // Counts a play of a scene name (each scene reset); -1 for an empty name.
-    int32_t CountScenePlay(const std::string& name);
     // The fixed-step clock leaves the next frame's time uncounted (scene undo and redo).
     void SkipClockFrame();
-    void SetLoadingNoticeText(std::string text);
-    std::string GetLoadingNoticeText();
 
-    // Main window and its modes.
-    void CreateMainWindow(const std::string& title, const std::string& bigIconFile, const std::string& smallIconFile);
-    void SwitchWindowMode(bool borderless);
-    void SetBorderlessFullscreen(bool force);
-    void SetFullHDFullscreen();
     // Notes a resize unless one is pending; the main loop applies it later.
     void RequestResizeWindow(int32_t width, int32_t height);
     // Counts the pending resize down one pass; false once it has run out.
     bool TakeResizeWindowRequest();
-
-    // Cursors.
-    void LoadCursors();
-    // Selects the cursor of an editor cursor type 0..15; other types change nothing.
-    void SetCursorType(int32_t type);
-    // Once per frame: whether the cursor shows, and which one.
-    void UpdateCursor();
-
-    // One game frame (game/FrameDriver): restart, scene switch, clock and
-    // update, the render-dependent pending actions, drawing, file changes and
-    // library reloads.
-    void RunFrame();
-    // The clock and update part of a frame; now in ms of the high-resolution counter.
-    void Advance(uint32_t now);
-    // The capture folder + "slv_rec_frm_" + the frame number (at least five digits) + ".jpg".
-    std::u16string BuildCaptureFileName() const;
-    // The game and editor update of a frame, one fixed step of the current
-    // scene, and the scene's Lua per-step hooks (game/GameUpdate).
-    void Update();
-    void StepSimulation(bool input);
-    void RunUpdateHooks();
 
     // Small operations of the game object.
     int32_t GetCurrentFPS() const;
@@ -148,91 +103,24 @@ public:
     // The video window of a playing video; filled by its own step.
     void UpdateVideo();
 
-    // Render-dependent pending actions that save (game/PendingActions).
-    void SaveEditedPS(Scene* scene);
-    void SaveMaterialPS(PS* ps);
-
-    // Editor services the frame calls (editor/EditorFrame.cpp).
-    void PollEditWindows(bool pageScripts, bool notMenuScene);
-    void UpdateLuaErrorNotice();
-    void RefreshLuaErrorWindow(int32_t count);
-    std::string GetLibraryReloadText();
-    void FinishLibraryReloads();
-    void SaveWindowsLayout(int32_t index);
-    VectorI GetMainWindowPosition();
-    void ShowHelpPage(const std::string& page);
-    void OpenHelpPage(const std::string& page);
-    void CloseHelpWindow();
-    void HandleDroppedFiles();
-    void UpdateDropTargets(float seconds);
-
-    // Engine tuning: steps per second for the game, the engine settings and
-    // the current scene; below 1 is refused (false). The elasticity of
-    // every MO of the current scene from the settings.
-    bool SetPhysicsFrequency(int32_t frequency);
-    int32_t GetPhysicsFrequency() const;
-    void ApplyElasticityToAllObjects();
     // Saves the user configuration (local file and cloud) under the
     // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
     // The Steam service's item-state signal, connected during loading while Steam runs.
     void OnWorkshopItemStateChanged(uint64_t itemId);
     float GetMusicVolume();
-    void UpdateSoundGains();
     void RunHookOnGameQuit();
     void RunHookOnSceneUnload();
     void AbortPlayingVideo();
     void LoadSceneByPath(const std::u16string& path, bool flag);
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetSceneToLoad(const std::u16string& path) { mSceneToLoad = path; }
-    // Ends every external script editor started so far.
-    void TerminateExternalEditors();
-    // Collects the external script editors the user closed.
-    void CollectClosedEditors();
-    // Starts or stops the engine's folder watchers.
-    void SetFileWatchersActive(bool active);
-    // Hands the changes the watchers collected to the libraries that own the files.
-    void ApplyFileChanges();
-    // Opens the edited blueprint's script in the external Lua IDE.
-    void BlueprintEditExternalScript();
-
-    // The memory log: statistics and object sizes, written to
-    // "DATA:Solvane MemLog.<user>-<computer>.txt" and opened with the shell.
-    void WriteMemoryLog();
-    std::string BuildMemoryLogText();
 
     // Lua-visible methods.
     // Deletes the files the scene blueprint library lists; the library is not reloaded.
     void DeleteAllSceneBlueprintFiles();
     std::string GetDateTime();
     bool GetSteamIsRunning();
-    // What happens when the edited blueprint's script changes on disk.
-    bool GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint() const;
-    void SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(bool on);
-    bool GetBlueprintEditScriptsChangeDetectedDoResetScene() const;
-    void SetBlueprintEditScriptsChangeDetectedDoResetScene(bool on);
-    bool GetBlueprintEditScriptsChangeDetectedDoRunScript() const;
-    void SetBlueprintEditScriptsChangeDetectedDoRunScript(bool on);
-    std::string GetBlueprintEditScriptsChangeDetectedExtraScript() const;
-    void SetBlueprintEditScriptsChangeDetectedExtraScript(const std::string& text);
-    // Ten clicks within five seconds of running time show the user info.
-    void OnBlueprintSavePathClick();
-    bool GetDoShowUserInfo();
-    // Selects a member of the edited particle system's tree (0 the root,
-    // then the children depth-first) and refreshes the edit view.
-    void GoEditChildPSInTree(int index);
-    void GoEditParentPS();
-    // The time speed in percent, rounded.
-    float GetTimeSpeed();
-    // Percent, kept within 5 .. 500.
-    void SetTimeSpeed(float percent);
-    void SetShowBPDebugWiresInGameMode(bool on);
-    bool GetShowBPDebugWiresInGameMode();
-    void SetShowAllRadars(bool on);
-    bool GetShowAllRadars();
-    // Debugger requests, applied at the start of the next update.
-    void LuaDebugConnect() { mLuaDebugRequests.RequestConnect(); }
-    void LuaDebugDisconnect() { mLuaDebugRequests.RequestDisconnect(); }
 
     // Music: the playlist step; nothing plays yet.
     void UpdateMusic();
@@ -245,8 +133,6 @@ public:
     // Engine start: the build label from "Build.txt", an empty frame-time
     // history and the user, computer and configuration names.
     void InitEngineState();
-    // Advances the frame clock to now (ms); the running time in seconds.
-    float AdvanceClock(uint32_t now);
     // Resets the current scene: input forgotten, updates counted from 0, time speed 1.
     void DoSceneReset(bool flag);
     void SetCurrentScene(Scene* scene, bool flag);
@@ -254,42 +140,22 @@ public:
     // The 19 blend-mode names in blend-table order, as a script array text.
     static std::string GetBlendersList();
 
-    // Editor services: the stored main-window placement, placement requests,
-    // the applied window size and dragged library items.
-    void InitDragAndDrop();
-    // Libraries: materials, first-start extraction, the reload scheduler, the
-    // editor's page model and window layouts, the scene's own blueprints.
-    void LoadMaterials();
-    void ExtractLibraryBlueprints();
-    void ExtractLibraryPSs();
-    void ExtractLibraryMaterialPSs();
-    // Restarts the four library-reload timers' schedule from nothing due.
-    void ClearLibraryReloadTimers();
-    // Schedules one reload of the scheduler (restarts its timer).
-    void RestartReloadTimer(ReloadTimerId id);
-    void ProcessLibraryReloads(bool force);
-    void LoadZurOzududa();
-    void LoadWindowsLayout(int32_t index, bool keepMainWindow);
-    void EdyReloadSceneBPLib();
-    bool ReadMainWindowPlacement(VectorI& position, VectorI& size, bool& fullScreen, int32_t& borderless);
-    void ApplyPendingWindowPlacement();
-    void ApplyWindowSize();
-    void ClearAllDragItems();
-    std::u16string GetDragItemPath() const { return mDragItemPath; }
-    // Does nothing while a drag is running.
-    void ClearDragItemPath(const std::u16string& path);
-    void DoDragItemOut(const std::string& path);
-
     Scene* GetCurrentScene() { return mCurrentScene; }
+
+    // Points the hooks at the owners of the layers above; a null pointer
+    // puts back the do-nothing default.
+    void SetShellHooks(EditorFrameHooks* frame, LibraryLoadHooks* loads, CursorHooks* cursor);
+    EditorFrameHooks& EditorFrame() { return *mEditorFrame; }
+    LibraryLoadHooks& LibraryLoads() { return *mLibraryLoads; }
+    CursorHooks& Cursor() { return *mCursorHooks; }
 
     EditModePageTable mEditModePages;
 
 private:
-    // The window and cursor state, the clock, the edit windows and the scenes
+    // The window state, the clock, the edit windows and the scenes
     // live on the heap so that this header only names them; declared before
     // the references below, which bind to them.
     std::unique_ptr<MainWindowState> mWindowStore;
-    std::unique_ptr<CursorState> mCursorStore;
     std::unique_ptr<FrameClock> mClockStore;
     std::unique_ptr<EditWindowMan> mEditWindowsStore;
     // The scenes in the order they are built; they go in the reverse order,
@@ -303,7 +169,6 @@ private:
 
 public:
     MainWindowState& mWindow;
-    CursorState& mCursor;
     FrameClock& mClock;
     EditWindowMan& mEditWindows;
     Scene& mGameScene;
@@ -380,20 +245,14 @@ public:
     float mVideoTime = 0.0f;
     float mSteamPumpTime = 1.0f;  // seconds to the next full Steam update
     float mLayoutSaveCountdownMs = 0.0f;  // ms; the window layout is saved when it runs out
-    bool mPlacementRequested = false;     // a main-window placement asked for by the editor
-    VectorI mRequestedPosition;
-    VectorI mRequestedSize;
     std::u16string mSceneToLoad;  // a scene load asked for during play
     bool mStayInMenu = false;
-    std::u16string mDragItemPath;
-    bool mDragRunning = false;
-    bool mFirstFrameDone = false;
     bool mStartupLoadingDone = false;  // the start-up scene loading came to its end
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing
     std::unique_ptr<EngineFileWatchers> mFileWatchers;
     std::unique_ptr<LibraryReloadScheduler> mReloadScheduler;
     std::unique_ptr<BlueprintScriptEditing> mScriptEditing;
-    int32_t mSavePathClicks = 0;
+    std::unique_ptr<EditingSwitches> mEditingSwitches;
     bool mLuaDebugging = false;
     LuaDebugRequests mLuaDebugRequests;
     int32_t mPreloadTotal = 0;  // textures counted for the preload percentage
@@ -404,6 +263,12 @@ public:
     std::unique_ptr<GameUpdate> mUpdate;
     std::unique_ptr<PendingActions> mPendingActions;
     std::unique_ptr<EngineTuning> mTuning;
+
+private:
+    // Never null: the do-nothing defaults until the layers above set theirs.
+    EditorFrameHooks* mEditorFrame;
+    LibraryLoadHooks* mLibraryLoads;
+    CursorHooks* mCursorHooks;
 };
 
 // The one game object, set by its constructor and cleared by its destructor.

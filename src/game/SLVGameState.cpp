@@ -1,4 +1,5 @@
 // The game object's start state, frame clock and scene switching.
+#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "assembly/Activity.h"
 #include "game/FrameClock.h"
@@ -123,7 +124,7 @@ void SLVGame::DoSceneReset(bool flag)
         if (mCurrentScene->mActivity)
             mCurrentScene->mActivity->Restart(!flag);
     }
-    ApplyFileChanges();
+    mFileWatchers->ApplyChanges();
     mResetting = false;
 }
 

@@ -8,12 +8,17 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/BootFile.h"
+#include "game/GameHooks.h"
+#include "game/LibraryReloadScheduler.h"
+#include "game/MaterialsFile.h"
+#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "game/StartupMarkers.h"
 #include "persistence/FileLibrary.h"
+#include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
 #include "world/SceneDayLight.h"
@@ -53,7 +58,7 @@ const LibraryLoad LibraryLoads[] = {
 
 bool LoadBlueprintToEditor(SLVGame& game, const std::string& name)
 {
-    game.SetLoadingText("Loading Blueprint to editor: " + name);
+    game.mStartupLoading->SetText("Loading Blueprint to editor: " + name);
     LogLine("Loading Blueprint for editing: " + name);
     return game.GetCurrentScene()->LoadBlueprintForEditing(name, 0, std::string(), false);
 }
@@ -85,7 +90,7 @@ void StartupLoading::Run()
 
     SetText("Loading Physics Materials");
     LogLine("Loading Materials");
-    mGame.LoadMaterials();
+    LoadMaterialsFile(*gMaterialMan, mGame.mCurrentScene);
 
     SetText("Checking Scenes");
     // The menu scene is not loaded yet: its name is the one the boot file gave.
@@ -114,32 +119,32 @@ void StartupLoading::Run()
     {
         SetText("Extracting all Blueprints and PSs");
         LogLine("Extracting all blueprints and PSs");
-        mGame.ExtractLibraryBlueprints();
-        mGame.ExtractLibraryPSs();
-        mGame.ExtractLibraryMaterialPSs();
+        mGame.LibraryLoads().ExtractLibraryBlueprints();
+        mGame.LibraryLoads().ExtractLibraryPSs();
+        mGame.LibraryLoads().ExtractLibraryMaterialPSs();
         SetText("Extracting Scene: Rezoredo Rode");
         mGame.mCurrentScene->LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
         SetText("Extracting Scene: Roduriv");
         mGame.mCurrentScene->LoadScene(u"Roduriv", false, false, false, true);
         SetText("Updating libraries");
-        mGame.ClearLibraryReloadTimers();
+        mGame.mReloadScheduler->ScheduleRescans();
         std::this_thread::sleep_for(FileChangeSettleTime);
-        mGame.ApplyFileChanges();
-        mGame.ProcessLibraryReloads(true);
+        mGame.mFileWatchers->ApplyChanges();
+        mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
     }
 
     SetText("Starting files change detectors");
     LogLine("Starting engine files watchers");
-    mGame.SetFileWatchersActive(true);
+    mGame.mFileWatchers->SetActive(true);
 
     SetText("Loading Solvane Editor");
     LogLine("Loading Solvane Editor");
-    mGame.LoadZurOzududa();
+    mGame.LibraryLoads().LoadZurOzududa();
     SetText("Initializing Solvane Editor");
     LogLine("Initializing SLV Editor");
     mGame.mEditWindows.CreateWindows(mGame.mWindow.mWindowSize);
     LogLine("Refreshing SLV Editor");
-    mGame.LoadWindowsLayout(0, true);
+    mGame.EditorFrame().LoadWindowsLayout(0, true);
     mGame.mLayoutSaveCountdownMs = 0.0f;
 
     LoadStartupScenes();
@@ -198,14 +203,14 @@ void StartupLoading::LoadStartupScenes()
 
     SetText("Preparing Game Scene");
     SetText("Loading additional data");
-    mGame.EdyReloadSceneBPLib();
+    mGame.LibraryLoads().EdyReloadSceneBPLib();
     if (IsSteamRunning())
         steamworks::RunCallbacks();
 
     SetText("Reloading changed files");
     std::this_thread::sleep_for(FileChangeSettleTime);
-    mGame.ApplyFileChanges();
-    mGame.ProcessLibraryReloads(true);
+    mGame.mFileWatchers->ApplyChanges();
+    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
 
     SetText("Loading Controller Layout");
     LogLine("Read/Write Controller Binding");

@@ -4,6 +4,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "steam/SteamService.h"
 
 namespace SLV {
@@ -21,8 +22,14 @@ bool IsMarkerSet(const char16_t* path)
 
 }  // namespace
 
-bool IsMarkerText(const std::string& text)
+bool IsMarkerText(const std::string& stored)
 {
+    // White space around the digits is no part of them: "1\r\n" from a file
+    // edited on another system is still the marker.
+    const char* const space = " \t\r\n\v\f";
+    const size_t begin = stored.find_first_not_of(space);
+    const std::string text =
+        begin == std::string::npos ? std::string() : stored.substr(begin, stored.find_last_not_of(space) + 1 - begin);
     // Compared as text, so any number of leading zeros counts and a long run
     // of digits cannot overflow.
     size_t first = text.find_first_not_of('0');
@@ -59,9 +66,11 @@ bool ResetUserConfigIfAsked(const std::string& configName)
 {
     if (!CheckConfigReset())
         return false;
-    DeleteFilePath(UserConfig::GetConfigPath(configName));
-    if (IsSteamRunning())
-        gSteamService->CloudDelete(UserConfig::CloudFileName);
+    const std::u16string path = UserConfig::GetConfigPath(configName);
+    if (DeleteFilePath(path))
+        LogLine("User configuration reset: " + WStringToString(path) + " deleted");
+    if (IsSteamRunning() && gSteamService->CloudDelete(UserConfig::CloudFileName))
+        LogLine("User configuration reset: the Steam cloud copy deleted");
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The main window's and the cursors' state, held by the game object; the
-// operations on them are the application's (app/MainWindow.cpp, app/Cursors.cpp).
+// The main window's state, held by the game object; the application's
+// MainWindow (app/MainWindow.h) changes it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include "foundation/Vector.h"
 
 struct SDL_Window;
-struct SDL_Cursor;
 
 namespace SLV {
 
@@ -28,15 +27,6 @@ struct MainWindowState
     bool mResizePending = false;
     int32_t mResizeCountdown = 0;
     VectorI mPendingSize;
-};
-
-struct CursorState
-{
-    SDL_Cursor* mCursors[19] = {};
-    int32_t mCurrent = 0;
-    bool mShown = false;
-    float mHideTimer = 0.0f;   // seconds
-    VectorI mRememberedMouse;  // where the hide rule last saw the mouse
 };
 
 }  // namespace SLV

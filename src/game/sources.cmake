@@ -23,4 +23,5 @@ set(SOURCES
   SceneSwitching.cpp
   GameHotkeys.cpp
   GameVideo.cpp
+  EditingSwitches.cpp
 )

@@ -14,6 +14,8 @@
 
 namespace SLV {
 
+BlueprintLibraryLinks gBlueprintLibraryLinks;
+
 namespace {
 
 const ColorRGBA White{255, 255, 255, 255};

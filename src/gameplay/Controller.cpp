@@ -12,6 +12,7 @@
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "physics/ControllerLinks.h"
+#include "assembly/AssemblyControllerLinks.h"
 #include "render/Texture.h"
 #include "world/scene/Scene.h"
 
@@ -31,6 +32,56 @@ float WrapPi(float a)
     return a;
 }
 
+// The tables through which the physics and the assemblies ask the player
+// that drives them.
+float Aurium(const Controller* controller)
+{
+    return controller->mAurium;
+}
+
+float ConsumeAurium(Controller* controller, float amount)
+{
+    return controller->ConsumeAurium(amount);
+}
+
+void StartChargeBlink(Controller* controller)
+{
+    controller->StartChangeBlink(controller->mBlinkChangeOfCharge);
+}
+
+void StartChargeEmptyBlink(Controller* controller)
+{
+    controller->StartFullOrEmptyBlink(controller->mBlinkEmptyOfChargeSomeMO);
+}
+
+void SetTeamTag(Controller* controller, const std::string& tag)
+{
+    controller->SetTeamTag(tag);
+}
+
+void UnlinkAssembly(Controller* controller, const Assembly* assembly)
+{
+    if (controller->mAssemblyLinked == assembly)
+        controller->mAssemblyLinked = nullptr;
+}
+
+Camera* OwnCamera(Controller* controller)
+{
+    return &controller->mCamera;
+}
+
+void LinkControllers()
+{
+    ControllerLinks& links = gControllerLinks;
+    links.aurium = Aurium;
+    links.consumeAurium = ConsumeAurium;
+    links.startChargeBlink = StartChargeBlink;
+    links.startChargeEmptyBlink = StartChargeEmptyBlink;
+    links.setTeamTag = SetTeamTag;
+    links.unlinkAssembly = UnlinkAssembly;
+    gAssemblyControllerLinks.camera = OwnCamera;
+}
+
 }  // namespace
 
 float GetUpAngleAt(const Scene* scene, const VectorF& point)
@@ -43,6 +94,8 @@ float GetUpAngleAt(const Scene* scene, const VectorF& point)
 
 Controller::Controller()
 {
+    static const bool linked = (LinkControllers(), true);
+    (void)linked;
     ResetInput();
     mBlueprintMenu.mController = this;
 }
@@ -356,17 +409,5 @@ bool Controller::GetAssemblyIsAlive() const { return mAssemblyLinked && !mAssemb
 bool Controller::GetWannaRespawn() const { return !mAssemblyLinked || mAssemblyLinked->mDead; }
 
 UIBar* Controller::AddUIBar() { return mUIBars.AddNew(); }
-
-void UnlinkControllerAssembly(Controller* controller, const Assembly* assembly)
-{
-    if (controller && controller->mAssemblyLinked == assembly)
-        controller->mAssemblyLinked = nullptr;
-}
-
-void SetControllerTeamTag(Controller* controller, const std::string& tag)
-{
-    if (controller)
-        controller->SetTeamTag(tag);
-}
 
 }  // namespace SLV

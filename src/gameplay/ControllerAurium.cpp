@@ -5,7 +5,6 @@
 #include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
-#include "physics/ControllerLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/scene/Scene.h"
@@ -107,28 +106,6 @@ void Controller::GetLinkedMOsAuriumChargeAndCapacity(float& charge, float& capac
         capacity += m->UpdateAuriumCapacity();
         AddJoinedMOs(mChargeMOs, *m);
     }
-}
-
-float GetControllerAurium(const Controller* controller)
-{
-    return controller ? controller->mAurium : 0.0f;
-}
-
-float ControllerConsumeAurium(Controller* controller, float amount)
-{
-    return controller ? controller->ConsumeAurium(amount) : 0.0f;
-}
-
-void StartControllerChargeBlink(Controller* controller)
-{
-    if (controller)
-        controller->StartChangeBlink(controller->mBlinkChangeOfCharge);
-}
-
-void StartControllerChargeEmptyBlink(Controller* controller)
-{
-    if (controller)
-        controller->StartFullOrEmptyBlink(controller->mBlinkEmptyOfChargeSomeMO);
 }
 
 }  // namespace SLV

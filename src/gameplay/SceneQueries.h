@@ -7,17 +7,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
-struct lua_State;
-
 namespace SLV {
 
 class Assembly;
+class Controller;
 class Joint;
+class Light;
 class MO;
+class PS;
 class Scene;
 
 class SceneQueries
@@ -41,13 +43,13 @@ public:
 
     void DrawWireLine(const VectorF& a, const VectorF& b);
 
-    // Whole-list queries: a new table pushed onto the state (SceneScriptLists.cpp).
-    void GetAssemblies(lua_State* state);
-    void GetMOs(lua_State* state);
-    void GetPSs(lua_State* state);
-    void GetJoints(lua_State* state);
-    void GetLights(lua_State* state);
-    void GetControllers(lua_State* state);
+    // Whole lists: every world object of a kind, in list order (SceneScriptLists.cpp).
+    std::vector<Assembly*> GetAssemblies() const;
+    std::vector<MO*> GetMOs() const;
+    std::vector<PS*> GetPSs() const;
+    std::vector<Joint*> GetJoints() const;
+    std::vector<Light*> GetLights() const;
+    std::vector<Controller*> GetControllers() const;
 
 private:
     void DrawRay(const VectorF& from, const VectorF& to, const VectorF* hit, uint32_t hitColor, bool drawHit);

@@ -1,6 +1,4 @@
 // The whole-list queries that hand a script every world object of a kind.
-#include <lua.hpp>
-
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -8,76 +6,60 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/ControllerWrap.h"
-#include "script/LuaHandles.h"
 #include "world/Light.h"
 #include "world/scene/Scene.h"
 
-// luabind still reaches boost's placeholders through the global namespace.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <luabind/luabind.hpp>
-
 namespace SLV {
 
-void SceneQueries::GetAssemblies(lua_State* state)
+namespace {
+
+template <typename T>
+std::vector<T*> NonNull(T* const* data, int32_t count)
 {
-    BasicArray<Assembly*> list;
-    for (int32_t i = 0; i < mScene.mAssemblies.count; ++i)
-        list.Add(mScene.mAssemblies.data[i]);
-    PushAssemblyTable(state, list);
+    std::vector<T*> out;
+    out.reserve(count);
+    for (int32_t i = 0; i < count; ++i)
+        if (data[i])
+            out.push_back(data[i]);
+    return out;
 }
 
-void SceneQueries::GetMOs(lua_State* state)
+}  // namespace
+
+std::vector<Assembly*> SceneQueries::GetAssemblies() const
 {
-    BasicArray<MO*> list;
-    for (int32_t i = 0; i < mScene.mMOs.count; ++i)
-        list.Add(mScene.mMOs.data[i]);
-    PushMOTable(state, list);
+    return NonNull(mScene.mAssemblies.data, mScene.mAssemblies.count);
 }
 
-void SceneQueries::GetPSs(lua_State* state)
+std::vector<MO*> SceneQueries::GetMOs() const
 {
-    BasicArray<PS*> list;
+    return NonNull(mScene.mMOs.data, mScene.mMOs.count);
+}
+
+std::vector<PS*> SceneQueries::GetPSs() const
+{
     const DefaultMan<PS>& roots = mScene.mPSs.mPSs;
-    for (int32_t i = 0; i < roots.count; ++i)
-        list.Add(roots.data[i]);
-    PushPSTable(state, list);
+    return NonNull(roots.data, roots.count);
 }
 
-void SceneQueries::GetJoints(lua_State* state)
+std::vector<Joint*> SceneQueries::GetJoints() const
 {
-    BasicArray<Joint*> list;
-    for (int32_t i = 0; i < mScene.mJoints.count; ++i)
-        list.Add(mScene.mJoints.data[i]);
-    PushJointTable(state, list);
+    return NonNull(mScene.mJoints.data, mScene.mJoints.count);
 }
 
-void SceneQueries::GetLights(lua_State* state)
+std::vector<Light*> SceneQueries::GetLights() const
 {
-    luabind::object table = luabind::newtable(state);
-    int32_t n = 0;
+    std::vector<Light*> out;
     for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
         if (Light* light = mScene.mLights.GetAt(i))
-            table[++n] = light;
-    table.push(state);
+            out.push_back(light);
+    return out;
 }
 
-void SceneQueries::GetControllers(lua_State* state)
+std::vector<Controller*> SceneQueries::GetControllers() const
 {
-    luabind::object table = luabind::newtable(state);
-    int32_t n = 0;
     const DefaultMan<Controller>& list = mScene.mControllers->mControllers;
-    for (int32_t i = 0; i < list.count; ++i)
-        if (const Controller* controller = list.data[i])
-            table[++n] = ControllerWrap{controller->mID, &mScene};
-    table.push(state);
+    return NonNull(list.data, list.count);
 }
-
-void Scene::GetAssemblies(lua_State* state) { mQueries->GetAssemblies(state); }
-void Scene::GetMOs(lua_State* state) { mQueries->GetMOs(state); }
-void Scene::GetPSs(lua_State* state) { mQueries->GetPSs(state); }
-void Scene::GetJoints(lua_State* state) { mQueries->GetJoints(state); }
-void Scene::GetLights(lua_State* state) { mQueries->GetLights(state); }
-void Scene::GetControllers(lua_State* state) { mQueries->GetControllers(state); }
 
 }  // namespace SLV

@@ -1,6 +1,5 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
-  AssemblyControllerLinks.cpp
   BlueprintMenu.cpp
   SceneCameraFraming.cpp
   SceneGrouping.cpp
@@ -17,7 +16,6 @@ set(SOURCES
   SceneContent.cpp
   ScenePSCopy.cpp
   SceneScriptLists.cpp
-  LuaController.cpp
   SceneCopies.cpp
   SceneDrawLists.cpp
   SceneMeasureLines.cpp

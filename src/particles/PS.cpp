@@ -759,6 +759,8 @@ void PS::SetScalingRatio(float ratio)
             f = (ratio - 1.0f) * w + 1.0f;
         else
             f = 1.0f / (1.0f - w * ratio);
+        // The counts and sizes these scale stay convertible whatever a record held.
+        f = std::isfinite(f) ? std::clamp(f, 0.0f, 1.0e6f) : 1.0f;
         mScaling[i] = f;
         mScalingUsed[i] = f != 1.0f;
     }

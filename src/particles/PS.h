@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/SoundSet.h"
 #include "foundation/BasicArray.h"
@@ -228,11 +229,10 @@ public:
     MO* GetRootMOLinked() const { return GetRoot()->mMOLinked; }
     Assembly* GetRootAssemblyLinked() const { return GetRoot()->mAssemblyLinked; }
     bool GetRootReportCollidedMOs() const;
-    // Push onto the scene's Lua stack an array of handles of the root's
-    // collided MOs (assemblies, rebuilt first); return the count of values
-    // pushed, 0 (no value) without a scene.
-    int32_t GetCollidedMOs();
-    int32_t GetCollidedAssemblies();
+    // The ids of the root's collided MOs that still exist, and of their
+    // assemblies (rebuilt first), for scripts; empty without a scene.
+    std::vector<int32_t> GetCollidedMOs();
+    std::vector<int32_t> GetCollidedAssemblies();
     // The root's assembly ids anew from its collided MO ids, last first.
     void UpdateCollidedAssemblies();
     // rotation is (sin, cos).

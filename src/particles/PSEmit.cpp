@@ -19,6 +19,13 @@ namespace {
 
 constexpr float TwoPi = 6.28318530718f;
 
+// A burst's count scaled, within [0, the particle limit] before it becomes an int.
+int32_t ScaledBoomCount(int32_t n, float factor)
+{
+    const float scaled = float(n) * factor;
+    return scaled > 0.0f ? int32_t(std::min(scaled, float(PS::MaxParticles))) : 0;
+}
+
 ColorRGBA Blend(const ColorRGBA& a, const ColorRGBA& b, float t)
 {
     auto channel = [t](uint8_t x, uint8_t y) { return uint8_t(int32_t(x) + int32_t(float(int32_t(y) - x) * t)); };
@@ -543,7 +550,7 @@ int32_t PS::EmitBoom(bool computePosition)
                     ? mEmitBoomCountMin
                     : mRandomGenerator.GetRandomI(mEmitBoomCountMin, mEmitBoomCountMax);
     if (mScalingUsed[ScaleBoomCount])
-        n = int32_t(float(n) * mScaling[ScaleBoomCount]);
+        n = ScaledBoomCount(n, mScaling[ScaleBoomCount]);
     int32_t made = 0;
     for (int32_t i = 0; i < n; ++i)
     {
@@ -622,7 +629,7 @@ int32_t PS::EmitBoomVariant(const VectorF* velocity, const float* sizeMul)
                     ? mEmitBoomCountMin
                     : mRandomGenerator.GetRandomI(mEmitBoomCountMin, mEmitBoomCountMax);
     if (mScalingUsed[ScaleBoomCount])
-        n = int32_t(float(n) * mScaling[ScaleBoomCount]);
+        n = ScaledBoomCount(n, mScaling[ScaleBoomCount]);
     int32_t made = 0;
     for (int32_t i = 0; i < n; ++i)
     {

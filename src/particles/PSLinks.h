@@ -151,10 +151,6 @@ int32_t TakeSceneEditIdForPS(Scene* scene);
 MO* FindSceneMOForPS(Scene* scene, int32_t id);
 // The id of the MO's assembly; -1 when it belongs to none.
 int32_t GetMOAssemblyIDForPS(const MO* mo);
-// Push onto the scene's Lua stack an array of handles of the MOs (assemblies)
-// of those ids that still exist; false, pushing nothing, without an open state.
-bool PushSceneMOHandlesForPS(Scene* scene, const int32_t* ids, int32_t count);
-bool PushSceneAssemblyHandlesForPS(Scene* scene, const int32_t* ids, int32_t count);
 void DeleteScenePSForPS(Scene* scene, PS* ps);
 // The scene plays a PS's sound set at a point (its effect-sound delays apply).
 void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point);

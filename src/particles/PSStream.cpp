@@ -793,6 +793,13 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
             in.Float(*w);
         if (v >= 51)
             in.Float(mScalingRatioStretch);
+        // Kept to what an editor can set: a file's -inf or 3.5e22 would turn
+        // the particle counts they scale into undefined conversions.
+        for (float* w : {&mScalingRatioSize, &mScalingRatioStartSpeed, &mScalingRatioEmitByTime,
+                         &mScalingRatioBoomCount, &mScalingRatioSizing, &mScalingRatioFadeAlpha,
+                         &mScalingRatioAirFriction, &mScalingRatioWeight, &mScalingRatioRecoil, &mScalingRatioStretch})
+            *w = std::isfinite(*w) ? std::clamp(*w, -1000.0f, 1000.0f) : 0.0f;
+        mScalingRatio = std::isfinite(mScalingRatio) ? std::clamp(mScalingRatio, 0.0f, 1000.0f) : 1.0f;
         SetScalingRatio(mScalingRatio);
     }
     if (v >= 37)

@@ -202,12 +202,16 @@ bool PS::GetRootReportCollidedMOs() const
     return GetRoot()->mReportCollidedMOs;
 }
 
-int32_t PS::GetCollidedMOs()
+std::vector<int32_t> PS::GetCollidedMOs()
 {
+    std::vector<int32_t> ids;
     if (!mScene)
-        return 0;
-    const PS* root = GetRoot();
-    return PushSceneMOHandlesForPS(mScene, root->mCollidedMOs.data, root->mCollidedMOs.count) ? 1 : 0;
+        return ids;
+    const BasicArray<int32_t>& collided = GetRoot()->mCollidedMOs;
+    for (int32_t i = 0; i < collided.count; ++i)
+        if (FindSceneMOForPS(mScene, collided.data[i]))
+            ids.push_back(collided.data[i]);
+    return ids;
 }
 
 void PS::UpdateCollidedAssemblies()
@@ -225,13 +229,14 @@ void PS::UpdateCollidedAssemblies()
         }
 }
 
-int32_t PS::GetCollidedAssemblies()
+std::vector<int32_t> PS::GetCollidedAssemblies()
 {
     if (!mScene)
-        return 0;
+        return {};
+    // Rebuilt from the MOs that still exist, so each of these assemblies does.
     UpdateCollidedAssemblies();
     const BasicArray<int32_t>& ids = GetRoot()->mCollidedAssemblies;
-    return PushSceneAssemblyHandlesForPS(mScene, ids.data, ids.count) ? 1 : 0;
+    return std::vector<int32_t>(ids.data, ids.data + ids.count);
 }
 
 // ---- Activation and scene membership

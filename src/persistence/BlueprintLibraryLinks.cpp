@@ -1,3 +1,4 @@
+// The table through which a player's blueprint menu reads the blueprint libraries.
 #include "gameplay/BlueprintLibraryLinks.h"
 
 #include "foundation/StringArray.h"
@@ -21,21 +22,19 @@ LibraryItem* FindBlueprintItem(const std::string& name)
     return nullptr;
 }
 
-}  // namespace
-
-float GetLibraryBlueprintMass(const std::string& name)
+float Mass(const std::string& name)
 {
     const LibraryItem* item = FindBlueprintItem(name);
     return item ? item->mass * item->scanningMassMultiplier : 0.0f;
 }
 
-std::u16string GetLibraryBlueprintPath(const std::string& name)
+std::u16string Path(const std::string& name)
 {
     const LibraryItem* item = FindBlueprintItem(name);
     return item ? item->path : std::u16string();
 }
 
-void ListLibraryBlueprintNames(StringArray& names)
+void ListNames(StringArray& names)
 {
     for (FileLibrary* library : {gBlueprintLib, gDownloadedBPLib, gWorkshopBPLib, gSceneBPLib})
     {
@@ -51,6 +50,15 @@ void ListLibraryBlueprintNames(StringArray& names)
                 names.Add(name);
         }
     }
+}
+
+}  // namespace
+
+void LinkBlueprintLibraries()
+{
+    gBlueprintLibraryLinks.mass = Mass;
+    gBlueprintLibraryLinks.path = Path;
+    gBlueprintLibraryLinks.listNames = ListNames;
 }
 
 }  // namespace SLV

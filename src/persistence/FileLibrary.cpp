@@ -76,6 +76,12 @@ void CopyWorkshopState(LibraryItem& to, const LibraryItem& from)
 
 }  // namespace
 
+FileLibrary::FileLibrary()
+{
+    static const bool linked = (LinkSceneLibraries(), LinkBlueprintLibraries(), LinkMaterialPSLibrary(), true);
+    (void)linked;
+}
+
 FileLibrary::~FileLibrary()
 {
     mItems.DeleteAll();
@@ -317,15 +323,13 @@ std::u16string GetSceneTexturePath(const std::string& name)
     return path;
 }
 
-bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& path, int32_t& kind,
+bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
                           LibraryItem** item)
 {
     path.clear();
     kind = -1;
     if (item)
         *item = nullptr;
-    if (!scene)
-        return false;
     const std::u16string file = StringToWString(name) + u".png";
     struct Place
     {
@@ -333,7 +337,7 @@ bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16s
         std::u16string folder;
         int32_t kind;
     };
-    const Place places[] = {{scene->mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(*scene) + u"\\", 3},
+    const Place places[] = {{scene.mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(scene) + u"\\", 3},
                             {gWorkshopBPLib, u"Blueprints\\Workshop\\", 1},
                             {gBlueprintLib, u"Blueprints\\", 0},
                             {gDownloadedBPLib, u"Blueprints\\Downloaded\\", 2}};

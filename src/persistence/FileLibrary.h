@@ -10,6 +10,7 @@
 #include "foundation/FileList.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/StringArray.h"
+#include "world/SceneLibraryLinks.h"
 
 namespace SLV {
 
@@ -19,7 +20,8 @@ class Scene;
 class FileLibrary
 {
 public:
-    FileLibrary() = default;
+    // The first library made links the layers below to the libraries.
+    FileLibrary();
     ~FileLibrary();
     FileLibrary(const FileLibrary&) = delete;
     FileLibrary& operator=(const FileLibrary&) = delete;
@@ -80,14 +82,18 @@ extern FileLibrary* gMaterialPSLib;
 // A scene file by title in the workshop, main and downloaded scene libraries.
 bool FindSceneTexture(const std::string& name, std::u16string& path, LibraryItem** item);
 std::u16string GetSceneTexturePath(const std::string& name);
-// A blueprint file by title: the scene's own (kind 3, when it carries its
-// blueprints), workshop (1), main (0), downloaded (2); kind -1 when none.
-bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& path, int32_t& kind,
+// FindBlueprintTexture (world/SceneLibraryLinks.h) reaches the libraries through this.
+bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
                           LibraryItem** item);
 std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name);
 // Blueprint titles whose items carry every non-empty tag: the scene's own
 // library (when it carries its blueprints), the workshop, then the main one.
 void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], StringArray& names);
 void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& names);
+
+// Fill in the tables through which the layers below read the libraries.
+void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp
+void LinkBlueprintLibraries();  // persistence/BlueprintLibraryLinks.cpp
+void LinkMaterialPSLibrary();   // persistence/MaterialPSLinks.cpp
 
 }  // namespace SLV

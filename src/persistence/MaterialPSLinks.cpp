@@ -9,42 +9,57 @@
 
 namespace SLV {
 
-int GetMaterialPSFileCount()
+namespace {
+
+int FileCount()
 {
     return gMaterialPSLib ? gMaterialPSLib->mFiles.files.count : 0;
 }
 
-std::u16string GetMaterialPSFileName(int index)
+std::u16string FileName(int index)
 {
     if (!gMaterialPSLib || index < 0 || index >= gMaterialPSLib->mFiles.files.count)
         return {};
     return gMaterialPSLib->mFiles.files.strings[size_t(index)];
 }
 
-Assembly* LoadMaterialPSAssembly(Scene* scene, const std::u16string& fileName)
+Assembly* LoadAssembly(Scene* scene, const std::u16string& fileName)
 {
-    return scene ? scene->LoadMaterialPSAssembly(fileName) : nullptr;
+    return scene->LoadMaterialPSAssembly(fileName);
 }
 
-PS* GetAssemblyFirstPS(Assembly* assembly)
+PS* FirstPS(Assembly* assembly)
 {
     return assembly && assembly->mPSs.count > 0 ? assembly->mPSs.data[0] : nullptr;
 }
 
-void DeleteSceneAssembly(Scene* scene, Assembly* assembly)
+void DeleteAssembly(Scene* scene, Assembly* assembly)
 {
-    if (scene)
-        scene->DeleteAssembly(assembly);
+    scene->DeleteAssembly(assembly);
 }
 
-float GetSceneTimeStep(Scene* scene)
+float TimeStep(Scene* scene)
 {
-    return scene ? scene->mDt : 0.0f;
+    return scene->mDt;
 }
 
-VectorF GetSceneGravity(Scene* scene)
+VectorF Gravity(Scene* scene)
 {
-    return scene ? scene->Fields().mGravity : VectorF();
+    return scene->Fields().mGravity;
+}
+
+}  // namespace
+
+void LinkMaterialPSLibrary()
+{
+    MaterialLinks& links = gMaterialLinks;
+    links.fileCount = FileCount;
+    links.fileName = FileName;
+    links.loadAssembly = LoadAssembly;
+    links.firstPS = FirstPS;
+    links.deleteAssembly = DeleteAssembly;
+    links.timeStep = TimeStep;
+    links.gravity = Gravity;
 }
 
 }  // namespace SLV

@@ -7,8 +7,10 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
+#include "platform/win/WinFile.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -55,6 +57,13 @@ bool Scene::ReadEmbeddedBlueprints(File& file)
     // A record takes at least its byte, name length and size.
     if (!file.LoadInt(count) || !CountFits(file, count, 9))
         return false;
+    const int32_t maxFiles = gSLVOptions ? gSLVOptions->mSceneEmbeddedFilesMax : 4096;
+    if (count > maxFiles)
+    {
+        SLVLogger::Error("Scene file refused: it carries " + std::to_string(count) +
+                         " blueprints, more than the limit of " + std::to_string(maxFiles));
+        return false;
+    }
     for (int32_t i = 0; i < count; ++i)
     {
         file.ReadByte();
@@ -76,21 +85,46 @@ void Scene::ExtractSceneBlueprints()
 {
     if (mEmbeddedBlueprints.mItems.count == 0)
         return;
-    if (PlainFileName(mName) != mName || mName.empty())
+    const std::string own = GetSceneFileName(*this);
+    if (PlainFileName(own) != own || own.empty())
     {
-        SLVLogger::Error("Carried blueprints not written: the scene name is no file name: " + mName);
+        SLVLogger::Error("Carried blueprints not written: the scene name is no file name: " + own);
         return;
     }
     const std::u16string folder = AddTrailingBackslash(GetSceneBlueprintsFolder(*this));
     CreateFolders(u"DATA:", folder);
+    bool written = false;
     for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
     {
         EmbeddedBlueprint& record = *mEmbeddedBlueprints.mItems.data[i];
-        const std::string name = PlainFileName(record.mName);
+        // A name that already ends in ".png" is not given a second one.
+        std::u16string name = StringToWString(PlainFileName(record.mName));
+        if (ToLowerW(GetExtensionW(name)) == u"png")
+            name = RemoveExtensionW(name);
         if (name.empty())
             continue;
-        record.mFile.Save(u"DATA:" + folder + StringToWString(name) + u".png");
+        // A different file of that name is never replaced: the blueprint
+        // takes the next free name, as embedded textures do.
+        std::u16string path = u"DATA:" + folder + name + u".png";
+        const std::u16string wanted = name;
+        for (int32_t attempt = 0; attempt < 1000 && FileExists(path) && !FileEqualsArchive(path, &record.mFile);
+             ++attempt)
+        {
+            name = IncrementNameNumberW(name);
+            path = u"DATA:" + folder + name + u".png";
+        }
+        if (FileExists(path))
+        {
+            if (!FileEqualsArchive(path, &record.mFile))
+                SLVLogger::Error("Carried blueprint not written, no free name: " + record.mName);
+            continue;
+        }
+        if (name != wanted)
+            LogLine("Carried blueprint " + record.mName + " written as " + WStringToString(name) + ".png");
+        written = SaveUnsynced(record.mFile, path) || written;
     }
+    if (written)
+        win::SyncFolderFiles(ResolvePath(u"DATA:" + folder));
     if (gSceneBPLib)
         gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
 }

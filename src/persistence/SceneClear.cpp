@@ -57,6 +57,7 @@ void ClearUndo(Scene& scene)
 
 void Scene::Clear()
 {
+    mFileName.clear();
     StopAllSounds();
     mActivity->ClearAll();
     DeleteAllConstructs();

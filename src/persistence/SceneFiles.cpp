@@ -23,6 +23,7 @@
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
+#include "platform/win/WinFile.h"
 #include "render/Picture.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
@@ -144,6 +145,23 @@ bool ReadSceneHeader(File& file, SceneHeader& header)
     return true;
 }
 
+// Set while a damaged scene's backup copy loads, so that a damaged backup
+// is not tried again.
+bool gLoadingBackup = false;
+
+// Keeps a damaged main-folder scene file as "<name>.damaged" beside it, out of
+// the libraries' sight, so that its backup copy can take its place.
+bool MoveAsideDamagedScene(const std::u16string& fileName)
+{
+    const std::u16string path = u"DATA:Scenes\\" + fileName;
+    const std::u16string aside = path + u".damaged";
+    DeleteFilePath(aside);
+    if (MoveFilePath(path, aside))
+        return true;
+    SLVLogger::Error("Scene file " + WStringToString(path) + " could not be put aside");
+    return false;
+}
+
 bool LoadPackedScene(File& file, const std::u16string& path)
 {
     file.Clear();
@@ -153,6 +171,12 @@ bool LoadPackedScene(File& file, const std::u16string& path)
 }  // namespace
 
 std::string PlainFileName(const std::string& name) { return PlainName(name); }
+
+bool SaveUnsynced(File& file, const std::u16string& drivePath)
+{
+    return win::WriteFileAtomic(ResolvePath(drivePath), file.GetData(), size_t(std::max(file.GetSize(), 0)), false) ==
+           0;
+}
 
 std::u16string PlainFileNameW(const std::u16string& name) { return PlainName(name); }
 
@@ -179,9 +203,66 @@ void WriteEmbeddedFiles(File& file, const WStringArray& textures, const std::u16
     }
 }
 
-bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& newTextures,
-                       const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
-                       const std::u16string& soundFolder)
+bool ReadEmbeddedFileList(File& file, EmbeddedFileList& list, std::string* refusal)
+{
+    const int32_t maxFiles = gSLVOptions ? gSLVOptions->mSceneEmbeddedFilesMax : 4096;
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        list.stored[k].SetSize(0, 0);
+        list.contents[k].clear();
+        int32_t count = 0;
+        if (!file.LoadInt(count))
+        {
+            if (k == 0)
+                return false;
+            count = 0;
+        }
+        // A name and a size take at least 8 bytes each.
+        if (!CountFits(file, count, 8))
+            return false;
+        if (count > maxFiles)
+        {
+            if (refusal)
+                *refusal = "it embeds " + std::to_string(count) + " files in one section, more than the limit of " +
+                           std::to_string(maxFiles);
+            return false;
+        }
+        std::vector<int32_t> sizes;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            std::string name;
+            int32_t size = 0;
+            if (!file.LoadString(name) || !file.LoadInt(size) || size < 0)
+                return false;
+            list.stored[k].Add(StringToWString(name));
+            sizes.push_back(size);
+        }
+        list.contents[k] = std::vector<File>(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (!CountFits(file, sizes[size_t(i)], 1) ||
+                !list.contents[k][size_t(i)].LoadFromFile(file, sizes[size_t(i)]))
+                return false;
+            list.totalBytes += sizes[size_t(i)];
+        }
+    }
+    return EmbeddedSizeFits(list.totalBytes, refusal);
+}
+
+bool EmbeddedSizeFits(int64_t bytes, std::string* refusal)
+{
+    const int64_t maxBytes = int64_t(gSLVOptions ? gSLVOptions->mSceneEmbeddedMBMax : 1024) << 20;
+    if (bytes <= maxBytes)
+        return true;
+    if (refusal)
+        *refusal = "its embedded files come to " + std::to_string(bytes >> 20) + " MB, more than the limit of " +
+                   std::to_string(maxBytes >> 20) + " MB";
+    return false;
+}
+
+void ExtractEmbeddedFiles(EmbeddedFileList& list, WStringArray& storedTextures, WStringArray& newTextures,
+                          const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
+                          const std::u16string& soundFolder)
 {
     struct Section
     {
@@ -193,34 +274,15 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
     };
     const Section sections[] = {{&storedTextures, &newTextures, u"Textures", textureFolder, true},
                                 {&storedSounds, &newSounds, u"Audio", soundFolder, false}};
-    for (const Section& section : sections)
+    for (int32_t k = 0; k < 2; ++k)
     {
+        const Section& section = sections[k];
+        std::vector<File>& contents = list.contents[k];
+        const int32_t count = int32_t(contents.size());
         section.stored->SetSize(0, 0);
         section.renamed->SetSize(0, 0);
-        int32_t count = 0;
-        if (!file.LoadInt(count))
-        {
-            if (section.textures)
-                return false;
-            count = 0;
-        }
-        // A name and a size take at least 8 bytes each.
-        if (!CountFits(file, count, 8))
-            return false;
-        std::vector<int32_t> sizes;
         for (int32_t i = 0; i < count; ++i)
-        {
-            std::string name;
-            int32_t size = 0;
-            if (!file.LoadString(name) || !file.LoadInt(size) || size < 0)
-                return false;
-            section.stored->Add(StringToWString(name));
-            sizes.push_back(size);
-        }
-        std::vector<File> contents(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i)
-            if (!CountFits(file, sizes[size_t(i)], 1) || !contents[size_t(i)].LoadFromFile(file, sizes[size_t(i)]))
-                return false;
+            section.stored->Add(list.stored[k].strings[size_t(i)]);
 
         const std::u16string base = std::u16string(u"DATA:") + section.root;
         const std::u16string folder = base + u"\\" + AddTrailingBackslash(section.folder);
@@ -245,8 +307,10 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
                 {
                     if (--budget < 0)
                     {
-                        SLVLogger::Error("Embedded files: too many files of the same name");
-                        return false;
+                        if (budget == -1)
+                            SLVLogger::Error("Embedded files: too many files of the same name; the rest are not written");
+                        writable[size_t(i)] = false;
+                        break;
                     }
                     bool keep;
                     const std::u16string path = folder + name;
@@ -265,16 +329,30 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
         if (!FolderExists(base))
             CreateFolder(base);
         CreateFolders(base + u"\\", section.folder);
+        bool written = false;
         for (int32_t i = 0; i < count; ++i)
         {
             if (!writable[size_t(i)])
                 continue;
             const std::u16string path = folder + section.renamed->strings[size_t(i)];
             const bool preview = section.textures && section.renamed->strings[size_t(i)] == PreviewName;
+            // Each file unsynced; the one sync below makes them all durable at once.
             if (!FileExists(path) || (preview && !FileEqualsArchive(path, &contents[size_t(i)])))
-                contents[size_t(i)].Save(path);
+                written = SaveUnsynced(contents[size_t(i)], path) || written;
         }
+        if (written)
+            win::SyncFolderFiles(ResolvePath(folder));
     }
+}
+
+bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& newTextures,
+                       const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
+                       const std::u16string& soundFolder, std::string* refusal)
+{
+    EmbeddedFileList list;
+    if (!ReadEmbeddedFileList(file, list, refusal))
+        return false;
+    ExtractEmbeddedFiles(list, storedTextures, newTextures, textureFolder, storedSounds, newSounds, soundFolder);
     return true;
 }
 
@@ -369,7 +447,8 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     else
         mEmbeddedBlueprints.Clear();
 
-    const std::string plain = PlainFileName(mName);
+    // The file keeps its own name; a header name that differs is only shown.
+    const std::string plain = PlainFileName(GetSceneFileName(*this));
     if (plain.empty())
     {
         SLVLogger::Error("Scene not saved: its name is no file name: " + mName);
@@ -500,7 +579,9 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     }
     const std::u16string folder = GetFolderPartW(path);
     CreateFolders(u"DATA:", folder + u"backups");
-    CopyFilePath(u"DATA:" + path, u"DATA:" + folder + u"backups\\" + GetFileNamePartW(path), false);
+    const std::u16string backup = u"DATA:" + folder + u"backups\\" + GetFileNamePartW(path);
+    if (!CopyFilePath(u"DATA:" + path, backup, false))
+        SLVLogger::Error("Scene saved, but its backup copy could not be written: " + WStringToString(ResolvePath(backup)));
 
     mSavedMessageTimer.mTime = 0.0f;
     mSceneChanged = false;
@@ -540,8 +621,16 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
             folder = u"Scenes";
             found = LoadPackedScene(file, folder + u"\\" + fileName);
         }
+        if (!found && FileExists(u"DATA:Scenes\\" + fileName))
+        {
+            SLVLogger::Error("Scene file " + WStringToString(u"DATA:Scenes\\" + fileName) +
+                             " is damaged or is not a scene");
+            if (!FileExists(u"DATA:Scenes\\backups\\" + fileName) || !MoveAsideDamagedScene(fileName))
+                return false;
+        }
         if (!found && LoadPackedScene(file, u"Scenes\\backups\\" + fileName))
         {
+            LogLine("Scene " + WStringToString(fileName) + " is restored from its backup copy");
             CopyFilePath(u"DATA:Scenes\\backups\\" + fileName, u"DATA:Scenes\\" + fileName, false);
             found = true;
         }
@@ -550,6 +639,18 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         return false;
     const std::u16string drivePath = u"DATA:" + folder + u"\\" + fileName;
     const std::string where = WStringToString(drivePath);
+    // A main-folder scene that turns out damaged further in is put aside and
+    // its backup copy loaded in its place, once.
+    auto damaged = [&]() {
+        SLVLogger::Error("Scene file " + where + " is damaged or is not a scene");
+        if (fragment || folder != u"Scenes" || gLoadingBackup ||
+            !FileExists(u"DATA:Scenes\\backups\\" + fileName) || !MoveAsideDamagedScene(fileName))
+            return false;
+        gLoadingBackup = true;
+        const bool loaded = LoadScene(name, false, createActivityAssemblies, fragment, extractOnly);
+        gLoadingBackup = false;
+        return loaded;
+    };
 
     // Reads stop at the end of the data block: the trailer is never taken for data.
     int32_t blockStart = 0;
@@ -564,7 +665,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     if (!ReadSceneHeader(file, header))
     {
         SLVLogger::Error("Scene file header is damaged: " + where);
-        return false;
+        return damaged();
     }
 
     SetSceneLoadingStage("Clean up");
@@ -573,8 +674,10 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     if (header.version >= 4)
         mName = header.name;
     CleanName(mName);
-    const std::string plain = PlainFileName(mName);
-    mFilePath = folder + u"\\" + StringToWString(plain.empty() ? WStringToString(RemoveExtensionW(fileName)) : plain);
+    // Folders and saves go by the file's own name: a header naming another
+    // scene changes only the name shown.
+    mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
+    mFileName = WStringToString(RemoveExtensionW(fileName));
     mDescription = header.description;
     mGoal = header.goal;
     mAuthor = header.author;
@@ -597,15 +700,19 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     mHasPreview = !mIsMenuScene;
 
     SetSceneLoadingStage("Extracting textures and sounds");
-    WStringArray storedTextures;
-    WStringArray newTextures;
-    WStringArray storedSounds;
-    WStringArray newSounds;
-    if (!ReadEmbeddedFiles(file, storedTextures, newTextures, mFilePath, storedSounds, newSounds, mFilePath))
+    // Everything the file carries is read and checked before any of it is written.
+    EmbeddedFileList embedded;
+    std::string refusal;
+    if (!ReadEmbeddedFileList(file, embedded, &refusal))
     {
-        SLVLogger::Error("Scene file embedded files are damaged: " + where);
         Clear();
-        return false;
+        if (!refusal.empty())
+        {
+            SLVLogger::Error("Scene file refused, " + refusal + ": " + where);
+            return false;
+        }
+        SLVLogger::Error("Scene file embedded files are damaged: " + where);
+        return damaged();
     }
 
     mEmbeddedBlueprints.Clear();
@@ -624,9 +731,23 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         {
             SLVLogger::Error("Scene file carried blueprints are damaged: " + where);
             Clear();
-            return false;
+            return damaged();
         }
     }
+    int64_t carried = 0;
+    for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
+        carried += mEmbeddedBlueprints.mItems.data[i]->mFile.GetSize();
+    if (!EmbeddedSizeFits(embedded.totalBytes + carried, &refusal))
+    {
+        SLVLogger::Error("Scene file refused, " + refusal + ": " + where);
+        Clear();
+        return false;
+    }
+    WStringArray storedTextures;
+    WStringArray newTextures;
+    WStringArray storedSounds;
+    WStringArray newSounds;
+    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mFilePath, storedSounds, newSounds, mFilePath);
     ExtractSceneBlueprints();
     if (extractOnly)
         return true;
@@ -657,7 +778,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         {
             SLVLogger::Error("Scene file day-light data runs past its end: " + where);
             Clear();
-            return false;
+            return damaged();
         }
         const int32_t start = file.GetPosition();
         DayLight().mDayLight.mDataBaseOffset = start;
@@ -669,7 +790,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     {
         SLVLogger::Error("Scene file body is damaged: " + where);
         Clear();
-        return false;
+        return damaged();
     }
     if (createActivityAssemblies)
         CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);

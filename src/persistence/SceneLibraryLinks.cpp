@@ -1,3 +1,5 @@
+// The tables through which terrain objects, assemblies, players and
+// textures read the scene and blueprint libraries.
 #include "world/SceneLibraryLinks.h"
 
 #include "persistence/FileLibrary.h"
@@ -5,25 +7,29 @@
 
 namespace SLV {
 
-LibraryItem* FindSceneLibraryItem(bool workshop, const std::u16string& fileName)
+namespace {
+
+LibraryItem* FindSceneItem(bool workshop, const std::u16string& fileName)
 {
     FileLibrary* library = workshop ? gWorkshopSceneLib : gSceneLib;
     return library ? library->FindItem(fileName) : nullptr;
 }
 
-namespace {
-
 bool FindSceneFileBounds(bool workshop, const std::u16string& fileName, RectF& bounds)
 {
-    const LibraryItem* item = FindSceneLibraryItem(workshop, fileName);
+    const LibraryItem* item = FindSceneItem(workshop, fileName);
     if (item)
         bounds = item->bounds;
     return item != nullptr;
 }
 
-// Textures reach the libraries through this pointer once this file is linked.
-[[maybe_unused]] const bool gSceneBoundsLinked = (gFindSceneFileBounds = &FindSceneFileBounds, true);
-
 }  // namespace
+
+void LinkSceneLibraries()
+{
+    gSceneLibraryLinks.findSceneItem = FindSceneItem;
+    gSceneLibraryLinks.findBlueprintTexture = FindLibraryBlueprint;
+    gFindSceneFileBounds = FindSceneFileBounds;
+}
 
 }  // namespace SLV

@@ -5,15 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/DefaultMan.h"
+#include "foundation/File.h"
+#include "foundation/StringArray.h"
 
 namespace SLV {
 
-class File;
 class Scene;
-class WStringArray;
-class StringArray;
 struct SceneGroup;
 struct TerrainEditState;
 
@@ -44,12 +44,31 @@ void MarkSelectedAssembly(Scene& scene);
 // below "Audio\<folder>".
 void WriteEmbeddedFiles(File& file, const WStringArray& textures, const std::u16string& textureFolder,
                         const WStringArray& sounds, const std::u16string& soundFolder);
-// Extracts the section's files; the stored names and the names the files now
-// have on disk go to the lists, index by index. False when the section is
-// damaged (its counts or sizes run past the end).
+// The embedded-files section as read, before anything of it is written.
+struct EmbeddedFileList
+{
+    WStringArray stored[2];  // textures, sounds
+    std::vector<File> contents[2];
+    int64_t totalBytes = 0;
+};
+// Reads the section; false when it is damaged (its counts or sizes run past
+// the end) or above the settings' limits, which refusal then names.
+bool ReadEmbeddedFileList(File& file, EmbeddedFileList& list, std::string* refusal);
+// False, with the reason in refusal, when files of that many bytes in all are
+// more than a scene file may extract.
+bool EmbeddedSizeFits(int64_t bytes, std::string* refusal);
+// Writes the files; the stored names and the names the files now have on
+// disk go to the lists, index by index.
+void ExtractEmbeddedFiles(EmbeddedFileList& list, WStringArray& storedTextures, WStringArray& newTextures,
+                          const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
+                          const std::u16string& soundFolder);
+// Both of the above.
 bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& newTextures,
                        const std::u16string& textureFolder, WStringArray& storedSounds, WStringArray& newSounds,
-                       const std::u16string& soundFolder);
+                       const std::u16string& soundFolder, std::string* refusal = nullptr);
+// Writes the file as File::Save does but without flushing it: extraction
+// writes many and flushes them at once (win::SyncFolderFiles).
+bool SaveUnsynced(File& file, const std::u16string& drivePath);
 // A name from a file as a plain file name: everything up to its last slash
 // or backslash dropped; empty when what is left is empty or only dots.
 std::string PlainFileName(const std::string& name);

@@ -55,25 +55,27 @@ struct SolverRanges
 };
 
 // A point or line contact: the fields a response reads and writes, named as
-// in MOContact, and the other MO's slot (-1 for terrain).
+// in MOContact, in the order the response reads them (the hit point and edge
+// for the side test first; what only the unpack reads last), and the other
+// MO's slot (-1 for terrain).
 struct SolverContact
 {
-    MOContact* mSource = nullptr;
+    VectorF mHitPoint;
+    VectorF mEdgeVector;
     int32_t mOther = -1;
     bool mNoSlide = false;
     bool mHasCorrection = false;
-    VectorF mHitPoint;
-    VectorF mEdgeVector;
-    VectorF mNormal;
-    VectorF mArmPerp;
-    VectorF mOtherArmPerp;
     VectorF mCorrection;
-    float mRestitutionTerm = 0.0f;
+    VectorF mArmPerp;
+    VectorF mNormal;
+    VectorF mOtherArmPerp;
     float mSlide = 0.0f;
+    float mRestitutionTerm = 0.0f;
     float mInvMassSum = 0.0f;
     VectorF mContactVelocity;
     VectorF mRelativeVelocity;
     VectorF mAccumulatedImpulse;
+    MOContact* mSource = nullptr;
 };
 
 struct SolverRegion

@@ -25,6 +25,7 @@ class Joint;
 class JointList;
 class MO;
 struct MODrawOptions;
+struct MOStepHooks;
 class Scene;
 class ThreadPool;
 class WorldGrid;
@@ -79,8 +80,10 @@ public:
     bool SetMOByID(int32_t id, MO* mo);
     int32_t IndexOf(const MO* mo) const;
 
-    // The physics step: one fixed step of every active MO.
-    void StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, Scene* scene, float dt);
+    // The physics step: one fixed step of every active MO; the hooks are
+    // the owner's per-MO passes within it.
+    void StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, const MOStepHooks& hooks,
+                     float dt);
 
     // Islands: built from the contact lists and joints of the active MOs.
     void BuildIslands();

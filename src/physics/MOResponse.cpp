@@ -75,6 +75,19 @@ struct ResponseSwitches
     bool mTestSwitch2 = false;
 };
 
+// The response direction with the shipped switches, known when compiling:
+// the packed solve takes it whenever the settings agree, and its responses
+// carry no branches on switches.
+constexpr ResponseSwitches ShippedSwitches{};
+
+bool DirectionIsShipped(const ResponseSwitches& o)
+{
+    return o.mVectorAngleMorph == ShippedSwitches.mVectorAngleMorph &&
+           o.mNormalizeResponseNormals1 == ShippedSwitches.mNormalizeResponseNormals1 &&
+           o.mNormalizeResponseNormals2 == ShippedSwitches.mNormalizeResponseNormals2 &&
+           o.mColNormal2Negate == ShippedSwitches.mColNormal2Negate;
+}
+
 ResponseSwitches Options()
 {
     ResponseSwitches s;
@@ -599,21 +612,34 @@ void UnpackIsland(IslandScratch& k)
         k.mRegions.data[i].mSource->mAccumulatedImpulse = k.mRegions.data[i].mAccumulatedImpulse;
 }
 
-}  // namespace
-
-bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
+// A contact of an MO with its own outline: the one response where both
+// sides are the same body, kept out of line so that the body of the run
+// below never leaves its registers.
+[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, const VectorF* correction,
+                                                      float& maxSq, const ResponseSwitches& o)
 {
-    return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mRegions, regions);
+    RespondToMOPair(a, a, c, correction, maxSq, o);
 }
 
-bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)
+[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, float& maxSq,
+                                                     const ResponseSwitches& o)
 {
-    const ResponseSwitches o = Options();
-    if (o.mOldResponseFunctions || o.mTestSwitch2 || iterations <= 0)
-        return false;
-    if (!PackIsland(k, stamp, o))
-        return false;
+    RespondToPenetrationPair(a, NewPointVelocity(a, region.mEntryPoint), region.mEntryPoint, region.mNormal, a,
+                             &region.mAccumulatedImpulse, maxSq, o);
+    RespondToPenetrationPair(a, NewPointVelocity(a, region.mExitPoint), region.mExitPoint, region.mNormal, a,
+                             &region.mAccumulatedImpulse, maxSq, o);
+}
+
+// The iterations of a packed island; the number of MO solves made. Each MO's
+// body is a local for the run of its responses: the chain through its
+// velocity stays in registers, and only the other bodies go through memory.
+// Shipped: the settings' direction switches are the shipped ones, and the
+// tests on them fold away.
+template <bool Shipped>
+int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, bool unpenetrateFirst,
+                              const ResponseSwitches& settings)
+{
+    const ResponseSwitches& o = Shipped ? ShippedSwitches : settings;
     const int32_t n = k.mBodies.count;
     SolverBody* const bodies = k.mBodies.data;
     SolverMotion* const motions = k.mMotions.data;
@@ -638,14 +664,14 @@ bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, floa
                 ResetBadNewVelocities(a);
             ClampNewVelocity(a.mV, a.mW);
         }
-        const bool unpenetrate = o.mUnPenetrate && it == 0;
+        const bool unpenetrate = unpenetrateFirst && it == 0;
         for (int32_t i = 0; i < n; ++i)
         {
             const SolverRanges& range = ranges[i];
             if (!range.mSolves)
                 continue;
             ++calls;
-            SolverBody& a = bodies[i];
+            SolverBody a = bodies[i];
             for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
             {
                 SolverContact& contact = contacts[c];
@@ -655,7 +681,18 @@ bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, floa
                 if (contact.mOther < 0)
                     RespondToTerrain(a, contact, nullptr, maxSq, o);
                 else if (Dot(w, contact.mNormal) < 0.0f)
-                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o);
+                {
+                    if (contact.mOther != i) [[likely]]
+                        RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o);
+                    else
+                    {
+                        SolverBody self = a;
+                        float selfMaxSq = maxSq;
+                        RespondToOwnOutline(self, contact, nullptr, selfMaxSq, o);
+                        a = self;
+                        maxSq = selfMaxSq;
+                    }
+                }
             }
             for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
             {
@@ -663,8 +700,16 @@ bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, floa
                 const VectorF* correction = unpenetrate && contact.mHasCorrection ? &contact.mCorrection : nullptr;
                 if (contact.mOther < 0)
                     RespondToTerrain(a, contact, correction, maxSq, o);
-                else
+                else if (contact.mOther != i) [[likely]]
                     RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o);
+                else
+                {
+                    SolverBody self = a;
+                    float selfMaxSq = maxSq;
+                    RespondToOwnOutline(self, contact, correction, selfMaxSq, o);
+                    a = self;
+                    maxSq = selfMaxSq;
+                }
             }
             for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
             {
@@ -672,12 +717,22 @@ bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, floa
                 region.mAccumulatedImpulse = VectorF();
                 if (region.mOther < 0)
                     continue;
+                if (region.mOther == i) [[unlikely]]
+                {
+                    SolverBody self = a;
+                    float selfMaxSq = maxSq;
+                    RespondToOwnRegion(self, region, selfMaxSq, o);
+                    a = self;
+                    maxSq = selfMaxSq;
+                    continue;
+                }
                 SolverBody& b = bodies[region.mOther];
                 RespondToPenetrationPair(a, NewPointVelocity(a, region.mEntryPoint), region.mEntryPoint,
                                          region.mNormal, b, &region.mAccumulatedImpulse, maxSq, o);
                 RespondToPenetrationPair(a, NewPointVelocity(a, region.mExitPoint), region.mExitPoint,
                                          region.mNormal, b, &region.mAccumulatedImpulse, maxSq, o);
             }
+            bodies[i] = a;
         }
         for (int32_t i = 0; i < n; ++i)
         {
@@ -689,6 +744,26 @@ bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, floa
             m.mNewOrientation += m.mAngularDisplacement;
         }
     }
+    return calls;
+}
+
+}  // namespace
+
+bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
+{
+    return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
+           Reserve(k.mContacts, contacts) && Reserve(k.mRegions, regions);
+}
+
+bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)
+{
+    const ResponseSwitches o = Options();
+    if (o.mOldResponseFunctions || o.mTestSwitch2 || iterations <= 0)
+        return false;
+    if (!PackIsland(k, stamp, o))
+        return false;
+    const int32_t calls = DirectionIsShipped(o) ? SolvePackedIterations<true>(k, iterations, h, o.mUnPenetrate, o)
+                                                : SolvePackedIterations<false>(k, iterations, h, o.mUnPenetrate, o);
     UnpackIsland(k);
     RaisePhysicsStat(StatSolverCalls, calls);
     return true;

@@ -1,9 +1,11 @@
 // The physics step: twelve numbered passes over the active list, each
 // switched by an engine setting and timed into the statistics. The order is
 // fixed so that a step gives the same result whatever thread runs its
-// parallel stretches: pass 6's predicted outlines (by index range) and pass
-// 7's island solve (by bucket), where the calling thread only queues the
-// tasks and waits.
+// parallel stretches: the line crossings' pairing, the penetration regions
+// and their depth sums, pass 6's predicted outlines (by index range) and
+// pass 7's island solve (by bucket), where the calling thread only queues
+// the tasks and waits. The contact queries stay serial: they mark the grid's
+// shared lines as they walk.
 #include "audio/SoundMan.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/SLVLogger.h"
@@ -79,18 +81,66 @@ ThreadPool* MainPool()
     return gThreadPoolPair ? &gThreadPoolPair->mMainPool : nullptr;
 }
 
+bool Quiet(const MO& mo)
+{
+    return (!gSLVOptions || gSLVOptions->mTestSwitch) && mo.mSleeping;
+}
+
+bool Collides(const MO& mo)
+{
+    return !mo.mHidden && !mo.mAllCollisionsOFF && !mo.mRemoved && !Quiet(mo);
+}
+
+// The per-MO passes that may run on the pool: each MO writes only its own
+// records and reads of the others only what the pass leaves alone.
+
+// Pairs the entering and leaving crossings of the MO's own line contacts.
+void PairLineCrossingsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        if (Collides(mo) && mo.mGrid)
+            mo.mGrid->PairLineCrossings(mo.mLineContacts, mo.mPointGridRecords, mo.mIntList);
+    }
+}
+
+// Reads the other MOs' outlines, which no MO changes here.
+void BuildPenetrationRegionsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        mo.mPenetrationRegions.count = 0;
+        if (!mo.mHidden && !mo.mRemoved && !Quiet(mo))
+            mo.BuildPenetrationRegions();
+    }
+}
+
+// Reads the other MOs' region depths and edges; writes only its own sums.
+void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+        if (Collides(*list.mActiveList.data[i]))
+            list.mActiveList.data[i]->SumPairedPenetrationDepths();
+}
+
 }  // namespace
 
-void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, Scene* scene, float dt)
+void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves,
+                         const MOStepHooks& hooks, float dt)
 {
     PassTimer whole(StatMOs);
     const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
     ThreadPool* pool = gSLVOptions && gSLVOptions->mParallelismEnabled ? MainPool() : nullptr;
     MO** const active = mActiveList.data;
     const int n = mActiveList.count;
-    auto quiet = [testSwitch](const MO& mo) { return testSwitch && mo.mSleeping; };
-    auto collides = [&quiet](const MO& mo) {
-        return !mo.mHidden && !mo.mAllCollisionsOFF && !mo.mRemoved && !quiet(mo);
+    // A per-MO pass over the active list, on the pool when parallelism is on.
+    auto perMO = [this, pool, n, dt](RangeFunction range) {
+        if (pool)
+            ParallelFor(*pool, n, range, dt);
+        else
+            range(*this, 0, n, dt);
     };
 
     {
@@ -127,42 +177,29 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             {
                 MO& mo = *active[i];
                 mo.mLineContacts.count = 0;
-                if (!mo.mHidden && !mo.mAllCollisionsOFF && !quiet(mo))
+                if (!mo.mHidden && !mo.mAllCollisionsOFF && !Quiet(mo))
                     mo.ComputeLineContacts();
             }
         }
         PassTimer timer(StatPass2b);
         if (!gSLVOptions || gSLVOptions->mSolveLineColMOMO)
-            for (int i = 0; i < n; ++i)
-            {
-                MO& mo = *active[i];
-                if (collides(mo) && mo.mGrid)
-                    mo.mGrid->PairLineCrossings(mo.mLineContacts, mo.mPointGridRecords, mo.mIntList);
-            }
+            perMO(PairLineCrossingsRange);
     }
     {
         PassTimer timer(StatPass3);
         if (Switch(3))
-            for (int i = 0; i < n; ++i)
-            {
-                MO& mo = *active[i];
-                mo.mPenetrationRegions.count = 0;
-                if (!mo.mHidden && !mo.mRemoved && !quiet(mo))
-                    mo.BuildPenetrationRegions();
-            }
+            perMO(BuildPenetrationRegionsRange);
     }
     {
         PassTimer timer(StatPass4);
         if (Switch(4))
-            for (int i = 0; i < n; ++i)
-                if (collides(*active[i]))
-                    active[i]->SumPairedPenetrationDepths();
+            perMO(SumPairedPenetrationDepthsRange);
     }
     {
         PassTimer timer(StatPass5);
         if (Switch(5))
             for (int i = 0; i < n; ++i)
-                if (collides(*active[i]))
+                if (Collides(*active[i]))
                     active[i]->PushOutPenetratingPoints();
     }
     {
@@ -181,7 +218,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             {
                 MO& mo = *active[i];
                 mo.mPointContacts.count = 0;
-                if (!mo.mActive || !collides(mo))
+                if (!mo.mActive || !Collides(mo))
                     continue;
                 mo.ComputePointContacts();
                 mo.ComputeContactTargets();
@@ -226,10 +263,13 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             MO& mo = *active[i];
             if (mo.mHidden)
                 continue;
-            TriggerSceneMaterialEffects(scene, &mo);
+            if (hooks.triggerMaterialEffects)
+                hooks.triggerMaterialEffects(hooks.context, &mo);
             mo.UpdateTemperature();
-            UpdateSceneMOThermalEffects(scene, &mo);
-            UpdateSceneMOAuriumCharge(scene, &mo);
+            if (hooks.updateThermalEffects)
+                hooks.updateThermalEffects(hooks.context, &mo);
+            if (hooks.updateAuriumCharge)
+                hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }
     {
@@ -248,7 +288,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     continue;
                 if (!mo.mSleeping || mo.mHitByMOs.count > 0)
                     mo.Deform();
-                if (!mo.mRemoved && !quiet(mo))
+                if (!mo.mRemoved && !Quiet(mo))
                     mo.UpdatePredictedOutline();
             }
     }
@@ -266,7 +306,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         for (int i = 0; i < n; ++i)
         {
             MO& mo = *active[i];
-            if (collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
+            if (Collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
             {
                 mo.mGrid->UnIndexMOObjectLines(mo.mGridIndex);
                 mo.mGrid->IndexMOObjectLines(mo.mGridIndex);

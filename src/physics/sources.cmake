@@ -24,6 +24,7 @@ set(SOURCES
   MOHeat.cpp
   MOIslands.cpp
   MOLinks.cpp
+  PhysicsLinks.cpp
   MOList.cpp
   MOMotion.cpp
   MOOverlaps.cpp

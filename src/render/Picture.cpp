@@ -128,8 +128,9 @@ bool JpegTablesFit(const uint8_t* p, int n)
 
 bool Picture::Refuse(const std::u16string& name, const char* reason)
 {
-    SLVLogger::Error("Picture file refused: " + WStringToString(name) + " (" +
-                     (reason && *reason ? reason : "undecodable data") + ")");
+    // Once per file: a scene may ask for the same picture at every frame.
+    ReportFileProblem(name, "Picture file refused: " + WStringToString(name) + " (" +
+                                (reason && *reason ? reason : "undecodable data") + ")");
     return false;
 }
 

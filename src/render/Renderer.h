@@ -22,6 +22,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
+#include "render/FrameRequest.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/gl/GLTexture.h"
@@ -44,30 +45,6 @@ class Scene;
 class ScreenButtonList;
 class Texture;
 class TO;
-
-// What a frame reads of the game object: its edit windows, its main window,
-// its closing text and the two scenes whose waiting textures are streamed.
-struct FrameGame
-{
-    EditWindowMan* mEditWindows = nullptr;
-    SDL_Window* mMainWindow = nullptr;
-    std::string mClosingText;
-    Scene* mGameScene = nullptr;
-    Scene* mMenuScene = nullptr;
-    // Drag and drop over the window: the border, highlight, mark and label meshes.
-    bool mDragging = false;
-    Mesh* mDragMeshes[4] = {nullptr, nullptr, nullptr, nullptr};
-};
-
-// What a frame changed that belongs to the game; the frame driver applies it.
-struct FrameDrawReport
-{
-    Scene* mPreloaded = nullptr;   // its waiting textures were all uploaded
-    Scene* mStreamed = nullptr;    // mStreamedCount textures uploaded from the end of its list
-    int32_t mStreamedCount = 0;
-    Scene* mBaked = nullptr;       // its scene map was baked
-    bool mShortFrame = false;      // a long bake: the clock counts this frame as short
-};
 
 class Renderer
 {
@@ -104,14 +81,8 @@ public:
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
 
-    // World drawing (render/draw/): one frame of the scene, ended with
-    // EndFrame. Closing wins over loading; otherwise the world (or only the
-    // edit windows). The report may be null.
-    bool DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool loading,
-                   const std::u16string& captureFileName, bool drawSceneTexts, const std::string& text,
-                   bool editWindowsOnly, bool reloadShaders, bool showLogo, bool cleanView, float gamma,
-                   float lightGamma, bool toSceneTexture, bool present, bool streamTextures,
-                   FrameDrawReport* report);
+    // World drawing (render/draw/): one frame as requested, ended with EndFrame.
+    bool DrawFrame(const FrameRequest& request);
     // The paths of a frame, without its common end.
     void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
                          bool toSceneTexture);

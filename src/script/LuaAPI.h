@@ -1,5 +1,7 @@
-// The one list of the engine's Lua registrations, and the few script
-// functions every state gets with it. luabind stays inside the .cpp files.
+// How the Lua runtime reaches the engine's Lua API. The registration tables
+// sit above the scene and the game (script/bind/), so the runtime holds only
+// this hook table, which the program and every test program fill in once
+// before the first state opens (InstallLuaBindings).
 #pragma once
 
 #include <string>
@@ -10,11 +12,17 @@ namespace SLV {
 
 class LuaMan;
 
-// Opens luabind on a fresh state.
-void OpenLuabind(lua_State* state);
-// Registers every Lua-visible class, function and global. A registration
-// that fails leaves its message on the stack for the caller to collect.
-void RegisterLuaAPI(lua_State* state);
+struct LuaApiHooks
+{
+    // Opens luabind on a fresh state.
+    void (*mOpen)(lua_State* state) = nullptr;
+    // Registers every Lua-visible class, function and global. A registration
+    // that fails leaves its message on the stack for the caller to collect.
+    void (*mRegister)(lua_State* state) = nullptr;
+};
+
+// Unset, a state opens with the bare runtime and no engine classes.
+extern LuaApiHooks gLuaApi;
 
 // A script handle whose object is gone: pushes "attempt to dereference a nil "
 // + class + " object" and moves the pending Lua errors into the ring with

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaAPI.h"
 #include "script/LuaPresetMan.h"
@@ -20,6 +22,7 @@
 namespace SLV {
 
 LuaMan* gLuaMan = nullptr;
+LuaApiHooks gLuaApi;
 
 namespace {
 
@@ -126,6 +129,19 @@ void PopAll(lua_State* state)
 {
     lua_settop(state, 0);
 }
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The count hook's period: small enough to stop a loop within a millisecond,
+// large enough to cost nothing measurable.
+constexpr int HookPeriod = 10000;
+constexpr const char* RanTooLong = "script ran too long";
+
+// Each process says once that its Lua log is full.
+bool gLuaLogFullSaid = false;
 
 }  // namespace
 
@@ -250,8 +266,15 @@ void LuaMan::Open()
         return;
     }
     lua_State* state = mLuaState;
+    if (gSLVOptions)
+    {
+        mMemoryLimit = size_t(std::max(gSLVOptions->mScriptMemoryLimitMB, 0)) << 20;
+        mRunTimeLimit = std::max(double(gSLVOptions->mScriptRunTimeLimit), 0.0);
+    }
+    lua_sethook(state, &LuaMan::CountHook, LUA_MASKCOUNT, HookPeriod);
     luaL_openlibs(state);
-    OpenLuabind(state);
+    if (gLuaApi.mOpen)
+        gLuaApi.mOpen(state);
     luaL_requiref(state, "_G", luaopen_base, 1);
     // 3-4: what the openings left is no error; opening is no change of the ring.
     std::string ignored;
@@ -279,7 +302,8 @@ void LuaMan::Open()
     CollectErrors("Lua init.", -1, false);
     RunProtected("Yes = true");
     RunProtected("No = false");
-    RegisterLuaAPI(state);
+    if (gLuaApi.mRegister)
+        gLuaApi.mRegister(state);
     CollectErrors("Lua init, classes and functions bindings", -1, false);
     if (mDebug)
         ConnectDebugger();
@@ -287,6 +311,50 @@ void LuaMan::Open()
     lua_setglobal(state, "dofile");
     RunFile(u"DATA:Lua\\slv.lua");
     CollectErrors("slv.lua", -1, false);
+}
+
+void LuaMan::CountHook(lua_State* state, lua_Debug*)
+{
+    void* user = nullptr;
+    lua_getallocf(state, &user);
+    LuaMan* man = static_cast<LuaMan*>(user);
+    if (!man || man->mRunDepth <= 0 || man->mRunTimeLimit <= 0.0)
+        return;
+    const double now = Now();
+    if (now < man->mRunDeadline)
+        return;
+    // From here on every instruction fails, so a pcall inside the script
+    // cannot swallow the stop and carry on.
+    man->mRunStopped = true;
+    man->mShortRunsUntil = now + 1.0;
+    lua_sethook(state, &LuaMan::CountHook, LUA_MASKCOUNT, 1);
+    // The message names the outermost run: the hook or command that was stopped.
+    char message[200];
+    std::snprintf(message, sizeof(message), "%s (%s)", RanTooLong, man->mRunName);
+    luaL_error(state, "%s", message);
+}
+
+void LuaMan::BeginRun(const char* name)
+{
+    if (mRunDepth >= 0 && mRunDepth < SavedTopCount)
+        mSavedTops[mRunDepth] = lua_gettop(mLuaState);
+    if (mRunDepth == 0)
+    {
+        std::snprintf(mRunName, sizeof(mRunName), "%s", name);
+        const double now = Now();
+        mRunDeadline = now + (now < mShortRunsUntil ? mRunTimeLimit * 0.1 : mRunTimeLimit);
+    }
+    ++mRunDepth;
+}
+
+void LuaMan::EndRun()
+{
+    --mRunDepth;
+    if (mRunDepth == 0 && mRunStopped)
+    {
+        mRunStopped = false;
+        lua_sethook(mLuaState, &LuaMan::CountHook, LUA_MASKCOUNT, HookPeriod);
+    }
 }
 
 void LuaMan::ApplySandbox()
@@ -384,11 +452,9 @@ bool LuaMan::RunString(const std::string& text, bool clearStack)
         return false;
     if (clearStack)
         ClearStack();
-    if (mRunDepth >= 0 && mRunDepth < SavedTopCount)
-        mSavedTops[mRunDepth] = lua_gettop(mLuaState);
-    ++mRunDepth;
+    BeginRun(text.c_str());
     const bool ok = RunProtected(text);
-    --mRunDepth;
+    EndRun();
     return ok;
 }
 
@@ -401,9 +467,7 @@ bool LuaMan::RunKeptString(const std::string& text)
     }
     if (text.empty())
         return false;
-    if (mRunDepth >= 0 && mRunDepth < SavedTopCount)
-        mSavedTops[mRunDepth] = lua_gettop(mLuaState);
-    ++mRunDepth;
+    BeginRun(text.c_str());
     int status = LUA_OK;
     auto kept = mKeptChunks.find(text);
     if (kept != mKeptChunks.end())
@@ -423,7 +487,7 @@ bool LuaMan::RunKeptString(const std::string& text)
         }
     }
     const bool ok = RunChunk(status);
-    --mRunDepth;
+    EndRun();
     return ok;
 }
 
@@ -446,9 +510,8 @@ bool LuaMan::RunFile(const std::u16string& path)
     }
     if (path.empty())
         return false;
-    if (mRunDepth >= 0 && mRunDepth < SavedTopCount)
-        mSavedTops[mRunDepth] = lua_gettop(mLuaState);
-    ++mRunDepth;
+    const std::string name = WStringToString(path);
+    BeginRun(name.c_str());
     int status = LUA_ERRFILE;
     {
         std::string text;
@@ -464,7 +527,7 @@ bool LuaMan::RunFile(const std::u16string& path)
         }
     }
     const bool ok = RunChunk(status);
-    --mRunDepth;
+    EndRun();
     return ok;
 }
 
@@ -520,10 +583,16 @@ void LuaMan::CollectErrors(const std::string& source, int32_t frame, bool discar
     }
 }
 
-void LuaMan::AddError(const std::string& text, const std::string& source, int32_t frame)
+void LuaMan::AddError(const std::string& fullText, const std::string& source, int32_t frame)
 {
-    if (text.empty())
+    if (fullText.empty())
         return;
+    // A script can make its messages as long as it likes: ring and log keep the start.
+    const size_t maxBytes = size_t(std::max(gSLVOptions ? gSLVOptions->mLuaLogMessageMaxBytes : 4096, 64));
+    std::string cut;
+    if (fullText.size() > maxBytes)
+        cut = fullText.substr(0, maxBytes) + " [cut: " + std::to_string(fullText.size()) + " bytes]";
+    const std::string& text = cut.empty() ? fullText : cut;
     int32_t slot = mErrorHead;
     for (int32_t i = 0; i < mErrorCount; ++i)
     {
@@ -545,6 +614,43 @@ void LuaMan::AddError(const std::string& text, const std::string& source, int32_
     ++mErrorsChanged;
     mErrorHead = (mErrorHead + 1) % ErrorRingSize;
     mErrorCount = std::min(mErrorCount + 1, ErrorRingSize);
+    LogError(text, source);
+}
+
+void LuaMan::LogError(const std::string& text, const std::string& source)
+{
+    if (text.find(RanTooLong) != std::string::npos)
+        LogLine("Script stopped: " + text + " (" + source + ")");
+    const int32_t perMinute = gSLVOptions ? gSLVOptions->mLuaLogEntriesPerMinute : 60;
+    const double now = Now();
+    // Sources are the engine's own texts, one per hook and blueprint; the
+    // table is emptied should a scene ever have very many.
+    if (mLogBudgets.size() > 4096)
+        mLogBudgets.clear();
+    LogBudget& budget = mLogBudgets[source];
+    if (now - budget.mMinuteStart >= 60.0)
+        budget = LogBudget{now, 0};
+    if (++budget.mCount > perMinute)
+    {
+        if (budget.mCount == perMinute + 1)
+            LogLuaLine("More Lua errors of this source this minute are not logged:\n  " + source);
+        return;
+    }
+    const std::u16string path = ResolvePath(GetLuaLogFilePath());
+    const uintmax_t maxSize = uintmax_t(std::max(gSLVOptions ? gSLVOptions->mLuaLogMaxFileMB : 16, 1)) << 20;
+    std::error_code error;
+    const uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(win::NativePath(path), error);
+    if (!error && size >= maxSize)
+    {
+        if (!gLuaLogFullSaid)
+        {
+            gLuaLogFullSaid = true;
+            LogLuaLine("The Lua log is full: more Lua errors are not logged.");
+            LogLine("The Lua log " + WStringToString(path) + " is full: more Lua errors are not logged.");
+        }
+        return;
+    }
+    gLuaLogFullSaid = false;
     LogLuaLine(text + "\n  " + source);
 }
 
@@ -649,6 +755,15 @@ void LuaMan::DisconnectDebugger()
     RunFile(u"DATA:mobdebug_disconnect.lua");
     CollectErrors("mobdebug disconnect error", -1, false);
     mDebuggerConnected = false;
+}
+
+void PushDeadObjectError(LuaMan& man, const std::string& className)
+{
+    if (!man.mLuaState)
+        return;
+    const std::string text = "attempt to dereference a nil " + className + " object";
+    lua_pushstring(man.mLuaState, text.c_str());
+    man.CollectErrors(text, -1, false);
 }
 
 }  // namespace SLV

@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace SLV {
 
@@ -89,9 +90,14 @@ public:
 
     // Allocation statistics of the state's allocator, and its limit in bytes
     // (0: none). A request past the limit fails as Lua's out-of-memory error.
+    // Open sets the limit from the settings.
     uint64_t mAllocationCount = 0;
     size_t mAllocatedBytes = 0;
     size_t mMemoryLimit = 0;
+
+    // The time one outermost run may take before the count hook stops it with
+    // "script ran too long" (Open takes it from the settings; 0: no limit).
+    double mRunTimeLimit = 0.0;
 
     lua_State* mLuaState = nullptr;
     bool mDebugLibsOpen = false;
@@ -112,6 +118,12 @@ public:
 
 private:
     static void* Allocate(void* user, void* block, size_t oldSize, size_t newSize);
+    static void CountHook(lua_State* state, lua_Debug* debug);
+    // Every run goes through these: the outermost one starts the clock.
+    void BeginRun(const char* name);
+    void EndRun();
+    // Writes a new ring entry to the Lua log within the log's limits.
+    void LogError(const std::string& text, const std::string& source);
     // Loads (text mode) and calls in protected mode; errors stay on the stack.
     bool RunProtected(const std::string& text);
     bool RunChunk(int loadStatus);
@@ -119,6 +131,21 @@ private:
 
     // Compiled generated texts, by text: registry references.
     std::unordered_map<std::string, int> mKeptChunks;
+
+    // Steady-clock seconds: the end of the current run, and until when a
+    // state that just stopped a script gives its runs a tenth of the limit,
+    // so that a script looping on every step cannot hold a frame for long.
+    double mRunDeadline = 0.0;
+    double mShortRunsUntil = 0.0;
+    bool mRunStopped = false;
+    char mRunName[150] = {};  // the start of the outermost run's text or file
+    // New log entries per source in the current minute.
+    struct LogBudget
+    {
+        double mMinuteStart = 0.0;
+        int32_t mCount = 0;
+    };
+    std::unordered_map<std::string, LogBudget> mLogBudgets;
 };
 
 // The global Lua manager, set and cleared by the shell: a scene's own manager

@@ -1,5 +1,7 @@
 #include "script/LuaObj.h"
 
+#include <unordered_map>
+
 #include "foundation/SLVLogger.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
@@ -11,7 +13,36 @@ namespace {
 
 void* gCurrentlyScriptedObject = nullptr;
 
+// The registered objects by owner; the casts trust nothing else.
+std::unordered_map<const void*, const LuaObj*>& Registered()
+{
+    static auto* registered = new std::unordered_map<const void*, const LuaObj*>;
+    return *registered;
+}
+
+void Forget(const LuaObj& object)
+{
+    auto found = Registered().find(object.mOwner);
+    if (found != Registered().end() && found->second == &object)
+        Registered().erase(found);
+}
+
 }  // namespace
+
+const std::string* ScriptedClassOf(const void* owner)
+{
+    if (!owner)
+        return nullptr;
+    auto found = Registered().find(owner);
+    return found == Registered().end() ? nullptr : &found->second->mClassName;
+}
+
+LuaObj::~LuaObj()
+{
+    Forget(*this);
+    if (gCurrentlyScriptedObject == mOwner)
+        gCurrentlyScriptedObject = nullptr;
+}
 
 void* GetCurrentlyScriptedObject()
 {
@@ -33,6 +64,7 @@ void LuaObj::Register(void* owner, const std::string& className, const std::stri
     mClass = record;
     mClassName = className;
     mOwner = owner;
+    Registered()[owner] = this;
     gCurrentlyScriptedObject = owner;
     mObjName = mLuaMan->GetNewObjectName();
     mVarName = className + "s." + mObjName;
@@ -65,6 +97,9 @@ void LuaObj::Unregister()
     mLuaMan->RunString("if " + mClassName + "s then " + mVarName + " = nil end ", false);
     mLuaMan->CollectErrors("unregister object error. class name: " + mClassName + "; preset name: " + mPresetName,
                            -1, false);
+    Forget(*this);
+    if (gCurrentlyScriptedObject == mOwner)
+        gCurrentlyScriptedObject = nullptr;
     mOwner = nullptr;
     mClass = nullptr;
     mClassName.clear();

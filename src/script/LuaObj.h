@@ -16,6 +16,11 @@ struct LuaClassRecord;
 class LuaObj
 {
 public:
+    LuaObj() = default;
+    ~LuaObj();
+    LuaObj(const LuaObj&) = delete;
+    LuaObj& operator=(const LuaObj&) = delete;
+
     // Creates the object's Lua variable and finds (or makes) its preset; an
     // empty preset name takes a new "AutoPreset" one. The script is not loaded.
     void Register(void* owner, const std::string& className, const std::string& presetName);
@@ -68,5 +73,9 @@ private:
 
 // The owner of the object registered last (Lua GetCurrentlyScriptedObject).
 void* GetCurrentlyScriptedObject();
+
+// The class name of the registered object whose owner that is; null for any
+// other pointer, so a script's cast never takes one kind of object for another.
+const std::string* ScriptedClassOf(const void* owner);
 
 }  // namespace SLV

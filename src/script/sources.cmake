@@ -1,31 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
-  LuaAPI.cpp
-  LuaAssembly.cpp
-  LuaHandles.cpp
-  LuaAssemblyParts.cpp
-  LuaBlueprint.cpp
-  LuaBlueprintEntries.cpp
-  TimerWrap.cpp
-  ControllerWrap.cpp
-  LuaClassesCore.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
-  LuaMaterial.cpp
-  LuaMaterialDecals.cpp
-  LuaMaterialLists.cpp
-  LuaLight.cpp
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp
-  LuaSLVGame.cpp
-  LuaGameObject.cpp
-  LuaEngineTuning.cpp
-  LuaScene.cpp
-  LuaSceneUndo.cpp
-  LuaSceneIdentity.cpp
-  LuaSound.cpp
-  LuaWorkshopItem.cpp
   PSWrap.cpp
-  LuaActivity.cpp
 )

@@ -44,10 +44,15 @@ VectorF FromAngle(float a, float length)
     return {std::cos(a) * length, std::sin(a) * length};
 }
 
+// Fills in the physics' light table (below).
+void LinkLightsToPhysics();
+
 }  // namespace
 
 Light::Light()
 {
+    static const bool linked = (LinkLightsToPhysics(), true);
+    (void)linked;
     mRandom.SetSeed(1);
     SetTextureFN("Lights\\light1.png");
     mChanged = true;
@@ -494,39 +499,36 @@ void Light::CopyFrom(const Light& other)
     mFollowMORotation = other.mFollowMORotation;
 }
 
-void ClearLightMOLink(Light* light)
-{
-    if (light)
-        light->mLinkedMO = nullptr;
-}
-
-void SetLightHidden(Light* light, bool hidden)
-{
-    if (light)
-        light->mHidden = hidden;
-}
-
 }  // namespace SLV
 
 namespace SLV {
 
-VectorF GetLightLinkLocalPoint(const Light* light)
+namespace {
+
+// The physics' table of what an MO asks of its linked lights.
+void ClearMOLink(Light* light)
 {
-    return light ? light->mLinkLocalPoint : VectorF();
+    light->mLinkedMO = nullptr;
 }
 
-void SetLightMOLink(Light* light, MO* mo, VectorF localPoint)
+void SetHidden(Light* light, bool hidden)
 {
-    if (!light)
-        return;
+    light->mHidden = hidden;
+}
+
+VectorF LinkLocalPoint(const Light* light)
+{
+    return light->mLinkLocalPoint;
+}
+
+void SetMOLink(Light* light, MO* mo, VectorF localPoint)
+{
     light->mLinkedMO = mo;
     light->mLinkLocalPoint = localPoint;
 }
 
-void UpdateLightFromMO(Light* light, float moAngle)
+void UpdateFromMO(Light* light, float moAngle)
 {
-    if (!light)
-        return;
     light->GetPosition();
     if (light->mSpotLight && light->mFollowMORotation)
     {
@@ -540,16 +542,28 @@ void UpdateLightFromMO(Light* light, float moAngle)
     }
 }
 
-void MirrorLightLink(Light* light)
+void MirrorLink(Light* light)
 {
-    if (light)
-        light->MirrorLinkHorizontally();
+    light->MirrorLinkHorizontally();
 }
 
-const std::string& GetLightName(const Light* light)
+const std::string& Name(const Light* light)
 {
-    static const std::string none;
-    return light ? light->mName : none;
+    return light->mName;
 }
+
+void LinkLightsToPhysics()
+{
+    LightLinks& links = gLightLinks;
+    links.setHidden = SetHidden;
+    links.clearMOLink = ClearMOLink;
+    links.linkLocalPoint = LinkLocalPoint;
+    links.setMOLink = SetMOLink;
+    links.updateFromMO = UpdateFromMO;
+    links.name = Name;
+    links.mirrorLink = MirrorLink;
+}
+
+}  // namespace
 
 }  // namespace SLV

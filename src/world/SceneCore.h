@@ -41,6 +41,9 @@ struct SceneCore
     std::string mName;
     // The scene file last loaded or saved.
     std::u16string mFilePath;
+    // The loaded file's own name: its folders and saves keep it even when its
+    // header names another scene (mName, then only shown). Empty: mName.
+    std::string mFileName;
     // Set while the scene advances steps without presenting them: no sound starts.
     bool mDayLightBaking = false;
 

@@ -3,7 +3,9 @@
 
 namespace SLV {
 
-std::u16string GetSceneFolderName(const Scene& scene) { return u"Scenes\\" + StringToWString(scene.mName); }
+std::string GetSceneFileName(const Scene& scene) { return scene.mFileName.empty() ? scene.mName : scene.mFileName; }
+
+std::u16string GetSceneFolderName(const Scene& scene) { return u"Scenes\\" + StringToWString(GetSceneFileName(scene)); }
 
 std::u16string GetSceneBlueprintsFolder(const Scene& scene) { return u"Blueprints\\" + GetSceneFolderName(scene); }
 

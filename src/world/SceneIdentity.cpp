@@ -52,7 +52,12 @@ bool GroupListHas(const DefaultMan<SceneGroup>& groups, int32_t editId, bool lig
 
 }  // namespace
 
-void Scene::SetName(const std::string& name) { mName = MakeCleanName(name); }
+void Scene::SetName(const std::string& name)
+{
+    mName = MakeCleanName(name);
+    // A new name is a new file: the next save goes by the name.
+    mFileName.clear();
+}
 
 bool Scene::HasTags(const std::string& a, const std::string& b) const { return mTags.Contains(a) && mTags.Contains(b); }
 

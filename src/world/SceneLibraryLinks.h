@@ -1,5 +1,7 @@
-// What a terrain object reads of the scene libraries, which live above
-// world/: persistence/ defines this, the terrain object calls it.
+// What a terrain object, an assembly or a player reads of the scene and
+// blueprint libraries, which live above world/: a table the libraries fill in
+// when the first one is made, replaceable in a test. Without libraries
+// nothing is found.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +10,38 @@
 namespace SLV {
 
 class LibraryItem;
+class Scene;
+
+struct SceneLibraryLinks
+{
+    LibraryItem* (*findSceneItem)(bool workshop, const std::u16string& fileName) = nullptr;
+    // Never called with a null scene.
+    bool (*findBlueprintTexture)(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
+                                 LibraryItem** item) = nullptr;
+};
+
+extern SceneLibraryLinks gSceneLibraryLinks;
 
 // The item of a scene file (file-name part, e.g. "Moon.png") in the workshop
 // or the main scene library; null when the library or the file is missing.
-LibraryItem* FindSceneLibraryItem(bool workshop, const std::u16string& fileName);
-
-class Scene;
+inline LibraryItem* FindSceneLibraryItem(bool workshop, const std::u16string& fileName)
+{
+    return gSceneLibraryLinks.findSceneItem ? gSceneLibraryLinks.findSceneItem(workshop, fileName) : nullptr;
+}
 
 // A blueprint file by title: the scene's own (kind 3, when it carries its
 // blueprints), workshop (1), main (0), downloaded (2); kind -1 when none.
 // The path is below "DATA:"; item may be null.
-bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& path, int32_t& kind,
-                          LibraryItem** item);
+inline bool FindBlueprintTexture(const Scene* scene, const std::string& name, std::u16string& path, int32_t& kind,
+                                 LibraryItem** item)
+{
+    if (scene && gSceneLibraryLinks.findBlueprintTexture)
+        return gSceneLibraryLinks.findBlueprintTexture(*scene, name, path, kind, item);
+    path.clear();
+    kind = -1;
+    if (item)
+        *item = nullptr;
+    return false;
+}
 
 }  // namespace SLV

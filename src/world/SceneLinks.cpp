@@ -1,78 +1,76 @@
+// The physics' table of what an MO asks of its scene, filled in by the
+// scene's physics owner.
 #include "physics/SceneLinks.h"
 
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
-MO* FindSceneMO(Scene* scene, int32_t id)
+namespace {
+
+MO* FindMO(Scene* scene, int32_t id)
 {
-    return scene ? scene->mMOs.GetMOByID(id) : nullptr;
+    return scene->mMOs.GetMOByID(id);
 }
 
-VectorF GetSceneGravityAtPoint(Scene* scene, VectorF point)
+VectorF GravityAtPoint(Scene* scene, VectorF point)
 {
-    return scene ? scene->Fields().GetGravityAtPoint(point) : VectorF();
+    return scene->Fields().GetGravityAtPoint(point);
 }
 
-int32_t GetSceneFrame(const Scene* scene)
+int32_t Frame(const Scene* scene)
 {
-    return scene ? scene->mFrame : 0;
+    return scene->mFrame;
 }
 
-bool GetSceneEditMode(const Scene* scene)
+bool EditMode(const Scene* scene)
 {
-    return scene && scene->mEditMode;
+    return scene->mEditMode;
 }
 
-float GetSceneStepFrequency(const Scene* scene)
+float StepFrequency(const Scene* scene)
 {
-    return scene ? scene->mPhysicsFrequency : 210.0f;
+    return scene->mPhysicsFrequency;
 }
 
-MOList* GetSceneMOList(Scene* scene)
+MOList* SceneMOList(Scene* scene)
 {
-    return scene ? &scene->mMOs : nullptr;
+    return &scene->mMOs;
 }
 
-MO* SceneRayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly)
+MO* RayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly)
 {
-    return scene ? scene->RayCastMO(from, to, outHit, ignoreMO, ignoreAssembly) : nullptr;
+    return scene->RayCastMO(from, to, outHit, ignoreMO, ignoreAssembly);
 }
 
-void AddSceneDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color)
+void AddDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color)
 {
-    if (scene)
-        scene->mDebugWireMesh.AddLine(a, b, color);
+    scene->mDebugWireMesh.AddLine(a, b, color);
 }
 
-std::string GetSceneFileFolder(Scene* scene)
+std::string FileFolder(Scene* scene)
 {
-    return scene ? GetFolderPart(WStringToString(scene->mFilePath)) : std::string();
+    return GetFolderPart(WStringToString(scene->mFilePath));
 }
 
-}  // namespace SLV
-
-namespace SLV {
-
-void BreakSceneMOEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
+void BreakMOEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
 {
-    if (scene)
-        scene->BreakMOEffects(mo, firstPoint, count, playSound);
+    scene->BreakMOEffects(mo, firstPoint, count, playSound);
 }
 
-void EmitSceneAshAt(Scene* scene, MO* mo, VectorF localPoint)
+void EmitAshAt(Scene* scene, MO* mo, VectorF localPoint)
 {
-    if (scene)
-        scene->EmitAshAt(mo, localPoint);
+    scene->EmitAshAt(mo, localPoint);
 }
 
-float GetSceneSunHeat(Scene* scene, VectorF point)
+float SunHeat(Scene* scene, VectorF point)
 {
-    if (!scene || !scene->Fields().mLightHeatingOrCoolingON)
+    if (!scene->Fields().mLightHeatingOrCoolingON)
         return 0.0f;
     float h = scene->Fields().mAmbientTemperatureChangeSpeed;
     const float intensity = scene->DayLight().GetDayLightIntensityAtPoint(point);
@@ -81,10 +79,30 @@ float GetSceneSunHeat(Scene* scene, VectorF point)
     return h * 0.077f;
 }
 
-void GetSceneHeatLimits(Scene* scene, float& maxTemperature, float& minTemperature)
+void HeatLimits(Scene* scene, float& maxTemperature, float& minTemperature)
 {
-    maxTemperature = scene ? scene->Fields().mAmbientTemperatureMax : 1.0f;
-    minTemperature = scene ? scene->Fields().mAmbientTemperatureMin : -1.0f;
+    maxTemperature = scene->Fields().mAmbientTemperatureMax;
+    minTemperature = scene->Fields().mAmbientTemperatureMin;
+}
+
+}  // namespace
+
+void LinkScenesToPhysics()
+{
+    SceneLinks& links = gSceneLinks;
+    links.findMO = FindMO;
+    links.gravityAtPoint = GravityAtPoint;
+    links.frame = Frame;
+    links.editMode = EditMode;
+    links.stepFrequency = StepFrequency;
+    links.moList = SceneMOList;
+    links.rayCastMO = RayCastMO;
+    links.addDebugWire = AddDebugWire;
+    links.fileFolder = FileFolder;
+    links.breakMOEffects = BreakMOEffects;
+    links.emitAshAt = EmitAshAt;
+    links.sunHeat = SunHeat;
+    links.heatLimits = HeatLimits;
 }
 
 }  // namespace SLV

@@ -59,7 +59,29 @@ float AtLeastTiny(float r)
     return r >= 1e-5f ? r : 1e-5f;  // NaN too
 }
 
+// The step's per-MO passes of the scene.
+void TriggerMaterialEffects(void* scene, MO* mo)
+{
+    static_cast<Scene*>(scene)->TriggerMaterialEffects(mo);
+}
+
+void UpdateThermalEffects(void* scene, MO* mo)
+{
+    static_cast<Scene*>(scene)->UpdateMOThermalEffects(mo);
+}
+
+void UpdateAuriumCharge(void* scene, MO* mo)
+{
+    static_cast<Scene*>(scene)->UpdateMOAuriumCharge(mo);
+}
+
 }  // namespace
+
+ScenePhysics::ScenePhysics(Scene& scene) : mScene(scene)
+{
+    static const bool linked = (LinkScenesToPhysics(), true);
+    (void)linked;
+}
 
 void ScenePhysics::InitLists()
 {
@@ -103,7 +125,12 @@ void ScenePhysics::Update()
         for (int i = 0; i < joints.mActiveList.count; ++i)
             joints.mActiveList.data[i]->ApplyForces();
 
-    s.mMOs.StepPhysics(s.mWorldGrid, joints, waves, &s, s.mDt);
+    MOStepHooks hooks;
+    hooks.context = &s;
+    hooks.triggerMaterialEffects = TriggerMaterialEffects;
+    hooks.updateThermalEffects = UpdateThermalEffects;
+    hooks.updateAuriumCharge = UpdateAuriumCharge;
+    s.mMOs.StepPhysics(s.mWorldGrid, joints, waves, hooks, s.mDt);
     joints.UpdateMeasures();
     SetStatInt(StatOutlinePoints, s.mMOs.CountOutlinePoints());
     SetStatInt(StatPenetrationRegions, s.mMOs.CountPenetrationRegions());
@@ -182,24 +209,6 @@ void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, 
 void ScenePhysics::DeleteJointAt(int32_t index)
 {
     mScene.DeleteJointAt(index, false);
-}
-
-void TriggerSceneMaterialEffects(Scene* scene, MO* mo)
-{
-    if (scene)
-        scene->TriggerMaterialEffects(mo);
-}
-
-void UpdateSceneMOThermalEffects(Scene* scene, MO* mo)
-{
-    if (scene)
-        scene->UpdateMOThermalEffects(mo);
-}
-
-void UpdateSceneMOAuriumCharge(Scene* scene, MO* mo)
-{
-    if (scene)
-        scene->UpdateMOAuriumCharge(mo);
 }
 
 }  // namespace SLV

@@ -15,10 +15,15 @@ class Joint;
 class MO;
 class Scene;
 
+// Fills in the physics' table of what an MO asks of its scene (world/SceneLinks.cpp).
+void LinkScenesToPhysics();
+
 class ScenePhysics
 {
 public:
-    explicit ScenePhysics(Scene& scene) : mScene(scene) {}
+    // Links the physics to the scenes (once for the program: every scene's
+    // table is the same).
+    explicit ScenePhysics(Scene& scene);
 
     // Sizes the MO and assembly lists and the pair tables for the scene's maxima.
     void InitLists();

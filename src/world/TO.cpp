@@ -7,6 +7,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "geometry/Polygon.h"
+#include "physics/TerrainLinks.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneLibraryLinks.h"
@@ -27,10 +28,51 @@ bool IsMappable(const LibraryItem* item)
     return item && (item->listV7.Contains("Mappable") || item->listV7.Contains("Glebora"));
 }
 
+const BasicArray<VectorF>& Outline(const TO* object)
+{
+    return object->mOutline.mPoints;
+}
+
+void Bounds(const TO* object, VectorF& low, VectorF& high)
+{
+    low = object->mOutlineBounds.mP1;
+    high = object->mOutlineBounds.mP2;
+}
+
+float Slippery(const TO* object)
+{
+    return object->mSlippery;
+}
+
+void SetOutsideGrid(TO* object, bool outside)
+{
+    object->mOutsideGrid = outside;
+}
+
+void SetGridIndex(TO* object, int32_t gridIndex)
+{
+    object->mGridIndex = gridIndex;
+}
+
+// The grid's table of what it reads and writes of a terrain object.
+void LinkTerrainToGrid()
+{
+    TerrainLinks& links = gTerrainLinks;
+    links.outline = Outline;
+    links.bounds = Bounds;
+    links.slippery = Slippery;
+    links.setOutsideGrid = SetOutsideGrid;
+    links.setGridIndex = SetGridIndex;
+}
+
 }  // namespace
+
+SceneLibraryLinks gSceneLibraryLinks;
 
 TO::TO()
 {
+    static const bool linked = (LinkTerrainToGrid(), true);
+    (void)linked;
     mOutline.mParams.mMinAlpha = mVectorBorderMinAlpha;
     mOutline.mParams.mSimplify = 1;
     mOutline.mParams.mMinSegmentLength = 3.0f;

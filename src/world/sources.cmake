@@ -27,8 +27,6 @@ set(SOURCES
   ScenePhysics.cpp
   SceneBreaking.cpp
   ScenePSLinks.cpp
-  ScenePSLuaLinks.cpp
-  TOLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp

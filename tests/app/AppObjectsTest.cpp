@@ -16,6 +16,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
@@ -162,8 +163,9 @@ TEST(StartupMarkers, MarkerTextIsExactlyDigitsWorthOne)
 {
     const std::pair<std::string, bool> cases[] = {
         {"1", true},   {"0001", true},     {std::string(200, '0') + "1", true}, {"", false},
-        {"0", false},  {"1\n", false},     {"2", false},                        {"10", false},
-        {" 1", false}, {"01x", false},     {"99999999999999999999999", false},  {"-1", false},
+        {"0", false},  {"1\n", true},      {"2", false},                        {"10", false},
+        {" 1", true},  {"01x", false},     {"99999999999999999999999", false},  {"-1", false},
+        {"1\r\n", true}, {"\t1 \r\n", true}, {"1 1", false},                       {" \r\n", false},
     };
     for (const auto& [text, set] : cases)
         EXPECT_EQ(IsMarkerText(text), set) << "\"" << text << "\"";
@@ -184,8 +186,10 @@ TEST(StartupMarkersPrivate, DISABLED_FirstRunAndConfigResetAreMarkedOnce)
     EXPECT_EQ(text, "1");
     EXPECT_FALSE(CheckFirstRun(true));
 
-    // A line break makes the marker unset again.
-    ASSERT_TRUE(WriteTextFile(firstRun, "1\n"));
+    // A line break of another system leaves the marker set; other text unsets it.
+    ASSERT_TRUE(WriteTextFile(firstRun, "1\r\n"));
+    EXPECT_FALSE(CheckFirstRun(false));
+    ASSERT_TRUE(WriteTextFile(firstRun, "yes\n"));
     EXPECT_TRUE(CheckFirstRun(false));
 
     // A reset is due for any marker but "1", and is marked at once.
@@ -242,6 +246,7 @@ TEST(StartupMarkersPrivate, DISABLED_ConfigResetDeletesOnlyWhatARecordedResetAll
         {"absent marker, read-only program folder", nullptr, true, false},
         {"\"0\", read-only program folder", "0", true, false},
         {"\"1\"", "1", false, false},
+        {"\"1\" edited on another system", "1\r\n", false, false},
         {"\"0\"", "0", false, true},
     };
     for (const auto& c : cases)
@@ -271,12 +276,16 @@ TEST(StartupMarkersPrivate, DISABLED_ConfigResetDeletesOnlyWhatARecordedResetAll
         EXPECT_EQ(ReadTextFile(marker, &text), c.marker || !c.readOnly);
         if (!c.readOnly)
         {
-            EXPECT_EQ(text, "1");
+            EXPECT_EQ(text, c.marker && !c.deleted ? c.marker : "1");
         }
     }
     std::string log;
     ASSERT_TRUE(ReadTextFile(GetLogFilePath(), &log));
     EXPECT_NE(log.find("could not be written; nothing is deleted."), std::string::npos) << log;
+    // The one deletion is said, local and cloud.
+    EXPECT_NE(log.find("User configuration reset: " + WStringToString(UserConfig::GetConfigPath(name)) + " deleted"),
+              std::string::npos)
+        << log;
     DeleteFilePath(UserConfig::GetConfigPath(name));
     steam.Shutdown();
     steamworks::SetClientPresentForTests(-1);

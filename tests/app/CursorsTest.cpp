@@ -1,6 +1,7 @@
 #include "WindowFixtures.h"
 
 #include "app/Cursors.h"
+#include "app/GameShell.h"
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
 #include "game/SLVGame.h"
@@ -177,34 +178,36 @@ TEST_F(CursorsOnDisplay, BuiltAndSwitched)
         input.AddKeyboard();
         input.AddMouse();
         SLVGame game;
-        game.CreateMainWindow("Solvane cursor test", "", "");
-        game.LoadCursors();
-        for (SDL_Cursor* cursor : game.mCursor.mCursors)
+        GameShell shell(game);
+        Cursors& cursors = shell.mCursors;
+        shell.mMainWindow.CreateMainWindow("Solvane cursor test", "", "");
+        cursors.LoadCursors();
+        for (SDL_Cursor* cursor : cursors.mState.mCursors)
             EXPECT_NE(cursor, nullptr);
-        EXPECT_TRUE(game.mCursor.mShown);
+        EXPECT_TRUE(cursors.mState.mShown);
 
-        game.SetCursorType(1);
-        EXPECT_EQ(game.mCursor.mCurrent, 10);
-        EXPECT_EQ(SDL_GetCursor(), game.mCursor.mCursors[10]);
+        cursors.SetCursorType(1);
+        EXPECT_EQ(cursors.mState.mCurrent, 10);
+        EXPECT_EQ(SDL_GetCursor(), cursors.mState.mCursors[10]);
         for (int bad : {16, -1, 1000})
         {
-            game.SetCursorType(bad);
-            EXPECT_EQ(game.mCursor.mCurrent, 10) << bad;
+            cursors.SetCursorType(bad);
+            EXPECT_EQ(cursors.mState.mCurrent, 10) << bad;
         }
         // Rebuilt after a resize, the cursor in use stays selected.
-        game.LoadCursors();
-        EXPECT_EQ(SDL_GetCursor(), game.mCursor.mCursors[10]);
+        cursors.LoadCursors();
+        EXPECT_EQ(SDL_GetCursor(), cursors.mState.mCursors[10]);
 
         // Per frame: the scene's edit cursor in edit mode, the crosshair in play,
         // and the frame part of an edit window under the mouse.
         game.mCurrentScene->mEditMode = true;
         game.mCurrentScene->mEditCursorType = 9;
-        game.UpdateCursor();
-        EXPECT_EQ(game.mCursor.mCurrent, 18);
+        cursors.UpdateCursor();
+        EXPECT_EQ(cursors.mState.mCurrent, 18);
         game.mCurrentScene->mEditMode = false;
-        game.UpdateCursor();
-        EXPECT_EQ(game.mCursor.mCurrent, 1);
-        EXPECT_EQ(SDL_GetCursor(), game.mCursor.mCursors[1]);
+        cursors.UpdateCursor();
+        EXPECT_EQ(cursors.mState.mCurrent, 1);
+        EXPECT_EQ(SDL_GetCursor(), cursors.mState.mCursors[1]);
 
         EditWindow* window = game.mEditWindows.mWindows.AddNew();
         window->mVisible = true;
@@ -215,14 +218,14 @@ TEST_F(CursorsOnDisplay, BuiltAndSwitched)
         window->mHeight = 150;
         window->mCloseBoxUnderMouse = true;
         input.SetMousePosition(0, 90, 90);  // inside the margin of a resizable window
-        game.UpdateCursor();
-        EXPECT_EQ(game.mCursor.mCurrent, 1) << "the windows are put away";
+        cursors.UpdateCursor();
+        EXPECT_EQ(cursors.mState.mCurrent, 1) << "the windows are put away";
         game.mEditWindows.mWindowsHidden = 0;
-        game.UpdateCursor();
-        EXPECT_EQ(game.mCursor.mCurrent, 9);
+        cursors.UpdateCursor();
+        EXPECT_EQ(cursors.mState.mCurrent, 9);
         window->mResizable = false;
-        game.UpdateCursor();
-        EXPECT_EQ(game.mCursor.mCurrent, 1) << "no margin around a fixed window";
+        cursors.UpdateCursor();
+        EXPECT_EQ(cursors.mState.mCurrent, 1) << "no margin around a fixed window";
     }
     SDL_Quit();
 }

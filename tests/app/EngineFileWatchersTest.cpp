@@ -2,6 +2,7 @@
 // reload scheduler's timers, and the reaction to a changed script of the
 // blueprint being edited. Changes are handed to the routing directly; the
 // watchers themselves are exercised by the program test.
+#include "game/BlueprintScriptEditing.h"
 #include "game/EngineFileWatchers.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,7 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
     EXPECT_FALSE(Scheduled(ReloadChangedPSs));
     EXPECT_FALSE(Scheduled(ReloadChangedTextures));
     // Without active watchers nothing is collected.
-    mGame.ApplyFileChanges();
+    mGame.mFileWatchers->ApplyChanges();
 }
 
 TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhenForced)
@@ -210,9 +211,9 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileAdded}});
     const int before = mSounds.mFiles.count;
     mGame.mClock.mFrameTime = 0.3f;
-    mGame.ProcessLibraryReloads(false);
+    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, false);
     EXPECT_EQ(mSounds.mChanges.count, 1);
-    mGame.ProcessLibraryReloads(false);
+    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, false);
     EXPECT_EQ(mSounds.mChanges.count, 0);
     ASSERT_EQ(mSounds.mFiles.count, before + 1);
     EXPECT_EQ(mSounds.mFiles.data[before]->mName, u"Boom.wav");
@@ -221,13 +222,13 @@ TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhen
     // A change of a listed file adds no second entry; a forced pass runs at once.
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileChanged}});
     mGame.mClock.mFrameTime = 0.0f;
-    mGame.ProcessLibraryReloads(true);
+    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
     EXPECT_EQ(mSounds.mChanges.count, 0);
     EXPECT_EQ(mSounds.mFiles.count, before + 1);
 
     // A library's own change list empties when its timer runs.
     Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileAdded}});
-    mGame.ProcessLibraryReloads(true);
+    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
     EXPECT_EQ(gSceneLib->mItemChanges.count, 0);
     EXPECT_EQ(gSceneLib->mWindowChanges.count, 1);
 }
@@ -308,7 +309,7 @@ protected:
 
 TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnChange)
 {
-    mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(true);
+    mGame.mScriptEditing->mSaveBlueprint = true;
     WriteScript("return 2\n");
     ScriptsChanged();
     // The edit is taken in, so the save keeps it rather than writing the old
@@ -356,23 +357,23 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
         scene.mResetRequest = false;
         scene.mPendingScript.clear();
         ClearSchedule();
-        mGame.SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint(c.save);
-        mGame.SetBlueprintEditScriptsChangeDetectedDoResetScene(c.reset);
-        mGame.SetBlueprintEditScriptsChangeDetectedDoRunScript(c.run);
+        mGame.mScriptEditing->mSaveBlueprint = c.save;
+        mGame.mScriptEditing->mResetScene = c.reset;
+        mGame.mScriptEditing->mRunScript = c.run;
         WriteScript("return " + std::to_string(10 + edit++) + "\n");
         ScriptsChanged();
         mBlueprint.mScriptFileWritten = false;
         EXPECT_EQ(Scheduled(RescanTextures), c.save);
         EXPECT_EQ(scene.mResetRequest, c.reset);
-        EXPECT_EQ(scene.mPendingScript, c.run ? mGame.GetBlueprintEditScriptsChangeDetectedExtraScript() : "");
+        EXPECT_EQ(scene.mPendingScript, c.run ? mGame.mScriptEditing->mExtraScript : "");
     }
-    EXPECT_NE(mGame.GetBlueprintEditScriptsChangeDetectedExtraScript().find("you can write here a script"),
+    EXPECT_NE(mGame.mScriptEditing->mExtraScript.find("you can write here a script"),
               std::string::npos);
 }
 
 TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
 {
-    mGame.SetBlueprintEditScriptsChangeDetectedDoResetScene(true);
+    mGame.mScriptEditing->mResetScene = true;
     // The same text again.
     ScriptsChanged();
     EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
@@ -399,16 +400,16 @@ TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
 TEST(EngineFileWatchers, StartingAndStoppingFollowTheFlag)
 {
     SLVGame game;
-    game.SetFileWatchersActive(false);
+    game.mFileWatchers->SetActive(false);
     EXPECT_FALSE(game.mFileWatchers->mActive);
-    game.SetFileWatchersActive(true);
+    game.mFileWatchers->SetActive(true);
     EXPECT_TRUE(game.mFileWatchers->mActive);
-    game.SetFileWatchersActive(false);
+    game.mFileWatchers->SetActive(false);
     EXPECT_FALSE(game.mFileWatchers->mActive);
     for (const DirectoryWatcher& watcher : game.mFileWatchers->mWatchers)
         EXPECT_FALSE(watcher.IsWatching());
     // Stopping twice does nothing the second time.
-    game.SetFileWatchersActive(false);
+    game.mFileWatchers->SetActive(false);
     EXPECT_FALSE(game.mFileWatchers->mActive);
 }
 

@@ -1,12 +1,14 @@
 #include "WindowFixtures.h"
 
 #include "app/AppMain.h"
+#include "app/GameShell.h"
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EngineFileWatchers.h"
+#include "game/StartupLoading.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -55,7 +57,7 @@ protected:
     void StartAndPlay()
     {
         Create(true);
-        ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }, 20000));
+        ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }, 20000));
         // Let the window system's own events of the start settle.
         RunPasses(8);
     }
@@ -67,6 +69,12 @@ protected:
         PushKey(false, SDLK_RETURN);
         PushKey(false, modifier);
         RunPasses(1);
+    }
+    // A test that gave up early must not destroy the game under its loading task.
+    void TearDown() override
+    {
+        mLoop.mLoad.WaitForTasks();
+        AppObjectsTest::TearDown();
     }
 
     MainLoop mLoop;
@@ -84,7 +92,7 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gRenderer->mCreatedOk);
     EXPECT_TRUE(mLoop.mLoad.mLoadTaskStarted.load());
     EXPECT_TRUE(mLoop.mLoad.mInitialLoading.load());
-    ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+    ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }, 20000));
     EXPECT_TRUE(mLoop.mLoad.mLoadingDone.load());
     EXPECT_FALSE(mLoop.mLoad.mInitialLoading.load());
     EXPECT_TRUE(gSLVGame->mStartupLoadingDone);
@@ -98,7 +106,7 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
-    gSLVGame->StartFirstFrame();
+    gGameShell->mStart.StartFirstFrame();
     EXPECT_EQ(gSLVGame->GetCurrentScene(), &gSLVGame->mGameScene);
 }
 
@@ -296,8 +304,8 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     const int32_t labelOnly = loading.mHUDMesh.mTriangles.count;
     EXPECT_GT(labelOnly, 0);
 
-    gSLVGame->SetLoadingText("Loading PS library");
-    gSLVGame->SetLoadingNoticeText("First start");
+    gSLVGame->mStartupLoading->SetText("Loading PS library");
+    gSLVGame->mStartupLoading->SetNoticeText("First start");
     RunPasses(2);
     EXPECT_EQ(loading.mLoadingTitle, "Loading PS library");
     EXPECT_EQ(loading.mLoadingNotice, "First start");
@@ -309,16 +317,16 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     EXPECT_GE(bounds.mP1.mY, -1.0f);
     EXPECT_LE(bounds.mP2.mX, float(size.mX) + 1.0f);
     EXPECT_LE(bounds.mP2.mY, float(size.mY) + 1.0f);
-    EXPECT_FALSE(gSLVGame->mFirstFrameDone);
+    EXPECT_FALSE(gGameShell->mStart.mFirstFrameDone);
 
     {
         std::lock_guard<std::mutex> lock(mutex);
         open = true;
     }
     opened.notify_all();
-    ASSERT_TRUE(RunUntil([] { return gSLVGame->mFirstFrameDone; }));
+    ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }));
     // With textures in use the preload counts them up to its end.
-    const std::string text = gSLVGame->GetLoadingText();
+    const std::string text = gSLVGame->mStartupLoading->GetText();
     EXPECT_TRUE(text == "Preloading Textures" || text == "Preloading textures... 100%") << text;
     // The pools end while the holding tasks' mutex still exists.
     Destroy();
@@ -342,8 +350,9 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
     SLVGame& game = *gSLVGame;
 
     // A mouse press forgets the dragged library items.
-    game.mDragItemPath = u"Blueprints\\Cart.png";
-    game.mDragRunning = true;
+    DragItems& drag = gGameShell->mEditorFrame.mDrag;
+    drag.mDragItemPath = u"Blueprints\\Cart.png";
+    drag.mDragRunning = true;
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_LEFT;
@@ -351,7 +360,7 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
     press.button.y = 6;
     Push(press);
     RunPasses(1);
-    EXPECT_TRUE(game.mDragItemPath.empty());
+    EXPECT_TRUE(drag.mDragItemPath.empty());
     EXPECT_EQ(gInputMan->GetMousePosition(0), VectorI(5, 6));
 
     // A player's controller leaving pauses the game scene, never the menu.
@@ -386,11 +395,12 @@ TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)
     Chord(SDLK_LALT);  // to a window first
     SLVGame& game = *gSLVGame;
     ASSERT_FALSE(game.mWindow.mFullScreen);
-    game.mPlacementRequested = true;
-    game.mRequestedPosition = {70, 80};
-    game.mRequestedSize = {600, 500};
+    WindowLayout& layout = gGameShell->mEditorFrame.mLayout;
+    layout.mPlacementRequested = true;
+    layout.mRequestedPosition = {70, 80};
+    layout.mRequestedSize = {600, 500};
     RunPasses(1);
-    EXPECT_FALSE(game.mPlacementRequested);
+    EXPECT_FALSE(layout.mPlacementRequested);
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
     SDL_GetWindowSize(game.mWindow.mWindow, &w, &h);

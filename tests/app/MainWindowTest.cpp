@@ -1,5 +1,6 @@
 #include "WindowFixtures.h"
 
+#include "app/GameShell.h"
 #include "app/MainWindow.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -99,6 +100,7 @@ TEST(MainWindow, StartPlacement)
 TEST(MainWindow, StoredPlacementVersions)
 {
     SLVGame game;
+    WindowLayout windowLayout(game);
     LayoutFile layout(game);
     struct Case
     {
@@ -118,7 +120,7 @@ TEST(MainWindow, StoredPlacementVersions)
         VectorI position(-1, -1), size(-1, -1);
         bool fullScreen = false;
         int32_t mode = -1;
-        EXPECT_EQ(game.ReadMainWindowPlacement(position, size, fullScreen, mode), c.read) << int(c.version);
+        EXPECT_EQ(windowLayout.ReadMainWindowPlacement(position, size, fullScreen, mode), c.read) << int(c.version);
         if (!c.read)
             continue;
         EXPECT_EQ(position, VectorI(11, 22));
@@ -137,9 +139,10 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
     InitSDL();
     {
         SLVGame game;
+        GameShell shell(game);
         LayoutFile layout(game);
         layout.Write(7, {100, 120}, {640, 400}, false, 0);
-        game.CreateMainWindow("Solvane window test", "", "");
+        shell.mMainWindow.CreateMainWindow("Solvane window test", "", "");
         SDL_Window* window = game.mWindow.mWindow;
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(game.mWindow.mWindowId, SDL_GetWindowID(window));
@@ -175,7 +178,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
         for (const Step& s : steps)
         {
             SCOPED_TRACE(n++);
-            game.SwitchWindowMode(s.borderlessKey);
+            shell.mMainWindow.SwitchWindowMode(s.borderlessKey);
             EXPECT_EQ(bool(game.mWindow.mFullScreen), s.fullScreen);
             EXPECT_EQ(game.mWindow.mBorderless, s.borderlessFlag);
             EXPECT_EQ(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS), s.sdlFlags);
@@ -186,7 +189,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
                 SDL_GetWindowPosition(window, &x, &y);
                 EXPECT_EQ(VectorI(x, y), s.position);
             }
-            game.ApplyWindowSize();
+            shell.mEditorFrame.mLayout.ApplyWindowSize();
             EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
             EXPECT_EQ(game.mSceneForLoadingEngine.mViewport, s.noted);
         }
@@ -199,9 +202,10 @@ TEST_F(WindowModes, StoredBorderlessOpensBorderlessAndAMissingWindowIsReported)
     InitSDL();
     {
         SLVGame game;
+        GameShell shell(game);
         LayoutFile layout(game);
         layout.Write(7, {100, 100}, {500, 400}, true, 1);
-        game.CreateMainWindow("Solvane window test", "Glebora Kelvans Icon.ico", "missing.ico");
+        shell.mMainWindow.CreateMainWindow("Solvane window test", "Glebora Kelvans Icon.ico", "missing.ico");
         ASSERT_NE(game.mWindow.mWindow, nullptr);
         EXPECT_TRUE(game.mWindow.mFullScreen);
         EXPECT_EQ(game.mWindow.mBorderless, 1);

@@ -1,3 +1,4 @@
+#include "app/MemoryLog.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
@@ -22,7 +23,7 @@ TEST(MemoryLog, StatisticsComeBeforeTheSceneStatisticsThenEightSizes)
     std::string rendererStats;
     renderer.GetStatsText(rendererStats);
 
-    const std::string text = game.BuildMemoryLogText();
+    const std::string text = BuildMemoryLogText(game);
     EXPECT_EQ(text.rfind("Solvane memory log file \r\n" + GetUserComputerName() + "\r\n", 0), 0u);
     // Each part once, in this order.
     size_t at = 0;

@@ -243,6 +243,11 @@ bool ProgramRun::Resume()
     return Signal(SIGCONT);
 }
 
+bool ProgramRun::Terminate()
+{
+    return Signal(SIGTERM);
+}
+
 int ProgramRun::Wait(double seconds)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -39,6 +39,8 @@ public:
     // what it last drew stays on the display.
     bool Pause();
     bool Resume();
+    // Asks the program to end, as the system does at shut-down (SIGTERM).
+    bool Terminate();
     // Waits for the end of the run; the program's exit status, or -1 after the timeout.
     int Wait(double seconds);
 

@@ -12,6 +12,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -265,4 +266,43 @@ TEST(Program, APerStepHookThatQuitsEndsTheRun)
     const std::vector<std::string> log = run.LogLines();
     EXPECT_TRUE(Contains(log, "...finished loading thread"));
     ExpectCreationAndShutDown(log);
+}
+
+// A per-step hook that never returns: each call is stopped, the game goes on
+// drawing, says so, and still ends promptly on SIGTERM.
+TEST(Program, AnEndlessScriptIsStoppedAndTheGameStillQuits)
+{
+    ProgramRun run;
+    const std::string script = run.Folder() + "/Lua/slv.lua";
+    WriteText(script, ReadText(script) +
+                          "\nfunction slv_update.update(part)\n"
+                          "  while true do end\n"
+                          "end\n");
+    ASSERT_TRUE(run.Start({"--noaudio"}));
+    ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 120)) << run.ErrorOutput();
+    auto stopped = [&] {
+        for (const std::string& line : run.LogLines())
+            if (line.rfind("Script stopped: ", 0) == 0 && line.find("script ran too long") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && !stopped(); ++i)
+        usleep(100000);
+    ASSERT_TRUE(stopped());
+    // Frames go on: the window answers a screenshot and the program stays up.
+    sleep(2);
+    ASSERT_TRUE(run.Screenshot(ArtifactsFolder() + "/solvane-endless-script.png"));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run.Terminate());
+    EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Within a second of the signal the loop has seen it; shutting down takes its own time.
+    EXPECT_LT(seconds, 15.0);
+    const std::vector<std::string> log = run.LogLines();
+    ExpectCreationAndShutDown(log);
+    std::string luaLog;
+    for (const auto& entry : fs::directory_iterator(run.Folder()))
+        if (entry.path().filename().string().rfind("Solvane Lua.", 0) == 0)
+            luaLog += ReadText(entry.path().string());
+    EXPECT_NE(luaLog.find("script ran too long (if slv_update"), std::string::npos);
 }

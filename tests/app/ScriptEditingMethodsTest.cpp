@@ -27,14 +27,15 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
+#include "game/EditingSwitches.h"
+#include "game/FrameClock.h"
 #include "particles/PS.h"
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
-#include "script/LuaSLVGame.h"
-#include "world/scene/Scene.h"
-#include "game/FrameClock.h"
+#include "script/bind/LuaSLVGame.h"
 #include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -64,9 +65,9 @@ TEST_F(ScriptEditingMethodsTest, TimeSpeedIsKeptWithinFiveToFiveHundredPercent)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.percent);
-        mGame.SetTimeSpeed(c.percent);
+        mGame.mEditingSwitches->SetTimeSpeed(c.percent);
         EXPECT_NEAR(mGame.mClock.mTimeScale, c.speed, 1e-6f);
-        EXPECT_EQ(mGame.GetTimeSpeed(), c.shown);
+        EXPECT_EQ(mGame.mEditingSwitches->GetTimeSpeed(), c.shown);
     }
 }
 
@@ -74,23 +75,23 @@ TEST_F(ScriptEditingMethodsTest, TenQuickSavePathClicksShowTheUserInfo)
 {
     // Nine clicks, then the five seconds run out: the count starts again.
     for (int i = 0; i < 9; ++i)
-        mGame.OnBlueprintSavePathClick();
-    EXPECT_FALSE(mGame.GetDoShowUserInfo());
+        mGame.mEditingSwitches->OnBlueprintSavePathClick();
+    EXPECT_FALSE(mGame.mEditingSwitches->GetDoShowUserInfo());
     mGame.mClock.mRunningTime = 5.5f;
-    mGame.OnBlueprintSavePathClick();
+    mGame.mEditingSwitches->OnBlueprintSavePathClick();
     EXPECT_EQ(mGame.mClock.mRunningTime, 0.0f);
-    EXPECT_FALSE(mGame.GetDoShowUserInfo());
+    EXPECT_FALSE(mGame.mEditingSwitches->GetDoShowUserInfo());
 
     for (int i = 0; i < 8; ++i)
-        mGame.OnBlueprintSavePathClick();
-    EXPECT_FALSE(mGame.GetDoShowUserInfo());
+        mGame.mEditingSwitches->OnBlueprintSavePathClick();
+    EXPECT_FALSE(mGame.mEditingSwitches->GetDoShowUserInfo());
     mGame.mClock.mRunningTime = 4.9f;
-    mGame.OnBlueprintSavePathClick();
-    EXPECT_TRUE(mGame.GetDoShowUserInfo());
+    mGame.mEditingSwitches->OnBlueprintSavePathClick();
+    EXPECT_TRUE(mGame.mEditingSwitches->GetDoShowUserInfo());
 
     // It stays on.
     mGame.mClock.mRunningTime = 60.0f;
-    mGame.OnBlueprintSavePathClick();
+    mGame.mEditingSwitches->OnBlueprintSavePathClick();
     EXPECT_TRUE(mOptions.mDoShowUserInfo);
 }
 
@@ -110,7 +111,7 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     Scene& scene = *mGame.mCurrentScene;
 
     // Without a system being edited only the view is refreshed.
-    mGame.GoEditChildPSInTree(1);
+    mGame.mEditingSwitches->GoEditChildPSInTree(1);
     EXPECT_EQ(scene.mEditChildPS, nullptr);
     EXPECT_TRUE(scene.mPSEditViewRefresh);
 
@@ -119,20 +120,20 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     for (int i = 0; i < 5; ++i)
     {
         scene.mPSEditViewRefresh = false;
-        mGame.GoEditChildPSInTree(i);
+        mGame.mEditingSwitches->GoEditChildPSInTree(i);
         EXPECT_EQ(scene.mEditChildPS, expected[i]) << i;
         EXPECT_TRUE(scene.mPSEditViewRefresh);
     }
     // Out of range keeps the selection.
-    mGame.GoEditChildPSInTree(5);
-    mGame.GoEditChildPSInTree(-1);
+    mGame.mEditingSwitches->GoEditChildPSInTree(5);
+    mGame.mEditingSwitches->GoEditChildPSInTree(-1);
     EXPECT_EQ(scene.mEditChildPS, b);
 
-    mGame.GoEditChildPSInTree(3);
-    mGame.GoEditParentPS();
+    mGame.mEditingSwitches->GoEditChildPSInTree(3);
+    mGame.mEditingSwitches->GoEditParentPS();
     EXPECT_EQ(scene.mEditChildPS, a);
-    mGame.GoEditParentPS();
-    mGame.GoEditParentPS();
+    mGame.mEditingSwitches->GoEditParentPS();
+    mGame.mEditingSwitches->GoEditParentPS();
     EXPECT_EQ(scene.mEditChildPS, &root);
     scene.mEditedPS = nullptr;
     scene.mEditChildPS = nullptr;
@@ -196,7 +197,7 @@ protected:
     }
     void TearDown() override
     {
-        mGame.TerminateExternalEditors();
+        mGame.mScriptEditing->TerminateExternalEditors();
         mGame.mCurrentScene->mEditAssembly = nullptr;
         luaide::UnsetEditorCommandForTests();
         std::error_code ignored;
@@ -220,14 +221,14 @@ protected:
 
 TEST_F(ExternalScriptTest, TheEditorGetsTheScriptsFullPathAndEndsAtExit)
 {
-    mGame.BlueprintEditExternalScript();
+    mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
     ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
     const int32_t pid = mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId;
     EXPECT_GT(pid, 0);
     EXPECT_EQ(WaitForArguments(), "1\n" + mNative + "/My \"Kelvan\"; rm -rf x.lua");
 
-    mGame.TerminateExternalEditors();
+    mGame.mScriptEditing->TerminateExternalEditors();
     EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
     EXPECT_NE(kill(pid, 0), 0);
     // The records stay.
@@ -240,7 +241,7 @@ TEST_F(ExternalScriptTest, AnEditorTheUserClosesIsCollectedAtTheNextFrame)
     std::ofstream(quick) << "#!/bin/sh\necho done > \"$(dirname \"$0\")/argv.txt\"\n";
     chmod(quick.c_str(), 0755);
     luaide::SetEditorCommandForTests(quick);
-    mGame.BlueprintEditExternalScript();
+    mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
     const int32_t pid = mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId;
     ASSERT_GT(pid, 0);
@@ -250,7 +251,7 @@ TEST_F(ExternalScriptTest, AnEditorTheUserClosesIsCollectedAtTheNextFrame)
     for (int i = 0; i < 1000 && mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId != 0; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        mGame.CollectClosedEditors();
+        mGame.mScriptEditing->CollectClosedEditors();
     }
     EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
     EXPECT_NE(kill(pid, 0), 0);
@@ -261,22 +262,22 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 {
     // A failed start leaves a zeroed record.
     luaide::SetEditorCommandForTests("");
-    mGame.BlueprintEditExternalScript();
+    mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 1);
     EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[0].mProcessId, 0);
 
     // A script path that climbs out of the data folder is not opened.
     luaide::SetEditorCommandForTests(mNative + "/editor");
     mBlueprint.mScriptObject.mScriptPath = u"..\\..\\etc\\passwd";
-    mGame.BlueprintEditExternalScript();
+    mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     ASSERT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
     EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.data[1].mProcessId, 0);
 
     mBlueprint.mScriptObject.mScriptPath.clear();
-    mGame.BlueprintEditExternalScript();
+    mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     mGame.mCurrentScene->mEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
-    mGame.BlueprintEditExternalScript();
+    mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");
     EXPECT_EQ(mGame.mScriptEditing->mExternalProcesses.count, 2);
     EXPECT_FALSE(fs::exists(mNative + "/argv.txt"));

@@ -480,6 +480,22 @@ TEST_F(UserConfigTest, DamagedFileIsKeptAsideReportedAndTheDefaultsUsed)
                  bytes.replace(at, 4, std::string("\xff\xff\xff\x7f", 4));
              return bytes;
          }()},
+        // Not a configuration at all, though its first byte reads as a later version.
+        {"random bytes", [] {
+             std::string bytes(4000, '\0');
+             uint32_t x = 2463534242u;
+             for (char& c : bytes)
+             {
+                 x ^= x << 13;
+                 x ^= x >> 17;
+                 x ^= x << 5;
+                 c = char(x);
+             }
+             bytes[0] = char(0xC7);
+             return bytes;
+         }()},
+        {"later version, then no volumes", std::string(1, char(UserConfig::FileVersion + 1)) + "\xff\xff\xff\xff" +
+                                               good.substr(5)},
     };
     for (const auto& k : cases)
     {

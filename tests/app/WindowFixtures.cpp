@@ -2,6 +2,7 @@
 
 #include "common/ShippedData.h"
 #include "app/AppObjects.h"
+#include "app/GameShell.h"
 #include "game/SLVGame.h"
 
 #include <SDL2/SDL.h>
@@ -51,7 +52,7 @@ void AppObjectsTest::Create(bool startEngine)
     CreateAppObjects();
     mAlive = true;
     if (startEngine)
-        gSLVGame->StartEngine("");
+        gGameShell->mStart.StartEngine("");
 }
 
 void AppObjectsTest::Destroy()

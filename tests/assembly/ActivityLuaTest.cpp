@@ -11,7 +11,7 @@
 #include "assembly/ActivityFixtures.h"
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
-#include "script/TimerWrap.h"
+#include "script/bind/TimerWrap.h"
 #include "world/TimerList.h"
 
 namespace SLV {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "AssemblySceneFixture.h"
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
-#include "script/AssemblyWrap.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "script/MOWrap.h"
-#include "AssemblySceneFixture.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/MOWrap.h"
 #include "world/PileScene.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -314,30 +314,7 @@ TEST_F(AssemblySceneTest, TheEditorReachesTheBlueprintAndItsUndoThroughTheHandle
     EXPECT_EQ(Run("return stale:GetBlueprint()"), "nil");
 }
 
-// The handle ids of the Lua array a PS call left on the scene's stack, which
-// must hold exactly indices 1..n.
-template <typename Handle>
-std::vector<int32_t> TakeHandleIds(lua_State* state, int32_t pushed, Scene* scene)
-{
-    EXPECT_EQ(pushed, 1);
-    if (pushed != 1)
-        return {};
-    luabind::object table(luabind::from_stack(state, -1));
-    const size_t length = lua_rawlen(state, -1);
-    lua_pop(state, 1);
-    EXPECT_EQ(luabind::type(table), LUA_TTABLE);
-    std::vector<int32_t> ids;
-    for (luabind::iterator i(table), end; i != end; ++i)
-    {
-        const Handle handle = luabind::object_cast<Handle>(table[int(ids.size()) + 1]);
-        EXPECT_EQ(handle.mScene, scene);
-        ids.push_back(handle.mId);
-    }
-    EXPECT_EQ(ids.size(), length) << "no gaps, nothing beside the array";
-    return ids;
-}
-
-TEST_F(AssemblySceneTest, APSHandsScriptsItsRootsCollidedMOsAndAssemblies)
+TEST_F(AssemblySceneTest, APSListsItsRootsCollidedMOsAndAssemblies)
 {
     Assembly* rover = NewAssembly({300.0f, 300.0f});
     Assembly* crate = NewAssembly({400.0f, 300.0f});
@@ -352,35 +329,24 @@ TEST_F(AssemblySceneTest, APSHandsScriptsItsRootsCollidedMOsAndAssemblies)
     PS root;
     root.mScene = sScene;
     PS* child = root.AddChildPS();
-    lua_State* state = State();
-    const int top = lua_gettop(state);
-    EXPECT_TRUE(TakeHandleIds<MOWrap>(state, child->GetCollidedMOs(), sScene).empty());
-    EXPECT_TRUE(TakeHandleIds<AssemblyWrap>(state, child->GetCollidedAssemblies(), sScene).empty());
+    EXPECT_TRUE(child->GetCollidedMOs().empty());
+    EXPECT_TRUE(child->GetCollidedAssemblies().empty());
 
     const int32_t collided[] = {crate->mMOs.data[0]->mID, rover->mMOs.data[0]->mID, loose->mID, goneID,
                                 roverWheel->mID};
     for (int32_t id : collided)
         root.mCollidedMOs.Add(id);
     root.mCollidedAssemblies.Add(4000);  // left from before: rebuilt away
-    EXPECT_EQ(TakeHandleIds<MOWrap>(state, child->GetCollidedMOs(), sScene),
-              (std::vector<int32_t>{collided[0], collided[1], collided[2], collided[4]}))
+    EXPECT_EQ(child->GetCollidedMOs(), (std::vector<int32_t>{collided[0], collided[1], collided[2], collided[4]}))
         << "the deleted MO is skipped";
     // Last first, once each; the loose MO has no assembly.
-    EXPECT_EQ(TakeHandleIds<AssemblyWrap>(state, child->GetCollidedAssemblies(), sScene),
-              (std::vector<int32_t>{rover->mID, crate->mID}));
+    EXPECT_EQ(child->GetCollidedAssemblies(), (std::vector<int32_t>{rover->mID, crate->mID}));
     EXPECT_EQ(root.mCollidedAssemblies.count, 2);
-    EXPECT_EQ(lua_gettop(state), top);
 
-    // Real scripts read the handles.
-    child->GetCollidedAssemblies();
-    lua_setglobal(state, "hit");
-    EXPECT_EQ(Run("return #hit .. ' ' .. hit[2]:GetID()"), "2 " + std::to_string(crate->mID));
-
-    // Without a scene nothing is pushed: the call gives Lua no value.
+    // Without a scene the lists are empty.
     child->mScene = nullptr;
-    EXPECT_EQ(child->GetCollidedMOs(), 0);
-    EXPECT_EQ(child->GetCollidedAssemblies(), 0);
-    EXPECT_EQ(lua_gettop(state), top);
+    EXPECT_TRUE(child->GetCollidedMOs().empty());
+    EXPECT_TRUE(child->GetCollidedAssemblies().empty());
     root.mScene = nullptr;
 }
 

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "assembly/Assembly.h"
+#include "audio/Sound.h"
+#include "audio/SoundLinks.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "render/PictureFixtures.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
@@ -488,6 +491,45 @@ TEST_F(AssemblyRecordTest, OneMOFewerAppliesNothing)
     EXPECT_EQ(fewer->mMOs.data[0]->mRestitution, MO().mRestitution);
     EXPECT_EQ(fewer->mJoints.data[0]->mMotorPower, 1000.0f);
     EXPECT_EQ(fewer->mLights.data[0]->mRadius, 7.0f);
+}
+
+// A wheel's rolling sound follows the wheel values of the material that chose
+// it: the default material's at 6 gives pitch 1 + 4 / 38 * 0.5, not the old
+// fixed 1.1; values from a file that leave no span reach the full value at once.
+TEST(WheelSound, VolumeAndPitchComeFromTheWheelsMaterial)
+{
+    Material standard;
+    Material flat;
+    flat.mWheelFullVolumeAtVelocity = flat.mWheelPitchAtVelocity = flat.mWheelMinVelocity;
+    int soundTag = 0;
+    const Sound* sound = reinterpret_cast<const Sound*>(&soundTag);
+    const struct
+    {
+        const char* what;
+        Material* material;
+        float spin;
+        float volume;
+        float pitch;
+    } cases[] = {
+        {"default material", &standard, 6.0f, 0.5f, 1.0f + 4.0f / 38.0f * 0.5f},
+        {"default material, backwards", &standard, -6.0f, 0.5f, 1.0f + 4.0f / 38.0f * 0.5f},
+        {"below its minimum", &standard, 1.5f, 0.0f, 1.0f},
+        {"no material", nullptr, 6.0f, 0.5f, 1.1f},
+        {"no span", &flat, 6.0f, 1.0f, flat.mWheelPitch},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MO mo;
+        mo.mWheel = true;
+        mo.mWheelSound = const_cast<Sound*>(sound);
+        mo.mWheelSoundMaterial = c.material;
+        mo.mAngularVelocity = c.spin;
+        float volume = -1.0f, pitch = -1.0f;
+        GetSoundOwnerWheelFactors(&mo, SoundOwnerMO, sound, volume, pitch);
+        EXPECT_NEAR(volume, c.volume, 1e-5f);
+        EXPECT_NEAR(pitch, c.pitch, 1e-5f);
+    }
 }
 
 }  // namespace

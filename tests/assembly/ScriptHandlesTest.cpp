@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "AssemblySceneFixture.h"
 #include "assembly/Assembly.h"
 #include "assembly/BlueprintEntries.h"
 #include "foundation/SLVLogger.h"
@@ -16,14 +17,13 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/AssemblyWrap.h"
-#include "script/ControllerWrap.h"
-#include "script/JointWrap.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "script/MOWrap.h"
-#include "AssemblySceneFixture.h"
+#include "script/bind/AssemblyWrap.h"
+#include "script/bind/ControllerWrap.h"
+#include "script/bind/JointWrap.h"
+#include "script/bind/MOWrap.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
 

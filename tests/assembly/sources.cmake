@@ -13,6 +13,7 @@ set(SOURCES
   AssemblyTargetsTest.cpp
   RadarTest.cpp
   ScriptHandlesTest.cpp
+  ScriptFaultsTest.cpp
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
   ActivityFixtures.cpp

@@ -14,6 +14,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/FrameClock.h"
 #include "game/FrameDriver.h"
+#include "game/EngineTuning.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
 #include "world/scene/Scene.h"
@@ -51,7 +52,7 @@ inline SLVGame& SharedGame()
     options.mElasticityNew = 0.8f;
 
     game.mCurrentScene = &game.mGameScene;
-    game.SetPhysicsFrequency(120);
+    game.mTuning->SetPhysicsFrequency(120);
     FrameClock& clock = game.mClock;
     clock.mShortFrames = 0;
     clock.mLastTimeMs = 0;

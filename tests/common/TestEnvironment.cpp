@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/Paths.h"
+#include "script/bind/LuaBindings.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ struct TestEnvironment
         setenv("SLV_NO_VSYNC", "1", 0);
         // Per-user folders land in the build tree, never in the real home.
         setenv("XDG_DATA_HOME", (SLV::test::BinaryDir() + "/tests/xdg").c_str(), 1);
+        // Lua states open with the engine's classes, as in the program.
+        SLV::InstallLuaBindings();
     }
 };
 

@@ -57,10 +57,12 @@ protected:
     }
     void DrawFrame()
     {
-        FrameGame game;
-        game.mGameScene = mScene;
-        mRenderer->DrawFrame(mScene, game, false, false, std::u16string(), false, std::string(), false, false, false,
-                             true, 1.0f, 1.0f, false, false, true, nullptr);
+        FrameRequest request;
+        request.mScene = mScene;
+        request.mGame.mGameScene = mScene;
+        request.mCleanView = true;
+        request.mStreamTextures = true;
+        mRenderer->DrawFrame(request);
         mRenderer->SetInstantMode(true);
     }
     std::vector<uint8_t> ReadFrame()

@@ -1,4 +1,5 @@
 #include "foundation/DirectoryWatcher.h"
+#include "foundation/File.h"
 #include "foundation/Strings.h"
 
 #include "Fixtures.h"
@@ -81,6 +82,21 @@ TEST_F(DirectoryWatcherTest, FileCreatedWrittenDeletedAndRenamed)
     fs::remove(Native("b.txt"));
     std::ofstream(Native("b.txt")).close();
     EXPECT_EQ(CollectThrough(watcher, "m4"), (Entries{{u"b.txt", 2}, {u"b.txt", 1}, {u"b.txt", 0}}));
+}
+
+// A save writes a temporary file beside its target and renames it: only the
+// target is reported, and a killed save's leftover is no changed script.
+TEST_F(DirectoryWatcherTest, OurOwnTemporaryFilesAreNotReported)
+{
+    DirectoryWatcher watcher;
+    watcher.Start(mFolder.DrivePath(), false);
+    ASSERT_TRUE(watcher.IsWatching());
+    File file;
+    file.SaveBytes("x = 1", 5);
+    ASSERT_TRUE(file.Save(mFolder.DrivePath() + u"\\Script.lua"));
+    std::ofstream(Native(".Other.lua.~4242-7")) << "half";
+    // The rename that ends the save is the script's one change.
+    EXPECT_EQ(CollectThrough(watcher, "m1"), (Entries{{u"Script.lua", 2}}));
 }
 
 TEST_F(DirectoryWatcherTest, ANewWriteTimeAloneIsAChange)

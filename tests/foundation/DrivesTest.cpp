@@ -106,11 +106,18 @@ TEST(Drives, PathsClimbingOutAreRefusedAndNeverOpened)
     fs::remove(outside);
 }
 
-TEST(Drives, RefusalIsReported)
+TEST(Drives, RefusalIsReportedOncePerPath)
 {
     SLVLogger logger;
     EXPECT_EQ(ResolvePath(u"DATA:..\\x"), u"");
     EXPECT_EQ(SLVLogger::GetLastError(), "Path leaves its drive: DATA:..\\x");
+    // A script or file asking again every frame is not said again; another path is.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ResolvePath(u"DATA:..\\x"), u"");
+    EXPECT_EQ(logger.errors.count, 1);
+    EXPECT_EQ(ResolvePath(u"DATA:..\\y"), u"");
+    EXPECT_EQ(logger.errors.count, 2);
+    EXPECT_EQ(SLVLogger::GetLastError(), "Path leaves its drive: DATA:..\\y");
 }
 
 TEST(Drives, FileAndFolderOperations)

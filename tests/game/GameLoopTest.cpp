@@ -85,7 +85,7 @@ TEST(GameLoop, FixedStepsPerFrame)
         for (size_t i = 0; i < c.frameMs.size(); ++i)
         {
             now += c.frameMs[i];
-            game.Advance(now);
+            game.mFrameDriver->Advance(now);
             hooks += int32_t(c.steps[i]);
             EXPECT_EQ(game.mClock.mStepsDue, c.steps[i]) << c.name << ", frame " << i;
             EXPECT_EQ(LuaInt(scene, "#calls"), hooks) << c.name << ", frame " << i;
@@ -103,7 +103,7 @@ TEST(GameLoop, UpdateHookRunsOnceWithMinusOneOrEighteenTimedParts)
     Scene& scene = *game.mCurrentScene;
     RunLua(scene, CountingHook);
     game.mClock.mLastTimeMs = 1000;
-    game.Advance(1009);
+    game.mFrameDriver->Advance(1009);
     EXPECT_EQ(HookCalls(scene), std::vector<int32_t>({-1}));
 
     gSLVOptions->mSingleUpdateCall = false;
@@ -115,7 +115,7 @@ TEST(GameLoop, UpdateHookRunsOnceWithMinusOneOrEighteenTimedParts)
         averageTicks.push_back(average.ticks);
         averageSamples.push_back(average.samples);
     }
-    game.Advance(1018);
+    game.mFrameDriver->Advance(1018);
     std::vector<int32_t> parts;
     for (int32_t part = 0; part < 18; ++part)
         parts.push_back(part);
@@ -152,7 +152,7 @@ TEST(GameLoop, QuitGameNowActsOnlyFromTheHooks)
     uint32_t now = 1000;
     game.mClock.mLastTimeMs = now;
     for (int frame = 0; frame < 5; ++frame)
-        game.Advance(now += 9);
+        game.mFrameDriver->Advance(now += 9);
     EXPECT_TRUE(game.mQuit);
     // The quit ends the program after its frame: no later frame steps.
     EXPECT_EQ(LuaInt(scene, "steps"), 3);
@@ -198,7 +198,7 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
                                                "  if not requested then requested = true; " +
                        c.request + " end\nend\n");
         game.mClock.mLastTimeMs = 1000;
-        game.Advance(1100);
+        game.mFrameDriver->Advance(1100);
         EXPECT_EQ(game.mClock.mStepsDue, 4u) << c.name;
         EXPECT_EQ(StatInt(StatFramesComputed), 1) << c.name;
         EXPECT_EQ(LuaInt(scene, "#calls"), 1) << c.name;
@@ -213,10 +213,10 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
                                            "  calls[#calls + 1] = part\n"
                                            "  if #calls == 1 then slv:Reset() end\nend\n");
     game.mClock.mLastTimeMs = 1000;
-    game.Advance(1100);
+    game.mFrameDriver->Advance(1100);
     EXPECT_TRUE(game.IsResetRequested());
     EXPECT_EQ(scene.mFrame, 1);
-    game.Advance(1200);
+    game.mFrameDriver->Advance(1200);
     EXPECT_FALSE(game.IsResetRequested());
     EXPECT_EQ(scene.mFrame, 4);
     // The reset reopened the scene's Lua state: the hook and its table are gone.
@@ -244,10 +244,10 @@ TEST(GameLoop, AHookErrorGoesToTheRingAndTheNextStepCallsAgain)
                "slv_update = {}\n"
                "function slv_update.update(part) calls = calls + 1; error('hook broke') end\n");
     game.mClock.mLastTimeMs = 1000;
-    game.Advance(1100);
+    game.mFrameDriver->Advance(1100);
     // The frame's drawing collects what the steps left.
     game.mClock.mMicroPause = 1.0f;
-    game.RunFrame();
+    game.mFrameDriver->Run();
     ASSERT_GE(scene.mLuaMan->GetErrorCount(), 1);
     EXPECT_NE(scene.mLuaMan->GetErrorEntry(0).mText.find("hook broke"), std::string::npos);
     EXPECT_EQ(scene.mLuaMan->GetErrorEntry(0).mSource, "undefined");
@@ -269,7 +269,7 @@ TEST(GameLoop, AFrameRunsItsStepsInOrderAndIsDrawnWithoutAStepDue)
     game.mFrameDriver->mStepObserverUser = &steps;
     // During a micro pause no step is due.
     game.MicroPause(0.5f);
-    game.RunFrame();
+    game.mFrameDriver->Run();
     EXPECT_EQ(steps, std::vector<FrameStep>({FrameStep::Restart, FrameStep::Statistics, FrameStep::LoadingMessage,
                                              FrameStep::SceneSwitch, FrameStep::Preloading, FrameStep::Clock,
                                              FrameStep::Video, FrameStep::CaptureOrGroupA, FrameStep::GroupB,
@@ -282,7 +282,7 @@ TEST(GameLoop, AFrameRunsItsStepsInOrderAndIsDrawnWithoutAStepDue)
     // While a video plays only the windows are drawn: no action, file change or reload.
     steps.clear();
     game.mVideoPlaying = true;
-    game.RunFrame();
+    game.mFrameDriver->Run();
     EXPECT_EQ(steps.back(), FrameStep::Video);
     game.mVideoPlaying = false;
 }
@@ -298,14 +298,14 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     game.mCreateTextureRequest = "layer";
     game.mCreateTextureLayer = 3;
     game.mExportAllBlueprintsRequested = true;
-    game.RunFrame();
+    game.mFrameDriver->Run();
     EXPECT_FALSE(scene.mBlueprintPhotoRequest);
     EXPECT_TRUE(scene.mSaveBPRequested);
     EXPECT_FALSE(scene.mSaveRequested);
     EXPECT_TRUE(game.mCreateTextureRequest.empty());
     EXPECT_EQ(game.mCreateTextureLayer, 0);
     EXPECT_TRUE(game.mExportAllBlueprintsRequested);
-    game.RunFrame();
+    game.mFrameDriver->Run();
     EXPECT_FALSE(scene.mSaveBPRequested);
     EXPECT_FALSE(game.mExportAllBlueprintsRequested);
 
@@ -314,9 +314,9 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     game.mCaptureFrames = true;
     game.mClock.mMicroPause = 0.0f;
     game.mClock.mLastTimeMs = 1000;
-    game.Advance(1001);
+    game.mFrameDriver->Advance(1001);
     EXPECT_EQ(game.mClock.mStepsDue, 4u);
-    game.RunFrame();
+    game.mFrameDriver->Run();
     EXPECT_TRUE(scene.mBlueprintPhotoRequest);
     EXPECT_EQ(game.mCaptureFrameNumber, 1);
     game.mCaptureFrames = false;
@@ -336,7 +336,7 @@ TEST(GameLoop, CaptureNamesCountWithAtLeastFiveDigits)
     for (const auto& [number, name] : cases)
     {
         game.mCaptureFrameNumber = number;
-        EXPECT_TRUE(game.BuildCaptureFileName() == name) << number;
+        EXPECT_TRUE(game.mFrameDriver->BuildCaptureFileName() == name) << number;
     }
     game.mCaptureFolder.clear();
 }

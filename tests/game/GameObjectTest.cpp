@@ -18,6 +18,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
+#include "game/EngineTuning.h"
 #include "game/SLVGame.h"
 #include "physics/MO.h"
 #include "render/TextureFileLinks.h"
@@ -192,7 +193,7 @@ TEST(GameObject, TuningValuesAndWhatTheySave)
     for (const char* refused : {"0", "-30"})
     {
         EXPECT_EQ(LuaNumber(scene, std::string("slv:SetPhysicsFrequency(") + refused + ") and 1 or 0"), 0.0);
-        EXPECT_EQ(game.GetPhysicsFrequency(), 120) << refused;
+        EXPECT_EQ(game.mTuning->GetPhysicsFrequency(), 120) << refused;
         EXPECT_FLOAT_EQ(scene.mDt, 1.0f / 120.0f) << refused;
         EXPECT_NE(SLVLogger::GetLastError().find(refused), std::string::npos) << refused;
     }

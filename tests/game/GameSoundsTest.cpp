@@ -7,6 +7,7 @@
 #include "audio/SoundSet.h"
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
+#include "game/FrameDriver.h"
 #include "game/SLVGame.h"
 #include "world/scene/Scene.h"
 
@@ -38,7 +39,7 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
 
     // The game's gain pass deletes what is over: with audio off, every play.
     EXPECT_EQ(system.mSounds.mSounds.count, 2);
-    game.UpdateSoundGains();
+    game.mFrameDriver->UpdateSoundGains();
     EXPECT_EQ(system.mSounds.mSounds.count, 0);
     EXPECT_EQ(scene.mSounds.count, 0);
 }

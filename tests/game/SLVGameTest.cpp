@@ -1,3 +1,4 @@
+#include "game/EngineTuning.h"
 #include "game/SLVGame.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     EXPECT_EQ(game.mClock.mFrameMsHistory.count, 5);
     EXPECT_EQ(game.mMachineKey, game.mUserName + "-" + game.mComputerName);
 
-    game.SetPhysicsFrequency(60);
+    game.mTuning->SetPhysicsFrequency(60);
     EXPECT_EQ(game.mClock.mPhysicsFrequency, 60);
     EXPECT_EQ(options.mPhysicsFrequency, 60);
     EXPECT_FLOAT_EQ(game.GetCurrentScene()->mPhysicsFrequency, 60.0f);

@@ -11,7 +11,7 @@
 #include "gameplay/ControllerList.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "script/ControllerWrap.h"
+#include "script/bind/ControllerWrap.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -16,6 +17,7 @@
 #include "audio/SoundSet.h"
 #include "common/SharedWorldGrid.h"
 #include "common/SoundSystem.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -276,6 +278,47 @@ TEST_F(PSTest, EmissionByTimeEveryFrameAndBursts)
     EXPECT_EQ(burst->EmitBoom(false), 0);
     EXPECT_EQ(child->mLiveCount, 0);
     EXPECT_FALSE(child->mParticleEmitting);
+}
+
+// A blueprint's PS record with scaling values no editor makes: the factors
+// are clamped as the record is read, and a burst makes between none and the
+// particle limit, never an undefined conversion.
+TEST_F(PSTest, HostileScalingFromARecordIsClampedAndBurstsStayWithinTheLimit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float ratio;
+        float weight;
+        int32_t most;  // particles a burst of 10 may make
+    } cases[] = {
+        {2.0f, 3.5e22f, PS::MaxParticles}, {3.5e22f, 2.0f, PS::MaxParticles}, {inf, 1.0f, 10},
+        {2.0f, -inf, 10},                  {2.0f, std::nanf(""), 10},       {-4.0f, 1.0f, 10},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.ratio) + " " + std::to_string(c.weight));
+        PS source;
+        source.mEmitBoomCountMin = source.mEmitBoomCountMax = 10;
+        source.mSizeOnStartMin = source.mSizeOnStartMax = 4.0f;
+        source.mScalingRatio = c.ratio;
+        source.mScalingRatioBoomCount = c.weight;
+        File record;
+        source.Save(record);
+        record.Seek(0);
+        PS* ps = NewPS();
+        ps->Load(record, true, false);
+        for (int i = 0; i < ScaleCount; ++i)
+        {
+            EXPECT_TRUE(std::isfinite(ps->mScaling[i])) << i;
+            EXPECT_GE(ps->mScaling[i], 0.0f) << i;
+            EXPECT_LE(ps->mScaling[i], 1.0e6f) << i;
+        }
+        const int32_t made = ps->EmitBoom(false);
+        EXPECT_GE(made, 0);
+        EXPECT_LE(made, c.most);
+        ps->DeleteAllParticles();
+    }
 }
 
 TEST_F(PSTest, ParticlesSleepOnlyAfterATerrainBounce)

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -11,12 +13,14 @@
 #include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
 #include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
+#include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
@@ -536,6 +540,8 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
     Scene& scene = test::SharedScene();
     scene.mGoal = "a goal";
     ASSERT_TRUE(Save(scene));
+    // Without a backup copy to fall back on.
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
     const std::string good = Bytes("Scenes\\" + mName + ".png");
     const std::string picture = "\x89PNG fake preview";
     // Cut in the header (data block start + a few bytes) and in the body.
@@ -710,6 +716,266 @@ TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
     EXPECT_FALSE(ps->mReindexQueued);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
     scene.Clear();
+}
+
+// Where a saved scene file's embedded-files section starts: past the picture,
+// the packed header and the scene header.
+size_t EmbeddedSectionAt(const std::string& bytes)
+{
+    File file;
+    file.SaveBytes(bytes.data(), int(bytes.size()));
+    file.Seek(int(std::strlen("\x89PNG fake preview")));
+    file.ReadInt();
+    file.ReadString();
+    file.ReadInt();
+    file.ReadString();
+    file.ReadByte();
+    for (int i = 0; i < 4; ++i)
+        file.ReadString();
+    StringArray list;
+    list.Load(file);
+    for (int k = 0; k < 2; ++k)
+    {
+        const int32_t count = file.ReadInt();
+        for (int32_t i = 0; i < count; ++i)
+            file.ReadInt();
+    }
+    list.Load(file);
+    list.Load(file);
+    RectF().Load(file);
+    for (int i = 0; i < 6; ++i)
+        file.ReadFloat();
+    file.ReadInt();
+    const int32_t attachments = file.ReadInt();
+    file.Seek(file.GetPosition() + 16 * attachments);
+    return size_t(file.GetPosition());
+}
+
+// A start scene that is cut, random or empty is said to be damaged, put
+// aside, and its backup copy loaded in its place; without a backup the load
+// fails with the same message.
+TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
+{
+    Scene& scene = test::SharedScene();
+    scene.mGoal = "from the backup";
+    ASSERT_TRUE(Save(scene));
+    const std::string good = Bytes("Scenes\\" + mName + ".png");
+    const std::string backup = Bytes("Scenes\\backups\\" + mName + ".png");
+    ASSERT_EQ(backup, good);
+    std::string random(3000, '\0');
+    uint32_t x = 88172645u;
+    for (char& c : random)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"random", random},
+        {"cut", good.substr(0, good.size() / 2)},
+        {"body damaged", good.substr(0, good.size() - 40) + good.substr(good.size() - 12)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << c.bytes;
+        }
+        fs::remove(Native("Scenes/" + mName + ".png.damaged"));
+        mLogger->errors.Clear();
+        scene.mGoal = "before";
+        EXPECT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_EQ(scene.mGoal, "from the backup");
+        bool said = false;
+        for (int32_t i = 0; i < mLogger->errors.count; ++i)
+            said = said || (mLogger->errors.entries[i].find("is damaged or is not a scene") != std::string::npos &&
+                            mLogger->errors.entries[i].find(mName) != std::string::npos);
+        EXPECT_TRUE(said) << SLVLogger::GetLastError();
+        EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), good);
+        std::ifstream aside(Native("Scenes/" + mName + ".png.damaged"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.bytes);
+    }
+    // A damaged backup is not tried twice, and nothing at all fails as before.
+    fs::remove(Native("Scenes/" + mName + ".png.damaged"));
+    std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << random;
+    std::ofstream(Native("Scenes/backups/" + mName + ".png"), std::ios::binary) << good.substr(0, good.size() / 2);
+    EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
+    fs::remove(Native("Scenes/" + mName + ".png.damaged"));
+}
+
+// The scene's backup copy cannot be written (here: a folder holds its name,
+// as a full disk would refuse it): the save stands and says so.
+TEST_F(SceneFileTest, AFailedBackupCopyIsSaid)
+{
+    Scene& scene = test::SharedScene();
+    fs::create_directories(Native("Scenes/backups/" + mName + ".png"));
+    mLogger->errors.Clear();
+    EXPECT_TRUE(Save(scene));
+    EXPECT_NE(SLVLogger::GetLastError().find("backup copy could not be written"), std::string::npos)
+        << SLVLogger::GetLastError();
+    EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
+    fs::remove_all(Native("Scenes/backups/" + mName + ".png"));
+}
+
+// Embedded files past the limits: refused with the reason and the file's
+// name before a single file is written, in either section.
+TEST_F(SceneFileTest, EmbeddedFilesAboveTheLimitsAreRefusedBeforeAnythingIsWritten)
+{
+    SLVConfig config;
+    config.mSceneEmbeddedFilesMax = 100;
+    config.mSceneEmbeddedMBMax = 1;
+    const std::u16string folder = u"Scenes\\" + win::Utf8ToUtf16(mName);
+    // Sections: textures, then sounds, each a list of (name, size).
+    using Section = std::vector<std::pair<std::string, int32_t>>;
+    auto section = [](File& file, const Section& textures, const Section& sounds) {
+        for (const Section* list : {&textures, &sounds})
+        {
+            file.SaveInt(int32_t(list->size()));
+            for (const auto& [name, size] : *list)
+            {
+                file.SaveString(name);
+                file.SaveInt(size);
+            }
+            for (const auto& entry : *list)
+                file.SaveBytes(std::string(size_t(entry.second), 'b').data(), entry.second);
+        }
+        file.Seek(0);
+    };
+    auto distinct = [](int count, int32_t size) {
+        Section list;
+        for (int i = 0; i < count; ++i)
+            list.push_back({"f" + std::to_string(i) + ".png", size});
+        return list;
+    };
+    const struct
+    {
+        const char* what;
+        Section textures;
+        Section sounds;
+        const char* reason;
+    } cases[] = {
+        {"too many textures", distinct(101, 1), {}, "101 files in one section"},
+        {"too many sounds", distinct(3, 1), distinct(101, 1), "101 files in one section"},
+        {"too large together", distinct(1, 600000), distinct(1, 600000), "more than the limit of 1 MB"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        File file;
+        section(file, c.textures, c.sounds);
+        EmbeddedFileList list;
+        std::string refusal;
+        EXPECT_FALSE(ReadEmbeddedFileList(file, list, &refusal));
+        EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
+    }
+    // Through a whole scene load: the message names the file, and no folder was made.
+    Scene& scene = test::SharedScene();
+    ASSERT_TRUE(Save(scene));
+    fs::remove_all(Native("Textures/Scenes/" + mName));
+    const std::string good = Bytes("Scenes\\" + mName + ".png");
+    File many;
+    section(many, distinct(3, 1), distinct(101, 1));
+    const std::string manyBytes(reinterpret_cast<const char*>(many.GetData()), size_t(many.GetSize()));
+    // The saved file's empty sections (two zero counts) take the hostile ones' place.
+    const size_t at = EmbeddedSectionAt(good);
+    ASSERT_EQ(good.substr(at, 9), std::string(9, '\0'));
+    std::string hostile = good.substr(0, at) + manyBytes + good.substr(at + 8);
+    // The trailer's data size grows with the file.
+    File trailer;
+    trailer.SaveBytes(hostile.data(), int(hostile.size()));
+    trailer.Seek(int(hostile.size()) - 4);
+    const int32_t dataSize = trailer.ReadInt() + int32_t(manyBytes.size()) - 8;
+    std::memcpy(hostile.data() + hostile.size() - 4, &dataSize, 4);
+    {
+        std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << hostile;
+    }
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
+    mLogger->errors.Clear();
+    EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_NE(SLVLogger::GetLastError().find("Scene file refused, it embeds 101 files"), std::string::npos)
+        << SLVLogger::GetLastError();
+    EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
+    EXPECT_FALSE(fs::exists(Native("Textures/Scenes/" + mName)));
+    EXPECT_FALSE(fs::exists(Native("Audio/Scenes/" + mName)));
+    WriteFuzzSeed("many-sounds", 0, hostile);
+}
+
+// A file named Other whose header names this scene: it keeps to its own
+// folders and save path, shows the header's name, never overwrites this
+// scene's carried blueprints, and writes "x.png" as "x.png".
+TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
+{
+    const std::string other = mName.substr(0, 28) + "Othr";
+    const std::string blueprint = "Bp" + std::to_string(getpid());
+    auto write = [&](const std::string& relative, const std::string& bytes) {
+        fs::create_directories(fs::path(Native(relative)).parent_path());
+        std::ofstream(Native(relative), std::ios::binary) << bytes;
+    };
+    auto read = [&](const std::string& relative) {
+        std::ifstream in(Native(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    write("Blueprints/" + blueprint + ".png", "CARRIED");
+    write("Blueprints/" + blueprint + "x.png.png", "DOTTED");
+
+    // The hostile file: saved under this scene's name with two carried blueprints, then renamed.
+    Scene& scene = test::SharedScene();
+    scene.mIncludeBlueprints = true;
+    scene.mActivity->AddNewBlueprint()->mName = blueprint;
+    scene.mActivity->AddNewBlueprint()->mName = blueprint + "x.png.png";
+    ASSERT_TRUE(Save(scene));
+    ASSERT_EQ(scene.mEmbeddedBlueprints.mItems.count, 2);
+    fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/" + other + ".png"));
+    fs::remove_all(Native("Blueprints/Scenes/" + mName));
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
+    write("Blueprints/Scenes/" + mName + "/" + blueprint + ".png", "VICTIM");
+
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(GetSceneFileName(scene), other);
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
+    EXPECT_EQ(read("Blueprints/Scenes/" + mName + "/" + blueprint + ".png"), "VICTIM");
+    EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "CARRIED");
+    EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + "x.png"), "DOTTED");
+    EXPECT_FALSE(fs::exists(Native("Blueprints/Scenes/" + other + "/" + blueprint + "x.png.png")));
+
+    // The next save goes to its own file.
+    ASSERT_TRUE(Save(scene));
+    EXPECT_TRUE(fs::exists(Native("Scenes/" + other + ".png")));
+    EXPECT_FALSE(fs::exists(Native("Scenes/" + mName + ".png")));
+
+    // A different file already of the blueprint's name stays; the carried one takes the next name.
+    write("Blueprints/Scenes/" + other + "/" + blueprint + ".png", "LOCAL EDIT");
+    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "LOCAL EDIT");
+    int carried = 0;
+    for (const auto& entry : fs::directory_iterator(Native("Blueprints/Scenes/" + other)))
+        carried += read("Blueprints/Scenes/" + other + "/" + entry.path().filename().string()) == "CARRIED";
+    EXPECT_EQ(carried, 1);
+
+    // A rename is a new file: the save follows the new name.
+    scene.SetName("Renamed");
+    EXPECT_EQ(GetSceneFileName(scene), "Renamed");
+
+    std::error_code ec;
+    for (const std::string& name : {other})
+    {
+        fs::remove(Native("Scenes/" + name + ".png"), ec);
+        fs::remove(Native("Scenes/backups/" + name + ".png"), ec);
+        fs::remove_all(Native("Blueprints/Scenes/" + name), ec);
+        fs::remove_all(Native("Textures/Scenes/" + name), ec);
+    }
+    fs::remove(Native("Blueprints/" + blueprint + ".png"), ec);
+    fs::remove(Native("Blueprints/" + blueprint + "x.png.png"), ec);
+    scene.mActivity->DeleteAllBlueprints();
+    scene.mIncludeBlueprints = false;
 }
 
 }  // namespace

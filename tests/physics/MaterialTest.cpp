@@ -287,6 +287,53 @@ protected:
     test::TempDataFolder mFolder;
 };
 
+// "nan" and "1e999" in a materials file: each is reported by its field and
+// the field keeps its default; the other values load as written.
+TEST_F(MaterialTest, NonFiniteValuesAreReportedAndDefaulted)
+{
+    Material source;
+    source.mName = "Odd";
+    source.mDensity = 2.375f;
+    source.mFriction = 0.4375f;
+    source.mMeltSpeed = 2.625f;
+    source.mHitScalingScale = IntervalF(0.1875f, 0.3125f);
+    source.mDentDecal.mSize = IntervalF(30.5f, 40.5f);
+    source.mHitSoundMinImpulses[2] = 7.625f;
+    File file;
+    file.ClearXml();
+    source.Save(file);
+    ASSERT_TRUE(file.Save(mFolder.DrivePath() + u"\\material.xml"));
+    std::string text = mFolder.ReadFile("material.xml");
+    const std::pair<const char*, const char*> swaps[] = {
+        {">2.375<", ">nan<"}, {">2.625<", ">1e999<"}, {">0.3125<", ">-inf<"}, {">40.5<", ">NaN<"}, {">7.625<", ">1e40<"}};
+    for (const auto& [from, to] : swaps)
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << "\n" << text;
+        text.replace(at, std::string(from).size(), to);
+    }
+    mFolder.WriteFile("material.xml", text);
+    File loaded;
+    loaded.ClearXml();
+    ASSERT_TRUE(loaded.Load(mFolder.DrivePath() + u"\\material.xml"));
+    mLogger.errors.Clear();
+    Material m;
+    m.Load(loaded);
+    const Material defaults;
+    EXPECT_EQ(m.mDensity, defaults.mDensity);
+    EXPECT_EQ(m.mMeltSpeed, defaults.mMeltSpeed);
+    EXPECT_EQ(m.mHitScalingScale.mMaxValue, defaults.mHitScalingScale.mMaxValue);
+    EXPECT_EQ(m.mDentDecal.mSize.mMaxValue, defaults.mDentDecal.mSize.mMaxValue);
+    EXPECT_EQ(m.mHitSoundMinImpulses[2], 0.0f);
+    // The finite ones as written.
+    EXPECT_EQ(m.mFriction, 0.4375f);
+    EXPECT_EQ(m.mHitScalingScale.mMinValue, 0.1875f);
+    EXPECT_EQ(m.mDentDecal.mSize.mMinValue, 30.5f);
+    EXPECT_EQ(mLogger.errors.count, 5);
+    EXPECT_NE(LastError(mLogger).find("Material Odd: "), std::string::npos) << LastError(mLogger);
+    EXPECT_NE(LastError(mLogger).find("not a finite number"), std::string::npos) << LastError(mLogger);
+}
+
 TEST_F(MaterialTest, NewMaterialHasTheDefaultsAndItsBreakEdgeDecal)
 {
     Material m;

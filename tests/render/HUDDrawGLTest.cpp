@@ -142,8 +142,11 @@ protected:
     }
     void DrawFrame(bool cleanView)
     {
-        mRenderer->DrawFrame(mWorld->mScene.get(), FrameGame(), false, false, std::u16string(), true, std::string(),
-                             false, false, false, cleanView, 1.0f, 1.0f, false, false, false, nullptr);
+        FrameRequest request;
+        request.mScene = mWorld->mScene.get();
+        request.mDrawSceneTexts = true;
+        request.mCleanView = cleanView;
+        mRenderer->DrawFrame(request);
         mRenderer->SetInstantMode(true);
     }
     // White pixels of the crosshair's ring (radius 9 about the window's

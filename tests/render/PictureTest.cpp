@@ -10,6 +10,7 @@
 #include "PictureFixtures.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "render/Picture.h"
 
 namespace SLV {
@@ -194,22 +195,41 @@ TEST_F(PictureTest, BadFilesAreRefusedWithTheFileNamed)
         {"claims 0 x 5", withSize(0, 5), nullptr},
         {"grey", ReadFixture("grey.png"), "RGB"},
     };
+    int number = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         Picture p;
         ASSERT_TRUE(DecodeBytes(p, ReadFixture("rgb.png"), u"earlier.png"));
-        EXPECT_FALSE(DecodeBytes(p, c.bytes, u"Textures\\bad file.png"));
+        // A file is refused with a message once; each case is a file of its own.
+        const std::string name = "Textures\\bad file " + std::to_string(++number) + ".png";
+        EXPECT_FALSE(DecodeBytes(p, c.bytes, StringToWString(name)));
         EXPECT_FALSE(p.mLoaded);
         EXPECT_TRUE(p.mLoadFailed);
         EXPECT_EQ(p.mPixels.count, 0);
         std::string message = SLVLogger::GetLastError();
-        EXPECT_NE(message.find("Textures\\bad file.png"), std::string::npos) << message;
+        EXPECT_NE(message.find(name), std::string::npos) << message;
         if (c.reason)
         {
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         }
     }
+}
+
+// A bad picture asked for again and again (by a scene's every frame) is said
+// once; another bad file is said too.
+TEST_F(PictureTest, ARefusedFileIsSaidOnce)
+{
+    for (int i = 0; i < 600; ++i)
+    {
+        Picture p;
+        EXPECT_FALSE(DecodeBytes(p, "not a picture", u"Textures\\again.png"));
+    }
+    EXPECT_EQ(mLogger->errors.count, 1);
+    Picture other;
+    EXPECT_FALSE(DecodeBytes(other, "not a picture", u"Textures\\other.png"));
+    EXPECT_EQ(mLogger->errors.count, 2);
+    EXPECT_NE(SLVLogger::GetLastError().find("other.png"), std::string::npos);
 }
 
 TEST_F(PictureTest, TrimmingKeepsTheOpaqueBoxWithAOnePixelMargin)

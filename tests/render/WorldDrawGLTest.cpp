@@ -63,8 +63,12 @@ protected:
     // One world frame, not presented, then the context back on this thread.
     void DrawFrame(bool closing = false, bool loading = false)
     {
-        mRenderer->DrawFrame(mWorld->mScene.get(), FrameGame(), closing, loading, std::u16string(), true,
-                             std::string(), false, false, false, false, 1.0f, 1.0f, false, false, false, nullptr);
+        FrameRequest request;
+        request.mScene = mWorld->mScene.get();
+        request.mClosing = closing;
+        request.mLoading = loading;
+        request.mDrawSceneTexts = true;
+        mRenderer->DrawFrame(request);
         mRenderer->SetInstantMode(true);
     }
     ColorRGBA ReadPixel(int x, int y)

@@ -11,8 +11,8 @@
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaDebugRequests.h"
-#include "script/LuaWorkshopItem.h"
 #include "script/WorkshopItem.h"
+#include "script/bind/LuaWorkshopItem.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>

@@ -1,4 +1,4 @@
-#include "script/LuaSLVGame.h"
+#include "script/bind/LuaSLVGame.h"
 
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"

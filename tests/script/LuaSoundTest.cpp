@@ -1,4 +1,4 @@
-#include "script/LuaSound.h"
+#include "script/bind/LuaSound.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "PileScene.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -12,13 +13,12 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "script/MOWrap.h"
+#include "script/bind/MOWrap.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
-#include "PileScene.h"
 
 namespace SLV {
 namespace {

@@ -16,6 +16,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/SceneLinks.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "PileScene.h"
@@ -267,6 +268,49 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     EXPECT_LT(s.mMOs.mIslandCount, s.mMOs.count);
 }
 
+// The step asks its owner's per-MO passes through the hooks it is handed:
+// each visible MO in turn gets the three, in order, with the given context;
+// a hidden MO and an absent hook are skipped.
+TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
+{
+    Scene& s = *sScene;
+    MO* shown = test::AddBox(s, {500.0f, 100.0f}, 1.0f);
+    MO* hidden = test::AddBox(s, {505.0f, 100.0f}, 1.0f);
+    MO* last = test::AddBox(s, {510.0f, 100.0f}, 1.0f);
+    hidden->mHidden = true;
+    struct Call
+    {
+        char hook;
+        MO* mo;
+    };
+    struct Record
+    {
+        std::vector<Call> calls;
+        static void Note(void* context, MO* mo, char hook) { static_cast<Record*>(context)->calls.push_back({hook, mo}); }
+    } record;
+    MOStepHooks hooks;
+    hooks.context = &record;
+    hooks.triggerMaterialEffects = [](void* context, MO* mo) { Record::Note(context, mo, 'e'); };
+    hooks.updateThermalEffects = [](void* context, MO* mo) { Record::Note(context, mo, 't'); };
+    hooks.updateAuriumCharge = [](void* context, MO* mo) { Record::Note(context, mo, 'a'); };
+
+    s.mMOs.StepPhysics(s.mWorldGrid, s.mJoints, s.mExplosionWaves, hooks, s.mDt);
+    std::string order;
+    std::vector<MO*> mos;
+    for (const Call& call : record.calls)
+    {
+        order += call.hook;
+        mos.push_back(call.mo);
+    }
+    EXPECT_EQ(order, "etaeta");
+    EXPECT_EQ(mos, (std::vector<MO*>{shown, shown, shown, last, last, last}));
+
+    hooks.updateThermalEffects = nullptr;
+    record.calls.clear();
+    s.mMOs.StepPhysics(s.mWorldGrid, s.mJoints, s.mExplosionWaves, hooks, s.mDt);
+    EXPECT_EQ(record.calls.size(), 4u);
+}
+
 TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
 {
     Scene& s = *sScene;
@@ -305,6 +349,54 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
         ASSERT_TRUE(runs[0][size_t(step)] == runs[1][size_t(step)]) << "parallel, step " << step;
         ASSERT_TRUE(runs[1][size_t(step)] == runs[2][size_t(step)]) << "second parallel run, step " << step;
     }
+}
+
+// The step's result pinned bit for bit: any change to the solver or the
+// passes' order that moves one bit of one pose shows here, threaded or not.
+// A pile without sleep solves as one packed island; three piles and the demo
+// make many islands on the pool and take the joints' path.
+TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
+{
+    struct Case
+    {
+        const char* name;
+        void (*build)();
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"pile", [] {
+             for (VectorF c : test::PileCentres(12))
+                 if (MO* box = test::AddBox(*sScene, c, 1.0f))
+                     box->mAllowSleep = false;
+         },
+         0xbe1a48edabcbf6b2ull},
+        {"piles and joints", [] {
+             BuildParallelScene();
+             BuildDemo();
+         },
+         0x6f5f46c35fc3334full},
+    };
+    ThreadPoolPair pools;
+    const bool sleeping = sConfig->mSleepingEnabled;
+    sConfig->mSleepingEnabled = false;
+    for (const Case& c : cases)
+        for (bool parallel : {false, true})
+        {
+            test::ClearScenePhysics(*sScene);
+            TO ground;
+            test::AddGround(*sScene, ground, 80.0f);
+            c.build();
+            sConfig->mParallelismEnabled = parallel;
+            for (int step = 0; step < 200; ++step)
+                sScene->Update();
+            const std::string state = Snapshot();
+            uint64_t hash = 0xcbf29ce484222325ull;
+            for (char byte : state)
+                hash = (hash ^ uint8_t(byte)) * 0x100000001b3ull;
+            EXPECT_EQ(hash, c.hash) << c.name << (parallel ? ", parallel" : ", serial") << std::hex << " 0x" << hash;
+            test::ClearScenePhysics(*sScene);
+        }
+    sConfig->mSleepingEnabled = sleeping;
 }
 
 // A box resting on the ground counts its quiet steps one per update, sleeps on
@@ -391,7 +483,7 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
 
 // With parallelism on, a step queues the same few task records whatever the
 // size of the piles, and nothing else of the step takes heap memory. Three
-// piles make three islands, so both parallel passes go to the pool.
+// piles make three islands, so the island solve goes to the pool too.
 TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
 {
     Scene& s = *sScene;
@@ -422,12 +514,13 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
         }
         test::ClearScenePhysics(s);
     }
-    // Four tasks for the predicted outlines, four for the island buckets, and
-    // now and then a block of the pool's queue.
+    // Four tasks each for the pairing of line crossings, the penetration
+    // regions, their depth sums, the predicted outlines and the island
+    // buckets, and now and then a block or two of the pool's queue.
     for (int k = 0; k < 2; ++k)
     {
-        EXPECT_GE(taken[k], steps * 8) << bases[k];
-        EXPECT_LE(most[k], 9) << bases[k];
+        EXPECT_GE(taken[k], steps * 20) << bases[k];
+        EXPECT_LE(most[k], 22) << bases[k];
     }
     EXPECT_EQ(taken[0], taken[1]);
 }

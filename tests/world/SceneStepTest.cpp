@@ -15,7 +15,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/TimerWrap.h"
+#include "script/bind/TimerWrap.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"

@@ -73,6 +73,15 @@ public:
     bool mShowBPDebugWiresInGameMode = false;
     bool mShowAllRadars = false;
     bool mShowPhysicsInfo = false;
+    // Limits of what a scene's scripts and shared files may cost; each far
+    // above real use, there only to stop a hostile or broken one.
+    float mScriptRunTimeLimit = 0.25f;          // seconds of one script run before it is stopped
+    int32_t mScriptMemoryLimitMB = 512;         // a scene's Lua state
+    int32_t mLuaLogMessageMaxBytes = 4096;      // a longer message is cut
+    int32_t mLuaLogEntriesPerMinute = 60;       // new entries one source may log per minute
+    int32_t mLuaLogMaxFileMB = 16;              // the Lua log file stops growing here
+    int32_t mSceneEmbeddedFilesMax = 4096;      // files of one section of a scene file
+    int32_t mSceneEmbeddedMBMax = 1024;         // their extracted size, all sections together
     float mAtomizerVelocityLimit = 3.0f;
     float mHoldButtonTimeStart = 0.2f;  // seconds
     int32_t mPhysicsFrequency = 120;    // steps per second

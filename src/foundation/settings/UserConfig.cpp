@@ -247,8 +247,14 @@ UserConfig::ReadResult UserConfig::ReadChecked(File& archive)
     uint8_t version = 0;
     if (archive.LoadByte(version) && version > FileVersion)
     {
+        // Only a record that starts as ours do is a newer one: a version not
+        // far ahead, then the three volumes. Anything else is damaged.
+        float volumes[3] = {};
+        bool ours = version <= FileVersion + 32;
+        for (float& volume : volumes)
+            ours = ours && archive.LoadFloat(volume) && volume >= 0.0f && volume <= 1.0f;
         archive.Seek(start);
-        return ReadResult::Newer;
+        return ours ? ReadResult::Newer : ReadResult::Damaged;
     }
     archive.Seek(start);
 

@@ -1,7 +1,8 @@
 // What the material list asks of the higher layers when it builds its
 // particle systems: the material PS library's files and the scene that loads
-// them. The persistence layer defines these (persistence/MaterialPSLinks.cpp);
-// the material code never includes the library or the scene.
+// them. A table the libraries fill in when the first one is made
+// (persistence/MaterialPSLinks.cpp), replaceable in a test; without
+// libraries there are no files, so the scene hooks are never asked.
 #pragma once
 
 #include <string>
@@ -14,15 +15,20 @@ class Assembly;
 class PS;
 class Scene;
 
-// The files of the "Material PSs" library, in library order.
-int GetMaterialPSFileCount();
-std::u16string GetMaterialPSFileName(int index);
-// A library file loaded as a temporary assembly of the scene; null when it fails.
-Assembly* LoadMaterialPSAssembly(Scene* scene, const std::u16string& fileName);
-// The assembly's first particle system; null when it has none.
-PS* GetAssemblyFirstPS(Assembly* assembly);
-void DeleteSceneAssembly(Scene* scene, Assembly* assembly);
-float GetSceneTimeStep(Scene* scene);
-VectorF GetSceneGravity(Scene* scene);
+struct MaterialLinks
+{
+    // The files of the "Material PSs" library, in library order.
+    int (*fileCount)() = nullptr;
+    std::u16string (*fileName)(int index) = nullptr;
+    // A library file loaded as a temporary assembly of the scene; null when it fails.
+    Assembly* (*loadAssembly)(Scene* scene, const std::u16string& fileName) = nullptr;
+    // The assembly's first particle system; null when it has none.
+    PS* (*firstPS)(Assembly* assembly) = nullptr;
+    void (*deleteAssembly)(Scene* scene, Assembly* assembly) = nullptr;
+    float (*timeStep)(Scene* scene) = nullptr;
+    VectorF (*gravity)(Scene* scene) = nullptr;
+};
+
+extern MaterialLinks gMaterialLinks;
 
 }  // namespace SLV

@@ -12,6 +12,7 @@
 namespace SLV {
 
 MaterialMan* gMaterialMan = nullptr;
+MaterialLinks gMaterialLinks;
 
 namespace {
 
@@ -117,20 +118,21 @@ void MaterialMan::LoadMaterialPSs(Scene* scene)
     if (!scene)
         return;
     mMaterialPSs.DeleteAll();
-    const int files = GetMaterialPSFileCount();
+    const MaterialLinks& links = gMaterialLinks;
+    const int files = links.fileCount ? links.fileCount() : 0;
     mMaterialPSs.mPSs.SetSize(0, files);
     for (int i = 0; i < files; ++i)
     {
-        const std::u16string fileName = GetMaterialPSFileName(i);
-        Assembly* assembly = LoadMaterialPSAssembly(scene, fileName);
+        const std::u16string fileName = links.fileName(i);
+        Assembly* assembly = links.loadAssembly(scene, fileName);
         if (!assembly)
             continue;
-        if (PS* source = GetAssemblyFirstPS(assembly))
+        if (PS* source = links.firstPS(assembly))
         {
             if (PS* ps = mMaterialPSs.AddPS())
             {
-                ps->SetTimeStep(GetSceneTimeStep(scene));
-                ps->SetSceneGravity(GetSceneGravity(scene));
+                ps->SetTimeStep(links.timeStep(scene));
+                ps->SetSceneGravity(links.gravity(scene));
                 ps->mRandomGenerator.SetPosition(RandomPosition{0, 0});
                 File copy;
                 source->Save(copy);
@@ -140,7 +142,7 @@ void MaterialMan::LoadMaterialPSs(Scene* scene)
                     ps->SetName(MakeTitleName(RemoveExtension(WStringToString(fileName))));
             }
         }
-        DeleteSceneAssembly(scene, assembly);
+        links.deleteAssembly(scene, assembly);
     }
     mPSResavePending = false;
     for (int i = 0; i < count; ++i)

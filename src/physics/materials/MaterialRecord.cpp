@@ -4,6 +4,10 @@
 // against the bytes that are left before anything loops over it.
 #include "physics/materials/Material.h"
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -36,6 +40,86 @@ void LoadInterval(File& file, IntervalI& range)
 {
     file.LoadInt(range.mMinValue);
     file.LoadInt(range.mMaxValue);
+}
+
+// A value read as "nan" or "1e999" is reported and replaced by the field's default.
+void KeepFiniteValues(Material& m)
+{
+    static const Material* const defaults = new Material;
+    auto keep = [&](float& value, float fallback, const std::string& field) {
+        if (std::isfinite(value))
+            return;
+        SLVLogger::Error("Material " + m.mName + ": " + field + " is not a finite number; its default is used");
+        value = fallback;
+    };
+    using F = float Material::*;
+    static const std::pair<const char*, F> floats[] = {
+        {"density", &Material::mDensity},
+        {"friction", &Material::mFriction},
+        {"metals", &Material::mResMetals},
+        {"carbon", &Material::mResCarbon},
+        {"water", &Material::mResWater},
+        {"silicon", &Material::mResSilicon},
+        {"surface deform resistance", &Material::mSurfaceDeformResistance},
+        {"aurium charge per kg", &Material::mAuriumChargePerKG},
+        {"entry hole particle power", &Material::mEntryHoleParticlePowerMin},
+        {"entry hole slow down", &Material::mEntryHoleParticleSlowDown},
+        {"exit hole particle power", &Material::mExitHoleParticlePowerMin},
+        {"exit hole slow down", &Material::mExitHoleParticleSlowDown},
+        {"grind minimum impulse", &Material::mGrindMinImpulse},
+        {"grind delay", &Material::mGrindDelay},
+        {"hit minimum impulse", &Material::mHitMinImpulse},
+        {"hit delay", &Material::mHitDelay},
+        {"temperature normalize speed", &Material::mTemperatureNormalizeSpeed},
+        {"burn time", &Material::mBurnTime},
+        {"burn start temperature", &Material::mBurnStartTemperature},
+        {"burn stop temperature", &Material::mBurnStopTemperature},
+        {"burning warm-up", &Material::mBurningWarmUpTriangle},
+        {"frozen temperature", &Material::mTemperatureFrozen},
+        {"shatter temperature", &Material::mTemperatureShatter},
+        {"melt speed", &Material::mMeltSpeed},
+        {"wheel minimum velocity", &Material::mWheelMinVelocity},
+        {"wheel full volume velocity", &Material::mWheelFullVolumeAtVelocity},
+        {"wheel pitch", &Material::mWheelPitch},
+        {"wheel pitch velocity", &Material::mWheelPitchAtVelocity},
+    };
+    for (const auto& [field, member] : floats)
+        keep(m.*member, defaults->*member, field);
+    using I = IntervalF Material::*;
+    static const std::pair<const char*, I> intervals[] = {
+        {"grind scaling impulse", &Material::mGrindScalingImpulse},
+        {"grind scaling scale", &Material::mGrindScalingScale},
+        {"hit scaling impulse", &Material::mHitScalingImpulse},
+        {"hit scaling scale", &Material::mHitScalingScale},
+        {"break decals distance", &Material::mBreakDecalsDistance},
+        {"break edge decals distance", &Material::mBreakEdgeDecalsDistance},
+    };
+    for (const auto& [field, member] : intervals)
+    {
+        keep((m.*member).mMinValue, (defaults->*member).mMinValue, field);
+        keep((m.*member).mMaxValue, (defaults->*member).mMaxValue, field);
+    }
+    using D = DecalSettings Material::*;
+    static const std::pair<const char*, D> decals[] = {
+        {"dent decal", &Material::mDentDecal},         {"entry hole decal", &Material::mEntryHoleDecal},
+        {"exit hole decal", &Material::mExitHoleDecal}, {"grind decal", &Material::mGrindDecal},
+        {"hit decal", &Material::mHitDecal},           {"break decal", &Material::mBreakDecal},
+        {"break edge decal", &Material::mBreakEdgeDecal}, {"burn decal", &Material::mBurnDecal},
+        {"melt decal", &Material::mMeltDecal},
+    };
+    for (const auto& [field, member] : decals)
+        for (auto range : {&DecalSettings::mSize, &DecalSettings::mOpacity})
+        {
+            keep(((m.*member).*range).mMinValue, ((defaults->*member).*range).mMinValue, field);
+            keep(((m.*member).*range).mMaxValue, ((defaults->*member).*range).mMaxValue, field);
+        }
+    for (int i = 0; i < Material::ImpulseSoundLevels; ++i)
+    {
+        keep(m.mGrindSoundMinImpulses[i], 0.0f, "grind sound impulse");
+        keep(m.mHitSoundMinImpulses[i], 0.0f, "hit sound impulse");
+    }
+    for (int i = 0; i < Material::BreakSoundLevels; ++i)
+        keep(m.mBreakSoundMinLineLengths[i], 0.0f, "break sound line length");
 }
 
 // A damaged count ends the record's reading: every later read meets the end
@@ -420,6 +504,7 @@ void Material::Load(File& file)
     }
     if (version < 29)
         ApplyOldSoundDefaults();
+    KeepFiniteValues(*this);
 }
 
 void Material::ApplyOldSoundDefaults()

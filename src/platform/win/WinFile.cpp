@@ -4,9 +4,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +69,74 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
+// The process id of a name of our temporary files (".<name>.~<pid>-<n>"), or 0.
+long TempFileOwner(const char* name)
+{
+    if (name[0] != '.')
+        return 0;
+    const char* mark = std::strrchr(name, '~');
+    if (!mark || mark - name < 3 || mark[-1] != '.')
+        return 0;
+    if (mark[1] < '0' || mark[1] > '9')
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(mark + 1, &end, 10);
+    if (pid <= 0 || pid > 0x7fffffffL || *end != '-' || end[1] == 0)
+        return 0;
+    for (const char* c = end + 1; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return 0;
+    return pid;
+}
+
+// Removes the temporary files of writes whose process died half-way, once
+// per folder and run: only names of our exact pattern whose process is gone.
+void RemoveStaleTempFiles(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string>* cleaned = new std::unordered_set<std::string>;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned->insert(folder).second)
+            return;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const long self = long(getpid());
+    while (dirent* entry = readdir(dir))
+    {
+        const long pid = TempFileOwner(entry->d_name);
+        if (pid == 0 || pid == self || kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + entry->d_name;
+        struct stat st{};
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 }  // namespace
+
+bool IsTempFileName(const std::string& name)
+{
+    return TempFileOwner(name.c_str()) != 0;
+}
+
+void SyncFolderFiles(const std::u16string& folder)
+{
+    if (folder.empty())
+        return;
+    int fd = open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // One flush of the file system holding the folder covers every file
+    // written there unsynced, and the folder's entries with them.
+    syncfs(fd);
+    fsync(fd);
+    close(fd);
+}
 
 std::string DescribeFileError(int error)
 {
@@ -83,7 +155,7 @@ void SetWriteFaultHookForTests(WriteFaultHook hook)
     gWriteFaultHook.store(hook);
 }
 
-int WriteFileAtomic(const std::u16string& path, const void* data, size_t size)
+int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync)
 {
     if (path.empty() || path.find(char16_t(0)) != std::u16string::npos || (size > 0 && !data))
         return ErrorBadPath;
@@ -100,6 +172,7 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size)
         return error;
     if (int error = AskHook(path, WriteStage::Create))
         return error;
+    RemoveStaleTempFiles(folder);
 
     // Beside the target, so the rename stays on one file system. The mode given
     // to open goes through the umask as for any new file; a replaced file keeps its own.
@@ -123,7 +196,7 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size)
         WriteAll(fd, bytes, size / 2);
     else
         error = WriteAll(fd, bytes, size);
-    if (!error && fsync(fd) != 0)
+    if (!error && sync && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && !error)
         error = errno;
@@ -139,7 +212,8 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size)
         unlink(temp.c_str());
         return error;
     }
-    SyncFolder(folder);
+    if (sync)
+        SyncFolder(folder);
     return 0;
 }
 

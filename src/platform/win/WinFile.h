@@ -24,7 +24,14 @@ constexpr int ErrorBadPath = -4;
 std::string DescribeFileError(int error);
 
 // Replaces the whole content of the file at path (created when missing).
-int WriteFileAtomic(const std::u16string& path, const void* data, size_t size);
+// Without sync the file is not flushed: a caller writing many files flushes
+// them all at once with SyncFolderFiles. The first write to a folder in a run
+// removes the temporary files that killed writes left there.
+int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync = true);
+// Makes every file written unsynced below the folder (a full path) durable.
+void SyncFolderFiles(const std::u16string& folder);
+// A name of the temporary files of WriteFileAtomic (".<name>.~<pid>-<n>").
+bool IsTempFileName(const std::string& name);
 // Appends bytes to an existing file with one write; a missing file is not created.
 int AppendToFile(const std::u16string& path, const std::string& bytes);
 

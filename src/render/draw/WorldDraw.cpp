@@ -53,25 +53,24 @@ void Renderer::SetupView(bool toSceneTexture, Scene* scene, float gamma)
     com.SetGamma(gamma);
 }
 
-bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool loading,
-                         const std::u16string& captureFileName, bool drawSceneTexts, const std::string& text,
-                         bool editWindowsOnly, bool reloadShaders, bool showLogo, bool cleanView, float gamma,
-                         float lightGamma, bool toSceneTexture, bool present, bool streamTextures,
-                         FrameDrawReport* report)
+bool Renderer::DrawFrame(const FrameRequest& request)
 {
-    (void)captureFileName;
+    Scene* scene = request.mScene;
+    const FrameGame& game = request.mGame;
+    const float gamma = request.mGamma;
+    const bool toSceneTexture = request.mToSceneTexture;
     FrameDrawReport localReport;
-    FrameDrawReport& changes = report ? *report : localReport;
+    FrameDrawReport& changes = request.mReport ? *request.mReport : localReport;
     changes = FrameDrawReport();
 
     // Pre-pass: uploads and the scene-map bake finish before anything is recorded.
     const bool bake = scene && scene->mHasPreview;
     const bool waiting = scene && scene->mPreloadList.count > 0;
-    if (reloadShaders || waiting || bake)
+    if (request.mReloadShaders || waiting || bake)
     {
         SetInstantMode(true);
         mCurrentCom->Empty();
-        if (reloadShaders)
+        if (request.mReloadShaders)
             ReloadShaders();
         if (bake)
         {
@@ -95,7 +94,7 @@ bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool
     }
     ApplyPreferredMode();
 
-    if (streamTextures)
+    if (request.mStreamTextures)
     {
         Scene* streamed = nullptr;
         if (game.mGameScene && game.mGameScene->mPreloadList.count > 0 && changes.mPreloaded != game.mGameScene)
@@ -115,13 +114,13 @@ bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool
         scene->mRenderTextureId = target ? target->mId : -1;
     }
 
-    if (closing)
-        DrawClosingPath(scene, game, text, gamma, toSceneTexture);
-    else if (loading)
+    if (request.mClosing)
+        DrawClosingPath(scene, game, request.mText, gamma, toSceneTexture);
+    else if (request.mLoading)
         DrawLoadingPath(scene, gamma, toSceneTexture);
     else
-        DrawGamePath(scene, game, text, drawSceneTexts, editWindowsOnly, showLogo, cleanView, gamma, lightGamma,
-                     toSceneTexture);
+        DrawGamePath(scene, game, request.mText, request.mDrawSceneTexts, request.mEditWindowsOnly,
+                     request.mShowLogo, request.mCleanView, gamma, request.mLightGamma, toSceneTexture);
 
     // Common end.
     if (game.mDragging)
@@ -130,7 +129,7 @@ bool Renderer::DrawFrame(Scene* scene, const FrameGame& game, bool closing, bool
                 DrawScreenMesh(*this, *mesh);
     if (scene)
         scene->mWorldTextMesh.UseDefaultFont();
-    if (present && game.mMainWindow)
+    if (request.mPresent && game.mMainWindow)
         mCurrentCom->SwapBuffers(game.mMainWindow);
     DrawDetachedEditWindows(game);
     EndFrame();

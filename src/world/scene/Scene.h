@@ -35,8 +35,6 @@
 #include "world/TimerList.h"
 #include "world/LightList.h"
 
-struct lua_State;
-
 namespace SLV {
 
 class Activity;
@@ -575,14 +573,6 @@ public:
     void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
     void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
     void DrawWireLine(const VectorF& a, const VectorF& b);
-    // Whole-list queries: a new table of every world object of the kind, in
-    // list order, pushed onto the state (gameplay/SceneScriptLists.cpp).
-    void GetAssemblies(lua_State* state);
-    void GetMOs(lua_State* state);
-    void GetPSs(lua_State* state);
-    void GetJoints(lua_State* state);
-    void GetLights(lua_State* state);
-    void GetControllers(lua_State* state);
 
     // Services (gameplay/SceneServices.cpp).
     void SetAssemblyActive(Assembly* assembly, bool on);
@@ -987,7 +977,10 @@ private:
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
 std::u16string GetSceneBlueprintsFolder(const Scene& scene);
-// "Scenes\" + the scene name.
+// The name of the scene's own file (mFileName), or mName when it has none:
+// its folders and saves use it.
+std::string GetSceneFileName(const Scene& scene);
+// "Scenes\" + the scene's file name.
 std::u16string GetSceneFolderName(const Scene& scene);
 
 }  // namespace SLV

@@ -143,9 +143,47 @@ TEST_F(WinFileTest, KilledBeforeTheRenameLeavesThePreviousFileWhole)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadNative(Native("config.slv")), "old bytes");
 
-    // The next save still works beside the leftover temporary file.
+    // The next save still works, and clears the dead save's temporary file.
     EXPECT_EQ(Write("config.slv", "new bytes"), 0);
     EXPECT_EQ(ReadNative(Native("config.slv")), "new bytes");
+    EXPECT_EQ(Listing(), "config.slv;");
+}
+
+// Only names of our exact pattern whose process is gone are removed; a
+// running process's file and anything merely alike stay.
+TEST_F(WinFileTest, StaleTemporaryFilesGoAtTheFolderNextWrite)
+{
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead);
+    const struct
+    {
+        std::string name;
+        bool ours;  // of our temporary files' pattern
+        bool removed;
+    } cases[] = {
+        {".Scene.png.~" + gone + "-1", true, true},
+        {".a.lua.~" + gone + "-12", true, true},
+        {".Scene.png.~1-3", true, false},  // init is alive
+        {".Scene.png.~" + std::to_string(getpid()) + "-9", true, false},
+        {"Scene.png.~" + gone + "-1", false, false},
+        {".Scene.png.~" + gone, false, false},
+        {".Scene.png.~" + gone + "-1x", false, false},
+        {".Scene.png~" + gone + "-1", false, false},
+    };
+    for (const auto& c : cases)
+        WriteNative(Native(c.name), "left");
+    fs::create_directory(Native(".dir.~" + gone + "-4"));
+    EXPECT_EQ(Write("Scene.png", "saved"), 0);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(fs::exists(Native(c.name)), !c.removed) << c.name;
+        EXPECT_EQ(win::IsTempFileName(c.name), c.ours) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(Native(".dir.~" + gone + "-4")));
 }
 
 TEST_F(WinFileTest, WritesNeverFollowALinkOrWaitOnAPipe)

@@ -1,0 +1,27 @@
+#include "app/GameShell.h"
+
+#include "game/SLVGame.h"
+
+namespace SLV {
+
+GameShell* gGameShell = nullptr;
+
+GameShell::GameShell(SLVGame& game)
+    : mEditorFrame(game),
+      mMainWindow(game, mEditorFrame.mLayout),
+      mCursors(game),
+      mStart(game, mMainWindow, mCursors, mEditorFrame.mDrag),
+      mGame(game)
+{
+    game.SetShellHooks(&mEditorFrame, &mLibraryReloads, &mCursors);
+    gGameShell = this;
+}
+
+GameShell::~GameShell()
+{
+    mGame.SetShellHooks(nullptr, nullptr, nullptr);
+    if (gGameShell == this)
+        gGameShell = nullptr;
+}
+
+}  // namespace SLV

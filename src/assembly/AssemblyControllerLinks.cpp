@@ -1,0 +1,7 @@
+#include "assembly/AssemblyControllerLinks.h"
+
+namespace SLV {
+
+AssemblyControllerLinks gAssemblyControllerLinks;
+
+}  // namespace SLV

@@ -1,0 +1,40 @@
+// The editor's part of the game frame: the edit windows' page scripts, the
+// Lua error notice and window, the library reload status, the window layout,
+// the help window, dropped files and dragged library items. The game holds it
+// through its frame hooks; the application builds it. The windows have no
+// pages yet, so most of it has nothing to poll, show or save.
+#pragma once
+
+#include "editor/DragItems.h"
+#include "editor/WindowLayout.h"
+#include "game/GameHooks.h"
+
+namespace SLV {
+
+class SLVGame;
+
+class EditorFrame : public EditorFrameHooks
+{
+public:
+    explicit EditorFrame(SLVGame& game) : mLayout(game) {}
+
+    void PollEditWindows(bool pageScripts, bool notMenuScene) override;
+    void UpdateLuaErrorNotice() override;
+    void RefreshLuaErrorWindow(int32_t count);
+    std::string GetLibraryReloadText() override;
+    void FinishLibraryReloads() override;
+    void LoadWindowsLayout(int32_t index, bool keepMainWindow) override;
+    void SaveWindowsLayout(int32_t index) override;
+    VectorI GetMainWindowPosition() override;
+    void ShowHelpPage(const std::string& page) override;
+    void OpenHelpPage(const std::string& page) override;
+    void CloseHelpWindow();
+    void HandleDroppedFiles() override;
+    void UpdateDropTargets(float seconds) override;
+    void ClearAllDragItems() override;
+
+    WindowLayout mLayout;
+    DragItems mDrag;
+};
+
+}  // namespace SLV

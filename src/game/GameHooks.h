@@ -1,0 +1,56 @@
+// What the game asks of the layers above it: the editor's part of each
+// frame, the editor's library loads at start-up and the application's mouse
+// cursor. Those layers hand the game their owners through these; until they
+// do (and in a test that builds a game alone) the do-nothing defaults stand,
+// so the game goes on without an editor or a window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class EditorFrameHooks
+{
+public:
+    virtual ~EditorFrameHooks() = default;
+    // The edit windows' page scripts; notMenuScene when the current scene is not the menu.
+    virtual void PollEditWindows(bool /*pageScripts*/, bool /*notMenuScene*/) {}
+    virtual void UpdateLuaErrorNotice() {}
+    // The library reload status line of the frame; empty when nothing reloads.
+    virtual std::string GetLibraryReloadText() { return std::string(); }
+    virtual void FinishLibraryReloads() {}
+    virtual void LoadWindowsLayout(int32_t /*index*/, bool /*keepMainWindow*/) {}
+    virtual void SaveWindowsLayout(int32_t /*index*/) {}
+    virtual VectorI GetMainWindowPosition() { return VectorI(); }
+    virtual void ShowHelpPage(const std::string& /*page*/) {}
+    virtual void OpenHelpPage(const std::string& /*page*/) {}
+    virtual void HandleDroppedFiles() {}
+    virtual void UpdateDropTargets(float /*seconds*/) {}
+    virtual void ClearAllDragItems() {}
+};
+
+class LibraryLoadHooks
+{
+public:
+    virtual ~LibraryLoadHooks() = default;
+    // First-start extraction of the shipped libraries.
+    virtual void ExtractLibraryBlueprints() {}
+    virtual void ExtractLibraryPSs() {}
+    virtual void ExtractLibraryMaterialPSs() {}
+    // The editor's page model, and the scene's own blueprint library.
+    virtual void LoadZurOzududa() {}
+    virtual void EdyReloadSceneBPLib() {}
+};
+
+class CursorHooks
+{
+public:
+    virtual ~CursorHooks() = default;
+    // Once per frame: whether the cursor shows, and which one.
+    virtual void UpdateCursor() {}
+};
+
+}  // namespace SLV

@@ -1,0 +1,20 @@
+// The tables through which the physics asks the owners above it; each owner
+// fills its own in.
+#include "physics/ControllerLinks.h"
+#include "physics/SceneLinks.h"
+#include "physics/TerrainLinks.h"
+
+namespace SLV {
+
+SceneLinks gSceneLinks;
+LightLinks gLightLinks;
+TerrainLinks gTerrainLinks;
+ControllerLinks gControllerLinks;
+
+const std::string& GetLightName(const Light* light)
+{
+    static const std::string none;
+    return light ? gLightLinks.name(light) : none;
+}
+
+}  // namespace SLV

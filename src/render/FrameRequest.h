@@ -1,0 +1,63 @@
+// One frame as the frame driver asks the renderer for it, what the frame
+// reads of the game object, and what it reports back. Kept apart from
+// Renderer.h so that the game's frame code needs no GL headers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace SLV {
+
+class EditWindowMan;
+class Mesh;
+class Scene;
+
+// What a frame reads of the game object: its edit windows, its main window,
+// its closing text and the two scenes whose waiting textures are streamed.
+struct FrameGame
+{
+    EditWindowMan* mEditWindows = nullptr;
+    SDL_Window* mMainWindow = nullptr;
+    std::string mClosingText;
+    Scene* mGameScene = nullptr;
+    Scene* mMenuScene = nullptr;
+    // Drag and drop over the window: the border, highlight, mark and label meshes.
+    bool mDragging = false;
+    Mesh* mDragMeshes[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+// What a frame changed that belongs to the game; the frame driver applies it.
+struct FrameDrawReport
+{
+    Scene* mPreloaded = nullptr;   // its waiting textures were all uploaded
+    Scene* mStreamed = nullptr;    // mStreamedCount textures uploaded from the end of its list
+    int32_t mStreamedCount = 0;
+    Scene* mBaked = nullptr;       // its scene map was baked
+    bool mShortFrame = false;      // a long bake: the clock counts this frame as short
+};
+
+// Closing wins over loading; otherwise the world, or only the edit windows.
+struct FrameRequest
+{
+    Scene* mScene = nullptr;
+    FrameGame mGame;
+    bool mClosing = false;
+    bool mLoading = false;
+    bool mDrawSceneTexts = false;
+    std::string mText;  // the status line, and the closing screen's text
+    bool mEditWindowsOnly = false;
+    bool mReloadShaders = false;
+    bool mShowLogo = false;
+    bool mCleanView = false;
+    float mGamma = 1.0f;
+    float mLightGamma = 1.0f;
+    bool mToSceneTexture = false;
+    bool mPresent = false;
+    // Uploads a few waiting textures of the game or the menu scene.
+    bool mStreamTextures = false;
+    FrameDrawReport* mReport = nullptr;  // may be null
+};
+
+}  // namespace SLV

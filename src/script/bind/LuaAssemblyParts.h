@@ -1,0 +1,15 @@
+// The "Assembly" methods that work with MO, Joint and Controller handles,
+// added to the class chain before it is registered.
+#pragma once
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+
+#include "script/bind/AssemblyWrap.h"
+
+namespace SLV {
+
+void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly);
+
+}  // namespace SLV

@@ -1,0 +1,82 @@
+#include "script/bind/LuaSLVGame.h"
+
+#include "game/BlueprintScriptEditing.h"
+#include "game/EditingSwitches.h"
+#include "game/SLVGame.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
+
+namespace SLV {
+
+namespace {
+
+EditingSwitches& Switches(SLVGame& game)
+{
+    return *game.mEditingSwitches;
+}
+
+BlueprintScriptEditing& Editing(SLVGame& game)
+{
+    return *game.mScriptEditing;
+}
+
+bool GetDoSaveBlueprint(SLVGame& game) { return Editing(game).mSaveBlueprint; }
+void SetDoSaveBlueprint(SLVGame& game, bool on) { Editing(game).mSaveBlueprint = on; }
+bool GetDoResetScene(SLVGame& game) { return Editing(game).mResetScene; }
+void SetDoResetScene(SLVGame& game, bool on) { Editing(game).mResetScene = on; }
+bool GetDoRunScript(SLVGame& game) { return Editing(game).mRunScript; }
+void SetDoRunScript(SLVGame& game, bool on) { Editing(game).mRunScript = on; }
+std::string GetExtraScript(SLVGame& game) { return Editing(game).mExtraScript; }
+void SetExtraScript(SLVGame& game, const std::string& text) { Editing(game).SetExtraScript(text); }
+void EditExternalScript(SLVGame& game) { Editing(game).StartExternalEditor(game.mCurrentScene); }
+void OnBlueprintSavePathClick(SLVGame& game) { Switches(game).OnBlueprintSavePathClick(); }
+bool GetDoShowUserInfo(SLVGame& game) { return Switches(game).GetDoShowUserInfo(); }
+void GoEditChildPSInTree(SLVGame& game, int index) { Switches(game).GoEditChildPSInTree(index); }
+void GoEditParentPS(SLVGame& game) { Switches(game).GoEditParentPS(); }
+float GetTimeSpeed(SLVGame& game) { return Switches(game).GetTimeSpeed(); }
+void SetTimeSpeed(SLVGame& game, float percent) { Switches(game).SetTimeSpeed(percent); }
+void SetShowBPDebugWires(SLVGame& game, bool on) { Switches(game).SetShowBPDebugWiresInGameMode(on); }
+bool GetShowBPDebugWires(SLVGame& game) { return Switches(game).GetShowBPDebugWiresInGameMode(); }
+void SetShowAllRadars(SLVGame& game, bool on) { Switches(game).SetShowAllRadars(on); }
+bool GetShowAllRadars(SLVGame& game) { return Switches(game).GetShowAllRadars(); }
+// Applied at the start of the next update.
+void LuaDebugConnect(SLVGame& game) { game.mLuaDebugRequests.RequestConnect(); }
+void LuaDebugDisconnect(SLVGame& game) { game.mLuaDebugRequests.RequestDisconnect(); }
+
+}  // namespace
+
+void RegisterSLVGameClass(lua_State* state)
+{
+    SLVGameClass game("SLVGame");
+    AddGameObjectMethods(game);
+    AddEngineTuningMethods(game);
+    luabind::module(state)[game
+                               .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
+                               .def("GetDateTime", &SLVGame::GetDateTime)
+                               .def("GetSteamIsRunning", &SLVGame::GetSteamIsRunning)
+                               .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &GetDoSaveBlueprint)
+                               .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &SetDoSaveBlueprint)
+                               .def("GetBlueprintEditScriptsChangeDetectedDoResetScene", &GetDoResetScene)
+                               .def("SetBlueprintEditScriptsChangeDetectedDoResetScene", &SetDoResetScene)
+                               .def("GetBlueprintEditScriptsChangeDetectedDoRunScript", &GetDoRunScript)
+                               .def("SetBlueprintEditScriptsChangeDetectedDoRunScript", &SetDoRunScript)
+                               .def("GetBlueprintEditScriptsChangeDetectedExtraScript", &GetExtraScript)
+                               .def("SetBlueprintEditScriptsChangeDetectedExtraScript", &SetExtraScript)
+                               .def("OnBlueprintSavePathClick", &OnBlueprintSavePathClick)
+                               .def("GetDoShowUserInfo", &GetDoShowUserInfo)
+                               .def("GoEditChildPSInTree", &GoEditChildPSInTree)
+                               .def("GoEditParentPS", &GoEditParentPS)
+                               .def("GetTimeSpeed", &GetTimeSpeed)
+                               .def("SetTimeSpeed", &SetTimeSpeed)
+                               .def("SetShowBPDebugWiresInGameMode", &SetShowBPDebugWires)
+                               .def("GetShowBPDebugWiresInGameMode", &GetShowBPDebugWires)
+                               .def("SetShowAllRadars", &SetShowAllRadars)
+                               .def("GetShowAllRadars", &GetShowAllRadars)
+                               .def("BlueprintEditExternalScript", &EditExternalScript)
+                               .def("LuaDebugConnect", &LuaDebugConnect)
+                               .def("LuaDebugDisconnect", &LuaDebugDisconnect)];
+    // Scripts reach the one game object as "slv".
+    if (gSLVGame)
+        luabind::globals(state)["slv"] = gSLVGame;
+}
+
+}  // namespace SLV

@@ -1,0 +1,204 @@
+#include <string>
+
+#include "foundation/StringArray.h"
+#include "foundation/Strings.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/scene/Scene.h"
+#include "world/SceneUserTags.h"
+
+namespace SLV {
+
+namespace {
+
+Scene* Current()
+{
+    return SceneWrap::GetScene();
+}
+
+std::string GetName(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->mName : std::string();
+}
+void SetName(const SceneWrap&, const std::string& name)
+{
+    if (Scene* s = Current())
+        s->SetName(name);
+}
+std::string GetDescription(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->mDescription : std::string();
+}
+void SetDescription(const SceneWrap&, const std::string& text)
+{
+    if (Scene* s = Current())
+        s->SetDescription(text);
+}
+std::string GetGoal(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->mGoal : std::string();
+}
+void SetGoal(const SceneWrap&, const std::string& text)
+{
+    if (Scene* s = Current())
+        s->SetGoal(text);
+}
+
+bool HasTag(const SceneWrap&, const std::string& tag)
+{
+    Scene* s = Current();
+    return s && s->HasTag(tag);
+}
+bool HasTags(const SceneWrap&, const std::string& a, const std::string& b)
+{
+    Scene* s = Current();
+    return s && s->HasTags(a, b);
+}
+bool AddTag(const SceneWrap&, const std::string& tag)
+{
+    Scene* s = Current();
+    return s && s->AddTag(tag);
+}
+
+// After a removal a selection at or past the old last item follows the new last one.
+void RemoveTagAt(StringArray& tags, int index)
+{
+    const int oldLast = tags.count - 1;
+    const bool follow = tags.selected >= oldLast;
+    tags.RemoveAt(index);
+    if (follow)
+        tags.selected = tags.count - 1;
+}
+bool RemoveTag(const SceneWrap&, const std::string& tag)
+{
+    Scene* s = Current();
+    if (!s || tag.empty())
+        return false;
+    const int index = s->mTags.Find(tag, s->mTags.count);
+    if (index < 0)
+        return false;
+    RemoveTagAt(s->mTags, index);
+    return true;
+}
+void RemoveAllTags(const SceneWrap&)
+{
+    if (Scene* s = Current())
+        s->mTags.SetSize(0, s->mTags.capacity);
+}
+std::string GetTagsListArray(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? StringArrayToJsArray(s->mTags) : std::string();
+}
+void TagsSelect(const SceneWrap&, int index)
+{
+    if (Scene* s = Current())
+        s->mTags.selected = index >= 0 && index < s->mTags.count ? index : -1;
+}
+int TagsGetSelectedIndex(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->mTags.selected : 0;
+}
+void TagsDeleteSelected(const SceneWrap&)
+{
+    Scene* s = Current();
+    if (s && s->mTags.selected >= 0 && s->mTags.selected < s->mTags.count)
+        RemoveTagAt(s->mTags, s->mTags.selected);
+}
+
+std::string GetUserListArray(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->GetAuthorsText() : std::string();
+}
+std::string GetCurrentUserInfo(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->GetCurrentAuthorText() : std::string();
+}
+
+// A new table with keys 1, 2, ... from the list.
+luabind::object ToTable(const StringArray& list, lua_State* state)
+{
+    luabind::object table = luabind::newtable(state);
+    for (int32_t i = 0; i < list.count; ++i)
+        table[i + 1] = list.strings[size_t(i)];
+    return table;
+}
+template <void (Scene::*Take)(StringArray&) const>
+luabind::object UserScenes(const SceneWrap&, const luabind::object&, lua_State* state)
+{
+    StringArray names;
+    if (Scene* s = Current())
+        (s->*Take)(names);
+    return ToTable(names, state);
+}
+
+std::string GetTagValue(const SceneWrap&, const std::string& name, const std::string& key)
+{
+    return Current() ? GetSceneUserTagValue(name, key) : std::string();
+}
+double GetTagValueNumber(const SceneWrap&, const std::string& name, const std::string& key)
+{
+    Scene* s = Current();
+    return s ? s->GetSceneUserTagValueNumber(name, key) : 0.0;
+}
+bool SetTagValue(const SceneWrap&, const std::string& name, const std::string& key, float value)
+{
+    Scene* s = Current();
+    return s && s->SetSceneUserTagValue(name, key, value);
+}
+bool RemoveTagValue(const SceneWrap&, const std::string& name, const std::string& key)
+{
+    Scene* s = Current();
+    return s && s->RemoveSceneUserTag(name, key);
+}
+
+std::string GetLightSelectedInfo(const SceneWrap&)
+{
+    Scene* s = Current();
+    return s ? s->GetLightSelectedInfo() : std::string();
+}
+void SaveSelectedPSToPSLib(const SceneWrap&)
+{
+    if (Scene* s = Current())
+        s->SaveSelectedPSToPSLib();
+}
+
+}  // namespace
+
+void AddSceneIdentityMethods(SceneClass& scene)
+{
+    scene.def("GetName", &GetName)
+        .def("SetName", &SetName)
+        .def("HasTag", &HasTag)
+        .def("HasTags", &HasTags)
+        .def("AddTag", &AddTag)
+        .def("RemoveTag", &RemoveTag)
+        .def("RemoveAllTags", &RemoveAllTags)
+        .def("GetTagsListArray", &GetTagsListArray)
+        .def("TagsSelect", &TagsSelect)
+        .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)
+        .def("TagsDeleteSelected", &TagsDeleteSelected)
+        .def("GetDescriptionString", &GetDescription)
+        .def("SetDescriptionString", &SetDescription)
+        .def("GetGoalString", &GetGoal)
+        .def("SetGoalString", &SetGoal)
+        .def("GetUserListArray", &GetUserListArray)
+        .def("GetCurrentUserInfo", &GetCurrentUserInfo)
+        .def("GetAllUserScenes", &UserScenes<&Scene::GetAllUserScenes>)
+        .def("GetAddedUserScenes", &UserScenes<&Scene::GetAddedUserScenes>)
+        .def("GetRemovedUserScenes", &UserScenes<&Scene::GetRemovedUserScenes>)
+        .def("GetUpdatedUserScenes", &UserScenes<&Scene::GetUpdatedUserScenes>)
+        .def("GetSceneUserTagValue", &GetTagValue)
+        .def("GetSceneUserTagValueNumber", &GetTagValueNumber)
+        .def("SetSceneUserTagValue", &SetTagValue)
+        .def("RemoveSceneUserTag", &RemoveTagValue)
+        .def("GetLightSelectedInfo", &GetLightSelectedInfo)
+        .def("SaveSelectedPSToPSLib", &SaveSelectedPSToPSLib);
+}
+
+}  // namespace SLV

@@ -1,0 +1,19 @@
+// The Lua class "Scene" is registered in parts, each beside what it binds.
+// Only the script folder includes this header.
+#pragma once
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+
+#include "script/bind/SceneWrap.h"
+
+namespace SLV {
+
+using SceneClass = luabind::class_<SceneWrap>;
+
+// Name, description, goal, tags, authors; the user configuration's scene
+// entries; the editor's light selection text and PS library save.
+void AddSceneIdentityMethods(SceneClass& scene);
+
+}  // namespace SLV

@@ -1,0 +1,29 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  ControllerWrap.cpp
+  LuaActivity.cpp
+  LuaAssembly.cpp
+  LuaAssemblyParts.cpp
+  LuaBindings.cpp
+  LuaBlueprint.cpp
+  LuaBlueprintEntries.cpp
+  LuaClassesCore.cpp
+  LuaController.cpp
+  LuaEngineTuning.cpp
+  LuaGameObject.cpp
+  LuaHandles.cpp
+  LuaJoint.cpp
+  LuaLight.cpp
+  LuaMO.cpp
+  LuaMaterial.cpp
+  LuaMaterialDecals.cpp
+  LuaMaterialLists.cpp
+  LuaPS.cpp
+  LuaSLVGame.cpp
+  LuaScene.cpp
+  LuaSceneIdentity.cpp
+  LuaSceneUndo.cpp
+  LuaSound.cpp
+  LuaWorkshopItem.cpp
+  TimerWrap.cpp
+)

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace SLV {
+
+class Drawing
+{
+public:
+    void Draw();
+};
+
+}  // namespace SLV
