@@ -8,6 +8,7 @@
 
 #include "physics/grid/WorldGrid.h"
 #include "world/Radar.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -42,7 +43,7 @@ void BM_RenderDayLightFrame(benchmark::State& state)
     const float angle = float(state.range(0)) * 0.7853982f;
     for (auto _ : state)
     {
-        scene->RenderDayLightFrame(map.data(), angle);
+        scene->DayLight().RenderDayLightFrame(map.data(), angle);
         benchmark::DoNotOptimize(map.data());
     }
 }

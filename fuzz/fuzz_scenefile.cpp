@@ -16,6 +16,7 @@
 #include "foundation/StringArray.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/Water.h"
@@ -67,8 +68,8 @@ void UndoInput(Scene& s)
     while (s.mSoundSets.count > 0)
         s.mSoundSets.DeleteAt(s.mSoundSets.count - 1);
     s.mEmbeddedBlueprints.Clear();
-    s.mDayLight.CompleteFrameLoads();
-    s.mDayLight.DropBakedData();
+    s.DayLight().mDayLight.CompleteFrameLoads();
+    s.DayLight().mDayLight.DropBakedData();
     s.mNextEditId = 0;
 }
 

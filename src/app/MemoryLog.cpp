@@ -12,6 +12,7 @@
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -26,7 +27,7 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + gPictureMan->GetStatsText(stats);
     text += gap + gTextureMan->GetStatsText(stats);
     text += gap + gRenderer->GetStatsText(stats);
-    text += gap + game.mGameScene.mDayLight.GetStatsText(stats);
+    text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
     text += gap + game.mGameScene.GetStatsText(stats);
     text += gap + game.mMenuScene.GetStatsText(stats);
     text += gap;

@@ -9,6 +9,7 @@
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "physics/materials/MaterialMan.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -177,15 +178,15 @@ void PendingActions::BakeDayLightStep(Scene& scene)
     GameInput* input = gGameInput;
     if (input && (input->IsKeyPressed(0, SDLK_ESCAPE) || input->IsKeyDown(0, SDLK_ESCAPE)))
     {
-        scene.CancelDayLightBake();
+        scene.DayLight().CancelDayLightBake();
         return;
     }
-    if (scene.mDayLightBakeFlag)
+    if (scene.DayLight().mDayLightBakeFlag)
     {
-        scene.mDayLightBakeFlag = false;
+        scene.DayLight().mDayLightBakeFlag = false;
         mGame.DoSceneReset(false);
     }
-    scene.BakeDayLightStep();
+    scene.DayLight().BakeDayLightStep();
     if (!scene.mDayLightBaking)
         scene.mDiscoveryMapReset = true;
 }

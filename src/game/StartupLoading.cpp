@@ -21,6 +21,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
 #include <chrono>
@@ -187,7 +188,7 @@ void StartupLoading::LoadStartupScenes()
         mGame.mCurrentScene->DeleteSelectedTOs();
         mGame.mCurrentScene->RebuildWorldGridTerrain();
         mGame.DoSceneReset(false);
-        mGame.mCurrentScene->ComputeDayLightAnim();
+        mGame.mCurrentScene->DayLight().ComputeDayLightAnim();
     }
 
     bool blueprintLoaded = false;

@@ -10,6 +10,7 @@
 #include "physics/MO.h"
 #include "render/Mesh.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
@@ -170,7 +171,7 @@ void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         if (Texture* texture = s.mMOs.data[i]->mTexture)
             list.Add(texture);
-    s.mDayLight.CollectTextures(list);
+    s.DayLight().mDayLight.CollectTextures(list);
     const DefaultMan<TO>& tos = s.mTerrain->mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {

@@ -16,6 +16,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
@@ -137,7 +138,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mMOs.ResetContactLists();
     s.mPSs.ClearCollidedLists();
     // 15.-16.
-    s.mDayLight.Update(s.mDt);
+    s.DayLight().mDayLight.Update(s.mDt);
     s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
     s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
     // 17. The players, then the tools they drive.

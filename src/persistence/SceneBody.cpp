@@ -15,6 +15,7 @@
 #include "persistence/SceneRecords.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -231,10 +232,10 @@ void Scene::WriteScene(File& file)
     for (float channel : {mAmbientLightColor.mRed, mAmbientLightColor.mGreen, mAmbientLightColor.mBlue,
                           mAmbientLightColor.mAlpha})
         file.SaveFloat(channel);
-    SaveColor3(file, mDayLight.GetSurfaceAmbientColorNight());
-    SaveColor3(file, mDayLight.GetSurfaceAmbientColorDay());
-    file.SaveFloat(mDayLight.mSpeed);
-    file.SaveFloat(mDayLight.mOrientationOnStart);
+    SaveColor3(file, DayLight().mDayLight.GetSurfaceAmbientColorNight());
+    SaveColor3(file, DayLight().mDayLight.GetSurfaceAmbientColorDay());
+    file.SaveFloat(DayLight().mDayLight.mSpeed);
+    file.SaveFloat(DayLight().mDayLight.mOrientationOnStart);
     file.SaveFloat(Fields().mAmbientTemperatureChangeSpeed);
     file.SaveFloat(Fields().mLightHeatingSpeed);
     file.SaveFloat(Fields().mAmbientTemperatureMax);
@@ -339,19 +340,19 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
             file.LoadFloat(*channel);
     if (v >= 9)
     {
-        mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
-        mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
+        DayLight().mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
+        DayLight().mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
     }
     if (v >= 10)
     {
         const float f = file.ReadFloat();
         // Older bodies stored the length of a day.
-        mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
+        DayLight().mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
     }
     if (v >= 16)
     {
-        mDayLight.mOrientationOnStart = file.ReadFloat();
-        mDayLight.SetTime(mDayLight.mOrientationOnStart);
+        DayLight().mDayLight.mOrientationOnStart = file.ReadFloat();
+        DayLight().mDayLight.SetTime(DayLight().mDayLight.mOrientationOnStart);
     }
     if (v >= 25)
     {

@@ -7,6 +7,7 @@
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
@@ -73,12 +74,12 @@ void Scene::Clear()
 
     mLuaMan->Close();
 
-    mDayLight.CompleteFrameLoads();
-    mDayLight.DropBakedData();
-    mDayLight.mDataSize = 0;
-    mDayLight.mDataBaseOffset = 0;
-    mDayLight.mScenePath.clear();
-    mDayLight.SetFramesCount(4);
+    DayLight().mDayLight.CompleteFrameLoads();
+    DayLight().mDayLight.DropBakedData();
+    DayLight().mDayLight.mDataSize = 0;
+    DayLight().mDayLight.mDataBaseOffset = 0;
+    DayLight().mDayLight.mScenePath.clear();
+    DayLight().mDayLight.SetFramesCount(4);
 
     ClearWorkTables();
 

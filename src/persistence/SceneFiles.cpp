@@ -26,6 +26,7 @@
 #include "platform/win/WinFile.h"
 #include "render/Picture.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
@@ -453,15 +454,15 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         SLVLogger::Error("Scene not saved: its name is no file name: " + mName);
         return false;
     }
-    if (!fragment && !mDayLight.HasBakedData() && mDayLight.mDataSize > 0 && !mDayLight.mScenePath.empty())
+    if (!fragment && !DayLight().mDayLight.HasBakedData() && DayLight().mDayLight.mDataSize > 0 && !DayLight().mDayLight.mScenePath.empty())
     {
         File part;
-        if (part.LoadPart(mDayLight.mScenePath, mDayLight.mDataBaseOffset, mDayLight.mDataSize) &&
-            mDayLight.PeekHeader(part))
+        if (part.LoadPart(DayLight().mDayLight.mScenePath, DayLight().mDayLight.mDataBaseOffset, DayLight().mDayLight.mDataSize) &&
+            DayLight().mDayLight.PeekHeader(part))
         {
-            mDayLight.mDataFile.Clear();
+            DayLight().mDayLight.mDataFile.Clear();
             part.Seek(0);
-            mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
+            DayLight().mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
         }
     }
     mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
@@ -532,21 +533,21 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     }
     WriteScene(file);
 
-    const int32_t oldOffset = mDayLight.mDataBaseOffset;
-    const int32_t oldSize = mDayLight.mDataSize;
-    const std::u16string oldPath = mDayLight.mScenePath;
+    const int32_t oldOffset = DayLight().mDayLight.mDataBaseOffset;
+    const int32_t oldSize = DayLight().mDayLight.mDataSize;
+    const std::u16string oldPath = DayLight().mDayLight.mScenePath;
     if (fragment)
         file.SaveUChar(1);
     else
     {
-        mDayLight.CompleteFrameLoads();
-        if (mDayLight.HasBakedData())
+        DayLight().mDayLight.CompleteFrameLoads();
+        if (DayLight().mDayLight.HasBakedData())
         {
             file.SaveUChar(1);
-            file.SaveInt(mDayLight.mDataFile.GetSize());
-            mDayLight.mDataBaseOffset = file.GetPosition();
-            mDayLight.mDataSize = mDayLight.mDataFile.GetSize();
-            file.SaveBytes(mDayLight.mDataFile.GetData(), mDayLight.mDataFile.GetSize());
+            file.SaveInt(DayLight().mDayLight.mDataFile.GetSize());
+            DayLight().mDayLight.mDataBaseOffset = file.GetPosition();
+            DayLight().mDayLight.mDataSize = DayLight().mDayLight.mDataFile.GetSize();
+            file.SaveBytes(DayLight().mDayLight.mDataFile.GetData(), DayLight().mDayLight.mDataFile.GetSize());
         }
     }
     file.SaveUChar(0);
@@ -561,9 +562,9 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     {
         // Nothing was replaced: the old file, its day light and the edit statistics stay as they were.
         SLVLogger::Error("Scene could not be saved: " + WStringToString(ResolvePath(u"DATA:" + path)));
-        mDayLight.mDataBaseOffset = oldOffset;
-        mDayLight.mDataSize = oldSize;
-        mDayLight.mScenePath = oldPath;
+        DayLight().mDayLight.mDataBaseOffset = oldOffset;
+        DayLight().mDayLight.mDataSize = oldSize;
+        DayLight().mDayLight.mScenePath = oldPath;
         mAuthorEditCounts.data[me] -= pendingCount;
         mAuthorEditSeconds.data[me] -= pendingSeconds;
         mEditCount = pendingCount;
@@ -571,10 +572,10 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         mEditSecondsPending = pendingUncounted;
         return false;
     }
-    if (!fragment && mDayLight.HasBakedData())
+    if (!fragment && DayLight().mDayLight.HasBakedData())
     {
-        mDayLight.mScenePath = u"DATA:" + path;
-        mDayLight.DropBakedData();
+        DayLight().mDayLight.mScenePath = u"DATA:" + path;
+        DayLight().mDayLight.DropBakedData();
     }
     const std::u16string folder = GetFolderPartW(path);
     CreateFolders(u"DATA:", folder + u"backups");
@@ -763,11 +764,11 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     file.ClearReadPastEnd();
     ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mFilePath, mFilePath);
     SelectLayer(0);
-    mDayLight.CompleteFrameLoads();
-    mDayLight.DropBakedData();
-    mDayLight.mDataSize = 0;
-    mDayLight.mDataBaseOffset = 0;
-    mDayLight.mScenePath.clear();
+    DayLight().mDayLight.CompleteFrameLoads();
+    DayLight().mDayLight.DropBakedData();
+    DayLight().mDayLight.mDataSize = 0;
+    DayLight().mDayLight.mDataBaseOffset = 0;
+    DayLight().mDayLight.mScenePath.clear();
     uint8_t dayLight = 0;
     file.LoadByte(dayLight);
     if (!fragment && dayLight > 0)
@@ -780,9 +781,9 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
             return damaged();
         }
         const int32_t start = file.GetPosition();
-        mDayLight.mDataBaseOffset = start;
-        mDayLight.mDataSize = size;
-        mDayLight.Load(file, drivePath);
+        DayLight().mDayLight.mDataBaseOffset = start;
+        DayLight().mDayLight.mDataSize = size;
+        DayLight().mDayLight.Load(file, drivePath);
         file.Seek(start + size);
     }
     if (file.ReadPastEnd())

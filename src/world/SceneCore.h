@@ -59,6 +59,12 @@ struct SceneCore
     bool mTransitionOut = false;
     bool mTransitionIn = false;
     bool mCollectStatistics = false;
+    // Edits since the last save.
+    bool mSceneChanged = false;
+    // The terrain's lines wait for a rebuild of the world grid; while the
+    // editor has the simulation paused the rebuild waits for play.
+    bool mTerrainRebuildPending = false;
+    bool mTerrainChangedWhilePaused = false;
 
     RandomGenerator mRandom;  // seed 1
     bool mEditMode = false;

@@ -13,7 +13,9 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneTerrain.h"
 #include "world/SceneGameLinks.h"
 
 namespace SLV {
@@ -106,50 +108,50 @@ int32_t ColorValue(const ColorRGBA& color)
 
 SceneDayLight::~SceneDayLight()
 {
-    if (mScene.mDayLightRenderTexture && gTextureMan)
-        gTextureMan->ReleaseTexture(mScene.mDayLightRenderTexture);
-    mScene.mDayLightRenderTexture = nullptr;
+    if (mDayLightRenderTexture && gTextureMan)
+        gTextureMan->ReleaseTexture(mDayLightRenderTexture);
+    mDayLightRenderTexture = nullptr;
 }
 
 void SceneDayLight::ComputeDayLightAnim()
 {
-    Scene& s = mScene;
-    s.mDayLightBakeFlag = true;
-    s.mDayLight.CompleteFrameLoads();
+    SceneCore& s = mCore;
+    mDayLightBakeFlag = true;
+    mDayLight.CompleteFrameLoads();
     if (s.mTerrainRebuildPending || s.mTerrainChangedWhilePaused)
-        s.RebuildWorldGridTerrain();
-    if (!s.mDayLightRenderTexture)
+        mSetUp.RebuildWorldGridTerrain();
+    if (!mDayLightRenderTexture)
     {
         if (!gTextureMan)
             return;
         Texture* texture = gTextureMan->CreateTexture(VectorI(MapSide, MapSide), true, true, 0);
         if (!texture)
             return;
-        s.mDayLightRenderTexture = texture;
-        s.mDayLightMesh.SetQuad(texture, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), ColorRGBA(255, 255, 255, 255), false,
+        mDayLightRenderTexture = texture;
+        mDayLightMesh.SetQuad(texture, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), ColorRGBA(255, 255, 255, 255), false,
                                 false);
     }
     s.mSceneChanged = true;
     s.mDayLightBaking = true;
-    s.mDayLightBakeState[0] = s.mDayLightBakeState[1] = 0;
-    s.mDayLightBakeFrames = 0;
+    mDayLightBakeState[0] = mDayLightBakeState[1] = 0;
+    mDayLightBakeFrames = 0;
     // Preset blurs, fresh frames, an empty data file with the header.
-    s.mDayLight.StartBake();
-    for (int32_t i = 0; i < s.mDayLight.mFrames.count; ++i)
-        if (!s.mDayLight.mFrames.data[i]->mEmpty)
-            ++s.mDayLightBakeFrames;
+    mDayLight.StartBake();
+    for (int32_t i = 0; i < mDayLight.mFrames.count; ++i)
+        if (!mDayLight.mFrames.data[i]->mEmpty)
+            ++mDayLightBakeFrames;
 }
 
 void SceneDayLight::BakeDayLightStep()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (!s.mDayLightBaking)
         return;
-    DayLightAnim& anim = s.mDayLight;
+    DayLightAnim& anim = mDayLight;
     const int32_t n = anim.mFrames.count;
     int32_t j = -1;
     for (int32_t i = 0, seen = 0; i < n; ++i)
-        if (!anim.mFrames.data[i]->mEmpty && seen++ == s.mDayLightBakeState[0])
+        if (!anim.mFrames.data[i]->mEmpty && seen++ == mDayLightBakeState[0])
         {
             j = i;
             break;
@@ -160,7 +162,7 @@ void SceneDayLight::BakeDayLightStep()
         FinishBake();
         return;
     }
-    Texture* texture = s.mDayLightRenderTexture;
+    Texture* texture = mDayLightRenderTexture;
     uint8_t* lightMap = texture && texture->mBytePixels.count >= MapBytes ? texture->mBytePixels.data : nullptr;
     if (lightMap)
     {
@@ -169,21 +171,21 @@ void SceneDayLight::BakeDayLightStep()
         texture->mPixelsChanged = 1;
     }
     anim.BakeFrame(j, lightMap);
-    s.mDayLightBakeState[1] = j + 1;
-    if (++s.mDayLightBakeState[0] >= s.mDayLightBakeFrames)
+    mDayLightBakeState[1] = j + 1;
+    if (++mDayLightBakeState[0] >= mDayLightBakeFrames)
         FinishBake();
 }
 
 void SceneDayLight::FinishBake()
 {
-    Scene& s = mScene;
-    s.mDayLight.FinishBake();
-    s.mDayLightBakeState[1] = s.mDayLight.mFrames.count;
+    SceneCore& s = mCore;
+    mDayLight.FinishBake();
+    mDayLightBakeState[1] = mDayLight.mFrames.count;
     s.mDayLightBaking = false;
     if (gSceneGameLinks.resetScene)
         gSceneGameLinks.resetScene();
     else
-        s.Reset();
+        mSetUp.Reset();
     if (gUserConfig && gUserConfig->mBakeMode)
     {
         gUserConfig->mBakeMode = false;
@@ -193,9 +195,9 @@ void SceneDayLight::FinishBake()
 
 void SceneDayLight::CancelDayLightBake()
 {
-    mScene.mDayLightBaking = false;
+    mCore.mDayLightBaking = false;
     // Frame loads read the data file on the pool: they finish first.
-    mScene.mDayLight.DropBakedData();
+    mDayLight.DropBakedData();
     if (gUserConfig)
         gUserConfig->mBakeMode = false;
 }
@@ -206,7 +208,7 @@ void SceneDayLight::RenderDayLightFrame(uint8_t* lightMap, float angle)
         return;
     std::memset(lightMap, 255, size_t(MapBytes));
     const VectorF d(SunDistance * std::cos(angle), SunDistance * std::sin(angle));
-    const RectF terrain = mScene.GetTerrainRect();
+    const RectF terrain = mTerrain.GetTerrainRect();
     // Rays start just before the terrain on the side the light comes from and
     // the dark rectangle reaches from there to the far edge of the world.
     auto range = [](float dir, float low, float high, float& from, float& to) {
@@ -231,7 +233,7 @@ void SceneDayLight::RenderDayLightFrame(uint8_t* lightMap, float angle)
             std::memset(lightMap + int64_t(y) * MapSide + from, 0, size_t(to - from + 1));
     }
 
-    const WorldGrid& grid = mScene.mWorldGrid;
+    const WorldGrid& grid = mCore.mWorldGrid;
     const bool lines = grid.mTerrainLines.mCellHeads.count >= MapBytes && grid.mMOLines.mCellHeads.count >= MapBytes;
     GridWalker walker;
     auto cast = [&](const VectorF& start) {
@@ -259,27 +261,27 @@ void SceneDayLight::RenderDayLightFrame(uint8_t* lightMap, float angle)
 
 float SceneDayLight::GetTimeShiftAtPoint(const VectorF& point) const
 {
-    if (!mScene.Fields().mRadialGravity)
+    if (!mFields.mRadialGravity)
         return 0.0f;
-    const VectorF v = point - mScene.Fields().mGravityCenter;
+    const VectorF v = point - mFields.mGravityCenter;
     const float shift = Wrap(Pi * 0.5f - std::atan2(v.mY, v.mX)) / TwoPi;
     return shift >= 1.0f ? 0.0f : shift;
 }
 
 float SceneDayLight::GetTimeAtPoint(const VectorF& point) const
 {
-    const DayLightAnim& anim = mScene.mDayLight;
-    if (!mScene.Fields().mRadialGravity)
+    const DayLightAnim& anim = mDayLight;
+    if (!mFields.mRadialGravity)
         return anim.GetDayFraction();
-    const VectorF v = point - mScene.Fields().mGravityCenter;
+    const VectorF v = point - mFields.mGravityCenter;
     return Wrap(Pi * 0.5f - std::atan2(v.mY, v.mX) + anim.mDayTimer.mTime) / TwoPi;
 }
 
 float SceneDayLight::GetDayLightIntensityAtPoint(const VectorF& point) const
 {
-    if (!mScene.Fields().mLightHeatingOrCoolingON)
+    if (!mFields.mLightHeatingOrCoolingON)
         return 0.0f;
-    const DayLightAnim& anim = mScene.mDayLight;
+    const DayLightAnim& anim = mDayLight;
     const float fx = point.mX * anim.mFragmentsPerUnit.mX;
     const float fy = point.mY * anim.mFragmentsPerUnit.mY;
     if (!(fx >= 0.0f && fy >= 0.0f && fx < float(anim.mFragmentsCount.mX) && fy < float(anim.mFragmentsCount.mY)))
@@ -303,43 +305,24 @@ float SceneDayLight::GetDayLightIntensityAtPoint(const VectorF& point) const
 
 bool SceneDayLight::IsDiscovered(const VectorF& point) const
 {
-    const WorldGrid& grid = mScene.mWorldGrid;
+    const WorldGrid& grid = mCore.mWorldGrid;
     const VectorI cell = PointToGridCellUnclamped(point);
     if (cell.mX == GridOutside || cell.mX < 0 || cell.mY < 0 || cell.mX >= grid.mCellsX || cell.mY >= grid.mCellsY)
         return false;
     // Lights paint what they discover white into the map, so a point is
     // discovered where the map is bright; without a map nothing is.
-    if (!gRenderer || !gRenderer->FindRenderTexture(mScene.mDiscoveryMapFile))
+    if (!gRenderer || !gRenderer->FindRenderTexture(mDiscoveryMapFile))
         return false;
     uint32_t pixel = 0xFFFFFFFFu;
     gRenderer->ReadRenderTexturePixel(
-        pixel, mScene.mDiscoveryMapFile,
+        pixel, mDiscoveryMapFile,
         VectorF(float(cell.mX) / float(grid.mCellsX), float(cell.mY) / float(grid.mCellsY)));
     return (pixel & 0xFFu) >= 128u;
 }
 
 std::u16string SceneDayLight::GetDiscoveryBaseName() const
 {
-    return mScene.mFilePath + u"\\" + StringToWString(mScene.mName) + u".png";
+    return mCore.mFilePath + u"\\" + StringToWString(mCore.mName) + u".png";
 }
-
-}  // namespace SLV
-
-namespace SLV {
-
-// The scene's forwarders of this owner.
-
-void Scene::ComputeDayLightAnim() { mSceneDayLight->ComputeDayLightAnim(); }
-void Scene::BakeDayLightStep() { mSceneDayLight->BakeDayLightStep(); }
-void Scene::CancelDayLightBake() { mSceneDayLight->CancelDayLightBake(); }
-void Scene::RenderDayLightFrame(uint8_t* lightMap, float angle) { mSceneDayLight->RenderDayLightFrame(lightMap, angle); }
-float Scene::GetTimeShiftAtPoint(const VectorF& point) const { return mSceneDayLight->GetTimeShiftAtPoint(point); }
-float Scene::GetTimeAtPoint(const VectorF& point) const { return mSceneDayLight->GetTimeAtPoint(point); }
-float Scene::GetDayLightIntensityAtPoint(const VectorF& point) const
-{
-    return mSceneDayLight->GetDayLightIntensityAtPoint(point);
-}
-bool Scene::IsDiscovered(const VectorF& point) const { return mSceneDayLight->IsDiscovered(point); }
-std::u16string Scene::GetDiscoveryBaseName() const { return mSceneDayLight->GetDiscoveryBaseName(); }
 
 }  // namespace SLV

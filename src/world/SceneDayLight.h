@@ -11,15 +11,24 @@
 #include <string>
 
 #include "foundation/Vector.h"
+#include "render/Mesh.h"
+#include "world/DayLightAnim.h"
 
 namespace SLV {
 
-class Scene;
+struct SceneCore;
+class SceneFields;
+class SceneSetUp;
+class SceneTerrain;
+class Texture;
 
 class SceneDayLight
 {
 public:
-    explicit SceneDayLight(Scene& scene) : mScene(scene) {}
+    SceneDayLight(SceneCore& core, SceneFields& fields, SceneTerrain& terrain, SceneSetUp& setUp)
+        : mCore(core), mFields(fields), mTerrain(terrain), mSetUp(setUp)
+    {
+    }
     ~SceneDayLight();
     SceneDayLight(const SceneDayLight&) = delete;
     SceneDayLight& operator=(const SceneDayLight&) = delete;
@@ -29,17 +38,39 @@ public:
     // Bakes the next non-empty frame; the last one finishes the bake.
     void BakeDayLightStep();
     void CancelDayLightBake();
+    // Fills the 4096 x 4096 light map for light travelling at that angle.
     void RenderDayLightFrame(uint8_t* lightMap, float angle);
+    // Day-time shift at a point of a round world, as a fraction of the day.
     float GetTimeShiftAtPoint(const VectorF& point) const;
+    // Time of day at a point of a round world, 0..1.
     float GetTimeAtPoint(const VectorF& point) const;
+    // 0..1; 0 while sun heating and shadow cooling are off.
     float GetDayLightIntensityAtPoint(const VectorF& point) const;
+    // Discovered where the discovery map is painted (red byte 128 or more);
+    // false outside the grid or without a map.
     bool IsDiscovered(const VectorF& point) const;
+    // mFilePath \ mName.png
     std::u16string GetDiscoveryBaseName() const;
+
+    DayLightAnim mDayLight;
+    // The bake's light map (a one-channel 4096 x 4096 texture, referenced
+    // once, kept for the scene's life) and its quad.
+    Texture* mDayLightRenderTexture = nullptr;
+    Mesh mDayLightMesh;
+    bool mDayLightBakeFlag = true;  // the running bake still has to reset the scene
+    // Frames baked so far, and the next frame to write to the data file.
+    int32_t mDayLightBakeState[2] = {0, 0};
+    int32_t mDayLightBakeFrames = 0;  // frames the running bake renders
+    // The discovery map's render texture; -1 until the world drawing makes it.
+    int32_t mDiscoveryMapFile = -1;
 
 private:
     void FinishBake();
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneFields& mFields;
+    SceneTerrain& mTerrain;
+    SceneSetUp& mSetUp;
 };
 
 }  // namespace SLV

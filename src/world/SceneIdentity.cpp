@@ -155,15 +155,16 @@ void Scene::SortTOsByLayers()
     Fields().mZoneListDirty = true;
 }
 
-RectF Scene::GetTerrainRect() const
+// Beside the scene's other bounds, which share its rectangle helpers.
+RectF SceneTerrain::GetTerrainRect() const
 {
-    if (mWorldGrid.mInitialised)
-        return mWorldGrid.GetTerrainCellRect();
-    const DefaultMan<TO>& tos = mTerrain->mTOs;
+    if (mScene.mWorldGrid.mInitialised)
+        return mScene.mWorldGrid.GetTerrainCellRect();
+    const DefaultMan<TO>& tos = mTOs;
     RectF total;
     for (int32_t i = 0; i < tos.count; ++i)
     {
-        const Layer* layer = mLayers.GetLayer(tos.data[i]->mLayer);
+        const Layer* layer = mScene.mLayers.GetLayer(tos.data[i]->mLayer);
         if (layer && layer->mParallaxFactor == 1.0f)
             Unite(total, TOBounds(*tos.data[i]));
     }
@@ -191,7 +192,7 @@ RectF Scene::GetPSsRect()
 
 RectF Scene::GetSceneRect()
 {
-    RectF total = GetTerrainRect();
+    RectF total = mTerrain->GetTerrainRect();
     const RectF lights = GetLightsRect();
     if (IsEmpty(total))
         total = lights;

@@ -4,6 +4,7 @@
 
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
@@ -72,7 +73,7 @@ float SunHeat(Scene* scene, VectorF point)
     if (!scene->Fields().mLightHeatingOrCoolingON)
         return 0.0f;
     float h = scene->Fields().mAmbientTemperatureChangeSpeed;
-    const float intensity = scene->GetDayLightIntensityAtPoint(point);
+    const float intensity = scene->DayLight().GetDayLightIntensityAtPoint(point);
     if (intensity > 0.0001f)
         h += scene->Fields().mLightHeatingSpeed * intensity;
     return h * 0.077f;

@@ -16,6 +16,7 @@
 #include "world/Light.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneActivityLinks.h"
@@ -95,7 +96,7 @@ void SceneSetUp::SetUp()
     mScene.mWorldGrid.Init();
     mScene.BuildRayGridTable(mScene.mRayTable256, 256);
     mScene.BuildRayGridTable(mScene.mRayTable1024, 1024);
-    mScene.mDayLight.Init();
+    mScene.DayLight().mDayLight.Init();
     // The editor's assembly and the one that drops from the library: empty, off-world.
     if (!mScene.mEditAssembly)
         mScene.mEditAssembly =
@@ -177,7 +178,7 @@ void SceneSetUp::Reset()
     s.mSceneTimers->ClearTimers();
     ClearWorkTables();
     s.mDiscoveryMapReset = true;
-    s.mDayLight.SetTime(s.mDayLight.mOrientationOnStart);
+    s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
 
     s.mControllers->Clear();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)

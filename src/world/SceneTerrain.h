@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/DefaultMan.h"
+#include "foundation/Rect.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -34,6 +35,9 @@ public:
     void AdvanceTOFrameCounters();
     // Builds the preview body from a surface point in the grid.
     void CreateNewWater(const VectorF& surfacePoint);
+    // The world grid's terrain cells once set up; before that the bounds of
+    // the objects in layers that do not scroll apart, or of all of them.
+    RectF GetTerrainRect() const;
 
     Scene& mScene;
     DefaultMan<TO> mTOs;

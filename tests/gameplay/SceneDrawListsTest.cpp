@@ -270,13 +270,13 @@ TEST_F(SceneDrawListsTest, TerrainRectIsTheGridsOnceSetUp)
     ASSERT_TRUE(grid.mInitialised);
     // An object the grid does not hold yet counts for nothing.
     s.mTerrain->AddTO();
-    EXPECT_EQ(s.GetTerrainRect(), RectF());
+    EXPECT_EQ(s.mTerrain->GetTerrainRect(), RectF());
 
     const VectorF points[] = {{101.1f, 101.1f}, {101.9f, 101.3f}, {101.5f, 102.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, points, 3));
     ASSERT_TRUE(grid.IndexTerrainObjectLines(k));
-    EXPECT_EQ(s.GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
+    EXPECT_EQ(s.mTerrain->GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
     grid.ResetTerrainIndex();
 }
 

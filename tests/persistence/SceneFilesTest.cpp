@@ -26,6 +26,7 @@
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 
@@ -184,10 +185,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.mUndoLabel = "moved";
         scene.mColor = ColorRGBA(1, 2, 3, 4);
         scene.mAmbientLightColor.mBlue = 0.5f;
-        scene.mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
-        scene.mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
-        scene.mDayLight.mSpeed = 0.02f;
-        scene.mDayLight.mOrientationOnStart = 1.5f;
+        scene.DayLight().mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
+        scene.DayLight().mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
+        scene.DayLight().mDayLight.mSpeed = 0.02f;
+        scene.DayLight().mDayLight.mOrientationOnStart = 1.5f;
         scene.Fields().mAmbientTemperatureChangeSpeed = -0.5f;
         scene.Fields().mLightHeatingSpeed = 0.25f;
         scene.Fields().mAmbientTemperatureMax = 3.0f;
@@ -233,10 +234,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.mUndoLabel, "moved");
         EXPECT_EQ(read.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
         EXPECT_EQ(read.mAmbientLightColor.mBlue, 0.5f);
-        EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
-        EXPECT_EQ(read.mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
-        EXPECT_EQ(read.mDayLight.mSpeed, 0.02f);
-        EXPECT_EQ(read.mDayLight.mOrientationOnStart, 1.5f);
+        EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
+        EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
+        EXPECT_EQ(read.DayLight().mDayLight.mSpeed, 0.02f);
+        EXPECT_EQ(read.DayLight().mDayLight.mOrientationOnStart, 1.5f);
         EXPECT_EQ(read.Fields().mAmbientTemperatureChangeSpeed, -0.5f);
         EXPECT_EQ(read.Fields().mLightHeatingSpeed, 0.25f);
         EXPECT_EQ(read.Fields().mAmbientTemperatureMax, 3.0f);
@@ -287,7 +288,7 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         WriteOldBody(file, c.version, c.day, 1);
         file.Seek(0);
         scene.ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
-        EXPECT_FLOAT_EQ(scene.mDayLight.mSpeed, c.expectedSpeed);
+        EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, c.expectedSpeed);
         EXPECT_EQ(scene.mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
         EXPECT_EQ(scene.mPivotAngle == 0.0f, c.pivotReset);
         EXPECT_EQ(scene.mDescription, "");
@@ -373,7 +374,7 @@ TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
     EXPECT_EQ(scene.mAuthor, "old-author");
     EXPECT_TRUE(scene.mIncludeBlueprints);
     EXPECT_TRUE(scene.mSceneChanged);
-    EXPECT_FLOAT_EQ(scene.mDayLight.mSpeed, 6.2831855f / 120.0f);
+    EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, 6.2831855f / 120.0f);
     // The loading author joins the authors.
     EXPECT_GE(scene.mAuthors.Find("old-author", scene.mAuthors.count), 0);
 }
@@ -530,8 +531,8 @@ TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
     WriteFuzzSeed("fragment", 1, std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize())));
     EXPECT_EQ(file.GetData()[file.GetSize() - 13], 0);
     ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
-    EXPECT_FALSE(scene.mDayLight.HasBakedData());
-    EXPECT_EQ(scene.mDayLight.mDataSize, 0);
+    EXPECT_FALSE(scene.DayLight().mDayLight.HasBakedData());
+    EXPECT_EQ(scene.DayLight().mDayLight.mDataSize, 0);
 }
 
 TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)

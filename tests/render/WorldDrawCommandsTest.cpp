@@ -13,6 +13,7 @@
 #include "foundation/File.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
+#include "world/SceneDayLight.h"
 
 namespace SLV::test {
 
@@ -74,7 +75,7 @@ protected:
     std::string Targets()
     {
         std::string targets;
-        RenderTexture* discovery = mRenderer->FindRenderTexture(mWorld->mScene->mDiscoveryMapFile);
+        RenderTexture* discovery = mRenderer->FindRenderTexture(mWorld->mScene->DayLight().mDiscoveryMapFile);
         for (const RecordedCommand& c : ReadCommands(Com()))
             if (c.mType == Type::SetRenderTarget)
             {
@@ -160,7 +161,7 @@ TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
     EXPECT_TRUE(Drawn(mWorld->TOAt(-1).mMainMesh));
 
     // A day layer whose colour has no alpha is left out with its terrain.
-    scene.mDayLight.mLayerTintColorsAlpha.Add({0.0f, ColorRGBA(255, 255, 255, 0)});
+    scene.DayLight().mDayLight.mLayerTintColorsAlpha.Add({0.0f, ColorRGBA(255, 255, 255, 0)});
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(-2).mMainMesh));
     EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));

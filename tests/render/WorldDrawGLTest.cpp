@@ -9,6 +9,7 @@
 #include "WorldFixtures.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
+#include "world/SceneDayLight.h"
 
 namespace SLV::test {
 
@@ -81,7 +82,7 @@ protected:
     int Discovered(const VectorF& p)
     {
         uint32_t out = 0;
-        mRenderer->ReadRenderTexturePixel(out, mWorld->mScene->mDiscoveryMapFile,
+        mRenderer->ReadRenderTexturePixel(out, mWorld->mScene->DayLight().mDiscoveryMapFile,
                                           VectorF(p.mX / 1024.0f, p.mY / 1024.0f));
         return int(out & 0xFF);
     }
@@ -247,7 +248,7 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     SetMode(Mode::Instant);
     mRenderer->SetInstantMode(true);
     Scene& scene = *mWorld->mScene;
-    scene.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White, false,
+    scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White, false,
                                                 false);
     Light* light = mWorld->AddLight(VectorF(900.0f, 900.0f), 10.0f);
     light->mDiscovery = true;
@@ -266,14 +267,14 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     EXPECT_EQ(mRenderer->ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
 
     // The scene's discovery test reads the same pixels back.
-    EXPECT_TRUE(scene.IsDiscovered(VectorF(100.0f, 100.0f)));
-    EXPECT_TRUE(scene.IsDiscovered(VectorF(600.0f, 600.0f)));
-    EXPECT_FALSE(scene.IsDiscovered(VectorF(900.0f, 900.0f)));
-    EXPECT_FALSE(scene.IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
-    const int32_t map = scene.mDiscoveryMapFile;
-    scene.mDiscoveryMapFile = 987654;
-    EXPECT_FALSE(scene.IsDiscovered(VectorF(100.0f, 100.0f))) << "an unknown texture reads as all 255";
-    scene.mDiscoveryMapFile = map;
+    EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f)));
+    EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(600.0f, 600.0f)));
+    EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(900.0f, 900.0f)));
+    EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
+    const int32_t map = scene.DayLight().mDiscoveryMapFile;
+    scene.DayLight().mDiscoveryMapFile = 987654;
+    EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f))) << "an unknown texture reads as all 255";
+    scene.DayLight().mDiscoveryMapFile = map;
 }
 
 // The overlay keeps the scene where the map is discovered and darkens the
@@ -300,9 +301,9 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
     {
         SCOPED_TRACE(c.name);
         scene.mDrawOptions.mDiscoveryEnabled = c.enabled;
-        scene.mDayLight.mSurfaceAmbientMesh.Reset();
+        scene.DayLight().mDayLight.mSurfaceAmbientMesh.Reset();
         if (c.surfaceRight > 0.0f)
-            scene.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f),
+            scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f),
                                                         White, false, false);
         scene.mDiscoveryMapReset = true;
         DrawFrame();

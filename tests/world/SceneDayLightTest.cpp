@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/PileScene.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -55,7 +56,7 @@ protected:
         s.mDayLightBaking = false;
         s.Fields().mRadialGravity = false;
         s.Fields().mLightHeatingOrCoolingON = true;
-        DayLightAnim& anim = s.mDayLight;
+        DayLightAnim& anim = s.DayLight().mDayLight;
         anim.mPresetFramesCount = 4;
         anim.mPresetBlur = 0;
         anim.mPresetSurfaceAmbientBlur = 0;
@@ -70,7 +71,7 @@ protected:
         Scene& s = *sScene;
         test::ClearScenePhysics(s);
         s.mTerrain->mTOs.Clear();
-        s.mDayLight.DropBakedData();
+        s.DayLight().mDayLight.DropBakedData();
     }
     // A terrain block of the scene, entered in its grid.
     static void AddBlock(const RectF& r)
@@ -104,37 +105,37 @@ TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)
 {
     Scene& s = *sScene;
     AddBlock({500.0f, 500.0f, 520.0f, 520.0f});
-    s.mDayLight.mPresetFramesCount = 5;
-    s.ComputeDayLightAnim();
+    s.DayLight().mDayLight.mPresetFramesCount = 5;
+    s.DayLight().ComputeDayLightAnim();
     ASSERT_TRUE(s.mDayLightBaking);
-    ASSERT_NE(s.mDayLightRenderTexture, nullptr);
-    ASSERT_EQ(s.mDayLightRenderTexture->mBytePixels.count, MapBytes);
-    EXPECT_EQ(s.mDayLightMesh.mTexture, s.mDayLightRenderTexture);
-    ASSERT_EQ(s.mDayLight.mFrames.count, 5);
-    EXPECT_EQ(s.mDayLightBakeFrames, 5);
+    ASSERT_NE(s.DayLight().mDayLightRenderTexture, nullptr);
+    ASSERT_EQ(s.DayLight().mDayLightRenderTexture->mBytePixels.count, MapBytes);
+    EXPECT_EQ(s.DayLight().mDayLightMesh.mTexture, s.DayLight().mDayLightRenderTexture);
+    ASSERT_EQ(s.DayLight().mDayLight.mFrames.count, 5);
+    EXPECT_EQ(s.DayLight().mDayLightBakeFrames, 5);
 
     // Frames 1 and 3 are empty: three to bake, five to write.
-    s.mDayLight.mFrames.data[1]->mEmpty = true;
-    s.mDayLight.mFrames.data[3]->mEmpty = true;
-    s.mDayLightBakeFrames = 3;
+    s.DayLight().mDayLight.mFrames.data[1]->mEmpty = true;
+    s.DayLight().mDayLight.mFrames.data[3]->mEmpty = true;
+    s.DayLight().mDayLightBakeFrames = 3;
     const int32_t expected[][2] = {{1, 1}, {2, 3}};
     for (const auto& state : expected)
     {
-        s.BakeDayLightStep();
+        s.DayLight().BakeDayLightStep();
         EXPECT_TRUE(s.mDayLightBaking);
-        EXPECT_EQ(s.mDayLightBakeState[0], state[0]);
-        EXPECT_EQ(s.mDayLightBakeState[1], state[1]);
+        EXPECT_EQ(s.DayLight().mDayLightBakeState[0], state[0]);
+        EXPECT_EQ(s.DayLight().mDayLightBakeState[1], state[1]);
     }
     EXPECT_EQ(sResets, 0);
-    s.BakeDayLightStep();
+    s.DayLight().BakeDayLightStep();
     EXPECT_FALSE(s.mDayLightBaking);
     EXPECT_EQ(sResets, 1) << "the last step resets the scene";
     // Frame 4 stands for the sun at 4 / 5 x 2 pi + pi / 2: its light map is what the texture holds.
     std::vector<uint8_t> last(static_cast<size_t>(MapBytes));
-    s.RenderDayLightFrame(last.data(), 4.0f / 5.0f * 2.0f * Pi + Pi * 0.5f);
-    EXPECT_TRUE(std::equal(last.begin(), last.end(), s.mDayLightRenderTexture->mBytePixels.data));
+    s.DayLight().RenderDayLightFrame(last.data(), 4.0f / 5.0f * 2.0f * Pi + Pi * 0.5f);
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), s.DayLight().mDayLightRenderTexture->mBytePixels.data));
 
-    File& data = s.mDayLight.mDataFile;
+    File& data = s.DayLight().mDayLight.mDataFile;
     ASSERT_TRUE(data.Seek(0));
     DayLightAnim stored;
     ASSERT_TRUE(stored.Load(data, u""));
@@ -147,47 +148,47 @@ TEST_F(SceneDayLightTest, WithoutPixelsOrTexturesNothingIsRendered)
 {
     Scene& s = *sScene;
     // No texture manager: the bake never starts.
-    if (s.mDayLightRenderTexture)
+    if (s.DayLight().mDayLightRenderTexture)
     {
-        s.mDayLightMesh.Reset();
-        sTextures->ReleaseTexture(s.mDayLightRenderTexture);
-        s.mDayLightRenderTexture = nullptr;
+        s.DayLight().mDayLightMesh.Reset();
+        sTextures->ReleaseTexture(s.DayLight().mDayLightRenderTexture);
+        s.DayLight().mDayLightRenderTexture = nullptr;
     }
     gTextureMan = nullptr;
-    s.ComputeDayLightAnim();
+    s.DayLight().ComputeDayLightAnim();
     gTextureMan = sTextures;
     EXPECT_FALSE(s.mDayLightBaking);
-    EXPECT_EQ(s.mDayLightRenderTexture, nullptr);
+    EXPECT_EQ(s.DayLight().mDayLightRenderTexture, nullptr);
 
     // A texture without pixels still writes its frames, all empty.
-    s.ComputeDayLightAnim();
+    s.DayLight().ComputeDayLightAnim();
     ASSERT_TRUE(s.mDayLightBaking);
-    s.mDayLightRenderTexture->mBytePixels.Free();
+    s.DayLight().mDayLightRenderTexture->mBytePixels.Free();
     for (int32_t i = 0; i < 4 && s.mDayLightBaking; ++i)
-        s.BakeDayLightStep();
+        s.DayLight().BakeDayLightStep();
     EXPECT_FALSE(s.mDayLightBaking);
-    File& data = s.mDayLight.mDataFile;
+    File& data = s.DayLight().mDayLight.mDataFile;
     ASSERT_TRUE(data.Seek(0));
     DayLightAnim stored;
     ASSERT_TRUE(stored.Load(data, u""));
     ASSERT_EQ(stored.mFrames.count, 4);
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_TRUE(stored.mFrames.data[i]->mEmpty) << "frame " << i;
-    s.mDayLightRenderTexture->mBytePixels.SetSize(int(MapBytes), int(MapBytes));
+    s.DayLight().mDayLightRenderTexture->mBytePixels.SetSize(int(MapBytes), int(MapBytes));
 }
 
 TEST_F(SceneDayLightTest, ACancelledBakeLeavesNoData)
 {
     Scene& s = *sScene;
-    s.ComputeDayLightAnim();
+    s.DayLight().ComputeDayLightAnim();
     ASSERT_TRUE(s.mDayLightBaking);
-    s.BakeDayLightStep();
-    EXPECT_TRUE(s.mDayLight.HasBakedData());
-    s.CancelDayLightBake();
+    s.DayLight().BakeDayLightStep();
+    EXPECT_TRUE(s.DayLight().mDayLight.HasBakedData());
+    s.DayLight().CancelDayLightBake();
     EXPECT_FALSE(s.mDayLightBaking);
-    EXPECT_FALSE(s.mDayLight.HasBakedData());
-    s.BakeDayLightStep();
-    EXPECT_FALSE(s.mDayLight.HasBakedData()) << "a step after the cancel does nothing";
+    EXPECT_FALSE(s.DayLight().mDayLight.HasBakedData());
+    s.DayLight().BakeDayLightStep();
+    EXPECT_FALSE(s.DayLight().mDayLight.HasBakedData()) << "a step after the cancel does nothing";
     EXPECT_EQ(sResets, 0);
 }
 
@@ -202,7 +203,7 @@ TEST_F(SceneDayLightTest, SunlightFromTheLeftLightsAllButTheShadows)
     blocking->mStopsRayLight = true;
 
     std::vector<uint8_t> map(static_cast<size_t>(MapBytes));
-    s.RenderDayLightFrame(map.data(), 0.0f);
+    s.DayLight().RenderDayLightFrame(map.data(), 0.0f);
     // Everything left of the terrain rectangle keeps its 255.
     int64_t dark = 0;
     for (int32_t y = 0; y < MapSide; ++y)
@@ -231,7 +232,7 @@ TEST_F(SceneDayLightTest, SunlightFromTheLeftLightsAllButTheShadows)
 TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
 {
     Scene& s = *sScene;
-    Timer& day = s.mDayLight.mDayTimer;
+    Timer& day = s.DayLight().mDayLight.mDayTimer;
     const struct
     {
         const char* name;
@@ -256,9 +257,9 @@ TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
         s.Fields().mGravityCenter = {512.0f, 512.0f};
         day.mTimeLimit = c.period;
         day.mTime = c.time;
-        EXPECT_NEAR(s.GetTimeShiftAtPoint(c.point), c.shift, 1e-5f) << c.name;
+        EXPECT_NEAR(s.DayLight().GetTimeShiftAtPoint(c.point), c.shift, 1e-5f) << c.name;
         // 1 and 0 are the same time of a round world's day.
-        const float t = s.GetTimeAtPoint(c.point);
+        const float t = s.DayLight().GetTimeAtPoint(c.point);
         EXPECT_TRUE(t >= 0.0f && t <= 1.0f) << c.name;
         const float apart = std::fabs(t - c.timeOfDay);
         EXPECT_LT(c.radial ? std::min(apart, 1.0f - apart) : apart, 1e-5f) << c.name;
@@ -268,7 +269,7 @@ TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
 TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
 {
     Scene& s = *sScene;
-    DayLightAnim& anim = s.mDayLight;
+    DayLightAnim& anim = s.DayLight().mDayLight;
     // Four frames; at day fraction 1 / 2 the light colour is white and the
     // day stands exactly on frame 2 (f = 0).
     anim.mDayTimer.mTime = 2.0f;
@@ -290,37 +291,37 @@ TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
     tile->mPixels.data[22 * 64 + 22] = 102;
     current.mFragments.data[cell] = 0;
 
-    EXPECT_NEAR(s.GetDayLightIntensityAtPoint(point), 102.0f / 255.0f, 1e-5f) << "the next frame adds nothing";
-    EXPECT_NEAR(s.GetDayLightIntensityAtPoint({100.6f, 100.1f}), 0.0f, 1e-6f) << "a dark pixel of the tile";
-    EXPECT_NEAR(s.GetDayLightIntensityAtPoint({300.0f, 300.0f}), 1.0f, 1e-5f) << "a lit fragment";
+    EXPECT_NEAR(s.DayLight().GetDayLightIntensityAtPoint(point), 102.0f / 255.0f, 1e-5f) << "the next frame adds nothing";
+    EXPECT_NEAR(s.DayLight().GetDayLightIntensityAtPoint({100.6f, 100.1f}), 0.0f, 1e-6f) << "a dark pixel of the tile";
+    EXPECT_NEAR(s.DayLight().GetDayLightIntensityAtPoint({300.0f, 300.0f}), 1.0f, 1e-5f) << "a lit fragment";
 
     current.mFragments.data[cell] = FragmentDark;
     anim.mFrames.data[3]->mFragments.data[cell] = FragmentDark;
     anim.mDayTimer.mTime = 2.5f;  // half way to frame 3
-    EXPECT_EQ(s.GetDayLightIntensityAtPoint(point), 0.0f) << "dark in both frames";
-    EXPECT_EQ(s.GetDayLightIntensityAtPoint({-1.0f, 100.0f}), 1.0f) << "outside the maps";
-    EXPECT_EQ(s.GetDayLightIntensityAtPoint({1100.0f, 100.0f}), 1.0f) << "outside the maps";
+    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint(point), 0.0f) << "dark in both frames";
+    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint({-1.0f, 100.0f}), 1.0f) << "outside the maps";
+    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint({1100.0f, 100.0f}), 1.0f) << "outside the maps";
 
     // Frames without fragments (never baked or not loaded) are dark.
     anim.mFrames.data[2]->mFragments.Free();
     anim.mFrames.data[3]->mFragments.Free();
-    EXPECT_EQ(s.GetDayLightIntensityAtPoint({300.0f, 300.0f}), 0.0f);
+    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint({300.0f, 300.0f}), 0.0f);
 
     s.Fields().mLightHeatingOrCoolingON = false;
     for (const VectorF& p : {point, VectorF(-1.0f, 100.0f), VectorF(300.0f, 300.0f)})
-        EXPECT_EQ(s.GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
+        EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
 }
 
 TEST_F(SceneDayLightTest, DiscoveryNeedsAMapAndAPointInTheGrid)
 {
     Scene& s = *sScene;
     // No renderer holds the scene's discovery map here: nothing is discovered.
-    s.mDiscoveryMapFile = 12345;
-    EXPECT_FALSE(s.IsDiscovered({500.0f, 500.0f}));
-    EXPECT_FALSE(s.IsDiscovered({-3.0f, 500.0f}));
+    s.DayLight().mDiscoveryMapFile = 12345;
+    EXPECT_FALSE(s.DayLight().IsDiscovered({500.0f, 500.0f}));
+    EXPECT_FALSE(s.DayLight().IsDiscovered({-3.0f, 500.0f}));
     s.mFilePath = u"Scenes";
     s.mName = "Roduriv";
-    EXPECT_EQ(s.GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");
+    EXPECT_EQ(s.DayLight().GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 
@@ -60,7 +61,7 @@ uint8_t FadeTowardsWhite(uint8_t c, float k)
 // Day layers fade to white while the camera zooms out.
 ColorRGBA DayLayerColor(Scene& scene, float angleFraction)
 {
-    ColorRGBA color = scene.mDayLight.GetLayerTintColorAlpha(angleFraction);
+    ColorRGBA color = scene.DayLight().mDayLight.GetLayerTintColorAlpha(angleFraction);
     const float zoom = scene.GetFinalCamera().mZoom;
     const float start = scene.mZoomFadeInnerLimit;
     const float end = scene.mZoomFadeOuterLimit;
@@ -89,7 +90,7 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
         return;
     GLRenderCom& com = *mCurrentCom;
     Scene& s = *scene;
-    const float angleFraction = s.GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
     const Layer* mainLayer = s.mLayers.GetLayer(0);
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mCullRect;
     com.SetLightMapMode(false);
@@ -129,7 +130,7 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
         }
         case SkyLayer:
         {
-            ColorRGBA color = s.mDayLight.GetLayerTintColor(angleFraction);
+            ColorRGBA color = s.DayLight().mDayLight.GetLayerTintColor(angleFraction);
             color.mAlpha = 255;
             com.SetLightMapMode(false);
             SetTint(com, true);

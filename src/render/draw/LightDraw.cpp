@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/Light.h"
+#include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -115,7 +116,7 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
         return;
     Scene& s = *scene;
     GLRenderCom& com = *mCurrentCom;
-    const float t = s.GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const float t = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
 
     com.SetRenderTarget(1, mMainRenderTexture);
     com.ResetState();
@@ -128,7 +129,7 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
         com.SetGamma(1.0f);
 
     com.SetTintEnabled(true);
-    DayLightAnim& day = s.mDayLight;
+    DayLightAnim& day = s.DayLight().mDayLight;
     Mesh& ambient = day.mSurfaceAmbientMesh;
     UpdateTexture(ambient.mTexture);
     ColorRGBA ambientColor = day.GetSurfaceAmbientColor(t);
@@ -221,13 +222,13 @@ void Renderer::DrawDiscoveryMap(Scene* scene)
         return;
     Scene& s = *scene;
     GLRenderCom& com = *mCurrentCom;
-    RenderTexture* map = FindRenderTexture(s.mDiscoveryMapFile);
+    RenderTexture* map = FindRenderTexture(s.DayLight().mDiscoveryMapFile);
     if (!map)
     {
         map = CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
         if (!map)
             return;
-        s.mDiscoveryMapFile = map->mId;
+        s.DayLight().mDiscoveryMapFile = map->mId;
     }
     com.SetRenderTarget(1, map);
     com.SetViewport(0, 0, DiscoveryMapSize, DiscoveryMapSize);
@@ -240,7 +241,7 @@ void Renderer::DrawDiscoveryMap(Scene* scene)
         // The surface that day light reaches starts discovered.
         s.mDiscoveryMapReset = false;
         com.Clear(ColorRGBA(0, 0, 0, 0));
-        Mesh& ambient = s.mDayLight.mSurfaceAmbientMesh;
+        Mesh& ambient = s.DayLight().mDayLight.mSurfaceAmbientMesh;
         UpdateTexture(ambient.mTexture);
         DrawMesh(&ambient, White);
     }
@@ -277,7 +278,7 @@ void Renderer::DrawDiscoveryOverlay(Scene* scene)
 {
     if (!scene)
         return;
-    RenderTexture* map = FindRenderTexture(scene->mDiscoveryMapFile);
+    RenderTexture* map = FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
     if (!map)
         return;
     SetSceneView(scene);

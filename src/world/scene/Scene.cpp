@@ -52,10 +52,10 @@ Scene::Scene()
       mSceneSetUp(new SceneSetUp(*this)),
       mPhysics(new ScenePhysics(*this)),
       mTerrain(new SceneTerrain(*this)),
-      mSceneDayLight(new SceneDayLight(*this)),
       mGrouping(new SceneGrouping(*this)),
       mCameraFraming(new SceneCameraFraming(*this)),
-      mFields(std::make_unique<SceneFields>(*this, *mTerrain))
+      mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
+      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp))
 {
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -123,7 +123,6 @@ Scene::~Scene()
     delete mMeasure;
     delete mPhysics;
     delete mTerrain;
-    delete mSceneDayLight;
     delete mGrouping;
     delete mCameraFraming;
     delete mLuaMan;
@@ -299,7 +298,7 @@ void Scene::UpdateLayersForCamera()
 {
     const Camera& camera = GetFinalCamera();
     mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
-                        camera.mOrientation, mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
+                        camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
                         mZoomFadeInnerLimit, mZoomFadeOuterLimit);
     if (const Layer* main = mLayers.GetLayer(0))
         mDrawOptions.mMainLayerViewRect = main->mViewRect;

@@ -25,7 +25,6 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
 #include "world/Camera.h"
-#include "world/DayLightAnim.h"
 #include "world/DrawOptions.h"
 #include "world/EmbeddedBlueprints.h"
 #include "world/LayerList.h"
@@ -95,6 +94,8 @@ public:
     // The owners, each in its subsystem's folder.
     SceneFields& Fields() { return *mFields; }
     const SceneFields& Fields() const { return *mFields; }
+    SceneDayLight& DayLight() { return *mSceneDayLight; }
+    const SceneDayLight& DayLight() const { return *mSceneDayLight; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -166,7 +167,6 @@ public:
     bool IsLightInIncludedGroup(int32_t editId) const;
     // Terrain objects in layer order; refused when the layers do not hold them all.
     void SortTOsByLayers();
-    RectF GetTerrainRect() const;
     RectF GetLightsRect();
     RectF GetPSsRect();
     RectF GetSceneRect();
@@ -257,20 +257,6 @@ public:
     void DeleteSelectedTOs();
     void RebuildWorldGridTerrain();
 
-    // Day light (world/SceneDayLight.h): a bake renders one light map per
-    // frame of the animation, one frame per drawn frame.
-    void ComputeDayLightAnim();
-    void BakeDayLightStep();
-    void CancelDayLightBake();
-    // Fills the 4096 x 4096 light map for light travelling at that angle.
-    void RenderDayLightFrame(uint8_t* lightMap, float angle);
-    // Time of day at a point of a round world, 0..1.
-    float GetTimeAtPoint(const VectorF& point) const;
-    // Discovered where the discovery map is painted (red byte 128 or more);
-    // false outside the grid or without a map.
-    bool IsDiscovered(const VectorF& point) const;
-    // mFilePath \ mName.png
-    std::u16string GetDiscoveryBaseName() const;
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
@@ -329,8 +315,6 @@ public:
     ColorRGBA GetLoadingFadeColor() const;
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
-    // Day-time shift at a point of a round world, as a fraction of the day.
-    float GetTimeShiftAtPoint(const VectorF& point) const;
     // Re-files the changed lights and collects those in layer 0's view.
     void ReindexChangedLights();
     void CollectVisibleLights();
@@ -362,9 +346,6 @@ public:
     void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
                              const std::string& noticeText);
     void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
-
-    // 0..1; 0 while sun heating and shadow cooling are off.
-    float GetDayLightIntensityAtPoint(const VectorF& point) const;
 
     // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
     void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
@@ -777,8 +758,6 @@ public:
     RayGridTable mRayTable1024;
     RayGridTable mRayTable256;
     float mRayCellSize = 0.25f;  // the world grid's cell size
-    bool mTerrainRebuildPending = false;
-    bool mTerrainChangedWhilePaused = false;  // the rebuild waits for play
     int32_t mEditCursorType = 0;  // 0..15
     // Script and ray-cast wires, a line list emptied every step.
     Mesh mDebugWireMesh;
@@ -791,15 +770,6 @@ public:
     ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
     Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
 
-    DayLightAnim mDayLight;
-    // The bake's light map (a one-channel 4096 x 4096 texture, referenced
-    // once, kept for the scene's life) and its quad.
-    Texture* mDayLightRenderTexture = nullptr;
-    Mesh mDayLightMesh;
-    bool mDayLightBakeFlag = true;  // the running bake still has to reset the scene
-    // Frames baked so far, and the next frame to write to the data file.
-    int32_t mDayLightBakeState[2] = {0, 0};
-    int32_t mDayLightBakeFrames = 0;  // frames the running bake renders
     bool mUseCamera = false;  // the script camera frames the view
     Camera mCamera;           // the script camera
     Camera mEditCamera;
@@ -838,12 +808,10 @@ public:
     float mLoadingFadeOverride = -1.0f;
     float mLoadingFadeProgress = -1.0f;
 
-    // World drawing: the ambient light, the discovery map
-    // (its render texture's id and the reset request), the lights found in
+    // World drawing: the ambient light, the discovery map's reset request, the lights found in
     // the view, the scene map baked for zoomed-out frames over mMapRect
     // (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
     ColorRGBAF mAmbientLightColor;
-    int32_t mDiscoveryMapFile = -1;
     bool mDiscoveryMapReset = true;
     Mesh mDiscoveryMapMeshes[3];
     BasicArray<Light*> mVisibleLights;
@@ -958,7 +926,6 @@ public:
     bool mIncludeBlueprints = true;
     ColorRGBA mColor{255, 255, 255, 100};
     TerrainEditState mTerrainEdit;
-    bool mSceneChanged = false;
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
@@ -997,7 +964,6 @@ public:
     ScenePhysics* mPhysics = nullptr;  // owned, never null
     // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
     SceneTerrain* mTerrain = nullptr;
-    SceneDayLight* mSceneDayLight = nullptr;  // the bake and the day-time queries
     // Assembly groups, mounts and their queries; never null.
     SceneGrouping* mGrouping = nullptr;
     // The framing of the game, script and transition cameras; never null.
@@ -1006,6 +972,7 @@ public:
 private:
     // Owners that own their state, in construction order.
     std::unique_ptr<SceneFields> mFields;
+    std::unique_ptr<SceneDayLight> mSceneDayLight;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
