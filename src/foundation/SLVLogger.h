@@ -123,10 +123,11 @@ void WriteLuaLogHeader();
 // Appends text and LF to the engine log; a missing log file is not recreated.
 void LogLine(const std::string& text);
 void LogLuaLine(const std::string& text);
-// Tells the user that a file or folder could not be written, at most once per
-// path (full path, or the drive path when it did not resolve): on standard
-// error and in the message ring at once, and in the engine log, which gets the
-// lines said before it existed as soon as its header is written.
+// Tells the user of a file or folder problem (not written, not read, refused)
+// at most once per path (full path, or the drive path when it did not
+// resolve): on standard error and in the message ring at once, and in the
+// engine log, which gets the lines said before it existed as soon as its
+// header is written.
 void ReportFileProblem(const std::u16string& path, const std::string& text);
 
 }  // namespace SLV
