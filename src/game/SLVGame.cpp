@@ -8,6 +8,7 @@
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
 #include "game/EngineTuning.h"
@@ -48,6 +49,7 @@ SLVGame::SLVGame()
       mSceneForLoadingEngineStore(std::make_unique<Scene>()),
       mSFSceneStore(std::make_unique<Scene>()),
       mCopySceneStore(std::make_unique<Scene>()),
+      mLoadingScreenStore(std::make_unique<LoadingScreen>(*mSceneForLoadingEngineStore)),
       mWindow(*mWindowStore),
       mClock(*mClockStore),
       mEditWindows(*mEditWindowsStore),
@@ -57,6 +59,7 @@ SLVGame::SLVGame()
       mSceneForLoadingEngine(*mSceneForLoadingEngineStore),
       mSFScene(*mSFSceneStore),
       mCopyScene(*mCopySceneStore),
+      mLoadingScreen(*mLoadingScreenStore),
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),

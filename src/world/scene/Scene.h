@@ -310,9 +310,7 @@ public:
     // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
-    // The full-screen fade and the loading screen's fade to the game.
     ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
-    ColorRGBA GetLoadingFadeColor() const;
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
     // Re-files the changed lights and collects those in layer 0's view.
@@ -335,17 +333,6 @@ public:
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
-
-    // The two loading screens built into mHUDMesh, mLoadingLogoMesh and the
-    // loading effect (ui/LoadingScreen.cpp), each pass.
-    void DrawEngineLoadingScreen(bool luaDebugging, const std::string& first, const std::string& second,
-                                 const std::string& third);
-    void DrawGameLoadingScreen(const std::string& title, const std::string& second);
-    // The start-up loading screen and the one of a scene load during play; each
-    // call keeps the texts and draws the screen.
-    void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
-                             const std::string& noticeText);
-    void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
     // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
     void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
@@ -795,15 +782,6 @@ public:
     // The MOs that break in this step's break pass.
     BasicArray<MO*> mBreakList;
 
-    // Loading screen: its texts as last built, and the fade-out run by the main
-    // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
-    std::string mLoadingTitle;
-    std::string mLoadingStage;
-    std::string mLoadingNotice;
-    bool mLoadingFontTried = false;
-    int32_t mLoadingFadeCounter = 0;
-    float mLoadingFade = -1.0f;
-    bool mLoadingFading = false;
     // What the renderer lays over the picture: an override from 0 on, else the progress.
     float mLoadingFadeOverride = -1.0f;
     float mLoadingFadeProgress = -1.0f;
@@ -834,14 +812,6 @@ public:
     Mesh mOverlayMeshes[5];
     // The render texture a cross-fade draws the scene into; -1 for none.
     int32_t mRenderTextureId = -1;
-    // The loading screens' logo and effect (ui/LoadingScreen.cpp).
-    Mesh mLoadingLogoMesh;
-    Texture* mLoadingLogoTexture = nullptr;
-    Assembly* mLoadingEffect = nullptr;
-    bool mLoadingEffectFailed = false;
-    double mLoadingLastTick = -1.0;
-    float mLoadingClock = 0.0f;
-    float mLoadingEffectTime = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
