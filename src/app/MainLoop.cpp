@@ -21,6 +21,7 @@
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 #include "render/Renderer.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -65,8 +66,8 @@ void UpdateLoadingTexts(const LoadState& load)
 void CollectPreloads()
 {
     SLVGame& game = *gSLVGame;
-    game.mGameScene.CollectUsedTextures(game.mGameScene.mPreloadList);
-    game.mMenuScene.CollectUsedTextures(game.mMenuScene.mPreloadList);
+    game.mGameScene.DrawLists().CollectUsedTextures(game.mGameScene.mPreloadList);
+    game.mMenuScene.DrawLists().CollectUsedTextures(game.mMenuScene.mPreloadList);
 }
 
 int32_t PreloadsLeft()

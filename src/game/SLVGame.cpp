@@ -19,6 +19,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/TextureFileLinks.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 
@@ -103,8 +104,8 @@ SLVGame::SLVGame()
     gTextureFileLinks.reloaded = [](const std::u16string& fileName) {
         if (!gSLVGame)
             return;
-        gSLVGame->mGameScene.OnTextureFileChanged(fileName);
-        gSLVGame->mMenuScene.OnTextureFileChanged(fileName);
+        gSLVGame->mGameScene.DrawLists().OnTextureFileChanged(fileName);
+        gSLVGame->mMenuScene.DrawLists().OnTextureFileChanged(fileName);
     };
     gTextureFileLinks.unloaded = [](const std::u16string& fileName) {
         if (!gSLVGame)

@@ -13,6 +13,7 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -76,7 +77,7 @@ bool Renderer::DrawFrame(const FrameRequest& request)
         if (bake)
         {
             mBakeTextures.count = 0;
-            scene->CollectUsedTextures(mBakeTextures);
+            scene->DrawLists().CollectUsedTextures(mBakeTextures);
             PreloadSceneTextures(mBakeTextures);
         }
         if (waiting)

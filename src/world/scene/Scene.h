@@ -96,6 +96,8 @@ public:
     const SceneFields& Fields() const { return *mFields; }
     SceneDayLight& DayLight() { return *mSceneDayLight; }
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
+    SceneDrawLists& DrawLists() { return *mDrawLists; }
+    const SceneDrawLists& DrawLists() const { return *mDrawLists; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -173,8 +175,6 @@ public:
     bool GetLayerType1TerrainRect(RectF& out) const;
     // Appends copies of the source's selected entries; targets follow the copies.
     bool CopySelectedActivityEntries(const Activity& source);
-    // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
-    void SetEditWhat(int32_t mode);
     // Once per scene: opens the scene's Lua state, builds the world grid
     // (about 240 MiB) and the ray tables.
     void SetUp();
@@ -260,8 +260,6 @@ public:
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
-    // Every texture the scene uses, appended to the list for the renderer to keep loaded.
-    void CollectUsedTextures(BasicArray<Texture*>& list);
 
     // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
     // CopyLayersFrom refuses when this scene already has terrain objects.
@@ -276,16 +274,6 @@ public:
     void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
     Assembly* GetPSSaveAssembly();
     std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
-
-    // Per-frame drawing lists and editor utilities (gameplay/SceneDrawLists.cpp).
-    void ComputeVisibleMOs();
-    void SortVisibleMOs();
-    void OnTextureFileChanged(const std::u16string& fileName);
-    void ReloadPSTextures();
-    std::string GetLightSelectedInfo() const;
-    void BuildGravityGridMesh(Mesh& mesh);
-    ColorRGBA GetFadeColor() const;
-    void LeaveEditMode();
 
     // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
     // input step once per frame.
@@ -782,9 +770,6 @@ public:
     // The MOs that break in this step's break pass.
     BasicArray<MO*> mBreakList;
 
-    // What the renderer lays over the picture: an override from 0 on, else the progress.
-    float mLoadingFadeOverride = -1.0f;
-    float mLoadingFadeProgress = -1.0f;
 
     // World drawing: the ambient light, the discovery map's reset request, the lights found in
     // the view, the scene map baked for zoomed-out frames over mMapRect
@@ -793,9 +778,6 @@ public:
     bool mDiscoveryMapReset = true;
     Mesh mDiscoveryMapMeshes[3];
     BasicArray<Light*> mVisibleLights;
-    // The assemblies near the view and the MOs to draw, in draw order; rebuilt each frame.
-    BasicArray<Assembly*> mAssemblyScratch;
-    BasicArray<MO*> mMOScratch;
     Mesh mFullScrFadeMesh;
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
@@ -822,12 +804,6 @@ public:
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
     CompassState mCompass;
-    // Active sets: the activating zone entries (terrain objects) met this step
-    // and the last, and the active points inside and outside those zones.
-    BasicArray<TO*> mActiveFragments{64};
-    BasicArray<TO*> mActiveFragmentsPrevious{64};
-    BasicArray<VectorF> mActiveFragmentPoints{64};
-    BasicArray<VectorF> mActivePoints{64};
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
@@ -899,11 +875,6 @@ public:
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
-    // Blueprint editing of each kind of object switched on in the editor.
-    bool mBlueprintEditMOsOn = false;
-    bool mBlueprintEditJointsOn = false;
-    bool mBlueprintEditPSsOn = false;
-    bool mBlueprintEditLightsOn = false;
     // The blueprint editor's clipboards: the entry's record and the object's.
     File mMOClipboardEntry;
     File mMOClipboardFile;
@@ -920,7 +891,6 @@ public:
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
     SceneCopies* mCopies = nullptr;
-    SceneDrawLists* mDrawLists = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
@@ -943,6 +913,7 @@ private:
     // Owners that own their state, in construction order.
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
+    std::unique_ptr<SceneDrawLists> mDrawLists;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
