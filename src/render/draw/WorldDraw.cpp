@@ -172,18 +172,16 @@ void Renderer::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma,
     if (screen)
         DrawScreenMesh(*this, screen->mLoadingLogoMesh);
     DrawScreenMesh(*this, scene->mHUDMesh);
-    if (!screen)
-        return;
     const float w = mGivenSizeF.mX;
     const float h = mGivenSizeF.mY;
     const float cx = w * 0.5f;
     const float cy = h * 0.5f;
     const float k = LoadingEffectScale;
     SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
-    Assembly* effect = screen->mLoadingEffect;
+    Assembly* effect = screen ? screen->mLoadingEffect : nullptr;
     if (effect && effect->mPSs.count > 0 && effect->mPSs.data[0])
         DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
-    DrawFadeQuad(scene, screen->GetLoadingFadeColor());
+    DrawFadeQuad(scene, screen ? screen->GetLoadingFadeColor() : ColorRGBA(0, 0, 0, 0));
 }
 
 void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
