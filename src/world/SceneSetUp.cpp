@@ -15,6 +15,7 @@
 #include "script/LuaMan.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/SceneDayLight.h"
@@ -152,9 +153,8 @@ void SceneSetUp::Reset()
     s.mMiniMapChanged = true;
     s.mMiniMapOpacity = 0.0f;
 
-    s.StopAllSounds();
-    s.mSoundSets.ResetDelays();
-    s.mSoundDelayList.mEntries.SetSize(0, s.mSoundDelayList.mEntries.capacity);
+    s.Sounds().StopAllSounds();
+    s.Sounds().ResetDelays();
 
     // The scene fades in from black.
     s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);

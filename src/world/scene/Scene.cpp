@@ -35,8 +35,7 @@
 namespace SLV {
 
 Scene::Scene()
-    : mSceneSounds(new SceneSounds(*this)),
-      mContent(new SceneContent(*this)),
+    : mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
       mCopies(new SceneCopies(*this)),
       mMeasure(new SceneMeasureLines(*this)),
@@ -53,6 +52,7 @@ Scene::Scene()
       mTerrain(new SceneTerrain(*this)),
       mGrouping(new SceneGrouping(*this)),
       mCameraFraming(new SceneCameraFraming(*this)),
+      mSounds(std::make_unique<SceneSounds>(*this, this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain))
@@ -92,8 +92,7 @@ Scene::~Scene()
         DeletePSAt(i, false);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
         DeleteLightAt(i, false);
-    StopAllSounds();
-    delete mSceneSounds;
+    mSounds->StopAllSounds();
     mSceneTimers->ClearTimers();
     FreeRayGridTables();
     for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)

@@ -98,6 +98,8 @@ public:
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
     SceneDrawLists& DrawLists() { return *mDrawLists; }
     const SceneDrawLists& DrawLists() const { return *mDrawLists; }
+    SceneSounds& Sounds() { return *mSounds; }
+    const SceneSounds& Sounds() const { return *mSounds; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -388,21 +390,6 @@ public:
     // Shard particles of a colour; nothing for a transparent one.
     void EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count);
     void EmitMOShards(MO* mo, int32_t count, float minSpeed, float maxSpeed);
-    // The scene's sounds (world/SceneSounds.h). A set name that the scene's
-    // sound sets do not hold plays nothing; PlayAmbientSound and
-    // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
-    Sound* PlayEffectSound(SoundSet* set, const VectorF& position);
-    Sound* PlaySoundAt(const std::string& name, const VectorF& position);
-    Sound* PlaySoundAt(const std::string& name, const VectorF& position, float pitch);
-    Sound* PlaySoundUI(const std::string& name);
-    Sound* PlaySoundPreview(const std::string& name);
-    Sound* PlayAmbientSound(const std::string& name);
-    Sound* PlaySoundLoopAt(const std::string& name, const VectorF& position);
-    Sound* PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds);
-    Sound* PlayVoiceSound(const std::string& name);
-    Sound* PlayVoiceSoundBG(const std::string& name);
-    void RemoveSound(Sound* sound);
-    void StopAllSounds();
     // A "Material PSs" library file loaded as a temporary assembly of the
     // scene; null when it cannot be read. DeleteAssembly removes an assembly
     // and its particle systems from the scene and deletes it.
@@ -698,11 +685,6 @@ public:
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
     std::string mAuthor;
-    // Sounds of the scene (world/SceneSounds.h).
-    SoundSetMan mSoundSets;
-    SoundDelayList mSoundDelayList;
-    BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
-    SceneSounds* mSceneSounds = nullptr;  // owned
     StringArray mTags;
     // Plays of this scene's name counted by the game this session; -1 without a name.
     int32_t mPlayCount = 0;
@@ -911,6 +893,7 @@ public:
 
 private:
     // Owners that own their state, in construction order.
+    std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
