@@ -24,6 +24,20 @@ ColorRGB BlendRGB(const ColorRGB& a, const ColorRGB& b, float t)
     return a.GetMorphedTo(b, t);
 }
 
+// Starts loading the moved columns of the particle PrefetchDistance places
+// ahead in the order; gives its slot.
+[[gnu::always_inline]] inline int32_t PrefetchAhead(const int32_t* order, int32_t i, int32_t n,
+                                                    const VectorF* positions, const VectorF* velocities,
+                                                    const float* coefs)
+{
+    const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
+    __builtin_prefetch(&positions[ahead], 1);
+    __builtin_prefetch(&velocities[ahead], 1);
+    if (coefs)
+        __builtin_prefetch(&coefs[ahead]);
+    return ahead;
+}
+
 float TimerFraction(const Timer& t)
 {
     if (t.mTimeLimit <= 0.0f)
@@ -389,11 +403,7 @@ void PS::MoveWithoutCollisions(const MoveForces& forces)
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t s = order[i];
-        const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-        __builtin_prefetch(&positions[ahead], 1);
-        __builtin_prefetch(&velocities[ahead], 1);
-        if (coefs)
-            __builtin_prefetch(&coefs[ahead]);
+        PrefetchAhead(order, i, n, positions, velocities, coefs);
         highest = std::max(highest, s);
         const VectorF a = forces.At(s);
         positions[s] += velocities[s] * dt + a * dtSqHalf;
@@ -624,11 +634,7 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
     {
         const int32_t s = order[i];
         {
-            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&positions[ahead], 1);
-            __builtin_prefetch(&velocities[ahead], 1);
-            if (coefs)
-                __builtin_prefetch(&coefs[ahead]);
+            const int32_t ahead = PrefetchAhead(order, i, n, positions, velocities, coefs);
             if (sleepCounters)
                 __builtin_prefetch(&sleepCounters[ahead], 1);
             // The grid cells are the costliest loads of the query: start them
