@@ -1,4 +1,5 @@
 #include "assembly/Assembly.h"
+#include "assembly/AssemblyPSLinks.h"
 
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
@@ -74,6 +75,8 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 
 Assembly::Assembly()
 {
+    static const bool linked = (LinkAssembliesToParticles(), true);
+    (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;
 }

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   PSList.cpp
+  PSLinks.cpp
   PS.cpp
   PSEmit.cpp
   PSUpdate.cpp
