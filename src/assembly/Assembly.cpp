@@ -1,5 +1,7 @@
 #include "assembly/Assembly.h"
 #include "assembly/AssemblyPSLinks.h"
+#include "assembly/AssemblyPhysicsLinks.h"
+#include "assembly/SoundOwnerLinks.h"
 
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
@@ -75,7 +77,7 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 
 Assembly::Assembly()
 {
-    static const bool linked = (LinkAssembliesToParticles(), true);
+    static const bool linked = (LinkAssembliesToPhysics(), LinkAssembliesToParticles(), LinkAssembliesToSounds(), true);
     (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;

@@ -2,6 +2,7 @@
 set(SOURCES
   PSList.cpp
   PSLinks.cpp
+  PSSoundLinks.cpp
   PS.cpp
   PSEmit.cpp
   PSUpdate.cpp

@@ -16,6 +16,8 @@ set(SOURCES
   SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp
+  SceneActivityLinks.cpp
+  SceneSoundLinks.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp
