@@ -18,6 +18,7 @@ set(SOURCES
   SceneSetUp.cpp
   SceneActivityLinks.cpp
   SceneSoundLinks.cpp
+  EmbeddedBlueprints.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp

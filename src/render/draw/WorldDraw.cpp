@@ -12,6 +12,7 @@
 #include "render/Texture.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "ui/UIView.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -36,6 +37,13 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 bool DrawsLightPass(Scene& scene)
 {
     return scene.mEditMode || !scene.IsZoomedOut();
+}
+
+// Run by the GL executor where the frame's commands reach the window.
+void PaintWindowView(void* window)
+{
+    if (UIView* view = static_cast<EditWindow*>(window)->mView)
+        view->Paint();
 }
 
 }  // namespace
@@ -261,7 +269,7 @@ void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::stri
                                        : window->mKind == EditWindow::KindMenuTextLayer ? scene->mIsMenuScene
                                                                                         : window->mVisible;
                     if (paint)
-                        com.PaintUIView(window);
+                        com.PaintUIView(PaintWindowView, window);
                 }
             }
             com.SetRenderTargetDefault();
