@@ -1,4 +1,6 @@
 // The scene's side of its activity (world/SceneActivityLinks.h).
+#include "assembly/ActivityLinks.h"
+
 #include "world/SceneActivityLinks.h"
 
 #include <cmath>
@@ -10,26 +12,13 @@
 #include "foundation/PathText.h"
 #include "physics/AssemblyLinks.h"
 #include "script/LuaPresetMan.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
-Activity* CreateSceneActivity(Scene& scene)
-{
-    Activity* activity = new Activity;
-    activity->mScene = &scene;
-    return activity;
-}
+namespace {
 
-void DestroySceneActivity(Activity* activity)
+void UnregisterScript(Activity* activity)
 {
-    delete activity;
-}
-
-void UnregisterActivityScript(Activity* activity)
-{
-    if (!activity)
-        return;
     // The scene empties its timer lists next; ids kept past that would name
     // timers made later.
     activity->DestroyTimers();
@@ -40,16 +29,13 @@ void UnregisterActivityScript(Activity* activity)
     activity->mScriptObject.Unregister();
 }
 
-void RegisterActivityScript(Activity* activity)
+void RegisterScript(Activity* activity)
 {
-    if (activity)
-        activity->RegisterScript();
+    activity->RegisterScript();
 }
 
-void ReAimActivityEntries(Activity* activity, const VectorF& oldCentre, const VectorF& newCentre)
+void ReAimEntries(Activity* activity, const VectorF& oldCentre, const VectorF& newCentre)
 {
-    if (!activity)
-        return;
     constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
     for (int32_t i = 0; i < activity->mBlueprints.count; ++i)
     {
@@ -65,13 +51,23 @@ void ReAimActivityEntries(Activity* activity, const VectorF& oldCentre, const Ve
     }
 }
 
-void GiveActivityEntriesEditIds(Activity* activity, int32_t& nextEditId)
+void GiveEntriesEditIds(Activity* activity, int32_t& nextEditId)
 {
-    if (!activity)
-        return;
     for (int32_t i = 0; i < activity->mBlueprints.count; ++i)
         if (activity->mBlueprints.data[i]->mSceneID == -1)
             activity->mBlueprints.data[i]->mSceneID = nextEditId++;
+}
+
+}  // namespace
+
+void LinkActivitiesToScenes()
+{
+    SceneActivityLinks& links = gSceneActivityLinks;
+    links.unregisterScript = UnregisterScript;
+    links.registerScript = RegisterScript;
+    links.createEntryAssemblies = RunActivityEntryPass;
+    links.giveEntriesEditIds = GiveEntriesEditIds;
+    links.reAimEntries = ReAimEntries;
 }
 
 }  // namespace SLV

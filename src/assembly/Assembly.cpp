@@ -1,4 +1,7 @@
 #include "assembly/Assembly.h"
+#include "assembly/AssemblyPSLinks.h"
+#include "assembly/AssemblyPhysicsLinks.h"
+#include "assembly/SoundOwnerLinks.h"
 
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
@@ -74,6 +77,8 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 
 Assembly::Assembly()
 {
+    static const bool linked = (LinkAssembliesToPhysics(), LinkAssembliesToParticles(), LinkAssembliesToSounds(), true);
+    (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;
 }

@@ -124,6 +124,11 @@ public:
     void UndoAutoSaveStartSerie(const std::string& label, const std::string& category);
     void StartUndoSerie(const std::string& label) { UndoAutoSaveStartSerie(label, "bp1"); }
     void EndUndoSerie() { mUndoSerieOpen = false; }
+    // The assembly's record as a new snapshot of its history (no size limit).
+    void PushUndoSnapshot();
+    // The snapshot to restore for one undo, or null; from the newest one the
+    // present state is pushed first so that a redo can bring it back.
+    File* TakeUndoSnapshot();
     bool CanUndo() const { return mUndoHistory.CanUndo(); }
     bool CanRedo() const { return mUndoHistory.CanRedo(); }
     bool GetChanged() const { return mModified || mScriptObject.mScriptFileChanged; }

@@ -64,28 +64,28 @@ bool IsSafeFolder(const std::u16string& folder)
 
 // ---- Undo history
 
-void UndoHistory::PushAssembly(Assembly& assembly)
+void Assembly::PushUndoSnapshot()
 {
-    if (File* snapshot = PushNew())
-        assembly.Save(*snapshot);
+    if (File* snapshot = mUndoHistory.PushNew())
+        Save(*snapshot);
 }
 
-File* UndoHistory::UndoAssembly(Assembly& assembly)
+File* Assembly::TakeUndoSnapshot()
 {
-    File* snapshot = GetCurrent();
+    File* snapshot = mUndoHistory.GetCurrent();
     if (!snapshot)
         return nullptr;
-    const bool pushPresent = IsCurrentLast();
+    const bool pushPresent = mUndoHistory.IsCurrentLast();
     if (pushPresent)
-        PushAssembly(assembly);
-    StepBackAfterUndo(pushPresent);
+        PushUndoSnapshot();
+    mUndoHistory.StepBackAfterUndo(pushPresent);
     return snapshot;
 }
 
 void Assembly::RecordUndoPoint(const std::string& label, const std::string& category)
 {
     mUndoLabel = label;
-    mUndoHistory.PushAssembly(*this);
+    PushUndoSnapshot();
     SetInfoText(label);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Blueprint edit: " + label;

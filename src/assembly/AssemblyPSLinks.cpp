@@ -1,28 +1,43 @@
 // The assembly calls of particles/PSLinks.h.
+#include "assembly/AssemblyPSLinks.h"
+
 #include "assembly/Assembly.h"
 #include "particles/PSLinks.h"
 
 namespace SLV {
 
-void RemovePSFromAssemblyForPS(Assembly* assembly, PS* ps)
+namespace {
+
+void RemovePSFromAssembly(Assembly* assembly, PS* ps)
 {
     if (assembly)
         assembly->RemovePS(ps);
 }
 
-std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly)
+std::string AssemblyLegacyPathPrefix(const Assembly* assembly)
 {
     return assembly ? assembly->GetLegacyPathPrefix() : std::string();
 }
 
-bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag)
+bool AssemblyHasTag(const Assembly* assembly, const std::string& tag)
 {
     return assembly && assembly->HasTag(tag);
 }
 
-std::string GetAssemblyNameForPS(const Assembly* assembly)
+std::string AssemblyName(const Assembly* assembly)
 {
     return assembly ? assembly->GetName() : std::string();
+}
+
+}  // namespace
+
+void LinkAssembliesToParticles()
+{
+    PSAssemblyLinks& links = gPSAssemblyLinks;
+    links.removePSFromAssembly = RemovePSFromAssembly;
+    links.assemblyLegacyPathPrefix = AssemblyLegacyPathPrefix;
+    links.assemblyHasTag = AssemblyHasTag;
+    links.assemblyName = AssemblyName;
 }
 
 }  // namespace SLV

@@ -1,6 +1,7 @@
 // Activity entries become assemblies: one entry's assembly under its six
 // switches, the reset's passes over all entries, removal and respawn.
 #include "assembly/Activity.h"
+#include "assembly/ActivityLinks.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "foundation/PathText.h"
@@ -10,7 +11,6 @@
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
-#include "world/SceneActivityLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,7 +264,7 @@ void Scene::RespawnSelectedActivityBlueprints()
     }
 }
 
-void CreateActivityEntryAssemblies(Scene& scene, int32_t pass, bool playersOnly)
+void RunActivityEntryPass(Scene& scene, int32_t pass, bool playersOnly)
 {
     Activity& activity = *scene.mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)

@@ -21,7 +21,7 @@ set(SOURCES
   AssemblyServices.cpp
   AssemblyMirroring.cpp
   AssemblyTargets.cpp
-  AssemblyLinks.cpp
+  AssemblyPhysicsLinks.cpp
   SceneActivityCopy.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp

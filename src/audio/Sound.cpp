@@ -12,6 +12,10 @@
 
 namespace SLV {
 
+SoundOwnerLinks gSoundOwnerLinks[SoundOwnerKindCount];
+SoundGameLinks gSoundGameLinks;
+SoundSceneLinks gSoundSceneLinks;
+
 float SoundDoppler(const VectorF& listenerPosition, const VectorF& listenerVelocity, const VectorF& position,
                    const VectorF& velocity)
 {

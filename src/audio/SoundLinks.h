@@ -1,11 +1,15 @@
 // What a playing sound asks of its owner and of the game. Owners (assemblies,
 // MOs, particle systems, joints, lights, the scene) and the game object live
-// in higher folders; they define these, the sound front calls them with the
-// owner pointer and its kind and never includes the owners themselves.
+// in higher folders: each kind of owner fills in its own table of hooks when
+// its first object is made, the game fills in its own while it lives; all are
+// replaceable in a test. The sound front calls the small functions below with
+// the owner pointer and its kind, and never includes the owners themselves; a
+// kind whose table is not set has no position, scene or list of sounds.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -13,19 +17,103 @@ namespace SLV {
 class Scene;
 class Sound;
 
+// One kind of owner; each hook takes the owner, never null.
+struct SoundOwnerLinks
+{
+    // The owner's position now; null for kinds without one (the scene).
+    VectorF (*position)(void* owner) = nullptr;
+    // The scene the owner lives in; null without one.
+    Scene* (*scene)(void* owner) = nullptr;
+    // Adds the sound to / removes it (first match, order kept) from the owner's list of attached sounds.
+    void (*add)(void* owner, Sound* sound) = nullptr;
+    void (*remove)(void* owner, Sound* sound) = nullptr;
+    // Volume and pitch factors of a rolling wheel's sound (MOs only).
+    void (*wheelFactors)(const void* owner, const Sound* sound, float& volume, float& pitch) = nullptr;
+};
+
+// Indexed by SoundOwnerKind.
+constexpr int32_t SoundOwnerKindCount = 7;
+extern SoundOwnerLinks gSoundOwnerLinks[SoundOwnerKindCount];
+
+struct SoundGameLinks
+{
+    // True while no sound may start: the game is resetting its scene, or its
+    // current scene warms up or has not run a step yet.
+    bool (*isPlayBlocked)() = nullptr;
+};
+
+extern SoundGameLinks gSoundGameLinks;
+
+// Filled in with the scene's owner table.
+struct SoundSceneLinks
+{
+    bool (*isMenuScene)(const Scene* scene) = nullptr;
+};
+
+extern SoundSceneLinks gSoundSceneLinks;
+
+inline const SoundOwnerLinks* FindSoundOwnerLinks(const void* owner, int32_t kind)
+{
+    return owner && kind > 0 && kind < SoundOwnerKindCount ? &gSoundOwnerLinks[kind] : nullptr;
+}
+
 // The owner's position now; false for kinds without one (scene, none).
-bool GetSoundOwnerPosition(void* owner, int32_t kind, VectorF& position);
+inline bool GetSoundOwnerPosition(void* owner, int32_t kind, VectorF& position)
+{
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    if (!links || !links->position)
+        return false;
+    position = links->position(owner);
+    return true;
+}
 // The scene the owner lives in; null without one.
-Scene* GetSoundOwnerScene(void* owner, int32_t kind);
+inline Scene* GetSoundOwnerScene(void* owner, int32_t kind)
+{
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    return links && links->scene ? links->scene(owner) : nullptr;
+}
 // Adds the sound to / removes it (first match, order kept) from the owner's list of attached sounds.
-void AddSoundToOwner(void* owner, int32_t kind, Sound* sound);
-void RemoveSoundFromOwner(void* owner, int32_t kind, Sound* sound);
+inline void AddSoundToOwner(void* owner, int32_t kind, Sound* sound)
+{
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    if (links && links->add)
+        links->add(owner, sound);
+}
+inline void RemoveSoundFromOwner(void* owner, int32_t kind, Sound* sound)
+{
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    if (links && links->remove)
+        links->remove(owner, sound);
+}
 // Volume and pitch factors of an MO's rolling wheel sound; 1 and 1 for any other sound.
-void GetSoundOwnerWheelFactors(void* owner, int32_t kind, const Sound* sound, float& volume, float& pitch);
+inline void GetSoundOwnerWheelFactors(void* owner, int32_t kind, const Sound* sound, float& volume, float& pitch)
+{
+    volume = 1.0f;
+    pitch = 1.0f;
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    if (links && links->wheelFactors)
+        links->wheelFactors(owner, sound, volume, pitch);
+}
 // True for the menu scene.
-bool IsMenuSoundScene(const Scene* scene);
-// True while no sound may start: the game is resetting its scene, or its
-// current scene warms up or has not run a step yet.
-bool IsSoundPlayBlocked();
+inline bool IsMenuSoundScene(const Scene* scene)
+{
+    return scene && gSoundSceneLinks.isMenuScene && gSoundSceneLinks.isMenuScene(scene);
+}
+inline bool IsSoundPlayBlocked()
+{
+    return gSoundGameLinks.isPlayBlocked && gSoundGameLinks.isPlayBlocked();
+}
+
+// Takes the first match out of an owner's list of sounds, keeping the order.
+inline void RemoveSoundFromList(BasicArray<Sound*>& list, Sound* sound)
+{
+    for (int i = 0; i < list.count; ++i)
+        if (list.data[i] == sound)
+        {
+            list.MoveElement(i, list.count - 1);
+            list.SetSize(list.count - 1, list.capacity);
+            return;
+        }
+}
 
 }  // namespace SLV

@@ -3,22 +3,10 @@
 // instance, made and destroyed only by the application shell.
 #pragma once
 
-#include <string>
-
 #include "foundation/DefaultMan.h"
-#include "foundation/File.h"
+#include "render/DroppedFile.h"
 
 namespace SLV {
-
-struct DroppedFile
-{
-    std::u16string mPath;  // full path of the dropped file
-    std::u16string mName;  // its file name
-    // Item name from a packed file's header, empty for other files; importers
-    // use it as the target name. Untrusted like the rest.
-    std::u16string mItemName;
-    File mArchive;
-};
 
 class DropFiles
 {

@@ -17,9 +17,6 @@
 
 namespace SLV {
 
-class Assembly;
-class Scene;
-
 class UndoHistory
 {
 public:
@@ -72,15 +69,6 @@ public:
     void Empty();
     // Negative sizes count as 0; the oldest snapshots go while over it.
     void SetMaxSize(int32_t bytes);
-
-    // The scene's record: its body as the scene writes it.
-    void PushScene(Scene& scene);
-    File* UndoScene(Scene& scene);
-
-    // The edited assembly's history: its record, with no size limit.
-    void PushAssembly(Assembly& assembly);
-    // The snapshot to restore for one undo, or null.
-    File* UndoAssembly(Assembly& assembly);
 
     DefaultMan<File> mSnapshots;
     File* mPendingSnapshot = nullptr;  // owned

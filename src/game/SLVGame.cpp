@@ -17,11 +17,13 @@
 #include "game/ScenePlayCounts.h"
 #include "game/StartupLoading.h"
 #include "assembly/Assembly.h"
+#include "audio/SoundLinks.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/TextureFileLinks.h"
 #include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneSounds.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -101,6 +103,15 @@ SLVGame::SLVGame()
         if (gSLVGame)
             gSLVGame->DoSceneReset(false);
     };
+    // No sound starts while the game resets its scene or its current scene
+    // warms up or has not run a step yet.
+    gSoundGameLinks.isPlayBlocked = []() {
+        if (!gSLVGame)
+            return false;
+        if (gSLVGame->mResetting)
+            return true;
+        return gSLVGame->mCurrentScene && SceneSounds::BlocksSounds(*gSLVGame->mCurrentScene);
+    };
     gTextureFileLinks.reloaded = [](const std::u16string& fileName) {
         if (!gSLVGame)
             return;
@@ -123,6 +134,7 @@ SLVGame::~SLVGame()
     {
         gSLVGame = nullptr;
         gSceneGameLinks = SceneGameLinks();
+        gSoundGameLinks = SoundGameLinks();
         gTextureFileLinks = TextureFileLinks();
     }
 }

@@ -6,7 +6,6 @@ set(SOURCES
   MaterialsFile.cpp
   FrameDriver.cpp
   FrameDrawing.cpp
-  GameSoundLinks.cpp
   LibraryReloadScheduler.cpp
   GameInfoMethods.cpp
   SLVGame.cpp

@@ -4,6 +4,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "gameplay/ControllerPSLinks.h"
 #include "foundation/LibraryItem.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
@@ -80,6 +81,7 @@ void LinkControllers()
     links.setTeamTag = SetTeamTag;
     links.unlinkAssembly = UnlinkAssembly;
     gAssemblyControllerLinks.camera = OwnCamera;
+    LinkControllersToParticles();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/Controller.h"
+#include "gameplay/ControllerPSLinks.h"
 #include "particles/PSLinks.h"
 
 namespace SLV {
@@ -168,7 +169,9 @@ float Controller::ConsumeAurium(float amount)
     return ConsumeStock(*this, mAurium, mBlinkChangeOfAurium, mBlinkEmptyOfAurium, amount);
 }
 
-void GetControllerStocksForPS(const Controller* controller, float stocks[4])
+namespace {
+
+void ControllerStocks(const Controller* controller, float stocks[4])
 {
     stocks[0] = controller->mResMetals;
     stocks[1] = controller->mResCarbon;
@@ -176,7 +179,7 @@ void GetControllerStocksForPS(const Controller* controller, float stocks[4])
     stocks[3] = controller->mResSilicon;
 }
 
-void ConsumeControllerStocksForPS(Controller* controller, const float amounts[4])
+void ConsumeControllerStocks(Controller* controller, const float amounts[4])
 {
     controller->ConsumeMetals(amounts[0]);
     controller->ConsumeCarbon(amounts[1]);
@@ -184,7 +187,7 @@ void ConsumeControllerStocksForPS(Controller* controller, const float amounts[4]
     controller->ConsumeSilicon(amounts[3]);
 }
 
-void RestartControllerShortWarningForPS(Controller* controller, int32_t stock)
+void RestartControllerShortWarning(Controller* controller, int32_t stock)
 {
     float* timers[5] = {&controller->mBlinkEmptyOfMetals, &controller->mBlinkEmptyOfCarbon,
                         &controller->mBlinkEmptyOfWater, &controller->mBlinkEmptyOfSilicon,
@@ -193,9 +196,20 @@ void RestartControllerShortWarningForPS(Controller* controller, int32_t stock)
         controller->StartFullOrEmptyBlink(*timers[stock]);
 }
 
-void StartControllerAuriumBlinkForPS(Controller* controller)
+void StartControllerAuriumBlink(Controller* controller)
 {
     controller->StartChangeBlink(controller->mBlinkChangeOfAurium);
+}
+
+}  // namespace
+
+void LinkControllersToParticles()
+{
+    PSControllerLinks& links = gPSControllerLinks;
+    links.controllerStocks = ControllerStocks;
+    links.consumeControllerStocks = ConsumeControllerStocks;
+    links.restartControllerShortWarning = RestartControllerShortWarning;
+    links.startControllerAuriumBlink = StartControllerAuriumBlink;
 }
 
 }  // namespace SLV

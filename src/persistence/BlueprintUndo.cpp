@@ -99,7 +99,7 @@ void BlueprintUndo::UndoNow()
     Assembly* assembly = mScene.mEditAssembly;
     if (!assembly)
         return;
-    File* snapshot = assembly->mUndoHistory.UndoAssembly(*assembly);
+    File* snapshot = assembly->TakeUndoSnapshot();
     if (!snapshot)
         return;
     Blueprint& blueprint = assembly->mBlueprint;

@@ -71,16 +71,6 @@ std::string FloatText(float value)
 
 }  // namespace
 
-void UndoHistory::PushScene(Scene& scene)
-{
-    Push(&WriteSceneSnapshot, &scene);
-}
-
-File* UndoHistory::UndoScene(Scene& scene)
-{
-    return Undo(&WriteSceneSnapshot, &scene);
-}
-
 // ---- The scene's history
 
 void SceneUndo::SaveNow(const std::string& label)
@@ -88,7 +78,7 @@ void SceneUndo::SaveNow(const std::string& label)
     Scene& scene = mScene;
     scene.mSceneChanged = true;
     scene.mUndoLabel = label;
-    scene.mUndo.PushScene(scene);
+    scene.mUndo.Push(&WriteSceneSnapshot, &scene);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Scene edit: " + label;
     if (!scene.mUndoSeriesOpen)
@@ -156,7 +146,7 @@ void SceneUndo::Restore(File& snapshot, const char* head)
 
 void SceneUndo::UndoNow()
 {
-    File* snapshot = mScene.mUndo.UndoScene(mScene);
+    File* snapshot = mScene.mUndo.Undo(&WriteSceneSnapshot, &mScene);
     if (!snapshot)
         return;
     --mScene.mEditCount;

@@ -9,6 +9,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
+#include "physics/PhysicsSoundLinks.h"
 
 namespace SLV {
 
@@ -76,6 +77,8 @@ float WrapAngleToPi(float angle)
 
 Joint::Joint()
 {
+    static const bool linked = (LinkMOsAndJointsToSounds(), true);
+    (void)linked;
     mRandom.SetSeed(1);
 }
 

@@ -4,6 +4,8 @@
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
+#include "physics/PSPhysicsLinks.h"
+#include "physics/PhysicsSoundLinks.h"
 #include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
 #include "render/TextureMan.h"
@@ -12,6 +14,8 @@ namespace SLV {
 
 MO::MO()
 {
+    static const bool linked = (LinkMOsToParticles(), LinkMOsAndJointsToSounds(), true);
+    (void)linked;
     // Without engine settings (tools) the shipped defaults hold: the new elasticity of 0.8.
     float elasticity = 0.8f;
     if (gSLVOptions)

@@ -1,6 +1,8 @@
 // The MO and world-grid calls of particles/PSLinks.h.
 #include <cmath>
 
+#include "physics/PSPhysicsLinks.h"
+
 #include "particles/PSLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
@@ -10,18 +12,20 @@
 
 namespace SLV {
 
-void UnlinkPSFromMOForPS(MO* mo, PS* ps)
+namespace {
+
+void UnlinkPSFromMO(MO* mo, PS* ps)
 {
     if (mo)
         mo->UnlinkPS(ps, false);
 }
 
-bool IsMOHiddenForPS(const MO* mo)
+bool IsMOHidden(const MO* mo)
 {
     return mo->mHidden;
 }
 
-bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position)
+bool MOAssemblyApproxPos(const MO* mo, VectorF& position)
 {
     if (!mo || !mo->mAssemblyLinked)
         return false;
@@ -29,17 +33,17 @@ bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position)
     return true;
 }
 
-std::string GetMONameForPS(const MO* mo)
+std::string MOName(const MO* mo)
 {
     return mo->mName;
 }
 
-int32_t GetMOJointCountForPS(const MO* mo)
+int32_t MOJointCount(const MO* mo)
 {
     return mo->mJoints.count;
 }
 
-MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint)
+MO* MOJointNeighbour(const MO* mo, int32_t joint)
 {
     const Joint* j = mo->mJoints.data[joint];
     // A mount joint leads on only when it also mounts to objects.
@@ -48,67 +52,67 @@ MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint)
     return j->mMOA == mo ? j->mMOB : j->mMOA;
 }
 
-float GetMOAuriumForPS(const MO* mo)
+float MOAurium(const MO* mo)
 {
     return mo->mAurium;
 }
 
-void ConsumeMOAuriumForPS(MO* mo, float amount)
+void ConsumeMOAurium(MO* mo, float amount)
 {
     mo->ConsumeAurium(amount);
 }
 
-Controller* GetMOControllerForPS(const MO* mo)
+Controller* MOController(const MO* mo)
 {
     return mo->mAssemblyLinked ? GetAssemblyController(mo->mAssemblyLinked) : nullptr;
 }
 
-int32_t GetMOIDForPS(const MO* mo)
+int32_t MOIDOf(const MO* mo)
 {
     return mo->mID;
 }
 
-int32_t GetMOAssemblyIDForPS(const MO* mo)
+int32_t MOAssemblyID(const MO* mo)
 {
     return GetAssemblyIDForScript(mo->mAssemblyLinked);
 }
 
-VectorF GetMOPositionForPS(const MO* mo)
+VectorF MOPosition(const MO* mo)
 {
     return mo->mPosition;
 }
 
-float GetMOAngleForPS(const MO* mo)
+float MOAngle(const MO* mo)
 {
     return mo->mOrientation;
 }
 
-VectorF GetMOWorldPointForPS(const MO* mo, const VectorF& local)
+VectorF MOWorldPoint(const MO* mo, const VectorF& local)
 {
     return mo->GetWorldPointFromLocalPoint(local);
 }
 
-VectorF GetMOLocalPointForPS(const MO* mo, const VectorF& world)
+VectorF MOLocalPoint(const MO* mo, const VectorF& world)
 {
     return mo->GetLocalPointFromWorldPoint(world);
 }
 
-VectorF GetMOVelocityOfLocalPointForPS(const MO* mo, const VectorF& local)
+VectorF MOVelocityOfLocalPoint(const MO* mo, const VectorF& local)
 {
     return mo->GetVelocityOfLocalPoint(local);
 }
 
-bool IsPointInsideMOForPS(const MO* mo, const VectorF& world)
+bool IsPointInsideMO(const MO* mo, const VectorF& world)
 {
     return mo->IsPointInside(world);
 }
 
-int32_t GetMOTriangleCountForPS(const MO* mo)
+int32_t MOTriangleCount(const MO* mo)
 {
     return mo->mShape.mTriangles.count;
 }
 
-void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3])
+void MOLocalTriangle(const MO* mo, int32_t triangle, VectorF corners[3])
 {
     const PolygonTriangle& t = mo->mShape.mTriangles.data[triangle];
     corners[0] = mo->mShape.mPoints.data[t.mA];
@@ -118,31 +122,31 @@ void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3])
 
 // The outline lists are closed beyond their count: count is the number of
 // points and of edges alike.
-int32_t GetMOOutlineCountForPS(const MO* mo)
+int32_t MOOutlineCount(const MO* mo)
 {
     return mo->mLocalOutline.count;
 }
 
-VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index)
+VectorF MOLocalOutlinePoint(const MO* mo, int32_t index)
 {
     return mo->mLocalOutline.data[index];
 }
 
-VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge)
+VectorF MOEdgeDirection(const MO* mo, int32_t edge)
 {
     if (edge < 0 || edge >= mo->mOutline.count)
         return {};
     return mo->mOutline.data[edge + 1] - mo->mOutline.data[edge];
 }
 
-int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge)
+int32_t FindMOTriangleOfEdge(const MO* mo, int32_t edge)
 {
     if (edge < 0 || edge >= mo->mShape.mOutlineCount)
         return -1;
     return mo->mShape.FindTriangleOnOutlineEdge(edge);
 }
 
-int32_t PrepareMOTriangleGroupsForPS(MO* mo)
+int32_t PrepareMOTriangleGroups(MO* mo)
 {
     Polygon& shape = mo->mShape;
     if (shape.mTriangleHeat.count == 0 || shape.mTriangles.count == 0)
@@ -152,7 +156,7 @@ int32_t PrepareMOTriangleGroupsForPS(MO* mo)
     return shape.mTriangleGroupCount;
 }
 
-int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner)
+int32_t MOMarkedTriangleGroup(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner)
 {
     const Polygon& shape = mo->mShape;
     if (triangle < 0 || triangle >= shape.mTriangleHeat.count || triangle >= shape.mTriangleGroups.count)
@@ -164,30 +168,30 @@ int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burni
     return shape.mTriangleGroups.data[triangle];
 }
 
-void NoteMOHitByPSForPS(MO* mo, int32_t psID)
+void NoteMOHitByPS(MO* mo, int32_t psID)
 {
     if (mo->mReportCollidedPSs)
         mo->mCollidedPSIDs.AddUnique(psID);
 }
 
-void AddMOTriangleToBreakForPS(MO* mo, int32_t)
+void AddMOTriangleToBreak(MO* mo, int32_t)
 {
     // The list of triangles to break comes with wounds; the MO is flagged.
     mo->mBreakRequested = true;
 }
 
-void PushMOAtWorldPointForPS(MO* mo, const VectorF& point, const VectorF& velocity, float mass)
+void PushMOAtWorldPoint(MO* mo, const VectorF& point, const VectorF& velocity, float mass)
 {
     mo->PushAtWorldPoint(point, velocity, mass);
 }
 
-bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float restitution, float turn, float slide,
-                              int32_t edge)
+bool ApplyParticleImpact(MO* mo, VectorF& velocity, float mass, float restitution, float turn, float slide,
+                         int32_t edge)
 {
     return mo->ApplyParticleImpact(velocity, mass, restitution, turn, slide, edge);
 }
 
-void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info)
+void MOPenetrationInfo(const MO* mo, PSPenetrationInfo& info)
 {
     info = PSPenetrationInfo{};
     const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
@@ -220,7 +224,7 @@ void FillHit(const VectorF& point, TerrainLine* terrain, MOLineRef* moLine, bool
     {
         hit.mMO = moLine->mMO;
         hit.mEdge = moLine->mEdge;
-        const VectorF d = GetMOEdgeDirectionForPS(moLine->mMO, moLine->mEdge);
+        const VectorF d = MOEdgeDirection(moLine->mMO, moLine->mEdge);
         hit.mNormal = VectorF(d.mY, -d.mX);
         hit.mLineAngle = std::atan2(d.mY, d.mX);
     }
@@ -228,8 +232,8 @@ void FillHit(const VectorF& point, TerrainLine* terrain, MOLineRef* moLine, bool
 
 }  // namespace
 
-bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
-                   Assembly* ignoreAssembly, PSLineHit& hit)
+bool FindLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
+                 Assembly* ignoreAssembly, PSLineHit& hit)
 {
     VectorF point;
     float t = 0.0f;
@@ -244,7 +248,7 @@ bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool ter
     return found && (terrainLine || moLine);
 }
 
-bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit)
+bool FindLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit)
 {
     VectorF point;
     TerrainLine* terrainLine = nullptr;
@@ -255,14 +259,55 @@ bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* 
     return found && (terrainLine || moLine);
 }
 
-void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point)
+void PrefetchGridCell(const WorldGrid* grid, const VectorF& point)
 {
     grid->PrefetchCell(point);
 }
 
-VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point)
+VectorF GridGravity(WorldGrid* grid, const VectorF& point)
 {
     return grid->GetGravityFromField(point);
+}
+
+}  // namespace
+
+void LinkMOsToParticles()
+{
+    PSMOLinks& links = gPSMOLinks;
+    links.unlinkPSFromMO = UnlinkPSFromMO;
+    links.isMOHidden = IsMOHidden;
+    links.moAssemblyApproxPos = MOAssemblyApproxPos;
+    links.moName = MOName;
+    links.moJointCount = MOJointCount;
+    links.moJointNeighbour = MOJointNeighbour;
+    links.moAurium = MOAurium;
+    links.consumeMOAurium = ConsumeMOAurium;
+    links.moController = MOController;
+    links.moID = MOIDOf;
+    links.moAssemblyID = MOAssemblyID;
+    links.moPosition = MOPosition;
+    links.moAngle = MOAngle;
+    links.moWorldPoint = MOWorldPoint;
+    links.moLocalPoint = MOLocalPoint;
+    links.moVelocityOfLocalPoint = MOVelocityOfLocalPoint;
+    links.isPointInsideMO = IsPointInsideMO;
+    links.moTriangleCount = MOTriangleCount;
+    links.moLocalTriangle = MOLocalTriangle;
+    links.moOutlineCount = MOOutlineCount;
+    links.moLocalOutlinePoint = MOLocalOutlinePoint;
+    links.moEdgeDirection = MOEdgeDirection;
+    links.findMOTriangleOfEdge = FindMOTriangleOfEdge;
+    links.prepareMOTriangleGroups = PrepareMOTriangleGroups;
+    links.moMarkedTriangleGroup = MOMarkedTriangleGroup;
+    links.noteMOHitByPS = NoteMOHitByPS;
+    links.addMOTriangleToBreak = AddMOTriangleToBreak;
+    links.pushMOAtWorldPoint = PushMOAtWorldPoint;
+    links.applyParticleImpact = ApplyParticleImpact;
+    links.moPenetrationInfo = MOPenetrationInfo;
+    links.findLineHit = FindLineHit;
+    links.findLineHitOnMO = FindLineHitOnMO;
+    links.prefetchGridCell = PrefetchGridCell;
+    links.gridGravity = GridGravity;
 }
 
 }  // namespace SLV

@@ -1,5 +1,6 @@
 // The tables through which the physics asks the owners above it; each owner
 // fills its own in.
+#include "physics/AssemblyLinks.h"
 #include "physics/ControllerLinks.h"
 #include "physics/SceneLinks.h"
 #include "physics/TerrainLinks.h"
@@ -7,6 +8,7 @@
 namespace SLV {
 
 SceneLinks gSceneLinks;
+AssemblyLinks gAssemblyLinks;
 LightLinks gLightLinks;
 TerrainLinks gTerrainLinks;
 ControllerLinks gControllerLinks;

@@ -32,5 +32,6 @@ set(SOURCES
   MOResponse.cpp
   MOState.cpp
   PSPhysicsLinks.cpp
+  PhysicsSoundLinks.cpp
   MOStep.cpp
 )

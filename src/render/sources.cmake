@@ -9,6 +9,7 @@ set(SOURCES
   Texture.cpp
   TextureMan.cpp
   TextureManFiles.cpp
+  TextureImport.cpp
   PixelColor.cpp
   TextureEdits.cpp
   TexturePaint.cpp

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "audio/Sound.h"
+#include "audio/SoundLinks.h"
 #include "foundation/Angle.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
@@ -46,12 +47,14 @@ VectorF FromAngle(float a, float length)
 
 // Fills in the physics' light table (below).
 void LinkLightsToPhysics();
+// Fills in the sound front's light table (below).
+void LinkLightsToSounds();
 
 }  // namespace
 
 Light::Light()
 {
-    static const bool linked = (LinkLightsToPhysics(), true);
+    static const bool linked = (LinkLightsToPhysics(), LinkLightsToSounds(), true);
     (void)linked;
     mRandom.SetSeed(1);
     SetTextureFN("Lights\\light1.png");
@@ -562,6 +565,17 @@ void LinkLightsToPhysics()
     links.updateFromMO = UpdateFromMO;
     links.name = Name;
     links.mirrorLink = MirrorLink;
+}
+
+// The sound front's view of a light as the owner of sounds.
+void LinkLightsToSounds()
+{
+    gSoundOwnerLinks[SoundOwnerLight] = {
+        [](void* owner) { return static_cast<Light*>(owner)->GetPosition(); },
+        [](void* owner) { return static_cast<Light*>(owner)->mScene; },
+        [](void* owner, Sound* sound) { static_cast<Light*>(owner)->mPlayingSounds.Add(sound); },
+        [](void* owner, Sound* sound) { RemoveSoundFromList(static_cast<Light*>(owner)->mPlayingSounds, sound); },
+        nullptr};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The scene calls of particles/PSLinks.h and the scene's PS refresh list.
 
+#include "world/ScenePSLinks.h"
+
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
@@ -24,59 +26,61 @@ void Scene::UnqueuePSReindex(PS* ps)
     mPSsToReindex.count = kept;
 }
 
-WorldGrid* GetSceneWorldGridForPS(Scene* scene)
+namespace {
+
+WorldGrid* SceneWorldGrid(Scene* scene)
 {
     // A scene that was never set up has no grid to collide with.
     return scene && scene->mWorldGrid.mInitialised ? &scene->mWorldGrid : nullptr;
 }
 
-int32_t GetSceneFrameForPS(Scene* scene)
+int32_t SceneFrame(Scene* scene)
 {
     return scene->mFrame;
 }
 
-bool IsSceneInEditModeForPS(Scene* scene)
+bool IsSceneInEditMode(Scene* scene)
 {
     return scene->mEditMode;
 }
 
-VectorF GetSceneCameraPointForPS(Scene* scene)
+VectorF SceneCameraPoint(Scene* scene)
 {
     return scene->GetFinalCamera().mPosition;
 }
 
-VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
+VectorF RotateSceneVectorForGravity(Scene* scene, const VectorF& vector, const VectorF& point)
 {
     return scene->Fields().RotateVectorForGravity(vector, point);
 }
 
-VectorF GetSceneCentreForPS(Scene* scene)
+VectorF SceneCentre(Scene* scene)
 {
     return scene->Fields().mGravityCenter;
 }
 
-VectorF GetSceneConstantGravityForPS(Scene* scene)
+VectorF SceneConstantGravity(Scene* scene)
 {
     return scene->Fields().mGravity;
 }
 
-void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,
-                                 float breakRadius, float breakPower, float delay)
+void MakeSceneExplosionWave(Scene* scene, const VectorF& position, float radius, float power, float breakRadius,
+                            float breakPower, float delay)
 {
     scene->MakeExplosionWave(position, radius, power, breakRadius, breakPower, delay);
 }
 
-void QueuePSReindexForPS(Scene* scene, PS* ps)
+void QueuePSReindex(Scene* scene, PS* ps)
 {
     scene->QueuePSReindex(ps);
 }
 
-void UnqueuePSReindexForPS(Scene* scene, PS* ps)
+void UnqueuePSReindex(Scene* scene, PS* ps)
 {
     scene->UnqueuePSReindex(ps);
 }
 
-bool IsSceneMainLayerForPS(Scene* scene, int32_t layer)
+bool IsSceneMainLayer(Scene* scene, int32_t layer)
 {
     const LayerList& layers = scene->mLayers;
     if (layers.mLayers.count == 0)
@@ -85,48 +89,48 @@ bool IsSceneMainLayerForPS(Scene* scene, int32_t layer)
     return found && found->mIsMainLayer;
 }
 
-std::string GetSceneAuthorFolderForPS(Scene* scene)
+std::string SceneAuthorFolder(Scene* scene)
 {
     return scene && !scene->mAuthor.empty() ? EscapeFileName(scene->mAuthor) + "\\" : std::string();
 }
 
-void AddPSToSceneLayersForPS(Scene* scene, PS* ps)
+void AddPSToSceneLayers(Scene* scene, PS* ps)
 {
     scene->mLayers.AddPS(ps);
 }
 
-void RemovePSFromSceneLayersForPS(Scene* scene, PS* ps)
+void RemovePSFromSceneLayers(Scene* scene, PS* ps)
 {
     scene->mLayers.RemovePS(ps);
 }
 
-int32_t FindLayerByParallaxForPS(LayerList* target, LayerList* source, int32_t index)
+int32_t FindLayerByParallax(LayerList* target, LayerList* source, int32_t index)
 {
     const Layer* layer = source->GetLayer(index);
     return layer ? target->FindLayerByParallax(index, layer->mParallaxFactor) : index;
 }
 
-bool IsSceneEditIdUniqueForPS(Scene* scene, int32_t id, const void* object)
+bool IsSceneEditIdUnique(Scene* scene, int32_t id, const void* object)
 {
     return scene->IsEditIdUnique(id, object);
 }
 
-int32_t TakeSceneEditIdForPS(Scene* scene)
+int32_t TakeSceneEditId(Scene* scene)
 {
     return scene->mNextEditId++;
 }
 
-PS* GetSceneSelectedPSForPS(Scene* scene)
+PS* SceneSelectedPS(Scene* scene)
 {
     return scene->GetSelectedPS();
 }
 
-MO* FindSceneMOForPS(Scene* scene, int32_t id)
+MO* FindSceneMO(Scene* scene, int32_t id)
 {
     return scene->mMOs.GetMOByID(id);
 }
 
-void DeleteScenePSForPS(Scene* scene, PS* ps)
+void DeleteScenePS(Scene* scene, PS* ps)
 {
     PSList& list = scene->mPSs;
     for (int32_t i = 0; i < list.mPSs.count; ++i)
@@ -137,48 +141,82 @@ void DeleteScenePSForPS(Scene* scene, PS* ps)
         }
 }
 
-void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point)
+void PlaySceneEffectSound(Scene* scene, SoundSet* set, const VectorF& point)
 {
     scene->Sounds().PlayEffectSound(set, point);
 }
 
-void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
+void DentTO(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
 {
     if (scene)
         scene->DentTO(to, point, velocity, normal);
 }
 
-void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
-                 float decalSize, int32_t edge)
+void DentMO(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal, float decalSize,
+            int32_t edge)
 {
     if (scene)
         scene->DentMO(mo, point, velocity, normal, decalSize, edge);
 }
 
-void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
-                       float weight, float decalSize, int32_t edge)
+void EntryWoundMO(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float weight,
+                  float decalSize, int32_t edge)
 {
     if (scene)
         scene->EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge);
 }
 
-void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
-                      float decalSize, int32_t edge)
+void ExitWoundMO(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float decalSize,
+                 int32_t edge)
 {
     if (scene)
         scene->ExitWoundMO(mo, triangle, point, velocity, decalSize, edge);
 }
 
-void HeatMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float heat)
+void HeatMOByParticle(Scene* scene, MO* mo, int32_t edge, float heat)
 {
     if (scene)
         scene->HeatMOByParticle(mo, edge, heat);
 }
 
-void EtchMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed)
+void EtchMOByParticle(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed)
 {
     if (scene)
         scene->EtchMOByParticle(mo, edge, power, meltSpeed);
+}
+
+}  // namespace
+
+void LinkScenesToParticles()
+{
+    PSSceneLinks& links = gPSSceneLinks;
+    links.sceneWorldGrid = SceneWorldGrid;
+    links.sceneFrame = SceneFrame;
+    links.isSceneInEditMode = IsSceneInEditMode;
+    links.sceneCameraPoint = SceneCameraPoint;
+    links.rotateSceneVectorForGravity = RotateSceneVectorForGravity;
+    links.sceneCentre = SceneCentre;
+    links.sceneConstantGravity = SceneConstantGravity;
+    links.makeSceneExplosionWave = MakeSceneExplosionWave;
+    links.queuePSReindex = QueuePSReindex;
+    links.unqueuePSReindex = UnqueuePSReindex;
+    links.isSceneMainLayer = IsSceneMainLayer;
+    links.sceneAuthorFolder = SceneAuthorFolder;
+    links.addPSToSceneLayers = AddPSToSceneLayers;
+    links.removePSFromSceneLayers = RemovePSFromSceneLayers;
+    links.findLayerByParallax = FindLayerByParallax;
+    links.isSceneEditIdUnique = IsSceneEditIdUnique;
+    links.takeSceneEditId = TakeSceneEditId;
+    links.sceneSelectedPS = SceneSelectedPS;
+    links.findSceneMO = FindSceneMO;
+    links.deleteScenePS = DeleteScenePS;
+    links.playSceneEffectSound = PlaySceneEffectSound;
+    links.dentTO = DentTO;
+    links.dentMO = DentMO;
+    links.entryWoundMO = EntryWoundMO;
+    links.exitWoundMO = ExitWoundMO;
+    links.heatMOByParticle = HeatMOByParticle;
+    links.etchMOByParticle = EtchMOByParticle;
 }
 
 }  // namespace SLV

@@ -1,4 +1,5 @@
 #include "world/ScenePhysics.h"
+#include "world/ScenePSLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/PSPhysicsLinks.h"
 #include "physics/SceneLinks.h"
 #include "world/scene/Scene.h"
 
@@ -79,7 +81,7 @@ void UpdateAuriumCharge(void* scene, MO* mo)
 
 ScenePhysics::ScenePhysics(Scene& scene) : mScene(scene)
 {
-    static const bool linked = (LinkScenesToPhysics(), true);
+    static const bool linked = (LinkScenesToPhysics(), LinkScenesToParticles(), LinkMOsToParticles(), true);
     (void)linked;
 }
 

@@ -16,6 +16,9 @@ set(SOURCES
   SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp
+  SceneActivityLinks.cpp
+  SceneSoundLinks.cpp
+  EmbeddedBlueprints.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp

@@ -80,17 +80,17 @@ TEST_F(AssemblyEditingTest, UndoFromTheLastSnapshotPushesThePresentForRedo)
     EXPECT_TRUE(owner.CanUndo());
     EXPECT_FALSE(owner.CanRedo());
     File* third = history.mSnapshots.data[2];
-    EXPECT_EQ(history.UndoAssembly(owner), third);
+    EXPECT_EQ(owner.TakeUndoSnapshot(), third);
     ASSERT_EQ(history.GetCount(), 4);
     EXPECT_EQ(history.GetCurrentIndex(), 1);
     EXPECT_TRUE(owner.CanRedo());
     EXPECT_EQ(history.mSnapshots.data[history.GetCurrentIndex() + 2], history.mSnapshots.data[3])
         << "redo restores the state pushed by the undo";
-    EXPECT_EQ(history.UndoAssembly(owner), history.mSnapshots.data[1]);
-    EXPECT_EQ(history.UndoAssembly(owner), history.mSnapshots.data[0]);
+    EXPECT_EQ(owner.TakeUndoSnapshot(), history.mSnapshots.data[1]);
+    EXPECT_EQ(owner.TakeUndoSnapshot(), history.mSnapshots.data[0]);
     EXPECT_EQ(history.GetCurrentIndex(), -1);
     EXPECT_FALSE(owner.CanUndo());
-    EXPECT_EQ(history.UndoAssembly(owner), nullptr);
+    EXPECT_EQ(owner.TakeUndoSnapshot(), nullptr);
     owner.UndoAutoSave("four", "bp1");
     EXPECT_EQ(history.GetCount(), 1) << "a new point drops what could be redone";
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "assembly/AssemblyPhysicsLinks.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/AssemblyList.h"
@@ -20,6 +21,8 @@ protected:
     {
         mLogger = std::make_unique<SLVLogger>();
         mConfig = std::make_unique<SLVConfig>();
+        // The assembly list makes its assemblies through the table a scene sets.
+        LinkAssembliesToPhysics();
     }
     void TearDown() override
     {

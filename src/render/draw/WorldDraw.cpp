@@ -14,6 +14,7 @@
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 #include "gameplay/SceneDrawLists.h"
+#include "ui/UIView.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -38,6 +39,13 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 bool DrawsLightPass(Scene& scene)
 {
     return scene.mEditMode || !scene.IsZoomedOut();
+}
+
+// Run by the GL executor where the frame's commands reach the window.
+void PaintWindowView(void* window)
+{
+    if (UIView* view = static_cast<EditWindow*>(window)->mView)
+        view->Paint();
 }
 
 }  // namespace
@@ -264,7 +272,7 @@ void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::stri
                                        : window->mKind == EditWindow::KindMenuTextLayer ? scene->mIsMenuScene
                                                                                         : window->mVisible;
                     if (paint)
-                        com.PaintUIView(window);
+                        com.PaintUIView(PaintWindowView, window);
                 }
             }
             com.SetRenderTargetDefault();

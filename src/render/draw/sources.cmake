@@ -6,6 +6,4 @@ set(SOURCES
   DrawHelpers.cpp
   ControllerHUDs.cpp
   RendererParticles.cpp
-  GLRenderComUI.cpp
-  TextureImport.cpp
 )

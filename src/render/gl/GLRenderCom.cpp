@@ -315,9 +315,9 @@ void GLRenderCom::BindMeshWithProgram(GLMesh* mesh, int32_t program, RenderTextu
     Record(RenderCommandType::BindMeshWithProgram, payload);
 }
 
-void GLRenderCom::PaintUIView(EditWindow* window)
+void GLRenderCom::PaintUIView(void (*paint)(void* view), void* view)
 {
-    Record(RenderCommandType::PaintUIView, PaintUIViewPayload{window});
+    Record(RenderCommandType::PaintUIView, PaintUIViewPayload{paint, view});
 }
 
 void GLRenderCom::MakeCurrent(SDL_Window* window, void* context)

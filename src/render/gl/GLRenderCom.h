@@ -29,7 +29,6 @@ enum GLMeshStream : int;
 struct GLTexture;
 struct RenderTexture;
 class GLRendererVertexBuffer;
-class EditWindow;
 
 constexpr int BlendModeCount = 21;
 // The blend mode a mesh draws with when asked for the additive fallback.
@@ -79,7 +78,8 @@ public:
     void DeleteMeshBuffers(GLMesh* mesh);
     void BindMesh(GLMesh* mesh);
     void BindMeshWithProgram(GLMesh* mesh, int32_t program, RenderTexture* texture);
-    void PaintUIView(EditWindow* window);
+    // Paints a view at this point of the frame by paint(view), on the render thread.
+    void PaintUIView(void (*paint)(void* view), void* view);
     void MakeCurrent(SDL_Window* window, void* context);
     void SwapBuffers(SDL_Window* window);
 

@@ -476,6 +476,16 @@ int32_t GLRenderCom::DoSetLightMapMode(uint8_t* p)
     return sizeof(FlagPayload);
 }
 
+int32_t GLRenderCom::DoPaintUIView(uint8_t* p)
+{
+    auto payload = ReadPayload<PaintUIViewPayload>(p);
+    // A view paints with the blend on, as every non-mesh draw.
+    SetBlendEnabled(true);
+    if (payload.mPaint && payload.mView)
+        payload.mPaint(payload.mView);
+    return sizeof(PaintUIViewPayload);
+}
+
 int32_t GLRenderCom::DoMakeCurrent(uint8_t* p)
 {
     auto m = ReadPayload<MakeCurrentPayload>(p);

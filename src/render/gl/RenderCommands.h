@@ -14,7 +14,6 @@ struct SDL_Window;
 
 namespace SLV {
 
-class EditWindow;
 struct GLMesh;
 struct GLTexture;
 struct RenderTexture;
@@ -91,7 +90,8 @@ struct DeleteRenderTexturePayload { uint32_t mTexture, mFramebuffer; };
 struct DeleteMeshBuffersPayload { GLBufferSlot mSlots[5]; };   // positions, colours, colours 2, UVs, indices
 struct BindMeshPayload { GLMesh* mMesh; };
 struct BindMeshWithProgramPayload { GLMesh* mMesh; int32_t mProgram; uint8_t mPad[4]; RenderTexture* mTexture; };
-struct PaintUIViewPayload { EditWindow* mWindow; };
+// The GL layer cannot include the views above it: the recorder hands the painting in.
+struct PaintUIViewPayload { void (*mPaint)(void* view); void* mView; };
 struct MakeCurrentPayload { SDL_Window* mWindow; void* mContext; };
 struct SwapBuffersPayload { SDL_Window* mWindow; };
 
@@ -116,7 +116,7 @@ static_assert(sizeof(GLBufferSlot) == 40);
 static_assert(sizeof(DeleteMeshBuffersPayload) == 200);
 static_assert(sizeof(BindMeshPayload) == 8);
 static_assert(sizeof(BindMeshWithProgramPayload) == 24);
-static_assert(sizeof(PaintUIViewPayload) == 8);
+static_assert(sizeof(PaintUIViewPayload) == 16);
 static_assert(sizeof(MakeCurrentPayload) == 16);
 static_assert(sizeof(SwapBuffersPayload) == 8);
 

@@ -1,4 +1,7 @@
 #include "world/scene/Scene.h"
+#include "assembly/Activity.h"
+#include "assembly/ActivityLinks.h"
+#include "assembly/AssemblyPhysicsLinks.h"
 #include "physics/AssemblyLinks.h"
 
 #include "foundation/SLVLogger.h"
@@ -22,8 +25,8 @@
 #include "gameplay/SceneUpdate.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
-#include "world/SceneActivityLinks.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneSoundLinks.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
@@ -57,6 +60,10 @@ Scene::Scene()
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain))
 {
+    // The lower layers ask the assemblies, the activity and the scene's own
+    // sounds through tables set here.
+    static const bool linked = (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), true);
+    (void)linked;
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
@@ -70,14 +77,15 @@ Scene::Scene()
     for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
         camera->mScene = this;
     ClearWorkTables();
-    mActivity = CreateSceneActivity(*this);
+    mActivity = new Activity;
+    mActivity->mScene = this;
 }
 
 Scene::~Scene()
 {
     // The activity unregisters its script and deletes its timers while the
     // state and the timer lists are still there.
-    DestroySceneActivity(mActivity);
+    delete mActivity;
     mActivity = nullptr;
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink

@@ -3,12 +3,12 @@
 // inside the texture folder, and the bytes must decode as a picture, or the
 // file is refused. A different file already at the target is backed up into
 // the "backups" folder beside it before it is replaced.
-#include "editor/DropFiles.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryFiles.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "render/DroppedFile.h"
 #include "render/Picture.h"
 #include "render/TextureMan.h"
 

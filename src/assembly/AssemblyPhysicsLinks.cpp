@@ -1,6 +1,7 @@
-#include "physics/AssemblyLinks.h"
+#include "assembly/AssemblyPhysicsLinks.h"
 
 #include "assembly/Assembly.h"
+#include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
 
@@ -8,74 +9,76 @@
 
 namespace SLV {
 
-VectorF GetAssemblyApproxPos(const Assembly* assembly)
+namespace {
+
+VectorF ApproxPos(const Assembly* assembly)
 {
     // Only the cache changes.
     return const_cast<Assembly*>(assembly)->GetApproxPos();
 }
 
-int32_t& AssemblyWorldGridRef(Assembly* assembly)
+int32_t& WorldGridRef(Assembly* assembly)
 {
     return assembly->mWorldGridRef;
 }
 
-int32_t& AssemblyWorldGridFragment(Assembly* assembly)
+int32_t& WorldGridFragment(Assembly* assembly)
 {
     return assembly->mWorldGridFragment;
 }
 
-Assembly* CreateAssemblyObject()
+Assembly* CreateObject()
 {
     return new (std::nothrow) Assembly();
 }
 
-void DestroyAssemblyObject(Assembly* assembly)
+void DestroyObject(Assembly* assembly)
 {
     delete assembly;
 }
 
-int32_t& AssemblyIDRef(Assembly* assembly)
+int32_t& IDRef(Assembly* assembly)
 {
     return assembly->mID;
 }
 
-int32_t& AssemblyPairIndexRef(Assembly* assembly)
+int32_t& PairIndexRef(Assembly* assembly)
 {
     return assembly->mPairIndex;
 }
 
-bool& AssemblyActiveRef(Assembly* assembly)
+bool& ActiveRef(Assembly* assembly)
 {
     return assembly->mActive;
 }
 
-void AddAssemblyReport(Assembly* assembly, const std::string& text)
+void AddReport(Assembly* assembly, const std::string& text)
 {
     if (assembly)
         assembly->AddReport(text);
 }
 
-std::string GetAssemblyLegacyPathPrefix(const Assembly* assembly)
+std::string LegacyPathPrefix(const Assembly* assembly)
 {
     return assembly ? assembly->GetLegacyPathPrefix() : std::string();
 }
 
-bool IsAssemblyUnoccupied(Assembly* assembly)
+bool IsUnoccupied(Assembly* assembly)
 {
     return !assembly || assembly->IsUnoccupied();
 }
 
-bool AssemblyHasTag(const Assembly* assembly, const char* tag)
+bool HasTag(const Assembly* assembly, const char* tag)
 {
     return assembly && assembly->HasTag(tag);
 }
 
-const std::string& GetAssemblyName(const Assembly* assembly)
+const std::string& Name(const Assembly* assembly)
 {
     return assembly->GetName();
 }
 
-int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo)
+int32_t MOIndex(const Assembly* assembly, const MO* mo)
 {
     if (!assembly)
         return 0;
@@ -85,22 +88,22 @@ int32_t GetAssemblyMOIndex(const Assembly* assembly, const MO* mo)
     return 0;
 }
 
-float GetAssemblyMass(const Assembly* assembly)
+float Mass(const Assembly* assembly)
 {
     return assembly ? assembly->GetMass() : 0.0f;
 }
 
-int32_t GetAssemblyIDForScript(const Assembly* assembly)
+int32_t IDForScript(const Assembly* assembly)
 {
     return assembly ? assembly->mID : -1;
 }
 
-Controller* GetAssemblyController(Assembly* assembly)
+Controller* ControllerOf(Assembly* assembly)
 {
     return assembly ? assembly->mController : nullptr;
 }
 
-uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
+uint8_t* PairEntry(const Assembly* a, const Assembly* b, int kind)
 {
     if (!a || !b)
         return nullptr;
@@ -112,7 +115,7 @@ uint8_t* GetAssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
     return table ? table + (low << a->mPairShift) + high : nullptr;
 }
 
-MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
+MO* RayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
     RadarSignal hit;
     if (!assembly || !assembly->CastRay(from, to, true, true, assembly, hit))
@@ -120,7 +123,7 @@ MO* AssemblyRayCastMO(Assembly* assembly, VectorF from, VectorF to)
     return hit.mMOID >= 0 ? FindSceneMO(hit.mScene, hit.mMOID) : nullptr;
 }
 
-bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
+bool ExchangeJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
 {
     if (!assembly)
         return false;
@@ -145,45 +148,45 @@ bool ExchangeBlueprintJointMountFlags(Assembly* assembly, int32_t jointID, Joint
     return true;
 }
 
-void UpdateAssemblyFlyOutAssemblies(Assembly* assembly)
+void UpdateFlyOutAssemblies(Assembly* assembly)
 {
     assembly->UpdateFlyOutAssemblies();
 }
 
-void ClearAssemblyFlyOutPairs(Assembly* assembly)
+void ClearFlyOutPairs(Assembly* assembly)
 {
     assembly->ClearFlyOutPairs();
 }
 
-BasicArray<PS*>& AssemblyPSs(Assembly* assembly)
+BasicArray<PS*>& ParticleSystems(Assembly* assembly)
 {
     return assembly->mPSs;
 }
 
-void RunAssemblyBuildScript(Assembly* assembly, int32_t frame)
+void RunBuildScript(Assembly* assembly, int32_t frame)
 {
     if (assembly)
         assembly->RunBuildScript(frame);
 }
 
-void RunAssemblyUpdateScripts(Assembly* assembly, int32_t frame)
+void RunUpdateScripts(Assembly* assembly, int32_t frame)
 {
     if (assembly)
         assembly->RunUpdateScripts(frame);
 }
 
-bool IsAssemblyAtomizing(const Assembly* assembly)
+bool IsAtomizing(const Assembly* assembly)
 {
     return assembly && assembly->mBeingConstructed;
 }
 
-void InvalidateAssemblyApproxPos(Assembly* assembly)
+void InvalidateApproxPos(Assembly* assembly)
 {
     if (assembly)
         assembly->mApproxPosValid = false;
 }
 
-void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
+void ReplaceMO(Assembly* assembly, MO* broken, MO* first, MO* second)
 {
     if (!assembly)
         return;
@@ -192,19 +195,57 @@ void ReplaceAssemblyMO(Assembly* assembly, MO* broken, MO* first, MO* second)
     assembly->AddMO(second);
 }
 
-MO* GetAssemblyMasterMO(const Assembly* assembly)
+MO* MasterMO(const Assembly* assembly)
 {
     return assembly ? assembly->mMasterMO : nullptr;
 }
 
-MO* GetAssemblyFirstMO(const Assembly* assembly)
+MO* FirstMO(const Assembly* assembly)
 {
     return assembly && assembly->mMOs.count > 0 ? assembly->mMOs.data[0] : nullptr;
 }
 
-bool IsAssemblyDead(const Assembly* assembly)
+bool IsDead(const Assembly* assembly)
 {
     return assembly && assembly->mDead;
+}
+
+}  // namespace
+
+void LinkAssembliesToPhysics()
+{
+    AssemblyLinks& links = gAssemblyLinks;
+    links.approxPos = ApproxPos;
+    links.worldGridRef = WorldGridRef;
+    links.worldGridFragment = WorldGridFragment;
+    links.createObject = CreateObject;
+    links.destroyObject = DestroyObject;
+    links.idRef = IDRef;
+    links.idForScript = IDForScript;
+    links.pairIndexRef = PairIndexRef;
+    links.activeRef = ActiveRef;
+    links.addReport = AddReport;
+    links.exchangeJointMountFlags = ExchangeJointMountFlags;
+    links.legacyPathPrefix = LegacyPathPrefix;
+    links.isUnoccupied = IsUnoccupied;
+    links.hasTag = HasTag;
+    links.name = Name;
+    links.moIndex = MOIndex;
+    links.mass = Mass;
+    links.controllerOf = ControllerOf;
+    links.pairEntry = PairEntry;
+    links.rayCastMO = RayCastMO;
+    links.updateFlyOutAssemblies = UpdateFlyOutAssemblies;
+    links.clearFlyOutPairs = ClearFlyOutPairs;
+    links.particleSystems = ParticleSystems;
+    links.runBuildScript = RunBuildScript;
+    links.runUpdateScripts = RunUpdateScripts;
+    links.isAtomizing = IsAtomizing;
+    links.invalidateApproxPos = InvalidateApproxPos;
+    links.replaceMO = ReplaceMO;
+    links.masterMO = MasterMO;
+    links.firstMO = FirstMO;
+    links.isDead = IsDead;
 }
 
 }  // namespace SLV

@@ -1,0 +1,7 @@
+#include "world/SceneActivityLinks.h"
+
+namespace SLV {
+
+SceneActivityLinks gSceneActivityLinks;
+
+}  // namespace SLV

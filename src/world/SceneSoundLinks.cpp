@@ -1,0 +1,42 @@
+// The sound front's view of a scene as the owner of sounds: it has no
+// position, and its list keeps the sounds in attach order.
+#include "world/SceneSoundLinks.h"
+
+#include "audio/Sound.h"
+#include "audio/SoundLinks.h"
+#include "world/SceneSounds.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+Scene* Self(void* owner)
+{
+    return static_cast<Scene*>(owner);
+}
+
+void Add(void* owner, Sound* sound)
+{
+    static_cast<Scene*>(owner)->Sounds().mSounds.Add(sound);
+}
+
+void Remove(void* owner, Sound* sound)
+{
+    static_cast<Scene*>(owner)->Sounds().RemoveSound(sound);
+}
+
+bool IsMenuScene(const Scene* scene)
+{
+    return scene->mIsMenuScene;
+}
+
+}  // namespace
+
+void LinkScenesToSounds()
+{
+    gSoundOwnerLinks[SoundOwnerScene] = {nullptr, Self, Add, Remove, nullptr};
+    gSoundSceneLinks.isMenuScene = IsMenuScene;
+}
+
+}  // namespace SLV
