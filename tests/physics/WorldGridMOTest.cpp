@@ -60,7 +60,7 @@ protected:
         for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
         {
             ++lines;
-            const MOLineRef& ref = grid.mMOLineRefs.data[line];
+            const MOLineRef& ref = grid.mMOLineRefs[line];
             const VectorI a = PointToGridCell(ref.mMO->mOutline.data[ref.mEdge]);
             const VectorI b = PointToGridCell(ref.mMO->mOutline.data[ref.mEdge + 1]);
             std::set<int32_t> expected;

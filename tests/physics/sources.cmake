@@ -20,5 +20,8 @@ set(SOURCES
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
   WorldGridCollisionTest.cpp
+  WorldGridDifferentialTest.cpp
+  dense/DenseWorldGrid.cpp
+  dense/DenseGridLineIndex.cpp
   ../render/PictureFixtures.cpp
 )
