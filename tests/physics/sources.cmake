@@ -2,6 +2,7 @@
 set(SOURCES
   IdPoolTest.cpp
   GridLineIndexTest.cpp
+  TiledTableTest.cpp
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp

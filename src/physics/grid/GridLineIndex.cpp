@@ -208,7 +208,12 @@ void GridLineIndex::UncountEntry(int32_t cell)
         return;
     const int32_t s = SummaryOf(cell);
     if (--mSummaryCounts.data[s] == 0)
+    {
         mSummaryBits.data[s >> 6] &= ~(uint64_t(1) << (s & 63));
+        // The square is the head table's tile and every head in it is empty:
+        // moving lines take its block for the next square they enter.
+        mCellHeads.Release(s);
+    }
 }
 
 bool GridLineIndex::RemoveCellEntries(int32_t object)

@@ -58,6 +58,14 @@ public:
     int32_t NextStamp();
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
+    // Bytes the pools, the head tiles and the summary hold.
+    int64_t Bytes() const
+    {
+        return int64_t(mCellEntries.capacity) * int64_t(sizeof(CellEntry)) +
+               int64_t(mLines.capacity) * int64_t(sizeof(LineRecord)) +
+               int64_t(mObjects.capacity) * int64_t(sizeof(ObjectRecord)) + mCellHeads.Bytes() +
+               int64_t(mSummaryCounts.capacity) * 4 + int64_t(mSummaryBits.capacity) * 8;
+    }
 
     // False only when no cell of the inclusive rectangle (x1, y1)-(x2, y2) holds an
     // entry. The summary is a few kilobytes, so a query over empty space touches
@@ -99,6 +107,7 @@ public:
     // Squares of 2^SummaryShift cells a side: their entry counts and a bit for
     // each square whose count is not 0.
     static constexpr int32_t SummaryShift = 3;
+    static_assert(SummaryShift == TiledTable<int32_t>::TileShift, "a summary square is one tile of the heads");
     int32_t mRowShift = 0;
     int32_t mSummaryRowShift = 0;  // 0: no summary
     BasicArray<int32_t> mSummaryCounts;

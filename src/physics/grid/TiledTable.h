@@ -3,7 +3,9 @@
 // tile nobody wrote to shares block 0, which holds the empty value, so a read
 // is two loads and needs no test, and memory follows what the table holds.
 // Resetting touches only the tiles that were made; their storage is kept for
-// the next fill. A dense array was rejected: its 16.7 million cells cost
+// the next fill. An owner that knows a tile went back to empty releases it,
+// and the next tile made takes its block, so entries that keep moving over
+// the grid (the MO lines) stop taking memory once the most they covered is held. A dense array was rejected: its 16.7 million cells cost
 // 64 MiB apiece and a second to fill and clear, though nearly all stay empty.
 #pragma once
 
@@ -55,9 +57,12 @@ public:
     bool Reset(const T& empty)
     {
         for (int32_t b = 1; b < mBlockTiles.count; ++b)
-            mDirectory.data[mBlockTiles.data[b]] = 0;
+            if (mBlockTiles.data[b] >= 0)
+                mDirectory.data[mBlockTiles.data[b]] = 0;
         for (int32_t i = 0; i < mRowTiles.count; ++i)
             mRowTiles.data[i] = 0;
+        mFreeBlock = -1;
+        mFreeBlocks = 0;
         mEmpty = empty;
         if (!mBlockTiles.SetSize(1, mBlockTiles.capacity > 16 ? mBlockTiles.capacity : 16) ||
             !mValues.SetSize(TileCells, mValues.capacity > TileCells ? mValues.capacity : TileCells))
@@ -94,7 +99,19 @@ public:
     T* TileValues(int32_t tile)
     {
         int32_t block = mDirectory.data[tile];
-        if (block == 0)
+        if (block == 0 && mFreeBlock > 0)
+        {
+            block = mFreeBlock;
+            mFreeBlock = FreeLink(mBlockTiles.data[block]);
+            --mFreeBlocks;
+            mBlockTiles.data[block] = tile;
+            T* values = mValues.data + int64_t(block) * TileCells;
+            for (int32_t i = 0; i < TileCells; ++i)
+                values[i] = mEmpty;
+            mDirectory.data[tile] = block;
+            ++mRowTiles.data[tile >> mTileRowShift];
+        }
+        else if (block == 0)
         {
             block = mBlockTiles.count;
             if (block >= mMaxBlocks)
@@ -119,6 +136,19 @@ public:
             ++mRowTiles.data[tile >> mTileRowShift];
         }
         return mValues.data + int64_t(block) * TileCells;
+    }
+    // Gives a made tile's block back for the next tile made; every one of its
+    // cells must hold the empty value, as reads fall back to block 0.
+    void Release(int32_t tile)
+    {
+        const int32_t block = mDirectory.data[tile];
+        if (block == 0)
+            return;
+        mDirectory.data[tile] = 0;
+        --mRowTiles.data[tile >> mTileRowShift];
+        mBlockTiles.data[block] = FreeLink(mFreeBlock);
+        mFreeBlock = block;
+        ++mFreeBlocks;
     }
     const T* TileValuesIfMade(int32_t tile) const
     {
@@ -165,7 +195,8 @@ public:
     void VisitMadeTiles(F&& f) const
     {
         for (int32_t b = 1; b < mBlockTiles.count; ++b)
-            f(mBlockTiles.data[b]);
+            if (mBlockTiles.data[b] >= 0)
+                f(mBlockTiles.data[b]);
     }
 
     int64_t Bytes() const
@@ -173,20 +204,26 @@ public:
         return int64_t(mValues.capacity) * int64_t(sizeof(T)) + int64_t(mDirectory.capacity) * 4 +
                int64_t(mBlockTiles.capacity) * 4 + int64_t(mRowTiles.capacity) * 4;
     }
-    int32_t MadeTiles() const { return mBlockTiles.count - 1; }
+    int32_t MadeTiles() const { return mBlockTiles.count - 1 - mFreeBlocks; }
     const T& Empty() const { return mEmpty; }
 
     int32_t count = 0;  // cells
 
 private:
+    // A released block's entry in mBlockTiles: below 0, so visits skip it, and
+    // its own inverse. -1 ends the chain as block numbers start at 1.
+    static int32_t FreeLink(int32_t block) { return -2 - block; }
+
     int32_t mRowShift = 0;
     int32_t mMask = 0;
     int32_t mTileRowShift = 0;
     int32_t mMaxBlocks = 1;
+    int32_t mFreeBlock = -1;  // first released block, chained through mBlockTiles
+    int32_t mFreeBlocks = 0;
     T mEmpty{};
     BasicArray<int32_t> mDirectory;   // block of each tile, 0 = not made
     BasicArray<T> mValues;            // 64 values per block; block 0 stays empty
-    BasicArray<int32_t> mBlockTiles;  // tile of each block
+    BasicArray<int32_t> mBlockTiles;  // tile of each block; a released one holds FreeLink(next released)
     BasicArray<int32_t> mRowTiles;    // made tiles per row of tiles
 };
 

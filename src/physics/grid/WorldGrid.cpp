@@ -239,6 +239,7 @@ void WorldGrid::AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, f
             record.mMaxTemperature = std::fmin(record.mMaxTemperature, maxTemperature);
             record.mMinTemperature = std::fmin(record.mMinTemperature, minTemperature);
         }
+    UpdateMemoryEstimate();
 }
 
 void WorldGrid::SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength)
@@ -373,10 +374,8 @@ bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& o
 
 void WorldGrid::UpdateMemoryEstimate()
 {
-    int64_t bytes = mTerrainLineGeometry.Bytes() + mMOLineRefs.Bytes();
-    for (const GridLineIndex* index : {&mTerrainLines, &mMOLines})
-        bytes += Bytes(index->mLines) + Bytes(index->mObjects) + Bytes(index->mCellEntries) +
-                 index->mCellHeads.Bytes() + Bytes(index->mSummaryCounts) + Bytes(index->mSummaryBits);
+    int64_t bytes = mTerrainLineGeometry.Bytes() + mMOLineRefs.Bytes() + mTerrainLines.Bytes() + mMOLines.Bytes();
+    bytes += Bytes(mFragmentCentres) + Bytes(mFragmentEdges) + Bytes(mShardSlots);
     bytes += Bytes(mGravityTable) + Bytes(mZoneTerrainObjects) + Bytes(mAssemblyPointers) +
              Bytes(mTerrainObjectPointers) + mHeatingField.Bytes();
     bytes += mFragmentZones.Bytes() + mTerrainObjectsPerCell.Bytes();
@@ -476,6 +475,7 @@ int32_t WorldGrid::AddTerrainObject(TO* object)
     SetTerrainGridIndex(object, k);
     RegisterTerrainObjectLines(k);
     IndexTerrainObjectLines(k);
+    UpdateMemoryEstimate();
     return k;
 }
 
@@ -626,6 +626,7 @@ void WorldGrid::AddZoneTerrainObject(TO* object)
             if (node >= 0)
                 mZoneTerrainObjects.data[node] = object;
         }
+    UpdateMemoryEstimate();
 }
 
 RectF WorldGrid::GetTerrainCellRect() const
@@ -725,6 +726,7 @@ bool WorldGrid::RegisterMOObjectLines(int32_t k)
         mMOLineRefs[line] = {i, mo};
         line = mMOLines.mLines.data[line].mNext;
     }
+    UpdateMemoryEstimate();
     return true;
 }
 
@@ -739,17 +741,23 @@ bool WorldGrid::IndexMOObjectLines(int32_t k)
     }
     if (mMOLines.mObjects.data[k].mFirstLine < 0)
         return false;
+    // Moving MOs reach new tiles of cells; the estimate follows only when the index grew.
+    const int64_t held = mMOLines.Bytes();
+    bool indexed = true;
     for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
     {
         const MOLineRef& ref = mMOLineRefs[line];
         RectI cells;
-        if (!GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
-            return false;
+        indexed = GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells);
+        if (!indexed)
+            break;
         for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
             for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
                 mMOLines.AddCellEntry(line, x + (y << mCellShift));
     }
-    return true;
+    if (mMOLines.Bytes() != held)
+        UpdateMemoryEstimate();
+    return indexed;
 }
 
 bool WorldGrid::UnRegisterMOObjectLines(int32_t k)

@@ -176,7 +176,7 @@ public:
     // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
     void SetEditWhat(int32_t mode);
     // Once per scene: opens the scene's Lua state, builds the world grid
-    // (about 240 MiB) and the ray tables.
+    // (about 6 MB until something is entered) and the ray tables.
     void SetUp();
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
