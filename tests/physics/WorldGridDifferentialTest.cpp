@@ -1,7 +1,7 @@
 // The tiled world grid held against the dense reference (dense/): the same
-// random terrain objects, zones, heat, gravity, MOs, moves and removals go
-// into both, then every kind of query must give the same answer. Objects are
-// twins (one per grid) because each remembers its index in its grid.
+// random terrain objects, zones, heat, gravity, MOs, assemblies, moves and
+// removals go into both, then every kind of query must give the same answer.
+// Objects are twins (one per grid) because each remembers its index in its grid.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/SharedWorldGrid.h"
+#include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
@@ -326,6 +327,39 @@ TEST(WorldGridDifferential, AnswersAsTheDenseGridDoes)
         {
             EXPECT_EQ(AskCollisions(tiled, twins, 0, k), AskCollisions(dense, twins, 1, k)) << "MO " << k;
         }
+    // Assemblies by block, some placed outside the grid; twins again, as each remembers its node.
+    std::vector<std::unique_ptr<MO>> bodies[2];
+    std::vector<std::unique_ptr<Assembly>> assemblies[2];
+    for (int i = 0; i < 40; ++i)
+    {
+        const VectorF at(1040.0f * unit(random) - 8.0f, i % 2 == 0 ? 90.0f + 40.0f * unit(random) : 1024.0f * unit(random));
+        for (int side = 0; side < 2; ++side)
+        {
+            bodies[side].push_back(std::make_unique<MO>());
+            for (int p = 0; p < 3; ++p)
+                bodies[side].back()->mOutline.Add(VectorF());
+            bodies[side].back()->mPosition = at;
+            assemblies[side].push_back(std::make_unique<Assembly>());
+            assemblies[side].back()->mMOs.Add(bodies[side].back().get());
+            twins.index[assemblies[side].back().get()] = i;
+        }
+        EXPECT_EQ(tiled.AddAssembly(assemblies[0].back().get()), dense.AddAssembly(assemblies[1].back().get()));
+    }
+    for (int i : {3, 8, 21, 22})
+        EXPECT_EQ(tiled.DelAssembly(assemblies[0][size_t(i)]->mWorldGridRef),
+                  dense.DelAssembly(assemblies[1][size_t(i)]->mWorldGridRef));
+    for (int32_t block = 0; block < 4096; ++block)
+    {
+        BasicArray<Assembly*> listed[2];
+        EXPECT_EQ(tiled.GetAssembliesAtFragment2(block, listed[0]), dense.GetAssembliesAtFragment2(block, listed[1]));
+        ASSERT_EQ(listed[0].count, listed[1].count) << "block " << block;
+        for (int32_t i = 0; i < listed[0].count; ++i)
+            EXPECT_EQ(twins.Of(listed[0].data[i]), twins.Of(listed[1].data[i])) << "block " << block;
+    }
+    for (auto& assembly : assemblies[0])
+        if (assembly->mWorldGridRef >= 0)
+            tiled.DelAssembly(assembly->mWorldGridRef);
+
     const RectF rect = tiled.GetTerrainCellRect(), denseRect = dense.GetTerrainCellRect();
     EXPECT_EQ(Point(rect.mP1) + Point(rect.mP2), Point(denseRect.mP1) + Point(denseRect.mP2));
     EXPECT_EQ(tiled.GetTerrainLengthStat(), dense.GetTerrainLengthStat());
