@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/DemoBench.h"
+#include "physics/grid/WorldGrid.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -70,6 +71,8 @@ void BM_DemoSceneLoad(benchmark::State& state)
             return;
         }
     }
+    // What the grid holds with the demo scene in it.
+    state.counters["grid_bytes"] = double(demo.scene.mWorldGrid.mMemoryEstimate);
 }
 BENCHMARK(BM_DemoSceneLoad)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "physics/MO.h"
+#include "physics/dense/DenseWorldGrid.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/TO.h"
 
 namespace {
 
@@ -141,5 +143,66 @@ void BM_Init(benchmark::State& state)
     state.counters["bytes"] = double(grid->mMemoryEstimate);
 }
 BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The worst case for the grid's memory: one terrain object over the whole
+// grid, entered as a scene's terrain rebuild does it (every cell listed, then
+// each one decided), with its bytes. Ten rings inside keep line cells in play.
+// The dense grid the tests keep runs the same case: the tiled grid's time and
+// bytes here may be at most 10 % above its own.
+template <typename Grid>
+void WholeGridTerrain(benchmark::State& state)
+{
+    auto grid = std::make_unique<Grid>();
+    grid->Init();
+    std::vector<std::unique_ptr<SLV::TO>> objects;
+    auto add = [&](const std::vector<VectorF>& points) {
+        auto object = std::make_unique<SLV::TO>();
+        const int32_t n = int32_t(points.size());
+        object->mOutline.mPoints.SetSize(n, n);
+        object->mOutlineBounds.mP1 = object->mOutlineBounds.mP2 = points[0];
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const VectorF& p = points[size_t(i)];
+            object->mOutline.mPoints.data[i] = p;
+            object->mOutlineBounds.mP1 = VectorF(std::fmin(object->mOutlineBounds.mP1.mX, p.mX), std::fmin(object->mOutlineBounds.mP1.mY, p.mY));
+            object->mOutlineBounds.mP2 = VectorF(std::fmax(object->mOutlineBounds.mP2.mX, p.mX), std::fmax(object->mOutlineBounds.mP2.mY, p.mY));
+        }
+        objects.push_back(std::move(object));
+    };
+    add({{0.1f, 0.1f}, {1023.9f, 0.1f}, {1023.9f, 1023.9f}, {0.1f, 1023.9f}});
+    for (int ring = 0; ring < 10; ++ring)
+    {
+        std::vector<VectorF> points(64);
+        for (int i = 0; i < 64; ++i)
+        {
+            const float angle = float(i) * 6.2831853f / 64.0f;
+            points[size_t(i)] = VectorF(100.0f + 90.0f * float(ring) + 30.0f * std::cos(angle), 512.0f + 30.0f * std::sin(angle));
+        }
+        add(points);
+    }
+    for (auto _ : state)
+    {
+        grid->ResetTerrainIndex();
+        for (auto& object : objects)
+            grid->AddTerrainObject(object.get());
+        grid->RemoveHiddenTerrainLines();
+        grid->FinishTerrainCells();
+    }
+    grid->UpdateMemoryEstimate();
+    state.counters["bytes"] = double(grid->mMemoryEstimate);
+    state.counters["solid_inside"] = double(grid->IsPointInsideTerrain(VectorF(700.0f, 900.0f)));
+}
+
+void BM_WholeGridTerrain(benchmark::State& state)
+{
+    WholeGridTerrain<WorldGrid>(state);
+}
+BENCHMARK(BM_WholeGridTerrain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WholeGridTerrainDense(benchmark::State& state)
+{
+    WholeGridTerrain<SLV::test::dense::WorldGrid>(state);
+}
+BENCHMARK(BM_WholeGridTerrainDense)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -173,10 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int32_t y = low.mY; y <= high.mY; ++y)
             {
                 const int32_t cell = x + (y << grid.mCellShift);
-                int32_t& head = grid.mTerrainObjectsPerCell.mHeads.data[cell];
-                while (head >= 0)
-                    grid.mTerrainObjectsPerCell.Remove(head, cell);
-                head = -1;
+                CellLists& lists = grid.mTerrainObjectsPerCell;
+                while (lists.GetHead(cell) >= 0)
+                    lists.Remove(lists.GetHead(cell), cell);
+                if (lists.GetHead(cell) != -1)
+                    lists.MarkHead(cell, -1);
             }
     }
     grid.mTerrainLengthStat = -1.0f;

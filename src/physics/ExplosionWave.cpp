@@ -21,9 +21,9 @@ void ExplosionWave::Apply(WorldGrid& grid)
     GridLineIndex& lines = grid.mMOLines;
     for (int32_t x = low.mX; x <= high.mX; ++x)
         for (int32_t y = low.mY; y <= high.mY; ++y)
-            for (int32_t e = lines.mCellHeads.data[x + (y << grid.mCellShift)]; e >= 0; e = lines.mCellEntries.data[e].mNext)
+            for (int32_t e = lines.mCellHeads[x + (y << grid.mCellShift)]; e >= 0; e = lines.mCellEntries.data[e].mNext)
             {
-                const MOLineRef& ref = grid.mMOLineRefs.data[lines.mCellEntries.data[e].mLine];
+                const MOLineRef& ref = grid.mMOLineRefs[lines.mCellEntries.data[e].mLine];
                 MO* mo = ref.mMO;
                 if (!mo || !mo->mActive || ref.mEdge < 0 || ref.mEdge >= mo->mOutline.count)
                     continue;

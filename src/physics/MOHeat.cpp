@@ -22,7 +22,7 @@ const HeatingRecord* HeatCellAt(const WorldGrid* grid, VectorF p)
         !(p.mY < 1024.0f))
         return nullptr;
     const int index = int(p.mX) + (int(p.mY) << 10);
-    return index < grid->mHeatingField.count ? &grid->mHeatingField.data[index] : nullptr;
+    return index < grid->mHeatingField.count ? &grid->mHeatingField[index] : nullptr;
 }
 
 void RefreshJointFrost(MO& mo)

@@ -4,6 +4,7 @@ set(SOURCES
   ExplosionWave.cpp
   IdPool.cpp
   PhysicsStats.cpp
+  grid/CellLists.cpp
   grid/GridLineIndex.cpp
   grid/GridWalker.cpp
   grid/WorldGrid.cpp

@@ -105,10 +105,9 @@ void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGr
     if (position.mY < 0.0f)
         --cy;
     const int32_t fullRange = int32_t(mRadius * 81.92f);
-    const int32_t* terrainHeads = grid->mTerrainLines.mCellHeads.data;
-    const int32_t* moHeads = grid->mMOLines.mCellHeads.data;
-    const bool indexed = terrainHeads && moHeads && grid->mTerrainLines.mCellHeads.count >= grid->mCellCount &&
-                         grid->mMOLines.mCellHeads.count >= grid->mCellCount;
+    const TiledTable<int32_t>& terrainHeads = grid->mTerrainLines.mCellHeads;
+    const TiledTable<int32_t>& moHeads = grid->mMOLines.mCellHeads;
+    const bool indexed = terrainHeads.count >= grid->mCellCount && moHeads.count >= grid->mCellCount;
     const int32_t width = grid->mCellsX;
     const int32_t height = grid->mCellsY;
     const int32_t shift = grid->mCellShift;

@@ -59,11 +59,11 @@ bool Inside(const VectorF& p) { return p.mX >= Low && p.mX <= High && p.mY >= Lo
 // Terrain lines in the cell, or an MO line set to stop ray light.
 bool CellBlocksLight(const WorldGrid& grid, int32_t cell)
 {
-    if (grid.mTerrainLines.mCellHeads.data[cell] >= 0)
+    if (grid.mTerrainLines.mCellHeads[cell] >= 0)
         return true;
-    for (int32_t e = grid.mMOLines.mCellHeads.data[cell]; e >= 0; e = grid.mMOLines.mCellEntries.data[e].mNext)
+    for (int32_t e = grid.mMOLines.mCellHeads[cell]; e >= 0; e = grid.mMOLines.mCellEntries.data[e].mNext)
     {
-        const MO* mo = grid.mMOLineRefs.data[grid.mMOLines.mCellEntries.data[e].mLine].mMO;
+        const MO* mo = grid.mMOLineRefs[grid.mMOLines.mCellEntries.data[e].mLine].mMO;
         if (mo && mo->mStopsRayLight)
             return true;
     }

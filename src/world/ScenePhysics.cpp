@@ -24,6 +24,7 @@ enum ScenePhysicsStatSlot
     StatBreakJoints = 34,
     StatOutlinePoints = 143,
     StatPenetrationRegions = 145,
+    StatWorldGridMemory = 187,
 };
 
 void SetStatInt(int slot, int32_t value)
@@ -136,6 +137,7 @@ void ScenePhysics::Update()
     joints.UpdateMeasures();
     SetStatInt(StatOutlinePoints, s.mMOs.CountOutlinePoints());
     SetStatInt(StatPenetrationRegions, s.mMOs.CountPenetrationRegions());
+    SetStatInt(StatWorldGridMemory, s.mWorldGrid.mMemoryEstimate);
 }
 
 void ScenePhysics::UpdateBreakingJoints()

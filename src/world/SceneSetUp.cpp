@@ -308,9 +308,7 @@ void SceneSetUp::RunPostLoadStages()
     LoadingText("Updating Layers");
     ComputeLayers();
     LoadingText("Updating WorldGrid wire meshes");
-    s.mWorldGrid.BuildTerrainLinesMesh();
-    s.mWorldGrid.BuildSolidCellsMesh();
-    s.mWorldGrid.BuildCellLinesMesh();
+    s.mWorldGrid.InvalidateWireMeshes();
 }
 
 void SceneSetUp::PausePlaySwitch()

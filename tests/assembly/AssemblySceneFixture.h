@@ -1,4 +1,4 @@
-// One scene per suite with a real world grid (about 240 MiB) and its own Lua
+// One scene per suite with a real world grid and its own Lua
 // state, for the suites that build assemblies in it; assemblies, radars and
 // the physics lists are emptied between cases. Suites run one after another,
 // so at most one such scene lives in a test program at a time.

@@ -27,7 +27,7 @@
 namespace SLV {
 namespace {
 
-// One scene per program with a real world grid (about 240 MiB), its own Lua
+// One scene per program with a real world grid, its own Lua
 // state and ground at y = 100; emptied between cases.
 class AssemblySceneTest : public test::AssemblySceneFixture
 {

@@ -1,7 +1,7 @@
 // The one game object of a test program. The game object holds six scenes,
-// and its game scene, set up here, builds a world grid of about 240 MiB, so
-// the cases share it; the test programs that use it take the CTest resource
-// lock "game-object", so that no two run at once. Every call brings it back
+// and its game scene is set up here once, so the cases share it; the test
+// programs that use it take the CTest resource lock "game-object", so that
+// no two run at once. Every call brings it back
 // to the start of play: the game scene current, not paused and not editing,
 // the clock at 120 steps per second with nothing carried over, no request
 // pending, no Lua hook defined and an empty Lua error ring.

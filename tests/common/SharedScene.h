@@ -1,5 +1,5 @@
-// The one set-up scene of a test program: set-up builds a world grid of about
-// 240 MiB, so cases share it. Every call resets it to the state after a
+// The one set-up scene of a test program (its Lua state, grid and ray tables
+// are made once), shared by its cases. Every call resets it to the state after a
 // reset in play (not paused, not editing, default gravity and limits).
 #pragma once
 

@@ -1,5 +1,5 @@
-// The one world grid of a test program: a set-up grid holds about 240 MiB,
-// so cases share it and start from a freshly cleared grid.
+// The one world grid of a test program, shared by its cases: each starts
+// from a freshly cleared grid.
 #pragma once
 
 #include <memory>

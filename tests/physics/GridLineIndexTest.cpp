@@ -27,7 +27,7 @@ std::vector<int32_t> CellLines(const GridLineIndex& index, int32_t cell)
 {
     std::vector<int32_t> lines;
     int32_t previous = -1;
-    for (int32_t e = index.mCellHeads.data[cell]; e >= 0; e = index.mCellEntries.data[e].mNext)
+    for (int32_t e = index.mCellHeads[cell]; e >= 0; e = index.mCellEntries.data[e].mNext)
     {
         EXPECT_EQ(index.mCellEntries.data[e].mPrev, previous);
         EXPECT_EQ(index.mCellEntries.data[e].mCell, cell);
@@ -44,8 +44,8 @@ TEST(GridLineIndex, InitRefusesFewerThanTwoCellsAndSizesThePools)
     EXPECT_EQ(index.mCellHeads.count, 0);
     ASSERT_TRUE(index.Init(16, 10, 5, 5, 5));
     EXPECT_EQ(index.mCellHeads.count, 16);
-    EXPECT_EQ(index.mCellEntries.count, 200000);
-    EXPECT_EQ(index.mLines.count, 200000);
+    EXPECT_EQ(index.mCellEntries.count, GridLineIndex::InitialRecords);
+    EXPECT_EQ(index.mLines.count, GridLineIndex::InitialRecords);
     EXPECT_EQ(index.mObjects.count, 10);
     EXPECT_EQ(index.mFreeObject, 0);
     EXPECT_EQ(index.mFirstObject, -1);
@@ -54,26 +54,30 @@ TEST(GridLineIndex, InitRefusesFewerThanTwoCellsAndSizesThePools)
 TEST(GridLineIndex, ObjectPoolGrowsBeforeItsLastRecord)
 {
     GridLineIndex index;
-    ASSERT_TRUE(index.Init(16, 40000, 100000, 100000, 40000));
+    // 1024 records at first, doubling up to the step of 1500, then the step.
+    ASSERT_TRUE(index.Init(16, 40000, 100000, 100000, 1500));
     int dummy;
-    for (int i = 0; i < 39999; ++i)
+    for (int i = 0; i < 1023; ++i)
         ASSERT_EQ(index.AddObject(&dummy), i);
-    EXPECT_EQ(index.mObjects.count, 40000);
-    EXPECT_EQ(index.AddObject(&dummy), 39999);
-    EXPECT_EQ(index.mObjects.count, 80000);
-    EXPECT_EQ(index.mUsedObjects, 40000);
-    EXPECT_EQ(index.mFirstObject, 39999);
+    EXPECT_EQ(index.mObjects.count, 1024);
+    EXPECT_EQ(index.AddObject(&dummy), 1023);
+    EXPECT_EQ(index.mObjects.count, 2048);
+    for (int i = 1024; i < 2048; ++i)
+        ASSERT_EQ(index.AddObject(&dummy), i);
+    EXPECT_EQ(index.mObjects.count, 3548);
+    EXPECT_EQ(index.mUsedObjects, 2048);
+    EXPECT_EQ(index.mFirstObject, 2047);
 
     // Removal from the middle and from the head keeps the object list linked.
-    EXPECT_TRUE(index.RemoveObject(20000));
-    EXPECT_TRUE(index.RemoveObject(39999));
-    EXPECT_EQ(index.mFirstObject, 39998);
+    EXPECT_TRUE(index.RemoveObject(1000));
+    EXPECT_TRUE(index.RemoveObject(2047));
+    EXPECT_EQ(index.mFirstObject, 2046);
     int32_t count = 0;
     for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
         ++count;
-    EXPECT_EQ(count, 39998);
-    EXPECT_EQ(index.AddObject(&dummy), 39999);  // last freed first
-    EXPECT_EQ(index.AddObject(&dummy), 20000);
+    EXPECT_EQ(count, 2046);
+    EXPECT_EQ(index.AddObject(&dummy), 2047);  // last freed first
+    EXPECT_EQ(index.AddObject(&dummy), 1000);
     EXPECT_FALSE(index.RemoveObject(-1));
 }
 
@@ -99,7 +103,7 @@ TEST(GridLineIndex, LinesChainNewestFirstAndFreeAsAWhole)
     EXPECT_TRUE(index.FreeLines(object));
     EXPECT_EQ(index.mUsedLines, 0);
     EXPECT_EQ(index.mUsedCellEntries, 0);
-    EXPECT_EQ(index.mCellHeads.data[3], -1);
+    EXPECT_EQ(index.mCellHeads[3], -1);
     EXPECT_EQ(index.mObjects.data[object].mFirstLine, -1);
     EXPECT_EQ(index.AllocLines(object, 2), second);  // the freed chain is reused from its start
 }
@@ -113,7 +117,7 @@ TEST(GridLineIndex, LinePoolGrowsForALargeRequest)
     ASSERT_GE(index.AllocLines(object, 199990), 0);
     const int32_t more = index.AllocLines(object, 50);
     ASSERT_GE(more, 0);
-    EXPECT_EQ(index.mLines.count, 200050);
+    EXPECT_EQ(index.mLines.count, GridLineIndex::InitialRecords + 199990);
     EXPECT_EQ(int32_t(ChainOf(index, object).size()), 200040);
 }
 
@@ -158,11 +162,11 @@ TEST(GridLineIndex, CellEntryPoolGrowsByItsStep)
     const int32_t line = index.AllocLines(object, 1);
     for (int i = 0; i < 200000; ++i)
         ASSERT_EQ(index.AddCellEntry(line, i & 3), 1);
-    EXPECT_EQ(index.mCellEntries.count, 201000);
+    EXPECT_EQ(index.mCellEntries.count, GridLineIndex::InitialRecords + 199 * 1000);
     EXPECT_TRUE(index.RemoveCellEntries(object));
     EXPECT_EQ(index.mUsedCellEntries, 0);
     for (int32_t cell = 0; cell < 4; ++cell)
-        EXPECT_EQ(index.mCellHeads.data[cell], -1);
+        EXPECT_EQ(index.mCellHeads[cell], -1);
 }
 
 TEST(GridLineIndex, StampOverflowRestartsAtOneAndClearsEveryLine)
@@ -171,7 +175,7 @@ TEST(GridLineIndex, StampOverflowRestartsAtOneAndClearsEveryLine)
     ASSERT_TRUE(index.Init(4, 4, 10, 10, 4));
     EXPECT_EQ(index.NextStamp(), 1);
     index.mLines.data[7].mLineStamp = INT32_MAX;
-    index.mLines.data[199999].mLineStamp = 5;
+    index.mLines.data[index.mLines.count - 1].mLineStamp = 5;
     index.mStamp = INT32_MAX - 1;
     EXPECT_EQ(index.NextStamp(), INT32_MAX);
     EXPECT_EQ(index.NextStamp(), 1);

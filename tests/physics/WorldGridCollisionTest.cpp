@@ -270,7 +270,7 @@ TEST(WorldGridCollisions, OverlappingSquaresKeepOnlyTheOuterBoundary)
     for (int32_t k : {left.object.mGridIndex, right.object.mGridIndex})
         for (int32_t line = grid.mTerrainLines.mObjects.data[k].mFirstLine; line >= 0;
              line = grid.mTerrainLines.mLines.data[line].mNext)
-            EXPECT_FALSE(grid.mTerrainLineGeometry.data[line].mHidden);
+            EXPECT_FALSE(grid.mTerrainLineGeometry[line].mHidden);
     // A ray through the overlap meets no inner line.
     TerrainLine* hit = nullptr;
     EXPECT_FALSE(grid.RayCast({13.5f, 12.0f}, {14.5f, 12.0f}, nullptr, nullptr, &hit, nullptr, nullptr, nullptr, false));

@@ -99,7 +99,7 @@ TEST_F(GridDebugMeshTest, SolidCellsMarkSolidAndListedCellsLastFirst)
 {
     const int32_t solid = 40 + (8 << mGrid->mCellShift);   // corner (10, 2)
     const int32_t listed = 41 + (8 << mGrid->mCellShift);  // corner (10.25, 2)
-    mGrid->mTerrainObjectsPerCell.mHeads.data[solid] = -2;
+    mGrid->mTerrainObjectsPerCell.MarkHead(solid, -2);
     mGrid->mTerrainObjectsPerCell.PushFront(listed);
     ASSERT_TRUE(mGrid->BuildSolidCellsMesh());
     const Mesh& mesh = mGrid->mDebugMeshes[1];
@@ -223,7 +223,7 @@ TEST_F(GridDebugMeshTest, HeatingQuadsAreRedOrBlueWithAlphaByHeat)
         {7, 7, INFINITY, {255, 0, 0, 190}},
     };
     for (const auto& c : cases)
-        mGrid->mHeatingField.data[c.column + (c.row << mGrid->mFragmentShift)].mHeat = c.heat;
+        mGrid->mHeatingField.At(c.column + (c.row << mGrid->mFragmentShift)).mHeat = c.heat;
     ASSERT_TRUE(mGrid->BuildHeatingMesh());
     const Mesh& mesh = mGrid->mDebugMeshes[4];
     ExpectFieldTexture(mesh);
@@ -280,6 +280,8 @@ TEST_F(GridDebugMeshTest, ZoneQuadsCountActiveZoneObjects)
         {
             const int32_t node = mGrid->mFragmentZones.PushFront(c.column + (row << mGrid->mFragmentShift));
             ASSERT_GE(node, 0);
+            const int32_t room = mGrid->mFragmentZones.NodeRoom();
+            mGrid->mZoneTerrainObjects.SetSize(room, room);
             mGrid->mZoneTerrainObjects.data[node] = &objects[o];
         }
     ASSERT_TRUE(mGrid->BuildZonesMesh(IsActive));

@@ -60,7 +60,7 @@ protected:
         for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
         {
             ++lines;
-            const MOLineRef& ref = grid.mMOLineRefs.data[line];
+            const MOLineRef& ref = grid.mMOLineRefs[line];
             const VectorI a = PointToGridCell(ref.mMO->mOutline.data[ref.mEdge]);
             const VectorI b = PointToGridCell(ref.mMO->mOutline.data[ref.mEdge + 1]);
             std::set<int32_t> expected;
@@ -367,6 +367,74 @@ TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)
     EXPECT_GT(hits, 100);
     EXPECT_GT(crossings, 100);
     EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
+}
+
+// MOs that travel over the grid enter new tiles of cells all the time; the
+// tiles they leave lend their storage, so once the index holds the most the
+// MOs covered at once, moving on allocates nothing. The memory estimate
+// counts exactly the arrays the grid holds and follows every growth.
+TEST_F(WorldGridMOTest, TravellingMOsReuseTheTilesTheyLeaveAndTheEstimateFollows)
+{
+    SLVLogger logger;
+    std::vector<std::unique_ptr<MO>> mos;
+    for (int i = 0; i < 6; ++i)
+        mos.push_back(Box(i + 1, {40.0f + 3.0f * float(i), 40.0f}));
+    BasicArray<VectorF> square;
+    for (VectorF p : {VectorF(600.0f, 600.0f), VectorF(700.0f, 600.0f), VectorF(700.0f, 700.0f), VectorF(600.0f, 700.0f)})
+        square.Add(p);
+    const int32_t arraysBefore = logger.items[186].Int();
+    auto grid = std::make_unique<WorldGrid>();
+    grid->Init();
+    // The grid's arrays plus the line records' chunks, which are not arrays.
+    auto held = [&] {
+        const int64_t chunks = ChunkedArray<MOLineRef>::ChunkSize;
+        const int64_t terrainChunks = (grid->mTerrainLineGeometry.count + chunks - 1) / chunks;
+        const int64_t moChunks = (grid->mMOLineRefs.count + chunks - 1) / chunks;
+        return int64_t(uint32_t(logger.items[186].Int() - arraysBefore)) +
+               terrainChunks * chunks * int64_t(sizeof(TerrainLine)) + moChunks * chunks * int64_t(sizeof(MOLineRef));
+    };
+    EXPECT_EQ(grid->mMemoryEstimate, held());
+
+    std::vector<int32_t> indexes;
+    for (auto& mo : mos)
+        indexes.push_back(grid->AddMOObject(mo.get()));
+    EXPECT_EQ(grid->mMemoryEstimate, held());
+    auto travel = [&](int from, int to) {
+        for (int step = from; step < to; ++step)
+            for (size_t i = 0; i < mos.size(); ++i)
+            {
+                mos[i]->MoveTo({40.0f + 3.0f * float(i) + 0.7f * float(step), 40.0f + 0.3f * float(step)}, 0.0f);
+                grid->UnIndexMOObjectLines(indexes[i]);
+                grid->IndexMOObjectLines(indexes[i]);
+            }
+    };
+    travel(0, 20);
+    const int32_t estimate = grid->mMemoryEstimate;
+    EXPECT_EQ(estimate, held());
+    for (int slot : {183, 184, 185})
+        logger.items[slot].Int() = 0;
+    travel(20, 400);  // about 270 units to the right, 115 up: thousands of tiles entered and left
+    EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
+    EXPECT_EQ(grid->mMemoryEstimate, estimate);
+    for (size_t i = 0; i < mos.size(); ++i)
+        ExpectListedInRectangles(*grid, indexes[i]);
+    // Nothing stays behind where the MOs were, and the tiles left read empty.
+    EXPECT_FALSE(grid->mMOLines.MayHaveEntries(0, 0, 4 * 200, 4095));
+    const VectorI start = PointToGridCell({45.0f, 40.0f});
+    EXPECT_EQ(grid->mMOLines.mCellHeads[start.mX + (start.mY << 12)], -1);
+    EXPECT_FALSE(grid->mMOLines.mCellHeads.IsMade(grid->mMOLines.mCellHeads.TileOf(start.mX + (start.mY << 12))));
+
+    // Heat, zones and terrain grow the grid too; the estimate stays the bytes held.
+    grid->ResetHeatingField(100.0f, -100.0f);
+    grid->AddTerrainHeat(square, 2.0f, -5.0f, 50.0f);
+    EXPECT_EQ(grid->mMemoryEstimate, held());
+    const int32_t k = grid->mTerrainLines.AddObject(nullptr);
+    ASSERT_TRUE(grid->RegisterTerrainLines(k, square.data, square.count));
+    ASSERT_TRUE(grid->IndexTerrainObjectLines(k));
+    grid->UpdateMemoryEstimate();
+    EXPECT_EQ(grid->mMemoryEstimate, held());
+    for (int32_t index : indexes)
+        grid->DelMOObject(index);
 }
 
 }  // namespace

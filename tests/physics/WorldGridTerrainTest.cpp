@@ -57,7 +57,7 @@ TEST(WorldGridTerrain, AnObjectReachingOutsideIsMarkedAndLeftOut)
     EXPECT_EQ(triangle.mGridIndex, k);
     EXPECT_FALSE(triangle.mOutsideGrid);
     EXPECT_EQ(grid.mTerrainLines.mUsedLines, 3);
-    EXPECT_EQ(grid.mTerrainLineGeometry.data[grid.mTerrainLines.mObjects.data[k].mFirstLine].mOwner, &triangle);
+    EXPECT_EQ(grid.mTerrainLineGeometry[grid.mTerrainLines.mObjects.data[k].mFirstLine].mOwner, &triangle);
     EXPECT_FALSE(grid.RegisterTerrainObjectLines(k));
     EXPECT_FALSE(grid.RegisterTerrainObjectLines(-1));
 }
@@ -70,9 +70,9 @@ TEST(WorldGridTerrain, FinishedCellsAnswerTheInsideTest)
     ASSERT_GE(grid.AddTerrainObject(&square), 0);
     grid.FinishTerrainCells();
 
-    EXPECT_EQ(grid.mTerrainObjectsPerCell.mHeads.data[CellAt(12.0f, 12.0f)], -2);
-    EXPECT_EQ(grid.mTerrainObjectsPerCell.mHeads.data[CellAt(20.0f, 12.0f)], -1);
-    const int32_t edge = grid.mTerrainObjectsPerCell.mHeads.data[CellAt(10.2f, 12.0f)];
+    EXPECT_EQ(grid.mTerrainObjectsPerCell.mHeads[CellAt(12.0f, 12.0f)], -2);
+    EXPECT_EQ(grid.mTerrainObjectsPerCell.mHeads[CellAt(20.0f, 12.0f)], -1);
+    const int32_t edge = grid.mTerrainObjectsPerCell.mHeads[CellAt(10.2f, 12.0f)];
     ASSERT_GE(edge, 0);
     EXPECT_EQ(grid.mTerrainObjectPointers.data[edge], &square);
 
@@ -108,17 +108,19 @@ TEST(WorldGridTerrain, ObjectListsGrowByTheirStep)
     grid.mTerrainObjectsPerCellStep = 64;
     grid.ResetTerrainIndex();
     TO square;
-    SetOutline(square, Square(100.0f, 100.0f, 105.0f, 105.0f));  // 21 x 21 cells
+    SetOutline(square, Square(100.0f, 100.0f, 110.0f, 110.0f));  // 41 x 41 cells
     ASSERT_GE(grid.AddTerrainObject(&square), 0);
-    EXPECT_EQ(grid.mTerrainObjectsPerCell.mNodes.count, 65 + 6 * 64);
+    // 1024 nodes at first, then the step at a time.
+    EXPECT_EQ(grid.mTerrainObjectsPerCell.NodeRoom(), 1024 + 11 * 64);
+    EXPECT_GE(grid.mTerrainObjectPointers.count, grid.mTerrainObjectsPerCell.NodeRoom());
     int32_t listed = 0;
-    for (int32_t y = 400; y <= 420; ++y)
-        for (int32_t x = 400; x <= 420; ++x)
+    for (int32_t y = 400; y <= 440; ++y)
+        for (int32_t x = 400; x <= 440; ++x)
         {
-            const int32_t node = grid.mTerrainObjectsPerCell.mHeads.data[x + (y << 12)];
+            const int32_t node = grid.mTerrainObjectsPerCell.mHeads[x + (y << 12)];
             listed += node >= 0 && grid.mTerrainObjectPointers.data[node] == &square;
         }
-    EXPECT_EQ(listed, 441);
+    EXPECT_EQ(listed, 1681);
     grid.mTerrainObjectsPerCellStep = step;
     grid.ResetTerrainIndex();
 }
@@ -133,7 +135,7 @@ TEST(WorldGridTerrain, ZonesListTheFragmentsWhoseCentreTheyHold)
     grid.AddZoneTerrainObject(&other);
     auto zonesAt = [&](float x, float y) {
         std::vector<TO*> list;
-        for (int32_t node = *grid.GetCellAtPoint({x, y}); node >= 0; node = grid.mFragmentZones.mNodes.data[node].next)
+        for (int32_t node = *grid.GetCellAtPoint({x, y}); node >= 0; node = grid.mFragmentZones.GetNext(node))
             list.push_back(grid.mZoneTerrainObjects.data[node]);
         return list;
     };

@@ -34,7 +34,7 @@ TerrainLine* LineOf(WorldGrid& grid, int32_t k, int32_t i)
     int32_t line = grid.mTerrainLines.mObjects.data[k].mFirstLine;
     for (; i > 0; --i)
         line = grid.mTerrainLines.mLines.data[line].mNext;
-    return &grid.mTerrainLineGeometry.data[line];
+    return &grid.mTerrainLineGeometry[line];
 }
 
 TEST(PointToGridCell, ConvertsExactlyAndRefusesOutsidePoints)
@@ -130,11 +130,12 @@ TEST(WorldGrid, SetUpGivesTheDimensionsAndEmptyIndexes)
     EXPECT_EQ(grid.mBlockAssemblies.mNodes.count, 10001);  // 10000 assemblies and the end of the free chain
     EXPECT_EQ(grid.mShardSlots.count, 1024);
     EXPECT_EQ(grid.mHeatingField.count, 1048576);
-    EXPECT_EQ(grid.mHeatingField.data[77].mMinTemperature, 1.0f);
-    EXPECT_EQ(grid.mHeatingField.data[77].mMaxTemperature, -1.0f);
+    EXPECT_EQ(grid.mHeatingField[77].mMinTemperature, 1.0f);
+    EXPECT_EQ(grid.mHeatingField[77].mMaxTemperature, -1.0f);
     EXPECT_TRUE(grid.mTerrainIndexReady);
-    EXPECT_GT(grid.mMemoryEstimate, 200 * 1024 * 1024);
-    EXPECT_LT(grid.mMemoryEstimate, 300 * 1024 * 1024);
+    // An empty grid holds only its tile directories and small pools.
+    EXPECT_GT(grid.mMemoryEstimate, 1 * 1024 * 1024);
+    EXPECT_LT(grid.mMemoryEstimate, 16 * 1024 * 1024);
 }
 
 TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
@@ -143,7 +144,7 @@ TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
     const int32_t terrain = AddTerrain(grid, {{1.0f, 1.0f}, {5.0f, 1.0f}, {5.0f, 4.0f}, {1.0f, 4.0f}});
     int dummy;
     grid.mMOLines.AddObject(&dummy);
-    grid.mHeatingField.data[5].mHeat = 3.0f;
+    grid.mHeatingField.At(5).mHeat = 3.0f;
     grid.mGravityTable.SetSize(4, 4);
     grid.mShardSlots.data[9] = 4;
     grid.mDefaultShardSlot = 2;
@@ -152,7 +153,7 @@ TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
     grid.ResetForScene();
     EXPECT_EQ(grid.mTerrainLines.mUsedObjects, 1);
     EXPECT_EQ(grid.mTerrainLines.mUsedLines, 4);
-    EXPECT_EQ(grid.mHeatingField.data[5].mHeat, 3.0f);
+    EXPECT_EQ(grid.mHeatingField[5].mHeat, 3.0f);
     EXPECT_EQ(grid.mGravityTable.count, 4);
     EXPECT_GE(grid.mFragmentZones.GetHead(12), 0);
     EXPECT_EQ(grid.mMOLines.mUsedObjects, 0);
@@ -164,7 +165,7 @@ TEST(WorldGrid, SceneResetKeepsTerrainAndFieldsAndClearRestoresTheSetUp)
     grid.Clear();
     EXPECT_EQ(grid.mTerrainLines.mUsedObjects, 0);
     EXPECT_EQ(grid.mTerrainLines.mUsedCellEntries, 0);
-    EXPECT_EQ(grid.mHeatingField.data[5].mHeat, 0.0f);
+    EXPECT_EQ(grid.mHeatingField[5].mHeat, 0.0f);
     EXPECT_EQ(grid.mGravityTable.count, 0);
     EXPECT_EQ(grid.mFragmentZones.GetHead(12), -1);
     EXPECT_FALSE(grid.SegmentHitsTerrain({0.5f, 2.0f}, {2.0f, 2.0f}));
@@ -183,7 +184,7 @@ TEST(WorldGrid, TerrainLinesAreListedAlongTheirWalk)
     EXPECT_NEAR(first->mNormal.mX * 0.8f + first->mNormal.mY * 0.2f, 0.0f, 1e-6f);
     EXPECT_LT(first->mNormal.mY, 0.0f);  // right-hand normal of a line going right
 
-    const int32_t line = int32_t(first - grid.mTerrainLineGeometry.data);
+    const int32_t line = grid.mTerrainLines.mObjects.data[k].mFirstLine;
     std::set<std::pair<int32_t, int32_t>> cells;
     for (int32_t e = grid.mTerrainLines.mLines.data[line].mFirstEntry; e >= 0;
          e = grid.mTerrainLines.mCellEntries.data[e].mNextOfLine)
@@ -366,15 +367,15 @@ TEST(WorldGrid, HeatingTerrainObjectsAddOverTheirFragments)
         wide.Add(p);
     grid.AddTerrainHeat(square, 2.0f, -10.0f, 300.0f);
     grid.AddTerrainHeat(wide, 5.0f, -20.0f, 400.0f);
-    const HeatingRecord& both = grid.mHeatingField.data[12 + (13 << 10)];
+    const HeatingRecord& both = grid.mHeatingField[12 + (13 << 10)];
     EXPECT_EQ(both.mHeat, 7.0f);
     EXPECT_EQ(both.mMinTemperature, -20.0f);
     EXPECT_EQ(both.mMaxTemperature, 300.0f);
-    const HeatingRecord& first = grid.mHeatingField.data[10 + (10 << 10)];
+    const HeatingRecord& first = grid.mHeatingField[10 + (10 << 10)];
     EXPECT_EQ(first.mHeat, 2.0f);
     EXPECT_EQ(first.mMinTemperature, -10.0f);
     EXPECT_EQ(first.mMaxTemperature, 300.0f);
-    const HeatingRecord& outsideBoth = grid.mHeatingField.data[20 + (20 << 10)];
+    const HeatingRecord& outsideBoth = grid.mHeatingField[20 + (20 << 10)];
     EXPECT_EQ(outsideBoth.mHeat, 0.0f);
     EXPECT_EQ(outsideBoth.mMinTemperature, 0.0f);
     EXPECT_EQ(outsideBoth.mMaxTemperature, 500.0f);
@@ -384,7 +385,7 @@ TEST(WorldGrid, HeatingTerrainObjectsAddOverTheirFragments)
     for (const VectorF& p : {VectorF(1020.0f, 1020.0f), VectorF(1100.0f, 1020.0f), VectorF(1100.0f, 1100.0f), VectorF(1020.0f, 1100.0f)})
         edge.Add(p);
     grid.AddTerrainHeat(edge, 1.0f, 0.0f, 0.0f);
-    EXPECT_EQ(grid.mHeatingField.data[1023 + (1023 << 10)].mHeat, 1.0f);
+    EXPECT_EQ(grid.mHeatingField[1023 + (1023 << 10)].mHeat, 1.0f);
 }
 
 TEST(WorldGrid, FragmentListsRefuseWhatLiesOutside)
@@ -393,7 +394,7 @@ TEST(WorldGrid, FragmentListsRefuseWhatLiesOutside)
     WorldGrid& grid = SharedWorldGrid();
     EXPECT_EQ(grid.GetCellAtPoint({-0.0f, 3.0f}), &grid.mNoZones);
     EXPECT_EQ(*grid.GetCellAtPoint({5.5f, 3.0f}), -1);
-    EXPECT_EQ(grid.GetCellAtPoint({5.5f, 3.2f}), &grid.mFragmentZones.mHeads.data[5 + (3 << 10)]);
+    EXPECT_EQ(grid.GetCellAtPoint({5.5f, 3.2f}), &grid.mFragmentZones.mHeads[5 + (3 << 10)]);
 
     BasicArray<Assembly*> assemblies;
     EXPECT_FALSE(grid.GetAssembliesAtFragment2(4096, assemblies));
@@ -430,7 +431,7 @@ TEST(WorldGrid, MOLineRemovalRefusesWrongIndexes)
     const int32_t line = grid.mMOLines.AllocLines(k, 4);
     grid.mMOLines.AddCellEntry(line, 7);
     EXPECT_TRUE(grid.UnIndexMOObjectLines(k));
-    EXPECT_EQ(grid.mMOLines.mCellHeads.data[7], -1);
+    EXPECT_EQ(grid.mMOLines.mCellHeads[7], -1);
     EXPECT_EQ(grid.mMOLines.mUsedLines, 4);
     EXPECT_TRUE(grid.UnRegisterMOObjectLines(k));
     EXPECT_EQ(grid.mMOLines.mUsedLines, 0);

@@ -3,6 +3,7 @@ set(SOURCES
   MaterialScriptTest.cpp
   IdPoolTest.cpp
   GridLineIndexTest.cpp
+  TiledTableTest.cpp
   WorldGridTest.cpp
   WorldGridDebugTest.cpp
   MOTest.cpp
@@ -21,5 +22,8 @@ set(SOURCES
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
   WorldGridCollisionTest.cpp
+  WorldGridDifferentialTest.cpp
+  dense/DenseWorldGrid.cpp
+  dense/DenseGridLineIndex.cpp
   ../render/PictureFixtures.cpp
 )

@@ -34,7 +34,7 @@ std::vector<VectorF> Regular(int n, float r)
     return points;
 }
 
-// One scene per program (its grid holds about 240 MiB), emptied between cases.
+// One set-up scene per program, emptied between cases.
 class MODamageTest : public ::testing::Test
 {
 protected:

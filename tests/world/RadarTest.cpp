@@ -40,7 +40,7 @@ float OffsetFromConeStart(const Radar& radar, int32_t ray)
     return a;
 }
 
-// One scene per program with a real world grid (about 240 MiB) and its Lua
+// One scene per program with a real world grid and its Lua
 // state; terrain blocks and assemblies are emptied between cases.
 class RadarTest : public test::AssemblySceneFixture
 {

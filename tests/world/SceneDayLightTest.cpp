@@ -29,7 +29,7 @@ constexpr int32_t MapSide = 4096;
 constexpr int64_t MapBytes = int64_t(MapSide) * MapSide;
 constexpr float Pi = 3.14159265f;
 
-// One scene per program with a real world grid (about 240 MiB) and a texture
+// One scene per program with a real world grid and a texture
 // manager; the game's scene reset is counted through the scene's link.
 class SceneDayLightTest : public ::testing::Test
 {

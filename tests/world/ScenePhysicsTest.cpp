@@ -67,7 +67,7 @@ constexpr int StatPass11 = 64;
 constexpr int StatPass11b = 66;
 constexpr int StatLast = 68;
 
-// One scene per program (its grid holds about 240 MiB), emptied between cases.
+// One set-up scene per program, emptied between cases.
 class ScenePhysicsTest : public ::testing::Test
 {
 protected:

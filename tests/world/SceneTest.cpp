@@ -251,7 +251,7 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
 TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
 {
     Scene& scene = test::SharedScene();
-    const HeatingRecord& fragment = scene.mWorldGrid.mHeatingField.data[0];
+    const HeatingRecord& fragment = scene.mWorldGrid.mHeatingField[0];
     scene.Fields().SetAmbientTemperatureMax(3.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "outside edit mode at once";
 
@@ -422,10 +422,10 @@ TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
 
     scene.Fields().ComputeHeatingField();
     const WorldGrid& grid = scene.mWorldGrid;
-    const HeatingRecord& warm = grid.mHeatingField.data[205 + (105 << grid.mFragmentShift)];
+    const HeatingRecord& warm = grid.mHeatingField[205 + (105 << grid.mFragmentShift)];
     EXPECT_EQ(warm.mHeat, 2.0f);
     EXPECT_EQ(warm.mMaxTemperature, 0.5f) << "the smaller upper bound";
-    EXPECT_EQ(grid.mHeatingField.data[105 + (105 << grid.mFragmentShift)].mHeat, 0.0f);
+    EXPECT_EQ(grid.mHeatingField[105 + (105 << grid.mFragmentShift)].mHeat, 0.0f);
 
     // While editing, the zones are gone until the edits have rested half a second and a frame was drawn.
     scene.mEditMode = true;

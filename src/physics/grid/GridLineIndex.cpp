@@ -38,12 +38,13 @@ bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntr
     if (cells < 2)
         return false;
     mRowShift = mSummaryRowShift = 0;
+    mSummaryCounts.Free();
+    mSummaryBits.Free();
     if (rowShift > SummaryShift && rowShift < 16 && int64_t(1) << (2 * rowShift) == cells)
     {
         const int32_t squares = 1 << (2 * (rowShift - SummaryShift));
         const int32_t words = (squares + 63) / 64;
-        if (mSummaryCounts.SetSize(squares, squares > mSummaryCounts.capacity ? squares : mSummaryCounts.capacity) &&
-            mSummaryBits.SetSize(words, words > mSummaryBits.capacity ? words : mSummaryBits.capacity))
+        if (mSummaryCounts.SetSize(squares, squares) && mSummaryBits.SetSize(words, words))
         {
             for (int32_t i = 0; i < squares; ++i)
                 mSummaryCounts.data[i] = 0;
@@ -56,20 +57,41 @@ bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntr
     mCellEntryStep = cellEntryStep;
     mLineStep = lineStep;
     mObjectStep = objectStep;
+    mInitialObjects = initialObjects;
+    mCellEntries.Free();
+    mLines.Free();
+    mObjects.Free();
+    if (!mCellHeads.Init(cells, rowShift, -1))
+        return false;
+    Reset();
+    return true;
+}
+
+void GridLineIndex::Reset()
+{
+    // A summary square is one tile of the head table: only made tiles can count entries.
+    if (mSummaryRowShift > 0)
+        mCellHeads.VisitMadeTiles([this](int32_t s) {
+            mSummaryCounts.data[s] = 0;
+            mSummaryBits.data[s >> 6] = 0;
+        });
+    mCellHeads.Reset(-1);
     mStamp = 0;
     mUsedCellEntries = mUsedLines = mUsedObjects = 0;
     mFreeCellEntry = mFreeLine = mFirstObject = mFreeObject = -1;
     mCellEntries.SetSize(0, mCellEntries.capacity);
     mLines.SetSize(0, mLines.capacity);
     mObjects.SetSize(0, mObjects.capacity);
-    if (!mCellHeads.SetSize(cells, cells > mCellHeads.capacity ? cells : mCellHeads.capacity))
-        return false;
-    for (int32_t i = 0; i < cells; ++i)
-        mCellHeads.data[i] = -1;
-    GrowCellEntries(200000);
-    GrowLines(200000);
-    GrowObjects(initialObjects);
-    return true;
+    GrowCellEntries(InitialRecords);
+    GrowLines(InitialRecords);
+    GrowObjects(mInitialObjects < InitialRecords ? mInitialObjects : InitialRecords);
+}
+
+int32_t GridLineIndex::GrowthOf(int32_t count, int32_t step)
+{
+    // Doubling up to the step keeps a small scene small; past it, the step.
+    const int32_t doubled = count > 2 ? count : 2;
+    return step > 2 && doubled > step ? step : doubled;
 }
 
 bool GridLineIndex::GrowCellEntries(int32_t n)
@@ -100,7 +122,7 @@ bool GridLineIndex::GrowObjects(int32_t n)
 
 int32_t GridLineIndex::AddObject(void* pointer)
 {
-    if (mUsedObjects >= mObjects.count - 1 && !GrowObjects(mObjectStep))
+    if (mUsedObjects >= mObjects.count - 1 && !GrowObjects(GrowthOf(mObjects.count, mObjectStep)))
         return -1;
     const int32_t k = mFreeObject;
     ObjectRecord& record = mObjects.data[k];
@@ -121,7 +143,8 @@ int32_t GridLineIndex::AllocLines(int32_t object, int32_t n)
 {
     if (n <= 0 || !IsObject(object))
         return -1;
-    if (mUsedLines >= mLines.count - n && !GrowLines(n > mLineStep ? n : mLineStep))
+    const int32_t lineGrowth = GrowthOf(mLines.count, mLineStep);
+    if (mUsedLines >= mLines.count - n && !GrowLines(n > lineGrowth ? n : lineGrowth))
         return -1;
     const int32_t first = mFreeLine;
     int32_t last = -1;
@@ -149,13 +172,12 @@ int32_t GridLineIndex::AddCellEntry(int32_t line, int32_t cell)
 {
     if (cell < 0 || cell >= mCellHeads.count || line < 0 || line >= mLines.count)
         return -1;
-    if (mUsedCellEntries >= mCellEntries.count - 1 &&
-        !GrowCellEntries(mCellEntryStep > 2 ? mCellEntryStep : 2))
+    if (mUsedCellEntries >= mCellEntries.count - 1 && !GrowCellEntries(GrowthOf(mCellEntries.count, mCellEntryStep)))
         return -1;
     const int32_t k = mFreeCellEntry;
     CellEntry& entry = mCellEntries.data[k];
     mFreeCellEntry = entry.mNext;
-    int32_t& head = mCellHeads.data[cell];
+    int32_t& head = mCellHeads.At(cell);
     entry.mPrev = -1;
     entry.mNext = head;
     if (head >= 0)
@@ -186,7 +208,12 @@ void GridLineIndex::UncountEntry(int32_t cell)
         return;
     const int32_t s = SummaryOf(cell);
     if (--mSummaryCounts.data[s] == 0)
+    {
         mSummaryBits.data[s >> 6] &= ~(uint64_t(1) << (s & 63));
+        // The square is the head table's tile and every head in it is empty:
+        // moving lines take its block for the next square they enter.
+        mCellHeads.Release(s);
+    }
 }
 
 bool GridLineIndex::RemoveCellEntries(int32_t object)
@@ -200,9 +227,9 @@ bool GridLineIndex::RemoveCellEntries(int32_t object)
         {
             CellEntry& entry = mCellEntries.data[e];
             const int32_t nextOfLine = entry.mNextOfLine;
-            if (mCellHeads.data[entry.mCell] == e)
+            if (mCellHeads[entry.mCell] == e)
             {
-                mCellHeads.data[entry.mCell] = entry.mNext;
+                mCellHeads.At(entry.mCell) = entry.mNext;
                 if (entry.mNext >= 0)
                     mCellEntries.data[entry.mNext].mPrev = -1;
             }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/BasicArray.h"
+#include "physics/grid/TiledTable.h"
 
 namespace SLV {
 
@@ -37,9 +38,12 @@ public:
     };
 
     // rowShift > 0 names a square grid of 2^rowShift cells per row and keeps the
-    // summary of which 8 x 8 squares of cells hold any entry.
+    // summary of which 8 x 8 squares of cells hold any entry. The pools start
+    // small and grow (doubling, then by their steps); the cell heads are tiled.
     bool Init(int32_t cells, int32_t initialObjects, int32_t cellEntryStep, int32_t lineStep, int32_t objectStep,
               int32_t rowShift = 0);
+    // Empties the index as Init with the same sizes would, touching only what is in use.
+    void Reset();
     bool GrowCellEntries(int32_t n);
     bool GrowLines(int32_t n);
     bool GrowObjects(int32_t n);
@@ -54,6 +58,14 @@ public:
     int32_t NextStamp();
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
+    // Bytes the pools, the head tiles and the summary hold.
+    int64_t Bytes() const
+    {
+        return int64_t(mCellEntries.capacity) * int64_t(sizeof(CellEntry)) +
+               int64_t(mLines.capacity) * int64_t(sizeof(LineRecord)) +
+               int64_t(mObjects.capacity) * int64_t(sizeof(ObjectRecord)) + mCellHeads.Bytes() +
+               int64_t(mSummaryCounts.capacity) * 4 + int64_t(mSummaryBits.capacity) * 8;
+    }
 
     // False only when no cell of the inclusive rectangle (x1, y1)-(x2, y2) holds an
     // entry. The summary is a few kilobytes, so a query over empty space touches
@@ -72,8 +84,11 @@ public:
         return false;
     }
 
+    // Records made at once by Init: enough for a small scene without growing.
+    static constexpr int32_t InitialRecords = 1024;
+
     int32_t mStamp = 0;
-    BasicArray<int32_t> mCellHeads;
+    TiledTable<int32_t> mCellHeads;
     BasicArray<CellEntry> mCellEntries;
     int32_t mFreeCellEntry = -1;
     int32_t mUsedCellEntries = 0;
@@ -87,10 +102,12 @@ public:
     int32_t mCellEntryStep = 0;
     int32_t mLineStep = 0;
     int32_t mObjectStep = 0;
+    int32_t mInitialObjects = 0;
 
     // Squares of 2^SummaryShift cells a side: their entry counts and a bit for
     // each square whose count is not 0.
     static constexpr int32_t SummaryShift = 3;
+    static_assert(SummaryShift == TiledTable<int32_t>::TileShift, "a summary square is one tile of the heads");
     int32_t mRowShift = 0;
     int32_t mSummaryRowShift = 0;  // 0: no summary
     BasicArray<int32_t> mSummaryCounts;
@@ -103,6 +120,7 @@ private:
         const int32_t y = cell >> mRowShift;
         return (x >> SummaryShift) + ((y >> SummaryShift) << mSummaryRowShift);
     }
+    static int32_t GrowthOf(int32_t count, int32_t step);
     void CountEntry(int32_t cell);
     void UncountEntry(int32_t cell);
 };

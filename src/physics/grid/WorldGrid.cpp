@@ -50,30 +50,13 @@ void ChainFreeNodes(IndexListPool& pool, int32_t lists, int32_t nodes)
     pool.Init(lists, nodes - 1);
 }
 
-// Adds step nodes to an exhausted pool: the old sentinel and the new nodes
-// join the free chain (node k: next k + 1, previous k - 1), a new sentinel ends it.
+// PushFront that keeps the payload array as long as the node pool.
 template <typename T>
-bool GrowPool(IndexListPool& pool, BasicArray<T>& payload, int32_t step)
+int32_t PushWithPayload(CellLists& lists, BasicArray<T>& payload, int32_t list)
 {
-    const int32_t old = pool.mNodes.count;
-    if (step <= 0 || old <= 0 || old > INT32_MAX - step)
-        return false;
-    const int32_t count = old + step;
-    if (!pool.mNodes.SetSize(count, count) || !payload.SetSize(count, count))
-        return false;
-    for (int32_t k = old - 1; k < count; ++k)
-        pool.mNodes.data[k] = {k + 1 < count ? k + 1 : -1, k - 1};
-    pool.mFreeHead = old - 1;
-    return true;
-}
-
-// PushFront that grows the pool once when it is exhausted.
-template <typename T>
-int32_t PushGrowing(IndexListPool& pool, BasicArray<T>& payload, int32_t list, int32_t step)
-{
-    int32_t node = pool.PushFront(list);
-    if (node < 0 && pool.mFreeHead == pool.mNodes.count - 1 && GrowPool(pool, payload, step))
-        node = pool.PushFront(list);
+    const int32_t node = lists.PushFront(list);
+    if (node >= 0 && payload.count < lists.NodeRoom())
+        payload.SetSize(lists.NodeRoom(), lists.NodeRoom());
     return node;
 }
 
@@ -133,6 +116,19 @@ void WorldGrid::Init()
     for (int32_t i = 0; i < edges; ++i)
         mFragmentEdges.data[i] = float(i) * mFragmentSize;
 
+    // Init starts from nothing: what an earlier scene made is freed, not just emptied.
+    if (mEnabled)
+    {
+        mTerrainLines.Init(mCellCount, 40000, 100000, 100000, 40000, mCellShift);
+        mTerrainObjectsPerCell.Init(mCellCount, mCellShift, mTerrainObjectsPerCellStep);
+        mTerrainObjectPointers.Free();
+        mTerrainLineGeometry.Free();
+        mMOLines.Init(mCellCount, 16384, 200000, 200000, 16384, mCellShift);
+        mMOLineRefs.Free();
+        mFragmentZones.Init(mFragmentsX * mFragmentsY, mFragmentShift, mZoneGrowStep);
+        mZoneTerrainObjects.Free();
+        mHeatingField.Init(mFragmentsX * mFragmentsY, mFragmentShift, HeatingRecord{});
+    }
     ResetTerrainIndex();
     ResetMOIndex();
     ResetAssemblyIndex();
@@ -152,10 +148,9 @@ void WorldGrid::ResetTerrainIndex()
 {
     if (!mEnabled)
         return;
-    mTerrainLines.Init(mCellCount, 40000, 100000, 100000, 40000, mCellShift);
-    mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
-    mTerrainObjectsPerCell.Init(mCellCount, mTerrainObjectsPerCellStep);
-    mTerrainObjectPointers.SetSize(mTerrainObjectsPerCellStep, mTerrainObjectsPerCellStep);
+    mTerrainLines.Reset();
+    mTerrainLineGeometry.SetCount(mTerrainLines.mLines.count);
+    mTerrainObjectsPerCell.Reset(mTerrainObjectsPerCellStep);
     mTerrainIndexReady = true;
     UpdateMemoryEstimate();
     mTerrainLengthStat = -1.0f;
@@ -165,8 +160,8 @@ void WorldGrid::ResetMOIndex()
 {
     if (!mEnabled)
         return;
-    mMOLines.Init(mCellCount, 16384, 200000, 200000, 16384, mCellShift);
-    mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+    mMOLines.Reset();
+    mMOLineRefs.SetCount(mMOLines.mLines.count);
     UpdateMemoryEstimate();
 }
 
@@ -185,12 +180,7 @@ void WorldGrid::ClearFragmentIndex()
 {
     if (!mEnabled)
         return;
-    const int32_t fragments = mFragmentsX * mFragmentsY;
-    ChainFreeNodes(mFragmentZones, fragments, fragments + 1);
-    mZoneTerrainObjects.growStep = 0;
-    mZoneTerrainObjects.SetSize(fragments, fragments);
-    for (int32_t i = 0; i < fragments; ++i)
-        mZoneTerrainObjects.data[i] = nullptr;
+    mFragmentZones.Reset(mZoneGrowStep);
     UpdateMemoryEstimate();
 }
 
@@ -217,10 +207,7 @@ void WorldGrid::ResetHeatingField(float maxTemperature, float minTemperature)
 {
     if (!mEnabled)
         return;
-    const int32_t fragments = mFragmentsX * mFragmentsY;
-    mHeatingField.SetSize(fragments, fragments);
-    for (int32_t i = 0; i < fragments; ++i)
-        mHeatingField.data[i] = {0.0f, minTemperature, maxTemperature};
+    mHeatingField.Reset({0.0f, minTemperature, maxTemperature});
     UpdateMemoryEstimate();
 }
 
@@ -247,11 +234,12 @@ void WorldGrid::AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, f
             const VectorF centre(mFragmentCentres.data[j], mFragmentCentres.data[i]);
             if (!IsPointInsidePoints(centre, outline.data, outline.count))
                 continue;
-            HeatingRecord& record = mHeatingField.data[j + (i << mFragmentShift)];
+            HeatingRecord& record = mHeatingField.At(j + (i << mFragmentShift));
             record.mHeat += heat;
             record.mMaxTemperature = std::fmin(record.mMaxTemperature, maxTemperature);
             record.mMinTemperature = std::fmin(record.mMinTemperature, minTemperature);
         }
+    UpdateMemoryEstimate();
 }
 
 void WorldGrid::SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength)
@@ -315,12 +303,12 @@ float WorldGrid::GetGravityAngleAt(const VectorF& point) const
     return std::atan2(g.mY, g.mX) + 1.5707964f;
 }
 
-int32_t* WorldGrid::GetCellAtPoint(const VectorF& point)
+const int32_t* WorldGrid::GetCellAtPoint(const VectorF& point) const
 {
     const VectorI cell = PointToGridCell(point);
     if (cell.mX == GridOutside || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
         return &mNoZones;
-    return &mFragmentZones.mHeads.data[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
+    return &mFragmentZones.mHeads[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
 }
 
 int32_t WorldGrid::AddAssembly(Assembly* assembly)
@@ -386,14 +374,12 @@ bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& o
 
 void WorldGrid::UpdateMemoryEstimate()
 {
-    int64_t bytes = Bytes(mTerrainLineGeometry) + Bytes(mMOLineRefs);
-    for (const GridLineIndex* index : {&mTerrainLines, &mMOLines})
-        bytes += Bytes(index->mLines) + Bytes(index->mObjects) + Bytes(index->mCellEntries) +
-                 Bytes(index->mCellHeads) + Bytes(index->mSummaryCounts) + Bytes(index->mSummaryBits);
+    int64_t bytes = mTerrainLineGeometry.Bytes() + mMOLineRefs.Bytes() + mTerrainLines.Bytes() + mMOLines.Bytes();
+    bytes += Bytes(mFragmentCentres) + Bytes(mFragmentEdges) + Bytes(mShardSlots);
     bytes += Bytes(mGravityTable) + Bytes(mZoneTerrainObjects) + Bytes(mAssemblyPointers) +
-             Bytes(mTerrainObjectPointers) + Bytes(mHeatingField);
-    for (const IndexListPool* pool : {&mFragmentZones, &mBlockAssemblies, &mTerrainObjectsPerCell})
-        bytes += Bytes(pool->mNodes) + Bytes(pool->mHeads);
+             Bytes(mTerrainObjectPointers) + mHeatingField.Bytes();
+    bytes += mFragmentZones.Bytes() + mTerrainObjectsPerCell.Bytes();
+    bytes += Bytes(mBlockAssemblies.mNodes) + Bytes(mBlockAssemblies.mHeads);
     mMemoryEstimate = bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
 }
 
@@ -406,7 +392,7 @@ float WorldGrid::GetTerrainLengthStat()
     for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
         for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
         {
-            const TerrainLine& geometry = mTerrainLineGeometry.data[line];
+            const TerrainLine& geometry = mTerrainLineGeometry[line];
             sum += double((geometry.mEnd - geometry.mStart).GetLength());
         }
     mTerrainLengthStat = float(0.3 * sum);
@@ -419,7 +405,7 @@ bool WorldGrid::RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n
         return false;
     const int32_t first = mTerrainLines.AllocLines(k, n);
     if (mTerrainLineGeometry.count != mTerrainLines.mLines.count)
-        mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
+        mTerrainLineGeometry.SetCount(mTerrainLines.mLines.count);
     if (first < 0)
         return false;
     TO* owner = static_cast<TO*>(mTerrainLines.mObjects.data[k].mObject);
@@ -431,7 +417,7 @@ bool WorldGrid::RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n
             SLVLogger::Error("WorldGrid::RegisterTerrainObjectLines() indexed array error");
             break;
         }
-        TerrainLine& geometry = mTerrainLineGeometry.data[line];
+        TerrainLine& geometry = mTerrainLineGeometry[line];
         geometry.mHidden = false;
         geometry.mOwner = owner;
         geometry.mPointIndex = i;
@@ -457,7 +443,7 @@ bool WorldGrid::IndexTerrainObjectLines(int32_t k)
     for (int32_t line = mTerrainLines.mObjects.data[k].mFirstLine; line >= 0;
          line = mTerrainLines.mLines.data[line].mNext)
     {
-        const TerrainLine& geometry = mTerrainLineGeometry.data[line];
+        const TerrainLine& geometry = mTerrainLineGeometry[line];
         GridWalker::Start(mWalker, geometry.mStart, geometry.mEnd);
         if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
             return false;
@@ -489,6 +475,7 @@ int32_t WorldGrid::AddTerrainObject(TO* object)
     SetTerrainGridIndex(object, k);
     RegisterTerrainObjectLines(k);
     IndexTerrainObjectLines(k);
+    UpdateMemoryEstimate();
     return k;
 }
 
@@ -518,8 +505,7 @@ void WorldGrid::AddTerrainObjectToCells(TO* object)
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
-            const int32_t node =
-                PushGrowing(mTerrainObjectsPerCell, mTerrainObjectPointers, x + (y << mCellShift), mTerrainObjectsPerCellStep);
+            const int32_t node = PushWithPayload(mTerrainObjectsPerCell, mTerrainObjectPointers, x + (y << mCellShift));
             if (node >= 0)
                 mTerrainObjectPointers.data[node] = object;
         }
@@ -549,45 +535,55 @@ void WorldGrid::FinishTerrainCells()
 {
     if (!mEnabled || mTerrainObjectsPerCell.mHeads.count < mCellCount || mTerrainLines.mCellHeads.count < mCellCount)
         return;
-    int32_t* heads = mTerrainObjectsPerCell.mHeads.data;
-    for (int32_t i = mCellCount - 1; i >= 0; --i)
-    {
-        if (heads[i] < 0)
-            continue;
-        const VectorF corner(float(i & mCellMask) * 0.25f, float(i >> mCellShift) * 0.25f);
-        const int32_t firstLine = mTerrainLines.mCellHeads.data[i];
-        if (firstLine < 0)
+    // Each cell is decided on its own, so the made tiles may come in any order.
+    TiledTable<int32_t>& heads = mTerrainObjectsPerCell.mHeads;
+    heads.VisitMadeTiles([&](int32_t tile) {
+        for (int32_t offset = TiledTable<int32_t>::TileCells - 1; offset >= 0; --offset)
         {
-            bool inside = false;
-            for (int32_t node = heads[i]; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
-            {
-                const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
-                if (!inside && outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count))
-                    inside = true;
-            }
-            while (heads[i] >= 0)
-                mTerrainObjectsPerCell.Remove(heads[i], i);
-            heads[i] = inside ? -2 : -1;
-            continue;
+            const int32_t i = heads.CellOf(tile, offset);
+            if (heads[i] < 0)
+                continue;
+            FinishTerrainCell(i);
         }
-        for (int32_t node = heads[i]; node >= 0;)
-        {
-            const int32_t next = mTerrainObjectsPerCell.mNodes.data[node].next;
-            TO* object = mTerrainObjectPointers.data[node];
-            bool keep = false;
-            for (int32_t e = firstLine; e >= 0 && !keep; e = mTerrainLines.mCellEntries.data[e].mNext)
-                keep = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine].mOwner == object;
-            if (!keep)
-            {
-                const BasicArray<VectorF>& outline = GetTerrainOutline(object);
-                keep = outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count);
-            }
-            if (!keep)
-                mTerrainObjectsPerCell.Remove(node, i);
-            node = next;
-        }
-    }
+    });
     UpdateMemoryEstimate();
+}
+
+void WorldGrid::FinishTerrainCell(int32_t i)
+{
+    int32_t& head = mTerrainObjectsPerCell.mHeads.At(i);
+    const VectorF corner(float(i & mCellMask) * 0.25f, float(i >> mCellShift) * 0.25f);
+    const int32_t firstLine = mTerrainLines.mCellHeads[i];
+    if (firstLine < 0)
+    {
+        bool inside = false;
+        for (int32_t node = head; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+        {
+            const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+            if (!inside && outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count))
+                inside = true;
+        }
+        while (head >= 0)
+            mTerrainObjectsPerCell.Remove(head, i);
+        head = inside ? -2 : -1;
+        return;
+    }
+    for (int32_t node = head; node >= 0;)
+    {
+        const int32_t next = mTerrainObjectsPerCell.mNodes.data[node].next;
+        TO* object = mTerrainObjectPointers.data[node];
+        bool keep = false;
+        for (int32_t e = firstLine; e >= 0 && !keep; e = mTerrainLines.mCellEntries.data[e].mNext)
+            keep = mTerrainLineGeometry[mTerrainLines.mCellEntries.data[e].mLine].mOwner == object;
+        if (!keep)
+        {
+            const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+            keep = outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count);
+        }
+        if (!keep)
+            mTerrainObjectsPerCell.Remove(node, i);
+        node = next;
+    }
 }
 
 bool WorldGrid::IsPointInsideTerrain(const VectorF& point) const
@@ -595,7 +591,7 @@ bool WorldGrid::IsPointInsideTerrain(const VectorF& point) const
     const VectorI cell = PointToGridCell(point);
     if (!mEnabled || cell.mX == GridOutside || mTerrainObjectsPerCell.mHeads.count < mCellCount)
         return false;
-    const int32_t head = mTerrainObjectsPerCell.mHeads.data[cell.mX + (cell.mY << mCellShift)];
+    const int32_t head = mTerrainObjectsPerCell.mHeads[cell.mX + (cell.mY << mCellShift)];
     if (head == -2)
         return true;
     for (int32_t node = head; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
@@ -626,34 +622,33 @@ void WorldGrid::AddZoneTerrainObject(TO* object)
             const VectorF centre(mFragmentCentres.data[i], mFragmentCentres.data[j]);
             if (!IsPointInsidePoints(centre, outline.data, outline.count))
                 continue;
-            const int32_t node = PushGrowing(mFragmentZones, mZoneTerrainObjects, i + (j << mFragmentShift), mZoneGrowStep);
+            const int32_t node = PushWithPayload(mFragmentZones, mZoneTerrainObjects, i + (j << mFragmentShift));
             if (node >= 0)
                 mZoneTerrainObjects.data[node] = object;
         }
+    UpdateMemoryEstimate();
 }
 
 RectF WorldGrid::GetTerrainCellRect() const
 {
     if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
         return RectF();
-    const int32_t* heads = mTerrainLines.mCellHeads.data;
-    int32_t firstRow = -1, lastRow = -1, firstColumn = mCellsX, lastColumn = -1;
-    for (int32_t y = 0; y < mCellsY; ++y)
-    {
-        const int32_t* row = heads + (int64_t(y) << mCellShift);
-        for (int32_t x = 0; x < mCellsX; ++x)
-            if (row[x] >= 0)
-            {
-                if (firstRow < 0)
-                    firstRow = y;
-                lastRow = y;
-                if (x < firstColumn)
-                    firstColumn = x;
-                if (x > lastColumn)
-                    lastColumn = x;
-            }
-    }
-    if (firstRow < 0)
+    const TiledTable<int32_t>& heads = mTerrainLines.mCellHeads;
+    int32_t firstRow = mCellsY, lastRow = -1, firstColumn = mCellsX, lastColumn = -1;
+    heads.VisitMadeTiles([&](int32_t tile) {
+        for (int32_t offset = 0; offset < TiledTable<int32_t>::TileCells; ++offset)
+        {
+            const int32_t cell = heads.CellOf(tile, offset);
+            if (heads[cell] < 0)
+                continue;
+            const int32_t x = cell & mCellMask, y = cell >> mCellShift;
+            firstRow = y < firstRow ? y : firstRow;
+            lastRow = y > lastRow ? y : lastRow;
+            firstColumn = x < firstColumn ? x : firstColumn;
+            lastColumn = x > lastColumn ? x : lastColumn;
+        }
+    });
+    if (lastRow < 0)
         return RectF();
     return RectF(float(firstColumn) * 0.25f, float(firstRow) * 0.25f, float(lastColumn + 1) * 0.25f,
                  float(lastRow + 1) * 0.25f);
@@ -714,7 +709,7 @@ bool WorldGrid::RegisterMOObjectLines(int32_t k)
     }
     const int32_t first = mMOLines.AllocLines(k, n);
     if (mMOLineRefs.count != mMOLines.mLines.count)
-        mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+        mMOLineRefs.SetCount(mMOLines.mLines.count);
     if (first < 0)
     {
         SLVLogger::Error("RegisterMOObjectLines - wrong element");
@@ -728,9 +723,10 @@ bool WorldGrid::RegisterMOObjectLines(int32_t k)
             SLVLogger::Error("WorldGrid::RegisterMOObjectLines() indexed array error");
             break;
         }
-        mMOLineRefs.data[line] = {i, mo};
+        mMOLineRefs[line] = {i, mo};
         line = mMOLines.mLines.data[line].mNext;
     }
+    UpdateMemoryEstimate();
     return true;
 }
 
@@ -745,17 +741,23 @@ bool WorldGrid::IndexMOObjectLines(int32_t k)
     }
     if (mMOLines.mObjects.data[k].mFirstLine < 0)
         return false;
+    // Moving MOs reach new tiles of cells; the estimate follows only when the index grew.
+    const int64_t held = mMOLines.Bytes();
+    bool indexed = true;
     for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
     {
-        const MOLineRef& ref = mMOLineRefs.data[line];
+        const MOLineRef& ref = mMOLineRefs[line];
         RectI cells;
-        if (!GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
-            return false;
+        indexed = GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells);
+        if (!indexed)
+            break;
         for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
             for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
                 mMOLines.AddCellEntry(line, x + (y << mCellShift));
     }
-    return true;
+    if (mMOLines.Bytes() != held)
+        UpdateMemoryEstimate();
+    return indexed;
 }
 
 bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
@@ -855,10 +857,10 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
     {
         const int32_t cell = mWalker.mCellX + (mWalker.mCellY << mCellShift);
         if (outTerrainLine)
-            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
                 const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
-                TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                TerrainLine& geometry = mTerrainLineGeometry[line];
                 int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
                 if (geometry.mHidden || lineStamp == stamp)
                     continue;
@@ -867,10 +869,10 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
                     nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
             }
         if (outMOLine)
-            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
             {
                 const int32_t line = mMOLines.mCellEntries.data[e].mLine;
-                MOLineRef& ref = mMOLineRefs.data[line];
+                MOLineRef& ref = mMOLineRefs[line];
                 MO* mo = ref.mMO;
                 if (mo == ignoreMO || (skipNoBounceMOs && mo->mDontBounceOffMOs) ||
                     (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked) ||
@@ -937,11 +939,11 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
         {
             const int32_t cell = x + (y << mCellShift);
             if (outTerrainLine)
-                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0;
                      e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
-                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    TerrainLine& geometry = mTerrainLineGeometry[line];
                     if ((geometry.mOwner == ignoreOwner && ignoreOwner) || geometry.mHidden)
                         continue;
                     if (!single)
@@ -955,10 +957,10 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                         nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
             if (outMOLine)
-                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
-                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MOLineRef& ref = mMOLineRefs[line];
                     MO* mo = ref.mMO;
                     if ((skipNoBounceMOs && mo->mDontBounceOffMOs) || mo == otherMO ||
                         (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked))
@@ -994,9 +996,9 @@ void WorldGrid::PrefetchCell(const VectorF& point) const
     const int32_t index = cell.mX + (cell.mY << mCellShift);
     // Only cells that the query will read: empty space is answered by the summaries.
     if (index < mTerrainLines.mCellHeads.count && mTerrainLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
-        __builtin_prefetch(&mTerrainLines.mCellHeads.data[index]);
+        __builtin_prefetch(&mTerrainLines.mCellHeads[index]);
     if (index < mMOLines.mCellHeads.count && mMOLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
-        __builtin_prefetch(&mMOLines.mCellHeads.data[index]);
+        __builtin_prefetch(&mMOLines.mCellHeads[index]);
 }
 
 bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
@@ -1015,11 +1017,11 @@ bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, Vecto
         {
             const int32_t cell = x + (y << mCellShift);
             if (outTerrainLine)
-                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0;
                      e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
-                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    TerrainLine& geometry = mTerrainLineGeometry[line];
                     if (geometry.mHidden)
                         continue;
                     if (!single)
@@ -1033,10 +1035,10 @@ bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, Vecto
                         nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
             if (outMOLine)
-                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
-                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MOLineRef& ref = mMOLineRefs[line];
                     if (ref.mMO != mo)
                         continue;
                     if (!single)
@@ -1065,15 +1067,15 @@ bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
-            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
             {
-                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                const MOLineRef& ref = mMOLineRefs[mMOLines.mCellEntries.data[e].mLine];
                 if (ref.mMO == mo)
                     nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, nullptr);
             }
-            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
-                const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+                const TerrainLine& geometry = mTerrainLineGeometry[mTerrainLines.mCellEntries.data[e].mLine];
                 nearest.Try(geometry.mStart, geometry.mEnd, a, c, nullptr, nullptr);
             }
         }
@@ -1087,10 +1089,10 @@ bool WorldGrid::SegmentHitsTerrain(const VectorF& a, const VectorF& b) const
         return false;
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
-            for (int32_t e = mTerrainLines.mCellHeads.data[x + (y << mCellShift)]; e >= 0;
+            for (int32_t e = mTerrainLines.mCellHeads[x + (y << mCellShift)]; e >= 0;
                  e = mTerrainLines.mCellEntries.data[e].mNext)
             {
-                const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+                const TerrainLine& geometry = mTerrainLineGeometry[mTerrainLines.mCellEntries.data[e].mLine];
                 if (!geometry.mHidden && SegmentCrossesSegment(RectF(geometry.mStart, geometry.mEnd), a, b))
                     return true;
             }
@@ -1104,10 +1106,10 @@ bool WorldGrid::SegmentHitsOtherMO(const VectorF& a, const VectorF& b, const Ass
         return false;
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
-            for (int32_t e = mMOLines.mCellHeads.data[x + (y << mCellShift)]; e >= 0;
+            for (int32_t e = mMOLines.mCellHeads[x + (y << mCellShift)]; e >= 0;
                  e = mMOLines.mCellEntries.data[e].mNext)
             {
-                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                const MOLineRef& ref = mMOLineRefs[mMOLines.mCellEntries.data[e].mLine];
                 if (ref.mMO && ref.mMO->mAssemblyLinked != assembly &&
                     SegmentCrossesSegment(RectF(LineStart(ref), LineEnd(ref)), a, b))
                     return true;
@@ -1121,16 +1123,16 @@ bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF
     if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count || cell >= mMOLines.mCellHeads.count)
         return false;
     NearestHit nearest{2.0f, outHit, outT, nullptr, nullptr};
-    for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+    for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
     {
-        const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+        const TerrainLine& geometry = mTerrainLineGeometry[mTerrainLines.mCellEntries.data[e].mLine];
         if (!geometry.mHidden && nearest.Try(geometry.mStart, geometry.mEnd, segment.mP1, segment.mP2, nullptr, nullptr) &&
             outIsMO)
             *outIsMO = false;
     }
-    for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+    for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
     {
-        const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+        const MOLineRef& ref = mMOLineRefs[mMOLines.mCellEntries.data[e].mLine];
         if (ref.mMO->mStopsRayLight &&
             nearest.Try(LineStart(ref), LineEnd(ref), segment.mP1, segment.mP2, nullptr, nullptr) && outIsMO)
             *outIsMO = true;
@@ -1264,11 +1266,11 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
         {
             const int32_t cell = x + (y << mCellShift);
             if (includeTerrain)
-                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0;
                      e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
-                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    TerrainLine& geometry = mTerrainLineGeometry[line];
                     if (geometry.mOwner == ignoreOwner && ignoreOwner)
                         continue;
                     if (!single)
@@ -1284,10 +1286,10 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr);
                 }
             if (includeMOs)
-                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
-                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MOLineRef& ref = mMOLineRefs[line];
                     MO* other = ref.mMO;
                     if (other->mDontBounceOffMOs || other == mo || (assembly && other->mAssemblyLinked == assembly) ||
                         (mo && !other->BouncesOffMO(mo)))
@@ -1484,7 +1486,7 @@ bool WorldGrid::RemoveHiddenTerrainLines()
             continue;
         int32_t i = 0;
         for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0 && i < n; line = index.mLines.data[line].mNext)
-            mTerrainLineGeometry.data[line].mHidden = records.data[i++].mEdgeInside;
+            mTerrainLineGeometry[line].mHidden = records.data[i++].mEdgeInside;
     }
     for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
     {
@@ -1494,7 +1496,7 @@ bool WorldGrid::RemoveHiddenTerrainLines()
         {
             GridLineIndex::LineRecord& record = index.mLines.data[line];
             const int32_t next = record.mNext;
-            if (mTerrainLineGeometry.data[line].mHidden)
+            if (mTerrainLineGeometry[line].mHidden)
             {
                 if (!removed)
                     index.RemoveCellEntries(k);

@@ -1,6 +1,8 @@
 // The world's uniform grid over (0, 0)-(1024, 1024): cells of 0.25 index the
 // terrain and MO lines, fragments of 1 carry the fields, blocks of 16 list
-// the assemblies. The per-cell head arrays are allocated once at set-up.
+// the assemblies. Per-cell and per-fragment tables are tiled (TiledTable.h)
+// and the pools start small, so the grid holds memory in proportion to what
+// is entered; resets and whole-grid passes visit only made tiles.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,10 @@
 #include "foundation/IndexListPool.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
+#include "physics/grid/CellLists.h"
+#include "physics/grid/ChunkedArray.h"
 #include "physics/grid/GridLineIndex.h"
+#include "physics/grid/TiledTable.h"
 #include "physics/grid/GridWalker.h"
 #include "render/Mesh.h"
 
@@ -76,7 +81,7 @@ public:
     VectorF GetGravityFromField(const VectorF& point) const;
     float GetGravityAngleAt(const VectorF& point) const;
     // Head of the zone list of the fragment under point, or mNoZones.
-    int32_t* GetCellAtPoint(const VectorF& point);
+    const int32_t* GetCellAtPoint(const VectorF& point) const;
     int32_t AddAssembly(Assembly* assembly);
     bool DelAssembly(int32_t node);
     bool GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const;
@@ -150,18 +155,18 @@ public:
     int32_t mCellMask = 4095;
     int32_t mCellToFragmentShift = 2;
     GridLineIndex mTerrainLines;
-    BasicArray<TerrainLine> mTerrainLineGeometry;
-    IndexListPool mTerrainObjectsPerCell;
+    ChunkedArray<TerrainLine> mTerrainLineGeometry;
+    CellLists mTerrainObjectsPerCell;
     BasicArray<TO*> mTerrainObjectPointers;
     int32_t mTerrainObjectsPerCellStep = 131072;
     GridWalker mWalker;
     bool mTerrainIndexReady = false;
     bool mTerrainEntered = false;  // the terrain objects are entered; cleared while edits wait
     GridLineIndex mMOLines;
-    BasicArray<MOLineRef> mMOLineRefs;
+    ChunkedArray<MOLineRef> mMOLineRefs;
     IndexListPool mBlockAssemblies;
     BasicArray<Assembly*> mAssemblyPointers;
-    IndexListPool mFragmentZones;
+    CellLists mFragmentZones;
     BasicArray<TO*> mZoneTerrainObjects;
     int32_t mZoneGrowStep = 65536;
     int32_t mNoZones = -1;
@@ -172,7 +177,7 @@ public:
     VectorF mConstantGravity;
     VectorF mGravityCentre;
     float mGravityStrength = 0.0f;
-    BasicArray<HeatingRecord> mHeatingField;
+    TiledTable<HeatingRecord> mHeatingField;
     float mTerrainLengthStat = -1.0f;
     int32_t mMemoryEstimate = 0;
 
@@ -187,9 +192,17 @@ public:
     bool BuildHeatingMesh();
     bool BuildZonesMesh(ActiveZoneTest isActiveZone);
     bool BuildGuideLineMeshes();
+    // A load only marks the terrain-line, solid-cell and cell-line meshes stale;
+    // GetDebugMesh builds a stale one when it is first asked for.
+    void InvalidateWireMeshes();
+    Mesh& GetDebugMesh(int32_t which);
     Mesh mDebugMeshes[10];
+    bool mWireMeshStale[3] = {};
 
 private:
+    // Keeps a cell's terrain objects only where a line of theirs passes or the
+    // cell's corner is inside them; a cell without lines becomes solid (-2) or empty.
+    void FinishTerrainCell(int32_t cell);
     // Cells of the rectangle spanned by the cells of a and b; false when either is outside.
     bool GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const;
     // The start the nearest-hit queries share: clears the line outputs, checks

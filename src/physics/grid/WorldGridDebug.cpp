@@ -31,6 +31,28 @@ void BeginFieldQuads(Mesh& mesh, int32_t n)
 
 }  // namespace
 
+void WorldGrid::InvalidateWireMeshes()
+{
+    for (bool& stale : mWireMeshStale)
+        stale = true;
+}
+
+Mesh& WorldGrid::GetDebugMesh(int32_t which)
+{
+    which = which < 0 ? 0 : which > 9 ? 9 : which;
+    if (which < 3 && mWireMeshStale[which])
+    {
+        mWireMeshStale[which] = false;
+        if (which == 0)
+            BuildTerrainLinesMesh();
+        else if (which == 1)
+            BuildSolidCellsMesh();
+        else
+            BuildCellLinesMesh();
+    }
+    return mDebugMeshes[which];
+}
+
 bool WorldGrid::BuildTerrainLinesMesh()
 {
     if (mCellSize == 0.0f || !mTerrainIndexReady)
@@ -43,7 +65,7 @@ bool WorldGrid::BuildTerrainLinesMesh()
         for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0 && line < mTerrainLineGeometry.count;
              line = index.mLines.data[line].mNext)
         {
-            const TerrainLine& t = mTerrainLineGeometry.data[line];
+            const TerrainLine& t = mTerrainLineGeometry[line];
             AddLine(points, colors, t.mStart, t.mEnd, {255, 255, 255, 255}, {100, 100, 255, 255});
             const VectorF middle = (t.mStart + t.mEnd) * 0.5f;
             AddLine(points, colors, middle, middle + t.mNormal * 0.5f, {55, 155, 55, 255}, {55, 155, 55, 55});
@@ -57,17 +79,15 @@ bool WorldGrid::BuildSolidCellsMesh()
         return false;
     BasicArray<VectorF> points;
     BasicArray<ColorRGBA> colors;
-    const int32_t* heads = mTerrainObjectsPerCell.mHeads.data;
-    for (int32_t cell = mCellCount - 1; cell >= 0; --cell)
-    {
-        if (heads[cell] == -1)
-            continue;
-        const ColorRGBA color = heads[cell] == -2 ? ColorRGBA(255, 255, 255, 255) : ColorRGBA(255, 255, 0, 80);
+    mTerrainObjectsPerCell.mHeads.VisitMadeInRowOrder(true, [&](int32_t cell, int32_t head) {
+        if (head == -1)
+            return;
+        const ColorRGBA color = head == -2 ? ColorRGBA(255, 255, 255, 255) : ColorRGBA(255, 255, 0, 80);
         const float x = mBounds.mP1.mX + float(cell & mCellMask) * mCellSize + 0.05f;
         const float y = mBounds.mP1.mY + float(cell >> mCellShift) * mCellSize + 0.05f;
         AddLine(points, colors, {x, y}, {x + 0.15f, y + 0.15f}, color, color);
         AddLine(points, colors, {x, y + 0.15f}, {x + 0.15f, y}, color, color);
-    }
+    });
     return mDebugMeshes[1].SetVertices(points, colors, PrimitiveLines);
 }
 
@@ -160,23 +180,24 @@ bool WorldGrid::BuildHeatingMesh()
     if (!mEnabled || fragments <= 0 || mHeatingField.count < fragments ||
         mFragmentEdges.count <= (mFragmentsX > mFragmentsY ? mFragmentsX : mFragmentsY))
         return false;
+    // Fragments nobody heated keep the reset's heat of 0: only made tiles can show.
     int32_t quads = 0;
-    for (int32_t f = 0; f < fragments; ++f)
-        quads += mHeatingField.data[f].mHeat != 0.0f ? 1 : 0;
+    mHeatingField.VisitMadeInRowOrder(false, [&](int32_t, const HeatingRecord& record) {
+        quads += record.mHeat != 0.0f ? 1 : 0;
+    });
     Mesh& mesh = mDebugMeshes[4];
     BeginFieldQuads(mesh, quads);
     const float* edges = mFragmentEdges.data;
-    for (int32_t j = 0; j < mFragmentsY; ++j)
-        for (int32_t i = 0; i < mFragmentsX; ++i)
-        {
-            const float h = mHeatingField.data[i + (j << mFragmentShift)].mHeat;
-            if (!(h > 0.0f || h < 0.0f))
-                continue;
-            // fmin keeps an infinite heat inside the byte.
-            const uint8_t alpha = uint8_t(30.0f + std::fmin(std::trunc(1000.0f * std::fabs(h)), 160.0f));
-            const ColorRGBA color = h > 0.0f ? ColorRGBA(255, 0, 0, alpha) : ColorRGBA(0, 0, 255, alpha);
-            mesh.AddQuadEdges(edges[i], edges[i + 1], edges[j], edges[j + 1], color);
-        }
+    mHeatingField.VisitMadeInRowOrder(false, [&](int32_t f, const HeatingRecord& record) {
+        const float h = record.mHeat;
+        if (!(h > 0.0f || h < 0.0f))
+            return;
+        const int32_t i = f & (mFragmentsX - 1), j = f >> mFragmentShift;
+        // fmin keeps an infinite heat inside the byte.
+        const uint8_t alpha = uint8_t(30.0f + std::fmin(std::trunc(1000.0f * std::fabs(h)), 160.0f));
+        const ColorRGBA color = h > 0.0f ? ColorRGBA(255, 0, 0, alpha) : ColorRGBA(0, 0, 255, alpha);
+        mesh.AddQuadEdges(edges[i], edges[i + 1], edges[j], edges[j + 1], color);
+    });
     mesh.Compact();
     return true;
 }
@@ -187,30 +208,27 @@ bool WorldGrid::BuildZonesMesh(ActiveZoneTest isActiveZone)
     if (!mEnabled || fragments <= 0 || mFragmentZones.mHeads.count < fragments ||
         mFragmentEdges.count <= (mFragmentsX > mFragmentsY ? mFragmentsX : mFragmentsY))
         return false;
-    const int32_t* heads = mFragmentZones.mHeads.data;
+    const TiledTable<int32_t>& heads = mFragmentZones.mHeads;
     int32_t quads = 0;
-    for (int32_t f = 0; f < fragments; ++f)
-        quads += heads[f] >= 0 ? 1 : 0;
+    heads.VisitMadeInRowOrder(false, [&](int32_t, int32_t head) { quads += head >= 0 ? 1 : 0; });
     Mesh& mesh = mDebugMeshes[5];
     BeginFieldQuads(mesh, quads);
     const float* edges = mFragmentEdges.data;
-    for (int32_t j = 0; j < mFragmentsY; ++j)
-        for (int32_t i = 0; i < mFragmentsX; ++i)
+    heads.VisitMadeInRowOrder(false, [&](int32_t f, int32_t node) {
+        if (node < 0)
+            return;
+        const int32_t i = f & (mFragmentsX - 1), j = f >> mFragmentShift;
+        int32_t active = 0;
+        for (; node >= 0 && node < mZoneTerrainObjects.count; node = mFragmentZones.GetNext(node))
         {
-            int32_t node = heads[i + (j << mFragmentShift)];
-            if (node < 0)
-                continue;
-            int32_t active = 0;
-            for (; node >= 0 && node < mZoneTerrainObjects.count; node = mFragmentZones.GetNext(node))
-            {
-                const TO* object = mZoneTerrainObjects.data[node];
-                if (object && isActiveZone && isActiveZone(object))
-                    ++active;
-            }
-            const ColorRGBA color = active == 0 ? ColorRGBA(255, 255, 255, 80)
-                                                : ColorRGBA(0, 255, 0, uint8_t(active < 4 ? 50 * active : 200));
-            mesh.AddQuadEdges(edges[i], edges[i + 1], edges[j], edges[j + 1], color);
+            const TO* object = mZoneTerrainObjects.data[node];
+            if (object && isActiveZone && isActiveZone(object))
+                ++active;
         }
+        const ColorRGBA color = active == 0 ? ColorRGBA(255, 255, 255, 80)
+                                            : ColorRGBA(0, 255, 0, uint8_t(active < 4 ? 50 * active : 200));
+        mesh.AddQuadEdges(edges[i], edges[i + 1], edges[j], edges[j + 1], color);
+    });
     mesh.Compact();
     return true;
 }

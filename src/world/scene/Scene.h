@@ -178,7 +178,7 @@ public:
     // Appends copies of the source's selected entries; targets follow the copies.
     bool CopySelectedActivityEntries(const Activity& source);
     // Once per scene: opens the scene's Lua state, builds the world grid
-    // (about 240 MiB) and the ray tables.
+    // (about 6 MB until something is entered) and the ray tables.
     void SetUp();
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.

@@ -1,0 +1,279 @@
+#include "physics/dense/DenseGridLineIndex.h"
+
+#include <climits>
+
+namespace SLV::test::dense {
+
+namespace {
+
+// Appends max(n, 2) records whose links continue the free chain of the old
+// records (the last free record points one past the old end).
+template <typename T, typename Fill>
+bool GrowPool(BasicArray<T>& pool, int32_t& freeHead, int32_t n, Fill fill)
+{
+    if (n < 2)
+        n = 2;
+    const int32_t old = pool.count;
+    if (int64_t(old) + n > INT32_MAX - 1)
+        return false;
+    const int32_t size = old + n;
+    if (!pool.SetSize(size, size > pool.capacity ? size : pool.capacity))
+        return false;
+    for (int32_t k = old; k < size; ++k)
+    {
+        pool.data[k].mPrev = k - 1;
+        pool.data[k].mNext = k + 1;
+        fill(pool.data[k]);
+    }
+    if (freeHead == -1)
+        freeHead = 0;
+    return true;
+}
+
+}  // namespace
+
+bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntryStep, int32_t lineStep,
+                         int32_t objectStep, int32_t rowShift)
+{
+    if (cells < 2)
+        return false;
+    mRowShift = mSummaryRowShift = 0;
+    if (rowShift > SummaryShift && rowShift < 16 && int64_t(1) << (2 * rowShift) == cells)
+    {
+        const int32_t squares = 1 << (2 * (rowShift - SummaryShift));
+        const int32_t words = (squares + 63) / 64;
+        if (mSummaryCounts.SetSize(squares, squares > mSummaryCounts.capacity ? squares : mSummaryCounts.capacity) &&
+            mSummaryBits.SetSize(words, words > mSummaryBits.capacity ? words : mSummaryBits.capacity))
+        {
+            for (int32_t i = 0; i < squares; ++i)
+                mSummaryCounts.data[i] = 0;
+            for (int32_t i = 0; i < words; ++i)
+                mSummaryBits.data[i] = 0;
+            mRowShift = rowShift;
+            mSummaryRowShift = rowShift - SummaryShift;
+        }
+    }
+    mCellEntryStep = cellEntryStep;
+    mLineStep = lineStep;
+    mObjectStep = objectStep;
+    mStamp = 0;
+    mUsedCellEntries = mUsedLines = mUsedObjects = 0;
+    mFreeCellEntry = mFreeLine = mFirstObject = mFreeObject = -1;
+    mCellEntries.SetSize(0, mCellEntries.capacity);
+    mLines.SetSize(0, mLines.capacity);
+    mObjects.SetSize(0, mObjects.capacity);
+    if (!mCellHeads.SetSize(cells, cells > mCellHeads.capacity ? cells : mCellHeads.capacity))
+        return false;
+    for (int32_t i = 0; i < cells; ++i)
+        mCellHeads.data[i] = -1;
+    GrowCellEntries(200000);
+    GrowLines(200000);
+    GrowObjects(initialObjects);
+    return true;
+}
+
+bool GridLineIndex::GrowCellEntries(int32_t n)
+{
+    return GrowPool(mCellEntries, mFreeCellEntry, n, [](CellEntry& e) {
+        e.mLine = -1;
+        e.mNextOfLine = -1;
+        e.mCell = -1;
+    });
+}
+
+bool GridLineIndex::GrowLines(int32_t n)
+{
+    return GrowPool(mLines, mFreeLine, n, [](LineRecord& l) {
+        l.mFirstEntry = -1;
+        l.mLineStamp = 0;
+    });
+}
+
+bool GridLineIndex::GrowObjects(int32_t n)
+{
+    return GrowPool(mObjects, mFreeObject, n, [](ObjectRecord& o) {
+        o.mObject = nullptr;
+        o.mFirstLine = -1;
+        o.mLineCount = 0;
+    });
+}
+
+int32_t GridLineIndex::AddObject(void* pointer)
+{
+    if (mUsedObjects >= mObjects.count - 1 && !GrowObjects(mObjectStep))
+        return -1;
+    const int32_t k = mFreeObject;
+    ObjectRecord& record = mObjects.data[k];
+    mFreeObject = record.mNext;
+    record.mPrev = -1;
+    record.mNext = mFirstObject;
+    if (mFirstObject >= 0)
+        mObjects.data[mFirstObject].mPrev = k;
+    mFirstObject = k;
+    record.mObject = pointer;
+    record.mFirstLine = -1;
+    record.mLineCount = 0;
+    ++mUsedObjects;
+    return k;
+}
+
+int32_t GridLineIndex::AllocLines(int32_t object, int32_t n)
+{
+    if (n <= 0 || !IsObject(object))
+        return -1;
+    if (mUsedLines >= mLines.count - n && !GrowLines(n > mLineStep ? n : mLineStep))
+        return -1;
+    const int32_t first = mFreeLine;
+    int32_t last = -1;
+    int32_t k = first;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        LineRecord& line = mLines.data[k];
+        line.mFirstEntry = -1;
+        line.mPrev = last;
+        last = k;
+        k = line.mNext;
+    }
+    mFreeLine = k;
+    ObjectRecord& record = mObjects.data[object];
+    mLines.data[last].mNext = record.mFirstLine;
+    if (record.mFirstLine >= 0)
+        mLines.data[record.mFirstLine].mPrev = last;
+    record.mFirstLine = first;
+    record.mLineCount += n;
+    mUsedLines += n;
+    return first;
+}
+
+int32_t GridLineIndex::AddCellEntry(int32_t line, int32_t cell)
+{
+    if (cell < 0 || cell >= mCellHeads.count || line < 0 || line >= mLines.count)
+        return -1;
+    if (mUsedCellEntries >= mCellEntries.count - 1 &&
+        !GrowCellEntries(mCellEntryStep > 2 ? mCellEntryStep : 2))
+        return -1;
+    const int32_t k = mFreeCellEntry;
+    CellEntry& entry = mCellEntries.data[k];
+    mFreeCellEntry = entry.mNext;
+    int32_t& head = mCellHeads.data[cell];
+    entry.mPrev = -1;
+    entry.mNext = head;
+    if (head >= 0)
+        mCellEntries.data[head].mPrev = k;
+    head = k;
+    LineRecord& record = mLines.data[line];
+    entry.mNextOfLine = record.mFirstEntry;
+    record.mFirstEntry = k;
+    entry.mLine = line;
+    entry.mCell = cell;
+    ++mUsedCellEntries;
+    CountEntry(cell);
+    return 1;
+}
+
+void GridLineIndex::CountEntry(int32_t cell)
+{
+    if (mSummaryRowShift == 0)
+        return;
+    const int32_t s = SummaryOf(cell);
+    if (mSummaryCounts.data[s]++ == 0)
+        mSummaryBits.data[s >> 6] |= uint64_t(1) << (s & 63);
+}
+
+void GridLineIndex::UncountEntry(int32_t cell)
+{
+    if (mSummaryRowShift == 0)
+        return;
+    const int32_t s = SummaryOf(cell);
+    if (--mSummaryCounts.data[s] == 0)
+        mSummaryBits.data[s >> 6] &= ~(uint64_t(1) << (s & 63));
+}
+
+bool GridLineIndex::RemoveCellEntries(int32_t object)
+{
+    if (!IsObject(object))
+        return false;
+    for (int32_t line = mObjects.data[object].mFirstLine; line >= 0; line = mLines.data[line].mNext)
+    {
+        LineRecord& record = mLines.data[line];
+        for (int32_t e = record.mFirstEntry; e >= 0;)
+        {
+            CellEntry& entry = mCellEntries.data[e];
+            const int32_t nextOfLine = entry.mNextOfLine;
+            if (mCellHeads.data[entry.mCell] == e)
+            {
+                mCellHeads.data[entry.mCell] = entry.mNext;
+                if (entry.mNext >= 0)
+                    mCellEntries.data[entry.mNext].mPrev = -1;
+            }
+            else
+            {
+                mCellEntries.data[entry.mPrev].mNext = entry.mNext;
+                if (entry.mNext >= 0)
+                    mCellEntries.data[entry.mNext].mPrev = entry.mPrev;
+            }
+            UncountEntry(entry.mCell);
+            entry.mNext = mFreeCellEntry;
+            mCellEntries.data[mFreeCellEntry].mPrev = e;
+            mFreeCellEntry = e;
+            --mUsedCellEntries;
+            e = nextOfLine;
+        }
+        record.mFirstEntry = -1;
+    }
+    return true;
+}
+
+bool GridLineIndex::FreeLines(int32_t object)
+{
+    if (!IsObject(object))
+        return false;
+    RemoveCellEntries(object);
+    ObjectRecord& record = mObjects.data[object];
+    if (record.mFirstLine < 0)
+        return false;
+    int32_t last = record.mFirstLine;
+    while (mLines.data[last].mNext >= 0)
+        last = mLines.data[last].mNext;
+    mLines.data[last].mNext = mFreeLine;
+    mLines.data[mFreeLine].mPrev = last;
+    mFreeLine = record.mFirstLine;
+    mLines.data[mFreeLine].mPrev = -1;
+    mUsedLines -= record.mLineCount;
+    record.mLineCount = 0;
+    record.mFirstLine = -1;
+    return true;
+}
+
+bool GridLineIndex::RemoveObject(int32_t object)
+{
+    if (!IsObject(object))
+        return false;
+    FreeLines(object);
+    ObjectRecord& record = mObjects.data[object];
+    if (mFirstObject == object)
+        mFirstObject = record.mNext;
+    else if (record.mPrev >= 0)
+        mObjects.data[record.mPrev].mNext = record.mNext;
+    if (record.mNext >= 0)
+        mObjects.data[record.mNext].mPrev = record.mPrev;
+    record.mObject = nullptr;
+    record.mPrev = -1;
+    record.mNext = mFreeObject;
+    mObjects.data[mFreeObject].mPrev = object;
+    mFreeObject = object;
+    --mUsedObjects;
+    return true;
+}
+
+int32_t GridLineIndex::NextStamp()
+{
+    if (mStamp < INT32_MAX)
+        return ++mStamp;
+    mStamp = 1;
+    for (int32_t i = 0; i < mLines.count; ++i)
+        mLines.data[i].mLineStamp = 0;
+    return 1;
+}
+
+}  // namespace SLV::test::dense

@@ -1,0 +1,109 @@
+// The grid line index as it was, with a dense array of cell heads: the
+// differential test's reference (see DenseWorldGrid.h).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+
+namespace SLV::test::dense {
+
+class GridLineIndex
+{
+public:
+    struct CellEntry
+    {
+        int32_t mLine;
+        int32_t mPrev;
+        int32_t mNext;        // also the free chain
+        int32_t mNextOfLine;
+        int32_t mCell;
+    };
+    struct LineRecord
+    {
+        int32_t mPrev;
+        int32_t mNext;        // also the free chain
+        int32_t mFirstEntry;  // -1 when not indexed
+        int32_t mLineStamp;
+    };
+    struct ObjectRecord
+    {
+        void* mObject;
+        int32_t mFirstLine;
+        int32_t mLineCount;
+        int32_t mPrev;
+        int32_t mNext;        // also the free chain
+    };
+
+    // rowShift > 0 names a square grid of 2^rowShift cells per row and keeps the
+    // summary of which 8 x 8 squares of cells hold any entry.
+    bool Init(int32_t cells, int32_t initialObjects, int32_t cellEntryStep, int32_t lineStep, int32_t objectStep,
+              int32_t rowShift = 0);
+    bool GrowCellEntries(int32_t n);
+    bool GrowLines(int32_t n);
+    bool GrowObjects(int32_t n);
+
+    int32_t AddObject(void* pointer);
+    // n fresh lines put in front of the object's chain; the first of them, or -1.
+    int32_t AllocLines(int32_t object, int32_t n);
+    int32_t AddCellEntry(int32_t line, int32_t cell);
+    bool RemoveCellEntries(int32_t object);
+    bool FreeLines(int32_t object);
+    bool RemoveObject(int32_t object);
+    int32_t NextStamp();
+
+    bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
+
+    // False only when no cell of the inclusive rectangle (x1, y1)-(x2, y2) holds an
+    // entry. The summary is a few kilobytes, so a query over empty space touches
+    // no cell head of the large table.
+    bool MayHaveEntries(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
+    {
+        if (mSummaryRowShift == 0)
+            return true;
+        for (int32_t y = y1 >> SummaryShift; y <= y2 >> SummaryShift; ++y)
+            for (int32_t x = x1 >> SummaryShift; x <= x2 >> SummaryShift; ++x)
+            {
+                const int32_t s = x + (y << mSummaryRowShift);
+                if (mSummaryBits.data[s >> 6] & (uint64_t(1) << (s & 63)))
+                    return true;
+            }
+        return false;
+    }
+
+    int32_t mStamp = 0;
+    BasicArray<int32_t> mCellHeads;
+    BasicArray<CellEntry> mCellEntries;
+    int32_t mFreeCellEntry = -1;
+    int32_t mUsedCellEntries = 0;
+    BasicArray<LineRecord> mLines;
+    int32_t mFreeLine = -1;
+    int32_t mUsedLines = 0;
+    BasicArray<ObjectRecord> mObjects;
+    int32_t mFirstObject = -1;
+    int32_t mFreeObject = -1;
+    int32_t mUsedObjects = 0;
+    int32_t mCellEntryStep = 0;
+    int32_t mLineStep = 0;
+    int32_t mObjectStep = 0;
+
+    // Squares of 2^SummaryShift cells a side: their entry counts and a bit for
+    // each square whose count is not 0.
+    static constexpr int32_t SummaryShift = 3;
+    int32_t mRowShift = 0;
+    int32_t mSummaryRowShift = 0;  // 0: no summary
+    BasicArray<int32_t> mSummaryCounts;
+    BasicArray<uint64_t> mSummaryBits;
+
+private:
+    int32_t SummaryOf(int32_t cell) const
+    {
+        const int32_t x = cell & ((1 << mRowShift) - 1);
+        const int32_t y = cell >> mRowShift;
+        return (x >> SummaryShift) + ((y >> SummaryShift) << mSummaryRowShift);
+    }
+    void CountEntry(int32_t cell);
+    void UncountEntry(int32_t cell);
+};
+
+}  // namespace SLV::test::dense

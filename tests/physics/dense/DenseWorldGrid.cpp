@@ -1,0 +1,1478 @@
+#include "physics/dense/DenseWorldGrid.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/Geometry.h"
+#include "foundation/SLVLogger.h"
+#include "geometry/Polygon.h"
+#include "physics/AssemblyLinks.h"
+#include "physics/MO.h"
+#include "physics/MOContacts.h"
+#include "physics/TerrainLinks.h"
+
+namespace SLV::test::dense {
+
+namespace {
+
+// The line faces the segment d when d.y * e.x - e.y * d.x > 0.
+bool Faces(const VectorF& d, const VectorF& e)
+{
+    return d.mY * e.mX - e.mY * d.mX > 0.0f;
+}
+
+template <typename T>
+int64_t Bytes(const BasicArray<T>& array)
+{
+    return int64_t(array.capacity) * int64_t(sizeof(T));
+}
+
+// Free list over every node of pool (node k: next k + 1, previous k - 1), all heads -1.
+void ChainFreeNodes(IndexListPool& pool, int32_t lists, int32_t nodes)
+{
+    pool.Init(lists, nodes - 1);
+}
+
+// Adds step nodes to an exhausted pool: the old sentinel and the new nodes
+// join the free chain (node k: next k + 1, previous k - 1), a new sentinel ends it.
+template <typename T>
+bool GrowPool(IndexListPool& pool, BasicArray<T>& payload, int32_t step)
+{
+    const int32_t old = pool.mNodes.count;
+    if (step <= 0 || old <= 0 || old > INT32_MAX - step)
+        return false;
+    const int32_t count = old + step;
+    if (!pool.mNodes.SetSize(count, count) || !payload.SetSize(count, count))
+        return false;
+    for (int32_t k = old - 1; k < count; ++k)
+        pool.mNodes.data[k] = {k + 1 < count ? k + 1 : -1, k - 1};
+    pool.mFreeHead = old - 1;
+    return true;
+}
+
+// PushFront that grows the pool once when it is exhausted.
+template <typename T>
+int32_t PushGrowing(IndexListPool& pool, BasicArray<T>& payload, int32_t list, int32_t step)
+{
+    int32_t node = pool.PushFront(list);
+    if (node < 0 && pool.mFreeHead == pool.mNodes.count - 1 && GrowPool(pool, payload, step))
+        node = pool.PushFront(list);
+    return node;
+}
+
+}  // namespace
+
+void WorldGrid::Init()
+{
+    mBounds = RectF(0.0f, 0.0f, 1024.0f, 1024.0f);
+    mCellsX = mCellsY = 4096;
+    mCellSize = 0.25f;
+    mBlocksX = mBlocksY = 64;
+    mBlockShift = 6;
+    mBlockCount = 4096;
+    mFragmentSize = 1.0f;
+    mFragmentsX = mFragmentsY = 1024;
+    mShardRegionsX = mShardRegionsY = 32;
+    mCellCount = 16777216;
+    mCellShift = 12;
+    mFragmentShift = 10;
+    mShardRegionShift = 5;
+    mShardRegionCellShift = 7;
+    mCellMask = 4095;
+    mCellToFragmentShift = 2;
+
+    mFragmentCentres.SetSize(mFragmentsX, mFragmentsX);
+    for (int32_t i = 0; i < mFragmentsX; ++i)
+        mFragmentCentres.data[i] = float(i) * mFragmentSize + 0.5f * mFragmentSize;
+    const int32_t edges = (mFragmentsX > mFragmentsY ? mFragmentsX : mFragmentsY) + 1;
+    mFragmentEdges.SetSize(edges, edges);
+    for (int32_t i = 0; i < edges; ++i)
+        mFragmentEdges.data[i] = float(i) * mFragmentSize;
+
+    ResetTerrainIndex();
+    ResetMOIndex();
+    ResetAssemblyIndex();
+
+    mDefaultShardSlot = -1;
+    mShardSlots.SetSize(32 * 32, 32 * 32);
+    for (int32_t i = 0; i < mShardSlots.count; ++i)
+        mShardSlots.data[i] = -1;
+    mGravityTable.SetSize(0, mGravityTable.capacity);
+    ResetHeatingField(-1.0f, 1.0f);
+    ClearFragmentIndex();
+    UpdateMemoryEstimate();
+    mInitialised = true;
+}
+
+void WorldGrid::ResetTerrainIndex()
+{
+    if (!mEnabled)
+        return;
+    mTerrainLines.Init(mCellCount, 40000, 100000, 100000, 40000, mCellShift);
+    mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
+    mTerrainObjectsPerCell.Init(mCellCount, mTerrainObjectsPerCellStep);
+    mTerrainObjectPointers.SetSize(mTerrainObjectsPerCellStep, mTerrainObjectsPerCellStep);
+    mTerrainIndexReady = true;
+    UpdateMemoryEstimate();
+    mTerrainLengthStat = -1.0f;
+}
+
+void WorldGrid::ResetMOIndex()
+{
+    if (!mEnabled)
+        return;
+    mMOLines.Init(mCellCount, 16384, 200000, 200000, 16384, mCellShift);
+    mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::ResetAssemblyIndex()
+{
+    if (!mEnabled)
+        return;
+    ChainFreeNodes(mBlockAssemblies, mBlockCount, 10001);
+    mAssemblyPointers.SetSize(10000, 10000);
+    for (int32_t i = 0; i < mAssemblyPointers.count; ++i)
+        mAssemblyPointers.data[i] = nullptr;
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::ClearFragmentIndex()
+{
+    if (!mEnabled)
+        return;
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    ChainFreeNodes(mFragmentZones, fragments, fragments + 1);
+    mZoneTerrainObjects.growStep = 0;
+    mZoneTerrainObjects.SetSize(fragments, fragments);
+    for (int32_t i = 0; i < fragments; ++i)
+        mZoneTerrainObjects.data[i] = nullptr;
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::ResetForScene()
+{
+    if (mEnabled)
+    {
+        ResetMOIndex();
+        ResetAssemblyIndex();
+    }
+    mDefaultShardSlot = -1;
+    mShardSlots.SetSize(32 * 32, mShardSlots.capacity > 32 * 32 ? mShardSlots.capacity : 32 * 32);
+    for (int32_t i = 0; i < mShardSlots.count; ++i)
+        mShardSlots.data[i] = -1;
+}
+
+void WorldGrid::Clear()
+{
+    if (mInitialised)
+        Init();
+}
+
+void WorldGrid::ResetHeatingField(float maxTemperature, float minTemperature)
+{
+    if (!mEnabled)
+        return;
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    mHeatingField.SetSize(fragments, fragments);
+    for (int32_t i = 0; i < fragments; ++i)
+        mHeatingField.data[i] = {0.0f, minTemperature, maxTemperature};
+    UpdateMemoryEstimate();
+}
+
+void WorldGrid::AddTerrainHeat(const BasicArray<VectorF>& outline, float heat, float minTemperature,
+                               float maxTemperature)
+{
+    if (!mEnabled || outline.count <= 0 || mHeatingField.count < mFragmentsX * mFragmentsY)
+        return;
+    VectorF low = outline.data[0], high = outline.data[0];
+    for (int32_t i = 1; i < outline.count; ++i)
+    {
+        low = VectorF(std::fmin(low.mX, outline.data[i].mX), std::fmin(low.mY, outline.data[i].mY));
+        high = VectorF(std::fmax(high.mX, outline.data[i].mX), std::fmax(high.mY, outline.data[i].mY));
+    }
+    low = VectorF(std::fmax(low.mX, mBounds.mP1.mX), std::fmax(low.mY, mBounds.mP1.mY));
+    high = VectorF(std::fmin(high.mX, mBounds.mP2.mX) - 0.001f, std::fmin(high.mY, mBounds.mP2.mY) - 0.001f);
+    const VectorI lowCell = PointToGridCell(low);
+    const VectorI highCell = PointToGridCell(high);
+    if (lowCell.mX == GridOutside || highCell.mX == GridOutside)
+        return;
+    for (int32_t i = lowCell.mY / 4; i <= highCell.mY / 4; ++i)
+        for (int32_t j = lowCell.mX / 4; j <= highCell.mX / 4; ++j)
+        {
+            const VectorF centre(mFragmentCentres.data[j], mFragmentCentres.data[i]);
+            if (!IsPointInsidePoints(centre, outline.data, outline.count))
+                continue;
+            HeatingRecord& record = mHeatingField.data[j + (i << mFragmentShift)];
+            record.mHeat += heat;
+            record.mMaxTemperature = std::fmin(record.mMaxTemperature, maxTemperature);
+            record.mMinTemperature = std::fmin(record.mMinTemperature, minTemperature);
+        }
+}
+
+void WorldGrid::SetGravity(bool radial, const VectorF& constantVector, const VectorF& centre, float strength)
+{
+    if (!mInitialised)
+        return;
+    const bool changed = radial != mRadialGravity || !(centre == mGravityCentre) || strength != mGravityStrength;
+    mRadialGravity = radial;
+    mConstantGravity = constantVector;
+    mGravityCentre = centre;
+    mGravityStrength = strength;
+    if (!radial)
+    {
+        mGravityTable.Free();
+        return;
+    }
+    const int32_t fragments = mFragmentsX * mFragmentsY;
+    if (!changed && mGravityTable.count == fragments)
+        return;
+    if (!mGravityTable.SetSize(fragments, fragments))
+        return;
+    for (int32_t i = 0; i < mFragmentsY; ++i)
+        for (int32_t j = 0; j < mFragmentsX; ++j)
+        {
+            const VectorF v = mGravityCentre - VectorF(mFragmentCentres.data[j], mFragmentCentres.data[i]);
+            const float d = v.GetLength();
+            mGravityTable.data[j + (i << mFragmentShift)] =
+                d == 0.0f ? VectorF(mGravityStrength, 0.0f)
+                          : VectorF(v.mX * (mGravityStrength / d), v.mY * (mGravityStrength / d));
+        }
+    UpdateMemoryEstimate();
+}
+
+VectorF WorldGrid::GetGravityAt(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return mConstantGravity;
+    const VectorF v = mGravityCentre - point;
+    const float d = v.GetLength();
+    if (d == 0.0f)
+        return VectorF(mGravityStrength, 0.0f);
+    return VectorF(v.mX * (mGravityStrength / d), v.mY * (mGravityStrength / d));
+}
+
+VectorF WorldGrid::GetGravityFromField(const VectorF& point) const
+{
+    if (!mRadialGravity)
+        return mConstantGravity;
+    if (mEnabled && mGravityTable.count == mFragmentsX * mFragmentsY)
+    {
+        const VectorI cell = PointToGridCell(point);
+        if (cell.mX != GridOutside)
+            return mGravityTable.data[((cell.mY >> 2) << 10) + (cell.mX >> 2)];
+    }
+    return GetGravityAt(point);
+}
+
+float WorldGrid::GetGravityAngleAt(const VectorF& point) const
+{
+    const VectorF g = GetGravityAt(point);
+    return std::atan2(g.mY, g.mX) + 1.5707964f;
+}
+
+int32_t* WorldGrid::GetCellAtPoint(const VectorF& point)
+{
+    const VectorI cell = PointToGridCell(point);
+    if (cell.mX == GridOutside || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
+        return &mNoZones;
+    return &mFragmentZones.mHeads.data[(cell.mX >> 2) + ((cell.mY >> 2) << mFragmentShift)];
+}
+
+int32_t WorldGrid::AddAssembly(Assembly* assembly)
+{
+    if (!mEnabled || !assembly)
+        return -1;
+    VectorI block = PointToGridBlock(GetAssemblyApproxPos(assembly));
+    if (block.mX == GridOutside)
+        block = VectorI(0, 0);
+    if (AssemblyWorldGridRef(assembly) >= 0)
+        DelAssembly(AssemblyWorldGridRef(assembly));
+    const int32_t index = block.mX + (block.mY << mBlockShift);
+    const int32_t node = mBlockAssemblies.PushFront(index);
+    if (node < 0 || node >= mAssemblyPointers.count)
+        return -1;
+    mAssemblyPointers.data[node] = assembly;
+    AssemblyWorldGridRef(assembly) = node;
+    AssemblyWorldGridFragment(assembly) = index;
+    return node;
+}
+
+bool WorldGrid::DelAssembly(int32_t node)
+{
+    if (node < 0 || node >= mBlockAssemblies.mNodes.count - 1 || node >= mAssemblyPointers.count)
+    {
+        SLVLogger::Error("WorldGrid::DelAssembly - wrong index");
+        return false;
+    }
+    Assembly* assembly = mAssemblyPointers.data[node];
+    if (!assembly)
+    {
+        SLVLogger::Error("WorldGrid::DelAssembly - nullptr");
+        return false;
+    }
+    mAssemblyPointers.data[node] = nullptr;
+    if (AssemblyWorldGridRef(assembly) == node && AssemblyWorldGridFragment(assembly) >= 0)
+        mBlockAssemblies.Remove(node, AssemblyWorldGridFragment(assembly));
+    else
+        SLVLogger::Error("WorldGrid::DelAssembly - wrong reference");
+    AssemblyWorldGridRef(assembly) = -1;
+    return true;
+}
+
+bool WorldGrid::GetAssembliesAtFragment2(int32_t block, BasicArray<Assembly*>& out) const
+{
+    if (block < 0 || block >= mBlockCount || block >= mBlockAssemblies.mHeads.count)
+    {
+        SLVLogger::Error("GetAssembliesAtFragment2 wrong fragment");
+        return false;
+    }
+    for (int32_t node = mBlockAssemblies.mHeads.data[block]; node >= 0; node = mBlockAssemblies.mNodes.data[node].next)
+    {
+        Assembly* assembly = node < mAssemblyPointers.count ? mAssemblyPointers.data[node] : nullptr;
+        if (!assembly)
+        {
+            SLVLogger::Error("GetAssembliesAtFragment2 null assembly");
+            continue;
+        }
+        out.Add(assembly);
+    }
+    return true;
+}
+
+void WorldGrid::UpdateMemoryEstimate()
+{
+    int64_t bytes = Bytes(mTerrainLineGeometry) + Bytes(mMOLineRefs);
+    for (const GridLineIndex* index : {&mTerrainLines, &mMOLines})
+        bytes += Bytes(index->mLines) + Bytes(index->mObjects) + Bytes(index->mCellEntries) +
+                 Bytes(index->mCellHeads) + Bytes(index->mSummaryCounts) + Bytes(index->mSummaryBits);
+    bytes += Bytes(mGravityTable) + Bytes(mZoneTerrainObjects) + Bytes(mAssemblyPointers) +
+             Bytes(mTerrainObjectPointers) + Bytes(mHeatingField);
+    for (const IndexListPool* pool : {&mFragmentZones, &mBlockAssemblies, &mTerrainObjectsPerCell})
+        bytes += Bytes(pool->mNodes) + Bytes(pool->mHeads);
+    mMemoryEstimate = bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
+}
+
+float WorldGrid::GetTerrainLengthStat()
+{
+    if (mTerrainLengthStat >= 0.0f)
+        return mTerrainLengthStat;
+    double sum = 0.0;
+    const GridLineIndex& index = mTerrainLines;
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+        for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0; line = index.mLines.data[line].mNext)
+        {
+            const TerrainLine& geometry = mTerrainLineGeometry.data[line];
+            sum += double((geometry.mEnd - geometry.mStart).GetLength());
+        }
+    mTerrainLengthStat = float(0.3 * sum);
+    return mTerrainLengthStat;
+}
+
+bool WorldGrid::RegisterTerrainLines(int32_t k, const VectorF* points, int32_t n)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine >= 0 || n < 3)
+        return false;
+    const int32_t first = mTerrainLines.AllocLines(k, n);
+    if (mTerrainLineGeometry.count != mTerrainLines.mLines.count)
+        mTerrainLineGeometry.SetSize(mTerrainLines.mLines.count, mTerrainLines.mLines.count);
+    if (first < 0)
+        return false;
+    TO* owner = static_cast<TO*>(mTerrainLines.mObjects.data[k].mObject);
+    int32_t line = first;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (line < 0)
+        {
+            SLVLogger::Error("WorldGrid::RegisterTerrainObjectLines() indexed array error");
+            break;
+        }
+        TerrainLine& geometry = mTerrainLineGeometry.data[line];
+        geometry.mHidden = false;
+        geometry.mOwner = owner;
+        geometry.mPointIndex = i;
+        geometry.mStart = points[i];
+        geometry.mEnd = points[i + 1 < n ? i + 1 : 0];
+        VectorF e = geometry.mEnd - geometry.mStart;
+        const float length = e.GetLength();
+        if (length > 0.0f)
+            e = VectorF(e.mX / length, e.mY / length);
+        geometry.mNormal = VectorF(e.mY, -e.mX);
+        geometry.mAngle = std::atan2(geometry.mNormal.mY, geometry.mNormal.mX);
+        geometry.mDirectionSin = std::sin(geometry.mAngle + 1.57079632679489662f);
+        geometry.mDirectionCos = std::cos(geometry.mAngle + 1.57079632679489662f);
+        line = mTerrainLines.mLines.data[line].mNext;
+    }
+    return true;
+}
+
+bool WorldGrid::IndexTerrainObjectLines(int32_t k)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine < 0)
+        return false;
+    for (int32_t line = mTerrainLines.mObjects.data[k].mFirstLine; line >= 0;
+         line = mTerrainLines.mLines.data[line].mNext)
+    {
+        const TerrainLine& geometry = mTerrainLineGeometry.data[line];
+        GridWalker::Start(mWalker, geometry.mStart, geometry.mEnd);
+        if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
+            return false;
+        do
+        {
+            const bool inside = mWalker.mCellX >= 0 && mWalker.mCellX <= mCellMask && mWalker.mCellY >= 0 &&
+                                mWalker.mCellY <= mCellMask;
+            mTerrainLines.AddCellEntry(line, inside ? mWalker.mCellX + (mWalker.mCellY << mCellShift) : -1);
+        } while (GridWalker::Step(mWalker));
+    }
+    return true;
+}
+
+int32_t WorldGrid::AddTerrainObject(TO* object)
+{
+    if (!mEnabled || !mTerrainIndexReady || !object)
+        return -1;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    for (int32_t i = outline.count - 1; i >= 0; --i)
+        if (PointToGridCell(outline.data[i]).mX == GridOutside)
+        {
+            SetTerrainOutsideGrid(object, true);
+            return -1;
+        }
+    SetTerrainOutsideGrid(object, false);
+    const int32_t k = mTerrainLines.AddObject(object);
+    if (k < 0)
+        return -1;
+    SetTerrainGridIndex(object, k);
+    RegisterTerrainObjectLines(k);
+    IndexTerrainObjectLines(k);
+    return k;
+}
+
+bool WorldGrid::RegisterTerrainObjectLines(int32_t k)
+{
+    if (!mEnabled || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mFirstLine >= 0)
+        return false;
+    TO* object = static_cast<TO*>(mTerrainLines.mObjects.data[k].mObject);
+    if (!object)
+        return false;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    if (!RegisterTerrainLines(k, outline.data, outline.count))
+        return false;
+    AddTerrainObjectToCells(object);
+    return true;
+}
+
+void WorldGrid::AddTerrainObjectToCells(TO* object)
+{
+    if (!mEnabled || !object)
+        return;
+    VectorF low, high;
+    GetTerrainBounds(object, low, high);
+    RectI cells;
+    if (!GetCellRect(low, high, cells))
+        return;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t node =
+                PushGrowing(mTerrainObjectsPerCell, mTerrainObjectPointers, x + (y << mCellShift), mTerrainObjectsPerCellStep);
+            if (node >= 0)
+                mTerrainObjectPointers.data[node] = object;
+        }
+}
+
+bool WorldGrid::RemoveTerrainObject(TO* object, int32_t k, const VectorF& low, const VectorF& high)
+{
+    if (!mEnabled || !object || !mTerrainLines.IsObject(k) || mTerrainLines.mObjects.data[k].mObject != object)
+        return false;
+    mTerrainLines.RemoveObject(k);
+    mTerrainLengthStat = -1.0f;
+    RectI cells;
+    if (!GetCellRect(low, high, cells))
+        return true;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t node = mTerrainObjectsPerCell.GetHead(cell); node >= 0;)
+                node = mTerrainObjectPointers.data[node] == object ? mTerrainObjectsPerCell.Remove(node, cell)
+                                                                     : mTerrainObjectsPerCell.GetNext(node);
+        }
+    return true;
+}
+
+void WorldGrid::FinishTerrainCells()
+{
+    if (!mEnabled || mTerrainObjectsPerCell.mHeads.count < mCellCount || mTerrainLines.mCellHeads.count < mCellCount)
+        return;
+    int32_t* heads = mTerrainObjectsPerCell.mHeads.data;
+    for (int32_t i = mCellCount - 1; i >= 0; --i)
+    {
+        if (heads[i] < 0)
+            continue;
+        const VectorF corner(float(i & mCellMask) * 0.25f, float(i >> mCellShift) * 0.25f);
+        const int32_t firstLine = mTerrainLines.mCellHeads.data[i];
+        if (firstLine < 0)
+        {
+            bool inside = false;
+            for (int32_t node = heads[i]; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+            {
+                const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+                if (!inside && outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count))
+                    inside = true;
+            }
+            while (heads[i] >= 0)
+                mTerrainObjectsPerCell.Remove(heads[i], i);
+            heads[i] = inside ? -2 : -1;
+            continue;
+        }
+        for (int32_t node = heads[i]; node >= 0;)
+        {
+            const int32_t next = mTerrainObjectsPerCell.mNodes.data[node].next;
+            TO* object = mTerrainObjectPointers.data[node];
+            bool keep = false;
+            for (int32_t e = firstLine; e >= 0 && !keep; e = mTerrainLines.mCellEntries.data[e].mNext)
+                keep = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine].mOwner == object;
+            if (!keep)
+            {
+                const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+                keep = outline.count > 2 && IsPointInsidePoints(corner, outline.data, outline.count);
+            }
+            if (!keep)
+                mTerrainObjectsPerCell.Remove(node, i);
+            node = next;
+        }
+    }
+    UpdateMemoryEstimate();
+}
+
+bool WorldGrid::IsPointInsideTerrain(const VectorF& point) const
+{
+    const VectorI cell = PointToGridCell(point);
+    if (!mEnabled || cell.mX == GridOutside || mTerrainObjectsPerCell.mHeads.count < mCellCount)
+        return false;
+    const int32_t head = mTerrainObjectsPerCell.mHeads.data[cell.mX + (cell.mY << mCellShift)];
+    if (head == -2)
+        return true;
+    for (int32_t node = head; node >= 0; node = mTerrainObjectsPerCell.mNodes.data[node].next)
+    {
+        const BasicArray<VectorF>& outline = GetTerrainOutline(mTerrainObjectPointers.data[node]);
+        if (outline.count > 2 && IsPointInsidePoints(point, outline.data, outline.count))
+            return true;
+    }
+    return false;
+}
+
+void WorldGrid::AddZoneTerrainObject(TO* object)
+{
+    if (!mEnabled || !object || mFragmentZones.mHeads.count < mFragmentsX * mFragmentsY)
+        return;
+    const BasicArray<VectorF>& outline = GetTerrainOutline(object);
+    VectorF low, high;
+    GetTerrainBounds(object, low, high);
+    low = VectorF(std::fmax(low.mX, mBounds.mP1.mX), std::fmax(low.mY, mBounds.mP1.mY));
+    high = VectorF(std::fmin(high.mX, mBounds.mP2.mX) - 0.001f, std::fmin(high.mY, mBounds.mP2.mY) - 0.001f);
+    const VectorI lowCell = PointToGridCell(low);
+    const VectorI highCell = PointToGridCell(high);
+    if (lowCell.mX == GridOutside || highCell.mX == GridOutside)
+        return;
+    for (int32_t i = lowCell.mX / 4; i <= highCell.mX / 4; ++i)
+        for (int32_t j = lowCell.mY / 4; j <= highCell.mY / 4; ++j)
+        {
+            const VectorF centre(mFragmentCentres.data[i], mFragmentCentres.data[j]);
+            if (!IsPointInsidePoints(centre, outline.data, outline.count))
+                continue;
+            const int32_t node = PushGrowing(mFragmentZones, mZoneTerrainObjects, i + (j << mFragmentShift), mZoneGrowStep);
+            if (node >= 0)
+                mZoneTerrainObjects.data[node] = object;
+        }
+}
+
+RectF WorldGrid::GetTerrainCellRect() const
+{
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount)
+        return RectF();
+    const int32_t* heads = mTerrainLines.mCellHeads.data;
+    int32_t firstRow = -1, lastRow = -1, firstColumn = mCellsX, lastColumn = -1;
+    for (int32_t y = 0; y < mCellsY; ++y)
+    {
+        const int32_t* row = heads + (int64_t(y) << mCellShift);
+        for (int32_t x = 0; x < mCellsX; ++x)
+            if (row[x] >= 0)
+            {
+                if (firstRow < 0)
+                    firstRow = y;
+                lastRow = y;
+                if (x < firstColumn)
+                    firstColumn = x;
+                if (x > lastColumn)
+                    lastColumn = x;
+            }
+    }
+    if (firstRow < 0)
+        return RectF();
+    return RectF(float(firstColumn) * 0.25f, float(firstRow) * 0.25f, float(lastColumn + 1) * 0.25f,
+                 float(lastRow + 1) * 0.25f);
+}
+
+int32_t WorldGrid::AddMOObject(MO* mo)
+{
+    if (!mEnabled || !mo)
+        return -1;
+    const int32_t k = mMOLines.AddObject(mo);
+    if (k < 0)
+        return -1;
+    mo->mGridIndex = k;
+    RegisterMOObjectLines(k);
+    IndexMOObjectLines(k);
+    return k;
+}
+
+bool WorldGrid::DelMOObject(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("DelMOObject - wrong index");
+        return false;
+    }
+    MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
+    if (!mo)
+        return false;
+    mo->mGridIndex = -1;
+    return mMOLines.RemoveObject(k);
+}
+
+bool WorldGrid::RegisterMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong index");
+        return false;
+    }
+    if (mMOLines.mObjects.data[k].mFirstLine >= 0)
+        return false;
+    MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
+    if (!mo)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - pMO is null");
+        return false;
+    }
+    const int32_t n = mo->mOutline.count;
+    if (n <= 2)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong MO");
+        return false;
+    }
+    const int32_t first = mMOLines.AllocLines(k, n);
+    if (mMOLineRefs.count != mMOLines.mLines.count)
+        mMOLineRefs.SetSize(mMOLines.mLines.count, mMOLines.mLines.count);
+    if (first < 0)
+    {
+        SLVLogger::Error("RegisterMOObjectLines - wrong element");
+        return false;
+    }
+    int32_t line = first;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (line < 0)
+        {
+            SLVLogger::Error("WorldGrid::RegisterMOObjectLines() indexed array error");
+            break;
+        }
+        mMOLineRefs.data[line] = {i, mo};
+        line = mMOLines.mLines.data[line].mNext;
+    }
+    return true;
+}
+
+bool WorldGrid::IndexMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("IndexMOObjectLines - wrong index");
+        return false;
+    }
+    if (mMOLines.mObjects.data[k].mFirstLine < 0)
+        return false;
+    for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs.data[line];
+        RectI cells;
+        if (!GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
+            return false;
+        for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+            for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+                mMOLines.AddCellEntry(line, x + (y << mCellShift));
+    }
+    return true;
+}
+
+bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("UnRegisterMOObjectLines - wrong index");
+        return false;
+    }
+    return mMOLines.FreeLines(k);
+}
+
+bool WorldGrid::UnIndexMOObjectLines(int32_t k)
+{
+    if (!mEnabled)
+        return false;
+    if (!mMOLines.IsObject(k))
+    {
+        SLVLogger::Error("UnIndexMOObjectLines - wrong index");
+        return false;
+    }
+    return mMOLines.RemoveCellEntries(k);
+}
+
+bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const
+{
+    const VectorI ca = PointToGridCell(a);
+    const VectorI cb = PointToGridCell(b);
+    if (ca.mX == GridOutside || cb.mX == GridOutside)
+        return false;
+    cells = RectI(ca.mX < cb.mX ? ca.mX : cb.mX, ca.mY < cb.mY ? ca.mY : cb.mY, ca.mX < cb.mX ? cb.mX : ca.mX,
+                  ca.mY < cb.mY ? cb.mY : ca.mY);
+    return true;
+}
+
+namespace {
+
+// The nearest-hit rule: a crossing replaces the best only when strictly nearer.
+struct NearestHit
+{
+    float mBest = 2.0f;
+    VectorF* mOutHit;
+    float* mOutT;
+    TerrainLine** mOutTerrainLine;
+    MOLineRef** mOutMOLine;
+    bool mHit = false;
+
+    bool Try(const VectorF& p1, const VectorF& p2, const VectorF& a, const VectorF& b, TerrainLine* terrain,
+             MOLineRef* moLine)
+    {
+        VectorF point;
+        float t;
+        if (!IntersectSegmentWithSegment(RectF(p1, p2), a, b, point, t) || !(t < mBest))
+            return false;
+        mBest = t;
+        mHit = true;
+        if (mOutHit)
+            *mOutHit = point;
+        if (mOutT)
+            *mOutT = t;
+        if (mOutTerrainLine)
+            *mOutTerrainLine = terrain;
+        if (mOutMOLine)
+            *mOutMOLine = moLine;
+        return true;
+    }
+};
+
+const VectorF& LineStart(const MOLineRef& ref)
+{
+    return ref.mMO->mOutline.data[ref.mEdge];
+}
+
+const VectorF& LineEnd(const MOLineRef& ref)
+{
+    return ref.mMO->mOutline.data[ref.mEdge + 1];
+}
+
+}  // namespace
+
+bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly,
+                        bool skipNoBounceMOs)
+{
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount)
+        return false;
+    GridWalker::Start(mWalker, a, b);
+    if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
+        return false;
+    const int32_t stamp = outTerrainLine ? mTerrainLines.NextStamp() : 0;
+    const int32_t moStamp = outMOLine ? mMOLines.NextStamp() : 0;
+    const VectorF d = b - a;
+    NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
+    do
+    {
+        const int32_t cell = mWalker.mCellX + (mWalker.mCellY << mCellShift);
+        if (outTerrainLine)
+            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                if (geometry.mHidden || lineStamp == stamp)
+                    continue;
+                lineStamp = stamp;
+                if (Faces(d, geometry.mEnd - geometry.mStart))
+                    nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
+            }
+        if (outMOLine)
+            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                MOLineRef& ref = mMOLineRefs.data[line];
+                MO* mo = ref.mMO;
+                if (mo == ignoreMO || (skipNoBounceMOs && mo->mDontBounceOffMOs) ||
+                    (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked) ||
+                    (ignoreMO && !mo->BouncesOffMOQuery(ignoreMO)))
+                    continue;
+                int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                if (lineStamp == moStamp)
+                    continue;
+                lineStamp = moStamp;
+                if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+            }
+        if (nearest.mHit)
+            return true;
+    } while (GridWalker::Step(mWalker));
+    return false;
+}
+
+bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
+                                bool* outOutside, RectI& cells, int32_t& stamp, int32_t& moStamp)
+{
+    if (outTerrainLine)
+        *outTerrainLine = nullptr;
+    if (outMOLine)
+        *outMOLine = nullptr;
+    if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
+        return false;
+    if (!GetCellRect(a, b, cells))
+    {
+        if (outOutside)
+            *outOutside = true;
+        return false;
+    }
+    if (outOutside)
+        *outOutside = false;
+    // Most moving points cross empty space: answer those from the summaries.
+    if ((!outTerrainLine ||
+         !mTerrainLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)) &&
+        (!outMOLine || !mMOLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)))
+        return false;
+    const bool single = cells.mP1 == cells.mP2;
+    stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
+    moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
+    return true;
+}
+
+bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
+                                   Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
+                                   const VectorF* velocity)
+{
+    RectI cells;
+    int32_t stamp = 0;
+    int32_t moStamp = 0;
+    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells, stamp, moStamp))
+        return false;
+    const bool single = cells.mP1 == cells.mP2;
+    const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
+    const VectorF d = b - a;
+    NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            if (outTerrainLine)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if ((geometry.mOwner == ignoreOwner && ignoreOwner) || geometry.mHidden)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    if (Faces(d, geometry.mEnd - geometry.mStart))
+                        nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
+                }
+            if (outMOLine)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MO* mo = ref.mMO;
+                    if ((skipNoBounceMOs && mo->mDontBounceOffMOs) || mo == otherMO ||
+                        (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked))
+                        continue;
+                    if (otherMO && !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
+                        continue;
+                    if (!skipNoBounceMOs)
+                    {
+                        if (velocity && mo->mDontCollideParticlesSpeedFlag && speed2 > mo->mDontCollideParticlesSpeed)
+                            continue;
+                        if (mo->mDontCollideParticlesPercFlag && mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
+                            continue;
+                    }
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+                }
+        }
+    return nearest.mHit;
+}
+
+void WorldGrid::PrefetchCell(const VectorF& point) const
+{
+    const VectorI cell = PointToGridCellUnclamped(point);
+    if (cell.mX < 0 || cell.mX >= mCellsX || cell.mY < 0 || cell.mY >= mCellsY)
+        return;
+    const int32_t index = cell.mX + (cell.mY << mCellShift);
+    // Only cells that the query will read: empty space is answered by the summaries.
+    if (index < mTerrainLines.mCellHeads.count && mTerrainLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
+        __builtin_prefetch(&mTerrainLines.mCellHeads.data[index]);
+    if (index < mMOLines.mCellHeads.count && mMOLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
+        __builtin_prefetch(&mMOLines.mCellHeads.data[index]);
+}
+
+bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
+                                       TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* mo, bool* outOutside)
+{
+    RectI cells;
+    int32_t stamp = 0;
+    int32_t moStamp = 0;
+    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells, stamp, moStamp))
+        return false;
+    const bool single = cells.mP1 == cells.mP2;
+    const VectorF d = b - a;
+    NearestHit nearest{2.0f, outHit, nullptr, outTerrainLine, outMOLine};
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            if (outTerrainLine)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if (geometry.mHidden)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    if (Faces(d, geometry.mEnd - geometry.mStart))
+                        nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
+                }
+            if (outMOLine)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    if (ref.mMO != mo)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    // A particle inside the MO leaves it through a line that does not face it.
+                    if (!Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+                }
+        }
+    return nearest.mHit;
+}
+
+bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount ||
+        !GetCellRect(a, b, cells))
+        return false;
+    NearestHit nearest{2.0f, outHit, nullptr, nullptr, nullptr};
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                if (ref.mMO == mo)
+                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, nullptr);
+            }
+            for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+                nearest.Try(geometry.mStart, geometry.mEnd, a, c, nullptr, nullptr);
+            }
+        }
+    return nearest.mHit;
+}
+
+bool WorldGrid::SegmentHitsTerrain(const VectorF& a, const VectorF& b) const
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+        return false;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+            for (int32_t e = mTerrainLines.mCellHeads.data[x + (y << mCellShift)]; e >= 0;
+                 e = mTerrainLines.mCellEntries.data[e].mNext)
+            {
+                const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+                if (!geometry.mHidden && SegmentCrossesSegment(RectF(geometry.mStart, geometry.mEnd), a, b))
+                    return true;
+            }
+    return false;
+}
+
+bool WorldGrid::SegmentHitsOtherMO(const VectorF& a, const VectorF& b, const Assembly* assembly) const
+{
+    RectI cells;
+    if (!mEnabled || mMOLines.mCellHeads.count < mCellCount || !GetCellRect(a, b, cells))
+        return false;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+            for (int32_t e = mMOLines.mCellHeads.data[x + (y << mCellShift)]; e >= 0;
+                 e = mMOLines.mCellEntries.data[e].mNext)
+            {
+                const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+                if (ref.mMO && ref.mMO->mAssemblyLinked != assembly &&
+                    SegmentCrossesSegment(RectF(LineStart(ref), LineEnd(ref)), a, b))
+                    return true;
+            }
+    return false;
+}
+
+bool WorldGrid::FindLightBlockInCell(const RectF& segment, int32_t cell, VectorF* outHit, float* outT,
+                                     bool* outIsMO)
+{
+    if (!mEnabled || cell < 0 || cell >= mTerrainLines.mCellHeads.count || cell >= mMOLines.mCellHeads.count)
+        return false;
+    NearestHit nearest{2.0f, outHit, outT, nullptr, nullptr};
+    for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
+    {
+        const TerrainLine& geometry = mTerrainLineGeometry.data[mTerrainLines.mCellEntries.data[e].mLine];
+        if (!geometry.mHidden && nearest.Try(geometry.mStart, geometry.mEnd, segment.mP1, segment.mP2, nullptr, nullptr) &&
+            outIsMO)
+            *outIsMO = false;
+    }
+    for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs.data[mMOLines.mCellEntries.data[e].mLine];
+        if (ref.mMO->mStopsRayLight &&
+            nearest.Try(LineStart(ref), LineEnd(ref), segment.mP1, segment.mP2, nullptr, nullptr) && outIsMO)
+            *outIsMO = true;
+    }
+    return nearest.mHit;
+}
+
+}  // namespace SLV::test::dense
+
+namespace SLV::test::dense {
+
+namespace {
+
+const void* OwnerOf(const MOContact& contact)
+{
+    if (contact.mTerrainLine)
+        return contact.mTerrainLine->mOwner;
+    return contact.mMOLine ? contact.mMOLine->mMO : nullptr;
+}
+
+// Index in the stack of the topmost entry whose contact has owner, or -1.
+int32_t FindTopmost(const BasicArray<int32_t>& stack, const MOContact* contacts, const void* owner,
+                    bool unpairedOnly)
+{
+    for (int32_t s = stack.count - 1; s >= 0; --s)
+    {
+        const MOContact& entry = contacts[stack.data[s]];
+        if (OwnerOf(entry) == owner && (!unpairedOnly || entry.mPairedContact < 0))
+            return s;
+    }
+    return -1;
+}
+
+void RemoveAt(BasicArray<int32_t>& stack, int32_t s)
+{
+    for (int32_t i = s; i + 1 < stack.count; ++i)
+        stack.data[i] = stack.data[i + 1];
+    stack.SetSize(stack.count - 1, stack.capacity);
+}
+
+// One step of the sweep along the outline; true when it empties the stack.
+bool Sweep(BasicArray<int32_t>& stack, const MOContact* contacts, int32_t i)
+{
+    const MOContact& contact = contacts[i];
+    if (contact.mPairedContact < 0)
+        return false;
+    if (contact.mEntering)
+    {
+        stack.Add(i);
+        return false;
+    }
+    for (int32_t s = 0; s < stack.count; ++s)
+        if (stack.data[s] == contact.mPairedContact)
+        {
+            RemoveAt(stack, s);
+            return stack.count == 0;
+        }
+    return false;
+}
+
+void NameOwner(PointGridRecord& record, const BasicArray<int32_t>& stack, const MOContact* contacts)
+{
+    record.mInsideTO = nullptr;
+    record.mInsideMO = nullptr;
+    if (stack.count == 0)
+        return;
+    const MOContact& top = contacts[stack.data[stack.count - 1]];
+    if (top.mTerrainLine)
+        record.mInsideTO = top.mTerrainLine->mOwner;
+    else if (top.mMOLine)
+        record.mInsideMO = top.mMOLine->mMO;
+}
+
+}  // namespace
+
+int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, MOContact* records, int32_t room,
+                                           int32_t edge, bool includeTerrain, bool includeMOs, TO* ignoreOwner,
+                                           MO* mo, Assembly* assembly)
+{
+    RectI cells;
+    if (!mEnabled || mTerrainLines.mCellHeads.count < mCellCount || mMOLines.mCellHeads.count < mCellCount ||
+        !GetCellRect(a, b, cells))
+        return 0;
+    const bool single = cells.mP1 == cells.mP2;
+    const int32_t stamp = single || !includeTerrain ? 0 : mTerrainLines.NextStamp();
+    const int32_t moStamp = single || !includeMOs ? 0 : mMOLines.NextStamp();
+    const VectorF d = b - a;
+    int32_t found = 0;
+    auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref) {
+        if (found < room)
+        {
+            MOContact& c = records[found];
+            c.mIndex = edge;
+            c.mHitPoint = point;
+            c.mEdgeT = t;
+            c.mEntering = Faces(d, e);
+            c.mPairedContact = -1;
+            c.mAccumulatedImpulse = VectorF();
+            c.mTerrainLine = terrain;
+            c.mMOLine = ref;
+            if (terrain)
+                c.mNormal = terrain->mNormal;
+            else
+            {
+                const float length = e.GetLength();
+                const VectorF u = length > 0.0f ? VectorF(e.mX / length, e.mY / length) : e;
+                c.mNormal = VectorF(u.mY, -u.mX);
+            }
+            if (mo)
+            {
+                const float other = terrain ? GetTerrainSlippery(terrain->mOwner) : ref->mMO->mSlippery;
+                c.mSlide = other > mo->mSlippery ? other : mo->mSlippery;
+                c.mNoSlide = c.mSlide == 0.0f;
+                if (terrain)
+                    c.mRestitutionTerm = -(mo->mRestitutionWithTerrain + 1.0f);
+                else
+                {
+                    const MO& o = *ref->mMO;
+                    c.mRestitutionTerm = -((o.mRestitution < mo->mRestitution ? o.mRestitution : mo->mRestitution) + 1.0f);
+                    c.mInvMassSum = o.mInvMass + mo->mInvMass;
+                    c.mOtherArmPerp = VectorF(-(point.mY - o.mPosition.mY), point.mX - o.mPosition.mX);
+                }
+                c.mArmPerp = VectorF(-(point.mY - mo->mPosition.mY), point.mX - mo->mPosition.mX);
+                c.mEdgeVector = mo->mOutline.data[edge + 1] - mo->mOutline.data[edge];
+            }
+        }
+        ++found;
+    };
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t cell = x + (y << mCellShift);
+            if (includeTerrain)
+                for (int32_t e = mTerrainLines.mCellHeads.data[cell]; e >= 0;
+                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
+                    TerrainLine& geometry = mTerrainLineGeometry.data[line];
+                    if (geometry.mOwner == ignoreOwner && ignoreOwner)
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == stamp)
+                            continue;
+                        lineStamp = stamp;
+                    }
+                    VectorF point;
+                    float t;
+                    if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
+                        fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr);
+                }
+            if (includeMOs)
+                for (int32_t e = mMOLines.mCellHeads.data[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                {
+                    const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                    MOLineRef& ref = mMOLineRefs.data[line];
+                    MO* other = ref.mMO;
+                    if (other->mDontBounceOffMOs || other == mo || (assembly && other->mAssemblyLinked == assembly) ||
+                        (mo && !other->BouncesOffMO(mo)))
+                        continue;
+                    if (!single)
+                    {
+                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
+                        if (lineStamp == moStamp)
+                            continue;
+                        lineStamp = moStamp;
+                    }
+                    VectorF point;
+                    float t;
+                    if (IntersectSegmentWithSegment(RectF(LineStart(ref), LineEnd(ref)), a, b, point, t))
+                        fill(point, t, LineEnd(ref) - LineStart(ref), nullptr, &ref);
+                }
+        }
+    return found;
+}
+
+bool WorldGrid::ComputeLineCollisions(const BasicArray<VectorF>& outline, LineContactList& contacts,
+                                      bool includeTerrain, bool includeMOs, TO* ignoreOwner, MO* mo,
+                                      Assembly* assembly)
+{
+    contacts.SetSize(0, contacts.capacity);
+    if ((!includeTerrain && !includeMOs) || !mEnabled)
+        return false;
+    const int32_t n = outline.count;
+    for (int32_t edge = 0; edge < n; ++edge)
+    {
+        const VectorF& a = outline.data[edge];
+        const VectorF& b = outline.data[edge + 1 < n ? edge + 1 : 0];
+        const int32_t c = contacts.count;
+        int32_t room = contacts.capacity - c - 1;
+        int32_t g = CollectSegmentCrossings(a, b, contacts.data + c, room, edge, includeTerrain, includeMOs,
+                                            ignoreOwner, mo, assembly);
+        if (g > room)
+        {
+            const int64_t needed = int64_t(c) + g + 1;
+            if (needed >= contacts.capacity)
+            {
+                const int64_t grown = int64_t(contacts.capacity) + contacts.growStep;
+                const int64_t wanted = needed > grown ? needed : grown;
+                if (wanted <= INT32_MAX)
+                    contacts.SetSize(c, int32_t(wanted));
+            }
+            room = contacts.capacity - c - 1;
+            if (room < g)
+            {
+                SLVLogger::Error("WorldGrid::ComputeLineCollisions() memory not available");
+                return false;
+            }
+            g = CollectSegmentCrossings(a, b, contacts.data + c, room, edge, includeTerrain, includeMOs, ignoreOwner,
+                                        mo, assembly);
+        }
+        if (g > 0)
+        {
+            contacts.SetSize(c + g, contacts.capacity);
+            for (int32_t pass = 0; pass < g - 1; ++pass)
+                for (int32_t i = c; i + 1 < c + g; ++i)
+                    if (!(contacts.data[i + 1].mEdgeT >= contacts.data[i].mEdgeT))
+                        contacts.Swap(i, i + 1);
+        }
+    }
+    return true;
+}
+
+bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
+                                  BasicArray<int32_t>& stack)
+{
+    if (!mEnabled)
+        return false;
+    const int32_t m = contacts.count;
+    const int32_t n = records.count;
+    MOContact* c = contacts.data;
+    if (m == 0)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            records.data[i].mInsideTO = nullptr;
+            records.data[i].mInsideMO = nullptr;
+        }
+        return true;
+    }
+    stack.growStep = 8;
+    stack.SetSize(0, stack.capacity > m ? stack.capacity : m);
+    if (m == 2)
+    {
+        if (OwnerOf(c[0]) == OwnerOf(c[1]) && c[0].mEntering != c[1].mEntering)
+        {
+            c[0].mPairedContact = 1;
+            c[1].mPairedContact = 0;
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < m; ++i)
+        {
+            if (c[i].mEntering)
+                stack.Add(i);
+            else
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), false);
+                if (s >= 0)
+                    RemoveAt(stack, s);
+            }
+        }
+        for (int32_t i = 0; i < m; ++i)
+        {
+            if (c[i].mEntering)
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), false);
+                if (s < 0)
+                {
+                    stack.Add(i);
+                    continue;
+                }
+                const int32_t other = stack.data[s];
+                for (int32_t k : {i, other})
+                {
+                    if (c[k].mPairedContact >= 0)
+                        c[c[k].mPairedContact].mPairedContact = -1;
+                    c[k].mPairedContact = -1;
+                }
+                RemoveAt(stack, s);
+            }
+            else
+            {
+                const int32_t s = FindTopmost(stack, c, OwnerOf(c[i]), true);
+                if (s < 0)
+                    continue;
+                const int32_t other = stack.data[s];
+                c[i].mPairedContact = other;
+                c[other].mPairedContact = i;
+                RemoveAt(stack, s);
+            }
+        }
+    }
+
+    stack.SetSize(0, stack.capacity);
+    for (int32_t i = 0; i < m; ++i)
+        Sweep(stack, c, i);
+    if (n <= 0)
+        return true;
+    NameOwner(records.data[0], stack, c);
+    int32_t next = 0;
+    for (int32_t j = 1; j < n; ++j)
+    {
+        bool s = stack.count == 0;
+        for (; next < m && c[next].mIndex < j; ++next)
+            s = Sweep(stack, c, next) || s;
+        NameOwner(records.data[j], stack, c);
+        records.data[j - 1].mEdgeInside = !s && stack.count > 0;
+    }
+    PointGridRecord& last = records.data[n - 1];
+    if (stack.count == 0)
+        last.mEdgeInside = false;
+    else
+    {
+        // Only the last edge's own crossings decide; those of edge 0 lie beyond point 0.
+        bool s = false;
+        for (; next < m; ++next)
+            s = Sweep(stack, c, next) || s;
+        last.mEdgeInside = !s;
+    }
+    return true;
+}
+
+bool WorldGrid::RemoveHiddenTerrainLines()
+{
+    if (!mEnabled)
+        return false;
+    LineContactList contacts(1024);
+    contacts.SetSize(0, 1024);
+    BasicArray<PointGridRecord> records;
+    records.SetSize(0, 1024);
+    BasicArray<int32_t> stack;
+    stack.SetSize(0, 1024);
+    GridLineIndex& index = mTerrainLines;
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+    {
+        TO* owner = static_cast<TO*>(index.mObjects.data[k].mObject);
+        if (!owner)
+            continue;
+        const BasicArray<VectorF>& outline = GetTerrainOutline(owner);
+        const int32_t n = outline.count;
+        if (n <= 0)
+            continue;
+        records.SetSize(n, records.capacity > n ? records.capacity : n);
+        for (int32_t i = 0; i < n; ++i)
+            records.data[i] = PointGridRecord();
+        if (!ComputeLineCollisions(outline, contacts, true, false, owner, nullptr, nullptr) || contacts.count <= 1 ||
+            !PairLineCrossings(contacts, records, stack))
+            continue;
+        int32_t i = 0;
+        for (int32_t line = index.mObjects.data[k].mFirstLine; line >= 0 && i < n; line = index.mLines.data[line].mNext)
+            mTerrainLineGeometry.data[line].mHidden = records.data[i++].mEdgeInside;
+    }
+    for (int32_t k = index.mFirstObject; k >= 0; k = index.mObjects.data[k].mNext)
+    {
+        GridLineIndex::ObjectRecord& object = index.mObjects.data[k];
+        bool removed = false;
+        for (int32_t line = object.mFirstLine; line >= 0;)
+        {
+            GridLineIndex::LineRecord& record = index.mLines.data[line];
+            const int32_t next = record.mNext;
+            if (mTerrainLineGeometry.data[line].mHidden)
+            {
+                if (!removed)
+                    index.RemoveCellEntries(k);
+                removed = true;
+                if (record.mPrev >= 0)
+                    index.mLines.data[record.mPrev].mNext = record.mNext;
+                else
+                    object.mFirstLine = record.mNext;
+                if (record.mNext >= 0)
+                    index.mLines.data[record.mNext].mPrev = record.mPrev;
+                --object.mLineCount;
+                record.mNext = index.mFreeLine;
+                record.mPrev = -1;
+                index.mFreeLine = line;
+                --index.mUsedLines;
+            }
+            line = next;
+        }
+        if (removed)
+            IndexTerrainObjectLines(k);
+    }
+    UpdateMemoryEstimate();
+    return true;
+}
+
+}  // namespace SLV::test::dense
