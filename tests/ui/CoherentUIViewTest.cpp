@@ -54,6 +54,27 @@ void RecordRemove(const std::string& id)
     gCalls.mLog.push_back("remove " + id);
 }
 
+TEST(EmptyViewTest, AViewBeforeTheSystemStartsIsEmpty)
+{
+    ASSERT_EQ(gCoherentUI, nullptr);
+    Texture texture;
+    texture.mSourceSize = VectorI(16, 16);
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<UIView> view = CreateUIView(&texture, 1, 1, "file:///x.html");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Error creating CoherentUIView, system is nil"), std::string::npos) << said;
+    EXPECT_NE(said.find("Error creating CoherentUIView, systemRenderer is nil"), std::string::npos) << said;
+    view->Update(0.1f);
+    view->LoadURL("file:///y.html");
+    view->Paint();
+    EXPECT_FALSE(view->IsPageReady());
+    EXPECT_FALSE(view->AreBindingsReady());
+    EXPECT_FALSE(view->CanGoBack());
+    EXPECT_FALSE(view->GoForward());
+    EXPECT_EQ(view->ExecuteScriptGetResult("1"), "");
+    EXPECT_EQ(static_cast<CoherentUIView*>(view.get())->GetHtmlView(), nullptr);
+}
+
 class HtmlViewTest : public ::testing::Test
 {
 protected:

@@ -41,7 +41,7 @@ std::string BrowserProcess::FailureReason()
     return mFailure;
 }
 
-bool BrowserProcess::Start(const std::string& executable, EventHook hook)
+bool BrowserProcess::Start(const std::string& executable, EventHook hook, int startTimeoutMs)
 {
     if (mPid > 0 || mFd >= 0)
         return Alive();
@@ -111,7 +111,7 @@ bool BrowserProcess::Start(const std::string& executable, EventHook hook)
     mAlive = true;
     mReader = std::thread([this] { ReadLoop(); });
 
-    if (!Call("Browser.getVersion", Json::object(), "", nullptr, StartTimeoutMs))
+    if (!Call("Browser.getVersion", Json::object(), "", nullptr, startTimeoutMs))
         return false;
     return true;
 }

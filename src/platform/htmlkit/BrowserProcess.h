@@ -50,7 +50,7 @@ public:
 
     // Starts the browser with a private profile and waits for its first
     // answer. False (with FailureReason) when that fails.
-    bool Start(const std::string& executable, EventHook hook);
+    bool Start(const std::string& executable, EventHook hook, int startTimeoutMs = StartTimeoutMs);
     // Closes the browser, waits for it and removes the profile.
     void Stop();
     bool Alive() const { return mAlive.load(); }

@@ -37,14 +37,14 @@ HtmlSystem::~HtmlSystem()
     Stop();
 }
 
-bool HtmlSystem::Start(ResourceHandler* handler, const std::string& executable)
+bool HtmlSystem::Start(ResourceHandler* handler, const std::string& executable, int startTimeoutMs)
 {
     if (mStarted)
         return mBrowser.Alive();
     mStarted = true;
     mHandler = handler;
     return mBrowser.Start(executable.empty() ? BrowserProcess::FindExecutable() : executable,
-                          [this](Json& event) { return OnReaderEvent(event); });
+                          [this](Json& event) { return OnReaderEvent(event); }, startTimeoutMs);
 }
 
 void HtmlSystem::Stop()

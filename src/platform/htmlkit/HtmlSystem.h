@@ -47,7 +47,8 @@ public:
 
     // Starts the browser (executable empty: the default one). False when it
     // could not start; the system then makes fallback views.
-    bool Start(ResourceHandler* handler, const std::string& executable = "");
+    bool Start(ResourceHandler* handler, const std::string& executable = "",
+               int startTimeoutMs = BrowserProcess::StartTimeoutMs);
     void Stop();
     bool BrowserAlive() const { return mBrowser.Alive(); }
 
