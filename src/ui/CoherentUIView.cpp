@@ -13,9 +13,18 @@ namespace SLV {
 
 SceneHTMLUIHooks gSceneHTMLUIHooks;
 
-void UIViewListener::OnViewCreated() { mView.mOnViewCreated.Emit(); }
-void UIViewListener::OnViewDestroyed() { mView.mOnViewDestroyed.Emit(); }
-void UIViewListener::OnFinishLoad(const std::string& path, bool mainFrame) { mView.mOnFinishLoad.Emit(path, mainFrame); }
+void UIViewListener::OnViewCreated()
+{
+    mView.mOnViewCreated.Emit();
+}
+void UIViewListener::OnViewDestroyed()
+{
+    mView.mOnViewDestroyed.Emit();
+}
+void UIViewListener::OnFinishLoad(const std::string& path, bool mainFrame)
+{
+    mView.mOnFinishLoad.Emit(path, mainFrame);
+}
 void UIViewListener::OnFailLoad(const std::string& path, const std::string& error, bool mainFrame)
 {
     mView.mOnFailLoad.Emit(path, error, mainFrame);
@@ -24,7 +33,10 @@ void UIViewListener::OnStartLoading(const std::string& path, bool mainFrame)
 {
     mView.mOnStartLoading.Emit(path, mainFrame);
 }
-void UIViewListener::OnNavigateTo(const std::string& path, bool mainFrame) { mView.mOnNavigateTo.Emit(path, mainFrame); }
+void UIViewListener::OnNavigateTo(const std::string& path, bool mainFrame)
+{
+    mView.mOnNavigateTo.Emit(path, mainFrame);
+}
 
 void UIViewListener::OnReadyForBindings()
 {
@@ -32,8 +44,14 @@ void UIViewListener::OnReadyForBindings()
     mView.BindCalls();
 }
 
-void UIViewListener::OnBindingsReleased() { mView.mOnBindingsReleased.Emit(); }
-void UIViewListener::OnCallback(const std::string& name) { mView.mOnCallback.Emit(name); }
+void UIViewListener::OnBindingsReleased()
+{
+    mView.mOnBindingsReleased.Emit();
+}
+void UIViewListener::OnCallback(const std::string& name)
+{
+    mView.mOnCallback.Emit(name);
+}
 
 void UIViewListener::OnCursorChanged(int cursor)
 {
@@ -47,7 +65,9 @@ void ResultHandler::OnCall(const std::vector<HtmlValue>& arguments)
     const HtmlValue& value = arguments[0];
     switch (value.mKind)
     {
-    case HtmlValue::String: mResult = value.mString; break;
+    case HtmlValue::String:
+        mResult = value.mString;
+        break;
     case HtmlValue::Number:
     {
         char text[400];
@@ -55,8 +75,12 @@ void ResultHandler::OnCall(const std::vector<HtmlValue>& arguments)
         mResult = text;
         break;
     }
-    case HtmlValue::Bool: mResult = value.mBool ? "true" : "false"; break;
-    default: mResult.clear(); break;
+    case HtmlValue::Bool:
+        mResult = value.mBool ? "true" : "false";
+        break;
+    default:
+        mResult.clear();
+        break;
     }
 }
 
@@ -118,8 +142,8 @@ CoherentUIView::CoherentUIView(Texture* texture, uint32_t colorTexture, uint32_t
         SLVLogger::Error("Error creating CoherentUIView, CreateView failed");
         return;
     }
-    mRenderer = systemRenderer->CreateViewRenderer(*mView, colorTexture, depthStencilTexture, int(size.mX),
-                                                   int(size.mY));
+    mRenderer =
+        systemRenderer->CreateViewRenderer(*mView, colorTexture, depthStencilTexture, int(size.mX), int(size.mY));
     if (!mRenderer)
         SLVLogger::Error("Error creating CoherentUIView, CreateViewRenderer failed");
 }
@@ -242,8 +266,14 @@ std::string CoherentUIView::ExecuteScriptGetResult(const std::string& script)
     return mResultHandler ? mResultHandler->TakeResult() : std::string();
 }
 
-bool CoherentUIView::IsPageReady() { return mView && mPageReady; }
-bool CoherentUIView::AreBindingsReady() { return mBindingsReady; }
+bool CoherentUIView::IsPageReady()
+{
+    return mView && mPageReady;
+}
+bool CoherentUIView::AreBindingsReady()
+{
+    return mBindingsReady;
+}
 
 void CoherentUIView::LoadURL(const std::string& url)
 {
@@ -251,10 +281,22 @@ void CoherentUIView::LoadURL(const std::string& url)
         mView->LoadURL(url);
 }
 
-bool CoherentUIView::CanGoBack() { return mView && mView->CanGoBack(); }
-bool CoherentUIView::GoBack() { return mView && mView->GoBack(); }
-bool CoherentUIView::CanGoForward() { return mView && mView->CanGoForward(); }
-bool CoherentUIView::GoForward() { return mView && mView->GoForward(); }
+bool CoherentUIView::CanGoBack()
+{
+    return mView && mView->CanGoBack();
+}
+bool CoherentUIView::GoBack()
+{
+    return mView && mView->GoBack();
+}
+bool CoherentUIView::CanGoForward()
+{
+    return mView && mView->CanGoForward();
+}
+bool CoherentUIView::GoForward()
+{
+    return mView && mView->GoForward();
+}
 
 void CoherentUIView::Focus()
 {

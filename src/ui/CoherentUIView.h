@@ -122,7 +122,7 @@ private:
     std::unique_ptr<UIViewRenderer> mRenderer;
     std::unique_ptr<UIViewListener> mListener;
     bool mBindingsReady = false;
-    ResultHandler* mResultHandler = nullptr;   // owned by the driver's view once bound
+    ResultHandler* mResultHandler = nullptr;  // owned by the driver's view once bound
     bool mPageReady = false;
     int mLastX = 0;
     int mLastY = 0;

@@ -23,9 +23,9 @@ public:
     struct Range
     {
         uint64_t mStart = 0;
-        uint64_t mEnd = OpenEnd;   // inclusive
+        uint64_t mEnd = OpenEnd;  // inclusive
         bool mHasRange = false;
-        bool mSuffix = false;      // "bytes=-N": the last mEnd bytes
+        bool mSuffix = false;  // "bytes=-N": the last mEnd bytes
     };
 
     // root: the folder served (native path); empty for the data folder.

@@ -6,12 +6,12 @@
 namespace SLV {
 
 const std::map<int32_t, int32_t> SDLKeyToVKMap = {
-    {SDLK_INSERT, 0x2D}, {SDLK_HOME, 0x24},   {SDLK_DELETE, 0x2E},  {SDLK_END, 0x23},       {SDLK_PAGEDOWN, 0x22},
-    {SDLK_RIGHT, 0x27},  {SDLK_LEFT, 0x25},   {SDLK_DOWN, 0x28},    {SDLK_UP, 0x26},        {SDLK_LSHIFT, 0xA0},
-    {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11},  {SDLK_RCTRL, 0x11},   {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},
-    {SDLK_F1, 0x70},     {SDLK_F2, 0x71},     {SDLK_F3, 0x72},      {SDLK_F4, 0x73},        {SDLK_F5, 0x74},
-    {SDLK_F6, 0x75},     {SDLK_F7, 0x76},     {SDLK_F8, 0x77},      {SDLK_F9, 0x78},        {SDLK_F10, 0x79},
-    {SDLK_F11, 0x7A},    {SDLK_F12, 0x7B},    {SDLK_RETURN, 0x0D},  {SDLK_BACKSPACE, 0x08},
+    {SDLK_INSERT, 0x2D}, {SDLK_HOME, 0x24},  {SDLK_DELETE, 0x2E}, {SDLK_END, 0x23},       {SDLK_PAGEDOWN, 0x22},
+    {SDLK_RIGHT, 0x27},  {SDLK_LEFT, 0x25},  {SDLK_DOWN, 0x28},   {SDLK_UP, 0x26},        {SDLK_LSHIFT, 0xA0},
+    {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11}, {SDLK_RCTRL, 0x11},  {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},
+    {SDLK_F1, 0x70},     {SDLK_F2, 0x71},    {SDLK_F3, 0x72},     {SDLK_F4, 0x73},        {SDLK_F5, 0x74},
+    {SDLK_F6, 0x75},     {SDLK_F7, 0x76},    {SDLK_F8, 0x77},     {SDLK_F9, 0x78},        {SDLK_F10, 0x79},
+    {SDLK_F11, 0x7A},    {SDLK_F12, 0x7B},   {SDLK_RETURN, 0x0D}, {SDLK_BACKSPACE, 0x08},
 };
 
 size_t DecodeUTF8(const char* text, size_t length, uint32_t* out, size_t maxOut)

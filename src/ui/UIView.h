@@ -16,17 +16,24 @@ class UIView
 public:
     // 0 for a cursor the engine does not map, 1 to 4 for the page's arrow,
     // crosshair, hand and text cursors.
-    enum CursorType { CursorOther = 0, CursorArrow = 1, CursorCross = 2, CursorHand = 3, CursorText = 4 };
+    enum CursorType
+    {
+        CursorOther = 0,
+        CursorArrow = 1,
+        CursorCross = 2,
+        CursorHand = 3,
+        CursorText = 4
+    };
 
     signal<> mOnViewCreated;
     signal<> mOnViewDestroyed;
-    signal<const std::string&, bool> mOnFinishLoad;                       // path, main frame
-    signal<const std::string&, const std::string&, bool> mOnFailLoad;     // path, error, main frame
-    signal<const std::string&, bool> mOnStartLoading;                     // path, main frame
-    signal<const std::string&, bool> mOnNavigateTo;                       // path, main frame
+    signal<const std::string&, bool> mOnFinishLoad;                    // path, main frame
+    signal<const std::string&, const std::string&, bool> mOnFailLoad;  // path, error, main frame
+    signal<const std::string&, bool> mOnStartLoading;                  // path, main frame
+    signal<const std::string&, bool> mOnNavigateTo;                    // path, main frame
     signal<> mOnReadyForBindings;
     signal<> mOnBindingsReleased;
-    signal<const std::string&> mOnCallback;                               // the call's name
+    signal<const std::string&> mOnCallback;  // the call's name
     signal<CursorType> mOnCursorChanged;
 
     virtual ~UIView() = default;

@@ -7,7 +7,10 @@ namespace SLV {
 
 UIViewRenderer::UIViewRenderer(HtmlView& view, uint32_t colorTexture, uint32_t depthStencilTexture, int width,
                                int height)
-    : mView(view), mColorTexture(colorTexture), mDepthStencilTexture(depthStencilTexture), mWidth(width),
+    : mView(view),
+      mColorTexture(colorTexture),
+      mDepthStencilTexture(depthStencilTexture),
+      mWidth(width),
       mHeight(height)
 {
 }

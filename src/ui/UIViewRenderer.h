@@ -24,7 +24,7 @@ private:
     uint32_t mDepthStencilTexture;
     int mWidth;
     int mHeight;
-    std::vector<uint8_t> mPixels;   // kept, so a frame costs no allocation once sized
+    std::vector<uint8_t> mPixels;  // kept, so a frame costs no allocation once sized
 };
 
 // Makes the renderers of the views.

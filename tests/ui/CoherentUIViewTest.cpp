@@ -34,9 +34,10 @@ const char* const GreenPage = R"(<!DOCTYPE html><html><body style="margin:0;back
 </body></html>)";
 
 // Nothing drawn but one big white glyph at the top left.
-const char* const LabelPage = "<!DOCTYPE html><html><body style='margin:0'>"
-                              "<div style='font:bold 60px sans-serif;color:#fff;line-height:60px'>W</div>"
-                              "</body></html>";
+const char* const LabelPage =
+    "<!DOCTYPE html><html><body style='margin:0'>"
+    "<div style='font:bold 60px sans-serif;color:#fff;line-height:60px'>W</div>"
+    "</body></html>";
 
 struct Calls
 {
@@ -115,9 +116,9 @@ TEST_F(HtmlViewTest, ScriptResultsFollowTheCallProtocol)
         const char* mResult;
     };
     const Case cases[] = {
-        {"true", "true"},     {"false", "false"},    {"null", ""},          {"3", "3.000000"},
-        {"'x' + 'y'", "xy"},  {"undefined", ""},     {"'again'", "again"},  {"void 0", ""},
-        {"'\\u00e9\\n'", "\xc3\xa9\n"},
+        {"true", "true"},     {"false", "false"},  {"null", ""},
+        {"3", "3.000000"},    {"'x' + 'y'", "xy"}, {"undefined", ""},
+        {"'again'", "again"}, {"void 0", ""},      {"'\\u00e9\\n'", "\xc3\xa9\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(view->ExecuteScriptGetResult(c.mScript), c.mResult) << c.mScript;
@@ -127,8 +128,7 @@ TEST_F(HtmlViewTest, ScriptResultIsEmptyBeforeTheBindings)
 {
     mFolder.WriteFile("early.html", AnsweringPage);
     mTexture.mSourceSize = VectorI(32, 32);
-    std::unique_ptr<UIView> view =
-        CreateUIView(&mTexture, 1, 1, test::FileUrl(mFolder.NativePath() + "/early.html"));
+    std::unique_ptr<UIView> view = CreateUIView(&mTexture, 1, 1, test::FileUrl(mFolder.NativePath() + "/early.html"));
     ASSERT_FALSE(view->AreBindingsReady());
     EXPECT_EQ(view->ExecuteScriptGetResult("window.ran = 1; 'ran'"), "");
     ASSERT_TRUE(test::UpdateUntil(*view, [&] { return view->IsPageReady() && view->AreBindingsReady(); }));
@@ -139,12 +139,12 @@ TEST_F(HtmlViewTest, PageCallsReachTheSceneOnlyWhenWellFormed)
 {
     std::unique_ptr<UIView> view = Open("calls.html", AnsweringPage);
     const char* const scripts[] = {
-        "engine.call('UILuaCallback', 'btn', 'click')",          // two arguments
-        "engine.call('UILuaCallback', '', 'click', 1)",          // empty id
-        "engine.call('UILuaCallback', 'btn', 'click', '1')",     // string index
-        "engine.call('UILuaCallback', 'btn', 'click', 2.9)",     // truncated to 2
-        "engine.call('UILuaCallback', 7, 'click', 0)",           // id not a string: empty
-        "engine.call('UIElemRemoved')",                          // no id
+        "engine.call('UILuaCallback', 'btn', 'click')",       // two arguments
+        "engine.call('UILuaCallback', '', 'click', 1)",       // empty id
+        "engine.call('UILuaCallback', 'btn', 'click', '1')",  // string index
+        "engine.call('UILuaCallback', 'btn', 'click', 2.9)",  // truncated to 2
+        "engine.call('UILuaCallback', 7, 'click', 0)",        // id not a string: empty
+        "engine.call('UIElemRemoved')",                       // no id
         "engine.call('UIElemRemoved', 'btn')",
     };
     for (const char* script : scripts)
@@ -200,9 +200,9 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
 
     // After a resize the page renders at the new size.
     green->Resize(80, 40);
-    ASSERT_TRUE(test::UpdateUntil(*green, [&] {
-        return greenView->TakeFrame(frame, width, height) && width == 80 && height == 40;
-    })) << "last frame " << width << " x " << height;
+    ASSERT_TRUE(test::UpdateUntil(
+        *green, [&] { return greenView->TakeFrame(frame, width, height) && width == 80 && height == 40; }))
+        << "last frame " << width << " x " << height;
     EXPECT_EQ(frame[(20 * 80 + 79) * 4 + 1], 255);
     glDeleteTextures(2, textures);
     SDL_GL_DeleteContext(context);
@@ -235,15 +235,15 @@ TEST_F(HtmlViewTest, HistoryGoesBackAndForward)
     mFolder.WriteFile("second.html", AnsweringPage);
     view->LoadURL(test::FileUrl(mFolder.NativePath() + "/second.html"));
     ASSERT_TRUE(test::UpdateUntil(*view, [&] {
-        return view->IsPageReady() && view->ExecuteScriptGetResult("location.pathname").find("second") !=
-                                          std::string::npos;
+        return view->IsPageReady() &&
+               view->ExecuteScriptGetResult("location.pathname").find("second") != std::string::npos;
     }));
     EXPECT_TRUE(view->CanGoBack());
     EXPECT_FALSE(view->CanGoForward());
     ASSERT_TRUE(view->GoBack());
     ASSERT_TRUE(test::UpdateUntil(*view, [&] {
-        return view->IsPageReady() && view->ExecuteScriptGetResult("location.pathname").find("first") !=
-                                          std::string::npos;
+        return view->IsPageReady() &&
+               view->ExecuteScriptGetResult("location.pathname").find("first") != std::string::npos;
     }));
     EXPECT_TRUE(view->CanGoForward());
 }

@@ -24,9 +24,9 @@ protected:
         mData.WriteFile("outside.txt", "secret");
         mData.WriteFile("served/empty.txt", "");
         // A link inside the served folder that leads out of it.
-        ASSERT_EQ(symlink((mData.NativePath() + "/outside.txt").c_str(),
-                          (mData.NativePath() + "/served/link.txt").c_str()),
-                  0);
+        ASSERT_EQ(
+            symlink((mData.NativePath() + "/outside.txt").c_str(), (mData.NativePath() + "/served/link.txt").c_str()),
+            0);
         mRoot = mData.NativePath() + "/served";
     }
 
@@ -82,10 +82,10 @@ TEST_F(FileResourceHandlerTest, ServesWholeFilesAndRanges)
         }
         const std::string last = std::to_string(c.mFrom + c.mCount - 1);
         using Header = std::pair<std::string, std::string>;
-        EXPECT_EQ(r.mHeaders, (std::vector<Header>{
-                                  {"Accept-Ranges", "bytes"},
-                                  {"Content-Range", "bytes " + std::to_string(c.mFrom) + "-" + last + "/300"},
-                                  {"Content-Length", std::to_string(c.mCount)}}))
+        EXPECT_EQ(r.mHeaders,
+                  (std::vector<Header>{{"Accept-Ranges", "bytes"},
+                                       {"Content-Range", "bytes " + std::to_string(c.mFrom) + "-" + last + "/300"},
+                                       {"Content-Length", std::to_string(c.mCount)}}))
             << c.mName;
     }
 }

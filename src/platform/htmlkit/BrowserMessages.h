@@ -32,7 +32,7 @@ private:
     std::string mPending;
     size_t mMaxBytes;
     size_t mDropped = 0;
-    bool mSkipping = false;   // the message under way went over the cap
+    bool mSkipping = false;  // the message under way went over the cap
 };
 
 // Standard base64 (padding optional); false on any other character.

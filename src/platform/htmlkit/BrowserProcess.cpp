@@ -68,24 +68,14 @@ bool BrowserProcess::Start(const std::string& executable, EventHook hook, int st
     if (child < 0)
         return fail("no pipe to the browser could be made");
 
-    std::vector<std::string> args = {executable,
-                                     "--remote-debugging-pipe",
-                                     "--user-data-dir=" + mProfile,
-                                     "--no-first-run",
-                                     "--no-default-browser-check",
-                                     "--disable-gpu",
-                                     "--disable-extensions",
-                                     "--disable-sync",
-                                     "--disable-background-networking",
-                                     "--disable-component-update",
-                                     "--disable-dev-shm-usage",
-                                     "--mute-audio",
+    std::vector<std::string> args = {executable, "--remote-debugging-pipe", "--user-data-dir=" + mProfile,
+                                     "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+                                     "--disable-extensions", "--disable-sync", "--disable-background-networking",
+                                     "--disable-component-update", "--disable-dev-shm-usage", "--mute-audio",
                                      "--hide-scrollbars",
                                      // Every view draws, whether or not the browser thinks it is seen.
-                                     "--disable-renderer-backgrounding",
-                                     "--disable-background-timer-throttling",
-                                     "--disable-backgrounding-occluded-windows",
-                                     "about:blank"};
+                                     "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
+                                     "--disable-backgrounding-occluded-windows", "about:blank"};
     // The sandbox cannot start as root; only then do without it.
     if (geteuid() == 0)
         args.insert(args.begin() + 1, "--no-sandbox");

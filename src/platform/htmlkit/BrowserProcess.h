@@ -97,7 +97,7 @@ private:
     EventHook mHook;
 
     std::mutex mWriteMutex;
-    std::mutex mMutex;   // everything below
+    std::mutex mMutex;  // everything below
     std::condition_variable mWake;
     int64_t mNextId = 1;
     std::map<int64_t, Pending> mPending;

@@ -14,8 +14,8 @@ bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int
     if (!DecodeBase64(base64, png) || png.empty() || png.size() > size_t(INT32_MAX))
         return false;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h,
-                                          &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h, &channels, 4);
     if (!data)
         return false;
     pixels.resize(size_t(w) * size_t(h) * 4);
@@ -26,7 +26,9 @@ bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int
     return true;
 }
 
-FrameDecoder::FrameDecoder() : mThread([this] { Run(); }) {}
+FrameDecoder::FrameDecoder() : mThread([this] { Run(); })
+{
+}
 
 FrameDecoder::~FrameDecoder()
 {

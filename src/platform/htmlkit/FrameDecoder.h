@@ -17,12 +17,12 @@ namespace SLV {
 struct FrameSlot
 {
     std::mutex mMutex;
-    std::vector<uint8_t> mPixels;   // RGBA, top row first
+    std::vector<uint8_t> mPixels;  // RGBA, top row first
     int mWidth = 0;
     int mHeight = 0;
-    uint64_t mSerial = 0;    // raised by each decoded frame
-    uint64_t mQueued = 0;    // frames handed to the decoder and not yet done
-    uint64_t mRequest = 0;   // the capture asked of the browser and not yet answered, 0 for none
+    uint64_t mSerial = 0;   // raised by each decoded frame
+    uint64_t mQueued = 0;   // frames handed to the decoder and not yet done
+    uint64_t mRequest = 0;  // the capture asked of the browser and not yet answered, 0 for none
 };
 
 // Decodes a base64 PNG into RGBA pixels; false when it is not one.

@@ -43,8 +43,9 @@ bool HtmlSystem::Start(ResourceHandler* handler, const std::string& executable, 
         return mBrowser.Alive();
     mStarted = true;
     mHandler = handler;
-    return mBrowser.Start(executable.empty() ? BrowserProcess::FindExecutable() : executable,
-                          [this](Json& event) { return OnReaderEvent(event); }, startTimeoutMs);
+    return mBrowser.Start(
+        executable.empty() ? BrowserProcess::FindExecutable() : executable,
+        [this](Json& event) { return OnReaderEvent(event); }, startTimeoutMs);
 }
 
 void HtmlSystem::Stop()
@@ -134,19 +135,29 @@ std::string ContentTypeOf(const std::string& url)
     std::string ext = dot == std::string::npos || path.find('/', dot) != std::string::npos ? "" : path.substr(dot + 1);
     for (char& c : ext)
         c = char(tolower(static_cast<unsigned char>(c)));
-    static const std::map<std::string, std::string> types = {
-        {"html", "text/html; charset=utf-8"}, {"htm", "text/html; charset=utf-8"},
-        {"css", "text/css; charset=utf-8"},   {"js", "text/javascript; charset=utf-8"},
-        {"json", "application/json"},         {"xml", "text/xml; charset=utf-8"},
-        {"txt", "text/plain; charset=utf-8"}, {"png", "image/png"},
-        {"jpg", "image/jpeg"},                {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"},                 {"svg", "image/svg+xml"},
-        {"webp", "image/webp"},               {"ico", "image/x-icon"},
-        {"ogg", "audio/ogg"},                 {"wav", "audio/wav"},
-        {"mp3", "audio/mpeg"},                {"webm", "video/webm"},
-        {"mp4", "video/mp4"},                 {"ttf", "font/ttf"},
-        {"otf", "font/otf"},                  {"woff", "font/woff"},
-        {"woff2", "font/woff2"}};
+    static const std::map<std::string, std::string> types = {{"html", "text/html; charset=utf-8"},
+                                                             {"htm", "text/html; charset=utf-8"},
+                                                             {"css", "text/css; charset=utf-8"},
+                                                             {"js", "text/javascript; charset=utf-8"},
+                                                             {"json", "application/json"},
+                                                             {"xml", "text/xml; charset=utf-8"},
+                                                             {"txt", "text/plain; charset=utf-8"},
+                                                             {"png", "image/png"},
+                                                             {"jpg", "image/jpeg"},
+                                                             {"jpeg", "image/jpeg"},
+                                                             {"gif", "image/gif"},
+                                                             {"svg", "image/svg+xml"},
+                                                             {"webp", "image/webp"},
+                                                             {"ico", "image/x-icon"},
+                                                             {"ogg", "audio/ogg"},
+                                                             {"wav", "audio/wav"},
+                                                             {"mp3", "audio/mpeg"},
+                                                             {"webm", "video/webm"},
+                                                             {"mp4", "video/mp4"},
+                                                             {"ttf", "font/ttf"},
+                                                             {"otf", "font/otf"},
+                                                             {"woff", "font/woff"},
+                                                             {"woff2", "font/woff2"}};
     auto it = types.find(ext);
     return it == types.end() ? "application/octet-stream" : it->second;
 }

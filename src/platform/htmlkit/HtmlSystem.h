@@ -77,8 +77,8 @@ private:
     bool mStarted = false;
 
     std::mutex mSharedMutex;
-    std::map<std::string, std::shared_ptr<HtmlViewShared>> mShared;   // by session, reader thread too
-    std::map<std::string, HtmlView*> mViews;                            // by session, main thread only
+    std::map<std::string, std::shared_ptr<HtmlViewShared>> mShared;  // by session, reader thread too
+    std::map<std::string, HtmlView*> mViews;                         // by session, main thread only
     std::deque<nlohmann::json> mEvents;
     bool mPumping = false;
 };

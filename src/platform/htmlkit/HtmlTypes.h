@@ -10,8 +10,13 @@ namespace SLV {
 
 struct HtmlKeyEvent
 {
-    enum Kind { KeyDown = 1, KeyUp = 2, Char = 3 };
-    int mCode = 0;   // a Windows virtual-key code, or a UTF-16 unit for Char
+    enum Kind
+    {
+        KeyDown = 1,
+        KeyUp = 2,
+        Char = 3
+    };
+    int mCode = 0;  // a Windows virtual-key code, or a UTF-16 unit for Char
     int mKind = KeyDown;
     bool mShift = false;
     bool mCtrl = false;
@@ -19,23 +24,35 @@ struct HtmlKeyEvent
     bool mMeta = false;
     bool mNumLock = false;
     bool mCapsLock = false;
-    bool mAutoRepeat = false;   // never set by the engine
+    bool mAutoRepeat = false;  // never set by the engine
 };
 
 struct HtmlMouseEvent
 {
-    enum Kind { Move = 0, Down = 1, Up = 2, Wheel = 3 };
+    enum Kind
+    {
+        Move = 0,
+        Down = 1,
+        Up = 2,
+        Wheel = 3
+    };
     int mKind = Move;
-    int mButton = -1;   // -1 none, 0 left, 1 middle, 2 right
+    int mButton = -1;  // -1 none, 0 left, 1 middle, 2 right
     int mX = 0;
     int mY = 0;
     float mWheelX = 0;
-    float mWheelY = 0;   // whole steps, positive away from the user
+    float mWheelY = 0;  // whole steps, positive away from the user
 };
 
 struct HtmlValue
 {
-    enum Kind { Null = 0, Bool = 1, Number = 2, String = 3 };
+    enum Kind
+    {
+        Null = 0,
+        Bool = 1,
+        Number = 2,
+        String = 3
+    };
     Kind mKind = Null;
     bool mBool = false;
     double mNumber = 0;

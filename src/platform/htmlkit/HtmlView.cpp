@@ -66,8 +66,7 @@ int Modifiers(const HtmlKeyEvent& e)
 }  // namespace
 
 HtmlView::HtmlView(HtmlSystem& system, HtmlViewListener* listener, int width, int height)
-    : mSystem(system), mListener(listener), mShared(std::make_shared<HtmlViewShared>()), mWidth(width),
-      mHeight(height)
+    : mSystem(system), mListener(listener), mShared(std::make_shared<HtmlViewShared>()), mWidth(width), mHeight(height)
 {
 }
 
@@ -94,8 +93,8 @@ void HtmlView::Attach()
     if (!browser.Alive() ||
         !browser.Call("Target.createTarget", {{"url", "about:blank"}, {"width", mWidth}, {"height", mHeight}}, "",
                       &target) ||
-        !browser.Call("Target.attachToTarget", {{"targetId", Text(Child(target, "targetId"))}, {"flatten", true}},
-                      "", &attached))
+        !browser.Call("Target.attachToTarget", {{"targetId", Text(Child(target, "targetId"))}, {"flatten", true}}, "",
+                      &attached))
     {
         FallBack();
         return;
@@ -190,7 +189,8 @@ void HtmlView::RequestFrame()
     mSinceRequest = 0;
     mShared->mFrameTaken = false;
     FrameDecoder& decoder = mSystem.Decoder();
-    mSystem.Browser().Post("Page.captureScreenshot", {{"format", "png"}, {"fromSurface", true}}, mSession,
+    mSystem.Browser().Post("Page.captureScreenshot",
+                           {{"format", "png"}, {"fromSurface", true}, {"optimizeForSpeed", true}}, mSession,
                            [slot, request, &decoder](Json* result) {
                                {
                                    std::lock_guard<std::mutex> lock(slot->mMutex);
@@ -284,15 +284,23 @@ void HtmlView::MouseEvent(const HtmlMouseEvent& event)
     Json params = {{"x", event.mX}, {"y", event.mY}, {"button", button}};
     switch (event.mKind)
     {
-    case HtmlMouseEvent::Down: params["type"] = "mousePressed"; params["clickCount"] = 1; break;
-    case HtmlMouseEvent::Up: params["type"] = "mouseReleased"; params["clickCount"] = 1; break;
+    case HtmlMouseEvent::Down:
+        params["type"] = "mousePressed";
+        params["clickCount"] = 1;
+        break;
+    case HtmlMouseEvent::Up:
+        params["type"] = "mouseReleased";
+        params["clickCount"] = 1;
+        break;
     case HtmlMouseEvent::Wheel:
         params["type"] = "mouseWheel";
         // A step is three lines of about 33 pixels; the page scrolls down for a step towards the user.
         params["deltaX"] = -event.mWheelX * 100.0f;
         params["deltaY"] = -event.mWheelY * 100.0f;
         break;
-    default: params["type"] = "mouseMoved"; break;
+    default:
+        params["type"] = "mouseMoved";
+        break;
     }
     mSystem.Browser().Post("Input.dispatchMouseEvent", params, mSession);
     mWantFrame = true;
@@ -427,8 +435,7 @@ void HtmlView::TriggerEvent(const std::string& name, const std::string& argument
         return;
     const Json args = {name, argument};
     const std::string encoded = args.dump(-1, ' ', false, Json::error_handler_t::replace);
-    const std::string expression =
-        "window.engine && window.engine.trigger.apply(null, " + encoded + ")";
+    const std::string expression = "window.engine && window.engine.trigger.apply(null, " + encoded + ")";
     Json params = {{"expression", expression}};
     if (mMainContext >= 0)
         params["contextId"] = mMainContext;

@@ -33,7 +33,12 @@ public:
     void Fail() { Settle(Outcome::Failed); }
     void Release() { mReleased = true; }
 
-    enum class Outcome { None, Succeeded, Failed };
+    enum class Outcome
+    {
+        None,
+        Succeeded,
+        Failed
+    };
     Outcome mOutcome = Outcome::None;
     bool mReleased = false;
     int mStatus = 0;

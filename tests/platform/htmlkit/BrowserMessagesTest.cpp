@@ -1,9 +1,9 @@
 // The reader of the browser's pipe: messages split anywhere, bad ones dropped.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "platform/htmlkit/BrowserMessages.h"
 
@@ -25,8 +25,7 @@ TEST(BrowserMessagesTest, SplitsAtNulsWhereverTheReadsEnd)
     for (size_t piece : {size_t(1), size_t(3), size_t(100)})
     {
         BrowserMessageReader reader;
-        EXPECT_EQ(Read(reader, stream, piece), (std::vector<std::string>{"{\"id\":1}", "{\"method\":\"a\"}"}))
-            << piece;
+        EXPECT_EQ(Read(reader, stream, piece), (std::vector<std::string>{"{\"id\":1}", "{\"method\":\"a\"}"})) << piece;
     }
 }
 
@@ -34,7 +33,7 @@ TEST(BrowserMessagesTest, DropsMalformedAndOversizedMessagesAndGoesOn)
 {
     const std::string big = "{\"x\":\"" + std::string(100, 'y') + "\"}";
     const std::string stream = std::string("not json") + '\0' + "[1,2]" + '\0' + big + '\0' + "{\"id\":2}" + '\0' +
-                               "{\"id\":3";   // unfinished: waits for more
+                               "{\"id\":3";  // unfinished: waits for more
     BrowserMessageReader reader(64);
     EXPECT_EQ(Read(reader, stream, 7), (std::vector<std::string>{"{\"id\":2}"}));
     EXPECT_EQ(reader.Dropped(), 3u);

@@ -61,10 +61,10 @@ TEST(FallbackViewTest, ABrowserThatCannotServeLeavesFallbackViews)
         view->LoadURL("file:///b.html");
         view->Update(0.1f);
         EXPECT_TRUE(view->IsReady()) << c.mName;
-        EXPECT_EQ(recorder.mEvents, (std::vector<std::string>{"created", "start file:///a.html",
-                                                              "navigate file:///a.html", "finish file:///a.html",
-                                                              "start file:///b.html", "navigate file:///b.html",
-                                                              "finish file:///b.html"}))
+        EXPECT_EQ(recorder.mEvents,
+                  (std::vector<std::string>{"created", "start file:///a.html", "navigate file:///a.html",
+                                            "finish file:///a.html", "start file:///b.html", "navigate file:///b.html",
+                                            "finish file:///b.html"}))
             << c.mName;
         EXPECT_TRUE(view->CanGoBack()) << c.mName;
         EXPECT_FALSE(view->CanGoForward()) << c.mName;
