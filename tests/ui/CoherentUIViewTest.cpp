@@ -269,5 +269,30 @@ TEST_F(HtmlViewTest, AFailedLoadIsReported)
     EXPECT_EQ(failed, missing);
 }
 
+TEST_F(HtmlViewTest, PagesNotServedFromTheDataFolderGetNoCallsAndNoFiles)
+{
+    std::unique_ptr<UIView> view = Open("local.html", GreenPage);
+    ASSERT_TRUE(view->AreBindingsReady());
+    mFolder.WriteFile("picture.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+    // Blue when the local picture is refused, red when it loads; either way it tries an engine call.
+    const std::string page = "data:text/html,<body style='margin:0'><img src='" +
+                             test::FileUrl(mFolder.NativePath() + "/picture.svg") +
+                             "' onload=\"document.body.style.background='%23f00'\" "
+                             "onerror=\"document.body.style.background='%2300f';engine.call('UIElemRemoved','x')\">";
+    view->LoadURL(page);
+    auto* htmlView = static_cast<CoherentUIView*>(view.get())->GetHtmlView();
+    std::vector<uint8_t> frame;
+    int width = 0, height = 0;
+    // The bottom right pixel, away from the picture's frame.
+    const size_t corner = size_t(47 * 64 + 63) * 4;
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return htmlView->TakeFrame(frame, width, height) && frame.size() == size_t(64 * 48 * 4) &&
+               (frame[corner] == 255 || frame[corner + 2] == 255);
+    }));
+    EXPECT_EQ(frame[corner + 2], 255) << "the page got a local file";
+    EXPECT_EQ(view->ExecuteScriptGetResult("'answer'"), "");
+    EXPECT_TRUE(gCalls.mLog.empty());
+}
+
 }  // namespace
 }  // namespace SLV

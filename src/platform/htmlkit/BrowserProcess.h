@@ -89,7 +89,7 @@ private:
     bool Write(const std::string& text);
 
     int mFd = -1;
-    int mPid = -1;
+    std::atomic<int> mPid{-1};
     std::string mProfile;
     std::thread mReader;
     std::atomic<bool> mAlive{false};
