@@ -22,4 +22,5 @@ set(SOURCES
   bench_daylight.cpp
   bench_demo.cpp
   bench_demo_frame.cpp
+  bench_html.cpp
 )

@@ -15,4 +15,5 @@ set(SOURCES
   fuzz_terrain_records.cpp
   fuzz_scenefile.cpp
   fuzz_blueprintfile.cpp
+  fuzz_html_bridge.cpp
 )

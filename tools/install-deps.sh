@@ -10,6 +10,7 @@ PKGS=(
   liblua5.2-dev libluabind-dev libtinyxml2-dev libstb-dev
   libvorbis-dev libopenal-dev libopenal1
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  chromium-headless-shell nlohmann-json3-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
 )
 missing=()

@@ -77,7 +77,6 @@ void EngineStart::InitUI()
 {
     if (!gCoherentUI || gCoherentUI->mStarted)
         return;
-    LogLine("Initializing Coherent UI");
     gRenderer->WaitForRenderJob(nullptr, nullptr, nullptr);
     // The UI starts on the renderer's context, so take it over on this thread.
     if (gRenderer->mWindow && gRenderer->mContext)

@@ -19,6 +19,7 @@
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
+#include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
 
@@ -360,6 +361,8 @@ void GameUpdate::UpdateEditWindows()
     SLVGame& game = mGame;
     EditWindowMan& windows = game.mEditWindows;
     const float frameTime = game.mClock.mFrameTime;
+    if (gCoherentUI)
+        AdvanceCoherentUI(*gCoherentUI);
     if (windows.mWindowsHidden)
     {
         // Only the text layer works: it gets the page input, which may quit the game.

@@ -1,18 +1,46 @@
 #include "ui/CoherentUI.h"
 
+#include "foundation/SLVLogger.h"
+#include "platform/htmlkit/HtmlSystem.h"
+
 namespace SLV {
 
 CoherentUI* gCoherentUI = nullptr;
+FileResourceHandler gFileResourceHandler;
 
-void InitCoherentUI(CoherentUI& ui)
+CoherentUI::CoherentUI() = default;
+
+CoherentUI::~CoherentUI()
 {
-    // No HTML kit is linked yet: the UI counts as started with nothing to draw.
+    ShutdownCoherentUI(*this);
+}
+
+bool InitCoherentUI(CoherentUI& ui)
+{
+    if (ui.mStarted)
+        return true;
+    LogLine("Initializing Coherent UI");
+    ui.mSystem = std::make_unique<HtmlSystem>();
+    // A browser that does not start leaves the views as fallbacks; the driver says why, once.
+    ui.mSystem->Start(&gFileResourceHandler);
+    ui.mRenderer = std::make_unique<UISystemRenderer>();
     ui.mStarted = true;
+    return true;
 }
 
 void ShutdownCoherentUI(CoherentUI& ui)
 {
     ui.mStarted = false;
+    ui.mRenderer.reset();
+    if (ui.mSystem)
+        ui.mSystem->Stop();
+    ui.mSystem.reset();
+}
+
+void AdvanceCoherentUI(CoherentUI& ui)
+{
+    if (ui.mSystem)
+        ui.mSystem->Advance();
 }
 
 }  // namespace SLV

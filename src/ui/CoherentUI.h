@@ -1,19 +1,39 @@
 // The HTML UI system as an application object: started once the renderer's
-// context exists, shut down with the application objects.
+// context exists, shut down with the application objects. It drives one
+// headless browser for every view; without one, views are empty fallbacks
+// and the game runs on.
 #pragma once
+
+#include <memory>
+
+#include "ui/FileResourceHandler.h"
+#include "ui/UIViewRenderer.h"
 
 namespace SLV {
 
+class HtmlSystem;
+
 struct CoherentUI
 {
+    CoherentUI();
+    ~CoherentUI();
+    CoherentUI(const CoherentUI&) = delete;
+    CoherentUI& operator=(const CoherentUI&) = delete;
+
     bool mStarted = false;
+    std::unique_ptr<HtmlSystem> mSystem;
+    std::unique_ptr<UISystemRenderer> mRenderer;
 };
 
-// Starts the HTML UI on the renderer's context (current on the calling thread)
-// and sets the started flag; logs "ERROR initializing Coherent UI" on failure.
-void InitCoherentUI(CoherentUI& ui);
+// Starts the HTML UI once; returns the started flag. A missing browser still
+// starts it, with fallback views.
+bool InitCoherentUI(CoherentUI& ui);
 void ShutdownCoherentUI(CoherentUI& ui);
+// Hands the browser's queued events to the views (main thread, once a frame).
+void AdvanceCoherentUI(CoherentUI& ui);
 
+// The one handler that serves every page's files.
+extern FileResourceHandler gFileResourceHandler;
 extern CoherentUI* gCoherentUI;
 
 }  // namespace SLV

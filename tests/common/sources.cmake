@@ -6,6 +6,7 @@ set(SOURCES
   Paths.cpp
   PrivateCopy.cpp
   ScratchFolder.cpp
+  SharedBrowser.cpp
   ShippedData.cpp
   SoundSystem.cpp
   TestEnvironment.cpp

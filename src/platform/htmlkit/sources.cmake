@@ -1,3 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  BrowserMessages.cpp
+  BrowserProcess.cpp
+  FrameDecoder.cpp
+  HtmlSystem.cpp
+  HtmlView.cpp
+  ResourceHandler.cpp
 )

@@ -1,0 +1,109 @@
+// One headless Chromium, driven over its DevTools pipe.
+//
+// The browser is started with posix_spawn (no shell) and talks through a
+// socket pair placed on its fds 3 and 4 (--remote-debugging-pipe), so no port
+// is opened. A reader thread splits the incoming messages; answers wake the
+// caller waiting for them, and events are queued for the main thread, except
+// those the reader hook takes on the reader thread (resource requests and
+// frames, which must not wait for the game's frame).
+//
+// Every wait has a time limit. A browser that is missing, exits, breaks the
+// pipe or does not answer in time is given up for good: it is killed, the
+// waits return false, one log line says why, and the callers act as if there
+// were no browser.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace SLV {
+
+class BrowserProcess
+{
+public:
+    using Json = nlohmann::json;
+    // Called on the reader thread for each event; true when it took the event.
+    using EventHook = std::function<bool(Json& event)>;
+    // Called on the reader thread with a command's answer (null on failure).
+    using AnswerHook = std::function<void(Json* result)>;
+
+    static constexpr int StartTimeoutMs = 20000;
+    static constexpr int CallTimeoutMs = 5000;
+
+    BrowserProcess() = default;
+    ~BrowserProcess();
+    BrowserProcess(const BrowserProcess&) = delete;
+    BrowserProcess& operator=(const BrowserProcess&) = delete;
+
+    // The browser program to start: $SLV_BROWSER when set, else Debian's
+    // headless shell.
+    static std::string FindExecutable();
+
+    // Starts the browser with a private profile and waits for its first
+    // answer. False (with FailureReason) when that fails.
+    bool Start(const std::string& executable, EventHook hook, int startTimeoutMs = StartTimeoutMs);
+    // Closes the browser, waits for it and removes the profile.
+    void Stop();
+    bool Alive() const { return mAlive.load(); }
+    std::string FailureReason();
+
+    // Sends a command and waits for its answer; false on an error answer, a
+    // dead browser or the time limit (which gives the browser up).
+    bool Call(const std::string& method, const Json& params, const std::string& session, Json* result = nullptr,
+              int timeoutMs = CallTimeoutMs);
+    // Sends a command without waiting; onAnswer, when given, runs on the
+    // reader thread. Returns false when the browser is gone.
+    bool Post(const std::string& method, const Json& params, const std::string& session, AnswerHook onAnswer = {});
+    // Waits until every command posted so far has been answered.
+    bool Sync(const std::string& session, int timeoutMs = CallTimeoutMs);
+
+    // Moves the queued events (oldest first) to out.
+    void TakeEvents(std::deque<Json>& out);
+    // Waits until an event is queued or the time passes.
+    void WaitForEvent(int timeoutMs);
+    // Queues an event of our own behind those already queued (any thread).
+    void QueueEvent(Json event);
+
+private:
+    struct Pending
+    {
+        bool mDone = false;
+        bool mOk = false;
+        Json mResult;
+        AnswerHook mHook;
+        bool mWaited = false;
+    };
+
+    void ReadLoop();
+    void OnMessage(Json& message);
+    void GiveUp(const std::string& reason);
+    bool Write(const std::string& text);
+
+    int mFd = -1;
+    std::atomic<int> mPid{-1};
+    std::string mProfile;
+    std::thread mReader;
+    std::atomic<bool> mAlive{false};
+    std::atomic<bool> mStopping{false};
+    EventHook mHook;
+
+    std::mutex mWriteMutex;
+    std::mutex mMutex;  // everything below
+    std::condition_variable mWake;
+    int64_t mNextId = 1;
+    std::map<int64_t, Pending> mPending;
+    std::deque<Json> mEvents;
+    std::string mFailure;
+    bool mReported = false;
+};
+
+}  // namespace SLV

@@ -1,0 +1,99 @@
+#include "platform/htmlkit/FrameDecoder.h"
+
+#include <cstring>
+
+#include <stb_image.h>
+
+#include "platform/htmlkit/BrowserMessages.h"
+
+namespace SLV {
+
+bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int& width, int& height)
+{
+    std::string png;
+    if (!DecodeBase64(base64, png) || png.empty() || png.size() > size_t(INT32_MAX))
+        return false;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h, &channels, 4);
+    if (!data)
+        return false;
+    pixels.resize(size_t(w) * size_t(h) * 4);
+    std::memcpy(pixels.data(), data, pixels.size());
+    stbi_image_free(data);
+    width = w;
+    height = h;
+    return true;
+}
+
+FrameDecoder::FrameDecoder() : mThread([this] { Run(); })
+{
+}
+
+FrameDecoder::~FrameDecoder()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mQuit = true;
+    }
+    mWake.notify_all();
+    mThread.join();
+}
+
+void FrameDecoder::Queue(const std::shared_ptr<FrameSlot>& slot, std::string base64)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (Job& job : mJobs)
+            if (job.mSlot == slot)
+            {
+                job.mData = std::move(base64);
+                return;
+            }
+        mJobs.push_back({slot, std::move(base64)});
+    }
+    {
+        std::lock_guard<std::mutex> lock(slot->mMutex);
+        ++slot->mQueued;
+    }
+    mWake.notify_one();
+}
+
+void FrameDecoder::Drain()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mIdle.wait(lock, [this] { return mJobs.empty() && !mBusy; });
+}
+
+void FrameDecoder::Run()
+{
+    std::vector<uint8_t> pixels;
+    for (;;)
+    {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mBusy = false;
+            mIdle.notify_all();
+            mWake.wait(lock, [this] { return mQuit || !mJobs.empty(); });
+            if (mQuit)
+                return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+            mBusy = true;
+        }
+        int w = 0, h = 0;
+        const bool ok = DecodePngFrame(job.mData, pixels, w, h);
+        std::lock_guard<std::mutex> lock(job.mSlot->mMutex);
+        --job.mSlot->mQueued;
+        if (ok)
+        {
+            job.mSlot->mPixels.swap(pixels);
+            job.mSlot->mWidth = w;
+            job.mSlot->mHeight = h;
+            ++job.mSlot->mSerial;
+        }
+    }
+}
+
+}  // namespace SLV

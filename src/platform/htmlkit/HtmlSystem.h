@@ -1,0 +1,86 @@
+// The HTML page system: one headless browser for every view, the frame
+// decoder and the resource handler that answers every request of every page.
+//
+// Threads: the views and the events live on the main thread; the pipe's
+// reader thread answers resource requests and hands frames to the decoder
+// itself, so a page loading never waits for the game's frame. With no
+// browser the system still runs, and its views are fallbacks.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/htmlkit/BrowserProcess.h"
+#include "platform/htmlkit/FrameDecoder.h"
+#include "platform/htmlkit/HtmlView.h"
+#include "platform/htmlkit/ResourceHandler.h"
+
+namespace SLV {
+
+// What the reader thread needs of a view.
+struct HtmlViewShared
+{
+    std::string mTargetId;
+    std::atomic<bool> mLocalPage{false};
+    // Someone took a frame since the last one was asked for: the page is being shown.
+    std::atomic<bool> mFrameTaken{true};
+    std::shared_ptr<FrameSlot> mFrames = std::make_shared<FrameSlot>();
+};
+
+class HtmlSystem
+{
+public:
+    // The script every page gets before its own: the page side of the calls
+    // ("engine.call", "engine.on", "engine.trigger").
+    static const char* const PageBridgeScript;
+
+    HtmlSystem() = default;
+    ~HtmlSystem();
+    HtmlSystem(const HtmlSystem&) = delete;
+    HtmlSystem& operator=(const HtmlSystem&) = delete;
+
+    // Starts the browser (executable empty: the default one). False when it
+    // could not start; the system then makes fallback views.
+    bool Start(ResourceHandler* handler, const std::string& executable = "",
+               int startTimeoutMs = BrowserProcess::StartTimeoutMs);
+    void Stop();
+    bool BrowserAlive() const { return mBrowser.Alive(); }
+
+    // A view of width x height pixels loading url; never null.
+    std::unique_ptr<HtmlView> CreateView(int width, int height, const std::string& url, HtmlViewListener* listener);
+    // Hands the queued browser events to their views (main thread).
+    void Advance();
+
+    BrowserProcess& Browser() { return mBrowser; }
+    FrameDecoder& Decoder() { return mDecoder; }
+
+    // Answers one paused request through the handler (reader thread).
+    static nlohmann::json AnswerRequest(ResourceHandler* handler, const nlohmann::json& params, bool localPage,
+                                        const std::string& mainFrameId);
+
+private:
+    friend class HtmlView;
+    bool OnReaderEvent(nlohmann::json& event);
+    std::shared_ptr<HtmlViewShared> FindShared(const std::string& session);
+    void Register(const std::string& session, HtmlView* view);
+    void Unregister(const std::string& session);
+
+    BrowserProcess mBrowser;
+    FrameDecoder mDecoder;
+    ResourceHandler* mHandler = nullptr;
+    bool mStarted = false;
+
+    std::mutex mSharedMutex;
+    std::map<std::string, std::shared_ptr<HtmlViewShared>> mShared;  // by session, reader thread too
+    std::map<std::string, HtmlView*> mViews;                         // by session, main thread only
+    std::deque<nlohmann::json> mEvents;
+    bool mPumping = false;
+};
+
+}  // namespace SLV

@@ -1,0 +1,298 @@
+// HTML views on the real headless browser: pages from files, the call
+// protocol, frames read back from the GL texture, keys into a text field.
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/HiddenGLWindow.h"
+#include "common/ScratchFolder.h"
+#include "common/SharedBrowser.h"
+#include "platform/htmlkit/HtmlSystem.h"
+#include "render/Texture.h"
+#include "ui/CoherentUI.h"
+#include "ui/CoherentUIView.h"
+
+namespace SLV {
+namespace {
+
+// Answers "ExeScriptGetResult" only when the script gives a value.
+const char* const AnsweringPage = R"(<!DOCTYPE html><html><body>
+<input id="field" type="text">
+<script>
+engine.on('ExeScriptGetResult', function (s) {
+  var r = eval(s);
+  if (r !== undefined) engine.call('GetResultString', r);
+});
+document.getElementById('field').focus();
+</script></body></html>)";
+
+const char* const GreenPage = R"(<!DOCTYPE html><html><body style="margin:0;background:#00ff00">
+<script>engine.on('ExeScriptGetResult', function (s) { engine.call('GetResultString', eval(s)); });</script>
+</body></html>)";
+
+// Nothing drawn but one big white glyph at the top left.
+const char* const LabelPage =
+    "<!DOCTYPE html><html><body style='margin:0'>"
+    "<div style='font:bold 60px sans-serif;color:#fff;line-height:60px'>W</div>"
+    "</body></html>";
+
+struct Calls
+{
+    std::vector<std::string> mLog;
+};
+Calls gCalls;
+
+void RecordCall(const std::string& id, const std::string& event, int index)
+{
+    gCalls.mLog.push_back("call " + id + " " + event + " " + std::to_string(index));
+}
+
+void RecordRemove(const std::string& id)
+{
+    gCalls.mLog.push_back("remove " + id);
+}
+
+TEST(EmptyViewTest, AViewBeforeTheSystemStartsIsEmpty)
+{
+    ASSERT_EQ(gCoherentUI, nullptr);
+    Texture texture;
+    texture.mSourceSize = VectorI(16, 16);
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<UIView> view = CreateUIView(&texture, 1, 1, "file:///x.html");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Error creating CoherentUIView, system is nil"), std::string::npos) << said;
+    EXPECT_NE(said.find("Error creating CoherentUIView, systemRenderer is nil"), std::string::npos) << said;
+    view->Update(0.1f);
+    view->LoadURL("file:///y.html");
+    view->Paint();
+    EXPECT_FALSE(view->IsPageReady());
+    EXPECT_FALSE(view->AreBindingsReady());
+    EXPECT_FALSE(view->CanGoBack());
+    EXPECT_FALSE(view->GoForward());
+    EXPECT_EQ(view->ExecuteScriptGetResult("1"), "");
+    EXPECT_EQ(static_cast<CoherentUIView*>(view.get())->GetHtmlView(), nullptr);
+}
+
+class HtmlViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::SharedHtmlUI();
+        ASSERT_TRUE(gCoherentUI && gCoherentUI->mSystem && gCoherentUI->mSystem->BrowserAlive())
+            << "the headless browser did not start";
+        gCalls.mLog.clear();
+        gSceneHTMLUIHooks.mCallEventHandler = RecordCall;
+        gSceneHTMLUIHooks.mRemoveAllEventHandlers = RecordRemove;
+    }
+    void TearDown() override { gSceneHTMLUIHooks = {}; }
+
+    // A view on a page written into the scratch data folder, loaded and bound.
+    std::unique_ptr<UIView> Open(const std::string& name, const std::string& html, int width = 64, int height = 48,
+                                 uint32_t colorTexture = 1)
+    {
+        mFolder.WriteFile(name, html);
+        mTexture.mSourceSize = VectorI(width, height);
+        std::unique_ptr<UIView> view =
+            CreateUIView(&mTexture, colorTexture, 1, test::FileUrl(mFolder.NativePath() + "/" + name));
+        EXPECT_TRUE(test::UpdateUntil(*view, [&] { return view->IsPageReady() && view->AreBindingsReady(); }))
+            << name << " did not load";
+        return view;
+    }
+
+    test::TempDataFolder mFolder;
+    Texture mTexture;
+};
+
+TEST_F(HtmlViewTest, ScriptResultsFollowTheCallProtocol)
+{
+    std::unique_ptr<UIView> view = Open("answering page.html", AnsweringPage);
+    struct Case
+    {
+        const char* mScript;
+        const char* mResult;
+    };
+    const Case cases[] = {
+        {"true", "true"},     {"false", "false"},  {"null", ""},
+        {"3", "3.000000"},    {"'x' + 'y'", "xy"}, {"undefined", ""},
+        {"'again'", "again"}, {"void 0", ""},      {"'\\u00e9\\n'", "\xc3\xa9\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view->ExecuteScriptGetResult(c.mScript), c.mResult) << c.mScript;
+}
+
+TEST_F(HtmlViewTest, ScriptResultIsEmptyBeforeTheBindings)
+{
+    mFolder.WriteFile("early.html", AnsweringPage);
+    mTexture.mSourceSize = VectorI(32, 32);
+    std::unique_ptr<UIView> view = CreateUIView(&mTexture, 1, 1, test::FileUrl(mFolder.NativePath() + "/early.html"));
+    ASSERT_FALSE(view->AreBindingsReady());
+    EXPECT_EQ(view->ExecuteScriptGetResult("window.ran = 1; 'ran'"), "");
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] { return view->IsPageReady() && view->AreBindingsReady(); }));
+    EXPECT_EQ(view->ExecuteScriptGetResult("typeof window.ran"), "undefined");
+}
+
+TEST_F(HtmlViewTest, PageCallsReachTheSceneOnlyWhenWellFormed)
+{
+    std::unique_ptr<UIView> view = Open("calls.html", AnsweringPage);
+    const char* const scripts[] = {
+        "engine.call('UILuaCallback', 'btn', 'click')",       // two arguments
+        "engine.call('UILuaCallback', '', 'click', 1)",       // empty id
+        "engine.call('UILuaCallback', 'btn', 'click', '1')",  // string index
+        "engine.call('UILuaCallback', 'btn', 'click', 2.9)",  // truncated to 2
+        "engine.call('UILuaCallback', 7, 'click', 0)",        // id not a string: empty
+        "engine.call('UIElemRemoved')",                       // no id
+        "engine.call('UIElemRemoved', 'btn')",
+    };
+    for (const char* script : scripts)
+        view->ExecuteScript(script);
+    // The marker's answer comes after every call above.
+    EXPECT_EQ(view->ExecuteScriptGetResult("'done'"), "done");
+    EXPECT_EQ(gCalls.mLog, (std::vector<std::string>{"call btn click 2", "remove btn"}));
+}
+
+TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
+{
+    test::HiddenGLWindow window;
+    ASSERT_TRUE(window.Open("html view", 64, 64));
+    SDL_GLContext context = SDL_GL_CreateContext(window.Window());
+    ASSERT_TRUE(context) << SDL_GetError();
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 48, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    std::unique_ptr<UIView> green = Open("green.html", GreenPage, 64, 48, textures[0]);
+    std::unique_ptr<UIView> label = Open("label.html", LabelPage, 64, 48, textures[1]);
+    auto* greenView = static_cast<CoherentUIView*>(green.get())->GetHtmlView();
+    ASSERT_TRUE(greenView);
+    auto* labelView = static_cast<CoherentUIView*>(label.get())->GetHtmlView();
+    std::vector<uint8_t> pixels(64 * 48 * 4);
+    // Painted and read back until the loaded page's frame is there.
+    test::UpdateUntil(*green, [&] {
+        green->Paint();
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels[1] == 255;
+    });
+    for (size_t at : {size_t(0), size_t(64 * 24 + 32), size_t(64 * 48 - 1)})
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + at * 4, pixels.begin() + at * 4 + 4),
+                  (std::vector<uint8_t>{0, 255, 0, 255}))
+            << "pixel " << at;
+
+    // The text layer keeps its alpha: none where nothing is drawn, full in the glyph.
+    std::vector<uint8_t> frame;
+    int width = 0, height = 0;
+    uint8_t most = 0;
+    test::UpdateUntil(*label, [&] {
+        if (!labelView->TakeFrame(frame, width, height) || width != 64 || height != 48)
+            return false;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                most = std::max(most, frame[size_t(y * 64 + x) * 4 + 3]);
+        return most == 255;
+    });
+    EXPECT_EQ(most, 255) << "inside the glyph";
+    ASSERT_EQ(frame.size(), size_t(64 * 48 * 4));
+    EXPECT_EQ(frame[(47 * 64 + 63) * 4 + 3], 0) << "bottom right, outside the glyph";
+
+    // After a resize the page renders at the new size.
+    green->Resize(80, 40);
+    ASSERT_TRUE(test::UpdateUntil(
+        *green, [&] { return greenView->TakeFrame(frame, width, height) && width == 80 && height == 40; }))
+        << "last frame " << width << " x " << height;
+    EXPECT_EQ(frame[(20 * 80 + 79) * 4 + 1], 255);
+    glDeleteTextures(2, textures);
+    SDL_GL_DeleteContext(context);
+}
+
+TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)
+{
+    std::unique_ptr<UIView> view = Open("typing.html", AnsweringPage);
+    view->Focus();
+    SDL_TextInputEvent text = {};
+    text.type = SDL_TEXTINPUT;
+    // A letter, an accented one and one outside the basic plane (a surrogate pair).
+    std::snprintf(text.text, sizeof(text.text), "%s", "a\xc3\xa9\xf0\x9f\x98\x80");
+    view->TextInput(text);
+    SDL_KeyboardEvent key = {};
+    key.type = SDL_KEYDOWN;
+    key.keysym.sym = SDLK_BACKSPACE;
+    view->KeyEvent(key);
+    key.type = SDL_KEYUP;
+    view->KeyEvent(key);
+    std::snprintf(text.text, sizeof(text.text), "%s", "z");
+    view->TextInput(text);
+    EXPECT_EQ(view->ExecuteScriptGetResult("document.getElementById('field').value"), "a\xc3\xa9z");
+}
+
+TEST_F(HtmlViewTest, HistoryGoesBackAndForward)
+{
+    std::unique_ptr<UIView> view = Open("first.html", AnsweringPage);
+    EXPECT_FALSE(view->CanGoBack());
+    mFolder.WriteFile("second.html", AnsweringPage);
+    view->LoadURL(test::FileUrl(mFolder.NativePath() + "/second.html"));
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->IsPageReady() &&
+               view->ExecuteScriptGetResult("location.pathname").find("second") != std::string::npos;
+    }));
+    EXPECT_TRUE(view->CanGoBack());
+    EXPECT_FALSE(view->CanGoForward());
+    ASSERT_TRUE(view->GoBack());
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->IsPageReady() &&
+               view->ExecuteScriptGetResult("location.pathname").find("first") != std::string::npos;
+    }));
+    EXPECT_TRUE(view->CanGoForward());
+}
+
+TEST_F(HtmlViewTest, AFailedLoadIsReported)
+{
+    std::unique_ptr<UIView> view = Open("start.html", AnsweringPage);
+    std::string failed;
+    struct Receiver : has_slots<>
+    {
+        std::string* mFailed;
+        void OnFail(const std::string& path, const std::string&, bool main)
+        {
+            if (main)
+                *mFailed = path;
+        }
+    } receiver;
+    receiver.mFailed = &failed;
+    view->mOnFailLoad.Connect(&receiver, &Receiver::OnFail);
+    const std::string missing = test::FileUrl(mFolder.NativePath() + "/missing.html");
+    view->LoadURL(missing);
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] { return !failed.empty(); }));
+    EXPECT_EQ(failed, missing);
+}
+
+TEST_F(HtmlViewTest, PagesNotServedFromTheDataFolderGetNoCallsAndNoFiles)
+{
+    std::unique_ptr<UIView> view = Open("local.html", GreenPage);
+    ASSERT_TRUE(view->AreBindingsReady());
+    mFolder.WriteFile("picture.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+    // Blue when the local picture is refused, red when it loads; either way it tries an engine call.
+    const std::string page = "data:text/html,<body style='margin:0'><img src='" +
+                             test::FileUrl(mFolder.NativePath() + "/picture.svg") +
+                             "' onload=\"document.body.style.background='%23f00'\" "
+                             "onerror=\"document.body.style.background='%2300f';engine.call('UIElemRemoved','x')\">";
+    view->LoadURL(page);
+    auto* htmlView = static_cast<CoherentUIView*>(view.get())->GetHtmlView();
+    std::vector<uint8_t> frame;
+    int width = 0, height = 0;
+    // The bottom right pixel, away from the picture's frame.
+    const size_t corner = size_t(47 * 64 + 63) * 4;
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return htmlView->TakeFrame(frame, width, height) && frame.size() == size_t(64 * 48 * 4) &&
+               (frame[corner] == 255 || frame[corner + 2] == 255);
+    }));
+    EXPECT_EQ(frame[corner + 2], 255) << "the page got a local file";
+    EXPECT_EQ(view->ExecuteScriptGetResult("'answer'"), "");
+    EXPECT_TRUE(gCalls.mLog.empty());
+}
+
+}  // namespace
+}  // namespace SLV

@@ -1,0 +1,8 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  CoherentUIViewTest.cpp
+  FileResourceHandlerTest.cpp
+  UIInputTest.cpp
+)
+# One headless browser at a time on the machine.
+set(TEST_RESOURCE_LOCK browser)
