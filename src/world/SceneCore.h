@@ -115,6 +115,9 @@ struct SceneCore
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
 
+    // The mouse in the world, written by the game each frame.
+    VectorF mMouseWorldPoint;
+
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;
     // The status line: its text and how long it has shown.

@@ -7,6 +7,7 @@
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -133,9 +134,7 @@ void SceneSetUp::Reset()
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
     s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
     s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
-    s.mInputReleased = false;
-    s.mAutoAttachGameControllers = true;
-    s.mGameHasInput = false;
+    s.Players().ResetInput();
     s.ResetStatistics();
 
     s.mUseCamera = false;

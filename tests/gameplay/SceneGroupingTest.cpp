@@ -14,6 +14,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/ScenePlayers.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
@@ -80,7 +81,7 @@ protected:
     }
     Controller* Player(Assembly* a)
     {
-        Controller* c = mScene->AddController(a, true, true);
+        Controller* c = mScene->Players().AddController(a, true, true);
         EXPECT_NE(c, nullptr);
         return c;
     }
@@ -244,8 +245,8 @@ TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
         q->mIsMenuController = true;
         s.UpdateCameraFromControllers();
         EXPECT_EQ(s.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
-        s.DeleteController(q);
-        s.DeleteController(p);
+        s.Players().DeleteController(q);
+        s.Players().DeleteController(p);
     }
 }
 

@@ -44,7 +44,6 @@ Scene::Scene()
       mUpdate(new SceneUpdate(*this)),
       mQueries(new SceneQueries(*this)),
       mServices(new SceneServices(*this)),
-      mPlayers(new ScenePlayers(*this)),
       mSceneTimers(new SceneTimers(*this)),
       mConstructOwner(new SceneConstructs(*this)),
       mTools(new SceneTools(*this)),
@@ -55,7 +54,8 @@ Scene::Scene()
       mGrouping(new SceneGrouping(*this)),
       mCameraFraming(new SceneCameraFraming(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
-      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp))
+      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
+      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields))
 {
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -113,7 +113,6 @@ Scene::~Scene()
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
     delete mServices;
-    delete mPlayers;
     delete mQueries;
     delete mUpdate;
     delete mContent;

@@ -96,6 +96,8 @@ public:
     const SceneFields& Fields() const { return *mFields; }
     SceneDayLight& DayLight() { return *mSceneDayLight; }
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
+    ScenePlayers& Players() { return *mPlayers; }
+    const ScenePlayers& Players() const { return *mPlayers; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -598,8 +600,6 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
-    // Zones (world/SceneFields.h) of the players.
-    bool IsPlayerInsideZone(const std::string& name) const;
     // The MO break pass: pending cracks, then the triangles marked to come off.
     void UpdateBreakingMOs();
     // Splits an MO along its pending crack into two new MOs; pieces that must
@@ -684,41 +684,6 @@ public:
     void UpdateHolograms();
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
     bool IsHologramPlacementValid(Controller* controller, Construct* construct);
-
-    // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
-    // and mouse, a pad id from 1, or -1 for none.
-    Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
-    // Null for an id outside the id table or of a deleted controller.
-    Controller* GetControllerByID(int32_t id) const;
-    bool DeleteController(Controller* controller);
-    Assembly* GetSelectedControllerAssembly() const;
-    void GetHumanControllers(BasicArray<Controller*>& out) const;
-    const BasicArray<int32_t>& GetAddedControllers() const;
-    Controller* GetFirstLocalHumanController() const;
-    Controller* GetKeyboardMouseController() const;
-    int32_t GetAliveHumanControllersCount() const;
-    Controller* GetControllerWithGameControllerAttached(int32_t deviceId) const;
-    void GetGameControllers(const PlayerInput* input, BasicArray<int32_t>& out) const;
-    int32_t GetFreeGameControllerWithActiveInput(const PlayerInput* input) const;
-    bool IsAnyPlayerZoomingOut(const PlayerInput* input) const;
-    bool AttachGameController(int32_t id, Controller* controller, const PlayerInput* input);
-    bool IsRespawnCandidate(const Controller* controller, const Assembly* assembly, const std::string& tag) const;
-    Assembly* FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const;
-    Assembly* GetAssemblyToRespawn(Controller* controller) const;
-    bool RespawnController(Controller* controller);
-    // alive: 1 only living, 0 only dead, -1 both.
-    void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
-    void UpdateControllerFocusPoints();
-    void LoadAllBlueprintsToAllControllers();
-    void ValidateBlueprintMenuSelections();
-    void OnBlueprintLibrariesChanged();
-    void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
-                                 float progress);
-    void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);
-    void NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId);
-    // Once per frame with the game's input: device state into the players.
-    void MapControllersInput(PlayerInput* input, int32_t stepsDue);
-    void MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller);
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
@@ -866,20 +831,11 @@ public:
     bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    bool mInputReleased = false;
-    bool mAutoAttachGameControllers = true;
-    bool mGameHasInput = false;
     // Constructs being assembled (owned through mConstructOwner) and their id
     // table; the assemblies whose tool runs in this step.
     ConstructList* mConstructs = nullptr;
     BasicArray<Construct*> mConstructIds{256};
     BasicArray<int32_t> mToolTargets{16};
-    DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
-    DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
-    DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
-    // New players start with full stocks, or with every library blueprint.
-    bool mCheatFullResources = false;
-    bool mCheatAllBlueprints = false;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
@@ -892,11 +848,6 @@ public:
     std::string mChangedFileText;
     bool mPendingBlueprintLoad = false;
     std::string mPendingBlueprintName;
-    // Written by the game each frame.
-    VectorF mMouseWorldPoint;
-    float mMouseScreenPoint[2] = {0.0f, 0.0f};
-    bool mMouseMoved = false;
-    int32_t mMouseWheel = 0;
     // Work lists of the world queries, emptied and reused.
     struct QueryWork
     {
@@ -955,7 +906,6 @@ public:
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;
-    ScenePlayers* mPlayers = nullptr;
     SceneTimers* mSceneTimers = nullptr;
     SceneConstructs* mConstructOwner = nullptr;
     SceneTools* mTools = nullptr;
@@ -973,6 +923,7 @@ private:
     // Owners that own their state, in construction order.
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
+    std::unique_ptr<ScenePlayers> mPlayers;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
