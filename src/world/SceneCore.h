@@ -22,6 +22,7 @@
 #include "physics/Joint.h"
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
+#include "render/Mesh.h"
 #include "world/DrawOptions.h"
 #include "world/LayerList.h"
 #include "world/LightList.h"
@@ -117,6 +118,9 @@ struct SceneCore
 
     // The mouse in the world, written by the game each frame.
     VectorF mMouseWorldPoint;
+
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

@@ -8,6 +8,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneQueries.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -448,13 +449,7 @@ void SceneSetUp::ClearWorkTables()
     }
     EmptyWithRoom(s.mToolTargets, 16);
     EmptyWithRoom(s.mBreakList, 256);
-    Scene::QueryWork& work = s.mQueryWork;
-    EmptyWithRoom(work.mAssemblies, 32);
-    EmptyWithRoom(work.mMOs, 32);
-    EmptyWithRoom(work.mDistances, 32);
-    EmptyWithRoom(work.mJoints, 32);
-    EmptyWithRoom(work.mPoints, 32);
-    work.mNames.Clear();
+    s.Queries().ClearWork();
 }
 
 }  // namespace SLV

@@ -15,6 +15,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
@@ -138,22 +139,22 @@ TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
     s.mJoints.ActivateAll();
 
     s.GetAllToolsForArrowTip(5.0f);
-    ASSERT_EQ(s.mQueryWork.mAssemblies.count, 1);
-    EXPECT_EQ(s.mQueryWork.mAssemblies.data[0], loose);
+    ASSERT_EQ(s.Queries().mQueryWork.mAssemblies.count, 1);
+    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.data[0], loose);
     (void)byTheDead;
 
     s.GetAllJointsForArrowTip(5.0f);
-    ASSERT_EQ(s.mQueryWork.mJoints.count, 1);
-    EXPECT_EQ(s.mQueryWork.mJoints.data[0], crateFree);
+    ASSERT_EQ(s.Queries().mQueryWork.mJoints.count, 1);
+    EXPECT_EQ(s.Queries().mQueryWork.mJoints.data[0], crateFree);
     s.GetAllJointsForArrowTip(1000.0f);
-    for (int32_t i = 0; i < s.mQueryWork.mJoints.count; ++i)
+    for (int32_t i = 0; i < s.Queries().mQueryWork.mJoints.count; ++i)
     {
-        EXPECT_NE(s.mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
-        EXPECT_NE(s.mQueryWork.mJoints.data[i], crateInvoluntary);
+        EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
+        EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], crateInvoluntary);
     }
     kelvan->mDead = true;
     s.GetAllToolsForArrowTip(5.0f);
-    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
 }
 
 TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)

@@ -42,7 +42,6 @@ Scene::Scene()
       mDrawLists(new SceneDrawLists(*this)),
       mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
-      mQueries(new SceneQueries(*this)),
       mServices(new SceneServices(*this)),
       mSceneTimers(new SceneTimers(*this)),
       mConstructOwner(new SceneConstructs(*this)),
@@ -55,7 +54,8 @@ Scene::Scene()
       mCameraFraming(new SceneCameraFraming(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
-      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields))
+      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
+      mQueries(std::make_unique<SceneQueries>(*this))
 {
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -113,7 +113,6 @@ Scene::~Scene()
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
     delete mServices;
-    delete mQueries;
     delete mUpdate;
     delete mContent;
     delete mEffects;

@@ -98,6 +98,8 @@ public:
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
     ScenePlayers& Players() { return *mPlayers; }
     const ScenePlayers& Players() const { return *mPlayers; }
+    SceneQueries& Queries() { return *mQueries; }
+    const SceneQueries& Queries() const { return *mQueries; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -370,9 +372,6 @@ public:
     Timer* CreateTimer(float time, float limit, bool paused, bool looping);
     void DestroyTimer(Timer* timer);
     void UpdateTimers();
-    // The first MO a ray meets before any terrain, ignoring one MO and one
-    // assembly; null for none.
-    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
     // Particle systems whose layer quad-tree entries are refreshed before the
@@ -565,17 +564,6 @@ public:
     void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index, bool twin);
 
-    // World queries (gameplay/SceneQueries.cpp).
-    bool RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain, bool mos,
-                 MO* ignoreMO, Assembly* ignoreAssembly);
-    bool RayCastTerrain(const VectorF& from, const VectorF& to, VectorF* outHit);
-    // Nearest first into out; the scene's work lists are used on the way.
-    void GetAssembliesInRange(const VectorF& point, float range, const std::string& tag, BasicArray<Assembly*>& out);
-    void GetMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
-    void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
-    void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
-    void DrawWireLine(const VectorF& a, const VectorF& b);
-
     // Services (gameplay/SceneServices.cpp).
     void SetAssemblyActive(Assembly* assembly, bool on);
     bool IsPointInActiveFragment(const VectorF& point) const;
@@ -724,8 +712,6 @@ public:
     RayGridTable mRayTable256;
     float mRayCellSize = 0.25f;  // the world grid's cell size
     int32_t mEditCursorType = 0;  // 0..15
-    // Script and ray-cast wires, a line list emptied every step.
-    Mesh mDebugWireMesh;
 
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
 
@@ -848,16 +834,6 @@ public:
     std::string mChangedFileText;
     bool mPendingBlueprintLoad = false;
     std::string mPendingBlueprintName;
-    // Work lists of the world queries, emptied and reused.
-    struct QueryWork
-    {
-        BasicArray<Assembly*> mAssemblies{32};
-        BasicArray<MO*> mMOs{32};
-        BasicArray<float> mDistances{32};
-        BasicArray<Joint*> mJoints{32};
-        BasicArray<VectorF> mPoints{32};
-        StringArray mNames;
-    } mQueryWork;
     Mesh mHUDMeshes[16];
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
@@ -904,7 +880,6 @@ public:
     SceneDrawLists* mDrawLists = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
-    SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;
     SceneTimers* mSceneTimers = nullptr;
     SceneConstructs* mConstructOwner = nullptr;
@@ -924,6 +899,7 @@ private:
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<ScenePlayers> mPlayers;
+    std::unique_ptr<SceneQueries> mQueries;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
