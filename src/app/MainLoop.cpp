@@ -18,6 +18,7 @@
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
+#include "gameplay/ScenePlayers.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 #include "render/Renderer.h"
@@ -139,7 +140,8 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         // A player losing its controller pauses the game (never the menu).
         Scene* scene = game.GetCurrentScene();
         JoystickState* joystick = gInputMan->GetJoystickByInstance(event.jdevice.which);
-        if (joystick && scene != &game.mMenuScene && scene->GetControllerWithGameControllerAttached(joystick->mEngineId))
+        if (joystick && scene != &game.mMenuScene &&
+            scene->Players().GetControllerWithGameControllerAttached(joystick->mEngineId))
             scene->mPaused = true;
         break;
     }

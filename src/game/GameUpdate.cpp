@@ -15,6 +15,7 @@
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "gameplay/ScenePlayers.h"
 #include "platform/steamworks/Steamworks.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
@@ -143,9 +144,9 @@ void GameUpdate::Update()
 
     // The players read their devices while no edit window holds the
     // input; otherwise what they held is released once.
-    scene.mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
-    if (input && scene.mGameHasInput)
-        scene.MapControllersInput(input, steps);
+    scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
+    if (input && scene.Players().mGameHasInput)
+        scene.Players().MapControllersInput(input, steps);
     else if (!scene.mHUDFlags[1])
         scene.ReleaseLocalPlayersInput();
 

@@ -6,6 +6,7 @@
 #include "assembly/Construct.h"
 #include "gameplay/ControllerPSLinks.h"
 #include "foundation/LibraryItem.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "world/SceneLibraryLinks.h"
@@ -246,9 +247,9 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
     }
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if (added && notify && mAssemblyLinked && mScene)
-        mScene->NoteBPAddedToController(name, point, assemblyId, f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
+        mScene->Players().NoteBPAddedToController(name, point, assemblyId, f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
     if (completed && notify && mScene)
-        mScene->NoteBPFullyScanned(name, point, assemblyId);
+        mScene->Players().NoteBPFullyScanned(name, point, assemblyId);
     return added;
 }
 
@@ -266,7 +267,7 @@ bool Controller::AddMassScannedToBPInMenu(const std::string& name, const VectorF
     }
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if ((added || completed) && notify && mAssemblyLinked && mScene)
-        mScene->NoteBPAddedToController(name, point, assemblyId, completed ? 1.0f : std::fmin(answer, 1.0f));
+        mScene->Players().NoteBPAddedToController(name, point, assemblyId, completed ? 1.0f : std::fmin(answer, 1.0f));
     return added;
 }
 

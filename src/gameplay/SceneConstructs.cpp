@@ -7,6 +7,7 @@
 #include "foundation/PathText.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneQueries.h"
 #include "world/Light.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -240,7 +241,7 @@ void SceneConstructs::UpdateConstructs()
         if (!c.mController || c.mController->mPlacingConstruct != &c)
             continue;
         // A hologram being placed marks what it overlaps.
-        s.GetAssembliesInRange(hologram->GetApproxPos(), 10.0f, "", mNearby);
+        s.Queries().GetAssembliesInRange(hologram->GetApproxPos(), 10.0f, "", mNearby);
         for (int32_t a = 0; a < mNearby.count; ++a)
         {
             Assembly* other = mNearby.data[a];

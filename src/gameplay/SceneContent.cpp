@@ -6,6 +6,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "gameplay/ScenePlayers.h"
 #include "physics/AssemblyLinks.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
@@ -388,7 +389,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
         s.mWorldGrid.AddAssembly(assembly);
     // Given once the load stands, so a refused file leaves no controller behind.
     if (!offWorld && load.mAddController)
-        s.AddController(assembly, true, true);
+        s.Players().AddController(assembly, true, true);
     assembly->mReady = true;
     return assembly;
 }
@@ -557,7 +558,7 @@ void SceneContent::DeleteAssemblyContents(Assembly* assembly)
     {
         controller->UnlinkAssembly();
         if (!controller->mIsPlayer)
-            s.DeleteController(controller);
+            s.Players().DeleteController(controller);
     }
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
         DeleteMO(assembly->mMOs.data[i]);

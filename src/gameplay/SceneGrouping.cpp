@@ -6,6 +6,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/scene/Scene.h"
@@ -131,7 +132,7 @@ Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* asse
 
 void SceneGrouping::GetAllToolsForArrowTip(float radius)
 {
-    BasicArray<Assembly*>& found = mScene.mQueryWork.mAssemblies;
+    BasicArray<Assembly*>& found = mScene.Queries().mQueryWork.mAssemblies;
     found.SetSize(0, found.capacity);
     const BasicArray<Assembly*>& active = mScene.mAssemblies.mActiveList;
     const float limit = radius * radius;
@@ -157,7 +158,7 @@ void SceneGrouping::GetAllToolsForArrowTip(float radius)
 
 void SceneGrouping::GetAllJointsForArrowTip(float radius)
 {
-    BasicArray<Joint*>& found = mScene.mQueryWork.mJoints;
+    BasicArray<Joint*>& found = mScene.Queries().mQueryWork.mJoints;
     found.SetSize(0, found.capacity);
     const BasicArray<Joint*>& joints = mScene.mJoints.mActiveList;
     const BasicArray<Assembly*>& active = mScene.mAssemblies.mActiveList;

@@ -8,6 +8,7 @@
 #include "foundation/Geometry.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -50,7 +51,7 @@ void SceneHolograms::UpdateHolograms()
     {
         Controller& p = *s.mControllers->At(i);
         Assembly* a = p.mAssemblyLinked;
-        if (s.mCheatFullResources)
+        if (s.Players().mCheatFullResources)
         {
             p.mResMetals = p.mResCarbon = p.mResWater = p.mResSilicon = p.mAurium = 1000.0f;
             p.mHasCheatedResources = true;

@@ -8,7 +8,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -42,22 +42,21 @@ int32_t ScenePlayers::DeviceIdOf(const Controller& c)
 
 Controller* ScenePlayers::AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer)
 {
-    Scene& s = mScene;
-    Controller* c = s.mControllers->AddController();
+    Controller* c = mCore.mControllers->AddController();
     if (!c)
         return nullptr;
-    if (s.mCheatFullResources)
+    if (mCheatFullResources)
     {
         c->mResMetals = c->mResCarbon = c->mResWater = c->mResSilicon = 1000.0f;
         c->mAurium = 1000.0f;
         c->mHasCheatedResources = true;
     }
-    c->mCamera.mViewportSize = VectorF(float(s.mViewport.mX), float(s.mViewport.mY));
+    c->mCamera.mViewportSize = VectorF(float(mCore.mViewport.mX), float(mCore.mViewport.mY));
     c->mCamera.ComputeViewRect();
     c->LinkAssembly(assembly);
     c->mIsPlayer = isPlayer;
     c->mIsOnThisComputer = isOnThisComputer;
-    if (s.mCheatAllBlueprints)
+    if (mCheatAllBlueprints)
     {
         c->mBlueprintMenu.AddAllLibraryBlueprints();
         c->mHasCheatedBPs = true;
@@ -69,13 +68,13 @@ bool ScenePlayers::DeleteController(Controller* controller)
 {
     if (!controller)
         return false;
-    ControllerList& list = *mScene.mControllers;
+    ControllerList& list = *mCore.mControllers;
     return list.DeleteController(list.IndexOf(controller));
 }
 
 Assembly* ScenePlayers::GetSelectedControllerAssembly() const
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     const int32_t i = list.mControllers.selected;
     if (i < 0 || i >= list.Count() || !list.At(i))
         return nullptr;
@@ -84,7 +83,7 @@ Assembly* ScenePlayers::GetSelectedControllerAssembly() const
 
 void ScenePlayers::GetHumanControllers(BasicArray<Controller*>& out) const
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (list.At(i)->mIsPlayer)
             out.Add(list.At(i));
@@ -92,7 +91,7 @@ void ScenePlayers::GetHumanControllers(BasicArray<Controller*>& out) const
 
 Controller* ScenePlayers::GetFirstLocalHumanController() const
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (IsLocalPlayer(*list.At(i)))
             return list.At(i);
@@ -101,7 +100,7 @@ Controller* ScenePlayers::GetFirstLocalHumanController() const
 
 Controller* ScenePlayers::GetKeyboardMouseController() const
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (IsLocalPlayer(*list.At(i)) && list.At(i)->mHasKeyboardMouse)
             return list.At(i);
@@ -110,7 +109,7 @@ Controller* ScenePlayers::GetKeyboardMouseController() const
 
 int32_t ScenePlayers::GetAliveHumanControllersCount() const
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     int32_t alive = 0;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
@@ -124,7 +123,7 @@ int32_t ScenePlayers::GetAliveHumanControllersCount() const
 
 Controller* ScenePlayers::GetControllerWithGameControllerAttached(int32_t deviceId) const
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (DeviceIdOf(*list.At(i)) == deviceId)
             return list.At(i);
@@ -141,7 +140,7 @@ void ScenePlayers::GetGameControllers(const PlayerInput* input, BasicArray<int32
 
 int32_t ScenePlayers::GetFreeGameControllerWithActiveInput(const PlayerInput* input) const
 {
-    if (!mScene.mGameHasInput || !input)
+    if (!mGameHasInput || !input)
         return -1;
     for (int pass = 0; pass < 2; ++pass)
         for (int p = input->GetPadCount() - 1; p >= 0; --p)
@@ -161,7 +160,7 @@ bool ScenePlayers::IsAnyPlayerZoomingOut(const PlayerInput* input) const
 {
     if (!input)
         return false;
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         const Controller& c = *list.At(i);
@@ -184,7 +183,7 @@ bool ScenePlayers::AttachGameController(int32_t id, Controller* controller, cons
         {
             if (controller->mGameControllerType == 0)
                 controller->mGameControllerType = 3;
-            controller->mAimPoint = controller->mDeviceAimPoint = mScene.mMouseWorldPoint;
+            controller->mAimPoint = controller->mDeviceAimPoint = mCore.mMouseWorldPoint;
             controller->mAimMode = 2;
         }
         controller->mHasKeyboardMouse = true;
@@ -211,10 +210,10 @@ bool ScenePlayers::IsRespawnCandidate(const Controller* controller, const Assemb
 
 Assembly* ScenePlayers::FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const
 {
-    const Controller* c = mScene.mControllers->GetByID(controllerId);
+    const Controller* c = mCore.mControllers->GetByID(controllerId);
     if (!c)
         return nullptr;
-    const AssemblyList& assemblies = mScene.mAssemblies;
+    const AssemblyList& assemblies = mCore.mAssemblies;
     Assembly* built = nullptr;
     Assembly* nearest = nullptr;
     float nearestSq = 0.0f;
@@ -261,7 +260,7 @@ bool ScenePlayers::RespawnController(Controller* controller)
 
 void ScenePlayers::GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const
 {
-    const AssemblyList& assemblies = mScene.mAssemblies;
+    const AssemblyList& assemblies = mCore.mAssemblies;
     for (int32_t i = 0; i < assemblies.count; ++i)
     {
         Assembly* a = assemblies.data[i];
@@ -273,7 +272,7 @@ void ScenePlayers::GetAssembliesByTag(const std::string& tag, int32_t alive, Bas
 
 void ScenePlayers::UpdateControllerFocusPoints()
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller& c = *list.At(i);
@@ -286,7 +285,7 @@ void ScenePlayers::UpdateControllerFocusPoints()
 
 void ScenePlayers::LoadAllBlueprintsToAllControllers()
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         list.At(i)->mBlueprintMenu.AddAllLibraryBlueprints();
@@ -296,7 +295,7 @@ void ScenePlayers::LoadAllBlueprintsToAllControllers()
 
 void ScenePlayers::ValidateBlueprintMenuSelections()
 {
-    const ControllerList& list = *mScene.mControllers;
+    const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         BlueprintMenu& menu = list.At(i)->mBlueprintMenu;
@@ -311,110 +310,51 @@ void ScenePlayers::ValidateBlueprintMenuSelections()
 void ScenePlayers::NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
                                            float progress)
 {
-    AppendRecord(mScene.mBPsAddedToControllers, name, position, assemblyId, progress);
+    AppendRecord(mBPsAddedToControllers, name, position, assemblyId, progress);
 }
 
 void ScenePlayers::NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId,
                                       float progress)
 {
-    const DefaultMan<BPAddedToControllerInfo>& list = mScene.mBPsBeingScannedByControllers;
+    const DefaultMan<BPAddedToControllerInfo>& list = mBPsBeingScannedByControllers;
     for (int32_t i = 0; i < list.count; ++i)
         if (list.data[i]->mName == name)
             return;
     const float p = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
-    AppendRecord(mScene.mBPsBeingScannedByControllers, name, position, assemblyId, p);
+    AppendRecord(mBPsBeingScannedByControllers, name, position, assemblyId, p);
 }
 
 void ScenePlayers::NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId)
 {
-    AppendRecord(mScene.mBPsFullyScannedByControllers, name, position, assemblyId, 1.0f);
+    AppendRecord(mBPsFullyScannedByControllers, name, position, assemblyId, 1.0f);
 }
 
-// The scene's forwarders of this owner.
+Controller* ScenePlayers::GetControllerByID(int32_t id) const { return mCore.mControllers->GetByID(id); }
 
-Controller* Scene::AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer)
-{
-    return mPlayers->AddController(assembly, isPlayer, isOnThisComputer);
-}
-bool Scene::DeleteController(Controller* controller) { return mPlayers->DeleteController(controller); }
-Controller* Scene::GetControllerByID(int32_t id) const { return mControllers->GetByID(id); }
-Assembly* Scene::GetSelectedControllerAssembly() const { return mPlayers->GetSelectedControllerAssembly(); }
-void Scene::GetHumanControllers(BasicArray<Controller*>& out) const { mPlayers->GetHumanControllers(out); }
-const BasicArray<int32_t>& Scene::GetAddedControllers() const { return mControllers->mIDs; }
-Controller* Scene::GetFirstLocalHumanController() const { return mPlayers->GetFirstLocalHumanController(); }
-Controller* Scene::GetKeyboardMouseController() const { return mPlayers->GetKeyboardMouseController(); }
-int32_t Scene::GetAliveHumanControllersCount() const { return mPlayers->GetAliveHumanControllersCount(); }
-Controller* Scene::GetControllerWithGameControllerAttached(int32_t deviceId) const
-{
-    return mPlayers->GetControllerWithGameControllerAttached(deviceId);
-}
-void Scene::GetGameControllers(const PlayerInput* input, BasicArray<int32_t>& out) const
-{
-    mPlayers->GetGameControllers(input, out);
-}
-int32_t Scene::GetFreeGameControllerWithActiveInput(const PlayerInput* input) const
-{
-    return mPlayers->GetFreeGameControllerWithActiveInput(input);
-}
-bool Scene::IsAnyPlayerZoomingOut(const PlayerInput* input) const { return mPlayers->IsAnyPlayerZoomingOut(input); }
-bool Scene::AttachGameController(int32_t id, Controller* controller, const PlayerInput* input)
-{
-    return mPlayers->AttachGameController(id, controller, input);
-}
-bool Scene::IsRespawnCandidate(const Controller* controller, const Assembly* assembly, const std::string& tag) const
-{
-    return mPlayers->IsRespawnCandidate(controller, assembly, tag);
-}
-Assembly* Scene::FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const
-{
-    return mPlayers->FindAssemblyToRespawn(controllerId, tag);
-}
-Assembly* Scene::GetAssemblyToRespawn(Controller* controller) const { return mPlayers->GetAssemblyToRespawn(controller); }
-bool Scene::RespawnController(Controller* controller) { return mPlayers->RespawnController(controller); }
-void Scene::GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const
-{
-    mPlayers->GetAssembliesByTag(tag, alive, out);
-}
-void Scene::UpdateControllerFocusPoints() { mPlayers->UpdateControllerFocusPoints(); }
-void Scene::LoadAllBlueprintsToAllControllers() { mPlayers->LoadAllBlueprintsToAllControllers(); }
-void Scene::ValidateBlueprintMenuSelections() { mPlayers->ValidateBlueprintMenuSelections(); }
-void Scene::OnBlueprintLibrariesChanged()
+const BasicArray<int32_t>& ScenePlayers::GetAddedControllers() const { return mCore.mControllers->mIDs; }
+
+void ScenePlayers::OnBlueprintLibrariesChanged()
 {
     // The activity's entries reload their blueprint information with the activities.
-    mPlayers->ValidateBlueprintMenuSelections();
-}
-void Scene::NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
-                                    float progress)
-{
-    mPlayers->NoteBPAddedToController(name, position, assemblyId, progress);
-}
-void Scene::NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress)
-{
-    mPlayers->NoteBPBeingScanned(name, position, assemblyId, progress);
-}
-void Scene::NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId)
-{
-    mPlayers->NoteBPFullyScanned(name, position, assemblyId);
-}
-void Scene::MapControllersInput(PlayerInput* input, int32_t stepsDue)
-{
-    if (input)
-        mPlayers->MapControllersInput(*input, stepsDue);
-}
-void Scene::MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller)
-{
-    if (input)
-        mPlayers->MapKeyboardMouseInput(*input, stepsDue, controller);
+    ValidateBlueprintMenuSelections();
 }
 
-bool Scene::IsPlayerInsideZone(const std::string& name) const
+void ScenePlayers::ResetInput()
 {
-    for (int32_t i = mControllers->Count() - 1; i >= 0; --i)
+    mInputReleased = false;
+    mAutoAttachGameControllers = true;
+    mGameHasInput = false;
+}
+
+bool ScenePlayers::IsPlayerInsideZone(const std::string& name) const
+{
+    const ControllerList& list = *mCore.mControllers;
+    for (int32_t i = list.Count() - 1; i >= 0; --i)
     {
-        Controller* c = mControllers->At(i);
+        Controller* c = list.At(i);
         Assembly* a = c->mAssemblyLinked;
         if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mBeingConstructed &&
-            Fields().IsInsideZone(a->GetApproxPos(), name))
+            mFields.IsInsideZone(a->GetApproxPos(), name))
             return true;
     }
     return false;

@@ -2,29 +2,37 @@
 // queries by kind and by device, attaching devices, respawning, focus
 // points, blueprint-menu upkeep, the three blueprint record lists, and the
 // per-frame mapping of the input devices into the players' device words.
-// The scene holds it by pointer and forwards its names.
+// A device id is 0 for the keyboard and mouse, a pad id from 1, or -1 for none.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "foundation/BasicArray.h"
+#include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
+#include "world/SceneTypes.h"
 
 namespace SLV {
 
 class Assembly;
 class Controller;
 class PlayerInput;
-class Scene;
+class SceneFields;
+struct SceneCore;
 
 class ScenePlayers
 {
 public:
-    explicit ScenePlayers(Scene& scene) : mScene(scene) {}
+    ScenePlayers(SceneCore& core, SceneFields& fields) : mCore(core), mFields(fields) {}
+    ScenePlayers(const ScenePlayers&) = delete;
+    ScenePlayers& operator=(const ScenePlayers&) = delete;
 
     Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
     bool DeleteController(Controller* controller);
+    // Null for an id outside the id table or of a deleted controller.
+    Controller* GetControllerByID(int32_t id) const;
+    const BasicArray<int32_t>& GetAddedControllers() const;
     Assembly* GetSelectedControllerAssembly() const;
     void GetHumanControllers(BasicArray<Controller*>& out) const;
     Controller* GetFirstLocalHumanController() const;
@@ -39,18 +47,42 @@ public:
     Assembly* FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const;
     Assembly* GetAssemblyToRespawn(Controller* controller) const;
     bool RespawnController(Controller* controller);
+    // alive: 1 only living, 0 only dead, -1 both.
     void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
     void UpdateControllerFocusPoints();
     void LoadAllBlueprintsToAllControllers();
     void ValidateBlueprintMenuSelections();
+    void OnBlueprintLibrariesChanged();
     void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
                                  float progress);
     void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);
     void NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId);
 
-    // Input mapping (gameplay/ScenePlayersInput.cpp).
-    void MapControllersInput(PlayerInput& input, int32_t stepsDue);
-    void MapKeyboardMouseInput(PlayerInput& input, int32_t stepsDue, Controller* controller);
+    // A living player (or a remote-controlled tree's player) inside the named zone.
+    bool IsPlayerInsideZone(const std::string& name) const;
+
+    // Input mapping (gameplay/ScenePlayersInput.cpp), once per frame with the
+    // game's input (null: nothing is mapped).
+    void MapControllersInput(PlayerInput* input, int32_t stepsDue);
+    void MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller);
+    // The input flags as a reset leaves them.
+    void ResetInput();
+
+    // The game's input this frame: the mouse on screen, whether it moved, and
+    // its wheel; and whether the game (not the editor) holds the input.
+    float mMouseScreenPoint[2] = {0.0f, 0.0f};
+    bool mMouseMoved = false;
+    int32_t mMouseWheel = 0;
+    bool mGameHasInput = false;
+    // The local players' held actions were let go in this frame's update.
+    bool mInputReleased = false;
+    bool mAutoAttachGameControllers = true;
+    // New players start with full stocks, or with every library blueprint.
+    bool mCheatFullResources = false;
+    bool mCheatAllBlueprints = false;
+    DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
+    DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
+    DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
 
 private:
     // A controller's device id: 0 keyboard and mouse, a pad id, or -1.
@@ -59,7 +91,8 @@ private:
     void MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, Controller& c);
     void MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller& c);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneFields& mFields;
 };
 
 }  // namespace SLV

@@ -12,7 +12,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/ScenePlayers.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -155,11 +155,11 @@ VectorF WithLength(const VectorF& v, float length)
 
 float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
-VectorI MousePixel(const Scene& s) { return VectorI(int32_t(s.mMouseScreenPoint[0]), int32_t(s.mMouseScreenPoint[1])); }
+VectorI MousePixel(const float (&screen)[2]) { return VectorI(int32_t(screen[0]), int32_t(screen[1])); }
 
-void SetMousePixel(Controller& c, const Scene& s)
+void SetMousePixel(Controller& c, const float (&screen)[2])
 {
-    const VectorI p = MousePixel(s);
+    const VectorI p = MousePixel(screen);
     c.mMousePixel[0] = p.mX;
     c.mMousePixel[1] = p.mY;
 }
@@ -186,11 +186,13 @@ void ScenePlayers::DetachPad(Controller& c) const
     }
 }
 
-void ScenePlayers::MapControllersInput(PlayerInput& input, int32_t stepsDue)
+void ScenePlayers::MapControllersInput(PlayerInput* device, int32_t stepsDue)
 {
-    Scene& s = mScene;
-    ControllerList& list = *s.mControllers;
-    s.mInputReleased = false;
+    if (!device)
+        return;
+    PlayerInput& input = *device;
+    ControllerList& list = *mCore.mControllers;
+    mInputReleased = false;
     if (input.GetRemovedPadCount() > 0)
     {
         for (int32_t i = 0; i < list.Count(); ++i)
@@ -207,7 +209,7 @@ void ScenePlayers::MapControllersInput(PlayerInput& input, int32_t stepsDue)
         Controller& c = *list.At(i);
         if (c.mIsMenuController)
         {
-            MapKeyboardMouseInput(input, stepsDue, &c);
+            MapKeyboardMouseInput(&input, stepsDue, &c);
             continue;
         }
         if (!c.mIsPlayer || !c.mIsOnThisComputer || (c.mAssemblyLinked && c.mAssemblyLinked->mBeingConstructed))
@@ -221,7 +223,7 @@ void ScenePlayers::MapControllersInput(PlayerInput& input, int32_t stepsDue)
         }
         if (c.mGameControllerID != 0 && !PadListed(input, c.mGameControllerID))
             DetachPad(c);
-        if (s.mAutoAttachGameControllers)
+        if (mAutoAttachGameControllers)
         {
             if (!c.mHasKeyboardMouse && c.mGameControllerID == 0 && !GetKeyboardMouseController() &&
                 input.IsAnyGameKeyDown())
@@ -229,7 +231,7 @@ void ScenePlayers::MapControllersInput(PlayerInput& input, int32_t stepsDue)
                 c.mHasKeyboardMouse = true;
                 c.mGameControllerType = 3;
                 c.mGameControllerID = 0;
-                c.mAimPoint = c.mDeviceAimPoint = s.mMouseWorldPoint;
+                c.mAimPoint = c.mDeviceAimPoint = mCore.mMouseWorldPoint;
                 c.mAimMode = 2;
             }
             if (!c.mHasKeyboardMouse && c.mGameControllerID == 0)
@@ -254,7 +256,7 @@ void ScenePlayers::MapControllersInput(PlayerInput& input, int32_t stepsDue)
 
 void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, Controller& c)
 {
-    const Scene& s = mScene;
+    const SceneCore& s = mCore;
     const bool placing = c.mPlacingConstruct != nullptr;
     const int32_t wheel = input.GetMouseWheel(0);
     BitWriter w(c);
@@ -324,14 +326,14 @@ void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, 
             c.mStickAim = VectorF();
         c.mAimMode = 0;
     }
-    else if (s.mMouseMoved || c.mAimMode == 2)
+    else if (mMouseMoved || c.mAimMode == 2)
     {
         c.mAimMode = 2;
         c.mDeviceAimPoint = s.mMouseWorldPoint;
         c.mAimDirection = c.mStickAim = VectorF();
     }
     w.WheelZoom(wheel);
-    SetMousePixel(c, s);
+    SetMousePixel(c, mMouseScreenPoint);
     const VectorF m = c.GetDeviceMoveDirection();
     if (!placing)
     {
@@ -357,7 +359,7 @@ void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, 
 
 void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller& c)
 {
-    const Scene& s = mScene;
+    const SceneCore& s = mCore;
     const int32_t p = c.mGameControllerID;
     const bool placing = c.mPlacingConstruct != nullptr;
     BitWriter w(c);
@@ -409,7 +411,7 @@ void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller
     w.Source(Action::ZoomOut, PadEdge(input, p, 23));
     w.Activity(input.IsJoystickActive(p));
 
-    SetMousePixel(c, s);
+    SetMousePixel(c, mMouseScreenPoint);
     VectorF r = DeadZone(input.GetRightStick(p));
     VectorF l = DeadZone(input.GetLeftStick(p));
     if (placing)
@@ -442,11 +444,11 @@ void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller
     c.mDeviceMoveVector = l;
 }
 
-void ScenePlayers::MapKeyboardMouseInput(PlayerInput& input, int32_t, Controller* controller)
+void ScenePlayers::MapKeyboardMouseInput(PlayerInput* device, int32_t, Controller* controller)
 {
-    if (!controller || !controller->mIsMenuController)
+    if (!device || !controller || !controller->mIsMenuController)
         return;
-    const Scene& s = mScene;
+    PlayerInput& input = *device;
     Controller& c = *controller;
     BitWriter w(c);
     w.Source(Action::MenuUp, KeyEdge(input, Key::W));
@@ -482,9 +484,9 @@ void ScenePlayers::MapKeyboardMouseInput(PlayerInput& input, int32_t, Controller
     if (input.IsMouseMoved(0))
     {
         c.mUsingMouse = true;
-        SetMousePixel(c, s);
+        SetMousePixel(c, mMouseScreenPoint);
         c.mAimMode = 2;
-        c.mDeviceAimPoint = s.mMouseWorldPoint;
+        c.mDeviceAimPoint = mCore.mMouseWorldPoint;
         c.mAimDirection = c.mStickAim = VectorF();
     }
     c.mDeviceMoveVector = c.GetDeviceMoveDirection();

@@ -10,7 +10,7 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -50,8 +50,8 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    if (!mScene.mWorldGrid.mInitialised ||
-        !mScene.mWorldGrid.RayCast(from, to, &hit, &t, terrain ? &terrainLine : nullptr, mos ? &moLine : nullptr,
+    if (!mCore.mWorldGrid.mInitialised ||
+        !mCore.mWorldGrid.RayCast(from, to, &hit, &t, terrain ? &terrainLine : nullptr, mos ? &moLine : nullptr,
                                    ignoreMO, ignoreAssembly, false))
         return false;
     if (outHit)
@@ -60,8 +60,8 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
         *outT = t;
     if (ShowRayWires())
     {
-        mScene.mDebugWireMesh.AddLine(from, to, RayColor);
-        mScene.mDebugWireMesh.AddLine(from, hit, moLine ? Magenta : Red);
+        mCore.mDebugWireMesh.AddLine(from, to, RayColor);
+        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Magenta : Red);
     }
     return true;
 }
@@ -74,18 +74,18 @@ MO* SceneQueries::RayCastMO(const VectorF& from, const VectorF& to, VectorF* out
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    const bool crossed = mScene.mWorldGrid.mInitialised &&
-                         mScene.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, ignoreMO,
+    const bool crossed = mCore.mWorldGrid.mInitialised &&
+                         mCore.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, ignoreMO,
                                                    ignoreAssembly, false);
     const bool wires = ShowRayWires();
     if (wires)
-        mScene.mDebugWireMesh.AddLine(from, to, crossed && moLine ? RayColor : PaleYellow);
+        mCore.mDebugWireMesh.AddLine(from, to, crossed && moLine ? RayColor : PaleYellow);
     if (!crossed || !moLine)
         return nullptr;
     if (outHit)
         *outHit = hit;
     if (wires)
-        mScene.mDebugWireMesh.AddLine(from, hit, Red);
+        mCore.mDebugWireMesh.AddLine(from, hit, Red);
     return moLine->mMO;
 }
 
@@ -96,14 +96,14 @@ bool SceneQueries::RayCastTerrain(const VectorF& from, const VectorF& to, Vector
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    const bool crossed = mScene.mWorldGrid.mInitialised &&
-                         mScene.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, nullptr,
+    const bool crossed = mCore.mWorldGrid.mInitialised &&
+                         mCore.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, nullptr,
                                                    false);
     if (ShowRayWires())
     {
-        mScene.mDebugWireMesh.AddLine(from, to, crossed ? RayColor : PaleYellow);
+        mCore.mDebugWireMesh.AddLine(from, to, crossed ? RayColor : PaleYellow);
         if (crossed)
-            mScene.mDebugWireMesh.AddLine(from, hit, Magenta);
+            mCore.mDebugWireMesh.AddLine(from, hit, Magenta);
     }
     if (crossed && outHit)
         *outHit = hit;
@@ -112,9 +112,9 @@ bool SceneQueries::RayCastTerrain(const VectorF& from, const VectorF& to, Vector
 
 void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const std::string& tag)
 {
-    Scene& s = mScene;
-    BasicArray<Assembly*>& list = s.mQueryWork.mAssemblies;
-    BasicArray<float>& distances = s.mQueryWork.mDistances;
+    SceneCore& s = mCore;
+    BasicArray<Assembly*>& list = mQueryWork.mAssemblies;
+    BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const WorldGrid& grid = s.mWorldGrid;
@@ -181,9 +181,9 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
 
 void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosiveOnly)
 {
-    Scene& s = mScene;
-    BasicArray<MO*>& list = s.mQueryWork.mMOs;
-    BasicArray<float>& distances = s.mQueryWork.mDistances;
+    SceneCore& s = mCore;
+    BasicArray<MO*>& list = mQueryWork.mMOs;
+    BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const float rangeSq = range * range;
@@ -206,9 +206,9 @@ void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosi
 
 void SceneQueries::GetJointsInRange(const VectorF& point, float range)
 {
-    Scene& s = mScene;
-    BasicArray<Joint*>& list = s.mQueryWork.mJoints;
-    BasicArray<float>& distances = s.mQueryWork.mDistances;
+    SceneCore& s = mCore;
+    BasicArray<Joint*>& list = mQueryWork.mJoints;
+    BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const float rangeSq = range * range;
@@ -229,7 +229,7 @@ void SceneQueries::GetJointsInRange(const VectorF& point, float range)
 
 void SceneQueries::DrawWireLine(const VectorF& a, const VectorF& b)
 {
-    mScene.mDebugWireMesh.AddLine(a, b, ColorRGBA(255, 255, 255, 255));
+    mCore.mDebugWireMesh.AddLine(a, b, ColorRGBA(255, 255, 255, 255));
 }
 
 }  // namespace SLV
@@ -238,39 +238,49 @@ namespace SLV {
 
 // The scene's forwarders of this owner.
 
-bool Scene::RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain, bool mos,
-                    MO* ignoreMO, Assembly* ignoreAssembly)
+void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const std::string& tag,
+                                        BasicArray<Assembly*>& out)
 {
-    return mQueries->RayCast(from, to, outHit, outT, terrain, mos, ignoreMO, ignoreAssembly);
+    GetAssembliesInRange(point, range, tag);
+    HandOutSorted(mQueryWork.mAssemblies, mQueryWork.mDistances, out);
 }
-MO* Scene::RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly)
+
+void SceneQueries::GetMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out)
 {
-    return mQueries->RayCastMO(from, to, outHit, ignoreMO, ignoreAssembly);
+    GetMOsInRange(point, range, false);
+    HandOutSorted(mQueryWork.mMOs, mQueryWork.mDistances, out);
 }
-bool Scene::RayCastTerrain(const VectorF& from, const VectorF& to, VectorF* outHit)
+
+void SceneQueries::GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out)
 {
-    return mQueries->RayCastTerrain(from, to, outHit);
+    GetMOsInRange(point, range, true);
+    HandOutSorted(mQueryWork.mMOs, mQueryWork.mDistances, out);
 }
-void Scene::GetAssembliesInRange(const VectorF& point, float range, const std::string& tag, BasicArray<Assembly*>& out)
+
+void SceneQueries::GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out)
 {
-    mQueries->GetAssembliesInRange(point, range, tag);
-    SceneQueries::HandOutSorted(mQueryWork.mAssemblies, mQueryWork.mDistances, out);
+    GetJointsInRange(point, range);
+    HandOutSorted(mQueryWork.mJoints, mQueryWork.mDistances, out);
 }
-void Scene::GetMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out)
+
+namespace {
+
+template <typename T>
+void EmptyWithRoom(BasicArray<T>& list, int32_t room)
 {
-    mQueries->GetMOsInRange(point, range, false);
-    SceneQueries::HandOutSorted(mQueryWork.mMOs, mQueryWork.mDistances, out);
+    list.SetSize(0, list.capacity > room ? list.capacity : room);
 }
-void Scene::GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out)
+
+}  // namespace
+
+void SceneQueries::ClearWork()
 {
-    mQueries->GetMOsInRange(point, range, true);
-    SceneQueries::HandOutSorted(mQueryWork.mMOs, mQueryWork.mDistances, out);
+    EmptyWithRoom(mQueryWork.mAssemblies, 32);
+    EmptyWithRoom(mQueryWork.mMOs, 32);
+    EmptyWithRoom(mQueryWork.mDistances, 32);
+    EmptyWithRoom(mQueryWork.mJoints, 32);
+    EmptyWithRoom(mQueryWork.mPoints, 32);
+    mQueryWork.mNames.Clear();
 }
-void Scene::GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out)
-{
-    mQueries->GetJointsInRange(point, range);
-    SceneQueries::HandOutSorted(mQueryWork.mJoints, mQueryWork.mDistances, out);
-}
-void Scene::DrawWireLine(const VectorF& a, const VectorF& b) { mQueries->DrawWireLine(a, b); }
 
 }  // namespace SLV

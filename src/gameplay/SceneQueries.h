@@ -1,8 +1,8 @@
 // What lies along a line or near a point: the scene's three ray casts
 // through the world grid, with their debug wires and the "Ray casts"
 // counter, and the range queries whose results are handed out nearest first.
-// The work lists are the scene's and are only emptied, so repeated queries
-// do not allocate once they have grown.
+// The work lists are only emptied, so repeated queries do not allocate once
+// they have grown.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/BasicArray.h"
+#include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -20,17 +21,27 @@ class Joint;
 class Light;
 class MO;
 class PS;
-class Scene;
+struct SceneCore;
 
 class SceneQueries
 {
 public:
-    explicit SceneQueries(Scene& scene) : mScene(scene) {}
+    explicit SceneQueries(SceneCore& core) : mCore(core) {}
+    SceneQueries(const SceneQueries&) = delete;
+    SceneQueries& operator=(const SceneQueries&) = delete;
 
     bool RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain, bool mos,
                  MO* ignoreMO, Assembly* ignoreAssembly);
+    // The first MO a ray meets before any terrain, ignoring one MO and one
+    // assembly; null for none.
     MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
     bool RayCastTerrain(const VectorF& from, const VectorF& to, VectorF* outHit);
+
+    // Nearest first into out; the work lists are used on the way.
+    void GetAssembliesInRange(const VectorF& point, float range, const std::string& tag, BasicArray<Assembly*>& out);
+    void GetMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
+    void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
+    void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
 
     // Work-list forms: the objects and their squared distances, in list order.
     void GetAssembliesInRange(const VectorF& point, float range, const std::string& tag);
@@ -42,6 +53,8 @@ public:
     static void HandOutSorted(BasicArray<T*>& objects, BasicArray<float>& distances, BasicArray<T*>& out);
 
     void DrawWireLine(const VectorF& a, const VectorF& b);
+    // Empties the work lists, keeping room for the usual queries.
+    void ClearWork();
 
     // Whole lists: every world object of a kind, in list order (SceneScriptLists.cpp).
     std::vector<Assembly*> GetAssemblies() const;
@@ -51,10 +64,21 @@ public:
     std::vector<Light*> GetLights() const;
     std::vector<Controller*> GetControllers() const;
 
+    // Work lists of the queries, emptied and reused.
+    struct QueryWork
+    {
+        BasicArray<Assembly*> mAssemblies{32};
+        BasicArray<MO*> mMOs{32};
+        BasicArray<float> mDistances{32};
+        BasicArray<Joint*> mJoints{32};
+        BasicArray<VectorF> mPoints{32};
+        StringArray mNames;
+    } mQueryWork;
+
 private:
     void DrawRay(const VectorF& from, const VectorF& to, const VectorF* hit, uint32_t hitColor, bool drawHit);
 
-    Scene& mScene;
+    SceneCore& mCore;
 };
 
 template <typename T>

@@ -7,7 +7,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -28,37 +28,37 @@ std::vector<T*> NonNull(T* const* data, int32_t count)
 
 std::vector<Assembly*> SceneQueries::GetAssemblies() const
 {
-    return NonNull(mScene.mAssemblies.data, mScene.mAssemblies.count);
+    return NonNull(mCore.mAssemblies.data, mCore.mAssemblies.count);
 }
 
 std::vector<MO*> SceneQueries::GetMOs() const
 {
-    return NonNull(mScene.mMOs.data, mScene.mMOs.count);
+    return NonNull(mCore.mMOs.data, mCore.mMOs.count);
 }
 
 std::vector<PS*> SceneQueries::GetPSs() const
 {
-    const DefaultMan<PS>& roots = mScene.mPSs.mPSs;
+    const DefaultMan<PS>& roots = mCore.mPSs.mPSs;
     return NonNull(roots.data, roots.count);
 }
 
 std::vector<Joint*> SceneQueries::GetJoints() const
 {
-    return NonNull(mScene.mJoints.data, mScene.mJoints.count);
+    return NonNull(mCore.mJoints.data, mCore.mJoints.count);
 }
 
 std::vector<Light*> SceneQueries::GetLights() const
 {
     std::vector<Light*> out;
-    for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
-        if (Light* light = mScene.mLights.GetAt(i))
+    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+        if (Light* light = mCore.mLights.GetAt(i))
             out.push_back(light);
     return out;
 }
 
 std::vector<Controller*> SceneQueries::GetControllers() const
 {
-    const DefaultMan<Controller>& list = mScene.mControllers->mControllers;
+    const DefaultMan<Controller>& list = mCore.mControllers->mControllers;
     return NonNull(list.data, list.count);
 }
 

@@ -6,6 +6,7 @@
 #include "assembly/Assembly.h"
 #include "audio/SoundMan.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/AssemblyList.h"
 #include "physics/Joint.h"
@@ -164,7 +165,7 @@ void SceneServices::SelectKelvanAssembly()
 void SceneServices::PutPlayerInsideVehicle()
 {
     Scene& s = mScene;
-    Controller* player = s.GetFirstLocalHumanController();
+    Controller* player = s.Players().GetFirstLocalHumanController();
     if (!player || !player->mAssemblyLinked)
         return;
     Assembly* body = player->mAssemblyLinked;

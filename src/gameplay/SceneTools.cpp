@@ -6,6 +6,7 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -301,9 +302,9 @@ float SceneTools::Atomize(MO* mo, int32_t point, Assembly* a, float amount)
         const std::string name = alias.empty() ? owner->GetName() : alias;
         const float answer = k->mBlueprintMenu.AddScannedMass(name, taken);
         if (answer == 2.0f)
-            s.NoteBPFullyScanned(name, position, a->mID);
+            s.Players().NoteBPFullyScanned(name, position, a->mID);
         else if (answer < 1.0f)
-            s.NoteBPBeingScanned(name, position, a->mID, answer);
+            s.Players().NoteBPBeingScanned(name, position, a->mID, answer);
     }
     return taken;
 }

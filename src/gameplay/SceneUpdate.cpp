@@ -10,6 +10,7 @@
 #include "gameplay/PlayerInput.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
@@ -159,7 +160,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.StepPhysics();
     // Radars and the players' focus points.
     s.UpdateRadars();
-    s.UpdateControllerFocusPoints();
+    s.Players().UpdateControllerFocusPoints();
     // Active assemblies enter the world grid.
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
@@ -230,7 +231,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         }
         return;
     }
-    const bool shared = s.GetAliveHumanControllersCount() > 1;
+    const bool shared = s.Players().GetAliveHumanControllersCount() > 1;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller* c = list.At(i);
@@ -267,7 +268,7 @@ void SceneUpdate::UpdateZoneFades()
             TO& to = *tos.data[index];
             if (to.mZoneName.empty() || (!to.mFadeOutWhenPlayerInZone && !to.mFadeInWhenPlayerNotInZone))
                 continue;
-            const bool playerIn = s.IsPlayerInsideZone(to.mZoneName);
+            const bool playerIn = s.Players().IsPlayerInsideZone(to.mZoneName);
             if (to.mFadeOutWhenPlayerInZone && to.mAlpha != 0.0f && playerIn)
                 to.mAlphaTarget = 0.0f;
             if (to.mFadeInWhenPlayerNotInZone && to.mAlpha != 1.0f && !playerIn)
@@ -462,9 +463,9 @@ void SceneUpdate::UpdateControllersInput()
 void SceneUpdate::ReleaseLocalPlayersInput()
 {
     Scene& s = mScene;
-    if (s.mInputReleased)
+    if (s.Players().mInputReleased)
         return;
-    s.mInputReleased = true;
+    s.Players().mInputReleased = true;
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* c = s.mControllers->At(i);

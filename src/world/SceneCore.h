@@ -22,6 +22,7 @@
 #include "physics/Joint.h"
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
+#include "render/Mesh.h"
 #include "world/DrawOptions.h"
 #include "world/LayerList.h"
 #include "world/LightList.h"
@@ -127,6 +128,12 @@ struct SceneCore
     bool mBlueprintEditJointsOn = false;
     bool mBlueprintEditPSsOn = false;
     bool mBlueprintEditLightsOn = false;
+
+    // The mouse in the world, written by the game each frame.
+    VectorF mMouseWorldPoint;
+
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

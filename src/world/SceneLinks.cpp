@@ -4,6 +4,7 @@
 
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneQueries.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
@@ -45,7 +46,7 @@ MOList* SceneMOList(Scene* scene)
 
 MO* RayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly)
 {
-    return scene->RayCastMO(from, to, outHit, ignoreMO, ignoreAssembly);
+    return scene->Queries().RayCastMO(from, to, outHit, ignoreMO, ignoreAssembly);
 }
 
 void AddDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color)

@@ -8,6 +8,8 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneQueries.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -135,9 +137,7 @@ void SceneSetUp::Reset()
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
     s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
     s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
-    s.mInputReleased = false;
-    s.mAutoAttachGameControllers = true;
-    s.mGameHasInput = false;
+    s.Players().ResetInput();
     s.ResetStatistics();
 
     s.mUseCamera = false;
@@ -448,13 +448,7 @@ void SceneSetUp::ClearWorkTables()
     }
     EmptyWithRoom(s.mToolTargets, 16);
     EmptyWithRoom(s.mBreakList, 256);
-    Scene::QueryWork& work = s.mQueryWork;
-    EmptyWithRoom(work.mAssemblies, 32);
-    EmptyWithRoom(work.mMOs, 32);
-    EmptyWithRoom(work.mDistances, 32);
-    EmptyWithRoom(work.mJoints, 32);
-    EmptyWithRoom(work.mPoints, 32);
-    work.mNames.Clear();
+    s.Queries().ClearWork();
 }
 
 }  // namespace SLV

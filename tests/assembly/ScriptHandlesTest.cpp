@@ -14,6 +14,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -270,13 +271,13 @@ TEST_F(ScriptHandlesTest, TagsMirroringAndTheEditorsJointHelpers)
 TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
 {
     Assembly* a = NewAssembly({300.0f, 300.0f});
-    Controller* first = sScene->AddController(nullptr, false, false);
-    Controller* second = sScene->AddController(nullptr, false, false);
+    Controller* first = sScene->Players().AddController(nullptr, false, false);
+    Controller* second = sScene->Players().AddController(nullptr, false, false);
     ASSERT_TRUE(first && second);
     const int32_t gone = second->mID;
     a->mBuilders.Add(first->mID);
     a->mBuilders.Add(gone);
-    sScene->DeleteController(second);
+    sScene->Players().DeleteController(second);
     SetGlobal("a", Handle(a));
     SetGlobal("pc", ControllerWrap{first->mID, sScene});
 
@@ -306,7 +307,7 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
     EXPECT_EQ(first->mSchedule.data[1].mBit, int32_t(Action::Jump));
     EXPECT_EQ(Run("return tostring(pc:SchedIsEmpty()) .. ' ' .. pc:type()"), "false Controller");
 
-    sScene->DeleteController(first);
+    sScene->Players().DeleteController(first);
     EXPECT_EQ(Run("return tostring(pc:GetAssemblyLinked()) .. ' ' .. tostring(pc:Btn_Jump()) .. ' ' .. "
                   "tostring(ammo:GetVisible())"),
               "nil false false");

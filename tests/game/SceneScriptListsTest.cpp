@@ -11,6 +11,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -50,7 +51,7 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     ASSERT_TRUE(added[0] && added[1] && added[2]);
     Joint* joint = scene.mJoints.Add();
     Light* light = scene.AddLight(VectorF(10.0f, 10.0f), 2.0f);
-    Controller* player = scene.AddController(nullptr, false, false);
+    Controller* player = scene.Players().AddController(nullptr, false, false);
     PS* sparks = scene.AddBlueprintPS("Sparks", nullptr, "", 0, false);
     ASSERT_TRUE(joint && light && player && sparks);
 
@@ -91,7 +92,7 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetMOs())"),
               std::to_string(before - 1) + "/" + std::to_string(before - 1));
 
-    scene.DeleteController(player);
+    scene.Players().DeleteController(player);
     scene.DeletePS(sparks);
     scene.DeleteLight(light);
     scene.DeleteJoint(joint);

@@ -11,6 +11,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -244,7 +245,7 @@ TEST_F(ConstructsTest, ADeletedPlayerLeavesItsConstructsWithoutAnOwner)
     Construct* k = Choose(mCrate, Ahead);
     ASSERT_NE(k, nullptr);
     ASSERT_EQ(k->mController, mPlayer);
-    ASSERT_TRUE(mScene->DeleteController(mPlayer));
+    ASSERT_TRUE(mScene->Players().DeleteController(mPlayer));
     mPlayer = nullptr;
     ASSERT_EQ(ConstructCount(), 1);
     EXPECT_EQ(ConstructAt(0)->mController, nullptr);

@@ -6,6 +6,7 @@
 
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -212,7 +213,7 @@ TEST_F(RemoteControlTest, DisconnectingAndDeletingClearBothSides)
     r->mFocusPoint = VectorF(4.0f, 2.0f);
     EXPECT_EQ(q->GetRemoteTreeFocusPoint(), VectorF(3.0f, 1.0f));
     // Deleting the driver releases what it drove.
-    ASSERT_TRUE(mScene.DeleteController(q));
+    ASSERT_TRUE(mScene.Players().DeleteController(q));
     EXPECT_EQ(p->mDirectRemoteController, -1);
     EXPECT_EQ(r->mDirectRemoteController, -1);
     EXPECT_EQ(p->GetRemoteController(), nullptr);

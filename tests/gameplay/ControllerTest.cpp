@@ -9,6 +9,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "script/bind/ControllerWrap.h"
@@ -120,11 +121,11 @@ TEST_F(ControllerListTest, IdsAreNeverReused)
     EXPECT_EQ(a->mScene, &mScene);
     EXPECT_EQ(c->mID, 2);
     EXPECT_EQ(mList.mControllers.selected, 0);
-    EXPECT_TRUE(mScene.DeleteController(b));
-    EXPECT_FALSE(mScene.DeleteController(b)) << "no longer in the list";
+    EXPECT_TRUE(mScene.Players().DeleteController(b));
+    EXPECT_FALSE(mScene.Players().DeleteController(b)) << "no longer in the list";
     EXPECT_FALSE(mList.DeleteController(5));
     EXPECT_EQ(mList.GetByID(1), nullptr);
-    EXPECT_EQ(mScene.GetAddedControllers().count, 3);
+    EXPECT_EQ(mScene.Players().GetAddedControllers().count, 3);
     Controller* d = mList.AddController();
     EXPECT_EQ(d->mID, 3);
     EXPECT_EQ(mList.At(1), c);
@@ -141,7 +142,7 @@ TEST_F(ControllerListTest, AHandleToADeletedControllerGivesNullWithAMessage)
     const ControllerWrap handle{c->mID, &mScene};
     EXPECT_EQ(handle.Get(), c);
     EXPECT_EQ(SLVLogger::GetLastError(), "");
-    ASSERT_TRUE(mScene.DeleteController(c));
+    ASSERT_TRUE(mScene.Players().DeleteController(c));
     for (const ControllerWrap& stale : {handle, ControllerWrap{-4, &mScene}, ControllerWrap{0, nullptr}})
     {
         SLVLogger::Error("");

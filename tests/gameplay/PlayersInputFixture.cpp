@@ -5,6 +5,7 @@
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
+#include "gameplay/ScenePlayers.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -32,10 +33,10 @@ void PlayersInputTest::SetUp()
     mInput->AddKeyboard();
     mInput->AddMouse();
     mScene = &SharedScene();
-    mScene->mGameHasInput = true;
-    mP1 = mScene->AddController(nullptr, true, true);
-    mP2 = mScene->AddController(nullptr, true, true);
-    mMenu = mScene->AddController(nullptr, false, true);
+    mScene->Players().mGameHasInput = true;
+    mP1 = mScene->Players().AddController(nullptr, true, true);
+    mP2 = mScene->Players().AddController(nullptr, true, true);
+    mMenu = mScene->Players().AddController(nullptr, false, true);
     mMenu->mIsMenuController = true;
 }
 
@@ -163,7 +164,7 @@ void PlayersInputTest::DetachPad(int32_t pad)
     Drain();
 }
 
-void PlayersInputTest::Map(int32_t steps) { mScene->MapControllersInput(mInput.get(), steps); }
+void PlayersInputTest::Map(int32_t steps) { mScene->Players().MapControllersInput(mInput.get(), steps); }
 
 void PlayersInputTest::Steps(int32_t steps)
 {

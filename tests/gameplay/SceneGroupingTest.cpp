@@ -14,6 +14,8 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
@@ -80,7 +82,7 @@ protected:
     }
     Controller* Player(Assembly* a)
     {
-        Controller* c = mScene->AddController(a, true, true);
+        Controller* c = mScene->Players().AddController(a, true, true);
         EXPECT_NE(c, nullptr);
         return c;
     }
@@ -137,22 +139,22 @@ TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
     s.mJoints.ActivateAll();
 
     s.GetAllToolsForArrowTip(5.0f);
-    ASSERT_EQ(s.mQueryWork.mAssemblies.count, 1);
-    EXPECT_EQ(s.mQueryWork.mAssemblies.data[0], loose);
+    ASSERT_EQ(s.Queries().mQueryWork.mAssemblies.count, 1);
+    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.data[0], loose);
     (void)byTheDead;
 
     s.GetAllJointsForArrowTip(5.0f);
-    ASSERT_EQ(s.mQueryWork.mJoints.count, 1);
-    EXPECT_EQ(s.mQueryWork.mJoints.data[0], crateFree);
+    ASSERT_EQ(s.Queries().mQueryWork.mJoints.count, 1);
+    EXPECT_EQ(s.Queries().mQueryWork.mJoints.data[0], crateFree);
     s.GetAllJointsForArrowTip(1000.0f);
-    for (int32_t i = 0; i < s.mQueryWork.mJoints.count; ++i)
+    for (int32_t i = 0; i < s.Queries().mQueryWork.mJoints.count; ++i)
     {
-        EXPECT_NE(s.mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
-        EXPECT_NE(s.mQueryWork.mJoints.data[i], crateInvoluntary);
+        EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
+        EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], crateInvoluntary);
     }
     kelvan->mDead = true;
     s.GetAllToolsForArrowTip(5.0f);
-    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
 }
 
 TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
@@ -244,8 +246,8 @@ TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
         q->mIsMenuController = true;
         s.UpdateCameraFromControllers();
         EXPECT_EQ(s.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
-        s.DeleteController(q);
-        s.DeleteController(p);
+        s.Players().DeleteController(q);
+        s.Players().DeleteController(p);
     }
 }
 

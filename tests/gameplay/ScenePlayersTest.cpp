@@ -10,6 +10,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -56,7 +57,7 @@ SLVLogger* ScenePlayersTest::sLogger = nullptr;
 TEST_F(ScenePlayersTest, ARespawnPrefersTheLatestBuiltPlayerBodyOverANearerOne)
 {
     Scene& s = *mScene;
-    Controller* player = s.AddController(nullptr, true, true);
+    Controller* player = s.Players().AddController(nullptr, true, true);
     ASSERT_NE(player, nullptr);
     player->mAssemblyPosition = VectorF(0.0f, 0.0f);
     Assembly* nearOld = Body({1.0f, 0.0f}, 0);
@@ -65,71 +66,71 @@ TEST_F(ScenePlayersTest, ARespawnPrefersTheLatestBuiltPlayerBodyOverANearerOne)
     Body({0.5f, 0.0f}, 90, "", false);  // no player body
     Assembly* dead = Body({0.2f, 0.0f}, 95);
     dead->mDead = true;
-    EXPECT_EQ(s.GetAssemblyToRespawn(player), later);
+    EXPECT_EQ(s.Players().GetAssemblyToRespawn(player), later);
     EXPECT_EQ(player->mRespawnAssemblyID, later->mID);
-    ASSERT_TRUE(s.RespawnController(player));
+    ASSERT_TRUE(s.Players().RespawnController(player));
     EXPECT_EQ(player->mAssemblyLinked, later);
     EXPECT_EQ(later->mController, player);
-    EXPECT_EQ(s.FindAssemblyToRespawn(player->mID, "Kelvan"), built) << "a linked one is no candidate";
+    EXPECT_EQ(s.Players().FindAssemblyToRespawn(player->mID, "Kelvan"), built) << "a linked one is no candidate";
 
     // Without any built in play, the nearest wins.
     built->mCreationFrame = 0;
-    EXPECT_EQ(s.FindAssemblyToRespawn(player->mID, "Kelvan"), nearOld);
-    EXPECT_EQ(s.FindAssemblyToRespawn(player->mID + 40, "Kelvan"), nullptr);
-    EXPECT_FALSE(s.RespawnController(nullptr));
+    EXPECT_EQ(s.Players().FindAssemblyToRespawn(player->mID, "Kelvan"), nearOld);
+    EXPECT_EQ(s.Players().FindAssemblyToRespawn(player->mID + 40, "Kelvan"), nullptr);
+    EXPECT_FALSE(s.Players().RespawnController(nullptr));
 }
 
 TEST_F(ScenePlayersTest, TeamTagsDecideWhereAPlayerMayRespawn)
 {
     Scene& s = *mScene;
-    Controller* red = s.AddController(nullptr, true, true);
+    Controller* red = s.Players().AddController(nullptr, true, true);
     red->mTeamTag = "red";
     Assembly* blue = Body({0.0f, 0.0f}, 60, "blue");
     Assembly* neutral = Body({5.0f, 0.0f}, 10);
-    EXPECT_FALSE(s.IsRespawnCandidate(red, blue, "Kelvan"));
-    EXPECT_TRUE(s.IsRespawnCandidate(red, neutral, "Kelvan"));
-    ASSERT_TRUE(s.RespawnController(red));
+    EXPECT_FALSE(s.Players().IsRespawnCandidate(red, blue, "Kelvan"));
+    EXPECT_TRUE(s.Players().IsRespawnCandidate(red, neutral, "Kelvan"));
+    ASSERT_TRUE(s.Players().RespawnController(red));
     EXPECT_EQ(red->mAssemblyLinked, neutral);
     EXPECT_EQ(neutral->mTeamTag, "red") << "an empty team tag takes the player's";
 
-    Controller* anyone = s.AddController(nullptr, true, true);
-    EXPECT_TRUE(s.IsRespawnCandidate(anyone, blue, "Kelvan"));
-    EXPECT_TRUE(s.IsRespawnCandidate(anyone, blue, ""));
+    Controller* anyone = s.Players().AddController(nullptr, true, true);
+    EXPECT_TRUE(s.Players().IsRespawnCandidate(anyone, blue, "Kelvan"));
+    EXPECT_TRUE(s.Players().IsRespawnCandidate(anyone, blue, ""));
 }
 
 TEST_F(ScenePlayersTest, QueriesFindPlayersByKindAndAssembliesByTag)
 {
     Scene& s = *mScene;
-    s.mCheatFullResources = true;
+    s.Players().mCheatFullResources = true;
     Assembly* body = Body({0.0f, 0.0f}, 0);
-    Controller* script = s.AddController(nullptr, false, false);
-    Controller* local = s.AddController(body, true, true);
-    s.mCheatFullResources = false;
+    Controller* script = s.Players().AddController(nullptr, false, false);
+    Controller* local = s.Players().AddController(body, true, true);
+    s.Players().mCheatFullResources = false;
     EXPECT_EQ(local->mResSilicon, 1000.0f);
     EXPECT_TRUE(local->mHasCheatedResources);
     EXPECT_EQ(local->mCamera.mViewportSize, VectorF(1920.0f, 1080.0f));
-    EXPECT_EQ(s.GetFirstLocalHumanController(), local);
-    EXPECT_EQ(s.GetKeyboardMouseController(), nullptr);
-    EXPECT_EQ(s.GetAliveHumanControllersCount(), 1);
-    EXPECT_EQ(s.GetSelectedControllerAssembly(), nullptr) << "the first one drives nothing";
+    EXPECT_EQ(s.Players().GetFirstLocalHumanController(), local);
+    EXPECT_EQ(s.Players().GetKeyboardMouseController(), nullptr);
+    EXPECT_EQ(s.Players().GetAliveHumanControllersCount(), 1);
+    EXPECT_EQ(s.Players().GetSelectedControllerAssembly(), nullptr) << "the first one drives nothing";
     BasicArray<Controller*> humans;
-    s.GetHumanControllers(humans);
+    s.Players().GetHumanControllers(humans);
     ASSERT_EQ(humans.count, 1);
     EXPECT_EQ(humans.data[0], local);
-    EXPECT_EQ(s.GetControllerWithGameControllerAttached(-1), script);
+    EXPECT_EQ(s.Players().GetControllerWithGameControllerAttached(-1), script);
     body->mDead = true;
-    EXPECT_EQ(s.GetAliveHumanControllersCount(), 0);
+    EXPECT_EQ(s.Players().GetAliveHumanControllersCount(), 0);
 
     Assembly* other = Body({3.0f, 0.0f}, 0);
     BasicArray<Assembly*> found;
-    s.GetAssembliesByTag("Kelvan", -1, found);
+    s.Players().GetAssembliesByTag("Kelvan", -1, found);
     EXPECT_EQ(found.count, 2);
     found.SetSize(0, found.capacity);
-    s.GetAssembliesByTag("Kelvan", 1, found);
+    s.Players().GetAssembliesByTag("Kelvan", 1, found);
     ASSERT_EQ(found.count, 1);
     EXPECT_EQ(found.data[0], other);
     found.SetSize(0, found.capacity);
-    s.GetAssembliesByTag("Kelvan", 0, found);
+    s.Players().GetAssembliesByTag("Kelvan", 0, found);
     ASSERT_EQ(found.count, 1);
     EXPECT_EQ(found.data[0], body);
 }
@@ -137,25 +138,25 @@ TEST_F(ScenePlayersTest, QueriesFindPlayersByKindAndAssembliesByTag)
 TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
 {
     Scene& s = *mScene;
-    s.NoteBPBeingScanned("Rover", {1.0f, 2.0f}, 4, 1.5f);
-    s.NoteBPBeingScanned("Rover", {9.0f, 9.0f}, 5, 0.2f);
-    ASSERT_EQ(s.mBPsBeingScannedByControllers.count, 1);
-    EXPECT_EQ(s.mBPsBeingScannedByControllers.data[0]->mAssemblyID, 4);
-    EXPECT_EQ(s.mBPsBeingScannedByControllers.data[0]->mProgress, 1.0f);
+    s.Players().NoteBPBeingScanned("Rover", {1.0f, 2.0f}, 4, 1.5f);
+    s.Players().NoteBPBeingScanned("Rover", {9.0f, 9.0f}, 5, 0.2f);
+    ASSERT_EQ(s.Players().mBPsBeingScannedByControllers.count, 1);
+    EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.data[0]->mAssemblyID, 4);
+    EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.data[0]->mProgress, 1.0f);
 
     Assembly* body = Body({0.0f, 0.0f}, 0);
-    Controller* player = s.AddController(body, true, true);
+    Controller* player = s.Players().AddController(body, true, true);
     BlueprintMenu& menu = player->mBlueprintMenu;
     ASSERT_TRUE(menu.AddBlueprint("Crane Big", false, 100.0f));
-    const int32_t added = s.mBPsAddedToControllers.count;
+    const int32_t added = s.Players().mBPsAddedToControllers.count;
     EXPECT_FALSE(player->AddBlueprintToMenu("Crane Big", {}, false, 0.5f, true)) << "it was in the menu";
-    EXPECT_EQ(s.mBPsAddedToControllers.count, added);
-    EXPECT_EQ(s.mBPsFullyScannedByControllers.count, 0);
+    EXPECT_EQ(s.Players().mBPsAddedToControllers.count, added);
+    EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.count, 0);
     player->AddBlueprintToMenu("Crane Big", {}, false, 0.6f, true);
-    ASSERT_EQ(s.mBPsFullyScannedByControllers.count, 1);
-    EXPECT_EQ(s.mBPsFullyScannedByControllers.data[0]->mAssemblyID, body->mID);
+    ASSERT_EQ(s.Players().mBPsFullyScannedByControllers.count, 1);
+    EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.data[0]->mAssemblyID, body->mID);
     EXPECT_TRUE(player->AddBlueprintToMenu("Drill", {}, true, 0.0f, true));
-    EXPECT_EQ(s.mBPsAddedToControllers.count, added + 1);
+    EXPECT_EQ(s.Players().mBPsAddedToControllers.count, added + 1);
 
     // The menu closes on an accepted complete blueprint.
     ASSERT_EQ(menu.GetSelectedEntryName(), "Drill");
@@ -169,12 +170,12 @@ TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
     // A selection outside the lists after a library change becomes -1.
     menu.mCategoryNames.selected = menu.mCategoryNames.count + 2;
     menu.mCategories.selected = menu.mCategories.count + 2;
-    s.ValidateBlueprintMenuSelections();
+    s.Players().ValidateBlueprintMenuSelections();
     EXPECT_EQ(menu.mCategoryNames.selected, -1);
     EXPECT_EQ(menu.mCategories.selected, -1);
     EXPECT_EQ(menu.GetSelectedEntry(), nullptr);
     menu.mCategories.selected = 0;
-    s.ValidateBlueprintMenuSelections();
+    s.Players().ValidateBlueprintMenuSelections();
     EXPECT_EQ(menu.mCategories.selected, 0) << "a selection inside stays";
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/File.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
@@ -50,7 +51,7 @@ void ToolsTest::SetUp()
     for (const char* name : ToolPSs)
         if (PS* ps = s.AddBlueprintPS(name, mBody, "", 0, false))
             s.LinkPSToMO(ps, torso, VectorF(0.0f, 0.3f), 0.0f);
-    mPlayer = s.AddController(mBody, true, true);
+    mPlayer = s.Players().AddController(mBody, true, true);
     mPlayer->mSimulatedInputOnly = true;
     mPlayer->mAimMode = 2;
     Aim({PlayerX + 3.0f, GroundY + 0.5f});

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneQueries.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/scene/Scene.h"
@@ -42,7 +43,7 @@ TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
     above.mGravityVector = {0.0f, -9.81f};
 
     VectorF hit;
-    EXPECT_EQ(scene->RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, &hit, &above, nullptr), &below);
+    EXPECT_EQ(scene->Queries().RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, &hit, &above, nullptr), &below);
     EXPECT_NEAR(hit.mY, 20.5f, 1e-4f);
 
     // Lighter than the ground MO: the speed relative to it.
@@ -63,7 +64,7 @@ TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
     shelf.mOutlineBounds.mP1 = {19.0f, 20.55f};
     shelf.mOutlineBounds.mP2 = {21.0f, 20.6f};
     ASSERT_GE(scene->mWorldGrid.AddTerrainObject(&shelf), 0);
-    EXPECT_EQ(scene->RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, nullptr, &above, nullptr), nullptr);
+    EXPECT_EQ(scene->Queries().RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, nullptr, &above, nullptr), nullptr);
     EXPECT_EQ(above.GetRelativeGroundSpeed(), VectorF(2.0f, 0.0f));
     scene->mWorldGrid.Clear();
 }

@@ -12,6 +12,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneQueries.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -183,7 +184,7 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 {
     Scene& s = *mScene;
     s.mUILabels.AddNew();
-    s.DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
+    s.Queries().DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 2);
     Steps(1);
     EXPECT_EQ(s.mUILabels.count, 0);
@@ -335,10 +336,10 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(s.mAssemblies.count, 0);
     EXPECT_EQ(s.mMOPairTables[0].data[(size_t(pairA) << s.mMaxMOsLog2) + size_t(pairB)], 1);
     // Nothing is left in the grid to meet.
-    EXPECT_EQ(s.RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(s.Queries().RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
     VectorF none;
-    s.GetAssembliesInRange({300.0f, 300.0f}, 50.0f, "", s.mQueryWork.mAssemblies);
-    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+    s.Queries().GetAssembliesInRange({300.0f, 300.0f}, 50.0f, "", s.Queries().mQueryWork.mAssemblies);
+    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
     (void)none;
 
     // Null and unknown objects are ignored.
@@ -419,9 +420,9 @@ TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
         s.DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
     Steps(3);
     EXPECT_EQ(s.mJoints.count, 0);
-    EXPECT_EQ(s.RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
-    s.GetAssembliesInRange({300.0f, 220.0f}, 200.0f, "", s.mQueryWork.mAssemblies);
-    EXPECT_EQ(s.mQueryWork.mAssemblies.count, 0);
+    EXPECT_EQ(s.Queries().RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
+    s.Queries().GetAssembliesInRange({300.0f, 220.0f}, 200.0f, "", s.Queries().mQueryWork.mAssemblies);
+    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
 }
 
 TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
@@ -460,7 +461,7 @@ TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
     MO* left = Box({298.0f, 300.0f});
     MO* right = Box({302.0f, 300.0f});
     BasicArray<MO*> found;
-    s.GetMOsInRange({300.0f, 300.0f}, 5.0f, found);
+    s.Queries().GetMOsInRange({300.0f, 300.0f}, 5.0f, found);
     ASSERT_EQ(found.count, 3);
     EXPECT_EQ(found.data[0], right) << "of equal distances the later one comes first";
     EXPECT_EQ(found.data[1], left);
@@ -470,22 +471,22 @@ TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
     Assembly* a = AssemblyWith(left);
     Joint* j = s.CreateMountJoint("mount", a, left, {}, {});
     BasicArray<Joint*> joints;
-    s.GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
+    s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 1);
     s.SetAssemblyActive(a, false);
-    s.GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
+    s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 0);
     (void)j;
 
     // Assemblies outside the grid are kept at its first block.
     Assembly* outside = AssemblyWith(Box({-5.0f, 300.0f}));
     BasicArray<Assembly*> assemblies;
-    s.GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "", assemblies);
+    s.Queries().GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "", assemblies);
     ASSERT_EQ(assemblies.count, 1);
     EXPECT_EQ(assemblies.data[0], outside);
-    s.GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "Kelvan", assemblies);
+    s.Queries().GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "Kelvan", assemblies);
     EXPECT_EQ(assemblies.count, 0);
-    s.GetAssembliesInRange({NAN, 300.0f}, 10.0f, "", assemblies);
+    s.Queries().GetAssembliesInRange({NAN, 300.0f}, 10.0f, "", assemblies);
     EXPECT_EQ(assemblies.count, 0);
     EXPECT_EQ(SLVLogger::GetLastError(), "GetAssembliesInRange out of grid error");
 }
@@ -499,10 +500,10 @@ TEST_F(SceneStepTest, TerrainInFrontHidesAnMO)
     const int32_t rayCasts = gSLVLogger->items[166].Int();
     VectorF hit;
     float t = 0.0f;
-    EXPECT_EQ(s.RayCastMO({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, nullptr, nullptr), nullptr);
-    ASSERT_TRUE(s.RayCast({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, &t, true, true, nullptr, nullptr));
+    EXPECT_EQ(s.Queries().RayCastMO({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(s.Queries().RayCast({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, &t, true, true, nullptr, nullptr));
     EXPECT_NEAR(hit.mY, 100.0f, 1e-3f);
-    EXPECT_TRUE(s.RayCastTerrain({512.0f, 110.0f}, {512.0f, 90.0f}, &hit));
+    EXPECT_TRUE(s.Queries().RayCastTerrain({512.0f, 110.0f}, {512.0f, 90.0f}, &hit));
     EXPECT_EQ(gSLVLogger->items[166].Int(), rayCasts + 3);
     s.mWorldGrid.ResetTerrainIndex();
 }

@@ -6,6 +6,7 @@
 
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
+#include "gameplay/ScenePlayers.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/bind/ControllerWrap.h"
@@ -312,7 +313,7 @@ object AssembledBy(const AssemblyWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < a->mBuilders.count; ++i)
-        if (a->mScene->GetControllerByID(a->mBuilders.data[i]))
+        if (a->mScene->Players().GetControllerByID(a->mBuilders.data[i]))
             table[++n] = ControllerWrap{a->mBuilders.data[i], a->mScene};
     return table;
 }

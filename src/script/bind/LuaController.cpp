@@ -10,6 +10,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/UIBar.h"
 #include "script/bind/ControllerWrap.h"
 #include "script/bind/LuaController.h"
@@ -31,7 +32,7 @@ struct UIBarWrap
 
     UIBar* Get() const
     {
-        const Controller* controller = mScene ? mScene->GetControllerByID(mControllerId) : nullptr;
+        const Controller* controller = mScene ? mScene->Players().GetControllerByID(mControllerId) : nullptr;
         UIBar* bar = controller ? controller->GetUIBarByID(mBarId) : nullptr;
         if (!bar && mScene)
             SLVLogger::Error("attempt to dereference a nil UIBar object");
@@ -47,7 +48,7 @@ bool operator==(const ControllerWrap& a, const ControllerWrap& b)
 
 std::ostream& operator<<(std::ostream& out, const ControllerWrap& handle)
 {
-    const Controller* controller = handle.mScene ? handle.mScene->GetControllerByID(handle.mId) : nullptr;
+    const Controller* controller = handle.mScene ? handle.mScene->Players().GetControllerByID(handle.mId) : nullptr;
     return out << (controller ? controller->ToString() : std::string("Controller, nil"));
 }
 
@@ -116,7 +117,7 @@ object RemoteController(const ControllerWrap& h, lua_State* state)
 object DirectRemoteController(const ControllerWrap& h, lua_State* state)
 {
     const Controller* c = h.Get();
-    return c && c->mScene ? WrapController(state, c->mScene->GetControllerByID(c->mDirectRemoteController))
+    return c && c->mScene ? WrapController(state, c->mScene->Players().GetControllerByID(c->mDirectRemoteController))
                           : object();
 }
 int32_t RemoteControllingCount(const ControllerWrap& h)

@@ -110,7 +110,7 @@ luabind::object AssembliesInRangeByTag(const SceneWrap&, const VectorF& point, f
     if (!scene)
         return table;
     BasicArray<Assembly*> found;
-    scene->GetAssembliesInRange(point, range, tag, found);
+    scene->Queries().GetAssembliesInRange(point, range, tag, found);
     for (int32_t i = 0; i < found.count; ++i)
         table[i + 1] = AssemblyWrap{GetAssemblyIDForScript(found.data[i]), scene, false};
     return table;
@@ -121,12 +121,12 @@ luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, f
 }
 
 // Objects near a point, nearest first; an empty table without a scene.
-template <void (Scene::*Query)(const VectorF&, float, BasicArray<MO*>&)>
+template <void (SceneQueries::*Query)(const VectorF&, float, BasicArray<MO*>&)>
 luabind::object MOsInRange(const SceneWrap&, const VectorF& point, float range, lua_State* state)
 {
     BasicArray<MO*> found;
     if (Scene* scene = SceneWrap::GetScene())
-        (scene->*Query)(point, range, found);
+        (scene->Queries().*Query)(point, range, found);
     PushMOTable(state, found);
     return TakeTable(state);
 }
@@ -134,7 +134,7 @@ luabind::object JointsInRange(const SceneWrap&, const VectorF& point, float rang
 {
     BasicArray<Joint*> found;
     if (Scene* scene = SceneWrap::GetScene())
-        scene->GetJointsInRange(point, range, found);
+        scene->Queries().GetJointsInRange(point, range, found);
     PushJointTable(state, found);
     return TakeTable(state);
 }
@@ -148,7 +148,7 @@ luabind::object WholeList(const SceneWrap&, lua_State* state)
         return luabind::object();
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
-    for (auto* item : (scene->mQueries->*List)())
+    for (auto* item : (scene->Queries().*List)())
         table[++n] = ValueOf(item, scene);
     return table;
 }
@@ -186,8 +186,8 @@ void RegisterSceneClass(lua_State* state)
         .def("PlaySound", &PlayAmbience)
         .def("GetAssembliesInRange", &AssembliesInRange)
         .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
-        .def("GetMOsInRange", &MOsInRange<&Scene::GetMOsInRange>)
-        .def("GetExplosiveMOsInRange", &MOsInRange<&Scene::GetExplosiveMOsInRange>)
+        .def("GetMOsInRange", &MOsInRange<&SceneQueries::GetMOsInRange>)
+        .def("GetExplosiveMOsInRange", &MOsInRange<&SceneQueries::GetExplosiveMOsInRange>)
         .def("GetJointsInRange", &JointsInRange)
         .def("GetAssemblies", &WholeList<&SceneQueries::GetAssemblies, &AssemblyValue>)
         .def("GetMOs", &WholeList<&SceneQueries::GetMOs, &MOValue>)

@@ -43,9 +43,7 @@ Scene::Scene()
       mCopies(new SceneCopies(*this)),
       mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
-      mQueries(new SceneQueries(*this)),
       mServices(new SceneServices(*this)),
-      mPlayers(new ScenePlayers(*this)),
       mSceneTimers(new SceneTimers(*this)),
       mConstructOwner(new SceneConstructs(*this)),
       mTools(new SceneTools(*this)),
@@ -58,7 +56,9 @@ Scene::Scene()
       mSounds(std::make_unique<SceneSounds>(*this, this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
-      mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain))
+      mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
+      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
+      mQueries(std::make_unique<SceneQueries>(*this))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -120,8 +120,6 @@ Scene::~Scene()
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
     delete mServices;
-    delete mPlayers;
-    delete mQueries;
     delete mUpdate;
     delete mContent;
     delete mEffects;

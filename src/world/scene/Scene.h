@@ -100,6 +100,10 @@ public:
     const SceneDrawLists& DrawLists() const { return *mDrawLists; }
     SceneSounds& Sounds() { return *mSounds; }
     const SceneSounds& Sounds() const { return *mSounds; }
+    ScenePlayers& Players() { return *mPlayers; }
+    const ScenePlayers& Players() const { return *mPlayers; }
+    SceneQueries& Queries() { return *mQueries; }
+    const SceneQueries& Queries() const { return *mQueries; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -345,9 +349,6 @@ public:
     Timer* CreateTimer(float time, float limit, bool paused, bool looping);
     void DestroyTimer(Timer* timer);
     void UpdateTimers();
-    // The first MO a ray meets before any terrain, ignoring one MO and one
-    // assembly; null for none.
-    MO* RayCastMO(const VectorF& from, const VectorF& to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly);
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
     // Particle systems whose layer quad-tree entries are refreshed before the
@@ -525,17 +526,6 @@ public:
     void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index, bool twin);
 
-    // World queries (gameplay/SceneQueries.cpp).
-    bool RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain, bool mos,
-                 MO* ignoreMO, Assembly* ignoreAssembly);
-    bool RayCastTerrain(const VectorF& from, const VectorF& to, VectorF* outHit);
-    // Nearest first into out; the scene's work lists are used on the way.
-    void GetAssembliesInRange(const VectorF& point, float range, const std::string& tag, BasicArray<Assembly*>& out);
-    void GetMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
-    void GetExplosiveMOsInRange(const VectorF& point, float range, BasicArray<MO*>& out);
-    void GetJointsInRange(const VectorF& point, float range, BasicArray<Joint*>& out);
-    void DrawWireLine(const VectorF& a, const VectorF& b);
-
     // Services (gameplay/SceneServices.cpp).
     void SetAssemblyActive(Assembly* assembly, bool on);
     bool IsPointInActiveFragment(const VectorF& point) const;
@@ -560,8 +550,6 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
-    // Zones (world/SceneFields.h) of the players.
-    bool IsPlayerInsideZone(const std::string& name) const;
     // The MO break pass: pending cracks, then the triangles marked to come off.
     void UpdateBreakingMOs();
     // Splits an MO along its pending crack into two new MOs; pieces that must
@@ -647,41 +635,6 @@ public:
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
     bool IsHologramPlacementValid(Controller* controller, Construct* construct);
 
-    // Players (gameplay/ScenePlayers.h). A device id is 0 for the keyboard
-    // and mouse, a pad id from 1, or -1 for none.
-    Controller* AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer);
-    // Null for an id outside the id table or of a deleted controller.
-    Controller* GetControllerByID(int32_t id) const;
-    bool DeleteController(Controller* controller);
-    Assembly* GetSelectedControllerAssembly() const;
-    void GetHumanControllers(BasicArray<Controller*>& out) const;
-    const BasicArray<int32_t>& GetAddedControllers() const;
-    Controller* GetFirstLocalHumanController() const;
-    Controller* GetKeyboardMouseController() const;
-    int32_t GetAliveHumanControllersCount() const;
-    Controller* GetControllerWithGameControllerAttached(int32_t deviceId) const;
-    void GetGameControllers(const PlayerInput* input, BasicArray<int32_t>& out) const;
-    int32_t GetFreeGameControllerWithActiveInput(const PlayerInput* input) const;
-    bool IsAnyPlayerZoomingOut(const PlayerInput* input) const;
-    bool AttachGameController(int32_t id, Controller* controller, const PlayerInput* input);
-    bool IsRespawnCandidate(const Controller* controller, const Assembly* assembly, const std::string& tag) const;
-    Assembly* FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const;
-    Assembly* GetAssemblyToRespawn(Controller* controller) const;
-    bool RespawnController(Controller* controller);
-    // alive: 1 only living, 0 only dead, -1 both.
-    void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
-    void UpdateControllerFocusPoints();
-    void LoadAllBlueprintsToAllControllers();
-    void ValidateBlueprintMenuSelections();
-    void OnBlueprintLibrariesChanged();
-    void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
-                                 float progress);
-    void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);
-    void NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId);
-    // Once per frame with the game's input: device state into the players.
-    void MapControllersInput(PlayerInput* input, int32_t stepsDue);
-    void MapKeyboardMouseInput(PlayerInput* input, int32_t stepsDue, Controller* controller);
-
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
     std::string mAuthor;
@@ -716,8 +669,6 @@ public:
     RayGridTable mRayTable256;
     float mRayCellSize = 0.25f;  // the world grid's cell size
     int32_t mEditCursorType = 0;  // 0..15
-    // Script and ray-cast wires, a line list emptied every step.
-    Mesh mDebugWireMesh;
 
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
 
@@ -794,20 +745,11 @@ public:
     bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    bool mInputReleased = false;
-    bool mAutoAttachGameControllers = true;
-    bool mGameHasInput = false;
     // Constructs being assembled (owned through mConstructOwner) and their id
     // table; the assemblies whose tool runs in this step.
     ConstructList* mConstructs = nullptr;
     BasicArray<Construct*> mConstructIds{256};
     BasicArray<int32_t> mToolTargets{16};
-    DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
-    DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
-    DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
-    // New players start with full stocks, or with every library blueprint.
-    bool mCheatFullResources = false;
-    bool mCheatAllBlueprints = false;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
@@ -820,21 +762,6 @@ public:
     std::string mChangedFileText;
     bool mPendingBlueprintLoad = false;
     std::string mPendingBlueprintName;
-    // Written by the game each frame.
-    VectorF mMouseWorldPoint;
-    float mMouseScreenPoint[2] = {0.0f, 0.0f};
-    bool mMouseMoved = false;
-    int32_t mMouseWheel = 0;
-    // Work lists of the world queries, emptied and reused.
-    struct QueryWork
-    {
-        BasicArray<Assembly*> mAssemblies{32};
-        BasicArray<MO*> mMOs{32};
-        BasicArray<float> mDistances{32};
-        BasicArray<Joint*> mJoints{32};
-        BasicArray<VectorF> mPoints{32};
-        StringArray mNames;
-    } mQueryWork;
     Mesh mHUDMeshes[16];
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
@@ -875,9 +802,7 @@ public:
     SceneCopies* mCopies = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
-    SceneQueries* mQueries = nullptr;
     SceneServices* mServices = nullptr;
-    ScenePlayers* mPlayers = nullptr;
     SceneTimers* mSceneTimers = nullptr;
     SceneConstructs* mConstructOwner = nullptr;
     SceneTools* mTools = nullptr;
@@ -897,6 +822,8 @@ private:
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
+    std::unique_ptr<ScenePlayers> mPlayers;
+    std::unique_ptr<SceneQueries> mQueries;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
