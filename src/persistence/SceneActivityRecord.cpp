@@ -5,22 +5,22 @@
 #include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "persistence/SceneRecords.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-void WriteSceneActivity(Scene& scene, File& file)
+void WriteSceneActivity(SceneCore& scene, File& file)
 {
     file.SaveUChar(1);
     scene.mActivity->Save(file);
 }
 
-void ReadSceneActivity(Scene& scene, File& file)
+void ReadSceneActivity(SceneCore& scene, File& file)
 {
     scene.mActivity->Load(file);
 }
 
-void GetSceneActivityBlueprintNames(Scene& scene, StringArray& names)
+void GetSceneActivityBlueprintNames(SceneCore& scene, StringArray& names)
 {
     names.SetSize(0, 0);
     const Activity& activity = *scene.mActivity;
@@ -28,7 +28,7 @@ void GetSceneActivityBlueprintNames(Scene& scene, StringArray& names)
         names.Add(activity.GetAt(i)->GetName());
 }
 
-bool SceneActivityHasEntry(Scene& scene, const std::string& name)
+bool SceneActivityHasEntry(SceneCore& scene, const std::string& name)
 {
     const Activity& activity = *scene.mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)

@@ -799,7 +799,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     return true;
 }
 
-void MarkSelectedAssembly(Scene& scene)
+void MarkSelectedAssembly(SceneCore& scene)
 {
     AssemblyList& list = scene.mAssemblies;
     if (list.selected >= 0 && list.selected < list.count && list.data[list.selected])

@@ -13,7 +13,7 @@
 
 namespace SLV {
 
-class Scene;
+struct SceneCore;
 struct SceneGroup;
 struct TerrainEditState;
 
@@ -32,13 +32,13 @@ void SaveSceneGroups(File& file, const DefaultMan<SceneGroup>& groups);
 // False when the list is damaged; the groups read so far stay.
 bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups);
 // The activity's place in the body: the presence byte and its record.
-void WriteSceneActivity(Scene& scene, File& file);
-void ReadSceneActivity(Scene& scene, File& file);
+void WriteSceneActivity(SceneCore& scene, File& file);
+void ReadSceneActivity(SceneCore& scene, File& file);
 // The blueprint names the activity's entries place, in entry order.
-void GetSceneActivityBlueprintNames(Scene& scene, StringArray& names);
-bool SceneActivityHasEntry(Scene& scene, const std::string& blueprintName);
+void GetSceneActivityBlueprintNames(SceneCore& scene, StringArray& names);
+bool SceneActivityHasEntry(SceneCore& scene, const std::string& blueprintName);
 // The selected world assembly gets the selection mark.
-void MarkSelectedAssembly(Scene& scene);
+void MarkSelectedAssembly(SceneCore& scene);
 
 // The embedded-files section: textures below "Textures\<folder>", sounds
 // below "Audio\<folder>".
