@@ -263,6 +263,8 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
     request.mScene = scene;
     request.mGame = MakeFrameGame(mGame);
     request.mLoading = scene == &mGame.mSceneForLoadingEngine;
+    if (request.mLoading)
+        request.mLoadingScreen = &mGame.mLoadingScreen;
     request.mStreamTextures = true;
     request.mReport = &report;
     gRenderer->DrawFrame(request);

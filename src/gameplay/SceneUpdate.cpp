@@ -18,6 +18,7 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneTerrain.h"
@@ -126,8 +127,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     CollectActivePoints();
     UpdateActiveSets();
     // Sound delays.
-    s.mSoundSets.UpdateDelays(s.mDt);
-    s.mSoundDelayList.Update(s.mDt);
+    s.Sounds().UpdateDelays(s.mDt);
     // The players' input, the step counter and the field timers.
     UpdateControllersInput();
     ++s.mFrame;
