@@ -824,10 +824,7 @@ private:
     void StartSizingFadeAndFriction(int32_t s);
     void StartBlinking(int32_t s);
     void StartSpinSleepAndPenetration(int32_t s);
-    // MoveAndCollide's stages; the per-particle ones are inlined into its loop.
-    struct MoveForces;
-    MoveForces GatherMoveForces() const;
-    void MoveWithoutCollisions(const MoveForces& forces);
+    // MoveAndCollide's stages of a particle that may collide, inlined into its loop.
     bool CountDownToSleep(int32_t s);
     bool FindMoveHit(int32_t s, VectorF move, MO* ignoreMO, Assembly* ignoreAssembly, PSLineHit& hit, bool& outside);
     void HitTerrainLine(int32_t s, const PSLineHit& hit);

@@ -319,104 +319,6 @@ void PS::UpdateParticles(bool sleepingList)
     SpinStep();
 }
 
-// The accelerations of one move phase: the parts that do not depend on the
-// particle are worked out once; At() is inlined into the move loops, where a
-// call per particle would cost more than its work.
-struct PS::MoveForces
-{
-    VectorF mBase;
-    bool mGridGravity = false;
-    float mGravityRatio = 1.0f;
-    bool mToPoint = false;
-    VectorF mPoint;
-    float mPower = 0.0f;
-    bool mFriction = false;
-    const float* mCoefs = nullptr;
-    float mFrictionScale = 1.0f;
-    float mFrictionMin = 0.0f;
-    const VectorF* mPositions = nullptr;
-    const VectorF* mVelocities = nullptr;
-    WorldGrid* mGrid = nullptr;
-
-    [[gnu::always_inline]] VectorF At(int32_t s) const
-    {
-        VectorF a = mBase;
-        if (mGridGravity)
-        {
-            a = GetGridGravityForPS(mGrid, mPositions[s]);
-            if (mGravityRatio != 1.0f)
-                a *= mGravityRatio;
-        }
-        if (mToPoint)
-        {
-            const VectorF d = mPoint - mPositions[s];
-            const float len = d.GetLength();
-            a += len > 0.0f ? d * (mPower / len) : VectorF(mPower, 0.0f);
-        }
-        if (mFriction)
-            a -= mVelocities[s] * ((mCoefs ? mCoefs[s] : mFrictionMin) * mFrictionScale);
-        return a;
-    }
-};
-
-PS::MoveForces PS::GatherMoveForces() const
-{
-    MoveForces f;
-    if (mDoVectorGravity)
-    {
-        if (mUseSceneGravity)
-        {
-            if (mWorldGrid)
-                f.mGridGravity = true;
-            else
-                f.mBase = GetSceneConstantGravityForPS(mScene);
-            if (!f.mGridGravity && mSceneGravityRatio != 1.0f)
-                f.mBase *= mSceneGravityRatio;
-        }
-        else
-            f.mBase = mGravityVector;
-    }
-    f.mGravityRatio = mSceneGravityRatio;
-    f.mToPoint = mDoGravityToPoint;
-    f.mPoint = mGravityToPointPoint;
-    f.mPower = mGravityToPointPower;
-    f.mFriction = mDoAirFriction;
-    f.mCoefs = mAirFrictionCoefs.count > 0 ? mAirFrictionCoefs.data : nullptr;
-    f.mFrictionScale = mScalingUsed[ScaleAirFriction] ? mScaling[ScaleAirFriction] : 1.0f;
-    f.mFrictionMin = mAirFrictionCoefMin;
-    f.mPositions = mPositions.data;
-    f.mVelocities = mVelocities.data;
-    f.mGrid = mWorldGrid;
-    return f;
-}
-
-void PS::MoveWithoutCollisions(const MoveForces& forces)
-{
-    const float dt = mTimeStep;
-    const float dtSqHalf = mTimeStepSqHalf;
-    VectorF* positions = mPositions.data;
-    VectorF* velocities = mVelocities.data;
-    const float* coefs = forces.mCoefs;
-    const int32_t* order = mOrder.data;
-    const int32_t n = mOrder.count;
-    int32_t highest = mHighestUpdatedSlot;
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const int32_t s = order[i];
-        PrefetchAhead(order, i, n, positions, velocities, coefs);
-        highest = std::max(highest, s);
-        const VectorF a = forces.At(s);
-        positions[s] += velocities[s] * dt + a * dtSqHalf;
-        velocities[s] += a * dt;
-    }
-    mHighestUpdatedSlot = highest;
-    // Kept out of the move loop: the samples draw only from this PS's
-    // generator, in the same particle order.
-    if (mAllowTrailByDistance && mTrailMarks.count > 0)
-        for (int32_t i = 0; i < n; ++i)
-            SampleTrailByDistance(order[i]);
-}
-
 // A slow particle counts down to sleep and a fast one wakes the count; true
 // when it has just been moved to the sleeping list.
 [[gnu::always_inline]] inline bool PS::CountDownToSleep(int32_t s)
@@ -613,21 +515,80 @@ void PS::MoveWithoutCollisions(const MoveForces& forces)
 
 void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly)
 {
-    const MoveForces forces = GatherMoveForces();
+    const float dt = mTimeStep;
+    const float dtSqHalf = mTimeStepSqHalf;
+    // Acceleration terms that do not depend on the particle.
+    VectorF baseAcceleration;
+    bool gridGravity = false;
+    if (mDoVectorGravity)
+    {
+        if (mUseSceneGravity)
+        {
+            if (mWorldGrid)
+                gridGravity = true;
+            else
+                baseAcceleration = GetSceneConstantGravityForPS(mScene);
+            if (!gridGravity && mSceneGravityRatio != 1.0f)
+                baseAcceleration *= mSceneGravityRatio;
+        }
+        else
+            baseAcceleration = mGravityVector;
+    }
+    const float gravityRatio = mSceneGravityRatio;
+    const bool toPoint = mDoGravityToPoint;
+    const VectorF point = mGravityToPointPoint;
+    const float power = mGravityToPointPower;
+    const bool friction = mDoAirFriction;
+    const float* coefs = mAirFrictionCoefs.count > 0 ? mAirFrictionCoefs.data : nullptr;
+    const float frictionScale = mScalingUsed[ScaleAirFriction] ? mScaling[ScaleAirFriction] : 1.0f;
+    VectorF* positions = mPositions.data;
+    VectorF* velocities = mVelocities.data;
+    const float frictionMin = mAirFrictionCoefMin;
+    WorldGrid* grid = mWorldGrid;
+    // Inlined into both loops: a call per particle costs more than its work.
+    auto acceleration = [&](int32_t s) __attribute__((always_inline)) {
+        VectorF a = baseAcceleration;
+        if (gridGravity)
+        {
+            a = GetGridGravityForPS(grid, positions[s]);
+            if (gravityRatio != 1.0f)
+                a *= gravityRatio;
+        }
+        if (toPoint)
+        {
+            const VectorF d = point - positions[s];
+            const float len = d.GetLength();
+            a += len > 0.0f ? d * (power / len) : VectorF(power, 0.0f);
+        }
+        if (friction)
+            a -= velocities[s] * ((coefs ? coefs[s] : frictionMin) * frictionScale);
+        return a;
+    };
+    int32_t* order = mOrder.data;
+    const int32_t n = mOrder.count;
+
     if (!mBounceOffTerrain && !mBounceOffMOs)
     {
-        MoveWithoutCollisions(forces);
+        // The fast path: no collision work at all.
+        int32_t highest = mHighestUpdatedSlot;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const int32_t s = order[i];
+            PrefetchAhead(order, i, n, positions, velocities, coefs);
+            highest = std::max(highest, s);
+            const VectorF a = acceleration(s);
+            positions[s] += velocities[s] * dt + a * dtSqHalf;
+            velocities[s] += a * dt;
+        }
+        mHighestUpdatedSlot = highest;
+        // Kept out of the move loop: the samples draw only from this PS's
+        // generator, in the same particle order.
+        if (mAllowTrailByDistance && mTrailMarks.count > 0)
+            for (int32_t i = 0; i < n; ++i)
+                SampleTrailByDistance(order[i]);
         return;
     }
 
-    const float dt = mTimeStep;
-    const float dtSqHalf = mTimeStepSqHalf;
-    VectorF* positions = mPositions.data;
-    VectorF* velocities = mVelocities.data;
-    const float* coefs = forces.mCoefs;
-    WorldGrid* grid = mWorldGrid;
-    int32_t* order = mOrder.data;
-    const int32_t n = mOrder.count;
     const uint8_t* sleepCounters = mSleepCounters.count > 0 ? mSleepCounters.data : nullptr;
     bool removed = false;
     for (int32_t i = 0; i < n; ++i)
@@ -666,7 +627,7 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             removed = true;
             continue;
         }
-        const VectorF a = forces.At(s);
+        const VectorF a = acceleration(s);
         const VectorF move = velocities[s] * dt + a * dtSqHalf;
         PSLineHit hit{};
         bool outside = false;

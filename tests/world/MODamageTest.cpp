@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PileScene.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -184,6 +185,42 @@ TEST_F(MODamageTest, BreakSharesMassAndAuriumByTrianglesAndHandsOnJoints)
     EXPECT_EQ(first->BouncesOffMOQuery(second), first->mThickness >= 0.1f);
     for (int32_t i = 0; i < first->mOverlapIDs.count; ++i)
         EXPECT_NE(first->mOverlapIDs.data[i], second->mID);
+}
+
+// A piece's record is its parent's but for the id: every editable property
+// goes over, those a hand-kept copy once missed among them.
+TEST_F(MODamageTest, PiecesTakeOverEveryEditablePropertyOfTheirParent)
+{
+    MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
+    ASSERT_TRUE(mo);
+    mo->mAirFriction = 0.02f;
+    mo->mAirAngularFriction = 0.03f;
+    mo->mAllowSleep = false;
+    mo->mDenySleepIfJointed = true;
+    mo->mStoredValueA = 12.0f;
+    mo->mStoredValueB = 13.0f;
+    mo->mAllowWounds = mo->mAllowBurning = mo->mAllowMelting = false;
+    mo->mMotionBlurIntensity = 0.25f;
+    mo->mStopsRayLight = mo->mFoot = mo->mWheel = true;
+    mo->mHollownessTune = 0.05f;
+    mo->mHollowness = mo->mHollownessBase + mo->mHollownessTune;
+    mo->mRestitution = 0.4f;
+    mo->mSlippery = 0.3f;
+    mo->mBreakLineDirectionShifter = 0.0f;  // as the split sets it
+    File parent;
+    mo->Save(parent);
+    const std::string expected(reinterpret_cast<const char*>(parent.GetData()), size_t(parent.GetSize()));
+    MO *first = nullptr, *second = nullptr;
+    ASSERT_TRUE(SplitWith(mo, 0, 0, first, second));
+    for (MO* piece : {first, second})
+    {
+        File record;
+        piece->Save(record);
+        const std::string bytes(reinterpret_cast<const char*>(record.GetData()), size_t(record.GetSize()));
+        // The version byte and the id come first.
+        ASSERT_EQ(bytes.size(), expected.size());
+        EXPECT_EQ(bytes.substr(5), expected.substr(5)) << (piece == first ? "first" : "second");
+    }
 }
 
 // Scripts and the editor keep naming the piece that stays, whichever of the
