@@ -1,5 +1,7 @@
 #include "physics/grid/GridLineIndex.h"
 
+#include <algorithm>
+
 #include <climits>
 
 namespace SLV {
@@ -56,7 +58,6 @@ bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntr
     mCellEntryStep = cellEntryStep;
     mLineStep = lineStep;
     mObjectStep = objectStep;
-    mStamp = 0;
     mUsedCellEntries = mUsedLines = mUsedObjects = 0;
     mFreeCellEntry = mFreeLine = mFirstObject = mFreeObject = -1;
     mCellEntries.SetSize(0, mCellEntries.capacity);
@@ -85,7 +86,6 @@ bool GridLineIndex::GrowLines(int32_t n)
 {
     return GrowPool(mLines, mFreeLine, n, [](LineRecord& l) {
         l.mFirstEntry = -1;
-        l.mLineStamp = 0;
     });
 }
 
@@ -266,13 +266,14 @@ bool GridLineIndex::RemoveObject(int32_t object)
     return true;
 }
 
-int32_t GridLineIndex::NextStamp()
+int32_t GridLineMarks::Next(int32_t lines)
 {
+    if (int32_t(mMarks.size()) < lines)
+        mMarks.resize(size_t(lines), 0);
     if (mStamp < INT32_MAX)
         return ++mStamp;
+    std::fill(mMarks.begin(), mMarks.end(), 0);
     mStamp = 1;
-    for (int32_t i = 0; i < mLines.count; ++i)
-        mLines.data[i].mLineStamp = 0;
     return 1;
 }
 
