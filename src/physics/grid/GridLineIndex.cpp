@@ -9,7 +9,8 @@ namespace SLV {
 namespace {
 
 // Appends max(n, 2) records whose links continue the free chain of the old
-// records (the last free record points one past the old end).
+// records (the last free record points one past the old end, so a free head
+// may be that end: a record freed in front of it links no record there).
 template <typename T, typename Fill>
 bool GrowPool(BasicArray<T>& pool, int32_t& freeHead, int32_t n, Fill fill)
 {
@@ -214,7 +215,8 @@ bool GridLineIndex::RemoveCellEntries(int32_t object)
             }
             UncountEntry(entry.mCell);
             entry.mNext = mFreeCellEntry;
-            mCellEntries.data[mFreeCellEntry].mPrev = e;
+            if (mFreeCellEntry < mCellEntries.count)
+                mCellEntries.data[mFreeCellEntry].mPrev = e;
             mFreeCellEntry = e;
             --mUsedCellEntries;
             e = nextOfLine;
@@ -236,7 +238,8 @@ bool GridLineIndex::FreeLines(int32_t object)
     while (mLines.data[last].mNext >= 0)
         last = mLines.data[last].mNext;
     mLines.data[last].mNext = mFreeLine;
-    mLines.data[mFreeLine].mPrev = last;
+    if (mFreeLine < mLines.count)
+        mLines.data[mFreeLine].mPrev = last;
     mFreeLine = record.mFirstLine;
     mLines.data[mFreeLine].mPrev = -1;
     mUsedLines -= record.mLineCount;
@@ -260,7 +263,8 @@ bool GridLineIndex::RemoveObject(int32_t object)
     record.mObject = nullptr;
     record.mPrev = -1;
     record.mNext = mFreeObject;
-    mObjects.data[mFreeObject].mPrev = object;
+    if (mFreeObject < mObjects.count)
+        mObjects.data[mFreeObject].mPrev = object;
     mFreeObject = object;
     --mUsedObjects;
     return true;
