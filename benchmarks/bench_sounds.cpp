@@ -11,6 +11,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundLib.h"
 #include "audio/SoundMan.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 using namespace SLV;
@@ -59,7 +60,7 @@ void BM_SoundFrontFramePasses(benchmark::State& state)
         sounds.Update(VectorF(x, 0.0f), Angle(), 1.0f, 1.0f / 120.0f);
         sounds.UpdateGains(&scene, &scene, 0.0f);
     }
-    scene.StopAllSounds();
+    scene.Sounds().StopAllSounds();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -28,7 +29,7 @@ BasicArray<Sound*>* OwnerList(void* owner, int32_t kind)
     case SoundOwnerPS: return &static_cast<PS*>(owner)->mAttachedSounds;
     case SoundOwnerJoint: return &static_cast<Joint*>(owner)->mAttachedSounds;
     case SoundOwnerLight: return &static_cast<Light*>(owner)->mPlayingSounds;
-    case SoundOwnerScene: return &static_cast<Scene*>(owner)->mSounds;
+    case SoundOwnerScene: return &static_cast<Scene*>(owner)->Sounds().mSounds;
     default: return nullptr;
     }
 }
@@ -90,7 +91,7 @@ void RemoveSoundFromOwner(void* owner, int32_t kind, Sound* sound)
         return;
     if (kind == SoundOwnerScene)
     {
-        static_cast<Scene*>(owner)->RemoveSound(sound);
+        static_cast<Scene*>(owner)->Sounds().RemoveSound(sound);
         return;
     }
     BasicArray<Sound*>* list = OwnerList(owner, kind);

@@ -3,6 +3,7 @@
 
 #include "game/SLVGame.h"
 #include "world/SceneSounds.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

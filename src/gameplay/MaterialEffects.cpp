@@ -16,6 +16,7 @@
 #include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 
@@ -226,7 +227,7 @@ void MaterialEffects::DentTO(TO* to, VectorF point, VectorF velocity, VectorF no
         EmitShards(ColorRGBA(c, c, c, 255), point, Mirror(-velocity, normal, -1.0f) * 0.064f, count);
     }
     SoundSet* set = material->mDentSound.empty() ? nullptr : material->mSoundSets.GetByName(material->mDentSound);
-    Sound* sound = set ? mScene.PlayEffectSound(set, point) : nullptr;
+    Sound* sound = set ? mScene.Sounds().PlayEffectSound(set, point) : nullptr;
     if (mScene.mEditMode)
     {
         AddEffTriggeredInfo("DENT on TO, MATERIAL: " + material->mName);

@@ -300,7 +300,7 @@ void SceneServices::UpdateSoundListener()
 void SceneServices::PreloadSounds()
 {
     Scene& s = mScene;
-    LoadAll(s.mSoundSets);
+    LoadAll(s.Sounds().mSoundSets);
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         LoadAll(s.mMOs.data[i]->mSoundSets);
     for (int32_t i = 0; i < s.mLights.GetCount(); ++i)

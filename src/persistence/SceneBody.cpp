@@ -17,6 +17,7 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
@@ -226,7 +227,7 @@ void Scene::WriteScene(File& file)
     file.SaveFloat(mZoomFadeOuterLimit);
     file.SaveString(mUndoLabel);
     mColor.Save(file);
-    mSoundSets.Save(file);
+    Sounds().mSoundSets.Save(file);
     mLayers.Save(file);
     mLights.Save(file);
     for (float channel : {mAmbientLightColor.mRed, mAmbientLightColor.mGreen, mAmbientLightColor.mBlue,
@@ -326,10 +327,10 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         mColor.Load(file);
 
     if (v >= 15)
-        mSoundSets.Load(file, soundPrefix);
+        Sounds().mSoundSets.Load(file, soundPrefix);
     else
-        while (mSoundSets.count > 0)
-            mSoundSets.DeleteAt(mSoundSets.count - 1);
+        while (Sounds().mSoundSets.count > 0)
+            Sounds().mSoundSets.DeleteAt(Sounds().mSoundSets.count - 1);
     if (v >= 4)
         mLayers.Load(file);
     if (v >= 7)
@@ -483,7 +484,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         const StringArray oldSounds = storedSounds ? ToNarrow(*storedSounds) : StringArray();
         const StringArray newSoundNames = newSounds ? ToNarrow(*newSounds) : StringArray();
         const std::string soundPath = WStringToString(sounds);
-        mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        Sounds().mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
         for (int32_t i = 0; i < mLights.GetCount(); ++i)
             mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
         for (int32_t i = 0; i < mPSs.mPSs.count; ++i)

@@ -9,6 +9,7 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
@@ -58,7 +59,7 @@ void ClearUndo(Scene& scene)
 void Scene::Clear()
 {
     mFileName.clear();
-    StopAllSounds();
+    Sounds().StopAllSounds();
     mActivity->ClearAll();
     DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
@@ -135,9 +136,7 @@ void Scene::Clear()
     mGroups.selected = -1;
     mSceneTimers->ClearTimers();
     mNextEditId = 0;
-    while (mSoundSets.count > 0)
-        mSoundSets.DeleteAt(mSoundSets.count - 1);
-    mSoundDelayList.mEntries.SetSize(0, mSoundDelayList.mEntries.capacity);
+    Sounds().ClearSoundSets();
 
     mSceneChanged = false;
     ClearUndo(*this);

@@ -27,6 +27,7 @@
 #include "render/Picture.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
@@ -434,7 +435,7 @@ void Scene::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const
                 ps->SetTexture(WStringToString(copied));
         }
     }
-    mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
+    Sounds().mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
 }
 
 bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)

@@ -4,6 +4,7 @@
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
 #include "world/SceneFields.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -138,7 +139,7 @@ void DeleteScenePSForPS(Scene* scene, PS* ps)
 
 void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point)
 {
-    scene->PlayEffectSound(set, point);
+    scene->Sounds().PlayEffectSound(set, point);
 }
 
 void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)

@@ -6,6 +6,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
@@ -14,6 +15,7 @@
 #include "script/LuaMan.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/SceneDayLight.h"
@@ -151,9 +153,8 @@ void SceneSetUp::Reset()
     s.mMiniMapChanged = true;
     s.mMiniMapOpacity = 0.0f;
 
-    s.StopAllSounds();
-    s.mSoundSets.ResetDelays();
-    s.mSoundDelayList.mEntries.SetSize(0, s.mSoundDelayList.mEntries.capacity);
+    s.Sounds().StopAllSounds();
+    s.Sounds().ResetDelays();
 
     // The scene fades in from black.
     s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
@@ -217,8 +218,8 @@ void SceneSetUp::Reset()
     s.mHUDFlags[1] = false;
     s.mMeasureLineDrawing = false;
     // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
-    s.mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
-    s.mMOScratch.SetSize(0, s.mMaxMOs);
+    s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
+    s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
 
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();

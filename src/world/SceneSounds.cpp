@@ -7,7 +7,7 @@
 #include "audio/SoundMan.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -25,9 +25,9 @@ float GetSoundZoomGain(float zoom)
     return gain;
 }
 
-bool SceneSounds::BlocksSounds(const Scene& scene)
+bool SceneSounds::BlocksSounds(const SceneCore& core)
 {
-    return scene.mDayLightBaking || scene.mFrame <= 0;
+    return core.mDayLightBaking || core.mFrame <= 0;
 }
 
 std::u16string SceneSounds::GetAmbienceFileName(const std::string& name)
@@ -35,13 +35,13 @@ std::u16string SceneSounds::GetAmbienceFileName(const std::string& name)
     return u"Ambience\\" + SetExtensionW(StringToWString(name), u"ogg");
 }
 
-SoundSet* SceneSounds::FindSet(const std::string& name) const { return mScene.mSoundSets.GetByName(name); }
+SoundSet* SceneSounds::FindSet(const std::string& name) const { return mSoundSets.GetByName(name); }
 
 Sound* SceneSounds::PlayEffectSound(SoundSet* set, const VectorF& position)
 {
-    if (!set || !gSoundMan || !mScene.mSoundDelayList.Add(set, set->mMinDelay))
+    if (!set || !gSoundMan || !mSoundDelayList.Add(set, set->mMinDelay))
         return nullptr;
-    return gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, position, false, 0.0f, -1.0f,
+    return gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, position, false, 0.0f, -1.0f,
                                 SoundTypeWorld);
 }
 
@@ -50,16 +50,16 @@ Sound* SceneSounds::PlaySoundAt(const std::string& name, const VectorF& position
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, position, false, pitch, -1.0f,
+    return gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, position, false, pitch, -1.0f,
                                 SoundTypeWorld);
 }
 
-Sound* SceneSounds::PlaySoundUI(const std::string& name, int32_t type)
+Sound* SceneSounds::PlayNonPositional(const std::string& name, int32_t type)
 {
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySound(set, mScene.mRandom, nullptr, SoundOwnerNone, VectorF(), false, 0.0f, -1.0f, type);
+    return gSoundMan->PlaySound(set, mCore.mRandom, nullptr, SoundOwnerNone, VectorF(), false, 0.0f, -1.0f, type);
 }
 
 Sound* SceneSounds::PlayAmbientSound(const std::string& name)
@@ -67,12 +67,12 @@ Sound* SceneSounds::PlayAmbientSound(const std::string& name)
     if (!gSoundMan)
         return nullptr;
     if (SoundSet* set = FindSet(name))
-        return gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
+        return gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
                                     SoundTypeAmbience);
     const std::u16string file = GetAmbienceFileName(name);
     if (gSoundMan->IsAmbiencePlaying(file) || !gSoundLib)
         return nullptr;
-    return gSoundMan->PlayFile(gSoundLib->FindFile(file), 0.5f, 1.0f, &mScene, SoundOwnerScene, VectorF(),
+    return gSoundMan->PlayFile(gSoundLib->FindFile(file), 0.5f, 1.0f, mSoundOwner, SoundOwnerScene, VectorF(),
                                SoundTypeAmbience, nullptr, false);
 }
 
@@ -81,7 +81,7 @@ Sound* SceneSounds::PlaySoundLoopAt(const std::string& name, const VectorF& posi
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mScene.mRandom, &mScene, SoundOwnerScene, position, -1.0f, false, false,
+    return gSoundMan->PlaySoundLoop(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, position, -1.0f, false, false,
                                     1.0f, 1.0f, SoundTypeWorld);
 }
 
@@ -90,29 +90,29 @@ Sound* SceneSounds::PlayAmbientSoundLoop(const std::string& name, float fadeInSe
     if (!gSoundMan)
         return nullptr;
     if (SoundSet* set = FindSet(name))
-        return gSoundMan->PlayAmbienceLoop(set, mScene.mRandom, &mScene, fadeInSeconds, fadeOutSeconds);
+        return gSoundMan->PlayAmbienceLoop(set, mCore.mRandom, mSoundOwner, fadeInSeconds, fadeOutSeconds);
     const std::u16string name16 = GetAmbienceFileName(name);
     if (gSoundMan->IsAmbiencePlaying(name16) || !gSoundLib)
         return nullptr;
     // A file ambience always fades in and fades out on stop.
-    return gSoundMan->StartLoop(nullptr, gSoundLib->FindFile(name16), nullptr, 0.5f, 1.0f, &mScene,
+    return gSoundMan->StartLoop(nullptr, gSoundLib->FindFile(name16), nullptr, 0.5f, 1.0f, mSoundOwner,
                                 SoundOwnerScene, VectorF(), false, false, nullptr, true, true, fadeInSeconds,
                                 fadeOutSeconds, SoundTypeAmbience);
 }
 
-Sound* SceneSounds::PlayVoiceSound(const std::string& name, bool background)
+Sound* SceneSounds::PlayVoice(const std::string& name, bool background)
 {
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
     const int32_t type = background ? SoundTypeVoiceBG : SoundTypeVoice;
     Sound* sound =
-        gSoundMan->PlaySound(set, mScene.mRandom, &mScene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f, type);
+        gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f, type);
     if (!sound)
         return nullptr;
     if (background)
     {
-        gSoundMan->StopOtherVoicesBG(&mScene, sound);
+        gSoundMan->StopOtherVoicesBG(mSoundOwner, sound);
         return sound;
     }
     for (int i = gSoundMan->mSounds.count - 1; i >= 0; --i)
@@ -126,7 +126,7 @@ Sound* SceneSounds::PlayVoiceSound(const std::string& name, bool background)
 
 void SceneSounds::RemoveSound(Sound* sound)
 {
-    BasicArray<Sound*>& list = mScene.mSounds;
+    BasicArray<Sound*>& list = mSounds;
     for (int i = 0; i < list.count; ++i)
         if (list.data[i] == sound)
         {
@@ -138,7 +138,7 @@ void SceneSounds::RemoveSound(Sound* sound)
 
 void SceneSounds::StopAllSounds()
 {
-    BasicArray<Sound*>& list = mScene.mSounds;
+    BasicArray<Sound*>& list = mSounds;
     for (int i = 0; i < list.count; ++i)
     {
         Sound* sound = list.data[i];
@@ -149,37 +149,28 @@ void SceneSounds::StopAllSounds()
     list.SetSize(0, list.capacity);
 }
 
-// The scene's one-line forwarders.
+Sound* SceneSounds::PlaySoundUI(const std::string& name) { return PlayNonPositional(name, SoundTypeWorld); }
+Sound* SceneSounds::PlaySoundPreview(const std::string& name) { return PlayNonPositional(name, SoundTypePreview); }
+Sound* SceneSounds::PlayVoiceSound(const std::string& name) { return PlayVoice(name, false); }
+Sound* SceneSounds::PlayVoiceSoundBG(const std::string& name) { return PlayVoice(name, true); }
 
-Sound* Scene::PlayEffectSound(SoundSet* set, const VectorF& position)
+void SceneSounds::UpdateDelays(float seconds)
 {
-    return mSceneSounds->PlayEffectSound(set, position);
+    mSoundSets.UpdateDelays(seconds);
+    mSoundDelayList.Update(seconds);
 }
-Sound* Scene::PlaySoundAt(const std::string& name, const VectorF& position)
+
+void SceneSounds::ResetDelays()
 {
-    return mSceneSounds->PlaySoundAt(name, position, 0.0f);
+    mSoundSets.ResetDelays();
+    mSoundDelayList.mEntries.SetSize(0, mSoundDelayList.mEntries.capacity);
 }
-Sound* Scene::PlaySoundAt(const std::string& name, const VectorF& position, float pitch)
+
+void SceneSounds::ClearSoundSets()
 {
-    return mSceneSounds->PlaySoundAt(name, position, pitch);
+    while (mSoundSets.count > 0)
+        mSoundSets.DeleteAt(mSoundSets.count - 1);
+    mSoundDelayList.mEntries.SetSize(0, mSoundDelayList.mEntries.capacity);
 }
-Sound* Scene::PlaySoundUI(const std::string& name) { return mSceneSounds->PlaySoundUI(name, SoundTypeWorld); }
-Sound* Scene::PlaySoundPreview(const std::string& name)
-{
-    return mSceneSounds->PlaySoundUI(name, SoundTypePreview);
-}
-Sound* Scene::PlayAmbientSound(const std::string& name) { return mSceneSounds->PlayAmbientSound(name); }
-Sound* Scene::PlaySoundLoopAt(const std::string& name, const VectorF& position)
-{
-    return mSceneSounds->PlaySoundLoopAt(name, position);
-}
-Sound* Scene::PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds)
-{
-    return mSceneSounds->PlayAmbientSoundLoop(name, fadeInSeconds, fadeOutSeconds);
-}
-Sound* Scene::PlayVoiceSound(const std::string& name) { return mSceneSounds->PlayVoiceSound(name, false); }
-Sound* Scene::PlayVoiceSoundBG(const std::string& name) { return mSceneSounds->PlayVoiceSound(name, true); }
-void Scene::RemoveSound(Sound* sound) { mSceneSounds->RemoveSound(sound); }
-void Scene::StopAllSounds() { mSceneSounds->StopAllSounds(); }
 
 }  // namespace SLV

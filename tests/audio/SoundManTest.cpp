@@ -7,6 +7,7 @@
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
 #include "physics/MO.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -149,8 +150,8 @@ TEST_F(SoundManTest, CrossFadesBetweenTheCurrentAndTheOtherScene)
     current.mIsMenuScene = true;
     mMan.UpdateGains(&current, &other, 0.0f);
     EXPECT_FLOAT_EQ(here->mGain / here->mBaseVolume, 0.8f);
-    current.StopAllSounds();
-    other.StopAllSounds();
+    current.Sounds().StopAllSounds();
+    other.Sounds().StopAllSounds();
 }
 
 TEST_F(SoundManTest, LoopsRunStartLoopEndAndDone)

@@ -6,6 +6,7 @@
 #include "audio/mixer/AudioMixer.h"
 #include "common/SoundSystem.h"
 #include "physics/MO.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -66,7 +67,7 @@ TEST(Sound, BackgroundVoicesArePositionalUnlessTheSceneOwnsThem)
         EXPECT_FLOAT_EQ(sound.mGain, c.gain) << c.name;
         EXPECT_EQ(sound.GetOwnerRoot(), c.kind == SoundOwnerScene ? &scene : nullptr) << c.name;
     }
-    EXPECT_EQ(scene.mSounds.count, 0);
+    EXPECT_EQ(scene.Sounds().mSounds.count, 0);
 }
 
 TEST(Sound, WheelSpinSetsVolumeAndPitch)

@@ -9,6 +9,7 @@
 #include "foundation/RandomGenerator.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -20,7 +21,7 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
     InputMan input;
     SLVGame game;
     Scene& scene = *game.GetCurrentScene();
-    SoundSet* set = test::AddSoundSet(scene.mSoundSets, "Hit", {"hit.wav"});
+    SoundSet* set = test::AddSoundSet(scene.Sounds().mSoundSets, "Hit", {"hit.wav"});
     system.AddWav("hit.wav");
     auto play = [&] {
         return system.mSounds.PlaySound(set, scene.mRandom, &scene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
@@ -41,7 +42,7 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
     EXPECT_EQ(system.mSounds.mSounds.count, 2);
     game.mFrameDriver->UpdateSoundGains();
     EXPECT_EQ(system.mSounds.mSounds.count, 0);
-    EXPECT_EQ(scene.mSounds.count, 0);
+    EXPECT_EQ(scene.Sounds().mSounds.count, 0);
 }
 
 }  // namespace

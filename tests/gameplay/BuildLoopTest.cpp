@@ -16,6 +16,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "persistence/FileLibrary.h"
 #include "physics/MO.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -111,7 +112,7 @@ protected:
     }
     void TearDown() override
     {
-        mScene->StopAllSounds();
+        mScene->Sounds().StopAllSounds();
         BuildLoopTest::TearDown();
     }
     // Sets that started since the last call, in order.

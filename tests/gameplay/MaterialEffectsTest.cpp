@@ -26,6 +26,7 @@
 #include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "render/Texture.h"
@@ -81,7 +82,7 @@ protected:
     void TearDown() override
     {
         Scene& s = *mScene;
-        s.StopAllSounds();
+        s.Sounds().StopAllSounds();
         s.mEditMode = false;
         s.mPhysicsFrequency = 210.0f;
         test::ClearScenePhysics(s);
@@ -494,7 +495,7 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
     for (const Case& c : cases)
     {
         Forget(mLower);
-        s.mSoundDelayList.mEntries.SetSize(0, s.mSoundDelayList.mEntries.capacity);
+        s.Sounds().mSoundDelayList.mEntries.SetSize(0, s.Sounds().mSoundDelayList.mEntries.capacity);
         c.mRun();
         ASSERT_EQ(s.mEffTriggeredInfo.count, int32_t(c.mLines.size())) << c.mName;
         for (size_t i = 0; i < c.mLines.size(); ++i)

@@ -7,6 +7,7 @@
 #include "common/ScriptState.h"
 #include "common/SoundSystem.h"
 #include "game/SLVGame.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -94,8 +95,8 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
     SLVGame game;
     Scene& scene = *game.GetCurrentScene();
     scene.mFrame = 1;
-    test::AddSoundSet(scene.mSoundSets, "Talk", {"a.wav"});
-    test::AddSoundSet(scene.mSoundSets, "Hum", {"b.wav"});
+    test::AddSoundSet(scene.Sounds().mSoundSets, "Talk", {"a.wav"});
+    test::AddSoundSet(scene.Sounds().mSoundSets, "Hum", {"b.wav"});
 
     // The name alone plays ambience.
     ASSERT_TRUE(Run<bool>("kept = scene:PlaySound('Talk') return kept ~= nil"));
@@ -118,7 +119,7 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
     EXPECT_EQ(Run<std::string>("return tostring(kept)"), "Sound");
     Run<bool>("scene:StopSoundLoop(loop) return true");
     EXPECT_EQ(second->mPhase, SoundPhaseDone);
-    scene.StopAllSounds();
+    scene.Sounds().StopAllSounds();
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ protected:
             mSystem.AddWav(name);
         mSystem.AddWav("speech.wav", 3.0f);
         mSystem.AddWav("Ambience\\wind.ogg", 3.0f);  // a name the library lists; its content does not matter here
-        test::AddSoundSet(mScene.mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
-        test::AddSoundSet(mScene.mSoundSets, "Speech", {"speech.wav"});
-        test::AddSoundSet(mScene.mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
+        test::AddSoundSet(mScene.Sounds().mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
+        test::AddSoundSet(mScene.Sounds().mSoundSets, "Speech", {"speech.wav"});
+        test::AddSoundSet(mScene.Sounds().mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
         mScene.mFrame = 1;
     }
-    ~SceneSoundsTest() override { mScene.StopAllSounds(); }
+    ~SceneSoundsTest() override { mScene.Sounds().StopAllSounds(); }
 
     int Playing() const { return mSystem.mSounds.mSounds.count; }
 
@@ -45,19 +45,19 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     test::SoundSystem system(true);
     system.AddWav("hit.wav");
     Scene& s = test::SharedScene();
-    SoundSet* hit = test::AddSoundSet(s.mSoundSets, "Hit", {"hit.wav"});
+    SoundSet* hit = test::AddSoundSet(s.Sounds().mSoundSets, "Hit", {"hit.wav"});
     hit->mMinDelay = 0.5f;
     ASSERT_TRUE(s.Update());  // past the first step sounds play
-    EXPECT_NE(s.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
-    EXPECT_EQ(s.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    EXPECT_NE(s.Sounds().PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    EXPECT_EQ(s.Sounds().PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
     const int delaySteps = int(std::ceil(0.5f / s.mDt));
     for (int i = 0; i < delaySteps - 2; ++i)
         ASSERT_TRUE(s.Update());
-    EXPECT_EQ(s.PlayEffectSound(hit, VectorF()), nullptr);
+    EXPECT_EQ(s.Sounds().PlayEffectSound(hit, VectorF()), nullptr);
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(s.Update());
-    EXPECT_EQ(s.mSoundDelayList.mEntries.count, 0);
-    Sound* again = s.PlayEffectSound(hit, VectorF());
+    EXPECT_EQ(s.Sounds().mSoundDelayList.mEntries.count, 0);
+    Sound* again = s.Sounds().PlayEffectSound(hit, VectorF());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->mOwner, &s);
     EXPECT_EQ(again->mType, SoundTypeWorld);
@@ -67,45 +67,45 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     EXPECT_EQ(system.mSounds.mListenerPosition, s.GetFinalCamera().mPosition);
     EXPECT_GT(system.mSounds.mListenerPosition.mX, 100.0f);
 
-    s.StopAllSounds();
-    s.mSoundSets.DeleteAt(s.mSoundSets.count - 1);
+    s.Sounds().StopAllSounds();
+    s.Sounds().mSoundSets.DeleteAt(s.Sounds().mSoundSets.count - 1);
 }
 
 TEST_F(SceneSoundsTest, AmbienceBySetOrByFile)
 {
-    Sound* bySet = mScene.PlayAmbientSound("Speech");
+    Sound* bySet = mScene.Sounds().PlayAmbientSound("Speech");
     ASSERT_NE(bySet, nullptr);
     EXPECT_EQ(bySet->mType, SoundTypeAmbience);
-    EXPECT_EQ(bySet->mSoundSet, mScene.mSoundSets.GetByName("Speech"));
+    EXPECT_EQ(bySet->mSoundSet, mScene.Sounds().mSoundSets.GetByName("Speech"));
 
-    Sound* byFile = mScene.PlayAmbientSound("wind");
+    Sound* byFile = mScene.Sounds().PlayAmbientSound("wind");
     ASSERT_NE(byFile, nullptr);
     EXPECT_EQ(byFile->mFileName, u"Ambience\\wind.ogg");
     EXPECT_FLOAT_EQ(byFile->mBaseVolume, 0.5f);
-    EXPECT_EQ(mScene.PlayAmbientSound("wind"), nullptr);  // already playing
-    EXPECT_EQ(mScene.PlayAmbientSound("calm"), nullptr);  // no such file
-    EXPECT_EQ(mScene.PlaySoundUI("Nothing"), nullptr);
+    EXPECT_EQ(mScene.Sounds().PlayAmbientSound("wind"), nullptr);  // already playing
+    EXPECT_EQ(mScene.Sounds().PlayAmbientSound("calm"), nullptr);  // no such file
+    EXPECT_EQ(mScene.Sounds().PlaySoundUI("Nothing"), nullptr);
 }
 
 TEST_F(SceneSoundsTest, AmbienceLoopsFadeIn)
 {
     // A file ambience always fades in, within 0.01 s for a fade-in time of 0.
-    Sound* file = mScene.PlayAmbientSoundLoop("wind", 0.0f, 0.0f);
+    Sound* file = mScene.Sounds().PlayAmbientSoundLoop("wind", 0.0f, 0.0f);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->mFadeIn);
     EXPECT_TRUE(file->mFadeOutOnStop);
     EXPECT_FLOAT_EQ(file->mFadeInRate, 100.0f);
     EXPECT_FLOAT_EQ(file->mFadeGain, 0.0f);
-    EXPECT_EQ(mScene.PlayAmbientSoundLoop("wind", 2.0f, 2.0f), nullptr);
+    EXPECT_EQ(mScene.Sounds().PlayAmbientSoundLoop("wind", 2.0f, 2.0f), nullptr);
 
     // A set ambience fades in only for a fade-in time above 0, and is not started twice.
-    Sound* quick = mScene.PlayAmbientSoundLoop("Hum", 0.0f, 0.0f);
+    Sound* quick = mScene.Sounds().PlayAmbientSoundLoop("Hum", 0.0f, 0.0f);
     ASSERT_NE(quick, nullptr);
     EXPECT_FALSE(quick->mFadeIn);
     EXPECT_FLOAT_EQ(quick->mFadeGain, 1.0f);
-    EXPECT_EQ(mScene.PlayAmbientSoundLoop("Hum", 2.0f, 2.0f), quick);
-    test::AddSoundSet(mScene.mSoundSets, "Drone", {"Hum.wav"});
-    Sound* slow = mScene.PlayAmbientSoundLoop("Drone", 2.0f, 1.0f);
+    EXPECT_EQ(mScene.Sounds().PlayAmbientSoundLoop("Hum", 2.0f, 2.0f), quick);
+    test::AddSoundSet(mScene.Sounds().mSoundSets, "Drone", {"Hum.wav"});
+    Sound* slow = mScene.Sounds().PlayAmbientSoundLoop("Drone", 2.0f, 1.0f);
     ASSERT_NE(slow, nullptr);
     EXPECT_TRUE(slow->mFadeIn);
     EXPECT_FLOAT_EQ(slow->mFadeInRate, 0.5f);
@@ -114,20 +114,20 @@ TEST_F(SceneSoundsTest, AmbienceLoopsFadeIn)
 
 TEST_F(SceneSoundsTest, VoicesCutEachOther)
 {
-    Sound* first = mScene.PlayVoiceSound("Speech");
+    Sound* first = mScene.Sounds().PlayVoiceSound("Speech");
     ASSERT_NE(first, nullptr);
-    Sound* second = mScene.PlayVoiceSound("Speech");
+    Sound* second = mScene.Sounds().PlayVoiceSound("Speech");
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first->mFinished);
     EXPECT_FALSE(second->mFinished);
 
     // A background voice cuts only the scene's other background voices.
     MO mo;
-    SoundSet* speech = mScene.mSoundSets.GetByName("Speech");
+    SoundSet* speech = mScene.Sounds().mSoundSets.GetByName("Speech");
     Sound* elsewhere = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
                                                  -1.0f, SoundTypeVoiceBG);
-    Sound* bg1 = mScene.PlayVoiceSoundBG("Speech");
-    Sound* bg2 = mScene.PlayVoiceSoundBG("Speech");
+    Sound* bg1 = mScene.Sounds().PlayVoiceSoundBG("Speech");
+    Sound* bg2 = mScene.Sounds().PlayVoiceSoundBG("Speech");
     ASSERT_TRUE(elsewhere && bg1 && bg2);
     EXPECT_TRUE(bg1->mFinished);
     EXPECT_FALSE(bg2->mFinished);
@@ -139,13 +139,13 @@ TEST_F(SceneSoundsTest, VoicesCutEachOther)
 
 TEST_F(SceneSoundsTest, StopAllSoundsLetsOneShotsPlayOnWithoutOwner)
 {
-    Sound* shot = mScene.PlaySoundAt("Speech", {3.0f, 0.0f});
-    Sound* loop = mScene.PlaySoundLoopAt("Hum", VectorF());
+    Sound* shot = mScene.Sounds().PlaySoundAt("Speech", {3.0f, 0.0f});
+    Sound* loop = mScene.Sounds().PlaySoundLoopAt("Hum", VectorF());
     ASSERT_TRUE(shot && loop);
-    EXPECT_EQ(mScene.mSounds.count, 2);
+    EXPECT_EQ(mScene.Sounds().mSounds.count, 2);
     EXPECT_EQ(loop->mPhase, SoundPhaseLoop);
-    mScene.StopAllSounds();
-    EXPECT_EQ(mScene.mSounds.count, 0);
+    mScene.Sounds().StopAllSounds();
+    EXPECT_EQ(mScene.Sounds().mSounds.count, 0);
     EXPECT_EQ(shot->mOwner, nullptr);
     EXPECT_NE(shot->mHandle, nullptr);
     EXPECT_FALSE(shot->mFinished);

@@ -19,6 +19,7 @@
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Light.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -43,42 +44,42 @@ luabind::object Wrap(lua_State* state, Sound* sound)
 luabind::object PlayAmbience(const SceneWrap&, const std::string& name, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->PlayAmbientSound(name) : nullptr);
+    return Wrap(state, scene ? scene->Sounds().PlayAmbientSound(name) : nullptr);
 }
 luabind::object PlaySoundAt(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->PlaySoundAt(name, position) : nullptr);
+    return Wrap(state, scene ? scene->Sounds().PlaySoundAt(name, position) : nullptr);
 }
 luabind::object PlaySoundPitched(const SceneWrap&, const std::string& name, const VectorF& position, float pitch,
                                  lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->PlaySoundAt(name, position, pitch) : nullptr);
+    return Wrap(state, scene ? scene->Sounds().PlaySoundAt(name, position, pitch) : nullptr);
 }
 luabind::object PlaySoundLoop(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->PlaySoundLoopAt(name, position) : nullptr);
+    return Wrap(state, scene ? scene->Sounds().PlaySoundLoopAt(name, position) : nullptr);
 }
 luabind::object PlayAmbientLoop(const SceneWrap&, const std::string& name, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
+    return Wrap(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
 }
 luabind::object PlayAmbientLoopFaded(const SceneWrap&, const std::string& name, float fadeIn, float fadeOut,
                                      lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
+    return Wrap(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
 }
 
 // The calls that take only a name.
-template <Sound* (Scene::*Play)(const std::string&)>
+template <Sound* (SceneSounds::*Play)(const std::string&)>
 luabind::object PlayNamed(const SceneWrap&, const std::string& name, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? (scene->*Play)(name) : nullptr);
+    return Wrap(state, scene ? (scene->Sounds().*Play)(name) : nullptr);
 }
 
 void StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
@@ -196,14 +197,14 @@ void RegisterSceneClass(lua_State* state)
         .def("GetControllers", &WholeList<&SceneQueries::GetControllers, &ControllerValue>)
         .def("PlaySound", &PlaySoundAt)
         .def("PlaySound", &PlaySoundPitched)
-        .def("PlaySoundUI", &PlayNamed<&Scene::PlaySoundUI>)
-        .def("PlaySoundPreview", &PlayNamed<&Scene::PlaySoundPreview>)
-        .def("PlayAmbientSound", &PlayNamed<&Scene::PlayAmbientSound>)
+        .def("PlaySoundUI", &PlayNamed<&SceneSounds::PlaySoundUI>)
+        .def("PlaySoundPreview", &PlayNamed<&SceneSounds::PlaySoundPreview>)
+        .def("PlayAmbientSound", &PlayNamed<&SceneSounds::PlayAmbientSound>)
         .def("PlaySoundLoop", &PlaySoundLoop)
         .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
         .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
-        .def("PlayVoiceSound", &PlayNamed<&Scene::PlayVoiceSound>)
-        .def("PlayVoiceSoundBG", &PlayNamed<&Scene::PlayVoiceSoundBG>)
+        .def("PlayVoiceSound", &PlayNamed<&SceneSounds::PlayVoiceSound>)
+        .def("PlayVoiceSoundBG", &PlayNamed<&SceneSounds::PlayVoiceSoundBG>)
         .def("StopSoundLoop", &StopSoundLoop)
         .def("StopSound", &StopSound)
         .def("GetEditBlueprint", &GetEditBlueprint);

@@ -96,6 +96,10 @@ public:
     const SceneFields& Fields() const { return *mFields; }
     SceneDayLight& DayLight() { return *mSceneDayLight; }
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
+    SceneDrawLists& DrawLists() { return *mDrawLists; }
+    const SceneDrawLists& DrawLists() const { return *mDrawLists; }
+    SceneSounds& Sounds() { return *mSounds; }
+    const SceneSounds& Sounds() const { return *mSounds; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -173,8 +177,6 @@ public:
     bool GetLayerType1TerrainRect(RectF& out) const;
     // Appends copies of the source's selected entries; targets follow the copies.
     bool CopySelectedActivityEntries(const Activity& source);
-    // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
-    void SetEditWhat(int32_t mode);
     // Once per scene: opens the scene's Lua state, builds the world grid
     // (about 240 MiB) and the ray tables.
     void SetUp();
@@ -260,8 +262,6 @@ public:
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
     bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
-    // Every texture the scene uses, appended to the list for the renderer to keep loaded.
-    void CollectUsedTextures(BasicArray<Texture*>& list);
 
     // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
     // CopyLayersFrom refuses when this scene already has terrain objects.
@@ -276,16 +276,6 @@ public:
     void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
     Assembly* GetPSSaveAssembly();
     std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
-
-    // Per-frame drawing lists and editor utilities (gameplay/SceneDrawLists.cpp).
-    void ComputeVisibleMOs();
-    void SortVisibleMOs();
-    void OnTextureFileChanged(const std::u16string& fileName);
-    void ReloadPSTextures();
-    std::string GetLightSelectedInfo() const;
-    void BuildGravityGridMesh(Mesh& mesh);
-    ColorRGBA GetFadeColor() const;
-    void LeaveEditMode();
 
     // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
     // input step once per frame.
@@ -310,9 +300,7 @@ public:
     // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
-    // The full-screen fade and the loading screen's fade to the game.
     ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
-    ColorRGBA GetLoadingFadeColor() const;
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
     // Re-files the changed lights and collects those in layer 0's view.
@@ -335,17 +323,6 @@ public:
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
-
-    // The two loading screens built into mHUDMesh, mLoadingLogoMesh and the
-    // loading effect (ui/LoadingScreen.cpp), each pass.
-    void DrawEngineLoadingScreen(bool luaDebugging, const std::string& first, const std::string& second,
-                                 const std::string& third);
-    void DrawGameLoadingScreen(const std::string& title, const std::string& second);
-    // The start-up loading screen and the one of a scene load during play; each
-    // call keeps the texts and draws the screen.
-    void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
-                             const std::string& noticeText);
-    void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
     // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
     void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
@@ -413,21 +390,6 @@ public:
     // Shard particles of a colour; nothing for a transparent one.
     void EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count);
     void EmitMOShards(MO* mo, int32_t count, float minSpeed, float maxSpeed);
-    // The scene's sounds (world/SceneSounds.h). A set name that the scene's
-    // sound sets do not hold plays nothing; PlayAmbientSound and
-    // PlayAmbientSoundLoop then try the file "Ambience\<name>.ogg".
-    Sound* PlayEffectSound(SoundSet* set, const VectorF& position);
-    Sound* PlaySoundAt(const std::string& name, const VectorF& position);
-    Sound* PlaySoundAt(const std::string& name, const VectorF& position, float pitch);
-    Sound* PlaySoundUI(const std::string& name);
-    Sound* PlaySoundPreview(const std::string& name);
-    Sound* PlayAmbientSound(const std::string& name);
-    Sound* PlaySoundLoopAt(const std::string& name, const VectorF& position);
-    Sound* PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds);
-    Sound* PlayVoiceSound(const std::string& name);
-    Sound* PlayVoiceSoundBG(const std::string& name);
-    void RemoveSound(Sound* sound);
-    void StopAllSounds();
     // A "Material PSs" library file loaded as a temporary assembly of the
     // scene; null when it cannot be read. DeleteAssembly removes an assembly
     // and its particle systems from the scene and deletes it.
@@ -723,11 +685,6 @@ public:
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
     std::string mAuthor;
-    // Sounds of the scene (world/SceneSounds.h).
-    SoundSetMan mSoundSets;
-    SoundDelayList mSoundDelayList;
-    BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
-    SceneSounds* mSceneSounds = nullptr;  // owned
     StringArray mTags;
     // Plays of this scene's name counted by the game this session; -1 without a name.
     int32_t mPlayCount = 0;
@@ -795,18 +752,6 @@ public:
     // The MOs that break in this step's break pass.
     BasicArray<MO*> mBreakList;
 
-    // Loading screen: its texts as last built, and the fade-out run by the main
-    // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
-    std::string mLoadingTitle;
-    std::string mLoadingStage;
-    std::string mLoadingNotice;
-    bool mLoadingFontTried = false;
-    int32_t mLoadingFadeCounter = 0;
-    float mLoadingFade = -1.0f;
-    bool mLoadingFading = false;
-    // What the renderer lays over the picture: an override from 0 on, else the progress.
-    float mLoadingFadeOverride = -1.0f;
-    float mLoadingFadeProgress = -1.0f;
 
     // World drawing: the ambient light, the discovery map's reset request, the lights found in
     // the view, the scene map baked for zoomed-out frames over mMapRect
@@ -815,9 +760,6 @@ public:
     bool mDiscoveryMapReset = true;
     Mesh mDiscoveryMapMeshes[3];
     BasicArray<Light*> mVisibleLights;
-    // The assemblies near the view and the MOs to draw, in draw order; rebuilt each frame.
-    BasicArray<Assembly*> mAssemblyScratch;
-    BasicArray<MO*> mMOScratch;
     Mesh mFullScrFadeMesh;
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
@@ -834,14 +776,6 @@ public:
     Mesh mOverlayMeshes[5];
     // The render texture a cross-fade draws the scene into; -1 for none.
     int32_t mRenderTextureId = -1;
-    // The loading screens' logo and effect (ui/LoadingScreen.cpp).
-    Mesh mLoadingLogoMesh;
-    Texture* mLoadingLogoTexture = nullptr;
-    Assembly* mLoadingEffect = nullptr;
-    bool mLoadingEffectFailed = false;
-    double mLoadingLastTick = -1.0;
-    float mLoadingClock = 0.0f;
-    float mLoadingEffectTime = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
@@ -852,12 +786,6 @@ public:
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
     CompassState mCompass;
-    // Active sets: the activating zone entries (terrain objects) met this step
-    // and the last, and the active points inside and outside those zones.
-    BasicArray<TO*> mActiveFragments{64};
-    BasicArray<TO*> mActiveFragmentsPrevious{64};
-    BasicArray<VectorF> mActiveFragmentPoints{64};
-    BasicArray<VectorF> mActivePoints{64};
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
@@ -929,11 +857,6 @@ public:
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
-    // Blueprint editing of each kind of object switched on in the editor.
-    bool mBlueprintEditMOsOn = false;
-    bool mBlueprintEditJointsOn = false;
-    bool mBlueprintEditPSsOn = false;
-    bool mBlueprintEditLightsOn = false;
     // The blueprint editor's clipboards: the entry's record and the object's.
     File mMOClipboardEntry;
     File mMOClipboardFile;
@@ -950,7 +873,6 @@ public:
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
     SceneCopies* mCopies = nullptr;
-    SceneDrawLists* mDrawLists = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
@@ -971,8 +893,10 @@ public:
 
 private:
     // Owners that own their state, in construction order.
+    std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
+    std::unique_ptr<SceneDrawLists> mDrawLists;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
