@@ -201,7 +201,11 @@ public:
     void SumPairedPenetrationDepths();
     void PushOutPenetratingPoints();
     void UpdatePredictedOutline();
+    // Writes only this MO's records: the step runs it for many MOs at once.
     void ComputePointContacts();
+    // Enters this MO in the hit lists of the MOs its point contacts hit, in
+    // contact order; run in list order after the point contacts.
+    void NoteHitMOs();
     void ComputeContactTargets();
     void CommitOutline();
     // The scene's placement test.

@@ -132,11 +132,6 @@ void MO::ComputePointContacts()
             c.mRestitutionTerm = -(e + 1.0f);
             c.mInvMassSum = mInvMass + other.mInvMass;
             c.mOtherArmPerp = ArmPerp(c.mHitPoint, other.mPosition);
-            bool listed = false;
-            for (int k = 0; k < other.mHitByMOs.count && !listed; ++k)
-                listed = other.mHitByMOs.data[k] == mID;
-            if (!listed)
-                other.mHitByMOs.Add(mID);
         }
         else
             continue;
@@ -145,6 +140,22 @@ void MO::ComputePointContacts()
         c.mAccumulatedImpulse = VectorF();
         c.mArmPerp = ArmPerp(c.mHitPoint, mPosition);
         mPointContacts.Add(c);
+    }
+}
+
+void MO::NoteHitMOs()
+{
+    for (int k = 0; k < mPointContacts.count; ++k)
+    {
+        const MOContact& c = mPointContacts.data[k];
+        if (!c.mMOLine || !c.mMOLine->mMO)
+            continue;
+        BasicArray<int32_t>& hitBy = c.mMOLine->mMO->mHitByMOs;
+        bool listed = false;
+        for (int i = 0; i < hitBy.count && !listed; ++i)
+            listed = hitBy.data[i] == mID;
+        if (!listed)
+            hitBy.Add(mID);
     }
 }
 

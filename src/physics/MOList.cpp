@@ -1,5 +1,6 @@
 #include "physics/MOList.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -29,12 +30,60 @@ void RemoveFromActive(BasicArray<MO*>& list, MO* mo)
 
 }  // namespace
 
-// Completion marks of the tasks of one ParallelFor, reused from call to call.
+// The ranges of one ParallelFor, claimed one at a time by the caller and the
+// helper tasks it queued; reused from call to call. The claim word holds the
+// call's number, its range count and the next range, so a helper that a worker
+// starts after its call ended finds a number that is not its own, or no range
+// left, and touches nothing else.
 struct MOList::TaskSync
 {
+    static constexpr uint64_t RangeBits = 8;
+    static constexpr uint64_t RangeMask = (uint64_t(1) << RangeBits) - 1;
+
+    std::atomic<uint64_t> mClaim{0};
+    uint64_t mCall = 0;
+    MOList::RangeFunction mRange = nullptr;
+    float mDt = 0.0f;
+    int32_t mBegins[MOList::BucketCount] = {};
+    int32_t mEnds[MOList::BucketCount] = {};
+
     std::mutex mMutex;
     std::condition_variable mDone;
-    bool mFinished[MOList::BucketCount] = {false, false, false, false};
+    int mFinished = 0;  // ranges of the current call run to their end
+    int mQueued = 0;    // helpers in the pool that have not returned yet
+
+    // The next range of call number call, or -1 when that call has none left.
+    int Claim(uint64_t call)
+    {
+        uint64_t word = mClaim.load(std::memory_order_acquire);
+        for (;;)
+        {
+            const uint64_t next = word & RangeMask;
+            const uint64_t ranges = (word >> RangeBits) & RangeMask;
+            if (word >> (2 * RangeBits) != call || next >= ranges)
+                return -1;
+            if (mClaim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                return int(next);
+        }
+    }
+
+    // Runs the ranges still unclaimed; true when it ran any.
+    bool RunRanges(MOList& list, uint64_t call)
+    {
+        int ran = 0;
+        for (int range = Claim(call); range >= 0; range = Claim(call))
+        {
+            mRange(list, mBegins[range], mEnds[range], mDt);
+            ++ran;
+        }
+        if (ran > 0)
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mFinished += ran;
+            mDone.notify_all();
+        }
+        return ran > 0;
+    }
 };
 
 void ReportListFull(const char* what)
@@ -61,6 +110,11 @@ MOList::MOList() : mTaskSync(new TaskSync)
 MOList::~MOList()
 {
     DeleteAll();
+    {
+        // Helpers still queued hold the sync; each finds no range and returns.
+        std::unique_lock<std::mutex> lock(mTaskSync->mMutex);
+        mTaskSync->mDone.wait(lock, [this] { return mTaskSync->mQueued == 0; });
+    }
     delete mTaskSync;
     for (IslandScratch* scratch : mIslandScratch)
         delete scratch;
@@ -365,41 +419,49 @@ void MOList::ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float
     if (tasks == 0)
         return;
     TaskSync& sync = *mTaskSync;
+    const uint64_t call = ++sync.mCall;
+    sync.mRange = range;
+    sync.mDt = dt;
+    for (int i = 0; i < tasks; ++i)
+    {
+        sync.mBegins[i] = begins[i];
+        sync.mEnds[i] = ends[i];
+    }
     {
         std::lock_guard<std::mutex> lock(sync.mMutex);
-        for (int i = 0; i < tasks; ++i)
-            sync.mFinished[i] = false;
+        sync.mFinished = 0;
     }
-    bool queued = false;
+    sync.mClaim.store((call << (2 * TaskSync::RangeBits)) | (uint64_t(tasks) << TaskSync::RangeBits),
+                      std::memory_order_release);
+    // One helper per range but the caller's own; the caller takes ranges too,
+    // so a busy or stopping pool only slows the call down.
+    int helpers = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(pool.mMutex);
-        // A stopping pool would never run them; then the caller does the work.
-        if (!pool.mStop && pool.GetWorkerCount() > 0)
+        if (!pool.mStop)
         {
-            for (int i = 0; i < tasks; ++i)
+            helpers = tasks - 1;
+            if (size_t(helpers) > pool.GetWorkerCount())
+                helpers = int(pool.GetWorkerCount());
             {
-                const int32_t begin = begins[i];
-                const int32_t end = ends[i];
-                pool.mTasks.push_back([this, range, begin, end, dt, i, &sync] {
-                    range(*this, begin, end, dt);
-                    std::lock_guard<std::mutex> done(sync.mMutex);
-                    sync.mFinished[i] = true;
-                    sync.mDone.notify_all();
-                });
+                std::lock_guard<std::mutex> counted(sync.mMutex);
+                sync.mQueued += helpers;
             }
-            queued = true;
+            for (int i = 0; i < helpers; ++i)
+                pool.mTasks.push_back([this, call] {
+                    TaskSync& s = *mTaskSync;
+                    s.RunRanges(*this, call);
+                    std::lock_guard<std::mutex> lock(s.mMutex);
+                    --s.mQueued;
+                    s.mDone.notify_all();
+                });
         }
     }
-    if (!queued)
-    {
-        for (int i = 0; i < tasks; ++i)
-            range(*this, begins[i], ends[i], dt);
-        return;
-    }
-    pool.mWake.notify_all();
+    for (int i = 0; i < helpers; ++i)
+        pool.mWake.notify_one();
+    sync.RunRanges(*this, call);
     std::unique_lock<std::mutex> lock(sync.mMutex);
-    for (int i = 0; i < tasks; ++i)
-        sync.mDone.wait(lock, [&sync, i] { return sync.mFinished[i]; });
+    sync.mDone.wait(lock, [&sync, tasks] { return sync.mFinished == tasks; });
 }
 
 }  // namespace SLV

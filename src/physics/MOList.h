@@ -94,8 +94,9 @@ public:
     void SolveBucketsInParallel(ThreadPool& pool, float dt);
     void SolveBucketRange(int32_t begin, int32_t end, float dt);
     void UpdatePredictedOutlinesRange(int32_t begin, int32_t end);
-    // Runs range(list, begin, end, dt) over [0, n) as at most four pool
-    // tasks and waits for them; the calling thread does none of the work.
+    // Runs range(list, begin, end, dt) over the at most four ranges of [0, n):
+    // the calling thread takes ranges itself beside the pool's workers, and
+    // returns when every range ran. Each range runs whole on one thread.
     using RangeFunction = void (*)(MOList& list, int32_t begin, int32_t end, float dt);
     void ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float dt);
     // The ranges ParallelFor hands out for n items; returns the task count.

@@ -1,5 +1,6 @@
 // Bounce pairs, the joint list, the drawing mesh, the debug meshes and the
 // scripted random break of an MO.
+#include <atomic>
 #include <cmath>
 
 #include "foundation/SLVLogger.h"
@@ -16,6 +17,13 @@ namespace {
 bool InTwoAssemblies(const MO& a, const MO& b)
 {
     return a.mAssemblyLinked && b.mAssemblyLinked && a.mAssemblyLinked != b.mAssemblyLinked;
+}
+
+// A touched mark is only ever set here, and the step's contact queries set
+// marks from several threads at once.
+void Touch(uint8_t& mark)
+{
+    std::atomic_ref<uint8_t>(mark).store(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -42,10 +50,10 @@ bool MO::BouncesOffMO(MO* other)
     if (entry >= 0 && mOverlapPairs && mOverlapPairs[entry])
     {
         if (mOverlapTouched)
-            mOverlapTouched[entry] = 1;
+            Touch(mOverlapTouched[entry]);
         if (twoAssemblies)
             if (uint8_t* touched = GetAssemblyPairEntry(mAssemblyLinked, other->mAssemblyLinked, 2))
-                *touched = 1;
+                Touch(*touched);
         return false;
     }
     if (twoAssemblies)
@@ -54,7 +62,7 @@ bool MO::BouncesOffMO(MO* other)
         if (overlap && *overlap)
         {
             if (uint8_t* touched = GetAssemblyPairEntry(mAssemblyLinked, other->mAssemblyLinked, 2))
-                *touched = 1;
+                Touch(*touched);
             return false;
         }
         const uint8_t* bounce = GetAssemblyPairEntry(mAssemblyLinked, other->mAssemblyLinked, 0);

@@ -2,10 +2,14 @@
 // switched by an engine setting and timed into the statistics. The order is
 // fixed so that a step gives the same result whatever thread runs its
 // parallel stretches: the line crossings' pairing, the penetration regions
-// and their depth sums, pass 6's predicted outlines (by index range) and
-// pass 7's island solve (by bucket), where the calling thread only queues
-// the tasks and waits. The contact queries stay serial: they mark the grid's
-// shared lines as they walk.
+// and their depth sums, the line contacts, pass 6's predicted outlines and
+// point contacts (by index range) and pass 7's island solve (by bucket),
+// where the calling thread takes its share of the ranges. What a contact
+// pass would write into another MO (its hit list, the collided lists) is
+// written after it, in list order. The push-out stays serial: an MO's
+// push-out reads the outline of the MO it is pushed out of, which that MO's
+// own push-out moves. So do the grid's re-index (one index for every MO)
+// and the material effects (sounds, particles and the scene's lists).
 #include "audio/SoundMan.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/SLVLogger.h"
@@ -94,6 +98,38 @@ bool Collides(const MO& mo)
 // The per-MO passes that may run on the pool: each MO writes only its own
 // records and reads of the others only what the pass leaves alone.
 
+// The grid queries of a contact pass write nothing shared; the other MOs'
+// outlines they read stay put until the pass ends.
+void ComputeLineContactsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        mo.mLineContacts.count = 0;
+        if (!mo.mHidden && !mo.mAllCollisionsOFF && !Quiet(mo))
+            mo.ComputeLineContacts();
+    }
+}
+
+// The outlines first, for all: the point contacts of each read the others'.
+void PredictOutlinesRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    list.UpdatePredictedOutlinesRange(begin, end);
+}
+
+void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        mo.mPointContacts.count = 0;
+        if (!mo.mActive || !Collides(mo))
+            continue;
+        mo.ComputePointContacts();
+        mo.ComputeContactTargets();
+    }
+}
+
 // Pairs the entering and leaving crossings of the MO's own line contacts.
 void PairLineCrossingsRange(MOList& list, int32_t begin, int32_t end, float)
 {
@@ -173,13 +209,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     {
         {
             PassTimer timer(StatPass2);
-            for (int i = 0; i < n; ++i)
-            {
-                MO& mo = *active[i];
-                mo.mLineContacts.count = 0;
-                if (!mo.mHidden && !mo.mAllCollisionsOFF && !Quiet(mo))
-                    mo.ComputeLineContacts();
-            }
+            perMO(ComputeLineContactsRange);
         }
         PassTimer timer(StatPass2b);
         if (!gSLVOptions || gSLVOptions->mSolveLineColMOMO)
@@ -206,22 +236,14 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         PassTimer timer(StatPass6);
         if (Switch(6))
         {
-            if (pool)
-                ParallelFor(*pool, n,
-                            [](MOList& list, int32_t begin, int32_t end, float) {
-                                list.UpdatePredictedOutlinesRange(begin, end);
-                            },
-                            dt);
-            else
-                UpdatePredictedOutlinesRange(0, n);
+            perMO(PredictOutlinesRange);
+            perMO(ComputePointContactsRange);
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
-                mo.mPointContacts.count = 0;
                 if (!mo.mActive || !Collides(mo))
                     continue;
-                mo.ComputePointContacts();
-                mo.ComputeContactTargets();
+                mo.NoteHitMOs();
                 if (mo.mReportCollidedMOs)
                     mo.CollectCollidedMOs();
             }

@@ -169,20 +169,27 @@ TEST(GridLineIndex, CellEntryPoolGrowsByItsStep)
         EXPECT_EQ(index.mCellHeads[cell], -1);
 }
 
-TEST(GridLineIndex, StampOverflowRestartsAtOneAndClearsEveryLine)
+TEST(GridLineIndex, MarksGrowWithTheIndexAndRestartAtOneClearedAfterTheLargestStamp)
 {
-    GridLineIndex index;
-    ASSERT_TRUE(index.Init(4, 4, 10, 10, 4));
-    EXPECT_EQ(index.NextStamp(), 1);
-    index.mLines.data[7].mLineStamp = INT32_MAX;
-    index.mLines.data[index.mLines.count - 1].mLineStamp = 5;
-    index.mStamp = INT32_MAX - 1;
-    EXPECT_EQ(index.NextStamp(), INT32_MAX);
-    EXPECT_EQ(index.NextStamp(), 1);
-    EXPECT_EQ(index.mStamp, 1);
-    for (int32_t i = 0; i < index.mLines.count; ++i)
-        ASSERT_EQ(index.mLines.data[i].mLineStamp, 0) << i;
-    EXPECT_EQ(index.NextStamp(), 2);
+    GridLineMarks marks;
+    const int32_t first = marks.Next(10);
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(marks.First(9, first));
+    EXPECT_FALSE(marks.First(9, first));
+    const int32_t second = marks.Next(200000);
+    ASSERT_EQ(marks.mMarks.size(), 200000u);
+    EXPECT_TRUE(marks.First(9, second));
+    EXPECT_TRUE(marks.First(199999, second));
+    marks.mMarks[7] = INT32_MAX;
+    marks.mStamp = INT32_MAX - 1;
+    EXPECT_EQ(marks.Next(10), INT32_MAX);
+    EXPECT_FALSE(marks.First(7, INT32_MAX));
+    EXPECT_EQ(marks.Next(10), 1);
+    EXPECT_EQ(marks.mMarks.size(), 200000u);
+    for (size_t i = 0; i < marks.mMarks.size(); ++i)
+        ASSERT_EQ(marks.mMarks[i], 0) << i;
+    EXPECT_TRUE(marks.First(9, 1));
+    EXPECT_EQ(marks.Next(10), 2);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void PredictContacts(MO& box, VectorF motion)
     box.mNewOrientation = box.mOrientation;
     box.UpdatePredictedOutline();
     box.ComputePointContacts();
+    box.NoteHitMOs();
     box.ComputeContactTargets();
 }
 

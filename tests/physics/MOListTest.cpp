@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "assembly/Assembly.h"
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/AssemblyList.h"
 #include "physics/MO.h"
@@ -234,6 +238,46 @@ TEST_F(BodyLists, ParallelRangesSplitIntoAtMostFourTasks)
             EXPECT_EQ(begins[i], i == 0 ? 0 : ends[i - 1]) << c.n;
             EXPECT_EQ(ends[i], c.ends[i]) << c.n;
         }
+    }
+}
+
+// Each range of a parallel run runs once and whole. The caller takes ranges
+// itself, so a pool whose only worker is busy elsewhere cannot hold the run
+// up; the helper queued meanwhile runs later, finds nothing left, and the
+// list's end waits for it instead of leaving it a freed list.
+TEST_F(BodyLists, ParallelForRunsEveryRangeOnceWithoutWaitingForABusyPool)
+{
+    static std::atomic<int> sItems[10];
+    static std::atomic<int> sRanges;
+    const MOList::RangeFunction count = [](MOList&, int32_t begin, int32_t end, float dt) {
+        sRanges.fetch_add(1);
+        for (int32_t i = begin; i < end; ++i)
+            sItems[i].fetch_add(dt == 0.5f ? 1 : 100);
+    };
+    for (bool busy : {false, true})
+    {
+        ThreadPool pool(1);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        if (busy)
+            TaskNoArguments(pool, [released] { released.wait(); });
+        {
+            auto list = std::make_unique<MOList>();
+            for (int call = 0; call < 3; ++call)
+            {
+                for (std::atomic<int>& item : sItems)
+                    item = 0;
+                sRanges = 0;
+                list->ParallelFor(pool, 10, count, 0.5f);
+                EXPECT_EQ(sRanges.load(), 4) << busy;
+                for (int i = 0; i < 10; ++i)
+                    EXPECT_EQ(sItems[i].load(), 1) << busy << " item " << i;
+            }
+            if (busy)
+                release.set_value();
+        }
+        if (!busy)
+            release.set_value();
     }
 }
 

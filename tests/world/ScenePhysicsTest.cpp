@@ -481,10 +481,11 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
     }
 }
 
-// With parallelism on, a step queues the same few task records whatever the
-// size of the piles, and nothing else of the step takes heap memory. Three
-// piles make three islands, so the island solve goes to the pool too.
-TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
+// With parallelism on, a step's pool tasks fit in their queue entries, and
+// nothing else of the step takes heap memory, whatever the size of the
+// piles. Three piles make three islands, so the island solve goes to the
+// pool too.
+TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
 {
     Scene& s = *sScene;
     sConfig->mParallelismEnabled = true;
@@ -514,15 +515,14 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesTheSameFewTaskRecordsForAnyPileSize)
         }
         test::ClearScenePhysics(s);
     }
-    // Four tasks each for the pairing of line crossings, the penetration
-    // regions, their depth sums, the predicted outlines and the island
-    // buckets, and now and then a block or two of the pool's queue.
+    // Three helpers for each of the eight parallel stretches, sixteen to a
+    // block of the pool's queue, whose blocks come and go as the workers take
+    // them: a little over one block a step for either size.
     for (int k = 0; k < 2; ++k)
     {
-        EXPECT_GE(taken[k], steps * 20) << bases[k];
-        EXPECT_LE(most[k], 22) << bases[k];
+        EXPECT_LE(taken[k], steps * 2) << bases[k];
+        EXPECT_LE(most[k], 3) << bases[k];
     }
-    EXPECT_EQ(taken[0], taken[1]);
 }
 
 TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)

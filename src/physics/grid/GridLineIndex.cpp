@@ -1,5 +1,7 @@
 #include "physics/grid/GridLineIndex.h"
 
+#include <algorithm>
+
 #include <climits>
 
 namespace SLV {
@@ -7,7 +9,8 @@ namespace SLV {
 namespace {
 
 // Appends max(n, 2) records whose links continue the free chain of the old
-// records (the last free record points one past the old end).
+// records (the last free record points one past the old end, so a free head
+// may be that end: a record freed in front of it links no record there).
 template <typename T, typename Fill>
 bool GrowPool(BasicArray<T>& pool, int32_t& freeHead, int32_t n, Fill fill)
 {
@@ -76,7 +79,6 @@ void GridLineIndex::Reset()
             mSummaryBits.data[s >> 6] = 0;
         });
     mCellHeads.Reset(-1);
-    mStamp = 0;
     mUsedCellEntries = mUsedLines = mUsedObjects = 0;
     mFreeCellEntry = mFreeLine = mFirstObject = mFreeObject = -1;
     mCellEntries.SetSize(0, mCellEntries.capacity);
@@ -107,7 +109,6 @@ bool GridLineIndex::GrowLines(int32_t n)
 {
     return GrowPool(mLines, mFreeLine, n, [](LineRecord& l) {
         l.mFirstEntry = -1;
-        l.mLineStamp = 0;
     });
 }
 
@@ -241,7 +242,8 @@ bool GridLineIndex::RemoveCellEntries(int32_t object)
             }
             UncountEntry(entry.mCell);
             entry.mNext = mFreeCellEntry;
-            mCellEntries.data[mFreeCellEntry].mPrev = e;
+            if (mFreeCellEntry < mCellEntries.count)
+                mCellEntries.data[mFreeCellEntry].mPrev = e;
             mFreeCellEntry = e;
             --mUsedCellEntries;
             e = nextOfLine;
@@ -263,7 +265,8 @@ bool GridLineIndex::FreeLines(int32_t object)
     while (mLines.data[last].mNext >= 0)
         last = mLines.data[last].mNext;
     mLines.data[last].mNext = mFreeLine;
-    mLines.data[mFreeLine].mPrev = last;
+    if (mFreeLine < mLines.count)
+        mLines.data[mFreeLine].mPrev = last;
     mFreeLine = record.mFirstLine;
     mLines.data[mFreeLine].mPrev = -1;
     mUsedLines -= record.mLineCount;
@@ -287,19 +290,21 @@ bool GridLineIndex::RemoveObject(int32_t object)
     record.mObject = nullptr;
     record.mPrev = -1;
     record.mNext = mFreeObject;
-    mObjects.data[mFreeObject].mPrev = object;
+    if (mFreeObject < mObjects.count)
+        mObjects.data[mFreeObject].mPrev = object;
     mFreeObject = object;
     --mUsedObjects;
     return true;
 }
 
-int32_t GridLineIndex::NextStamp()
+int32_t GridLineMarks::Next(int32_t lines)
 {
+    if (int32_t(mMarks.size()) < lines)
+        mMarks.resize(size_t(lines), 0);
     if (mStamp < INT32_MAX)
         return ++mStamp;
+    std::fill(mMarks.begin(), mMarks.end(), 0);
     mStamp = 1;
-    for (int32_t i = 0; i < mLines.count; ++i)
-        mLines.data[i].mLineStamp = 0;
     return 1;
 }
 

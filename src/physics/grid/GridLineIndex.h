@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/BasicArray.h"
 #include "physics/grid/TiledTable.h"
@@ -26,7 +27,6 @@ public:
         int32_t mPrev;
         int32_t mNext;        // also the free chain
         int32_t mFirstEntry;  // -1 when not indexed
-        int32_t mLineStamp;
     };
     struct ObjectRecord
     {
@@ -55,7 +55,6 @@ public:
     bool RemoveCellEntries(int32_t object);
     bool FreeLines(int32_t object);
     bool RemoveObject(int32_t object);
-    int32_t NextStamp();
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
     // Bytes the pools, the head tiles and the summary hold.
@@ -87,7 +86,6 @@ public:
     // Records made at once by Init: enough for a small scene without growing.
     static constexpr int32_t InitialRecords = 1024;
 
-    int32_t mStamp = 0;
     TiledTable<int32_t> mCellHeads;
     BasicArray<CellEntry> mCellEntries;
     int32_t mFreeCellEntry = -1;
@@ -123,6 +121,31 @@ private:
     static int32_t GrowthOf(int32_t count, int32_t step);
     void CountEntry(int32_t cell);
     void UncountEntry(int32_t cell);
+};
+
+// The lines one query has tried, so that a line entered in several cells
+// of its rectangle is tried once. Each thread keeps its own: the step's
+// threads query one index side by side, and marks kept in the index would
+// be written by all of them.
+class GridLineMarks
+{
+public:
+    // A stamp for a new query over an index of that many lines; after the
+    // largest stamp every mark is cleared and the stamps start again at 1.
+    int32_t Next(int32_t lines);
+    // False when the query of that stamp tried the line already; marks it.
+    bool First(int32_t line, int32_t stamp)
+    {
+        int32_t& mark = mMarks[size_t(line)];
+        if (mark == stamp)
+            return false;
+        mark = stamp;
+        return true;
+    }
+
+    // The stamp of the query that last tried each line; grows with the index.
+    std::vector<int32_t> mMarks;
+    int32_t mStamp = 0;
 };
 
 }  // namespace SLV

@@ -798,6 +798,10 @@ bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) co
 namespace {
 
 // The nearest-hit rule: a crossing replaces the best only when strictly nearer.
+// Each thread's marks, one set per index.
+thread_local GridLineMarks tTerrainMarks;
+thread_local GridLineMarks tMOMarks;
+
 struct NearestHit
 {
     float mBest = 2.0f;
@@ -849,8 +853,10 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
     GridWalker::Start(mWalker, a, b);
     if (mWalker.mStartCellX == GridOutside || mWalker.mEndCellX == GridOutside)
         return false;
-    const int32_t stamp = outTerrainLine ? mTerrainLines.NextStamp() : 0;
-    const int32_t moStamp = outMOLine ? mMOLines.NextStamp() : 0;
+    GridLineMarks& terrainMarks = tTerrainMarks;
+    GridLineMarks& moMarks = tMOMarks;
+    const int32_t stamp = outTerrainLine ? terrainMarks.Next(mTerrainLines.mLines.count) : 0;
+    const int32_t moStamp = outMOLine ? moMarks.Next(mMOLines.mLines.count) : 0;
     const VectorF d = b - a;
     NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     do
@@ -861,10 +867,8 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
             {
                 const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
                 TerrainLine& geometry = mTerrainLineGeometry[line];
-                int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
-                if (geometry.mHidden || lineStamp == stamp)
+                if (geometry.mHidden || !terrainMarks.First(line, stamp))
                     continue;
-                lineStamp = stamp;
                 if (Faces(d, geometry.mEnd - geometry.mStart))
                     nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
             }
@@ -878,10 +882,8 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
                     (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked) ||
                     (ignoreMO && !mo->BouncesOffMOQuery(ignoreMO)))
                     continue;
-                int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
-                if (lineStamp == moStamp)
+                if (!moMarks.First(line, moStamp))
                     continue;
-                lineStamp = moStamp;
                 if (Faces(d, LineEnd(ref) - LineStart(ref)))
                     nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
             }
@@ -892,7 +894,7 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
 }
 
 bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
-                                bool* outOutside, RectI& cells, int32_t& stamp, int32_t& moStamp)
+                                bool* outOutside, RectI& cells)
 {
     if (outTerrainLine)
         *outTerrainLine = nullptr;
@@ -914,9 +916,6 @@ bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine*
          !mTerrainLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)) &&
         (!outMOLine || !mMOLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)))
         return false;
-    const bool single = cells.mP1 == cells.mP2;
-    stamp = single || !outTerrainLine ? 0 : mTerrainLines.NextStamp();
-    moStamp = single || !outMOLine ? 0 : mMOLines.NextStamp();
     return true;
 }
 
@@ -926,11 +925,14 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                                    const VectorF* velocity)
 {
     RectI cells;
-    int32_t stamp = 0;
-    int32_t moStamp = 0;
-    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells, stamp, moStamp))
+    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells))
         return false;
     const bool single = cells.mP1 == cells.mP2;
+    // The thread's marks only where the rectangle has more than one cell.
+    GridLineMarks* const terrainMarks = single || !outTerrainLine ? nullptr : &tTerrainMarks;
+    GridLineMarks* const moMarks = single || !outMOLine ? nullptr : &tMOMarks;
+    const int32_t stamp = terrainMarks ? terrainMarks->Next(mTerrainLines.mLines.count) : 0;
+    const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
     NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
@@ -946,13 +948,8 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                     TerrainLine& geometry = mTerrainLineGeometry[line];
                     if ((geometry.mOwner == ignoreOwner && ignoreOwner) || geometry.mHidden)
                         continue;
-                    if (!single)
-                    {
-                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
-                        if (lineStamp == stamp)
-                            continue;
-                        lineStamp = stamp;
-                    }
+                    if (terrainMarks && !terrainMarks->First(line, stamp))
+                        continue;
                     if (Faces(d, geometry.mEnd - geometry.mStart))
                         nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
@@ -974,13 +971,8 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                         if (mo->mDontCollideParticlesPercFlag && mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
                             continue;
                     }
-                    if (!single)
-                    {
-                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
-                        if (lineStamp == moStamp)
-                            continue;
-                        lineStamp = moStamp;
-                    }
+                    if (moMarks && !moMarks->First(line, moStamp))
+                        continue;
                     if (Faces(d, LineEnd(ref) - LineStart(ref)))
                         nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
                 }
@@ -1005,11 +997,14 @@ bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, Vecto
                                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* mo, bool* outOutside)
 {
     RectI cells;
-    int32_t stamp = 0;
-    int32_t moStamp = 0;
-    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells, stamp, moStamp))
+    if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells))
         return false;
     const bool single = cells.mP1 == cells.mP2;
+    // The thread's marks only where the rectangle has more than one cell.
+    GridLineMarks* const terrainMarks = single || !outTerrainLine ? nullptr : &tTerrainMarks;
+    GridLineMarks* const moMarks = single || !outMOLine ? nullptr : &tMOMarks;
+    const int32_t stamp = terrainMarks ? terrainMarks->Next(mTerrainLines.mLines.count) : 0;
+    const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const VectorF d = b - a;
     NearestHit nearest{2.0f, outHit, nullptr, outTerrainLine, outMOLine};
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
@@ -1024,13 +1019,8 @@ bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, Vecto
                     TerrainLine& geometry = mTerrainLineGeometry[line];
                     if (geometry.mHidden)
                         continue;
-                    if (!single)
-                    {
-                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
-                        if (lineStamp == stamp)
-                            continue;
-                        lineStamp = stamp;
-                    }
+                    if (terrainMarks && !terrainMarks->First(line, stamp))
+                        continue;
                     if (Faces(d, geometry.mEnd - geometry.mStart))
                         nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
@@ -1041,13 +1031,8 @@ bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, Vecto
                     MOLineRef& ref = mMOLineRefs[line];
                     if (ref.mMO != mo)
                         continue;
-                    if (!single)
-                    {
-                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
-                        if (lineStamp == moStamp)
-                            continue;
-                        lineStamp = moStamp;
-                    }
+                    if (moMarks && !moMarks->First(line, moStamp))
+                        continue;
                     // A particle inside the MO leaves it through a line that does not face it.
                     if (!Faces(d, LineEnd(ref) - LineStart(ref)))
                         nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
@@ -1217,8 +1202,11 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
         !GetCellRect(a, b, cells))
         return 0;
     const bool single = cells.mP1 == cells.mP2;
-    const int32_t stamp = single || !includeTerrain ? 0 : mTerrainLines.NextStamp();
-    const int32_t moStamp = single || !includeMOs ? 0 : mMOLines.NextStamp();
+    // The thread's marks only where the rectangle has more than one cell.
+    GridLineMarks* const terrainMarks = single || !includeTerrain ? nullptr : &tTerrainMarks;
+    GridLineMarks* const moMarks = single || !includeMOs ? nullptr : &tMOMarks;
+    const int32_t stamp = terrainMarks ? terrainMarks->Next(mTerrainLines.mLines.count) : 0;
+    const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const VectorF d = b - a;
     int32_t found = 0;
     auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref) {
@@ -1273,13 +1261,8 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     TerrainLine& geometry = mTerrainLineGeometry[line];
                     if (geometry.mOwner == ignoreOwner && ignoreOwner)
                         continue;
-                    if (!single)
-                    {
-                        int32_t& lineStamp = mTerrainLines.mLines.data[line].mLineStamp;
-                        if (lineStamp == stamp)
-                            continue;
-                        lineStamp = stamp;
-                    }
+                    if (terrainMarks && !terrainMarks->First(line, stamp))
+                        continue;
                     VectorF point;
                     float t;
                     if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
@@ -1294,13 +1277,8 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     if (other->mDontBounceOffMOs || other == mo || (assembly && other->mAssemblyLinked == assembly) ||
                         (mo && !other->BouncesOffMO(mo)))
                         continue;
-                    if (!single)
-                    {
-                        int32_t& lineStamp = mMOLines.mLines.data[line].mLineStamp;
-                        if (lineStamp == moStamp)
-                            continue;
-                        lineStamp = moStamp;
-                    }
+                    if (moMarks && !moMarks->First(line, moStamp))
+                        continue;
                     VectorF point;
                     float t;
                     if (IntersectSegmentWithSegment(RectF(LineStart(ref), LineEnd(ref)), a, b, point, t))

@@ -119,6 +119,9 @@ public:
     bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
     bool ComputeLineCollisions(const BasicArray<VectorF>& outline, LineContactList& contacts, bool includeTerrain,
                                bool includeMOs, TO* ignoreOwner, MO* mo, Assembly* assembly);
+    // The lines that a - b crosses, each once, stored up to room; returns how
+    // many it found. Like the nearest-hit queries it writes nothing shared
+    // (its marks are the thread's own), so threads may run them side by side.
     int32_t CollectSegmentCrossings(const VectorF& a, const VectorF& b, MOContact* records, int32_t room,
                                     int32_t edge, bool includeTerrain, bool includeMOs, TO* ignoreOwner, MO* mo,
                                     Assembly* assembly);
@@ -206,10 +209,10 @@ private:
     // Cells of the rectangle spanned by the cells of a and b; false when either is outside.
     bool GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const;
     // The start the nearest-hit queries share: clears the line outputs, checks
-    // the indexes, finds the cells (telling outOutside) and takes one stamp per
-    // index searched. False when there is nothing to search.
+    // the indexes and finds the cells (telling outOutside). False when there
+    // is nothing to search.
     bool BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
-                         bool* outOutside, RectI& cells, int32_t& stamp, int32_t& moStamp);
+                         bool* outOutside, RectI& cells);
 };
 
 }  // namespace SLV
