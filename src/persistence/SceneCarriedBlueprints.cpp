@@ -129,6 +129,4 @@ void Scene::ExtractSceneBlueprints()
         gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
 }
 
-std::string Scene::GetAuthorFolder() const { return EscapeFileName(mAuthor) + "\\"; }
-
 }  // namespace SLV

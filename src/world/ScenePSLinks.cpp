@@ -4,6 +4,7 @@
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -87,7 +88,7 @@ bool IsSceneMainLayerForPS(Scene* scene, int32_t layer)
 
 std::string GetSceneAuthorFolderForPS(Scene* scene)
 {
-    return scene && !scene->mAuthor.empty() ? EscapeFileName(scene->mAuthor) + "\\" : std::string();
+    return scene && !scene->Identity().mAuthor.empty() ? EscapeFileName(scene->Identity().mAuthor) + "\\" : std::string();
 }
 
 void AddPSToSceneLayersForPS(Scene* scene, PS* ps)

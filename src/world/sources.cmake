@@ -22,6 +22,7 @@ set(SOURCES
   SceneFolders.cpp
   SceneDrawing.cpp
   SceneIdentity.cpp
+  SceneLayout.cpp
   SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp

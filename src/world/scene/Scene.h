@@ -31,6 +31,7 @@
 #include "world/Radar.h"
 #include "world/RayGridTable.h"
 #include "world/SceneCore.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTypes.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
@@ -69,6 +70,7 @@ class SceneDrawLists;
 class SceneMeasureLines;
 class SceneGrouping;
 class SceneFields;
+class SceneIdentity;
 class SceneQueries;
 class SceneServices;
 class SceneUpdate;
@@ -98,6 +100,8 @@ public:
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
     SceneSounds& Sounds() { return *mSounds; }
     const SceneSounds& Sounds() const { return *mSounds; }
+    SceneIdentity& Identity() { return *mIdentity; }
+    const SceneIdentity& Identity() const { return *mIdentity; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -145,24 +149,6 @@ public:
     }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
-    // Identity (world/SceneIdentity.cpp): names and tags are cleaned of
-    // surrounding spaces and cut to 32 characters.
-    void SetName(const std::string& name);
-    void SetDescription(const std::string& text) { mDescription = text; }
-    void SetGoal(const std::string& text) { mGoal = text; }
-    bool HasTags(const std::string& a, const std::string& b) const;
-    // False for an empty tag or one already present.
-    bool AddTag(const std::string& tag);
-    StringArray GetTags() const;
-    void SetUserName(const std::string& name);
-    void SetComputerName(const std::string& name);
-    // Adds an author with empty statistics; the statistics arrays follow the list.
-    void AddAuthor(const std::string& authorId);
-    // "[" id " # " edits " | " seconds ... "]", and the current author's line;
-    // empty lists while the author statistics are off.
-    std::string GetAuthorsText() const;
-    std::string GetCurrentAuthorText() const;
-    static bool sAuthorStatistics;
     // The next edit-ID: one above the highest one carried.
     void UpdateEditIds();
     bool IsTOInIncludedGroup(int32_t editId) const;
@@ -213,8 +199,6 @@ public:
     void GatherActivityBlueprintFiles();
     bool ReadEmbeddedBlueprints(File& file);
     void ExtractSceneBlueprints();
-    // The escaped author id and a backslash: old scenes kept their sounds there.
-    std::string GetAuthorFolder() const;
     // Blueprint editing loads (persistence/BlueprintEditLoads.cpp). A load
     // refused for unsaved changes is kept pending; the next call loads.
     bool LoadBlueprintForEditing(const std::string& name, int32_t scriptMode = 0,
@@ -261,7 +245,6 @@ public:
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
-    bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
     // Every texture the scene uses, appended to the list for the renderer to keep loaded.
     void CollectUsedTextures(BasicArray<Texture*>& list);
 
@@ -709,15 +692,10 @@ public:
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
-    std::string mAuthor;
-    StringArray mTags;
     // Plays of this scene's name counted by the game this session; -1 without a name.
     int32_t mPlayCount = 0;
     int32_t mResumeFrames = 0;
     bool mSceneFinished = false;
-    std::string mUserName;
-    std::string mComputerName;
-    std::string mAuthorId;  // user name "-" computer name
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
@@ -894,15 +872,7 @@ public:
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
-    // Identity and saved settings of the scene file.
-    std::string mDescription;
-    std::string mGoal;
-    StringArray mAuthors;
-    BasicArray<int32_t> mAuthorEditCounts;
-    BasicArray<float> mAuthorEditSeconds;
-    int32_t mEditCount = 0;
-    float mEditSecondsPending = 0.0f;
-    float mEditSeconds = 0.0f;
+    // Saved settings of the scene file.
     EmbeddedBlueprintList mEmbeddedBlueprints;
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
@@ -954,6 +924,7 @@ public:
 private:
     // Owners that own their state, in construction order.
     std::unique_ptr<SceneSounds> mSounds;
+    std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
 };
