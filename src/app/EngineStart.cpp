@@ -19,6 +19,7 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
@@ -62,7 +63,7 @@ bool EngineStart::StartEngine(std::string bootText)
     LogLine("Loading config file");
     ResetUserConfigIfAsked(mGame.mMachineKey);
     gUserConfig->Load(mGame.mMachineKey);
-    mGame.mCurrentScene->SetEditWhat(gUserConfig->mLastEditMode);
+    mGame.mCurrentScene->DrawLists().SetEditWhat(gUserConfig->mLastEditMode);
     gUserConfig->mSaveEnabled = true;
 
     LogLine("Initializing Scenes");

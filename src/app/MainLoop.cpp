@@ -19,7 +19,9 @@
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
 #include "render/Renderer.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -55,17 +57,17 @@ void UpdateLoadingTexts(const LoadState& load)
 {
     SLVGame& game = *gSLVGame;
     if (load.mShowStartupLoadingTexts.load())
-        game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.mStartupLoading->GetText(), game.mStartupLoading->GetStageText(),
+        game.mLoadingScreen.UpdateLoadingScreen(game.mLuaDebugging, game.mStartupLoading->GetText(), game.mStartupLoading->GetStageText(),
                                                game.mStartupLoading->GetNoticeText());
     else
-        game.mSceneForLoadingEngine.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.mStartupLoading->GetStageText());
+        game.mLoadingScreen.UpdateSceneLoadingScreen(SceneNameOf(load.mPendingSceneLoadPath), game.mStartupLoading->GetStageText());
 }
 
 void CollectPreloads()
 {
     SLVGame& game = *gSLVGame;
-    game.mGameScene.CollectUsedTextures(game.mGameScene.mPreloadList);
-    game.mMenuScene.CollectUsedTextures(game.mMenuScene.mPreloadList);
+    game.mGameScene.DrawLists().CollectUsedTextures(game.mGameScene.mPreloadList);
+    game.mMenuScene.DrawLists().CollectUsedTextures(game.mMenuScene.mPreloadList);
 }
 
 int32_t PreloadsLeft()
@@ -156,7 +158,7 @@ void MainLoop::StartRenderer()
     LogLine("...SLV Renderer initialized");
     LogLine("");
     LogLine("Starting loading...");
-    game.mSceneForLoadingEngine.UpdateLoadingScreen(game.mLuaDebugging, game.mStartupLoading->GetText(), game.mStartupLoading->GetStageText(),
+    game.mLoadingScreen.UpdateLoadingScreen(game.mLuaDebugging, game.mStartupLoading->GetText(), game.mStartupLoading->GetStageText(),
                                            game.mStartupLoading->GetNoticeText());
     LogLine("Starting loading, first render of loading.");
     DrawLoadingScene(false);
@@ -186,8 +188,8 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
         if (done)
         {
             DrawGameFrame(game, &game.mGameScene, false, false, std::string());
-            game.mSceneForLoadingEngine.mLoadingFade = 1.0f;
-            game.mSceneForLoadingEngine.mLoadingFading = true;
+            game.mLoadingScreen.mLoadingFade = 1.0f;
+            game.mLoadingScreen.mLoadingFading = true;
         }
         if (game.mPreloadTotal > 0)
         {
@@ -226,7 +228,7 @@ void MainLoop::RunGameFrame()
         game.SetSceneToLoad(u"");
         SetFlag(mLoad.mSceneLoadRunning, true);
         SetFlag(mLoad.mSceneLoadTaskDone, false);
-        Scene& loading = game.mSceneForLoadingEngine;
+        LoadingScreen& loading = game.mLoadingScreen;
         loading.mLoadingFadeCounter = 0;
         loading.mLoadingFade = -1.0f;
         loading.mLoadingFading = false;
@@ -320,7 +322,7 @@ MainLoop::PassResult MainLoop::RunPass()
     }
 
     bool pendingTextures = PreloadsLeft() > 0;
-    if (mLoad.mInitialLoading.load() || mLoad.mSceneLoadRunning.load() || game.mSceneForLoadingEngine.mLoadingFading || pendingTextures ||
+    if (mLoad.mInitialLoading.load() || mLoad.mSceneLoadRunning.load() || game.mLoadingScreen.mLoadingFading || pendingTextures ||
         !mLoad.mLoadTaskStarted.load())
         RunLoadingFrame(pendingTextures);
     else

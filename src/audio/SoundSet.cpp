@@ -6,6 +6,7 @@
 #include "audio/SoundLib.h"
 #include "foundation/File.h"
 #include "foundation/LibraryFiles.h"
+#include "foundation/NamedDefaultMan.h"
 #include "foundation/PathText.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
@@ -267,64 +268,20 @@ bool SoundSetMan::DeleteAt(int index)
 
 SoundSet* SoundSetMan::GetByName(const std::string& name) const
 {
-    if (name.empty())
-        return nullptr;
-    for (int i = 0; i < count; ++i)
-        if (data[i]->mName == name)
-            return data[i];
-    return nullptr;
+    return FindByName(*this, name);
 }
 
 void SoundSetMan::Save(File& file)
 {
     file.SaveChar(RecordVersion);
-    if (file.IsXmlMode())
-        file.BeginXmlList(count);
-    else
-        file.SaveInt(count);
-    for (int i = 0; i < count; ++i)
-        data[i]->Save(file);
-    if (file.IsXmlMode())
-        file.EndXmlList();
-    file.SaveInt(selected);
+    SaveListRecord(*this, file);
 }
 
 void SoundSetMan::Load(File& file, const std::string& removal)
 {
     DeleteAll();
-    selected = -1;
     file.ReadByte();
-    int stored = 0;
-    const bool listed = file.LoadListCount(stored);
-    if (file.IsXmlMode())
-    {
-        if (listed)
-            while (file.XmlListHasItem())
-            {
-                SoundSet* set = Add();
-                if (!set)
-                    break;
-                set->Load(file, removal);
-            }
-        file.LeaveXmlList();
-    }
-    else if (listed)
-    {
-        // LoadListCount refuses a count beyond the bytes left; a record cut
-        // short stops at the end of the data.
-        for (int i = 0; i < stored && file.GetPosition() < file.GetSize(); ++i)
-        {
-            SoundSet* set = Add();
-            if (!set)
-                break;
-            set->Load(file, removal);
-        }
-    }
-    if (!listed)
-        return;
-    int32_t index = -1;
-    if (file.LoadInt(index) && index >= 0 && index < count)
-        selected = index;
+    LoadListRecord(*this, file, [&](SoundSet& set) { set.Load(file, removal); });
 }
 
 void SoundSetMan::CopyFrom(const SoundSetMan* other)

@@ -53,6 +53,8 @@ bool DrawGameFrame(SLVGame& game, Scene* scene, bool closing, bool loading, cons
     request.mGame = MakeFrameGame(game);
     request.mClosing = closing;
     request.mLoading = loading;
+    if (loading)
+        request.mLoadingScreen = &game.mLoadingScreen;
     request.mDrawSceneTexts = true;
     request.mText = text;
     request.mGamma = gamma;

@@ -69,12 +69,12 @@ uint32_t ReadFrameClockMs()
 void FrameDriver::Run()
 {
     SLVGame& game = mGame;
-    // 1. A restart ends the frame.
+    // A restart ends the frame.
     Note(FrameStep::Restart);
     if (game.RestartIfRequested())
         return;
 
-    // 2. Statistics.
+    // Statistics.
     Note(FrameStep::Statistics);
     if (gSLVLogger)
     {
@@ -84,17 +84,17 @@ void FrameDriver::Run()
     StatTimerPair gameUpdate(StatGameUpdate, StatGameUpdate + 1);
     gameUpdate.Start();
 
-    // 3. Loading message.
+    // Loading message.
     Note(FrameStep::LoadingMessage);
     const std::string pending = game.GetPendingSceneName();
     if (!pending.empty())
         DrawMessageFrame("Loading " + pending, "", 150);
 
-    // 4. Scene switch.
+    // Scene switch.
     Note(FrameStep::SceneSwitch);
     game.UpdateSceneSwitch();
 
-    // 5. Preloading: these draws upload the pictures of a scene the player does not see.
+    // Preloading: these draws upload the pictures of a scene the player does not see.
     Note(FrameStep::Preloading);
     if (game.mMenuScene.mPreloadList.count > 0)
     {
@@ -116,12 +116,12 @@ void FrameDriver::Run()
         DrawScene(&game.mGameScene, request);
     }
 
-    // 6. Clock and update.
+    // Clock and update.
     Note(FrameStep::Clock);
     if (!game.mCurrentScene->mDayLightBaking)
         Advance(ReadFrameClockMs());
 
-    // 7. A playing video shows only the windows.
+    // A playing video shows only the windows.
     Note(FrameStep::Video);
     if (game.mVideoPlaying)
     {
@@ -135,7 +135,7 @@ void FrameDriver::Run()
         return;
     }
 
-    // 8. Pending actions and the drawing.
+    // Pending actions and the drawing.
     if (Scene* scene = game.mCurrentScene)
     {
         Note(FrameStep::CaptureOrGroupA);
@@ -186,23 +186,23 @@ void FrameDriver::Run()
         }
     }
 
-    // 9. File changes.
+    // File changes.
     Note(FrameStep::FileChanges);
     if (!game.mVideoPlaying)
         game.mFileWatchers->ApplyChanges();
     game.mScriptEditing->CollectClosedEditors();
 
-    // 10. Library reloads.
+    // Library reloads.
     Note(FrameStep::LibraryReloads);
     game.mReloadScheduler->Process(game.mClock.mFrameTime, false);
     game.EditorFrame().FinishLibraryReloads();
 
-    // 11. Baking asked for by the boot file.
+    // Baking asked for by the boot file.
     Note(FrameStep::BootBaking);
     if (gUserConfig && gUserConfig->mBakeMode)
         BakeFromBootFile();
 
-    // 12.
+    // The frame ends.
     gameUpdate.Stop();
     Note(FrameStep::End);
 }
@@ -264,6 +264,8 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
     request.mScene = scene;
     request.mGame = MakeFrameGame(mGame);
     request.mLoading = scene == &mGame.mSceneForLoadingEngine;
+    if (request.mLoading)
+        request.mLoadingScreen = &mGame.mLoadingScreen;
     request.mStreamTextures = true;
     request.mReport = &report;
     gRenderer->DrawFrame(request);

@@ -67,7 +67,7 @@ void GameUpdate::Update()
     FrameClock& clock = game.mClock;
     GameInput* input = gGameInput;
 
-    // 1. Resets asked for since the last update.
+    // Resets asked for since the last update.
     if (game.mResetRequested)
     {
         game.mResetRequested = false;
@@ -83,19 +83,19 @@ void GameUpdate::Update()
     }
     Scene& scene = *game.mCurrentScene;
 
-    // 2. Lua debugger.
+    // Lua debugger.
     game.mLuaDebugRequests.Apply(scene.mLuaMan);
 
-    // 3.
+    // The clean-picture countdown.
     if (game.mCleanPictureTime > 0.0f)
         game.mCleanPictureTime -= clock.mFrameTime;
 
-    // 4-6.
+    // Setting statistics, the pointer and Escape in edit mode.
     WriteSettingStatistics();
     UpdatePointer(scene);
     HandleEscapeInEditMode(scene);
 
-    // 7. Hold to quit.
+    // Hold to quit.
     if (game.mHoldToQuitArmed && input && input->IsKeyDown(0, SDLK_ESCAPE))
         game.mHoldToQuitTimer.Update(clock.mFrameTimeMs);
     else
@@ -105,7 +105,7 @@ void GameUpdate::Update()
     if (game.mQuit)
         return;
 
-    // 8-10. The help window, dragged items and dropped files.
+    // The help window, dragged items and dropped files.
     if (!game.mVideoPlaying)
         UpdateHelpWindow();
     if (input && input->IsMouseButtonPressed(0, 3))
@@ -113,16 +113,16 @@ void GameUpdate::Update()
     game.EditorFrame().HandleDroppedFiles();
     game.EditorFrame().UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
 
-    // 12-15. The text layer and the edit windows.
+    // The text layer and the edit windows.
     game.EditorFrame().PollEditWindows(true, &scene != &game.mMenuScene);
     UpdateEditWindows();
     game.EditorFrame().PollEditWindows(false, false);
 
-    // 16. Edit mode: the save and undo keys.
+    // Edit mode: the save and undo keys.
     if (scene.mEditMode)
         game.HandleEditSaveUndoKeys();
 
-    // 19. Steam and the keys.
+    // Steam and the keys.
     if (!game.mVideoPlaying)
     {
         PumpSteam(scene);
@@ -132,7 +132,7 @@ void GameUpdate::Update()
         game.HandleEditorViewKeys();
     }
 
-    // 21-22. Pause, single step and game speed.
+    // Pause, single step and game speed.
     mSingleStepRequested = false;
     game.HandlePauseStepKeys();
     game.HandleGameSpeedKeys();
@@ -140,7 +140,7 @@ void GameUpdate::Update()
     if (scene.mPaused && mSingleStepRequested)
         steps = 1;
 
-    // 24. The players read their devices while no edit window holds the
+    // The players read their devices while no edit window holds the
     // input; otherwise what they held is released once.
     scene.mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
     if (input && scene.mGameHasInput)
@@ -148,20 +148,20 @@ void GameUpdate::Update()
     else if (!scene.mHUDFlags[1])
         scene.ReleaseLocalPlayersInput();
 
-    // 25. The steps.
+    // The steps.
     if (!scene.mPaused || mSingleStepRequested)
         SetGameStat(StatFramesComputed, RunSteps(scene, steps));
 
-    // 26.
+    // The frame rate and the edit camera keys.
     SetGameStat(StatFPSRendered, game.GetCurrentFPS());
     game.HandleEditCameraKeys();
 
-    // 27. Music and the cursor.
+    // Music and the cursor.
     if (!game.mVideoPlaying)
         game.UpdateMusic();
     game.Cursor().UpdateCursor();
 
-    // 28. Game keys and cameras.
+    // Game keys and cameras.
     Scene& current = *game.mCurrentScene;
     if (!game.mVideoPlaying)
     {
@@ -174,14 +174,14 @@ void GameUpdate::Update()
             current.mStatusMessageTimer.Update(seconds);
     }
 
-    // 29. The end of the input frame.
+    // The end of the input frame.
     if (input)
     {
         input->UpdateSteamControllers();
         input->EndFrame(game.mWindow.mWindowSize.GetVectorF());
     }
 
-    // 31-32.
+    // The window layout.
     UpdateWindowLayout();
     UpdateUserConfigSave();
 }

@@ -8,6 +8,7 @@
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
 #include "game/EngineTuning.h"
@@ -18,6 +19,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/settings/UserConfig.h"
 #include "render/TextureFileLinks.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -49,6 +51,7 @@ SLVGame::SLVGame()
       mSceneForLoadingEngineStore(std::make_unique<Scene>()),
       mSFSceneStore(std::make_unique<Scene>()),
       mCopySceneStore(std::make_unique<Scene>()),
+      mLoadingScreenStore(std::make_unique<LoadingScreen>(*mSceneForLoadingEngineStore)),
       mWindow(*mWindowStore),
       mClock(*mClockStore),
       mEditWindows(*mEditWindowsStore),
@@ -58,6 +61,7 @@ SLVGame::SLVGame()
       mSceneForLoadingEngine(*mSceneForLoadingEngineStore),
       mSFScene(*mSFSceneStore),
       mCopyScene(*mCopySceneStore),
+      mLoadingScreen(*mLoadingScreenStore),
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
       mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
@@ -101,8 +105,8 @@ SLVGame::SLVGame()
     gTextureFileLinks.reloaded = [](const std::u16string& fileName) {
         if (!gSLVGame)
             return;
-        gSLVGame->mGameScene.OnTextureFileChanged(fileName);
-        gSLVGame->mMenuScene.OnTextureFileChanged(fileName);
+        gSLVGame->mGameScene.DrawLists().OnTextureFileChanged(fileName);
+        gSLVGame->mMenuScene.DrawLists().OnTextureFileChanged(fileName);
     };
     gTextureFileLinks.unloaded = [](const std::u16string& fileName) {
         if (!gSLVGame)

@@ -40,6 +40,7 @@ struct FrameClock;
 struct MainWindowState;
 class FrameDriver;
 class LibraryReloadScheduler;
+class LoadingScreen;
 class Scene;
 class ScenePlayCounts;
 class StartupLoading;
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<Scene> mSceneForLoadingEngineStore;
     std::unique_ptr<Scene> mSFSceneStore;
     std::unique_ptr<Scene> mCopySceneStore;
+    std::unique_ptr<LoadingScreen> mLoadingScreenStore;
 
 public:
     MainWindowState& mWindow;
@@ -177,6 +179,7 @@ public:
     Scene& mSceneForLoadingEngine;  // shows the loading screen
     Scene& mSFScene;                // holds a scene fragment while it is spawned or saved
     Scene& mCopyScene;              // a library scene saved under another name
+    LoadingScreen& mLoadingScreen;  // drawn into mSceneForLoadingEngine
     // Always one of the six scenes.
     Scene* mCurrentScene;
 

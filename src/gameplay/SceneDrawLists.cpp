@@ -12,7 +12,8 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/Camera.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -78,12 +79,11 @@ void AddTexture(BasicArray<Texture*>& list, Texture* texture)
 
 }  // namespace
 
-void SceneDrawLists::ComputeVisibleMOs()
+void SceneDrawLists::ComputeVisibleMOs(const Camera& camera)
 {
-    Scene& s = mScene;
-    BasicArray<Assembly*>& visible = s.mAssemblyScratch;
+    SceneCore& s = mCore;
+    BasicArray<Assembly*>& visible = mAssemblyScratch;
     visible.SetSize(0, visible.capacity);
-    const Camera& camera = s.GetFinalCamera();
     if (camera.mZoom >= 11.0f)
         return;
     WorldGrid& grid = s.mWorldGrid;
@@ -127,19 +127,19 @@ void SceneDrawLists::ComputeVisibleMOs()
 
 void SceneDrawLists::SortVisibleMOs()
 {
-    Scene& s = mScene;
-    BasicArray<MO*>& mos = s.mMOScratch;
+    SceneCore& s = mCore;
+    BasicArray<MO*>& mos = mMOScratch;
     mos.SetSize(0, mos.capacity);
-    if (s.mAssemblyScratch.count == s.mAssemblies.count)
+    if (mAssemblyScratch.count == s.mAssemblies.count)
     {
         for (int32_t i = 0; i < s.mMOs.count; ++i)
             mos.Add(s.mMOs.data[i]);
     }
     else
     {
-        for (int32_t i = 0; i < s.mAssemblyScratch.count; ++i)
+        for (int32_t i = 0; i < mAssemblyScratch.count; ++i)
         {
-            const BasicArray<MO*>& own = s.mAssemblyScratch.data[i]->mMOs;
+            const BasicArray<MO*>& own = mAssemblyScratch.data[i]->mMOs;
             for (int32_t j = 0; j < own.count; ++j)
                 mos.Add(own.data[j]);
         }
@@ -152,7 +152,7 @@ void SceneDrawLists::SortVisibleMOs()
 
 void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
     {
         PS* root = s.mPSs.mPSs.data[i];
@@ -171,8 +171,8 @@ void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         if (Texture* texture = s.mMOs.data[i]->mTexture)
             list.Add(texture);
-    s.DayLight().mDayLight.CollectTextures(list);
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    mDayLight.mDayLight.CollectTextures(list);
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {
         AddTexture(list, tos.data[i]->mTexture);
@@ -182,10 +182,10 @@ void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
 
 void SceneDrawLists::OnTextureFileChanged(const std::u16string& fileName)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (s.mEditAssembly)
         s.mEditAssembly->MarkTextureChanged(fileName);
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->ResolveTexturePath() == fileName)
             tos.data[i]->ReloadTexture();
@@ -193,23 +193,23 @@ void SceneDrawLists::OnTextureFileChanged(const std::u16string& fileName)
 
 void SceneDrawLists::ReloadPSTextures()
 {
-    for (PSList* list : {&mScene.mPSs, &mScene.mBlueprintEditPSs})
+    for (PSList* list : {&mCore.mPSs, &mCore.mBlueprintEditPSs})
         for (int32_t i = 0; i < list->mPSs.count; ++i)
             list->mPSs.data[i]->RefreshQuadAnglesTree();
 }
 
 std::string SceneDrawLists::GetLightSelectedInfo() const
 {
-    if (mScene.mBlueprintEditLightsOn)
+    if (mCore.mBlueprintEditLightsOn)
         return "INSIDE BUILT BLUEPRINT";
-    const DefaultMan<Light>& lights = mScene.mLights.mLights;
+    const DefaultMan<Light>& lights = mCore.mLights.mLights;
     return std::to_string(lights.selected + 1) + " of " + std::to_string(lights.count);
 }
 
-void SceneDrawLists::BuildGravityGridMesh(Mesh& mesh)
+void SceneDrawLists::BuildGravityGridMesh(Mesh& mesh, const Camera& camera)
 {
-    const VectorF c = mScene.GetFinalCamera().mPosition;
-    const VectorF g = mScene.Fields().GetGravityAtPoint(c);
+    const VectorF c = camera.mPosition;
+    const VectorF g = mFields.GetGravityAtPoint(c);
     const float length = g.GetLength();
     const VectorF u = length > 0.0f ? g * (2.0f / length) : VectorF(2.0f, 0.0f);
     const VectorF p(-u.mY, u.mX);
@@ -231,10 +231,10 @@ void SceneDrawLists::BuildGravityGridMesh(Mesh& mesh)
 
 ColorRGBA SceneDrawLists::GetFadeColor() const
 {
-    const float f = mScene.mLoadingFadeOverride;
+    const float f = mLoadingFadeOverride;
     if (f >= 0.0f)
         return ColorRGBA(0, 0, 0, uint8_t(255 - int32_t(std::trunc(255.0f * f))));
-    const float a = mScene.mLoadingFadeProgress;
+    const float a = mLoadingFadeProgress;
     if (a >= 1.0f)
         return ColorRGBA(0, 0, 0, 0);
     return ColorRGBA(0, 0, 0, uint8_t(255 - int32_t(std::trunc(255.0f * a))));
@@ -242,7 +242,7 @@ ColorRGBA SceneDrawLists::GetFadeColor() const
 
 void SceneDrawLists::SetEditWhat(int32_t mode)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     // The last mode comes back from the user's configuration file.
     if (mode < 0 || mode > EditModeLast || mode == s.mEditWhat)
         return;
@@ -255,7 +255,7 @@ void SceneDrawLists::SetEditWhat(int32_t mode)
 
 void SceneDrawLists::LeaveEditMode()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (s.mEditMode)
     {
         s.mActiveFragments.SetSize(0, 64);

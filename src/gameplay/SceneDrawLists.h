@@ -1,7 +1,7 @@
 // What the drawing and the editor ask of the scene once per frame: the
 // assemblies near the view and their MOs in draw order, the textures in use,
 // texture reload notices, the gravity grid overlay, the fade colour and the
-// edit-mode switches.
+// edit-mode switches. The view is the caller's camera.
 #pragma once
 
 #include <cstdint>
@@ -13,29 +13,53 @@
 
 namespace SLV {
 
+class Assembly;
+class Camera;
 class Mesh;
-class Scene;
+class MO;
+class SceneDayLight;
+class SceneFields;
+class SceneTerrain;
 class Texture;
+struct SceneCore;
 
 class SceneDrawLists
 {
 public:
-    explicit SceneDrawLists(Scene& scene) : mScene(scene) {}
+    SceneDrawLists(SceneCore& core, SceneFields& fields, SceneDayLight& dayLight, SceneTerrain& terrain)
+        : mCore(core), mFields(fields), mDayLight(dayLight), mTerrain(terrain)
+    {
+    }
+    SceneDrawLists(const SceneDrawLists&) = delete;
+    SceneDrawLists& operator=(const SceneDrawLists&) = delete;
 
-    void ComputeVisibleMOs();
+    // The assemblies near the camera's view, then their MOs in draw order.
+    void ComputeVisibleMOs(const Camera& camera);
     void SortVisibleMOs();
     void CollectUsedTextures(BasicArray<Texture*>& list);
     void OnTextureFileChanged(const std::u16string& fileName);
     void ReloadPSTextures();
     std::string GetLightSelectedInfo() const;
-    void BuildGravityGridMesh(Mesh& mesh);
+    // The grid around the camera's position, turned along the gravity there.
+    void BuildGravityGridMesh(Mesh& mesh, const Camera& camera);
     ColorRGBA GetFadeColor() const;
     // Modes 0 (scene) to 10 (tests); 11 and anything else are ignored.
     void SetEditWhat(int32_t mode);
     void LeaveEditMode();
 
+    // The assemblies near the view and the MOs to draw, in draw order; rebuilt
+    // each frame, sized by the scene's reset for every assembly and MO.
+    BasicArray<Assembly*> mAssemblyScratch;
+    BasicArray<MO*> mMOScratch;
+    // What the renderer lays over the picture: an override from 0 on, else the progress.
+    float mLoadingFadeOverride = -1.0f;
+    float mLoadingFadeProgress = -1.0f;
+
 private:
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneFields& mFields;
+    SceneDayLight& mDayLight;
+    SceneTerrain& mTerrain;
     // The circle's segments before they go into the mesh, kept between frames.
     BasicArray<VectorF> mCirclePoints;
     BasicArray<ColorRGBA> mCircleColors;

@@ -85,15 +85,15 @@ bool SceneUpdate::PassesTransitionGate() const
 bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
 {
     Scene& s = mScene;
-    // 1. The transition gate.
+    // The transition gate.
     if (!PassesTransitionGate())
         return false;
-    // 2. Wires of the previous step go.
+    // Wires of the previous step go.
     s.mDebugWireMesh.ResetLines();
-    // 3.
+    // The statistics start again every 1,000 steps.
     if (s.mFrame % 1000 == 0)
         s.ResetStatistics();
-    // 4. Terrain and the single step.
+    // Terrain and the single step.
     auto owed = [&s]() {
         return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
                (s.mTerrainChangedWhilePaused && s.ConsumeTOChangedFlags());
@@ -119,7 +119,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     }
     // Terrain lines of single objects changed since the last step.
     s.UpdateChangedTOLines();
-    // 5.-8.
+    // Labels, timers, zones and the active sets.
     s.mUILabels.DeleteAll();
     s.UpdateTimers();
     if (s.Fields().mZoneListDirty)
@@ -127,22 +127,22 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     UpdateZoneFades();
     CollectActivePoints();
     UpdateActiveSets();
-    // 9.
+    // Sound delays.
     s.Sounds().UpdateDelays(s.mDt);
-    // 10.-12.
+    // The players' input, the step counter and the field timers.
     UpdateControllersInput();
     ++s.mFrame;
     s.mTime += s.mDt;
     s.mDrawOptions.mLastUpdatedFrame = s.mFrame;
     s.Fields().UpdateFieldTimers();
-    // 13.-14.
+    // Contacts and collisions of the previous step are forgotten.
     s.mMOs.ResetContactLists();
     s.mPSs.ClearCollidedLists();
-    // 15.-16.
+    // Day light and the cameras.
     s.DayLight().mDayLight.Update(s.mDt);
     s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
     s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    // 17. The players, then the tools they drive.
+    // The players, then the tools they drive.
     s.UpdateHolograms();
     UpdateAssemblyTimers();
     s.UpdateConstructs();
@@ -153,38 +153,38 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.UpdateBreakingJoints();
     s.DestroyWornMOs();
     PreStep();
-    // 18.-19.
+    // Particle systems emit; those marked for deletion go.
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
-    // 20.-24.
+    // The physics step.
     s.StepPhysics();
-    // 25.
+    // Radars and the players' focus points.
     s.UpdateRadars();
     s.UpdateControllerFocusPoints();
-    // 26.
+    // Active assemblies enter the world grid.
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
-    // 27.-28.
+    // Assembly steps.
     RunSceneAssemblySteps(s);
-    // 29.
+    // Assembly groups and their fly-outs.
     s.BuildAssemblyGroups();
     for (int32_t g = 0; g < s.mGrouping->mVoluntaryGroupCount; ++g)
         s.SetVoluntaryGroupFlyOut(g);
-    // 30.
+    // Fly-out links.
     s.mAssemblies.UpdateFlyOutLinks();
-    // 31.-33.
+    // Particle systems move.
     s.mPSs.UpdateAll(true, false);
-    // 34.-36.
+    // Destroyed assemblies, broken lights and the full-screen fade.
     DestroyMarkedAssemblies();
     s.DeleteBrokenLights();
     UpdateFullScreenFade();
-    // 37.
+    // The players' zoom.
     if (input && !s.mEditMode && !s.mTransitionIn && !s.mTransitionOut)
         UpdateControllerZoom(*input, allowControllerZoom);
-    // 38.-39.
+    // The mini map and the sound listener.
     UpdateMiniMap();
     s.UpdateSoundListener();
-    // 40.
+    // Object counts for the statistics.
     if (s.mCollectStatistics && gSLVLogger)
     {
         const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},

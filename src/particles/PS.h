@@ -35,6 +35,7 @@ class File;
 class LayerList;
 class MO;
 class PSList;
+struct PSLineHit;
 class Scene;
 class Sound;
 class StringArray;
@@ -795,6 +796,45 @@ private:
     // False when not even the version byte could be read.
     bool LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t depth);
     void LoadChildRecords(File& file, bool propsOnly, bool createChildren, int32_t depth);
+    // The record's stages, in the order of the record.
+    class RecordReader;
+    void ReadIdentity(RecordReader& in);
+    void ReadLooks(RecordReader& in);
+    void ReadLinkAndStart(RecordReader& in);
+    void ReadImpact(RecordReader& in);
+    void ReadGlow(RecordReader& in);
+    void ReadTrail(RecordReader& in);
+    void ReadEmission(RecordReader& in);
+    void ReadBounceAndSleep(RecordReader& in);
+    void ReadMotionAndFades(RecordReader& in);
+    void ReadBlinking(RecordReader& in);
+    void ReadSounds(RecordReader& in);
+    void ReadScalingAndHeat(RecordReader& in);
+    void ReadParentReactions(RecordReader& in);
+    // EmitOne's stages, in the order it runs them (and draws their random values).
+    int32_t TakeEmitSlot();
+    VectorF PlaceNewParticle(int32_t s, bool computePosition, MO* mo);
+    VectorF StartVelocity(bool computePosition);
+    void PickStartFrame(int32_t s);
+    void StartColorAndSize(int32_t s);
+    void AddMOVelocityAndRecoil(int32_t s, const PS& root, MO* mo, VectorF position, VectorF v);
+    void StartLifeAndGlow(int32_t s);
+    void StartTrail(int32_t s, VectorF position);
+    void StartFrameAnimation(int32_t s);
+    void StartSizingFadeAndFriction(int32_t s);
+    void StartBlinking(int32_t s);
+    void StartSpinSleepAndPenetration(int32_t s);
+    // MoveAndCollide's stages; the per-particle ones are inlined into its loop.
+    struct MoveForces;
+    MoveForces GatherMoveForces() const;
+    void MoveWithoutCollisions(const MoveForces& forces);
+    bool CountDownToSleep(int32_t s);
+    bool FindMoveHit(int32_t s, VectorF move, MO* ignoreMO, Assembly* ignoreAssembly, PSLineHit& hit, bool& outside);
+    void HitTerrainLine(int32_t s, const PSLineHit& hit);
+    bool HitMOLine(int32_t s, const PSLineHit& hit, ParticlePenetration* record);
+    bool LeaveBouncedLine(int32_t s, const PSLineHit& hit);
+    bool MoveInsideMO(int32_t s, ParticlePenetration& record, MO* insideMO, VectorF move, VectorF a,
+                      bool collisionsAllowed, bool outside);
     std::unique_ptr<File> mCachedStream;
     BasicArray<MO*> mResourceWalk;
     BasicArray<VectorF> mEditorPoints;

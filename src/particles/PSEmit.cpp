@@ -129,7 +129,10 @@ void PS::FrameRectOf(int32_t frame, FrameRect& rect) const
     rect = {uv.mP1, uv.mP2};
 }
 
-int32_t PS::EmitOne(bool computePosition)
+// Emission runs in stages, each filling its columns of the new particle;
+// the random values are drawn in stage order.
+
+[[gnu::always_inline]] inline int32_t PS::TakeEmitSlot()
 {
     if (mHidden)
         return -1;
@@ -149,11 +152,12 @@ int32_t PS::EmitOne(bool computePosition)
         return -1;
     if (gSLVLogger)
         ++gSLVLogger->items[StatParticlesEmitted].Int();
-    RandomGenerator& random = mRandomGenerator;
-    PS* root = GetRoot();
-    MO* mo = root->mMOLinked;
+    return s;
+}
 
-    // 4-5: position.
+[[gnu::always_inline]] inline VectorF PS::PlaceNewParticle(int32_t s, bool computePosition, MO* mo)
+{
+    RandomGenerator& random = mRandomGenerator;
     const VectorF m = computePosition ? ComputePosition() : mPosition;
     const VectorF line = ComputeLine();
     VectorF position = m;
@@ -220,8 +224,12 @@ int32_t PS::EmitOne(bool computePosition)
             break;
         }
     mPositions.data[s] = position;
+    return position;
+}
 
-    // 6-8: velocity.
+[[gnu::always_inline]] inline VectorF PS::StartVelocity(bool computePosition)
+{
+    RandomGenerator& random = mRandomGenerator;
     VectorF v = computePosition ? GetStartMoveVector() : (mStartMoveVectorValid ? mStartMoveVector
                                                                                 : (UpdateStartMoveVector(),
                                                                                    mStartMoveVector));
@@ -245,8 +253,12 @@ int32_t PS::EmitOne(bool computePosition)
     }
     if (mStartSpeedMulRange)
         v *= Draw(mStartSpeedMulMin, mStartSpeedMulMax);
+    return v;
+}
 
-    // 9: frame rectangle.
+[[gnu::always_inline]] inline void PS::PickStartFrame(int32_t s)
+{
+    RandomGenerator& random = mRandomGenerator;
     if (mFrameRects.count > 0)
     {
         if (!mParticleTexture)
@@ -270,15 +282,21 @@ int32_t PS::EmitOne(bool computePosition)
             FrameRectOf(row * mMultiTexture[0] + column, mFrameRects.data[s]);
         }
     }
+}
 
-    // 10-11: colour and size.
+[[gnu::always_inline]] inline void PS::StartColorAndSize(int32_t s)
+{
+    RandomGenerator& random = mRandomGenerator;
     mColors.data[s] = Blend(mColor1, mColor2, random.GetRandom());
     float size = Draw(mSizeOnStartMin, mSizeOnStartMax);
     if (mScalingUsed[ScaleSize])
         size *= mScaling[ScaleSize];
     mSizes.data[s] = size;
+}
 
-    // 12: the MO's velocity and the recoil.
+[[gnu::always_inline]] inline void PS::AddMOVelocityAndRecoil(int32_t s, const PS& root, MO* mo, VectorF position,
+                                                              VectorF v)
+{
     VectorF moVelocity;
     if (mo)
     {
@@ -290,7 +308,7 @@ int32_t PS::EmitOne(bool computePosition)
             const VectorF impulse = v * -g;
             if (mDoInheritMOVelocity)
             {
-                moVelocity = GetMOVelocityOfLocalPointForPS(mo, root->mMOLinkLocalPoint);
+                moVelocity = GetMOVelocityOfLocalPointForPS(mo, root.mMOLinkLocalPoint);
                 v += moVelocity;
             }
             if (mWorldGrid)
@@ -303,15 +321,18 @@ int32_t PS::EmitOne(bool computePosition)
         }
         else if (mDoInheritMOVelocity)
         {
-            moVelocity = GetMOVelocityOfLocalPointForPS(mo, root->mMOLinkLocalPoint);
+            moVelocity = GetMOVelocityOfLocalPointForPS(mo, root.mMOLinkLocalPoint);
             v += moVelocity;
         }
     }
     if (mMOVelocities.count > 0)
         mMOVelocities.data[s] = moVelocity;
     mVelocities.data[s] = v;
+}
 
-    // 13-15: life time and glow.
+[[gnu::always_inline]] inline void PS::StartLifeAndGlow(int32_t s)
+{
+    RandomGenerator& random = mRandomGenerator;
     if (mLifeTimes.count > 0)
         mLifeTimes.data[s] = Draw(mLifeTimeMin, mLifeTimeMax);
     if (mGlowSizes.count > 0)
@@ -324,8 +345,11 @@ int32_t PS::EmitOne(bool computePosition)
         mGlowAngles.data[s] = random.GetRandom() * TwoPi;
         mGlowAngularSpeeds.data[s] = random.GetRandom() * 120.0f - 60.0f;
     }
+}
 
-    // 16-17: trail.
+[[gnu::always_inline]] inline void PS::StartTrail(int32_t s, VectorF position)
+{
+    RandomGenerator& random = mRandomGenerator;
     if (mTrails.count > 0)
     {
         TrailRing& ring = mTrails.data[s];
@@ -357,8 +381,10 @@ int32_t PS::EmitOne(bool computePosition)
     }
     if (mTrailMarks.count > 0)
         mTrailMarks.data[s] = {position, std::max(0.01f, Draw(mTrailByDistanceMin, mTrailByDistanceMax))};
+}
 
-    // 18: frame animation.
+[[gnu::always_inline]] inline void PS::StartFrameAnimation(int32_t s)
+{
     if (mFrameAnimTimers.count > 0 && mFrameRects.count > 0)
     {
         float f = Draw(mFrameAnimFPSMin, mFrameAnimFPSMax);
@@ -371,8 +397,11 @@ int32_t PS::EmitOne(bool computePosition)
         FillFrameAnimTimer(mFrameAnimTimers.data[s], period);
         FrameRectOf(mFrameAnimBackward ? mMultiTexture[0] * mMultiTexture[1] - 1 : 0, mFrameRects.data[s]);
     }
+}
 
-    // 19-22: sizing, fade, air friction, angle tracker.
+[[gnu::always_inline]] inline void PS::StartSizingFadeAndFriction(int32_t s)
+{
+    RandomGenerator& random = mRandomGenerator;
     if (mSizingRates.count > 0)
         mSizingRates.data[s] = Draw(mSizingByMin, mSizingByMax);
     if (mFades.count > 0)
@@ -402,8 +431,11 @@ int32_t PS::EmitOne(bool computePosition)
         mAngleTrackerIndices.data[s] = mAngleTrackerRandomStartIndex
                                            ? random.GetRandomIndex(mDirectionTable.count)
                                            : std::abs(mAngleTrackerStartIndex % mDirectionTable.count);
+}
 
-    // 23-24: blinking.
+[[gnu::always_inline]] inline void PS::StartBlinking(int32_t s)
+{
+    RandomGenerator& random = mRandomGenerator;
     if (mDoColorBlink && mColorBlinkTimers.count > 0)
     {
         Timer& t = mColorBlinkTimers.data[s];
@@ -430,8 +462,11 @@ int32_t PS::EmitOne(bool computePosition)
                 ? uint8_t(mAlphaBlinkAlpha1 + random.GetRandomI(int32_t(mAlphaBlinkAlpha2) - mAlphaBlinkAlpha1))
                 : mAlphaBlinkAlpha1;
     }
+}
 
-    // 25-26: spin, sleep and penetration.
+[[gnu::always_inline]] inline void PS::StartSpinSleepAndPenetration(int32_t s)
+{
+    RandomGenerator& random = mRandomGenerator;
     if (mParticleRotationStyle == 1 && mAngles.count > 0)
     {
         mAngles.data[s] = random.GetRandom() * TwoPi;
@@ -444,8 +479,26 @@ int32_t PS::EmitOne(bool computePosition)
         mPenetrations.data[s] = ParticlePenetration{};
         mPenetrations.data[s].mMOID = -1;
     }
+}
 
-    // 27-28: sound and children.
+int32_t PS::EmitOne(bool computePosition)
+{
+    const int32_t s = TakeEmitSlot();
+    if (s < 0)
+        return -1;
+    const PS* root = GetRoot();
+    MO* mo = root->mMOLinked;
+    const VectorF position = PlaceNewParticle(s, computePosition, mo);
+    const VectorF v = StartVelocity(computePosition);
+    PickStartFrame(s);
+    StartColorAndSize(s);
+    AddMOVelocityAndRecoil(s, *root, mo, position, v);
+    StartLifeAndGlow(s);
+    StartTrail(s, position);
+    StartFrameAnimation(s);
+    StartSizingFadeAndFriction(s);
+    StartBlinking(s);
+    StartSpinSleepAndPenetration(s);
     PlaySound(mSoundEventEmitOne);
     TellChildrenOfParticle(s, EventCreated);
     mBoundsValid = 0;

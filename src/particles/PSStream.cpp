@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -20,11 +21,18 @@ constexpr int8_t StreamVersion = 84;
 // Child records nest no deeper than this; a deeper tree is refused.
 constexpr int32_t MaxTreeDepth = 32;
 
-// Reads the values of one record; floats that are not finite become 0.
-class StreamReader
+}  // namespace
+
+// Reads the values of one record; floats that are not finite become 0. It
+// carries what every stage of the read needs: the record's version, whether
+// only the properties are read, and the old path prefix to strip from names.
+class PS::RecordReader
 {
 public:
-    explicit StreamReader(File& file) : mFile(file) {}
+    RecordReader(File& file, int32_t version, bool propsOnly, std::string legacyPrefix)
+        : mFile(file), mVersion(version), mPropsOnly(propsOnly), mLegacyPrefix(std::move(legacyPrefix))
+    {
+    }
 
     void Bool(bool& value) { mFile.LoadBool(value); }
     void Int(int32_t& value) { mFile.LoadInt(value); }
@@ -81,9 +89,13 @@ public:
             mFile.Seek(std::min(mFile.GetSize(), mFile.GetPosition() + 17));
     }
 
-private:
     File& mFile;
+    const int32_t mVersion;
+    const bool mPropsOnly;
+    const std::string mLegacyPrefix;
 };
+
+namespace {
 
 void SaveRange(File& file, float min, float max)
 {
@@ -359,18 +371,13 @@ void PS::Load(File& file, bool propsOnly, bool createChildren)
     LoadRecord(file, propsOnly, createChildren, 0);
 }
 
-bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t depth)
+// Layer, name and the editor flags; a root PS keeps its layer when only the
+// properties are read, and a named one its name.
+void PS::ReadIdentity(RecordReader& in)
 {
-    uint8_t versionByte = 0;
-    if (!file.LoadByte(versionByte))
-        return false;
-    if (versionByte == 0)
-        return true;
-    // Signed: 85 to 127 read as the newest layout, 128 to 255 as the oldest.
-    const int32_t v = std::max(1, int32_t(int8_t(versionByte)));
-    StreamReader in(file);
+    const int32_t v = in.mVersion;
+    const bool propsOnly = in.mPropsOnly;
     const bool root = mParentPS == nullptr;
-
     int32_t layer = mLayer;
     in.Int(layer);
     if (!root)
@@ -396,9 +403,13 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     mSelected = false;
     if (v >= 60)
         in.Bool(mSelected);
+}
 
-    const bool legacyNames = v <= 54;
-    const std::string legacyPrefix = legacyNames ? GetLegacyPathPrefix() : std::string();
+// Colours, texture and frame grid, where it is drawn, and the resources a particle costs.
+void PS::ReadLooks(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
+    const std::string& legacyPrefix = in.mLegacyPrefix;
     if (v >= 2)
     {
         in.Color(mColor1);
@@ -457,6 +468,14 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
         in.Float(mAuriumPerParticle);
     mHasResources = mMetalsPerParticle > 0.0f || mCarbonPerParticle > 0.0f || mWaterPerParticle > 0.0f ||
                     mSiliconPerParticle > 0.0f || mAuriumPerParticle > 0.0f;
+}
+
+// The link to an MO, the PS's pose and line, and how particles start: speed,
+// direction, scattering, rotation and placement.
+void PS::ReadLinkAndStart(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
+    const bool propsOnly = in.mPropsOnly;
     in.Float(mParticleRecoil);
     if (v >= 21)
         in.Bool(mDoInheritMOVelocity);
@@ -517,6 +536,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     mLockPSPositionToCamera = false;
     if (v >= 53)
         in.Bool(mLockPSPositionToCamera);
+}
+
+// What a particle does to what it hits: weight, acid, blending, wounds and explosions.
+void PS::ReadImpact(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
     in.Float(mParticleWeight);
     if (v >= 43)
         in.Float(mAcidPower);
@@ -560,7 +585,14 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     if (v >= 13 && v <= 15)
         for (int i = 0; i < 3; ++i)
             in.SkipBool();
+}
 
+// The glow drawn around each particle.
+void PS::ReadGlow(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
+    const bool legacyNames = in.mVersion <= 54;
+    const std::string& legacyPrefix = in.mLegacyPrefix;
     if (v >= 16)
     {
         std::string glow = mGlowTextureName;
@@ -592,6 +624,13 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
         else
             in.OldBlender(mGlowMesh.mBlendMode);
     }
+}
+
+// Trails and lasers.
+void PS::ReadTrail(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
+    const std::string& legacyPrefix = in.mLegacyPrefix;
     if (v >= 24)
     {
         in.Bool(mAllowTrail);
@@ -625,7 +664,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     }
     if (v >= 19)
         in.Bool(mIsLaser);
+}
 
+// Bursts and the emitting timer.
+void PS::ReadEmission(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
     in.Int(mEmitBoomCountMin);
     in.Int(mEmitBoomCountMax);
     if (v >= 6)
@@ -655,7 +699,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     mAlignToGrid = false;
     if (v >= 70)
         in.Bool(mAlignToGrid);
+}
 
+// Bounces, sleep, frame animation and life time.
+void PS::ReadBounceAndSleep(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
     in.Bool(mBounceOffTerrain);
     in.Bool(mBounceOffMOs);
     in.Bool(mDontBounceOffAssemblyLinked);
@@ -686,7 +735,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     mLifeTimeMin = mLifeTimeMax = 0.0f;
     if (v >= 45)
         in.Range(mLifeTimeMin, mLifeTimeMax);
+}
 
+// Sizing, gravity, the pull to a point, fades, air friction and the angle tracker.
+void PS::ReadMotionAndFades(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
     in.SectionVersion();
     in.Bool(mDoSizing);
     in.Range(mSizingByMin, mSizingByMax);
@@ -740,6 +794,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     in.Int(mAngleTrackerStartIndex);
     in.Bool(mAngleTrackerRandomStartIndex);
     in.Bool(mDoUpdateStage9);
+}
+
+// Colour and alpha blinking.
+void PS::ReadBlinking(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
     in.SectionVersion();
     in.Bool(mDoColorBlink);
     in.Range(mColorBlinkIntervalMin, mColorBlinkIntervalMax);
@@ -759,11 +819,17 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     in.Bool(mAlphaBlinkAlpha2Random);
     in.Byte(mAlphaBlinkAlpha1);
     in.Byte(mAlphaBlinkAlpha2);
+}
 
+// Sound sets and the sound of each event.
+void PS::ReadSounds(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
+    const std::string& legacyPrefix = in.mLegacyPrefix;
     mSoundSets.DeleteAll();
     mSoundSets.selected = -1;
     if (v >= 31)
-        mSoundSets.Load(file, legacyPrefix);
+        mSoundSets.Load(in.mFile, legacyPrefix);
     if (v >= 32)
     {
         in.Name(mSoundEventBoom);
@@ -781,7 +847,12 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     }
     if (v >= 52)
         in.Name(mSoundEventBoomsEmitLoop);
+}
 
+// Scaling ratios, kept to what an editor can set, and heat.
+void PS::ReadScalingAndHeat(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
     if (v >= 34)
     {
         in.Float(mScalingRatio);
@@ -809,71 +880,101 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
     }
     mDoHeatOnCollide = mHeatOnCollide != 0.0f;
     mDoHeatOnFly = mHeatOnFly != 0.0f;
+}
 
+// How this PS answers its parent: bursts on the parent's particle events and
+// booms, switching with it, and emitting from its particles.
+void PS::ReadParentReactions(RecordReader& in)
+{
+    const int32_t v = in.mVersion;
+    in.Bool(mBoomWhenParentParticleDies);
+    in.Bool(mBoomWhenParentParticleDiesIncludeVelocity);
+    if (v >= 42)
+        in.Bool(mBoomWhenParentParticleDiesSetPSDirByParticle);
+    if (v >= 29)
+    {
+        in.Bool(mBoomWhenParentParticleBounces);
+        in.Bool(mBoomWhenParentParticleBouncesIncludeVelocity);
+    }
+    if (v >= 42)
+        in.Bool(mBoomWhenParentParticleBouncesSetPSDirByParticle);
+    if (v >= 10)
+    {
+        in.Bool(mBoomWhenParentParticleCreated);
+        in.Bool(mBoomWhenParentParticleCreatedIncludeVelocity);
+    }
+    if (v >= 42)
+        in.Bool(mBoomWhenParentParticleCreatedSetPSDirByParticle);
+    if (v >= 15)
+    {
+        in.Bool(mBoomWhenParentPSBooms);
+        in.Bool(mBoomWhenParentPSBoomsCopyPSPosition);
+    }
+    if (v >= 20)
+        in.Bool(mBoomWhenParentPSBoomsCopyPSLine);
+    if (v >= 42)
+        in.Bool(mBoomWhenParentPSBoomsSetPSDirByParent);
+    if (v >= 18)
+    {
+        in.Bool(mBoomWhenParentMakesTrail);
+        in.Bool(mBoomWhenParentMakesTrailMulSize);
+        in.Bool(mBoomWhenParentMakesTrailIncludeVelocity);
+        if (v <= 22)
+            in.SkipInt();
+    }
+    if (v >= 23 && v <= 67)
+    {
+        bool b = false;
+        in.Bool(b);
+        mSwitchEmittingONWhenParentSwitchedON = mSwitchEmittingOFFWhenParentSwitchedOFF = b;
+        mSwitchEmittingONWhenParentSwitchedOFF = mSwitchEmittingOFFWhenParentSwitchedON = false;
+    }
+    else if (v >= 68)
+    {
+        mSwitchEmittingONWhenParentBooms = false;
+        if (v >= 80)
+            in.Bool(mSwitchEmittingONWhenParentBooms);
+        in.Bool(mSwitchEmittingONWhenParentSwitchedON);
+        in.Bool(mSwitchEmittingOFFWhenParentSwitchedOFF);
+        in.Bool(mSwitchEmittingONWhenParentSwitchedOFF);
+        in.Bool(mSwitchEmittingOFFWhenParentSwitchedON);
+    }
+    if (v >= 23)
+    {
+        in.Bool(mEmitByTimeWhenParentPSCopyPos);
+        in.Bool(mEmitByTimeWhenParentPSCopyLine);
+        in.Bool(mEmitByTimeWhenParentPSCopyStartSpeed);
+        in.Bool(mEmitByTimeWhenParentPSCopyStartDirection);
+    }
+    in.Bool(mEmitByTimeOnEveryParentParticle);
+    in.Bool(mEmitByTimeOnEveryParentParticleIncludeVelocity);
+}
+
+bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t depth)
+{
+    uint8_t versionByte = 0;
+    if (!file.LoadByte(versionByte))
+        return false;
+    if (versionByte == 0)
+        return true;
+    // Signed: 85 to 127 read as the newest layout, 128 to 255 as the oldest.
+    const int32_t v = std::max(1, int32_t(int8_t(versionByte)));
+    RecordReader in(file, v, propsOnly, v <= 54 ? GetLegacyPathPrefix() : std::string());
+    ReadIdentity(in);
+    ReadLooks(in);
+    ReadLinkAndStart(in);
+    ReadImpact(in);
+    ReadGlow(in);
+    ReadTrail(in);
+    ReadEmission(in);
+    ReadBounceAndSleep(in);
+    ReadMotionAndFades(in);
+    ReadBlinking(in);
+    ReadSounds(in);
+    ReadScalingAndHeat(in);
     if (v >= 9)
     {
-        in.Bool(mBoomWhenParentParticleDies);
-        in.Bool(mBoomWhenParentParticleDiesIncludeVelocity);
-        if (v >= 42)
-            in.Bool(mBoomWhenParentParticleDiesSetPSDirByParticle);
-        if (v >= 29)
-        {
-            in.Bool(mBoomWhenParentParticleBounces);
-            in.Bool(mBoomWhenParentParticleBouncesIncludeVelocity);
-        }
-        if (v >= 42)
-            in.Bool(mBoomWhenParentParticleBouncesSetPSDirByParticle);
-        if (v >= 10)
-        {
-            in.Bool(mBoomWhenParentParticleCreated);
-            in.Bool(mBoomWhenParentParticleCreatedIncludeVelocity);
-        }
-        if (v >= 42)
-            in.Bool(mBoomWhenParentParticleCreatedSetPSDirByParticle);
-        if (v >= 15)
-        {
-            in.Bool(mBoomWhenParentPSBooms);
-            in.Bool(mBoomWhenParentPSBoomsCopyPSPosition);
-        }
-        if (v >= 20)
-            in.Bool(mBoomWhenParentPSBoomsCopyPSLine);
-        if (v >= 42)
-            in.Bool(mBoomWhenParentPSBoomsSetPSDirByParent);
-        if (v >= 18)
-        {
-            in.Bool(mBoomWhenParentMakesTrail);
-            in.Bool(mBoomWhenParentMakesTrailMulSize);
-            in.Bool(mBoomWhenParentMakesTrailIncludeVelocity);
-            if (v <= 22)
-                in.SkipInt();
-        }
-        if (v >= 23 && v <= 67)
-        {
-            bool b = false;
-            in.Bool(b);
-            mSwitchEmittingONWhenParentSwitchedON = mSwitchEmittingOFFWhenParentSwitchedOFF = b;
-            mSwitchEmittingONWhenParentSwitchedOFF = mSwitchEmittingOFFWhenParentSwitchedON = false;
-        }
-        else if (v >= 68)
-        {
-            mSwitchEmittingONWhenParentBooms = false;
-            if (v >= 80)
-                in.Bool(mSwitchEmittingONWhenParentBooms);
-            in.Bool(mSwitchEmittingONWhenParentSwitchedON);
-            in.Bool(mSwitchEmittingOFFWhenParentSwitchedOFF);
-            in.Bool(mSwitchEmittingONWhenParentSwitchedOFF);
-            in.Bool(mSwitchEmittingOFFWhenParentSwitchedON);
-        }
-        if (v >= 23)
-        {
-            in.Bool(mEmitByTimeWhenParentPSCopyPos);
-            in.Bool(mEmitByTimeWhenParentPSCopyLine);
-            in.Bool(mEmitByTimeWhenParentPSCopyStartSpeed);
-            in.Bool(mEmitByTimeWhenParentPSCopyStartDirection);
-        }
-        in.Bool(mEmitByTimeOnEveryParentParticle);
-        in.Bool(mEmitByTimeOnEveryParentParticleIncludeVelocity);
-
+        ReadParentReactions(in);
         mSceneID = -1;
         if (v >= 77)
             in.Int(mSceneID);

@@ -24,6 +24,20 @@ ColorRGB BlendRGB(const ColorRGB& a, const ColorRGB& b, float t)
     return a.GetMorphedTo(b, t);
 }
 
+// Starts loading the moved columns of the particle PrefetchDistance places
+// ahead in the order; gives its slot.
+[[gnu::always_inline]] inline int32_t PrefetchAhead(const int32_t* order, int32_t i, int32_t n,
+                                                    const VectorF* positions, const VectorF* velocities,
+                                                    const float* coefs)
+{
+    const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
+    __builtin_prefetch(&positions[ahead], 1);
+    __builtin_prefetch(&velocities[ahead], 1);
+    if (coefs)
+        __builtin_prefetch(&coefs[ahead]);
+    return ahead;
+}
+
 float TimerFraction(const Timer& t)
 {
     if (t.mTimeLimit <= 0.0f)
@@ -305,97 +319,322 @@ void PS::UpdateParticles(bool sleepingList)
     SpinStep();
 }
 
-void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly)
+// The accelerations of one move phase: the parts that do not depend on the
+// particle are worked out once; At() is inlined into the move loops, where a
+// call per particle would cost more than its work.
+struct PS::MoveForces
 {
-    const float dt = mTimeStep;
-    const float dtSqHalf = mTimeStepSqHalf;
-    // Acceleration terms that do not depend on the particle.
-    VectorF baseAcceleration;
-    bool gridGravity = false;
+    VectorF mBase;
+    bool mGridGravity = false;
+    float mGravityRatio = 1.0f;
+    bool mToPoint = false;
+    VectorF mPoint;
+    float mPower = 0.0f;
+    bool mFriction = false;
+    const float* mCoefs = nullptr;
+    float mFrictionScale = 1.0f;
+    float mFrictionMin = 0.0f;
+    const VectorF* mPositions = nullptr;
+    const VectorF* mVelocities = nullptr;
+    WorldGrid* mGrid = nullptr;
+
+    [[gnu::always_inline]] VectorF At(int32_t s) const
+    {
+        VectorF a = mBase;
+        if (mGridGravity)
+        {
+            a = GetGridGravityForPS(mGrid, mPositions[s]);
+            if (mGravityRatio != 1.0f)
+                a *= mGravityRatio;
+        }
+        if (mToPoint)
+        {
+            const VectorF d = mPoint - mPositions[s];
+            const float len = d.GetLength();
+            a += len > 0.0f ? d * (mPower / len) : VectorF(mPower, 0.0f);
+        }
+        if (mFriction)
+            a -= mVelocities[s] * ((mCoefs ? mCoefs[s] : mFrictionMin) * mFrictionScale);
+        return a;
+    }
+};
+
+PS::MoveForces PS::GatherMoveForces() const
+{
+    MoveForces f;
     if (mDoVectorGravity)
     {
         if (mUseSceneGravity)
         {
             if (mWorldGrid)
-                gridGravity = true;
+                f.mGridGravity = true;
             else
-                baseAcceleration = GetSceneConstantGravityForPS(mScene);
-            if (!gridGravity && mSceneGravityRatio != 1.0f)
-                baseAcceleration *= mSceneGravityRatio;
+                f.mBase = GetSceneConstantGravityForPS(mScene);
+            if (!f.mGridGravity && mSceneGravityRatio != 1.0f)
+                f.mBase *= mSceneGravityRatio;
         }
         else
-            baseAcceleration = mGravityVector;
+            f.mBase = mGravityVector;
     }
-    const float gravityRatio = mSceneGravityRatio;
-    const bool toPoint = mDoGravityToPoint;
-    const VectorF point = mGravityToPointPoint;
-    const float power = mGravityToPointPower;
-    const bool friction = mDoAirFriction;
-    const float* coefs = mAirFrictionCoefs.count > 0 ? mAirFrictionCoefs.data : nullptr;
-    const float frictionScale = mScalingUsed[ScaleAirFriction] ? mScaling[ScaleAirFriction] : 1.0f;
+    f.mGravityRatio = mSceneGravityRatio;
+    f.mToPoint = mDoGravityToPoint;
+    f.mPoint = mGravityToPointPoint;
+    f.mPower = mGravityToPointPower;
+    f.mFriction = mDoAirFriction;
+    f.mCoefs = mAirFrictionCoefs.count > 0 ? mAirFrictionCoefs.data : nullptr;
+    f.mFrictionScale = mScalingUsed[ScaleAirFriction] ? mScaling[ScaleAirFriction] : 1.0f;
+    f.mFrictionMin = mAirFrictionCoefMin;
+    f.mPositions = mPositions.data;
+    f.mVelocities = mVelocities.data;
+    f.mGrid = mWorldGrid;
+    return f;
+}
+
+void PS::MoveWithoutCollisions(const MoveForces& forces)
+{
+    const float dt = mTimeStep;
+    const float dtSqHalf = mTimeStepSqHalf;
     VectorF* positions = mPositions.data;
     VectorF* velocities = mVelocities.data;
-    const float frictionMin = mAirFrictionCoefMin;
-    WorldGrid* grid = mWorldGrid;
-    // Inlined into both loops: a call per particle costs more than its work.
-    auto acceleration = [&](int32_t s) __attribute__((always_inline)) {
-        VectorF a = baseAcceleration;
-        if (gridGravity)
-        {
-            a = GetGridGravityForPS(grid, positions[s]);
-            if (gravityRatio != 1.0f)
-                a *= gravityRatio;
-        }
-        if (toPoint)
-        {
-            const VectorF d = point - positions[s];
-            const float len = d.GetLength();
-            a += len > 0.0f ? d * (power / len) : VectorF(power, 0.0f);
-        }
-        if (friction)
-            a -= velocities[s] * ((coefs ? coefs[s] : frictionMin) * frictionScale);
-        return a;
-    };
-    int32_t* order = mOrder.data;
+    const float* coefs = forces.mCoefs;
+    const int32_t* order = mOrder.data;
     const int32_t n = mOrder.count;
+    int32_t highest = mHighestUpdatedSlot;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t s = order[i];
+        PrefetchAhead(order, i, n, positions, velocities, coefs);
+        highest = std::max(highest, s);
+        const VectorF a = forces.At(s);
+        positions[s] += velocities[s] * dt + a * dtSqHalf;
+        velocities[s] += a * dt;
+    }
+    mHighestUpdatedSlot = highest;
+    // Kept out of the move loop: the samples draw only from this PS's
+    // generator, in the same particle order.
+    if (mAllowTrailByDistance && mTrailMarks.count > 0)
+        for (int32_t i = 0; i < n; ++i)
+            SampleTrailByDistance(order[i]);
+}
 
+// A slow particle counts down to sleep and a fast one wakes the count; true
+// when it has just been moved to the sleeping list.
+[[gnu::always_inline]] inline bool PS::CountDownToSleep(int32_t s)
+{
+    if (mSleepCounters.count == 0)
+        return false;
+    uint8_t& counter = mSleepCounters.data[s];
+    if (counter >= 21)
+        return false;
+    const VectorF v = mVelocities.data[s];
+    if (std::fabs(v.mX) > 1.0f || std::fabs(v.mY) > 1.0f)
+        counter = 21;
+    else if (counter < 2)
+    {
+        MoveToSleeping(s);
+        return true;
+    }
+    else
+        --counter;
+    return false;
+}
+
+// The line the move crosses first; without a grid only the world's bounds
+// are checked. outside: the move leaves the world.
+[[gnu::always_inline]] inline bool PS::FindMoveHit(int32_t s, VectorF move, MO* ignoreMO, Assembly* ignoreAssembly,
+                                                   PSLineHit& hit, bool& outside)
+{
+    const VectorF from = mPositions.data[s];
+    if (!mWorldGrid)
+    {
+        const VectorF p = from + move;
+        outside = p.mX < -200.0f || p.mX > 200.0f || p.mY < -200.0f || p.mY > 200.0f;
+        return false;
+    }
+    const bool found =
+        FindPSLineHit(mWorldGrid, from, from + move, mBounceOffTerrain, mBounceOffMOs, ignoreMO, ignoreAssembly, hit);
+    outside = hit.mOutside;
+    return found;
+}
+
+[[gnu::always_inline]] inline void PS::HitTerrainLine(int32_t s, const PSLineHit& hit)
+{
+    VectorF* velocities = mVelocities.data;
+    if (mAllowEffectDent)
+        DentTOForPS(mScene, hit.mTerrain, hit.mPoint, velocities[s], hit.mNormal);
+    if (velocities[s].GetLengthSquared() > 4.0f)
+        PlayBounceSound(hit.mPoint);
+    BounceParticle(s, hit.mLineAngle, hit.mNormal, hit.mPoint);
+}
+
+// The particle dents the MO, wounds it on entry or goes through into it
+// (false: it is now inside); unless it went in, it heats, etches and
+// bounces off (true).
+[[gnu::always_inline]] inline bool PS::HitMOLine(int32_t s, const PSLineHit& hit, ParticlePenetration* record)
+{
+    VectorF* velocities = mVelocities.data;
+    MO* mo = hit.mMO;
+    if (mSleepCounters.count > 0)
+        mSleepCounters.data[s] = 21;
+    if (mID >= 0)
+        NoteMOHitByPSForPS(mo, mID);
+    PS* root = GetRoot();
+    if (root->mReportCollidedMOs)
+        root->mCollidedMOs.AddUnique(GetMOIDForPS(mo));
+    enum
+    {
+        NoTest,
+        Dent,
+        EntryOnly,
+        Penetrates
+    } outcome = NoTest;
+    VectorF v = velocities[s];
+    float weight = mParticleWeight;
+    if (mScalingUsed[ScaleWeight])
+        weight *= mScaling[ScaleWeight];
+    if (record)
+    {
+        PSPenetrationInfo info;
+        GetMOPenetrationInfoForPS(mo, info);
+        if (info.mAllowed)
+        {
+            record->mEntryLocal = GetMOLocalPointForPS(mo, hit.mPoint);
+            record->mLineIndex = hit.mEdge;
+            record->mMOID = GetMOIDForPS(mo);
+            record->mEntryDirection = GetMOEdgeDirectionForPS(mo, hit.mEdge).GetRotatedLeft90();
+            const float energy = weight * v.GetLength() * mSharpness;
+            const float h = 1.0f - info.mDamage;
+            if (!info.mWoundsAllowed || energy < h * info.mEntryThreshold)
+                outcome = Dent;
+            else if (mAllowEntryWoundOnly || energy <= h * info.mThroughThreshold)
+                outcome = EntryOnly;
+            else
+            {
+                outcome = Penetrates;
+                record->mInside = 1;
+            }
+        }
+    }
+    if ((outcome == Dent || outcome == NoTest) && mAllowEffectDent)
+    {
+        const float r = mRandomGenerator.GetRandom();
+        VectorF along = v;
+        along.NormalizeAndReturnLength();
+        DentMOForPS(mScene, mo, hit.mPoint + along * (0.1f * r), v, hit.mNormal, 0.5f, hit.mEdge);
+    }
+    if (outcome == EntryOnly || outcome == Penetrates)
+    {
+        const int32_t k = FindMOTriangleOfEdgeForPS(mo, hit.mEdge);
+        if (mAllowEffectHoles)
+            EntryWoundMOForPS(mScene, mo, k, hit.mPoint, velocities[s], mParticleWeight, 1.0f, hit.mEdge);
+        if (k >= 0)
+            AddMOTriangleToBreakForPS(mo, k);
+        if (outcome == EntryOnly)
+            record->mInside = 0;
+    }
+    if (outcome == Penetrates)
+        return false;
+    if (mDoHeatOnCollide)
+        HeatMOByParticleForPS(mScene, mo, hit.mEdge, mHeatOnCollide);
+    if (mDoAcid)
+        EtchMOByParticleForPS(mScene, mo, hit.mEdge, mAcidPower, mAcidMeltSpeed);
+    if (v.GetLengthSquared() > 4.0f)
+        PlayBounceSound(hit.mPoint);
+    const float slide = Draw(mBounceOrSlideCoefMin, mBounceOrSlideCoefMax);
+    const float restitution = Draw(mBounceRestitutionMin, mBounceRestitutionMax);
+    const float turn = mRandomGenerator.GetRandomFS(mBounceAngleRandomChangeOnMO);
+    ApplyParticleImpactForPS(mo, velocities[s], weight, restitution, turn, slide, hit.mEdge);
+    if (mParticleRotationStyle == 1 && mAngularSpeeds.count > 0)
+    {
+        const float r = mRandomGenerator.GetRandom();
+        mAngularSpeeds.data[s] = velocities[s].mX < 0.0f ? -60.0f * r : 60.0f * r;
+    }
+    return true;
+}
+
+// A bounced particle sits just off the line it hit; true when it is to be
+// removed from the order (its first bounce ends it).
+[[gnu::always_inline]] inline bool PS::LeaveBouncedLine(int32_t s, const PSLineHit& hit)
+{
+    const float len = hit.mNormal.GetLength();
+    mPositions.data[s] = len > 0.0f ? hit.mPoint + hit.mNormal * (0.001f / len) : hit.mPoint + VectorF(0.001f, 0.0f);
+    TellChildrenOfParticle(s, 1);
+    return mDisappearAfterFirstBounce && KillOrDrain(s, false);
+}
+
+// A particle inside an MO moves on until it leaves through an exit wound,
+// hits terrain (it dies) or leaves the world; outside comes from this step's
+// query, if any. True when it is to be removed from the order.
+[[gnu::always_inline]] inline bool PS::MoveInsideMO(int32_t s, ParticlePenetration& record, MO* insideMO, VectorF move,
+                                                    VectorF a, bool collisionsAllowed, bool outside)
+{
+    VectorF* positions = mPositions.data;
+    VectorF* velocities = mVelocities.data;
+    MO* mo = insideMO ? insideMO : FindSceneMOForPS(mScene, record.mMOID);
+    bool inside = true;
+    bool toDie = false;
+    if (mo && collisionsAllowed && mWorldGrid)
+    {
+        PSLineHit exit{};
+        if (FindPSLineHitOnMO(mWorldGrid, positions[s], positions[s] + move, mo, exit))
+        {
+            if (exit.mTerrainHit)
+            {
+                if (velocities[s].GetLengthSquared() > 4.0f)
+                    PlayBounceSound(exit.mPoint);
+                BounceParticle(s, exit.mLineAngle, exit.mNormal, exit.mPoint);
+                toDie = true;
+            }
+            else if (exit.mMO)
+            {
+                const int32_t k = FindMOTriangleOfEdgeForPS(mo, exit.mEdge);
+                if (mAllowEffectHoles)
+                    ExitWoundMOForPS(mScene, mo, k, exit.mPoint, velocities[s], 1.0f, exit.mEdge);
+                move = exit.mPoint - positions[s];
+                if (k >= 0)
+                    AddMOTriangleToBreakForPS(mo, k);
+            }
+            record.mInside = 0;
+            inside = false;
+        }
+        outside = exit.mOutside;
+    }
+    if (toDie || outside)
+    {
+        record.mInside = 0;
+        return KillOrDrain(s, false);
+    }
+    positions[s] += move;
+    velocities[s] += a * mTimeStep;
+    if (inside && mo && !IsPointInsideMOForPS(mo, positions[s]))
+        record.mInside = 0;
+    return false;
+}
+
+void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAssembly)
+{
+    const MoveForces forces = GatherMoveForces();
     if (!mBounceOffTerrain && !mBounceOffMOs)
     {
-        // The fast path: no collision work at all.
-        int32_t highest = mHighestUpdatedSlot;
-        for (int32_t i = 0; i < n; ++i)
-        {
-            const int32_t s = order[i];
-            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&positions[ahead], 1);
-            __builtin_prefetch(&velocities[ahead], 1);
-            if (coefs)
-                __builtin_prefetch(&coefs[ahead]);
-            highest = std::max(highest, s);
-            const VectorF a = acceleration(s);
-            positions[s] += velocities[s] * dt + a * dtSqHalf;
-            velocities[s] += a * dt;
-        }
-        mHighestUpdatedSlot = highest;
-        // Kept out of the move loop: the samples draw only from this PS's
-        // generator, in the same particle order.
-        if (mAllowTrailByDistance && mTrailMarks.count > 0)
-            for (int32_t i = 0; i < n; ++i)
-                SampleTrailByDistance(order[i]);
+        MoveWithoutCollisions(forces);
         return;
     }
 
+    const float dt = mTimeStep;
+    const float dtSqHalf = mTimeStepSqHalf;
+    VectorF* positions = mPositions.data;
+    VectorF* velocities = mVelocities.data;
+    const float* coefs = forces.mCoefs;
+    WorldGrid* grid = mWorldGrid;
+    int32_t* order = mOrder.data;
+    const int32_t n = mOrder.count;
     const uint8_t* sleepCounters = mSleepCounters.count > 0 ? mSleepCounters.data : nullptr;
     bool removed = false;
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t s = order[i];
         {
-            const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&positions[ahead], 1);
-            __builtin_prefetch(&velocities[ahead], 1);
-            if (coefs)
-                __builtin_prefetch(&coefs[ahead]);
+            const int32_t ahead = PrefetchAhead(order, i, n, positions, velocities, coefs);
             if (sleepCounters)
                 __builtin_prefetch(&sleepCounters[ahead], 1);
             // The grid cells are the costliest loads of the query: start them
@@ -406,7 +645,7 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
         mHighestUpdatedSlot = std::max(mHighestUpdatedSlot, s);
         if (mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0)
             continue;
-        // a. Penetration state.
+        // The penetration record forgets an MO that is gone.
         ParticlePenetration* record = mPenetrations.count > 0 ? &mPenetrations.data[s] : nullptr;
         MO* insideMO = nullptr;
         bool recordCleared = false;
@@ -421,222 +660,50 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             }
         }
         bool inside = record && record->mInside;
-        // b. Sleep.
-        if (mSleepCounters.count > 0)
+        if (CountDownToSleep(s))
         {
-            uint8_t& counter = mSleepCounters.data[s];
-            if (counter < 21)
-            {
-                const VectorF v = velocities[s];
-                if (std::fabs(v.mX) > 1.0f || std::fabs(v.mY) > 1.0f)
-                    counter = 21;
-                else if (counter < 2)
-                {
-                    MoveToSleeping(s);
-                    order[i] = -1;
-                    removed = true;
-                    continue;
-                }
-                else
-                    --counter;
-            }
+            order[i] = -1;
+            removed = true;
+            continue;
         }
-        // c. The move.
-        const VectorF a = acceleration(s);
-        VectorF move = velocities[s] * dt + a * dtSqHalf;
-        // d. Collision query.
+        const VectorF a = forces.At(s);
+        const VectorF move = velocities[s] * dt + a * dtSqHalf;
         PSLineHit hit{};
-        bool found = false;
         bool outside = false;
-        if (!inside && collisionsAllowed)
-        {
-            if (mWorldGrid)
-            {
-                found = FindPSLineHit(mWorldGrid, positions[s], positions[s] + move, mBounceOffTerrain,
-                                      mBounceOffMOs, ignoreMO, ignoreAssembly, hit);
-                outside = hit.mOutside;
-            }
-            else
-            {
-                const VectorF p = positions[s] + move;
-                outside = p.mX < -200.0f || p.mX > 200.0f || p.mY < -200.0f || p.mY > 200.0f;
-            }
-        }
+        const bool found = !inside && collisionsAllowed && FindMoveHit(s, move, ignoreMO, ignoreAssembly, hit, outside);
         bool bounced = false;
         if (found && hit.mTerrainHit)
         {
-            // e. Terrain.
-            if (mAllowEffectDent)
-                DentTOForPS(mScene, hit.mTerrain, hit.mPoint, velocities[s], hit.mNormal);
-            if (velocities[s].GetLengthSquared() > 4.0f)
-                PlayBounceSound(hit.mPoint);
-            BounceParticle(s, hit.mLineAngle, hit.mNormal, hit.mPoint);
+            HitTerrainLine(s, hit);
             bounced = true;
         }
         else if (found && hit.mMO)
         {
-            // f. An MO line.
-            MO* mo = hit.mMO;
-            if (mSleepCounters.count > 0)
-                mSleepCounters.data[s] = 21;
-            if (mID >= 0)
-                NoteMOHitByPSForPS(mo, mID);
-            PS* root = GetRoot();
-            if (root->mReportCollidedMOs)
-                root->mCollidedMOs.AddUnique(GetMOIDForPS(mo));
-            enum
-            {
-                NoTest,
-                Dent,
-                EntryOnly,
-                Penetrates
-            } outcome = NoTest;
-            VectorF v = velocities[s];
-            float weight = mParticleWeight;
-            if (mScalingUsed[ScaleWeight])
-                weight *= mScaling[ScaleWeight];
-            if (record)
-            {
-                PSPenetrationInfo info;
-                GetMOPenetrationInfoForPS(mo, info);
-                if (info.mAllowed)
-                {
-                    record->mEntryLocal = GetMOLocalPointForPS(mo, hit.mPoint);
-                    record->mLineIndex = hit.mEdge;
-                    record->mMOID = GetMOIDForPS(mo);
-                    record->mEntryDirection = GetMOEdgeDirectionForPS(mo, hit.mEdge).GetRotatedLeft90();
-                    const float energy = weight * v.GetLength() * mSharpness;
-                    const float h = 1.0f - info.mDamage;
-                    if (!info.mWoundsAllowed || energy < h * info.mEntryThreshold)
-                        outcome = Dent;
-                    else if (mAllowEntryWoundOnly || energy <= h * info.mThroughThreshold)
-                        outcome = EntryOnly;
-                    else
-                    {
-                        outcome = Penetrates;
-                        record->mInside = 1;
-                    }
-                }
-            }
-            if ((outcome == Dent || outcome == NoTest) && mAllowEffectDent)
-            {
-                const float r = mRandomGenerator.GetRandom();
-                VectorF along = v;
-                along.NormalizeAndReturnLength();
-                DentMOForPS(mScene, mo, hit.mPoint + along * (0.1f * r), v, hit.mNormal, 0.5f, hit.mEdge);
-            }
-            if (outcome == EntryOnly || outcome == Penetrates)
-            {
-                const int32_t k = FindMOTriangleOfEdgeForPS(mo, hit.mEdge);
-                if (mAllowEffectHoles)
-                    EntryWoundMOForPS(mScene, mo, k, hit.mPoint, velocities[s], mParticleWeight, 1.0f, hit.mEdge);
-                if (k >= 0)
-                    AddMOTriangleToBreakForPS(mo, k);
-                if (outcome == EntryOnly)
-                    record->mInside = 0;
-            }
-            if (outcome != Penetrates)
-            {
-                if (mDoHeatOnCollide)
-                    HeatMOByParticleForPS(mScene, mo, hit.mEdge, mHeatOnCollide);
-                if (mDoAcid)
-                    EtchMOByParticleForPS(mScene, mo, hit.mEdge, mAcidPower, mAcidMeltSpeed);
-                if (v.GetLengthSquared() > 4.0f)
-                    PlayBounceSound(hit.mPoint);
-                const float slide = Draw(mBounceOrSlideCoefMin, mBounceOrSlideCoefMax);
-                const float restitution = Draw(mBounceRestitutionMin, mBounceRestitutionMax);
-                const float turn = mRandomGenerator.GetRandomFS(mBounceAngleRandomChangeOnMO);
-                ApplyParticleImpactForPS(mo, velocities[s], weight, restitution, turn, slide, hit.mEdge);
+            if (HitMOLine(s, hit, record))
                 bounced = true;
-                if (mParticleRotationStyle == 1 && mAngularSpeeds.count > 0)
-                {
-                    const float r = mRandomGenerator.GetRandom();
-                    mAngularSpeeds.data[s] = velocities[s].mX < 0.0f ? -60.0f * r : 60.0f * r;
-                }
-            }
             else
                 inside = true;
         }
+        bool gone = false;
         if (outside && !inside)
+            gone = KillOrDrain(s, false);
+        else if (bounced)
+            gone = LeaveBouncedLine(s, hit);
+        else if (inside && record && !recordCleared && (insideMO || record->mMOID >= 0))
+            gone = MoveInsideMO(s, *record, insideMO, move, a, collisionsAllowed, outside);
+        else
         {
-            // g. Out of the world.
-            if (KillOrDrain(s, false))
-            {
-                order[i] = -1;
-                removed = true;
-            }
-            continue;
-        }
-        if (bounced)
-        {
-            // h.
-            const float len = hit.mNormal.GetLength();
-            positions[s] = len > 0.0f ? hit.mPoint + hit.mNormal * (0.001f / len)
-                                      : hit.mPoint + VectorF(0.001f, 0.0f);
-            TellChildrenOfParticle(s, 1);
-            if (mDisappearAfterFirstBounce)
-            {
-                if (KillOrDrain(s, false))
-                {
-                    order[i] = -1;
-                    removed = true;
-                }
-                continue;
-            }
-            continue;
-        }
-        if (inside && record && !recordCleared && (insideMO || record->mMOID >= 0))
-        {
-            // i. Inside an MO.
-            MO* mo = insideMO ? insideMO : FindSceneMOForPS(mScene, record->mMOID);
-            bool toDie = false;
-            if (mo && collisionsAllowed && mWorldGrid)
-            {
-                PSLineHit exit{};
-                if (FindPSLineHitOnMO(mWorldGrid, positions[s], positions[s] + move, mo, exit))
-                {
-                    if (exit.mTerrainHit)
-                    {
-                        if (velocities[s].GetLengthSquared() > 4.0f)
-                            PlayBounceSound(exit.mPoint);
-                        BounceParticle(s, exit.mLineAngle, exit.mNormal, exit.mPoint);
-                        toDie = true;
-                    }
-                    else if (exit.mMO)
-                    {
-                        const int32_t k = FindMOTriangleOfEdgeForPS(mo, exit.mEdge);
-                        if (mAllowEffectHoles)
-                            ExitWoundMOForPS(mScene, mo, k, exit.mPoint, velocities[s], 1.0f, exit.mEdge);
-                        move = exit.mPoint - positions[s];
-                        if (k >= 0)
-                            AddMOTriangleToBreakForPS(mo, k);
-                    }
-                    record->mInside = 0;
-                    inside = false;
-                }
-                outside = exit.mOutside;
-            }
-            if (toDie || outside)
-            {
-                record->mInside = 0;
-                if (KillOrDrain(s, false))
-                {
-                    order[i] = -1;
-                    removed = true;
-                }
-                continue;
-            }
+            // A free move.
             positions[s] += move;
             velocities[s] += a * dt;
-            if (inside && mo && !IsPointInsideMOForPS(mo, positions[s]))
-                record->mInside = 0;
-            continue;
+            if (mAllowTrailByDistance && mTrailMarks.count > 0)
+                SampleTrailByDistance(s);
         }
-        // j.
-        positions[s] += move;
-        velocities[s] += a * dt;
-        if (mAllowTrailByDistance && mTrailMarks.count > 0)
-            SampleTrailByDistance(s);
+        if (gone)
+        {
+            order[i] = -1;
+            removed = true;
+        }
     }
     if (removed)
         DropRemoved();

@@ -19,6 +19,7 @@
 #include "foundation/Vector.h"
 #include "geometry/Polygon.h"
 #include "physics/MOContacts.h"
+#include "physics/MOProperties.h"
 #include "render/Mesh.h"
 
 namespace SLV {
@@ -54,12 +55,11 @@ struct MODrawOptions
 void ClampNewVelocity(VectorF& velocity, float& angularVelocity);
 void ClampVelocity(VectorF& velocity);
 
-class MO
+// The editable properties are the base, so they keep their names (mo.mDensity).
+class MO : public MOProperties
 {
 public:
     static constexpr int MeshCount = 9;
-    // A thickness not set yet; creation from a picture replaces it.
-    static constexpr float UnsetThickness = 1.001f;
 
     MO();
     ~MO();
@@ -329,14 +329,6 @@ public:
     uint8_t* mOverlapTouched = nullptr;
     int32_t mPairRowCount = 0;
     int32_t mPairShift = 0;
-    bool mDontBounceOffMOs = false;
-    bool mDontBounceOffAssemblyLinked = true;
-    bool mDontBounceOffTerrain = false;
-    bool mDontCollideParticlesPercFlag = false;
-    float mDontCollideParticlesPerc = 0.8f;
-    bool mDontCollideParticlesSpeedFlag = false;
-    // Squared.
-    float mDontCollideParticlesSpeed = 10000.0f;
     Assembly* mAssemblyLinked = nullptr;
     // Built from a master entry of its blueprint.
     bool mMaster = false;
@@ -351,18 +343,14 @@ public:
     float mAuriumBlinkB = 0.0f;
     bool mHeatSettingsApplied = false;
     BasicArray<Light*> mLinkedLights{8};
-    bool mStopsRayLight = false;
     BasicArray<int32_t> mOverlapIDs{16};
     RandomGenerator mRandom;
     bool mHidden = false;
-    bool mInvisible = false;
-    bool mAllCollisionsOFF = false;
     bool mRemoved = false;
     VectorF mRemovedPosition;
     bool mBreakRequested = false;
     bool mFrozen = false;
     float mShatterTime = 0.0f;
-    bool mAllowPlasticDeform = false;
     Polygon mShape;
     bool mTextureIsPrivate = false;
     std::string mTextureName;
@@ -375,13 +363,9 @@ public:
     float mTextureInvSqrtArea = 1.0f;
     float mArea = 0.0f;
     float mOriginalArea = 0.0f;
-    float mDensity = 1.0f;
-    float mThickness = UnsetThickness;
-    float mHollowness = 0.8f;
-    float mHollownessBase = 0.8f;
-    float mHollownessTune = 0.0f;
     // What every solver iteration reads and writes, of this MO and of the MOs
-    // it touches: one cache line.
+    // it touches: one cache line. The three response factors are editable
+    // properties kept here for the solver; the record and breaking copy them.
     alignas(64) VectorF mPosition;
     float mOrientation = 0.0f;
     VectorF mNewVelocity;
@@ -398,11 +382,7 @@ public:
     float mSavedMass = 0.0f;
     int32_t mSavedTriangleCount = 0;
     float mMomentOfInertia = 0.0f;
-    float mInertiaMultiplier = 1.0f;
     VectorF mCentreOffset;
-    float mRestitutionWithTerrain = 0.13f;
-    float mDeformPower = 10.0f;
-    float mMinimalImpulseToDeform = 100.0f;
     VectorF mVelocity;
     float mAngularVelocity = 0.0f;
     VectorF mAcceleration;
@@ -416,8 +396,6 @@ public:
     VectorF mAddedAcceleration;
     float mAddedAngularAcceleration = 0.0f;
     VectorF mGravityVector;
-    bool mApplyGravity = true;
-    bool mAtomizable = true;
     ColorRGBA mColor{255, 255, 255, 255};
     ColorRGBA mColorFrom{255, 255, 255, 255};
     ColorRGBA mColorTo{255, 255, 255, 255};
@@ -433,20 +411,12 @@ public:
     float mDeltaTime = 0.0f;
     float mInvDeltaTime = 0.0f;
     float mHalfDeltaTimeSquared = 0.0f;
-    float mAirFriction = 0.006f;
-    float mAirAngularFriction = 0.006f;
-    bool mAllowSleep = true;
-    bool mDenySleepIfJointed = false;
     bool mSleeping = false;
     int32_t mSleepCounter = 0;
     int32_t mSleepAfterSteps = 20;
     bool mActive = true;
-    float mStoredValueA = 2500.0f;
-    float mStoredValueB = 300.0f;
     VectorF mPreviousVelocity;
     float mPreviousAngularVelocity = 0.0f;
-    bool mFoot = false;
-    bool mWheel = false;
     Sound* mWheelSound = nullptr;
     Material* mWheelSoundMaterial = nullptr;
     float mWheelSoundTime = 0.0f;
@@ -472,19 +442,11 @@ public:
     float mDeferredImpulses[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     VectorF mPSImpulse;
     float mPSAngularImpulse = 0.0f;
-    bool mBalancer = false;
     float mBalanceToAngle = 0.0f;
     float mBalancerPower = 2000.0f;
     bool mBalancerStyle2 = false;
-    bool mBalancerOnlyInAssembly = true;
-    bool mUsePhysicsMaterial = true;
-    std::string mPhysicsMaterialName;
     Material* mPhysicsMaterial = nullptr;
     Material* mPrivateMaterial = nullptr;
-    float mHullWidth = 0.0f;
-    float mHullRadius = 0.0f;
-    bool mZOrderFront = false;
-    bool mZOrderBack = false;
     int32_t mDrawOrderKey = 0;
     SoundSetMan mSoundSets;
     SoundDelayList mSoundDelays;
@@ -498,26 +460,13 @@ public:
     float mMaxGrindImpulseReached = 0.0f;
     float mMaxHitImpulseReached = 0.0f;
     bool mWannaChangeToShard = false;
-    bool mAllowBreaking = true;
-    float mMinimalImpulseToBreakHull = 300.0f;
-    float mMinimalImpulseToBreakCore = 300.0f;
     int32_t mBreakAtPoint = -1;
     VectorF mBreakDirection;
-    float mBreakLineDirectionShifter = 0.0872665f;
-    float mBreakLineRandomizer = 0.523599f;
-    float mBreakMOToMoreParts = 2.0f;
-    bool mAllowBreakCore = true;
     int32_t mBreakPartsLeft = 0;
     bool mBreakIntoParts = false;
     bool mBreakThroughCore = false;
     bool mBreakByHit = false;
     bool mBreakPushApart = false;
-    float mAfterBreakMulBreakForce = 2.0f;
-    float mAfterBreakMulBreakParts = 0.5f;
-    // Scripts also call it AllowHoles.
-    bool mAllowWounds = true;
-    bool mAllowBurning = true;
-    bool mAllowMelting = true;
     float mTemperatureTime = 0.0f;
     int32_t mVelocityHistoryIndex = 0;
     VectorF mVelocityHistory[5];
@@ -548,9 +497,7 @@ public:
     int32_t mFadeOutStartFrame = -1;
     int32_t mFadeInStartFrame = -1;
     bool mDrawGroupMark = false;
-    float mMotionBlurIntensity = 1.0f;
     float mDrawBounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float mBulletDeform = 1.0f;
     int32_t mDeformStreak = 0;
     // [0] drawing; debug: [1] collisions, [2] sleep and grid marks, [3]
     // position, [4] displacements, [5] outline strip, [6] penetration

@@ -195,20 +195,11 @@ void MO::InitBrokenPart(MO& parent, float mass)
     mShape.mDeformedCount = parent.mShape.mDeformedCount;
     SetClosedOutline(mLocalOutline, mShape);
 
-    mAllowPlasticDeform = parent.mAllowPlasticDeform;
-    mMinimalImpulseToDeform = parent.mMinimalImpulseToDeform;
-    mDeformPower = parent.mDeformPower;
-    mZOrderBack = parent.mZOrderBack;
-    mZOrderFront = parent.mZOrderFront;
-    mBreakLineDirectionShifter = parent.mBreakLineDirectionShifter;
-    mBreakLineRandomizer = parent.mBreakLineRandomizer;
-    mBreakMOToMoreParts = parent.mBreakMOToMoreParts;
-    mAllowBreaking = parent.mAllowBreaking;
-    mAllowBreakCore = parent.mAllowBreakCore;
-    mMinimalImpulseToBreakHull = parent.mMinimalImpulseToBreakHull;
-    mMinimalImpulseToBreakCore = parent.mMinimalImpulseToBreakCore;
-    mAfterBreakMulBreakForce = parent.mAfterBreakMulBreakForce;
-    mAfterBreakMulBreakParts = parent.mAfterBreakMulBreakParts;
+    // Every editable property at once; the solver's three factors live apart.
+    static_cast<MOProperties&>(*this) = parent;
+    mRestitution = parent.mRestitution;
+    mSlippery = parent.mSlippery;
+    mElasticityFactor = parent.mElasticityFactor;
     mBreakAtPoint = -1;
     mBreakDirection = VectorF();
     // Pieces of a smashed object are harder to break and split into fewer pieces.
@@ -222,24 +213,14 @@ void MO::InitBrokenPart(MO& parent, float mass)
     mTextureName = parent.mTextureName;
     if (gTextureMan && parent.mTexture)
         mTexture = gTextureMan->AddRef(parent.mTexture, mTexture);
-    mDensity = parent.mDensity;
     mOriginalArea = parent.mOriginalArea;
     mArea = mShape.ComputeOutlineArea();
-    mThickness = parent.mThickness;
-    mHollowness = parent.mHollowness;
     mMass = mass > 0.0001f ? mass : 0.0001f;
     mInvMass = 1.0f / mMass;
-    mInertiaMultiplier = parent.mInertiaMultiplier;
     UpdateInertia();
     mMassPerElement = parent.mMassPerElement;
     mSavedMass = parent.mSavedMass;
 
-    mRestitution = parent.mRestitution;
-    mRestitutionWithTerrain = parent.mRestitutionWithTerrain;
-    mSlippery = parent.mSlippery;
-    mElasticityFactor = parent.mElasticityFactor;
-    mHullWidth = parent.mHullWidth;
-    mHullRadius = parent.mHullRadius;
     mName = parent.mName;
 
     mPosition = parent.mPosition + RotatePart(mShape.mCentroid, parent.mOrientation);
@@ -260,18 +241,8 @@ void MO::InitBrokenPart(MO& parent, float mass)
     mAcceleration = parent.mAcceleration;
     mAngularAcceleration = parent.mAngularAcceleration;
 
-    mInvisible = parent.mInvisible;
     mHidden = parent.mHidden;
-    mAllCollisionsOFF = parent.mAllCollisionsOFF;
-    mDontBounceOffAssemblyLinked = parent.mDontBounceOffAssemblyLinked;
-    mDontBounceOffMOs = parent.mDontBounceOffMOs;
-    mDontBounceOffTerrain = parent.mDontBounceOffTerrain;
     mAssemblyLinked = nullptr;
-    mDontCollideParticlesPercFlag = parent.mDontCollideParticlesPercFlag;
-    mDontCollideParticlesPerc = parent.mDontCollideParticlesPerc;
-    mDontCollideParticlesSpeedFlag = parent.mDontCollideParticlesSpeedFlag;
-    mDontCollideParticlesSpeed = parent.mDontCollideParticlesSpeed;
-    mAtomizable = parent.mAtomizable;
     mColor = parent.mColor;
     mColorFrom = parent.mColorFrom;
     mColorTo = parent.mColorTo;
@@ -281,15 +252,12 @@ void MO::InitBrokenPart(MO& parent, float mass)
 
     mExploded = parent.mExploded;
     mGravityVector = parent.mGravityVector;
-    mApplyGravity = parent.mApplyGravity;
     mDeltaTime = parent.mDeltaTime;
     mInvDeltaTime = parent.mInvDeltaTime;
     mHalfDeltaTimeSquared = parent.mHalfDeltaTimeSquared;
-    mBalancer = parent.mBalancer;
     mBalancerPower = parent.mBalancerPower;
     mBalanceToAngle = parent.mBalanceToAngle;
     mBalancerStyle2 = parent.mBalancerStyle2;
-    mBalancerOnlyInAssembly = parent.mBalancerOnlyInAssembly;
     mCollidedWithMO = parent.mCollidedWithMO;
     mCollidedWithTO = parent.mCollidedWithTO;
 
@@ -309,9 +277,7 @@ void MO::InitBrokenPart(MO& parent, float mass)
     mHitByMOs.SetSize(0, 2 * mOutline.count);
     mHitByMOs.growStep = 32;
 
-    mUsePhysicsMaterial = parent.mUsePhysicsMaterial;
     mPhysicsMaterial = parent.mPhysicsMaterial;
-    mPhysicsMaterialName = parent.mPhysicsMaterialName;
     delete mPrivateMaterial;
     mPrivateMaterial = nullptr;
     if (parent.mPrivateMaterial)
@@ -321,7 +287,6 @@ void MO::InitBrokenPart(MO& parent, float mass)
     }
     mSoundSets.CopyFrom(&parent.mSoundSets);
     mSoundDelays.mEntries.Assign(parent.mSoundDelays.mEntries);
-    mBulletDeform = parent.mBulletDeform;
 
     for (int i = 0; i < mJoints.count; ++i)
         if (mJoints.data[i])

@@ -11,6 +11,7 @@ struct SDL_Window;
 namespace SLV {
 
 class EditWindowMan;
+class LoadingScreen;
 class Mesh;
 class Scene;
 
@@ -45,6 +46,8 @@ struct FrameRequest
     FrameGame mGame;
     bool mClosing = false;
     bool mLoading = false;
+    // What the loading path draws over the scene's HUD; null: the HUD only.
+    LoadingScreen* mLoadingScreen = nullptr;
     bool mDrawSceneTexts = false;
     std::string mText;  // the status line, and the closing screen's text
     bool mEditWindowsOnly = false;

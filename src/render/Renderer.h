@@ -37,6 +37,7 @@ class EditWindow;
 class EditWindowMan;
 class Layer;
 class Light;
+class LoadingScreen;
 class Mesh;
 class MO;
 class Picture;
@@ -86,7 +87,7 @@ public:
     // The paths of a frame, without its common end.
     void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
                          bool toSceneTexture);
-    void DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture);
+    void DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture);
     void DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
                       bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
                       bool toSceneTexture);

@@ -1,6 +1,5 @@
-// The engine and game loading screens, rebuilt each pass into the loading
-// scene's HUD text mesh and logo mesh, with a small particle effect stepped
-// in real time; the frame's loading path draws them.
+#include "ui/LoadingScreen.h"
+
 #include <SDL2/SDL_timer.h>
 
 #include <algorithm>
@@ -24,41 +23,6 @@ const ColorRGBA Grey{100, 100, 100, 255};
 const char* const EngineLogo = "SLV Logo\\Solvane-Full-Colour-NoFX-With-Texture-Twitch.png";
 const char* const GameLogo = "SLV Logo\\Glebora Kelvans Logo Medium.png";
 const char16_t* const LoadingEffectFile = u"Solvane Engine Loading Effect.png";
-
-// Real time since the last pass: 10 ms on the first, 1 ms when the ticks
-// went backwards, at most 100 ms.
-void AdvanceClock(Scene& scene)
-{
-    const double now = double(SDL_GetTicks());
-    if (scene.mLoadingLastTick < 0.0)
-        scene.mLoadingLastTick = now - 10.0;
-    double dt = now - scene.mLoadingLastTick;
-    if (dt < 0.0)
-        dt = 1.0;
-    dt = std::min(dt, 100.0);
-    const float seconds = float(dt * 0.001);
-    scene.mLoadingClock += seconds;
-    scene.mLoadingEffectTime += seconds;
-    scene.mLoadingLastTick = now;
-    ++scene.mLoadingFadeCounter;
-    if (scene.mLoadingFading)
-    {
-        scene.mLoadingFade -= 2.0f * seconds;
-        if (scene.mLoadingFade <= 0.0f)
-        {
-            scene.mLoadingFade = 0.0f;
-            scene.mLoadingFading = false;
-        }
-    }
-}
-
-VectorF HalfViewport(const Scene& scene)
-{
-    VectorF size = scene.mEditCamera.mViewportSize;
-    if (!(size.mX > 0.0f) || !(size.mY > 0.0f))
-        size = scene.mViewport.GetVectorF();
-    return VectorF(size.mX * 0.5f, size.mY * 0.5f);
-}
 
 // Centred on x at the bitmap font's width: 4 pixels per character at size 8, 6 at 12.
 void AddCentred(Mesh& mesh, const std::string& text, float x, float y, float size, const ColorRGBA& color)
@@ -87,63 +51,104 @@ ColorRGBA HintColor(float clock)
     return ColorRGBA(255, 255, 255, uint8_t(std::min(50.0f + 400.0f * std::fmod(clock, 0.5f), 255.0f)));
 }
 
-// The texts' font and the logo are taken once, on the first pass.
-bool BeginTexts(Scene& scene, const char* logo)
+uint8_t ToByte(float value)
 {
-    Mesh& mesh = scene.mHUDMesh;
-    if (!mesh.mTexture && scene.mLoadingFontTried)
+    const float v = std::round(value * 255.0f);
+    return uint8_t(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+}
+
+}  // namespace
+
+// Real time since the last pass: 10 ms on the first, 1 ms when the ticks
+// went backwards, at most 100 ms.
+void LoadingScreen::AdvanceClock()
+{
+    const double now = double(SDL_GetTicks());
+    if (mLoadingLastTick < 0.0)
+        mLoadingLastTick = now - 10.0;
+    double dt = now - mLoadingLastTick;
+    if (dt < 0.0)
+        dt = 1.0;
+    dt = std::min(dt, 100.0);
+    const float seconds = float(dt * 0.001);
+    mLoadingClock += seconds;
+    mLoadingEffectTime += seconds;
+    mLoadingLastTick = now;
+    ++mLoadingFadeCounter;
+    if (mLoadingFading)
+    {
+        mLoadingFade -= 2.0f * seconds;
+        if (mLoadingFade <= 0.0f)
+        {
+            mLoadingFade = 0.0f;
+            mLoadingFading = false;
+        }
+    }
+}
+
+VectorF LoadingScreen::HalfViewport() const
+{
+    VectorF size = mScene.mEditCamera.mViewportSize;
+    if (!(size.mX > 0.0f) || !(size.mY > 0.0f))
+        size = mScene.mViewport.GetVectorF();
+    return VectorF(size.mX * 0.5f, size.mY * 0.5f);
+}
+
+// The texts' font and the logo are taken once, on the first pass.
+bool LoadingScreen::BeginTexts(const char* logo)
+{
+    Mesh& mesh = mScene.mHUDMesh;
+    if (!mesh.mTexture && mLoadingFontTried)
         return false;
-    const bool first = !scene.mLoadingFontTried;
-    scene.mLoadingFontTried = true;
+    const bool first = !mLoadingFontTried;
+    mLoadingFontTried = true;
     if (first && gTextureMan)
-        scene.mLoadingLogoTexture = gTextureMan->AcquireTextureUtf8(logo, scene.mLoadingLogoTexture);
+        mLoadingLogoTexture = gTextureMan->AcquireTextureUtf8(logo, mLoadingLogoTexture);
     return mesh.UseDefaultFont();
 }
 
-void PlaceLogo(Scene& scene, const VectorF& centre)
+void LoadingScreen::PlaceLogo(const VectorF& centre)
 {
-    Texture* logo = scene.mLoadingLogoTexture;
+    Texture* logo = mLoadingLogoTexture;
     if (!logo)
         return;
     const VectorF half(logo->GetSizeF().mX * 0.5f, logo->GetSizeF().mY * 0.5f);
-    scene.mLoadingLogoMesh.SetQuad(logo, RectF(centre - half, centre + half), White, false, false);
+    mLoadingLogoMesh.SetQuad(logo, RectF(centre - half, centre + half), White, false, false);
 }
 
 // The effect file is tried once; its first system is stepped at the scene's step length.
-void StepEffect(Scene& scene)
+void LoadingScreen::StepEffect()
 {
-    if (!scene.mLoadingEffect && !scene.mLoadingEffectFailed)
+    if (!mLoadingEffect && !mLoadingEffectFailed)
     {
-        scene.mLoadingEffect = scene.LoadPSAssembly(LoadingEffectFile);
-        scene.mLoadingEffectFailed = scene.mLoadingEffect == nullptr;
+        mLoadingEffect = mScene.LoadPSAssembly(LoadingEffectFile);
+        mLoadingEffectFailed = mLoadingEffect == nullptr;
     }
-    Assembly* effect = scene.mLoadingEffect;
+    Assembly* effect = mLoadingEffect;
     if (!effect || effect->mPSs.count <= 0 || !effect->mPSs.data[0])
         return;
-    if (scene.mLoadingEffectTime > 0.1f)
-        scene.mLoadingEffectTime = 0.01f;
-    const float step = scene.mDt;
+    if (mLoadingEffectTime > 0.1f)
+        mLoadingEffectTime = 0.01f;
+    const float step = mScene.mDt;
     if (!(step > 0.0f))
         return;
     PS* ps = effect->mPSs.data[0];
-    while (scene.mLoadingEffectTime >= step)
+    while (mLoadingEffectTime >= step)
     {
-        scene.mLoadingEffectTime -= step;
+        mLoadingEffectTime -= step;
         ps->Update(true);
         ps->Update(false);
     }
 }
 
-}  // namespace
-
-void Scene::DrawEngineLoadingScreen(bool luaDebugging, const std::string& first, const std::string& second,
-                                    const std::string& third)
+void LoadingScreen::DrawEngineLoadingScreen(bool luaDebugging, const std::string& first,
+                                            const std::string& second, const std::string& third)
 {
-    AdvanceClock(*this);
-    if (BeginTexts(*this, EngineLogo))
+    AdvanceClock();
+    if (BeginTexts(EngineLogo))
     {
-        Mesh& mesh = mHUDMesh;
-        const VectorF c = HalfViewport(*this);
+        Mesh& mesh = mScene.mHUDMesh;
+        const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         float x0 = float(int32_t(c.mX - 4.0f));
         AddCentred(mesh, "LOADING", x0, y0, 8.0f, White);
@@ -173,18 +178,18 @@ void Scene::DrawEngineLoadingScreen(bool luaDebugging, const std::string& first,
         AddCentred(mesh, second, x0, y, 8.0f, Grey);
         y -= 20.0f;
         AddCentred(mesh, third, x0, y, 8.0f, Grey);
-        PlaceLogo(*this, VectorF(c.mX, c.mY + 80.0f));
+        PlaceLogo(VectorF(c.mX, c.mY + 80.0f));
     }
-    StepEffect(*this);
+    StepEffect();
 }
 
-void Scene::DrawGameLoadingScreen(const std::string& title, const std::string& second)
+void LoadingScreen::DrawGameLoadingScreen(const std::string& title, const std::string& second)
 {
-    AdvanceClock(*this);
-    if (BeginTexts(*this, GameLogo))
+    AdvanceClock();
+    if (BeginTexts(GameLogo))
     {
-        Mesh& mesh = mHUDMesh;
-        const VectorF c = HalfViewport(*this);
+        Mesh& mesh = mScene.mHUDMesh;
+        const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         const float x1 = float(int32_t(c.mX - 12.0f));
         AddCentred(mesh, "LOADING GLEBORA", x1, y0, 8.0f, White);
@@ -200,13 +205,13 @@ void Scene::DrawGameLoadingScreen(const std::string& title, const std::string& s
         AddCentred(mesh, title, c.mX, y, 12.0f, color);
         y -= 26.0f;
         AddCentred(mesh, second, c.mX, y, 8.0f, color);
-        PlaceLogo(*this, VectorF(c.mX, c.mY + 100.0f));
+        PlaceLogo(VectorF(c.mX, c.mY + 100.0f));
     }
-    StepEffect(*this);
+    StepEffect();
 }
 
-void Scene::UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
-                                const std::string& noticeText)
+void LoadingScreen::UpdateLoadingScreen(bool luaDebugging, const std::string& mainText,
+                                        const std::string& stageText, const std::string& noticeText)
 {
     mLoadingTitle = mainText;
     mLoadingStage = stageText;
@@ -214,7 +219,14 @@ void Scene::UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, 
     DrawEngineLoadingScreen(luaDebugging, mainText, stageText, noticeText);
 }
 
-void Scene::UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText)
+ColorRGBA LoadingScreen::GetLoadingFadeColor() const
+{
+    if (!mLoadingFading)
+        return ColorRGBA(0, 0, 0, 0);
+    return ColorRGBA(0, 0, 0, uint8_t(255.0f - ToByte(mLoadingFade)));
+}
+
+void LoadingScreen::UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText)
 {
     mLoadingTitle = sceneName;
     mLoadingStage = stageText;

@@ -35,6 +35,7 @@ class Assembly;
 class ControllerList;
 class LuaMan;
 class PS;
+class TO;
 
 struct SceneCore
 {
@@ -114,6 +115,18 @@ struct SceneCore
     // The blueprint editor's twins of the world lists (never in the world grid).
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
+
+    // Active sets: the activating zone entries (terrain objects) met this step
+    // and the last, and the active points inside and outside those zones.
+    BasicArray<TO*> mActiveFragments{64};
+    BasicArray<TO*> mActiveFragmentsPrevious{64};
+    BasicArray<VectorF> mActiveFragmentPoints{64};
+    BasicArray<VectorF> mActivePoints{64};
+    // Blueprint editing of each kind of object switched on in the editor.
+    bool mBlueprintEditMOsOn = false;
+    bool mBlueprintEditJointsOn = false;
+    bool mBlueprintEditPSsOn = false;
+    bool mBlueprintEditLightsOn = false;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

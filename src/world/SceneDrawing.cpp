@@ -30,13 +30,6 @@ ColorRGBA Scene::GetAmbientLightColor() const
     return ColorRGBA(ToByte(c.mRed), ToByte(c.mGreen), ToByte(c.mBlue), ToByte(c.mAlpha));
 }
 
-ColorRGBA Scene::GetLoadingFadeColor() const
-{
-    if (!mLoadingFading)
-        return ColorRGBA(0, 0, 0, 0);
-    return ColorRGBA(0, 0, 0, uint8_t(255.0f - ToByte(mLoadingFade)));
-}
-
 void Scene::ShowMessage(const std::string& text)
 {
     if (text.empty())

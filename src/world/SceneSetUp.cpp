@@ -6,6 +6,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
@@ -217,8 +218,8 @@ void SceneSetUp::Reset()
     s.mHUDFlags[1] = false;
     s.mMeasureLineDrawing = false;
     // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
-    s.mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
-    s.mMOScratch.SetSize(0, s.mMaxMOs);
+    s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
+    s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
 
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();

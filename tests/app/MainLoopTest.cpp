@@ -17,6 +17,7 @@
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -224,9 +225,9 @@ TEST_F(MainLoopTest, SceneLoadDuringPlayRunsAsATask)
     ASSERT_TRUE(RunUntil([this] { return !mLoop.mLoad.mSceneLoadRunning.load(); }));
     EXPECT_FALSE(mLoop.mLoad.mSceneLoadTaskDone.load());
     EXPECT_FALSE(mLoop.mLoad.mSceneLoadTexturesDue.load());
-    EXPECT_EQ(gSLVGame->mSceneForLoadingEngine.mLoadingTitle, "Scenes\\Other Place");
+    EXPECT_EQ(gSLVGame->mLoadingScreen.mLoadingTitle, "Scenes\\Other Place");
     // Back to game frames once the loading screen has faded out.
-    ASSERT_TRUE(RunUntil([] { return !gSLVGame->mSceneForLoadingEngine.mLoadingFading; }));
+    ASSERT_TRUE(RunUntil([] { return !gSLVGame->mLoadingScreen.mLoadingFading; }));
 }
 
 TEST_F(MainLoopTest, ClosingTheWindowLeavesThroughTheExitPath)
@@ -307,8 +308,8 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
     gSLVGame->mStartupLoading->SetText("Loading PS library");
     gSLVGame->mStartupLoading->SetNoticeText("First start");
     RunPasses(2);
-    EXPECT_EQ(loading.mLoadingTitle, "Loading PS library");
-    EXPECT_EQ(loading.mLoadingNotice, "First start");
+    EXPECT_EQ(gSLVGame->mLoadingScreen.mLoadingTitle, "Loading PS library");
+    EXPECT_EQ(gSLVGame->mLoadingScreen.mLoadingNotice, "First start");
     EXPECT_GT(loading.mHUDMesh.mTriangles.count, labelOnly);
     // Every line lies inside the window.
     const RectF& bounds = loading.mHUDMesh.mBounds;

@@ -4,23 +4,17 @@ set(SOURCES
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
-  EngineFileWatchersTest.cpp
   Fixtures.cpp
   FileWatchersProgramTest.cpp
-  FrameClockTest.cpp
   JoystickTest.cpp
   KeyboardTest.cpp
   MainLoopTest.cpp
   MainWindowTest.cpp
   MemoryLogTest.cpp
   MouseTest.cpp
-  SLVConfigTest.cpp
-  ScriptEditingMethodsTest.cpp
   SteamControllerTest.cpp
   ProgramRun.cpp
   ProgramTest.cpp
-  UserConfigTest.cpp
-  BootFileTest.cpp
   SceneListTest.cpp
   WindowFixtures.cpp
 )

@@ -11,7 +11,6 @@ set(SOURCES
   AssemblyPhysicsTest.cpp
   AssemblySceneTest.cpp
   AssemblyTargetsTest.cpp
-  RadarTest.cpp
   ScriptHandlesTest.cpp
   ScriptFaultsTest.cpp
   ../world/PileScene.cpp

@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  TimerTest.cpp
   AngleTest.cpp
   BasicArrayTest.cpp
   ColorTest.cpp

@@ -1,5 +1,9 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  ScriptEditingMethodsTest.cpp
+  EngineFileWatchersTest.cpp
+  BootFileTest.cpp
+  FrameClockTest.cpp
   SLVGameTest.cpp
   GameSoundsTest.cpp
   GameLoopTest.cpp

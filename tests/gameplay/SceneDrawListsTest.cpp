@@ -11,6 +11,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
+#include "gameplay/SceneDrawLists.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
@@ -91,40 +92,40 @@ TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
     s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
 
     s.mGameCamera.mZoom = 10.9f;
-    s.ComputeVisibleMOs();
-    s.SortVisibleMOs();
-    ASSERT_EQ(s.mAssemblyScratch.count, 1);
-    EXPECT_EQ(s.mAssemblyScratch.data[0], near);
-    ASSERT_EQ(s.mMOScratch.count, 3);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.DrawLists().SortVisibleMOs();
+    ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], near);
+    ASSERT_EQ(s.DrawLists().mMOScratch.count, 3);
     for (int32_t i = 0, expected[] = {1, 3, 5}; i < 3; ++i)
-        EXPECT_EQ(s.mMOScratch.data[i]->mDrawOrderKey, expected[i]);
+        EXPECT_EQ(s.DrawLists().mMOScratch.data[i]->mDrawOrderKey, expected[i]);
 
     s.mGameCamera.mZoom = 11.0f;
-    s.ComputeVisibleMOs();
-    s.SortVisibleMOs();
-    EXPECT_EQ(s.mAssemblyScratch.count, 0);
-    EXPECT_EQ(s.mMOScratch.count, 0);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.DrawLists().SortVisibleMOs();
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 0);
+    EXPECT_EQ(s.DrawLists().mMOScratch.count, 0);
 
     // A view over the left edge, far above fragment 0, still lists what fragment 0 holds.
     s.mGameCamera.mZoom = 1.28f;
     s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
-    s.ComputeVisibleMOs();
-    ASSERT_EQ(s.mAssemblyScratch.count, 1);
-    EXPECT_EQ(s.mAssemblyScratch.data[0], corner);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], corner);
     // Over fragment 0 itself its assemblies are listed once.
     s.mGameCamera.mPosition = VectorF(5.0f, 5.0f);
-    s.ComputeVisibleMOs();
-    ASSERT_EQ(s.mAssemblyScratch.count, 1);
-    EXPECT_EQ(s.mAssemblyScratch.data[0], corner);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], corner);
     s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
 
     // The active set is listed whatever the view, once.
     s.SetAssemblyActive(near, true);
-    s.ComputeVisibleMOs();
-    EXPECT_EQ(s.mAssemblyScratch.count, 2);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 2);
     s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
-    s.ComputeVisibleMOs();
-    EXPECT_EQ(s.mAssemblyScratch.count, 1);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
 }
 
 TEST_F(SceneDrawListsTest, AViewOutsideTheGridListsNothingWithAnError)
@@ -132,8 +133,8 @@ TEST_F(SceneDrawListsTest, AViewOutsideTheGridListsNothingWithAnError)
     Scene& s = *mScene;
     AddAssemblyAt(VectorF(512.0f, 512.0f), {1});
     s.mGameCamera.mPosition = VectorF(std::numeric_limits<float>::quiet_NaN(), 512.0f);
-    s.ComputeVisibleMOs();
-    EXPECT_EQ(s.mAssemblyScratch.count, 0);
+    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 0);
     EXPECT_EQ(SLVLogger::GetLastError(), "ComputeVisibleMOs out of grid error");
 }
 
@@ -149,7 +150,7 @@ TEST_F(SceneDrawListsTest, UsedTexturesRepeatOnlyForMOs)
         light->mTexture = &lightTexture;
     }
     BasicArray<Texture*> list;
-    s.CollectUsedTextures(list);
+    s.DrawLists().CollectUsedTextures(list);
     int mos = 0, lights = 0;
     for (int32_t i = 0; i < list.count; ++i)
     {
@@ -231,17 +232,17 @@ TEST_F(SceneDrawListsTest, FadeColour)
     };
     for (const Case& c : cases)
     {
-        s.mLoadingFadeOverride = c.override;
-        s.mLoadingFadeProgress = c.progress;
-        const ColorRGBA color = s.GetFadeColor();
+        s.DrawLists().mLoadingFadeOverride = c.override;
+        s.DrawLists().mLoadingFadeProgress = c.progress;
+        const ColorRGBA color = s.DrawLists().GetFadeColor();
         EXPECT_EQ(color.mAlpha, c.alpha) << c.override << " " << c.progress;
         EXPECT_EQ(color.mRed, 0);
     }
-    s.mLoadingFadeOverride = -1.0f;
-    s.mLoadingFadeProgress = 1.0f;
-    const ColorRGBA clear = s.GetFadeColor();
+    s.DrawLists().mLoadingFadeOverride = -1.0f;
+    s.DrawLists().mLoadingFadeProgress = 1.0f;
+    const ColorRGBA clear = s.DrawLists().GetFadeColor();
     EXPECT_EQ(clear.mAlpha, 0);
-    s.mLoadingFadeProgress = -1.0f;
+    s.DrawLists().mLoadingFadeProgress = -1.0f;
 }
 
 TEST_F(SceneDrawListsTest, GravityGridTurnsWithTheLocalGravity)
@@ -249,7 +250,7 @@ TEST_F(SceneDrawListsTest, GravityGridTurnsWithTheLocalGravity)
     Scene& s = *mScene;
     s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
     Mesh mesh;
-    s.BuildGravityGridMesh(mesh);
+    s.DrawLists().BuildGravityGridMesh(mesh, s.GetFinalCamera());
     // The circle's ten segments, then 22 grid lines.
     ASSERT_EQ(mesh.mVertices.count, 2 * (10 + 22));
     // Gravity straight down: u = (0, -2), p = (2, 0); the grid starts at c - 5u - 5p.
@@ -304,11 +305,11 @@ TEST_F(SceneDrawListsTest, LightSelectionText)
     for (int i = 0; i < 3; ++i)
         s.AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
     s.mLights.mLights.selected = -1;
-    EXPECT_EQ(s.GetLightSelectedInfo(), "0 of 3");
+    EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "0 of 3");
     s.mLights.mLights.selected = 2;
-    EXPECT_EQ(s.GetLightSelectedInfo(), "3 of 3");
+    EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "3 of 3");
     s.mBlueprintEditLightsOn = true;
-    EXPECT_EQ(s.GetLightSelectedInfo(), "INSIDE BUILT BLUEPRINT");
+    EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "INSIDE BUILT BLUEPRINT");
 }
 
 TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
@@ -322,17 +323,17 @@ TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
     {
         entry->mPictureChanged = 0;
         s.mEditWhatState = 3;
-        s.SetEditWhat(mode);
+        s.DrawLists().SetEditWhat(mode);
         EXPECT_EQ(s.mEditWhat, 1) << mode;
         EXPECT_EQ(s.mEditWhatState, 3) << mode;
         EXPECT_EQ(entry->mPictureChanged, 0) << mode;
     }
-    s.SetEditWhat(8);
+    s.DrawLists().SetEditWhat(8);
     EXPECT_EQ(s.mEditWhat, 8);
     EXPECT_EQ(s.mEditWhatState, 0);
     EXPECT_EQ(entry->mPictureChanged, 1);
     entry->mPictureChanged = 0;
-    s.SetEditWhat(5);
+    s.DrawLists().SetEditWhat(5);
     EXPECT_EQ(entry->mPictureChanged, 0);
     s.mActivity->DeleteAllBlueprints();
 }

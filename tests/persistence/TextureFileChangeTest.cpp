@@ -8,6 +8,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
+#include "gameplay/SceneDrawLists.h"
 #include "persistence/UndoFixture.h"
 #include "render/TextureFileLinks.h"
 #include "render/TextureMan.h"
@@ -25,7 +26,7 @@ protected:
     {
         UndoFixture::SetUp();
         gRoutedScene = mScene.get();
-        gTextureFileLinks.reloaded = [](const std::u16string& name) { gRoutedScene->OnTextureFileChanged(name); };
+        gTextureFileLinks.reloaded = [](const std::u16string& name) { gRoutedScene->DrawLists().OnTextureFileChanged(name); };
     }
     void TearDown() override
     {

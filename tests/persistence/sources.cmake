@@ -2,7 +2,6 @@
 set(SOURCES
   FileLibraryTest.cpp
   SceneFilesTest.cpp
-  SceneIdentityTest.cpp
   BlueprintFixture.cpp
   BlueprintBuildTest.cpp
   BlueprintFilesTest.cpp

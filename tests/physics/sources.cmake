@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  MaterialScriptTest.cpp
   IdPoolTest.cpp
   GridLineIndexTest.cpp
   WorldGridTest.cpp

@@ -13,6 +13,7 @@
 #include "foundation/File.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
+#include "ui/LoadingScreen.h"
 #include "world/SceneDayLight.h"
 
 namespace SLV::test {
@@ -385,21 +386,23 @@ TEST_F(WorldDrawCommandsTest, BakedPictureGoesOnlyIntoAFourChannelTextureOfItsSi
 TEST_F(WorldDrawCommandsTest, LoadingClockCountsRealTimeWithinLimits)
 {
     Scene& scene = BuildWorld({3});
-    scene.DrawGameLoadingScreen("Title", "Second");
-    EXPECT_NEAR(scene.mLoadingClock, 0.010f, 1e-4f);   // the first pass counts 10 ms
-    scene.mLoadingClock = 0.0f;
-    scene.mLoadingLastTick = double(SDL_GetTicks()) + 100000.0;   // the ticks went backwards
-    scene.DrawGameLoadingScreen("Title", "Second");
-    EXPECT_NEAR(scene.mLoadingClock, 0.001f, 1e-5f);
+    LoadingScreen screen(scene);
+    screen.DrawGameLoadingScreen("Title", "Second");
+    EXPECT_NEAR(screen.mLoadingClock, 0.010f, 1e-4f);   // the first pass counts 10 ms
+    screen.mLoadingClock = 0.0f;
+    screen.mLoadingLastTick = double(SDL_GetTicks()) + 100000.0;   // the ticks went backwards
+    screen.DrawGameLoadingScreen("Title", "Second");
+    EXPECT_NEAR(screen.mLoadingClock, 0.001f, 1e-5f);
 }
 
 TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillShow)
 {
     InstallShippedData(ShippedTextures());
     Scene& scene = BuildWorld({3});
-    scene.DrawEngineLoadingScreen(false, "First", "Second", "Third");
-    EXPECT_TRUE(scene.mLoadingEffectFailed);
-    EXPECT_EQ(scene.mLoadingEffect, nullptr);
+    LoadingScreen screen(scene);
+    screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
+    EXPECT_TRUE(screen.mLoadingEffectFailed);
+    EXPECT_EQ(screen.mLoadingEffect, nullptr);
     EXPECT_GT(scene.mHUDMesh.mTriangles.count, 0);
 
     // The file appears later: it is not tried again.
@@ -409,8 +412,8 @@ TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillSho
     ps.Save(file);
     const std::u16string path = u"DATA:Particle Systems\\Solvane Engine Loading Effect.png";
     ASSERT_TRUE(file.Save(path));
-    scene.DrawEngineLoadingScreen(false, "First", "Second", "Third");
-    EXPECT_EQ(scene.mLoadingEffect, nullptr);
+    screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
+    EXPECT_EQ(screen.mLoadingEffect, nullptr);
     EXPECT_GT(scene.mHUDMesh.mTriangles.count, 0);
     EXPECT_TRUE(DeleteFilePath(path));
     RemoveFolder(u"DATA:Particle Systems");

@@ -18,6 +18,8 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaAPI.h"
 #include "script/LuaObj.h"
+#include "assembly/Assembly.h"
+#include "world/scene/Scene.h"
 
 // Counts the engine's heap allocations while a test asks for it. Every
 // unaligned form of new and delete is replaced, so that each pair matches.
@@ -87,10 +89,13 @@ class LuaObjTest : public LuaTest
 {
 protected:
     // A registered object of class "Blueprint" with its preset's script set.
-    void Make(LuaObj& object, const std::string& preset, const std::string& script)
+    // Its Lua variable is an assembly handle: an owner whose handles are
+    // compared or used must be a real assembly (the object itself will do when
+    // they are not).
+    void Make(LuaObj& object, const std::string& preset, const std::string& script, void* owner = nullptr)
     {
         object.mLuaMan = &mLua;
-        object.Register(&object, "Blueprint", preset);
+        object.Register(owner ? owner : &object, "Blueprint", preset);
         ASSERT_TRUE(object.mRegistered);
         ASSERT_NE(object.mPreset, nullptr);
         if (!script.empty())
@@ -101,10 +106,18 @@ protected:
 TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
 {
     const std::string script = "function Blueprint.Build(o) seen = seen or {} seen[#seen + 1] = o end";
+    Scene scene;
+    Assembly* owners[3];
+    for (Assembly*& owner : owners)
+    {
+        owner = scene.mAssemblies.Add();
+        ASSERT_NE(owner, nullptr);
+        owner->mScene = &scene;
+    }
     LuaObj first, second, other;
-    Make(first, "Kelvan", script);
-    Make(second, "Kelvan", "");
-    Make(other, "Rover", "function Blueprint.Build(o) rover = o end");
+    Make(first, "Kelvan", script, owners[0]);
+    Make(second, "Kelvan", "", owners[1]);
+    Make(other, "Rover", "function Blueprint.Build(o) rover = o end", owners[2]);
     EXPECT_EQ(first.mPreset, second.mPreset);
     EXPECT_NE(first.mPreset, other.mPreset);
     EXPECT_EQ(first.mVarName, "Blueprints." + first.mObjName);
@@ -121,7 +134,7 @@ TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
     // A missing hook is no error; the variables hold the scripted objects' handles.
     EXPECT_TRUE(first.CallUpdate());
     EXPECT_TRUE(Eval("getmetatable(" + first.mVarName + ") ~= nil"));
-    EXPECT_EQ(GetCurrentlyScriptedObject(), &other);
+    EXPECT_EQ(GetCurrentlyScriptedObject(), owners[2]);
     EXPECT_EQ(mLua.GetErrorCount(), 0) << mLua.GetErrorEntry(0).mText;
 
     first.Unregister();

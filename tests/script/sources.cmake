@@ -5,7 +5,6 @@ set(SOURCES
   LuaSoundTest.cpp
   LuaManTest.cpp
   LuaObjTest.cpp
-  MaterialScriptTest.cpp
   LuaTestFixture.cpp
 )
 # The script tests' data folder is the test programs' folder: its "Lua"

@@ -1,5 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  RadarTest.cpp
+  SceneIdentityTest.cpp
   DayLightAnimTest.cpp
   LightRaysTest.cpp
   LightTest.cpp
@@ -16,7 +18,7 @@ set(SOURCES
   TORecordTest.cpp
   WaterTest.cpp
   TODrawTest.cpp
-  TimerTest.cpp
+  SceneTimersTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
   MODamageTest.cpp

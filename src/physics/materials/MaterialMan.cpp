@@ -3,6 +3,7 @@
 #include "foundation/settings/UserConfig.h"
 
 #include "foundation/File.h"
+#include "foundation/NamedDefaultMan.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -42,36 +43,19 @@ MaterialMan::~MaterialMan()
 
 bool MaterialMan::Delete(int index)
 {
-    if (!DefaultMan<Material>::Delete(index))
-        return false;
-    if (count > 0 && selected < 0)
-        selected = 0;
-    return true;
+    return RemoveAt(index);
 }
 
 Material* MaterialMan::GetByName(const std::string& name) const
 {
-    if (name.empty())
-        return nullptr;
-    for (int i = 0; i < count; ++i)
-        if (data[i]->mName == name)
-            return data[i];
-    return nullptr;
+    return FindByName(*this, name);
 }
 
 void MaterialMan::Save(File& file)
 {
     file.SaveChar(RecordVersion);
     file.SaveString(mLabel);
-    if (file.IsXmlMode())
-        file.BeginXmlList(count);
-    else
-        file.SaveInt(count);
-    for (int i = 0; i < count; ++i)
-        data[i]->Save(file);
-    if (file.IsXmlMode())
-        file.EndXmlList();
-    file.SaveInt(selected);
+    SaveListRecord(*this, file);
 }
 
 void MaterialMan::Load(File& file)
@@ -81,36 +65,7 @@ void MaterialMan::Load(File& file)
     mLabel.clear();
     if (version >= 2)
         file.LoadString(mLabel);
-    int stored = 0;
-    // The archive refuses a count beyond the bytes left, so nothing huge is reserved.
-    const bool listed = file.LoadListCount(stored);
-    if (listed && stored > capacity)
-        SetSize(count, stored);
-    if (file.IsXmlMode())
-    {
-        if (listed)
-            while (file.XmlListHasItem())
-            {
-                Material* material = AddNew();
-                if (!material)
-                    break;
-                material->Load(file);
-            }
-        file.LeaveXmlList();
-    }
-    else if (listed)
-    {
-        for (int i = 0; i < stored && file.GetPosition() < file.GetSize(); ++i)
-        {
-            Material* material = AddNew();
-            if (!material)
-                break;
-            material->Load(file);
-        }
-    }
-    int32_t index = -1;
-    if (file.LoadInt(index) && index >= 0 && index < count)
-        selected = index;
+    LoadListRecord(*this, file, [&](Material& material) { material.Load(file); });
 }
 
 void MaterialMan::LoadMaterialPSs(Scene* scene)

@@ -12,6 +12,8 @@
 #include "render/Texture.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -75,7 +77,7 @@ bool Renderer::DrawFrame(const FrameRequest& request)
         if (bake)
         {
             mBakeTextures.count = 0;
-            scene->CollectUsedTextures(mBakeTextures);
+            scene->DrawLists().CollectUsedTextures(mBakeTextures);
             PreloadSceneTextures(mBakeTextures);
         }
         if (waiting)
@@ -117,7 +119,7 @@ bool Renderer::DrawFrame(const FrameRequest& request)
     if (request.mClosing)
         DrawClosingPath(scene, game, request.mText, gamma, toSceneTexture);
     else if (request.mLoading)
-        DrawLoadingPath(scene, gamma, toSceneTexture);
+        DrawLoadingPath(scene, request.mLoadingScreen, gamma, toSceneTexture);
     else
         DrawGamePath(scene, game, request.mText, request.mDrawSceneTexts, request.mEditWindowsOnly,
                      request.mShowLogo, request.mCleanView, gamma, request.mLightGamma, toSceneTexture);
@@ -155,7 +157,7 @@ void Renderer::DrawClosingPath(Scene* scene, const FrameGame& game, const std::s
     DrawScreenMesh(*this, mesh);
 }
 
-void Renderer::DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture)
+void Renderer::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture)
 {
     if (!scene)
         return;
@@ -167,7 +169,8 @@ void Renderer::DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture)
         com.SetTintEnabled(false);
     SetViewport(VectorI(mWidth, mHeight));
     SetScreenView();
-    DrawScreenMesh(*this, scene->mLoadingLogoMesh);
+    if (screen)
+        DrawScreenMesh(*this, screen->mLoadingLogoMesh);
     DrawScreenMesh(*this, scene->mHUDMesh);
     const float w = mGivenSizeF.mX;
     const float h = mGivenSizeF.mY;
@@ -175,10 +178,10 @@ void Renderer::DrawLoadingPath(Scene* scene, float gamma, bool toSceneTexture)
     const float cy = h * 0.5f;
     const float k = LoadingEffectScale;
     SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
-    Assembly* effect = scene->mLoadingEffect;
+    Assembly* effect = screen ? screen->mLoadingEffect : nullptr;
     if (effect && effect->mPSs.count > 0 && effect->mPSs.data[0])
         DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
-    DrawFadeQuad(scene, scene->GetLoadingFadeColor());
+    DrawFadeQuad(scene, screen ? screen->GetLoadingFadeColor() : ColorRGBA(0, 0, 0, 0));
 }
 
 void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,

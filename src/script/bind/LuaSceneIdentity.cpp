@@ -3,6 +3,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneUserTags.h"
@@ -161,7 +162,7 @@ bool RemoveTagValue(const SceneWrap&, const std::string& name, const std::string
 std::string GetLightSelectedInfo(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? s->GetLightSelectedInfo() : std::string();
+    return s ? s->DrawLists().GetLightSelectedInfo() : std::string();
 }
 void SaveSelectedPSToPSLib(const SceneWrap&)
 {

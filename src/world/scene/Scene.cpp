@@ -39,7 +39,6 @@ Scene::Scene()
     : mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
       mCopies(new SceneCopies(*this)),
-      mDrawLists(new SceneDrawLists(*this)),
       mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
       mQueries(new SceneQueries(*this)),
@@ -57,7 +56,8 @@ Scene::Scene()
       mSounds(std::make_unique<SceneSounds>(*this, this)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
-      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp))
+      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
+      mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain))
 {
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -120,7 +120,6 @@ Scene::~Scene()
     delete mContent;
     delete mEffects;
     delete mCopies;
-    delete mDrawLists;
     delete mMeasure;
     delete mPhysics;
     delete mTerrain;
@@ -202,17 +201,6 @@ void Scene::FreeRayGridTables()
     mRayTable1024.Free();
     mRayTable256.Free();
 }
-
-void Scene::SetEditWhat(int32_t mode) { mDrawLists->SetEditWhat(mode); }
-void Scene::ComputeVisibleMOs() { mDrawLists->ComputeVisibleMOs(); }
-void Scene::SortVisibleMOs() { mDrawLists->SortVisibleMOs(); }
-void Scene::CollectUsedTextures(BasicArray<Texture*>& list) { mDrawLists->CollectUsedTextures(list); }
-void Scene::OnTextureFileChanged(const std::u16string& fileName) { mDrawLists->OnTextureFileChanged(fileName); }
-void Scene::ReloadPSTextures() { mDrawLists->ReloadPSTextures(); }
-std::string Scene::GetLightSelectedInfo() const { return mDrawLists->GetLightSelectedInfo(); }
-void Scene::BuildGravityGridMesh(Mesh& mesh) { mDrawLists->BuildGravityGridMesh(mesh); }
-ColorRGBA Scene::GetFadeColor() const { return mDrawLists->GetFadeColor(); }
-void Scene::LeaveEditMode() { mDrawLists->LeaveEditMode(); }
 
 bool Scene::CopyLayersFrom(const LayerList& source) { return mCopies->CopyLayersFrom(source); }
 bool Scene::CloneSelectedTOsFrom(const DefaultMan<TO>& source) { return mCopies->CloneSelectedTOsFrom(source); }

@@ -98,6 +98,8 @@ public:
     const SceneFields& Fields() const { return *mFields; }
     SceneDayLight& DayLight() { return *mSceneDayLight; }
     const SceneDayLight& DayLight() const { return *mSceneDayLight; }
+    SceneDrawLists& DrawLists() { return *mDrawLists; }
+    const SceneDrawLists& DrawLists() const { return *mDrawLists; }
     SceneSounds& Sounds() { return *mSounds; }
     const SceneSounds& Sounds() const { return *mSounds; }
     SceneIdentity& Identity() { return *mIdentity; }
@@ -161,8 +163,6 @@ public:
     bool GetLayerType1TerrainRect(RectF& out) const;
     // Appends copies of the source's selected entries; targets follow the copies.
     bool CopySelectedActivityEntries(const Activity& source);
-    // Switches the edit mode, 0 (scene) to 10 (tests); other values are ignored.
-    void SetEditWhat(int32_t mode);
     // Once per scene: opens the scene's Lua state, builds the world grid
     // (about 240 MiB) and the ray tables.
     void SetUp();
@@ -245,8 +245,6 @@ public:
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
-    // Every texture the scene uses, appended to the list for the renderer to keep loaded.
-    void CollectUsedTextures(BasicArray<Texture*>& list);
 
     // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
     // CopyLayersFrom refuses when this scene already has terrain objects.
@@ -261,16 +259,6 @@ public:
     void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
     Assembly* GetPSSaveAssembly();
     std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
-
-    // Per-frame drawing lists and editor utilities (gameplay/SceneDrawLists.cpp).
-    void ComputeVisibleMOs();
-    void SortVisibleMOs();
-    void OnTextureFileChanged(const std::u16string& fileName);
-    void ReloadPSTextures();
-    std::string GetLightSelectedInfo() const;
-    void BuildGravityGridMesh(Mesh& mesh);
-    ColorRGBA GetFadeColor() const;
-    void LeaveEditMode();
 
     // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
     // input step once per frame.
@@ -295,9 +283,7 @@ public:
     // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
-    // The full-screen fade and the loading screen's fade to the game.
     ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
-    ColorRGBA GetLoadingFadeColor() const;
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
     // Re-files the changed lights and collects those in layer 0's view.
@@ -320,17 +306,6 @@ public:
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
-
-    // The two loading screens built into mHUDMesh, mLoadingLogoMesh and the
-    // loading effect (ui/LoadingScreen.cpp), each pass.
-    void DrawEngineLoadingScreen(bool luaDebugging, const std::string& first, const std::string& second,
-                                 const std::string& third);
-    void DrawGameLoadingScreen(const std::string& title, const std::string& second);
-    // The start-up loading screen and the one of a scene load during play; each
-    // call keeps the texts and draws the screen.
-    void UpdateLoadingScreen(bool luaDebugging, const std::string& mainText, const std::string& stageText,
-                             const std::string& noticeText);
-    void UpdateSceneLoadingScreen(const std::string& sceneName, const std::string& stageText);
 
     // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
     void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
@@ -755,18 +730,6 @@ public:
     // The MOs that break in this step's break pass.
     BasicArray<MO*> mBreakList;
 
-    // Loading screen: its texts as last built, and the fade-out run by the main
-    // loop (started at 1.0 when preloading ends, reset to -1.0 for a scene load).
-    std::string mLoadingTitle;
-    std::string mLoadingStage;
-    std::string mLoadingNotice;
-    bool mLoadingFontTried = false;
-    int32_t mLoadingFadeCounter = 0;
-    float mLoadingFade = -1.0f;
-    bool mLoadingFading = false;
-    // What the renderer lays over the picture: an override from 0 on, else the progress.
-    float mLoadingFadeOverride = -1.0f;
-    float mLoadingFadeProgress = -1.0f;
 
     // World drawing: the ambient light, the discovery map's reset request, the lights found in
     // the view, the scene map baked for zoomed-out frames over mMapRect
@@ -775,9 +738,6 @@ public:
     bool mDiscoveryMapReset = true;
     Mesh mDiscoveryMapMeshes[3];
     BasicArray<Light*> mVisibleLights;
-    // The assemblies near the view and the MOs to draw, in draw order; rebuilt each frame.
-    BasicArray<Assembly*> mAssemblyScratch;
-    BasicArray<MO*> mMOScratch;
     Mesh mFullScrFadeMesh;
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
@@ -794,14 +754,6 @@ public:
     Mesh mOverlayMeshes[5];
     // The render texture a cross-fade draws the scene into; -1 for none.
     int32_t mRenderTextureId = -1;
-    // The loading screens' logo and effect (ui/LoadingScreen.cpp).
-    Mesh mLoadingLogoMesh;
-    Texture* mLoadingLogoTexture = nullptr;
-    Assembly* mLoadingEffect = nullptr;
-    bool mLoadingEffectFailed = false;
-    double mLoadingLastTick = -1.0;
-    float mLoadingClock = 0.0f;
-    float mLoadingEffectTime = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
@@ -812,12 +764,6 @@ public:
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
     CompassState mCompass;
-    // Active sets: the activating zone entries (terrain objects) met this step
-    // and the last, and the active points inside and outside those zones.
-    BasicArray<TO*> mActiveFragments{64};
-    BasicArray<TO*> mActiveFragmentsPrevious{64};
-    BasicArray<VectorF> mActiveFragmentPoints{64};
-    BasicArray<VectorF> mActivePoints{64};
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
@@ -881,11 +827,6 @@ public:
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
-    // Blueprint editing of each kind of object switched on in the editor.
-    bool mBlueprintEditMOsOn = false;
-    bool mBlueprintEditJointsOn = false;
-    bool mBlueprintEditPSsOn = false;
-    bool mBlueprintEditLightsOn = false;
     // The blueprint editor's clipboards: the entry's record and the object's.
     File mMOClipboardEntry;
     File mMOClipboardFile;
@@ -902,7 +843,6 @@ public:
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
     SceneCopies* mCopies = nullptr;
-    SceneDrawLists* mDrawLists = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneQueries* mQueries = nullptr;
@@ -927,6 +867,7 @@ private:
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
+    std::unique_ptr<SceneDrawLists> mDrawLists;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Fixtures.h"
+#include "common/ScratchFolder.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/VectorStream.h"
 #include "foundation/settings/ProcessorFeatures.h"

@@ -16,7 +16,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "AssemblySceneFixture.h"
+#include "assembly/AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
 #include "world/scene/Scene.h"

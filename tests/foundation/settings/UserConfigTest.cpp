@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "Fixtures.h"
+#include "common/ScratchFolder.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"

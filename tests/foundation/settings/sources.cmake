@@ -1,0 +1,5 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  SLVConfigTest.cpp
+  UserConfigTest.cpp
+)
