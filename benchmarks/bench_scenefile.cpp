@@ -23,6 +23,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -66,7 +67,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     auto scene = std::make_unique<Scene>();
     scene->SetUp();
     scene->mName = name;
-    scene->mAuthorId = "bench-pc";
+    scene->Identity().mAuthorId = "bench-pc";
     for (int i = 0; i < 300; ++i)
     {
         TO* to = scene->mTerrain->AddTO();

@@ -27,6 +27,7 @@
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -505,9 +506,9 @@ VectorF OnGround(float degrees, float height)
 bool MakeScene(Scene& scene)
 {
     scene.CleanUp();
-    scene.SetName(SceneName);
-    scene.SetDescription("A small round world with a rover and a spark fountain.");
-    scene.SetGoal("Walk around Roduriv.");
+    scene.Identity().SetName(SceneName);
+    scene.Identity().SetDescription("A small round world with a rover and a spark fountain.");
+    scene.Identity().SetGoal("Walk around Roduriv.");
     scene.Fields().mRadialGravity = true;
     scene.Fields().mGravityCenter = Centre;
     scene.Fields().mGravityStrength = 20.0f;
@@ -587,8 +588,8 @@ bool MakeScene(Scene& scene)
 bool MakeMapScene(Scene& scene)
 {
     scene.CleanUp();
-    scene.SetName(MapSceneName);
-    scene.SetDescription("Roduriv and its halo.");
+    scene.Identity().SetName(MapSceneName);
+    scene.Identity().SetDescription("Roduriv and its halo.");
     scene.Fields().mRadialGravity = true;
     scene.Fields().mGravityCenter = Centre;
     scene.mIncludeBlueprints = false;
@@ -673,7 +674,7 @@ int main(int argc, char** argv)
     Scene scene;
     scene.Init(VectorI(1280, 800), 210, "Solvane", "make_demo_scene");
     scene.SetUp();
-    scene.mAuthorId = "solvane-demo";
+    scene.Identity().mAuthorId = "solvane-demo";
     const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeKelvan(scene) &&
                       MakeRover(scene) && MakeShards(scene) && MakeScene(scene) && MakeMapScene(scene);
     gSceneBPLib = nullptr;

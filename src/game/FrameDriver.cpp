@@ -20,6 +20,7 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_timer.h>
@@ -52,8 +53,8 @@ bool RendererReady()
 
 void AddTagOnce(Scene& scene, const std::string& tag)
 {
-    if (!scene.HasTag(tag))
-        scene.mTags.Add(tag);
+    if (!scene.Identity().HasTag(tag))
+        scene.Identity().mTags.Add(tag);
 }
 
 }  // namespace
@@ -290,7 +291,7 @@ void FrameDriver::BakeFromBootFile()
         AddTagOnce(scene, config.mBakeSceneTags.strings[size_t(i)]);
     config.mBakeMode = false;
     if (!config.mSaveAsName.empty())
-        scene.SetName(config.mSaveAsName);
+        scene.Identity().SetName(config.mSaveAsName);
     scene.mSaveRequested = true;
 }
 

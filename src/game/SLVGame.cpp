@@ -21,6 +21,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "render/TextureFileLinks.h"
 #include "gameplay/SceneDrawLists.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSounds.h"
@@ -82,10 +83,10 @@ SLVGame::SLVGame()
     SeedFromClock(mRandom, local.tm_hour, local.tm_min, local.tm_sec);
     mMenuScene.mIsMenuScene = true;
     mCurrentScene = &mGameScene;
-    mSceneForPreloading.SetName("SceneForPreloading");
-    mSceneForLoadingEngine.SetName("mSceneForLoadingEngine");
-    mCopyScene.SetName("mCopyScene");
-    mSFScene.SetName("mSFScene");
+    mSceneForPreloading.Identity().SetName("SceneForPreloading");
+    mSceneForLoadingEngine.Identity().SetName("mSceneForLoadingEngine");
+    mCopyScene.Identity().SetName("mCopyScene");
+    mSFScene.Identity().SetName("mSFScene");
     mBuildHookScript = "if slv_update then if slv_update.build then slv_update.build() end end";
     mScenePlayCounts = std::make_unique<ScenePlayCounts>();
     gSceneGameLinks.setLoadingStageText = [](const std::string& text) {

@@ -22,6 +22,7 @@
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 #include <chrono>
@@ -157,7 +158,7 @@ void StartupLoading::LoadStartupScenes()
 {
     UserConfig& config = *gUserConfig;
     StartSceneChoice choice = ChooseStartScene(config);
-    mGame.mGameScene.SetName(choice.sceneName);
+    mGame.mGameScene.Identity().SetName(choice.sceneName);
 
     SetText("Loading Menu Scene");
     LogLine("Initializing Menu Scene");
@@ -215,7 +216,7 @@ void StartupLoading::LoadStartupScenes()
     SetText("Loading Controller Layout");
     LogLine("Read/Write Controller Binding");
 
-    if (mGame.mCurrentScene->HasTag("Mappable") || mGame.mCurrentScene->HasTag("Glebora"))
+    if (mGame.mCurrentScene->Identity().HasTag("Mappable") || mGame.mCurrentScene->Identity().HasTag("Glebora"))
         mGame.SetCurrentScene(&mGame.mMenuScene, false);
 
     SetText("Preloading Textures");

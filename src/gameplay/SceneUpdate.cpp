@@ -19,6 +19,7 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
@@ -635,7 +636,7 @@ void SceneUpdate::BeginTransitionOut(Scene*)
     s.mTransitionCamera.SetByCamera(s.GetFinalCamera());
     s.mTransitionOut = true;
     s.mTransitionIn = false;
-    s.mMappableWorld = s.HasTag("Mappable") || s.HasTag("Glebora");
+    s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
     s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     Camera& c = s.mTransitionCamera;
     if (!s.mMappableWorld)
@@ -654,7 +655,7 @@ void SceneUpdate::BeginTransitionOut(Scene*)
 void SceneUpdate::BeginTransitionIn(Scene*)
 {
     Scene& s = mScene;
-    s.mMappableWorld = s.HasTag("Mappable") || s.HasTag("Glebora");
+    s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
     s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     s.mTransitionIn = true;
     s.mTransitionOut = false;

@@ -23,6 +23,7 @@
 #include "render/Picture.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -129,7 +130,7 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
             : assembly->GatherBlueprintFiles(folder, textures, sounds, &textureFolder, &soundFolder, withPreview);
     if (!gathered)
         return false;
-    assembly->mTitle = mAuthorId;
+    assembly->mTitle = Identity().mAuthorId;
 
     File out;
     bool pictureWritten = false;
@@ -148,11 +149,11 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     out.WritePackedFileHeader(typeText);
     out.SaveUChar(BlueprintHeaderVersion);
     out.SaveString(blueprint.mName);
-    out.SaveString(mAuthorId);
-    AddAuthorOnce(blueprint, mAuthorId);
+    out.SaveString(Identity().mAuthorId);
+    AddAuthorOnce(blueprint, Identity().mAuthorId);
     if (bookStatistics)
     {
-        const int32_t at = blueprint.mAuthors.Find(mAuthorId, blueprint.mAuthors.count);
+        const int32_t at = blueprint.mAuthors.Find(Identity().mAuthorId, blueprint.mAuthors.count);
         if (at >= 0 && at < blueprint.mAuthorEditCounts.count && at < blueprint.mAuthorEditSeconds.count)
         {
             blueprint.mAuthorEditCounts.data[at] += blueprint.mUnsavedEditCount;

@@ -17,6 +17,7 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -214,9 +215,9 @@ void Scene::WriteScene(File& file)
     CleanName(mName);
     file.SaveChar(BodyVersion);
     file.SaveName(mName);
-    mTags.Save(file);
-    file.SaveString(mDescription);
-    file.SaveString(mGoal);
+    Identity().mTags.Save(file);
+    file.SaveString(Identity().mDescription);
+    file.SaveString(Identity().mGoal);
     Fields().mGravity.Save(file);
     file.SaveBool(Fields().mRadialGravity);
     Fields().mGravityCenter.Save(file);
@@ -287,15 +288,15 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     if (v >= 17)
         file.LoadName(mName);
     if (v >= 22)
-        mTags.Load(file);
-    mDescription.clear();
-    mGoal.clear();
+        Identity().mTags.Load(file);
+    Identity().mDescription.clear();
+    Identity().mGoal.clear();
     if (v >= 26)
     {
-        file.LoadString(mDescription);
-        file.LoadString(mGoal);
+        file.LoadString(Identity().mDescription);
+        file.LoadString(Identity().mGoal);
     }
-    const std::string soundPrefix = v <= 19 ? GetAuthorFolder() : std::string();
+    const std::string soundPrefix = v <= 19 ? Identity().GetAuthorFolder() : std::string();
     const std::u16string textures = AddTrailingBackslash(textureFolder);
     const std::u16string sounds = AddTrailingBackslash(soundFolder);
 

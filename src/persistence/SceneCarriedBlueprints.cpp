@@ -116,6 +116,4 @@ void Scene::ExtractSceneBlueprints()
         gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
 }
 
-std::string Scene::GetAuthorFolder() const { return EscapeFileName(mAuthor) + "\\"; }
-
 }  // namespace SLV

@@ -9,6 +9,7 @@
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
@@ -35,16 +36,6 @@ void DeleteAllTOs(Scene& scene)
 {
     while (scene.mTerrain->mTOs.count > 0)
         scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
-}
-
-void ClearAuthorStatistics(Scene& scene)
-{
-    scene.mAuthors.SetSize(0, 0);
-    scene.mAuthorEditCounts.SetSize(0, 0);
-    scene.mAuthorEditSeconds.SetSize(0, 0);
-    scene.mEditCount = 0;
-    scene.mEditSecondsPending = 0.0f;
-    scene.mEditSeconds = 0.0f;
 }
 
 void ClearUndo(Scene& scene)
@@ -84,13 +75,13 @@ void Scene::Clear()
 
     ClearWorkTables();
 
-    mAuthor.clear();
-    mTags.SetSize(0, 0);
+    Identity().mAuthor.clear();
+    Identity().mTags.SetSize(0, 0);
     mFrame = 0;
     mTime = 0.0f;
     mSceneFinished = false;
     mRandom.SetSeed(1);
-    ClearAuthorStatistics(*this);
+    Identity().ClearAuthorStatistics();
 
     Fields().mRadialGravity = false;
     Fields().mGravity = VectorF(0.0f, -20.0f);
@@ -183,7 +174,7 @@ void Scene::CleanUp()
     mDrawOptions.mCircleGrid = true;
     mName = "Untitled";
     Reset();
-    ClearAuthorStatistics(*this);
+    Identity().ClearAuthorStatistics();
 }
 
 void Scene::ReindexQueuedPSs()

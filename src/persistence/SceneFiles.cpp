@@ -27,6 +27,7 @@
 #include "render/Picture.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -487,28 +488,29 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     file.WritePackedFileHeader(fragment ? PackedTextSceneFragment : PackedTextScene);
     file.SaveUChar(HeaderVersion);
     file.SaveString(mName);
-    file.SaveString(mDescription);
-    file.SaveString(mGoal);
-    file.SaveString(mAuthorId);
+    SceneIdentity& identity = Identity();
+    file.SaveString(identity.mDescription);
+    file.SaveString(identity.mGoal);
+    file.SaveString(identity.mAuthorId);
     // The edits since the last save are booked to the saver.
-    AddAuthor(mAuthorId);
-    const int32_t me = mAuthors.Find(mAuthorId, mAuthors.count);
-    const int32_t pendingCount = mEditCount;
-    const float pendingSeconds = mEditSeconds;
-    const float pendingUncounted = mEditSecondsPending;
-    mAuthorEditCounts.data[me] += mEditCount;
-    mAuthorEditSeconds.data[me] += mEditSeconds;
-    mEditCount = 0;
-    mEditSeconds = 0.0f;
-    mEditSecondsPending = 0.0f;
-    mAuthors.Save(file);
-    file.SaveInt(mAuthorEditCounts.count);
-    for (int32_t i = 0; i < mAuthorEditCounts.count; ++i)
-        file.SaveInt(mAuthorEditCounts.data[i]);
-    file.SaveInt(mAuthorEditSeconds.count);
-    for (int32_t i = 0; i < mAuthorEditSeconds.count; ++i)
-        file.SaveFloat(mAuthorEditSeconds.data[i]);
-    mTags.Save(file);
+    identity.AddAuthor(identity.mAuthorId);
+    const int32_t me = identity.mAuthors.Find(identity.mAuthorId, identity.mAuthors.count);
+    const int32_t pendingCount = identity.mEditCount;
+    const float pendingSeconds = identity.mEditSeconds;
+    const float pendingUncounted = identity.mEditSecondsPending;
+    identity.mAuthorEditCounts.data[me] += identity.mEditCount;
+    identity.mAuthorEditSeconds.data[me] += identity.mEditSeconds;
+    identity.mEditCount = 0;
+    identity.mEditSeconds = 0.0f;
+    identity.mEditSecondsPending = 0.0f;
+    identity.mAuthors.Save(file);
+    file.SaveInt(identity.mAuthorEditCounts.count);
+    for (int32_t i = 0; i < identity.mAuthorEditCounts.count; ++i)
+        file.SaveInt(identity.mAuthorEditCounts.data[i]);
+    file.SaveInt(identity.mAuthorEditSeconds.count);
+    for (int32_t i = 0; i < identity.mAuthorEditSeconds.count; ++i)
+        file.SaveFloat(identity.mAuthorEditSeconds.data[i]);
+    identity.mTags.Save(file);
     StringArray().Save(file);
     mMapRect.Save(file);
     for (int i = 0; i < 6; ++i)
@@ -566,11 +568,11 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         DayLight().mDayLight.mDataBaseOffset = oldOffset;
         DayLight().mDayLight.mDataSize = oldSize;
         DayLight().mDayLight.mScenePath = oldPath;
-        mAuthorEditCounts.data[me] -= pendingCount;
-        mAuthorEditSeconds.data[me] -= pendingSeconds;
-        mEditCount = pendingCount;
-        mEditSeconds = pendingSeconds;
-        mEditSecondsPending = pendingUncounted;
+        identity.mAuthorEditCounts.data[me] -= pendingCount;
+        identity.mAuthorEditSeconds.data[me] -= pendingSeconds;
+        identity.mEditCount = pendingCount;
+        identity.mEditSeconds = pendingSeconds;
+        identity.mEditSecondsPending = pendingUncounted;
         return false;
     }
     if (!fragment && DayLight().mDayLight.HasBakedData())
@@ -679,24 +681,25 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     // scene changes only the name shown.
     mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
     mFileName = WStringToString(RemoveExtensionW(fileName));
-    mDescription = header.description;
-    mGoal = header.goal;
-    mAuthor = header.author;
-    mAuthors.SetSize(0, 0);
+    SceneIdentity& identity = Identity();
+    identity.mDescription = header.description;
+    identity.mGoal = header.goal;
+    identity.mAuthor = header.author;
+    identity.mAuthors.SetSize(0, 0);
     for (int32_t i = 0; i < header.authors.count; ++i)
-        mAuthors.Add(header.authors.strings[size_t(i)]);
-    mAuthors.selected = header.authors.selected;
-    mAuthorEditCounts.SetSize(0, header.editCounts.count);
+        identity.mAuthors.Add(header.authors.strings[size_t(i)]);
+    identity.mAuthors.selected = header.authors.selected;
+    identity.mAuthorEditCounts.SetSize(0, header.editCounts.count);
     for (int32_t i = 0; i < header.editCounts.count; ++i)
-        mAuthorEditCounts.Add(header.editCounts.data[i]);
-    mAuthorEditSeconds.SetSize(0, header.editSeconds.count);
+        identity.mAuthorEditCounts.Add(header.editCounts.data[i]);
+    identity.mAuthorEditSeconds.SetSize(0, header.editSeconds.count);
     for (int32_t i = 0; i < header.editSeconds.count; ++i)
-        mAuthorEditSeconds.Add(header.editSeconds.data[i]);
-    mTags.SetSize(0, 0);
+        identity.mAuthorEditSeconds.Add(header.editSeconds.data[i]);
+    identity.mTags.SetSize(0, 0);
     for (int32_t i = 0; i < header.tags.count; ++i)
-        mTags.Add(header.tags.strings[size_t(i)]);
+        identity.mTags.Add(header.tags.strings[size_t(i)]);
     mMapRect = header.mapRect;
-    AddAuthor(mAuthor);
+    identity.AddAuthor(identity.mAuthor);
 
     mHasPreview = !mIsMenuScene;
 

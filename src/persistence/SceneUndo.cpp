@@ -16,6 +16,7 @@
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
@@ -83,9 +84,9 @@ void SceneUndo::SaveNow(const std::string& label)
         gSLVOptions->mLastActionString = "Scene edit: " + label;
     if (!scene.mUndoSeriesOpen)
     {
-        ++scene.mEditCount;
-        scene.mEditSeconds += CountedSeconds(scene.mEditSecondsPending);
-        scene.mEditSecondsPending = 0.0f;
+        ++scene.Identity().mEditCount;
+        scene.Identity().mEditSeconds += CountedSeconds(scene.Identity().mEditSecondsPending);
+        scene.Identity().mEditSecondsPending = 0.0f;
     }
 }
 
@@ -149,8 +150,8 @@ void SceneUndo::UndoNow()
     File* snapshot = mScene.mUndo.Undo(&WriteSceneSnapshot, &mScene);
     if (!snapshot)
         return;
-    --mScene.mEditCount;
-    mScene.mEditSecondsPending = 0.0f;
+    --mScene.Identity().mEditCount;
+    mScene.Identity().mEditSecondsPending = 0.0f;
     Restore(*snapshot, "UNDO APPLIED > ");
 }
 
@@ -159,9 +160,9 @@ void SceneUndo::RedoNow()
     File* snapshot = mScene.mUndo.Redo();
     if (!snapshot)
         return;
-    ++mScene.mEditCount;
-    mScene.mEditSeconds += CountedSeconds(mScene.mEditSecondsPending);
-    mScene.mEditSecondsPending = 0.0f;
+    ++mScene.Identity().mEditCount;
+    mScene.Identity().mEditSeconds += CountedSeconds(mScene.Identity().mEditSecondsPending);
+    mScene.Identity().mEditSecondsPending = 0.0f;
     Restore(*snapshot, "REDO APPLIED > ");
 }
 

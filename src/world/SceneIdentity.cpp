@@ -1,67 +1,25 @@
-// The scene's identity and bookkeeping: name, tags, authors and their edit
-// statistics, edit-IDs, the terrain-object order by layers and the
-// rectangles that bound the terrain and the whole scene.
-#include <algorithm>
+#include "world/SceneIdentity.h"
 
-#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "particles/PS.h"
-#include "world/Light.h"
-#include "world/SceneFields.h"
-#include "world/scene/Scene.h"
-#include "world/SceneTerrain.h"
-#include "world/TO.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-bool Scene::sAuthorStatistics = false;
+bool SceneIdentity::sAuthorStatistics = false;
 
-namespace {
-
-bool IsEmpty(const RectF& rect) { return rect == RectF(); }
-
-void Unite(RectF& total, const RectF& rect)
+void SceneIdentity::SetName(const std::string& name)
 {
-    if (IsEmpty(total))
-    {
-        total = rect;
-        return;
-    }
-    total.mP1.mX = std::min(total.mP1.mX, rect.mP1.mX);
-    total.mP1.mY = std::min(total.mP1.mY, rect.mP1.mY);
-    total.mP2.mX = std::max(total.mP2.mX, rect.mP2.mX);
-    total.mP2.mY = std::max(total.mP2.mY, rect.mP2.mY);
-}
-
-RectF TOBounds(const TO& to) { return to.HasOutline() ? to.mOutlineBounds : to.GetQuadBounds(); }
-
-bool GroupListHas(const DefaultMan<SceneGroup>& groups, int32_t editId, bool lights)
-{
-    for (int32_t i = 0; i < groups.count; ++i)
-    {
-        const SceneGroup& group = *groups.data[i];
-        if (!group.mIncludeWhenSceneIsImported)
-            continue;
-        const BasicArray<int32_t>& list = lights ? group.mLights : group.mTOs;
-        for (int32_t k = 0; k < list.count; ++k)
-            if (list.data[k] == editId)
-                return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-void Scene::SetName(const std::string& name)
-{
-    mName = MakeCleanName(name);
+    mCore.mName = MakeCleanName(name);
     // A new name is a new file: the next save goes by the name.
-    mFileName.clear();
+    mCore.mFileName.clear();
 }
 
-bool Scene::HasTags(const std::string& a, const std::string& b) const { return mTags.Contains(a) && mTags.Contains(b); }
+bool SceneIdentity::HasTags(const std::string& a, const std::string& b) const
+{
+    return mTags.Contains(a) && mTags.Contains(b);
+}
 
-bool Scene::AddTag(const std::string& tag)
+bool SceneIdentity::AddTag(const std::string& tag)
 {
     const std::string clean = MakeCleanName(tag);
     if (clean.empty())
@@ -73,7 +31,7 @@ bool Scene::AddTag(const std::string& tag)
     return true;
 }
 
-StringArray Scene::GetTags() const
+StringArray SceneIdentity::GetTags() const
 {
     StringArray copy;
     for (int32_t i = 0; i < mTags.count; ++i)
@@ -82,19 +40,27 @@ StringArray Scene::GetTags() const
     return copy;
 }
 
-void Scene::SetUserName(const std::string& name)
+void SceneIdentity::SetUserName(const std::string& name)
 {
     mUserName = name;
     mAuthorId = mUserName + "-" + mComputerName;
 }
 
-void Scene::SetComputerName(const std::string& name)
+void SceneIdentity::SetComputerName(const std::string& name)
 {
     mComputerName = name;
     mAuthorId = mUserName + "-" + mComputerName;
 }
 
-void Scene::AddAuthor(const std::string& authorId)
+void SceneIdentity::SetAuthorNames(const std::string& userName, const std::string& computerName)
+{
+    mUserName = userName;
+    mComputerName = computerName;
+    mAuthorId = mUserName + "-" + mComputerName;
+    mAuthor = mAuthorId;
+}
+
+void SceneIdentity::AddAuthor(const std::string& authorId)
 {
     if (!authorId.empty() && mAuthors.Find(authorId, mAuthors.count) < 0)
         mAuthors.Add(authorId);
@@ -107,7 +73,7 @@ void Scene::AddAuthor(const std::string& authorId)
     mAuthorEditSeconds.SetSize(n, mAuthorEditSeconds.capacity);
 }
 
-std::string Scene::GetAuthorsText() const
+std::string SceneIdentity::GetAuthorsText() const
 {
     std::string text = "[";
     if (sAuthorStatistics)
@@ -118,7 +84,7 @@ std::string Scene::GetAuthorsText() const
     return text + "]";
 }
 
-std::string Scene::GetCurrentAuthorText() const
+std::string SceneIdentity::GetCurrentAuthorText() const
 {
     if (!sAuthorStatistics)
         return std::string();
@@ -126,98 +92,16 @@ std::string Scene::GetCurrentAuthorText() const
            SecondsToString(mEditSecondsPending);
 }
 
-bool Scene::IsTOInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, false); }
+std::string SceneIdentity::GetAuthorFolder() const { return EscapeFileName(mAuthor) + "\\"; }
 
-bool Scene::IsLightInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, true); }
-
-void Scene::SortTOsByLayers()
+void SceneIdentity::ClearAuthorStatistics()
 {
-    DefaultMan<TO>& tos = mTerrain->mTOs;
-    BasicArray<TO*> ordered;
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
-    {
-        const Layer& layer = *mLayers.mLayers.data[i];
-        for (int32_t k = 0; k < layer.mTOs.count; ++k)
-            ordered.Add(layer.mTOs.data[k]);
-    }
-    if (ordered.count != tos.count)
-    {
-        SLVLogger::Error("Terrain objects placement in layers error");
-        return;
-    }
-    const TO* selected = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
-    for (int32_t i = 0; i < tos.count; ++i)
-        tos.data[i] = ordered.data[i];
-    tos.selected = 0;
-    for (int32_t i = 0; i < tos.count; ++i)
-        if (tos.data[i] == selected)
-            tos.selected = i;
-    Fields().mZoneListDirty = true;
-}
-
-// Beside the scene's other bounds, which share its rectangle helpers.
-RectF SceneTerrain::GetTerrainRect() const
-{
-    if (mScene.mWorldGrid.mInitialised)
-        return mScene.mWorldGrid.GetTerrainCellRect();
-    const DefaultMan<TO>& tos = mTOs;
-    RectF total;
-    for (int32_t i = 0; i < tos.count; ++i)
-    {
-        const Layer* layer = mScene.mLayers.GetLayer(tos.data[i]->mLayer);
-        if (layer && layer->mParallaxFactor == 1.0f)
-            Unite(total, TOBounds(*tos.data[i]));
-    }
-    if (IsEmpty(total))
-        for (int32_t i = 0; i < tos.count; ++i)
-            Unite(total, TOBounds(*tos.data[i]));
-    return total;
-}
-
-RectF Scene::GetLightsRect()
-{
-    RectF total;
-    for (int32_t i = 0; i < mLights.GetCount(); ++i)
-        Unite(total, mLights.GetAt(i)->ComputeBounds());
-    return total;
-}
-
-RectF Scene::GetPSsRect()
-{
-    RectF total;
-    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-        Unite(total, mPSs.mPSs.data[i]->GetBounds());
-    return total;
-}
-
-RectF Scene::GetSceneRect()
-{
-    RectF total = mTerrain->GetTerrainRect();
-    const RectF lights = GetLightsRect();
-    if (IsEmpty(total))
-        total = lights;
-    else if (!IsEmpty(lights))
-        Unite(total, lights);
-    if (IsEmpty(total))
-        total = GetPSsRect();
-    return total;
-}
-
-bool Scene::GetLayerType1TerrainRect(RectF& out) const
-{
-    bool found = false;
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
-    {
-        const Layer& layer = *mLayers.mLayers.data[i];
-        if (layer.mLightingType != 1)
-            continue;
-        for (int32_t k = layer.mTOs.count - 1; k >= 0; --k)
-        {
-            Unite(out, TOBounds(*layer.mTOs.data[k]));
-            found = true;
-        }
-    }
-    return found;
+    mAuthors.SetSize(0, 0);
+    mAuthorEditCounts.SetSize(0, 0);
+    mAuthorEditSeconds.SetSize(0, 0);
+    mEditCount = 0;
+    mEditSecondsPending = 0.0f;
+    mEditSeconds = 0.0f;
 }
 
 }  // namespace SLV

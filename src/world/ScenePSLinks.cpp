@@ -6,6 +6,7 @@
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -91,7 +92,7 @@ bool IsSceneMainLayer(Scene* scene, int32_t layer)
 
 std::string SceneAuthorFolder(Scene* scene)
 {
-    return scene && !scene->mAuthor.empty() ? EscapeFileName(scene->mAuthor) + "\\" : std::string();
+    return scene && !scene->Identity().mAuthor.empty() ? EscapeFileName(scene->Identity().mAuthor) + "\\" : std::string();
 }
 
 void AddPSToSceneLayers(Scene* scene, PS* ps)

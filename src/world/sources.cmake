@@ -25,6 +25,7 @@ set(SOURCES
   SceneFolders.cpp
   SceneDrawing.cpp
   SceneIdentity.cpp
+  SceneLayout.cpp
   SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp

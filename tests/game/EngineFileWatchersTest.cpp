@@ -32,6 +32,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 
@@ -59,7 +60,7 @@ protected:
                                    &gPSLib,        &gMaterialPSLib};
         for (int i = 0; i < 10; ++i)
             *globals[i] = &mLibraries[i];
-        mGame.mCurrentScene->SetName("Glade");
+        mGame.mCurrentScene->Identity().SetName("Glade");
     }
     void TearDown() override
     {

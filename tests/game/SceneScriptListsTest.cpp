@@ -17,6 +17,7 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -134,7 +135,7 @@ TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
     SLVGame& game = test::SharedGame();
     Scene& scene = game.mGameScene;
     const std::string name = scene.mName;
-    const int32_t tags = scene.mTags.count;
+    const int32_t tags = scene.Identity().mTags.count;
     EXPECT_EQ(RunText(scene, "scene:SetName('  Duna  ') return scene:GetName() .. '|' .. scene:type()"), "Duna|Scene");
     EXPECT_EQ(RunText(scene, "return tostring(scene:AddTag('Moon')) .. ' ' .. tostring(scene:AddTag(' Moon ')) .. ' ' .. "
                          "tostring(scene:AddTag('Dust')) .. ' ' .. tostring(scene:HasTags('Dust', 'Moon')) .. ' ' .. "
@@ -142,8 +143,8 @@ TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
               "true false true true false");
     EXPECT_EQ(RunText(scene, "scene:SetGoalString('Reach the pole') return scene:GetGoalString()"), "Reach the pole");
     scene.mName = name;
-    scene.mTags.SetCount(tags);
-    scene.mGoal.clear();
+    scene.Identity().mTags.SetCount(tags);
+    scene.Identity().mGoal.clear();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV::test {
 
@@ -16,7 +17,7 @@ void BlueprintFixture::SetUp()
     Write("box.png", ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
     Write("red.png", ArtPng(std::vector<std::string>(8, std::string(8, 'R'))));
     mScene = std::make_unique<Scene>();
-    mScene->mAuthorId = "tester-box";
+    mScene->Identity().mAuthorId = "tester-box";
     mData = std::make_unique<TempDataFolder>();
     for (const char16_t* root : {u"Scripts\\", u"Textures\\", u"Audio\\"})
         mOwnFolders.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + Library())));

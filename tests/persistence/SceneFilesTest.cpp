@@ -28,6 +28,7 @@
 #include "platform/win/WinFile.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -50,7 +51,7 @@ protected:
         Scene& scene = test::SharedScene();
         scene.Clear();
         scene.mName = mName;
-        scene.mAuthorId = "saver-pc";
+        scene.Identity().mAuthorId = "saver-pc";
     }
     void TearDown() override
     {
@@ -170,10 +171,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         SCOPED_TRACE(xml ? "xml" : "binary");
         Scene& scene = test::SharedScene();
         scene.mName = "  Round Trip  ";
-        scene.mTags.SetSize(0, 0);
-        scene.mTags.Add("moon");
-        scene.mDescription = "about";
-        scene.mGoal = "win";
+        scene.Identity().mTags.SetSize(0, 0);
+        scene.Identity().mTags.Add("moon");
+        scene.Identity().mDescription = "about";
+        scene.Identity().mGoal = "win";
         scene.Fields().mGravity = VectorF(1.0f, -3.0f);
         scene.Fields().mRadialGravity = true;
         scene.Fields().mGravityCenter = VectorF(100.0f, 200.0f);
@@ -220,9 +221,9 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         File& source = xml ? back : file;
         read.ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
         EXPECT_EQ(read.mName, "Round Trip");
-        EXPECT_EQ(read.mTags.count, 1);
-        EXPECT_EQ(read.mDescription, "about");
-        EXPECT_EQ(read.mGoal, "win");
+        EXPECT_EQ(read.Identity().mTags.count, 1);
+        EXPECT_EQ(read.Identity().mDescription, "about");
+        EXPECT_EQ(read.Identity().mGoal, "win");
         EXPECT_EQ(read.Fields().mGravity, VectorF(1.0f, -3.0f));
         EXPECT_TRUE(read.Fields().mRadialGravity);
         EXPECT_EQ(read.Fields().mGravityCenter, VectorF(100.0f, 200.0f));
@@ -279,7 +280,7 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         Scene& scene = test::SharedScene();
         scene.mPivot = VectorF(9.0f, 9.0f);
         scene.mPivotAngle = 2.0f;
-        scene.mDescription = "stays?";
+        scene.Identity().mDescription = "stays?";
         scene.Fields().mLightHeatingSpeed = 9.0f;
         scene.Fields().mAmbientTemperatureChangeSpeed = 9.0f;
         scene.mGroups.DeleteAll();
@@ -291,7 +292,7 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, c.expectedSpeed);
         EXPECT_EQ(scene.mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
         EXPECT_EQ(scene.mPivotAngle == 0.0f, c.pivotReset);
-        EXPECT_EQ(scene.mDescription, "");
+        EXPECT_EQ(scene.Identity().mDescription, "");
         EXPECT_EQ(scene.mGroups.count == 0, c.groupsEmpty);
         if (c.groupsEmpty)
         {
@@ -371,12 +372,12 @@ TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
     scene.mSceneChanged = false;
     ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(scene.mAuthor, "old-author");
+    EXPECT_EQ(scene.Identity().mAuthor, "old-author");
     EXPECT_TRUE(scene.mIncludeBlueprints);
     EXPECT_TRUE(scene.mSceneChanged);
     EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, 6.2831855f / 120.0f);
     // The loading author joins the authors.
-    EXPECT_GE(scene.mAuthors.Find("old-author", scene.mAuthors.count), 0);
+    EXPECT_GE(scene.Identity().mAuthors.Find("old-author", scene.Identity().mAuthors.count), 0);
 }
 
 TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
@@ -403,18 +404,18 @@ TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
     Scene& scene = test::SharedScene();
     scene.mName = mName;
     scene.mIncludeBlueprints = false;
-    scene.mTags.Add("cave");
+    scene.Identity().mTags.Add("cave");
     scene.mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
-    scene.mEditCount = 5;
-    scene.mEditSeconds = 7.0f;
+    scene.Identity().mEditCount = 5;
+    scene.Identity().mEditSeconds = 7.0f;
     scene.mSceneChanged = true;
     ASSERT_TRUE(Save(scene));
     EXPECT_FALSE(scene.mSceneChanged);
-    EXPECT_EQ(scene.mEditCount, 0);
-    EXPECT_EQ(scene.mEditSeconds, 0.0f);
-    const int32_t me = scene.mAuthors.Find("saver-pc", scene.mAuthors.count);
+    EXPECT_EQ(scene.Identity().mEditCount, 0);
+    EXPECT_EQ(scene.Identity().mEditSeconds, 0.0f);
+    const int32_t me = scene.Identity().mAuthors.Find("saver-pc", scene.Identity().mAuthors.count);
     ASSERT_GE(me, 0);
-    EXPECT_EQ(scene.mAuthorEditCounts.data[me], 5);
+    EXPECT_EQ(scene.Identity().mAuthorEditCounts.data[me], 5);
 
     File file;
     ASSERT_TRUE(file.Load(ScenePath()));
@@ -487,7 +488,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
 {
     Scene& scene = test::SharedScene();
     scene.mName = mName;
-    scene.mGoal = "reach the top";
+    scene.Identity().mGoal = "reach the top";
     scene.Fields().mGravityStrength = 11.0f;
     ASSERT_TRUE(Save(scene));
     const std::string first = Bytes("Scenes\\" + mName + ".png");
@@ -496,7 +497,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     scene.Clear();
     ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(scene.mGoal, "reach the top");
+    EXPECT_EQ(scene.Identity().mGoal, "reach the top");
     EXPECT_EQ(scene.Fields().mGravityStrength, 11.0f);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
     ASSERT_TRUE(Save(scene));
@@ -538,7 +539,7 @@ TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
 TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
 {
     Scene& scene = test::SharedScene();
-    scene.mGoal = "a goal";
+    scene.Identity().mGoal = "a goal";
     ASSERT_TRUE(Save(scene));
     // Without a backup copy to fall back on.
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
@@ -563,7 +564,7 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
         cut.SaveInt(int32_t(picture.size()));
         cut.SaveInt(int32_t(c.keep - picture.size()));
         ASSERT_TRUE(cut.Save(ScenePath()));
-        scene.mGoal = "before";
+        scene.Identity().mGoal = "before";
         scene.Fields().mGravityStrength = 5.0f;
         EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
         EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
@@ -571,7 +572,7 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
         EXPECT_EQ(scene.Fields().mGravityStrength, c.cleared ? 20.0f : 5.0f);
         if (!c.cleared)
         {
-            EXPECT_EQ(scene.mGoal, "before");
+            EXPECT_EQ(scene.Identity().mGoal, "before");
         }
     }
 }
@@ -581,16 +582,16 @@ TEST_F(SceneFileTest, FailedWriteKeepsTheOldFileAndTheChangedFlag)
     Scene& scene = test::SharedScene();
     ASSERT_TRUE(Save(scene));
     const std::string old = Bytes("Scenes\\" + mName + ".png");
-    scene.mGoal = "new";
+    scene.Identity().mGoal = "new";
     scene.mSceneChanged = true;
-    scene.mEditCount = 3;
+    scene.Identity().mEditCount = 3;
     win::SetWriteFaultHookForTests([](const std::u16string&, win::WriteStage stage) {
         return stage == win::WriteStage::Write ? 28 : 0;
     });
     EXPECT_FALSE(Save(scene));
     win::SetWriteFaultHookForTests(nullptr);
     EXPECT_TRUE(scene.mSceneChanged);
-    EXPECT_EQ(scene.mEditCount, 3);
+    EXPECT_EQ(scene.Identity().mEditCount, 3);
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), old);
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
 }
@@ -757,7 +758,7 @@ size_t EmbeddedSectionAt(const std::string& bytes)
 TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
 {
     Scene& scene = test::SharedScene();
-    scene.mGoal = "from the backup";
+    scene.Identity().mGoal = "from the backup";
     ASSERT_TRUE(Save(scene));
     const std::string good = Bytes("Scenes\\" + mName + ".png");
     const std::string backup = Bytes("Scenes\\backups\\" + mName + ".png");
@@ -789,9 +790,9 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
         }
         fs::remove(Native("Scenes/" + mName + ".png.damaged"));
         mLogger->errors.Clear();
-        scene.mGoal = "before";
+        scene.Identity().mGoal = "before";
         EXPECT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
-        EXPECT_EQ(scene.mGoal, "from the backup");
+        EXPECT_EQ(scene.Identity().mGoal, "from the backup");
         bool said = false;
         for (int32_t i = 0; i < mLogger->errors.count; ++i)
             said = said || (mLogger->errors.entries[i].find("is damaged or is not a scene") != std::string::npos &&
@@ -961,7 +962,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     EXPECT_EQ(carried, 1);
 
     // A rename is a new file: the save follows the new name.
-    scene.SetName("Renamed");
+    scene.Identity().SetName("Renamed");
     EXPECT_EQ(GetSceneFileName(scene), "Renamed");
 
     std::error_code ec;

@@ -9,6 +9,7 @@
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -115,18 +116,18 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
 TEST_F(SceneUndoTest, SeriesCountsOneEditAndEndsWithThePendingState)
 {
     Scene& scene = *mScene;
-    scene.mEditSecondsPending = 25.0f;
+    scene.Identity().mEditSecondsPending = 25.0f;
     scene.UndoAutoSaveStartSerie("drag", "terrain");
     EXPECT_TRUE(scene.mUndoSeriesOpen);
-    EXPECT_EQ(scene.mEditCount, 1);
-    EXPECT_EQ(scene.mEditSeconds, 10.0f) << "at most 10 s per edit";
+    EXPECT_EQ(scene.Identity().mEditCount, 1);
+    EXPECT_EQ(scene.Identity().mEditSeconds, 10.0f) << "at most 10 s per edit";
     for (int i = 0; i < 3; ++i)
     {
         Rock(0)->Move(VectorF(1.0f, 0.0f));
         scene.UndoAutoSave("drag step");
     }
     EXPECT_EQ(History().GetCount(), 1) << "no snapshot inside the series";
-    EXPECT_EQ(scene.mEditCount, 1);
+    EXPECT_EQ(scene.Identity().mEditCount, 1);
     EXPECT_EQ(gUserConfig->mSceneEditCount, 4) << "the start and the steps count as scene edits";
     scene.UndoAutoSaveStartSerie("second start");
     EXPECT_EQ(History().GetCount(), 1);

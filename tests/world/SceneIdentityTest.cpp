@@ -15,6 +15,7 @@
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -91,19 +92,19 @@ TEST_F(SceneIdentityTest, NamesAreTrimmedAndCutToTheNameLength)
     };
     for (const auto& c : cases)
     {
-        mScene->SetName(c.given);
+        mScene->Identity().SetName(c.given);
         EXPECT_EQ(mScene->mName, c.stored) << c.given;
     }
 }
 
 TEST_F(SceneIdentityTest, TagDifferingOnlyBySurroundingSpacesIsNotAddedAgain)
 {
-    mScene->mTags.SetSize(0, 0);
-    ASSERT_TRUE(mScene->AddTag("Cave"));
-    EXPECT_FALSE(mScene->AddTag("  Cave "));
-    EXPECT_FALSE(mScene->AddTag("   "));
-    EXPECT_TRUE(mScene->AddTag("Caves"));
-    EXPECT_EQ(mScene->mTags.count, 2);
+    mScene->Identity().mTags.SetSize(0, 0);
+    ASSERT_TRUE(mScene->Identity().AddTag("Cave"));
+    EXPECT_FALSE(mScene->Identity().AddTag("  Cave "));
+    EXPECT_FALSE(mScene->Identity().AddTag("   "));
+    EXPECT_TRUE(mScene->Identity().AddTag("Caves"));
+    EXPECT_EQ(mScene->Identity().mTags.count, 2);
 }
 
 TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)

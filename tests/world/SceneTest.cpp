@@ -1,4 +1,5 @@
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,8 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
 
     scene.Init(VectorI(800, 600), 120, "ann", "box");
     EXPECT_FLOAT_EQ(scene.mPhysicsFrequency, 120.0f);
-    EXPECT_EQ(scene.mAuthorId, "ann-box");
-    EXPECT_EQ(scene.mAuthor, "ann-box");
+    EXPECT_EQ(scene.Identity().mAuthorId, "ann-box");
+    EXPECT_EQ(scene.Identity().mAuthor, "ann-box");
     EXPECT_EQ(scene.mEditCamera.mViewportSize, VectorF(800.0f, 600.0f));
 
     // Scripts hand the frequency in: 0 or below keeps the step.

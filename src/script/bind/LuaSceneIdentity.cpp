@@ -4,6 +4,7 @@
 #include "foundation/Strings.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "gameplay/SceneDrawLists.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneUserTags.h"
 
@@ -24,43 +25,43 @@ std::string GetName(const SceneWrap&)
 void SetName(const SceneWrap&, const std::string& name)
 {
     if (Scene* s = Current())
-        s->SetName(name);
+        s->Identity().SetName(name);
 }
 std::string GetDescription(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? s->mDescription : std::string();
+    return s ? s->Identity().mDescription : std::string();
 }
 void SetDescription(const SceneWrap&, const std::string& text)
 {
     if (Scene* s = Current())
-        s->SetDescription(text);
+        s->Identity().SetDescription(text);
 }
 std::string GetGoal(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? s->mGoal : std::string();
+    return s ? s->Identity().mGoal : std::string();
 }
 void SetGoal(const SceneWrap&, const std::string& text)
 {
     if (Scene* s = Current())
-        s->SetGoal(text);
+        s->Identity().SetGoal(text);
 }
 
 bool HasTag(const SceneWrap&, const std::string& tag)
 {
     Scene* s = Current();
-    return s && s->HasTag(tag);
+    return s && s->Identity().HasTag(tag);
 }
 bool HasTags(const SceneWrap&, const std::string& a, const std::string& b)
 {
     Scene* s = Current();
-    return s && s->HasTags(a, b);
+    return s && s->Identity().HasTags(a, b);
 }
 bool AddTag(const SceneWrap&, const std::string& tag)
 {
     Scene* s = Current();
-    return s && s->AddTag(tag);
+    return s && s->Identity().AddTag(tag);
 }
 
 // After a removal a selection at or past the old last item follows the new last one.
@@ -77,48 +78,48 @@ bool RemoveTag(const SceneWrap&, const std::string& tag)
     Scene* s = Current();
     if (!s || tag.empty())
         return false;
-    const int index = s->mTags.Find(tag, s->mTags.count);
+    const int index = s->Identity().mTags.Find(tag, s->Identity().mTags.count);
     if (index < 0)
         return false;
-    RemoveTagAt(s->mTags, index);
+    RemoveTagAt(s->Identity().mTags, index);
     return true;
 }
 void RemoveAllTags(const SceneWrap&)
 {
     if (Scene* s = Current())
-        s->mTags.SetSize(0, s->mTags.capacity);
+        s->Identity().mTags.SetSize(0, s->Identity().mTags.capacity);
 }
 std::string GetTagsListArray(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? StringArrayToJsArray(s->mTags) : std::string();
+    return s ? StringArrayToJsArray(s->Identity().mTags) : std::string();
 }
 void TagsSelect(const SceneWrap&, int index)
 {
     if (Scene* s = Current())
-        s->mTags.selected = index >= 0 && index < s->mTags.count ? index : -1;
+        s->Identity().mTags.selected = index >= 0 && index < s->Identity().mTags.count ? index : -1;
 }
 int TagsGetSelectedIndex(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? s->mTags.selected : 0;
+    return s ? s->Identity().mTags.selected : 0;
 }
 void TagsDeleteSelected(const SceneWrap&)
 {
     Scene* s = Current();
-    if (s && s->mTags.selected >= 0 && s->mTags.selected < s->mTags.count)
-        RemoveTagAt(s->mTags, s->mTags.selected);
+    if (s && s->Identity().mTags.selected >= 0 && s->Identity().mTags.selected < s->Identity().mTags.count)
+        RemoveTagAt(s->Identity().mTags, s->Identity().mTags.selected);
 }
 
 std::string GetUserListArray(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? s->GetAuthorsText() : std::string();
+    return s ? s->Identity().GetAuthorsText() : std::string();
 }
 std::string GetCurrentUserInfo(const SceneWrap&)
 {
     Scene* s = Current();
-    return s ? s->GetCurrentAuthorText() : std::string();
+    return s ? s->Identity().GetCurrentAuthorText() : std::string();
 }
 
 // A new table with keys 1, 2, ... from the list.

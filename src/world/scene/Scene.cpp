@@ -23,6 +23,7 @@
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
 #include "world/SceneDayLight.h"
@@ -54,6 +55,7 @@ Scene::Scene()
       mGrouping(new SceneGrouping(*this)),
       mCameraFraming(new SceneCameraFraming(*this)),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
+      mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
@@ -185,10 +187,7 @@ void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::s
 {
     SetViewport(viewport);
     SetPhysicsFrequency(physicsFrequency);
-    mUserName = userName;
-    mComputerName = computerName;
-    mAuthorId = mUserName + "-" + mComputerName;
-    mAuthor = mAuthorId;
+    mIdentity->SetAuthorNames(userName, computerName);
 }
 
 void Scene::SetPhysicsFrequency(int32_t f)

@@ -31,6 +31,7 @@
 #include "world/Radar.h"
 #include "world/RayGridTable.h"
 #include "world/SceneCore.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTypes.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
@@ -69,6 +70,7 @@ class SceneDrawLists;
 class SceneMeasureLines;
 class SceneGrouping;
 class SceneFields;
+class SceneIdentity;
 class SceneQueries;
 class SceneServices;
 class SceneUpdate;
@@ -104,6 +106,8 @@ public:
     const ScenePlayers& Players() const { return *mPlayers; }
     SceneQueries& Queries() { return *mQueries; }
     const SceneQueries& Queries() const { return *mQueries; }
+    SceneIdentity& Identity() { return *mIdentity; }
+    const SceneIdentity& Identity() const { return *mIdentity; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -151,24 +155,6 @@ public:
     }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
-    // Identity (world/SceneIdentity.cpp): names and tags are cleaned of
-    // surrounding spaces and cut to 32 characters.
-    void SetName(const std::string& name);
-    void SetDescription(const std::string& text) { mDescription = text; }
-    void SetGoal(const std::string& text) { mGoal = text; }
-    bool HasTags(const std::string& a, const std::string& b) const;
-    // False for an empty tag or one already present.
-    bool AddTag(const std::string& tag);
-    StringArray GetTags() const;
-    void SetUserName(const std::string& name);
-    void SetComputerName(const std::string& name);
-    // Adds an author with empty statistics; the statistics arrays follow the list.
-    void AddAuthor(const std::string& authorId);
-    // "[" id " # " edits " | " seconds ... "]", and the current author's line;
-    // empty lists while the author statistics are off.
-    std::string GetAuthorsText() const;
-    std::string GetCurrentAuthorText() const;
-    static bool sAuthorStatistics;
     // The next edit-ID: one above the highest one carried.
     void UpdateEditIds();
     bool IsTOInIncludedGroup(int32_t editId) const;
@@ -217,8 +203,6 @@ public:
     void GatherActivityBlueprintFiles();
     bool ReadEmbeddedBlueprints(File& file);
     void ExtractSceneBlueprints();
-    // The escaped author id and a backslash: old scenes kept their sounds there.
-    std::string GetAuthorFolder() const;
     // Blueprint editing loads (persistence/BlueprintEditLoads.cpp). A load
     // refused for unsaved changes is kept pending; the next call loads.
     bool LoadBlueprintForEditing(const std::string& name, int32_t scriptMode = 0,
@@ -265,7 +249,6 @@ public:
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
-    bool HasTag(const std::string& tag) const { return mTags.Contains(tag); }
 
     // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
     // CopyLayersFrom refuses when this scene already has terrain objects.
@@ -637,15 +620,10 @@ public:
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
-    std::string mAuthor;
-    StringArray mTags;
     // Plays of this scene's name counted by the game this session; -1 without a name.
     int32_t mPlayCount = 0;
     int32_t mResumeFrames = 0;
     bool mSceneFinished = false;
-    std::string mUserName;
-    std::string mComputerName;
-    std::string mAuthorId;  // user name "-" computer name
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
@@ -767,15 +745,7 @@ public:
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
-    // Identity and saved settings of the scene file.
-    std::string mDescription;
-    std::string mGoal;
-    StringArray mAuthors;
-    BasicArray<int32_t> mAuthorEditCounts;
-    BasicArray<float> mAuthorEditSeconds;
-    int32_t mEditCount = 0;
-    float mEditSecondsPending = 0.0f;
-    float mEditSeconds = 0.0f;
+    // Saved settings of the scene file.
     EmbeddedBlueprintList mEmbeddedBlueprints;
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
@@ -819,6 +789,7 @@ public:
 private:
     // Owners that own their state, in construction order.
     std::unique_ptr<SceneSounds> mSounds;
+    std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
