@@ -17,6 +17,7 @@
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/Water.h"
@@ -44,7 +45,7 @@ void RemoveExtracted()
 // Deletes what a read can add, and lets the lists hand out ids from 0 again.
 void UndoInput(Scene& s)
 {
-    s.StopAllSounds();
+    s.Sounds().StopAllSounds();
     s.mActivity->DeleteAllBlueprints();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         s.DeleteAssembly(s.mAssemblies.data[i]);
@@ -65,8 +66,8 @@ void UndoInput(Scene& s)
     for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
         s.mLayers.mLayers.data[i]->Clear();
     s.mGroups.DeleteAll();
-    while (s.mSoundSets.count > 0)
-        s.mSoundSets.DeleteAt(s.mSoundSets.count - 1);
+    while (s.Sounds().mSoundSets.count > 0)
+        s.Sounds().mSoundSets.DeleteAt(s.Sounds().mSoundSets.count - 1);
     s.mEmbeddedBlueprints.Clear();
     s.DayLight().mDayLight.CompleteFrameLoads();
     s.DayLight().mDayLight.DropBakedData();
