@@ -212,6 +212,10 @@ TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)
 {
     std::unique_ptr<UIView> view = Open("typing.html", AnsweringPage);
     view->Focus();
+    // The browser applies the focus on its own time: type once the field has it.
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->ExecuteScriptGetResult("document.hasFocus() && document.activeElement.id") == "field";
+    }));
     SDL_TextInputEvent text = {};
     text.type = SDL_TEXTINPUT;
     // A letter, an accented one and one outside the basic plane (a surrogate pair).
@@ -225,7 +229,11 @@ TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)
     view->KeyEvent(key);
     std::snprintf(text.text, sizeof(text.text), "%s", "z");
     view->TextInput(text);
-    EXPECT_EQ(view->ExecuteScriptGetResult("document.getElementById('field').value"), "a\xc3\xa9z");
+    std::string value;
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        value = view->ExecuteScriptGetResult("document.getElementById('field').value");
+        return value == "a\xc3\xa9z";
+    })) << value;
 }
 
 TEST_F(HtmlViewTest, HistoryGoesBackAndForward)
