@@ -203,6 +203,21 @@ bool BrowserProcess::Write(const std::string& text)
     return true;
 }
 
+bool BrowserProcess::Send(int64_t id, const std::string& method, const Json& params, const std::string& session)
+{
+    Json message = {{"id", id}, {"method", method}, {"params", params}};
+    if (!session.empty())
+        message["sessionId"] = session;
+    std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text.push_back('\0');
+    if (Write(text))
+        return true;
+    GiveUp("the pipe to the browser broke");
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPending.erase(id);
+    return false;
+}
+
 bool BrowserProcess::Call(const std::string& method, const Json& params, const std::string& session, Json* result,
                           int timeoutMs)
 {
@@ -214,18 +229,8 @@ bool BrowserProcess::Call(const std::string& method, const Json& params, const s
         id = mNextId++;
         mPending[id].mWaited = true;
     }
-    Json message = {{"id", id}, {"method", method}, {"params", params}};
-    if (!session.empty())
-        message["sessionId"] = session;
-    std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-    text.push_back('\0');
-    if (!Write(text))
-    {
-        GiveUp("the pipe to the browser broke");
-        std::lock_guard<std::mutex> lock(mMutex);
-        mPending.erase(id);
+    if (!Send(id, method, params, session))
         return false;
-    }
     std::unique_lock<std::mutex> lock(mMutex);
     Pending& pending = mPending[id];
     const bool answered = mWake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pending.mDone; });
@@ -250,17 +255,7 @@ bool BrowserProcess::Post(const std::string& method, const Json& params, const s
         id = mNextId++;
         mPending[id].mHook = std::move(onAnswer);
     }
-    Json message = {{"id", id}, {"method", method}, {"params", params}};
-    if (!session.empty())
-        message["sessionId"] = session;
-    std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-    text.push_back('\0');
-    if (!Write(text))
-    {
-        GiveUp("the pipe to the browser broke");
-        return false;
-    }
-    return true;
+    return Send(id, method, params, session);
 }
 
 bool BrowserProcess::Sync(const std::string& session, int timeoutMs)

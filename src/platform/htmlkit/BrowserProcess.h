@@ -87,6 +87,8 @@ private:
     void OnMessage(Json& message);
     void GiveUp(const std::string& reason);
     bool Write(const std::string& text);
+    // Writes one command; on a broken pipe gives the browser up and forgets the command.
+    bool Send(int64_t id, const std::string& method, const Json& params, const std::string& session);
 
     int mFd = -1;
     std::atomic<int> mPid{-1};
