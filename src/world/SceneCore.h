@@ -36,10 +36,18 @@ class Assembly;
 class ControllerList;
 class LuaMan;
 class PS;
+class Scene;
 class TO;
 
 struct SceneCore
 {
+    explicit SceneCore(Scene* scene = nullptr) : mScene(scene) {}
+
+    // The scene holding this core: what an owner stamps on the objects it
+    // creates, the context their hook tables are called with. Opaque below
+    // world/scene/, never dereferenced there.
+    Scene* mScene = nullptr;
+
     std::string mName;
     // The scene file last loaded or saved.
     std::u16string mFilePath;

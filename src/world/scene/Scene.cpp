@@ -39,7 +39,8 @@
 namespace SLV {
 
 Scene::Scene()
-    : mContent(new SceneContent(*this)),
+    : SceneCore(this),
+      mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
       mCopies(new SceneCopies(*this)),
       mMeasure(new SceneMeasureLines(*this)),
