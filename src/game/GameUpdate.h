@@ -48,7 +48,7 @@ private:
     void UpdatePointer(Scene& scene);
     void HandleEscapeInEditMode(Scene& scene);
     void UpdateHelpWindow();
-    void UpdateEditWindows();
+    void UpdateEditWindows(Scene& scene);
     void PumpSteam(Scene& scene);
     // Runs the due steps; the number of steps run.
     int32_t RunSteps(Scene& scene, int32_t steps);

@@ -7,7 +7,9 @@
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
+#include "ui/CoherentUIView.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneHTMLElements.h"
 #include "ui/LoadingScreen.h"
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
@@ -100,6 +102,15 @@ SLVGame::SLVGame()
         if (gSLVGame)
             gSLVGame->SkipClockFrame();
     };
+    // Page calls of the scene's elements reach the current scene.
+    gSceneHTMLUIHooks.mCallEventHandler = [](const std::string& id, const std::string& event, int index) {
+        if (gSLVGame && gSLVGame->mCurrentScene)
+            gSLVGame->mCurrentScene->HTMLElements().CallUIHTMLEventHandler(id, event, index);
+    };
+    gSceneHTMLUIHooks.mRemoveAllEventHandlers = [](const std::string& id) {
+        if (gSLVGame && gSLVGame->mCurrentScene)
+            gSLVGame->mCurrentScene->HTMLElements().RemoveAllUIHTMLEventHandlers(id);
+    };
     gSceneGameLinks.resetScene = []() {
         if (gSLVGame)
             gSLVGame->DoSceneReset(false);
@@ -137,6 +148,7 @@ SLVGame::~SLVGame()
         gSceneGameLinks = SceneGameLinks();
         gSoundGameLinks = SoundGameLinks();
         gTextureFileLinks = TextureFileLinks();
+        gSceneHTMLUIHooks = SceneHTMLUIHooks();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/SceneHTMLElements.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -122,6 +123,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.UpdateChangedTOLines();
     // Labels, timers, zones and the active sets.
     s.mUILabels.DeleteAll();
+    s.HTMLElements().ClearScreenTexts();
     s.UpdateTimers();
     if (s.Fields().mZoneListDirty)
         s.Fields().RebuildZoneList();

@@ -44,7 +44,7 @@ bool DrawsLightPass(Scene& scene)
 // Run by the GL executor where the frame's commands reach the window.
 void PaintWindowView(void* window)
 {
-    if (UIView* view = static_cast<EditWindow*>(window)->mView)
+    if (UIView* view = static_cast<EditWindow*>(window)->mView.get())
         view->Paint();
 }
 
@@ -322,10 +322,11 @@ void Renderer::DrawDetachedEditWindows(const FrameGame& game)
         if (!window || !window->mDetached || !window->mNativeWindow)
             continue;
         any = true;
-        com.MakeCurrent(window->mNativeWindow, mContext);
+        SDL_Window* native = window->mNativeWindow->mWindow;
+        com.MakeCurrent(native, mContext);
         int width = 0;
         int height = 0;
-        SDL_GL_GetDrawableSize(window->mNativeWindow, &width, &height);
+        SDL_GL_GetDrawableSize(native, &width, &height);
         SetViewport(VectorI(width, height));
         if (window->mRenderTextureId == 0)
         {
@@ -336,7 +337,7 @@ void Renderer::DrawDetachedEditWindows(const FrameGame& game)
         com.Clear(DetachedClearColor);
         SetViewRect(RectF(0.0f, 0.0f, float(width), float(height)));
         DrawScreenMesh(*this, window->mQuadMesh);
-        com.SwapBuffers(window->mNativeWindow);
+        com.SwapBuffers(native);
     }
     if (any)
     {

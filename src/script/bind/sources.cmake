@@ -21,6 +21,7 @@ set(SOURCES
   LuaPS.cpp
   LuaSLVGame.cpp
   LuaScene.cpp
+  LuaSceneHTML.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
   LuaSound.cpp

@@ -23,6 +23,7 @@
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
@@ -61,7 +62,8 @@ Scene::Scene()
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
-      mQueries(std::make_unique<SceneQueries>(*this))
+      mQueries(std::make_unique<SceneQueries>(*this)),
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.

@@ -70,6 +70,7 @@ class SceneDrawLists;
 class SceneMeasureLines;
 class SceneGrouping;
 class SceneFields;
+class SceneHTMLElements;
 class SceneIdentity;
 class SceneQueries;
 class SceneServices;
@@ -106,6 +107,7 @@ public:
     const ScenePlayers& Players() const { return *mPlayers; }
     SceneQueries& Queries() { return *mQueries; }
     const SceneQueries& Queries() const { return *mQueries; }
+    SceneHTMLElements& HTMLElements() { return *mHTMLElements; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
 
@@ -795,6 +797,7 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    std::unique_ptr<SceneHTMLElements> mHTMLElements;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
