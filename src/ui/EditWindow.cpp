@@ -247,7 +247,11 @@ void EditWindow::CreateView()
     if (!mTexture || !gCoherentUI || !gCoherentUI->mStarted || !mTexture->mGLTexture ||
         mTexture->mGLTexture->mName == 0)
         return;
-    mView = CreateUIView(mTexture, mTexture->mGLTexture->mName, mTexture->mGLTexture->mDepthName, mURL);
+    // The browser renders its frames itself: a page texture made without a
+    // depth-stencil name hands its colour name in that place.
+    const uint32_t color = mTexture->mGLTexture->mName;
+    const uint32_t depth = mTexture->mGLTexture->mDepthName ? mTexture->mGLTexture->mDepthName : color;
+    mView = CreateUIView(mTexture, color, depth, mURL);
     mView->mOnFinishLoad.Connect(this, &EditWindow::OnFinishLoad);
     mView->mOnFailLoad.Connect(this, &EditWindow::OnFailLoad);
     mView->mOnStartLoading.Connect(this, &EditWindow::OnStartLoading);
