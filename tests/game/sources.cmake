@@ -10,6 +10,7 @@ set(SOURCES
   GameObjectTest.cpp
   SceneScriptListsTest.cpp
   SceneHTMLElementsTest.cpp
+  SceneSwitchingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -22,6 +22,7 @@ set(SOURCES
   LuaSLVGame.cpp
   LuaScene.cpp
   LuaSceneHTML.cpp
+  LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
   LuaSound.cpp
