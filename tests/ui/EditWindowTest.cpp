@@ -9,6 +9,8 @@
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
+#include "common/ShippedData.h"
+#include "ui/CoherentUIView.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/gl/GLTexture.h"
@@ -323,6 +325,37 @@ TEST_F(EditWindowPageTest, APageShowsInItsTextureAndTakesTypedKeys)
         return answer == "ok";
     })) << answer;
     Close(*w);
+}
+
+// The shipped text layer runs the scene's statements and calls back.
+TEST_F(EditWindowPageTest, TheTextLayerRunsTheSceneStatements)
+{
+    test::InstallShippedData({"Editor"});
+    std::vector<std::string> calls;
+    static std::vector<std::string>* record = nullptr;
+    record = &calls;
+    gSceneHTMLUIHooks.mCallEventHandler = [](const std::string& id, const std::string& event, int index) {
+        record->push_back(id + " " + event + " " + std::to_string(index));
+    };
+    gSceneHTMLUIHooks.mRemoveAllEventHandlers = [](const std::string& id) { record->push_back("removed " + id); };
+    EditWindow w;
+    w.mNoPage = false;
+    Open(w, EditWindow::KindGameTextLayer, GetEditorPageBaseURL() + "slv_text_layer.html");
+    ASSERT_TRUE(UpdateUntil(w, [&] { return w.mView->IsPageReady() && w.mView->AreBindingsReady(); }));
+    ASSERT_TRUE(w.ExecuteScript("slv_add_gui_html_element('my%20id%27s','%3Cb%3Ehi%3C%2Fb%3E', []);"
+                                "slv_add_gui_html_event_handler('my%20id%27s','click','',7);"
+                                "slv_add_gui_html_remove_handler('my%20id%27s',8);"
+                                "slvui_clear();slvui_add_label('a%20label',10,20,'left',12,'#00FF00');"));
+    std::string answer;
+    ASSERT_TRUE(w.ExecuteScriptGetResult("document.getElementById(\"slv-el-my id's\").textContent", answer));
+    EXPECT_EQ(answer, "hi");
+    ASSERT_TRUE(w.ExecuteScriptGetResult("document.getElementById('labels').textContent", answer));
+    EXPECT_EQ(answer, "a label");
+    w.ExecuteScript("document.getElementById(\"slv-el-my id's\").click(); slv_clear_gui_html_elements();");
+    ASSERT_TRUE(w.ExecuteScriptGetResult("'done'", answer));
+    EXPECT_EQ(calls, (std::vector<std::string>{"my id's click 7", "removed my id's"}));
+    gSceneHTMLUIHooks = {};
+    Close(w);
 }
 
 }  // namespace
