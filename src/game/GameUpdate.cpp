@@ -369,6 +369,17 @@ void GameUpdate::UpdateHelpWindow()
         mHelpOpenDelay = 0.1f;
 }
 
+void GameUpdate::SendKeysToFocusedWindow(const GameInput& input)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    const BasicArray<SDL_Event>& keys = input.GetKeyEvents();
+    for (int32_t i = 0; i < keys.count; ++i)
+        windows.SendKeyEvent(keys.data[i].key);
+    const BasicArray<SDL_TextInputEvent>& texts = input.GetTextEvents();
+    for (int32_t i = 0; i < texts.count; ++i)
+        windows.SendTextInput(texts.data[i]);
+}
+
 void GameUpdate::UpdateEditWindows(Scene& scene)
 {
     SLVGame& game = mGame;
@@ -382,7 +393,10 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
                                                                       : windows.GetGameTextLayerWindow()));
         game.mInLuaUpdate = true;
         if (input)
+        {
+            SendKeysToFocusedWindow(*input);
             windows.RouteInputToFocusedWindow(*input, mWindowMouse, false, frameTime);
+        }
         game.mInLuaUpdate = false;
         return;
     }
@@ -400,6 +414,8 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     EditWindow* focused = windows.GetFocusedWindow();
     if (focused)
         focused->HitTestFrame(mWindowMouse);
+    if (input)
+        SendKeysToFocusedWindow(*input);
     if (input)
         windows.RouteInputToFocusedWindow(*input, mWindowMouse, focused && focused->mTitleBarUnderMouse, frameTime);
 }

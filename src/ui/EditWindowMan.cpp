@@ -45,10 +45,11 @@ void EditWindowMan::CreateWindows(const VectorI& windowSize)
         AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
                   "END USER LICENSE AGREEMENT", gEditPageAddresses.mAgreement,
                   base + "Solvane End User License Agreement.html", false);
-    AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, EditWindow::KindGameTextLayer, "",
-              base + "slv_text_layer.html", "", false);
-    AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, EditWindow::KindMenuTextLayer, "",
-              base + "slv_text_layer.html", "", false);
+    // The text layers are always shown; only the one of the current scene draws.
+    for (int32_t kind : {EditWindow::KindGameTextLayer, EditWindow::KindMenuTextLayer})
+        if (EditWindow* layer = AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, kind, "",
+                                          base + "slv_text_layer.html", "", false))
+            layer->Show();
 }
 
 EditWindow* EditWindowMan::AddWindow(const VectorF& size, const VectorF& position, bool resizable, bool titleBar,

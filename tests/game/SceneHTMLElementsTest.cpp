@@ -7,7 +7,9 @@
 
 #include "common/SharedGame.h"
 #include "ui/CoherentUIView.h"
+#include "game/GameUpdate.h"
 #include "ui/EditWindow.h"
+#include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
 #include "world/SceneHTMLElements.h"
 
@@ -69,6 +71,22 @@ TEST_F(SceneHTMLElementsTest, ScriptStatementsReachTheTextLayerEncoded)
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Sent(), "slvui_clear();");
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("UpdateUIHTMLElements"), std::string::npos);
+}
+
+TEST_F(SceneHTMLElementsTest, TheUpdateSendsToTheTextLayerOfTheCurrentScene)
+{
+    EditWindowMan& windows = mGame->mEditWindows;
+    windows.CreateWindows(VectorI(1280, 720));
+    EditWindow* game = windows.GetGameTextLayerWindow();
+    EditWindow* menu = windows.GetMenuTextLayerWindow();
+    ASSERT_TRUE(game && menu);
+    game->TakeQueuedScript();
+    menu->TakeQueuedScript();
+    Run("scene:AddUIHTMLElement('my id', 'x')");
+    mGame->mUpdate->Update();
+    EXPECT_EQ(game->TakeQueuedScript().find("slv_add_gui_html_element('my%20id','x', []);slvui_clear();"), 0u);
+    EXPECT_EQ(menu->TakeQueuedScript(), "");
+    EXPECT_TRUE(Elements().mUIHTMLCalls.empty());
 }
 
 TEST_F(SceneHTMLElementsTest, ScreenTextsAreScaledToTheLayerAndCountedFromTheTop)
