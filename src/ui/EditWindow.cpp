@@ -50,10 +50,9 @@ std::string GetEditorPageBaseURL()
 {
     std::string folder = GetExecutableFolderA();
     ReplaceAll(folder, "#", "%23");
+    ReplaceAll(folder, "\\", "/");
     // A Linux folder already starts with the '/' of the path.
-    std::string base = (folder.empty() || folder[0] != '/' ? "file:///" : "file://") + folder + "/Editor/";
-    ReplaceAll(base, "\\", "/");
-    return base;
+    return (folder.empty() || folder[0] != '/' ? "file:///" : "file://") + folder + "/Editor/";
 }
 
 EditWindow::EditWindow() = default;
@@ -382,8 +381,18 @@ void EditWindow::Blur()
 
 void EditWindow::QueueScript(const std::string& script)
 {
-    if (!mNoPage)
-        mQueuedScript += script;
+    if (mNoPage)
+        return;
+    // A page that never comes (no browser) must not make the queue grow
+    // without end: what it never took is dropped.
+    if (mQueuedScript.size() + script.size() > MaxQueuedScript)
+    {
+        if (!mQueueOverflowTold)
+            SLVLogger::Error("Edit window '" + mTitle + "': its page takes no scripts, queued scripts dropped");
+        mQueueOverflowTold = true;
+        mQueuedScript.clear();
+    }
+    mQueuedScript += script;
 }
 
 std::string EditWindow::TakeQueuedScript()

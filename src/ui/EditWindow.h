@@ -212,8 +212,10 @@ public:
     bool mResizePending = false;
     float mAgreementTimer = 0.0f;
 
-    // Script text.
+    // Script text; the queue waits at most this many bytes for its page.
+    static constexpr size_t MaxQueuedScript = size_t(4) << 20;
     std::string mQueuedScript;
+    bool mQueueOverflowTold = false;
     std::string mPendingLuaScript;
     std::string mPendingConsoleScript;
 

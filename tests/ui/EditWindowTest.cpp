@@ -7,6 +7,9 @@
 #include <string>
 
 #include "common/HiddenGLWindow.h"
+#include "editor/EditorFrame.h"
+#include "game/FrameClock.h"
+#include "game/SLVGame.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
 #include "common/ShippedData.h"
@@ -26,6 +29,15 @@ EditWindow* MakeWindow(EditWindow& w, int kind, VectorF size, bool resizable = t
     w.mNoPage = true;
     EXPECT_TRUE(w.Init(size, VectorF(100, 500), resizable, true, kind, "w", navigationBar));
     return &w;
+}
+
+TEST(EditWindowPages, TheBaseAddressIsTheProgramsEditorFolder)
+{
+    const std::string base = GetEditorPageBaseURL();
+    EXPECT_EQ(base.rfind("file:///", 0), 0u) << base;
+    EXPECT_NE(base.compare(0, 9, "file:////"), 0) << base;
+    EXPECT_EQ(base.find('\\'), std::string::npos) << base;
+    EXPECT_EQ(base.substr(base.size() - 8), "/Editor/");
 }
 
 TEST(EditWindowGeometry, PageAndContentSizes)
@@ -325,6 +337,50 @@ TEST_F(EditWindowPageTest, APageShowsInItsTextureAndTakesTypedKeys)
         return answer == "ok";
     })) << answer;
     Close(*w);
+}
+
+// The poll hands each window's queued JavaScript to its page: the edit
+// windows every 0.2 s, the text layer of the asked kind at once.
+TEST_F(EditWindowPageTest, ThePollDeliversQueuedScripts)
+{
+    mFolder.WriteFile("a.html", "<html><body><script>engine.on('ExeScriptGetResult', function (s) {"
+                                " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r); });"
+                                "</script></body></html>");
+    SLVGame game;
+    EditorFrame frame(game);
+    const std::string url = test::FileUrl(mFolder.NativePath() + "/a.html");
+    EditWindow* page = game.mEditWindows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "p", url, "", false);
+    EditWindow* layer = game.mEditWindows.AddWindow(VectorF(64, 48), VectorF(0, 48), false, false,
+                                                    EditWindow::KindGameTextLayer, "", url, "", false);
+    for (EditWindow* w : {page, layer})
+    {
+        w->EnsureTexture();
+        w->mTexture->mGLTexture = &mRecord;
+        w->Update(0.0f);
+        ASSERT_TRUE(w->mView);
+        ASSERT_TRUE(UpdateUntil(*w, [&] { return w->mView->IsPageReady() && w->mView->AreBindingsReady(); }));
+        w->TakeQueuedScript();
+        w->QueueScript("window.delivered = 'yes';");
+    }
+    std::string answer;
+    game.mClock.mFrameTime = 0.15f;
+    frame.PollEditWindows(true, false);  // the menu's text layer: neither
+    frame.PollEditWindows(false, false);  // too early for the pages
+    for (EditWindow* w : {page, layer})
+    {
+        ASSERT_TRUE(w->ExecuteScriptGetResult("typeof window.delivered", answer));
+        EXPECT_EQ(answer, "undefined");
+    }
+    frame.PollEditWindows(true, true);
+    ASSERT_TRUE(layer->ExecuteScriptGetResult("window.delivered", answer));
+    EXPECT_EQ(answer, "yes");
+    ASSERT_TRUE(page->ExecuteScriptGetResult("typeof window.delivered", answer));
+    EXPECT_EQ(answer, "undefined");
+    frame.PollEditWindows(false, false);
+    ASSERT_TRUE(page->ExecuteScriptGetResult("window.delivered", answer));
+    EXPECT_EQ(answer, "yes");
+    for (EditWindow* w : {page, layer})
+        Close(*w);
 }
 
 // The shipped text layer runs the scene's statements and calls back.
