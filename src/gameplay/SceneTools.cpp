@@ -6,6 +6,7 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -239,10 +240,10 @@ float SceneTools::Atomize(MO* mo, int32_t point, Assembly* a, float amount)
     {
         // Atomizing a part being built stops its construct.
         int32_t index = -1;
-        for (int32_t i = 0; owner && i < s.mConstructs->count && index < 0; ++i)
-            if (s.mConstructs->data[i]->mAssemblyID == owner->mID)
+        for (int32_t i = 0; owner && i < s.Constructs().List().count && index < 0; ++i)
+            if (s.Constructs().List().data[i]->mAssemblyID == owner->mID)
                 index = i;
-        s.InterruptConstruct(index, false);
+        s.Constructs().InterruptConstruct(index, false);
         return 0.0f;
     }
     float c[4];
@@ -488,7 +489,7 @@ void SceneTools::UpdateAssemblers()
     {
         Assembly* a = s.mAssemblies.GetByID(s.mToolTargets.data[i]);
         if (a && !a->mDead && a->mController && a->mController->mAimingAtConstruct)
-            AssembleConstruct(s.GetConstructIndex(a->mController->mAimingAtConstruct), a, false, 0.0f);
+            AssembleConstruct(s.Constructs().GetConstructIndex(a->mController->mAimingAtConstruct), a, false, 0.0f);
     }
 }
 
@@ -532,9 +533,9 @@ bool SeesHologram(Assembly& a, Assembly& hologram, bool throughMOs)
 void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, float fraction)
 {
     Scene& s = mScene;
-    if (index < 0 || index >= s.mConstructs->count)
+    if (index < 0 || index >= s.Constructs().List().count)
         return;
-    Construct& construct = *s.mConstructs->data[index];
+    Construct& construct = *s.Constructs().List().data[index];
     Assembly* built = s.mAssemblies.GetByID(construct.mAssemblyID);
     Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(construct.mHologramAssemblyID);
     const bool direct = !a && fraction > 0.0f;
@@ -663,7 +664,7 @@ void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, fl
                 {
                     built->FinishConstruction(s.mFrame);
                     s.ConnectAssemblyJoints(built);
-                    s.DeleteConstruct(index);
+                    s.Constructs().DeleteConstruct(index);
                     if (a)
                         a->mAssemblerActive = false;
                     complete = true;

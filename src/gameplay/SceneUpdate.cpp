@@ -8,6 +8,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
@@ -146,8 +147,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // The players, then the tools they drive.
     s.UpdateHolograms();
     UpdateAssemblyTimers();
-    s.UpdateConstructs();
-    s.UpdateConstructRecreation();
+    s.Constructs().UpdateConstructs();
+    s.Constructs().UpdateConstructRecreation();
     s.UpdateAtomizers();
     s.UpdateAssemblers();
     s.UpdateBreakingMOs();

@@ -6,6 +6,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
@@ -206,7 +207,7 @@ void SceneSetUp::Reset()
     s.mExplosionWaves.DeleteAll();
     for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
         s.mLayers.mLayers.data[i]->Clear();
-    s.DeleteAllConstructs();
+    s.Constructs().DeleteAllConstructs();
 
     s.mRandom.SetSeed(1);
     ClearWorkTables();

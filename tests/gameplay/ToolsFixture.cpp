@@ -10,6 +10,7 @@
 #include "foundation/File.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
@@ -64,7 +65,7 @@ void ToolsTest::SetUp()
 void ToolsTest::TearDown()
 {
     Scene& s = *mScene;
-    s.DeleteAllConstructs();
+    s.Constructs().DeleteAllConstructs();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         s.DeleteAssembly(s.mAssemblies.data[i]);
     s.mControllers->Clear();
@@ -176,7 +177,7 @@ Construct* ToolsTest::Choose(const std::string& file, VectorF aim)
     return mPlayer->mPlacingConstruct;
 }
 
-int32_t ToolsTest::ConstructCount() const { return mScene->mConstructs->count; }
-Construct* ToolsTest::ConstructAt(int32_t index) const { return mScene->mConstructs->data[index]; }
+int32_t ToolsTest::ConstructCount() const { return mScene->Constructs().List().count; }
+Construct* ToolsTest::ConstructAt(int32_t index) const { return mScene->Constructs().List().data[index]; }
 
 }  // namespace SLV::test

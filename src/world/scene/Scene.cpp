@@ -47,7 +47,6 @@ Scene::Scene()
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
       mSceneTimers(new SceneTimers(*this)),
-      mConstructOwner(new SceneConstructs(*this)),
       mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
@@ -61,7 +60,8 @@ Scene::Scene()
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
-      mQueries(std::make_unique<SceneQueries>(*this))
+      mQueries(std::make_unique<SceneQueries>(*this)),
+      mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -93,7 +93,7 @@ Scene::~Scene()
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink
     // their assemblies. Constructs let go of the players first.
-    DeleteAllConstructs();
+    mConstructs->DeleteAllConstructs();
     delete mControllers;
     mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
@@ -118,7 +118,7 @@ Scene::~Scene()
     delete mSceneTimers;
     delete mHolograms;
     delete mTools;
-    delete mConstructOwner;
+    mConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);

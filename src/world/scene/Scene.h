@@ -108,6 +108,8 @@ public:
     const SceneQueries& Queries() const { return *mQueries; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
+    SceneConstructs& Constructs() { return *mConstructs; }
+    const SceneConstructs& Constructs() const { return *mConstructs; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -601,18 +603,7 @@ public:
     void EmitAssemblerWarmupBeams(const VectorF& target, Controller* controller);
     void UpdateAssemblers();
     void AssembleConstruct(int32_t index, Assembly* assembly, bool noWarmup, float fraction);
-    // Constructs (gameplay/SceneConstructs.cpp); an index out of range does nothing.
-    Construct* AddConstruct(const std::string& file, const VectorF& point, float angle, int32_t unused,
-                            Controller* owner, bool fitToHologram);
-    int32_t GetConstructIndex(const Construct* construct) const;
-    void InterruptConstruct(int32_t index, bool deleteForeignPSs);
-    void DeleteConstruct(int32_t index);
-    void DeleteForeignHologramPSs(int32_t index);
-    void DeleteAllConstructs();
     void DeleteMetaMapTOs();
-    void UpdateConstructs();
-    void UpdateConstructRecreation();
-    bool IsActivityEntryBlocked(ActivityBlueprint* entry);
     // Holograms (gameplay/SceneHolograms.cpp): the players' per-step pass.
     void UpdateHolograms();
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
@@ -723,10 +714,7 @@ public:
     bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    // Constructs being assembled (owned through mConstructOwner) and their id
-    // table; the assemblies whose tool runs in this step.
-    ConstructList* mConstructs = nullptr;
-    BasicArray<Construct*> mConstructIds{256};
+    // The assemblies whose tool runs in this step.
     BasicArray<int32_t> mToolTargets{16};
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
@@ -774,7 +762,6 @@ public:
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
     SceneTimers* mSceneTimers = nullptr;
-    SceneConstructs* mConstructOwner = nullptr;
     SceneTools* mTools = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
@@ -795,6 +782,7 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    std::unique_ptr<SceneConstructs> mConstructs;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
