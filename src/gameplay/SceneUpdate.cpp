@@ -13,6 +13,7 @@
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneTools.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
@@ -149,8 +150,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     UpdateAssemblyTimers();
     s.Constructs().UpdateConstructs();
     s.Constructs().UpdateConstructRecreation();
-    s.UpdateAtomizers();
-    s.UpdateAssemblers();
+    s.Tools().UpdateAtomizers();
+    s.Tools().UpdateAssemblers();
     s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
     s.DestroyWornMOs();

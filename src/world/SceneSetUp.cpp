@@ -11,6 +11,7 @@
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
+#include "gameplay/SceneTools.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -447,7 +448,7 @@ void SceneSetUp::ClearWorkTables()
         g.mMOVisitStamps.SetSize(0, g.mMOVisitStamps.capacity);
         g.mMOVisitStamp = 0;
     }
-    EmptyWithRoom(s.mToolTargets, 16);
+    s.Tools().ClearWork();
     EmptyWithRoom(s.mBreakList, 256);
     s.Queries().ClearWork();
 }

@@ -13,6 +13,7 @@
 #include "gameplay/ControllerActions.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -391,8 +392,8 @@ TEST_F(ConstructsTest, ABlueprintThatCannotBeLoadedIsReportedAndTheConstructStay
     std::error_code ec;
     fs::remove(mWritten[0], ec);
     mLogger->errors.Clear();
-    mScene->AssembleConstruct(0, nullptr, false, 0.5f);
-    mScene->AssembleConstruct(0, nullptr, false, 0.5f);
+    mScene->Tools().AssembleConstruct(0, nullptr, false, 0.5f);
+    mScene->Tools().AssembleConstruct(0, nullptr, false, 0.5f);
     ASSERT_EQ(mLogger->errors.count, 2);
     EXPECT_EQ(mLogger->errors.entries[mLogger->errors.index], "assembling the construction Assembly add error");
     EXPECT_EQ(ConstructCount(), 1);
@@ -415,8 +416,8 @@ TEST_F(ConstructsTest, BadIndicesAndNamesAreRefusedQuietly)
         mScene->Constructs().InterruptConstruct(index, true);
         mScene->Constructs().DeleteConstruct(index);
         mScene->Constructs().DeleteForeignHologramPSs(index);
-        mScene->AssembleConstruct(index, mBody, false, 0.0f);
-        mScene->AssembleConstruct(index, nullptr, true, 1.0f);
+        mScene->Tools().AssembleConstruct(index, mBody, false, 0.0f);
+        mScene->Tools().AssembleConstruct(index, nullptr, true, 1.0f);
     }
     EXPECT_EQ(ConstructCount(), 1);
     EXPECT_EQ(mLogger->errors.count, 0);

@@ -12,6 +12,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneTools.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
@@ -144,7 +145,7 @@ void ToolsTest::Shoot(VectorF aim)
 {
     Aim(aim);
     mBody->mAtomizerWarmup = 1.0f;
-    mScene->RunAtomizer(mBody);
+    mScene->Tools().RunAtomizer(mBody);
 }
 
 void ToolsTest::Steps(int32_t n)

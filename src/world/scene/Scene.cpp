@@ -47,7 +47,6 @@ Scene::Scene()
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
       mSceneTimers(new SceneTimers(*this)),
-      mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mPhysics(new ScenePhysics(*this)),
@@ -61,7 +60,9 @@ Scene::Scene()
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
-      mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping))
+      mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
+      mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
+                                          *mConstructs))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -117,7 +118,7 @@ Scene::~Scene()
     delete mSceneSetUp;
     delete mSceneTimers;
     delete mHolograms;
-    delete mTools;
+    mTools.reset();
     mConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)

@@ -110,6 +110,8 @@ public:
     const SceneIdentity& Identity() const { return *mIdentity; }
     SceneConstructs& Constructs() { return *mConstructs; }
     const SceneConstructs& Constructs() const { return *mConstructs; }
+    SceneTools& Tools() { return *mTools; }
+    const SceneTools& Tools() const { return *mTools; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -587,22 +589,6 @@ public:
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
-    // The tools (gameplay/SceneTools.cpp): the Atomizer turns what a player
-    // aims at into its stocks, the Assembler builds constructs from them.
-    void UpdateAtomizers();
-    void RunAtomizer(Assembly* assembly);
-    int32_t FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, float& bestDistanceSq, const VectorF& edgeA,
-                                      const VectorF& edgeB, Assembly* assembly);
-    float Atomize(MO* mo, int32_t point, Assembly* assembly, float amount);
-    float AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembly* assembly);
-    void EmitAtomizerBeams(const VectorF& target, Controller* controller);
-    void EmitAtomizerWarmupBeams(const VectorF& target, Controller* controller);
-    void EmitAtomizerWasteBeams(const VectorF& target, Controller* controller);
-    void EmitAtomizerScanBeam(const VectorF& target, Controller* controller);
-    void EmitAssemblerBeams(const VectorF& target, Controller* controller);
-    void EmitAssemblerWarmupBeams(const VectorF& target, Controller* controller);
-    void UpdateAssemblers();
-    void AssembleConstruct(int32_t index, Assembly* assembly, bool noWarmup, float fraction);
     void DeleteMetaMapTOs();
     // Holograms (gameplay/SceneHolograms.cpp): the players' per-step pass.
     void UpdateHolograms();
@@ -714,8 +700,6 @@ public:
     bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    // The assemblies whose tool runs in this step.
-    BasicArray<int32_t> mToolTargets{16};
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
@@ -762,7 +746,6 @@ public:
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
     SceneTimers* mSceneTimers = nullptr;
-    SceneTools* mTools = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     ScenePhysics* mPhysics = nullptr;  // owned, never null
@@ -783,6 +766,7 @@ private:
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
     std::unique_ptr<SceneConstructs> mConstructs;
+    std::unique_ptr<SceneTools> mTools;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
