@@ -42,7 +42,6 @@ Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
-      mCopies(new SceneCopies(*this)),
       mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
@@ -62,7 +61,8 @@ Scene::Scene()
       mQueries(std::make_unique<SceneQueries>(*this)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
-                                          *mConstructs))
+                                          *mConstructs)),
+      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -127,7 +127,7 @@ Scene::~Scene()
     delete mUpdate;
     delete mContent;
     delete mEffects;
-    delete mCopies;
+    mCopies.reset();
     delete mMeasure;
     delete mPhysics;
     delete mTerrain;
@@ -209,21 +209,6 @@ void Scene::FreeRayGridTables()
     mRayTable1024.Free();
     mRayTable256.Free();
 }
-
-bool Scene::CopyLayersFrom(const LayerList& source) { return mCopies->CopyLayersFrom(source); }
-bool Scene::CloneSelectedTOsFrom(const DefaultMan<TO>& source) { return mCopies->CloneSelectedTOsFrom(source); }
-bool Scene::CloneSelectedLightsFrom(const LightList& source) { return mCopies->CloneSelectedLightsFrom(source); }
-bool Scene::CloneSelectedPSsFrom(const PSList& source) { return mCopies->CloneSelectedPSsFrom(source); }
-void Scene::SavePSToPSLib(const std::string& fileName)
-{
-    mCopies->SavePSTree(fileName, GetSelectedPS(), u"Particle Systems");
-}
-void Scene::SaveSelectedPSToPSLib() { mCopies->SaveSelectedPSToPSLib(); }
-void Scene::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
-{
-    mCopies->SavePSTree(fileName, ps, u"Material PSs");
-}
-Assembly* Scene::GetPSSaveAssembly() { return mCopies->GetPSSaveAssembly(); }
 
 void Scene::StartMeasureLine() { mMeasure->Start(); }
 void Scene::FinishMeasureLine() { mMeasure->Finish(); }

@@ -112,6 +112,8 @@ public:
     const SceneConstructs& Constructs() const { return *mConstructs; }
     SceneTools& Tools() { return *mTools; }
     const SceneTools& Tools() const { return *mTools; }
+    SceneCopies& Copies() { return *mCopies; }
+    const SceneCopies& Copies() const { return *mCopies; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -253,20 +255,6 @@ public:
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
-
-    // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
-    // CopyLayersFrom refuses when this scene already has terrain objects.
-    bool CopyLayersFrom(const LayerList& source);
-    bool CloneSelectedTOsFrom(const DefaultMan<TO>& source);
-    bool CloneSelectedLightsFrom(const LightList& source);
-    bool CloneSelectedPSsFrom(const PSList& source);
-    // PS trees saved into "Particle Systems" or "Material PSs" by the game's
-    // next pending action; the file name comes percent-encoded from the pages.
-    void SavePSToPSLib(const std::string& fileName);
-    void SaveSelectedPSToPSLib();
-    void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
-    Assembly* GetPSSaveAssembly();
-    std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
 
     // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
     // input step once per frame.
@@ -413,8 +401,6 @@ public:
                                bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
                                bool mirror);
     void ReloadLinkedPSFiles(Assembly* assembly);
-    // Asks the game to save a blueprint (or PS) with its preview picture.
-    void RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path);
     // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
     // writes each object's id back into its entry. False for a null assembly.
     bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
@@ -609,7 +595,6 @@ public:
     // save, and a scene save.
     bool mLoadDiscoveryMapRequest = false;
     bool mBlueprintPhotoRequest = false;
-    bool mSaveBPRequested = false;
     bool mSaveRequested = false;
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
@@ -684,9 +669,6 @@ public:
     int32_t mRenderTextureId = -1;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
-    Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
-    PS* mSaveBPPS = nullptr;
-    std::u16string mSaveBPPath;
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
@@ -726,13 +708,6 @@ public:
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
-    // The blueprint editor's clipboards: the entry's record and the object's.
-    File mMOClipboardEntry;
-    File mMOClipboardFile;
-    bool mMOClipboardFull = false;
-    File mPSClipboardEntry;
-    File mPSClipboardFile;
-    bool mPSClipboardFull = false;
     // The blueprint editor's mouse point and whether it is over the selected object.
     VectorF mBlueprintEditMousePoint;
     bool mBlueprintEditMouseOverSelected = false;
@@ -741,7 +716,6 @@ public:
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
-    SceneCopies* mCopies = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
@@ -767,6 +741,7 @@ private:
     std::unique_ptr<SceneQueries> mQueries;
     std::unique_ptr<SceneConstructs> mConstructs;
     std::unique_ptr<SceneTools> mTools;
+    std::unique_ptr<SceneCopies> mCopies;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
