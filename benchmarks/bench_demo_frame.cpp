@@ -78,7 +78,7 @@ void PlayFrame(Bench& b)
     request.mGame.mGameScene = &scene;
     request.mCleanView = true;
     request.mStreamTextures = true;
-    b.renderer->DrawFrame(request);
+    b.renderer->Draw().DrawFrame(request);
 }
 
 void RunFrames(benchmark::State& state, bool threaded, bool instant)

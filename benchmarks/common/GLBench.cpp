@@ -8,6 +8,7 @@
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 #include "render/Renderer.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV {
 
@@ -36,6 +37,7 @@ bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr
     }
     window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     renderer = std::make_unique<Renderer>();
+    renderer->SetDrawer(std::make_unique<WorldDraw>(*renderer));
     // Frames are measured, not paced by the display.
     renderer->mVerticalSync = 0;
     if (!window || !renderer->Create(window, VectorI(width, height)))

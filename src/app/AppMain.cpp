@@ -46,7 +46,7 @@ int RunExitPath(LoadState& load, bool saveFirst)
     game.SaveUserConfig(true);
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         if (scene->TakeSaveDiscoveryMapRequest())
-            gRenderer->SaveDiscoveryMap(scene);
+            gRenderer->Draw().SaveDiscoveryMap(scene);
     gSLVOptions->SaveSettingsFile();
     if (gRenderer->mCreatedOk)
         DrawGameFrame(game, &game.mGameScene, true, false, std::string());

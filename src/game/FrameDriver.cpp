@@ -268,14 +268,14 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
         request.mLoadingScreen = &mGame.mLoadingScreen;
     request.mStreamTextures = true;
     request.mReport = &report;
-    gRenderer->DrawFrame(request);
+    gRenderer->Draw().DrawFrame(request);
     ApplyFrameDrawReport(mGame, report);
 }
 
 void FrameDriver::DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha)
 {
     if (RendererReady())
-        gRenderer->DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
+        gRenderer->Draw().DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
 }
 
 void FrameDriver::BakeFromBootFile()

@@ -33,19 +33,8 @@ struct SDL_Window;
 namespace SLV {
 
 struct GLFunctions;
-class EditWindow;
-class EditWindowMan;
-class Layer;
-class Light;
-class LoadingScreen;
 class Mesh;
-class MO;
-class Picture;
-class PS;
-class Scene;
-class ScreenButtonList;
 class Texture;
-class TO;
 
 class Renderer
 {
@@ -82,66 +71,21 @@ public:
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
 
-    // World drawing (render/draw/): one frame as requested, ended with EndFrame.
-    bool DrawFrame(const FrameRequest& request);
-    // The paths of a frame, without its common end.
-    void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
-                         bool toSceneTexture);
-    void DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture);
-    void DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
-                      bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
-                      bool toSceneTexture);
-    void SetupView(bool toSceneTexture, Scene* scene, float gamma);
-    void DrawDetachedEditWindows(const FrameGame& game);
-    void PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window);
-    // Layers and what lies in them.
-    void DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
-                    const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint);
-    void DrawMO(MO* mo);
-    void DrawLightGlows(Scene* scene);
-    void DrawPSsOnTop(Scene* scene);
-    void DrawMiniMap(Scene* scene);
-    void DrawQuadTrees(Scene* scene);
-    // The light map and the discovery map.
-    void DrawLightMap(Scene* scene, float lightGamma);
-    void DrawLightMapView(Scene* scene);
-    void DrawDiscoveryMap(Scene* scene);
-    void DrawDiscoveryOverlay(Scene* scene);
+    // What draws a frame: the world drawing, set from above once the renderer
+    // is made; until then a frame draws nothing.
+    FrameDrawer& Draw() { return *mDrawer; }
+    void SetDrawer(std::unique_ptr<FrameDrawer> drawer)
+    {
+        mDrawer = drawer ? std::move(drawer) : std::make_unique<FrameDrawer>();
+    }
     RenderTexture* FindRenderTexture(int32_t id) const;
-    // Helpers shared by the passes.
-    void DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapPass, bool linkedPass, bool behind,
-                bool onTopPass, bool miniMapPass, float alpha);
-    void DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPass, bool miniMapFilter, float alpha);
-    void DrawPSInScene(PS* ps, bool allowWires);
-    void DrawFadeQuad(Scene* scene, const ColorRGBA& color);
-    void DrawScreenButtons(ScreenButtonList* list);
-    void DrawControllerHUDs(Scene* scene, bool noBars);
-    void DrawBlueprintMenus(Scene* scene);
-    void SetViewport(const VectorI& size);
-    void SetScreenView();
-    bool DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle, uint8_t alpha);
-    // Uploads the whole list (from the last entry); true when it held any.
-    void PreloadSceneTextures(const BasicArray<Texture*>& list);
-    // Uploads from the end of the list until the buffer holds a megabyte; the count uploaded.
-    int32_t UploadSomeSceneTextures(const BasicArray<Texture*>& list);
-    void BakeSceneMap(Scene* scene, FrameDrawReport& report);
-    // Copies a baked picture into a four-channel texture of its size; false otherwise.
-    static bool CopyPictureToTexture(const Picture& picture, Texture& texture);
     // The pixel at a fraction of a render texture's size; all bits set when there is no such texture.
     uint32_t ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position);
     bool ReleaseGL();
-    // Drawn by the edit windows, the HUD and the editor; nothing until those exist.
-    void DrawEditWindows(const FrameGame& game, bool onlyPlainWindows);
-    void DrawTextLayerWindow(const FrameGame& game, Scene* scene);
-    void DrawEditorOverlays(Scene* scene);
-    void DrawGravityIndicator(Scene* scene);
-    void DrawSceneTexts(Scene* scene);
-    void DrawCompass(Scene* scene);
-    void DrawLogo(Scene* scene);
-    void DrawPauseTexts(Scene* scene);
-    void RenderSceneThumbnail(Scene* scene, const VectorI& size);
-    // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
-    void SaveDiscoveryMap(Scene* scene);
+    // The viewport from (0, 0) and the size drawing in screen space uses.
+    void SetViewport(const VectorI& size);
+    // A view of the whole viewport, in pixels.
+    void SetScreenView();
 
     // Shader programs.
     void LoadShaders();
@@ -170,9 +114,6 @@ public:
     // View and visibility; the culling rectangle is (left, top) to (right, bottom).
     void SetView(const RectF& view, float rotation, const RectF& cull);
     void SetViewRect(const RectF& rect);
-    void SetViewFromLayer(Scene* scene);
-    // The view of the scene's layer 0; false when it has none.
-    bool SetSceneView(Scene* scene);
     bool IsVisible(const RectF& rect) const;
 
     // Meshes. The GLMesh of a mesh is made on its first draw.
@@ -193,13 +134,6 @@ public:
     // The mesh's positions as lines, without its triangles.
     bool DrawMeshVBO(Mesh* mesh);
     bool DrawMeshVBOTinted(Mesh* mesh, const ColorRGBA& color);
-
-    // Particle systems; the alpha scale multiplies the system's fade factor.
-    bool DrawPSParticles(PS* ps, bool secondPass, bool additive, float alphaScale);
-    bool DrawPSGlow(PS* ps, bool secondPass, bool additive, float alphaScale);
-    bool DrawPSTrails(PS* ps, bool secondPass, bool additive, float alphaScale);
-    bool DrawPSParticlesIndexed(PS* ps, bool secondPass, bool additive, float alphaScale);
-    bool DrawPSGlowIndexed(PS* ps, bool secondPass, bool additive, float alphaScale);
 
     // Textures: creates the GPU record on first use and uploads changed pixels.
     bool UpdateTexture(Texture* texture);
@@ -270,12 +204,7 @@ public:
 
     BasicArray<uint8_t> mBytes;
 
-    // The terrain objects of a layer query, kept for the program's life; the
-    // textures a scene-map bake uploads.
-    BasicArray<TO*> mTOQuery;
-    BasicArray<Texture*> mBakeTextures;
-    // Owned; deleted at destroy.
-    Picture* mPictures[2] = {nullptr, nullptr};
+    std::unique_ptr<FrameDrawer> mDrawer = std::make_unique<FrameDrawer>();
 
 private:
     void SwapMeshCopies(bool forInstant);

@@ -40,6 +40,21 @@ void Renderer::SetViewRect(const RectF& rect)
     mCurrentCom->SetView(rect, 0.0f, 0.0f, 0.0f);
 }
 
+void Renderer::SetViewport(const VectorI& size)
+{
+    mGivenSize = size;
+    mGivenSizeF = size.GetVectorF();
+    mGivenWidth = size.mX;
+    mGivenHeight = size.mY;
+    mCurrentCom->SetViewport(0, 0, size.mX, size.mY);
+}
+
+void Renderer::SetScreenView()
+{
+    const RectF screen(VectorF(), mGivenSizeF);
+    SetView(screen, 0.0f, screen);
+}
+
 bool Renderer::IsVisible(const RectF& rect) const
 {
     return mCullRect.mP2.mX >= rect.mP1.mX && mCullRect.mP1.mX <= rect.mP2.mX && mCullRect.mP2.mY >= rect.mP1.mY &&

@@ -17,6 +17,7 @@
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
 #include "world/scene/Scene.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV {
 namespace {
@@ -35,6 +36,7 @@ protected:
         mPools = std::make_unique<ThreadPoolPair>();
         ASSERT_TRUE(mWindow.Open("demo frame", Width, Height));
         mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         mRenderer->mVerticalSync = 0;
         ASSERT_TRUE(mRenderer->Create(mWindow.Window(), VectorI(Width, Height)));
         mRenderer->mPreferredInstant = true;
@@ -51,6 +53,7 @@ protected:
         mScene->mActivity->ClearAll();
         mScene->Clear();
         mScene->Reset();
+        mDraw.reset();
         mRenderer.reset();
         mWindow.Close();
         mPools.reset();
@@ -62,7 +65,7 @@ protected:
         request.mGame.mGameScene = mScene;
         request.mCleanView = true;
         request.mStreamTextures = true;
-        mRenderer->DrawFrame(request);
+        mDraw->DrawFrame(request);
         mRenderer->SetInstantMode(true);
     }
     std::vector<uint8_t> ReadFrame()
@@ -77,6 +80,7 @@ protected:
     std::unique_ptr<ThreadPoolPair> mPools;
     test::HiddenGLWindow mWindow;
     std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
 };
 
 TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)

@@ -13,6 +13,7 @@
 #include "gameplay/ControllerList.h"
 #include "render/Texture.h"
 #include "ui/ScreenButton.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV::test {
 
@@ -55,6 +56,7 @@ protected:
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         mRenderer->mVerticalSync = 0;
         ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(Size, Size)));
         mRenderer->SetInstantMode(true);
@@ -66,6 +68,7 @@ protected:
         // Players unlink from their assemblies as the scene goes.
         mWorld.reset();
         mAssemblies.clear();
+        mDraw.reset();
         mRenderer.reset();
         mTextures.reset();
         mPictures.reset();
@@ -95,6 +98,7 @@ protected:
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
     std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
     std::vector<std::unique_ptr<Assembly>> mAssemblies;
     std::unique_ptr<WorldFixture> mWorld;
 };
@@ -146,7 +150,7 @@ protected:
         request.mScene = mWorld->mScene.get();
         request.mDrawSceneTexts = true;
         request.mCleanView = cleanView;
-        mRenderer->DrawFrame(request);
+        mDraw->DrawFrame(request);
         mRenderer->SetInstantMode(true);
     }
     // White pixels of the crosshair's ring (radius 9 about the window's
@@ -270,7 +274,7 @@ protected:
         com.Clear(Black);
         mRenderer->SetViewport(VectorI(Size, Size));
         mRenderer->SetScreenView();
-        mRenderer->DrawScreenButtons(mButtons.get());
+        mDraw->HUD().DrawScreenButtons(mButtons.get());
         return ReadFrame();
     }
 

@@ -9,6 +9,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/scene/Scene.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV::test {
 
@@ -23,12 +24,14 @@ protected:
     {
         MeshTest::SetUp();
         mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         mRenderer->mCurrentCom->mInstant = 0;
         mRenderer->SetViewRect(RectF(0, 0, 100, 100));
         Com().Empty();
     }
     void TearDown() override
     {
+        mDraw.reset();
         mRenderer.reset();
         MeshTest::TearDown();
     }
@@ -63,6 +66,8 @@ protected:
     }
 
     std::unique_ptr<Renderer> mRenderer;
+
+    std::unique_ptr<WorldDraw> mDraw;
 };
 
 TEST_F(RendererDrawTest, CulledDrawBindsOnceAndDrawsOnlyTheVisibleRuns)
@@ -272,15 +277,15 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     back->mViewAngle = 0.5f;
     back->mCullRect = RectF(5, 6, 7, 8);
     scene.mLayers.mCurrent = -1;
-    mRenderer->SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(&scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_FLOAT_EQ(mRenderer->mViewSin, std::sin(0.5f));
     scene.mLayers.mCurrent = -2;   // past the list: nothing
     scene.mLayers.mSecond = 0;
-    mRenderer->SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(&scene);
     scene.mLayers.mCurrent = 0;
     scene.mLayers.mSecond = -1;
-    mRenderer->SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(&scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_TRUE(mRenderer->IsVisible(RectF(7, 8, 9, 9)));   // touching counts
     EXPECT_FALSE(mRenderer->IsVisible(RectF(7.5f, 0, 9, 9)));
@@ -325,7 +330,7 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     ps.AddParticle({20, 10}, 2, ColorRGBA(255, 255, 255, 200));
     ps.AddParticle({30, 10}, 4, ColorRGBA(255, 255, 255, 200));
 
-    ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, true, true, 0.5f));
+    ASSERT_TRUE(mDraw->PSs().DrawPSParticles(&ps, true, true, 0.5f));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::SetBlendMode, Type::DrawMeshRange,
                                           Type::DrawMeshRange}));
     const std::vector<DrawMeshRangePayload> draws = RangeDraws();
@@ -347,20 +352,20 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     // A laser builds its own triangles; its glow culls by the bounds.
     ps.SetIsLaser(true);
     Com().Empty();
-    ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, false, false, 1));
+    ASSERT_TRUE(mDraw->PSs().DrawPSParticles(&ps, false, false, 1));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::DrawMesh}));
     EXPECT_EQ(state.mTriangles.count, 6);
     ps.mGlowTexture = mTextures->AddRef(texture, nullptr);
     ps.AddParticle({5000, 5000}, 1, ColorRGBA(1, 1, 1, 1));
     Com().Empty();
-    EXPECT_TRUE(mRenderer->DrawPSGlow(&ps, false, false, 1));
+    EXPECT_TRUE(mDraw->PSs().DrawPSGlow(&ps, false, false, 1));
     mRenderer->SetViewRect(RectF(-500, -500, -400, -400));
-    EXPECT_FALSE(mRenderer->DrawPSGlow(&ps, false, false, 1));
+    EXPECT_FALSE(mDraw->PSs().DrawPSGlow(&ps, false, false, 1));
 
-    EXPECT_FALSE(mRenderer->DrawPSTrails(&ps, false, false, 1));
+    EXPECT_FALSE(mDraw->PSs().DrawPSTrails(&ps, false, false, 1));
     PS empty;
     empty.mParticleTexture = mTextures->AddRef(texture, nullptr);
-    EXPECT_FALSE(mRenderer->DrawPSParticles(&empty, false, false, 1));
+    EXPECT_FALSE(mDraw->PSs().DrawPSParticles(&empty, false, false, 1));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/SceneDayLight.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV::test {
 
@@ -37,6 +38,7 @@ protected:
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         mRenderer->mVerticalSync = 0;
         ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
         mWorld = std::make_unique<WorldFixture>();
@@ -47,6 +49,7 @@ protected:
         if (mRenderer)
             mRenderer->SetInstantMode(true);
         mWorld.reset();
+        mDraw.reset();
         mRenderer.reset();
         mTextures.reset();
         mPictures.reset();
@@ -68,7 +71,7 @@ protected:
         request.mClosing = closing;
         request.mLoading = loading;
         request.mDrawSceneTexts = true;
-        mRenderer->DrawFrame(request);
+        mDraw->DrawFrame(request);
         mRenderer->SetInstantMode(true);
     }
     ColorRGBA ReadPixel(int x, int y)
@@ -93,6 +96,7 @@ protected:
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
     std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
     std::unique_ptr<WorldFixture> mWorld;
 };
 
@@ -233,7 +237,7 @@ TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
         for (int pass = 0; pass < 4; ++pass)
         {
             light->mPosition = VectorF(100.0f + 200.0f * float(pass), 500.0f);
-            mRenderer->DrawDiscoveryMap(mWorld->mScene.get());
+            mDraw->Lights().DrawDiscoveryMap(mWorld->mScene.get());
         }
         for (int pass = 0; pass < 4; ++pass)
         {
@@ -253,10 +257,10 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     Light* light = mWorld->AddLight(VectorF(900.0f, 900.0f), 10.0f);
     light->mDiscovery = true;
     scene.mDiscoveryMapReset = false;
-    mRenderer->DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
+    mDraw->Lights().DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
     scene.mDiscoveryMapReset = true;
     light->mPosition = VectorF(600.0f, 600.0f);
-    mRenderer->DrawDiscoveryMap(&scene);
+    mDraw->Lights().DrawDiscoveryMap(&scene);
     EXPECT_FALSE(scene.mDiscoveryMapReset);
     EXPECT_GT(Discovered(VectorF(100.0f, 100.0f)), 128);   // the surface
     EXPECT_GT(Discovered(VectorF(600.0f, 600.0f)), 128);   // this pass's light
@@ -322,7 +326,7 @@ TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)
     BasicArray<Texture*> list;
     for (int i = 0; i < 8; ++i)
         list.Add(mTextures->CreateTexture(VectorI(1024, 1024), false, true, 0));
-    mRenderer->PreloadSceneTextures(list);
+    mDraw->Textures().PreloadSceneTextures(list);
     EXPECT_LE(com.mBuffer.capacity, CommandBufferGrowStep);
     EXPECT_EQ(com.mWritePosition, 0);
     for (int i = 0; i < list.count; ++i)

@@ -199,11 +199,6 @@ void Renderer::Init()
 
 void Renderer::Destroy()
 {
-    for (Picture*& picture : mPictures)
-    {
-        delete picture;
-        picture = nullptr;
-    }
     if (mContext || mCreatedOk)
         ReleaseGL();
     mBytes.Free();
