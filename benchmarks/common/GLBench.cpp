@@ -42,9 +42,9 @@ bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr
     renderer->mVerticalSync = 0;
     if (!window || !renderer->Create(window, VectorI(width, height)))
         return false;
-    bool shaders = renderer->mPrograms.count >= ProgramCount;
+    bool shaders = renderer->Shaders().mPrograms.count >= ProgramCount;
     for (int i = 0; shaders && i < ProgramCount; ++i)
-        shaders = renderer->mPrograms.data[i].mFragmentShader != 0;
+        shaders = renderer->Shaders().mPrograms.data[i].mFragmentShader != 0;
     if (!shaders)
         std::fprintf(stderr, "no shaders in %s (build the rundata target)\n",
                      win::NativePath(GetExecutableFolder()).c_str());

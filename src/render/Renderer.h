@@ -25,6 +25,7 @@
 #include "render/FrameRequest.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLRenderCom.h"
+#include "render/gl/GLShaders.h"
 #include "render/gl/GLTexture.h"
 #include "render/gl/ShaderProgram.h"
 
@@ -87,15 +88,7 @@ public:
     // A view of the whole viewport, in pixels.
     void SetScreenView();
 
-    // Shader programs.
-    void LoadShaders();
-    void ReloadShaders();
-    void LoadProgram(const std::string& vertexFile, const std::string& fragmentFile);
-    // The gamma-1 builds of the programs that have a gamma curve.
-    void LoadGammaOnePrograms();
-    uint32_t CompileShader(const char* prologue, const std::string& text, uint32_t type,
-                           const std::string& fileName);
-    ShaderProgram LinkProgram(uint32_t vertexShader, uint32_t fragmentShader);
+    GLShaders& Shaders() { return mShaders; }
 
     // GPU records.
     // A new GLMesh with its handle, as the first draw of a mesh makes them.
@@ -164,10 +157,6 @@ public:
     // Held by pointer so that GL headers stay inside render/gl.
     std::unique_ptr<GLFunctions> mGL;
 
-    BasicArray<ShaderProgram> mPrograms;
-    BasicArray<ShaderProgram> mGammaOnePrograms;
-    BasicArray<uint32_t> mVertexShaders;
-    BasicArray<uint32_t> mFragmentShaders;
 
     DefaultMan<GLMesh> mGLMeshes;
     BasicArray<GLMesh*> mTouchedMeshes;
@@ -204,14 +193,15 @@ public:
 
     BasicArray<uint8_t> mBytes;
 
-    std::unique_ptr<FrameDrawer> mDrawer = std::make_unique<FrameDrawer>();
-
 private:
     void SwapMeshCopies(bool forInstant);
     // Takes over the texture manager's pending GPU deletions into the newest generation.
     void CollectTextureManDeletions();
     void SetModeText(const char* text);
     void StoreSize(const VectorI& size);
+
+    std::unique_ptr<FrameDrawer> mDrawer = std::make_unique<FrameDrawer>();
+    GLShaders mShaders{*this};
 };
 
 extern Renderer* gRenderer;

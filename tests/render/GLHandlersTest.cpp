@@ -168,7 +168,7 @@ TEST_F(GLHandlersTest, RenderTargetsFollowTheWindowSize)
     EXPECT_EQ(main->mHeight, 48);
     EXPECT_EQ(fixed->mWidth, 16);
     EXPECT_EQ(mRenderer->mComs[1].mWidth, 32);
-    EXPECT_EQ(mRenderer->mPrograms.count, ProgramCount);
+    EXPECT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount);
     EXPECT_EQ(Get(GL_VIEWPORT), 0);
 }
 

@@ -93,7 +93,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         mRenderer.SetInstantMode(true);
         mRenderer.mCurrentCom->Empty();
         if (request.mReloadShaders)
-            mRenderer.ReloadShaders();
+            mRenderer.Shaders().ReloadShaders();
         if (bake)
         {
             mTextures.mBakeTextures.count = 0;

@@ -187,9 +187,8 @@ void Renderer::Init()
     }
     LogLine("Creating render textures");
     LogLine("Loading shaders...");
-    LoadShaders();
-    for (GLRenderCom& com : mComs)
-        com.CopyPrograms(mPrograms, mGammaOnePrograms, mVertexShaders, mFragmentShaders);
+    mShaders.LoadShaders();
+    mShaders.ShareWithComs();
     LogLine("...shaders loaded");
     mMainRenderTexture = CreateRenderTexture(VectorI(mWidth, mHeight), 3, true);
     mComs[0].mLightMap = mMainRenderTexture;
@@ -256,7 +255,7 @@ bool Renderer::ApplySize(const VectorI& size)
     mCurrentCom->mLightMapBound = 0;
     glViewport(0, 0, mWidth, mHeight);
     ResizeRenderTextures(size);
-    ReloadShaders();
+    mShaders.ReloadShaders();
     mResized = 1;
     mCurrentCom->Empty();
     return true;

@@ -11,6 +11,6 @@ set(SOURCES
   VertexBuffer.cpp
   MegaVertexBuffer.cpp
   Renderer.cpp
-  RendererShaders.cpp
+  GLShaders.cpp
   RendererResources.cpp
 )
