@@ -66,7 +66,7 @@ Bench& GetBench()
             return made;
         for (int i = 0; i < MeshCount; ++i)
         {
-            GLMesh* mesh = b.renderer->CreateGLMesh()->mMesh;
+            GLMesh* mesh = b.renderer->Records().CreateGLMesh()->mMesh;
             FillMesh(mesh->mRecorded, i, 0.0f);
             b.meshes.push_back(mesh);
         }
@@ -90,7 +90,7 @@ void RecordFrame(Bench& b, bool moving, int frame)
         GLMesh* mesh = b.meshes[size_t(i)];
         if (moving)
             FillMesh(mesh->mRecorded, i, float(frame % 4));
-        r.TouchMesh(mesh);
+        r.Records().TouchMesh(mesh);
         com.BindMesh(mesh);
         com.DrawMesh(mesh, false);
     }

@@ -24,6 +24,7 @@
 #include "foundation/Rect.h"
 #include "render/FrameRequest.h"
 #include "render/gl/GLMesh.h"
+#include "render/gl/GLRecords.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/gl/GLShaders.h"
 #include "render/gl/GLTexture.h"
@@ -68,7 +69,6 @@ public:
     void EndFrame();
     // Waits for the job last submitted when its result was not taken; outputs may be null.
     bool WaitForRenderJob(float* jobTime, float* waitTime, int32_t* bufferStats);
-    std::string& GetStatsText(std::string& text);
     // The task of the render thread; returns the milliseconds it took.
     static float RenderJob(Renderer* renderer);
 
@@ -79,9 +79,6 @@ public:
     {
         mDrawer = drawer ? std::move(drawer) : std::make_unique<FrameDrawer>();
     }
-    RenderTexture* FindRenderTexture(int32_t id) const;
-    // The pixel at a fraction of a render texture's size; all bits set when there is no such texture.
-    uint32_t ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position);
     bool ReleaseGL();
     // The viewport from (0, 0) and the size drawing in screen space uses.
     void SetViewport(const VectorI& size);
@@ -89,19 +86,11 @@ public:
     void SetScreenView();
 
     GLShaders& Shaders() { return mShaders; }
+    const GLShaders& Shaders() const { return mShaders; }
 
-    // GPU records.
-    // A new GLMesh with its handle, as the first draw of a mesh makes them.
-    GLMeshHandle* CreateGLMesh();
-    // Adds the mesh to this frame's hand-over list once per frame (not in instant mode).
-    void TouchMesh(GLMesh* mesh);
-    void HandOverMeshes();
-    void ReleaseAll();
-    void CollectReleased();
-    void DeleteCollected();
-    RenderTexture* CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow);
-    void DeleteRenderTexture(RenderTexture* target);
-    void ResizeRenderTextures(const VectorI& size);
+    // The GPU records: meshes, textures and render textures.
+    GLRecords& Records() { return mRecords; }
+    const GLRecords& Records() const { return mRecords; }
 
     // Drawing operations: each records into mCurrentCom (run at once in instant mode).
     // View and visibility; the culling rectangle is (left, top) to (right, bottom).
@@ -158,22 +147,6 @@ public:
     std::unique_ptr<GLFunctions> mGL;
 
 
-    DefaultMan<GLMesh> mGLMeshes;
-    BasicArray<GLMesh*> mTouchedMeshes;
-    DefaultMan<GLMeshHandle> mMeshHandles;
-    DefaultMan<GLTexture> mGLTextures;
-    DefaultMan<RenderTexture> mRenderTextures;
-    int32_t mNextRenderTextureId = 1;
-
-    RenderTexture* mMainRenderTexture = nullptr;
-    RenderTexture* mOffscreenTexture = nullptr;
-
-    // Deferred deletion in two generations: [0] collected at the last frame
-    // end, [1] collected one frame end earlier and deleted at the next one.
-    BasicArray<GLTexture*> mReleasedTextures[2];
-    BasicArray<RenderTexture*> mReleasedRenderTextures[2];
-    BasicArray<int32_t> mReleasedHandles[2];
-
     RectF mViewRect;
     float mViewRotation = 0.0f;
     float mViewSin = 0.0f;
@@ -183,7 +156,6 @@ public:
     std::future<float> mPendingJob;
 
     uint8_t mCopiesSwappedForInstant = 1;
-    int32_t mFrameCounter = 0;
 
     uint8_t mCreatedOk = 0;
     int32_t mGivenWidth = 0;
@@ -194,14 +166,12 @@ public:
     BasicArray<uint8_t> mBytes;
 
 private:
-    void SwapMeshCopies(bool forInstant);
-    // Takes over the texture manager's pending GPU deletions into the newest generation.
-    void CollectTextureManDeletions();
     void SetModeText(const char* text);
     void StoreSize(const VectorI& size);
 
     std::unique_ptr<FrameDrawer> mDrawer = std::make_unique<FrameDrawer>();
     GLShaders mShaders{*this};
+    GLRecords mRecords{*this};
 };
 
 extern Renderer* gRenderer;

@@ -66,7 +66,7 @@ GLMesh* Renderer::GetGLMesh(Mesh* mesh)
     if (!mesh)
         return nullptr;
     if (!mesh->mGLMeshHandle)
-        mesh->mGLMeshHandle = CreateGLMesh();
+        mesh->mGLMeshHandle = mRecords.CreateGLMesh();
     return mesh->mGLMeshHandle ? mesh->mGLMeshHandle->mMesh : nullptr;
 }
 
@@ -82,7 +82,7 @@ bool Renderer::PrepareMesh(Mesh* mesh, bool positionsOnly)
     }
     else
         glMesh->mRecorded.CopyFromMesh(*mesh);
-    TouchMesh(glMesh);
+    mRecords.TouchMesh(glMesh);
     return true;
 }
 
@@ -91,7 +91,7 @@ void Renderer::PrepareGLMesh(GLMesh* glMesh, Mesh* mesh)
     if (!glMesh || !mesh)
         return;
     glMesh->mRecorded.CopyDrawParams(*mesh);
-    TouchMesh(glMesh);
+    mRecords.TouchMesh(glMesh);
 }
 
 bool Renderer::DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool useColor, bool additiveFallback,
@@ -268,7 +268,7 @@ bool Renderer::UpdateTexture(Texture* texture)
     if (!texture)
         return false;
     auto createRecord = [&]() {
-        GLTexture* record = mGLTextures.AddNew();
+        GLTexture* record = mRecords.mGLTextures.AddNew();
         if (!record)
             return false;
         record->mTexture = texture;
@@ -308,10 +308,10 @@ void Renderer::DeleteReleasedTexturesNow()
         mCurrentCom->DeleteTexture(record->mName);
         if (record->mDepthName)
             mCurrentCom->DeleteTexture(record->mDepthName);
-        for (int i = 0; i < mGLTextures.count; ++i)
-            if (mGLTextures.data[i] == record)
+        for (int i = 0; i < mRecords.mGLTextures.count; ++i)
+            if (mRecords.mGLTextures.data[i] == record)
             {
-                mGLTextures.Delete(i);
+                mRecords.mGLTextures.Delete(i);
                 break;
             }
     }

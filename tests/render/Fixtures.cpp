@@ -104,9 +104,9 @@ std::vector<uint8_t> QuarterPixels()
 
 void TestScene::Create(Renderer& renderer)
 {
-    mTriangle = renderer.CreateGLMesh();
-    mQuad = renderer.CreateGLMesh();
-    mTexture = renderer.mGLTextures.AddNew();
+    mTriangle = renderer.Records().CreateGLMesh();
+    mQuad = renderer.Records().CreateGLMesh();
+    mTexture = renderer.Records().mGLTextures.AddNew();
     FillQuad(mQuad->mMesh->mRecorded, RectF(36.0f, 4.0f, 60.0f, 60.0f), mTexture);
 }
 
@@ -120,7 +120,7 @@ void TestScene::Record(Renderer& renderer, ColorRGBA triangleColor)
 
     GLMesh* triangle = mTriangle->mMesh;
     FillTriangle(triangle->mRecorded, {4.0f, 4.0f}, {28.0f, 4.0f}, {4.0f, 28.0f}, triangleColor);
-    renderer.TouchMesh(triangle);
+    renderer.Records().TouchMesh(triangle);
     com.BindMesh(triangle);
     com.DrawMesh(triangle, false);
 
@@ -130,7 +130,7 @@ void TestScene::Record(Renderer& renderer, ColorRGBA triangleColor)
         mUploaded = true;
     }
     GLMesh* quad = mQuad->mMesh;
-    renderer.TouchMesh(quad);
+    renderer.Records().TouchMesh(quad);
     com.BindMesh(quad);
     com.DrawMesh(quad, false);
 }

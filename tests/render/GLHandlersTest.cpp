@@ -47,7 +47,7 @@ TEST_F(GLHandlersTest, BlendCommandAfterTheBindWinsUntilTheNextBind)
 {
     mCom->SetViewport(0, 0, WindowSize, WindowSize);
     mCom->SetView(RectF(0.0f, 0.0f, 64.0f, 64.0f), 0.0f, 0.0f, 0.0f);
-    GLMesh* mesh = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* mesh = mRenderer->Records().CreateGLMesh()->mMesh;
     FillTriangle(mesh->mRecorded, {0.0f, 0.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, ColorRGBA(255, 0, 0, 255));
     mesh->mRecorded.mBlendMode = 0;
 
@@ -112,7 +112,7 @@ TEST_F(GLHandlersTest, MeshWithoutBuffersDrawsNothingButRangesUploadIndices)
     mCom->SetViewport(0, 0, WindowSize, WindowSize);
     mCom->SetView(RectF(0.0f, 0.0f, 64.0f, 64.0f), 0.0f, 0.0f, 0.0f);
     mCom->Clear(ClearColor);
-    GLMesh* mesh = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* mesh = mRenderer->Records().CreateGLMesh()->mMesh;
     FillTriangle(mesh->mRecorded, {0.0f, 0.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, ColorRGBA(255, 0, 0, 255));
     mesh->mRecorded.mUsage = 3;
     mCom->BindMesh(mesh);
@@ -145,11 +145,11 @@ TEST_F(GLHandlersTest, ScissorAllZeroTurnsItOff)
 
 TEST_F(GLHandlersTest, RenderTargetsFollowTheWindowSize)
 {
-    RenderTexture* main = mRenderer->mMainRenderTexture;
+    RenderTexture* main = mRenderer->Records().mMainRenderTexture;
     ASSERT_NE(main, nullptr);
     EXPECT_NE(main->mFramebuffer, 0u);
     EXPECT_EQ(main->mWidth, WindowSize);
-    RenderTexture* fixed = mRenderer->CreateRenderTexture(VectorI(16, 16), 1, false);
+    RenderTexture* fixed = mRenderer->Records().CreateRenderTexture(VectorI(16, 16), 1, false);
 
     // Drawing into a render texture and back.
     mCom->SetRenderTarget(1, fixed);
@@ -178,7 +178,7 @@ TEST_F(GLHandlersTest, StatisticsTextCountsTheRecords)
     scene.Create(*mRenderer);
     scene.Record(*mRenderer, ColorRGBA(255, 0, 0, 255));
     std::string text;
-    mRenderer->GetStatsText(text);
+    mRenderer->Records().GetStatsText(text);
     // A 4 x 4 RGBA texture without mipmaps.
     EXPECT_NE(text.find(" Textures:\r\n  count: 1\r\n  pixels: (gpu mem) 64\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" Textures with draw buffer:\r\n  count: 1\r\n"), std::string::npos);

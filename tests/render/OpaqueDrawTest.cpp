@@ -19,9 +19,9 @@ protected:
         mRenderer->SetInstantMode(true);
         mCom = mRenderer->mCurrentCom;
         mTexture.Create(VectorI(4, 4), false, 0);
-        mRecord = mRenderer->mGLTextures.AddNew();
+        mRecord = mRenderer->Records().mGLTextures.AddNew();
         mRecord->mTexture = &mTexture;
-        mQuad = mRenderer->CreateGLMesh()->mMesh;
+        mQuad = mRenderer->Records().CreateGLMesh()->mMesh;
         FillQuad(mQuad->mRecorded, RectF(0.0f, 0.0f, 64.0f, 64.0f), mRecord);
     }
 

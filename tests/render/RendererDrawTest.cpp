@@ -118,7 +118,7 @@ TEST_F(RendererDrawTest, SingleRangeMeshesDrawWhole)
     GLMesh* glMesh = mesh.mGLMeshHandle->mMesh;
     EXPECT_EQ(glMesh->mRecorded.mPositions2D.count, 4);
     EXPECT_FALSE(mesh.mVerticesChanged);
-    EXPECT_EQ(mRenderer->mTouchedMeshes.count, 1);
+    EXPECT_EQ(mRenderer->Records().mTouchedMeshes.count, 1);
 
     // The short forms: a colour command only when asked for, blend modes as given.
     struct Case
@@ -150,7 +150,7 @@ TEST_F(RendererDrawTest, SingleRangeMeshesDrawWhole)
         EXPECT_EQ(Types(), c.mTypes) << c.mForm;
     }
     // Still one hand-over entry for the frame.
-    EXPECT_EQ(mRenderer->mTouchedMeshes.count, 1);
+    EXPECT_EQ(mRenderer->Records().mTouchedMeshes.count, 1);
 }
 
 TEST_F(RendererDrawTest, NothingIsRecordedForMeshesThatCannotBeSeen)
@@ -237,20 +237,20 @@ TEST_F(RendererDrawTest, FreedMeshesLoseTheirGPURecordsTwoFrameEndsLater)
     auto mesh = std::make_unique<Mesh>();
     mesh->SetColorQuad(RectF(10, 10, 20, 20), ColorRGBA(1, 2, 3, 4));
     mRenderer->DrawMesh(mesh.get());
-    ASSERT_EQ(mRenderer->mGLMeshes.count, 1);
+    ASSERT_EQ(mRenderer->Records().mGLMeshes.count, 1);
     mesh.reset();
-    mRenderer->CollectReleased();
-    mRenderer->DeleteCollected();
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 1);
-    mRenderer->CollectReleased();
-    mRenderer->DeleteCollected();
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 0);
-    EXPECT_EQ(mRenderer->mMeshHandles.count, 0);
+    mRenderer->Records().CollectReleased();
+    mRenderer->Records().DeleteCollected();
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 1);
+    mRenderer->Records().CollectReleased();
+    mRenderer->Records().DeleteCollected();
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 0);
+    EXPECT_EQ(mRenderer->Records().mMeshHandles.count, 0);
 }
 
 TEST_F(RendererDrawTest, ProgramRendersAndViews)
 {
-    RenderTexture* target = mRenderer->CreateRenderTexture({16, 16}, 3, false);
+    RenderTexture* target = mRenderer->Records().CreateRenderTexture({16, 16}, 3, false);
     Mesh mesh;
     mesh.SetColorQuad(RectF(500, 500, 510, 510), ColorRGBA(1, 2, 3, 4));   // not culled here
     Com().Empty();
@@ -262,8 +262,8 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     // A render texture that is not the renderer's is left alone.
     RenderTexture stranger;
     Com().Empty();
-    mRenderer->DeleteRenderTexture(&stranger);
-    mRenderer->DeleteRenderTexture(nullptr);
+    mRenderer->Records().DeleteRenderTexture(&stranger);
+    mRenderer->Records().DeleteRenderTexture(nullptr);
     EXPECT_EQ(Com().mCommandCount, 0);
     mRenderer->ScissorOff();
     EXPECT_EQ(Types(), (std::vector<Type>{Type::SetScissor}));
@@ -316,7 +316,7 @@ TEST_F(RendererDrawTest, TexturesUploadWhenNewOrChanged)
     mRenderer->DeleteReleasedTexturesNow();
     ASSERT_EQ(Types(), (std::vector<Type>{Type::DeleteTexture, Type::DeleteTexture}));
     EXPECT_EQ(ReadCommands(Com())[1].Payload<DeleteTexturePayload>().mName, 43u);
-    EXPECT_EQ(mRenderer->mGLTextures.count, 0);
+    EXPECT_EQ(mRenderer->Records().mGLTextures.count, 0);
 }
 
 TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)

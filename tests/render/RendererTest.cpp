@@ -104,9 +104,9 @@ TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
         // A short-lived mesh, drawn and then released in the same frame.
         if (extra)
             extra->mReleased = 1;
-        extra = mRenderer->CreateGLMesh();
+        extra = mRenderer->Records().CreateGLMesh();
         FillTriangle(extra->mMesh->mRecorded, {40.0f, 30.0f}, {44.0f, 30.0f}, {40.0f, 34.0f}, Green);
-        mRenderer->TouchMesh(extra->mMesh);
+        mRenderer->Records().TouchMesh(extra->mMesh);
         mRenderer->mCurrentCom->BindMesh(extra->mMesh);
         mRenderer->mCurrentCom->DrawMesh(extra->mMesh, false);
         mRenderer->EndFrame();
@@ -115,7 +115,7 @@ TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
     ExpectScene(ColorRGBA(43, 212, 40, 255));
     // Two meshes of the scene, the last extra one, and the one released in
     // the last frame, which waits for the next frame end.
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 4);
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 4);
 }
 
 // Real meshes drawn through the renderer in threaded mode while their texture
@@ -174,7 +174,7 @@ TEST_F(SceneTest, GrowingStaticAndWriteOnceMeshesGetRangesThatHoldThem)
     mRenderer->SetInstantMode(true);
     for (int32_t usage : {0, 2})
     {
-        GLMeshHandle* handle = mRenderer->CreateGLMesh();
+        GLMeshHandle* handle = mRenderer->Records().CreateGLMesh();
         GLMesh* mesh = handle->mMesh;
         GLMeshState& state = mesh->mRecorded;
         for (int quads : {1, 50, 2000})
@@ -212,7 +212,7 @@ TEST_F(SceneTest, ReleasedDepthTextureDeletesItsDepthStencilTexture)
     PictureMan pictures;
     TextureMan textures;
     mRenderer->SetInstantMode(false);
-    const int32_t records = mRenderer->mGLTextures.count;
+    const int32_t records = mRenderer->Records().mGLTextures.count;
     Texture* texture = textures.CreateTexture({16, 16}, false, true, 1);
     ASSERT_TRUE(mRenderer->UpdateTexture(texture));
     mRenderer->EndFrame();
@@ -225,7 +225,7 @@ TEST_F(SceneTest, ReleasedDepthTextureDeletesItsDepthStencilTexture)
     textures.ReleaseTexture(texture);
     for (int frame = 0; frame < 3; ++frame)
         mRenderer->EndFrame();
-    EXPECT_EQ(mRenderer->mGLTextures.count, records);
+    EXPECT_EQ(mRenderer->Records().mGLTextures.count, records);
     EXPECT_FALSE(glIsTexture(names[0]));
     EXPECT_FALSE(glIsTexture(names[1]));
 }
@@ -281,29 +281,29 @@ TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
     const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];
     TestScene scene;
     scene.Create(*mRenderer);
-    GLMeshHandle* handle = mRenderer->CreateGLMesh();
+    GLMeshHandle* handle = mRenderer->Records().CreateGLMesh();
     GLMesh* mesh = handle->mMesh;
     mRenderer->StartThreadedMode();
 
     // Frame N draws the mesh and releases it.
     scene.Record(*mRenderer, Red);
     FillTriangle(mesh->mRecorded, {40.0f, 30.0f}, {50.0f, 30.0f}, {40.0f, 40.0f}, Green);
-    mRenderer->TouchMesh(mesh);
+    mRenderer->Records().TouchMesh(mesh);
     mRenderer->mCurrentCom->BindMesh(mesh);
     mRenderer->mCurrentCom->DrawMesh(mesh, false);
     handle->mReleased = 1;
     mRenderer->EndFrame();
 
     // Frame N's buffer runs now and still points at the mesh: it must be alive.
-    ASSERT_EQ(mRenderer->mGLMeshes.count, 3);
-    EXPECT_EQ(mRenderer->mGLMeshes.data[2], mesh);
-    EXPECT_EQ(mRenderer->mMeshHandles.data[2], handle);
+    ASSERT_EQ(mRenderer->Records().mGLMeshes.count, 3);
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.data[2], mesh);
+    EXPECT_EQ(mRenderer->Records().mMeshHandles.data[2], handle);
 
     // Frame N + 1: deleted at its end, its buffers freed by that frame's buffer.
     scene.Record(*mRenderer, Red);
     mRenderer->EndFrame();
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 2);
-    EXPECT_EQ(mRenderer->mMeshHandles.count, 2);
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 2);
+    EXPECT_EQ(mRenderer->Records().mMeshHandles.count, 2);
     float job = 0.0f;
     int32_t stats[10] = {};
     EXPECT_TRUE(mRenderer->WaitForRenderJob(&job, nullptr, stats));

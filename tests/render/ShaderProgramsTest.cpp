@@ -174,9 +174,9 @@ TEST_F(ShaderProgramsTest, GammaOneUsesTheBuildWithoutTheCurve)
     Texture texture;
     texture.Create(VectorI(4, 4), false, 0);
     std::memset(texture.mRGBAPixels.data, 255, size_t(texture.mRGBAPixels.count) * 4);
-    GLTexture* record = mRenderer->mGLTextures.AddNew();
+    GLTexture* record = mRenderer->Records().mGLTextures.AddNew();
     record->mTexture = &texture;
-    GLMesh* quad = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* quad = mRenderer->Records().CreateGLMesh()->mMesh;
     FillQuad(quad->mRecorded, RectF(0.0f, 0.0f, 64.0f, 64.0f), record);
     quad->mRecorded.mColor = ColorRGBA(64, 64, 64, 255);
     GLRenderCom& com = *mRenderer->mCurrentCom;

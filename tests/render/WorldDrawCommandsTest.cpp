@@ -36,7 +36,7 @@ protected:
         r.mWidth = r.mHeight = 64;
         r.mGivenSize = VectorI(64, 64);
         r.mGivenSizeF = VectorF(64.0f, 64.0f);
-        r.mMainRenderTexture = r.CreateRenderTexture(VectorI(64, 64), 3, true);
+        r.Records().mMainRenderTexture = r.Records().CreateRenderTexture(VectorI(64, 64), 3, true);
         r.SetViewRect(RectF(0.0f, 0.0f, WorldViewSize, WorldViewSize));
     }
     void TearDown() override
@@ -79,13 +79,13 @@ protected:
     std::string Targets()
     {
         std::string targets;
-        RenderTexture* discovery = mRenderer->FindRenderTexture(mWorld->mScene->DayLight().mDiscoveryMapFile);
+        RenderTexture* discovery = mRenderer->Records().FindRenderTexture(mWorld->mScene->DayLight().mDiscoveryMapFile);
         for (const RecordedCommand& c : ReadCommands(Com()))
             if (c.mType == Type::SetRenderTarget)
             {
                 const auto p = c.Payload<SetRenderTargetPayload>();
                 targets += p.mMode == 0                                 ? 'W'
-                           : p.mTarget == mRenderer->mMainRenderTexture ? 'L'
+                           : p.mTarget == mRenderer->Records().mMainRenderTexture ? 'L'
                            : discovery && p.mTarget == discovery        ? 'D'
                                                                         : '?';
             }
@@ -184,7 +184,7 @@ TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
     bool shown = false;
     for (const RecordedCommand& c : ReadCommands(Com()))
         if (c.mType == Type::BindMeshWithProgram)
-            shown = shown || c.Payload<BindMeshWithProgramPayload>().mTexture == mRenderer->mMainRenderTexture;
+            shown = shown || c.Payload<BindMeshWithProgramPayload>().mTexture == mRenderer->Records().mMainRenderTexture;
     EXPECT_TRUE(shown);
 }
 

@@ -85,7 +85,7 @@ protected:
     int Discovered(const VectorF& p)
     {
         uint32_t out = 0;
-        mRenderer->ReadRenderTexturePixel(out, mWorld->mScene->DayLight().mDiscoveryMapFile,
+        mRenderer->Records().ReadRenderTexturePixel(out, mWorld->mScene->DayLight().mDiscoveryMapFile,
                                           VectorF(p.mX / 1024.0f, p.mY / 1024.0f));
         return int(out & 0xFF);
     }
@@ -268,7 +268,7 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     EXPECT_LT(Discovered(VectorF(400.0f, 800.0f)), 128);
 
     uint32_t out = 0;
-    EXPECT_EQ(mRenderer->ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
+    EXPECT_EQ(mRenderer->Records().ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
 
     // The scene's discovery test reads the same pixels back.
     EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f)));

@@ -122,7 +122,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const float t = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
 
-    com.SetRenderTarget(1, mRenderer.mMainRenderTexture);
+    com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();
     com.Clear(s.GetAmbientLightColor());
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
@@ -212,12 +212,12 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
 
 void LightDraw::DrawLightMapView(Scene* scene)
 {
-    if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mRenderer.mMainRenderTexture)
+    if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mRenderer.Records().mMainRenderTexture)
         return;
     mLayers.SetSceneView(scene);
     Mesh& quad = scene->mOverlayMeshes[1];
     SetViewQuad(quad, mRenderer.mViewRect, mRenderer.mViewRotation);
-    mRenderer.DrawMeshLightMapRender(mRenderer.mMainRenderTexture, &quad);
+    mRenderer.DrawMeshLightMapRender(mRenderer.Records().mMainRenderTexture, &quad);
 }
 
 void LightDraw::DrawDiscoveryMap(Scene* scene)
@@ -226,10 +226,10 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
         return;
     Scene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    RenderTexture* map = mRenderer.FindRenderTexture(s.DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(s.DayLight().mDiscoveryMapFile);
     if (!map)
     {
-        map = mRenderer.CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
+        map = mRenderer.Records().CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
         if (!map)
             return;
         s.DayLight().mDiscoveryMapFile = map->mId;
@@ -282,7 +282,7 @@ void LightDraw::DrawDiscoveryOverlay(Scene* scene)
 {
     if (!scene)
         return;
-    RenderTexture* map = mRenderer.FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
     if (!map)
         return;
     mLayers.SetSceneView(scene);

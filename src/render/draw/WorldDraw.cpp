@@ -65,7 +65,7 @@ WorldDraw::WorldDraw(Renderer& renderer)
 void WorldDraw::SetupView(bool toSceneTexture, Scene* scene, float gamma)
 {
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    RenderTexture* target = toSceneTexture && scene ? mRenderer.FindRenderTexture(scene->mRenderTextureId) : nullptr;
+    RenderTexture* target = toSceneTexture && scene ? mRenderer.Records().FindRenderTexture(scene->mRenderTextureId) : nullptr;
     if (target)
         com.SetRenderTarget(1, target);
     else
@@ -130,9 +130,9 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         }
     }
 
-    if (toSceneTexture && scene && !mRenderer.FindRenderTexture(scene->mRenderTextureId))
+    if (toSceneTexture && scene && !mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
     {
-        RenderTexture* target = mRenderer.CreateRenderTexture(mRenderer.mGivenSize, 3, true);
+        RenderTexture* target = mRenderer.Records().CreateRenderTexture(mRenderer.mGivenSize, 3, true);
         scene->mRenderTextureId = target ? target->mId : -1;
     }
 
@@ -342,7 +342,7 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
         if (window->mRenderTextureId == 0)
         {
             // Nothing draws into it; a failed creation is tried again next frame.
-            RenderTexture* target = mRenderer.CreateRenderTexture(VectorI(width, height), 3, false);
+            RenderTexture* target = mRenderer.Records().CreateRenderTexture(VectorI(width, height), 3, false);
             window->mRenderTextureId = target ? target->mId : 0;
         }
         com.Clear(DetachedClearColor);
@@ -401,7 +401,7 @@ void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Wi
         mLayers.SetSceneView(scene);
         Mesh& quad = scene->mOverlayMeshes[1];
         quad.SetQuad(nullptr, mRenderer.mViewRect, color, false, false);
-        if (RenderTexture* target = mRenderer.FindRenderTexture(scene->mRenderTextureId))
+        if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
             mRenderer.DrawMeshScreenshotRender(target, &quad);
     }
     com.SwapBuffers(window ? window : mRenderer.mWindow);

@@ -72,13 +72,6 @@ Renderer::Renderer() : mGL(std::make_unique<GLFunctions>())
     // Tests and benchmarks run unsynchronised.
     if (std::getenv("SLV_NO_VSYNC"))
         mVerticalSync = 0;
-    mGLMeshes.SetSize(0, 16384);
-    mTouchedMeshes.growStep = 16384;
-    mTouchedMeshes.SetSize(0, 16384);
-    mMeshHandles.SetSize(0, 16384);
-    mReleasedTextures[0].SetSize(0, 1024);
-    mReleasedRenderTextures[0].SetSize(0, 1024);
-    mReleasedHandles[0].SetSize(0, 4096);
     mComs[0].mGL = mGL.get();
     mComs[1].mGL = mGL.get();
 }
@@ -190,9 +183,9 @@ void Renderer::Init()
     mShaders.LoadShaders();
     mShaders.ShareWithComs();
     LogLine("...shaders loaded");
-    mMainRenderTexture = CreateRenderTexture(VectorI(mWidth, mHeight), 3, true);
-    mComs[0].mLightMap = mMainRenderTexture;
-    mComs[1].mLightMap = mMainRenderTexture;
+    mRecords.mMainRenderTexture = mRecords.CreateRenderTexture(VectorI(mWidth, mHeight), 3, true);
+    mComs[0].mLightMap = mRecords.mMainRenderTexture;
+    mComs[1].mLightMap = mRecords.mMainRenderTexture;
     mCurrentCom->Empty();
 }
 
@@ -209,20 +202,20 @@ bool Renderer::ReleaseGL()
 {
     SetInstantMode(true);
     mCurrentCom->Empty();
-    ReleaseAll();
-    CollectReleased();
-    DeleteCollected();
-    CollectReleased();
-    DeleteCollected();
+    mRecords.ReleaseAll();
+    mRecords.CollectReleased();
+    mRecords.DeleteCollected();
+    mRecords.CollectReleased();
+    mRecords.DeleteCollected();
     mCurrentCom->Empty();
-    mTouchedMeshes.count = 0;
+    mRecords.mTouchedMeshes.count = 0;
     if (mWindow)
         SDL_GL_MakeCurrent(mWindow, nullptr);
     if (mContext)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
     mContext = nullptr;
     mContextOk = 0;
-    mGLTextures.DeleteAll();
+    mRecords.mGLTextures.DeleteAll();
     mCreatedOk = 0;
     return true;
 }
@@ -254,7 +247,7 @@ bool Renderer::ApplySize(const VectorI& size)
         mGL->glBindFramebuffer(GL_FRAMEBUFFER, mCurrentCom->mDefaultFramebuffer);
     mCurrentCom->mLightMapBound = 0;
     glViewport(0, 0, mWidth, mHeight);
-    ResizeRenderTextures(size);
+    mRecords.ResizeRenderTextures(size);
     mShaders.ReloadShaders();
     mResized = 1;
     mCurrentCom->Empty();
@@ -267,18 +260,6 @@ void Renderer::SetModeText(const char* text)
         gSLVOptions->mRendererModeText = text;
 }
 
-void Renderer::SwapMeshCopies(bool forInstant)
-{
-    for (int i = 0; i < mGLMeshes.count; ++i)
-    {
-        GLMesh* mesh = mGLMeshes.data[i];
-        if (forInstant)
-            mesh->mRender.SwapForInstant(mesh->mRecorded);
-        else
-            mesh->mRender.SwapBack(mesh->mRecorded);
-    }
-}
-
 void Renderer::SetInstantMode(bool on)
 {
     if (uint8_t(on) == mInstant && !mThreaded)
@@ -289,7 +270,7 @@ void Renderer::SetInstantMode(bool on)
     {
         if (!mCopiesSwappedForInstant)
         {
-            SwapMeshCopies(true);
+            mRecords.SwapMeshCopies(true);
             mCopiesSwappedForInstant = 1;
         }
     }
@@ -297,7 +278,7 @@ void Renderer::SetInstantMode(bool on)
     {
         if (mCopiesSwappedForInstant)
         {
-            SwapMeshCopies(false);
+            mRecords.SwapMeshCopies(false);
             mCopiesSwappedForInstant = 0;
         }
     }
@@ -317,7 +298,7 @@ void Renderer::StartThreadedMode()
     mThreaded = 1;
     if (mInstant && mCopiesSwappedForInstant)
     {
-        SwapMeshCopies(false);
+        mRecords.SwapMeshCopies(false);
         mCopiesSwappedForInstant = 0;
     }
     mInstant = 0;
@@ -334,26 +315,6 @@ void Renderer::ApplyPreferredMode()
         StartThreadedMode();
     else
         SetInstantMode(mPreferredInstant != 0);
-}
-
-void Renderer::TouchMesh(GLMesh* mesh)
-{
-    if (mInstant || !mesh || mesh->mFrameStamp == mFrameCounter)
-        return;
-    mesh->mFrameStamp = mFrameCounter;
-    mTouchedMeshes.Add(mesh);
-}
-
-void Renderer::HandOverMeshes()
-{
-    for (int i = mTouchedMeshes.count - 1; i >= 0; --i)
-    {
-        GLMesh* mesh = mTouchedMeshes.data[i];
-        mesh->mRender.HandOver(mesh->mRecorded);
-    }
-    ++mFrameCounter;
-    mTouchedMeshes.count = 0;
-    mCopiesSwappedForInstant = 0;
 }
 
 void Renderer::EndFrame()
@@ -375,14 +336,14 @@ void Renderer::EndFrame()
         }
         {
             StatScope timer(StatDeleteObjects);
-            CollectReleased();
-            DeleteCollected();
+            mRecords.CollectReleased();
+            mRecords.DeleteCollected();
         }
         {
             StatScope timer(StatSwapData);
             std::swap(mCurrentCom, mOtherCom);
             if (!mInstant)
-                HandOverMeshes();
+                mRecords.HandOverMeshes();
         }
         {
             StatScope timer(StatFlipBuffer);
@@ -400,13 +361,13 @@ void Renderer::EndFrame()
     }
     {
         StatScope timer(StatDeleteObjects);
-        CollectReleased();
-        DeleteCollected();
+        mRecords.CollectReleased();
+        mRecords.DeleteCollected();
     }
     {
         StatScope timer(StatSwapData);
         if (!mInstant)
-            HandOverMeshes();
+            mRecords.HandOverMeshes();
     }
     {
         StatScope timer(StatProcessCommands);
@@ -443,38 +404,6 @@ bool Renderer::WaitForRenderJob(float* jobTime, float* waitTime, int32_t* buffer
         for (int i = 0; i < 10; ++i)
             bufferStats[i] = mOtherCom->mBufferStats[i];
     return true;
-}
-
-uint32_t Renderer::ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position)
-{
-    out = 0xFFFFFFFFu;
-    RenderTexture* target = FindRenderTexture(id);
-    if (!target)
-        return out;
-    SetInstantMode(true);
-    mCurrentCom->SetRenderTarget(1, target);
-    const int32_t x = int32_t(float(target->mWidth) * position.mX);
-    const int32_t y = int32_t(float(target->mHeight) * position.mY);
-    if (target->mFramebuffer && x >= 0 && y >= 0 && x < target->mWidth && y < target->mHeight)
-    {
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        uint8_t pixel[4] = {255, 255, 255, 255};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        out = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[3]) << 24;
-    }
-    ApplyPreferredMode();
-    return out;
-}
-
-RenderTexture* Renderer::FindRenderTexture(int32_t id) const
-{
-    for (int32_t i = 0; i < mRenderTextures.count; ++i)
-    {
-        RenderTexture* target = mRenderTextures.data[i];
-        if (target && target->mId == id && !target->mReleased)
-            return target;
-    }
-    return nullptr;
 }
 
 }  // namespace SLV

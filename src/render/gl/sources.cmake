@@ -12,5 +12,5 @@ set(SOURCES
   MegaVertexBuffer.cpp
   Renderer.cpp
   GLShaders.cpp
-  RendererResources.cpp
+  GLRecords.cpp
 )
