@@ -155,7 +155,7 @@ void GameUpdate::Update()
         SetGameStat(StatFramesComputed, RunSteps(scene, steps));
 
     // The frame rate and the edit camera keys.
-    SetGameStat(StatFPSRendered, game.GetCurrentFPS());
+    SetGameStat(StatFPSRendered, game.mClock.GetCurrentFPS());
     game.HandleEditCameraKeys();
 
     // Music and the cursor.
