@@ -91,8 +91,8 @@ void RunFrames(benchmark::State& state, bool threaded, bool instant)
         return;
     }
     Renderer& r = *b.renderer;
-    r.mPreferredThreaded = threaded;
-    r.mPreferredInstant = instant;
+    r.Frames().mPreferredThreaded = threaded;
+    r.Frames().mPreferredInstant = instant;
     Scene& scene = b.demo->GetScene();
     StartPlay(scene);
     // Warm-up: buffers and textures exist before the timing starts.
@@ -111,7 +111,7 @@ void RunFrames(benchmark::State& state, bool threaded, bool instant)
             state.ResumeTiming();
         }
     }
-    r.SetInstantMode(true);
+    r.Frames().SetInstantMode(true);
     glFinish();
 }
 

@@ -106,21 +106,21 @@ void RunFrames(benchmark::State& state, bool threaded, bool moving)
     }
     Renderer& r = *b.renderer;
     if (threaded)
-        r.StartThreadedMode();
+        r.Frames().StartThreadedMode();
     else
-        r.SetInstantMode(true);
+        r.Frames().SetInstantMode(true);
     // One frame first, so buffers exist and the first uploads are not timed.
     int frame = 0;
     RecordFrame(b, moving, frame++);
-    r.EndFrame();
-    r.WaitForRenderJob(nullptr, nullptr, nullptr);
+    r.Frames().EndFrame();
+    r.Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     for (auto _ : state)
     {
         RecordFrame(b, moving, frame++);
-        r.EndFrame();
+        r.Frames().EndFrame();
     }
     // The last job belongs to this run's time.
-    r.WaitForRenderJob(nullptr, nullptr, nullptr);
+    r.Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     if (!threaded)
         glFinish();
     state.SetItemsProcessed(state.iterations() * MeshCount);

@@ -119,14 +119,14 @@ void RunFrames(benchmark::State& state, bool threaded, bool instant)
         return;
     }
     Renderer& r = *b.renderer;
-    r.mPreferredThreaded = threaded;
-    r.mPreferredInstant = instant;
+    r.Frames().mPreferredThreaded = threaded;
+    r.Frames().mPreferredInstant = instant;
     // Warm-up: buffers and textures exist before the timing starts.
     DrawOneFrame(b);
     DrawOneFrame(b);
     for (auto _ : state)
         DrawOneFrame(b);
-    r.SetInstantMode(true);
+    r.Frames().SetInstantMode(true);
     glFinish();
 }
 

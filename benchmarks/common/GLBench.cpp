@@ -39,8 +39,8 @@ bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr
     renderer = std::make_unique<Renderer>();
     renderer->SetDrawer(std::make_unique<WorldDraw>(*renderer));
     // Frames are measured, not paced by the display.
-    renderer->mVerticalSync = 0;
-    if (!window || !renderer->Create(window, VectorI(width, height)))
+    renderer->Context().mVerticalSync = 0;
+    if (!window || !renderer->Context().Create(window, VectorI(width, height)))
         return false;
     bool shaders = renderer->Shaders().mPrograms.count >= ProgramCount;
     for (int i = 0; shaders && i < ProgramCount; ++i)

@@ -153,7 +153,7 @@ void DestroyAppObjects()
     gCoherentUI = nullptr;
     Destroy("Coherent UI", gOwnedUI);
     if (gOwnedRenderer)
-        gOwnedRenderer->Destroy();
+        gOwnedRenderer->Context().Destroy();
     Destroy("Renderer", gOwnedRenderer);
     DestroyLibrary("SceneLib", gSceneLib);
     DestroyLibrary("WorkshopSceneLib", gWorkshopSceneLib);

@@ -279,7 +279,7 @@ void GameUpdate::WriteSettingStatistics()
         gSLVLogger->items[StatPSQuadTreeEnabled].Byte() = settings->mPSQuadTreeEnabled;
         gSLVLogger->items[StatLightsQuadTreeEnabled].Byte() = settings->mLightsQuadTreeEnabled;
     }
-    gSLVLogger->items[StatInstantRender].Byte() = gRenderer && gRenderer->mInstant;
+    gSLVLogger->items[StatInstantRender].Byte() = gRenderer && gRenderer->Frames().mInstant;
 }
 
 void GameUpdate::UpdatePointer(Scene& scene)

@@ -1,21 +1,11 @@
-// The renderer: owner of the GL context of the main window and of everything
-// that talks to GL (two command buffers, entry points, shader programs, GPU
-// records of meshes, textures and render textures).
-//
-// Three processing modes decide where recorded commands run: instant (each
-// recording operation runs at once), deferred (the whole buffer at frame
-// end, on the main thread) and threaded (frame end hands the buffer to the
-// render thread and the main thread records the next frame meanwhile). The
-// context is current on exactly one thread: the main thread in the first two
-// modes, the render thread during a job in threaded mode.
-//
-// Released GPU records are deleted one frame end after the frame end that
-// collected them: by then no buffer that could still point at them is
-// waiting to run.
+// The renderer: the two command buffers, the view and the recording
+// operations that fill them (meshes, textures), and the holder of the owners
+// that talk to GL: the context (GLContext), where and when commands run
+// (GLFrames), the shader programs (GLShaders) and the GPU records
+// (GLRecords). The world drawing above hands it a FrameDrawer.
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -23,6 +13,8 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
 #include "render/FrameRequest.h"
+#include "render/gl/GLContext.h"
+#include "render/gl/GLFrames.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLRecords.h"
 #include "render/gl/GLRenderCom.h"
@@ -46,31 +38,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Makes the context on the window, loads the shaders and starts threaded mode.
-    bool Create(SDL_Window* window, const VectorI& size);
-    bool CreateContext(SDL_Window* window);
-    // The GL attributes of the drawing surface; set before a window for the renderer is made.
-    static void SetContextAttributes();
-    // Asks SDL for vertical sync (adaptive where offered, else plain) or none,
-    // after mVerticalSync; the context must be current. False when refused.
-    bool ApplyVerticalSync();
-    void Init();
-    // Releases every GPU record, deletes the context; leaves instant mode with no context.
-    void Destroy();
-    // Leaves the renderer in instant mode; the main loop re-applies the preferred mode.
-    bool Resize(const VectorI& size);
-    bool ApplySize(const VectorI& size);
-
-    void SetInstantMode(bool on);
-    void StartThreadedMode();
-    void ApplyPreferredMode();
-
-    // Finishes the frame recorded in mCurrentCom.
-    void EndFrame();
-    // Waits for the job last submitted when its result was not taken; outputs may be null.
-    bool WaitForRenderJob(float* jobTime, float* waitTime, int32_t* bufferStats);
-    // The task of the render thread; returns the milliseconds it took.
-    static float RenderJob(Renderer* renderer);
+    // The GL context of the window, its entry points and its size.
+    GLContext& Context() { return mGLContext; }
+    const GLContext& Context() const { return mGLContext; }
+    // Where and when recorded commands run, and the frame's end.
+    GLFrames& Frames() { return mFrames; }
+    const GLFrames& Frames() const { return mFrames; }
 
     // What draws a frame: the world drawing, set from above once the renderer
     // is made; until then a frame draws nothing.
@@ -123,28 +96,17 @@ public:
     void DeleteReleasedTexturesNow();
     bool ScissorOff();
 
-    SDL_Window* mWindow = nullptr;
-    void* mContext = nullptr;
-    uint8_t mContextOk = 0;
-    uint8_t mResized = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     float mWidthInv = 0.0f;
     float mHeightInv = 0.0f;
 
-    uint8_t mInstant = 0;
-    // On unless the environment holds "SLV_NO_VSYNC" when the renderer is made.
-    uint8_t mVerticalSync = 1;
-    uint8_t mThreaded = 0;
-    uint8_t mPreferredInstant = 1;
-    uint8_t mPreferredThreaded = 0;
-
     GLRenderCom mComs[2];
     GLRenderCom* mCurrentCom = &mComs[0];
     GLRenderCom* mOtherCom = &mComs[1];
 
-    // Held by pointer so that GL headers stay inside render/gl.
-    std::unique_ptr<GLFunctions> mGL;
+    // The context's entry points (GLContext holds them).
+    GLFunctions* mGL = nullptr;
 
 
     RectF mViewRect;
@@ -153,23 +115,15 @@ public:
     float mViewCos = 1.0f;
     RectF mCullRect;
 
-    std::future<float> mPendingJob;
-
-    uint8_t mCopiesSwappedForInstant = 1;
-
-    uint8_t mCreatedOk = 0;
     int32_t mGivenWidth = 0;
     int32_t mGivenHeight = 0;
     VectorI mGivenSize;
     VectorF mGivenSizeF;
 
-    BasicArray<uint8_t> mBytes;
-
 private:
-    void SetModeText(const char* text);
-    void StoreSize(const VectorI& size);
-
     std::unique_ptr<FrameDrawer> mDrawer = std::make_unique<FrameDrawer>();
+    GLContext mGLContext{*this};
+    GLFrames mFrames{*this};
     GLShaders mShaders{*this};
     GLRecords mRecords{*this};
 };

@@ -37,10 +37,10 @@ protected:
         ASSERT_TRUE(mWindow.Open("demo frame", Width, Height));
         mRenderer = std::make_unique<Renderer>();
         mDraw = std::make_unique<WorldDraw>(*mRenderer);
-        mRenderer->mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Create(mWindow.Window(), VectorI(Width, Height)));
-        mRenderer->mPreferredInstant = true;
-        mRenderer->mPreferredThreaded = false;
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mWindow.Window(), VectorI(Width, Height)));
+        mRenderer->Frames().mPreferredInstant = true;
+        mRenderer->Frames().mPreferredThreaded = false;
         ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
         mScene->Reset();
         mScene->SetViewport(VectorI(Width, Height));
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         if (mRenderer)
-            mRenderer->SetInstantMode(true);
+            mRenderer->Frames().SetInstantMode(true);
         // The scene's textures go with this window's context.
         mScene->mActivity->ClearAll();
         mScene->Clear();
@@ -66,7 +66,7 @@ protected:
         request.mCleanView = true;
         request.mStreamTextures = true;
         mDraw->DrawFrame(request);
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
     }
     std::vector<uint8_t> ReadFrame()
     {

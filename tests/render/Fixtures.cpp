@@ -143,8 +143,8 @@ void RendererTest::SetUp()
     ASSERT_TRUE(mGLWindow.Open("renderer test", WindowSize, WindowSize));
     mWindow = mGLWindow.Window();
     mRenderer = std::make_unique<Renderer>();
-    mRenderer->mVerticalSync = 0;
-    ASSERT_TRUE(mRenderer->Create(mWindow, VectorI(WindowSize, WindowSize)));
+    mRenderer->Context().mVerticalSync = 0;
+    ASSERT_TRUE(mRenderer->Context().Create(mWindow, VectorI(WindowSize, WindowSize)));
 }
 
 void RendererTest::TearDown()
@@ -165,7 +165,7 @@ ColorRGBA RendererTest::ReadPixel(int x, int y)
 
 void RendererTest::TakeContext()
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
 }
 
 ::testing::AssertionResult ColorNear(const ColorRGBA& actual, const ColorRGBA& expected, int tolerance)

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
         mCom = mRenderer->mCurrentCom;
         mCom->ResetState();
     }
@@ -157,13 +157,13 @@ TEST_F(GLHandlersTest, RenderTargetsFollowTheWindowSize)
     mCom->SetRenderTargetDefault();
     EXPECT_EQ(Get(GL_FRAMEBUFFER_BINDING), GLint(mCom->mDefaultFramebuffer));
 
-    mRenderer->mThreaded = 1;   // as if the main loop had started threaded mode
-    EXPECT_TRUE(mRenderer->Resize(VectorI(WindowSize, WindowSize)));
-    EXPECT_TRUE(mRenderer->mInstant);
-    EXPECT_FALSE(mRenderer->mResized);
+    mRenderer->Frames().mThreaded = 1;   // as if the main loop had started threaded mode
+    EXPECT_TRUE(mRenderer->Context().Resize(VectorI(WindowSize, WindowSize)));
+    EXPECT_TRUE(mRenderer->Frames().mInstant);
+    EXPECT_FALSE(mRenderer->Context().mResized);
 
-    EXPECT_TRUE(mRenderer->Resize(VectorI(32, 48)));
-    EXPECT_TRUE(mRenderer->mResized);
+    EXPECT_TRUE(mRenderer->Context().Resize(VectorI(32, 48)));
+    EXPECT_TRUE(mRenderer->Context().mResized);
     EXPECT_EQ(main->mWidth, 32);
     EXPECT_EQ(main->mHeight, 48);
     EXPECT_EQ(fixed->mWidth, 16);

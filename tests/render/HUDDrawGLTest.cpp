@@ -57,14 +57,14 @@ protected:
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
         mDraw = std::make_unique<WorldDraw>(*mRenderer);
-        mRenderer->mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(Size, Size)));
-        mRenderer->SetInstantMode(true);
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Size, Size)));
+        mRenderer->Frames().SetInstantMode(true);
     }
     void TearDown() override
     {
         if (mRenderer)
-            mRenderer->SetInstantMode(true);
+            mRenderer->Frames().SetInstantMode(true);
         // Players unlink from their assemblies as the scene goes.
         mWorld.reset();
         mAssemblies.clear();
@@ -151,7 +151,7 @@ protected:
         request.mDrawSceneTexts = true;
         request.mCleanView = cleanView;
         mDraw->DrawFrame(request);
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
     }
     // White pixels of the crosshair's ring (radius 9 about the window's
     // centre, shifted by one pixel) and of its middle.

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
         mCom = mRenderer->mCurrentCom;
         mTexture.Create(VectorI(4, 4), false, 0);
         mRecord = mRenderer->Records().mGLTextures.AddNew();

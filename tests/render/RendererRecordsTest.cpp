@@ -33,21 +33,21 @@ TEST_F(RendererRecordsTest, ReleasedHandlesGoOneFrameEndAfterTheirCollection)
 
     for (int i : {0, 2, 5})
         handles[i]->mReleased = 1;
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(Meshes(), meshes);
 
     // Released one frame later; the first three go now and shift its index.
     handles[4]->mReleased = 1;
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(Meshes(), (std::vector<GLMesh*>{meshes[1], meshes[3], meshes[4]}));
     EXPECT_EQ(mRenderer.Records().mMeshHandles.count, 3);
 
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(Meshes(), (std::vector<GLMesh*>{meshes[1], meshes[3]}));
     EXPECT_EQ(mRenderer.Records().mMeshHandles.data[0], handles[1]);
     EXPECT_EQ(mRenderer.Records().mMeshHandles.data[1], handles[3]);
 
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(Meshes().size(), 2u);
 }
 
@@ -58,9 +58,9 @@ TEST_F(RendererRecordsTest, ReleasedRenderTexturesGoOneFrameEndLater)
     EXPECT_EQ(a->mId, 1);
     EXPECT_EQ(b->mId, 2);
     a->mReleased = 1;
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(mRenderer.Records().mRenderTextures.count, 2);
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     ASSERT_EQ(mRenderer.Records().mRenderTextures.count, 1);
     EXPECT_EQ(mRenderer.Records().mRenderTextures.data[0], b);
     // Deleting at once keeps the record; one not in the list is ignored.
@@ -76,9 +76,9 @@ TEST_F(RendererRecordsTest, TexturesLetGoOfGoOneFrameEndAfterTheirCollection)
     GLTexture* kept = mRenderer.Records().mGLTextures.AddNew();
     GLTexture* dropped = mRenderer.Records().mGLTextures.AddNew();
     textures.QueueGpuDeletion(dropped);
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(mRenderer.Records().mGLTextures.count, 2);
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     ASSERT_EQ(mRenderer.Records().mGLTextures.count, 1);
     EXPECT_EQ(mRenderer.Records().mGLTextures.data[0], kept);
 
@@ -105,36 +105,36 @@ TEST_F(RendererRecordsTest, TouchedMeshesHandOverOncePerFrame)
     mRenderer.Records().TouchMesh(mesh);
     mRenderer.Records().TouchMesh(mesh);
     EXPECT_EQ(mRenderer.Records().mTouchedMeshes.count, 1);
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     EXPECT_EQ(mesh->mRender.mBlendMode, 5);
     EXPECT_EQ(idle->mRender.mBlendMode, 0);   // not drawn: not handed over
     EXPECT_EQ(mRenderer.Records().mTouchedMeshes.count, 0);
     EXPECT_EQ(mRenderer.Records().mFrameCounter, 1);
 
-    mRenderer.SetInstantMode(true);
+    mRenderer.Frames().SetInstantMode(true);
     mRenderer.Records().TouchMesh(idle);
     EXPECT_EQ(mRenderer.Records().mTouchedMeshes.count, 0);
 }
 
 TEST_F(RendererRecordsTest, ModeSwitches)
 {
-    EXPECT_FALSE(mRenderer.WaitForRenderJob(nullptr, nullptr, nullptr));   // nothing submitted yet
-    mRenderer.StartThreadedMode();
-    EXPECT_TRUE(mRenderer.mThreaded);
+    EXPECT_FALSE(mRenderer.Frames().WaitForRenderJob(nullptr, nullptr, nullptr));   // nothing submitted yet
+    mRenderer.Frames().StartThreadedMode();
+    EXPECT_TRUE(mRenderer.Frames().mThreaded);
     EXPECT_FALSE(mRenderer.mComs[0].mInstant);
-    mRenderer.SetInstantMode(true);
-    EXPECT_TRUE(mRenderer.mInstant);
-    EXPECT_FALSE(mRenderer.mThreaded);
+    mRenderer.Frames().SetInstantMode(true);
+    EXPECT_TRUE(mRenderer.Frames().mInstant);
+    EXPECT_FALSE(mRenderer.Frames().mThreaded);
     EXPECT_TRUE(mRenderer.mComs[1].mInstant);
-    mRenderer.mPreferredThreaded = 0;
-    mRenderer.mPreferredInstant = 0;
-    mRenderer.ApplyPreferredMode();
-    EXPECT_FALSE(mRenderer.mInstant);
+    mRenderer.Frames().mPreferredThreaded = 0;
+    mRenderer.Frames().mPreferredInstant = 0;
+    mRenderer.Frames().ApplyPreferredMode();
+    EXPECT_FALSE(mRenderer.Frames().mInstant);
     EXPECT_FALSE(mRenderer.mComs[0].mInstant);
 
     std::string text;
     mRenderer.Records().GetStatsText(text);
-    EXPECT_TRUE(mRenderer.mInstant);   // the statistics leave it in instant mode
+    EXPECT_TRUE(mRenderer.Frames().mInstant);   // the statistics leave it in instant mode
     EXPECT_EQ(text.rfind("RENDERER: \r\n\r\n command buffer 1: 20971520\r\n", 0), 0u) << text;
     EXPECT_NE(text.find(" Meshes:\r\n  count: 0\r\n"), std::string::npos);
 }

@@ -22,7 +22,7 @@ using ShaderProgramsTest = RendererTest;
 
 TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLFunctions& gl = *mRenderer->mGL;
     ASSERT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount);
     for (int i = 0; i < ProgramCount; ++i)
@@ -62,7 +62,7 @@ TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
 // have placed first.
 TEST_F(ShaderProgramsTest, FogColourIsBoundToTheSecondColourArray)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     const std::string vertex = "attribute vec4 position;\nattribute vec4 extra;\nattribute vec4 fogColor;\n"
                                "void main() { gl_Position = position + extra * fogColor; }\n";
     const std::string fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
@@ -84,7 +84,7 @@ TEST_F(ShaderProgramsTest, FogColourIsBoundToTheSecondColourArray)
 
 TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     const std::string pid = std::to_string(getpid());
     const std::string broken = "broken_" + pid + ".fs";
     const std::string unlinked = "unlinked_" + pid + ".fs";
@@ -131,7 +131,7 @@ TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
 
 TEST_F(ShaderProgramsTest, GammaReachesOnlyTheGammaPrograms)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.ResetState();
     com.SetGamma(2.0f);
@@ -152,7 +152,7 @@ TEST_F(ShaderProgramsTest, GammaReachesOnlyTheGammaPrograms)
 // the program itself, so the curve still shows. Reloads keep the builds.
 TEST_F(ShaderProgramsTest, GammaOneUsesTheBuildWithoutTheCurve)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     const int32_t curved[6] = {ProgramStandard, ProgramStandardParallaxed, ProgramLightMap,
                                ProgramLightMapParallaxed, ProgramLightMapColorFog, ProgramColorFog};
     auto checkBuilds = [&](const char* when) {

@@ -85,7 +85,7 @@ using TextureUploadGLTest = RendererTest;
 
 TEST_F(TextureUploadGLTest, DynamicTextureDrawsInInstantMode)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     Texture texture;
     texture.Create(VectorI(4, 4), false, 0);
     std::vector<uint8_t> pixels = QuarterPixels();
@@ -109,7 +109,7 @@ TEST_F(TextureUploadGLTest, DynamicTextureDrawsInInstantMode)
 
 TEST_F(TextureUploadGLTest, PartialUploadIntoANewTextureClearsTheRest)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.ResetState();
     GLTexture record;

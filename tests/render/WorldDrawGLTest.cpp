@@ -39,15 +39,15 @@ protected:
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
         mDraw = std::make_unique<WorldDraw>(*mRenderer);
-        mRenderer->mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {3});
     }
     void TearDown() override
     {
         if (mRenderer)
-            mRenderer->SetInstantMode(true);
+            mRenderer->Frames().SetInstantMode(true);
         mWorld.reset();
         mDraw.reset();
         mRenderer.reset();
@@ -60,8 +60,8 @@ protected:
 
     void SetMode(Mode mode)
     {
-        mRenderer->mPreferredThreaded = mode == Mode::Threaded;
-        mRenderer->mPreferredInstant = mode == Mode::Instant;
+        mRenderer->Frames().mPreferredThreaded = mode == Mode::Threaded;
+        mRenderer->Frames().mPreferredInstant = mode == Mode::Instant;
     }
     // One world frame, not presented, then the context back on this thread.
     void DrawFrame(bool closing = false, bool loading = false)
@@ -72,7 +72,7 @@ protected:
         request.mLoading = loading;
         request.mDrawSceneTexts = true;
         mDraw->DrawFrame(request);
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
     }
     ColorRGBA ReadPixel(int x, int y)
     {
@@ -226,7 +226,7 @@ TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)
 TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
 {
     SetMode(Mode::Instant);
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     Light* light = mWorld->AddLight(VectorF(), 10.0f);
     light->mDiscovery = true;
     for (const int32_t frames : {2, 0, -1})
@@ -250,7 +250,7 @@ TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
 TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
 {
     SetMode(Mode::Instant);
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     Scene& scene = *mWorld->mScene;
     scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White, false,
                                                 false);
@@ -319,7 +319,7 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
 TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)
 {
     SetMode(Mode::Instant);
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.mBuffer.Free();
     // Eight textures of 4 MiB: one buffer of 32 MiB without the flushes.

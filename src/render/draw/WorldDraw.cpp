@@ -90,7 +90,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     const bool waiting = scene && scene->mPreloadList.count > 0;
     if (request.mReloadShaders || waiting || bake)
     {
-        mRenderer.SetInstantMode(true);
+        mRenderer.Frames().SetInstantMode(true);
         mRenderer.mCurrentCom->Empty();
         if (request.mReloadShaders)
             mRenderer.Shaders().ReloadShaders();
@@ -114,7 +114,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         mRenderer.mCurrentCom->ProcessBuffer();
         mRenderer.mCurrentCom->Empty();
     }
-    mRenderer.ApplyPreferredMode();
+    mRenderer.Frames().ApplyPreferredMode();
 
     if (request.mStreamTextures)
     {
@@ -154,7 +154,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     if (request.mPresent && game.mMainWindow)
         mRenderer.mCurrentCom->SwapBuffers(game.mMainWindow);
     DrawDetachedEditWindows(game);
-    mRenderer.EndFrame();
+    mRenderer.Frames().EndFrame();
     return true;
 }
 
@@ -334,7 +334,7 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
         if (!window || !window->mDetached || !window->mNativeWindow)
             continue;
         any = true;
-        com.MakeCurrent(window->mNativeWindow, mRenderer.mContext);
+        com.MakeCurrent(window->mNativeWindow, mRenderer.Context().mContext);
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(window->mNativeWindow, &width, &height);
@@ -352,14 +352,14 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
     }
     if (any)
     {
-        com.MakeCurrent(game.mMainWindow ? game.mMainWindow : mRenderer.mWindow, mRenderer.mContext);
+        com.MakeCurrent(game.mMainWindow ? game.mMainWindow : mRenderer.Context().mWindow, mRenderer.Context().mContext);
         com.SetRenderTargetDefault();
     }
 }
 
 bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle, uint8_t alpha)
 {
-    mRenderer.SetInstantMode(true);
+    mRenderer.Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer.mCurrentCom;
     com.Empty();
     com.SetRenderTargetDefault();
@@ -386,8 +386,8 @@ bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const s
     }
     com.ProcessBuffer();
     com.Empty();
-    if (mRenderer.mContextOk && mRenderer.mWindow)
-        com.SwapBuffers(mRenderer.mWindow);
+    if (mRenderer.Context().mContextOk && mRenderer.Context().mWindow)
+        com.SwapBuffers(mRenderer.Context().mWindow);
     return true;
 }
 
@@ -404,8 +404,8 @@ void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Wi
         if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
             mRenderer.DrawMeshScreenshotRender(target, &quad);
     }
-    com.SwapBuffers(window ? window : mRenderer.mWindow);
-    mRenderer.EndFrame();
+    com.SwapBuffers(window ? window : mRenderer.Context().mWindow);
+    mRenderer.Frames().EndFrame();
 }
 
 void WorldDraw::SaveDiscoveryMap(Scene*)

@@ -220,7 +220,7 @@ void GLRecords::ResizeRenderTextures(const VectorI& size)
 
 std::string& GLRecords::GetStatsText(std::string& text)
 {
-    mRenderer.SetInstantMode(true);
+    mRenderer.Frames().SetInstantMode(true);
     const char* nl = "\r\n";
     auto n = [](int64_t v) { return std::to_string(v); };
 
@@ -312,7 +312,7 @@ void GLRecords::SwapMeshCopies(bool forInstant)
 
 void GLRecords::TouchMesh(GLMesh* mesh)
 {
-    if (mRenderer.mInstant || !mesh || mesh->mFrameStamp == mFrameCounter)
+    if (mRenderer.Frames().mInstant || !mesh || mesh->mFrameStamp == mFrameCounter)
         return;
     mesh->mFrameStamp = mFrameCounter;
     mTouchedMeshes.Add(mesh);
@@ -327,7 +327,7 @@ void GLRecords::HandOverMeshes()
     }
     ++mFrameCounter;
     mTouchedMeshes.count = 0;
-    mRenderer.mCopiesSwappedForInstant = 0;
+    mRenderer.Frames().mCopiesSwappedForInstant = 0;
 }
 
 uint32_t GLRecords::ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position)
@@ -336,7 +336,7 @@ uint32_t GLRecords::ReadRenderTexturePixel(uint32_t& out, int32_t id, const Vect
     RenderTexture* target = FindRenderTexture(id);
     if (!target)
         return out;
-    mRenderer.SetInstantMode(true);
+    mRenderer.Frames().SetInstantMode(true);
     mRenderer.mCurrentCom->SetRenderTarget(1, target);
     const int32_t x = int32_t(float(target->mWidth) * position.mX);
     const int32_t y = int32_t(float(target->mHeight) * position.mY);
@@ -347,7 +347,7 @@ uint32_t GLRecords::ReadRenderTexturePixel(uint32_t& out, int32_t id, const Vect
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         out = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[3]) << 24;
     }
-    mRenderer.ApplyPreferredMode();
+    mRenderer.Frames().ApplyPreferredMode();
     return out;
 }
 

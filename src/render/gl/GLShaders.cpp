@@ -126,7 +126,7 @@ void GLShaders::LoadShaders()
         LoadProgram(std::string(info.mName) + ".vs", std::string(info.mName) + ".fs");
 
     for (int i = 0; i < ProgramCount && i < mPrograms.count; ++i)
-        SetProgramUniforms(mRenderer.mGL.get(), mPrograms.data[i], Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
+        SetProgramUniforms(mRenderer.mGL, mPrograms.data[i], Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
     LoadGammaOnePrograms();
     if (mPrograms.count > 0)
         mRenderer.mGL->glUseProgram(mPrograms.data[0].mProgram);
@@ -151,7 +151,7 @@ void GLShaders::LoadGammaOnePrograms()
             if (record.mProgram && mRenderer.mGL->glGetProgramiv)
                 mRenderer.mGL->glGetProgramiv(record.mProgram, GL_LINK_STATUS, &linked);
             if (record.mProgram && linked)
-                SetProgramUniforms(mRenderer.mGL.get(), record, Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
+                SetProgramUniforms(mRenderer.mGL, record, Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
             else
             {
                 // Without it the program draws with its curve.
