@@ -52,12 +52,12 @@ public:
     {
         mDrawer = drawer ? std::move(drawer) : std::make_unique<FrameDrawer>();
     }
-    bool ReleaseGL();
     // The viewport from (0, 0) and the size drawing in screen space uses.
     void SetViewport(const VectorI& size);
     // A view of the whole viewport, in pixels.
     void SetScreenView();
 
+    // The shader programs and their gamma-1 builds.
     GLShaders& Shaders() { return mShaders; }
     const GLShaders& Shaders() const { return mShaders; }
 
@@ -107,7 +107,6 @@ public:
 
     // The context's entry points (GLContext holds them).
     GLFunctions* mGL = nullptr;
-
 
     RectF mViewRect;
     float mViewRotation = 0.0f;
