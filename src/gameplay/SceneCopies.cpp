@@ -43,7 +43,7 @@ std::string PlainFileName(const std::string& decoded)
 
 bool SceneCopies::CopyLayersFrom(const LayerList& source)
 {
-    if (mScene.mTerrain->mTOs.count > 0)
+    if (mScene.Terrain().mTOs.count > 0)
         return false;
     File file;
     source.Save(file);
@@ -60,7 +60,7 @@ bool SceneCopies::CloneSelectedTOsFrom(const DefaultMan<TO>& source)
         const TO& from = *source.data[i];
         if (!from.mSelected)
             continue;
-        TO* to = s.mTerrain->AddTO();
+        TO* to = s.Terrain().AddTO();
         if (!to)
             break;
         to->mSceneId = s.mNextEditId++;

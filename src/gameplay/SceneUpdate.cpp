@@ -24,6 +24,7 @@
 #include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -119,10 +120,10 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
-    s.UpdateChangedTOLines();
+    s.Terrain().UpdateChangedTOLines();
     // Labels, timers, zones and the active sets.
     s.mUILabels.DeleteAll();
-    s.UpdateTimers();
+    s.Timers().UpdateTimers();
     if (s.Fields().mZoneListDirty)
         s.Fields().RebuildZoneList();
     UpdateZoneFades();
@@ -190,7 +191,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     {
         const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},
                                                   {150, s.mPSs.mPSs.count},   {159, s.mAssemblies.count},
-                                                  {161, s.mControllers->Count()}, {162, s.mTerrain->mTOs.count},
+                                                  {161, s.mControllers->Count()}, {162, s.Terrain().mTOs.count},
                                                   {163, s.mLights.GetCount()}};
         for (const auto& [slot, value] : counts)
             gSLVLogger->items[slot].Int() = value;
@@ -257,7 +258,7 @@ void SceneUpdate::DeleteMarkedPSs()
 void SceneUpdate::UpdateZoneFades()
 {
     Scene& s = mScene;
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = s.Terrain().mTOs;
     for (int32_t z = 0; z < s.Fields().mZones.mZones.count; ++z)
     {
         const Zone& zone = *s.Fields().mZones.mZones.data[z];
@@ -600,7 +601,7 @@ void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
             s.mBlueprintEditPSs.mPSs.data[i]->Update(true);
         for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
             s.mBlueprintEditPSs.mPSs.data[i]->Update(false);
-        s.AdvanceTOFrameCounters();
+        s.Terrain().AdvanceTOFrameCounters();
     }
 }
 
@@ -759,7 +760,7 @@ void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool bef
 
 TO* SceneUpdate::GetTOByName(const std::string& name) const
 {
-    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mName == name)
             return tos.data[i];

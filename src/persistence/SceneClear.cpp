@@ -34,8 +34,8 @@ void DeleteScenePSs(Scene& scene)
 
 void DeleteAllTOs(Scene& scene)
 {
-    while (scene.mTerrain->mTOs.count > 0)
-        scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    while (scene.Terrain().mTOs.count > 0)
+        scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
 }
 
 void ClearUndo(Scene& scene)
@@ -111,7 +111,7 @@ void Scene::Clear()
     mPSsToReindex.SetSize(0, 2048);
     mChangedLights.SetSize(0, 2048);
     mSaveBPAssembly = nullptr;
-    mTerrain->mWaters.DeleteAll();
+    Terrain().mWaters.DeleteAll();
     mLights.RebuildIndex();
     mExplosionWaves.DeleteAll();
     mTerrainRebuildPending = false;
@@ -125,7 +125,7 @@ void Scene::Clear()
     mActivePoints.SetSize(0, 64);
     mGroups.DeleteAll();
     mGroups.selected = -1;
-    mSceneTimers->ClearTimers();
+    Timers().ClearTimers();
     mNextEditId = 0;
     Sounds().ClearSoundSets();
 

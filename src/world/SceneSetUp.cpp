@@ -8,6 +8,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
 #include "particles/PS.h"
@@ -176,7 +177,7 @@ void SceneSetUp::Reset()
         s.mWorldGrid.ResetAssemblyIndex();
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
         AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
-    s.mSceneTimers->ClearTimers();
+    s.Timers().ClearTimers();
     ClearWorkTables();
     s.mDiscoveryMapReset = true;
     s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
@@ -216,7 +217,7 @@ void SceneSetUp::Reset()
     s.mDrawOptions.mLastUpdatedFrame = 0;
     s.mHUDFlags[0] = true;
     s.mHUDFlags[1] = false;
-    s.mMeasureLineDrawing = false;
+    s.MeasureLines().mMeasureLineDrawing = false;
     // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
     s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
     s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
@@ -264,7 +265,7 @@ void SceneSetUp::ComputeLayers()
     }
     for (int32_t i = 0; i < layers.mLayers.count; ++i)
         layers.mLayers.data[i]->Clear();
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = s.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         layers.AddTO(tos.data[i]);
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
@@ -279,7 +280,7 @@ void SceneSetUp::RunPostLoadStages()
     Scene& s = mScene;
     LoadingText("Updating Edit-IDs");
     s.UpdateEditIds();
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = s.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSceneId == -1)
             tos.data[i]->mSceneId = s.mNextEditId++;
@@ -334,7 +335,7 @@ void SceneSetUp::RebuildWorldGridTerrain()
     if (!grid.mInitialised)
         return;
     const double start = GetTimeMs();
-    DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     if (!grid.mTerrainIndexReady || grid.mTerrainLines.mObjects.count > 0)
         grid.ResetTerrainIndex();
     for (int32_t i = 0; i < tos.count; ++i)
@@ -376,7 +377,7 @@ void SceneSetUp::OnTerrainChanged()
             mScene.mWorldGrid.mTerrainEntered = false;
         mScene.mTerrainChangedWhilePaused = true;
         // Nothing is rebuilt yet, but an object pushed past the grid's edge shows it now.
-        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+        const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
         for (int32_t i = tos.count - 1; i >= 0; --i)
         {
             TO& object = *tos.data[i];
@@ -398,7 +399,7 @@ void SceneSetUp::OnTerrainChanged()
 bool SceneSetUp::ConsumeTOChangedFlags()
 {
     bool visibleChange = false;
-    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
     {
         TO& object = *tos.data[i];

@@ -50,8 +50,8 @@ protected:
         }
         for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
             s.DeletePSAt(i, false);
-        for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
-            s.mTerrain->DeleteTO(i);
+        for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
+            s.Terrain().DeleteTO(i);
         s.mEditedPS = nullptr;
         s.mSaveBPRequested = false;
         s.mSaveBPAssembly = nullptr;
@@ -270,14 +270,14 @@ TEST_F(SceneDrawListsTest, TerrainRectIsTheGridsOnceSetUp)
     WorldGrid& grid = s.mWorldGrid;
     ASSERT_TRUE(grid.mInitialised);
     // An object the grid does not hold yet counts for nothing.
-    s.mTerrain->AddTO();
-    EXPECT_EQ(s.mTerrain->GetTerrainRect(), RectF());
+    s.Terrain().AddTO();
+    EXPECT_EQ(s.Terrain().GetTerrainRect(), RectF());
 
     const VectorF points[] = {{101.1f, 101.1f}, {101.9f, 101.3f}, {101.5f, 102.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, points, 3));
     ASSERT_TRUE(grid.IndexTerrainObjectLines(k));
-    EXPECT_EQ(s.mTerrain->GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
+    EXPECT_EQ(s.Terrain().GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
     grid.ResetTerrainIndex();
 }
 
@@ -292,10 +292,10 @@ TEST_F(SceneDrawListsTest, LayersAreCopiedOnlyIntoASceneWithoutTerrain)
     EXPECT_TRUE(s.CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
     source.ResetToDefaults();
-    s.mTerrain->AddTO();
+    s.Terrain().AddTO();
     EXPECT_FALSE(s.CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
-    s.mTerrain->DeleteTO(0);
+    s.Terrain().DeleteTO(0);
     s.CopyLayersFrom(source);
 }
 

@@ -47,8 +47,8 @@ protected:
         mScene->mCamera.mInfluence = 0.0f;
         mScene->mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
         mScene->mGameCamera.Reset();
-        for (int32_t i = mScene->mTerrain->mTOs.count - 1; i >= 0; --i)
-            mScene->mTerrain->DeleteTO(i);
+        for (int32_t i = mScene->Terrain().mTOs.count - 1; i >= 0; --i)
+            mScene->Terrain().DeleteTO(i);
         mScene->Reset();
     }
 

@@ -21,6 +21,7 @@
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -43,8 +44,8 @@ protected:
     void TearDown() override
     {
         Scene& s = *mScene;
-        for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
-            s.mTerrain->DeleteTO(i);
+        for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
+            s.Terrain().DeleteTO(i);
         s.Fields().RebuildZoneList();
         s.Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
@@ -78,7 +79,7 @@ protected:
     // A zone object over the rectangle, entered in the zones grid.
     TO* Zone(const RectF& r, const std::string& name, bool activating)
     {
-        TO* to = mScene->mTerrain->AddTO();
+        TO* to = mScene->Terrain().AddTO();
         to->mOutline.mPoints.SetSize(4, 5);
         to->mOutline.mPoints.data[0] = r.mP1;
         to->mOutline.mPoints.data[1] = VectorF(r.mP2.mX, r.mP1.mY);
@@ -593,11 +594,11 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
 TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
 {
     Scene& s = *mScene;
-    Timer* timer = s.CreateTimer(2.0f);
+    Timer* timer = s.Timers().CreateTimer(2.0f);
     const TimerWrap handle{timer->mID, &s, false};
     EXPECT_EQ(handle.Get(), timer);
     EXPECT_EQ((TimerWrap{timer->mID, &s, true}).Get(), nullptr);
-    s.DestroyTimer(timer);
+    s.Timers().DestroyTimer(timer);
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(SLVLogger::GetLastError(), "attempt to dereference a nil Timer object");
 }

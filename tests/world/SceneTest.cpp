@@ -47,7 +47,7 @@ struct LoadingTexts
 // A square terrain object of the scene, in the main layer.
 TO* AddBlock(Scene& scene, const RectF& r)
 {
-    TO* to = scene.mTerrain->AddTO();
+    TO* to = scene.Terrain().AddTO();
     if (!to)
         return nullptr;
     to->mOutline.mPoints.SetSize(4, 4);
@@ -62,8 +62,8 @@ TO* AddBlock(Scene& scene, const RectF& r)
 // Takes every terrain object out and brings the fields back to an empty world.
 void RemoveBlocks(Scene& scene)
 {
-    while (scene.mTerrain->mTOs.count > 0)
-        scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    while (scene.Terrain().mTOs.count > 0)
+        scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
     scene.Fields().RebuildZoneList();
     scene.Fields().ComputeZonesGrid();
     scene.Fields().ComputeHeatingField();
@@ -491,7 +491,7 @@ TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
     ASSERT_TRUE(kept && meta);
     meta->mMetaMap = true;
     scene.Reset();
-    ASSERT_EQ(scene.mTerrain->mTOs.count, 1);
-    EXPECT_EQ(scene.mTerrain->mTOs.data[0], kept);
+    ASSERT_EQ(scene.Terrain().mTOs.count, 1);
+    EXPECT_EQ(scene.Terrain().mTOs.data[0], kept);
     RemoveBlocks(scene);
 }

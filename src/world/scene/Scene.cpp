@@ -43,18 +43,18 @@ Scene::Scene()
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
       mCopies(new SceneCopies(*this)),
-      mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
-      mSceneTimers(new SceneTimers(*this)),
       mConstructOwner(new SceneConstructs(*this)),
       mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mPhysics(new ScenePhysics(*this)),
-      mTerrain(new SceneTerrain(*this)),
       mGrouping(new SceneGrouping(*this)),
       mCameraFraming(new SceneCameraFraming(*this)),
+      mSceneTimers(std::make_unique<SceneTimers>(*this)),
+      mTerrain(std::make_unique<SceneTerrain>(*this)),
+      mMeasure(std::make_unique<SceneMeasureLines>(*this)),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
@@ -115,7 +115,6 @@ Scene::~Scene()
     for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mBlueprintEditAssemblies.data[i]);
     delete mSceneSetUp;
-    delete mSceneTimers;
     delete mHolograms;
     delete mTools;
     delete mConstructOwner;
@@ -127,9 +126,9 @@ Scene::~Scene()
     delete mContent;
     delete mEffects;
     delete mCopies;
-    delete mMeasure;
     delete mPhysics;
-    delete mTerrain;
+    // The terrain objects leave the grid before the Lua state goes.
+    mTerrain.reset();
     delete mGrouping;
     delete mCameraFraming;
     delete mLuaMan;
@@ -138,26 +137,6 @@ Scene::~Scene()
         if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
             mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
 }
-
-void Scene::UpdateChangedTOLines()
-{
-    mTerrain->UpdateChangedTOLines();
-}
-
-void Scene::AdvanceTOFrameCounters()
-{
-    mTerrain->AdvanceTOFrameCounters();
-}
-
-Timer* Scene::CreateTimer() { return mSceneTimers->CreateTimer(); }
-Timer* Scene::CreateTimer(float limit) { return mSceneTimers->CreateTimer(limit); }
-Timer* Scene::CreateTimer(float time, float limit) { return mSceneTimers->CreateTimer(time, limit); }
-Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
-{
-    return mSceneTimers->CreateTimer(time, limit, paused, looping);
-}
-void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
-void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
 
 void Scene::StepPhysics() { mPhysics->Update(); }
 
@@ -224,9 +203,6 @@ void Scene::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
 }
 Assembly* Scene::GetPSSaveAssembly() { return mCopies->GetPSSaveAssembly(); }
 
-void Scene::StartMeasureLine() { mMeasure->Start(); }
-void Scene::FinishMeasureLine() { mMeasure->Finish(); }
-void Scene::UpdateMeasureLineInput(const PlayerInput& input) { mMeasure->UpdateInput(input); }
 
 void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
 void Scene::SetUp() { mSceneSetUp->SetUp(); }

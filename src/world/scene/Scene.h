@@ -108,6 +108,12 @@ public:
     const SceneQueries& Queries() const { return *mQueries; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
+    SceneTerrain& Terrain() { return *mTerrain; }
+    const SceneTerrain& Terrain() const { return *mTerrain; }
+    SceneMeasureLines& MeasureLines() { return *mMeasure; }
+    const SceneMeasureLines& MeasureLines() const { return *mMeasure; }
+    SceneTimers& Timers() { return *mSceneTimers; }
+    const SceneTimers& Timers() const { return *mSceneTimers; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -264,22 +270,6 @@ public:
     Assembly* GetPSSaveAssembly();
     std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
 
-    // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
-    // input step once per frame.
-    void StartMeasureLine();
-    void FinishMeasureLine();
-    void UpdateMeasureLineInput(const PlayerInput& input);
-
-    // The user configuration's scene entries for scripts (world/SceneUserTags.cpp).
-    // The list getters empty what they return; GetAllUserScenes empties all three.
-    void GetAllUserScenes(StringArray& out) const;
-    void GetAddedUserScenes(StringArray& out) const;
-    void GetRemovedUserScenes(StringArray& out) const;
-    void GetUpdatedUserScenes(StringArray& out) const;
-    RectF GetSceneRectByName(const std::string& sceneName) const;
-    double GetSceneUserTagValueNumber(const std::string& sceneName, const std::string& key) const;
-    bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, float value);
-    bool RemoveSceneUserTag(const std::string& sceneName, const std::string& key);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
 
@@ -319,19 +309,6 @@ public:
     }
     void FreeRayGridTables();
 
-    // Terrain objects and water (world/SceneTerrain.h): changed terrain lines
-    // go back into the world grid once per update; in edit mode the editor's
-    // frame counters of every terrain object advance after the particle steps.
-    void UpdateChangedTOLines();
-    void AdvanceTOFrameCounters();
-
-    // Script timers (world/SceneTimers.cpp).
-    Timer* CreateTimer();
-    Timer* CreateTimer(float limit);
-    Timer* CreateTimer(float time, float limit);
-    Timer* CreateTimer(float time, float limit, bool paused, bool looping);
-    void DestroyTimer(Timer* timer);
-    void UpdateTimers();
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
     // Particle systems whose layer quad-tree entries are refreshed before the
@@ -648,8 +625,6 @@ public:
     float mRayCellSize = 0.25f;  // the world grid's cell size
     int32_t mEditCursorType = 0;  // 0..15
 
-    BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
-
     // Full-screen fade: the current colour, the two it runs between, its progress.
     ColorRGBA mFullScrFadeColor;
     ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
@@ -730,8 +705,6 @@ public:
     BasicArray<int32_t> mToolTargets{16};
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
-    bool mMeasureLineDrawing = false;
-    BasicArray<MeasureLine> mMeasureLines;
     int32_t mEditMaterialPSSlot = 0;
     StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
@@ -770,17 +743,13 @@ public:
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
     SceneCopies* mCopies = nullptr;
-    SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
-    SceneTimers* mSceneTimers = nullptr;
     SceneConstructs* mConstructOwner = nullptr;
     SceneTools* mTools = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     ScenePhysics* mPhysics = nullptr;  // owned, never null
-    // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
-    SceneTerrain* mTerrain = nullptr;
     // Assembly groups, mounts and their queries; never null.
     SceneGrouping* mGrouping = nullptr;
     // The framing of the game, script and transition cameras; never null.
@@ -788,6 +757,10 @@ public:
 
 private:
     // Owners that own their state, in construction order.
+    std::unique_ptr<SceneTimers> mSceneTimers;
+    // The terrain objects (mTOs) and water bodies (mWaters).
+    std::unique_ptr<SceneTerrain> mTerrain;
+    std::unique_ptr<SceneMeasureLines> mMeasure;
     std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
