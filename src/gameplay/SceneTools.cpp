@@ -11,6 +11,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "world/ScenePhysics.h"
 #include "script/RadarSignal.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
@@ -365,7 +366,7 @@ float SceneTools::AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& 
             continue;
         }
         const float before = mo->mMass;
-        if (!s.BreakMOTrianglesNow(mo, triangle))
+        if (!s.Physics().BreakMOTrianglesNow(mo, triangle))
             break;
         ++removed;
         const float floor = float(mo->mShape.mTriangles.count) * mo->mMassPerElement;
@@ -398,7 +399,7 @@ MO* SceneTools::BreakAtPoint(MO* mo, int32_t point)
     const float mass = mo->mMass;
     MO* first = nullptr;
     MO* second = nullptr;
-    if (!mScene.SplitMO(mo, &first, &second, nullptr) || !first || !second)
+    if (!mScene.Physics().SplitMO(mo, &first, &second, nullptr) || !first || !second)
         return nullptr;
     // The pieces share what the Atomizer left of the MO; cut at full
     // weight they would hand out the taken mass again.

@@ -16,6 +16,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "gameplay/MaterialEffects.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -23,6 +24,7 @@
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
+#include "world/ScenePhysics.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -151,15 +153,15 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.UpdateConstructRecreation();
     s.UpdateAtomizers();
     s.UpdateAssemblers();
-    s.UpdateBreakingMOs();
-    s.UpdateBreakingJoints();
-    s.DestroyWornMOs();
+    s.Physics().UpdateBreakingMOs();
+    s.Physics().UpdateBreakingJoints();
+    s.Physics().DestroyWornMOs();
     PreStep();
     // Particle systems emit; those marked for deletion go.
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
-    s.StepPhysics();
+    s.Physics().StepPhysics(s.mEffects->StepHooks());
     // Radars and the players' focus points.
     s.UpdateRadars();
     s.Players().UpdateControllerFocusPoints();

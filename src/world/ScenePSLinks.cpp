@@ -7,6 +7,7 @@
 #include "physics/MOList.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -68,7 +69,7 @@ VectorF SceneConstantGravity(Scene* scene)
 void MakeSceneExplosionWave(Scene* scene, const VectorF& position, float radius, float power, float breakRadius,
                             float breakPower, float delay)
 {
-    scene->MakeExplosionWave(position, radius, power, breakRadius, breakPower, delay);
+    scene->Physics().MakeExplosionWave(position, radius, power, breakRadius, breakPower, delay);
 }
 
 void QueuePSReindex(Scene* scene, PS* ps)

@@ -23,6 +23,7 @@
 #include "world/TO.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
@@ -248,8 +249,8 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
         LoadingText(passTexts[pass - 1]);
     }
     // Broken entries fall apart before the first step.
-    mScene.UpdateBreakingJoints();
-    mScene.UpdateBreakingMOs();
+    mScene.Physics().UpdateBreakingJoints();
+    mScene.Physics().UpdateBreakingMOs();
     LoadingText(passTexts[7]);
     LoadingText(passTexts[8]);
 }
@@ -448,7 +449,7 @@ void SceneSetUp::ClearWorkTables()
         g.mMOVisitStamp = 0;
     }
     EmptyWithRoom(s.mToolTargets, 16);
-    EmptyWithRoom(s.mBreakList, 256);
+    EmptyWithRoom(s.Physics().mBreakList, 256);
     s.Queries().ClearWork();
 }
 

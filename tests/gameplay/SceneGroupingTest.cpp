@@ -20,6 +20,7 @@
 #include "physics/MO.h"
 #include "world/PileScene.h"
 #include "world/SceneFields.h"
+#include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -167,7 +168,7 @@ TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
     EXPECT_FALSE(j->mWorldJoint);
     EXPECT_EQ(j->mMOB, nullptr);
     s.mJoints.ActivateAll();
-    s.UpdateBreakingJoints();
+    s.Physics().UpdateBreakingJoints();
     EXPECT_NE(a->mReport.find("world joint out of terrain"), std::string::npos) << a->mReport;
 }
 

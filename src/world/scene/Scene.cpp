@@ -38,6 +38,27 @@
 
 namespace SLV {
 
+namespace {
+
+// The physics reaches the joints, MOs, pieces and effects it removes or
+// starts through the scene's owners above it.
+ScenePhysicsHooks PhysicsHooks(Scene* scene)
+{
+    ScenePhysicsHooks hooks;
+    hooks.context = scene;
+    hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->BreakJointNow(index); };
+    hooks.deleteJointAt = [](void* s, int32_t index) { static_cast<Scene*>(s)->DeleteJointAt(index, false); };
+    hooks.deleteMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->DeleteMO(mo); };
+    hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece)
+    { return static_cast<Scene*>(s)->SplitOffPiece(parent, piece); };
+    hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
+    { static_cast<Scene*>(s)->EmitShards(color, point, velocity, count); };
+    hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->ExplodeMO(mo); };
+    return hooks;
+}
+
+}  // namespace
+
 Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
@@ -49,12 +70,12 @@ Scene::Scene()
       mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
-      mPhysics(new ScenePhysics(*this)),
       mGrouping(new SceneGrouping(*this)),
       mCameraFraming(new SceneCameraFraming(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
       mMeasure(std::make_unique<SceneMeasureLines>(*this)),
+      mPhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
@@ -126,7 +147,7 @@ Scene::~Scene()
     delete mContent;
     delete mEffects;
     delete mCopies;
-    delete mPhysics;
+    mPhysics.reset();
     // The terrain objects leave the grid before the Lua state goes.
     mTerrain.reset();
     delete mGrouping;
@@ -136,30 +157,6 @@ Scene::~Scene()
     for (int32_t i = 0; i < mAssemblies.count; ++i)
         if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
             mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
-}
-
-void Scene::StepPhysics() { mPhysics->Update(); }
-
-void Scene::UpdateBreakingJoints()
-{
-    mPhysics->UpdateBreakingJoints();
-}
-
-
-void Scene::MakeExplosionWave(VectorF centre, float radius, float power)
-{
-    mPhysics->MakeExplosionWave(centre, radius, power, 1e-5f, 0.0f, 0.0f);
-}
-
-void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower)
-{
-    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, 0.0f);
-}
-
-void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
-                              float delay)
-{
-    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, delay);
 }
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,

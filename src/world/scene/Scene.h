@@ -112,6 +112,8 @@ public:
     const SceneTerrain& Terrain() const { return *mTerrain; }
     SceneMeasureLines& MeasureLines() { return *mMeasure; }
     const SceneMeasureLines& MeasureLines() const { return *mMeasure; }
+    ScenePhysics& Physics() { return *mPhysics; }
+    const ScenePhysics& Physics() const { return *mPhysics; }
     SceneTimers& Timers() { return *mSceneTimers; }
     const SceneTimers& Timers() const { return *mSceneTimers; }
 
@@ -402,22 +404,12 @@ public:
     void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
     void EmitAshAt(MO* mo, VectorF localPoint);
     void ExplodeMO(MO* mo);
-    // Physics (world/ScenePhysics): the physics part of the scene update,
-    // the joint break pass and explosion waves.
-    void StepPhysics();
-    void UpdateBreakingJoints();
     // Breaks the joint at index of mJoints (assembly/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
     bool BreakJointNow(int32_t index);
     // The MO and what is joined to it leave the parent for a new dead,
     // broken-off assembly; false when none could be made.
     bool SplitOffPiece(Assembly* parent, MO* piece);
-    // Destroys the MOs marked for it and the worn-out ones, with a shard each.
-    void DestroyWornMOs();
-    void MakeExplosionWave(VectorF centre, float radius, float power);
-    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
-    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
-                           float delay);
 
     // The fixed step (gameplay/SceneUpdate.cpp): false when a scene
     // transition held it back. input may be null (no controller zoom).
@@ -509,13 +501,6 @@ public:
     float GetRandomF(float min, float max);
     float GetRandomFS(float min, float max);
     void UpdateRadars();
-
-    // The MO break pass: pending cracks, then the triangles marked to come off.
-    void UpdateBreakingMOs();
-    // Splits an MO along its pending crack into two new MOs; pieces that must
-    // break again are appended to breakList when one is given.
-    bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
-    bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
 
     // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
     // Snapshots are taken before a change; a series makes a drag one step.
@@ -646,15 +631,11 @@ public:
     BasicArray<Texture*> mPreloadList;
     std::string mPendingScript;
 
-    // Lights: the ids queued for deletion at the end of the step, and the
-    // lights changed since the last drawn frame (each is re-filed in the
+    // The lights changed since the last drawn frame (each is re-filed in the
     // light tree of layer 0).
-    BasicArray<int32_t> mLightsToDelete;
     BasicArray<Light*> mChangedLights;
     // Built in this step; their Build hooks run at the next.
     BasicArray<Assembly*> mAssembliesToBuild;
-    // The MOs that break in this step's break pass.
-    BasicArray<MO*> mBreakList;
 
 
     // World drawing: the ambient light, the discovery map's reset request, the lights found in
@@ -749,7 +730,6 @@ public:
     SceneTools* mTools = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
-    ScenePhysics* mPhysics = nullptr;  // owned, never null
     // Assembly groups, mounts and their queries; never null.
     SceneGrouping* mGrouping = nullptr;
     // The framing of the game, script and transition cameras; never null.
@@ -761,6 +741,7 @@ private:
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
     std::unique_ptr<SceneMeasureLines> mMeasure;
+    std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
