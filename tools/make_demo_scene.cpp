@@ -26,6 +26,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
@@ -558,8 +559,8 @@ bool MakeScene(Scene& scene)
     rover->mName = "Roduriv Rover.png";
     rover->mPosition = OnGround(80.0f, 1.2f);  // within the Atomizer's reach of the player
 
-    scene.mEditCamera.mPosition = scene.mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
-    scene.mEditCamera.mZoom = scene.mEditCamera.mZoomTarget = 1.0f;
+    scene.Cameras().mEditCamera.mPosition = scene.Cameras().mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
+    scene.Cameras().mEditCamera.mZoom = scene.Cameras().mEditCamera.mZoomTarget = 1.0f;
     // The file keeps terrain objects by layer.
     scene.ComputeLayers();
     File preview;

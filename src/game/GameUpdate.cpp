@@ -22,6 +22,7 @@
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -168,8 +169,8 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
     {
         game.HandleGameKeys(0);
-        current.UpdateCameraFromControllers();
-        current.UpdateTransitionCamera(steps);
+        current.CameraFraming().UpdateCameraFromControllers();
+        current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)

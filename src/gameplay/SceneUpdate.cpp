@@ -18,6 +18,7 @@
 #include "physics/MO.h"
 #include "gameplay/MaterialEffects.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
@@ -79,8 +80,8 @@ bool SceneUpdate::PassesTransitionGate() const
     if (s.mFrame == 0)
         return true;  // the first step of a scene always runs
     if (s.mMappableWorld)
-        return !(s.mTransitionOut && s.mTransitionCamera.mZoom > 20.0f);
-    const Timer& t = s.mTransitionCamera.mTransitionTimer;
+        return !(s.mTransitionOut && s.Cameras().mTransitionCamera.mZoom > 20.0f);
+    const Timer& t = s.Cameras().mTransitionCamera.mTransitionTimer;
     const float p = t.mTimeLimit <= 0.0f ? 0.0f : (t.mTime >= t.mTimeLimit ? 1.0f : t.mTime / t.mTimeLimit);
     const float a = s.mTransitionOut ? 1.0f - p : p;
     return a >= 0.6f && (a - 0.6f) * 2.5f > 0.0f;
@@ -144,8 +145,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mPSs.ClearCollidedLists();
     // Day light and the cameras.
     s.DayLight().mDayLight.Update(s.mDt);
-    s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    s.Cameras().mCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    s.Cameras().mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
     // The players, then the tools they drive.
     s.UpdateHolograms();
     UpdateAssemblyTimers();
@@ -243,7 +244,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         // While placing with the mouse, the wheel turns the hologram.
         const bool allow = allowZoom && !menu.mOpen && !menu.IsAnimating() &&
                            !(c->mPlacingConstruct && c->mHasKeyboardMouse);
-        Camera& camera = shared ? s.mGameCamera : c->mCamera;
+        Camera& camera = shared ? s.Cameras().mGameCamera : c->mCamera;
         camera.UpdateControllerZoom(withPad(c->mGameControllerID), c->mHasKeyboardMouse, c->mGameControllerID, allow,
                                     false, false);
     }
@@ -303,7 +304,7 @@ void SceneUpdate::CollectActivePoints()
             AddActivePoint(a->GetApproxPos());
     }
     if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
-        AddActivePoint(s.GetFinalCamera().mPosition);
+        AddActivePoint(s.Cameras().GetFinalCamera().mPosition);
 }
 
 void SceneUpdate::AddActivePoint(const VectorF& point)
@@ -584,7 +585,7 @@ void SceneUpdate::UpdateMiniMap()
     Scene& s = mScene;
     const float before = s.mMiniMapOpacity;
     const float step = 3.0f * s.mDt;
-    float opacity = s.mMiniMapZoomLimit > s.GetFinalCamera().mZoom ? before - step : before + step;
+    float opacity = s.mMiniMapZoomLimit > s.Cameras().GetFinalCamera().mZoom ? before - step : before + step;
     opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     if ((opacity == 0.0f) != (before == 0.0f))
         s.mMiniMapChanged = true;
@@ -636,15 +637,15 @@ void SceneUpdate::CollectVisibleLights()
 void SceneUpdate::BeginTransitionOut(Scene*)
 {
     Scene& s = mScene;
-    s.mTransitionCamera.SetByCamera(s.GetFinalCamera());
+    s.Cameras().mTransitionCamera.SetByCamera(s.Cameras().GetFinalCamera());
     s.mTransitionOut = true;
     s.mTransitionIn = false;
     s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
-    s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
-    Camera& c = s.mTransitionCamera;
+    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    Camera& c = s.Cameras().mTransitionCamera;
     if (!s.mMappableWorld)
     {
-        c.mZoom = c.mZoomStart = c.mZoomTarget = s.mGameCamera.mZoom;
+        c.mZoom = c.mZoomStart = c.mZoomTarget = s.Cameras().mGameCamera.mZoom;
         c.ComputeViewRect();
         return;
     }
@@ -659,7 +660,7 @@ void SceneUpdate::BeginTransitionIn(Scene*)
 {
     Scene& s = mScene;
     s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
-    s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     s.mTransitionIn = true;
     s.mTransitionOut = false;
 }
@@ -668,8 +669,8 @@ void SceneUpdate::EndTransition()
 {
     Scene& s = mScene;
     s.mTransitionIn = s.mTransitionOut = false;
-    s.mGameCamera.mZoom = s.mGameCamera.mZoomStart = s.mGameCamera.mZoomTarget = 1.28f;
-    s.mGameCamera.ComputeViewRect();
+    s.Cameras().mGameCamera.mZoom = s.Cameras().mGameCamera.mZoomStart = s.Cameras().mGameCamera.mZoomTarget = 1.28f;
+    s.Cameras().mGameCamera.ComputeViewRect();
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* c = s.mControllers->At(i);

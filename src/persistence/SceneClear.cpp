@@ -7,6 +7,7 @@
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
@@ -136,8 +137,9 @@ void Scene::Clear()
         mesh.Reset();
     mPreviewMesh.Reset();
     mDiscoveryMapReset = true;
-    mUseCamera = false;
-    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
+    Cameras().mUseCamera = false;
+    SceneCameras& cameras = Cameras();
+    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->Reset();
     mDayLightBaking = false;
 
@@ -167,10 +169,11 @@ void Scene::CleanUp()
     Fields().mRadialGravity = true;
     Fields().mGravityCenter = VectorF(512.0f, 512.0f);
     Fields().mGravityStrength = 20.0f;
-    mEditCamera.mPositionTarget = Fields().mGravityCenter + VectorF(0.0f, 5.0f);
-    mEditCamera.mPositionStart = mEditCamera.mPosition;
-    mEditCamera.mZoomStart = mEditCamera.mZoom;
-    mEditCamera.mZoomTarget = 1.28f;
+    Camera& edit = Cameras().mEditCamera;
+    edit.mPositionTarget = Fields().mGravityCenter + VectorF(0.0f, 5.0f);
+    edit.mPositionStart = edit.mPosition;
+    edit.mZoomStart = edit.mZoom;
+    edit.mZoomTarget = 1.28f;
     mDrawOptions.mCircleGrid = true;
     mName = "Untitled";
     Reset();

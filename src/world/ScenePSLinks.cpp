@@ -1,5 +1,6 @@
 // The scene calls of particles/PSLinks.h and the scene's PS refresh list.
 
+#include "world/SceneCameras.h"
 #include "world/ScenePSLinks.h"
 
 #include "foundation/Strings.h"
@@ -48,7 +49,7 @@ bool IsSceneInEditMode(Scene* scene)
 
 VectorF SceneCameraPoint(Scene* scene)
 {
-    return scene->GetFinalCamera().mPosition;
+    return scene->Cameras().GetFinalCamera().mPosition;
 }
 
 VectorF RotateSceneVectorForGravity(Scene* scene, const VectorF& vector, const VectorF& point)

@@ -1,3 +1,4 @@
+#include "world/SceneCameras.h"
 #include "world/SceneSetUp.h"
 
 #include <cstring>
@@ -88,7 +89,8 @@ void SceneSetUp::SetViewport(const VectorI& size)
 {
     mScene.mViewport = size;
     const VectorF sizeF = size.GetVectorF();
-    for (Camera* camera : {&mScene.mCamera, &mScene.mEditCamera, &mScene.mGameCamera, &mScene.mTransitionCamera})
+    SceneCameras& cameras = mScene.Cameras();
+    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->SetViewportSize(sizeF);
     mScene.UpdateLayersForCamera();
 }
@@ -142,8 +144,8 @@ void SceneSetUp::Reset()
     s.Players().ResetInput();
     s.ResetStatistics();
 
-    s.mUseCamera = false;
-    const std::pair<Camera*, float> cameras[] = {{&s.mCamera, 1.28f}, {&s.mGameCamera, 0.8f}};
+    s.Cameras().mUseCamera = false;
+    const std::pair<Camera*, float> cameras[] = {{&s.Cameras().mCamera, 1.28f}, {&s.Cameras().mGameCamera, 0.8f}};
     for (const auto& [camera, zoom] : cameras)
     {
         camera->Reset();

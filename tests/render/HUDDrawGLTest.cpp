@@ -13,6 +13,7 @@
 #include "gameplay/ControllerList.h"
 #include "render/Texture.h"
 #include "ui/ScreenButton.h"
+#include "world/SceneCameras.h"
 
 namespace SLV::test {
 
@@ -113,7 +114,7 @@ protected:
         mWorld->Build(*mTextures, {3});
         mWorld->mScene->mDrawOptions.mLightingEnabled = true;
         mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
-        Camera& camera = mWorld->mScene->mGameCamera;
+        Camera& camera = mWorld->mScene->Cameras().mGameCamera;
         camera.SetViewportSize(VectorF(float(Size), float(Size)));
         camera.mZoom = 1.0f;
         camera.ComputeViewRect();
@@ -129,7 +130,7 @@ protected:
         mAssemblies.push_back(std::make_unique<Assembly>());
         c->mAssemblyLinked = mAssemblies.back().get();
         c->mAssemblyLinked->mController = c;
-        c->mAimPoint = mWorld->mScene->mGameCamera.mPosition;
+        c->mAimPoint = mWorld->mScene->Cameras().mGameCamera.mPosition;
         UIBar* bar = c->AddUIBar();
         bar->mUseRelativePosition = false;
         bar->mPosition = VectorF(120.0f, 143.0f);

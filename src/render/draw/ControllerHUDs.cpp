@@ -9,6 +9,7 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "ui/ScreenButton.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -77,7 +78,7 @@ void Renderer::DrawControllerHUDs(Scene* scene, bool noBars)
         return;
     SetScreenView();
     RectF view = mViewRect;
-    Camera& camera = scene->GetFinalCamera();
+    Camera& camera = scene->Cameras().GetFinalCamera();
     const ControllerList& list = *scene->mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {

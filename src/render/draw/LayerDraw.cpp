@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
@@ -62,7 +63,7 @@ uint8_t FadeTowardsWhite(uint8_t c, float k)
 ColorRGBA DayLayerColor(Scene& scene, float angleFraction)
 {
     ColorRGBA color = scene.DayLight().mDayLight.GetLayerTintColorAlpha(angleFraction);
-    const float zoom = scene.GetFinalCamera().mZoom;
+    const float zoom = scene.Cameras().GetFinalCamera().mZoom;
     const float start = scene.mZoomFadeInnerLimit;
     const float end = scene.mZoomFadeOuterLimit;
     float k = 0.0f;
@@ -90,7 +91,7 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
         return;
     GLRenderCom& com = *mCurrentCom;
     Scene& s = *scene;
-    const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.Cameras().GetFinalCamera().mPosition);
     const Layer* mainLayer = s.mLayers.GetLayer(0);
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mCullRect;
     com.SetLightMapMode(false);
@@ -223,7 +224,7 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
     SetSceneView(scene);
 
     // The scene map stands in for the layers left out when zoomed far out.
-    const float zoom = s.GetFinalCamera().mZoom;
+    const float zoom = s.Cameras().GetFinalCamera().mZoom;
     if (!viewOverride && !s.mIsMenuScene && !s.mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);

@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
@@ -116,7 +117,7 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
         return;
     Scene& s = *scene;
     GLRenderCom& com = *mCurrentCom;
-    const float t = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const float t = s.DayLight().GetTimeShiftAtPoint(s.Cameras().GetFinalCamera().mPosition);
 
     com.SetRenderTarget(1, mMainRenderTexture);
     com.ResetState();

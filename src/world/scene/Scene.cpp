@@ -26,6 +26,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneSoundLinks.h"
 #include "world/SceneFields.h"
@@ -71,7 +72,6 @@ Scene::Scene()
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mGrouping(new SceneGrouping(*this)),
-      mCameraFraming(new SceneCameraFraming(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
       mMeasure(std::make_unique<SceneMeasureLines>(*this)),
@@ -82,7 +82,9 @@ Scene::Scene()
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
-      mQueries(std::make_unique<SceneQueries>(*this))
+      mQueries(std::make_unique<SceneQueries>(*this)),
+      mCameras(std::make_unique<SceneCameras>(*this)),
+      mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -98,8 +100,6 @@ Scene::Scene()
     mPhysics->InitLists();
     mBlueprintEditMOs.Init(mMaxMOs);
     mBlueprintEditAssemblies.Init(mMaxAssemblies);
-    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
-        camera->mScene = this;
     ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
@@ -151,7 +151,7 @@ Scene::~Scene()
     // The terrain objects leave the grid before the Lua state goes.
     mTerrain.reset();
     delete mGrouping;
-    delete mCameraFraming;
+    mCameraFraming.reset();
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
@@ -262,7 +262,7 @@ void Scene::FlashStatusMessage(const std::string& text)
 
 void Scene::UpdateLayersForCamera()
 {
-    const Camera& camera = GetFinalCamera();
+    const Camera& camera = mCameras->GetFinalCamera();
     mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
                         camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
                         mZoomFadeInnerLimit, mZoomFadeOuterLimit);

@@ -58,6 +58,7 @@ class LuaMan;
 class MO;
 class PS;
 class SceneCameraFraming;
+class SceneCameras;
 class SceneContent;
 class SceneDayLight;
 class DecalSettings;
@@ -114,6 +115,10 @@ public:
     const SceneMeasureLines& MeasureLines() const { return *mMeasure; }
     ScenePhysics& Physics() { return *mPhysics; }
     const ScenePhysics& Physics() const { return *mPhysics; }
+    SceneCameras& Cameras() { return *mCameras; }
+    const SceneCameras& Cameras() const { return *mCameras; }
+    SceneCameraFraming& CameraFraming() { return *mCameraFraming; }
+    const SceneCameraFraming& CameraFraming() const { return *mCameraFraming; }
     SceneTimers& Timers() { return *mSceneTimers; }
     const SceneTimers& Timers() const { return *mSceneTimers; }
 
@@ -155,12 +160,6 @@ public:
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
     VectorF GetPivot() const { return mPivot; }
-    // The camera in use: the edit camera in edit mode, else the transition
-    // camera during a transition, else the game camera.
-    Camera& GetFinalCamera()
-    {
-        return mEditMode ? mEditCamera : (mTransitionIn || mTransitionOut) ? mTransitionCamera : mGameCamera;
-    }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
     // The next edit-ID: one above the highest one carried.
@@ -228,11 +227,6 @@ public:
     void EditBlueprintSetObjectPosByTexture();
     // Frames the game camera on the human players' assemblies; brings every
     // layer's view up to date for the camera in use.
-    void UpdateCameraFromControllers();
-    void UpdateTransitionCamera(int32_t steps);
-    void SetUseCamera(bool use, bool smoothly);
-    // angleZoom: x the angle, y the zoom; handles are assembly ids (negative: unused).
-    void GetCameraPositionByAssemblies(VectorF& position, VectorF& angleZoom, const int32_t (&handles)[8]);
     // Assemblies meeting each other (gameplay/SceneGrouping.h).
     std::string GetAllAssembliesInArray() const;
     Assembly* GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius);
@@ -616,11 +610,6 @@ public:
     ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
     Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
 
-    bool mUseCamera = false;  // the script camera frames the view
-    Camera mCamera;           // the script camera
-    Camera mEditCamera;
-    Camera mGameCamera;
-    Camera mTransitionCamera;
     bool mAutoPauseSimWhenTerrainComputeLags = true;
     double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     VectorF mPivot;  // rotation pivot of the world
@@ -732,8 +721,6 @@ public:
     SceneSetUp* mSceneSetUp = nullptr;
     // Assembly groups, mounts and their queries; never null.
     SceneGrouping* mGrouping = nullptr;
-    // The framing of the game, script and transition cameras; never null.
-    SceneCameraFraming* mCameraFraming = nullptr;
 
 private:
     // Owners that own their state, in construction order.
@@ -749,6 +736,8 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    std::unique_ptr<SceneCameras> mCameras;
+    std::unique_ptr<SceneCameraFraming> mCameraFraming;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
