@@ -64,11 +64,8 @@ Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
-      mCopies(new SceneCopies(*this)),
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
-      mConstructOwner(new SceneConstructs(*this)),
-      mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mGrouping(new SceneGrouping(*this)),
@@ -84,7 +81,11 @@ Scene::Scene()
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
       mCameras(std::make_unique<SceneCameras>(*this)),
-      mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields))
+      mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
+      mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
+      mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
+                                          *mConstructs)),
+      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -114,7 +115,7 @@ Scene::~Scene()
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink
     // their assemblies. Constructs let go of the players first.
-    DeleteAllConstructs();
+    mConstructs->DeleteAllConstructs();
     delete mControllers;
     mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
@@ -137,8 +138,8 @@ Scene::~Scene()
         DeleteAssembly(mBlueprintEditAssemblies.data[i]);
     delete mSceneSetUp;
     delete mHolograms;
-    delete mTools;
-    delete mConstructOwner;
+    mTools.reset();
+    mConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
@@ -146,7 +147,7 @@ Scene::~Scene()
     delete mUpdate;
     delete mContent;
     delete mEffects;
-    delete mCopies;
+    mCopies.reset();
     mPhysics.reset();
     // The terrain objects leave the grid before the Lua state goes.
     mTerrain.reset();
@@ -184,21 +185,6 @@ void Scene::FreeRayGridTables()
     mRayTable1024.Free();
     mRayTable256.Free();
 }
-
-bool Scene::CopyLayersFrom(const LayerList& source) { return mCopies->CopyLayersFrom(source); }
-bool Scene::CloneSelectedTOsFrom(const DefaultMan<TO>& source) { return mCopies->CloneSelectedTOsFrom(source); }
-bool Scene::CloneSelectedLightsFrom(const LightList& source) { return mCopies->CloneSelectedLightsFrom(source); }
-bool Scene::CloneSelectedPSsFrom(const PSList& source) { return mCopies->CloneSelectedPSsFrom(source); }
-void Scene::SavePSToPSLib(const std::string& fileName)
-{
-    mCopies->SavePSTree(fileName, GetSelectedPS(), u"Particle Systems");
-}
-void Scene::SaveSelectedPSToPSLib() { mCopies->SaveSelectedPSToPSLib(); }
-void Scene::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
-{
-    mCopies->SavePSTree(fileName, ps, u"Material PSs");
-}
-Assembly* Scene::GetPSSaveAssembly() { return mCopies->GetPSSaveAssembly(); }
 
 
 void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
