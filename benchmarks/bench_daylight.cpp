@@ -21,7 +21,7 @@ std::unique_ptr<Scene> BlockWorld()
 {
     auto scene = std::make_unique<Scene>();
     scene->mWorldGrid.Init();
-    TO* to = scene->mTerrain->mTOs.AddNew();
+    TO* to = scene->Terrain().mTOs.AddNew();
     to->mOutline.mPoints.SetSize(4, 5);
     to->mOutline.mPoints.data[0] = {400.0f, 400.0f};
     to->mOutline.mPoints.data[1] = {600.0f, 400.0f};

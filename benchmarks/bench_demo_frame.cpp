@@ -15,6 +15,7 @@
 #include "common/GLBench.h"
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -59,7 +60,7 @@ void StartPlay(Scene& scene)
 
 void FollowPlayer(Scene& scene)
 {
-    Camera& camera = scene.mGameCamera;
+    Camera& camera = scene.Cameras().mGameCamera;
     if (Assembly* player = scene.GetSelectedAssembly())
         camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();

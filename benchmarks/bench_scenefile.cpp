@@ -70,7 +70,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     scene->Identity().mAuthorId = "bench-pc";
     for (int i = 0; i < 300; ++i)
     {
-        TO* to = scene->mTerrain->AddTO();
+        TO* to = scene->Terrain().AddTO();
         to->mTextureFileName = win::Utf8ToUtf16("bench_" + name + "\\rock" + std::to_string(i % 3) + ".png");
         to->SetTexture(to->ResolveTexturePath(), true);
         to->Move(VectorF(float(20 + (i % 30) * 30), float(20 + (i / 30) * 30)));
@@ -102,7 +102,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     for (auto _ : state)
         if (!scene->LoadScene(win::Utf8ToUtf16(name), false, false, false, false))
             state.SkipWithError("the scene could not be loaded");
-    state.counters["terrain_objects"] = double(scene->mTerrain->mTOs.count);
+    state.counters["terrain_objects"] = double(scene->Terrain().mTOs.count);
     state.counters["lights"] = double(scene->mLights.GetCount());
     state.counters["particle_systems"] = double(scene->mPSs.mPSs.count);
     state.counters["activity_entries"] = double(scene->mActivity->mBlueprints.count);

@@ -56,9 +56,9 @@ void UndoInput(Scene& s)
         s.DeletePSAt(i, false);
     for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
         s.DeleteLightAt(i, false);
-    while (s.mTerrain->mTOs.count > 0)
-        s.mTerrain->DeleteTO(s.mTerrain->mTOs.count - 1);
-    s.mTerrain->mWaters.DeleteAll();
+    while (s.Terrain().mTOs.count > 0)
+        s.Terrain().DeleteTO(s.Terrain().mTOs.count - 1);
+    s.Terrain().mWaters.DeleteAll();
     s.mAssemblies.Init(s.mMaxAssemblies);
     s.mMOs.Init(s.mMaxMOs);
     s.mPSs.RebuildIndex();

@@ -26,6 +26,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
@@ -482,7 +483,7 @@ bool MakeShards(Scene& scene)
 // A terrain object of a picture, scaled to the given width and centred on a point.
 TO* AddTerrain(Scene& scene, const char* texture, int32_t layer, float width, VectorF centre)
 {
-    TO* to = scene.mTerrain->AddTO();
+    TO* to = scene.Terrain().AddTO();
     if (!to)
         return nullptr;
     to->mScene = &scene;
@@ -558,8 +559,8 @@ bool MakeScene(Scene& scene)
     rover->mName = "Roduriv Rover.png";
     rover->mPosition = OnGround(80.0f, 1.2f);  // within the Atomizer's reach of the player
 
-    scene.mEditCamera.mPosition = scene.mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
-    scene.mEditCamera.mZoom = scene.mEditCamera.mZoomTarget = 1.0f;
+    scene.Cameras().mEditCamera.mPosition = scene.Cameras().mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
+    scene.Cameras().mEditCamera.mZoom = scene.Cameras().mEditCamera.mZoomTarget = 1.0f;
     // The file keeps terrain objects by layer.
     scene.ComputeLayers();
     File preview;
@@ -574,7 +575,7 @@ bool MakeScene(Scene& scene)
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
         sceneLights += scene.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
-    if (scene.mTerrain->mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 2 ||
+    if (scene.Terrain().mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 2 ||
         scene.mEmbeddedBlueprints.mItems.count != 2 || scene.mAssemblies.count != 2)
     {
         std::fprintf(stderr, "make_demo_scene: the saved scene does not load back whole\n");
@@ -616,7 +617,7 @@ bool MakeMapScene(Scene& scene)
     Preview(Rgba(60, 90, 160, 255), preview);
     if (!scene.SaveScene(preview, false, FileTypeScene) ||
         !scene.LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
-        scene.mTerrain->mTOs.count != 2)
+        scene.Terrain().mTOs.count != 2)
         return false;
     return scene.SaveScene(preview, true, FileTypeScene);
 }

@@ -20,6 +20,7 @@
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 #include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
@@ -96,7 +97,7 @@ void EngineStart::StartFirstFrame()
     mDrag.InitDragAndDrop();
     mGame.mCurrentScene = &mGame.mMenuScene;
     mGame.DoSceneReset(false);
-    mGame.mCurrentScene->UpdateCameraFromControllers();
+    mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();
     mGame.mCurrentScene->UpdateLayersForCamera();
     // The menu appears at once, without fading in.
     mGame.mCurrentScene->mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);

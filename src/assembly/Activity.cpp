@@ -9,6 +9,7 @@
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/TimerList.h"
@@ -227,7 +228,7 @@ void Activity::AddStandardKelvan()
     AddBlueprint(ActivityBlueprint::StandardKelvanName, -1);
     if (mScene)
     {
-        SetSelectedBlueprintPosition(mScene->GetFinalCamera().mPosition);
+        SetSelectedBlueprintPosition(mScene->Cameras().GetFinalCamera().mPosition);
         if (ActivityBlueprint* entry = GetSelected())
             entry->mIsPlayer = true;
     }

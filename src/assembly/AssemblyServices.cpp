@@ -19,6 +19,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/Camera.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -168,7 +169,7 @@ void Assembly::AddShaking(float amplitude, float angle, int32_t kind, bool alsoS
     if (Camera* camera = GetControllerCamera(mController))
         camera->AddShakingEntry(angle, amplitude, false, float(kind), 0);
     if (alsoScene && mScene)
-        mScene->mGameCamera.AddShakingEntry(angle, amplitude, false, float(kind), 0);
+        mScene->Cameras().mGameCamera.AddShakingEntry(angle, amplitude, false, float(kind), 0);
 }
 
 void Assembly::UpdateAutoShaking(bool onExplosion, bool onHit)

@@ -16,7 +16,7 @@ namespace SLV {
 void Scene::UpdateEditIds()
 {
     int32_t highest = 0;
-    const DefaultMan<TO>& tos = mTerrain->mTOs;
+    const DefaultMan<TO>& tos = Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         highest = std::max(highest, tos.data[i]->mSceneId);
     if (mActivity)
@@ -33,7 +33,7 @@ void Scene::UpdateEditIds()
 
 bool Scene::IsEditIdUnique(int32_t id, const void* object) const
 {
-    const DefaultMan<TO>& tos = mTerrain->mTOs;
+    const DefaultMan<TO>& tos = Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i] != object && tos.data[i]->mSceneId == id)
             return false;

@@ -21,13 +21,13 @@ void Scene::DeleteSelectedTOs()
 
 void Scene::DeleteMetaMapTOs()
 {
-    DefaultMan<TO>& tos = mTerrain->mTOs;
+    DefaultMan<TO>& tos = Terrain().mTOs;
     bool deleted = false;
     for (int32_t i = tos.count - 1; i >= 0; --i)
         if (tos.data[i]->mMetaMap)
         {
             mLayers.RemoveTO(tos.data[i]);
-            mTerrain->DeleteTO(i);
+            Terrain().DeleteTO(i);
             deleted = true;
         }
     if (deleted)

@@ -2,6 +2,7 @@
 // only the measuring lines and the test pull are bound yet.
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneMeasureLines.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -11,7 +12,7 @@ void SLVGame::HandleLayoutKeys() {}
 void SLVGame::HandleMeasureLineKeys()
 {
     if (mCurrentScene && gGameInput)
-        mCurrentScene->UpdateMeasureLineInput(*gGameInput);
+        mCurrentScene->MeasureLines().UpdateMeasureLineInput(*gGameInput);
 }
 void SLVGame::HandleEditorViewKeys() {}
 void SLVGame::HandleEditSaveUndoKeys() {}

@@ -23,6 +23,7 @@
 #include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -180,8 +181,8 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
     {
         game.HandleGameKeys(0);
-        current.UpdateCameraFromControllers();
-        current.UpdateTransitionCamera(steps);
+        current.CameraFraming().UpdateCameraFromControllers();
+        current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)

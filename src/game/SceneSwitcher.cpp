@@ -9,6 +9,7 @@
 #include "gameplay/ControllerList.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -43,10 +44,10 @@ std::string SceneSwitcher::GetSceneFileName(const Scene& scene)
 
 bool SceneSwitcher::TransitionDone(Scene& scene) const
 {
-    Camera& camera = scene.mTransitionCamera;
+    Camera& camera = scene.Cameras().mTransitionCamera;
     if (scene.mTransitionCrossFade)
         return camera.mZoom == camera.mZoomTarget;
-    camera.SetByCamera(scene.mGameCamera);
+    camera.SetByCamera(scene.Cameras().mGameCamera);
     camera.mZoomStart = camera.mZoomTarget = camera.mZoom;
     return camera.mTransitionTimer.mTime >= camera.mTransitionTimer.mTimeLimit;
 }
@@ -68,7 +69,7 @@ void SceneSwitcher::EndTransitions()
         if (menu.mTransitionCrossFade && players.selected >= 0 && players.selected < players.count)
             if (Controller* player = players.data[players.selected])
             {
-                player->mCamera.SetCurrentOrientation(scene.mTransitionCamera.mOrientation);
+                player->mCamera.SetCurrentOrientation(scene.Cameras().mTransitionCamera.mOrientation);
                 player->mCamera.mOrientation = 0.0f;
             }
         scene.mTransitionIn = scene.mTransitionOut = false;
@@ -96,7 +97,7 @@ void SceneSwitcher::SwitchToGame()
         game.mUpdate->StepSimulation(false);
     if (game.mNoFadeInOnNextSwitchToGameScene)
     {
-        scene.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+        scene.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
         scene.mTransitionIn = true;
         scene.mTransitionCrossFade = true;
         scene.mTransitionOut = false;
@@ -182,7 +183,7 @@ float SceneSwitcher::GetFadeToMenuAmount() const
     if (game.mCurrentScene != &scene || scene.mEditMode)
         return 0.0f;
     const bool moving = scene.mTransitionIn || scene.mTransitionOut;
-    const float z = moving ? scene.mTransitionCamera.mZoom : scene.mGameCamera.mZoom;
+    const float z = moving ? scene.Cameras().mTransitionCamera.mZoom : scene.Cameras().mGameCamera.mZoom;
     if (z <= 50.0f)
         return 0.0f;
     if (scene.mTransitionOut)

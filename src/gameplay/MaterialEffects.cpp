@@ -105,6 +105,16 @@ MaterialEffects::MaterialEffects(Scene& scene) : mScene(scene) {}
 
 MaterialEffects::~MaterialEffects() = default;
 
+MOStepHooks MaterialEffects::StepHooks()
+{
+    MOStepHooks hooks;
+    hooks.context = this;
+    hooks.triggerMaterialEffects = [](void* e, MO* mo) { static_cast<MaterialEffects*>(e)->TriggerMaterialEffects(mo); };
+    hooks.updateThermalEffects = [](void* e, MO* mo) { static_cast<MaterialEffects*>(e)->UpdateMOThermalEffects(mo); };
+    hooks.updateAuriumCharge = [](void* e, MO* mo) { static_cast<MaterialEffects*>(e)->UpdateMOAuriumCharge(mo); };
+    return hooks;
+}
+
 // ---- Common steps
 
 void MaterialEffects::SpawnEffectSystems(const BasicArray<PS*>& systems, const SystemsPlacement& placement)

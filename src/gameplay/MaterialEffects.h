@@ -15,6 +15,7 @@
 
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
+#include "physics/SceneLinks.h"
 
 namespace SLV {
 
@@ -49,6 +50,8 @@ public:
     void PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int32_t firstPoint, int32_t count,
                                  const IntervalF& spacing, uint8_t kind);
 
+    // The per-MO passes of the physics step, run on this owner.
+    MOStepHooks StepHooks();
     void TriggerMaterialEffects(MO* mo);
     void TriggerGrindEffects(const MOContact& contact, MO* mo);
     void TriggerHitEffects(const MOContact& contact, MO* mo);

@@ -9,7 +9,7 @@
 #include "physics/MO.h"
 #include "world/Camera.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCameras.h"
 
 namespace SLV {
 
@@ -27,14 +27,14 @@ void AddUnique(BasicArray<Assembly*>& list, Assembly* a)
 
 }  // namespace
 
-Camera& SceneCameraFraming::CameraInUse() { return mScene.GetFinalCamera(); }
+Camera& SceneCameraFraming::CameraInUse() { return mCameras.GetFinalCamera(); }
 
 void SceneCameraFraming::UpdateCameraFromControllers()
 {
-    Scene& s = mScene;
-    Camera& g = s.mGameCamera;
-    const Camera& script = s.mCamera;
-    if (s.mUseCamera && script.mInfluence == 1.0f)
+    SceneCore& s = mCore;
+    Camera& g = mCameras.mGameCamera;
+    const Camera& script = mCameras.mCamera;
+    if (mCameras.mUseCamera && script.mInfluence == 1.0f)
     {
         g.SetByCamera(script);
         return;
@@ -81,12 +81,12 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         const VectorF gravity = s.mWorldGrid.GetGravityAt(g.mPosition);
         g.SetOrientation(std::atan2(gravity.mY, gravity.mX) + HalfPi);
     }
-    if (s.Fields().mRadialGravity && g.mZoom > 10.0f && !s.mTransitionIn && !s.mTransitionOut)
+    if (mFields.mRadialGravity && g.mZoom > 10.0f && !s.mTransitionIn && !s.mTransitionOut)
     {
         // A far zoom slides the view onto the centre of a round world.
         const float x = (g.mZoom - 10.0f) * 0.011111111f * 1.2f;
         const float t = x > 1.0f ? 1.0f : EaseInOut(x);
-        g.mPosition = g.mPositionStart = g.mPositionTarget = g.mPosition + (s.Fields().mGravityCenter - g.mPosition) * t;
+        g.mPosition = g.mPositionStart = g.mPositionTarget = g.mPosition + (mFields.mGravityCenter - g.mPosition) * t;
         g.ComputeViewRect();
     }
     if (script.mInfluenceTimer.mTimeLimit > script.mInfluenceTimer.mTime && script.mInfluence != 0.0f)
@@ -95,10 +95,10 @@ void SceneCameraFraming::UpdateCameraFromControllers()
 
 void SceneCameraFraming::SetUseCamera(bool use, bool smoothly)
 {
-    Camera& script = mScene.mCamera;
+    Camera& script = mCameras.mCamera;
     if (smoothly)
     {
-        if (mScene.mUseCamera != use)
+        if (mCameras.mUseCamera != use)
         {
             script.mInfluenceStart = script.mInfluence;
             script.mInfluenceTarget = use ? 1.0f : 0.0f;
@@ -112,16 +112,16 @@ void SceneCameraFraming::SetUseCamera(bool use, bool smoothly)
         script.mInfluenceTarget = 1.0f;
         script.mInfluenceTimer = Timer{.mTime = 0.5f, .mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
     }
-    mScene.mUseCamera = use;
+    mCameras.mUseCamera = use;
 }
 
 void SceneCameraFraming::UpdateTransitionCamera(int32_t steps)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (!s.mTransitionOut && !s.mTransitionIn)
         return;
-    Camera& t = s.mTransitionCamera;
-    const Camera& g = s.mGameCamera;
+    Camera& t = mCameras.mTransitionCamera;
+    const Camera& g = mCameras.mGameCamera;
     for (int32_t i = 0; i < steps; ++i)
     {
         int32_t mode = 1;
@@ -142,7 +142,7 @@ void SceneCameraFraming::GetCameraPositionByAssemblies(VectorF& position, Vector
     const Camera& k = CameraInUse();
     mAssemblies.SetSize(0, mAssemblies.capacity);
     for (int32_t id : handles)
-        if (Assembly* a = id >= 0 ? mScene.mAssemblies.GetByID(id) : nullptr)
+        if (Assembly* a = id >= 0 ? mCore.mAssemblies.GetByID(id) : nullptr)
             AddUnique(mAssemblies, a);
     if (mAssemblies.count == 0)
     {
@@ -154,7 +154,7 @@ void SceneCameraFraming::GetCameraPositionByAssemblies(VectorF& position, Vector
     for (int32_t i = 0; i < mAssemblies.count; ++i)
         m += mAssemblies.data[i]->GetApproxPos();
     m = m * (1.0f / float(mAssemblies.count));
-    const VectorF gravity = mScene.mWorldGrid.GetGravityAt(m);
+    const VectorF gravity = mCore.mWorldGrid.GetGravityAt(m);
     const float a = std::atan2(gravity.mY, gravity.mX) + HalfPi;
     const float u = std::sin(a), v = std::cos(a);
 
@@ -195,14 +195,6 @@ void SceneCameraFraming::GetCameraPositionByAssemblies(VectorF& position, Vector
                                                              : 0.04f * std::fabs(h) * std::sqrt(W / H);
     position = m;
     angleZoom = VectorF(a, std::max(zoom, 0.3f));
-}
-
-void Scene::UpdateCameraFromControllers() { mCameraFraming->UpdateCameraFromControllers(); }
-void Scene::UpdateTransitionCamera(int32_t steps) { mCameraFraming->UpdateTransitionCamera(steps); }
-void Scene::SetUseCamera(bool use, bool smoothly) { mCameraFraming->SetUseCamera(use, smoothly); }
-void Scene::GetCameraPositionByAssemblies(VectorF& position, VectorF& angleZoom, const int32_t (&handles)[8])
-{
-    mCameraFraming->GetCameraPositionByAssemblies(position, angleZoom, handles);
 }
 
 }  // namespace SLV

@@ -1,25 +1,29 @@
 // Framing the scene's cameras on the players: the game camera centred on the
 // local players' cameras and pulled towards the centre of a round world when
 // zoomed far out, the script camera's blend, the transition camera, and the
-// view that shows a set of assemblies. The scene holds it by pointer and
-// forwards its names.
+// view that shows a set of assemblies.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
 class Assembly;
 class Camera;
-class Scene;
+class SceneCameras;
+class SceneFields;
 
 class SceneCameraFraming
 {
 public:
-    explicit SceneCameraFraming(Scene& scene) : mScene(scene) {}
+    SceneCameraFraming(SceneCore& core, SceneCameras& cameras, SceneFields& fields)
+        : mCore(core), mCameras(cameras), mFields(fields)
+    {
+    }
 
     void UpdateCameraFromControllers();
     void UpdateTransitionCamera(int32_t steps);
@@ -32,7 +36,9 @@ public:
 private:
     Camera& CameraInUse();
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneCameras& mCameras;
+    SceneFields& mFields;
     BasicArray<Assembly*> mAssemblies{16};
     BasicArray<Assembly*> mGroup{16};
 };

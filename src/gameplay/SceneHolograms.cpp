@@ -14,6 +14,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 
@@ -195,7 +196,7 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
         if (c == &p)
             break;
     }
-    const VectorF size = s.mEditCamera.mViewportSize;
+    const VectorF size = s.Cameras().mEditCamera.mViewportSize;
     const float x = s.mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
     const float y = n % 2 == 0 ? 100.0f : size.mY * 0.5f + 100.0f;
     menu.OpenAt(VectorF(x, y));

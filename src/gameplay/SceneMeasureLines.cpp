@@ -4,7 +4,6 @@
 #include <SDL2/SDL_mouse.h>
 
 #include "gameplay/PlayerInput.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -17,19 +16,18 @@ constexpr int32_t RoomStep = 16;
 
 void SceneMeasureLines::MakeRoom()
 {
-    BasicArray<MeasureLine>& lines = mScene.mMeasureLines;
+    BasicArray<MeasureLine>& lines = mMeasureLines;
     if (lines.capacity > 0)
         return;
     lines.growStep = RoomStep;
     lines.SetSize(0, RoomStep);
 }
 
-void SceneMeasureLines::Start()
+void SceneMeasureLines::StartMeasureLine()
 {
-    Scene& s = mScene;
-    BasicArray<MeasureLine>& lines = s.mMeasureLines;
+    BasicArray<MeasureLine>& lines = mMeasureLines;
     MakeRoom();
-    VectorF p = s.mMouseWorldPoint;
+    VectorF p = mCore.mMouseWorldPoint;
     if (lines.count > 0)
     {
         const VectorF end = lines.data[lines.count - 1].mEnd;
@@ -37,33 +35,31 @@ void SceneMeasureLines::Start()
             p = end;
     }
     lines.Add(MeasureLine{p, p});
-    s.mMeasureLineDrawing = true;
+    mMeasureLineDrawing = true;
 }
 
-void SceneMeasureLines::Finish()
+void SceneMeasureLines::FinishMeasureLine()
 {
-    Scene& s = mScene;
-    BasicArray<MeasureLine>& lines = s.mMeasureLines;
-    if (!s.mMeasureLineDrawing || lines.count <= 0)
+    BasicArray<MeasureLine>& lines = mMeasureLines;
+    if (!mMeasureLineDrawing || lines.count <= 0)
         return;
     MeasureLine& line = lines.data[lines.count - 1];
-    line.mEnd = s.mMouseWorldPoint;
+    line.mEnd = mCore.mMouseWorldPoint;
     if (line.mEnd.mX == line.mStart.mX && line.mEnd.mY == line.mStart.mY)
         --lines.count;
-    s.mMeasureLineDrawing = false;
+    mMeasureLineDrawing = false;
 }
 
-void SceneMeasureLines::UpdateInput(const PlayerInput& input)
+void SceneMeasureLines::UpdateMeasureLineInput(const PlayerInput& input)
 {
-    Scene& s = mScene;
-    BasicArray<MeasureLine>& lines = s.mMeasureLines;
+    BasicArray<MeasureLine>& lines = mMeasureLines;
     if ((input.IsKeyDown(0, SDLK_BACKQUOTE) || input.IsKeyDown(0, SDLK_TAB)) &&
         input.IsMouseButtonPressed(0, SDL_BUTTON_LEFT))
-        Start();
-    if (s.mMeasureLineDrawing && lines.count > 0)
-        lines.data[lines.count - 1].mEnd = s.mMouseWorldPoint;
+        StartMeasureLine();
+    if (mMeasureLineDrawing && lines.count > 0)
+        lines.data[lines.count - 1].mEnd = mCore.mMouseWorldPoint;
     if (input.IsMouseButtonReleased(0, SDL_BUTTON_LEFT))
-        Finish();
+        FinishMeasureLine();
     for (int32_t key : {SDLK_BACKQUOTE, SDLK_TAB})
         for (int32_t ctrl : {SDLK_LCTRL, SDLK_RCTRL})
             if (input.IsChordPressed(0, key, ctrl, 0))

@@ -13,6 +13,7 @@
 #include "physics/MO.h"
 #include "render/Texture.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneSounds.h"
@@ -231,7 +232,7 @@ void SceneServices::DrawCompass()
                          c.mCenterY + size.mY * 0.5f);
         const ColorRGBA color =
             k == 2 && c.mFollowGravity ? ColorRGBA(0, 190, 255, 255) : ColorRGBA(255, 255, 255, 255);
-        mesh.SetRotatedRect(texture, rect, color, k == 0 ? -s.mEditCamera.mOrientation : 0.0f);
+        mesh.SetRotatedRect(texture, rect, color, k == 0 ? -s.Cameras().mEditCamera.mOrientation : 0.0f);
     }
 }
 
@@ -264,23 +265,23 @@ void SceneServices::UpdateCompass(const VectorF& mouse, bool leftHeld, bool left
                 c.mFollowGravity = false;
                 const VectorF before = d - mouseMove;
                 const float turn = WrapToPi(std::atan2(d.mY, d.mX) - std::atan2(before.mY, before.mX));
-                s.mEditCamera.SetOrientationTarget(s.mEditCamera.mOrientationTarget - turn);
+                s.Cameras().mEditCamera.SetOrientationTarget(s.Cameras().mEditCamera.mOrientationTarget - turn);
             }
         }
     }
     if (c.mFollowGravity)
     {
-        const float g = WrapAngle(s.Fields().GetGravityAngleAtPoint(s.mEditCamera.mPosition));
-        s.mEditCamera.SetOrientation(g);
-        s.mEditCamera.mOrientationStart = g;
-        s.mEditCamera.mOrientationTarget = g;
+        const float g = WrapAngle(s.Fields().GetGravityAngleAtPoint(s.Cameras().mEditCamera.mPosition));
+        s.Cameras().mEditCamera.SetOrientation(g);
+        s.Cameras().mEditCamera.mOrientationStart = g;
+        s.Cameras().mEditCamera.mOrientationTarget = g;
     }
 }
 
 float SceneServices::GetZoomFade() const
 {
     const Scene& s = mScene;
-    const float z = const_cast<Scene&>(s).GetFinalCamera().mZoom;
+    const float z = const_cast<Scene&>(s).Cameras().GetFinalCamera().mZoom;
     if (z <= s.mZoomFadeInnerLimit)
         return 0.0f;
     const float span = s.mZoomFadeOuterLimit - s.mZoomFadeInnerLimit;
@@ -293,7 +294,7 @@ float SceneServices::GetZoomFade() const
 void SceneServices::UpdateSoundListener()
 {
     Scene& s = mScene;
-    const Camera& camera = s.GetFinalCamera();
+    const Camera& camera = s.Cameras().GetFinalCamera();
     if (gSoundMan)
         gSoundMan->Update(camera.mPosition, camera.mOrientationAngle, GetSoundZoomGain(camera.mZoom), s.mDt);
 }

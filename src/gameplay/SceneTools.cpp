@@ -12,6 +12,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "world/ScenePhysics.h"
 #include "script/RadarSignal.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"

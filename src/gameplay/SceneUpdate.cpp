@@ -19,14 +19,18 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/SceneHTMLElements.h"
+#include "gameplay/MaterialEffects.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 #include "world/SceneAssemblySteps.h"
+#include "world/ScenePhysics.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -79,8 +83,8 @@ bool SceneUpdate::PassesTransitionGate() const
     if (s.mFrame == 0)
         return true;  // the first step of a scene always runs
     if (s.mMappableWorld)
-        return !(s.mTransitionOut && s.mTransitionCamera.mZoom > 20.0f);
-    const Timer& t = s.mTransitionCamera.mTransitionTimer;
+        return !(s.mTransitionOut && s.Cameras().mTransitionCamera.mZoom > 20.0f);
+    const Timer& t = s.Cameras().mTransitionCamera.mTransitionTimer;
     const float p = t.mTimeLimit <= 0.0f ? 0.0f : (t.mTime >= t.mTimeLimit ? 1.0f : t.mTime / t.mTimeLimit);
     const float a = s.mTransitionOut ? 1.0f - p : p;
     return a >= 0.6f && (a - 0.6f) * 2.5f > 0.0f;
@@ -122,11 +126,11 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
-    s.UpdateChangedTOLines();
+    s.Terrain().UpdateChangedTOLines();
     // Labels, timers, zones and the active sets.
     s.mUILabels.DeleteAll();
     s.HTMLElements().ClearScreenTexts();
-    s.UpdateTimers();
+    s.Timers().UpdateTimers();
     if (s.Fields().mZoneListDirty)
         s.Fields().RebuildZoneList();
     UpdateZoneFades();
@@ -145,8 +149,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mPSs.ClearCollidedLists();
     // Day light and the cameras.
     s.DayLight().mDayLight.Update(s.mDt);
-    s.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    s.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    s.Cameras().mCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    s.Cameras().mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
     // The players, then the tools they drive.
     s.UpdateHolograms();
     UpdateAssemblyTimers();
@@ -154,15 +158,15 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.Constructs().UpdateConstructRecreation();
     s.Tools().UpdateAtomizers();
     s.Tools().UpdateAssemblers();
-    s.UpdateBreakingMOs();
-    s.UpdateBreakingJoints();
-    s.DestroyWornMOs();
+    s.Physics().UpdateBreakingMOs();
+    s.Physics().UpdateBreakingJoints();
+    s.Physics().DestroyWornMOs();
     PreStep();
     // Particle systems emit; those marked for deletion go.
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
-    s.StepPhysics();
+    s.Physics().StepPhysics(s.mEffects->StepHooks());
     // Radars and the players' focus points.
     s.UpdateRadars();
     s.Players().UpdateControllerFocusPoints();
@@ -194,7 +198,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     {
         const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},
                                                   {150, s.mPSs.mPSs.count},   {159, s.mAssemblies.count},
-                                                  {161, s.mControllers->Count()}, {162, s.mTerrain->mTOs.count},
+                                                  {161, s.mControllers->Count()}, {162, s.Terrain().mTOs.count},
                                                   {163, s.mLights.GetCount()}};
         for (const auto& [slot, value] : counts)
             gSLVLogger->items[slot].Int() = value;
@@ -244,7 +248,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         // While placing with the mouse, the wheel turns the hologram.
         const bool allow = allowZoom && !menu.mOpen && !menu.IsAnimating() &&
                            !(c->mPlacingConstruct && c->mHasKeyboardMouse);
-        Camera& camera = shared ? s.mGameCamera : c->mCamera;
+        Camera& camera = shared ? s.Cameras().mGameCamera : c->mCamera;
         camera.UpdateControllerZoom(withPad(c->mGameControllerID), c->mHasKeyboardMouse, c->mGameControllerID, allow,
                                     false, false);
     }
@@ -261,7 +265,7 @@ void SceneUpdate::DeleteMarkedPSs()
 void SceneUpdate::UpdateZoneFades()
 {
     Scene& s = mScene;
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = s.Terrain().mTOs;
     for (int32_t z = 0; z < s.Fields().mZones.mZones.count; ++z)
     {
         const Zone& zone = *s.Fields().mZones.mZones.data[z];
@@ -304,7 +308,7 @@ void SceneUpdate::CollectActivePoints()
             AddActivePoint(a->GetApproxPos());
     }
     if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
-        AddActivePoint(s.GetFinalCamera().mPosition);
+        AddActivePoint(s.Cameras().GetFinalCamera().mPosition);
 }
 
 void SceneUpdate::AddActivePoint(const VectorF& point)
@@ -585,7 +589,7 @@ void SceneUpdate::UpdateMiniMap()
     Scene& s = mScene;
     const float before = s.mMiniMapOpacity;
     const float step = 3.0f * s.mDt;
-    float opacity = s.mMiniMapZoomLimit > s.GetFinalCamera().mZoom ? before - step : before + step;
+    float opacity = s.mMiniMapZoomLimit > s.Cameras().GetFinalCamera().mZoom ? before - step : before + step;
     opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     if ((opacity == 0.0f) != (before == 0.0f))
         s.mMiniMapChanged = true;
@@ -604,7 +608,7 @@ void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
             s.mBlueprintEditPSs.mPSs.data[i]->Update(true);
         for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
             s.mBlueprintEditPSs.mPSs.data[i]->Update(false);
-        s.AdvanceTOFrameCounters();
+        s.Terrain().AdvanceTOFrameCounters();
     }
 }
 
@@ -637,15 +641,15 @@ void SceneUpdate::CollectVisibleLights()
 void SceneUpdate::BeginTransitionOut(Scene*)
 {
     Scene& s = mScene;
-    s.mTransitionCamera.SetByCamera(s.GetFinalCamera());
+    s.Cameras().mTransitionCamera.SetByCamera(s.Cameras().GetFinalCamera());
     s.mTransitionOut = true;
     s.mTransitionIn = false;
     s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
-    s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
-    Camera& c = s.mTransitionCamera;
+    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    Camera& c = s.Cameras().mTransitionCamera;
     if (!s.mMappableWorld)
     {
-        c.mZoom = c.mZoomStart = c.mZoomTarget = s.mGameCamera.mZoom;
+        c.mZoom = c.mZoomStart = c.mZoomTarget = s.Cameras().mGameCamera.mZoom;
         c.ComputeViewRect();
         return;
     }
@@ -660,7 +664,7 @@ void SceneUpdate::BeginTransitionIn(Scene*)
 {
     Scene& s = mScene;
     s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
-    s.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     s.mTransitionIn = true;
     s.mTransitionOut = false;
 }
@@ -669,8 +673,8 @@ void SceneUpdate::EndTransition()
 {
     Scene& s = mScene;
     s.mTransitionIn = s.mTransitionOut = false;
-    s.mGameCamera.mZoom = s.mGameCamera.mZoomStart = s.mGameCamera.mZoomTarget = 1.28f;
-    s.mGameCamera.ComputeViewRect();
+    s.Cameras().mGameCamera.mZoom = s.Cameras().mGameCamera.mZoomStart = s.Cameras().mGameCamera.mZoomTarget = 1.28f;
+    s.Cameras().mGameCamera.ComputeViewRect();
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* c = s.mControllers->At(i);
@@ -763,7 +767,7 @@ void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool bef
 
 TO* SceneUpdate::GetTOByName(const std::string& name) const
 {
-    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mName == name)
             return tos.data[i];

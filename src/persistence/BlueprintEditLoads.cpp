@@ -13,6 +13,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -188,7 +189,7 @@ void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
     const int32_t index = entries.selected;
     if (index < 0 || index >= entries.count || !entries.data[index])
         return;
-    Camera& camera = mScene.mEditCamera;
+    Camera& camera = mScene.Cameras().mEditCamera;
     camera.mPositionTarget = entries.data[index]->GetPosition();
     camera.mPositionStart = camera.mPosition;
 }

@@ -375,9 +375,9 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
 
     SetSceneLoadingStage("Loading terrain");
     int32_t count = file.ReadInt();
-    DefaultMan<TO>& tos = mTerrain->mTOs;
+    DefaultMan<TO>& tos = Terrain().mTOs;
     while (tos.count > 0)
-        mTerrain->DeleteTO(tos.count - 1);
+        Terrain().DeleteTO(tos.count - 1);
     if (!CountFits(file, count, 1))
     {
         SLVLogger::Error("Scene body: terrain object count past the end of the data");
@@ -385,7 +385,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     }
     for (int32_t i = 0; i < count; ++i)
     {
-        TO* to = mTerrain->AddTO();
+        TO* to = Terrain().AddTO();
         if (!to)
             break;
         to->mScene = this;

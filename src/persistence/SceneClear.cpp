@@ -9,6 +9,7 @@
 #include "script/LuaMan.h"
 #include "world/SceneHTMLElements.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
@@ -36,8 +37,8 @@ void DeleteScenePSs(Scene& scene)
 
 void DeleteAllTOs(Scene& scene)
 {
-    while (scene.mTerrain->mTOs.count > 0)
-        scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    while (scene.Terrain().mTOs.count > 0)
+        scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
 }
 
 void ClearUndo(Scene& scene)
@@ -115,7 +116,7 @@ void Scene::Clear()
     mPSsToReindex.SetSize(0, 2048);
     mChangedLights.SetSize(0, 2048);
     mSaveBPAssembly = nullptr;
-    mTerrain->mWaters.DeleteAll();
+    Terrain().mWaters.DeleteAll();
     mLights.RebuildIndex();
     mExplosionWaves.DeleteAll();
     mTerrainRebuildPending = false;
@@ -129,7 +130,7 @@ void Scene::Clear()
     mActivePoints.SetSize(0, 64);
     mGroups.DeleteAll();
     mGroups.selected = -1;
-    mSceneTimers->ClearTimers();
+    Timers().ClearTimers();
     mNextEditId = 0;
     Sounds().ClearSoundSets();
 
@@ -140,8 +141,9 @@ void Scene::Clear()
         mesh.Reset();
     mPreviewMesh.Reset();
     mDiscoveryMapReset = true;
-    mUseCamera = false;
-    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
+    Cameras().mUseCamera = false;
+    SceneCameras& cameras = Cameras();
+    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->Reset();
     mDayLightBaking = false;
 
@@ -171,10 +173,11 @@ void Scene::CleanUp()
     Fields().mRadialGravity = true;
     Fields().mGravityCenter = VectorF(512.0f, 512.0f);
     Fields().mGravityStrength = 20.0f;
-    mEditCamera.mPositionTarget = Fields().mGravityCenter + VectorF(0.0f, 5.0f);
-    mEditCamera.mPositionStart = mEditCamera.mPosition;
-    mEditCamera.mZoomStart = mEditCamera.mZoom;
-    mEditCamera.mZoomTarget = 1.28f;
+    Camera& edit = Cameras().mEditCamera;
+    edit.mPositionTarget = Fields().mGravityCenter + VectorF(0.0f, 5.0f);
+    edit.mPositionStart = edit.mPosition;
+    edit.mZoomStart = edit.mZoom;
+    edit.mZoomTarget = 1.28f;
     mDrawOptions.mCircleGrid = true;
     mName = "Untitled";
     Reset();

@@ -360,7 +360,7 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
 
 void Scene::MergeDuplicateTerrainTextures()
 {
-    DefaultMan<TO>& tos = mTerrain->mTOs;
+    DefaultMan<TO>& tos = Terrain().mTOs;
     std::vector<std::u16string> names;
     auto note = [&](const std::u16string& name) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
@@ -406,7 +406,7 @@ void Scene::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const
     const std::u16string textureRoot = u"DATA:Textures";
     const std::u16string subfolder = AddTrailingBackslash(folder);
     CreateFolders(textureRoot + u"\\", folder);
-    DefaultMan<TO>& tos = mTerrain->mTOs;
+    DefaultMan<TO>& tos = Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {
         TO* to = tos.data[i];

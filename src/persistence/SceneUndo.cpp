@@ -118,7 +118,7 @@ void SceneUndo::AutoSaveEndSerie()
 void SceneUndo::Restore(File& snapshot, const char* head)
 {
     Scene& scene = mScene;
-    SceneTerrain& terrain = *scene.mTerrain;
+    SceneTerrain& terrain = scene.Terrain();
     for (int32_t i = terrain.mTOs.count - 1; i >= 0; --i)
         terrain.DeleteTO(i);
     for (int32_t i = scene.mLayers.mLayers.count - 1; i >= 0; --i)

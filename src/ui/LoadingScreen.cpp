@@ -10,6 +10,7 @@
 #include "particles/PS.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -88,7 +89,7 @@ void LoadingScreen::AdvanceClock()
 
 VectorF LoadingScreen::HalfViewport() const
 {
-    VectorF size = mScene.mEditCamera.mViewportSize;
+    VectorF size = mScene.Cameras().mEditCamera.mViewportSize;
     if (!(size.mX > 0.0f) || !(size.mY > 0.0f))
         size = mScene.mViewport.GetVectorF();
     return VectorF(size.mX * 0.5f, size.mY * 0.5f);

@@ -10,7 +10,6 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 
 namespace SLV {
@@ -18,7 +17,7 @@ namespace SLV {
 namespace {
 
 // A pending crack from a random outline point towards the centre.
-void RequestRandomCrack(Scene& scene, MO& piece, const MO& parent)
+void RequestRandomCrack(SceneCore& scene, MO& piece, const MO& parent)
 {
     const int n = piece.mShape.mOutlineCount;
     if (n <= 0)
@@ -42,7 +41,7 @@ bool PointInCrackTriangle(VectorF p, VectorF a, VectorF b, VectorF c)
 }
 
 // Another MO's list of overlap ids names the piece by its new id.
-void RenameInOverlapLists(Scene& scene, MO& piece, int32_t from, int32_t to)
+void RenameInOverlapLists(SceneCore& scene, MO& piece, int32_t from, int32_t to)
 {
     for (int i = 0; i < piece.mOverlapIDs.count; ++i)
         if (MO* other = scene.mMOs.GetMOByID(piece.mOverlapIDs.data[i]))
@@ -55,11 +54,11 @@ void RenameInOverlapLists(Scene& scene, MO& piece, int32_t from, int32_t to)
 
 MO* ScenePhysics::AddMOAfter(int32_t index)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     MO* mo = s.mMOs.Add(index);
     if (!mo)
         return nullptr;
-    mo->mScene = &s;
+    mo->mScene = s.mScene;
     mo->SetTimeStep(s.mDt);
     s.mRandom.GetRandom();
     mo->mRandom.SetSeed(std::abs(s.mRandom.GetState()));
@@ -74,8 +73,8 @@ MO* ScenePhysics::AddMOAfter(int32_t index)
 
 void ScenePhysics::UpdateBreakingMOs()
 {
-    Scene& s = mScene;
-    BasicArray<MO*>& list = s.mBreakList;
+    SceneCore& s = mCore;
+    BasicArray<MO*>& list = mBreakList;
     list.SetSize(0, list.capacity);
     BasicArray<MO*>& awake = s.mMOs.mActiveList;
     for (int i = awake.count - 1; i >= 0; --i)
@@ -109,7 +108,7 @@ void ScenePhysics::UpdateBreakingMOs()
 namespace {
 
 // Debris along the crack a split left in the MO, coloured by its texture.
-void EmitCrackShards(Scene& s, MO& mo)
+void EmitCrackShards(SceneCore& s, const ScenePhysicsHooks& hooks, MO& mo)
 {
     const int32_t k = mo.mShape.mBreakPointList.count;
     if (k <= 1)
@@ -124,7 +123,7 @@ void EmitCrackShards(Scene& s, MO& mo)
         if (colour.mAlpha == 0)
             continue;
         mo.ApplyTemperatureTint(colour);
-        s.EmitShards(colour, mo.GetWorldPointFromLocalPoint(local), mo.mVelocity, 2);
+        hooks.emitShards(hooks.context, colour, mo.GetWorldPointFromLocalPoint(local), mo.mVelocity, 2);
     }
 }
 
@@ -132,7 +131,7 @@ void EmitCrackShards(Scene& s, MO& mo)
 
 bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (outFirst)
         *outFirst = nullptr;
     if (outSecond)
@@ -164,7 +163,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     const Material* material = mo->GetMaterial();
     if (material && material->mExplodeWhenBroken && !mo->mExploded)
     {
-        s.ExplodeMO(mo);
+        mHooks.explodeMO(mHooks.context, mo);
         first->mExploded = second->mExploded = true;
     }
 
@@ -191,7 +190,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     }
     first->UpdateGridRegistration();
     second->UpdateGridRegistration();
-    EmitCrackShards(s, *mo);
+    EmitCrackShards(s, mHooks, *mo);
 
     // The piece that keeps the MO's place: in its assembly, the one that
     // stays joined to the master; otherwise the larger (the second on a tie).
@@ -248,7 +247,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     {
         // The other piece joins the assembly only to leave it with what is joined to it.
         ReplaceAssemblyMO(assembly, nullptr, leaving, nullptr);
-        s.SplitOffPiece(assembly, leaving);
+        mHooks.splitOffPiece(mHooks.context, assembly, leaving);
     }
     first->SetBouncesOffMO(second, first->mThickness >= 0.1f);
     first->RemoveOverlapID(second->mID);
@@ -340,7 +339,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
         {
             light->mToDelete = true;
             if (!light->mBlueprintEditorLight)
-                mScene.mLightsToDelete.Add(light->mID);
+                mCore.mLightsToDelete.Add(light->mID);
         }
     }
     if (!mo->RemoveTriangle(triangle))
@@ -348,7 +347,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
     const Material* material = mo->GetMaterial();
     if (material && material->mExplodeWhenBroken && !mo->mExploded)
     {
-        mScene.ExplodeMO(mo);
+        mHooks.explodeMO(mHooks.context, mo);
         mo->mExploded = true;
     }
     return true;
@@ -356,7 +355,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
 
 void ScenePhysics::DestroyWornMOs()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     BasicArray<MO*>& awake = s.mMOs.mActiveList;
     for (int i = awake.count - 1; i >= 0; --i)
     {
@@ -378,7 +377,7 @@ void ScenePhysics::DestroyWornMOs()
         if (colour.mAlpha != 0)
         {
             mo->ApplyTemperatureTint(colour);
-            s.EmitShards(colour, mo->mPosition, mo->mVelocity, 1);
+            mHooks.emitShards(mHooks.context, colour, mo->mPosition, mo->mVelocity, 1);
         }
         for (int k = mo->mLinkedPSs.count - 1; k >= 0; --k)
             if (PS* ps = mo->mLinkedPSs.data[k])
@@ -393,19 +392,8 @@ void ScenePhysics::DestroyWornMOs()
                 if (!light->mBlueprintEditorLight)
                     s.mLightsToDelete.Add(light->mID);
             }
-        s.DeleteMO(mo);
+        mHooks.deleteMO(mHooks.context, mo);
     }
 }
-
-void Scene::DestroyWornMOs() { mPhysics->DestroyWornMOs(); }
-
-void Scene::UpdateBreakingMOs() { mPhysics->UpdateBreakingMOs(); }
-
-bool Scene::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList)
-{
-    return mPhysics->SplitMO(mo, outFirst, outSecond, breakList);
-}
-
-bool Scene::BreakMOTrianglesNow(MO* mo, int32_t triangle) { return mPhysics->BreakMOTrianglesNow(mo, triangle); }
 
 }  // namespace SLV

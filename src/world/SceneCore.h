@@ -114,6 +114,8 @@ struct SceneCore
     // The scene's lights and the blueprint editor's.
     LightList mLights;
     LightList mBlueprintEditLights;
+    // Ids of the lights queued for deletion at the end of the step.
+    BasicArray<int32_t> mLightsToDelete;
     // Next edit id of a terrain object, scene PS, light or activity entry.
     int32_t mNextEditId = 0;
     // Every radar of the scene; assemblies name theirs by id. Declared before

@@ -3,6 +3,7 @@
 
 #include "particles/PS.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -21,7 +22,7 @@ uint8_t ToByte(float value)
 
 bool Scene::IsZoomedOut()
 {
-    return GetFinalCamera().mZoom >= ZoomedOutLimit;
+    return Cameras().GetFinalCamera().mZoom >= ZoomedOutLimit;
 }
 
 ColorRGBA Scene::GetAmbientLightColor() const

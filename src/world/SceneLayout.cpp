@@ -55,7 +55,7 @@ bool Scene::IsLightInIncludedGroup(int32_t editId) const { return GroupListHas(m
 
 void Scene::SortTOsByLayers()
 {
-    DefaultMan<TO>& tos = mTerrain->mTOs;
+    DefaultMan<TO>& tos = Terrain().mTOs;
     BasicArray<TO*> ordered;
     for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
     {
@@ -81,13 +81,13 @@ void Scene::SortTOsByLayers()
 // Beside the scene's other bounds, which share its rectangle helpers.
 RectF SceneTerrain::GetTerrainRect() const
 {
-    if (mScene.mWorldGrid.mInitialised)
-        return mScene.mWorldGrid.GetTerrainCellRect();
+    if (mCore.mWorldGrid.mInitialised)
+        return mCore.mWorldGrid.GetTerrainCellRect();
     const DefaultMan<TO>& tos = mTOs;
     RectF total;
     for (int32_t i = 0; i < tos.count; ++i)
     {
-        const Layer* layer = mScene.mLayers.GetLayer(tos.data[i]->mLayer);
+        const Layer* layer = mCore.mLayers.GetLayer(tos.data[i]->mLayer);
         if (layer && layer->mParallaxFactor == 1.0f)
             Unite(total, TOBounds(*tos.data[i]));
     }
@@ -115,7 +115,7 @@ RectF Scene::GetPSsRect()
 
 RectF Scene::GetSceneRect()
 {
-    RectF total = mTerrain->GetTerrainRect();
+    RectF total = Terrain().GetTerrainRect();
     const RectF lights = GetLightsRect();
     if (IsEmpty(total))
         total = lights;

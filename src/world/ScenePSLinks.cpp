@@ -1,5 +1,6 @@
 // The scene calls of particles/PSLinks.h and the scene's PS refresh list.
 
+#include "world/SceneCameras.h"
 #include "world/ScenePSLinks.h"
 
 #include "foundation/Strings.h"
@@ -7,6 +8,7 @@
 #include "physics/MOList.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -47,7 +49,7 @@ bool IsSceneInEditMode(Scene* scene)
 
 VectorF SceneCameraPoint(Scene* scene)
 {
-    return scene->GetFinalCamera().mPosition;
+    return scene->Cameras().GetFinalCamera().mPosition;
 }
 
 VectorF RotateSceneVectorForGravity(Scene* scene, const VectorF& vector, const VectorF& point)
@@ -68,7 +70,7 @@ VectorF SceneConstantGravity(Scene* scene)
 void MakeSceneExplosionWave(Scene* scene, const VectorF& position, float radius, float power, float breakRadius,
                             float breakPower, float delay)
 {
-    scene->MakeExplosionWave(position, radius, power, breakRadius, breakPower, delay);
+    scene->Physics().MakeExplosionWave(position, radius, power, breakRadius, breakPower, delay);
 }
 
 void QueuePSReindex(Scene* scene, PS* ps)

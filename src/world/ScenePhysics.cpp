@@ -13,7 +13,6 @@
 #include "physics/MO.h"
 #include "physics/PSPhysicsLinks.h"
 #include "physics/SceneLinks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -62,25 +61,9 @@ float AtLeastTiny(float r)
     return r >= 1e-5f ? r : 1e-5f;  // NaN too
 }
 
-// The step's per-MO passes of the scene.
-void TriggerMaterialEffects(void* scene, MO* mo)
-{
-    static_cast<Scene*>(scene)->TriggerMaterialEffects(mo);
-}
-
-void UpdateThermalEffects(void* scene, MO* mo)
-{
-    static_cast<Scene*>(scene)->UpdateMOThermalEffects(mo);
-}
-
-void UpdateAuriumCharge(void* scene, MO* mo)
-{
-    static_cast<Scene*>(scene)->UpdateMOAuriumCharge(mo);
-}
-
 }  // namespace
 
-ScenePhysics::ScenePhysics(Scene& scene) : mScene(scene)
+ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core)
 {
     static const bool linked = (LinkScenesToPhysics(), LinkScenesToParticles(), LinkMOsToParticles(), true);
     (void)linked;
@@ -88,7 +71,7 @@ ScenePhysics::ScenePhysics(Scene& scene) : mScene(scene)
 
 void ScenePhysics::InitLists()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     s.mMOs.Init(s.mMaxMOs);
     s.mAssemblies.Init(s.mMaxAssemblies);
     s.mBlueprintEditAssemblies.Init(s.mMaxAssemblies);
@@ -101,9 +84,9 @@ void ScenePhysics::InitLists()
     }
 }
 
-void ScenePhysics::Update()
+void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     JointList& joints = s.mJoints;
     for (int i = 0; i < joints.mActiveList.count; ++i)
         joints.mActiveList.data[i]->PreStep();
@@ -128,11 +111,6 @@ void ScenePhysics::Update()
         for (int i = 0; i < joints.mActiveList.count; ++i)
             joints.mActiveList.data[i]->ApplyForces();
 
-    MOStepHooks hooks;
-    hooks.context = &s;
-    hooks.triggerMaterialEffects = TriggerMaterialEffects;
-    hooks.updateThermalEffects = UpdateThermalEffects;
-    hooks.updateAuriumCharge = UpdateAuriumCharge;
     s.mMOs.StepPhysics(s.mWorldGrid, joints, waves, hooks, s.mDt);
     joints.UpdateMeasures();
     SetStatInt(StatOutlinePoints, s.mMOs.CountOutlinePoints());
@@ -143,7 +121,7 @@ void ScenePhysics::Update()
 void ScenePhysics::UpdateBreakingJoints()
 {
     BreakTimer timer;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     JointList& joints = s.mJoints;
     for (int i = joints.mActiveList.count - 1; i >= 0; --i)
     {
@@ -160,13 +138,13 @@ void ScenePhysics::UpdateBreakingJoints()
             if (!inside)
             {
                 AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
-                s.BreakJointNow(joints.IndexOf(j));
+                mHooks.breakJointNow(mHooks.context, joints.IndexOf(j));
                 continue;
             }
         }
         if (j->ShouldBreak())
         {
-            s.BreakJointNow(joints.IndexOf(j));
+            mHooks.breakJointNow(mHooks.context, joints.IndexOf(j));
             continue;
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
@@ -174,7 +152,7 @@ void ScenePhysics::UpdateBreakingJoints()
         if (IsAssemblyAtomizing(j->mAssemblyLinked) || (!lostA && !lostB))
         {
             if (!j->mMOA && !j->mMOB)
-                DeleteJointAt(joints.IndexOf(j));
+                mHooks.deleteJointAt(mHooks.context, joints.IndexOf(j));
             continue;
         }
         // Too little of an MO is left to hold: the joint goes limp instead.
@@ -193,7 +171,7 @@ void ScenePhysics::UpdateBreakingJoints()
 void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,
                                      float delay)
 {
-    ExplosionWave* w = mScene.mExplosionWaves.AddNew();
+    ExplosionWave* w = mCore.mExplosionWaves.AddNew();
     if (!w)
         return;
     w->mPosition = centre;
@@ -208,11 +186,6 @@ void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, 
     w->mHasLifetime = true;
     w->mLifetime = 1e-8f;
     w->mDone = false;
-}
-
-void ScenePhysics::DeleteJointAt(int32_t index)
-{
-    mScene.DeleteJointAt(index, false);
 }
 
 }  // namespace SLV

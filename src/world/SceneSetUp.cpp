@@ -1,3 +1,4 @@
+#include "world/SceneCameras.h"
 #include "world/SceneSetUp.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneTools.h"
@@ -25,6 +27,7 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
+#include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
@@ -89,7 +92,8 @@ void SceneSetUp::SetViewport(const VectorI& size)
 {
     mScene.mViewport = size;
     const VectorF sizeF = size.GetVectorF();
-    for (Camera* camera : {&mScene.mCamera, &mScene.mEditCamera, &mScene.mGameCamera, &mScene.mTransitionCamera})
+    SceneCameras& cameras = mScene.Cameras();
+    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->SetViewportSize(sizeF);
     mScene.UpdateLayersForCamera();
 }
@@ -145,8 +149,8 @@ void SceneSetUp::Reset()
     s.Players().ResetInput();
     s.ResetStatistics();
 
-    s.mUseCamera = false;
-    const std::pair<Camera*, float> cameras[] = {{&s.mCamera, 1.28f}, {&s.mGameCamera, 0.8f}};
+    s.Cameras().mUseCamera = false;
+    const std::pair<Camera*, float> cameras[] = {{&s.Cameras().mCamera, 1.28f}, {&s.Cameras().mGameCamera, 0.8f}};
     for (const auto& [camera, zoom] : cameras)
     {
         camera->Reset();
@@ -181,7 +185,7 @@ void SceneSetUp::Reset()
         s.mWorldGrid.ResetAssemblyIndex();
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
         AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
-    s.mSceneTimers->ClearTimers();
+    s.Timers().ClearTimers();
     ClearWorkTables();
     s.mDiscoveryMapReset = true;
     s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
@@ -221,7 +225,7 @@ void SceneSetUp::Reset()
     s.mDrawOptions.mLastUpdatedFrame = 0;
     s.mHUDFlags[0] = true;
     s.mHUDFlags[1] = false;
-    s.mMeasureLineDrawing = false;
+    s.MeasureLines().mMeasureLineDrawing = false;
     // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
     s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
     s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
@@ -252,8 +256,8 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
         LoadingText(passTexts[pass - 1]);
     }
     // Broken entries fall apart before the first step.
-    mScene.UpdateBreakingJoints();
-    mScene.UpdateBreakingMOs();
+    mScene.Physics().UpdateBreakingJoints();
+    mScene.Physics().UpdateBreakingMOs();
     LoadingText(passTexts[7]);
     LoadingText(passTexts[8]);
 }
@@ -269,7 +273,7 @@ void SceneSetUp::ComputeLayers()
     }
     for (int32_t i = 0; i < layers.mLayers.count; ++i)
         layers.mLayers.data[i]->Clear();
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = s.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         layers.AddTO(tos.data[i]);
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
@@ -284,7 +288,7 @@ void SceneSetUp::RunPostLoadStages()
     Scene& s = mScene;
     LoadingText("Updating Edit-IDs");
     s.UpdateEditIds();
-    const DefaultMan<TO>& tos = s.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = s.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSceneId == -1)
             tos.data[i]->mSceneId = s.mNextEditId++;
@@ -339,7 +343,7 @@ void SceneSetUp::RebuildWorldGridTerrain()
     if (!grid.mInitialised)
         return;
     const double start = GetTimeMs();
-    DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     if (!grid.mTerrainIndexReady || grid.mTerrainLines.mObjects.count > 0)
         grid.ResetTerrainIndex();
     for (int32_t i = 0; i < tos.count; ++i)
@@ -381,7 +385,7 @@ void SceneSetUp::OnTerrainChanged()
             mScene.mWorldGrid.mTerrainEntered = false;
         mScene.mTerrainChangedWhilePaused = true;
         // Nothing is rebuilt yet, but an object pushed past the grid's edge shows it now.
-        const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+        const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
         for (int32_t i = tos.count - 1; i >= 0; --i)
         {
             TO& object = *tos.data[i];
@@ -403,7 +407,7 @@ void SceneSetUp::OnTerrainChanged()
 bool SceneSetUp::ConsumeTOChangedFlags()
 {
     bool visibleChange = false;
-    const DefaultMan<TO>& tos = mScene.mTerrain->mTOs;
+    const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
     {
         TO& object = *tos.data[i];
@@ -452,7 +456,7 @@ void SceneSetUp::ClearWorkTables()
         g.mMOVisitStamp = 0;
     }
     s.Tools().ClearWork();
-    EmptyWithRoom(s.mBreakList, 256);
+    EmptyWithRoom(s.Physics().mBreakList, 256);
     s.Queries().ClearWork();
 }
 

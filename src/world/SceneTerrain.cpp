@@ -1,13 +1,12 @@
 #include "world/SceneTerrain.h"
 
 #include "physics/grid/WorldGrid.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "world/Water.h"
 
 namespace SLV {
 
-SceneTerrain::SceneTerrain(Scene& scene) : mScene(scene), mNewWater(new Water), mWorldGrid(&scene.mWorldGrid) {}
+SceneTerrain::SceneTerrain(SceneCore& core) : mCore(core), mNewWater(new Water), mWorldGrid(&core.mWorldGrid) {}
 
 SceneTerrain::~SceneTerrain()
 {
@@ -20,7 +19,7 @@ TO* SceneTerrain::AddTO()
 {
     TO* object = mTOs.AddNew();
     if (object)
-        object->mScene = &mScene;
+        object->mScene = mCore.mScene;
     return object;
 }
 

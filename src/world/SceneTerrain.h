@@ -8,10 +8,10 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-class Scene;
 class TO;
 class Water;
 class WorldGrid;
@@ -19,7 +19,7 @@ class WorldGrid;
 class SceneTerrain
 {
 public:
-    explicit SceneTerrain(Scene& scene);
+    explicit SceneTerrain(SceneCore& core);
     ~SceneTerrain();
     SceneTerrain(const SceneTerrain&) = delete;
     SceneTerrain& operator=(const SceneTerrain&) = delete;
@@ -39,7 +39,7 @@ public:
     // the objects in layers that do not scroll apart, or of all of them.
     RectF GetTerrainRect() const;
 
-    Scene& mScene;
+    SceneCore& mCore;
     DefaultMan<TO> mTOs;
     DefaultMan<Water> mWaters;
     Water* mNewWater = nullptr;

@@ -1,14 +1,14 @@
 #include "world/SceneTimers.h"
 
-#include "world/scene/Scene.h"
+#include "foundation/Timer.h"
 
 namespace SLV {
 
 Timer* SceneTimers::CreateTimer()
 {
-    Timer* timer = mScene.mTimers.Create();
+    Timer* timer = mCore.mTimers.Create();
     if (timer)
-        mScene.mTimerIDs.Add(timer->mID);
+        mTimerIDs.Add(timer->mID);
     return timer;
 }
 
@@ -46,10 +46,10 @@ void SceneTimers::DestroyTimer(Timer* timer)
         return;
     if (timer->mInBlueprintEditList)
     {
-        mScene.mBlueprintEditTimers.Delete(timer);
+        mCore.mBlueprintEditTimers.Delete(timer);
         return;
     }
-    BasicArray<int32_t>& ids = mScene.mTimerIDs;
+    BasicArray<int32_t>& ids = mTimerIDs;
     for (int i = 0; i < ids.count; ++i)
         if (ids.data[i] == timer->mID)
         {
@@ -57,23 +57,23 @@ void SceneTimers::DestroyTimer(Timer* timer)
             --ids.count;
             break;
         }
-    mScene.mTimers.Delete(timer);
+    mCore.mTimers.Delete(timer);
 }
 
 void SceneTimers::UpdateTimers()
 {
-    const BasicArray<int32_t>& ids = mScene.mTimerIDs;
-    float dt = mScene.mDt;
+    const BasicArray<int32_t>& ids = mTimerIDs;
+    float dt = mCore.mDt;
     for (int i = 0; i < ids.count; ++i)
-        if (Timer* timer = mScene.mTimers.GetByID(ids.data[i]))
+        if (Timer* timer = mCore.mTimers.GetByID(ids.data[i]))
             timer->Update(dt);
 }
 
 void SceneTimers::ClearTimers()
 {
-    mScene.mTimers.Clear();
-    mScene.mBlueprintEditTimers.Clear();
-    mScene.mTimerIDs.SetSize(0, mScene.mTimerIDs.capacity);
+    mCore.mTimers.Clear();
+    mCore.mBlueprintEditTimers.Clear();
+    mTimerIDs.SetSize(0, mTimerIDs.capacity);
 }
 
 }  // namespace SLV

@@ -1,17 +1,21 @@
 // The scene's script timers: creation, destruction and the per-step advance
 // over the timers the scene's own scripts made, in creation order. The lists
-// themselves are the scene's members (mTimerIDs, mTimers, mBlueprintEditTimers).
+// themselves are the core's (mTimers, mBlueprintEditTimers); the update order is ours.
 #pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-class Scene;
 struct Timer;
 
 class SceneTimers
 {
 public:
-    explicit SceneTimers(Scene& scene) : mScene(scene) {}
+    explicit SceneTimers(SceneCore& core) : mCore(core) {}
 
     // A new timer of mTimers whose id joins the update order; null when none.
     Timer* CreateTimer();
@@ -25,8 +29,10 @@ public:
     // Empties both lists and the update order; ids start again at 0.
     void ClearTimers();
 
+    BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
+
 private:
-    Scene& mScene;
+    SceneCore& mCore;
 };
 
 }  // namespace SLV

@@ -5,7 +5,6 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -92,39 +91,6 @@ void TakeUpdatedUserScenes(StringArray& out)
 {
     if (gUserConfig)
         TakeList(gUserConfig->mUpdatedMappableScenes, out);
-}
-
-void Scene::GetAllUserScenes(StringArray& out) const
-{
-    TakeAllUserScenes(out);
-}
-void Scene::GetAddedUserScenes(StringArray& out) const
-{
-    TakeAddedUserScenes(out);
-}
-void Scene::GetRemovedUserScenes(StringArray& out) const
-{
-    TakeRemovedUserScenes(out);
-}
-void Scene::GetUpdatedUserScenes(StringArray& out) const
-{
-    TakeUpdatedUserScenes(out);
-}
-RectF Scene::GetSceneRectByName(const std::string& sceneName) const
-{
-    return GetUserSceneRect(sceneName);
-}
-double Scene::GetSceneUserTagValueNumber(const std::string& sceneName, const std::string& key) const
-{
-    return SLV::GetSceneUserTagValueNumber(sceneName, key);
-}
-bool Scene::SetSceneUserTagValue(const std::string& sceneName, const std::string& key, float value)
-{
-    return SLV::SetSceneUserTagValue(sceneName, key, value);
-}
-bool Scene::RemoveSceneUserTag(const std::string& sceneName, const std::string& key)
-{
-    return SLV::RemoveSceneUserTag(sceneName, key);
 }
 
 }  // namespace SLV

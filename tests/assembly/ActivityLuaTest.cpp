@@ -12,6 +12,7 @@
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
 #include "script/bind/TimerWrap.h"
+#include "world/SceneTimers.h"
 #include "world/TimerList.h"
 
 namespace SLV {
@@ -120,7 +121,7 @@ TEST_F(ActivityLuaTest, TimersBelongToTheActivity)
     EXPECT_TRUE(four->mHasLimit && four->mPaused && four->mLooping);
 
     // A timer the scene made is not the activity's to destroy.
-    Timer* foreign = mScene->CreateTimer();
+    Timer* foreign = mScene->Timers().CreateTimer();
     ASSERT_NE(foreign, nullptr);
     lua_State* state = mScene->mLuaMan->mLuaState;
     luabind::globals(state)["foreign"] = TimerWrap{foreign->mID, mScene.get(), false};

@@ -16,6 +16,7 @@
 #include "common/SharedScene.h"
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 #include "render/draw/WorldDraw.h"
 
@@ -92,7 +93,7 @@ TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
     for (int i = 0; i < 30; ++i)
         s.Update();
     // The camera over the player, as a player's view would be.
-    Camera& camera = s.mGameCamera;
+    Camera& camera = s.Cameras().mGameCamera;
     camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();
     s.UpdateLayersForCamera();

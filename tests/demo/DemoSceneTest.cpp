@@ -184,7 +184,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
 {
     ASSERT_TRUE(Load());
     Scene& s = *mScene;
-    const int32_t tos = s.mTerrain->mTOs.count;
+    const int32_t tos = s.Terrain().mTOs.count;
     const int32_t layers = s.mLayers.GetCount();
     const int32_t groups = s.mGroups.count;
     int32_t sceneLights = 0;
@@ -205,7 +205,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
 
     ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
-    EXPECT_EQ(s.mTerrain->mTOs.count, tos);
+    EXPECT_EQ(s.Terrain().mTOs.count, tos);
     EXPECT_EQ(s.mLayers.GetCount(), layers);
     EXPECT_EQ(s.mGroups.count, groups);
     int32_t lights = 0;

@@ -76,15 +76,15 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     s.Reset();
     s.mEditWhat = EditWhatScene;
     ASSERT_EQ(s.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
-    ASSERT_GE(s.mTerrain->mTOs.count, 1);
-    const VectorF start = s.mTerrain->mTOs.data[0]->mQuad.GetCenter();
+    ASSERT_GE(s.Terrain().mTOs.count, 1);
+    const VectorF start = s.Terrain().mTOs.data[0]->mQuad.GetCenter();
 
     StillEmittingTimers(s);
     s.UndoAutoSave("move terrain object", "terrain");
     ASSERT_EQ(s.mUndo.GetCount(), 1);
     const std::string snapshot = Bytes(*s.mUndo.mSnapshots.data[0]);
-    s.mTerrain->mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
-    const VectorF end = s.mTerrain->mTOs.data[0]->mQuad.GetCenter();
+    s.Terrain().mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
+    const VectorF end = s.Terrain().mTOs.data[0]->mQuad.GetCenter();
     ASSERT_NE(end, start);
     const std::string moved = Body(s);
     ASSERT_NE(moved, snapshot);
@@ -94,7 +94,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     EXPECT_EQ(CommonPrefix(restored, snapshot), snapshot.size())
         << "restored " << restored.size() << " bytes against " << snapshot.size();
     EXPECT_EQ(restored.size(), snapshot.size());
-    EXPECT_EQ(s.mTerrain->mTOs.data[0]->mQuad.GetCenter(), start);
+    EXPECT_EQ(s.Terrain().mTOs.data[0]->mQuad.GetCenter(), start);
     EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 1);
 
@@ -102,7 +102,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     const std::string redone = Body(s);
     EXPECT_EQ(CommonPrefix(redone, moved), moved.size()) << "redone " << redone.size() << " bytes against " << moved.size();
     EXPECT_EQ(redone.size(), moved.size());
-    EXPECT_EQ(s.mTerrain->mTOs.data[0]->mQuad.GetCenter(), end);
+    EXPECT_EQ(s.Terrain().mTOs.data[0]->mQuad.GetCenter(), end);
     EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 2);
 }

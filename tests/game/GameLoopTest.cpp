@@ -16,6 +16,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/SceneCopies.h"
 #include "script/LuaMan.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 
@@ -230,11 +231,11 @@ TEST(GameLoop, AResetPutsTheViewOnTheWorld)
 {
     SLVGame& game = test::SharedGame();
     Scene& scene = *game.mCurrentScene;
-    scene.mGameCamera.Reset();
-    ASSERT_NE(scene.mGameCamera.mPosition, scene.Fields().mGravityCenter);
+    scene.Cameras().mGameCamera.Reset();
+    ASSERT_NE(scene.Cameras().mGameCamera.mPosition, scene.Fields().mGravityCenter);
     game.DoSceneReset(false);
-    EXPECT_EQ(scene.mGameCamera.mPosition, scene.Fields().mGravityCenter);
-    EXPECT_FLOAT_EQ(scene.mGameCamera.mZoom, 0.8f);
+    EXPECT_EQ(scene.Cameras().mGameCamera.mPosition, scene.Fields().mGravityCenter);
+    EXPECT_FLOAT_EQ(scene.Cameras().mGameCamera.mZoom, 0.8f);
 }
 
 TEST(GameLoop, AHookErrorGoesToTheRingAndTheNextStepCallsAgain)

@@ -17,6 +17,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -368,7 +369,7 @@ TEST_F(ConstructsTest, AShortTool2ClickOpensTheMenuUnlessItCancelledAHologram)
     // A short click opens it, for the only local player in the screen's middle.
     Click(Action::Tool2);
     EXPECT_TRUE(mPlayer->mBlueprintMenu.mOpen);
-    EXPECT_EQ(mPlayer->mBlueprintMenu.mOpenY, mScene->mEditCamera.mViewportSize.mY * 0.5f + 100.0f);
+    EXPECT_EQ(mPlayer->mBlueprintMenu.mOpenY, mScene->Cameras().mEditCamera.mViewportSize.mY * 0.5f + 100.0f);
     closeMenu();
 
     // Tool2 cancelling a hologram: its release opens nothing.

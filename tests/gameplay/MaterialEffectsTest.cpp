@@ -27,6 +27,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
 #include "world/SceneSounds.h"
+#include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "render/Texture.h"
@@ -75,7 +76,7 @@ protected:
         for (int i = 0; i < 200 && !(FindContact(mLower, true) && FindContact(mUpper, false)); ++i)
         {
             s.mMOs.ResetContactLists();
-            s.StepPhysics();
+            s.Physics().StepPhysics(s.mEffects->StepHooks());
         }
     }
 
@@ -739,7 +740,7 @@ TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
     whole->mBreakThroughCore = true;
     MO* first = nullptr;
     MO* second = nullptr;
-    ASSERT_TRUE(s.SplitMO(whole, &first, &second, nullptr));
+    ASSERT_TRUE(s.Physics().SplitMO(whole, &first, &second, nullptr));
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(first->BouncesOffMOQuery(second));
     // The second piece is lifted clear above the first and falls onto it.
@@ -748,7 +749,7 @@ TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
     for (int i = 0; i < 420; ++i)
     {
         s.mMOs.ResetContactLists();
-        s.StepPhysics();
+        s.Physics().StepPhysics(s.mEffects->StepHooks());
     }
     float top = -1e9f, bottom = 1e9f;
     for (int32_t i = 0; i < first->mShape.mOutlineCount; ++i)

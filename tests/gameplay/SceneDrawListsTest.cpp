@@ -20,6 +20,7 @@
 #include "render/Texture.h"
 #include "world/Light.h"
 #include "world/LightList.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -51,14 +52,14 @@ protected:
         }
         for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
             s.DeletePSAt(i, false);
-        for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
-            s.mTerrain->DeleteTO(i);
+        for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
+            s.Terrain().DeleteTO(i);
         s.mEditedPS = nullptr;
         s.Copies().mSaveBPRequested = false;
         s.mSaveBPAssembly = nullptr;
         s.mBlueprintEditLightsOn = false;
-        s.mGameCamera.mZoom = 1.28f;
-        s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+        s.Cameras().mGameCamera.mZoom = 1.28f;
+        s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);
     }
 
     // An empty world assembly whose position files it in the world grid, with
@@ -90,10 +91,10 @@ TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
     Scene& s = *mScene;
     Assembly* near = AddAssemblyAt(VectorF(512.0f, 512.0f), {5, 1, 3});
     Assembly* corner = AddAssemblyAt(VectorF(0.5f, 0.5f), {2});
-    s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+    s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);
 
-    s.mGameCamera.mZoom = 10.9f;
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.Cameras().mGameCamera.mZoom = 10.9f;
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     s.DrawLists().SortVisibleMOs();
     ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], near);
@@ -101,31 +102,31 @@ TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
     for (int32_t i = 0, expected[] = {1, 3, 5}; i < 3; ++i)
         EXPECT_EQ(s.DrawLists().mMOScratch.data[i]->mDrawOrderKey, expected[i]);
 
-    s.mGameCamera.mZoom = 11.0f;
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.Cameras().mGameCamera.mZoom = 11.0f;
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     s.DrawLists().SortVisibleMOs();
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 0);
     EXPECT_EQ(s.DrawLists().mMOScratch.count, 0);
 
     // A view over the left edge, far above fragment 0, still lists what fragment 0 holds.
-    s.mGameCamera.mZoom = 1.28f;
-    s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.Cameras().mGameCamera.mZoom = 1.28f;
+    s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 900.0f);
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], corner);
     // Over fragment 0 itself its assemblies are listed once.
-    s.mGameCamera.mPosition = VectorF(5.0f, 5.0f);
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 5.0f);
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], corner);
-    s.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
+    s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 900.0f);
 
     // The active set is listed whatever the view, once.
     s.SetAssemblyActive(near, true);
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 2);
-    s.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
 }
 
@@ -133,8 +134,8 @@ TEST_F(SceneDrawListsTest, AViewOutsideTheGridListsNothingWithAnError)
 {
     Scene& s = *mScene;
     AddAssemblyAt(VectorF(512.0f, 512.0f), {1});
-    s.mGameCamera.mPosition = VectorF(std::numeric_limits<float>::quiet_NaN(), 512.0f);
-    s.DrawLists().ComputeVisibleMOs(s.GetFinalCamera());
+    s.Cameras().mGameCamera.mPosition = VectorF(std::numeric_limits<float>::quiet_NaN(), 512.0f);
+    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 0);
     EXPECT_EQ(SLVLogger::GetLastError(), "ComputeVisibleMOs out of grid error");
 }
@@ -249,9 +250,9 @@ TEST_F(SceneDrawListsTest, FadeColour)
 TEST_F(SceneDrawListsTest, GravityGridTurnsWithTheLocalGravity)
 {
     Scene& s = *mScene;
-    s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    s.Cameras().mGameCamera.mPosition = VectorF(500.0f, 500.0f);
     Mesh mesh;
-    s.DrawLists().BuildGravityGridMesh(mesh, s.GetFinalCamera());
+    s.DrawLists().BuildGravityGridMesh(mesh, s.Cameras().GetFinalCamera());
     // The circle's ten segments, then 22 grid lines.
     ASSERT_EQ(mesh.mVertices.count, 2 * (10 + 22));
     // Gravity straight down: u = (0, -2), p = (2, 0); the grid starts at c - 5u - 5p.
@@ -271,14 +272,14 @@ TEST_F(SceneDrawListsTest, TerrainRectIsTheGridsOnceSetUp)
     WorldGrid& grid = s.mWorldGrid;
     ASSERT_TRUE(grid.mInitialised);
     // An object the grid does not hold yet counts for nothing.
-    s.mTerrain->AddTO();
-    EXPECT_EQ(s.mTerrain->GetTerrainRect(), RectF());
+    s.Terrain().AddTO();
+    EXPECT_EQ(s.Terrain().GetTerrainRect(), RectF());
 
     const VectorF points[] = {{101.1f, 101.1f}, {101.9f, 101.3f}, {101.5f, 102.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, points, 3));
     ASSERT_TRUE(grid.IndexTerrainObjectLines(k));
-    EXPECT_EQ(s.mTerrain->GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
+    EXPECT_EQ(s.Terrain().GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
     grid.ResetTerrainIndex();
 }
 
@@ -293,10 +294,10 @@ TEST_F(SceneDrawListsTest, LayersAreCopiedOnlyIntoASceneWithoutTerrain)
     EXPECT_TRUE(s.Copies().CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
     source.ResetToDefaults();
-    s.mTerrain->AddTO();
+    s.Terrain().AddTO();
     EXPECT_FALSE(s.Copies().CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
-    s.mTerrain->DeleteTO(0);
+    s.Terrain().DeleteTO(0);
     s.Copies().CopyLayersFrom(source);
 }
 

@@ -18,8 +18,11 @@
 #include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "world/PileScene.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
+#include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -43,12 +46,12 @@ protected:
     void SetUp() override { mScene = &test::SharedScene(); }
     void TearDown() override
     {
-        mScene->mUseCamera = false;
-        mScene->mCamera.mInfluence = 0.0f;
-        mScene->mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-        mScene->mGameCamera.Reset();
-        for (int32_t i = mScene->mTerrain->mTOs.count - 1; i >= 0; --i)
-            mScene->mTerrain->DeleteTO(i);
+        mScene->Cameras().mUseCamera = false;
+        mScene->Cameras().mCamera.mInfluence = 0.0f;
+        mScene->Cameras().mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+        mScene->Cameras().mGameCamera.Reset();
+        for (int32_t i = mScene->Terrain().mTOs.count - 1; i >= 0; --i)
+            mScene->Terrain().DeleteTO(i);
         mScene->Reset();
     }
 
@@ -167,7 +170,7 @@ TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
     EXPECT_FALSE(j->mWorldJoint);
     EXPECT_EQ(j->mMOB, nullptr);
     s.mJoints.ActivateAll();
-    s.UpdateBreakingJoints();
+    s.Physics().UpdateBreakingJoints();
     EXPECT_NE(a->mReport.find("world joint out of terrain"), std::string::npos) << a->mReport;
 }
 
@@ -234,18 +237,18 @@ TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
     {
         Controller* p = Player(Body({300.0f, 300.0f}));
         Controller* q = Player(Body({300.0f + c.apart, 300.0f}));
-        s.mGameCamera.mZoom = s.mGameCamera.mZoomTarget = 0.5f;
-        s.UpdateCameraFromControllers();
-        EXPECT_EQ(s.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
-        EXPECT_NEAR(s.mGameCamera.mZoom, c.zoom, 1e-5f) << c.apart;
+        s.Cameras().mGameCamera.mZoom = s.Cameras().mGameCamera.mZoomTarget = 0.5f;
+        s.CameraFraming().UpdateCameraFromControllers();
+        EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
+        EXPECT_NEAR(s.Cameras().mGameCamera.mZoom, c.zoom, 1e-5f) << c.apart;
 
         // Dead for 3 s the second stops counting, unless it is the menu controller.
         q->mHowLongIsDead = 3.0f;
-        s.UpdateCameraFromControllers();
-        EXPECT_EQ(s.mGameCamera.mPosition, p->mCamera.mPosition) << c.apart;
+        s.CameraFraming().UpdateCameraFromControllers();
+        EXPECT_EQ(s.Cameras().mGameCamera.mPosition, p->mCamera.mPosition) << c.apart;
         q->mIsMenuController = true;
-        s.UpdateCameraFromControllers();
-        EXPECT_EQ(s.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
+        s.CameraFraming().UpdateCameraFromControllers();
+        EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
         s.Players().DeleteController(q);
         s.Players().DeleteController(p);
     }
@@ -265,59 +268,62 @@ TEST_F(SceneGroupingTest, ARoundWorldPullsAFarViewToItsCentre)
                  {200.0f, {512.0f, 512.0f}}};
     for (const Case& c : cases)
     {
-        s.mGameCamera.mPosition = VectorF(300.0f, 300.0f);
-        s.mGameCamera.mZoom = c.zoom;
-        s.UpdateCameraFromControllers();  // no players: only the pull
-        EXPECT_NEAR(s.mGameCamera.mPosition.mX, c.position.mX, 1e-3f) << c.zoom;
-        EXPECT_NEAR(s.mGameCamera.mPosition.mY, c.position.mY, 1e-3f) << c.zoom;
+        s.Cameras().mGameCamera.mPosition = VectorF(300.0f, 300.0f);
+        s.Cameras().mGameCamera.mZoom = c.zoom;
+        s.CameraFraming().UpdateCameraFromControllers();  // no players: only the pull
+        EXPECT_NEAR(s.Cameras().mGameCamera.mPosition.mX, c.position.mX, 1e-3f) << c.zoom;
+        EXPECT_NEAR(s.Cameras().mGameCamera.mPosition.mY, c.position.mY, 1e-3f) << c.zoom;
     }
 }
 
 TEST_F(SceneGroupingTest, TheScriptCameraSwitch)
 {
     Scene& s = *mScene;
-    s.mCamera.mPosition = VectorF(10.0f, 20.0f);
-    s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
-    s.SetUseCamera(true, false);
-    s.UpdateCameraFromControllers();
-    EXPECT_EQ(s.mGameCamera.mPosition, VectorF(10.0f, 20.0f));
+    s.Cameras().mCamera.mPosition = VectorF(10.0f, 20.0f);
+    s.Cameras().mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    s.CameraFraming().SetUseCamera(true, false);
+    s.CameraFraming().UpdateCameraFromControllers();
+    EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(10.0f, 20.0f));
 
-    s.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
-    s.SetUseCamera(false, false);
-    EXPECT_EQ(s.mCamera.mInfluence, 1.0f);
-    s.UpdateCameraFromControllers();
-    EXPECT_EQ(s.mGameCamera.mPosition, VectorF(500.0f, 500.0f)) << "the influence stays but no longer applies";
+    s.Cameras().mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    s.CameraFraming().SetUseCamera(false, false);
+    EXPECT_EQ(s.Cameras().mCamera.mInfluence, 1.0f);
+    s.CameraFraming().UpdateCameraFromControllers();
+    EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(500.0f, 500.0f))
+        << "the influence stays but no longer applies";
 
-    s.SetUseCamera(true, true);
-    EXPECT_EQ(s.mCamera.mInfluenceStart, 1.0f);
-    EXPECT_EQ(s.mCamera.mInfluenceTarget, 1.0f);
-    EXPECT_TRUE(s.mCamera.mInfluenceTimer.GetPlaying());
-    s.SetUseCamera(true, true);  // already on: only the flag
-    s.SetUseCamera(false, true);
-    EXPECT_EQ(s.mCamera.mInfluenceTarget, 0.0f);
+    s.CameraFraming().SetUseCamera(true, true);
+    EXPECT_EQ(s.Cameras().mCamera.mInfluenceStart, 1.0f);
+    EXPECT_EQ(s.Cameras().mCamera.mInfluenceTarget, 1.0f);
+    EXPECT_TRUE(s.Cameras().mCamera.mInfluenceTimer.GetPlaying());
+    s.CameraFraming().SetUseCamera(true, true);  // already on: only the flag
+    s.CameraFraming().SetUseCamera(false, true);
+    EXPECT_EQ(s.Cameras().mCamera.mInfluenceTarget, 0.0f);
 }
 
 TEST_F(SceneGroupingTest, AViewForAssemblies)
 {
     Scene& s = *mScene;
-    Camera& k = s.GetFinalCamera();
+    Camera& k = s.Cameras().GetFinalCamera();
     k.mPosition = VectorF(1.0f, 2.0f);
     k.mZoom = 3.0f;
     k.SetOrientation(0.25f);
     VectorF position, angleZoom;
-    s.GetCameraPositionByAssemblies(position, angleZoom, {-1, 9999, -1, -1, -1, -1, -1, -1});
+    s.CameraFraming().GetCameraPositionByAssemblies(position, angleZoom, {-1, 9999, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(position, VectorF(1.0f, 2.0f));
     EXPECT_EQ(angleZoom, VectorF(0.25f, 3.0f));
 
     Assembly* small = Body({300.0f, 300.0f});
-    s.GetCameraPositionByAssemblies(position, angleZoom, {small->mID, small->mID, -1, -1, -1, -1, -1, -1});
+    s.CameraFraming().GetCameraPositionByAssemblies(position, angleZoom,
+                                                    {small->mID, small->mID, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(position, small->GetApproxPos());
     EXPECT_NEAR(angleZoom.mX, 0.0f, 1e-6f);
     EXPECT_EQ(angleZoom.mY, 0.3f);
 
     // Two far apart widen the view across the screen.
     Assembly* far = Body({400.0f, 300.0f});
-    s.GetCameraPositionByAssemblies(position, angleZoom, {small->mID, far->mID, -1, -1, -1, -1, -1, -1});
+    s.CameraFraming().GetCameraPositionByAssemblies(position, angleZoom,
+                                                    {small->mID, far->mID, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(position, VectorF(350.0f, 300.0f));
     const VectorF view = k.mViewportSize;
     EXPECT_NEAR(angleZoom.mY, 0.04f * (101.0f + 0.2f) * std::sqrt(view.mY / view.mX), 1e-3f);

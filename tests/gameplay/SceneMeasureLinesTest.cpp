@@ -8,6 +8,7 @@
 
 #include "app/InputMan.h"
 #include "common/SharedScene.h"
+#include "gameplay/SceneMeasureLines.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -25,8 +26,8 @@ protected:
         mInput->AddKeyboard();
         mInput->AddMouse();
         mScene = &SharedScene();
-        mScene->mMeasureLines.SetSize(0, mScene->mMeasureLines.capacity);
-        mScene->mMeasureLineDrawing = false;
+        mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
+        mScene->MeasureLines().mMeasureLineDrawing = false;
     }
     void TearDown() override
     {
@@ -58,7 +59,7 @@ protected:
         while (SDL_PollEvent(&event))
             mInput->HandleEvent(event);
         mScene->mMouseWorldPoint = mouse;
-        mScene->UpdateMeasureLineInput(*mInput);
+        mScene->MeasureLines().UpdateMeasureLineInput(*mInput);
         mInput->EndFrame(VectorF());
     }
     // Tab held, a left click from one point to another.
@@ -71,8 +72,8 @@ protected:
         Key(false, SDLK_TAB);
         Frame(to);
     }
-    int32_t Count() const { return mScene->mMeasureLines.count; }
-    const MeasureLine& Last() const { return mScene->mMeasureLines.data[Count() - 1]; }
+    int32_t Count() const { return mScene->MeasureLines().mMeasureLines.count; }
+    const MeasureLine& Last() const { return mScene->MeasureLines().mMeasureLines.data[Count() - 1]; }
 
     std::unique_ptr<InputMan> mInput;
     Scene* mScene = nullptr;
@@ -87,7 +88,7 @@ TEST_F(SceneMeasureLinesTest, ANewLineJoinsTheLastEndWithinReach)
     };
     for (const Case c : {Case{0.2f, 0.0f}, Case{0.21f, 0.21f}, Case{-0.1f, 0.0f}})
     {
-        mScene->mMeasureLines.SetSize(0, mScene->mMeasureLines.capacity);
+        mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
         Draw(VectorF(-3.0f, 0.0f), VectorF(0.0f, 0.0f));
         ASSERT_EQ(Count(), 1);
         Draw(VectorF(c.x, 0.0f), VectorF(2.0f, 1.0f));
@@ -95,10 +96,10 @@ TEST_F(SceneMeasureLinesTest, ANewLineJoinsTheLastEndWithinReach)
         EXPECT_EQ(Last().mStart.mX, c.startX) << c.x;
         EXPECT_EQ(Last().mStart.mY, 0.0f);
         EXPECT_EQ(Last().mEnd.mX, 2.0f);
-        EXPECT_FALSE(mScene->mMeasureLineDrawing);
+        EXPECT_FALSE(mScene->MeasureLines().mMeasureLineDrawing);
     }
-    EXPECT_EQ(mScene->mMeasureLines.growStep, 16);
-    EXPECT_GE(mScene->mMeasureLines.capacity, 16);
+    EXPECT_EQ(mScene->MeasureLines().mMeasureLines.growStep, 16);
+    EXPECT_GE(mScene->MeasureLines().mMeasureLines.capacity, 16);
 }
 
 TEST_F(SceneMeasureLinesTest, TheEndFollowsTheMouseWhileTheButtonIsHeld)
@@ -109,13 +110,13 @@ TEST_F(SceneMeasureLinesTest, TheEndFollowsTheMouseWhileTheButtonIsHeld)
     Key(false, SDLK_BACKQUOTE);
     Frame(VectorF(4.0f, 5.0f));
     ASSERT_EQ(Count(), 1);
-    EXPECT_TRUE(mScene->mMeasureLineDrawing);
+    EXPECT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
     EXPECT_EQ(Last().mEnd.mX, 4.0f);
     EXPECT_EQ(Last().mEnd.mY, 5.0f);
     Left(false);
     Frame(VectorF(6.0f, 5.0f));
     EXPECT_EQ(Last().mEnd.mX, 6.0f);
-    EXPECT_FALSE(mScene->mMeasureLineDrawing);
+    EXPECT_FALSE(mScene->MeasureLines().mMeasureLineDrawing);
 }
 
 TEST_F(SceneMeasureLinesTest, AClickInPlaceLeavesALineOnlyWhenSnapped)
@@ -123,7 +124,7 @@ TEST_F(SceneMeasureLinesTest, AClickInPlaceLeavesALineOnlyWhenSnapped)
     const VectorF p(3.0f, 3.0f);
     Draw(p, p);
     EXPECT_EQ(Count(), 0);
-    EXPECT_FALSE(mScene->mMeasureLineDrawing);
+    EXPECT_FALSE(mScene->MeasureLines().mMeasureLineDrawing);
 
     Draw(VectorF(0.0f, 3.0f), VectorF(2.9f, 3.0f));
     Draw(p, p);
@@ -158,22 +159,22 @@ TEST_F(SceneMeasureLinesTest, AChordEmptiesTheListWhileTheDrawingGoesOn)
         Key(true, SDLK_TAB);
         Left(true);
         Frame(VectorF(1.0f, 0.0f));
-        ASSERT_TRUE(mScene->mMeasureLineDrawing);
+        ASSERT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
         Key(true, ctrl);
         Frame(VectorF(2.0f, 0.0f));
         EXPECT_EQ(Count(), 0) << ctrl;
-        EXPECT_TRUE(mScene->mMeasureLineDrawing);
-        EXPECT_EQ(mScene->mMeasureLines.growStep, 16);
+        EXPECT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
+        EXPECT_EQ(mScene->MeasureLines().mMeasureLines.growStep, 16);
         Key(false, ctrl);
         Key(false, SDLK_TAB);
         Left(false);
         Frame(VectorF(3.0f, 0.0f));
         EXPECT_EQ(Count(), 0);
-        EXPECT_TRUE(mScene->mMeasureLineDrawing);
+        EXPECT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
         Draw(VectorF(1.1f, 0.0f), VectorF(4.0f, 0.0f));
         ASSERT_EQ(Count(), 1);
         EXPECT_EQ(Last().mStart.mX, 1.1f);
-        mScene->mMeasureLines.SetSize(0, mScene->mMeasureLines.capacity);
+        mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
@@ -669,8 +670,8 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
         VectorF mGravity;
         VectorF mExpected;
     };
-    mScene->mEditCamera.mPosition = {10.0f, 20.0f};
-    mScene->mGameCamera.mPosition = {-30.0f, 40.0f};
+    mScene->Cameras().mEditCamera.mPosition = {10.0f, 20.0f};
+    mScene->Cameras().mGameCamera.mPosition = {-30.0f, 40.0f};
     const CameraCase cameras[] = {
         {true, {0.0f, -20.0f}, {10.0f, 25.0f}},
         {false, {0.0f, -20.0f}, {-30.0f, 45.0f}},

@@ -3,6 +3,7 @@
 #include "assembly/Assembly.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 
@@ -266,7 +267,7 @@ TEST_F(PSVerticesTest, AlignedParticlesSnapToTheAssemblysGrid)
 TEST_F(PSVerticesTest, CameraLockedQuadsSitAboveTheCamera)
 {
     Scene scene;
-    scene.mGameCamera.mPosition = VectorF(100, 200);
+    scene.Cameras().mGameCamera.mPosition = VectorF(100, 200);
     mPS.mScene = &scene;
     mPS.mParticleTexture = &mTexture;
     mPS.AddParticle({10, 10}, 1, ColorRGBA(1, 1, 1, 255));

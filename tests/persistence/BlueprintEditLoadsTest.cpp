@@ -17,6 +17,7 @@
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureFixtures.h"
+#include "world/SceneCameras.h"
 
 namespace SLV {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(BlueprintEditLoadsTest, CarriedBlueprintsAgainstTheirFiles)
 
 TEST_F(BlueprintEditLoadsTest, CameraAndObjectPositionFromTheSelection)
 {
-    Camera& camera = mScene->mEditCamera;
+    Camera& camera = mScene->Cameras().mEditCamera;
     camera.mPosition = VectorF(1.0f, 1.0f);
     mScene->FocusEditCameraToSelectedActivityBP();
     EXPECT_NE(camera.mPositionTarget, VectorF(40.0f, 8.0f)) << "no entry selected";

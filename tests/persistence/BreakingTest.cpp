@@ -3,6 +3,7 @@
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/ScenePhysics.h"
 
 namespace SLV {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(BreakingTest, TheJointPassDisablesOrBreaksByItsTests)
     ASSERT_EQ(root->mMOB, nullptr);
     mScene->mTerrainRebuildPending = true;
 
-    mScene->UpdateBreakingJoints();
+    mScene->Physics().UpdateBreakingJoints();
     for (const char* name : {"AB", "BC"})
     {
         SCOPED_TRACE(name);
@@ -142,7 +143,7 @@ TEST_F(BreakingTest, WornMOsGoUnlessTheirAssemblyKeepsThem)
         a->mDead = c.dead;
         if (!c.assembly)
             a->RemoveMO(mo);
-        mScene->DestroyWornMOs();
+        mScene->Physics().DestroyWornMOs();
         EXPECT_EQ(mScene->mMOs.GetMOByID(id) != nullptr, c.kept);
         if (mScene->mMOs.GetMOByID(id))
             mScene->DeleteMO(mo);

@@ -28,7 +28,7 @@ protected:
     // Terrain objects come back in their saved order: rock A, then rock B.
     TO* Rock(int32_t index) const
     {
-        const DefaultMan<TO>& tos = mScene->mTerrain->mTOs;
+        const DefaultMan<TO>& tos = mScene->Terrain().mTOs;
         return index < tos.count ? tos.data[index] : nullptr;
     }
     VectorF RockCentre(int32_t index) const
@@ -61,7 +61,7 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
     EXPECT_FALSE(History().CanUndo());
     EXPECT_TRUE(History().CanRedo());
     EXPECT_EQ(RockCentre(0), start);
-    EXPECT_EQ(scene.mTerrain->mTOs.count, 2);
+    EXPECT_EQ(scene.Terrain().mTOs.count, 2);
 
     scene.SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 0);

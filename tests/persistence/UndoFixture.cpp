@@ -16,7 +16,7 @@ int32_t* gSkipCounter = nullptr;
 
 TO* AddRock(Scene& scene, const std::u16string& texture, const std::string& name, VectorF position)
 {
-    TO* to = scene.mTerrain->AddTO();
+    TO* to = scene.Terrain().AddTO();
     to->mScene = &scene;
     // The editor numbers every object it makes; a read scene numbers the rest.
     to->mSceneId = scene.mNextEditId++;

@@ -14,6 +14,7 @@
 #include "render/Texture.h"
 #include "ui/ScreenButton.h"
 #include "render/draw/WorldDraw.h"
+#include "world/SceneCameras.h"
 
 namespace SLV::test {
 
@@ -117,7 +118,7 @@ protected:
         mWorld->Build(*mTextures, {3});
         mWorld->mScene->mDrawOptions.mLightingEnabled = true;
         mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
-        Camera& camera = mWorld->mScene->mGameCamera;
+        Camera& camera = mWorld->mScene->Cameras().mGameCamera;
         camera.SetViewportSize(VectorF(float(Size), float(Size)));
         camera.mZoom = 1.0f;
         camera.ComputeViewRect();
@@ -133,7 +134,7 @@ protected:
         mAssemblies.push_back(std::make_unique<Assembly>());
         c->mAssemblyLinked = mAssemblies.back().get();
         c->mAssemblyLinked->mController = c;
-        c->mAimPoint = mWorld->mScene->mGameCamera.mPosition;
+        c->mAimPoint = mWorld->mScene->Cameras().mGameCamera.mPosition;
         UIBar* bar = c->AddUIBar();
         bar->mUseRelativePosition = false;
         bar->mPosition = VectorF(120.0f, 143.0f);

@@ -14,6 +14,7 @@
 #include "render/Picture.h"
 #include "render/Texture.h"
 #include "ui/LoadingScreen.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
 
@@ -130,7 +131,7 @@ TEST_F(WorldDrawCommandsTest, ZoomedOutPlayLeavesOutTheLightPassesAndTheLitLayer
         Scene& scene = BuildWorld();
         scene.mEditMode = c.mEdit;
         scene.mIsMenuScene = c.mMenu;
-        scene.GetFinalCamera().mZoom = c.mZoom;
+        scene.Cameras().GetFinalCamera().mZoom = c.mZoom;
         DrawWorld();
         EXPECT_EQ(Targets(), c.mTargets);
         EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));   // unlit
@@ -147,7 +148,7 @@ TEST_F(WorldDrawCommandsTest, DiscoveryResetRunsOnceBeforeTheLightPassEvenWhenIt
         SCOPED_TRACE(zoom);
         Scene& scene = BuildWorld();
         scene.mDiscoveryMapReset = true;
-        scene.GetFinalCamera().mZoom = zoom;
+        scene.Cameras().GetFinalCamera().mZoom = zoom;
         DrawWorld();
         EXPECT_EQ(Targets(), zoom >= 11.0f ? "DWW" : "DLWW");
         EXPECT_FALSE(scene.mDiscoveryMapReset);

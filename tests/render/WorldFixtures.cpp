@@ -4,6 +4,7 @@
 
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "world/SceneCameras.h"
 
 namespace SLV::test {
 
@@ -27,8 +28,8 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
         std::memset(&mWhite->mRGBAPixels.data[i], 255, 4);
     mScene = std::make_unique<Scene>();
     Scene& s = *mScene;
-    s.mGameCamera.mZoom = 1.0f;
-    s.mEditCamera.mZoom = 1.0f;
+    s.Cameras().mGameCamera.mZoom = 1.0f;
+    s.Cameras().mEditCamera.mZoom = 1.0f;
     const RectF view(0.0f, 0.0f, WorldViewSize, WorldViewSize);
     const int32_t count = int32_t(types.size());
     s.mLayers.mLowest = 1 - count;

@@ -134,7 +134,7 @@ protected:
             mo->mBreakDirection = VectorF();
             mo->mBreakLineDirectionShifter = 0.0f;
             mo->mBreakThroughCore = true;
-            return s.SplitMO(mo, &first, &second, nullptr);
+            return s.Physics().SplitMO(mo, &first, &second, nullptr);
         }
         return false;
     }
@@ -282,7 +282,7 @@ TEST_F(MODamageTest, MultiPieceBreaksRunInOnePassAndFailuresDropTheCrack)
     mo->mBreakMOToMoreParts = 3.0f;
     mo->PrepareRandomBreak();
     ASSERT_GE(mo->mBreakAtPoint, 0);
-    s.UpdateBreakingMOs();
+    s.Physics().UpdateBreakingMOs();
     // Three parts asked for: the first piece breaks again in the same pass.
     EXPECT_EQ(s.mMOs.count, 3);
     for (int i = 0; i < s.mMOs.count; ++i)
@@ -291,7 +291,7 @@ TEST_F(MODamageTest, MultiPieceBreaksRunInOnePassAndFailuresDropTheCrack)
     // An outline point that is no index clears the request without a break.
     MO* other = AddShape(Regular(6, 1.0f), {530.0f, 110.0f}, 30.0f);
     other->mBreakAtPoint = 99;
-    s.UpdateBreakingMOs();
+    s.Physics().UpdateBreakingMOs();
     EXPECT_EQ(other->mBreakAtPoint, -1);
     EXPECT_EQ(s.mMOs.IndexOf(other) >= 0, true);
 }
@@ -343,7 +343,7 @@ TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
     Joint* joint = AddJoint(mo, nullptr, {0.0f, 0.45f}, {});
     mo->mMinimalImpulseToBreakHull = mo->mMinimalImpulseToBreakCore = 1.0f;
     // A blast from the left: its hits are the MO's strongest impulse.
-    s.MakeExplosionWave({498.5f, 100.5f}, 3.0f, 40.0f, 3.0f, 40.0f);
+    s.Physics().MakeExplosionWave({498.5f, 100.5f}, 3.0f, 40.0f, 3.0f, 40.0f);
     s.Update();
     EXPECT_TRUE(mo->mBreakRequested);
     EXPECT_GE(mo->mBreakAtPoint, 0);
@@ -641,7 +641,7 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
     Scene& s = *sScene;
     MO* box = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(box);
-    s.MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 0.0f);
+    s.Physics().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 0.0f);
     box->mBlastHits.SetSize(0, box->mBlastHits.capacity);
     s.Update();
     EXPECT_GT(box->mBlastHits.count, 0);
@@ -649,7 +649,7 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
     s.Update();
     EXPECT_EQ(s.mExplosionWaves.count, 0);
 
-    s.MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * s.mDt);
+    s.Physics().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * s.mDt);
     int acted = 0;
     for (int step = 0; step < 5; ++step)
     {

@@ -88,7 +88,7 @@ void ClearScenePhysics(Scene& scene)
             mo->mGrid->DelMOObject(mo->mGridIndex);
         scene.mMOs.Delete(0);
     }
-    scene.mPhysics->InitLists();
+    scene.Physics().InitLists();
     scene.mRandom.SetSeed(1);
     scene.mExplosionWaves.DeleteAll();
     scene.mWorldGrid.mEnabled = true;

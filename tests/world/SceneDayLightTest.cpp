@@ -70,13 +70,13 @@ protected:
         gSceneGameLinks.resetScene = nullptr;
         Scene& s = *sScene;
         test::ClearScenePhysics(s);
-        s.mTerrain->mTOs.Clear();
+        s.Terrain().mTOs.Clear();
         s.DayLight().mDayLight.DropBakedData();
     }
     // A terrain block of the scene, entered in its grid.
     static void AddBlock(const RectF& r)
     {
-        TO* to = sScene->mTerrain->mTOs.AddNew();
+        TO* to = sScene->Terrain().mTOs.AddNew();
         ASSERT_NE(to, nullptr);
         to->mOutline.mPoints.SetSize(4, 5);
         to->mOutline.mPoints.data[0] = r.mP1;

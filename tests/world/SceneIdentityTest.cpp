@@ -114,7 +114,7 @@ TEST(SceneIdentityOnCore, TagDifferingOnlyBySurroundingSpacesIsNotAddedAgain)
 
 TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
 {
-    ASSERT_EQ(mScene->mTerrain->mTOs.count, 0);
+    ASSERT_EQ(mScene->Terrain().mTOs.count, 0);
     const struct
     {
         VectorF position;
@@ -200,7 +200,7 @@ TEST_F(SceneIdentityTest, StandardKelvanEntriesCarryNothing)
 TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
 {
     Scene& scene = *mScene;
-    TO* rock = scene.mTerrain->AddTO();
+    TO* rock = scene.Terrain().AddTO();
     PS* smoke = scene.mPSs.AddPS();
     smoke->mIncludeInScene = true;
     Place("Cart.png");
@@ -237,7 +237,7 @@ TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
     scene.UpdateEditIds();
     EXPECT_EQ(scene.mNextEditId, 5) << "then the terrain object";
 
-    scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
     scene.DeletePSAt(scene.mPSs.mPSs.count - 1, false);
 }
 

@@ -1,3 +1,4 @@
+#include "world/SceneCameras.h"
 #include "world/SceneSounds.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,9 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     EXPECT_EQ(again->mOwner, &s);
     EXPECT_EQ(again->mType, SoundTypeWorld);
 
-    s.mGameCamera.mPosition = {300.0f, 200.0f};
+    s.Cameras().mGameCamera.mPosition = {300.0f, 200.0f};
     ASSERT_TRUE(s.Update());
-    EXPECT_EQ(system.mSounds.mListenerPosition, s.GetFinalCamera().mPosition);
+    EXPECT_EQ(system.mSounds.mListenerPosition, s.Cameras().GetFinalCamera().mPosition);
     EXPECT_GT(system.mSounds.mListenerPosition.mX, 100.0f);
 
     s.Sounds().StopAllSounds();

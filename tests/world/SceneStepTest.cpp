@@ -18,9 +18,11 @@
 #include "physics/MO.h"
 #include "script/bind/TimerWrap.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -43,8 +45,8 @@ protected:
     void TearDown() override
     {
         Scene& s = *mScene;
-        for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
-            s.mTerrain->DeleteTO(i);
+        for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
+            s.Terrain().DeleteTO(i);
         s.Fields().RebuildZoneList();
         s.Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
@@ -78,7 +80,7 @@ protected:
     // A zone object over the rectangle, entered in the zones grid.
     TO* Zone(const RectF& r, const std::string& name, bool activating)
     {
-        TO* to = mScene->mTerrain->AddTO();
+        TO* to = mScene->Terrain().AddTO();
         to->mOutline.mPoints.SetSize(4, 5);
         to->mOutline.mPoints.data[0] = r.mP1;
         to->mOutline.mPoints.data[1] = VectorF(r.mP2.mX, r.mP1.mY);
@@ -116,20 +118,20 @@ TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
     };
     const Case cases[] = {{true, 0.1f, true},  {true, 0.39f, true},  {true, 0.4f, false}, {true, 0.9f, false},
                           {false, 0.1f, false}, {false, 0.6f, false}, {false, 0.61f, true}, {false, 1.0f, true}};
-    s.mTransitionCamera.mTransitionTimer = Timer{.mTimeLimit = 1.0f, .mHasLimit = true};
+    s.Cameras().mTransitionCamera.mTransitionTimer = Timer{.mTimeLimit = 1.0f, .mHasLimit = true};
     for (const Case& c : cases)
     {
         s.mFrame = 5;
         s.mTransitionOut = c.out;
         s.mTransitionIn = !c.out;
-        s.mTransitionCamera.mTransitionTimer.mTime = c.time;
+        s.Cameras().mTransitionCamera.mTransitionTimer.mTime = c.time;
         EXPECT_EQ(s.Update(), c.runs) << c.out << " " << c.time;
         EXPECT_EQ(s.mFrame, c.runs ? 6 : 5) << c.out << " " << c.time;
     }
     // The first step of a scene always runs.
     s.mFrame = 0;
     s.mTransitionOut = true;
-    s.mTransitionCamera.mTransitionTimer.mTime = 0.9f;
+    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.9f;
     EXPECT_TRUE(s.Update());
     s.mTransitionIn = s.mTransitionOut = false;
 }
@@ -212,7 +214,7 @@ TEST_F(SceneStepTest, TheResetFadeAndTheMiniMapRunOnSteps)
     EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
     EXPECT_TRUE(s.mFullScrFadeTimer.mPaused);
 
-    Camera& c = s.mGameCamera;
+    Camera& c = s.Cameras().mGameCamera;
     c.mZoom = c.mZoomStart = c.mZoomTarget = 5.0f;
     Steps(69);
     EXPECT_LT(s.mMiniMapOpacity, 1.0f);
@@ -525,7 +527,7 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     const std::pair<float, float> fades[] = {{1.0f, 0.0f}, {2.0f, 0.0f}, {6.0f, 0.5f}, {10.0f, 1.0f}, {30.0f, 1.0f}};
     for (const auto& [zoom, fade] : fades)
     {
-        s.mGameCamera.mZoom = zoom;
+        s.Cameras().mGameCamera.mZoom = zoom;
         EXPECT_FLOAT_EQ(s.GetZoomFade(), fade) << zoom;
     }
 
@@ -567,7 +569,7 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
     EXPECT_TRUE(c.mFollowGravity);
 
     // 50 pixels of drag: still following gravity, the camera not turned.
-    const float target = s.mEditCamera.mOrientationTarget;
+    const float target = s.Cameras().mEditCamera.mOrientationTarget;
     s.UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
     VectorF mouse = centre + VectorF(20.0f, 0.0f);
     for (int i = 0; i < 5; ++i)
@@ -577,7 +579,7 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
         s.UpdateCompass(mouse, true, false, false, true, true, step);
     }
     EXPECT_TRUE(c.mFollowGravity);
-    EXPECT_EQ(s.mEditCamera.mOrientationTarget, target);
+    EXPECT_EQ(s.Cameras().mEditCamera.mOrientationTarget, target);
     for (int i = 0; i < 3; ++i)
     {
         const VectorF step(-10.0f, 0.0f);
@@ -585,7 +587,7 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
         s.UpdateCompass(mouse, true, false, false, true, true, step);
     }
     EXPECT_FALSE(c.mFollowGravity);
-    EXPECT_NE(s.mEditCamera.mOrientationTarget, target);
+    EXPECT_NE(s.Cameras().mEditCamera.mOrientationTarget, target);
     c = CompassState();
 }
 
@@ -593,11 +595,11 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
 TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
 {
     Scene& s = *mScene;
-    Timer* timer = s.CreateTimer(2.0f);
+    Timer* timer = s.Timers().CreateTimer(2.0f);
     const TimerWrap handle{timer->mID, &s, false};
     EXPECT_EQ(handle.Get(), timer);
     EXPECT_EQ((TimerWrap{timer->mID, &s, true}).Get(), nullptr);
-    s.DestroyTimer(timer);
+    s.Timers().DestroyTimer(timer);
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(SLVLogger::GetLastError(), "attempt to dereference a nil Timer object");
 }

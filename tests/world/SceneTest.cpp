@@ -1,3 +1,4 @@
+#include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
@@ -47,7 +48,7 @@ struct LoadingTexts
 // A square terrain object of the scene, in the main layer.
 TO* AddBlock(Scene& scene, const RectF& r)
 {
-    TO* to = scene.mTerrain->AddTO();
+    TO* to = scene.Terrain().AddTO();
     if (!to)
         return nullptr;
     to->mOutline.mPoints.SetSize(4, 4);
@@ -62,8 +63,8 @@ TO* AddBlock(Scene& scene, const RectF& r)
 // Takes every terrain object out and brings the fields back to an empty world.
 void RemoveBlocks(Scene& scene)
 {
-    while (scene.mTerrain->mTOs.count > 0)
-        scene.mTerrain->DeleteTO(scene.mTerrain->mTOs.count - 1);
+    while (scene.Terrain().mTOs.count > 0)
+        scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
     scene.Fields().RebuildZoneList();
     scene.Fields().ComputeZonesGrid();
     scene.Fields().ComputeHeatingField();
@@ -93,23 +94,23 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
     }
     EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
     EXPECT_EQ(scene.mTimers.mOwner, &scene);
-    EXPECT_EQ(scene.mGameCamera.mScene, &scene);
+    EXPECT_EQ(scene.Cameras().mGameCamera.mScene, &scene);
     EXPECT_STREQ(scene.GetSceneTypeName(), "Game Scene");
     scene.mIsMenuScene = true;
     EXPECT_STREQ(scene.GetSceneTypeName(), "Menu Scene");
 
     // The camera in use follows edit mode, then the transition flags.
-    EXPECT_EQ(&scene.GetFinalCamera(), &scene.mGameCamera);
+    EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mGameCamera);
     scene.mTransitionIn = true;
-    EXPECT_EQ(&scene.GetFinalCamera(), &scene.mTransitionCamera);
+    EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mTransitionCamera);
     scene.mEditMode = true;
-    EXPECT_EQ(&scene.GetFinalCamera(), &scene.mEditCamera);
+    EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mEditCamera);
 
     scene.Init(VectorI(800, 600), 120, "ann", "box");
     EXPECT_FLOAT_EQ(scene.mPhysicsFrequency, 120.0f);
     EXPECT_EQ(scene.Identity().mAuthorId, "ann-box");
     EXPECT_EQ(scene.Identity().mAuthor, "ann-box");
-    EXPECT_EQ(scene.mEditCamera.mViewportSize, VectorF(800.0f, 600.0f));
+    EXPECT_EQ(scene.Cameras().mEditCamera.mViewportSize, VectorF(800.0f, 600.0f));
 
     // Scripts hand the frequency in: 0 or below keeps the step.
     for (int f : {0, -5})
@@ -167,11 +168,11 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     EXPECT_EQ(scene.mRandom.GetState(), 1);
     EXPECT_EQ(scene.mMOPairTables[1].data[5], 0);
     EXPECT_TRUE(scene.mLuaMan->IsOpen());
-    EXPECT_EQ(scene.mCamera.mPosition, VectorF(300.0f, 200.0f));
-    EXPECT_EQ(scene.mCamera.mZoom, 1.28f);
-    EXPECT_EQ(scene.mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
-    EXPECT_EQ(scene.mGameCamera.mZoom, 0.8f);
-    EXPECT_EQ(scene.mGameCamera.mZoomTarget, 0.8f);
+    EXPECT_EQ(scene.Cameras().mCamera.mPosition, VectorF(300.0f, 200.0f));
+    EXPECT_EQ(scene.Cameras().mCamera.mZoom, 1.28f);
+    EXPECT_EQ(scene.Cameras().mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
+    EXPECT_EQ(scene.Cameras().mGameCamera.mZoom, 0.8f);
+    EXPECT_EQ(scene.Cameras().mGameCamera.mZoomTarget, 0.8f);
     EXPECT_EQ(scene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
     EXPECT_EQ(scene.mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
     EXPECT_EQ(scene.mFullScrFadeTimer.mTimeLimit, 0.5f);
@@ -491,7 +492,7 @@ TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
     ASSERT_TRUE(kept && meta);
     meta->mMetaMap = true;
     scene.Reset();
-    ASSERT_EQ(scene.mTerrain->mTOs.count, 1);
-    EXPECT_EQ(scene.mTerrain->mTOs.data[0], kept);
+    ASSERT_EQ(scene.Terrain().mTOs.count, 1);
+    EXPECT_EQ(scene.Terrain().mTOs.data[0], kept);
     RemoveBlocks(scene);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Timer.h"
+#include "world/SceneTimers.h"
 #include "world/scene/Scene.h"
 
 using namespace SLV;
@@ -10,9 +11,9 @@ using namespace SLV;
 TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
 {
     Scene& scene = test::SharedScene();
-    Timer* first = scene.CreateTimer();
-    Timer* second = scene.CreateTimer(1.0f);
-    Timer* third = scene.CreateTimer(0.5f, 2.0f, false, true);
+    Timer* first = scene.Timers().CreateTimer();
+    Timer* second = scene.Timers().CreateTimer(1.0f);
+    Timer* third = scene.Timers().CreateTimer(0.5f, 2.0f, false, true);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->mID, 0);
     EXPECT_EQ(third->mID, 2);
@@ -20,29 +21,29 @@ TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
     EXPECT_FALSE(second->mHasLimit) << "the one-argument form sets the limit only";
     EXPECT_TRUE(third->mHasLimit && third->mLooping);
 
-    scene.DestroyTimer(first);
+    scene.Timers().DestroyTimer(first);
     EXPECT_EQ(scene.mTimers.GetByID(0), nullptr) << "a null slot stays";
-    ASSERT_EQ(scene.mTimerIDs.count, 2);
-    EXPECT_EQ(scene.mTimerIDs.data[0], 2);
-    EXPECT_EQ(scene.mTimerIDs.data[1], 1);
+    ASSERT_EQ(scene.Timers().mTimerIDs.count, 2);
+    EXPECT_EQ(scene.Timers().mTimerIDs.data[0], 2);
+    EXPECT_EQ(scene.Timers().mTimerIDs.data[1], 1);
 
-    Timer* fourth = scene.CreateTimer(0.0f, 1.0f);
+    Timer* fourth = scene.Timers().CreateTimer(0.0f, 1.0f);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->mID, 3) << "ids are not reused";
 
-    scene.UpdateTimers();
+    scene.Timers().UpdateTimers();
     EXPECT_FLOAT_EQ(second->mTime, scene.mDt);
     EXPECT_FLOAT_EQ(third->mTime, 0.5f + scene.mDt);
 
-    scene.DestroyTimer(nullptr);
+    scene.Timers().DestroyTimer(nullptr);
     Timer stranger;
-    scene.DestroyTimer(&stranger);
+    scene.Timers().DestroyTimer(&stranger);
     EXPECT_EQ(scene.mTimers.mTimers.count, 3) << "unknown timers change nothing";
 
     scene.Reset();
     EXPECT_EQ(scene.mTimers.mTimers.count, 0);
-    EXPECT_EQ(scene.mTimerIDs.count, 0);
-    Timer* afterReset = scene.CreateTimer();
+    EXPECT_EQ(scene.Timers().mTimerIDs.count, 0);
+    Timer* afterReset = scene.Timers().CreateTimer();
     ASSERT_NE(afterReset, nullptr);
     EXPECT_EQ(afterReset->mID, 0) << "ids start again at 0 after a reset";
 }
@@ -50,13 +51,13 @@ TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
 TEST(SceneTimerTest, BlueprintEditTimersLeaveTheUpdateOrderAlone)
 {
     Scene& scene = test::SharedScene();
-    Timer* world = scene.CreateTimer();
+    Timer* world = scene.Timers().CreateTimer();
     Timer* edited = scene.mBlueprintEditTimers.Create();
     ASSERT_TRUE(world && edited);
     edited->mInBlueprintEditList = true;
     EXPECT_EQ(edited->mID, 0) << "each list has its own ids";
-    scene.DestroyTimer(edited);
+    scene.Timers().DestroyTimer(edited);
     EXPECT_EQ(scene.mBlueprintEditTimers.mTimers.count, 0);
-    EXPECT_EQ(scene.mTimerIDs.count, 1);
+    EXPECT_EQ(scene.Timers().mTimerIDs.count, 1);
     EXPECT_EQ(scene.mTimers.GetByID(0), world);
 }

@@ -169,7 +169,7 @@ TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
     scene.mLayers.mLayers.AddNew()->SetParallaxFactor(0.5f);  // layer -1
     scene.mLayers.mLayers.AddNew();                            // layer 0
     scene.mLayers.mLowest = -1;
-    TO* object = scene.mTerrain->AddTO();
+    TO* object = scene.Terrain().AddTO();
     object->mLayer = -1;
     object->mTextureFileName = Name("blob.png");
     ASSERT_TRUE(object->SetTexture(object->ResolveTexturePath(), true));
@@ -235,14 +235,14 @@ TEST_F(TOGeometryTest, TheSceneEntersTracedOutlinesAsTerrainLines)
 {
     WorldGrid& grid = SharedWorldGrid();
     Scene scene;
-    scene.mTerrain->mWorldGrid = &grid;
+    scene.Terrain().mWorldGrid = &grid;
     Write("ground.png", BoxPng(450, 90, 0, 0, 450, 90));
-    TO* object = scene.mTerrain->AddTO();
+    TO* object = scene.Terrain().AddTO();
     object->mTextureFileName = Name("ground.png");
     ASSERT_TRUE(object->SetTexture(object->ResolveTexturePath(), true));
     object->Move({100, 100});
     ASSERT_TRUE(object->mLinesChanged);
-    scene.UpdateChangedTOLines();
+    scene.Terrain().UpdateChangedTOLines();
     EXPECT_FALSE(object->mLinesChanged);
     ASSERT_GE(object->mGridIndex, 0);
     VectorF hit;
@@ -253,10 +253,10 @@ TEST_F(TOGeometryTest, TheSceneEntersTracedOutlinesAsTerrainLines)
     EXPECT_NEAR(hit.mY, 100.0f, 0.05f);
     // Moved away, the lines follow.
     object->Move({0, 50});
-    scene.UpdateChangedTOLines();
+    scene.Terrain().UpdateChangedTOLines();
     EXPECT_FALSE(grid.RayCast({105, 90}, {105, 110}, &hit, nullptr, &line, nullptr, nullptr, nullptr, false));
     EXPECT_TRUE(grid.RayCast({105, 140}, {105, 160}, &hit, nullptr, &line, nullptr, nullptr, nullptr, false));
-    scene.mTerrain->DeleteTO(0);
+    scene.Terrain().DeleteTO(0);
 }
 
 TEST(TOFrameCounterTest, CountersRunToTheirLimitsAndFlashesLead)
@@ -283,9 +283,9 @@ TEST(TOFrameCounterTest, CountersRunToTheirLimitsAndFlashesLead)
     EXPECT_EQ(object.mChangeFrames, 10);
 
     Scene scene;
-    TO* a = scene.mTerrain->AddTO();
+    TO* a = scene.Terrain().AddTO();
     a->mFlashFrames = 3;
-    scene.AdvanceTOFrameCounters();
+    scene.Terrain().AdvanceTOFrameCounters();
     EXPECT_EQ(a->mFlashFrames, 4);
     EXPECT_EQ(a->mChangeFrames, 4);
 }

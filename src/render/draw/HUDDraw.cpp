@@ -11,6 +11,7 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "ui/ScreenButton.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -79,7 +80,7 @@ void HUDDraw::DrawControllerHUDs(Scene* scene, bool noBars)
         return;
     mRenderer.SetScreenView();
     RectF view = mRenderer.mViewRect;
-    Camera& camera = scene->GetFinalCamera();
+    Camera& camera = scene->Cameras().GetFinalCamera();
     const ControllerList& list = *scene->mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {

@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
@@ -65,7 +66,7 @@ uint8_t FadeTowardsWhite(uint8_t c, float k)
 ColorRGBA DayLayerColor(Scene& scene, float angleFraction)
 {
     ColorRGBA color = scene.DayLight().mDayLight.GetLayerTintColorAlpha(angleFraction);
-    const float zoom = scene.GetFinalCamera().mZoom;
+    const float zoom = scene.Cameras().GetFinalCamera().mZoom;
     const float start = scene.mZoomFadeInnerLimit;
     const float end = scene.mZoomFadeOuterLimit;
     float k = 0.0f;
@@ -93,7 +94,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
         return;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     Scene& s = *scene;
-    const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.Cameras().GetFinalCamera().mPosition);
     const Layer* mainLayer = s.mLayers.GetLayer(0);
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mRenderer.mCullRect;
     com.SetLightMapMode(false);
@@ -226,7 +227,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
     SetSceneView(scene);
 
     // The scene map stands in for the layers left out when zoomed far out.
-    const float zoom = s.GetFinalCamera().mZoom;
+    const float zoom = s.Cameras().GetFinalCamera().mZoom;
     if (!viewOverride && !s.mIsMenuScene && !s.mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);

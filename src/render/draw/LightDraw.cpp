@@ -16,6 +16,7 @@
 #include "render/draw/LayerDraw.h"
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
 
@@ -120,7 +121,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
         return;
     Scene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    const float t = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
+    const float t = s.DayLight().GetTimeShiftAtPoint(s.Cameras().GetFinalCamera().mPosition);
 
     com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();

@@ -131,12 +131,12 @@ luabind::object ToTable(const StringArray& list, lua_State* state)
         table[i + 1] = list.strings[size_t(i)];
     return table;
 }
-template <void (Scene::*Take)(StringArray&) const>
+template <void (*Take)(StringArray&)>
 luabind::object UserScenes(const SceneWrap&, const luabind::object&, lua_State* state)
 {
     StringArray names;
-    if (Scene* s = Current())
-        (s->*Take)(names);
+    if (Current())
+        Take(names);
     return ToTable(names, state);
 }
 
@@ -146,18 +146,15 @@ std::string GetTagValue(const SceneWrap&, const std::string& name, const std::st
 }
 double GetTagValueNumber(const SceneWrap&, const std::string& name, const std::string& key)
 {
-    Scene* s = Current();
-    return s ? s->GetSceneUserTagValueNumber(name, key) : 0.0;
+    return Current() ? GetSceneUserTagValueNumber(name, key) : 0.0;
 }
 bool SetTagValue(const SceneWrap&, const std::string& name, const std::string& key, float value)
 {
-    Scene* s = Current();
-    return s && s->SetSceneUserTagValue(name, key, value);
+    return Current() && SetSceneUserTagValue(name, key, value);
 }
 bool RemoveTagValue(const SceneWrap&, const std::string& name, const std::string& key)
 {
-    Scene* s = Current();
-    return s && s->RemoveSceneUserTag(name, key);
+    return Current() && RemoveSceneUserTag(name, key);
 }
 
 std::string GetLightSelectedInfo(const SceneWrap&)
@@ -192,10 +189,10 @@ void AddSceneIdentityMethods(SceneClass& scene)
         .def("SetGoalString", &SetGoal)
         .def("GetUserListArray", &GetUserListArray)
         .def("GetCurrentUserInfo", &GetCurrentUserInfo)
-        .def("GetAllUserScenes", &UserScenes<&Scene::GetAllUserScenes>)
-        .def("GetAddedUserScenes", &UserScenes<&Scene::GetAddedUserScenes>)
-        .def("GetRemovedUserScenes", &UserScenes<&Scene::GetRemovedUserScenes>)
-        .def("GetUpdatedUserScenes", &UserScenes<&Scene::GetUpdatedUserScenes>)
+        .def("GetAllUserScenes", &UserScenes<&TakeAllUserScenes>)
+        .def("GetAddedUserScenes", &UserScenes<&TakeAddedUserScenes>)
+        .def("GetRemovedUserScenes", &UserScenes<&TakeRemovedUserScenes>)
+        .def("GetUpdatedUserScenes", &UserScenes<&TakeUpdatedUserScenes>)
         .def("GetSceneUserTagValue", &GetTagValue)
         .def("GetSceneUserTagValueNumber", &GetTagValueNumber)
         .def("SetSceneUserTagValue", &SetTagValue)

@@ -27,6 +27,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneSoundLinks.h"
 #include "world/SceneFields.h"
@@ -39,20 +40,40 @@
 
 namespace SLV {
 
+namespace {
+
+// The physics reaches the joints, MOs, pieces and effects it removes or
+// starts through the scene's owners above it.
+ScenePhysicsHooks PhysicsHooks(Scene* scene)
+{
+    ScenePhysicsHooks hooks;
+    hooks.context = scene;
+    hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->BreakJointNow(index); };
+    hooks.deleteJointAt = [](void* s, int32_t index) { static_cast<Scene*>(s)->DeleteJointAt(index, false); };
+    hooks.deleteMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->DeleteMO(mo); };
+    hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece)
+    { return static_cast<Scene*>(s)->SplitOffPiece(parent, piece); };
+    hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
+    { static_cast<Scene*>(s)->EmitShards(color, point, velocity, count); };
+    hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->ExplodeMO(mo); };
+    return hooks;
+}
+
+}  // namespace
+
 Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
-      mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
-      mSceneTimers(new SceneTimers(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
-      mPhysics(new ScenePhysics(*this)),
-      mTerrain(new SceneTerrain(*this)),
       mGrouping(new SceneGrouping(*this)),
-      mCameraFraming(new SceneCameraFraming(*this)),
+      mSceneTimers(std::make_unique<SceneTimers>(*this)),
+      mTerrain(std::make_unique<SceneTerrain>(*this)),
+      mMeasure(std::make_unique<SceneMeasureLines>(*this)),
+      mPhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
@@ -60,6 +81,8 @@ Scene::Scene()
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
+      mCameras(std::make_unique<SceneCameras>(*this)),
+      mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
                                           *mConstructs)),
@@ -80,8 +103,6 @@ Scene::Scene()
     mPhysics->InitLists();
     mBlueprintEditMOs.Init(mMaxMOs);
     mBlueprintEditAssemblies.Init(mMaxAssemblies);
-    for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
-        camera->mScene = this;
     ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
@@ -118,7 +139,6 @@ Scene::~Scene()
     for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mBlueprintEditAssemblies.data[i]);
     delete mSceneSetUp;
-    delete mSceneTimers;
     delete mHolograms;
     mTools.reset();
     mConstructs.reset();
@@ -130,60 +150,16 @@ Scene::~Scene()
     delete mContent;
     delete mEffects;
     mCopies.reset();
-    delete mMeasure;
-    delete mPhysics;
-    delete mTerrain;
+    mPhysics.reset();
+    // The terrain objects leave the grid before the Lua state goes.
+    mTerrain.reset();
     delete mGrouping;
-    delete mCameraFraming;
+    mCameraFraming.reset();
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
         if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
             mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
-}
-
-void Scene::UpdateChangedTOLines()
-{
-    mTerrain->UpdateChangedTOLines();
-}
-
-void Scene::AdvanceTOFrameCounters()
-{
-    mTerrain->AdvanceTOFrameCounters();
-}
-
-Timer* Scene::CreateTimer() { return mSceneTimers->CreateTimer(); }
-Timer* Scene::CreateTimer(float limit) { return mSceneTimers->CreateTimer(limit); }
-Timer* Scene::CreateTimer(float time, float limit) { return mSceneTimers->CreateTimer(time, limit); }
-Timer* Scene::CreateTimer(float time, float limit, bool paused, bool looping)
-{
-    return mSceneTimers->CreateTimer(time, limit, paused, looping);
-}
-void Scene::DestroyTimer(Timer* timer) { mSceneTimers->DestroyTimer(timer); }
-void Scene::UpdateTimers() { mSceneTimers->UpdateTimers(); }
-
-void Scene::StepPhysics() { mPhysics->Update(); }
-
-void Scene::UpdateBreakingJoints()
-{
-    mPhysics->UpdateBreakingJoints();
-}
-
-
-void Scene::MakeExplosionWave(VectorF centre, float radius, float power)
-{
-    mPhysics->MakeExplosionWave(centre, radius, power, 1e-5f, 0.0f, 0.0f);
-}
-
-void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower)
-{
-    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, 0.0f);
-}
-
-void Scene::MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
-                              float delay)
-{
-    mPhysics->MakeExplosionWave(centre, radius, power, breakRadius, breakPower, delay);
 }
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
@@ -212,9 +188,6 @@ void Scene::FreeRayGridTables()
     mRayTable256.Free();
 }
 
-void Scene::StartMeasureLine() { mMeasure->Start(); }
-void Scene::FinishMeasureLine() { mMeasure->Finish(); }
-void Scene::UpdateMeasureLineInput(const PlayerInput& input) { mMeasure->UpdateInput(input); }
 
 void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
 void Scene::SetUp() { mSceneSetUp->SetUp(); }
@@ -277,7 +250,7 @@ void Scene::FlashStatusMessage(const std::string& text)
 
 void Scene::UpdateLayersForCamera()
 {
-    const Camera& camera = GetFinalCamera();
+    const Camera& camera = mCameras->GetFinalCamera();
     mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
                         camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
                         mZoomFadeInnerLimit, mZoomFadeOuterLimit);

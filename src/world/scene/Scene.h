@@ -58,6 +58,7 @@ class LuaMan;
 class MO;
 class PS;
 class SceneCameraFraming;
+class SceneCameras;
 class SceneContent;
 class SceneDayLight;
 class DecalSettings;
@@ -110,6 +111,18 @@ public:
     SceneHTMLElements& HTMLElements() { return *mHTMLElements; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
+    SceneTerrain& Terrain() { return *mTerrain; }
+    const SceneTerrain& Terrain() const { return *mTerrain; }
+    SceneMeasureLines& MeasureLines() { return *mMeasure; }
+    const SceneMeasureLines& MeasureLines() const { return *mMeasure; }
+    ScenePhysics& Physics() { return *mPhysics; }
+    const ScenePhysics& Physics() const { return *mPhysics; }
+    SceneCameras& Cameras() { return *mCameras; }
+    const SceneCameras& Cameras() const { return *mCameras; }
+    SceneCameraFraming& CameraFraming() { return *mCameraFraming; }
+    const SceneCameraFraming& CameraFraming() const { return *mCameraFraming; }
+    SceneTimers& Timers() { return *mSceneTimers; }
+    const SceneTimers& Timers() const { return *mSceneTimers; }
     SceneConstructs& Constructs() { return *mConstructs; }
     const SceneConstructs& Constructs() const { return *mConstructs; }
     SceneTools& Tools() { return *mTools; }
@@ -155,12 +168,6 @@ public:
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
     VectorF GetPivot() const { return mPivot; }
-    // The camera in use: the edit camera in edit mode, else the transition
-    // camera during a transition, else the game camera.
-    Camera& GetFinalCamera()
-    {
-        return mEditMode ? mEditCamera : (mTransitionIn || mTransitionOut) ? mTransitionCamera : mGameCamera;
-    }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
     // The next edit-ID: one above the highest one carried.
@@ -228,11 +235,6 @@ public:
     void EditBlueprintSetObjectPosByTexture();
     // Frames the game camera on the human players' assemblies; brings every
     // layer's view up to date for the camera in use.
-    void UpdateCameraFromControllers();
-    void UpdateTransitionCamera(int32_t steps);
-    void SetUseCamera(bool use, bool smoothly);
-    // angleZoom: x the angle, y the zoom; handles are assembly ids (negative: unused).
-    void GetCameraPositionByAssemblies(VectorF& position, VectorF& angleZoom, const int32_t (&handles)[8]);
     // Assemblies meeting each other (gameplay/SceneGrouping.h).
     std::string GetAllAssembliesInArray() const;
     Assembly* GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius);
@@ -258,22 +260,6 @@ public:
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
 
-    // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
-    // input step once per frame.
-    void StartMeasureLine();
-    void FinishMeasureLine();
-    void UpdateMeasureLineInput(const PlayerInput& input);
-
-    // The user configuration's scene entries for scripts (world/SceneUserTags.cpp).
-    // The list getters empty what they return; GetAllUserScenes empties all three.
-    void GetAllUserScenes(StringArray& out) const;
-    void GetAddedUserScenes(StringArray& out) const;
-    void GetRemovedUserScenes(StringArray& out) const;
-    void GetUpdatedUserScenes(StringArray& out) const;
-    RectF GetSceneRectByName(const std::string& sceneName) const;
-    double GetSceneUserTagValueNumber(const std::string& sceneName, const std::string& key) const;
-    bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, float value);
-    bool RemoveSceneUserTag(const std::string& sceneName, const std::string& key);
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
 
@@ -313,19 +299,6 @@ public:
     }
     void FreeRayGridTables();
 
-    // Terrain objects and water (world/SceneTerrain.h): changed terrain lines
-    // go back into the world grid once per update; in edit mode the editor's
-    // frame counters of every terrain object advance after the particle steps.
-    void UpdateChangedTOLines();
-    void AdvanceTOFrameCounters();
-
-    // Script timers (world/SceneTimers.cpp).
-    Timer* CreateTimer();
-    Timer* CreateTimer(float limit);
-    Timer* CreateTimer(float time, float limit);
-    Timer* CreateTimer(float time, float limit, bool paused, bool looping);
-    void DestroyTimer(Timer* timer);
-    void UpdateTimers();
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
     // Particle systems whose layer quad-tree entries are refreshed before the
@@ -417,22 +390,12 @@ public:
     void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
     void EmitAshAt(MO* mo, VectorF localPoint);
     void ExplodeMO(MO* mo);
-    // Physics (world/ScenePhysics): the physics part of the scene update,
-    // the joint break pass and explosion waves.
-    void StepPhysics();
-    void UpdateBreakingJoints();
     // Breaks the joint at index of mJoints (assembly/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
     bool BreakJointNow(int32_t index);
     // The MO and what is joined to it leave the parent for a new dead,
     // broken-off assembly; false when none could be made.
     bool SplitOffPiece(Assembly* parent, MO* piece);
-    // Destroys the MOs marked for it and the worn-out ones, with a shard each.
-    void DestroyWornMOs();
-    void MakeExplosionWave(VectorF centre, float radius, float power);
-    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower);
-    void MakeExplosionWave(VectorF centre, float radius, float power, float breakRadius, float breakPower,
-                           float delay);
 
     // The fixed step (gameplay/SceneUpdate.cpp): false when a scene
     // transition held it back. input may be null (no controller zoom).
@@ -525,13 +488,6 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
-    // The MO break pass: pending cracks, then the triangles marked to come off.
-    void UpdateBreakingMOs();
-    // Splits an MO along its pending crack into two new MOs; pieces that must
-    // break again are appended to breakList when one is given.
-    bool SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList);
-    bool BreakMOTrianglesNow(MO* mo, int32_t triangle);
-
     // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
     // Snapshots are taken before a change; a series makes a drag one step.
     // Categories: "terrain", "activity" or any other text.
@@ -612,19 +568,12 @@ public:
     float mRayCellSize = 0.25f;  // the world grid's cell size
     int32_t mEditCursorType = 0;  // 0..15
 
-    BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
-
     // Full-screen fade: the current colour, the two it runs between, its progress.
     ColorRGBA mFullScrFadeColor;
     ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
     ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
     Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
 
-    bool mUseCamera = false;  // the script camera frames the view
-    Camera mCamera;           // the script camera
-    Camera mEditCamera;
-    Camera mGameCamera;
-    Camera mTransitionCamera;
     bool mAutoPauseSimWhenTerrainComputeLags = true;
     double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     VectorF mPivot;  // rotation pivot of the world
@@ -635,15 +584,11 @@ public:
     BasicArray<Texture*> mPreloadList;
     std::string mPendingScript;
 
-    // Lights: the ids queued for deletion at the end of the step, and the
-    // lights changed since the last drawn frame (each is re-filed in the
+    // The lights changed since the last drawn frame (each is re-filed in the
     // light tree of layer 0).
-    BasicArray<int32_t> mLightsToDelete;
     BasicArray<Light*> mChangedLights;
     // Built in this step; their Build hooks run at the next.
     BasicArray<Assembly*> mAssembliesToBuild;
-    // The MOs that break in this step's break pass.
-    BasicArray<MO*> mBreakList;
 
 
     // World drawing: the ambient light, the discovery map's reset request, the lights found in
@@ -686,8 +631,6 @@ public:
     bool mAutoCameraShakingOnHit = true;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
-    bool mMeasureLineDrawing = false;
-    BasicArray<MeasureLine> mMeasureLines;
     int32_t mEditMaterialPSSlot = 0;
     StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
@@ -718,22 +661,20 @@ public:
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
-    SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
-    SceneTimers* mSceneTimers = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
-    ScenePhysics* mPhysics = nullptr;  // owned, never null
-    // Owner of the terrain objects (mTOs) and water bodies (mWaters); never null.
-    SceneTerrain* mTerrain = nullptr;
     // Assembly groups, mounts and their queries; never null.
     SceneGrouping* mGrouping = nullptr;
-    // The framing of the game, script and transition cameras; never null.
-    SceneCameraFraming* mCameraFraming = nullptr;
 
 private:
     // Owners that own their state, in construction order.
+    std::unique_ptr<SceneTimers> mSceneTimers;
+    // The terrain objects (mTOs) and water bodies (mWaters).
+    std::unique_ptr<SceneTerrain> mTerrain;
+    std::unique_ptr<SceneMeasureLines> mMeasure;
+    std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
@@ -741,6 +682,8 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    std::unique_ptr<SceneCameras> mCameras;
+    std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneConstructs> mConstructs;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;

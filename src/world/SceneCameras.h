@@ -1,0 +1,40 @@
+// The scene's cameras: the script camera, the editor's, the game's and the
+// one a transition to or from the menu moves, and which one the view uses.
+#pragma once
+
+#include "world/Camera.h"
+#include "world/SceneCore.h"
+
+namespace SLV {
+
+class SceneCameras
+{
+public:
+    explicit SceneCameras(SceneCore& core) : mCore(core)
+    {
+        for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
+            camera->mScene = core.mScene;
+    }
+    SceneCameras(const SceneCameras&) = delete;
+    SceneCameras& operator=(const SceneCameras&) = delete;
+
+    // The camera in use: the edit camera in edit mode, else the transition
+    // camera during a transition, else the game camera.
+    Camera& GetFinalCamera()
+    {
+        return mCore.mEditMode                                 ? mEditCamera
+               : (mCore.mTransitionIn || mCore.mTransitionOut) ? mTransitionCamera
+                                                               : mGameCamera;
+    }
+
+    bool mUseCamera = false;  // the script camera frames the view
+    Camera mCamera;           // the script camera
+    Camera mEditCamera;
+    Camera mGameCamera;
+    Camera mTransitionCamera;
+
+private:
+    SceneCore& mCore;
+};
+
+}  // namespace SLV
