@@ -8,6 +8,7 @@
 #include "foundation/Rect.h"
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneCopies.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
@@ -41,12 +42,12 @@ int PendingActions::RunGroupA()
         SaveEditedBlueprint(*game.mCurrentScene);
         return 1;
     }
-    if (Take(game.mGameScene.mSaveBPRequested))
+    if (Take(game.mGameScene.Copies().mSaveBPRequested))
     {
         SaveEditedPS(&game.mGameScene);
         return 2;
     }
-    if (Take(game.mMenuScene.mSaveBPRequested))
+    if (Take(game.mMenuScene.Copies().mSaveBPRequested))
     {
         SaveEditedPS(&game.mMenuScene);
         return 3;

@@ -6,6 +6,7 @@
 #include "assembly/Construct.h"
 #include "gameplay/ControllerPSLinks.h"
 #include "foundation/LibraryItem.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
@@ -106,9 +107,9 @@ Controller::Controller()
 Controller::~Controller()
 {
     // Constructs outlive their player: they must not keep a dangling owner.
-    if (mScene && mScene->mConstructs)
+    if (mScene)
     {
-        ConstructList& constructs = *mScene->mConstructs;
+        ConstructList& constructs = mScene->Constructs().List();
         for (int32_t i = 0; i < constructs.count; ++i)
             if (constructs.data[i] && constructs.data[i]->mController == this)
                 constructs.data[i]->mController = nullptr;

@@ -14,7 +14,9 @@
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -28,43 +30,56 @@ bool IsPlainBlueprintName(const std::string& name)
            name.find('/') == std::string::npos;
 }
 
-Assembly* HologramOf(Scene& s, const Construct& c)
+Assembly* HologramOf(SceneCore& s, const Construct& c)
 {
     return s.mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID);
 }
 
+// The construct's hologram: off the world lists, from the blueprint libraries.
+Assembly* LoadHologram(SceneContent& content, const std::string& file, const VectorF& point, float angle)
+{
+    LibraryLoad load;
+    load.mOffWorld = true;
+    load.mFileName = file;
+    load.mPosition = point;
+    load.mAngle = angle;
+    load.mHologram = true;
+    return content.LoadAssemblyFromLibrary(load);
+}
+
 }  // namespace
 
-SceneConstructs::SceneConstructs(Scene& scene) : mScene(scene), mList(new ConstructList)
+SceneConstructs::SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
+                                 SceneGrouping& grouping)
+    : mCore(core),
+      mContent(content),
+      mFields(fields),
+      mQueries(queries),
+      mGrouping(grouping),
+      mConstructs(std::make_unique<ConstructList>())
 {
-    mScene.mConstructs = mList;
 }
 
-SceneConstructs::~SceneConstructs()
-{
-    mScene.mConstructs = nullptr;
-    delete mList;
-}
+SceneConstructs::~SceneConstructs() = default;
 
 Construct* SceneConstructs::AddConstruct(const std::string& file, const VectorF& point, float angle,
                                          Controller* owner, bool fitToHologram)
 {
-    Scene& s = mScene;
-    Construct* c = mList->Add();
+    SceneCore& s = mCore;
+    Construct* c = mConstructs->Add();
     if (!c)
         return nullptr;
-    s.mConstructIds.Add(c);
-    c->mID = s.mConstructIds.count - 1;
-    c->mScene = &s;
+    mConstructIds.Add(c);
+    c->mID = mConstructIds.count - 1;
+    c->mScene = s.mScene;
     c->mPosition = point;
     c->mOrientation = angle;
     c->SetBlueprintFile(file);
     Assembly* hologram =
-        IsPlainBlueprintName(file) ? s.LoadBlueprintAssembly(true, file, point, angle, true, false, false, false)
-                                   : nullptr;
+        IsPlainBlueprintName(file) ? LoadHologram(mContent, file, point, angle) : nullptr;
     if (!hologram)
     {
-        DeleteConstruct(mList->count - 1);
+        DeleteConstruct(mConstructs->count - 1);
         return nullptr;
     }
     if (fitToHologram)
@@ -86,18 +101,18 @@ Construct* SceneConstructs::AddConstruct(const std::string& file, const VectorF&
 
 int32_t SceneConstructs::GetConstructIndex(const Construct* construct) const
 {
-    for (int32_t i = 0; construct && i < mList->count; ++i)
-        if (mList->data[i] == construct)
+    for (int32_t i = 0; construct && i < mConstructs->count; ++i)
+        if (mConstructs->data[i] == construct)
             return i;
     return -1;
 }
 
 void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
 {
-    Scene& s = mScene;
-    if (index < 0 || index >= mList->count)
+    SceneCore& s = mCore;
+    if (index < 0 || index >= mConstructs->count)
         return;
-    Construct& c = *mList->data[index];
+    Construct& c = *mConstructs->data[index];
     if (Assembly* built = s.mAssemblies.GetByID(c.mAssemblyID))
     {
         // What was never started goes with everything hung on it.
@@ -107,12 +122,12 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
             if (!mo->mHidden)
                 continue;
             while (mo->mJoints.count > 0)
-                s.DeleteJoint(mo->mJoints.data[mo->mJoints.count - 1]);
+                mContent.DeleteJoint(mo->mJoints.data[mo->mJoints.count - 1]);
             while (mo->mLinkedPSs.count > 0)
-                s.DeletePS(mo->mLinkedPSs.data[mo->mLinkedPSs.count - 1]);
+                mContent.DeletePS(mo->mLinkedPSs.data[mo->mLinkedPSs.count - 1]);
             while (mo->mLinkedLights.count > 0)
-                s.DeleteLight(mo->mLinkedLights.data[mo->mLinkedLights.count - 1]);
-            s.DeleteMO(mo);
+                mContent.DeleteLight(mo->mLinkedLights.data[mo->mLinkedLights.count - 1]);
+            mContent.DeleteMO(mo);
         }
         for (int32_t i = 0; i < built->mJoints.count; ++i)
         {
@@ -128,7 +143,7 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
         for (int32_t i = 0; i < built->mLights.count; ++i)
             built->mLights.data[i]->mHidden = false;
         built->AbortConstruction(s.mFrame);
-        s.ConnectAssemblyJoints(built);
+        mGrouping.ConnectAssemblyJoints(built);
     }
     if (deleteForeignPSs)
         DeleteForeignHologramPSs(index);
@@ -137,10 +152,10 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
 
 void SceneConstructs::DeleteConstruct(int32_t index)
 {
-    Scene& s = mScene;
-    if (index < 0 || index >= mList->count)
+    SceneCore& s = mCore;
+    if (index < 0 || index >= mConstructs->count)
         return;
-    Construct* c = mList->data[index];
+    Construct* c = mConstructs->data[index];
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* player = s.mControllers->At(i);
@@ -152,19 +167,19 @@ void SceneConstructs::DeleteConstruct(int32_t index)
     if (Assembly* hologram = HologramOf(s, *c))
     {
         hologram->SwitchOffAllPSs();
-        s.DeleteAssembly(hologram);
+        mContent.DeleteAssembly(hologram);
     }
-    if (s.mConstructIds.IsValidIndex(c->mID) && s.mConstructIds.data[c->mID] == c)
-        s.mConstructIds.data[c->mID] = nullptr;
-    mList->Delete(index);
+    if (mConstructIds.IsValidIndex(c->mID) && mConstructIds.data[c->mID] == c)
+        mConstructIds.data[c->mID] = nullptr;
+    mConstructs->Delete(index);
 }
 
 void SceneConstructs::DeleteForeignHologramPSs(int32_t index)
 {
-    Scene& s = mScene;
-    if (index < 0 || index >= mList->count)
+    SceneCore& s = mCore;
+    if (index < 0 || index >= mConstructs->count)
         return;
-    Assembly* hologram = HologramOf(s, *mList->data[index]);
+    Assembly* hologram = HologramOf(s, *mConstructs->data[index]);
     if (!hologram)
         return;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
@@ -174,26 +189,26 @@ void SceneConstructs::DeleteForeignHologramPSs(int32_t index)
         {
             PS* ps = mo->mLinkedPSs.data[k];
             if (ps && ps->mAssemblyLinked != hologram)
-                s.DeletePS(ps);
+                mContent.DeletePS(ps);
         }
     }
 }
 
-void SceneConstructs::DeleteAll()
+void SceneConstructs::DeleteAllConstructs()
 {
-    for (int32_t i = mList->count - 1; i >= 0; --i)
+    for (int32_t i = mConstructs->count - 1; i >= 0; --i)
         DeleteConstruct(i);
-    mScene.mConstructIds.SetSize(0, mScene.mConstructIds.capacity);
+    mConstructIds.SetSize(0, mConstructIds.capacity);
 }
 
 void SceneConstructs::UpdateConstructs()
 {
-    Scene& s = mScene;
-    for (int32_t k = mList->count - 1; k >= 0; --k)
+    SceneCore& s = mCore;
+    for (int32_t k = mConstructs->count - 1; k >= 0; --k)
     {
-        if (k >= mList->count)
+        if (k >= mConstructs->count)
             continue;
-        Construct& c = *mList->data[k];
+        Construct& c = *mConstructs->data[k];
         Assembly* built = s.mAssemblies.GetByID(c.mAssemblyID);
         Assembly* hologram = HologramOf(s, c);
         const MO* first = built ? built->GetNextMOToBuild() : nullptr;
@@ -241,7 +256,7 @@ void SceneConstructs::UpdateConstructs()
         if (!c.mController || c.mController->mPlacingConstruct != &c)
             continue;
         // A hologram being placed marks what it overlaps.
-        s.Queries().GetAssembliesInRange(hologram->GetApproxPos(), 10.0f, "", mNearby);
+        mQueries.GetAssembliesInRange(hologram->GetApproxPos(), 10.0f, "", mNearby);
         for (int32_t a = 0; a < mNearby.count; ++a)
         {
             Assembly* other = mNearby.data[a];
@@ -261,9 +276,9 @@ void SceneConstructs::UpdateConstructs()
 
 bool SceneConstructs::IsConstructAtPoint(const VectorF& point) const
 {
-    for (int32_t i = 0; i < mList->count; ++i)
+    for (int32_t i = 0; i < mConstructs->count; ++i)
     {
-        const Assembly* hologram = HologramOf(mScene, *mList->data[i]);
+        const Assembly* hologram = HologramOf(mCore, *mConstructs->data[i]);
         if (hologram && (hologram->mCreationPosition - point).GetLengthSquared() <= 0.25f)
             return true;
     }
@@ -272,7 +287,7 @@ bool SceneConstructs::IsConstructAtPoint(const VectorF& point) const
 
 void SceneConstructs::UpdateConstructRecreation()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < s.mActivity->GetCount(); ++i)
     {
         ActivityBlueprint* entry = s.mActivity->GetAt(i);
@@ -287,7 +302,7 @@ void SceneConstructs::UpdateConstructRecreation()
         if (IsActivityEntryBlocked(entry))
             continue;
         const std::string name = entry->ResolveBlueprintName();
-        const float angle = s.Fields().GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
+        const float angle = mFields.GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
         AddConstruct(name, entry->mPosition, angle, nullptr, false);
     }
 }
@@ -301,31 +316,11 @@ bool SceneConstructs::IsActivityEntryBlocked(ActivityBlueprint* entry)
     for (int32_t i = 0; i + 1 < outline.count; ++i)
     {
         MOContact hits[3] = {};
-        if (mScene.mWorldGrid.CollectSegmentCrossings(outline.data[i], outline.data[i + 1], hits, 2, i, false, true,
+        if (mCore.mWorldGrid.CollectSegmentCrossings(outline.data[i], outline.data[i + 1], hits, 2, i, false, true,
                                                       nullptr, nullptr, nullptr) > 0)
             return true;
     }
     return false;
 }
-
-Construct* Scene::AddConstruct(const std::string& file, const VectorF& point, float angle, int32_t,
-                               Controller* owner, bool fitToHologram)
-{
-    return mConstructOwner->AddConstruct(file, point, angle, owner, fitToHologram);
-}
-int32_t Scene::GetConstructIndex(const Construct* construct) const
-{
-    return mConstructOwner->GetConstructIndex(construct);
-}
-void Scene::InterruptConstruct(int32_t index, bool deleteForeignPSs)
-{
-    mConstructOwner->InterruptConstruct(index, deleteForeignPSs);
-}
-void Scene::DeleteConstruct(int32_t index) { mConstructOwner->DeleteConstruct(index); }
-void Scene::DeleteForeignHologramPSs(int32_t index) { mConstructOwner->DeleteForeignHologramPSs(index); }
-void Scene::DeleteAllConstructs() { mConstructOwner->DeleteAll(); }
-void Scene::UpdateConstructs() { mConstructOwner->UpdateConstructs(); }
-void Scene::UpdateConstructRecreation() { mConstructOwner->UpdateConstructRecreation(); }
-bool Scene::IsActivityEntryBlocked(ActivityBlueprint* entry) { return mConstructOwner->IsActivityEntryBlocked(entry); }
 
 }  // namespace SLV

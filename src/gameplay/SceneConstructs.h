@@ -1,8 +1,10 @@
 // The scene's constructs: blueprints placed as holograms and grown by the
-// Assembler. Owns the construct list; the scene forwards its names here.
+// Assembler. Owns the construct list and the id table the tools look
+// constructs up in.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/BasicArray.h"
@@ -15,12 +17,17 @@ class Assembly;
 class Construct;
 class ConstructList;
 class Controller;
-class Scene;
+class SceneContent;
+class SceneFields;
+class SceneGrouping;
+class SceneQueries;
+struct SceneCore;
 
 class SceneConstructs
 {
 public:
-    explicit SceneConstructs(Scene& scene);
+    SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
+                    SceneGrouping& grouping);
     ~SceneConstructs();
     SceneConstructs(const SceneConstructs&) = delete;
     SceneConstructs& operator=(const SceneConstructs&) = delete;
@@ -28,20 +35,31 @@ public:
     Construct* AddConstruct(const std::string& file, const VectorF& point, float angle, Controller* owner,
                             bool fitToHologram);
     int32_t GetConstructIndex(const Construct* construct) const;
+    // An index out of range does nothing.
     void InterruptConstruct(int32_t index, bool deleteForeignPSs);
     void DeleteConstruct(int32_t index);
     void DeleteForeignHologramPSs(int32_t index);
-    void DeleteAll();
+    void DeleteAllConstructs();
     void UpdateConstructs();
     void UpdateConstructRecreation();
     bool IsActivityEntryBlocked(ActivityBlueprint* entry);
+
+    ConstructList& List() { return *mConstructs; }
+    const ConstructList& List() const { return *mConstructs; }
+
+    // Constructs by id (a slot is emptied when its construct goes).
+    BasicArray<Construct*> mConstructIds{256};
 
 private:
     // A construct hologram was made within 0.5 units of the point.
     bool IsConstructAtPoint(const VectorF& point) const;
 
-    Scene& mScene;
-    ConstructList* mList;
+    SceneCore& mCore;
+    SceneContent& mContent;
+    SceneFields& mFields;
+    SceneQueries& mQueries;
+    SceneGrouping& mGrouping;
+    std::unique_ptr<ConstructList> mConstructs;
     BasicArray<Assembly*> mNearby{32};
 };
 

@@ -12,7 +12,7 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -43,24 +43,24 @@ std::string PlainFileName(const std::string& decoded)
 
 bool SceneCopies::CopyLayersFrom(const LayerList& source)
 {
-    if (mScene.mTerrain->mTOs.count > 0)
+    if (mTerrain.mTOs.count > 0)
         return false;
     File file;
     source.Save(file);
     file.Seek(0);
-    mScene.mLayers.Load(file);
+    mCore.mLayers.Load(file);
     return true;
 }
 
 bool SceneCopies::CloneSelectedTOsFrom(const DefaultMan<TO>& source)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < source.count; ++i)
     {
         const TO& from = *source.data[i];
         if (!from.mSelected)
             continue;
-        TO* to = s.mTerrain->AddTO();
+        TO* to = mTerrain.AddTO();
         if (!to)
             break;
         to->mSceneId = s.mNextEditId++;
@@ -75,7 +75,7 @@ bool SceneCopies::CloneSelectedTOsFrom(const DefaultMan<TO>& source)
 
 bool SceneCopies::CloneSelectedLightsFrom(const LightList& source)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < source.GetCount(); ++i)
     {
         const Light& from = *source.GetAt(i);
@@ -84,7 +84,7 @@ bool SceneCopies::CloneSelectedLightsFrom(const LightList& source)
         Light* light = s.mLights.AddLight(true);
         if (!light)
             break;
-        light->mScene = &s;
+        light->mScene = s.mScene;
         light->SetName("");
         light->SetIncludeInScene(true);
         light->mSceneID = s.mNextEditId++;
@@ -92,16 +92,15 @@ bool SceneCopies::CloneSelectedLightsFrom(const LightList& source)
         from.Save(file);
         file.Seek(0);
         light->Load(file, false);
-        if (!light->mIncludeInScene && (light->mSceneID < 0 || !s.IsEditIdUnique(light->mSceneID, light)))
-            light->mSceneID = s.mNextEditId++;
-        light->mIncludeInScene = true;
+        // An id the record brings that another object holds is replaced.
+        light->SetIncludeInScene(true);
     }
     return true;
 }
 
 bool SceneCopies::CloneSelectedPSsFrom(const PSList& source)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < source.mPSs.count; ++i)
     {
         PS& from = *source.mPSs.data[i];
@@ -110,28 +109,25 @@ bool SceneCopies::CloneSelectedPSsFrom(const PSList& source)
         PS* ps = s.mPSs.AddPS();
         if (!ps)
             break;
-        ps->mScene = &s;
+        ps->mScene = s.mScene;
         ps->mSceneID = s.mNextEditId++;
         ps->mName.clear();
         ps->SetTimeStep(s.mDt);
-        ps->SetSceneGravity(s.Fields().mGravity);
-        ps->mRandomGenerator.SetSeed(s.mContent->NextSeed());
+        ps->SetSceneGravity(mFields.mGravity);
+        ps->mRandomGenerator.SetSeed(mContent.NextSeed());
         ps->mLayer = 0;
         s.mLayers.AddPSTree(ps);
         File file;
         from.Save(file);
         file.Seek(0);
         ps->Load(file, false, true);
-        if (!ps->mIncludeInScene && (ps->mSceneID < 0 || !s.IsEditIdUnique(ps->mSceneID, ps)))
-            ps->mSceneID = s.mNextEditId++;
-        ps->mIncludeInScene = true;
+        ps->SetIncludeInScene(true);
     }
     return true;
 }
 
 void SceneCopies::SavePSTree(const std::string& encodedFileName, PS* ps, const char16_t* folder)
 {
-    Scene& s = mScene;
     if (!ps)
         return;
     PS* root = ps->GetRoot();
@@ -142,29 +138,48 @@ void SceneCopies::SavePSTree(const std::string& encodedFileName, PS* ps, const c
             SLVLogger::Error("SavePSToPSLib - refused file name: " + encodedFileName);
         return;
     }
-    Assembly* assembly =
-        s.LoadBlueprintAssembly(false, std::string(), root->ComputePosition(), 0.0f, false, false, false, false);
+    LibraryLoad load;
+    load.mPosition = root->ComputePosition();
+    Assembly* assembly = mContent.LoadAssemblyFromLibrary(load);
     if (!assembly)
         return;
     assembly->mFilePath = StringToWString(fileName);
     const std::string title = MakeCleanName(GetFileTitle(fileName));
     assembly->mBlueprint.SetName(title);
-    PS* copy = mScene.AddPSCopy(root, false, nullptr);
+    PS* copy = mContent.AddPSCopy(root, false, nullptr);
     if (!copy)
     {
-        s.DeleteAssembly(assembly);
+        mContent.DeleteAssembly(assembly);
         return;
     }
     assembly->AddPS(copy);
     assembly->mBlueprint.AddPS();
     assembly->mBlueprint.PSSetName(title);
     assembly->mBlueprint.PSSetLayer(root->mLayer);
-    s.RequestBlueprintSave(assembly, root, folder);
+    RequestBlueprintSave(assembly, root, folder);
+}
+
+void SceneCopies::SavePSToPSLib(const std::string& fileName)
+{
+    SavePSTree(fileName, mCore.mEditedPS, u"Particle Systems");
+}
+
+void SceneCopies::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
+{
+    SavePSTree(fileName, ps, u"Material PSs");
+}
+
+void SceneCopies::RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path)
+{
+    mSaveBPRequested = assembly != nullptr;
+    mCore.mSaveBPAssembly = assembly;
+    mSaveBPPS = ps;
+    mSaveBPPath = path;
 }
 
 void SceneCopies::SaveSelectedPSToPSLib()
 {
-    PS* ps = mScene.GetSelectedPS();
+    PS* ps = mCore.mEditedPS;
     if (!ps)
         return;
     PS* root = ps->GetRoot();
@@ -174,7 +189,7 @@ void SceneCopies::SaveSelectedPSToPSLib()
 
 Assembly* SceneCopies::GetPSSaveAssembly()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Assembly* a = s.mSaveBPAssembly;
     if (a && (a == s.mEditAssembly || InList(s.mAssemblies, a) || InList(s.mBlueprintEditAssemblies, a)))
         return a;

@@ -8,6 +8,7 @@
 #include "foundation/Geometry.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -123,7 +124,7 @@ bool SceneHolograms::UpdatePlacing(Controller& p, Assembly& a)
     if (!p.mCanAssemble)
     {
         if (p.mPlacingConstruct)
-            s.InterruptConstruct(s.GetConstructIndex(p.mPlacingConstruct), false);
+            s.Constructs().InterruptConstruct(s.Constructs().GetConstructIndex(p.mPlacingConstruct), false);
         p.mPlacingConstruct = nullptr;
         p.mChosenBlueprint.clear();
         return false;
@@ -240,7 +241,7 @@ void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
             a.mAssemblerActive = false;
         else if (p.mAimingAtConstruct)
         {
-            s.InterruptConstruct(s.GetConstructIndex(p.mAimingAtConstruct), true);
+            s.Constructs().InterruptConstruct(s.Constructs().GetConstructIndex(p.mAimingAtConstruct), true);
             a.mAssemblerActive = false;
         }
     }
@@ -319,7 +320,7 @@ void SceneHolograms::FollowAim(Controller& p)
         }
         return;
     }
-    k = s.AddConstruct(chosen + ".png", aim, 0.0f, 0, &p, true);
+    k = s.Constructs().AddConstruct(chosen + ".png", aim, 0.0f, &p, true);
     if (!k)
         return;
     p.mPlacingConstruct = k;
@@ -332,9 +333,9 @@ Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const Vector
     Scene& s = mScene;
     Construct* best = nullptr;
     float bestDistance = 0.0f;
-    for (int32_t i = 0; i < s.mConstructs->count; ++i)
+    for (int32_t i = 0; i < s.Constructs().List().count; ++i)
     {
-        Construct* c = s.mConstructs->data[i];
+        Construct* c = s.Constructs().List().data[i];
         const Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID);
         if (!hologram || (c->mController && c->mController->mPlacingConstruct == c) ||
             (c->mExpired && c->mLifetime < 0.0f))

@@ -6,13 +6,18 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "script/RadarSignal.h"
-#include "world/scene/Scene.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
+#include "gameplay/MaterialEffects.h"
+#include "world/SceneCore.h"
+#include "world/ScenePhysics.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -103,8 +108,8 @@ int32_t PointCount(const MO& mo) { return mo.mOutline.count; }
 
 void SceneTools::UpdateAtomizers()
 {
-    Scene& s = mScene;
-    s.mToolTargets.SetSize(0, s.mToolTargets.capacity);
+    SceneCore& s = mCore;
+    mToolTargets.SetSize(0, mToolTargets.capacity);
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
     {
         Assembly* a = s.mAssemblies.data[i];
@@ -118,12 +123,12 @@ void SceneTools::UpdateAtomizers()
         if (!counts)
             continue;
         if (a->mAtomizeRequest)
-            s.mToolTargets.Add(a->mID);
+            mToolTargets.Add(a->mID);
         else if (a->mAtomizingTime <= 0.0f)
             a->mAtomizerPower = 0.1f;
     }
-    for (int32_t i = 0; i < s.mToolTargets.count; ++i)
-        if (Assembly* a = s.mAssemblies.GetByID(s.mToolTargets.data[i]))
+    for (int32_t i = 0; i < mToolTargets.count; ++i)
+        if (Assembly* a = s.mAssemblies.GetByID(mToolTargets.data[i]))
         {
             RunAtomizer(a);
             a->mAtomizeRequest = false;
@@ -132,7 +137,7 @@ void SceneTools::UpdateAtomizers()
 
 void SceneTools::RunAtomizer(Assembly* a)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Controller* k = a ? a->mController : nullptr;
     if (!k || a->mDead)
         return;
@@ -201,7 +206,7 @@ int32_t SceneTools::FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, flo
     // A single point never comes within reach: the distance stays as it was.
     if (n == 1)
         return 0;
-    const WorldGrid& grid = mScene.mWorldGrid;
+    const WorldGrid& grid = mCore.mWorldGrid;
     const bool narrow = Cross(edgeA, edgeB) <= 0.0f;
     int32_t found = -1;
     for (int32_t i = 0; i < n; ++i)
@@ -227,7 +232,6 @@ int32_t SceneTools::FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, flo
 
 float SceneTools::Atomize(MO* mo, int32_t point, Assembly* a, float amount)
 {
-    Scene& s = mScene;
     if (!mo || !a || point < 0 || point >= mo->mOutline.count)
         return 0.0f;
     a->mAtomizedPos = mo->mOutline.data[point];
@@ -239,10 +243,10 @@ float SceneTools::Atomize(MO* mo, int32_t point, Assembly* a, float amount)
     {
         // Atomizing a part being built stops its construct.
         int32_t index = -1;
-        for (int32_t i = 0; owner && i < s.mConstructs->count && index < 0; ++i)
-            if (s.mConstructs->data[i]->mAssemblyID == owner->mID)
+        for (int32_t i = 0; owner && i < mConstructs.List().count && index < 0; ++i)
+            if (mConstructs.List().data[i]->mAssemblyID == owner->mID)
                 index = i;
-        s.InterruptConstruct(index, false);
+        mConstructs.InterruptConstruct(index, false);
         return 0.0f;
     }
     float c[4];
@@ -302,9 +306,9 @@ float SceneTools::Atomize(MO* mo, int32_t point, Assembly* a, float amount)
         const std::string name = alias.empty() ? owner->GetName() : alias;
         const float answer = k->mBlueprintMenu.AddScannedMass(name, taken);
         if (answer == 2.0f)
-            s.Players().NoteBPFullyScanned(name, position, a->mID);
+            mPlayers.NoteBPFullyScanned(name, position, a->mID);
         else if (answer < 1.0f)
-            s.Players().NoteBPBeingScanned(name, position, a->mID, answer);
+            mPlayers.NoteBPBeingScanned(name, position, a->mID, answer);
     }
     return taken;
 }
@@ -312,7 +316,6 @@ float SceneTools::Atomize(MO* mo, int32_t point, Assembly* a, float amount)
 float SceneTools::AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& amount, float oldMass,
                                    Controller* k, Assembly* a, float& aurium)
 {
-    Scene& s = mScene;
     Assembly* owner = mo->mAssemblyLinked;
     float taken = 0.0f;
     int32_t at = point;
@@ -365,7 +368,7 @@ float SceneTools::AtomizeTriangles(MO* mo, int32_t point, int32_t count, float& 
             continue;
         }
         const float before = mo->mMass;
-        if (!s.BreakMOTrianglesNow(mo, triangle))
+        if (!mPhysics.BreakMOTrianglesNow(mo, triangle))
             break;
         ++removed;
         const float floor = float(mo->mShape.mTriangles.count) * mo->mMassPerElement;
@@ -398,7 +401,7 @@ MO* SceneTools::BreakAtPoint(MO* mo, int32_t point)
     const float mass = mo->mMass;
     MO* first = nullptr;
     MO* second = nullptr;
-    if (!mScene.SplitMO(mo, &first, &second, nullptr) || !first || !second)
+    if (!mPhysics.SplitMO(mo, &first, &second, nullptr) || !first || !second)
         return nullptr;
     // The pieces share what the Atomizer left of the MO; cut at full
     // weight they would hand out the taken mass again.
@@ -467,8 +470,8 @@ float SceneTools::AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembl
 
 void SceneTools::UpdateAssemblers()
 {
-    Scene& s = mScene;
-    s.mToolTargets.SetSize(0, s.mToolTargets.capacity);
+    SceneCore& s = mCore;
+    mToolTargets.SetSize(0, mToolTargets.capacity);
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
     {
         Assembly* a = s.mAssemblies.data[i];
@@ -480,15 +483,15 @@ void SceneTools::UpdateAssemblers()
                 continue;
         }
         if (a->mAssemblerActive)
-            s.mToolTargets.Add(a->mID);
+            mToolTargets.Add(a->mID);
         else if (a->mAssemblingTime <= 0.0f)
             a->mAssemblerPower = 0.1f;
     }
-    for (int32_t i = 0; i < s.mToolTargets.count; ++i)
+    for (int32_t i = 0; i < mToolTargets.count; ++i)
     {
-        Assembly* a = s.mAssemblies.GetByID(s.mToolTargets.data[i]);
+        Assembly* a = s.mAssemblies.GetByID(mToolTargets.data[i]);
         if (a && !a->mDead && a->mController && a->mController->mAimingAtConstruct)
-            AssembleConstruct(s.GetConstructIndex(a->mController->mAimingAtConstruct), a, false, 0.0f);
+            AssembleConstruct(mConstructs.GetConstructIndex(a->mController->mAimingAtConstruct), a, false, 0.0f);
     }
 }
 
@@ -531,10 +534,10 @@ bool SeesHologram(Assembly& a, Assembly& hologram, bool throughMOs)
 
 void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, float fraction)
 {
-    Scene& s = mScene;
-    if (index < 0 || index >= s.mConstructs->count)
+    SceneCore& s = mCore;
+    if (index < 0 || index >= mConstructs.List().count)
         return;
-    Construct& construct = *s.mConstructs->data[index];
+    Construct& construct = *mConstructs.List().data[index];
     Assembly* built = s.mAssemblies.GetByID(construct.mAssemblyID);
     Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(construct.mHologramAssemblyID);
     const bool direct = !a && fraction > 0.0f;
@@ -542,8 +545,11 @@ void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, fl
         fraction = 1.0f;
     if (!built)
     {
-        built = s.LoadBlueprintAssembly(false, construct.mBlueprintFile, construct.mPosition + construct.mPlacementOffset,
-                                        construct.mOrientation, false, false, false, false);
+        LibraryLoad load;
+        load.mFileName = construct.mBlueprintFile;
+        load.mPosition = construct.mPosition + construct.mPlacementOffset;
+        load.mAngle = construct.mOrientation;
+        built = mContent.LoadAssemblyFromLibrary(load);
         if (!built)
         {
             SLVLogger::Error("assembling the construction Assembly add error");
@@ -662,8 +668,8 @@ void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, fl
                 if (!built->GetNextMOToBuild())
                 {
                     built->FinishConstruction(s.mFrame);
-                    s.ConnectAssemblyJoints(built);
-                    s.DeleteConstruct(index);
+                    mGrouping.ConnectAssemblyJoints(built);
+                    mConstructs.DeleteConstruct(index);
                     if (a)
                         a->mAssemblerActive = false;
                     complete = true;
@@ -695,7 +701,7 @@ void SceneTools::EmitBeams(const VectorF& target, Controller* k, float* accumula
     Assembly* a = k ? k->mAssemblyLinked : nullptr;
     if (!a || !(quantum > 0.0f))
         return;
-    RandomGenerator& random = mScene.mRandom;
+    RandomGenerator& random = mCore.mRandom;
     for (int32_t r = 0; r < count; ++r)
     {
         float& acc = *accumulators[r];
@@ -708,7 +714,7 @@ void SceneTools::EmitBeams(const VectorF& target, Controller* k, float* accumula
             const uint8_t grey = uint8_t(random.GetRandomF(80.0f, 120.0f));
             const float vy = random.GetRandomFS(5.0f, 10.0f);
             const float vx = random.GetRandomFS(5.0f, 10.0f);
-            mScene.EmitShards(ColorRGBA(grey, grey, grey, 255), target, VectorF(vx, vy), 1);
+            mEffects.EmitShards(ColorRGBA(grey, grey, grey, 255), target, VectorF(vx, vy), 1);
         }
         PS* ps = a->GetPSByName(names[r]);
         do
@@ -789,7 +795,7 @@ void SceneTools::EmitAtomizerScanBeam(const VectorF& target, Controller* k)
     Assembly* a = k ? k->mAssemblyLinked : nullptr;
     if (!a || !(k->mScanBeamQuantum > 0.0f))
         return;
-    RandomGenerator& random = mScene.mRandom;
+    RandomGenerator& random = mCore.mRandom;
     PS* ps = a->GetPSByName("Tool Atomizer Scan");
     while (k->mScanBeam >= k->mScanBeamQuantum)
     {
@@ -806,34 +812,9 @@ void SceneTools::EmitAtomizerScanBeam(const VectorF& target, Controller* k)
 }
 
 // Scene forwarders.
-void Scene::UpdateAtomizers() { mTools->UpdateAtomizers(); }
-void Scene::RunAtomizer(Assembly* assembly) { mTools->RunAtomizer(assembly); }
-int32_t Scene::FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, float& bestDistanceSq, const VectorF& edgeA,
-                                         const VectorF& edgeB, Assembly* assembly)
+void SceneTools::ClearWork()
 {
-    return mTools->FindMOPointInAtomizerCone(mo, origin, bestDistanceSq, edgeA, edgeB, assembly);
-}
-float Scene::Atomize(MO* mo, int32_t point, Assembly* assembly, float amount)
-{
-    return mTools->Atomize(mo, point, assembly, amount);
-}
-float Scene::AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembly* assembly)
-{
-    return mTools->AtomizeTerrain(hit, point, assembly);
-}
-void Scene::EmitAtomizerBeams(const VectorF& target, Controller* c) { mTools->EmitAtomizerBeams(target, c); }
-void Scene::EmitAtomizerWarmupBeams(const VectorF& target, Controller* c) { mTools->EmitAtomizerWarmupBeams(target, c); }
-void Scene::EmitAtomizerWasteBeams(const VectorF& target, Controller* c) { mTools->EmitAtomizerWasteBeams(target, c); }
-void Scene::EmitAtomizerScanBeam(const VectorF& target, Controller* c) { mTools->EmitAtomizerScanBeam(target, c); }
-void Scene::EmitAssemblerBeams(const VectorF& target, Controller* c) { mTools->EmitAssemblerBeams(target, c); }
-void Scene::EmitAssemblerWarmupBeams(const VectorF& target, Controller* c)
-{
-    mTools->EmitAssemblerWarmupBeams(target, c);
-}
-void Scene::UpdateAssemblers() { mTools->UpdateAssemblers(); }
-void Scene::AssembleConstruct(int32_t index, Assembly* assembly, bool noWarmup, float fraction)
-{
-    mTools->AssembleConstruct(index, assembly, noWarmup, fraction);
+    mToolTargets.SetSize(0, mToolTargets.capacity > 16 ? mToolTargets.capacity : 16);
 }
 
 }  // namespace SLV

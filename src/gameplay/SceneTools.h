@@ -2,25 +2,41 @@
 // terrain in its cone into the player's stocks and scans copyable
 // blueprints into its menu; the Assembler grows constructs out of those
 // stocks. Both show themselves through the assembly's tool particle systems.
-// The scene holds it by pointer and forwards its names.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
 
 class Assembly;
 class Controller;
+class MaterialEffects;
 class MO;
-class Scene;
+class SceneConstructs;
+class SceneContent;
+class SceneGrouping;
+class ScenePhysics;
+class ScenePlayers;
+struct SceneCore;
 struct TerrainLine;
 
 class SceneTools
 {
 public:
-    explicit SceneTools(Scene& scene) : mScene(scene) {}
+    SceneTools(SceneCore& core, SceneContent& content, ScenePhysics& physics, MaterialEffects& effects,
+               SceneGrouping& grouping, ScenePlayers& players, SceneConstructs& constructs)
+        : mCore(core),
+          mContent(content),
+          mPhysics(physics),
+          mEffects(effects),
+          mGrouping(grouping),
+          mPlayers(players),
+          mConstructs(constructs)
+    {
+    }
 
     void UpdateAtomizers();
     void RunAtomizer(Assembly* assembly);
@@ -30,6 +46,8 @@ public:
     float AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembly* assembly);
     void UpdateAssemblers();
     void AssembleConstruct(int32_t index, Assembly* assembly, bool noWarmup, float fraction);
+    // Empties the step's work list, keeping room for the usual count.
+    void ClearWork();
 
     // The beam family: the named particle systems fire one line per quantum
     // their accumulator holds.
@@ -55,7 +73,15 @@ private:
     MO* BreakAtPoint(MO* mo, int32_t point);
     void AddScannedBlueprint(Assembly* owner, Controller* controller);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneContent& mContent;
+    ScenePhysics& mPhysics;
+    MaterialEffects& mEffects;
+    SceneGrouping& mGrouping;
+    ScenePlayers& mPlayers;
+    SceneConstructs& mConstructs;
+    // The assemblies whose tool runs in this step.
+    BasicArray<int32_t> mToolTargets{16};
     // The cone of the running shot, for the triangles after the first.
     VectorF mConeOrigin;
     VectorF mConeEdgeA;

@@ -8,10 +8,12 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneTools.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
@@ -146,10 +148,10 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // The players, then the tools they drive.
     s.UpdateHolograms();
     UpdateAssemblyTimers();
-    s.UpdateConstructs();
-    s.UpdateConstructRecreation();
-    s.UpdateAtomizers();
-    s.UpdateAssemblers();
+    s.Constructs().UpdateConstructs();
+    s.Constructs().UpdateConstructRecreation();
+    s.Tools().UpdateAtomizers();
+    s.Tools().UpdateAssemblers();
     s.UpdateBreakingMOs();
     s.UpdateBreakingJoints();
     s.DestroyWornMOs();

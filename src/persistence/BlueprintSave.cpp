@@ -31,12 +31,4 @@ bool Scene::SaveEditedBlueprint()
     return true;
 }
 
-void Scene::RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path)
-{
-    mSaveBPRequested = assembly != nullptr;
-    mSaveBPAssembly = assembly;
-    mSaveBPPS = ps;
-    mSaveBPPath = path;
-}
-
 }  // namespace SLV

@@ -9,6 +9,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
@@ -135,22 +136,22 @@ bool BlueprintUndo::CopyMO()
     MO* mo = entry ? FindByID(assembly->mMOs, entry->mMOIndex) : nullptr;
     if (!mo)
         return false;
-    mScene.mMOClipboardEntry.Clear();
-    entry->Save(mScene.mMOClipboardEntry);
-    mScene.mMOClipboardFile.Clear();
-    mo->Save(mScene.mMOClipboardFile);
-    mScene.mMOClipboardFull = true;
+    mScene.Copies().mMOClipboardEntry.Clear();
+    entry->Save(mScene.Copies().mMOClipboardEntry);
+    mScene.Copies().mMOClipboardFile.Clear();
+    mo->Save(mScene.Copies().mMOClipboardFile);
+    mScene.Copies().mMOClipboardFull = true;
     return true;
 }
 
 bool BlueprintUndo::PasteMO(const VectorF& offset)
 {
     Assembly* assembly = mScene.mEditAssembly;
-    if (!mScene.mMOClipboardFull || !assembly)
+    if (!mScene.Copies().mMOClipboardFull || !assembly)
         return false;
     BlueprintMO copy;
-    mScene.mMOClipboardEntry.Seek(0);
-    if (!copy.Load(mScene.mMOClipboardEntry))
+    mScene.Copies().mMOClipboardEntry.Seek(0);
+    if (!copy.Load(mScene.Copies().mMOClipboardEntry))
         return false;
     BlueprintMO* added = assembly->mBlueprint.PasteMOEntry(copy);
     if (!added)
@@ -159,8 +160,8 @@ bool BlueprintUndo::PasteMO(const VectorF& offset)
     Rebuild(*assembly, false);
     if (MO* mo = FindByID(assembly->mMOs, added->mMOIndex))
     {
-        mScene.mMOClipboardFile.Seek(0);
-        mo->Load(mScene.mMOClipboardFile);
+        mScene.Copies().mMOClipboardFile.Seek(0);
+        mo->Load(mScene.Copies().mMOClipboardFile);
     }
     return true;
 }
@@ -174,22 +175,22 @@ bool BlueprintUndo::CopyPS()
     PS* ps = entry ? FindByID(assembly->mPSs, entry->mPSId) : nullptr;
     if (!ps)
         return false;
-    mScene.mPSClipboardEntry.Clear();
-    entry->Save(mScene.mPSClipboardEntry);
-    mScene.mPSClipboardFile.Clear();
-    ps->Save(mScene.mPSClipboardFile);
-    mScene.mPSClipboardFull = true;
+    mScene.Copies().mPSClipboardEntry.Clear();
+    entry->Save(mScene.Copies().mPSClipboardEntry);
+    mScene.Copies().mPSClipboardFile.Clear();
+    ps->Save(mScene.Copies().mPSClipboardFile);
+    mScene.Copies().mPSClipboardFull = true;
     return true;
 }
 
 bool BlueprintUndo::PastePS()
 {
     Assembly* assembly = mScene.mEditAssembly;
-    if (!mScene.mPSClipboardFull || !assembly)
+    if (!mScene.Copies().mPSClipboardFull || !assembly)
         return false;
     BlueprintPS copy;
-    mScene.mPSClipboardEntry.Seek(0);
-    if (!copy.Load(mScene.mPSClipboardEntry))
+    mScene.Copies().mPSClipboardEntry.Seek(0);
+    if (!copy.Load(mScene.Copies().mPSClipboardEntry))
         return false;
     BlueprintPS* added = assembly->mBlueprint.PastePSEntry(copy);
     if (!added)
@@ -197,8 +198,8 @@ bool BlueprintUndo::PastePS()
     Rebuild(*assembly, false);
     if (PS* ps = FindByID(assembly->mPSs, added->mPSId))
     {
-        mScene.mPSClipboardFile.Seek(0);
-        ps->Load(mScene.mPSClipboardFile, false, true);
+        mScene.Copies().mPSClipboardFile.Seek(0);
+        ps->Load(mScene.Copies().mPSClipboardFile, false, true);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "assembly/Activity.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneConstructs.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
@@ -52,7 +53,7 @@ void Scene::Clear()
     mFileName.clear();
     Sounds().StopAllSounds();
     mActivity->ClearAll();
-    DeleteAllConstructs();
+    Constructs().DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
@@ -150,7 +151,7 @@ void Scene::CleanUp()
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
         DeleteLightAt(i, false);
     DeleteScenePSs(*this);
-    DeleteAllConstructs();
+    Constructs().DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
         DeleteAssembly(mAssemblies.data[i]);
     mControllers->Clear();

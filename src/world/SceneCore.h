@@ -91,6 +91,9 @@ struct SceneCore
     Assembly* mEditAssembly = nullptr;
     // The particle system being edited; null when none.
     PS* mEditedPS = nullptr;
+    // The assembly of the pending particle-system save: kept out of the
+    // step's clean-up and forgotten when it is deleted.
+    Assembly* mSaveBPAssembly = nullptr;
 
     MOList mMOs;
     // The blueprint editor's MOs: no pair tables, no grid.

@@ -6,10 +6,12 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
+#include "gameplay/SceneTools.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -206,7 +208,7 @@ void SceneSetUp::Reset()
     s.mExplosionWaves.DeleteAll();
     for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
         s.mLayers.mLayers.data[i]->Clear();
-    s.DeleteAllConstructs();
+    s.Constructs().DeleteAllConstructs();
 
     s.mRandom.SetSeed(1);
     ClearWorkTables();
@@ -446,7 +448,7 @@ void SceneSetUp::ClearWorkTables()
         g.mMOVisitStamps.SetSize(0, g.mMOVisitStamps.capacity);
         g.mMOVisitStamp = 0;
     }
-    EmptyWithRoom(s.mToolTargets, 16);
+    s.Tools().ClearWork();
     EmptyWithRoom(s.mBreakList, 256);
     s.Queries().ClearWork();
 }

@@ -6,6 +6,7 @@
 #include "assembly/Construct.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/SceneConstructs.h"
 #include "physics/MO.h"
 #include "world/scene/Scene.h"
 
@@ -238,7 +239,7 @@ Assembly* BuildLoop::AssembleUntilDone(int32_t limit)
     int32_t built = -1;
     for (int32_t i = 0; i < limit; ++i)
     {
-        if (mScene.mConstructIds.data[id] != mPlaced)
+        if (mScene.Constructs().mConstructIds.data[id] != mPlaced)
         {
             mPlaced = nullptr;
             return mScene.mAssemblies.GetByID(built);

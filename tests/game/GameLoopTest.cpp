@@ -14,6 +14,7 @@
 #include "game/FrameDriver.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneCopies.h"
 #include "script/LuaMan.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -293,20 +294,20 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     Scene& scene = game.mGameScene;
     game.mClock.mMicroPause = 1.0f;
     scene.mBlueprintPhotoRequest = true;
-    scene.mSaveBPRequested = true;
+    scene.Copies().mSaveBPRequested = true;
     scene.mSaveRequested = true;
     game.mCreateTextureRequest = "layer";
     game.mCreateTextureLayer = 3;
     game.mExportAllBlueprintsRequested = true;
     game.mFrameDriver->Run();
     EXPECT_FALSE(scene.mBlueprintPhotoRequest);
-    EXPECT_TRUE(scene.mSaveBPRequested);
+    EXPECT_TRUE(scene.Copies().mSaveBPRequested);
     EXPECT_FALSE(scene.mSaveRequested);
     EXPECT_TRUE(game.mCreateTextureRequest.empty());
     EXPECT_EQ(game.mCreateTextureLayer, 0);
     EXPECT_TRUE(game.mExportAllBlueprintsRequested);
     game.mFrameDriver->Run();
-    EXPECT_FALSE(scene.mSaveBPRequested);
+    EXPECT_FALSE(scene.Copies().mSaveBPRequested);
     EXPECT_FALSE(game.mExportAllBlueprintsRequested);
 
     // A captured frame takes group A's place and always advances 1/30 s.

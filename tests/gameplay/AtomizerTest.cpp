@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
@@ -155,7 +156,7 @@ TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
     mo->SetToolMass(1.0f);
     mBody->mAtomizerWarmup = 1.0f;
     const float metals = mPlayer->mResMetals;
-    EXPECT_FLOAT_EQ(mScene->Atomize(mo, 0, mBody, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(mScene->Tools().Atomize(mo, 0, mBody, 2.0f), 1.0f);
     EXPECT_TRUE(mo->mWannaChangeToShard);
     EXPECT_FLOAT_EQ(mPlayer->mResMetals - metals, 1.0f);
     mScene->DeleteMO(mo);

@@ -11,7 +11,9 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -67,7 +69,7 @@ TEST_F(ConstructsTest, APlacedCrateIsBuiltToCompletionAndPaidForByTheStocks)
     const int32_t id = k->mID;
     ASSERT_LT(BuildUntilDone(3000), 3000);
     // The construct is gone and nobody points at it.
-    EXPECT_EQ(mScene->mConstructIds.data[id], nullptr);
+    EXPECT_EQ(mScene->Constructs().mConstructIds.data[id], nullptr);
     EXPECT_EQ(mPlayer->mAimingAtConstruct, nullptr);
     EXPECT_FALSE(mBody->mAssemblerActive);
     Assembly* built = nullptr;
@@ -195,7 +197,7 @@ TEST_F(ConstructsTest, OnlyTerrainBlocksTheViewOfAComponent)
         const bool grew = built && built->mMOs.data[0]->mShape.mTriangles.count > 0;
         EXPECT_EQ(grew, c.builds);
         EXPECT_EQ(mPlayer->mAimingAtConstruct != nullptr, c.builds);
-        mScene->DeleteAllConstructs();
+        mScene->Constructs().DeleteAllConstructs();
         mScene->DeleteMO(wall);
     }
 }
@@ -219,7 +221,7 @@ TEST_F(ConstructsTest, InterruptingAHalfBuiltCrateLeavesWhatWasStarted)
     for (int32_t i = 0; i < built->mMOs.count; ++i)
         started += built->mMOs.data[i]->mHidden ? 0 : 1;
     ASSERT_LT(started, 2);
-    mScene->InterruptConstruct(mScene->GetConstructIndex(k), false);
+    mScene->Constructs().InterruptConstruct(mScene->Constructs().GetConstructIndex(k), false);
     EXPECT_EQ(ConstructCount(), 0);
     EXPECT_EQ(mPlayer->mAimingAtConstruct, nullptr);
     EXPECT_FALSE(built->mBeingConstructed);
@@ -232,7 +234,7 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
 {
     Construct* k = Choose(mCrate, Ahead);
     ASSERT_NE(k, nullptr);
-    mScene->InterruptConstruct(mScene->GetConstructIndex(k), false);
+    mScene->Constructs().InterruptConstruct(mScene->Constructs().GetConstructIndex(k), false);
     EXPECT_EQ(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_EQ(mPlayer->GetChosenBlueprint() + ".png", mCrate);
     Steps(1);
@@ -308,7 +310,7 @@ TEST_F(ConstructsTest, PlacingIsRefusedWhereTheHologramMeetsTerrainOrBodies)
         EXPECT_EQ(mPlayer->mPlacingConstruct, k);
         EXPECT_TRUE(k->mHologramInvalid);
         mPlayer->SetChosenBlueprint("");
-        mScene->DeleteAllConstructs();
+        mScene->Constructs().DeleteAllConstructs();
         if (body)
             mScene->DeleteMO(body);
     }
@@ -338,7 +340,7 @@ TEST_F(ConstructsTest, ChoosingAnotherBlueprintLeavesTheOldHologramToExpire)
 
 TEST_F(ConstructsTest, AnExpiredConstructComesBackWhenAimedAt)
 {
-    Construct* k = mScene->AddConstruct(mCrate, Ahead, 0.0f, 0, mPlayer, true);
+    Construct* k = mScene->Constructs().AddConstruct(mCrate, Ahead, 0.0f, mPlayer, true);
     ASSERT_NE(k, nullptr);
     k->mLifetime = 0.001f;
     Steps(1);
@@ -385,13 +387,13 @@ TEST_F(ConstructsTest, AShortTool2ClickOpensTheMenuUnlessItCancelledAHologram)
 
 TEST_F(ConstructsTest, ABlueprintThatCannotBeLoadedIsReportedAndTheConstructStays)
 {
-    Construct* k = mScene->AddConstruct(mCrate, Ahead, 0.0f, 0, nullptr, true);
+    Construct* k = mScene->Constructs().AddConstruct(mCrate, Ahead, 0.0f, nullptr, true);
     ASSERT_NE(k, nullptr);
     std::error_code ec;
     fs::remove(mWritten[0], ec);
     mLogger->errors.Clear();
-    mScene->AssembleConstruct(0, nullptr, false, 0.5f);
-    mScene->AssembleConstruct(0, nullptr, false, 0.5f);
+    mScene->Tools().AssembleConstruct(0, nullptr, false, 0.5f);
+    mScene->Tools().AssembleConstruct(0, nullptr, false, 0.5f);
     ASSERT_EQ(mLogger->errors.count, 2);
     EXPECT_EQ(mLogger->errors.entries[mLogger->errors.index], "assembling the construction Assembly add error");
     EXPECT_EQ(ConstructCount(), 1);
@@ -406,22 +408,22 @@ TEST_F(ConstructsTest, ABlueprintThatCannotBeLoadedIsReportedAndTheConstructStay
 
 TEST_F(ConstructsTest, BadIndicesAndNamesAreRefusedQuietly)
 {
-    Construct* k = mScene->AddConstruct(mCrate, Ahead, 0.0f, 0, nullptr, true);
+    Construct* k = mScene->Constructs().AddConstruct(mCrate, Ahead, 0.0f, nullptr, true);
     ASSERT_NE(k, nullptr);
     mLogger->errors.Clear();
     for (int32_t index : {-1, 1, 99})
     {
-        mScene->InterruptConstruct(index, true);
-        mScene->DeleteConstruct(index);
-        mScene->DeleteForeignHologramPSs(index);
-        mScene->AssembleConstruct(index, mBody, false, 0.0f);
-        mScene->AssembleConstruct(index, nullptr, true, 1.0f);
+        mScene->Constructs().InterruptConstruct(index, true);
+        mScene->Constructs().DeleteConstruct(index);
+        mScene->Constructs().DeleteForeignHologramPSs(index);
+        mScene->Tools().AssembleConstruct(index, mBody, false, 0.0f);
+        mScene->Tools().AssembleConstruct(index, nullptr, true, 1.0f);
     }
     EXPECT_EQ(ConstructCount(), 1);
     EXPECT_EQ(mLogger->errors.count, 0);
     // Names from scripts stay plain names inside the blueprint libraries.
     for (const char* name : {"..\\Scenes\\Crate.png", "C:\\Crate.png", "/etc/passwd", "Sub\\Crate.png", ""})
-        EXPECT_EQ(mScene->AddConstruct(name, Ahead, 0.0f, 0, nullptr, true), nullptr) << name;
+        EXPECT_EQ(mScene->Constructs().AddConstruct(name, Ahead, 0.0f, nullptr, true), nullptr) << name;
     EXPECT_EQ(ConstructCount(), 1);
 }
 

@@ -11,6 +11,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
+#include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
@@ -53,7 +54,7 @@ protected:
         for (int32_t i = s.mTerrain->mTOs.count - 1; i >= 0; --i)
             s.mTerrain->DeleteTO(i);
         s.mEditedPS = nullptr;
-        s.mSaveBPRequested = false;
+        s.Copies().mSaveBPRequested = false;
         s.mSaveBPAssembly = nullptr;
         s.mBlueprintEditLightsOn = false;
         s.mGameCamera.mZoom = 1.28f;
@@ -180,7 +181,7 @@ TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
     Light* excluded = source.AddLight(false);
     excluded->mSelected = true;  // not in the scene: not copied
 
-    ASSERT_TRUE(s.CloneSelectedLightsFrom(source));
+    ASSERT_TRUE(s.Copies().CloneSelectedLightsFrom(source));
     ASSERT_EQ(s.mLights.GetCount(), 3);
     const Light* collided = s.mLights.GetAt(1);
     const Light* free = s.mLights.GetAt(2);
@@ -208,7 +209,7 @@ TEST_F(SceneDrawListsTest, ClonedPSsTakeTheirRecordAndAFreeEditId)
     present->mSceneID = 7;
     s.mNextEditId = 30;
 
-    ASSERT_TRUE(s.CloneSelectedPSsFrom(source));
+    ASSERT_TRUE(s.Copies().CloneSelectedPSsFrom(source));
     ASSERT_EQ(s.mPSs.mPSs.count, 2);
     const PS* copy = s.mPSs.mPSs.data[1];
     EXPECT_EQ(copy->mName, "Smoke");
@@ -289,14 +290,14 @@ TEST_F(SceneDrawListsTest, LayersAreCopiedOnlyIntoASceneWithoutTerrain)
     source.DeleteLayerAt(0);
     const int32_t count = source.GetCount();
     ASSERT_NE(count, s.mLayers.GetCount());
-    EXPECT_TRUE(s.CopyLayersFrom(source));
+    EXPECT_TRUE(s.Copies().CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
     source.ResetToDefaults();
     s.mTerrain->AddTO();
-    EXPECT_FALSE(s.CopyLayersFrom(source));
+    EXPECT_FALSE(s.Copies().CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
     s.mTerrain->DeleteTO(0);
-    s.CopyLayersFrom(source);
+    s.Copies().CopyLayersFrom(source);
 }
 
 TEST_F(SceneDrawListsTest, LightSelectionText)
@@ -360,23 +361,23 @@ TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
     };
     for (const Case& c : cases)
     {
-        s.mSaveBPRequested = false;
+        s.Copies().mSaveBPRequested = false;
         s.mSaveBPAssembly = nullptr;
-        s.SavePSToPSLib(c.encoded);
+        s.Copies().SavePSToPSLib(c.encoded);
         const std::u16string path = c.path;
-        ASSERT_EQ(s.mSaveBPRequested, !path.empty()) << c.encoded;
+        ASSERT_EQ(s.Copies().mSaveBPRequested, !path.empty()) << c.encoded;
         if (path.empty())
             continue;
-        Assembly* a = s.GetPSSaveAssembly();
+        Assembly* a = s.Copies().GetPSSaveAssembly();
         ASSERT_NE(a, nullptr) << c.encoded;
         EXPECT_EQ(a->mFilePath, path);
         EXPECT_EQ(a->GetName(), c.name);
-        EXPECT_EQ(s.GetPSSaveFolder(), u"Particle Systems");
-        EXPECT_EQ(s.mSaveBPPS, ps);
+        EXPECT_EQ(s.Copies().GetPSSaveFolder(), u"Particle Systems");
+        EXPECT_EQ(s.Copies().mSaveBPPS, ps);
         ASSERT_EQ(a->mPSs.count, 1);
         EXPECT_NE(a->mPSs.data[0], ps);
         s.DeleteAssembly(a);
-        EXPECT_EQ(s.GetPSSaveAssembly(), nullptr);
+        EXPECT_EQ(s.Copies().GetPSSaveAssembly(), nullptr);
     }
 }
 

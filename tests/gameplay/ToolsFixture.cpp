@@ -10,7 +10,9 @@
 #include "foundation/File.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneTools.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
@@ -64,7 +66,7 @@ void ToolsTest::SetUp()
 void ToolsTest::TearDown()
 {
     Scene& s = *mScene;
-    s.DeleteAllConstructs();
+    s.Constructs().DeleteAllConstructs();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         s.DeleteAssembly(s.mAssemblies.data[i]);
     s.mControllers->Clear();
@@ -143,7 +145,7 @@ void ToolsTest::Shoot(VectorF aim)
 {
     Aim(aim);
     mBody->mAtomizerWarmup = 1.0f;
-    mScene->RunAtomizer(mBody);
+    mScene->Tools().RunAtomizer(mBody);
 }
 
 void ToolsTest::Steps(int32_t n)
@@ -176,7 +178,7 @@ Construct* ToolsTest::Choose(const std::string& file, VectorF aim)
     return mPlayer->mPlacingConstruct;
 }
 
-int32_t ToolsTest::ConstructCount() const { return mScene->mConstructs->count; }
-Construct* ToolsTest::ConstructAt(int32_t index) const { return mScene->mConstructs->data[index]; }
+int32_t ToolsTest::ConstructCount() const { return mScene->Constructs().List().count; }
+Construct* ToolsTest::ConstructAt(int32_t index) const { return mScene->Constructs().List().data[index]; }
 
 }  // namespace SLV::test

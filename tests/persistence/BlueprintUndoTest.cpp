@@ -3,6 +3,7 @@
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
 #include "foundation/File.h"
+#include "gameplay/SceneCopies.h"
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
@@ -104,7 +105,7 @@ TEST_F(BlueprintUndoTest, PasteCountsTheEntryEvenWhenNoObjectIsBuilt)
 
     // The MO record cannot be read into the new MO: the paste still counts
     // once the entry was added.
-    scene.mMOClipboardFile.Clear();
+    scene.Copies().mMOClipboardFile.Clear();
     EXPECT_TRUE(scene.PasteEditBlueprintMO(VectorF(0.0f, 2.0f)));
     ASSERT_EQ(Edited().mBlueprint.mMOs.count, 3);
     EXPECT_EQ(Entry(1).mPosition, VectorF(0.0f, 2.0f)) << "after the selected entry, moved by the offset";

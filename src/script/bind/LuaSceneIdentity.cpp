@@ -2,6 +2,7 @@
 
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneCopies.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "gameplay/SceneDrawLists.h"
 #include "world/SceneIdentity.h"
@@ -167,7 +168,7 @@ std::string GetLightSelectedInfo(const SceneWrap&)
 void SaveSelectedPSToPSLib(const SceneWrap&)
 {
     if (Scene* s = Current())
-        s->SaveSelectedPSToPSLib();
+        s->Copies().SaveSelectedPSToPSLib();
 }
 
 }  // namespace

@@ -42,13 +42,10 @@ Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
       mEffects(new MaterialEffects(*this)),
-      mCopies(new SceneCopies(*this)),
       mMeasure(new SceneMeasureLines(*this)),
       mUpdate(new SceneUpdate(*this)),
       mServices(new SceneServices(*this)),
       mSceneTimers(new SceneTimers(*this)),
-      mConstructOwner(new SceneConstructs(*this)),
-      mTools(new SceneTools(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mPhysics(new ScenePhysics(*this)),
@@ -61,7 +58,11 @@ Scene::Scene()
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
-      mQueries(std::make_unique<SceneQueries>(*this))
+      mQueries(std::make_unique<SceneQueries>(*this)),
+      mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
+      mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
+                                          *mConstructs)),
+      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.
@@ -93,7 +94,7 @@ Scene::~Scene()
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink
     // their assemblies. Constructs let go of the players first.
-    DeleteAllConstructs();
+    mConstructs->DeleteAllConstructs();
     delete mControllers;
     mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
@@ -117,8 +118,8 @@ Scene::~Scene()
     delete mSceneSetUp;
     delete mSceneTimers;
     delete mHolograms;
-    delete mTools;
-    delete mConstructOwner;
+    mTools.reset();
+    mConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
@@ -126,7 +127,7 @@ Scene::~Scene()
     delete mUpdate;
     delete mContent;
     delete mEffects;
-    delete mCopies;
+    mCopies.reset();
     delete mMeasure;
     delete mPhysics;
     delete mTerrain;
@@ -208,21 +209,6 @@ void Scene::FreeRayGridTables()
     mRayTable1024.Free();
     mRayTable256.Free();
 }
-
-bool Scene::CopyLayersFrom(const LayerList& source) { return mCopies->CopyLayersFrom(source); }
-bool Scene::CloneSelectedTOsFrom(const DefaultMan<TO>& source) { return mCopies->CloneSelectedTOsFrom(source); }
-bool Scene::CloneSelectedLightsFrom(const LightList& source) { return mCopies->CloneSelectedLightsFrom(source); }
-bool Scene::CloneSelectedPSsFrom(const PSList& source) { return mCopies->CloneSelectedPSsFrom(source); }
-void Scene::SavePSToPSLib(const std::string& fileName)
-{
-    mCopies->SavePSTree(fileName, GetSelectedPS(), u"Particle Systems");
-}
-void Scene::SaveSelectedPSToPSLib() { mCopies->SaveSelectedPSToPSLib(); }
-void Scene::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
-{
-    mCopies->SavePSTree(fileName, ps, u"Material PSs");
-}
-Assembly* Scene::GetPSSaveAssembly() { return mCopies->GetPSSaveAssembly(); }
 
 void Scene::StartMeasureLine() { mMeasure->Start(); }
 void Scene::FinishMeasureLine() { mMeasure->Finish(); }

@@ -108,6 +108,12 @@ public:
     const SceneQueries& Queries() const { return *mQueries; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
+    SceneConstructs& Constructs() { return *mConstructs; }
+    const SceneConstructs& Constructs() const { return *mConstructs; }
+    SceneTools& Tools() { return *mTools; }
+    const SceneTools& Tools() const { return *mTools; }
+    SceneCopies& Copies() { return *mCopies; }
+    const SceneCopies& Copies() const { return *mCopies; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -249,20 +255,6 @@ public:
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
-
-    // Copies from another scene's lists through their records (gameplay/SceneCopies.cpp);
-    // CopyLayersFrom refuses when this scene already has terrain objects.
-    bool CopyLayersFrom(const LayerList& source);
-    bool CloneSelectedTOsFrom(const DefaultMan<TO>& source);
-    bool CloneSelectedLightsFrom(const LightList& source);
-    bool CloneSelectedPSsFrom(const PSList& source);
-    // PS trees saved into "Particle Systems" or "Material PSs" by the game's
-    // next pending action; the file name comes percent-encoded from the pages.
-    void SavePSToPSLib(const std::string& fileName);
-    void SaveSelectedPSToPSLib();
-    void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
-    Assembly* GetPSSaveAssembly();
-    std::u16string GetPSSaveFolder() const { return mSaveBPPath; }
 
     // Measuring lines (gameplay/SceneMeasureLines.cpp); the game calls the
     // input step once per frame.
@@ -409,8 +401,6 @@ public:
                                bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
                                bool mirror);
     void ReloadLinkedPSFiles(Assembly* assembly);
-    // Asks the game to save a blueprint (or PS) with its preview picture.
-    void RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path);
     // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
     // writes each object's id back into its entry. False for a null assembly.
     bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
@@ -585,34 +575,7 @@ public:
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
-    // The tools (gameplay/SceneTools.cpp): the Atomizer turns what a player
-    // aims at into its stocks, the Assembler builds constructs from them.
-    void UpdateAtomizers();
-    void RunAtomizer(Assembly* assembly);
-    int32_t FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, float& bestDistanceSq, const VectorF& edgeA,
-                                      const VectorF& edgeB, Assembly* assembly);
-    float Atomize(MO* mo, int32_t point, Assembly* assembly, float amount);
-    float AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembly* assembly);
-    void EmitAtomizerBeams(const VectorF& target, Controller* controller);
-    void EmitAtomizerWarmupBeams(const VectorF& target, Controller* controller);
-    void EmitAtomizerWasteBeams(const VectorF& target, Controller* controller);
-    void EmitAtomizerScanBeam(const VectorF& target, Controller* controller);
-    void EmitAssemblerBeams(const VectorF& target, Controller* controller);
-    void EmitAssemblerWarmupBeams(const VectorF& target, Controller* controller);
-    void UpdateAssemblers();
-    void AssembleConstruct(int32_t index, Assembly* assembly, bool noWarmup, float fraction);
-    // Constructs (gameplay/SceneConstructs.cpp); an index out of range does nothing.
-    Construct* AddConstruct(const std::string& file, const VectorF& point, float angle, int32_t unused,
-                            Controller* owner, bool fitToHologram);
-    int32_t GetConstructIndex(const Construct* construct) const;
-    void InterruptConstruct(int32_t index, bool deleteForeignPSs);
-    void DeleteConstruct(int32_t index);
-    void DeleteForeignHologramPSs(int32_t index);
-    void DeleteAllConstructs();
     void DeleteMetaMapTOs();
-    void UpdateConstructs();
-    void UpdateConstructRecreation();
-    bool IsActivityEntryBlocked(ActivityBlueprint* entry);
     // Holograms (gameplay/SceneHolograms.cpp): the players' per-step pass.
     void UpdateHolograms();
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
@@ -632,7 +595,6 @@ public:
     // save, and a scene save.
     bool mLoadDiscoveryMapRequest = false;
     bool mBlueprintPhotoRequest = false;
-    bool mSaveBPRequested = false;
     bool mSaveRequested = false;
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
@@ -707,9 +669,6 @@ public:
     int32_t mRenderTextureId = -1;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
-    Assembly* mSaveBPAssembly = nullptr;  // the pending particle-system save's assembly
-    PS* mSaveBPPS = nullptr;
-    std::u16string mSaveBPPath;
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
@@ -723,11 +682,6 @@ public:
     bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    // Constructs being assembled (owned through mConstructOwner) and their id
-    // table; the assemblies whose tool runs in this step.
-    ConstructList* mConstructs = nullptr;
-    BasicArray<Construct*> mConstructIds{256};
-    BasicArray<int32_t> mToolTargets{16};
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     bool mMeasureLineDrawing = false;
@@ -754,13 +708,6 @@ public:
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
-    // The blueprint editor's clipboards: the entry's record and the object's.
-    File mMOClipboardEntry;
-    File mMOClipboardFile;
-    bool mMOClipboardFull = false;
-    File mPSClipboardEntry;
-    File mPSClipboardFile;
-    bool mPSClipboardFull = false;
     // The blueprint editor's mouse point and whether it is over the selected object.
     VectorF mBlueprintEditMousePoint;
     bool mBlueprintEditMouseOverSelected = false;
@@ -769,13 +716,10 @@ public:
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
     MaterialEffects* mEffects = nullptr;
-    SceneCopies* mCopies = nullptr;
     SceneMeasureLines* mMeasure = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
     SceneTimers* mSceneTimers = nullptr;
-    SceneConstructs* mConstructOwner = nullptr;
-    SceneTools* mTools = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     ScenePhysics* mPhysics = nullptr;  // owned, never null
@@ -795,6 +739,9 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    std::unique_ptr<SceneConstructs> mConstructs;
+    std::unique_ptr<SceneTools> mTools;
+    std::unique_ptr<SceneCopies> mCopies;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
