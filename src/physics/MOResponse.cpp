@@ -182,6 +182,14 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
 }
 
 // NaN or infinite: all exponent bits set.
+// The caps are seldom reached: tested here, inline, with the same sums as
+// ClampNewVelocity, which caps and counts when one is.
+[[gnu::always_inline]] inline void ClampNewVelocityIfOver(VectorF& v, float& w)
+{
+    if (v.mX * v.mX + v.mY * v.mY > 15625.0f || w < -50.0f || w > 50.0f) [[unlikely]]
+        ClampNewVelocity(v, w);
+}
+
 [[gnu::always_inline]] inline bool IsBad(float x)
 {
     return (std::bit_cast<uint32_t>(x) & 0x7f800000u) == 0x7f800000u;
@@ -662,7 +670,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             a.mW += m.mAngularAcceleration * h;
             if (IsBad(a.mV.mX) || IsBad(a.mV.mY) || IsBad(a.mW)) [[unlikely]]
                 ResetBadNewVelocities(a);
-            ClampNewVelocity(a.mV, a.mW);
+            ClampNewVelocityIfOver(a.mV, a.mW);
         }
         const bool unpenetrate = unpenetrateFirst && it == 0;
         for (int32_t i = 0; i < n; ++i)

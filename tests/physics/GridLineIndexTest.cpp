@@ -234,5 +234,51 @@ TEST(GridLineIndex, SummaryFollowsEntriesOfSquaresOfCells)
     EXPECT_TRUE(plain.MayHaveEntries(0, 0, 3, 3));
 }
 
+// Re-indexing takes an object's lines out and enters them again: a head tile
+// emptied on the way stays made until the lines are back, and is given back
+// only if it is still empty then (a tile given back with an entry in it would
+// lose that entry to the shared empty block).
+TEST(GridLineIndex, HeadTilesEmptiedByARemovalAreReleasedOnlyIfStillEmpty)
+{
+    GridLineIndex index;
+    ASSERT_TRUE(index.Init(64 * 64, 4, 10, 10, 4, 6));
+    int owner;
+    const int32_t a = index.AddObject(&owner);
+    const int32_t b = index.AddObject(&owner);
+    const int32_t lineA = index.AllocLines(a, 1);
+    const int32_t lineB = index.AllocLines(b, 1);
+    const auto cell = [](int32_t x, int32_t y) { return x + (y << 6); };
+    const int32_t tileA = index.mCellHeads.TileOf(cell(9, 17));
+    const int32_t tileB = index.mCellHeads.TileOf(cell(40, 40));
+    ASSERT_EQ(index.AddCellEntry(lineA, cell(9, 17)), 1);
+    ASSERT_EQ(index.AddCellEntry(lineB, cell(40, 40)), 1);
+
+    // Back into the same tile: it is kept and holds the line.
+    ASSERT_TRUE(index.RemoveCellEntries(a));
+    EXPECT_TRUE(index.mCellHeads.IsMade(tileA));
+    EXPECT_TRUE(CellLines(index, cell(9, 17)).empty());
+    ASSERT_EQ(index.AddCellEntry(lineA, cell(9, 18)), 1);
+    index.ReleaseEmptiedTiles();
+    EXPECT_TRUE(index.mCellHeads.IsMade(tileA));
+    EXPECT_EQ(CellLines(index, cell(9, 18)), std::vector<int32_t>{lineA});
+
+    // Into the other object's tile: the one left empty goes.
+    ASSERT_TRUE(index.RemoveCellEntries(a));
+    ASSERT_EQ(index.AddCellEntry(lineA, cell(40, 41)), 1);
+    index.ReleaseEmptiedTiles();
+    EXPECT_FALSE(index.mCellHeads.IsMade(tileA));
+    EXPECT_TRUE(index.mCellHeads.IsMade(tileB));
+    EXPECT_EQ(index.mCellHeads.MadeTiles(), 1);
+    EXPECT_TRUE(CellLines(index, cell(9, 18)).empty());
+    EXPECT_EQ(CellLines(index, cell(40, 41)), std::vector<int32_t>{lineA});
+    EXPECT_EQ(CellLines(index, cell(40, 40)), std::vector<int32_t>{lineB});
+    EXPECT_FALSE(index.MayHaveEntries(0, 0, 31, 31));
+
+    // Freeing the lines gives their emptied tiles back at once.
+    ASSERT_TRUE(index.FreeLines(a));
+    ASSERT_TRUE(index.FreeLines(b));
+    EXPECT_EQ(index.mCellHeads.MadeTiles(), 0);
+}
+
 }  // namespace
 }  // namespace SLV

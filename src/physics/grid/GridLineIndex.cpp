@@ -43,6 +43,7 @@ bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntr
     mRowShift = mSummaryRowShift = 0;
     mSummaryCounts.Free();
     mSummaryBits.Free();
+    mEmptiedSquares.Free();
     if (rowShift > SummaryShift && rowShift < 16 && int64_t(1) << (2 * rowShift) == cells)
     {
         const int32_t squares = 1 << (2 * (rowShift - SummaryShift));
@@ -55,6 +56,7 @@ bool GridLineIndex::Init(int32_t cells, int32_t initialObjects, int32_t cellEntr
                 mSummaryBits.data[i] = 0;
             mRowShift = rowShift;
             mSummaryRowShift = rowShift - SummaryShift;
+            mEmptiedSquares.SetSize(0, EmptiedRoom);
         }
     }
     mCellEntryStep = cellEntryStep;
@@ -79,6 +81,7 @@ void GridLineIndex::Reset()
             mSummaryBits.data[s >> 6] = 0;
         });
     mCellHeads.Reset(-1);
+    mEmptiedSquares.SetSize(0, mEmptiedSquares.capacity);
     mUsedCellEntries = mUsedLines = mUsedObjects = 0;
     mFreeCellEntry = mFreeLine = mFirstObject = mFreeObject = -1;
     mCellEntries.SetSize(0, mCellEntries.capacity);
@@ -212,9 +215,25 @@ void GridLineIndex::UncountEntry(int32_t cell)
     {
         mSummaryBits.data[s >> 6] &= ~(uint64_t(1) << (s & 63));
         // The square is the head table's tile and every head in it is empty:
-        // moving lines take its block for the next square they enter.
-        mCellHeads.Release(s);
+        // moving lines take its block for the next square they enter, once
+        // the lines taken out are back in (at once when the list is full:
+        // it never grows, so taking lines out allocates nothing).
+        if (mEmptiedSquares.count < mEmptiedSquares.capacity)
+            mEmptiedSquares.Add(s);
+        else
+            mCellHeads.Release(s);
     }
+}
+
+void GridLineIndex::ReleaseEmptiedTiles()
+{
+    for (int32_t i = 0; i < mEmptiedSquares.count; ++i)
+    {
+        const int32_t s = mEmptiedSquares.data[i];
+        if (mSummaryCounts.data[s] == 0)
+            mCellHeads.Release(s);
+    }
+    mEmptiedSquares.SetSize(0, mEmptiedSquares.capacity);
 }
 
 bool GridLineIndex::RemoveCellEntries(int32_t object)
@@ -258,6 +277,7 @@ bool GridLineIndex::FreeLines(int32_t object)
     if (!IsObject(object))
         return false;
     RemoveCellEntries(object);
+    ReleaseEmptiedTiles();
     ObjectRecord& record = mObjects.data[object];
     if (record.mFirstLine < 0)
         return false;

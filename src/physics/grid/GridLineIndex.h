@@ -52,7 +52,13 @@ public:
     // n fresh lines put in front of the object's chain; the first of them, or -1.
     int32_t AllocLines(int32_t object, int32_t n);
     int32_t AddCellEntry(int32_t line, int32_t cell);
+    // Takes the object's lines out of their cells. Head tiles left empty stay
+    // made until ReleaseEmptiedTiles, so an object re-entered at once (each
+    // step re-indexes every moving MO) finds its tiles still there.
     bool RemoveCellEntries(int32_t object);
+    // Gives back the head tiles that RemoveCellEntries left empty and that
+    // are empty still.
+    void ReleaseEmptiedTiles();
     bool FreeLines(int32_t object);
     bool RemoveObject(int32_t object);
 
@@ -63,7 +69,8 @@ public:
         return int64_t(mCellEntries.capacity) * int64_t(sizeof(CellEntry)) +
                int64_t(mLines.capacity) * int64_t(sizeof(LineRecord)) +
                int64_t(mObjects.capacity) * int64_t(sizeof(ObjectRecord)) + mCellHeads.Bytes() +
-               int64_t(mSummaryCounts.capacity) * 4 + int64_t(mSummaryBits.capacity) * 8;
+               int64_t(mSummaryCounts.capacity) * 4 + int64_t(mSummaryBits.capacity) * 8 +
+               int64_t(mEmptiedSquares.capacity) * 4;
     }
 
     // False only when no cell of the inclusive rectangle (x1, y1)-(x2, y2) holds an
@@ -110,6 +117,9 @@ public:
     int32_t mSummaryRowShift = 0;  // 0: no summary
     BasicArray<int32_t> mSummaryCounts;
     BasicArray<uint64_t> mSummaryBits;
+    // Squares whose count fell to 0 since the last release; a fixed room.
+    static constexpr int32_t EmptiedRoom = 1024;
+    BasicArray<int32_t> mEmptiedSquares;
 
 private:
     int32_t SummaryOf(int32_t cell) const

@@ -95,47 +95,14 @@ public:
     T& At(int32_t cell) { return TileValues(TileOf(cell))[OffsetOf(cell)]; }
     bool IsMade(int32_t tile) const { return mDirectory.data[tile] != 0; }
 
-    // The 64 values of a tile for writing, made on first use.
+    // The 64 values of a tile for writing, made on first use. A made tile is
+    // the common case (lines re-entered where they were) and stays inline.
     T* TileValues(int32_t tile)
     {
-        int32_t block = mDirectory.data[tile];
-        if (block == 0 && mFreeBlock > 0)
-        {
-            block = mFreeBlock;
-            mFreeBlock = FreeLink(mBlockTiles.data[block]);
-            --mFreeBlocks;
-            mBlockTiles.data[block] = tile;
-            T* values = mValues.data + int64_t(block) * TileCells;
-            for (int32_t i = 0; i < TileCells; ++i)
-                values[i] = mEmpty;
-            mDirectory.data[tile] = block;
-            ++mRowTiles.data[tile >> mTileRowShift];
-        }
-        else if (block == 0)
-        {
-            block = mBlockTiles.count;
-            if (block >= mMaxBlocks)
-                return mValues.data;  // cannot happen: every tile has room
-            if (mValues.capacity < (block + 1) * TileCells)
-            {
-                // Doubling, but never past the dense size.
-                int64_t blocks = int64_t(mValues.capacity) / TileCells * 2;
-                if (blocks < block + 1)
-                    blocks = block + 1;
-                if (blocks > mMaxBlocks)
-                    blocks = mMaxBlocks;
-                if (!mValues.SetSize(mValues.count, int32_t(blocks * TileCells)))
-                    return mValues.data;
-            }
-            mValues.SetSize((block + 1) * TileCells, mValues.capacity);
-            mBlockTiles.Add(tile);
-            T* values = mValues.data + int64_t(block) * TileCells;
-            for (int32_t i = 0; i < TileCells; ++i)
-                values[i] = mEmpty;
-            mDirectory.data[tile] = block;
-            ++mRowTiles.data[tile >> mTileRowShift];
-        }
-        return mValues.data + int64_t(block) * TileCells;
+        const int32_t block = mDirectory.data[tile];
+        if (block != 0) [[likely]]
+            return mValues.data + int64_t(block) * TileCells;
+        return MakeTile(tile);
     }
     // Gives a made tile's block back for the next tile made; every one of its
     // cells must hold the empty value, as reads fall back to block 0.
@@ -210,6 +177,49 @@ public:
     int32_t count = 0;  // cells
 
 private:
+    // Makes a tile from a released block, else the next one; kept out of the reads' way.
+    [[gnu::noinline]] T* MakeTile(int32_t tile)
+    {
+        int32_t block = 0;
+        if (mFreeBlock > 0)
+        {
+            block = mFreeBlock;
+            mFreeBlock = FreeLink(mBlockTiles.data[block]);
+            --mFreeBlocks;
+            mBlockTiles.data[block] = tile;
+            T* values = mValues.data + int64_t(block) * TileCells;
+            for (int32_t i = 0; i < TileCells; ++i)
+                values[i] = mEmpty;
+            mDirectory.data[tile] = block;
+            ++mRowTiles.data[tile >> mTileRowShift];
+        }
+        else
+        {
+            block = mBlockTiles.count;
+            if (block >= mMaxBlocks)
+                return mValues.data;  // cannot happen: every tile has room
+            if (mValues.capacity < (block + 1) * TileCells)
+            {
+                // Doubling, but never past the dense size.
+                int64_t blocks = int64_t(mValues.capacity) / TileCells * 2;
+                if (blocks < block + 1)
+                    blocks = block + 1;
+                if (blocks > mMaxBlocks)
+                    blocks = mMaxBlocks;
+                if (!mValues.SetSize(mValues.count, int32_t(blocks * TileCells)))
+                    return mValues.data;
+            }
+            mValues.SetSize((block + 1) * TileCells, mValues.capacity);
+            mBlockTiles.Add(tile);
+            T* values = mValues.data + int64_t(block) * TileCells;
+            for (int32_t i = 0; i < TileCells; ++i)
+                values[i] = mEmpty;
+            mDirectory.data[tile] = block;
+            ++mRowTiles.data[tile >> mTileRowShift];
+        }
+        return mValues.data + int64_t(block) * TileCells;
+    }
+
     // A released block's entry in mBlockTiles: below 0, so visits skip it, and
     // its own inverse. -1 ends the chain as block numbers start at 1.
     static int32_t FreeLink(int32_t block) { return -2 - block; }

@@ -62,7 +62,10 @@ int32_t PushWithPayload(CellLists& lists, BasicArray<T>& payload, int32_t list)
 
 }  // namespace
 
-VectorI PointToGridCellUnclamped(const VectorF& point)
+namespace {
+
+// Inlined into the queries, which look up two cells per segment.
+[[gnu::always_inline]] inline VectorI CellOfPoint(const VectorF& point)
 {
     const int32_t x = CoordinateToCell(point.mX);
     if (x == GridOutside)
@@ -73,12 +76,24 @@ VectorI PointToGridCellUnclamped(const VectorF& point)
     return {x, y};
 }
 
-VectorI PointToGridCell(const VectorF& point)
+[[gnu::always_inline]] inline VectorI ClampedCellOfPoint(const VectorF& point)
 {
-    VectorI cell = PointToGridCellUnclamped(point);
+    VectorI cell = CellOfPoint(point);
     if (cell.mX != GridOutside && (cell.mX < 0 || cell.mX > 4095 || cell.mY < 0 || cell.mY > 4095))
         return {0, 0};
     return cell;
+}
+
+}  // namespace
+
+VectorI PointToGridCellUnclamped(const VectorF& point)
+{
+    return CellOfPoint(point);
+}
+
+VectorI PointToGridCell(const VectorF& point)
+{
+    return ClampedCellOfPoint(point);
 }
 
 VectorI PointToGridBlock(const VectorF& point)
@@ -454,6 +469,7 @@ bool WorldGrid::IndexTerrainObjectLines(int32_t k)
             mTerrainLines.AddCellEntry(line, inside ? mWalker.mCellX + (mWalker.mCellY << mCellShift) : -1);
         } while (GridWalker::Step(mWalker));
     }
+    mTerrainLines.ReleaseEmptiedTiles();
     return true;
 }
 
@@ -755,6 +771,7 @@ bool WorldGrid::IndexMOObjectLines(int32_t k)
             for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
                 mMOLines.AddCellEntry(line, x + (y << mCellShift));
     }
+    mMOLines.ReleaseEmptiedTiles();
     if (mMOLines.Bytes() != held)
         UpdateMemoryEstimate();
     return indexed;
@@ -786,8 +803,8 @@ bool WorldGrid::UnIndexMOObjectLines(int32_t k)
 
 bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const
 {
-    const VectorI ca = PointToGridCell(a);
-    const VectorI cb = PointToGridCell(b);
+    const VectorI ca = ClampedCellOfPoint(a);
+    const VectorI cb = ClampedCellOfPoint(b);
     if (ca.mX == GridOutside || cb.mX == GridOutside)
         return false;
     cells = RectI(ca.mX < cb.mX ? ca.mX : cb.mX, ca.mY < cb.mY ? ca.mY : cb.mY, ca.mX < cb.mX ? cb.mX : ca.mX,
