@@ -6,7 +6,6 @@ set(SOURCES
   EditWindowMan.cpp
   FileResourceHandler.cpp
   LoadingScreen.cpp
-  ScreenButton.cpp
   UIInput.cpp
   UIViewRenderer.cpp
 )

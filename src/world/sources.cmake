@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneDayLight.cpp
+  ScreenButton.cpp
   Radar.cpp
   DayLightAnim.cpp
   Camera.cpp

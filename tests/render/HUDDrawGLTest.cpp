@@ -12,7 +12,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "render/Texture.h"
-#include "ui/ScreenButton.h"
+#include "world/ScreenButton.h"
 
 namespace SLV::test {
 

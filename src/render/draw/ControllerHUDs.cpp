@@ -8,7 +8,7 @@
 #include "gameplay/ControllerList.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
-#include "ui/ScreenButton.h"
+#include "world/ScreenButton.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
