@@ -1,5 +1,8 @@
 #include "editor/EditorFrame.h"
 
+#include "editor/SceneSelection.h"
+#include "world/scene/Scene.h"
+
 namespace SLV {
 
 void EditorFrame::PollEditWindows(bool, bool) {}
@@ -34,6 +37,15 @@ void EditorFrame::UpdateDropTargets(float) {}
 void EditorFrame::ClearAllDragItems()
 {
     mDrag.ClearAllDragItems();
+}
+
+void EditorFrame::UpdateSceneEditing(Scene& scene)
+{
+    SceneSelection selection = SceneSelection::Of(scene);
+    selection.DropHiddenOrLockedSelection();
+    // SCENE mode with no gesture running.
+    if (scene.mEditWhat == 0 && scene.mEditInput.mSubMode == 0)
+        selection.UpdateSelectionBounds(scene.mEditInput.mPointerView);
 }
 
 }  // namespace SLV

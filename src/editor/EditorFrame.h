@@ -32,6 +32,7 @@ public:
     void HandleDroppedFiles() override;
     void UpdateDropTargets(float seconds) override;
     void ClearAllDragItems() override;
+    void UpdateSceneEditing(Scene& scene) override;
 
     WindowLayout mLayout;
     DragItems mDrag;

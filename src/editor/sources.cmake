@@ -7,4 +7,5 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  SceneSelection.cpp
 )
