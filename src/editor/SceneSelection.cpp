@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "editor/DropFiles.h"
+#include "foundation/Drives.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "platform/win/WinApi.h"
 #include "world/Camera.h"
 #include "world/EditInputState.h"
 #include "world/Light.h"
@@ -205,6 +209,7 @@ void SceneSelection::DeselectAllTOs()
 {
     for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
         mTerrain.mTOs.data[i]->mSelected = false;
+    mTerrain.mTOs.selected = -1;
     mSelection.mSelectionChanged = true;
 }
 
@@ -376,6 +381,411 @@ void SceneSelection::DropHiddenOrLockedSelection()
     }
     if (options.mSceneEditLockBPs || !options.mSceneEditShowBPs)
         DeselectAllActivityBlueprints();
+}
+
+}  // namespace SLV
+
+namespace SLV {
+
+namespace {
+
+// One kind of the pick (activity entries, PSs, lights): the walk from the
+// first selected object backwards around the list. Returns 1 when the kind
+// took the click, 0 when the next kind is tried.
+template <typename Selected, typename Under, typename Mark>
+bool PickKind(int32_t count, Selected selected, Under under, Mark mark, bool add, bool remove, bool& changed)
+{
+    if (count <= 0)
+        return false;
+    int32_t start = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (selected(i))
+        {
+            start = i;
+            break;
+        }
+    int32_t found = -1;
+    for (int32_t step = 0; step < count; ++step)
+    {
+        const int32_t i = (start - step + count) % count;
+        const bool isUnder = under(i);
+        const bool isSelected = selected(i);
+        if (add || remove)
+        {
+            if (isUnder && isSelected == remove)
+            {
+                mark(i, add);
+                changed = true;
+                return true;
+            }
+            continue;
+        }
+        if (found < 0 && isUnder && !isSelected)
+        {
+            mark(i, true);
+            found = i;
+            changed = true;
+        }
+        else if (isSelected && (found >= 0 || isUnder))
+        {
+            mark(i, false);
+            changed = true;
+        }
+    }
+    if (add || remove)
+        return false;
+    if (found >= 0)
+        return true;
+    for (int32_t i = 0; i < count; ++i)
+        if (selected(i))
+        {
+            mark(i, false);
+            changed = true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool SceneSelection::LayerTakesPicks(int32_t layer, bool alt) const
+{
+    const Layer* l = mCore.mLayers.GetLayer(layer);
+    return l && l->mVisible && (!l->mLocked || alt);
+}
+
+bool SceneSelection::IsTOUnder(const TO& to, const VectorF& pointerView) const
+{
+    return to.IsPointInside(mCore.mLayers.ApplyLayerTransform(pointerView, to.mParalTex ? 0 : to.mLayer));
+}
+
+bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool remove, bool alt)
+{
+    const DrawOptions& options = mCore.mDrawOptions;
+    const VectorF pointerMain = mCore.mLayers.ApplyLayerTransform(pointerView, 0);
+    bool changed = false;
+    enum Kind { Entries, Systems, Lights };
+    auto deselectOthers = [&](Kind keep) {
+        DeselectAllTOs();
+        mTerrain.mTOs.selected = -1;
+        if (keep != Entries)
+            DeselectAllActivityBlueprints();
+        if (keep != Systems)
+            DeselectAllPSs();
+        if (keep != Lights)
+            DeselectAllLights();
+    };
+
+    if (mCore.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
+    {
+        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        if (PickKind(
+                entries.count, [&](int32_t i) { return entries.data[i]->mSelected; },
+                [&](int32_t i) { return entries.data[i]->GetBounds().Contains(pointerMain); },
+                [&](int32_t i, bool on) { entries.data[i]->SetSelected(on); }, add, remove, changed))
+        {
+            if (!add && !remove)
+                deselectOthers(Entries);
+            return true;
+        }
+    }
+    if (options.mSceneEditShowPSs && !options.mSceneEditLockPSs)
+    {
+        DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        if (PickKind(
+                pss.count, [&](int32_t i) { return pss.data[i]->mIncludeInScene && pss.data[i]->mSelected; },
+                [&](int32_t i) {
+                    PS& ps = *pss.data[i];
+                    if (!ps.mIncludeInScene)
+                        return false;
+                    const VectorF d = mCore.mLayers.ApplyLayerTransform(pointerView, ps.mLayer) - ps.GetPositionValue();
+                    return std::fabs(d.mX) <= 1.0f && std::fabs(d.mY) <= 1.0f;
+                },
+                [&](int32_t i, bool on) { pss.data[i]->mSelected = on; }, add, remove, changed))
+        {
+            if (!add && !remove)
+                deselectOthers(Systems);
+            return true;
+        }
+    }
+    if (options.mSceneEditShowLights && !options.mSceneEditLockLights)
+    {
+        LightList& lights = mCore.mLights;
+        if (PickKind(
+                lights.GetCount(),
+                [&](int32_t i) { return lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected; },
+                [&](int32_t i) { return lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->IsPointLit(pointerMain); },
+                [&](int32_t i, bool on) { lights.GetAt(i)->mSelected = on; }, add, remove, changed))
+        {
+            if (!add && !remove)
+                deselectOthers(Lights);
+            return true;
+        }
+    }
+    return PickTOs(pointerView, add, remove, alt) || changed;
+}
+
+bool SceneSelection::PickTOs(const VectorF& pointerView, bool add, bool remove, bool alt)
+{
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    const LayerList& layers = mCore.mLayers;
+    // The TOs in drawing order: layers from the lowest, each from its first TO.
+    BasicArray<int32_t> order;
+    for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
+        if (layers.GetLayer(layer))
+            for (int32_t i = 0; i < tos.count; ++i)
+                if (tos.data[i]->mLayer == layer)
+                    order.Add(i);
+    if (order.count == 0)
+        return false;
+
+    int32_t noted = -1;  // position in order of the first selected TO under the pointer
+    int32_t selectedCount = 0;
+    int32_t onlySelected = -1;
+    int32_t deselected = 0;
+    for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
+        for (int32_t k = order.count - 1; k >= 0; --k)
+        {
+            TO& to = *tos.data[order.data[k]];
+            if (to.mLayer != layer || !to.mSelected)
+                continue;
+            ++selectedCount;
+            onlySelected = order.data[k];
+            if (noted < 0 && IsTOUnder(to, pointerView))
+                noted = k;
+            if (!add && !remove)
+            {
+                to.mSelected = false;
+                ++deselected;
+            }
+        }
+    bool changed = deselected >= 2;
+    if (deselected > 0)
+        mSelection.mSelectionChanged = true;
+
+    if (add || remove)
+    {
+        for (int32_t k = order.count - 1; k >= 0; --k)
+        {
+            const int32_t index = order.data[k];
+            TO& to = *tos.data[index];
+            if (!IsTOUnder(to, pointerView))
+                continue;
+            if (remove && to.mSelected)
+            {
+                SelectTO(index, false);
+                return true;
+            }
+            if (add && !to.mSelected && LayerTakesPicks(to.mLayer, alt))
+            {
+                SelectTO(index, true);
+                tos.selected = index;
+                return true;
+            }
+        }
+        return changed;
+    }
+
+    const int32_t start = selectedCount < 2 ? (noted >= 0 ? noted : 0) : order.count - 1;
+    // The start is tried last, unless it is the one selected TO the click
+    // leaves: else a TO alone under the pointer could never be picked.
+    const int32_t steps = selectedCount < 2 && noted >= 0 ? order.count - 1 : order.count;
+    for (int32_t step = 1; step <= steps; ++step)
+    {
+        const int32_t k = (start - step + order.count) % order.count;
+        const int32_t index = order.data[k];
+        TO& to = *tos.data[index];
+        if (!LayerTakesPicks(to.mLayer, alt) || !IsTOUnder(to, pointerView))
+            continue;
+        SelectTO(index, true);
+        tos.selected = index;
+        return !(selectedCount == 1 && onlySelected == index);
+    }
+    return changed;
+}
+
+bool SceneSelection::SelectInRect(const RectF& rect, const Angle& cameraAngle, bool add, bool remove)
+{
+    const LayerList& layers = mCore.mLayers;
+    const DrawOptions& options = mCore.mDrawOptions;
+    auto toFrame = [&](const VectorF& p) { return p.GetRotatedRight(cameraAngle); };
+    auto inside = [](const RectF& outer, const RectF& inner) {
+        return inner.mP1.mX >= outer.mP1.mX && inner.mP1.mY >= outer.mP1.mY && inner.mP2.mX <= outer.mP2.mX &&
+               inner.mP2.mY <= outer.mP2.mY;
+    };
+    bool changed = false;
+    auto set = [&](bool& mark, bool on) {
+        changed |= mark != on;
+        mark = on;
+    };
+
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    const VectorF corners[4] = {rect.mP1, rect.GetX2Y1(), rect.mP2, rect.GetX1Y2()};
+    for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
+    {
+        const Layer* l = layers.GetLayer(layer);
+        if (!l)
+            continue;
+        RectF layerRect;
+        bool has = false;
+        for (const VectorF& c : corners)
+        {
+            const VectorF world = c.GetRotatedLeft(cameraAngle);
+            ExtendPoint(layerRect, has, toFrame(layers.ApplyLayerTransform(layers.InvertLayerTransform(world, 0), layer)));
+        }
+        const bool usable = l->mVisible && !l->mLocked;
+        for (int32_t i = 0; i < tos.count; ++i)
+        {
+            TO& to = *tos.data[i];
+            if (to.mLayer != layer)
+                continue;
+            RectF bounds;
+            bool hasBounds = false;
+            for (int32_t k = 0; k < to.mOutline.mPoints.count; ++k)
+                ExtendPoint(bounds, hasBounds, toFrame(to.mOutline.mPoints.data[k]));
+            const bool in = hasBounds && inside(layerRect, bounds);
+            const bool was = to.mSelected;
+            if (in && !add)
+                set(to.mSelected, !remove && usable);
+            else if (in && add && usable)
+                set(to.mSelected, true);
+            else if (!in && !add && !remove)
+                set(to.mSelected, false);
+            if (to.mSelected && !was)
+                to.mFlashFrames = 0;
+        }
+    }
+
+    const bool onlyRemove = remove && !add;
+    if (options.mSceneEditShowLights && !options.mSceneEditLockLights)
+        for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+        {
+            Light& light = *mCore.mLights.GetAt(i);
+            if (!light.mIncludeInScene)
+                continue;
+            if (inside(rect, light.GetRotatedBounds(cameraAngle)))
+                set(light.mSelected, !onlyRemove);
+            else if (!add && !remove)
+                set(light.mSelected, false);
+        }
+    if (options.mSceneEditShowPSs && !options.mSceneEditLockPSs)
+    {
+        DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        for (int32_t i = 0; i < pss.count; ++i)
+        {
+            PS& ps = *pss.data[i];
+            if (rect.Contains(toFrame(ps.GetPositionValue())))
+                set(ps.mSelected, !onlyRemove);
+            else if (!add && !remove)
+                set(ps.mSelected, false);
+        }
+    }
+    if (mCore.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
+    {
+        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        for (int32_t i = 0; i < entries.count; ++i)
+        {
+            ActivityBlueprint& entry = *entries.data[i];
+            bool on = entry.mSelected;
+            if (rect.Contains(toFrame(entry.GetPosition())))
+                on = !onlyRemove;
+            else if (!add && !remove)
+                on = false;
+            if (on != entry.mSelected)
+            {
+                entry.SetSelected(on);
+                mCore.mActivity->OnBlueprintChanged(&entry);
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        mSelection.mSelectionChanged = true;
+    return changed;
+}
+
+void SceneSelection::DeselectAll()
+{
+    DeselectAllTOs();
+    mTerrain.mTOs.selected = -1;
+    DeselectAllActivityBlueprints();
+    DeselectAllPSs();
+    DeselectAllLights();
+}
+
+void SceneSelection::SelectTOsByTexture(const std::u16string& path)
+{
+    DeselectAll();
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+        if (tos.data[i]->ResolveTexturePath() == path)
+        {
+            SelectTO(i, true);
+            if (tos.selected < 0)
+                tos.selected = i;
+        }
+}
+
+std::u16string SceneSelection::DroppedTextureName(const std::u16string& droppedPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::path(win::NativePath(ResolvePath(u"DATA:Textures"))), error);
+    if (error || droppedPath.empty() || droppedPath.find(u'\0') != std::u16string::npos)
+        return std::u16string();
+    const fs::path path = fs::weakly_canonical(fs::path(win::NativePath(droppedPath)), error);
+    if (error)
+        return std::u16string();
+    auto r = root.begin();
+    auto p = path.begin();
+    for (; r != root.end(); ++r, ++p)
+    {
+        // A trailing separator of the root is an empty last element.
+        if (r->empty())
+            continue;
+        if (p == path.end() || *p != *r)
+            return std::u16string();
+    }
+    std::string rest;
+    for (; p != path.end(); ++p)
+    {
+        if (p->empty())
+            continue;
+        if (!rest.empty())
+            rest += '\\';
+        rest += p->string();
+    }
+    return rest.empty() ? std::u16string() : win::EnginePath(rest);
+}
+
+void SceneSelection::SelectTOsByDroppedTexture()
+{
+    if (!gDropFiles || gDropFiles->mFiles.count == 0)
+        return;
+    const std::u16string name = DroppedTextureName(gDropFiles->mFiles.data[0]->mPath);
+    if (!name.empty())
+        SelectTOsByTexture(name);
+}
+
+void SceneSelection::SelectTOsByPPM(float lower, float upper)
+{
+    DeselectAll();
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        TO& to = *tos.data[i];
+        float density = to.GetTexelDensity();
+        const Layer* layer = mCore.mLayers.GetLayer(to.mLayer);
+        if (layer && layer->mParallaxFactor > 0.0f)
+            density /= layer->mParallaxFactor;
+        if (!(density > 0.0f))
+            continue;
+        if ((lower != 0.0f && density <= lower) || (upper != 0.0f && density >= upper))
+        {
+            SelectTO(i, true);
+            if (tos.selected < 0)
+                tos.selected = i;
+        }
+    }
 }
 
 }  // namespace SLV

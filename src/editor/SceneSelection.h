@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include <string>
+
+#include "foundation/Angle.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 
@@ -18,6 +21,7 @@ class Joint;
 class PS;
 class Scene;
 class SceneTerrain;
+class TO;
 struct EditInputState;
 struct SceneCore;
 struct SelectionInfo;
@@ -61,7 +65,32 @@ public:
     // Deselects lights, PSs and activity entries the draw options hide or lock.
     void DropHiddenOrLockedSelection();
 
+    // A click at the pointer (a fraction of the window) over activity entries,
+    // scene PSs, lights and terrain objects, in that order, each kind while
+    // shown and unlocked. Plain clicks cycle through stacked terrain objects
+    // from the front; true when the selection changed.
+    bool PickAtPointer(const VectorF& pointerView, bool add, bool remove, bool alt);
+    // A rectangle in the frame turned by the camera angle; objects must lie
+    // wholly inside. True when the selection changed.
+    bool SelectInRect(const RectF& rect, const Angle& cameraAngle, bool add, bool remove);
+    // Deselects everything, then selects the terrain objects of that texture
+    // (relative to "Textures"); the first becomes current.
+    void SelectTOsByTexture(const std::u16string& path);
+    // The texture of the first dropped file, when it lies inside "Textures".
+    void SelectTOsByDroppedTexture();
+    // Deselects everything, then selects the terrain objects whose texel
+    // density is at most lower or at least upper (0 turns a limit off).
+    void SelectTOsByPPM(float lower, float upper);
+    // The name relative to the "Textures" folder of a dropped file's path,
+    // both resolved first; empty when the file lies outside that folder.
+    static std::u16string DroppedTextureName(const std::u16string& droppedPath);
+
 private:
+    // Layers that take picks: visible, and not locked unless alt.
+    bool LayerTakesPicks(int32_t layer, bool alt) const;
+    bool IsTOUnder(const TO& to, const VectorF& pointerView) const;
+    bool PickTOs(const VectorF& pointerView, bool add, bool remove, bool alt);
+    void DeselectAll();
     // A point of a layer carried into the main layer.
     VectorF ToMainLayer(const VectorF& point, int32_t layer) const;
 

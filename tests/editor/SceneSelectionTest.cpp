@@ -7,6 +7,8 @@
 #include "assembly/ActivityBlueprint.h"
 #include "common/SharedScene.h"
 #include "editor/SceneSelection.h"
+#include "foundation/Drives.h"
+#include "platform/win/WinApi.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "world/Light.h"
@@ -251,6 +253,158 @@ TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)
         EXPECT_EQ(entry->mSelected, c.entryKept);
     }
     options = DrawOptions();
+}
+
+// Picking: every kind shown and unlocked unless a case says otherwise.
+class PickTest : public SceneSelectionTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneSelectionTest::SetUp();
+        DrawOptions& options = mScene->mDrawOptions;
+        options.mSceneEditLockLights = options.mSceneEditLockPSs = options.mSceneEditLockBPs = false;
+        options.mSceneEditShowLights = options.mSceneEditShowPSs = options.mSceneEditShowBPs = true;
+    }
+    void TearDown() override
+    {
+        mScene->mDrawOptions = DrawOptions();
+        SceneSelectionTest::TearDown();
+    }
+    bool Click(const VectorF& world, bool add = false, bool remove = false)
+    {
+        return Selection().PickAtPointer(View(world), add, remove, false);
+    }
+    std::vector<int32_t> SelectedTOs() const
+    {
+        std::vector<int32_t> out;
+        for (int32_t i = mTOsBefore; i < mScene->mTerrain->mTOs.count; ++i)
+            if (mScene->mTerrain->mTOs.data[i]->mSelected)
+                out.push_back(i - mTOsBefore);
+        return out;
+    }
+};
+
+TEST_F(PickTest, PlainClicksStepThroughStackedObjectsFromTheFront)
+{
+    AddBox(RectF(0, 0, 4, 4), false);
+    AddBox(RectF(1, 1, 5, 5), false);
+    AddBox(RectF(2, 2, 6, 6), false);
+    AddBox(RectF(20, 20, 22, 22), false);
+    const VectorF stack(3, 3);
+    for (int32_t expected : {2, 1, 0, 2, 1})
+    {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(Click(stack));
+        EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{expected});
+        EXPECT_EQ(mScene->mTerrain->mTOs.selected, mTOsBefore + expected);
+    }
+    // Where only the selected one lies, a plain click leaves none selected.
+    Click(VectorF(21, 21));
+    EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{3});
+    Click(VectorF(21, 21));
+    EXPECT_TRUE(SelectedTOs().empty());
+}
+
+TEST_F(PickTest, ShiftAddsTheNextUnselectedAndCtrlRemoves)
+{
+    AddBox(RectF(0, 0, 4, 4), false);
+    AddBox(RectF(1, 1, 5, 5), true);
+    AddBox(RectF(2, 2, 6, 6), true);
+    EXPECT_TRUE(Click(VectorF(3, 3), true, false));
+    EXPECT_EQ(SelectedTOs(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(Click(VectorF(3, 3), false, true));
+    EXPECT_EQ(SelectedTOs(), (std::vector<int32_t>{0, 1}));
+    EXPECT_FALSE(Click(VectorF(30, 30), true, false));  // nothing under the pointer
+    EXPECT_EQ(SelectedTOs(), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(PickTest, AHitLightTakesTheClickFromEveryOtherKind)
+{
+    AddBox(RectF(0, 0, 4, 4), true);
+    PS* ps = AddPS(VectorF(-20, 0));
+    ps->mIncludeInScene = true;
+    ps->mSelected = true;
+    ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+    entry->mBounds = RectF(-30, -30, -28, -28);
+    entry->SetSelected(true);
+    Light* light = mScene->mLights.AddLight(true);
+    light->mPosition = VectorF(30, 30);
+
+    EXPECT_TRUE(Click(VectorF(30, 30)));
+    EXPECT_TRUE(light->mSelected);
+    EXPECT_TRUE(SelectedTOs().empty());
+    EXPECT_EQ(mScene->mTerrain->mTOs.selected, -1);
+    EXPECT_FALSE(ps->mSelected);
+    EXPECT_FALSE(entry->mSelected);
+}
+
+TEST_F(PickTest, AHiddenParticleSystemLetsTheClickThroughToTheObjectBeneath)
+{
+    AddBox(RectF(0, 0, 4, 4), false);
+    PS* ps = AddPS(VectorF(2, 2));
+    ps->mIncludeInScene = true;
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown);
+        mScene->mDrawOptions.mSceneEditShowPSs = shown;
+        ps->mSelected = false;
+        Selection().DeselectAllTOs();
+        EXPECT_TRUE(Click(VectorF(2, 2)));
+        EXPECT_EQ(ps->mSelected, shown);
+        EXPECT_EQ(SelectedTOs().empty(), shown);
+    }
+}
+
+TEST_F(PickTest, ARectangleSelectsOnlyWholeOutlines)
+{
+    AddBox(RectF(0, 0, 4, 4), false);
+    AddBox(RectF(10, 0, 14, 4), false);
+    EXPECT_TRUE(Selection().SelectInRect(RectF(-1, -1, 12, 5), Angle(), false, false));
+    EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{0});
+    // A new plain rectangle drops what lies outside it.
+    EXPECT_TRUE(Selection().SelectInRect(RectF(9, -1, 15, 5), Angle(), false, false));
+    EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{1});
+    EXPECT_TRUE(Selection().SelectInRect(RectF(-1, -1, 5, 5), Angle(), true, false));
+    EXPECT_EQ(SelectedTOs(), (std::vector<int32_t>{0, 1}));
+    EXPECT_TRUE(Selection().SelectInRect(RectF(-1, -1, 5, 5), Angle(), false, true));
+    EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{1});
+}
+
+TEST_F(PickTest, SelectionByTextureResolutionWithBothLimitsOffDeselectsEverything)
+{
+    AddBox(RectF(0, 0, 4, 4), true);
+    Light* light = mScene->mLights.AddLight(true);
+    light->mSelected = true;
+    Selection().SelectTOsByPPM(0.0f, 0.0f);
+    EXPECT_TRUE(SelectedTOs().empty());
+    EXPECT_FALSE(light->mSelected);
+    EXPECT_EQ(mScene->mTerrain->mTOs.selected, -1);
+}
+
+TEST(DroppedTextureName, OnlyFilesInsideTheTexturesFolderGiveAName)
+{
+    const std::string textures = win::NativePath(ResolvePath(u"DATA:Textures"));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {"inside", textures + "/Rocks/stone.png", u"Rocks\\stone.png"},
+        {"back in through ..", textures + "/../Textures/stone.png", u"stone.png"},
+        {"out through ..", textures + "/../Scenes/stone.png", u""},
+        {"a sibling folder sharing the prefix", textures + "Extra/stone.png", u""},
+        {"elsewhere", "/tmp/stone.png", u""},
+        {"the folder itself", textures, u""},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SceneSelection::DroppedTextureName(win::EnginePath(c.path)), c.name);
+    }
 }
 
 }  // namespace
