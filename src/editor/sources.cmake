@@ -8,4 +8,5 @@ set(SOURCES
   PSSelection.cpp
   EditorFrame.cpp
   SceneSelection.cpp
+  SceneEditorCalls.cpp
 )

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneDayLight.cpp
+  SceneEditorHooks.cpp
   ScreenButton.cpp
   Radar.cpp
   DayLightAnim.cpp

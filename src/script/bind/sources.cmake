@@ -23,6 +23,7 @@ set(SOURCES
   LuaScene.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
+  LuaSceneSelection.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
   TimerWrap.cpp
