@@ -78,7 +78,7 @@ void PlayFrame(Bench& b)
     request.mGame.mGameScene = &scene;
     request.mCleanView = true;
     request.mStreamTextures = true;
-    b.renderer->DrawFrame(request);
+    b.renderer->Draw().DrawFrame(request);
 }
 
 void RunFrames(benchmark::State& state, bool threaded, bool instant)
@@ -91,8 +91,8 @@ void RunFrames(benchmark::State& state, bool threaded, bool instant)
         return;
     }
     Renderer& r = *b.renderer;
-    r.mPreferredThreaded = threaded;
-    r.mPreferredInstant = instant;
+    r.Frames().mPreferredThreaded = threaded;
+    r.Frames().mPreferredInstant = instant;
     Scene& scene = b.demo->GetScene();
     StartPlay(scene);
     // Warm-up: buffers and textures exist before the timing starts.
@@ -111,7 +111,7 @@ void RunFrames(benchmark::State& state, bool threaded, bool instant)
             state.ResumeTiming();
         }
     }
-    r.SetInstantMode(true);
+    r.Frames().SetInstantMode(true);
     glFinish();
 }
 

@@ -66,7 +66,7 @@ Bench& GetBench()
             return made;
         for (int i = 0; i < MeshCount; ++i)
         {
-            GLMesh* mesh = b.renderer->CreateGLMesh()->mMesh;
+            GLMesh* mesh = b.renderer->Records().CreateGLMesh()->mMesh;
             FillMesh(mesh->mRecorded, i, 0.0f);
             b.meshes.push_back(mesh);
         }
@@ -90,7 +90,7 @@ void RecordFrame(Bench& b, bool moving, int frame)
         GLMesh* mesh = b.meshes[size_t(i)];
         if (moving)
             FillMesh(mesh->mRecorded, i, float(frame % 4));
-        r.TouchMesh(mesh);
+        r.Records().TouchMesh(mesh);
         com.BindMesh(mesh);
         com.DrawMesh(mesh, false);
     }
@@ -106,21 +106,21 @@ void RunFrames(benchmark::State& state, bool threaded, bool moving)
     }
     Renderer& r = *b.renderer;
     if (threaded)
-        r.StartThreadedMode();
+        r.Frames().StartThreadedMode();
     else
-        r.SetInstantMode(true);
+        r.Frames().SetInstantMode(true);
     // One frame first, so buffers exist and the first uploads are not timed.
     int frame = 0;
     RecordFrame(b, moving, frame++);
-    r.EndFrame();
-    r.WaitForRenderJob(nullptr, nullptr, nullptr);
+    r.Frames().EndFrame();
+    r.Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     for (auto _ : state)
     {
         RecordFrame(b, moving, frame++);
-        r.EndFrame();
+        r.Frames().EndFrame();
     }
     // The last job belongs to this run's time.
-    r.WaitForRenderJob(nullptr, nullptr, nullptr);
+    r.Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     if (!threaded)
         glFinish();
     state.SetItemsProcessed(state.iterations() * MeshCount);

@@ -1,4 +1,4 @@
-// One whole world frame (every pass recorded by Renderer::DrawFrame and
+// One whole world frame (every pass recorded by WorldDraw::DrawFrame and
 // executed) of a world built in code at 1280 x 720: four layers of each
 // lighting type with 300 terrain objects each, 400 movable objects, 60 sprite
 // lights and 8 particle systems of 200 particles; in instant, deferred and
@@ -107,7 +107,7 @@ void DrawOneFrame(Bench& b)
     request.mGame.mMainWindow = b.window;
     request.mDrawSceneTexts = true;
     request.mPresent = true;
-    b.renderer->DrawFrame(request);
+    b.renderer->Draw().DrawFrame(request);
 }
 
 void RunFrames(benchmark::State& state, bool threaded, bool instant)
@@ -119,14 +119,14 @@ void RunFrames(benchmark::State& state, bool threaded, bool instant)
         return;
     }
     Renderer& r = *b.renderer;
-    r.mPreferredThreaded = threaded;
-    r.mPreferredInstant = instant;
+    r.Frames().mPreferredThreaded = threaded;
+    r.Frames().mPreferredInstant = instant;
     // Warm-up: buffers and textures exist before the timing starts.
     DrawOneFrame(b);
     DrawOneFrame(b);
     for (auto _ : state)
         DrawOneFrame(b);
-    r.SetInstantMode(true);
+    r.Frames().SetInstantMode(true);
     glFinish();
 }
 

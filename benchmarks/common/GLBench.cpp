@@ -8,6 +8,7 @@
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 #include "render/Renderer.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV {
 
@@ -36,13 +37,14 @@ bool OpenBenchWindow(int width, int height, SDL_Window*& window, std::unique_ptr
     }
     window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     renderer = std::make_unique<Renderer>();
+    renderer->SetDrawer(std::make_unique<WorldDraw>(*renderer));
     // Frames are measured, not paced by the display.
-    renderer->mVerticalSync = 0;
-    if (!window || !renderer->Create(window, VectorI(width, height)))
+    renderer->Context().mVerticalSync = 0;
+    if (!window || !renderer->Context().Create(window, VectorI(width, height)))
         return false;
-    bool shaders = renderer->mPrograms.count >= ProgramCount;
+    bool shaders = renderer->Shaders().mPrograms.count >= ProgramCount;
     for (int i = 0; shaders && i < ProgramCount; ++i)
-        shaders = renderer->mPrograms.data[i].mFragmentShader != 0;
+        shaders = renderer->Shaders().mPrograms.data[i].mFragmentShader != 0;
     if (!shaders)
         std::fprintf(stderr, "no shaders in %s (build the rundata target)\n",
                      win::NativePath(GetExecutableFolder()).c_str());

@@ -46,11 +46,11 @@ int RunExitPath(LoadState& load, bool saveFirst)
     game.SaveUserConfig(true);
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         if (scene->TakeSaveDiscoveryMapRequest())
-            gRenderer->SaveDiscoveryMap(scene);
+            gRenderer->Draw().SaveDiscoveryMap(scene);
     gSLVOptions->SaveSettingsFile();
-    if (gRenderer->mCreatedOk)
+    if (gRenderer->Context().mCreatedOk)
         DrawGameFrame(game, &game.mGameScene, true, false, std::string());
-    gRenderer->SetInstantMode(true);
+    gRenderer->Frames().SetInstantMode(true);
     game.mScriptEditing->TerminateExternalEditors();
     // With no task left running every object can go, and with them the pools'
     // threads, whether or not the start-up loading came to its end.

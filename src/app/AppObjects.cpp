@@ -19,6 +19,7 @@
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "render/draw/WorldDraw.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -113,6 +114,8 @@ void CreateAppObjects()
     CreateLibrary("DownloadedSceneLib", gDownloadedSceneLib);
     CreateLibrary("SceneFragmentLib", gSceneFragmentLib);
     gOwnedRenderer = Create<Renderer>("Renderer");
+    if (gOwnedRenderer)
+        gOwnedRenderer->SetDrawer(std::make_unique<WorldDraw>(*gOwnedRenderer));
     gOwnedAudioLib = Create<AudioLib>("AudioLib");
     gOwnedSoundLib = Create<SoundLib>("SoundLib");
     gOwnedSoundMan = Create<SoundMan>("SoundMan");
@@ -150,7 +153,7 @@ void DestroyAppObjects()
     gCoherentUI = nullptr;
     Destroy("Coherent UI", gOwnedUI);
     if (gOwnedRenderer)
-        gOwnedRenderer->Destroy();
+        gOwnedRenderer->Context().Destroy();
     Destroy("Renderer", gOwnedRenderer);
     DestroyLibrary("SceneLib", gSceneLib);
     DestroyLibrary("WorkshopSceneLib", gWorkshopSceneLib);

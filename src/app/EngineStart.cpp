@@ -77,13 +77,13 @@ void EngineStart::InitUI()
 {
     if (!gCoherentUI || gCoherentUI->mStarted)
         return;
-    gRenderer->WaitForRenderJob(nullptr, nullptr, nullptr);
+    gRenderer->Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     // The UI starts on the renderer's context, so take it over on this thread.
-    if (gRenderer->mWindow && gRenderer->mContext)
-        SDL_GL_MakeCurrent(gRenderer->mWindow, static_cast<SDL_GLContext>(gRenderer->mContext));
-    gRenderer->SetInstantMode(true);
+    if (gRenderer->Context().mWindow && gRenderer->Context().mContext)
+        SDL_GL_MakeCurrent(gRenderer->Context().mWindow, static_cast<SDL_GLContext>(gRenderer->Context().mContext));
+    gRenderer->Frames().SetInstantMode(true);
     InitCoherentUI(*gCoherentUI);
-    gRenderer->ApplyPreferredMode();
+    gRenderer->Frames().ApplyPreferredMode();
 }
 
 void EngineStart::StartFirstFrame()

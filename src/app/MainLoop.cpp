@@ -156,7 +156,7 @@ void MainLoop::StartRenderer()
     LogLine("");
     LogLine("Initializing SLV Renderer...");
     game.mWindow.mResizePending = false;
-    gRenderer->Create(game.mWindow.mWindow, game.mWindow.mWindowSize);
+    gRenderer->Context().Create(game.mWindow.mWindow, game.mWindow.mWindowSize);
     LogLine("...SLV Renderer initialized");
     LogLine("");
     LogLine("Starting loading...");
@@ -171,9 +171,9 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
 {
     SLVGame& game = *gSLVGame;
     bool started = mLoad.mLoadTaskStarted.load();
-    gRenderer->mPreferredThreaded = started;
-    gRenderer->mPreferredInstant = !started;
-    gRenderer->ApplyPreferredMode();
+    gRenderer->Frames().mPreferredThreaded = started;
+    gRenderer->Frames().mPreferredInstant = !started;
+    gRenderer->Frames().ApplyPreferredMode();
 
     if (mLoad.mInitialLoading.load())
         SetFlag(mLoad.mShowStartupLoadingTexts, true);
@@ -269,7 +269,7 @@ MainLoop::PassResult MainLoop::RunPass()
         gAudioLib->Update();
     }
 
-    if (!gRenderer->mCreatedOk)
+    if (!gRenderer->Context().mCreatedOk)
         StartRenderer();
 
     // Both switches are read before either runs: a switch ends the input frame.
@@ -298,8 +298,8 @@ MainLoop::PassResult MainLoop::RunPass()
         LogLine("Resizing main window.");
         gGameShell->mEditorFrame.mLayout.ApplyWindowSize();
         // Before the renderer exists there is no context to resize.
-        if (gRenderer->mCreatedOk)
-            gRenderer->Resize(game.mWindow.mWindowSize);
+        if (gRenderer->Context().mCreatedOk)
+            gRenderer->Context().Resize(game.mWindow.mWindowSize);
         game.mEditWindows.MarkAllForRelayout();
         gGameShell->mCursors.LoadCursors();
     }

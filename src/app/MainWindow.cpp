@@ -152,7 +152,7 @@ void MainWindow::CreateMainWindow(const std::string& title, const std::string& b
     WindowPlacement p = ChooseStartPlacement(haveStored ? &stored : nullptr, GetDisplayBounds(), primarySize);
 
     // The drawing surface the renderer's context needs.
-    Renderer::SetContextAttributes();
+    GLContext::SetContextAttributes();
 
     LogLine("Creating main window");
     SDL_Window* window = SDL_CreateWindow(title.c_str(), p.mPosition.mX, p.mPosition.mY, p.mSize.mX, p.mSize.mY,

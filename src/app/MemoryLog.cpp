@@ -26,7 +26,7 @@ std::string BuildMemoryLogText(SLVGame& game)
     std::string stats;
     text += gap + gPictureMan->GetStatsText(stats);
     text += gap + gTextureMan->GetStatsText(stats);
-    text += gap + gRenderer->GetStatsText(stats);
+    text += gap + gRenderer->Records().GetStatsText(stats);
     text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
     text += gap + game.mGameScene.GetStatsText(stats);
     text += gap + game.mMenuScene.GetStatsText(stats);

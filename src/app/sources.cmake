@@ -17,6 +17,5 @@ set(SOURCES
   MemoryLog.cpp
   MouseState.cpp
   SteamControllerInput.cpp
-  UserConfigStorage.cpp
   GameShell.cpp
 )

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/SLVLogger.h"
+
 namespace SLV {
 
 namespace {
@@ -32,8 +34,23 @@ void FrameClock::ResetHistory()
 
 void FrameClock::MicroPause(float seconds)
 {
-    // Also turns NaN into 0.
+    if (!std::isfinite(seconds))
+    {
+        SLVLogger::Error("MicroPause - the pause is not a number; 0 is used");
+        seconds = 0.0f;
+    }
     mMicroPause = seconds > 0.0f ? std::min(seconds, 1.0f) : 0.0f;
+}
+
+void FrameClock::SkipClockFrame()
+{
+    if (mSkipCount == 0)
+        mSkipCount = 1;
+}
+
+int32_t FrameClock::GetCurrentFPS() const
+{
+    return int32_t(std::lround(mSmoothedFPS));
 }
 
 float FrameClock::Advance(uint32_t now, int32_t sceneUpdates)

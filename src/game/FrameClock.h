@@ -19,8 +19,12 @@ struct FrameClock
     // Advances to now (ms, the SDL tick count) and returns the running time in
     // seconds. sceneUpdates: updates the current scene ran since its reset.
     float Advance(uint32_t now, int32_t sceneUpdates);
-    // A script pause: no steps for that many seconds of frame time (0..1).
+    // A script pause: no steps for that many seconds of frame time (0..1); not a number gives 0.
     void MicroPause(float seconds);
+    // The next frame's time is not counted (scene undo and redo).
+    void SkipClockFrame();
+    // The smoothed frame rate, rounded.
+    int32_t GetCurrentFPS() const;
     // Five zeroed entries of frame-time history.
     void ResetHistory();
 

@@ -62,7 +62,7 @@ bool DrawGameFrame(SLVGame& game, Scene* scene, bool closing, bool loading, cons
     request.mPresent = true;
     request.mStreamTextures = true;
     request.mReport = &report;
-    gRenderer->DrawFrame(request);
+    gRenderer->Draw().DrawFrame(request);
     ApplyFrameDrawReport(game, report);
     return true;
 }

@@ -48,7 +48,7 @@ private:
 
 bool RendererReady()
 {
-    return gRenderer && gRenderer->mCreatedOk;
+    return gRenderer && gRenderer->Context().mCreatedOk;
 }
 
 void AddTagOnce(Scene& scene, const std::string& tag)
@@ -259,7 +259,7 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
     if (!scene || !RendererReady())
         return;
     // A resize or a UI start may have left the renderer in instant mode.
-    gRenderer->ApplyPreferredMode();
+    gRenderer->Frames().ApplyPreferredMode();
     FrameDrawReport report;
     request.mScene = scene;
     request.mGame = MakeFrameGame(mGame);
@@ -268,14 +268,14 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
         request.mLoadingScreen = &mGame.mLoadingScreen;
     request.mStreamTextures = true;
     request.mReport = &report;
-    gRenderer->DrawFrame(request);
+    gRenderer->Draw().DrawFrame(request);
     ApplyFrameDrawReport(mGame, report);
 }
 
 void FrameDriver::DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha)
 {
     if (RendererReady())
-        gRenderer->DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
+        gRenderer->Draw().DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
 }
 
 void FrameDriver::BakeFromBootFile()
@@ -283,7 +283,7 @@ void FrameDriver::BakeFromBootFile()
     SLVGame& game = mGame;
     UserConfig& config = *gUserConfig;
     if (RendererReady())
-        gRenderer->SetInstantMode(true);
+        gRenderer->Frames().SetInstantMode(true);
     game.mCurrentScene = &game.mGameScene;
     DrawScene(&game.mGameScene, FrameRequest());
     Scene& scene = *game.mCurrentScene;

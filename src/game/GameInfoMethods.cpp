@@ -1,12 +1,10 @@
-// Small Lua-visible methods of the game object: the scene blueprints' files,
-// the date and time, and whether Steam runs.
+// Small Lua-visible methods of the game object: the scene blueprints' files.
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
-#include "steam/SteamService.h"
 
 namespace SLV {
 
@@ -20,16 +18,6 @@ void SLVGame::DeleteAllSceneBlueprintFiles()
     const WStringArray& files = gSceneBPLib->mFiles.files;
     for (int i = files.count - 1; i >= 0; --i)
         DeleteFilePath(folder + files.strings[size_t(i)]);
-}
-
-std::string SLVGame::GetDateTime()
-{
-    return GetDateTimeString();
-}
-
-bool SLVGame::GetSteamIsRunning()
-{
-    return IsSteamRunning();
 }
 
 }  // namespace SLV

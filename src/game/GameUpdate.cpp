@@ -159,7 +159,7 @@ void GameUpdate::Update()
         SetGameStat(StatFramesComputed, RunSteps(scene, steps));
 
     // The frame rate and the edit camera keys.
-    SetGameStat(StatFPSRendered, game.GetCurrentFPS());
+    SetGameStat(StatFPSRendered, game.mClock.GetCurrentFPS());
     game.HandleEditCameraKeys();
 
     // Music and the cursor.
@@ -283,7 +283,7 @@ void GameUpdate::WriteSettingStatistics()
         gSLVLogger->items[StatPSQuadTreeEnabled].Byte() = settings->mPSQuadTreeEnabled;
         gSLVLogger->items[StatLightsQuadTreeEnabled].Byte() = settings->mLightsQuadTreeEnabled;
     }
-    gSLVLogger->items[StatInstantRender].Byte() = gRenderer && gRenderer->mInstant;
+    gSLVLogger->items[StatInstantRender].Byte() = gRenderer && gRenderer->Frames().mInstant;
 }
 
 void GameUpdate::UpdatePointer(Scene& scene)

@@ -98,7 +98,7 @@ SLVGame::SLVGame()
     };
     gSceneGameLinks.skipClockFrame = []() {
         if (gSLVGame)
-            gSLVGame->SkipClockFrame();
+            gSLVGame->mClock.SkipClockFrame();
     };
     gSceneGameLinks.resetScene = []() {
         if (gSLVGame)
@@ -151,12 +151,6 @@ void SeedFromClock(RandomGenerator& random, int32_t hour, int32_t minute, int32_
 {
     random.SetSeed(std::abs((hour + 1) * (minute + 1) * (second + 1)));
     random.GetRandom();
-}
-
-void SLVGame::SkipClockFrame()
-{
-    if (mClock.mSkipCount == 0)
-        mClock.mSkipCount = 1;
 }
 
 void SLVGame::RequestResizeWindow(int32_t width, int32_t height)

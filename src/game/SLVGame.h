@@ -53,8 +53,6 @@ public:
     SLVGame(const SLVGame&) = delete;
     SLVGame& operator=(const SLVGame&) = delete;
 
-    // The fixed-step clock leaves the next frame's time uncounted (scene undo and redo).
-    void SkipClockFrame();
 
     // Notes a resize unless one is pending; the main loop applies it later.
     void RequestResizeWindow(int32_t width, int32_t height);
@@ -62,7 +60,6 @@ public:
     bool TakeResizeWindowRequest();
 
     // Small operations of the game object.
-    int32_t GetCurrentFPS() const;
     float GetGammaCorrection() const;
     float GetGammaCorrectionLights() const;
     bool GetLuaDebugConnected() const;
@@ -120,8 +117,6 @@ public:
     // Lua-visible methods.
     // Deletes the files the scene blueprint library lists; the library is not reloaded.
     void DeleteAllSceneBlueprintFiles();
-    std::string GetDateTime();
-    bool GetSteamIsRunning();
 
     // Music: the playlist step; nothing plays yet.
     void UpdateMusic();

@@ -61,11 +61,6 @@ void SLVGame::InitEngineState()
     mMachineKey = mUserName + "-" + mComputerName;
 }
 
-int32_t SLVGame::GetCurrentFPS() const
-{
-    return int32_t(std::lround(mClock.mSmoothedFPS));
-}
-
 float SLVGame::GetGammaCorrection() const
 {
     return gUserConfig ? gUserConfig->mGammaCorrection : 1.0f;
@@ -79,16 +74,6 @@ float SLVGame::GetGammaCorrectionLights() const
 bool SLVGame::GetLuaDebugConnected() const
 {
     return mCurrentScene && mCurrentScene->mLuaMan && mCurrentScene->mLuaMan->mDebuggerConnected;
-}
-
-void SLVGame::MicroPause(float seconds)
-{
-    if (!std::isfinite(seconds))
-    {
-        SLVLogger::Error("MicroPause - the pause is not a number; 0 is used");
-        seconds = 0.0f;
-    }
-    mClock.MicroPause(seconds);
 }
 
 void SLVGame::QuitGameNow()

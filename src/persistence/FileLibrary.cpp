@@ -6,6 +6,7 @@
 #include "foundation/PackedFile.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/UserConfigHooks.h"
 #include "persistence/SceneRecords.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -24,6 +25,28 @@ FileLibrary* gPSLib = nullptr;
 FileLibrary* gMaterialPSLib = nullptr;
 
 namespace {
+
+// The user configuration lists the scenes of the workshop scene library, then of the scene library.
+void ListSceneFiles(std::vector<SceneLibraryFile>& out)
+{
+    for (FileLibrary* library : {gWorkshopSceneLib, gSceneLib})
+    {
+        if (!library)
+            continue;
+        for (int f = 0; f < library->mFiles.files.count; ++f)
+        {
+            std::u16string fileName = GetFileNamePartW(library->mFiles.files.strings[size_t(f)]);
+            LibraryItem* item = library->FindItem(fileName);
+            out.push_back(SceneLibraryFile{std::move(fileName), item});
+        }
+    }
+}
+
+// Set before main runs: whatever program links the libraries lists their scenes.
+const bool SceneFilesListed = [] {
+    GetUserConfigHooks().mListSceneFiles = &ListSceneFiles;
+    return true;
+}();
 
 bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b)
 {

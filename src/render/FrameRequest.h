@@ -1,5 +1,5 @@
 // One frame as the frame driver asks the renderer for it, what the frame
-// reads of the game object, and what it reports back. Kept apart from
+// reads of the game object, what it reports back, and what draws it. Kept apart from
 // Renderer.h so that the game's frame code needs no GL headers.
 #pragma once
 
@@ -61,6 +61,22 @@ struct FrameRequest
     // Uploads a few waiting textures of the game or the menu scene.
     bool mStreamTextures = false;
     FrameDrawReport* mReport = nullptr;  // may be null
+};
+
+// What draws the frames: the world drawing fills it in from above the game;
+// with none set (a renderer alone in a test) a frame draws nothing.
+class FrameDrawer
+{
+public:
+    virtual ~FrameDrawer() = default;
+    virtual bool DrawFrame(const FrameRequest& /*request*/) { return false; }
+    // A message over the faded scene, drawn and shown at once.
+    virtual bool DrawMessageFrame(Scene* /*scene*/, const std::string& /*title*/, const std::string& /*subtitle*/,
+                                  uint8_t /*alpha*/)
+    {
+        return false;
+    }
+    virtual void SaveDiscoveryMap(Scene* /*scene*/) {}
 };
 
 }  // namespace SLV

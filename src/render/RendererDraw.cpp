@@ -40,6 +40,21 @@ void Renderer::SetViewRect(const RectF& rect)
     mCurrentCom->SetView(rect, 0.0f, 0.0f, 0.0f);
 }
 
+void Renderer::SetViewport(const VectorI& size)
+{
+    mGivenSize = size;
+    mGivenSizeF = size.GetVectorF();
+    mGivenWidth = size.mX;
+    mGivenHeight = size.mY;
+    mCurrentCom->SetViewport(0, 0, size.mX, size.mY);
+}
+
+void Renderer::SetScreenView()
+{
+    const RectF screen(VectorF(), mGivenSizeF);
+    SetView(screen, 0.0f, screen);
+}
+
 bool Renderer::IsVisible(const RectF& rect) const
 {
     return mCullRect.mP2.mX >= rect.mP1.mX && mCullRect.mP1.mX <= rect.mP2.mX && mCullRect.mP2.mY >= rect.mP1.mY &&
@@ -51,7 +66,7 @@ GLMesh* Renderer::GetGLMesh(Mesh* mesh)
     if (!mesh)
         return nullptr;
     if (!mesh->mGLMeshHandle)
-        mesh->mGLMeshHandle = CreateGLMesh();
+        mesh->mGLMeshHandle = mRecords.CreateGLMesh();
     return mesh->mGLMeshHandle ? mesh->mGLMeshHandle->mMesh : nullptr;
 }
 
@@ -67,7 +82,7 @@ bool Renderer::PrepareMesh(Mesh* mesh, bool positionsOnly)
     }
     else
         glMesh->mRecorded.CopyFromMesh(*mesh);
-    TouchMesh(glMesh);
+    mRecords.TouchMesh(glMesh);
     return true;
 }
 
@@ -76,7 +91,7 @@ void Renderer::PrepareGLMesh(GLMesh* glMesh, Mesh* mesh)
     if (!glMesh || !mesh)
         return;
     glMesh->mRecorded.CopyDrawParams(*mesh);
-    TouchMesh(glMesh);
+    mRecords.TouchMesh(glMesh);
 }
 
 bool Renderer::DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool useColor, bool additiveFallback,
@@ -253,7 +268,7 @@ bool Renderer::UpdateTexture(Texture* texture)
     if (!texture)
         return false;
     auto createRecord = [&]() {
-        GLTexture* record = mGLTextures.AddNew();
+        GLTexture* record = mRecords.mGLTextures.AddNew();
         if (!record)
             return false;
         record->mTexture = texture;
@@ -293,10 +308,10 @@ void Renderer::DeleteReleasedTexturesNow()
         mCurrentCom->DeleteTexture(record->mName);
         if (record->mDepthName)
             mCurrentCom->DeleteTexture(record->mDepthName);
-        for (int i = 0; i < mGLTextures.count; ++i)
-            if (mGLTextures.data[i] == record)
+        for (int i = 0; i < mRecords.mGLTextures.count; ++i)
+            if (mRecords.mGLTextures.data[i] == record)
             {
-                mGLTextures.Delete(i);
+                mRecords.mGLTextures.Delete(i);
                 break;
             }
     }

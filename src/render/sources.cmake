@@ -24,6 +24,7 @@ set(SOURCES
   MeshPolygon.cpp
   MeshQuads.cpp
   MeshText.cpp
+  Renderer.cpp
   RendererDraw.cpp
   PictureShapeList.cpp
 )

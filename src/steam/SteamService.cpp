@@ -3,6 +3,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/UserConfigHooks.h"
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 
@@ -37,13 +38,39 @@ private:
     }
 };
 
-SteamService::SteamService() { gSteamService = this; }
+namespace {
+
+SteamService& Service(void* cloud)
+{
+    return *static_cast<SteamService*>(cloud);
+}
+
+}  // namespace
+
+SteamService::SteamService()
+{
+    gSteamService = this;
+    // The user configuration keeps its copy in this service's cloud.
+    UserConfigHooks& hooks = GetUserConfigHooks();
+    hooks.mCloud = this;
+    hooks.mCloudRunning = [](void* cloud) { return Service(cloud).mStarted; };
+    hooks.mCloudRead = [](void* cloud, const std::string& fileName, File& archive) {
+        return Service(cloud).CloudRead(fileName, archive);
+    };
+    hooks.mCloudWrite = [](void* cloud, const std::string& fileName, File& archive) {
+        return Service(cloud).CloudWriteAsync(fileName, archive);
+    };
+    hooks.mCloudDelete = [](void* cloud, const std::string& fileName) { return Service(cloud).CloudDelete(fileName); };
+}
 
 SteamService::~SteamService()
 {
     Shutdown();
     if (gSteamService == this)
         gSteamService = nullptr;
+    UserConfigHooks& hooks = GetUserConfigHooks();
+    if (hooks.mCloud == this)
+        hooks = UserConfigHooks{.mListSceneFiles = hooks.mListSceneFiles};
 }
 
 bool SteamService::Init()

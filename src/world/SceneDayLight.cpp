@@ -311,10 +311,10 @@ bool SceneDayLight::IsDiscovered(const VectorF& point) const
         return false;
     // Lights paint what they discover white into the map, so a point is
     // discovered where the map is bright; without a map nothing is.
-    if (!gRenderer || !gRenderer->FindRenderTexture(mDiscoveryMapFile))
+    if (!gRenderer || !gRenderer->Records().FindRenderTexture(mDiscoveryMapFile))
         return false;
     uint32_t pixel = 0xFFFFFFFFu;
-    gRenderer->ReadRenderTexturePixel(
+    gRenderer->Records().ReadRenderTexturePixel(
         pixel, mDiscoveryMapFile,
         VectorF(float(cell.mX) / float(grid.mCellsX), float(cell.mY) / float(grid.mCellsY)));
     return (pixel & 0xFFu) >= 128u;

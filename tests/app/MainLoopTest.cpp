@@ -87,10 +87,10 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
 {
     Create(true);
     ASSERT_NE(gSLVGame->mWindow.mWindow, nullptr);
-    EXPECT_FALSE(gRenderer->mCreatedOk);
+    EXPECT_FALSE(gRenderer->Context().mCreatedOk);
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
     // The first pass creates the renderer, draws the loading screen and queues the loading task.
-    EXPECT_TRUE(gRenderer->mCreatedOk);
+    EXPECT_TRUE(gRenderer->Context().mCreatedOk);
     EXPECT_TRUE(mLoop.mLoad.mLoadTaskStarted.load());
     EXPECT_TRUE(mLoop.mLoad.mInitialLoading.load());
     ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }, 20000));
@@ -186,7 +186,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     EXPECT_EQ(gRenderer->mWidth, 1024);
     EXPECT_EQ(gRenderer->mHeight, 640);
     EXPECT_EQ(gSLVGame->mMenuScene.mViewport, VectorI(1024, 640));
-    EXPECT_TRUE(gRenderer->mCreatedOk);
+    EXPECT_TRUE(gRenderer->Context().mCreatedOk);
 
     // Another window's size is not the main window's, but the change countdown restarts.
     gSLVGame->mLayoutSaveCountdownMs = 0.0f;

@@ -21,7 +21,7 @@ TEST(MemoryLog, StatisticsComeBeforeTheSceneStatisticsThenEightSizes)
     Renderer renderer;
     SLVGame game;
     std::string rendererStats;
-    renderer.GetStatsText(rendererStats);
+    renderer.Records().GetStatsText(rendererStats);
 
     const std::string text = BuildMemoryLogText(game);
     EXPECT_EQ(text.rfind("Solvane memory log file \r\n" + GetUserComputerName() + "\r\n", 0), 0u);

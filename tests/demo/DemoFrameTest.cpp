@@ -17,6 +17,7 @@
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
 #include "world/scene/Scene.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV {
 namespace {
@@ -35,10 +36,11 @@ protected:
         mPools = std::make_unique<ThreadPoolPair>();
         ASSERT_TRUE(mWindow.Open("demo frame", Width, Height));
         mRenderer = std::make_unique<Renderer>();
-        mRenderer->mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Create(mWindow.Window(), VectorI(Width, Height)));
-        mRenderer->mPreferredInstant = true;
-        mRenderer->mPreferredThreaded = false;
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mWindow.Window(), VectorI(Width, Height)));
+        mRenderer->Frames().mPreferredInstant = true;
+        mRenderer->Frames().mPreferredThreaded = false;
         ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
         mScene->Reset();
         mScene->SetViewport(VectorI(Width, Height));
@@ -46,11 +48,12 @@ protected:
     void TearDown() override
     {
         if (mRenderer)
-            mRenderer->SetInstantMode(true);
+            mRenderer->Frames().SetInstantMode(true);
         // The scene's textures go with this window's context.
         mScene->mActivity->ClearAll();
         mScene->Clear();
         mScene->Reset();
+        mDraw.reset();
         mRenderer.reset();
         mWindow.Close();
         mPools.reset();
@@ -62,8 +65,8 @@ protected:
         request.mGame.mGameScene = mScene;
         request.mCleanView = true;
         request.mStreamTextures = true;
-        mRenderer->DrawFrame(request);
-        mRenderer->SetInstantMode(true);
+        mDraw->DrawFrame(request);
+        mRenderer->Frames().SetInstantMode(true);
     }
     std::vector<uint8_t> ReadFrame()
     {
@@ -77,6 +80,7 @@ protected:
     std::unique_ptr<ThreadPoolPair> mPools;
     test::HiddenGLWindow mWindow;
     std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
 };
 
 TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)

@@ -269,7 +269,7 @@ TEST(GameLoop, AFrameRunsItsStepsInOrderAndIsDrawnWithoutAStepDue)
     game.mFrameDriver->mStepObserver = &RecordStep;
     game.mFrameDriver->mStepObserverUser = &steps;
     // During a micro pause no step is due.
-    game.MicroPause(0.5f);
+    game.mClock.MicroPause(0.5f);
     game.mFrameDriver->Run();
     EXPECT_EQ(steps, std::vector<FrameStep>({FrameStep::Restart, FrameStep::Statistics, FrameStep::LoadingMessage,
                                              FrameStep::SceneSwitch, FrameStep::Preloading, FrameStep::Clock,

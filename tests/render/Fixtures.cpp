@@ -104,9 +104,9 @@ std::vector<uint8_t> QuarterPixels()
 
 void TestScene::Create(Renderer& renderer)
 {
-    mTriangle = renderer.CreateGLMesh();
-    mQuad = renderer.CreateGLMesh();
-    mTexture = renderer.mGLTextures.AddNew();
+    mTriangle = renderer.Records().CreateGLMesh();
+    mQuad = renderer.Records().CreateGLMesh();
+    mTexture = renderer.Records().mGLTextures.AddNew();
     FillQuad(mQuad->mMesh->mRecorded, RectF(36.0f, 4.0f, 60.0f, 60.0f), mTexture);
 }
 
@@ -120,7 +120,7 @@ void TestScene::Record(Renderer& renderer, ColorRGBA triangleColor)
 
     GLMesh* triangle = mTriangle->mMesh;
     FillTriangle(triangle->mRecorded, {4.0f, 4.0f}, {28.0f, 4.0f}, {4.0f, 28.0f}, triangleColor);
-    renderer.TouchMesh(triangle);
+    renderer.Records().TouchMesh(triangle);
     com.BindMesh(triangle);
     com.DrawMesh(triangle, false);
 
@@ -130,7 +130,7 @@ void TestScene::Record(Renderer& renderer, ColorRGBA triangleColor)
         mUploaded = true;
     }
     GLMesh* quad = mQuad->mMesh;
-    renderer.TouchMesh(quad);
+    renderer.Records().TouchMesh(quad);
     com.BindMesh(quad);
     com.DrawMesh(quad, false);
 }
@@ -143,8 +143,8 @@ void RendererTest::SetUp()
     ASSERT_TRUE(mGLWindow.Open("renderer test", WindowSize, WindowSize));
     mWindow = mGLWindow.Window();
     mRenderer = std::make_unique<Renderer>();
-    mRenderer->mVerticalSync = 0;
-    ASSERT_TRUE(mRenderer->Create(mWindow, VectorI(WindowSize, WindowSize)));
+    mRenderer->Context().mVerticalSync = 0;
+    ASSERT_TRUE(mRenderer->Context().Create(mWindow, VectorI(WindowSize, WindowSize)));
 }
 
 void RendererTest::TearDown()
@@ -165,7 +165,7 @@ ColorRGBA RendererTest::ReadPixel(int x, int y)
 
 void RendererTest::TakeContext()
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
 }
 
 ::testing::AssertionResult ColorNear(const ColorRGBA& actual, const ColorRGBA& expected, int tolerance)

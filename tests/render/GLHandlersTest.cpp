@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
         mCom = mRenderer->mCurrentCom;
         mCom->ResetState();
     }
@@ -47,7 +47,7 @@ TEST_F(GLHandlersTest, BlendCommandAfterTheBindWinsUntilTheNextBind)
 {
     mCom->SetViewport(0, 0, WindowSize, WindowSize);
     mCom->SetView(RectF(0.0f, 0.0f, 64.0f, 64.0f), 0.0f, 0.0f, 0.0f);
-    GLMesh* mesh = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* mesh = mRenderer->Records().CreateGLMesh()->mMesh;
     FillTriangle(mesh->mRecorded, {0.0f, 0.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, ColorRGBA(255, 0, 0, 255));
     mesh->mRecorded.mBlendMode = 0;
 
@@ -112,7 +112,7 @@ TEST_F(GLHandlersTest, MeshWithoutBuffersDrawsNothingButRangesUploadIndices)
     mCom->SetViewport(0, 0, WindowSize, WindowSize);
     mCom->SetView(RectF(0.0f, 0.0f, 64.0f, 64.0f), 0.0f, 0.0f, 0.0f);
     mCom->Clear(ClearColor);
-    GLMesh* mesh = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* mesh = mRenderer->Records().CreateGLMesh()->mMesh;
     FillTriangle(mesh->mRecorded, {0.0f, 0.0f}, {64.0f, 0.0f}, {0.0f, 64.0f}, ColorRGBA(255, 0, 0, 255));
     mesh->mRecorded.mUsage = 3;
     mCom->BindMesh(mesh);
@@ -145,11 +145,11 @@ TEST_F(GLHandlersTest, ScissorAllZeroTurnsItOff)
 
 TEST_F(GLHandlersTest, RenderTargetsFollowTheWindowSize)
 {
-    RenderTexture* main = mRenderer->mMainRenderTexture;
+    RenderTexture* main = mRenderer->Records().mMainRenderTexture;
     ASSERT_NE(main, nullptr);
     EXPECT_NE(main->mFramebuffer, 0u);
     EXPECT_EQ(main->mWidth, WindowSize);
-    RenderTexture* fixed = mRenderer->CreateRenderTexture(VectorI(16, 16), 1, false);
+    RenderTexture* fixed = mRenderer->Records().CreateRenderTexture(VectorI(16, 16), 1, false);
 
     // Drawing into a render texture and back.
     mCom->SetRenderTarget(1, fixed);
@@ -157,18 +157,18 @@ TEST_F(GLHandlersTest, RenderTargetsFollowTheWindowSize)
     mCom->SetRenderTargetDefault();
     EXPECT_EQ(Get(GL_FRAMEBUFFER_BINDING), GLint(mCom->mDefaultFramebuffer));
 
-    mRenderer->mThreaded = 1;   // as if the main loop had started threaded mode
-    EXPECT_TRUE(mRenderer->Resize(VectorI(WindowSize, WindowSize)));
-    EXPECT_TRUE(mRenderer->mInstant);
-    EXPECT_FALSE(mRenderer->mResized);
+    mRenderer->Frames().mThreaded = 1;   // as if the main loop had started threaded mode
+    EXPECT_TRUE(mRenderer->Context().Resize(VectorI(WindowSize, WindowSize)));
+    EXPECT_TRUE(mRenderer->Frames().mInstant);
+    EXPECT_FALSE(mRenderer->Context().mResized);
 
-    EXPECT_TRUE(mRenderer->Resize(VectorI(32, 48)));
-    EXPECT_TRUE(mRenderer->mResized);
+    EXPECT_TRUE(mRenderer->Context().Resize(VectorI(32, 48)));
+    EXPECT_TRUE(mRenderer->Context().mResized);
     EXPECT_EQ(main->mWidth, 32);
     EXPECT_EQ(main->mHeight, 48);
     EXPECT_EQ(fixed->mWidth, 16);
     EXPECT_EQ(mRenderer->mComs[1].mWidth, 32);
-    EXPECT_EQ(mRenderer->mPrograms.count, ProgramCount);
+    EXPECT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount);
     EXPECT_EQ(Get(GL_VIEWPORT), 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(GLHandlersTest, StatisticsTextCountsTheRecords)
     scene.Create(*mRenderer);
     scene.Record(*mRenderer, ColorRGBA(255, 0, 0, 255));
     std::string text;
-    mRenderer->GetStatsText(text);
+    mRenderer->Records().GetStatsText(text);
     // A 4 x 4 RGBA texture without mipmaps.
     EXPECT_NE(text.find(" Textures:\r\n  count: 1\r\n  pixels: (gpu mem) 64\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" Textures with draw buffer:\r\n  count: 1\r\n"), std::string::npos);

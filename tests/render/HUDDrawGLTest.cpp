@@ -12,6 +12,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "render/Texture.h"
+#include "render/draw/WorldDraw.h"
 #include "world/ScreenButton.h"
 
 namespace SLV::test {
@@ -55,17 +56,19 @@ protected:
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
-        mRenderer->mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(Size, Size)));
-        mRenderer->SetInstantMode(true);
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Size, Size)));
+        mRenderer->Frames().SetInstantMode(true);
     }
     void TearDown() override
     {
         if (mRenderer)
-            mRenderer->SetInstantMode(true);
+            mRenderer->Frames().SetInstantMode(true);
         // Players unlink from their assemblies as the scene goes.
         mWorld.reset();
         mAssemblies.clear();
+        mDraw.reset();
         mRenderer.reset();
         mTextures.reset();
         mPictures.reset();
@@ -95,6 +98,7 @@ protected:
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
     std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
     std::vector<std::unique_ptr<Assembly>> mAssemblies;
     std::unique_ptr<WorldFixture> mWorld;
 };
@@ -146,8 +150,8 @@ protected:
         request.mScene = mWorld->mScene.get();
         request.mDrawSceneTexts = true;
         request.mCleanView = cleanView;
-        mRenderer->DrawFrame(request);
-        mRenderer->SetInstantMode(true);
+        mDraw->DrawFrame(request);
+        mRenderer->Frames().SetInstantMode(true);
     }
     // White pixels of the crosshair's ring (radius 9 about the window's
     // centre, shifted by one pixel) and of its middle.
@@ -270,7 +274,7 @@ protected:
         com.Clear(Black);
         mRenderer->SetViewport(VectorI(Size, Size));
         mRenderer->SetScreenView();
-        mRenderer->DrawScreenButtons(mButtons.get());
+        mDraw->HUD().DrawScreenButtons(mButtons.get());
         return ReadFrame();
     }
 

@@ -339,7 +339,7 @@ TEST_F(MeshTest, FreeAndResetLetGoOfTheTextureAndTheGPURecord)
     EXPECT_EQ(mesh.mBlendMode, 4);   // the drawing state stays
 
     mesh.SetTexture(texture);
-    GLMeshHandle* handle = renderer.CreateGLMesh();
+    GLMeshHandle* handle = renderer.Records().CreateGLMesh();
     mesh.mGLMeshHandle = handle;
     mesh.Free();
     EXPECT_EQ(texture->mRefCount, 1);

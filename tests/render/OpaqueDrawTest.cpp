@@ -16,12 +16,12 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
         mCom = mRenderer->mCurrentCom;
         mTexture.Create(VectorI(4, 4), false, 0);
-        mRecord = mRenderer->mGLTextures.AddNew();
+        mRecord = mRenderer->Records().mGLTextures.AddNew();
         mRecord->mTexture = &mTexture;
-        mQuad = mRenderer->CreateGLMesh()->mMesh;
+        mQuad = mRenderer->Records().CreateGLMesh()->mMesh;
         FillQuad(mQuad->mRecorded, RectF(0.0f, 0.0f, 64.0f, 64.0f), mRecord);
     }
 

@@ -56,8 +56,8 @@ protected:
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
-        ASSERT_TRUE(mRenderer->Create(mWindow, VectorI(Width, Height)));
-        mRenderer->SetInstantMode(true);
+        ASSERT_TRUE(mRenderer->Context().Create(mWindow, VectorI(Width, Height)));
+        mRenderer->Frames().SetInstantMode(true);
     }
 
     void TearDown() override

@@ -9,6 +9,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "world/scene/Scene.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV::test {
 
@@ -23,12 +24,14 @@ protected:
     {
         MeshTest::SetUp();
         mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         mRenderer->mCurrentCom->mInstant = 0;
         mRenderer->SetViewRect(RectF(0, 0, 100, 100));
         Com().Empty();
     }
     void TearDown() override
     {
+        mDraw.reset();
         mRenderer.reset();
         MeshTest::TearDown();
     }
@@ -63,6 +66,8 @@ protected:
     }
 
     std::unique_ptr<Renderer> mRenderer;
+
+    std::unique_ptr<WorldDraw> mDraw;
 };
 
 TEST_F(RendererDrawTest, CulledDrawBindsOnceAndDrawsOnlyTheVisibleRuns)
@@ -113,7 +118,7 @@ TEST_F(RendererDrawTest, SingleRangeMeshesDrawWhole)
     GLMesh* glMesh = mesh.mGLMeshHandle->mMesh;
     EXPECT_EQ(glMesh->mRecorded.mPositions2D.count, 4);
     EXPECT_FALSE(mesh.mVerticesChanged);
-    EXPECT_EQ(mRenderer->mTouchedMeshes.count, 1);
+    EXPECT_EQ(mRenderer->Records().mTouchedMeshes.count, 1);
 
     // The short forms: a colour command only when asked for, blend modes as given.
     struct Case
@@ -145,7 +150,7 @@ TEST_F(RendererDrawTest, SingleRangeMeshesDrawWhole)
         EXPECT_EQ(Types(), c.mTypes) << c.mForm;
     }
     // Still one hand-over entry for the frame.
-    EXPECT_EQ(mRenderer->mTouchedMeshes.count, 1);
+    EXPECT_EQ(mRenderer->Records().mTouchedMeshes.count, 1);
 }
 
 TEST_F(RendererDrawTest, NothingIsRecordedForMeshesThatCannotBeSeen)
@@ -232,20 +237,20 @@ TEST_F(RendererDrawTest, FreedMeshesLoseTheirGPURecordsTwoFrameEndsLater)
     auto mesh = std::make_unique<Mesh>();
     mesh->SetColorQuad(RectF(10, 10, 20, 20), ColorRGBA(1, 2, 3, 4));
     mRenderer->DrawMesh(mesh.get());
-    ASSERT_EQ(mRenderer->mGLMeshes.count, 1);
+    ASSERT_EQ(mRenderer->Records().mGLMeshes.count, 1);
     mesh.reset();
-    mRenderer->CollectReleased();
-    mRenderer->DeleteCollected();
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 1);
-    mRenderer->CollectReleased();
-    mRenderer->DeleteCollected();
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 0);
-    EXPECT_EQ(mRenderer->mMeshHandles.count, 0);
+    mRenderer->Records().CollectReleased();
+    mRenderer->Records().DeleteCollected();
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 1);
+    mRenderer->Records().CollectReleased();
+    mRenderer->Records().DeleteCollected();
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 0);
+    EXPECT_EQ(mRenderer->Records().mMeshHandles.count, 0);
 }
 
 TEST_F(RendererDrawTest, ProgramRendersAndViews)
 {
-    RenderTexture* target = mRenderer->CreateRenderTexture({16, 16}, 3, false);
+    RenderTexture* target = mRenderer->Records().CreateRenderTexture({16, 16}, 3, false);
     Mesh mesh;
     mesh.SetColorQuad(RectF(500, 500, 510, 510), ColorRGBA(1, 2, 3, 4));   // not culled here
     Com().Empty();
@@ -257,8 +262,8 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     // A render texture that is not the renderer's is left alone.
     RenderTexture stranger;
     Com().Empty();
-    mRenderer->DeleteRenderTexture(&stranger);
-    mRenderer->DeleteRenderTexture(nullptr);
+    mRenderer->Records().DeleteRenderTexture(&stranger);
+    mRenderer->Records().DeleteRenderTexture(nullptr);
     EXPECT_EQ(Com().mCommandCount, 0);
     mRenderer->ScissorOff();
     EXPECT_EQ(Types(), (std::vector<Type>{Type::SetScissor}));
@@ -272,15 +277,15 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     back->mViewAngle = 0.5f;
     back->mCullRect = RectF(5, 6, 7, 8);
     scene.mLayers.mCurrent = -1;
-    mRenderer->SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(&scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_FLOAT_EQ(mRenderer->mViewSin, std::sin(0.5f));
     scene.mLayers.mCurrent = -2;   // past the list: nothing
     scene.mLayers.mSecond = 0;
-    mRenderer->SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(&scene);
     scene.mLayers.mCurrent = 0;
     scene.mLayers.mSecond = -1;
-    mRenderer->SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(&scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_TRUE(mRenderer->IsVisible(RectF(7, 8, 9, 9)));   // touching counts
     EXPECT_FALSE(mRenderer->IsVisible(RectF(7.5f, 0, 9, 9)));
@@ -311,7 +316,7 @@ TEST_F(RendererDrawTest, TexturesUploadWhenNewOrChanged)
     mRenderer->DeleteReleasedTexturesNow();
     ASSERT_EQ(Types(), (std::vector<Type>{Type::DeleteTexture, Type::DeleteTexture}));
     EXPECT_EQ(ReadCommands(Com())[1].Payload<DeleteTexturePayload>().mName, 43u);
-    EXPECT_EQ(mRenderer->mGLTextures.count, 0);
+    EXPECT_EQ(mRenderer->Records().mGLTextures.count, 0);
 }
 
 TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
@@ -325,7 +330,7 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     ps.AddParticle({20, 10}, 2, ColorRGBA(255, 255, 255, 200));
     ps.AddParticle({30, 10}, 4, ColorRGBA(255, 255, 255, 200));
 
-    ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, true, true, 0.5f));
+    ASSERT_TRUE(mDraw->PSs().DrawPSParticles(&ps, true, true, 0.5f));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::SetBlendMode, Type::DrawMeshRange,
                                           Type::DrawMeshRange}));
     const std::vector<DrawMeshRangePayload> draws = RangeDraws();
@@ -347,20 +352,20 @@ TEST_F(RendererDrawTest, ParticleQuadsGoStraightIntoTheGPUMesh)
     // A laser builds its own triangles; its glow culls by the bounds.
     ps.SetIsLaser(true);
     Com().Empty();
-    ASSERT_TRUE(mRenderer->DrawPSParticles(&ps, false, false, 1));
+    ASSERT_TRUE(mDraw->PSs().DrawPSParticles(&ps, false, false, 1));
     EXPECT_EQ(Types(), (std::vector<Type>{Type::BindMesh, Type::DrawMesh}));
     EXPECT_EQ(state.mTriangles.count, 6);
     ps.mGlowTexture = mTextures->AddRef(texture, nullptr);
     ps.AddParticle({5000, 5000}, 1, ColorRGBA(1, 1, 1, 1));
     Com().Empty();
-    EXPECT_TRUE(mRenderer->DrawPSGlow(&ps, false, false, 1));
+    EXPECT_TRUE(mDraw->PSs().DrawPSGlow(&ps, false, false, 1));
     mRenderer->SetViewRect(RectF(-500, -500, -400, -400));
-    EXPECT_FALSE(mRenderer->DrawPSGlow(&ps, false, false, 1));
+    EXPECT_FALSE(mDraw->PSs().DrawPSGlow(&ps, false, false, 1));
 
-    EXPECT_FALSE(mRenderer->DrawPSTrails(&ps, false, false, 1));
+    EXPECT_FALSE(mDraw->PSs().DrawPSTrails(&ps, false, false, 1));
     PS empty;
     empty.mParticleTexture = mTextures->AddRef(texture, nullptr);
-    EXPECT_FALSE(mRenderer->DrawPSParticles(&empty, false, false, 1));
+    EXPECT_FALSE(mDraw->PSs().DrawPSParticles(&empty, false, false, 1));
 }
 
 }  // namespace

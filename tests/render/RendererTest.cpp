@@ -48,9 +48,9 @@ protected:
     {
         switch (mode)
         {
-        case Mode::Instant: mRenderer->SetInstantMode(true); break;
-        case Mode::Deferred: mRenderer->SetInstantMode(false); break;
-        case Mode::Threaded: mRenderer->StartThreadedMode(); break;
+        case Mode::Instant: mRenderer->Frames().SetInstantMode(true); break;
+        case Mode::Deferred: mRenderer->Frames().SetInstantMode(false); break;
+        case Mode::Threaded: mRenderer->Frames().StartThreadedMode(); break;
         }
     }
 };
@@ -70,7 +70,7 @@ TEST_P(RendererModeTest, FrameDrawsColouredTriangleAndTexturedQuad)
     for (const ColorRGBA& color : colors)
     {
         scene.Record(*mRenderer, color);
-        mRenderer->EndFrame();
+        mRenderer->Frames().EndFrame();
     }
     if (GetParam() == Mode::Threaded)
         TakeContext();
@@ -93,7 +93,7 @@ TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
 {
     TestScene scene;
     scene.Create(*mRenderer);
-    mRenderer->StartThreadedMode();
+    mRenderer->Frames().StartThreadedMode();
     GLMeshHandle* extra = nullptr;
     for (int frame = 0; frame < 300; ++frame)
     {
@@ -104,18 +104,18 @@ TEST_F(SceneTest, ThreadedFramesRunAlongsideRecording)
         // A short-lived mesh, drawn and then released in the same frame.
         if (extra)
             extra->mReleased = 1;
-        extra = mRenderer->CreateGLMesh();
+        extra = mRenderer->Records().CreateGLMesh();
         FillTriangle(extra->mMesh->mRecorded, {40.0f, 30.0f}, {44.0f, 30.0f}, {40.0f, 34.0f}, Green);
-        mRenderer->TouchMesh(extra->mMesh);
+        mRenderer->Records().TouchMesh(extra->mMesh);
         mRenderer->mCurrentCom->BindMesh(extra->mMesh);
         mRenderer->mCurrentCom->DrawMesh(extra->mMesh, false);
-        mRenderer->EndFrame();
+        mRenderer->Frames().EndFrame();
     }
     TakeContext();
     ExpectScene(ColorRGBA(43, 212, 40, 255));
     // Two meshes of the scene, the last extra one, and the one released in
     // the last frame, which waits for the next frame end.
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 4);
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 4);
 }
 
 // Real meshes drawn through the renderer in threaded mode while their texture
@@ -131,7 +131,7 @@ TEST_F(SceneTest, ThreadedMeshesWhoseTextureChangesDrawWhatWasHandedOver)
     const int frames = 91;
     {
         Mesh meshes[3];
-        mRenderer->StartThreadedMode();
+        mRenderer->Frames().StartThreadedMode();
         for (int frame = 0; frame < frames; ++frame)
         {
             GLRenderCom& com = *mRenderer->mCurrentCom;
@@ -152,7 +152,7 @@ TEST_F(SceneTest, ThreadedMeshesWhoseTextureChangesDrawWhatWasHandedOver)
                 mesh.ComputeBounds();
                 EXPECT_TRUE(mRenderer->DrawMesh(&mesh)) << "frame " << frame << ", mesh " << i;
             }
-            mRenderer->EndFrame();
+            mRenderer->Frames().EndFrame();
         }
         TakeContext();
         for (int i = 0; i < 3; ++i)
@@ -160,7 +160,7 @@ TEST_F(SceneTest, ThreadedMeshesWhoseTextureChangesDrawWhatWasHandedOver)
             Texture* last = choices[(frames - 1 + i) % 3];
             EXPECT_EQ(meshes[i].mGLMeshHandle->mMesh->mRecorded.mTexture, last ? last->mGLTexture : nullptr);
         }
-        mRenderer->SetInstantMode(true);
+        mRenderer->Frames().SetInstantMode(true);
     }
     for (Texture* texture : choices)
         if (texture)
@@ -171,10 +171,10 @@ TEST_F(SceneTest, ThreadedMeshesWhoseTextureChangesDrawWhatWasHandedOver)
 // counts GL draws with never exceed what its ranges hold.
 TEST_F(SceneTest, GrowingStaticAndWriteOnceMeshesGetRangesThatHoldThem)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     for (int32_t usage : {0, 2})
     {
-        GLMeshHandle* handle = mRenderer->CreateGLMesh();
+        GLMeshHandle* handle = mRenderer->Records().CreateGLMesh();
         GLMesh* mesh = handle->mMesh;
         GLMeshState& state = mesh->mRecorded;
         for (int quads : {1, 50, 2000})
@@ -211,11 +211,11 @@ TEST_F(SceneTest, ReleasedDepthTextureDeletesItsDepthStencilTexture)
 {
     PictureMan pictures;
     TextureMan textures;
-    mRenderer->SetInstantMode(false);
-    const int32_t records = mRenderer->mGLTextures.count;
+    mRenderer->Frames().SetInstantMode(false);
+    const int32_t records = mRenderer->Records().mGLTextures.count;
     Texture* texture = textures.CreateTexture({16, 16}, false, true, 1);
     ASSERT_TRUE(mRenderer->UpdateTexture(texture));
-    mRenderer->EndFrame();
+    mRenderer->Frames().EndFrame();
     ASSERT_NE(texture->mGLTexture, nullptr);
     const GLuint names[2] = {texture->mGLTexture->mName, texture->mGLTexture->mDepthName};
     ASSERT_NE(names[1], 0u);
@@ -224,8 +224,8 @@ TEST_F(SceneTest, ReleasedDepthTextureDeletesItsDepthStencilTexture)
 
     textures.ReleaseTexture(texture);
     for (int frame = 0; frame < 3; ++frame)
-        mRenderer->EndFrame();
-    EXPECT_EQ(mRenderer->mGLTextures.count, records);
+        mRenderer->Frames().EndFrame();
+    EXPECT_EQ(mRenderer->Records().mGLTextures.count, records);
     EXPECT_FALSE(glIsTexture(names[0]));
     EXPECT_FALSE(glIsTexture(names[1]));
 }
@@ -239,14 +239,14 @@ TEST_F(SceneTest, FrameEndWritesTheTextureAndPictureDataSizes)
     for (Mode mode : {Mode::Deferred, Mode::Threaded})
     {
         if (mode == Mode::Threaded)
-            mRenderer->StartThreadedMode();
+            mRenderer->Frames().StartThreadedMode();
         else
-            mRenderer->SetInstantMode(false);
+            mRenderer->Frames().SetInstantMode(false);
         for (int32_t bytes : {4096, 0, 77})
         {
             textures.mMemoryTotal = bytes;
             pictures.mByteTotal = 2 * bytes + 1;
-            mRenderer->EndFrame();
+            mRenderer->Frames().EndFrame();
             EXPECT_EQ(items[172].Int(), bytes) << int(mode);
             EXPECT_EQ(items[173].Int(), 2 * bytes + 1) << int(mode);
         }
@@ -260,19 +260,19 @@ TEST_F(SceneTest, VerticalSyncFollowsTheSetting)
     TakeContext();
     EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     // A display without swap control (the virtual one of the test runs) refuses both.
-    mRenderer->mVerticalSync = 1;
-    if (mRenderer->ApplyVerticalSync())
+    mRenderer->Context().mVerticalSync = 1;
+    if (mRenderer->Context().ApplyVerticalSync())
     {
         EXPECT_NE(SDL_GL_GetSwapInterval(), 0);
-        mRenderer->mVerticalSync = 0;
-        EXPECT_TRUE(mRenderer->ApplyVerticalSync());
+        mRenderer->Context().mVerticalSync = 0;
+        EXPECT_TRUE(mRenderer->Context().ApplyVerticalSync());
         EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     }
 
     unsetenv("SLV_NO_VSYNC");
-    EXPECT_EQ(Renderer().mVerticalSync, 1);
+    EXPECT_EQ(Renderer().Context().mVerticalSync, 1);
     setenv("SLV_NO_VSYNC", "1", 1);
-    EXPECT_EQ(Renderer().mVerticalSync, 0);
+    EXPECT_EQ(Renderer().Context().mVerticalSync, 0);
     gRenderer = mRenderer.get();
 }
 
@@ -281,32 +281,32 @@ TEST_F(SceneTest, ReleasedMeshIsDeletedAtTheFollowingFrameEnd)
     const int32_t vertexBuffers = VertexBufferStats::sCount[VertexBufferKind];
     TestScene scene;
     scene.Create(*mRenderer);
-    GLMeshHandle* handle = mRenderer->CreateGLMesh();
+    GLMeshHandle* handle = mRenderer->Records().CreateGLMesh();
     GLMesh* mesh = handle->mMesh;
-    mRenderer->StartThreadedMode();
+    mRenderer->Frames().StartThreadedMode();
 
     // Frame N draws the mesh and releases it.
     scene.Record(*mRenderer, Red);
     FillTriangle(mesh->mRecorded, {40.0f, 30.0f}, {50.0f, 30.0f}, {40.0f, 40.0f}, Green);
-    mRenderer->TouchMesh(mesh);
+    mRenderer->Records().TouchMesh(mesh);
     mRenderer->mCurrentCom->BindMesh(mesh);
     mRenderer->mCurrentCom->DrawMesh(mesh, false);
     handle->mReleased = 1;
-    mRenderer->EndFrame();
+    mRenderer->Frames().EndFrame();
 
     // Frame N's buffer runs now and still points at the mesh: it must be alive.
-    ASSERT_EQ(mRenderer->mGLMeshes.count, 3);
-    EXPECT_EQ(mRenderer->mGLMeshes.data[2], mesh);
-    EXPECT_EQ(mRenderer->mMeshHandles.data[2], handle);
+    ASSERT_EQ(mRenderer->Records().mGLMeshes.count, 3);
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.data[2], mesh);
+    EXPECT_EQ(mRenderer->Records().mMeshHandles.data[2], handle);
 
     // Frame N + 1: deleted at its end, its buffers freed by that frame's buffer.
     scene.Record(*mRenderer, Red);
-    mRenderer->EndFrame();
-    EXPECT_EQ(mRenderer->mGLMeshes.count, 2);
-    EXPECT_EQ(mRenderer->mMeshHandles.count, 2);
+    mRenderer->Frames().EndFrame();
+    EXPECT_EQ(mRenderer->Records().mGLMeshes.count, 2);
+    EXPECT_EQ(mRenderer->Records().mMeshHandles.count, 2);
     float job = 0.0f;
     int32_t stats[10] = {};
-    EXPECT_TRUE(mRenderer->WaitForRenderJob(&job, nullptr, stats));
+    EXPECT_TRUE(mRenderer->Frames().WaitForRenderJob(&job, nullptr, stats));
     EXPECT_GE(job, 0.0f);
     EXPECT_EQ(stats[0], VertexBufferStats::sCount[VertexBufferKind]);
     EXPECT_GT(stats[0], vertexBuffers);   // the scene keeps its buffers

@@ -22,12 +22,12 @@ using ShaderProgramsTest = RendererTest;
 
 TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLFunctions& gl = *mRenderer->mGL;
-    ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount);
+    ASSERT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount);
     for (int i = 0; i < ProgramCount; ++i)
     {
-        const ShaderProgram& p = mRenderer->mPrograms.data[i];
+        const ShaderProgram& p = mRenderer->Shaders().mPrograms.data[i];
         EXPECT_NE(p.mVertexShader, 0u) << i;
         EXPECT_NE(p.mFragmentShader, 0u) << i;
         GLint linked = 0;
@@ -38,7 +38,7 @@ TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
     }
     EXPECT_EQ(gSLVLogger->errors.count, 0) << SLVLogger::GetLastError();
 
-    const ShaderProgram* p = mRenderer->mPrograms.data;
+    const ShaderProgram* p = mRenderer->Shaders().mPrograms.data;
     // The uniforms each program is chosen for.
     EXPECT_NE(p[ProgramStandard].mGammaInv, -1);
     EXPECT_NE(p[ProgramStandardParallaxed].mParallaxShift, -1);
@@ -62,15 +62,15 @@ TEST_F(ShaderProgramsTest, TwelveShippedProgramsCompileAndLink)
 // have placed first.
 TEST_F(ShaderProgramsTest, FogColourIsBoundToTheSecondColourArray)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     const std::string vertex = "attribute vec4 position;\nattribute vec4 extra;\nattribute vec4 fogColor;\n"
                                "void main() { gl_Position = position + extra * fogColor; }\n";
     const std::string fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
-    const uint32_t vs = mRenderer->CompileShader("#version 120\n", vertex, GL_VERTEX_SHADER, "fog.vs");
-    const uint32_t fs = mRenderer->CompileShader("#version 120\n", fragment, GL_FRAGMENT_SHADER, "fog.fs");
+    const uint32_t vs = mRenderer->Shaders().CompileShader("#version 120\n", vertex, GL_VERTEX_SHADER, "fog.vs");
+    const uint32_t fs = mRenderer->Shaders().CompileShader("#version 120\n", fragment, GL_FRAGMENT_SHADER, "fog.fs");
     ASSERT_NE(vs, 0u);
     ASSERT_NE(fs, 0u);
-    ShaderProgram program = mRenderer->LinkProgram(vs, fs);
+    ShaderProgram program = mRenderer->Shaders().LinkProgram(vs, fs);
     ASSERT_NE(program.mProgram, 0u);
     auto getAttribLocation =
         reinterpret_cast<PFNGLGETATTRIBLOCATIONPROC>(SDL_GL_GetProcAddress("glGetAttribLocation"));
@@ -84,7 +84,7 @@ TEST_F(ShaderProgramsTest, FogColourIsBoundToTheSecondColourArray)
 
 TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     const std::string pid = std::to_string(getpid());
     const std::string broken = "broken_" + pid + ".fs";
     const std::string unlinked = "unlinked_" + pid + ".fs";
@@ -95,18 +95,18 @@ TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
     // Compiles, but reads a varying the vertex shader never writes.
     write(unlinked, "varying vec4 never_written;\nvoid main() { gl_FragColor = never_written; }\n");
 
-    mRenderer->LoadProgram("Standard.vs", broken);
-    mRenderer->LoadProgram("Standard.vs", unlinked);
+    mRenderer->Shaders().LoadProgram("Standard.vs", broken);
+    mRenderer->Shaders().LoadProgram("Standard.vs", unlinked);
     for (const std::string& name : {broken, unlinked})
         std::filesystem::remove(win::NativePath(ResolvePath(u"DATA:Shaders\\" + StringToWString(name))));
 
     // Indices never shift: each load appends its record, working or not.
-    ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount + 2);
-    EXPECT_EQ(mRenderer->mFragmentShaders.data[ProgramCount], 0u);
-    EXPECT_NE(mRenderer->mPrograms.data[ProgramCount].mProgram, 0u);
+    ASSERT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount + 2);
+    EXPECT_EQ(mRenderer->Shaders().mFragmentShaders.data[ProgramCount], 0u);
+    EXPECT_NE(mRenderer->Shaders().mPrograms.data[ProgramCount].mProgram, 0u);
     EXPECT_TRUE(ErrorLogged("Error creating shader (filename: " + broken + ") (log: "));
     EXPECT_TRUE(ErrorLogged("undefined_thing"));   // the driver's log
-    EXPECT_NE(mRenderer->mFragmentShaders.data[ProgramCount + 1], 0u);
+    EXPECT_NE(mRenderer->Shaders().mFragmentShaders.data[ProgramCount + 1], 0u);
     EXPECT_TRUE(ErrorLogged("Error linking program (filenames: Standard.vs, " + unlinked + ") (log: "));
     EXPECT_TRUE(ErrorLogged("never_written"));
     EXPECT_EQ(gSLVLogger->errors.count, 2);
@@ -114,14 +114,14 @@ TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
     // A reload brings back the twelve, in both buffers, with fresh names and
     // no matrix uploaded yet.
     mRenderer->mComs[0].mPrograms.data[0].mProjectionUploaded = 1;
-    mRenderer->ReloadShaders();
-    ASSERT_EQ(mRenderer->mPrograms.count, ProgramCount);
+    mRenderer->Shaders().ReloadShaders();
+    ASSERT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount);
     for (GLRenderCom& com : mRenderer->mComs)
     {
         ASSERT_EQ(com.mPrograms.count, ProgramCount);
         for (int i = 0; i < ProgramCount; ++i)
         {
-            EXPECT_EQ(com.mPrograms.data[i].mProgram, mRenderer->mPrograms.data[i].mProgram);
+            EXPECT_EQ(com.mPrograms.data[i].mProgram, mRenderer->Shaders().mPrograms.data[i].mProgram);
             EXPECT_FALSE(com.mPrograms.data[i].mProjectionUploaded);
             EXPECT_FALSE(com.mPrograms.data[i].mModelviewUploaded);
         }
@@ -131,7 +131,7 @@ TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)
 
 TEST_F(ShaderProgramsTest, GammaReachesOnlyTheGammaPrograms)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.ResetState();
     com.SetGamma(2.0f);
@@ -152,7 +152,7 @@ TEST_F(ShaderProgramsTest, GammaReachesOnlyTheGammaPrograms)
 // the program itself, so the curve still shows. Reloads keep the builds.
 TEST_F(ShaderProgramsTest, GammaOneUsesTheBuildWithoutTheCurve)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     const int32_t curved[6] = {ProgramStandard, ProgramStandardParallaxed, ProgramLightMap,
                                ProgramLightMapParallaxed, ProgramLightMapColorFog, ProgramColorFog};
     auto checkBuilds = [&](const char* when) {
@@ -163,20 +163,20 @@ TEST_F(ShaderProgramsTest, GammaOneUsesTheBuildWithoutTheCurve)
             {
                 const bool expected = std::find(std::begin(curved), std::end(curved), i) != std::end(curved);
                 EXPECT_EQ(com.mGammaOnePrograms.data[i].mProgram != 0, expected) << when << " " << i;
-                EXPECT_EQ(com.mGammaOnePrograms.data[i].mProgram, mRenderer->mGammaOnePrograms.data[i].mProgram);
+                EXPECT_EQ(com.mGammaOnePrograms.data[i].mProgram, mRenderer->Shaders().mGammaOnePrograms.data[i].mProgram);
             }
         }
     };
     checkBuilds("load");
-    mRenderer->ReloadShaders();
+    mRenderer->Shaders().ReloadShaders();
     checkBuilds("reload");
 
     Texture texture;
     texture.Create(VectorI(4, 4), false, 0);
     std::memset(texture.mRGBAPixels.data, 255, size_t(texture.mRGBAPixels.count) * 4);
-    GLTexture* record = mRenderer->mGLTextures.AddNew();
+    GLTexture* record = mRenderer->Records().mGLTextures.AddNew();
     record->mTexture = &texture;
-    GLMesh* quad = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* quad = mRenderer->Records().CreateGLMesh()->mMesh;
     FillQuad(quad->mRecorded, RectF(0.0f, 0.0f, 64.0f, 64.0f), record);
     quad->mRecorded.mColor = ColorRGBA(64, 64, 64, 255);
     GLRenderCom& com = *mRenderer->mCurrentCom;

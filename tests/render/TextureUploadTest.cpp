@@ -85,15 +85,15 @@ using TextureUploadGLTest = RendererTest;
 
 TEST_F(TextureUploadGLTest, DynamicTextureDrawsInInstantMode)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     Texture texture;
     texture.Create(VectorI(4, 4), false, 0);
     std::vector<uint8_t> pixels = QuarterPixels();
     std::memcpy(texture.mRGBAPixels.data, pixels.data(), pixels.size());
-    GLTexture* record = mRenderer->mGLTextures.AddNew();
+    GLTexture* record = mRenderer->Records().mGLTextures.AddNew();
     record->mTexture = &texture;
 
-    GLMesh* quad = mRenderer->CreateGLMesh()->mMesh;
+    GLMesh* quad = mRenderer->Records().CreateGLMesh()->mMesh;
     FillQuad(quad->mRecorded, RectF(0.0f, 0.0f, 64.0f, 64.0f), record);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.ResetState();
@@ -109,7 +109,7 @@ TEST_F(TextureUploadGLTest, DynamicTextureDrawsInInstantMode)
 
 TEST_F(TextureUploadGLTest, PartialUploadIntoANewTextureClearsTheRest)
 {
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.ResetState();
     GLTexture record;

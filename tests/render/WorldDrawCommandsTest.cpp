@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "ui/LoadingScreen.h"
 #include "world/SceneDayLight.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV::test {
 
@@ -29,17 +30,19 @@ protected:
     {
         MeshTest::SetUp();
         mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         Renderer& r = *mRenderer;
         r.mCurrentCom->mInstant = 0;
         r.mWidth = r.mHeight = 64;
         r.mGivenSize = VectorI(64, 64);
         r.mGivenSizeF = VectorF(64.0f, 64.0f);
-        r.mMainRenderTexture = r.CreateRenderTexture(VectorI(64, 64), 3, true);
+        r.Records().mMainRenderTexture = r.Records().CreateRenderTexture(VectorI(64, 64), 3, true);
         r.SetViewRect(RectF(0.0f, 0.0f, WorldViewSize, WorldViewSize));
     }
     void TearDown() override
     {
         mWorld.reset();
+        mDraw.reset();
         mRenderer.reset();
         MeshTest::TearDown();
     }
@@ -56,7 +59,7 @@ protected:
     void DrawWorld()
     {
         Com().Empty();
-        mRenderer->DrawGamePath(mWorld->mScene.get(), FrameGame(), std::string(), true, false, false, false, 1.0f,
+        mDraw->DrawGamePath(mWorld->mScene.get(), FrameGame(), std::string(), true, false, false, false, 1.0f,
                                 1.0f, false);
     }
     bool Drawn(const Mesh& mesh)
@@ -76,13 +79,13 @@ protected:
     std::string Targets()
     {
         std::string targets;
-        RenderTexture* discovery = mRenderer->FindRenderTexture(mWorld->mScene->DayLight().mDiscoveryMapFile);
+        RenderTexture* discovery = mRenderer->Records().FindRenderTexture(mWorld->mScene->DayLight().mDiscoveryMapFile);
         for (const RecordedCommand& c : ReadCommands(Com()))
             if (c.mType == Type::SetRenderTarget)
             {
                 const auto p = c.Payload<SetRenderTargetPayload>();
                 targets += p.mMode == 0                                 ? 'W'
-                           : p.mTarget == mRenderer->mMainRenderTexture ? 'L'
+                           : p.mTarget == mRenderer->Records().mMainRenderTexture ? 'L'
                            : discovery && p.mTarget == discovery        ? 'D'
                                                                         : '?';
             }
@@ -98,6 +101,8 @@ protected:
     }
 
     std::unique_ptr<Renderer> mRenderer;
+
+    std::unique_ptr<WorldDraw> mDraw;
     std::unique_ptr<WorldFixture> mWorld;
 };
 
@@ -179,18 +184,18 @@ TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
     bool shown = false;
     for (const RecordedCommand& c : ReadCommands(Com()))
         if (c.mType == Type::BindMeshWithProgram)
-            shown = shown || c.Payload<BindMeshWithProgramPayload>().mTexture == mRenderer->mMainRenderTexture;
+            shown = shown || c.Payload<BindMeshWithProgramPayload>().mTexture == mRenderer->Records().mMainRenderTexture;
     EXPECT_TRUE(shown);
 }
 
 TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
 {
     Scene& scene = BuildWorld({3});
-    Renderer& r = *mRenderer;
+    PSDraw& draw = mDraw->PSs();
     const VectorF centre(32.0f, 32.0f);
     auto drawnIn = [&](PS* ps, int32_t filter, bool linkedPass, bool behind) {
         Com().Empty();
-        r.DrawPS(ps, filter, false, false, linkedPass, behind, false, false, 1.0f);
+        draw.DrawPS(ps, filter, false, false, linkedPass, behind, false, false, 1.0f);
         return Drawn(ps->mParticleMesh);
     };
 
@@ -233,7 +238,7 @@ TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
     child->mParticleTexture = mTextures->AddRef(mWorld->mWhite, nullptr);
     child->AddParticle(centre, 2.0f, ColorRGBA(255, 255, 255, 255));
     Com().Empty();
-    r.DrawPS(parent, 65535, false, false, false, false, false, false, 1.0f);
+    draw.DrawPS(parent, 65535, false, false, false, false, false, false, 1.0f);
     EXPECT_FALSE(Drawn(parent->mParticleMesh));
     EXPECT_TRUE(Drawn(child->mParticleMesh));
     (void)scene;
@@ -258,7 +263,7 @@ TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)
         for (float& w : mo->mAngularVelocityHistory)
             w = c.mSpin;
         Com().Empty();
-        mRenderer->DrawMO(mo);
+        mDraw->Layers().DrawMO(mo);
         EXPECT_EQ(VertexAlphas(), c.mAlphas);
         EXPECT_EQ(CountCommands(Com(), Type::SetTransform), 2 * int(c.mAlphas.size()));
     }
@@ -278,12 +283,12 @@ TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
     ASSERT_FLOAT_EQ(mo->GetFadeAlpha(), 0.5f);
 
     Com().Empty();
-    mRenderer->DrawLightMap(&scene, 1.0f);
+    mDraw->Lights().DrawLightMap(&scene, 1.0f);
     EXPECT_TRUE(Drawn(light->mQuadMesh));
     EXPECT_EQ(VertexAlphas(), std::vector<uint8_t>({128}));
 
     Com().Empty();
-    mRenderer->DrawDiscoveryMap(&scene);
+    mDraw->Lights().DrawDiscoveryMap(&scene);
     EXPECT_TRUE(Drawn(light->mQuadMesh));
     EXPECT_TRUE(VertexAlphas().empty());
     light->mLinkedMO = nullptr;
@@ -294,7 +299,7 @@ TEST_F(WorldDrawCommandsTest, ALightMissingFromTheLightTableIsReportedAndDrawn)
     Scene& scene = BuildWorld({3});
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     scene.mLights.mIds.data[light->mID] = nullptr;
-    mRenderer->DrawLightMap(&scene, 1.0f);
+    mDraw->Lights().DrawLightMap(&scene, 1.0f);
     EXPECT_TRUE(ErrorLogged("light"));
     EXPECT_TRUE(Drawn(light->mQuadMesh));
     scene.mLights.mIds.data[light->mID] = light;
@@ -320,7 +325,7 @@ TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)
     {
         SCOPED_TRACE(testing::Message() << '"' << c.mText << "\", \"" << c.mGameText << '"');
         game.mClosingText = c.mGameText;
-        mRenderer->DrawClosingPath(&scene, game, c.mText, 1.0f, false);
+        mDraw->DrawClosingPath(&scene, game, c.mText, 1.0f, false);
         const Mesh& mesh = scene.mOverlayMeshes[0];
         ASSERT_GT(mesh.mVertices.count, 0);
         // Centred: 9 pixels a character left of the middle of 64.
@@ -345,7 +350,7 @@ TEST_F(WorldDrawCommandsTest, StreamingStopsAtAMegabyteButTakesOneTextureWhole)
         for (int32_t i = 0; i < c.mCount; ++i)
             list.Add(MakeTexture(VectorI(c.mSide, c.mSide)));
         Com().Empty();
-        EXPECT_EQ(mRenderer->UploadSomeSceneTextures(list), c.mUploaded);
+        EXPECT_EQ(mDraw->Textures().UploadSomeSceneTextures(list), c.mUploaded);
         EXPECT_EQ(CountCommands(Com(), Type::UploadTexture), c.mUploaded);
         for (int32_t i = 0; i < list.count; ++i)
             mTextures->ReleaseTexture(list.data[i]);
@@ -362,23 +367,23 @@ TEST_F(WorldDrawCommandsTest, BakedPictureGoesOnlyIntoAFourChannelTextureOfItsSi
         picture.mPixels.data[i] = uint8_t(i);
 
     Texture* same = MakeTexture(VectorI(8, 4));
-    EXPECT_TRUE(Renderer::CopyPictureToTexture(picture, *same));
+    EXPECT_TRUE(SceneTextures::CopyPictureToTexture(picture, *same));
     EXPECT_EQ(std::memcmp(same->mRGBAPixels.data, picture.mPixels.data, 128), 0);
 
     Texture* other = MakeTexture(VectorI(2, 2));
-    EXPECT_TRUE(Renderer::CopyPictureToTexture(picture, *other));
+    EXPECT_TRUE(SceneTextures::CopyPictureToTexture(picture, *other));
     EXPECT_EQ(other->mGPUSize, VectorI(8, 4));
     EXPECT_EQ(std::memcmp(other->mRGBAPixels.data, picture.mPixels.data, 128), 0);
 
     // A one-channel texture holds a quarter of the bytes: nothing is copied.
     Texture* oneChannel = MakeTexture(VectorI(8, 4), true);
-    EXPECT_FALSE(Renderer::CopyPictureToTexture(picture, *oneChannel));
+    EXPECT_FALSE(SceneTextures::CopyPictureToTexture(picture, *oneChannel));
     for (int32_t i = 0; i < oneChannel->mBytePixels.count; ++i)
         ASSERT_EQ(oneChannel->mBytePixels.data[i], 0) << i;
 
     // A picture shorter than its size says is refused.
     picture.mPixels.SetSize(100, 128);
-    EXPECT_FALSE(Renderer::CopyPictureToTexture(picture, *same));
+    EXPECT_FALSE(SceneTextures::CopyPictureToTexture(picture, *same));
     for (Texture* t : {same, other, oneChannel})
         mTextures->ReleaseTexture(t);
 }

@@ -10,6 +10,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/SceneDayLight.h"
+#include "render/draw/WorldDraw.h"
 
 namespace SLV::test {
 
@@ -37,16 +38,18 @@ protected:
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
         mRenderer = std::make_unique<Renderer>();
-        mRenderer->mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {3});
     }
     void TearDown() override
     {
         if (mRenderer)
-            mRenderer->SetInstantMode(true);
+            mRenderer->Frames().SetInstantMode(true);
         mWorld.reset();
+        mDraw.reset();
         mRenderer.reset();
         mTextures.reset();
         mPictures.reset();
@@ -57,8 +60,8 @@ protected:
 
     void SetMode(Mode mode)
     {
-        mRenderer->mPreferredThreaded = mode == Mode::Threaded;
-        mRenderer->mPreferredInstant = mode == Mode::Instant;
+        mRenderer->Frames().mPreferredThreaded = mode == Mode::Threaded;
+        mRenderer->Frames().mPreferredInstant = mode == Mode::Instant;
     }
     // One world frame, not presented, then the context back on this thread.
     void DrawFrame(bool closing = false, bool loading = false)
@@ -68,8 +71,8 @@ protected:
         request.mClosing = closing;
         request.mLoading = loading;
         request.mDrawSceneTexts = true;
-        mRenderer->DrawFrame(request);
-        mRenderer->SetInstantMode(true);
+        mDraw->DrawFrame(request);
+        mRenderer->Frames().SetInstantMode(true);
     }
     ColorRGBA ReadPixel(int x, int y)
     {
@@ -82,7 +85,7 @@ protected:
     int Discovered(const VectorF& p)
     {
         uint32_t out = 0;
-        mRenderer->ReadRenderTexturePixel(out, mWorld->mScene->DayLight().mDiscoveryMapFile,
+        mRenderer->Records().ReadRenderTexturePixel(out, mWorld->mScene->DayLight().mDiscoveryMapFile,
                                           VectorF(p.mX / 1024.0f, p.mY / 1024.0f));
         return int(out & 0xFF);
     }
@@ -93,6 +96,7 @@ protected:
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
     std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
     std::unique_ptr<WorldFixture> mWorld;
 };
 
@@ -222,7 +226,7 @@ TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)
 TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
 {
     SetMode(Mode::Instant);
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     Light* light = mWorld->AddLight(VectorF(), 10.0f);
     light->mDiscovery = true;
     for (const int32_t frames : {2, 0, -1})
@@ -233,7 +237,7 @@ TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
         for (int pass = 0; pass < 4; ++pass)
         {
             light->mPosition = VectorF(100.0f + 200.0f * float(pass), 500.0f);
-            mRenderer->DrawDiscoveryMap(mWorld->mScene.get());
+            mDraw->Lights().DrawDiscoveryMap(mWorld->mScene.get());
         }
         for (int pass = 0; pass < 4; ++pass)
         {
@@ -246,17 +250,17 @@ TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
 TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
 {
     SetMode(Mode::Instant);
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     Scene& scene = *mWorld->mScene;
     scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White, false,
                                                 false);
     Light* light = mWorld->AddLight(VectorF(900.0f, 900.0f), 10.0f);
     light->mDiscovery = true;
     scene.mDiscoveryMapReset = false;
-    mRenderer->DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
+    mDraw->Lights().DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
     scene.mDiscoveryMapReset = true;
     light->mPosition = VectorF(600.0f, 600.0f);
-    mRenderer->DrawDiscoveryMap(&scene);
+    mDraw->Lights().DrawDiscoveryMap(&scene);
     EXPECT_FALSE(scene.mDiscoveryMapReset);
     EXPECT_GT(Discovered(VectorF(100.0f, 100.0f)), 128);   // the surface
     EXPECT_GT(Discovered(VectorF(600.0f, 600.0f)), 128);   // this pass's light
@@ -264,7 +268,7 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     EXPECT_LT(Discovered(VectorF(400.0f, 800.0f)), 128);
 
     uint32_t out = 0;
-    EXPECT_EQ(mRenderer->ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
+    EXPECT_EQ(mRenderer->Records().ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
 
     // The scene's discovery test reads the same pixels back.
     EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f)));
@@ -315,14 +319,14 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
 TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)
 {
     SetMode(Mode::Instant);
-    mRenderer->SetInstantMode(true);
+    mRenderer->Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer->mCurrentCom;
     com.mBuffer.Free();
     // Eight textures of 4 MiB: one buffer of 32 MiB without the flushes.
     BasicArray<Texture*> list;
     for (int i = 0; i < 8; ++i)
         list.Add(mTextures->CreateTexture(VectorI(1024, 1024), false, true, 0));
-    mRenderer->PreloadSceneTextures(list);
+    mDraw->Textures().PreloadSceneTextures(list);
     EXPECT_LE(com.mBuffer.capacity, CommandBufferGrowStep);
     EXPECT_EQ(com.mWritePosition, 0);
     for (int i = 0; i < list.count; ++i)

@@ -15,6 +15,7 @@
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
@@ -78,8 +79,11 @@ protected:
     std::vector<std::string> mWritten;
 };
 
-TEST_F(SceneIdentityTest, NamesAreTrimmedAndCutToTheNameLength)
+// The names and tags need no set-up scene: the owner on a bare core.
+TEST(SceneIdentityOnCore, NamesAreTrimmedAndCutToTheNameLength)
 {
+    SceneCore core;
+    SceneIdentity identity(core);
     const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
     const struct
     {
@@ -92,19 +96,20 @@ TEST_F(SceneIdentityTest, NamesAreTrimmedAndCutToTheNameLength)
     };
     for (const auto& c : cases)
     {
-        mScene->Identity().SetName(c.given);
-        EXPECT_EQ(mScene->mName, c.stored) << c.given;
+        identity.SetName(c.given);
+        EXPECT_EQ(core.mName, c.stored) << c.given;
     }
 }
 
-TEST_F(SceneIdentityTest, TagDifferingOnlyBySurroundingSpacesIsNotAddedAgain)
+TEST(SceneIdentityOnCore, TagDifferingOnlyBySurroundingSpacesIsNotAddedAgain)
 {
-    mScene->Identity().mTags.SetSize(0, 0);
-    ASSERT_TRUE(mScene->Identity().AddTag("Cave"));
-    EXPECT_FALSE(mScene->Identity().AddTag("  Cave "));
-    EXPECT_FALSE(mScene->Identity().AddTag("   "));
-    EXPECT_TRUE(mScene->Identity().AddTag("Caves"));
-    EXPECT_EQ(mScene->Identity().mTags.count, 2);
+    SceneCore core;
+    SceneIdentity identity(core);
+    ASSERT_TRUE(identity.AddTag("Cave"));
+    EXPECT_FALSE(identity.AddTag("  Cave "));
+    EXPECT_FALSE(identity.AddTag("   "));
+    EXPECT_TRUE(identity.AddTag("Caves"));
+    EXPECT_EQ(identity.mTags.count, 2);
 }
 
 TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)

@@ -11,6 +11,7 @@
 #include "common/SoundSystem.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/SceneCore.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -164,7 +165,7 @@ TEST(SceneSounds, ZoomGainAndThePlayGuard)
                           Case{70.0f, std::pow(1.0f - 68.4f * 0.014619883f, 16.0f)}, Case{70.5f, 0.0f}})
         EXPECT_NEAR(GetSoundZoomGain(c.zoom), c.gain, 1e-6f) << c.zoom;
 
-    Scene scene;
+    SceneCore scene;
     EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
     scene.mFrame = 1;
     EXPECT_FALSE(SceneSounds::BlocksSounds(scene));

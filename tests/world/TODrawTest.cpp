@@ -36,8 +36,8 @@ protected:
         InstallShippedData({"Shaders"});
         ASSERT_TRUE(mGLWindow.Open("terrain object", Size, Size));
         mRenderer = std::make_unique<Renderer>();
-        ASSERT_TRUE(mRenderer->Create(mGLWindow.Window(), VectorI(Size, Size)));
-        mRenderer->SetInstantMode(true);
+        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Size, Size)));
+        mRenderer->Frames().SetInstantMode(true);
     }
 
     void TearDown() override

@@ -58,7 +58,7 @@ public:
     // then back where it was).
     bool Deserialize(File& archive);
     // Load, Save, Reset and UpdateSceneList reach the Steam cloud and the scene
-    // libraries, so the application shell defines them (app/UserConfigStorage.cpp).
+    // libraries through UserConfigHooks.
 
     // Reads the cloud copy when Steam runs and it is sound, else the local file.
     // A file of a newer version is kept from being overwritten (see above).

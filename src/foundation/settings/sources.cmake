@@ -4,4 +4,5 @@ set(SOURCES
   SLVConfig.cpp
   UserConfig.cpp
   UserConfigBase.cpp
+  UserConfigStorage.cpp
 )

@@ -2,6 +2,8 @@
 // own view and lighting, with the terrain objects of every layer and the
 // movable objects and particle systems of the main layer; then the scene map
 // of zoomed-out frames and the debug wires.
+#include "render/draw/LayerDraw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/draw/PSDraw.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
@@ -80,7 +83,7 @@ uint8_t RoundToByte(float value)
 
 }  // namespace
 
-void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
+void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
                           const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint)
 {
     (void)drawActivityEntries;
@@ -88,11 +91,11 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
     (void)viewRect;
     if (!scene)
         return;
-    GLRenderCom& com = *mCurrentCom;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     Scene& s = *scene;
     const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
     const Layer* mainLayer = s.mLayers.GetLayer(0);
-    const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mCullRect;
+    const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mRenderer.mCullRect;
     com.SetLightMapMode(false);
     const bool lighting = s.mDrawOptions.mLightingEnabled;
     const bool onlyFarLayers = !viewOverride && !s.mIsMenuScene && !s.mEditMode && s.IsZoomedOut();
@@ -142,14 +145,14 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
             com.SetLightMapMode(lighting);
             break;
         }
-        SetLayerView(*this, *layer);
+        SetLayerView(mRenderer, *layer);
         if (index == 1)
             DrawLightGlows(scene);
 
         // Terrain objects: those in the culling rectangle, in drawing order.
         mTOQuery.count = 0;
         if (toTree)
-            layer->QueryTOs(mTOQuery, mCullRect);
+            layer->QueryTOs(mTOQuery, mRenderer.mCullRect);
         const BasicArray<TO*>& tos = toTree ? mTOQuery : layer->mTOs;
         bool inMainView = false;
         for (int32_t i = 0; i < tos.count; ++i)
@@ -157,37 +160,37 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
             TO* to = tos.data[i];
             const bool parallaxTextured = to->mParalTex && to->mParalMesh.mTexture;
             Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
-            if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !IsVisible(mesh.mBounds))
+            if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !mRenderer.IsVisible(mesh.mBounds))
                 continue;
             if (!to->mVisible && !(s.mEditMode && !viewOverride))
                 continue;
             if (parallaxTextured && index != 0 && !inMainView && mainLayer)
             {
-                SetLayerView(*this, *mainLayer);
+                SetLayerView(mRenderer, *mainLayer);
                 inMainView = true;
             }
             else if (!parallaxTextured && inMainView)
             {
-                SetLayerView(*this, *layer);
+                SetLayerView(mRenderer, *layer);
                 inMainView = false;
             }
             // A parallax texture moves with its layer.
             if (parallaxTextured)
                 com.SetTransform(VectorF(), 0.0f, s.mLayers.GetParallaxOffset(index));
-            UpdateTexture(mesh.mTexture);
+            mRenderer.UpdateTexture(mesh.mTexture);
             if (s.mEditMode)
             {
                 const bool hidden = !to->mVisible;
                 const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
-                DrawMesh(&mesh, false, ColorRGBA(255, 255, 255, hidden ? 128 : 255), hidden, false, blend);
+                mRenderer.DrawMesh(&mesh, false, ColorRGBA(255, 255, 255, hidden ? 128 : 255), hidden, false, blend);
             }
             else
-                DrawMesh(&mesh);
+                mRenderer.DrawMesh(&mesh);
             if (parallaxTextured)
                 com.SetTransform(VectorF(), 0.0f, VectorF());
         }
         if (inMainView)
-            SetLayerView(*this, *layer);
+            SetLayerView(mRenderer, *layer);
 
         if (index == 0)
         {
@@ -198,12 +201,12 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
                     continue;
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, true, false, false, 1.0f);
+                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, true, false, false, 1.0f);
                 if (!mo->mInvisible)
                     DrawMO(mo);
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, false, false, false, 1.0f);
+                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, false, false, false, 1.0f);
             }
             com.SetColorFogMode(false);
         }
@@ -214,7 +217,7 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
                 PS* ps = layer->mVisiblePSs.data[i];
                 if (index == 0 && ps->GetRootMO())
                     continue;
-                DrawPSInScene(ps, wires);
+                mPS.DrawPSInScene(ps, wires);
             }
     }
 
@@ -227,8 +230,8 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
     if (!viewOverride && !s.mIsMenuScene && !s.mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);
-        UpdateTexture(s.mPreviewMesh.mTexture);
-        DrawMesh(&s.mPreviewMesh, alpha);
+        mRenderer.UpdateTexture(s.mPreviewMesh.mTexture);
+        mRenderer.DrawMesh(&s.mPreviewMesh, alpha);
     }
 
     const bool debugWires =
@@ -236,22 +239,22 @@ void Renderer::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntr
     if (debugWires && s.mDebugWireMesh.mVertices.count > 0)
     {
         s.mDebugWireMesh.ComputeBounds();
-        DrawMeshVBO(&s.mDebugWireMesh);
+        mRenderer.DrawMeshVBO(&s.mDebugWireMesh);
     }
 }
 
-void Renderer::DrawMO(MO* mo)
+void LayerDraw::DrawMO(MO* mo)
 {
     if (!mo)
         return;
     const float alpha = mo->GetFadeAlpha();
     if (!(alpha > 0.0f))
         return;
-    GLRenderCom& com = *mCurrentCom;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     Mesh& mesh = mo->mMeshes[0];
-    UpdateTexture(mesh.mTexture);
+    mRenderer.UpdateTexture(mesh.mTexture);
     com.SetColorFogMode(mesh.mColors2.count > 0);
-    DrawMesh(&mesh);
+    mRenderer.DrawMesh(&mesh);
 
     float s = mo->GetAvgAngularVelocity5frames() * mo->mMotionBlurIntensity;
     int32_t n = int32_t(std::lround(std::fabs(s * 0.3f)));
@@ -269,13 +272,13 @@ void Renderer::DrawMO(MO* mo)
         com.SetVertexColor(copy);
         com.SetTintColor(copy);
         com.SetTintEnabled(true);
-        DrawMesh(&mesh);
+        mRenderer.DrawMesh(&mesh);
         com.SetTintEnabled(false);
         com.SetTransform(VectorF(), 0.0f, VectorF());
     }
 }
 
-void Renderer::DrawLightGlows(Scene* scene)
+void LayerDraw::DrawLightGlows(Scene* scene)
 {
     if (!scene || !scene->mDrawOptions.mLightingEnabled)
         return;
@@ -288,19 +291,19 @@ void Renderer::DrawLightGlows(Scene* scene)
         if (!light || light->mLightGlow == 0 || !light->mSwitchedOn || light->mHidden || !(light->mFlashIntensity > 0.0f))
             continue;
         const VectorF r(light->mRadius, light->mRadius);
-        if (!IsVisible(RectF(light->mPosition - r, light->mPosition + r)))
+        if (!mRenderer.IsVisible(RectF(light->mPosition - r, light->mPosition + r)))
             continue;
         if (light->mRayLight)
         {
             light->CastRays(&scene->mWorldGrid, &scene->mRayTable1024, &scene->mRayTable256);
             Mesh& glow = light->mRayGlowMesh;
-            UpdateTexture(glow.mTexture);
+            mRenderer.UpdateTexture(glow.mTexture);
             if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)
-                DrawMesh(&glow);
+                mRenderer.DrawMesh(&glow);
             continue;
         }
         light->UpdateQuadMesh();
-        UpdateTexture(light->mQuadMesh.mTexture);
+        mRenderer.UpdateTexture(light->mQuadMesh.mTexture);
         int32_t alpha = light->mLightGlow;
         if (MO* mo = light->mLinkedMO)
         {
@@ -311,11 +314,11 @@ void Renderer::DrawLightGlows(Scene* scene)
                 alpha = int32_t(std::lround(float(alpha) * a));
         }
         if (alpha != 0)
-            DrawMesh(&light->mQuadMesh, uint8_t(alpha));
+            mRenderer.DrawMesh(&light->mQuadMesh, uint8_t(alpha));
     }
 }
 
-void Renderer::DrawPSsOnTop(Scene* scene)
+void LayerDraw::DrawPSsOnTop(Scene* scene)
 {
     if (!scene)
         return;
@@ -326,11 +329,11 @@ void Renderer::DrawPSsOnTop(Scene* scene)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (!ps->GetRoot()->mMiniMapPS)
-                    DrawPSPass(ps, wires, false, true, false, 1.0f);
+                    mPS.DrawPSPass(ps, wires, false, true, false, 1.0f);
             }
 }
 
-void Renderer::DrawMiniMap(Scene* scene)
+void LayerDraw::DrawMiniMap(Scene* scene)
 {
     if (!scene || !(scene->mMiniMapOpacity > 0.0f))
         return;
@@ -341,13 +344,35 @@ void Renderer::DrawMiniMap(Scene* scene)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (ps->GetRoot()->mMiniMapPS)
-                    DrawPSPass(ps, wires, false, false, true, scene->mMiniMapOpacity);
+                    mPS.DrawPSPass(ps, wires, false, false, true, scene->mMiniMapOpacity);
             }
 }
 
-void Renderer::DrawQuadTrees(Scene*)
+void LayerDraw::DrawQuadTrees(Scene*)
 {
     // The layers' quad trees show in the editor once the layers keep them.
+}
+
+void LayerDraw::SetViewFromLayer(Scene* scene)
+{
+    if (!scene)
+        return;
+    const LayerList& layers = scene->mLayers;
+    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.GetCount() <= 0)
+        return;
+    const Layer* layer = layers.GetLayer(layers.mCurrent);
+    if (!layer)
+        return;
+    mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
+}
+
+bool LayerDraw::SetSceneView(Scene* scene)
+{
+    const Layer* layer = scene ? scene->mLayers.GetLayer(0) : nullptr;
+    if (!layer)
+        return false;
+    mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
+    return true;
 }
 
 }  // namespace SLV

@@ -1,6 +1,8 @@
 // The light map (screen space: ambient, baked day light, lights and
 // light-emitting particles, added up) and the discovery map (world space,
 // one channel, painted by the discovering lights and kept across frames).
+#include "render/draw/LightDraw.h"
+
 #include <cmath>
 
 #include "foundation/Angle.h"
@@ -11,6 +13,8 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/draw/LayerDraw.h"
+#include "render/draw/PSDraw.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/scene/Scene.h"
@@ -109,20 +113,20 @@ void DrawBatch(Renderer& renderer, Mesh& batch, const ColorRGBA& color)
 
 }  // namespace
 
-void Renderer::DrawLightMap(Scene* scene, float lightGamma)
+void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
 {
     (void)lightGamma;
     if (!scene || !scene->mDrawOptions.mLightingEnabled || !scene->mLayers.GetLayer(0))
         return;
     Scene& s = *scene;
-    GLRenderCom& com = *mCurrentCom;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     const float t = s.DayLight().GetTimeShiftAtPoint(s.GetFinalCamera().mPosition);
 
-    com.SetRenderTarget(1, mMainRenderTexture);
+    com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();
     com.Clear(s.GetAmbientLightColor());
-    SetViewport(VectorI(mWidth, mHeight));
-    SetSceneView(scene);
+    mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
+    mLayers.SetSceneView(scene);
     // The light map is drawn at gamma 1; the frame sets its own gamma again.
     const float frameGamma = com.mGamma;
     if (frameGamma != 1.0f)
@@ -131,10 +135,10 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
     com.SetTintEnabled(true);
     DayLightAnim& day = s.DayLight().mDayLight;
     Mesh& ambient = day.mSurfaceAmbientMesh;
-    UpdateTexture(ambient.mTexture);
+    mRenderer.UpdateTexture(ambient.mTexture);
     ColorRGBA ambientColor = day.GetSurfaceAmbientColor(t);
     ambientColor.mAlpha = 255;
-    DrawMesh(&ambient, false, ambientColor, true, false, AdditiveBlend);
+    mRenderer.DrawMesh(&ambient, false, ambientColor, true, false, AdditiveBlend);
 
     DayLightAnimFrame* current = day.GetCurrentFrame();
     DayLightAnimFrame* next = day.GetNextFrame();
@@ -142,13 +146,13 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
     const ColorRGBA nextColor = day.GetNextFrameColor(t);
     day.mWhiteBatchCurrent.BeginQuads(nullptr, 0);
     day.mWhiteBatchNext.BeginQuads(nullptr, 0);
-    const RectI cells = day.GetFragmentRange(mCullRect);
+    const RectI cells = day.GetFragmentRange(mRenderer.mCullRect);
     if (cells.mP2.mX >= cells.mP1.mX && cells.mP2.mY >= cells.mP1.mY)
     {
-        AppendBakedCells(*this, day, current, cells, currentColor, day.mWhiteBatchCurrent);
-        AppendBakedCells(*this, day, next, cells, nextColor, day.mWhiteBatchNext);
-        DrawBatch(*this, day.mWhiteBatchCurrent, currentColor);
-        DrawBatch(*this, day.mWhiteBatchNext, nextColor);
+        AppendBakedCells(mRenderer, day, current, cells, currentColor, day.mWhiteBatchCurrent);
+        AppendBakedCells(mRenderer, day, next, cells, nextColor, day.mWhiteBatchNext);
+        DrawBatch(mRenderer, day.mWhiteBatchCurrent, currentColor);
+        DrawBatch(mRenderer, day.mWhiteBatchNext, nextColor);
     }
     com.SetTintEnabled(false);
 
@@ -161,21 +165,21 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
             SLVLogger::Error("light");
         if (light->mRayLight)
             light->PrepareRays();
-        if (!Lights(*light) || !IsVisible(StoreBounds(*light)))
+        if (!Lights(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
             continue;
         if (light->mRayLight)
         {
             light->CastRays(&s.mWorldGrid, &s.mRayTable1024, &s.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
-            UpdateTexture(rays.mTexture);
+            mRenderer.UpdateTexture(rays.mTexture);
             if (MeshReady(rays))
-                DrawMesh(&rays, false, White, false, false, AdditiveBlend);
+                mRenderer.DrawMesh(&rays, false, White, false, false, AdditiveBlend);
             continue;
         }
         light->UpdateQuadMesh();
         Mesh& sprite = light->mQuadMesh;
-        UpdateTexture(sprite.mTexture);
+        mRenderer.UpdateTexture(sprite.mTexture);
         uint8_t alpha = 255;
         if (MO* mo = light->mLinkedMO)
         {
@@ -189,7 +193,7 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
                     continue;
             }
         }
-        DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
+        mRenderer.DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
     }
 
     const bool wires = s.mEditMode || s.mDrawCollidingPSsWires;
@@ -198,34 +202,34 @@ void Renderer::DrawLightMap(Scene* scene, float lightGamma)
         Layer* layer = s.mLayers.mLayers.data[i];
         if (!layer || layer->mVisiblePSs.count == 0)
             continue;
-        SetSceneView(scene);
+        mLayers.SetSceneView(scene);
         for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
-            DrawPSPass(layer->mVisiblePSs.data[j], wires, true, false, false, 1.0f);
+            mPS.DrawPSPass(layer->mVisiblePSs.data[j], wires, true, false, false, 1.0f);
     }
     if (frameGamma != 1.0f)
         com.SetGamma(frameGamma);
 }
 
-void Renderer::DrawLightMapView(Scene* scene)
+void LightDraw::DrawLightMapView(Scene* scene)
 {
-    if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mMainRenderTexture)
+    if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mRenderer.Records().mMainRenderTexture)
         return;
-    SetSceneView(scene);
+    mLayers.SetSceneView(scene);
     Mesh& quad = scene->mOverlayMeshes[1];
-    SetViewQuad(quad, mViewRect, mViewRotation);
-    DrawMeshLightMapRender(mMainRenderTexture, &quad);
+    SetViewQuad(quad, mRenderer.mViewRect, mRenderer.mViewRotation);
+    mRenderer.DrawMeshLightMapRender(mRenderer.Records().mMainRenderTexture, &quad);
 }
 
-void Renderer::DrawDiscoveryMap(Scene* scene)
+void LightDraw::DrawDiscoveryMap(Scene* scene)
 {
     if (!scene)
         return;
     Scene& s = *scene;
-    GLRenderCom& com = *mCurrentCom;
-    RenderTexture* map = FindRenderTexture(s.DayLight().mDiscoveryMapFile);
+    GLRenderCom& com = *mRenderer.mCurrentCom;
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(s.DayLight().mDiscoveryMapFile);
     if (!map)
     {
-        map = CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
+        map = mRenderer.Records().CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
         if (!map)
             return;
         s.DayLight().mDiscoveryMapFile = map->mId;
@@ -234,7 +238,7 @@ void Renderer::DrawDiscoveryMap(Scene* scene)
     com.SetViewport(0, 0, DiscoveryMapSize, DiscoveryMapSize);
     com.ResetState();
     const RectF world(0.0f, 0.0f, float(DiscoveryMapSize), float(DiscoveryMapSize));
-    SetView(world, 0.0f, world);
+    mRenderer.SetView(world, 0.0f, world);
     com.SetDiscoveryLightMode(true);
     if (s.mDiscoveryMapReset)
     {
@@ -242,13 +246,13 @@ void Renderer::DrawDiscoveryMap(Scene* scene)
         s.mDiscoveryMapReset = false;
         com.Clear(ColorRGBA(0, 0, 0, 0));
         Mesh& ambient = s.DayLight().mDayLight.mSurfaceAmbientMesh;
-        UpdateTexture(ambient.mTexture);
-        DrawMesh(&ambient, White);
+        mRenderer.UpdateTexture(ambient.mTexture);
+        mRenderer.DrawMesh(&ambient, White);
     }
     for (int32_t i = 0, n = LightCount(s); i < n; ++i)
     {
         Light* light = LightAt(s, i);
-        if (!light || !light->mDiscovery || !Lights(*light) || !IsVisible(StoreBounds(*light)))
+        if (!light || !light->mDiscovery || !Lights(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
             continue;
         if (light->mDiscoverForNumOfFrames == 0)
             continue;
@@ -262,31 +266,31 @@ void Renderer::DrawDiscoveryMap(Scene* scene)
             light->CastRays(&s.mWorldGrid, &s.mRayTable1024, &s.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
-            UpdateTexture(rays.mTexture);
+            mRenderer.UpdateTexture(rays.mTexture);
             if (MeshReady(rays))
-                DrawMesh(&rays, false, White, false, false, RayLightBlend);
+                mRenderer.DrawMesh(&rays, false, White, false, false, RayLightBlend);
             continue;
         }
         light->UpdateQuadMesh();
-        UpdateTexture(light->mQuadMesh.mTexture);
-        DrawMesh(&light->mQuadMesh, false, White, false, false, AdditiveBlend);
+        mRenderer.UpdateTexture(light->mQuadMesh.mTexture);
+        mRenderer.DrawMesh(&light->mQuadMesh, false, White, false, false, AdditiveBlend);
     }
     com.SetDiscoveryLightMode(false);
 }
 
-void Renderer::DrawDiscoveryOverlay(Scene* scene)
+void LightDraw::DrawDiscoveryOverlay(Scene* scene)
 {
     if (!scene)
         return;
-    RenderTexture* map = FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
     if (!map)
         return;
-    SetSceneView(scene);
+    mLayers.SetSceneView(scene);
     // Fixed to the world (UV = position / 1024) and drawn with the blend that
     // keeps the scene by the map's value: undiscovered ground goes dark.
     Mesh& quad = scene->mDiscoveryMapMeshes[0];
-    quad.SetWorldTexturedQuad(mViewRect, Angle(mViewSin, mViewCos));
-    DrawMeshDiscoveryRender(map, &quad);
+    quad.SetWorldTexturedQuad(mRenderer.mViewRect, Angle(mRenderer.mViewSin, mRenderer.mViewCos));
+    mRenderer.DrawMeshDiscoveryRender(map, &quad);
 }
 
 }  // namespace SLV

@@ -1,6 +1,8 @@
 // The frame: one scene drawn pass by pass into the current command buffer,
 // on one of four paths (closing screen, loading screen, edit windows only,
 // world), then the common end that presents it.
+#include "render/draw/WorldDraw.h"
+
 #include <SDL2/SDL_video.h>
 
 #include "foundation/Color.h"
@@ -50,10 +52,20 @@ void PaintWindowView(void* window)
 
 }  // namespace
 
-void Renderer::SetupView(bool toSceneTexture, Scene* scene, float gamma)
+WorldDraw::WorldDraw(Renderer& renderer)
+    : mRenderer(renderer),
+      mPS(renderer),
+      mLayers(renderer, mPS),
+      mLights(renderer, mPS, mLayers),
+      mHUD(renderer),
+      mTextures(renderer)
 {
-    GLRenderCom& com = *mCurrentCom;
-    RenderTexture* target = toSceneTexture && scene ? FindRenderTexture(scene->mRenderTextureId) : nullptr;
+}
+
+void WorldDraw::SetupView(bool toSceneTexture, Scene* scene, float gamma)
+{
+    GLRenderCom& com = *mRenderer.mCurrentCom;
+    RenderTexture* target = toSceneTexture && scene ? mRenderer.Records().FindRenderTexture(scene->mRenderTextureId) : nullptr;
     if (target)
         com.SetRenderTarget(1, target);
     else
@@ -63,7 +75,7 @@ void Renderer::SetupView(bool toSceneTexture, Scene* scene, float gamma)
     com.SetGamma(gamma);
 }
 
-bool Renderer::DrawFrame(const FrameRequest& request)
+bool WorldDraw::DrawFrame(const FrameRequest& request)
 {
     Scene* scene = request.mScene;
     const FrameGame& game = request.mGame;
@@ -78,31 +90,31 @@ bool Renderer::DrawFrame(const FrameRequest& request)
     const bool waiting = scene && scene->mPreloadList.count > 0;
     if (request.mReloadShaders || waiting || bake)
     {
-        SetInstantMode(true);
-        mCurrentCom->Empty();
+        mRenderer.Frames().SetInstantMode(true);
+        mRenderer.mCurrentCom->Empty();
         if (request.mReloadShaders)
-            ReloadShaders();
+            mRenderer.Shaders().ReloadShaders();
         if (bake)
         {
-            mBakeTextures.count = 0;
-            scene->DrawLists().CollectUsedTextures(mBakeTextures);
-            PreloadSceneTextures(mBakeTextures);
+            mTextures.mBakeTextures.count = 0;
+            scene->DrawLists().CollectUsedTextures(mTextures.mBakeTextures);
+            mTextures.PreloadSceneTextures(mTextures.mBakeTextures);
         }
         if (waiting)
         {
-            PreloadSceneTextures(scene->mPreloadList);
+            mTextures.PreloadSceneTextures(scene->mPreloadList);
             changes.mPreloaded = scene;
         }
         if (bake)
         {
-            BakeSceneMap(scene, changes);
+            mTextures.BakeSceneMap(scene, changes);
             scene->mPreviewMesh.SetQuad(scene->mPreviewMesh.mTexture, scene->mMapRect, White, false, false);
             scene->UpdateLayersForCamera();
         }
-        mCurrentCom->ProcessBuffer();
-        mCurrentCom->Empty();
+        mRenderer.mCurrentCom->ProcessBuffer();
+        mRenderer.mCurrentCom->Empty();
     }
-    ApplyPreferredMode();
+    mRenderer.Frames().ApplyPreferredMode();
 
     if (request.mStreamTextures)
     {
@@ -114,13 +126,13 @@ bool Renderer::DrawFrame(const FrameRequest& request)
         if (streamed)
         {
             changes.mStreamed = streamed;
-            changes.mStreamedCount = UploadSomeSceneTextures(streamed->mPreloadList);
+            changes.mStreamedCount = mTextures.UploadSomeSceneTextures(streamed->mPreloadList);
         }
     }
 
-    if (toSceneTexture && scene && !FindRenderTexture(scene->mRenderTextureId))
+    if (toSceneTexture && scene && !mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
     {
-        RenderTexture* target = CreateRenderTexture(mGivenSize, 3, true);
+        RenderTexture* target = mRenderer.Records().CreateRenderTexture(mRenderer.mGivenSize, 3, true);
         scene->mRenderTextureId = target ? target->mId : -1;
     }
 
@@ -136,69 +148,69 @@ bool Renderer::DrawFrame(const FrameRequest& request)
     if (game.mDragging)
         for (Mesh* mesh : game.mDragMeshes)
             if (mesh)
-                DrawScreenMesh(*this, *mesh);
+                DrawScreenMesh(mRenderer, *mesh);
     if (scene)
         scene->mWorldTextMesh.UseDefaultFont();
     if (request.mPresent && game.mMainWindow)
-        mCurrentCom->SwapBuffers(game.mMainWindow);
+        mRenderer.mCurrentCom->SwapBuffers(game.mMainWindow);
     DrawDetachedEditWindows(game);
-    EndFrame();
+    mRenderer.Frames().EndFrame();
     return true;
 }
 
-void Renderer::DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
+void WorldDraw::DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
                                bool toSceneTexture)
 {
     if (!scene)
         return;
     SetupView(toSceneTexture, scene, gamma);
-    SetViewport(VectorI(mWidth, mHeight));
-    SetScreenView();
+    mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
+    mRenderer.SetScreenView();
     Mesh& mesh = scene->mOverlayMeshes[0];
-    UpdateTexture(mesh.mTexture);
+    mRenderer.UpdateTexture(mesh.mTexture);
     mesh.UseDefaultFont();
     const std::string& shown = text.empty()             ? std::string("HOLD ESCAPE TO QUIT")
                                : game.mClosingText.empty() ? text
                                                            : game.mClosingText;
-    const VectorF at(float(mGivenSize.mX / 2 - 9 * int32_t(shown.size())), float(mGivenSize.mY / 2 - 9));
+    const VectorF at(float(mRenderer.mGivenSize.mX / 2 - 9 * int32_t(shown.size())), float(mRenderer.mGivenSize.mY / 2 - 9));
     mesh.AddOutlinedTextAt(shown, at, 18.0f, White, ColorRGBA(255, 0, 0, 0));
-    DrawScreenMesh(*this, mesh);
+    DrawScreenMesh(mRenderer, mesh);
 }
 
-void Renderer::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture)
+void WorldDraw::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture)
 {
     if (!scene)
         return;
-    GLRenderCom& com = *mCurrentCom;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     SetupView(toSceneTexture, scene, gamma);
     if (com.mLightMapMode)
         com.SetLightMapMode(false);
     if (com.mTintEnabled)
         com.SetTintEnabled(false);
-    SetViewport(VectorI(mWidth, mHeight));
-    SetScreenView();
+    mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
+    mRenderer.SetScreenView();
     if (screen)
-        DrawScreenMesh(*this, screen->mLoadingLogoMesh);
-    DrawScreenMesh(*this, scene->mHUDMesh);
-    const float w = mGivenSizeF.mX;
-    const float h = mGivenSizeF.mY;
+        DrawScreenMesh(mRenderer, screen->mLoadingLogoMesh);
+    DrawScreenMesh(mRenderer, scene->mHUDMesh);
+    const float w = mRenderer.mGivenSizeF.mX;
+    const float h = mRenderer.mGivenSizeF.mY;
     const float cx = w * 0.5f;
     const float cy = h * 0.5f;
     const float k = LoadingEffectScale;
-    SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
+    mRenderer.SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
     Assembly* effect = screen ? screen->mLoadingEffect : nullptr;
     if (effect && effect->mPSs.count > 0 && effect->mPSs.data[0])
-        DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
-    DrawFadeQuad(scene, screen ? screen->GetLoadingFadeColor() : ColorRGBA(0, 0, 0, 0));
+        mPS.DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
+    mHUD.DrawFadeQuad(scene, screen ? screen->GetLoadingFadeColor() : ColorRGBA(0, 0, 0, 0));
 }
 
-void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
+void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
                             bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
                             bool toSceneTexture)
 {
     if (!scene)
         return;
-    GLRenderCom& com = *mCurrentCom;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     if (!editWindowsOnly && !text.empty())
         scene->ShowMessage(text);
     if (scene->mDrawOptions.mDoRenderScene)
@@ -206,7 +218,7 @@ void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::stri
         if (editWindowsOnly)
         {
             SetupView(toSceneTexture, scene, gamma);
-            DrawEditWindows(game, true);
+            mHUD.DrawEditWindows(game, true);
         }
         else
         {
@@ -225,39 +237,39 @@ void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::stri
             bool discoveryDone = false;
             if (scene->mDiscoveryMapReset)
             {
-                DrawDiscoveryMap(scene);
+                mLights.DrawDiscoveryMap(scene);
                 discoveryDone = true;
             }
             if (DrawsLightPass(*scene))
             {
-                DrawLightMap(scene, lightGamma);
+                mLights.DrawLightMap(scene, lightGamma);
                 if (!discoveryDone)
-                    DrawDiscoveryMap(scene);
+                    mLights.DrawDiscoveryMap(scene);
             }
 
             SetupView(toSceneTexture, scene, gamma);
-            SetViewport(VectorI(mWidth, mHeight));
+            mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
             if (!scene->mDrawOptions.mShowLightMap)
-                DrawLayers(scene, false, false, VectorI(), RectF(), true, false, White);
+                mLayers.DrawLayers(scene, false, false, VectorI(), RectF(), true, false, White);
 
             com.SetLightMapMode(false);
-            DrawLightMapView(scene);
+            mLights.DrawLightMapView(scene);
             com.SetLightMapMode(false);
             if (scene->mDrawOptions.mDiscoveryEnabled)
-                DrawDiscoveryOverlay(scene);
-            SetSceneView(scene);
-            DrawPSsOnTop(scene);
-            DrawMiniMap(scene);
-            DrawQuadTrees(scene);
-            DrawControllerHUDs(scene, cleanView);
-            DrawBlueprintMenus(scene);
+                mLights.DrawDiscoveryOverlay(scene);
+            mLayers.SetSceneView(scene);
+            mLayers.DrawPSsOnTop(scene);
+            mLayers.DrawMiniMap(scene);
+            mLayers.DrawQuadTrees(scene);
+            mHUD.DrawControllerHUDs(scene, cleanView);
+            mHUD.DrawBlueprintMenus(scene);
 
             const bool hideEditor = cleanView && !scene->mEditMode;
             if (!hideEditor)
             {
-                DrawEditorOverlays(scene);
-                DrawGravityIndicator(scene);
+                mHUD.DrawEditorOverlays(scene);
+                mHUD.DrawGravityIndicator(scene);
             }
             com.ResetState();
             if (game.mEditWindows)
@@ -277,43 +289,43 @@ void Renderer::DrawGamePath(Scene* scene, const FrameGame& game, const std::stri
             }
             com.SetRenderTargetDefault();
             com.ResetState();
-            com.SetViewport(0, 0, mWidth, mHeight);
+            com.SetViewport(0, 0, mRenderer.mWidth, mRenderer.mHeight);
             if (!scene->mTransitionIn && !scene->mTransitionOut && drawSceneTexts && !cleanView)
             {
-                DrawSceneTexts(scene);
-                DrawTextLayerWindow(game, scene);
+                mHUD.DrawSceneTexts(scene);
+                mHUD.DrawTextLayerWindow(game, scene);
             }
             if (scene->mEditMode && !cleanView)
-                DrawCompass(scene);
+                mHUD.DrawCompass(scene);
             if (scene->mEditMode ? scene->mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
-                DrawFadeQuad(scene, scene->GetFullScrFadeColor());
+                mHUD.DrawFadeQuad(scene, scene->GetFullScrFadeColor());
             if (showLogo)
             {
-                DrawLogo(scene);
+                mHUD.DrawLogo(scene);
                 if (!cleanView)
-                    DrawPauseTexts(scene);
+                    mHUD.DrawPauseTexts(scene);
             }
             else if (!cleanView)
             {
-                SetScreenView();
-                DrawScreenMesh(*this, scene->mHUDMesh);
-                DrawPauseTexts(scene);
+                mRenderer.SetScreenView();
+                DrawScreenMesh(mRenderer, scene->mHUDMesh);
+                mHUD.DrawPauseTexts(scene);
             }
-            DrawEditWindows(game, false);
+            mHUD.DrawEditWindows(game, false);
             if (!hideEditor)
             {
-                SetScreenView();
-                DrawScreenMesh(*this, scene->mMessageMesh);
+                mRenderer.SetScreenView();
+                DrawScreenMesh(mRenderer, scene->mMessageMesh);
             }
         }
     }
 }
 
-void Renderer::DrawDetachedEditWindows(const FrameGame& game)
+void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
 {
     if (!game.mEditWindows)
         return;
-    GLRenderCom& com = *mCurrentCom;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     DefaultMan<EditWindow>& windows = game.mEditWindows->mWindows;
     bool any = false;
     for (int32_t i = 0; i < windows.count; ++i)
@@ -322,82 +334,84 @@ void Renderer::DrawDetachedEditWindows(const FrameGame& game)
         if (!window || !window->mDetached || !window->mNativeWindow)
             continue;
         any = true;
-        com.MakeCurrent(window->mNativeWindow, mContext);
+        com.MakeCurrent(window->mNativeWindow, mRenderer.Context().mContext);
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(window->mNativeWindow, &width, &height);
-        SetViewport(VectorI(width, height));
+        mRenderer.SetViewport(VectorI(width, height));
         if (window->mRenderTextureId == 0)
         {
             // Nothing draws into it; a failed creation is tried again next frame.
-            RenderTexture* target = CreateRenderTexture(VectorI(width, height), 3, false);
+            RenderTexture* target = mRenderer.Records().CreateRenderTexture(VectorI(width, height), 3, false);
             window->mRenderTextureId = target ? target->mId : 0;
         }
         com.Clear(DetachedClearColor);
-        SetViewRect(RectF(0.0f, 0.0f, float(width), float(height)));
-        DrawScreenMesh(*this, window->mQuadMesh);
+        mRenderer.SetViewRect(RectF(0.0f, 0.0f, float(width), float(height)));
+        DrawScreenMesh(mRenderer, window->mQuadMesh);
         com.SwapBuffers(window->mNativeWindow);
     }
     if (any)
     {
-        com.MakeCurrent(game.mMainWindow ? game.mMainWindow : mWindow, mContext);
+        com.MakeCurrent(game.mMainWindow ? game.mMainWindow : mRenderer.Context().mWindow, mRenderer.Context().mContext);
         com.SetRenderTargetDefault();
     }
 }
 
-void Renderer::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window)
+bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle, uint8_t alpha)
 {
-    GLRenderCom& com = *mCurrentCom;
+    mRenderer.Frames().SetInstantMode(true);
+    GLRenderCom& com = *mRenderer.mCurrentCom;
+    com.Empty();
+    com.SetRenderTargetDefault();
+    com.ResetState();
+    mHUD.DrawFadeQuad(scene, ColorRGBA(0, 0, 0, alpha));
+    mRenderer.SetScreenView();
+    if (scene)
+    {
+        Mesh& mesh = scene->mOverlayMeshes[0];
+        mesh.UseDefaultFont();
+        mRenderer.UpdateTexture(mesh.mTexture);
+        const int32_t w = mRenderer.mGivenSize.mX;
+        const int32_t h = mRenderer.mGivenSize.mY;
+        const ColorRGBA outline(0, 30, 70, 255);
+        mesh.AddOutlinedTextAt(
+            title, VectorF(float(int32_t(float(w) * 0.5f) - 6 * int32_t(title.size())), float(int32_t(float(h) * 0.5f + 10.0f) - 6)),
+            12.0f, White, outline);
+        mesh.AddOutlinedTextAt(subtitle,
+                               VectorF(float(int32_t(float(w) * 0.5f) - 6 * int32_t(subtitle.size())),
+                                       float(int32_t(float(h) * 0.5f - 10.0f) - 6)),
+                               12.0f, White, outline);
+        mRenderer.UpdateTexture(mesh.mTexture);
+        mRenderer.DrawMesh(&mesh);
+    }
+    com.ProcessBuffer();
+    com.Empty();
+    if (mRenderer.Context().mContextOk && mRenderer.Context().mWindow)
+        com.SwapBuffers(mRenderer.Context().mWindow);
+    return true;
+}
+
+void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window)
+{
+    GLRenderCom& com = *mRenderer.mCurrentCom;
     com.SetRenderTargetDefault();
     com.ResetState();
     if (scene)
     {
-        SetSceneView(scene);
+        mLayers.SetSceneView(scene);
         Mesh& quad = scene->mOverlayMeshes[1];
-        quad.SetQuad(nullptr, mViewRect, color, false, false);
-        if (RenderTexture* target = FindRenderTexture(scene->mRenderTextureId))
-            DrawMeshScreenshotRender(target, &quad);
+        quad.SetQuad(nullptr, mRenderer.mViewRect, color, false, false);
+        if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
+            mRenderer.DrawMeshScreenshotRender(target, &quad);
     }
-    com.SwapBuffers(window ? window : mWindow);
-    EndFrame();
+    com.SwapBuffers(window ? window : mRenderer.Context().mWindow);
+    mRenderer.Frames().EndFrame();
 }
 
-void Renderer::SetViewFromLayer(Scene* scene)
-{
-    if (!scene)
-        return;
-    const LayerList& layers = scene->mLayers;
-    if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.GetCount() <= 0)
-        return;
-    const Layer* layer = layers.GetLayer(layers.mCurrent);
-    if (!layer)
-        return;
-    SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
-}
-
-bool Renderer::SetSceneView(Scene* scene)
-{
-    const Layer* layer = scene ? scene->mLayers.GetLayer(0) : nullptr;
-    if (!layer)
-        return false;
-    SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
-    return true;
-}
-
-void Renderer::SaveDiscoveryMap(Scene*)
+void WorldDraw::SaveDiscoveryMap(Scene*)
 {
     // The discovery map file is written by its own step; nothing is saved yet.
 }
 
-// Drawn by their own passes once the edit windows, the HUD and the editor draw.
-void Renderer::DrawEditWindows(const FrameGame&, bool) {}
-void Renderer::DrawTextLayerWindow(const FrameGame&, Scene*) {}
-void Renderer::DrawEditorOverlays(Scene*) {}
-void Renderer::DrawGravityIndicator(Scene*) {}
-void Renderer::DrawSceneTexts(Scene*) {}
-void Renderer::DrawCompass(Scene*) {}
-void Renderer::DrawLogo(Scene*) {}
-void Renderer::DrawPauseTexts(Scene*) {}
-void Renderer::RenderSceneThumbnail(Scene*, const VectorI&) {}
 
 }  // namespace SLV

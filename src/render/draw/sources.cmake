@@ -3,7 +3,7 @@ set(SOURCES
   WorldDraw.cpp
   LayerDraw.cpp
   LightDraw.cpp
-  DrawHelpers.cpp
-  ControllerHUDs.cpp
-  RendererParticles.cpp
+  SceneTextures.cpp
+  HUDDraw.cpp
+  PSDraw.cpp
 )

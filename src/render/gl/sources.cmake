@@ -10,7 +10,8 @@ set(SOURCES
   GLViewUpload.cpp
   VertexBuffer.cpp
   MegaVertexBuffer.cpp
-  Renderer.cpp
-  RendererShaders.cpp
-  RendererResources.cpp
+  GLContext.cpp
+  GLFrames.cpp
+  GLShaders.cpp
+  GLRecords.cpp
 )

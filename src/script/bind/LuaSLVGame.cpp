@@ -2,8 +2,10 @@
 
 #include "game/BlueprintScriptEditing.h"
 #include "game/EditingSwitches.h"
+#include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
+#include "steam/SteamService.h"
 
 namespace SLV {
 
@@ -41,6 +43,8 @@ bool GetShowAllRadars(SLVGame& game) { return Switches(game).GetShowAllRadars();
 // Applied at the start of the next update.
 void LuaDebugConnect(SLVGame& game) { game.mLuaDebugRequests.RequestConnect(); }
 void LuaDebugDisconnect(SLVGame& game) { game.mLuaDebugRequests.RequestDisconnect(); }
+std::string GetDateTime(SLVGame&) { return GetDateTimeString(); }
+bool GetSteamIsRunning(SLVGame&) { return IsSteamRunning(); }
 
 }  // namespace
 
@@ -51,8 +55,8 @@ void RegisterSLVGameClass(lua_State* state)
     AddEngineTuningMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
-                               .def("GetDateTime", &SLVGame::GetDateTime)
-                               .def("GetSteamIsRunning", &SLVGame::GetSteamIsRunning)
+                               .def("GetDateTime", &GetDateTime)
+                               .def("GetSteamIsRunning", &GetSteamIsRunning)
                                .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &GetDoSaveBlueprint)
                                .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &SetDoSaveBlueprint)
                                .def("GetBlueprintEditScriptsChangeDetectedDoResetScene", &GetDoResetScene)

@@ -1,4 +1,6 @@
 // Loading, linking and reloading of the twelve shader programs.
+#include "render/gl/GLShaders.h"
+
 #include <string>
 
 #include "foundation/Drives.h"
@@ -113,9 +115,9 @@ void SetProgramUniforms(GLFunctions* gl, ShaderProgram& p, uint32_t uniforms, fl
 
 }  // namespace
 
-void Renderer::LoadShaders()
+void GLShaders::LoadShaders()
 {
-    if (!mGL->mShadersComplete)
+    if (!mRenderer.mGL->mShadersComplete)
         return;
     mPrograms.count = 0;
     mVertexShaders.count = 0;
@@ -124,13 +126,13 @@ void Renderer::LoadShaders()
         LoadProgram(std::string(info.mName) + ".vs", std::string(info.mName) + ".fs");
 
     for (int i = 0; i < ProgramCount && i < mPrograms.count; ++i)
-        SetProgramUniforms(mGL.get(), mPrograms.data[i], Programs[i].mUniforms, mWidthInv, mHeightInv);
+        SetProgramUniforms(mRenderer.mGL, mPrograms.data[i], Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
     LoadGammaOnePrograms();
     if (mPrograms.count > 0)
-        mGL->glUseProgram(mPrograms.data[0].mProgram);
+        mRenderer.mGL->glUseProgram(mPrograms.data[0].mProgram);
 }
 
-void Renderer::LoadGammaOnePrograms()
+void GLShaders::LoadGammaOnePrograms()
 {
     mGammaOnePrograms.count = 0;
     for (int i = 0; i < ProgramCount && i < mPrograms.count; ++i)
@@ -146,17 +148,17 @@ void Renderer::LoadGammaOnePrograms()
             if (fragment)
                 record = LinkProgram(base.mVertexShader, fragment);
             GLint linked = 0;
-            if (record.mProgram && mGL->glGetProgramiv)
-                mGL->glGetProgramiv(record.mProgram, GL_LINK_STATUS, &linked);
+            if (record.mProgram && mRenderer.mGL->glGetProgramiv)
+                mRenderer.mGL->glGetProgramiv(record.mProgram, GL_LINK_STATUS, &linked);
             if (record.mProgram && linked)
-                SetProgramUniforms(mGL.get(), record, Programs[i].mUniforms, mWidthInv, mHeightInv);
+                SetProgramUniforms(mRenderer.mGL, record, Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
             else
             {
                 // Without it the program draws with its curve.
                 if (record.mProgram)
-                    mGL->glDeleteProgram(record.mProgram);
+                    mRenderer.mGL->glDeleteProgram(record.mProgram);
                 if (fragment)
-                    mGL->glDeleteShader(fragment);
+                    mRenderer.mGL->glDeleteShader(fragment);
                 record = ShaderProgram();
             }
         }
@@ -164,7 +166,7 @@ void Renderer::LoadGammaOnePrograms()
     }
 }
 
-void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fragmentFile)
+void GLShaders::LoadProgram(const std::string& vertexFile, const std::string& fragmentFile)
 {
     const std::string* files[2] = {&vertexFile, &fragmentFile};
     const uint32_t types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
@@ -177,16 +179,16 @@ void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fra
     }
     ShaderProgram program = LinkProgram(mVertexShaders.data[mVertexShaders.count - 1],
                                          mFragmentShaders.data[mFragmentShaders.count - 1]);
-    if (program.mProgram && mGL->glGetProgramiv)
+    if (program.mProgram && mRenderer.mGL->glGetProgramiv)
     {
         GLint linked = 0;
-        mGL->glGetProgramiv(program.mProgram, GL_LINK_STATUS, &linked);
+        mRenderer.mGL->glGetProgramiv(program.mProgram, GL_LINK_STATUS, &linked);
         if (!linked)
         {
             char log[2048] = {};
             GLsizei length = 0;
-            if (mGL->glGetProgramInfoLog)
-                mGL->glGetProgramInfoLog(program.mProgram, sizeof(log) - 1, &length, log);
+            if (mRenderer.mGL->glGetProgramInfoLog)
+                mRenderer.mGL->glGetProgramInfoLog(program.mProgram, sizeof(log) - 1, &length, log);
             ReportError("Error linking program (filenames: " + vertexFile + ", " + fragmentFile +
                         ") (log: " + std::string(log, size_t(length > 0 ? length : 0)) + ")");
         }
@@ -194,66 +196,66 @@ void Renderer::LoadProgram(const std::string& vertexFile, const std::string& fra
     mPrograms.Add(program);
 }
 
-uint32_t Renderer::CompileShader(const char* prologue, const std::string& text, uint32_t type,
+uint32_t GLShaders::CompileShader(const char* prologue, const std::string& text, uint32_t type,
                                  const std::string& fileName)
 {
-    if (!mGL->mShadersComplete || text.empty())
+    if (!mRenderer.mGL->mShadersComplete || text.empty())
         return 0;
-    GLuint shader = mGL->glCreateShader(type);
+    GLuint shader = mRenderer.mGL->glCreateShader(type);
     if (shader == 0)
         return 0;
     const GLchar* sources[2] = {prologue, text.c_str()};
-    mGL->glShaderSource(shader, 2, sources, nullptr);
-    mGL->glCompileShader(shader);
+    mRenderer.mGL->glShaderSource(shader, 2, sources, nullptr);
+    mRenderer.mGL->glCompileShader(shader);
     GLint status = 0;
-    mGL->glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    mRenderer.mGL->glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == 1)
         return shader;
     char log[2048] = {};
     GLsizei length = 0;
-    mGL->glGetShaderInfoLog(shader, sizeof(log) - 1, &length, log);
+    mRenderer.mGL->glGetShaderInfoLog(shader, sizeof(log) - 1, &length, log);
     ReportError("Error creating shader (filename: " + fileName + ") (log: " +
                 std::string(log, size_t(length > 0 ? length : 0)) + ")");
-    mGL->glDeleteShader(shader);
+    mRenderer.mGL->glDeleteShader(shader);
     return 0;
 }
 
-ShaderProgram Renderer::LinkProgram(uint32_t vertexShader, uint32_t fragmentShader)
+ShaderProgram GLShaders::LinkProgram(uint32_t vertexShader, uint32_t fragmentShader)
 {
     ShaderProgram record;
-    GLuint program = mGL->glCreateProgram();
+    GLuint program = mRenderer.mGL->glCreateProgram();
     if (program == 0)
         return record;
     if (vertexShader)
-        mGL->glAttachShader(program, vertexShader);
+        mRenderer.mGL->glAttachShader(program, vertexShader);
     if (fragmentShader)
-        mGL->glAttachShader(program, fragmentShader);
+        mRenderer.mGL->glAttachShader(program, fragmentShader);
     // Every stream's array is bound by name: left to the linker, an attribute
     // could land on another stream's array.
-    mGL->glBindAttribLocation(program, AttributePosition, "position");
-    mGL->glBindAttribLocation(program, AttributeColor, "vertexColor");
-    mGL->glBindAttribLocation(program, AttributeUV, "texCoord");
-    mGL->glBindAttribLocation(program, AttributeSecondColor, "fogColor");
-    mGL->glLinkProgram(program);
+    mRenderer.mGL->glBindAttribLocation(program, AttributePosition, "position");
+    mRenderer.mGL->glBindAttribLocation(program, AttributeColor, "vertexColor");
+    mRenderer.mGL->glBindAttribLocation(program, AttributeUV, "texCoord");
+    mRenderer.mGL->glBindAttribLocation(program, AttributeSecondColor, "fogColor");
+    mRenderer.mGL->glLinkProgram(program);
     record.mProgram = program;
     record.mVertexShader = vertexShader;
     record.mFragmentShader = fragmentShader;
     return record;
 }
 
-void Renderer::ReloadShaders()
+void GLShaders::ReloadShaders()
 {
-    if (mGL->mShadersComplete)
+    if (mRenderer.mGL->mShadersComplete)
     {
         for (int i = mPrograms.count - 1; i >= 0; --i)
         {
             const ShaderProgram& p = mPrograms.data[i];
-            mGL->glUseProgram(p.mProgram);
+            mRenderer.mGL->glUseProgram(p.mProgram);
             if (p.mVertexShader)
-                mGL->glDetachShader(p.mProgram, p.mVertexShader);
+                mRenderer.mGL->glDetachShader(p.mProgram, p.mVertexShader);
             if (p.mFragmentShader)
-                mGL->glDetachShader(p.mProgram, p.mFragmentShader);
-            mGL->glDeleteProgram(p.mProgram);
+                mRenderer.mGL->glDetachShader(p.mProgram, p.mFragmentShader);
+            mRenderer.mGL->glDeleteProgram(p.mProgram);
         }
         // A gamma-1 build shares its vertex shader with its program.
         for (int i = mGammaOnePrograms.count - 1; i >= 0; --i)
@@ -261,19 +263,24 @@ void Renderer::ReloadShaders()
             const ShaderProgram& p = mGammaOnePrograms.data[i];
             if (!p.mProgram)
                 continue;
-            mGL->glDetachShader(p.mProgram, p.mVertexShader);
-            mGL->glDetachShader(p.mProgram, p.mFragmentShader);
-            mGL->glDeleteProgram(p.mProgram);
-            mGL->glDeleteShader(p.mFragmentShader);
+            mRenderer.mGL->glDetachShader(p.mProgram, p.mVertexShader);
+            mRenderer.mGL->glDetachShader(p.mProgram, p.mFragmentShader);
+            mRenderer.mGL->glDeleteProgram(p.mProgram);
+            mRenderer.mGL->glDeleteShader(p.mFragmentShader);
         }
         mGammaOnePrograms.count = 0;
         for (int i = mVertexShaders.count - 1; i >= 0; --i)
-            mGL->glDeleteShader(mVertexShaders.data[i]);
+            mRenderer.mGL->glDeleteShader(mVertexShaders.data[i]);
         for (int i = mFragmentShaders.count - 1; i >= 0; --i)
-            mGL->glDeleteShader(mFragmentShaders.data[i]);
+            mRenderer.mGL->glDeleteShader(mFragmentShaders.data[i]);
     }
     LoadShaders();
-    for (GLRenderCom& com : mComs)
+    ShareWithComs();
+}
+
+void GLShaders::ShareWithComs()
+{
+    for (GLRenderCom& com : mRenderer.mComs)
         com.CopyPrograms(mPrograms, mGammaOnePrograms, mVertexShaders, mFragmentShaders);
 }
 

@@ -1,6 +1,8 @@
 // Screen-space pieces over the world: each player's crosshair when it aims
-// with a stick or buttons, the bars scripts gave the local players, and the
-// editor's and edit windows' screen buttons.
+// with a stick or buttons, the bars scripts gave the local players, the
+// editor's and edit windows' screen buttons, and the full-screen fade.
+#include "render/draw/HUDDraw.h"
+
 #include <cmath>
 
 #include "assembly/Assembly.h"
@@ -44,7 +46,7 @@ void DrawTextured(Renderer& renderer, Mesh& mesh)
 
 }  // namespace
 
-void Renderer::DrawScreenButtons(ScreenButtonList* list)
+void HUDDraw::DrawScreenButtons(ScreenButtonList* list)
 {
     if (!list)
         return;
@@ -58,25 +60,25 @@ void Renderer::DrawScreenButtons(ScreenButtonList* list)
         const uint8_t alpha = uint8_t(std::trunc(lit * 60.0f + 195.0f));
         if (button.mPictureMesh.mTexture)
         {
-            UpdateTexture(button.mPictureMesh.mTexture);
-            DrawMesh(&button.mPictureMesh, alpha);
+            mRenderer.UpdateTexture(button.mPictureMesh.mTexture);
+            mRenderer.DrawMesh(&button.mPictureMesh, alpha);
         }
         if (button.mSlider && button.mFillMesh.mTexture)
         {
-            UpdateTexture(button.mFillMesh.mTexture);
-            DrawMesh(&button.mFillMesh, alpha);
+            mRenderer.UpdateTexture(button.mFillMesh.mTexture);
+            mRenderer.DrawMesh(&button.mFillMesh, alpha);
         }
         if (button.mHovered)
-            DrawTextured(*this, button.mLabelMesh);
+            DrawTextured(mRenderer, button.mLabelMesh);
     }
 }
 
-void Renderer::DrawControllerHUDs(Scene* scene, bool noBars)
+void HUDDraw::DrawControllerHUDs(Scene* scene, bool noBars)
 {
     if (!scene)
         return;
-    SetScreenView();
-    RectF view = mViewRect;
+    mRenderer.SetScreenView();
+    RectF view = mRenderer.mViewRect;
     Camera& camera = scene->GetFinalCamera();
     const ControllerList& list = *scene->mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
@@ -86,7 +88,7 @@ void Renderer::DrawControllerHUDs(Scene* scene, bool noBars)
             continue;
         c.UpdateCrosshairMesh(&camera);
         if (c.mCrosshairMesh.mTexture)
-            DrawTextured(*this, c.mCrosshairMesh);
+            DrawTextured(mRenderer, c.mCrosshairMesh);
     }
     if (noBars)
         return;
@@ -95,7 +97,7 @@ void Renderer::DrawControllerHUDs(Scene* scene, bool noBars)
         Controller& c = *list.At(i);
         if (!HasLiveAssembly(c) || !c.GetIsHumanAndPlayingOnThisComputer())
             continue;
-        SetView(view, 0.0f, view);
+        mRenderer.SetView(view, 0.0f, view);
         const DefaultMan<UIBar>& bars = c.mUIBars.mBars;
         for (int32_t b = 0; b < bars.count; ++b)
         {
@@ -106,15 +108,45 @@ void Renderer::DrawControllerHUDs(Scene* scene, bool noBars)
             // A hidden bar keeps its old quads: only its label draws.
             if (bar.mVisible)
             {
-                DrawTextured(*this, bar.mBGMesh);
-                DrawTextured(*this, bar.mBarMesh);
+                DrawTextured(mRenderer, bar.mBGMesh);
+                DrawTextured(mRenderer, bar.mBarMesh);
             }
             if (bar.mLabelVisible && !bar.mLabel.empty())
-                DrawTextured(*this, bar.mLabelMesh);
+                DrawTextured(mRenderer, bar.mLabelMesh);
         }
         view.mP1.mY += PlayerBarsStep;
         view.mP2.mY += PlayerBarsStep;
     }
 }
+
+void HUDDraw::DrawFadeQuad(Scene* scene, const ColorRGBA& color)
+{
+    if (!scene || color.mAlpha == 0)
+        return;
+    Mesh& mesh = scene->mFullScrFadeMesh;
+    if (!mesh.mTexture)
+        mesh.SetTextureByName("Editor\\white.png");
+    if (!mesh.mTexture)
+        return;
+    mRenderer.SetScreenView();
+    mesh.SetQuad(mesh.mTexture, RectF(VectorF(), mRenderer.mGivenSizeF), color, false, false);
+    mesh.mBlendMode = 0;
+    mRenderer.UpdateTexture(mesh.mTexture);
+    mRenderer.DrawMesh(&mesh);
+}
+
+void HUDDraw::DrawBlueprintMenus(Scene*)
+{
+    // The in-game blueprint menus draw here once the players carry them.
+}
+
+void HUDDraw::DrawEditWindows(const FrameGame&, bool) {}
+void HUDDraw::DrawTextLayerWindow(const FrameGame&, Scene*) {}
+void HUDDraw::DrawEditorOverlays(Scene*) {}
+void HUDDraw::DrawGravityIndicator(Scene*) {}
+void HUDDraw::DrawSceneTexts(Scene*) {}
+void HUDDraw::DrawCompass(Scene*) {}
+void HUDDraw::DrawLogo(Scene*) {}
+void HUDDraw::DrawPauseTexts(Scene*) {}
 
 }  // namespace SLV

@@ -7,11 +7,14 @@
 // end of frame N instead would free records that frame N's buffer, about to
 // run, still points to. A collected handle or render texture is marked (2),
 // so a later scan never collects it twice.
+#include "render/gl/GLRecords.h"
+
 #include <algorithm>
 #include <string>
 
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "render/gl/GLFunctions.h"
 
 namespace SLV {
 
@@ -43,7 +46,18 @@ constexpr int32_t Collected = 2;
 
 }  // namespace
 
-GLMeshHandle* Renderer::CreateGLMesh()
+GLRecords::GLRecords(Renderer& renderer) : mRenderer(renderer)
+{
+    mGLMeshes.SetSize(0, 16384);
+    mTouchedMeshes.growStep = 16384;
+    mTouchedMeshes.SetSize(0, 16384);
+    mMeshHandles.SetSize(0, 16384);
+    mReleasedTextures[0].SetSize(0, 1024);
+    mReleasedRenderTextures[0].SetSize(0, 1024);
+    mReleasedHandles[0].SetSize(0, 4096);
+}
+
+GLMeshHandle* GLRecords::CreateGLMesh()
 {
     GLMesh* mesh = mGLMeshes.AddNew();
     if (!mesh)
@@ -58,7 +72,7 @@ GLMeshHandle* Renderer::CreateGLMesh()
     return handle;
 }
 
-void Renderer::ReleaseAll()
+void GLRecords::ReleaseAll()
 {
     CollectTextureManDeletions();
     for (int i = 0; i < mRenderTextures.count; ++i)
@@ -69,7 +83,7 @@ void Renderer::ReleaseAll()
             mMeshHandles.data[i]->mReleased = 1;
 }
 
-void Renderer::CollectReleased()
+void GLRecords::CollectReleased()
 {
     CollectTextureManDeletions();
     for (int i = mRenderTextures.count - 1; i >= 0; --i)
@@ -92,9 +106,9 @@ void Renderer::CollectReleased()
     }
 }
 
-void Renderer::DeleteCollected()
+void GLRecords::DeleteCollected()
 {
-    GLRenderCom* com = mCurrentCom;
+    GLRenderCom* com = mRenderer.mCurrentCom;
 
     BasicArray<GLTexture*>& textures = mReleasedTextures[1];
     for (int i = 0; i < textures.count; ++i)
@@ -162,7 +176,7 @@ void Renderer::DeleteCollected()
     mReleasedHandles[0].Swap(mReleasedHandles[1]);
 }
 
-RenderTexture* Renderer::CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow)
+RenderTexture* GLRecords::CreateRenderTexture(const VectorI& size, int32_t channels, bool followsWindow)
 {
     RenderTexture* target = mRenderTextures.AddNew();
     if (!target)
@@ -174,20 +188,20 @@ RenderTexture* Renderer::CreateRenderTexture(const VectorI& size, int32_t channe
     payload.mWidth = size.mX;
     payload.mHeight = size.mY;
     payload.mChannels = channels;
-    mCurrentCom->RecordPayload(RenderCommandType::CreateRenderTexture, &payload, sizeof(payload));
+    mRenderer.mCurrentCom->RecordPayload(RenderCommandType::CreateRenderTexture, &payload, sizeof(payload));
     return target;
 }
 
-void Renderer::DeleteRenderTexture(RenderTexture* target)
+void GLRecords::DeleteRenderTexture(RenderTexture* target)
 {
     if (!target || FindIn(mRenderTextures, target) < 0)
         return;
-    mCurrentCom->DeleteRenderTexture(target);
+    mRenderer.mCurrentCom->DeleteRenderTexture(target);
     RemoveFrom(mReleasedRenderTextures[0], target);
     RemoveFrom(mReleasedRenderTextures[1], target);
 }
 
-void Renderer::ResizeRenderTextures(const VectorI& size)
+void GLRecords::ResizeRenderTextures(const VectorI& size)
 {
     for (int i = 0; i < mRenderTextures.count; ++i)
     {
@@ -200,13 +214,13 @@ void Renderer::ResizeRenderTextures(const VectorI& size)
         payload.mWidth = size.mX;
         payload.mHeight = size.mY;
         payload.mChannels = target->mChannels;
-        mCurrentCom->RecordPayload(RenderCommandType::RecreateRenderTexture, &payload, sizeof(payload));
+        mRenderer.mCurrentCom->RecordPayload(RenderCommandType::RecreateRenderTexture, &payload, sizeof(payload));
     }
 }
 
-std::string& Renderer::GetStatsText(std::string& text)
+std::string& GLRecords::GetStatsText(std::string& text)
 {
-    SetInstantMode(true);
+    mRenderer.Frames().SetInstantMode(true);
     const char* nl = "\r\n";
     auto n = [](int64_t v) { return std::to_string(v); };
 
@@ -249,8 +263,8 @@ std::string& Renderer::GetStatsText(std::string& text)
     }
 
     text = std::string("RENDERER: ") + nl + nl;
-    text += " command buffer 1: " + n(mCurrentCom->mBuffer.capacity) + nl;
-    text += " command buffer 2: " + n(mOtherCom->mBuffer.capacity) + nl + nl;
+    text += " command buffer 1: " + n(mRenderer.mCurrentCom->mBuffer.capacity) + nl;
+    text += " command buffer 2: " + n(mRenderer.mOtherCom->mBuffer.capacity) + nl + nl;
     text += std::string(" Textures:") + nl;
     text += "  count: " + n(mGLTextures.count) + nl;
     text += "  pixels: (gpu mem) " + n(pixels) + nl + nl;
@@ -266,7 +280,7 @@ std::string& Renderer::GetStatsText(std::string& text)
 }  // namespace SLV
 namespace SLV {
 
-void Renderer::CollectTextureManDeletions()
+void GLRecords::CollectTextureManDeletions()
 {
     if (!gTextureMan)
         return;
@@ -282,6 +296,70 @@ void Renderer::CollectTextureManDeletions()
     while (GLTexture* record = gTextureMan->PopGpuDeletion())
         newest.Add(record);
     std::reverse(newest.data + first, newest.data + newest.count);
+}
+
+void GLRecords::SwapMeshCopies(bool forInstant)
+{
+    for (int i = 0; i < mGLMeshes.count; ++i)
+    {
+        GLMesh* mesh = mGLMeshes.data[i];
+        if (forInstant)
+            mesh->mRender.SwapForInstant(mesh->mRecorded);
+        else
+            mesh->mRender.SwapBack(mesh->mRecorded);
+    }
+}
+
+void GLRecords::TouchMesh(GLMesh* mesh)
+{
+    if (mRenderer.Frames().mInstant || !mesh || mesh->mFrameStamp == mFrameCounter)
+        return;
+    mesh->mFrameStamp = mFrameCounter;
+    mTouchedMeshes.Add(mesh);
+}
+
+void GLRecords::HandOverMeshes()
+{
+    for (int i = mTouchedMeshes.count - 1; i >= 0; --i)
+    {
+        GLMesh* mesh = mTouchedMeshes.data[i];
+        mesh->mRender.HandOver(mesh->mRecorded);
+    }
+    ++mFrameCounter;
+    mTouchedMeshes.count = 0;
+    mRenderer.Frames().mCopiesSwappedForInstant = 0;
+}
+
+uint32_t GLRecords::ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position)
+{
+    out = 0xFFFFFFFFu;
+    RenderTexture* target = FindRenderTexture(id);
+    if (!target)
+        return out;
+    mRenderer.Frames().SetInstantMode(true);
+    mRenderer.mCurrentCom->SetRenderTarget(1, target);
+    const int32_t x = int32_t(float(target->mWidth) * position.mX);
+    const int32_t y = int32_t(float(target->mHeight) * position.mY);
+    if (target->mFramebuffer && x >= 0 && y >= 0 && x < target->mWidth && y < target->mHeight)
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        uint8_t pixel[4] = {255, 255, 255, 255};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        out = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[3]) << 24;
+    }
+    mRenderer.Frames().ApplyPreferredMode();
+    return out;
+}
+
+RenderTexture* GLRecords::FindRenderTexture(int32_t id) const
+{
+    for (int32_t i = 0; i < mRenderTextures.count; ++i)
+    {
+        RenderTexture* target = mRenderTextures.data[i];
+        if (target && target->mId == id && !target->mReleased)
+            return target;
+    }
+    return nullptr;
 }
 
 }  // namespace SLV

@@ -1,12 +1,12 @@
 // The user configuration's storage: the local file, its Steam cloud copy and
-// the scene list drawn from the scene libraries. The object itself lives low
-// (foundation/settings) so that every subsystem can read it; these members
-// reach the libraries and Steam and so live with the application shell.
+// the scene list drawn from the scene libraries. The cloud and the libraries
+// live above this layer and are reached through UserConfigHooks.
 #include "foundation/settings/UserConfig.h"
 
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -14,9 +14,8 @@
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "persistence/FileLibrary.h"
+#include "foundation/settings/UserConfigHooks.h"
 #include "platform/win/WinApi.h"
-#include "steam/SteamService.h"
 
 namespace SLV {
 
@@ -44,15 +43,28 @@ uint64_t FileSizeOrZero(const std::u16string& drivePath, bool& exists)
     return error ? 0 : size;
 }
 
+bool CloudRunning()
+{
+    const UserConfigHooks& hooks = GetUserConfigHooks();
+    return hooks.mCloudRunning && hooks.mCloudRunning(hooks.mCloud);
+}
+
 }  // namespace
+
+UserConfigHooks& GetUserConfigHooks()
+{
+    static UserConfigHooks hooks;
+    return hooks;
+}
 
 void UserConfig::Load(const std::string& name)
 {
     mName = name;
-    if (IsSteamRunning())
+    const UserConfigHooks& hooks = GetUserConfigHooks();
+    if (CloudRunning() && hooks.mCloudRead)
     {
         File cloud;
-        if (gSteamService->CloudRead(CloudFileName, cloud))
+        if (hooks.mCloudRead(hooks.mCloud, CloudFileName, cloud))
         {
             ReadResult result = ReadChecked(cloud);
             if (result == ReadResult::Accepted)
@@ -123,10 +135,11 @@ bool UserConfig::Save(const std::string& name, bool writeLocal, bool writeCloud)
         CreateFolder(u"DATA:Editor");
         ok = archive.Save(GetConfigPath(name)) && ok;
     }
-    if (writeCloud && IsSteamRunning() && mCloudSaveBlocked)
+    const UserConfigHooks& hooks = GetUserConfigHooks();
+    if (writeCloud && CloudRunning() && mCloudSaveBlocked)
         ok = false;
-    else if (writeCloud && IsSteamRunning())
-        ok = gSteamService->CloudWriteAsync(CloudFileName, archive) && ok;
+    else if (writeCloud && CloudRunning())
+        ok = hooks.mCloudWrite && hooks.mCloudWrite(hooks.mCloud, CloudFileName, archive) && ok;
     return ok;
 }
 
@@ -137,8 +150,9 @@ void UserConfig::Reset()
     mCloudSaveBlocked = false;
     if (!mName.empty())
         DeleteFilePath(GetConfigPath(mName));
-    if (IsSteamRunning())
-        gSteamService->CloudDelete(CloudFileName);
+    const UserConfigHooks& hooks = GetUserConfigHooks();
+    if (CloudRunning() && hooks.mCloudDelete)
+        hooks.mCloudDelete(hooks.mCloud, CloudFileName);
 
     std::string menuSceneName = mListedMenuSceneName;
     UserConfig defaults{DetachedTag{}};
@@ -156,60 +170,55 @@ void UserConfig::UpdateSceneList(const std::string& menuSceneName)
     mListedMenuSceneName = menuSceneName;
     FitSceneLists();
     std::unordered_set<std::string> present;
-    FileLibrary* libraries[2] = {gWorkshopSceneLib, gSceneLib};
-    for (int l = 0; l < 2; ++l)
+    std::vector<SceneLibraryFile> files;
+    if (const auto list = GetUserConfigHooks().mListSceneFiles)
+        list(files);
+    for (const SceneLibraryFile& file : files)
     {
-        FileLibrary* library = libraries[l];
-        if (!library)
+        std::string name = WStringToString(RemoveExtensionW(file.mFileName));
+        if (present.count(name))
             continue;
-        for (int f = 0; f < library->mFiles.files.count; ++f)
-        {
-            std::u16string fileName = GetFileNamePartW(library->mFiles.files.strings[size_t(f)]);
-            std::string name = WStringToString(RemoveExtensionW(fileName));
-            if (present.count(name))
-                continue;
-            LibraryItem* item = library->FindItem(fileName);
-            if (!item || item->type != FileTypeScene)
-                continue;
-            bool mappable = item->listV7.Contains("Mappable") || item->listV7.Contains("Glebora");
-            present.insert(name);
-            SceneBoundsRecord bounds{item->bounds.mP1.mX, item->bounds.mP1.mY, item->bounds.mP2.mX,
-                                     item->bounds.mP2.mY};
-            std::string sha1 = item->GetContentSHA1();
+        LibraryItem* item = file.mItem;
+        if (!item || item->type != FileTypeScene)
+            continue;
+        bool mappable = item->listV7.Contains("Mappable") || item->listV7.Contains("Glebora");
+        present.insert(name);
+        SceneBoundsRecord bounds{item->bounds.mP1.mX, item->bounds.mP1.mY, item->bounds.mP2.mX,
+                                 item->bounds.mP2.mY};
+        std::string sha1 = item->GetContentSHA1();
 
-            int index = FindScene(name);
-            if (index < 0)
+        int index = FindScene(name);
+        if (index < 0)
+        {
+            mSceneNames.Add(name);
+            mSceneAvailable.Add(0);
+            mSceneMappable.Add(mappable ? 1 : 0);
+            mSceneBounds.Add(bounds);
+            mSceneContentSHA1.Add(sha1);
+            mSceneTagKeys.AddNew();
+            mSceneTagValues.AddNew();
+            index = mSceneNames.count - 1;
+            mChanged = true;
+        }
+        else
+        {
+            const SceneBoundsRecord& old = mSceneBounds.data[index];
+            bool wasMappable = mSceneMappable.data[index] != 0;
+            bool stale = old.x1 != bounds.x1 || old.y1 != bounds.y1 || old.x2 != bounds.x2 ||
+                         old.y2 != bounds.y2 || mSceneContentSHA1.strings[size_t(index)] != sha1 ||
+                         (!wasMappable && mappable);
+            if (stale)
             {
-                mSceneNames.Add(name);
-                mSceneAvailable.Add(0);
-                mSceneMappable.Add(mappable ? 1 : 0);
-                mSceneBounds.Add(bounds);
-                mSceneContentSHA1.Add(sha1);
-                mSceneTagKeys.AddNew();
-                mSceneTagValues.AddNew();
-                index = mSceneNames.count - 1;
+                mSceneBounds.data[index] = bounds;
+                mSceneContentSHA1.strings[size_t(index)] = sha1;
+                if (mappable)
+                    (wasMappable ? mUpdatedMappableScenes : mNewMappableScenes).Add(name);
+                mSceneMappable.data[index] = mappable ? 1 : 0;
                 mChanged = true;
             }
-            else
-            {
-                const SceneBoundsRecord& old = mSceneBounds.data[index];
-                bool wasMappable = mSceneMappable.data[index] != 0;
-                bool stale = old.x1 != bounds.x1 || old.y1 != bounds.y1 || old.x2 != bounds.x2 ||
-                             old.y2 != bounds.y2 || mSceneContentSHA1.strings[size_t(index)] != sha1 ||
-                             (!wasMappable && mappable);
-                if (stale)
-                {
-                    mSceneBounds.data[index] = bounds;
-                    mSceneContentSHA1.strings[size_t(index)] = sha1;
-                    if (mappable)
-                        (wasMappable ? mUpdatedMappableScenes : mNewMappableScenes).Add(name);
-                    mSceneMappable.data[index] = mappable ? 1 : 0;
-                    mChanged = true;
-                }
-            }
-            if (name == menuSceneName)
-                SetSceneTag(index, "IsMenuScene", "true");
         }
+        if (name == menuSceneName)
+            SetSceneTag(index, "IsMenuScene", "true");
     }
 
     if (mFreshSceneList)

@@ -1,0 +1,19 @@
+#include "render/Renderer.h"
+
+namespace SLV {
+
+Renderer* gRenderer = nullptr;
+
+Renderer::Renderer()
+{
+    gRenderer = this;
+    mComs[0].mGL = mGL;
+    mComs[1].mGL = mGL;
+}
+
+Renderer::~Renderer()
+{
+    mGLContext.Destroy();
+}
+
+}  // namespace SLV

@@ -1,0 +1,42 @@
+// Screen-space pieces over the world: the players' crosshairs and bars, the
+// screen buttons, the blueprint menus, the full-screen fade, and the places
+// where the edit windows, the editor's overlays and the scene's texts draw.
+#pragma once
+
+#include <string>
+
+namespace SLV {
+
+struct ColorRGBA;
+struct FrameGame;
+class Renderer;
+class Scene;
+class ScreenButtonList;
+
+class HUDDraw
+{
+public:
+    explicit HUDDraw(Renderer& renderer) : mRenderer(renderer) {}
+
+    void DrawScreenButtons(ScreenButtonList* list);
+    // Crosshairs of the players that aim with a stick or buttons; their bars unless noBars.
+    void DrawControllerHUDs(Scene* scene, bool noBars);
+    void DrawBlueprintMenus(Scene* scene);
+    // Over the whole screen; nothing when the colour is fully transparent.
+    void DrawFadeQuad(Scene* scene, const ColorRGBA& color);
+
+    // Drawn by their own passes once the edit windows, the HUD and the editor draw.
+    void DrawEditWindows(const FrameGame& game, bool onlyPlainWindows);
+    void DrawTextLayerWindow(const FrameGame& game, Scene* scene);
+    void DrawEditorOverlays(Scene* scene);
+    void DrawGravityIndicator(Scene* scene);
+    void DrawSceneTexts(Scene* scene);
+    void DrawCompass(Scene* scene);
+    void DrawLogo(Scene* scene);
+    void DrawPauseTexts(Scene* scene);
+
+private:
+    Renderer& mRenderer;
+};
+
+}  // namespace SLV

@@ -1,0 +1,46 @@
+// Particle systems into render commands: the five vertex builds of a system
+// (sprites, glow, trails and the laser forms) and the tree walks that pick
+// which of them a pass draws.
+#pragma once
+
+#include <cstdint>
+
+namespace SLV {
+
+class PS;
+class Renderer;
+
+class PSDraw
+{
+public:
+    explicit PSDraw(Renderer& renderer) : mRenderer(renderer) {}
+
+    // One system and its children in a pass: the layer filter, the light-map,
+    // linked, on-top and mini-map passes choose the flags that draw.
+    void DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapPass, bool linkedPass, bool behind,
+                bool onTopPass, bool miniMapPass, float alpha);
+    // A flat pass culled by the root's whole tree.
+    void DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPass, bool miniMapFilter, float alpha);
+    void DrawPSInScene(PS* ps, bool allowWires);
+
+    // The alpha scale multiplies the system's fade factor.
+    bool DrawPSParticles(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSGlow(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSTrails(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSParticlesIndexed(PS* ps, bool secondPass, bool additive, float alphaScale);
+    bool DrawPSGlowIndexed(PS* ps, bool secondPass, bool additive, float alphaScale);
+
+private:
+    // Trails, then particles, then glow, as the set's switches ask.
+    enum class FlagSet
+    {
+        Scene,
+        LightMap,
+        AboveAll,
+    };
+    void DrawFlagSet(PS* ps, FlagSet set, bool wires, bool lightMap, float alpha);
+
+    Renderer& mRenderer;
+};
+
+}  // namespace SLV

@@ -1,0 +1,43 @@
+// The textures a scene waits for, uploaded all at once before the first frame
+// or a few per frame while it runs, and the scene map baked into its preview
+// texture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+struct FrameDrawReport;
+class Picture;
+class Renderer;
+class Scene;
+class Texture;
+
+class SceneTextures
+{
+public:
+    explicit SceneTextures(Renderer& renderer);
+    ~SceneTextures();
+
+    // Uploads the whole list (from the last entry).
+    void PreloadSceneTextures(const BasicArray<Texture*>& list);
+    // Uploads from the end of the list until the buffer holds a megabyte; the count uploaded.
+    int32_t UploadSomeSceneTextures(const BasicArray<Texture*>& list);
+    void BakeSceneMap(Scene* scene, FrameDrawReport& report);
+    // Copies a baked picture into a four-channel texture of its size; false otherwise.
+    static bool CopyPictureToTexture(const Picture& picture, Texture& texture);
+    void RenderSceneThumbnail(Scene* scene, const VectorI& size);
+
+    // The textures a scene-map bake uploads.
+    BasicArray<Texture*> mBakeTextures;
+
+private:
+    Renderer& mRenderer;
+    std::unique_ptr<Picture> mPictures[2];
+};
+
+}  // namespace SLV

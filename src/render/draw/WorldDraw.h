@@ -1,0 +1,65 @@
+// The frame: one scene drawn pass by pass into the renderer's current command
+// buffer. Holds the drawing owners in the order they take each other and
+// hands them out; the frame driver reaches it through the renderer's
+// FrameDrawer, which the program sets once the renderer is made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/FrameRequest.h"
+#include "render/draw/HUDDraw.h"
+#include "render/draw/LayerDraw.h"
+#include "render/draw/LightDraw.h"
+#include "render/draw/PSDraw.h"
+#include "render/draw/SceneTextures.h"
+
+struct SDL_Window;
+
+namespace SLV {
+
+struct ColorRGBA;
+class LoadingScreen;
+class Renderer;
+class Scene;
+
+class WorldDraw : public FrameDrawer
+{
+public:
+    explicit WorldDraw(Renderer& renderer);
+
+    // One frame as requested, ended with the renderer's EndFrame.
+    bool DrawFrame(const FrameRequest& request) override;
+    // A title and a subtitle over the faded scene, drawn and shown at once.
+    bool DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle,
+                          uint8_t alpha) override;
+    // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
+    void SaveDiscoveryMap(Scene* scene) override;
+
+    // The paths of a frame, without its common end.
+    void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
+                         bool toSceneTexture);
+    void DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture);
+    void DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
+                      bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
+                      bool toSceneTexture);
+    void SetupView(bool toSceneTexture, Scene* scene, float gamma);
+    void DrawDetachedEditWindows(const FrameGame& game);
+    void PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window);
+
+    PSDraw& PSs() { return mPS; }
+    LayerDraw& Layers() { return mLayers; }
+    LightDraw& Lights() { return mLights; }
+    HUDDraw& HUD() { return mHUD; }
+    SceneTextures& Textures() { return mTextures; }
+
+private:
+    Renderer& mRenderer;
+    PSDraw mPS;
+    LayerDraw mLayers;
+    LightDraw mLights;
+    HUDDraw mHUD;
+    SceneTextures mTextures;
+};
+
+}  // namespace SLV
