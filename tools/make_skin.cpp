@@ -30,6 +30,11 @@
 // HUD logo data/Textures/SLV Logo/GK Powered by Solvane.png, 128 x 32: a dark
 // rounded plate with a ringed mark and three bars.
 //
+// For the edit windows: data/Textures/Editor/EditWindowFrameSel.png, the
+// skin again in a blue selection tint; data/Textures/Editor/white.png, 16 x 16
+// opaque white; and data/Textures/Editor/loading.png, 96 x 24, three light
+// dots on a clear ground, painted into a page while it loads.
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -185,6 +190,40 @@ void DrawButtons(Canvas& c)
         c.Set(x, 10, Glyph);
         c.Set(x, 11, Glyph);
     }
+}
+
+// The skin in the selection tint: blue kept, red and green lowered.
+std::vector<Rgba> SelectionTint(const std::vector<Rgba>& skin)
+{
+    std::vector<Rgba> tinted = skin;
+    for (Rgba& p : tinted)
+    {
+        p.r = uint8_t(p.r * 55 / 100);
+        p.g = uint8_t(p.g * 75 / 100);
+    }
+    return tinted;
+}
+
+// Three soft dots in a row, the loading sign.
+std::vector<uint8_t> LoadingDots(int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+    const float radius = float(height) * 0.3f;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            float cover = 0.0f;
+            for (int dot = 0; dot < 3; ++dot)
+            {
+                const float cx = float(width) * (0.25f + 0.25f * float(dot));
+                const float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - float(height) * 0.5f);
+                cover = std::max(cover, std::clamp(radius - d + 0.5f, 0.0f, 1.0f));
+            }
+            uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+            p[0] = p[1] = p[2] = 230;
+            p[3] = uint8_t(cover * 220.0f);
+        }
+    return pixels;
 }
 
 // Writes a picture below data/Textures; false after a message when it cannot.
@@ -405,6 +444,12 @@ int main(int argc, char** argv)
         if (!WritePicture(data, "Editor", compass[kind], 60, 60, CompassPixels(60, kind).data()))
             return 1;
     if (!WritePicture(data, "SLV Logo", "GK Powered by Solvane.png", 128, 32, LogoPixels(128, 32).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "EditWindowFrameSel.png", Width, Height, SelectionTint(canvas.Pixels()).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "white.png", 16, 16, std::vector<uint8_t>(16 * 16 * 4, 255).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "loading.png", 96, 24, LoadingDots(96, 24).data()))
         return 1;
     return 0;
 }

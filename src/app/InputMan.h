@@ -152,6 +152,9 @@ public:
     // 0 none, 1 joystick or game controller, 2 Steam Controller, 4 NVIDIA controller.
     int32_t GetControllerType(int32_t id) const override;
 
+    const BasicArray<SDL_Event>& GetKeyEvents() const override { return mEvents; }
+    const BasicArray<SDL_TextInputEvent>& GetTextEvents() const override { return mTextEvents; }
+
     DefaultMan<KeyboardState> mKeyboards;
     DefaultMan<MouseState> mMice;
     DefaultMan<JoystickState> mJoysticks;

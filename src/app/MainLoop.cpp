@@ -300,7 +300,7 @@ MainLoop::PassResult MainLoop::RunPass()
         // Before the renderer exists there is no context to resize.
         if (gRenderer->Context().mCreatedOk)
             gRenderer->Context().Resize(game.mWindow.mWindowSize);
-        game.mEditWindows.MarkAllForRelayout();
+        game.mEditWindows.RelayoutFrames();
         gGameShell->mCursors.LoadCursors();
     }
 

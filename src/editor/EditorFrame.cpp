@@ -1,11 +1,47 @@
 #include "editor/EditorFrame.h"
 
+#include <algorithm>
+
 #include "editor/SceneSelection.h"
+#include "game/FrameClock.h"
+#include "game/SLVGame.h"
+#include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
-void EditorFrame::PollEditWindows(bool, bool) {}
+namespace {
+
+constexpr float PollInterval = 0.2f;
+
+}  // namespace
+
+void EditorFrame::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    if (!textLayersOnly)
+    {
+        mPollTime += mGame.mClock.mFrameTime;
+        if (mPollTime < PollInterval)
+            return;
+        mPollTime = std::min(mPollTime - PollInterval, PollInterval);
+    }
+    const int32_t layer = gameTextLayer ? EditWindow::KindGameTextLayer : EditWindow::KindMenuTextLayer;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        EditWindow* w = windows.mWindows.data[i];
+        const bool isLayer = w->mKind == EditWindow::KindGameTextLayer || w->mKind == EditWindow::KindMenuTextLayer;
+        if (textLayersOnly ? w->mKind != layer : isLayer)
+            continue;
+        if (w->mNoPage || !w->mView || !w->mView->IsPageReady())
+            continue;
+        windows.SetCurrentWindow(i);
+        const std::string script = w->TakeQueuedScript();
+        if (!script.empty())
+            w->ExecuteScript(script);
+    }
+    windows.SetCurrentWindow(-1);
+}
 void EditorFrame::UpdateLuaErrorNotice() {}
 void EditorFrame::RefreshLuaErrorWindow(int32_t) {}
 

@@ -2,7 +2,8 @@
 // Lua error notice and window, the library reload status, the window layout,
 // the help window, dropped files and dragged library items. The game holds it
 // through its frame hooks; the application builds it. The windows have no
-// pages yet, so most of it has nothing to poll, show or save.
+// pages' Lua is not polled yet: the poll delivers the JavaScript queued for
+// each page.
 #pragma once
 
 #include "editor/DragItems.h"
@@ -16,7 +17,7 @@ class SLVGame;
 class EditorFrame : public EditorFrameHooks
 {
 public:
-    explicit EditorFrame(SLVGame& game) : mLayout(game) {}
+    explicit EditorFrame(SLVGame& game) : mGame(game), mLayout(game) {}
 
     void PollEditWindows(bool pageScripts, bool notMenuScene) override;
     void UpdateLuaErrorNotice() override;
@@ -34,8 +35,11 @@ public:
     void ClearAllDragItems() override;
     void UpdateSceneEditing(Scene& scene) override;
 
+    SLVGame& mGame;
     WindowLayout mLayout;
     DragItems mDrag;
+    // Seconds since the windows' pages were last polled.
+    float mPollTime = 0.0f;
 };
 
 }  // namespace SLV

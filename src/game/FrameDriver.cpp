@@ -307,7 +307,7 @@ void FrameDriver::Advance(uint32_t now)
         game.mVideoPlaying = true;
         if (game.mCurrentScene != &game.mMenuScene)
             game.mCurrentScene->mPaused = true;
-        game.mEditWindows.ShowVideoWindow(game.mVideoToPlay);
+        game.mEditWindows.PlayVideo(game.mVideoToPlay);
         game.mVideoTime = 0.0f;
         clock.mShortFrames = 2;
         game.mVideoToPlay.clear();
@@ -321,7 +321,7 @@ void FrameDriver::Advance(uint32_t now)
     {
         if (!game.mVideoPlaying)
             game.mUpdate->Update();
-        game.mEditWindows.UpdateTimers(clock.mFrameTime);
+        game.mEditWindows.AdvanceWindowClocks(clock.mFrameTime);
     }
 }
 

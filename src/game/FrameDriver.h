@@ -62,6 +62,9 @@ public:
     void (*mStepObserver)(FrameStep step, void* user) = nullptr;
     void* mStepObserverUser = nullptr;
 
+    // Drawn at once over the current scene, while a load or reset holds the frame.
+    void DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha);
+
 private:
     void Note(FrameStep step) const
     {
@@ -71,7 +74,6 @@ private:
     // The world drawing of the current scene, the cross-fade to the menu included.
     void DrawWorld();
     void DrawScene(Scene* scene, FrameRequest request);
-    void DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha);
     // The usual arguments: the closing screen, the logo, the clean view and
     // the user's two gamma values.
     FrameRequest DefaultRequest() const;

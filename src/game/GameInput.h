@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include <SDL2/SDL_events.h>
+
+#include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 #include "gameplay/PlayerInput.h"
 
@@ -28,6 +31,9 @@ public:
     virtual bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const = 0;
     // In window pixels from the top left; zero for a bad index.
     virtual VectorI GetMousePosition(int mouse) const = 0;
+    // This frame's key-down and key-up events and text input, for the pages.
+    virtual const BasicArray<SDL_Event>& GetKeyEvents() const = 0;
+    virtual const BasicArray<SDL_TextInputEvent>& GetTextEvents() const = 0;
 };
 
 // The live input manager; null while there is none.

@@ -22,6 +22,7 @@
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
+#include "ui/SceneTextLayer.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -116,8 +117,19 @@ void GameUpdate::Update()
     game.EditorFrame().UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
 
     // The text layer and the edit windows.
+    EditWindowMan& windows = game.mEditWindows;
+    EditWindow* textLayer =
+        &scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow() : windows.GetGameTextLayerWindow();
+    if (textLayer)
+        SendSceneHTMLToTextLayer(scene.HTMLElements(), *textLayer);
     game.EditorFrame().PollEditWindows(true, &scene != &game.mMenuScene);
-    UpdateEditWindows();
+    if (gCoherentUI)
+        AdvanceCoherentUI(*gCoherentUI);
+    if (textLayer && textLayer->mVisible)
+        textLayer->Update(clock.mFrameTime);
+    UpdateEditWindows(scene);
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+        windows.FitWindowToScreen(*windows.mWindows.data[i], game.mWindow.mWindowSize);
     game.EditorFrame().PollEditWindows(false, false);
 
     // Edit mode: the save and undo keys.
@@ -340,7 +352,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
     bool leave = true;
     if (windows.GetFocusedWindow())
     {
-        windows.HideWindow(windows.mFocusedWindow);
+        windows.CloseWindow(windows.mFocusedWindow);
         // The topmost remaining window that is shown takes the focus.
         for (int32_t i = windows.mWindows.count - 1; i >= 0 && leave; --i)
             if (windows.mWindows.data[i]->mVisible)
@@ -352,7 +364,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
     if (leave)
     {
         scene.mEditMode = false;
-        windows.HideEditWindows();
+        windows.HideWindows();
     }
     game.mHoldToQuitArmed = false;
 }
@@ -376,25 +388,55 @@ void GameUpdate::UpdateHelpWindow()
         mHelpOpenDelay = 0.1f;
 }
 
-void GameUpdate::UpdateEditWindows()
+void GameUpdate::SendKeysToFocusedWindow(const GameInput& input)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    const BasicArray<SDL_Event>& keys = input.GetKeyEvents();
+    for (int32_t i = 0; i < keys.count; ++i)
+        windows.SendKeyEvent(keys.data[i].key);
+    const BasicArray<SDL_TextInputEvent>& texts = input.GetTextEvents();
+    for (int32_t i = 0; i < texts.count; ++i)
+        windows.SendTextInput(texts.data[i]);
+}
+
+void GameUpdate::UpdateEditWindows(Scene& scene)
 {
     SLVGame& game = mGame;
     EditWindowMan& windows = game.mEditWindows;
     const float frameTime = game.mClock.mFrameTime;
-    if (gCoherentUI)
-        AdvanceCoherentUI(*gCoherentUI);
     if (windows.mWindowsHidden)
     {
         // Only the text layer works: it gets the page input, which may quit the game.
+        GameInput* input = gGameInput;
+        windows.SetFocus(windows.IndexOf(&scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow()
+                                                                      : windows.GetGameTextLayerWindow()));
         game.mInLuaUpdate = true;
-        windows.HandlePageInput(mWindowMouse, false, frameTime);
+        if (input)
+        {
+            SendKeysToFocusedWindow(*input);
+            windows.RouteInputToFocusedWindow(*input, mWindowMouse, false, frameTime);
+        }
         game.mInLuaUpdate = false;
         return;
     }
     GameInput* input = gGameInput;
-    if (input && (input->IsMouseButtonDown(0, 1) || input->IsMouseButtonDown(0, 2) || input->IsMouseButtonDown(0, 3)))
-        windows.FocusWindowUnderPointer(mMouse);
-    windows.HandlePageInput(mWindowMouse, true, frameTime);
+    if (input && (input->IsMouseButtonDown(0, 1) || input->IsMouseButtonDown(0, 2) || input->IsMouseButtonDown(0, 3) ||
+                  input->GetMouseWheel(0) != 0))
+        windows.FocusWindowAt(mMouse);
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        EditWindow* w = windows.mWindows.data[i];
+        if (w->mVisible && w->mKind != EditWindow::KindGameTextLayer && w->mKind != EditWindow::KindMenuTextLayer)
+            w->Update(frameTime);
+        w->UpdateAnimations(int32_t(std::lround(game.mClock.mFrameTimeMs / game.mClock.mTimeScale)));
+    }
+    EditWindow* focused = windows.GetFocusedWindow();
+    if (focused)
+        focused->HitTestFrame(mWindowMouse);
+    if (input)
+        SendKeysToFocusedWindow(*input);
+    if (input)
+        windows.RouteInputToFocusedWindow(*input, mWindowMouse, focused && focused->mTitleBarUnderMouse, frameTime);
 }
 
 void GameUpdate::PumpSteam(Scene& scene)

@@ -18,6 +18,7 @@
 namespace SLV {
 
 class SLVGame;
+class GameInput;
 class Scene;
 
 class GameUpdate
@@ -50,7 +51,9 @@ private:
     void UpdateEditPointer(Scene& scene);
     void HandleEscapeInEditMode(Scene& scene);
     void UpdateHelpWindow();
-    void UpdateEditWindows();
+    void UpdateEditWindows(Scene& scene);
+    // The frame's key and text events to the focused window's page.
+    void SendKeysToFocusedWindow(const GameInput& input);
     void PumpSteam(Scene& scene);
     // Runs the due steps; the number of steps run.
     int32_t RunSteps(Scene& scene, int32_t steps);

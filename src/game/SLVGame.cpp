@@ -7,7 +7,10 @@
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
+#include "game/SceneSwitcher.h"
+#include "ui/CoherentUIView.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneHTMLElements.h"
 #include "ui/LoadingScreen.h"
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
@@ -71,6 +74,7 @@ SLVGame::SLVGame()
       mEditingSwitches(std::make_unique<EditingSwitches>(*this)),
       mStartupLoading(std::make_unique<StartupLoading>(*this)),
       mFrameDriver(std::make_unique<FrameDriver>(*this)),
+      mSceneSwitcher(std::make_unique<SceneSwitcher>(*this)),
       mUpdate(std::make_unique<GameUpdate>(*this)),
       mPendingActions(std::make_unique<PendingActions>(*this)),
       mTuning(std::make_unique<EngineTuning>(*this))
@@ -99,6 +103,16 @@ SLVGame::SLVGame()
     gSceneGameLinks.skipClockFrame = []() {
         if (gSLVGame)
             gSLVGame->mClock.SkipClockFrame();
+    };
+    // Page calls of the scene's elements reach the current scene of whichever
+    // game object exists; they stay set when a game object goes.
+    gSceneHTMLUIHooks.mCallEventHandler = [](const std::string& id, const std::string& event, int index) {
+        if (gSLVGame && gSLVGame->mCurrentScene)
+            gSLVGame->mCurrentScene->HTMLElements().CallUIHTMLEventHandler(id, event, index);
+    };
+    gSceneHTMLUIHooks.mRemoveAllEventHandlers = [](const std::string& id) {
+        if (gSLVGame && gSLVGame->mCurrentScene)
+            gSLVGame->mCurrentScene->HTMLElements().RemoveAllUIHTMLEventHandlers(id);
     };
     gSceneGameLinks.resetScene = []() {
         if (gSLVGame)

@@ -43,6 +43,7 @@ class LibraryReloadScheduler;
 class LoadingScreen;
 class Scene;
 class ScenePlayCounts;
+class SceneSwitcher;
 class StartupLoading;
 
 class SLVGame : public has_slots<>
@@ -258,6 +259,7 @@ public:
     std::unique_ptr<StartupLoading> mStartupLoading;
     std::unique_ptr<ScenePlayCounts> mScenePlayCounts;
     std::unique_ptr<FrameDriver> mFrameDriver;
+    std::unique_ptr<SceneSwitcher> mSceneSwitcher;
     std::unique_ptr<GameUpdate> mUpdate;
     std::unique_ptr<PendingActions> mPendingActions;
     std::unique_ptr<EngineTuning> mTuning;

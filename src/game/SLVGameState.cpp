@@ -15,6 +15,8 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/GameInput.h"
+#include "game/GameUpdate.h"
+#include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
 #include "script/LuaMan.h"
 #include "platform/win/WinApi.h"
@@ -91,6 +93,11 @@ void SLVGame::DoSceneReset(bool flag)
     if (mCurrentScene)
         mCurrentScene->mFrame = 0;
     mClock.mTimeScale = 1.0f;
+    if (mCleanLuaResWindowOnSceneReset && mCurrentScene)
+    {
+        mCurrentScene->mLuaMan->ClearErrors();
+        mUpdate->mLuaErrorsSeen = -1;
+    }
     // The user interface's pictures stay in memory.
     if (gPictureMan)
     {
@@ -106,10 +113,15 @@ void SLVGame::DoSceneReset(bool flag)
     {
         mCurrentScene->Reset();
         mCurrentScene->SelectKelvanAssembly();
+        mStartupLoading->SetStageText("Scene Reset - Activity");
         if (mCurrentScene->mActivity)
             mCurrentScene->mActivity->Restart(!flag);
+        mStartupLoading->SetStageText("Scene Reset - System");
+        if (!mBuildHookScript.empty())
+            mCurrentScene->mLuaMan->RunString(mBuildHookScript, false);
     }
     mFileWatchers->ApplyChanges();
+    mStartupLoading->SetStageText("");
     mResetting = false;
 }
 

@@ -1,24 +1,28 @@
-// Scene switching, restarts and the fade to the menu, as the frame asks for
-// them: no switch, restart or fade is carried out yet.
+// The frame's entry points of scene switching, restart and the fade to the
+// menu; the owner carries them out.
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 
 namespace SLV {
 
 bool SLVGame::RestartIfRequested()
 {
-    return false;
+    return mSceneSwitcher->RestartIfRequested();
 }
 
 std::string SLVGame::GetPendingSceneName() const
 {
-    return std::string();
+    return mSceneSwitcher->GetPendingSceneName();
 }
 
-void SLVGame::UpdateSceneSwitch() {}
+void SLVGame::UpdateSceneSwitch()
+{
+    mSceneSwitcher->UpdateSceneSwitch();
+}
 
 float SLVGame::GetFadeToMenuAmount() const
 {
-    return 0.0f;
+    return mSceneSwitcher->GetFadeToMenuAmount();
 }
 
 }  // namespace SLV

@@ -5,6 +5,7 @@ set(SOURCES
   FrameClock.cpp
   MaterialsFile.cpp
   FrameDriver.cpp
+  SceneSwitcher.cpp
   FrameDrawing.cpp
   LibraryReloadScheduler.cpp
   GameInfoMethods.cpp

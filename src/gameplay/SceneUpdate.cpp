@@ -18,6 +18,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/SceneHTMLElements.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -124,6 +125,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.UpdateChangedTOLines();
     // Labels, timers, zones and the active sets.
     s.mUILabels.DeleteAll();
+    s.HTMLElements().ClearScreenTexts();
     s.UpdateTimers();
     if (s.Fields().mZoneListDirty)
         s.Fields().RebuildZoneList();

@@ -7,6 +7,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
+#include "world/SceneHTMLElements.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -65,6 +66,8 @@ void Scene::Clear()
         DeleteLightAt(i, false);
     DeleteAllTOs(*this);
 
+    // The handlers' references live in the state about to close.
+    HTMLElements().ClearUIHTMLElements();
     mLuaMan->Close();
 
     DayLight().mDayLight.CompleteFrameLoads();

@@ -441,6 +441,45 @@ bool LuaMan::RunProtected(const std::string& text)
     return RunChunk(luaL_loadbufferx(mLuaState, text.data(), text.size(), text.c_str(), "t"));
 }
 
+int LuaMan::RefFunction(lua_State* state, int index)
+{
+    if (!mLuaState || state != mLuaState || !lua_isfunction(state, index))
+        return -1;
+    lua_pushvalue(state, index);
+    return luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+int LuaMan::CallRef(int ref, const std::string& argument, std::string& error)
+{
+    error.clear();
+    if (!mLuaState || ref < 0)
+        return LUA_ERRRUN;
+    const int top = lua_gettop(mLuaState);
+    lua_rawgeti(mLuaState, LUA_REGISTRYINDEX, ref);
+    if (!lua_isfunction(mLuaState, -1))
+    {
+        lua_settop(mLuaState, top);
+        return LUA_OK;
+    }
+    lua_pushlstring(mLuaState, argument.data(), argument.size());
+    BeginRun("Lua GUI event callback");
+    const int status = lua_pcall(mLuaState, 1, 0, 0);
+    EndRun();
+    if (status != LUA_OK)
+    {
+        if (lua_type(mLuaState, -1) == LUA_TSTRING)
+            error = lua_tostring(mLuaState, -1);
+        lua_settop(mLuaState, top);
+    }
+    return status;
+}
+
+void LuaMan::ReleaseRef(int ref)
+{
+    if (mLuaState && ref >= 0)
+        luaL_unref(mLuaState, LUA_REGISTRYINDEX, ref);
+}
+
 bool LuaMan::RunString(const std::string& text, bool clearStack)
 {
     if (!mLuaState)

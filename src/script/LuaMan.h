@@ -60,6 +60,15 @@ public:
     // ForgetKeptString.
     bool RunKeptString(const std::string& text);
     void ForgetKeptString(const std::string& text);
+    // Functions kept by reference (the page elements' handlers): Ref takes the
+    // value at the stack index into the registry (-1 when it is not a
+    // function); CallRef calls it in protected mode under the run limit with
+    // one string argument and no results, and returns Lua's status, with the
+    // error text when the state left a string.
+    static constexpr int CallRunError = 2;  // Lua's status of a run-time error
+    int RefFunction(lua_State* state, int index);
+    int CallRef(int ref, const std::string& argument, std::string& error);
+    void ReleaseRef(int ref);
     // Runs a file given as a drive path ("DATA:Lua\slv.lua").
     bool RunFile(const std::u16string& path);
     // Takes the message a run left on the stack (see the nesting rule in the .cpp).

@@ -1,54 +1,265 @@
-// The framed editor window, as far as the renderer and the cursor choice read it.
+// One framed window of the editor and the menus: an HTML page shown through a
+// UIView, rendered into a texture of its own and drawn with a frame inside the
+// game window, or moved into a native window of its own (detached).
+//
+// Coordinates are game-window pixels with y up: the position is the left and
+// the top edge of the page area, the page spans down to top - height and the
+// 28-pixel title bar lies above the top edge.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "foundation/DefaultMan.h"
+#include "foundation/Rect.h"
+#include "foundation/Signals.h"
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
+#include "ui/UIView.h"
 
 struct SDL_Window;
 
 namespace SLV {
 
-class UIView;
+class Picture;
+class Texture;
 
-class EditWindow
+// The SDL window of a detached edit window; destroys it.
+struct NativeWindow
+{
+    explicit NativeWindow(SDL_Window* window) : mWindow(window) {}
+    ~NativeWindow();
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+    SDL_Window* mWindow = nullptr;
+};
+
+// A shown, resizable SDL window sharing the renderer's GL context; null when
+// SDL cannot make it.
+std::unique_ptr<NativeWindow> CreateNativeWindow(const std::string& title, const VectorI& position,
+                                                 const VectorI& size);
+
+// Where a dragged library item may be dropped on a window; the rectangle is
+// relative to the window position.
+struct EditWindowDropTarget
+{
+    int32_t mItemType = 0;
+    RectI mRect;
+    std::string mCaption;
+    std::string mLua;
+    bool mFlagA = false;
+    bool mFlagB = true;
+};
+
+// A placement as x (left), y (top), width and height.
+struct EditWindowRect
+{
+    int32_t mX = 0;
+    int32_t mY = 0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    bool operator==(const EditWindowRect&) const = default;
+};
+
+// "file:///" + the program's folder + "/Editor/", '#' escaped, '/' only.
+std::string GetEditorPageBaseURL();
+
+// The online page addresses; empty ones fail over to the local pages.
+struct EditPageAddresses
+{
+    std::string mHelp;
+    std::string mWelcome;
+    std::string mAgreement;
+    std::string mGuides;
+};
+extern EditPageAddresses gEditPageAddresses;
+
+class EditWindow : public has_slots<>
 {
 public:
     // Which part of the frame is under the mouse, for the cursor choice.
     enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
     enum Edge { Left, Top, Right, Bottom };
 
-    // Left and top, where world drawing places the window's frame.
-    VectorI GetPosition() const { return {mLeft, mTop}; }
-
+    // Kinds with behaviour of their own.
+    static constexpr int32_t KindHelp = 5;
+    static constexpr int32_t KindBlueprintEditor = 7;
+    static constexpr int32_t KindMasterEditPanel = 11;
+    static constexpr int32_t KindPage1080 = 12;
+    static constexpr int32_t KindAgreement = 14;
     // The text-layer windows of the game scene and of the menu scene.
     static constexpr int32_t KindGameTextLayer = 16;
     static constexpr int32_t KindMenuTextLayer = 17;
 
-    UIView* mView = nullptr;  // null while the window has no live view
+    static constexpr int32_t TitleBarHeight = 28;
+    static constexpr int32_t NavigationBarHeight = 63;
+    static constexpr int32_t FadeMs = 150;
+
+    EditWindow();
+    ~EditWindow() override;
+    EditWindow(const EditWindow&) = delete;
+    EditWindow& operator=(const EditWindow&) = delete;
+
+    // Life.
+    bool Init(const VectorF& size, const VectorF& position, bool resizable, bool titleBar, int32_t kind,
+              const std::string& title, bool navigationBar);
+    void Update(float seconds);
+    void UpdateAnimations(int32_t ms);
+    void PreparePaint();
+
+    // Showing and focus.
+    void Show();
+    void Hide(bool closed);
+    void Focus();
+    void Blur();
+    void SetTitle(const std::string& title);
+
+    // The page.
+    void LoadURL(const std::string& url, bool asAlternative);
+    void LoadURLDeferred(const std::string& url);
+    void ReloadPage();
+    void LoadPageWithFallback();
+    std::string GetListURL(int32_t index) const;
+    void CreateView();
+    void EnsureTexture();
+    void SetPlaceholderPicture(const char* name);
+
+    // Script text between the window and its page.
+    void QueueScript(const std::string& script);
+    std::string TakeQueuedScript();
+    std::string TakePendingLuaScript();
+    std::string TakePendingConsoleScript();
+    bool ExecuteScript(const std::string& script);
+    bool ExecuteScriptGetResult(const std::string& script, std::string& result);
+
+    // Geometry.
+    VectorI GetPosition() const { return {mLeft, mTop}; }
+    VectorI GetSize() const { return {mWidth, mHeight}; }
+    RectF GetRect() const;
+    RectI GetRectI() const;
+    bool ContainsPoint(const VectorI& point, int32_t margin) const;
+    void Move(const VectorI& delta);
+    void MoveAndResize(int32_t dw, int32_t dh, int32_t dx, int32_t dy, bool restore);
+    void MatchWindow(const EditWindow& other, const VectorI& offset);
+    void StartRestoreMove();
+    EditWindowRect GetPlacement() const { return {mLeft, mTop, mWidth, mHeight}; }
+    VectorI GetContentSize() const;
+    VectorI GetPageSize() const;
+    void HitTestFrame(const VectorI& pointer);
+
+    // Native window.
+    void Detach(const VectorI& gameWindowPosition, const VectorI& gameWindowSize);
+    void Attach();
+    EditWindowRect GetNativeRect() const { return mNativeRect; }
+    void SetNativeRect(const VectorI& position, const VectorI& size);
+
+    // Meshes.
+    void Layout(bool recreateTexture);
+    void BuildTitleMesh();
+    void BuildGridMesh();
+
+    void AddDropTarget(int32_t itemType, const std::string& caption, const std::string& lua, const RectI& rect);
+
+    // View signal slots.
+    void OnFinishLoad(const std::string& path, bool mainFrame);
+    void OnFailLoad(const std::string& path, const std::string& error, bool mainFrame);
+    void OnStartLoading(const std::string& path, bool mainFrame);
+    void OnNavigateTo(const std::string& path, bool mainFrame);
+    void OnCallback(const std::string& name);
+    void OnCursorChanged(UIView::CursorType cursor);
+    void OnQuietSignal() {}
+
+    // Identity and geometry.
     int32_t mKind = 0;
-    // A detached window lives in its own native window, which shows its quad.
-    bool mDetached = false;
-    SDL_Window* mNativeWindow = nullptr;
-    Mesh mQuadMesh;
-    int32_t mRenderTextureId = 0;
-    // Placement in main-window pixels.
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
+    std::string mTitle;
     int32_t mLeft = 0;
     int32_t mTop = 0;
-    bool mVisible = false;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    VectorI mMinSize{256, 128};
     bool mResizable = false;
+    bool mHasTitleBar = true;
+    bool mHasNavigationBar = false;
+    bool mNoPage = false;
+    bool mInitialised = false;
+    bool mVisible = false;
+    bool mSelected = false;
+    bool mClosed = false;
+    bool mDetached = false;
+    bool mMinimised = false;
+    bool mAlwaysOnTop = false;
+    bool mMaximised = false;
+    // Set by the window manager after a resize of the main window.
     bool mRelayout = false;
+    VectorF mPageScale{1.0f, 1.0f};
 
+    // Page and loading.
+    std::unique_ptr<UIView> mView;
+    Texture* mTexture = nullptr;
+    std::string mURL;
+    std::string mPreviousURL;
+    DefaultMan<std::string> mURLs;
+    std::string mSecondURL;
+    std::string mPendingURL;
+    bool mPendingLoad = false;
+    bool mFallbackArmed = true;
+    bool mLoadFailed = false;
+    bool mLoadedAsAlternative = false;
+    bool mFinishedLoading = false;
+    bool mWelcomePending = false;
+    bool mResizePending = false;
+    float mAgreementTimer = 0.0f;
+
+    // Script text; the queue waits at most this many bytes for its page.
+    static constexpr size_t MaxQueuedScript = size_t(4) << 20;
+    std::string mQueuedScript;
+    bool mQueueOverflowTold = false;
+    std::string mPendingLuaScript;
+    std::string mPendingConsoleScript;
+
+    // Drawing.
+    Mesh mQuadMesh;  // the page
+    Mesh mFrameMesh;
+    Mesh mTitleMesh;
+    Mesh mGridMesh;
+    Texture* mFrameSkin = nullptr;
+    Texture* mFrameSelSkin = nullptr;
+    int32_t mRenderTextureId = 0;
+
+    // Frame interaction, written by HitTestFrame.
+    bool mTitleBarUnderMouse = false;
+    bool mTitleDragUnderMouse = false;
+    bool mCloseBoxUnderMouse = false;
+    bool mSecondButtonUnderMouse = false;
+    bool mThirdButtonUnderMouse = false;
     bool mCornerUnderMouse[4] = {};
     bool mEdgeUnderMouse[4] = {};
-    bool mCloseBoxUnderMouse = false;
-    bool mTitleBarUnderMouse = false;
     bool mHandsMouseToScene = false;
     // The cursor the window's page asks for: 2 crosshair, 3 hand, 4 text, else the arrow.
     int32_t mPageCursor = 0;
+
+    // Animation: the eased move and the show and hide fades (ms).
+    int32_t mMoveElapsed = FadeMs;
+    int32_t mMoveDuration = FadeMs;
+    EditWindowRect mMoveStart;
+    EditWindowRect mMoveTarget;
+    EditWindowRect mRestoreRect;
+    bool mRestore = false;
+    int32_t mShowElapsed = FadeMs;
+    int32_t mShowDuration = FadeMs;
+    int32_t mHideElapsed = FadeMs;
+    int32_t mHideDuration = FadeMs;
+
+    DefaultMan<EditWindowDropTarget> mDropTargets;
+
+    std::unique_ptr<NativeWindow> mNativeWindow;
+    EditWindowRect mNativeRect;  // zero until first detached
+
+private:
+    bool IsHelpWindow() const { return mKind == KindHelp; }
+    void ReleaseTextures();
 };
 
 }  // namespace SLV

@@ -1,32 +1,115 @@
 #include "ui/EditWindowMan.h"
 
+#include <algorithm>
+
+#include "foundation/settings/UserConfig.h"
+#include "gameplay/PlayerInput.h"
+
 namespace SLV {
+
+namespace {
+
+bool AgreementAccepted()
+{
+    return gUserConfig && gUserConfig->mEulaAccepted;
+}
+
+bool IsTextLayer(int32_t kind)
+{
+    return kind == EditWindow::KindGameTextLayer || kind == EditWindow::KindMenuTextLayer;
+}
+
+}  // namespace
 
 void EditWindowMan::CreateWindows(const VectorI& windowSize)
 {
-    // The window table comes with the editor's pages; until then there are no windows.
     mWindowSize = windowSize;
-}
-
-EditWindow* EditWindowMan::FindWindowAt(const VectorI& point, int32_t margin)
-{
-    for (int32_t i = mWindows.count - 1; i >= 0; --i)
+    if (mWindows.count > 0)
+        return;
+    const std::string base = GetEditorPageBaseURL();
+    if (EditWindow* help = AddWindow(VectorF(1400, 1000), VectorF(0, 0), true, true, EditWindow::KindHelp,
+                                     "HELP (F1)", base + "gk_fondrels.html", "", true))
     {
-        EditWindow* w = mWindows.data[i];
-        if (!w->mVisible)
-            continue;
-        int32_t m = w->mResizable ? margin : 0;
-        if (point.mX >= w->mLeft - m && point.mX <= w->mLeft + w->mWidth + m && point.mY >= w->mTop - m &&
-            point.mY <= w->mTop + w->mHeight + m)
-            return w;
+        for (const std::string& url : {gEditPageAddresses.mHelp, gEditPageAddresses.mGuides, base + "gk_fondrels.html"})
+            if (std::string* entry = help->mURLs.AddNew())
+                *entry = url;
     }
-    return nullptr;
+    if (EditWindow* panel = AddWindow(VectorF(948, 32), VectorF(0, 31), false, false, EditWindow::KindMasterEditPanel,
+                                      "MASTER EDIT PANEL", base + "slv_master_panel.html", "", false))
+        panel->mAlwaysOnTop = true;
+    AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, EditWindow::KindPage1080, "", "", "", false);
+    if (gUserConfig && gUserConfig->mEulaAccepted)
+        AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
+                  "GLEBORA KELVANNS FONDREL EDITION", base + "gk_fondrels.html", gEditPageAddresses.mWelcome, false);
+    else
+        AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
+                  "END USER LICENSE AGREEMENT", gEditPageAddresses.mAgreement,
+                  base + "Solvane End User License Agreement.html", false);
+    // The text layers are always shown; only the one of the current scene draws.
+    for (int32_t kind : {EditWindow::KindGameTextLayer, EditWindow::KindMenuTextLayer})
+        if (EditWindow* layer = AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, kind, "",
+                                          base + "slv_text_layer.html", "", false))
+            layer->Show();
 }
 
-void EditWindowMan::MarkAllForRelayout()
+EditWindow* EditWindowMan::AddWindow(const VectorF& size, const VectorF& position, bool resizable, bool titleBar,
+                                     int32_t kind, const std::string& title, const std::string& page,
+                                     const std::string& secondURL, bool navigationBar)
 {
-    for (int32_t i = 0; i < mWindows.count; ++i)
-        mWindows.data[i]->mRelayout = true;
+    const int32_t index = mWindows.count;
+    EditWindow* window = mWindows.AddNew();
+    if (!window)
+        return nullptr;
+    mZOrder.Add(index);
+    window->mNoPage = page.empty();
+    window->mSecondURL = secondURL;
+    if (!window->Init(size, position, resizable, titleBar, kind, title, navigationBar))
+        return window;
+    if (!window->mNoPage)
+    {
+        window->mPendingURL = page;
+        window->mPendingLoad = true;
+    }
+    return window;
+}
+
+void EditWindowMan::BringToFront(int32_t index)
+{
+    if (index < 0 || index >= mWindows.count || mZOrder.count != mWindows.count)
+        return;
+    int32_t* end = mZOrder.data + mZOrder.count;
+    int32_t* at = std::find(mZOrder.data, end, index);
+    if (at == end)
+        return;
+    std::rotate(at, at + 1, end);
+    // Windows kept on top go back to the front, in their order.
+    std::stable_partition(mZOrder.data, end, [this](int32_t i) { return !mWindows.data[i]->mAlwaysOnTop; });
+}
+
+bool EditWindowMan::FocusWindow(int32_t index)
+{
+    if (index < 0 || index >= mWindows.count)
+        return false;
+    if (mFocusedWindow != index && mFocusedWindow >= 0 && mFocusedWindow < mWindows.count)
+        mWindows.data[mFocusedWindow]->Blur();
+    mFocusedWindow = index;
+    mWindows.data[index]->Focus();
+    BringToFront(index);
+    return true;
+}
+
+int32_t EditWindowMan::FocusWindowAt(const VectorI& point)
+{
+    const int32_t index = IndexOf(FindWindowAt(point, 15));
+    if (index >= 0)
+    {
+        FocusWindow(index);
+        return index;
+    }
+    if (EditWindow* focused = GetFocusedWindow())
+        focused->Blur();
+    mFocusedWindow = -1;
+    return -1;
 }
 
 void EditWindowMan::SetFocus(int32_t index)
@@ -39,43 +122,318 @@ EditWindow* EditWindowMan::GetFocusedWindow()
     return mFocusedWindow >= 0 && mFocusedWindow < mWindows.count ? mWindows.data[mFocusedWindow] : nullptr;
 }
 
-void EditWindowMan::FocusWindowUnderPointer(const VectorI& pointer)
+void EditWindowMan::SetCurrentWindow(int32_t index)
 {
-    EditWindow* window = FindWindowAt(pointer, 15);
-    for (int32_t i = 0; window && i < mWindows.count; ++i)
-        if (mWindows.data[i] == window)
-            mFocusedWindow = i;
+    mCurrentWindow = index >= 0 && index < mWindows.count ? mWindows.data[index] : nullptr;
 }
 
-void EditWindowMan::HideWindow(int32_t index)
+int32_t EditWindowMan::IndexOf(const EditWindow* window) const
+{
+    for (int32_t i = 0; window && i < mWindows.count; ++i)
+        if (mWindows.data[i] == window)
+            return i;
+    return -1;
+}
+
+EditWindow* EditWindowMan::FindWindowAt(const VectorI& point, int32_t margin)
+{
+    for (int32_t z = mZOrder.count - 1; z >= 0; --z)
+    {
+        const int32_t index = mZOrder.data[z];
+        if (index < 0 || index >= mWindows.count)
+            continue;
+        EditWindow* w = mWindows.data[index];
+        if (IsTextLayer(w->mKind) || !w->mVisible || w->mDetached)
+            continue;
+        if (w->ContainsPoint(point, w->mResizable ? margin : 0))
+            return w;
+    }
+    return nullptr;
+}
+
+EditWindow* EditWindowMan::FindWindowByNativeWindow(SDL_Window* native)
+{
+    for (int32_t i = 0; native && i < mWindows.count; ++i)
+        if (mWindows.data[i]->mNativeWindow && mWindows.data[i]->mNativeWindow->mWindow == native)
+            return mWindows.data[i];
+    return nullptr;
+}
+
+EditWindow* EditWindowMan::GetWindowOfKind(int32_t kind)
+{
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        if (mWindows.data[i]->mKind == kind)
+            return mWindows.data[i];
+    return nullptr;
+}
+
+bool EditWindowMan::AnyEditorWindowVisible() const
+{
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        if (mWindows.data[i]->mVisible && !IsTextLayer(mWindows.data[i]->mKind))
+            return true;
+    return false;
+}
+
+void EditWindowMan::ShowWindows()
+{
+    if (!AgreementAccepted())
+    {
+        mWindowsHidden = 1;
+        return;
+    }
+    mWindowsHidden = 0;
+    mShownOnce = true;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if ((w->mClosed || w->mKind == EditWindow::KindMasterEditPanel) && !w->mVisible)
+            w->Show();
+    }
+}
+
+void EditWindowMan::HideWindows()
+{
+    mWindowsHidden = 1;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (!w->mVisible)
+            continue;
+        if (w->mKind == EditWindow::KindHelp)
+        {
+            // The help stays open over the game.
+            mWindowsHidden = 0;
+            continue;
+        }
+        w->Hide(true);
+        w->mHideElapsed = w->mHideDuration;
+    }
+    if (!GetFocusedWindow() || !GetFocusedWindow()->mVisible)
+        mFocusedWindow = -1;
+}
+
+EditWindow* EditWindowMan::ToggleWindowsOfKind(int32_t kind, bool focus)
+{
+    if (!AgreementAccepted())
+        return nullptr;
+    EditWindow* last = nullptr;
+    if (mWindowsHidden)
+    {
+        for (int32_t i = 0; i < mWindows.count; ++i)
+            if (mWindows.data[i]->mKind == kind)
+            {
+                mWindows.data[i]->mClosed = true;
+                last = mWindows.data[i];
+            }
+        ShowWindows();
+    }
+    else
+    {
+        for (int32_t i = 0; i < mWindows.count; ++i)
+        {
+            EditWindow* w = mWindows.data[i];
+            if (w->mKind != kind)
+                continue;
+            last = w;
+            if (w->mVisible)
+                w->Hide(false);
+            else
+                w->Show();
+            if (w->mVisible && focus)
+                FocusWindow(i);
+        }
+    }
+    mWindowsHidden = AnyEditorWindowVisible() ? 0 : 1;
+    return last;
+}
+
+void EditWindowMan::ToggleAgreementWindow(const VectorI& screenSize)
+{
+    const bool wasShown = mAgreementShown;
+    mAgreementShown = !mAgreementShown;
+    EditWindow* w = GetAgreementWindow();
+    if (!w)
+        return;
+    if (wasShown)
+    {
+        w->Hide(false);
+        if (!mWindowsHidden && !AnyEditorWindowVisible())
+            HideWindows();
+        return;
+    }
+    mFocusedWindow = IndexOf(w);
+    w->MoveAndResize(800 - w->mWidth, screenSize.mY - 180 - w->mHeight, (screenSize.mX - 800) / 2 - w->mLeft,
+                     screenSize.mY - 48 - w->mTop, false);
+    w->Show();
+    BringToFront(mFocusedWindow);
+    mWindowsHidden = 0;
+}
+
+void EditWindowMan::ToggleHelpWindow(const VectorI& screenSize)
+{
+    const bool wasShown = mHelpShown;
+    mHelpShown = !mHelpShown;
+    EditWindow* w = GetHelpWindow();
+    if (!w)
+        return;
+    if (wasShown)
+    {
+        w->Hide(false);
+        if (!mWindowsHidden && !AnyEditorWindowVisible())
+            HideWindows();
+        return;
+    }
+    mFocusedWindow = IndexOf(w);
+    const VectorI centred(std::max(0, screenSize.mX / 2 - w->mWidth / 2),
+                          std::max(0, w->mHeight + screenSize.mY / 2 - w->mHeight / 2));
+    if (centred != w->GetPosition())
+        w->Move(centred - w->GetPosition());
+    w->Show();
+    BringToFront(mFocusedWindow);
+    mWindowsHidden = 0;
+}
+
+void EditWindowMan::CloseWindow(int32_t index)
 {
     if (index < 0 || index >= mWindows.count)
         return;
-    mWindows.data[index]->mVisible = false;
+    mWindows.data[index]->Hide(false);
     if (mFocusedWindow == index)
         mFocusedWindow = -1;
 }
 
-void EditWindowMan::HideEditWindows()
+void EditWindowMan::SelectEditPage(int32_t mode)
 {
-    mWindowsHidden = 1;
-    for (int32_t i = 0; i < mWindows.count; ++i)
-        HideWindow(i);
+    if (mode < 0 || mode >= mWindows.count)
+        return;
+    for (int32_t i = 0; i <= 10 && i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        // Only the edit-mode pages take part.
+        if (w->mKind != 0)
+            continue;
+        if (i == mode)
+        {
+            if (!w->mVisible)
+            {
+                FocusWindow(i);
+                w->Show();
+            }
+            w->mClosed = true;
+        }
+        else
+        {
+            if (w->mVisible)
+                w->Hide(false);
+            w->mClosed = false;
+        }
+    }
 }
 
-void EditWindowMan::HandlePageInput(const VectorI&, bool, float)
-{
-    // The windows have no pages to send input to yet.
-}
-
-void EditWindowMan::ShowVideoWindow(const std::u16string&)
+void EditWindowMan::PlayVideo(const std::u16string&)
 {
     // No window plays video yet.
 }
 
-void EditWindowMan::UpdateTimers(float)
+void EditWindowMan::RelayoutFrames()
 {
-    // The windows keep no timers yet.
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        mWindows.data[i]->mRelayout = true;
+}
+
+void EditWindowMan::AdvanceWindowClocks(float)
+{
+    // The windows keep no playback clocks yet.
+}
+
+void EditWindowMan::FitWindowToScreen(EditWindow& w, const VectorI& screen)
+{
+    if (w.mDetached || !w.mVisible)
+        return;
+    const int32_t W = screen.mX, H = screen.mY;
+    if (w.mKind == EditWindow::KindMasterEditPanel)
+    {
+        const VectorI at((W - 948) / 2, 40);
+        if (w.GetSize() != VectorI(948, 32) || w.GetPosition() != at)
+            w.MoveAndResize(948 - w.mWidth, 32 - w.mHeight, at.mX - w.mLeft, at.mY - w.mTop, false);
+    }
+    const bool pinned = w.mKind == EditWindow::KindPage1080 || IsTextLayer(w.mKind);
+    VectorI target = w.GetSize();
+    if (w.mResizable)
+        target = VectorI(std::min(target.mX, W - 4), std::min(target.mY, H - 30));
+    VectorI d = pinned ? VectorI(-w.mLeft, H - w.mTop) : VectorI();
+    if (target != w.GetSize())
+        w.MoveAndResize(target.mX - w.mWidth, target.mY - w.mHeight, 0, 0, w.mRestore);
+    if (!pinned)
+    {
+        const int32_t x = w.mLeft, y = w.mTop, width = w.mWidth, height = w.mHeight;
+        if (x + d.mX <= 2)
+            d.mX = 2 - x;
+        if (x + d.mX + width >= W - 2)
+            d.mX = W - x - width - 2;
+        if (y + d.mY - height <= 2)
+            d.mY = height - y + 2;
+        if (y + d.mY + EditWindow::TitleBarHeight > H)
+            d.mY = H - y - EditWindow::TitleBarHeight;
+    }
+    if (d != VectorI())
+        w.Move(d);
+}
+
+void EditWindowMan::RouteInputToFocusedWindow(const PlayerInput& input, const VectorI& pointer, bool suppressPresses,
+                                              float frameTime)
+{
+    EditWindow* w = GetFocusedWindow();
+    if (!w)
+        return;
+    UIView* view = w->mView.get();
+    if (view && (input.IsMouseMoved(0) || input.IsMouseButtonPressed(0, 1) || input.IsMouseButtonReleased(0, 1) ||
+                 input.IsMouseButtonPressed(0, 2) || input.IsMouseButtonReleased(0, 2)))
+        view->MouseMove(pointer.mX - w->mLeft,
+                        w->mTop - pointer.mY - (w->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+    if (view)
+    {
+        for (int button : {1, 3})
+        {
+            if (!suppressPresses && input.IsMouseButtonPressed(0, button))
+                view->MouseDown(button);
+            if (input.IsMouseButtonReleased(0, button))
+                view->MouseUp(button);
+        }
+        if (const int32_t wheel = input.GetMouseWheel(0))
+            view->MouseWheel(wheel);
+    }
+    float value = 0.0f;
+    for (int i = 0; i < input.GetPadCount() && value == 0.0f; ++i)
+    {
+        const int32_t id = input.GetPadId(i);
+        const VectorF* left = input.GetLeftStick(id);
+        const VectorF* right = input.GetRightStick(id);
+        if (left && (left->mY < -0.2f || left->mY > 0.2f))
+            value = left->mY;
+        else if (right && (right->mY < -0.2f || right->mY > 0.2f))
+            value = right->mY;
+    }
+    if (mScrollRepeat > 0.0f)
+        mScrollRepeat -= frameTime;
+    if (mScrollRepeat > 0.0f || (value >= -0.2f && value <= 0.2f))
+        return;
+    if (view)
+        view->MouseWheel(value < 0.0f ? -1 : 1);
+    mScrollRepeat = 0.2f;
+}
+
+void EditWindowMan::SendKeyEvent(const SDL_KeyboardEvent& event)
+{
+    if (EditWindow* w = GetFocusedWindow(); w && w->mView)
+        w->mView->KeyEvent(event);
+}
+
+void EditWindowMan::SendTextInput(const SDL_TextInputEvent& event)
+{
+    if (EditWindow* w = GetFocusedWindow(); w && w->mView)
+        w->mView->TextInput(event);
 }
 
 }  // namespace SLV

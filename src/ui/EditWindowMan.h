@@ -1,48 +1,92 @@
-// The editor's windows, as far as the shell uses them so far: finding the
-// window under the mouse, marking them for a new layout after a resize, and
-// the flag that puts them away.
+// Every edit window of the program: built once from the window table, kept in
+// a back-to-front order, with the focused window, showing and hiding alone or
+// in groups, fitting into the main window and the page input of the frame.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include <SDL2/SDL_events.h>
+
+#include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
 #include "ui/EditWindow.h"
 
 namespace SLV {
 
+class PlayerInput;
+
 class EditWindowMan
 {
 public:
     // Builds the window table for the main window's size.
     void CreateWindows(const VectorI& windowSize);
-    // The topmost visible window containing the point (main-window pixels),
-    // resizable windows with the margin around them; null when none.
-    EditWindow* FindWindowAt(const VectorI& point, int32_t margin);
-    void MarkAllForRelayout();
+    // A window with the table's settings; an empty page makes a window without page.
+    EditWindow* AddWindow(const VectorF& size, const VectorF& position, bool resizable, bool titleBar, int32_t kind,
+                          const std::string& title, const std::string& page, const std::string& secondURL,
+                          bool navigationBar);
 
-    // Focus: an index into the window table, or -1; a bad index clears it.
+    // Order and focus. An index is a window's place in the table.
+    void BringToFront(int32_t index);
+    bool FocusWindow(int32_t index);
+    // Focuses the frontmost window at the point (15 pixels of margin around
+    // resizable ones); none there takes the focus away. Returns the index or -1.
+    int32_t FocusWindowAt(const VectorI& point);
+    // Sets the focused index without blur or focus events; a bad index clears it.
     void SetFocus(int32_t index);
     EditWindow* GetFocusedWindow();
-    // Gives the focus to the topmost window under the pointer (15 pixels of
-    // margin around resizable windows).
-    void FocusWindowUnderPointer(const VectorI& pointer);
-    // Hides one window; the focus goes with it.
-    void HideWindow(int32_t index);
-    // Puts every window away and sets the hidden flag.
-    void HideEditWindows();
-    // The page input of the frame for the focused window.
-    void HandlePageInput(const VectorI& pointer, bool buttons, float frameTime);
-    // The full-window video page.
-    void ShowVideoWindow(const std::u16string& page);
-    // Advances the windows' timers by the frame time (s).
-    void UpdateTimers(float seconds);
+    void SetCurrentWindow(int32_t index);
+    int32_t IndexOf(const EditWindow* window) const;
+
+    // Lookups: the frontmost visible, attached window containing the point
+    // (text layers never), resizable ones with the margin; null when none.
+    EditWindow* FindWindowAt(const VectorI& point, int32_t margin);
+    EditWindow* FindWindowByNativeWindow(SDL_Window* native);
+    EditWindow* GetWindowOfKind(int32_t kind);
+    EditWindow* GetHelpWindow() { return GetWindowOfKind(EditWindow::KindHelp); }
+    EditWindow* GetAgreementWindow() { return GetWindowOfKind(EditWindow::KindAgreement); }
+    EditWindow* GetGameTextLayerWindow() { return GetWindowOfKind(EditWindow::KindGameTextLayer); }
+    EditWindow* GetMenuTextLayerWindow() { return GetWindowOfKind(EditWindow::KindMenuTextLayer); }
+    // A visible window of any kind but the text layers.
+    bool AnyEditorWindowVisible() const;
+
+    // Visibility.
+    void ShowWindows();
+    void HideWindows();
+    EditWindow* ToggleWindowsOfKind(int32_t kind, bool focus);
+    void ToggleAgreementWindow(const VectorI& screenSize);
+    void ToggleHelpWindow(const VectorI& screenSize);
+    void CloseWindow(int32_t index);
+    void SelectEditPage(int32_t mode);
+    // The full-window video page; no window plays video yet.
+    void PlayVideo(const std::u16string& name);
+
+    // Marks every frame for rebuilding after the main window's size changed.
+    void RelayoutFrames();
+    // Advances the windows' playback clocks (s); no window has one yet.
+    void AdvanceWindowClocks(float seconds);
+    // Keeps the window inside the main window of size screen.
+    void FitWindowToScreen(EditWindow& window, const VectorI& screen);
+    // The pointer (main-window pixels, y up), buttons and wheel of the frame
+    // to the focused window's page.
+    void RouteInputToFocusedWindow(const PlayerInput& input, const VectorI& pointer, bool suppressPresses,
+                                   float frameTime);
+    // The frame's key and text events to the focused window's page.
+    void SendKeyEvent(const SDL_KeyboardEvent& event);
+    void SendTextInput(const SDL_TextInputEvent& event);
 
     DefaultMan<EditWindow> mWindows;
+    BasicArray<int32_t> mZOrder;  // back to front
     int32_t mFocusedWindow = -1;
+    EditWindow* mCurrentWindow = nullptr;
     // While set, the windows are put away and the mouse belongs to the scene.
     uint8_t mWindowsHidden = 1;
+    bool mAgreementShown = false;
+    bool mHelpShown = false;
+    bool mLuaErrorsShown = false;
+    bool mShownOnce = false;
+    float mScrollRepeat = 0.0f;
     VectorI mWindowSize;
 };
 

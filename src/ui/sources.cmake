@@ -3,9 +3,13 @@ set(SOURCES
   CoherentUI.cpp
   CoherentUIView.cpp
   EditModePages.cpp
+  EditWindow.cpp
+  EditWindowFrame.cpp
   EditWindowMan.cpp
   FileResourceHandler.cpp
   LoadingScreen.cpp
+  SceneTextLayer.cpp
+  ScreenButton.cpp
   UIInput.cpp
   UIViewRenderer.cpp
 )

@@ -24,6 +24,7 @@
 #include "world/TO.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneHTMLElements.h"
 #include "world/scene/Scene.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
@@ -134,6 +135,8 @@ void SceneSetUp::Reset()
     if (gSceneGameLinks.countScenePlay)
         s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
     UnregisterActivityScript(s.mActivity);
+    // The handlers' references live in the state about to close.
+    s.HTMLElements().ClearUIHTMLElements();
     s.mLuaMan->Close();
     s.mEffTriggeredInfo.Clear();
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);

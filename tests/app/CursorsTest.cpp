@@ -209,13 +209,10 @@ TEST_F(CursorsOnDisplay, BuiltAndSwitched)
         EXPECT_EQ(cursors.mState.mCurrent, 1);
         EXPECT_EQ(SDL_GetCursor(), cursors.mState.mCursors[1]);
 
-        EditWindow* window = game.mEditWindows.mWindows.AddNew();
+        EditWindow* window = game.mEditWindows.AddWindow(VectorF(200, 150), VectorF(100, 100), true, true, 0, "w",
+                                                         "", "", false);
+        ASSERT_TRUE(window);
         window->mVisible = true;
-        window->mResizable = true;
-        window->mLeft = 100;
-        window->mTop = 100;
-        window->mWidth = 200;
-        window->mHeight = 150;
         window->mCloseBoxUnderMouse = true;
         input.SetMousePosition(0, 90, 90);  // inside the margin of a resizable window
         cursors.UpdateCursor();

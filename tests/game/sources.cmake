@@ -9,6 +9,8 @@ set(SOURCES
   GameLoopTest.cpp
   GameObjectTest.cpp
   SceneScriptListsTest.cpp
+  SceneHTMLElementsTest.cpp
+  SceneSwitchingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -46,7 +46,7 @@ bool DrawsLightPass(Scene& scene)
 // Run by the GL executor where the frame's commands reach the window.
 void PaintWindowView(void* window)
 {
-    if (UIView* view = static_cast<EditWindow*>(window)->mView)
+    if (UIView* view = static_cast<EditWindow*>(window)->mView.get())
         view->Paint();
 }
 
@@ -334,10 +334,11 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
         if (!window || !window->mDetached || !window->mNativeWindow)
             continue;
         any = true;
-        com.MakeCurrent(window->mNativeWindow, mRenderer.Context().mContext);
+        SDL_Window* native = window->mNativeWindow->mWindow;
+        com.MakeCurrent(native, mRenderer.Context().mContext);
         int width = 0;
         int height = 0;
-        SDL_GL_GetDrawableSize(window->mNativeWindow, &width, &height);
+        SDL_GL_GetDrawableSize(native, &width, &height);
         mRenderer.SetViewport(VectorI(width, height));
         if (window->mRenderTextureId == 0)
         {
@@ -348,7 +349,7 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
         com.Clear(DetachedClearColor);
         mRenderer.SetViewRect(RectF(0.0f, 0.0f, float(width), float(height)));
         DrawScreenMesh(mRenderer, window->mQuadMesh);
-        com.SwapBuffers(window->mNativeWindow);
+        com.SwapBuffers(native);
     }
     if (any)
     {

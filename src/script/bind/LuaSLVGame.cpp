@@ -52,6 +52,7 @@ void RegisterSLVGameClass(lua_State* state)
 {
     SLVGameClass game("SLVGame");
     AddGameObjectMethods(game);
+    AddSceneSwitchingMethods(game);
     AddEngineTuningMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)

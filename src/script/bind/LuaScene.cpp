@@ -211,6 +211,7 @@ void RegisterSceneClass(lua_State* state)
         .def("StopSound", &StopSound)
         .def("GetEditBlueprint", &GetEditBlueprint);
     AddSceneIdentityMethods(scene);
+    AddSceneHTMLMethods(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

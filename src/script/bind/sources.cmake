@@ -21,6 +21,8 @@ set(SOURCES
   LuaPS.cpp
   LuaSLVGame.cpp
   LuaScene.cpp
+  LuaSceneHTML.cpp
+  LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
   LuaSceneSelection.cpp

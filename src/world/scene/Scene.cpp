@@ -23,6 +23,7 @@
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
 #include "script/LuaMan.h"
@@ -62,7 +63,8 @@ Scene::Scene()
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
                                           *mConstructs)),
-      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields))
+      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
 {
     // The lower layers ask the assemblies, the activity and the scene's own
     // sounds through tables set here.

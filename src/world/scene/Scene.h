@@ -72,6 +72,7 @@ class SceneDrawLists;
 class SceneMeasureLines;
 class SceneGrouping;
 class SceneFields;
+class SceneHTMLElements;
 class SceneIdentity;
 class SceneQueries;
 class SceneServices;
@@ -108,6 +109,7 @@ public:
     const ScenePlayers& Players() const { return *mPlayers; }
     SceneQueries& Queries() { return *mQueries; }
     const SceneQueries& Queries() const { return *mQueries; }
+    SceneHTMLElements& HTMLElements() { return *mHTMLElements; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
     SceneConstructs& Constructs() { return *mConstructs; }
@@ -746,6 +748,7 @@ private:
     std::unique_ptr<SceneConstructs> mConstructs;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
+    std::unique_ptr<SceneHTMLElements> mHTMLElements;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -17,5 +17,7 @@ using SLVGameClass = luabind::class_<SLVGame>;
 void AddGameObjectMethods(SLVGameClass& game);
 // The physics tunables and switches.
 void AddEngineTuningMethods(SLVGameClass& game);
+// Scene loads and switches between the game and the menu scene, the restart.
+void AddSceneSwitchingMethods(SLVGameClass& game);
 
 }  // namespace SLV

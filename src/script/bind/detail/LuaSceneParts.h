@@ -15,5 +15,7 @@ using SceneClass = luabind::class_<SceneWrap>;
 // Name, description, goal, tags, authors; the user configuration's scene
 // entries; the editor's light selection text and PS library save.
 void AddSceneIdentityMethods(SceneClass& scene);
+// Screen texts, HTML elements and their event handlers.
+void AddSceneHTMLMethods(SceneClass& scene);
 
 }  // namespace SLV

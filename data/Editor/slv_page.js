@@ -1,0 +1,15 @@
+// Shared by the editor's pages: answers the engine's "ExeScriptGetResult"
+// with the text of what the script gives. A script with a return statement
+// runs as a function body, any other as an expression.
+(function () {
+  if (typeof engine === 'undefined') return;
+  engine.on('ExeScriptGetResult', function (script) {
+    var result;
+    try {
+      result = /\breturn\b/.test(script) ? (new Function(script))() : eval(script);
+    } catch (e) {
+      result = undefined;
+    }
+    if (result !== undefined && result !== null) engine.call('GetResultString', String(result));
+  });
+})();

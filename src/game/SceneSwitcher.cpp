@@ -1,0 +1,250 @@
+#include "game/SceneSwitcher.h"
+
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/FrameDriver.h"
+#include "game/GameUpdate.h"
+#include "game/SLVGame.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
+#include "script/LuaMan.h"
+#include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+const char* const Restarting = "Restarting";
+// The zoom a transition to the menu starts from, the farthest the camera goes.
+constexpr float MostZoom = 100.0f;
+
+// A Lua string literal of any text: every byte but letters and digits as a
+// decimal escape, so nothing in it can end the literal.
+std::string LuaLiteral(const std::string& text)
+{
+    std::string literal = "\"";
+    for (unsigned char c : text)
+    {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            literal += char(c);
+        else
+            literal += "\\" + std::to_string(int(c) / 100) + std::to_string(int(c) / 10 % 10) + std::to_string(int(c) % 10);
+    }
+    return literal + "\"";
+}
+
+}  // namespace
+
+std::string SceneSwitcher::GetSceneFileName(const Scene& scene)
+{
+    return scene.mFileName.empty() ? scene.mName : scene.mFileName;
+}
+
+bool SceneSwitcher::TransitionDone(Scene& scene) const
+{
+    Camera& camera = scene.mTransitionCamera;
+    if (scene.mTransitionCrossFade)
+        return camera.mZoom == camera.mZoomTarget;
+    camera.SetByCamera(scene.mGameCamera);
+    camera.mZoomStart = camera.mZoomTarget = camera.mZoom;
+    return camera.mTransitionTimer.mTime >= camera.mTransitionTimer.mTimeLimit;
+}
+
+void SceneSwitcher::EndTransitions()
+{
+    SLVGame& game = mGame;
+    Scene& scene = game.mGameScene;
+    if (game.mCurrentScene != &scene)
+        return;
+    if (scene.mTransitionIn && TransitionDone(scene))
+        scene.mTransitionIn = false;
+    if (scene.mTransitionOut && TransitionDone(scene))
+    {
+        scene.mTransitionOut = false;
+        game.SetCurrentScene(&game.mMenuScene, true);
+        Scene& menu = game.mMenuScene;
+        const DefaultMan<Controller>& players = menu.mControllers->mControllers;
+        if (menu.mTransitionCrossFade && players.selected >= 0 && players.selected < players.count)
+            if (Controller* player = players.data[players.selected])
+            {
+                player->mCamera.SetCurrentOrientation(scene.mTransitionCamera.mOrientation);
+                player->mCamera.mOrientation = 0.0f;
+            }
+        scene.mTransitionIn = scene.mTransitionOut = false;
+    }
+}
+
+void SceneSwitcher::SwitchToGame()
+{
+    SLVGame& game = mGame;
+    // A load asked for in the same update comes first.
+    if (!game.mSwitchToGameScene || !game.mGameSceneToLoad.empty() || !game.mSceneToLoad.empty())
+        return;
+    game.mSwitchToGameScene = false;
+    if (game.mCurrentScene->mEditMode)
+        return;
+    Scene& scene = game.mGameScene;
+    game.SetCurrentScene(&scene, true);
+    if (scene.mResetRequest)
+    {
+        scene.mResetRequest = false;
+        game.mFrameDriver->DrawMessageFrame(Restarting, "", 150);
+        game.DoSceneReset(false);
+    }
+    if (scene.mFrame == 0)
+        game.mUpdate->StepSimulation(false);
+    if (game.mNoFadeInOnNextSwitchToGameScene)
+    {
+        scene.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+        scene.mTransitionIn = true;
+        scene.mTransitionCrossFade = true;
+        scene.mTransitionOut = false;
+    }
+    else
+        scene.BeginTransitionIn(&game.mMenuScene);
+    game.mNoFadeInOnNextSwitchToGameScene = false;
+}
+
+void SceneSwitcher::LoadMenuScene()
+{
+    SLVGame& game = mGame;
+    if (game.mMenuSceneToLoad.empty())
+        return;
+    Scene* previous = game.mCurrentScene;
+    Scene& menu = game.mMenuScene;
+    game.mCurrentScene = &menu;
+    if (!(game.mMenuSceneLoadOnlyIfDifferent && GetSceneFileName(menu) == game.mMenuSceneToLoad))
+    {
+        // Straight into the menu scene until the game's own scene loading comes.
+        if (menu.LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), true, false, false, false))
+            game.DoSceneReset(false);
+    }
+    game.mMenuSceneToLoad.clear();
+    game.mCurrentScene = previous;
+}
+
+void SceneSwitcher::LoadGameScene()
+{
+    SLVGame& game = mGame;
+    if (game.mGameSceneToLoad.empty())
+        return;
+    Scene* previous = game.mCurrentScene;
+    Scene& scene = game.mGameScene;
+    game.mCurrentScene = &scene;
+    const bool same = GetSceneFileName(scene) == game.mGameSceneToLoad;
+    if (!game.mGameSceneLoadOnlyIfDifferent || !same)
+    {
+        // The main loop loads it with its loading screen.
+        game.SetSceneToLoad(StringToWString(game.mGameSceneToLoad + ".png"));
+        scene.mLoadedFromMetaGame = true;
+    }
+    else if (game.mGameSceneResetIfSame)
+    {
+        game.mFrameDriver->DrawMessageFrame(Restarting, "", 150);
+        game.DoSceneReset(false);
+    }
+    game.mGameSceneToLoad.clear();
+    game.mCurrentScene = previous;
+}
+
+void SceneSwitcher::UpdateSceneSwitch()
+{
+    SLVGame& game = mGame;
+    EndTransitions();
+    if (game.mSwitchToMenuScene)
+    {
+        game.mSwitchToMenuScene = false;
+        if (!game.mCurrentScene->mEditMode)
+            game.mGameScene.BeginTransitionOut(&game.mMenuScene);
+    }
+    SwitchToGame();
+    LoadMenuScene();
+    LoadGameScene();
+}
+
+std::string SceneSwitcher::GetPendingSceneName() const
+{
+    const SLVGame& game = mGame;
+    if (!game.mGameSceneToLoad.empty() &&
+        !(game.mGameSceneLoadOnlyIfDifferent && GetSceneFileName(game.mGameScene) == game.mGameSceneToLoad))
+        return game.mGameSceneToLoad;
+    if (!game.mMenuSceneToLoad.empty() &&
+        !(game.mMenuSceneLoadOnlyIfDifferent && GetSceneFileName(game.mMenuScene) == game.mMenuSceneToLoad))
+        return game.mMenuSceneToLoad;
+    return std::string();
+}
+
+float SceneSwitcher::GetFadeToMenuAmount() const
+{
+    const SLVGame& game = mGame;
+    const Scene& scene = game.mGameScene;
+    if (game.mCurrentScene != &scene || scene.mEditMode)
+        return 0.0f;
+    const bool moving = scene.mTransitionIn || scene.mTransitionOut;
+    const float z = moving ? scene.mTransitionCamera.mZoom : scene.mGameCamera.mZoom;
+    if (z <= 50.0f)
+        return 0.0f;
+    if (scene.mTransitionOut)
+        return (z - 50.0f) * 0.02f;
+    return (z - 50.0f) / (MostZoom - 50.0f);
+}
+
+bool SceneSwitcher::GetGameSceneLoadedAndPlaying(const std::string& name) const
+{
+    const Scene& scene = mGame.mGameScene;
+    return GetSceneFileName(scene) == name && scene.mFrame > 0 && scene.mTime > 0.0f;
+}
+
+void SceneSwitcher::RequestRestart()
+{
+    SLVGame& game = mGame;
+    game.mRestartRequested = true;
+    Scene& scene = *game.mCurrentScene;
+    if (scene.mPaused)
+    {
+        scene.mPaused = false;
+        scene.mStepOnce = !scene.mEditMode || scene.mEditWhat != 8;
+        scene.mResumeFrames = 3;
+    }
+}
+
+void SceneSwitcher::DeleteSceneSaveData(Scene& scene)
+{
+    LuaMan& lua = *scene.mLuaMan;
+    if (!lua.IsOpen())
+        return;
+    // The name goes in as an escaped literal, never as code.
+    lua.RunString("if save and save.delete then save.delete(" + LuaLiteral(GetSceneFileName(scene)) + ") end", true);
+}
+
+bool SceneSwitcher::RestartIfRequested()
+{
+    SLVGame& game = mGame;
+    if (!game.mRestartRequested)
+        return false;
+    game.mRestartRequested = false;
+    game.mRestarted = true;
+    if (gUserConfig)
+        gUserConfig->Reset();
+    EditWindowMan& windows = game.mEditWindows;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+        windows.mWindows.data[i]->mClosed = false;
+    if (windows.mHelpShown)
+        windows.ToggleHelpWindow(VectorI());
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
+    {
+        scene->mEditMode = false;
+    }
+    game.mCurrentScene = &game.mGameScene;
+    DeleteSceneSaveData(game.mGameScene);
+    game.mCurrentScene = &game.mMenuScene;
+    DeleteSceneSaveData(game.mMenuScene);
+    game.DoSceneReset(false);
+    game.mCurrentScene = &game.mGameScene;
+    DeleteSceneSaveData(game.mGameScene);
+    game.SetSceneToLoad(u"Roduriv");
+    return true;
+}
+
+}  // namespace SLV

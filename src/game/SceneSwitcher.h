@@ -1,0 +1,39 @@
+// Scene switching, restart and reset: the requests scripts and pages raise
+// in the game object are carried out at the start of the next frame; the
+// transitions between the game and the menu scene end here.
+#pragma once
+
+#include <string>
+
+namespace SLV {
+
+class Scene;
+class SLVGame;
+
+class SceneSwitcher
+{
+public:
+    explicit SceneSwitcher(SLVGame& game) : mGame(game) {}
+
+    void UpdateSceneSwitch();
+    bool RestartIfRequested();
+    void RequestRestart();
+    std::string GetPendingSceneName() const;
+    float GetFadeToMenuAmount() const;
+    bool GetGameSceneLoadedAndPlaying(const std::string& name) const;
+    // Runs the scripts' save.delete with the scene's name in its Lua state.
+    void DeleteSceneSaveData(Scene& scene);
+    // The name a scene was loaded under.
+    static std::string GetSceneFileName(const Scene& scene);
+
+private:
+    void EndTransitions();
+    void SwitchToGame();
+    void LoadMenuScene();
+    void LoadGameScene();
+    bool TransitionDone(Scene& scene) const;
+
+    SLVGame& mGame;
+};
+
+}  // namespace SLV

@@ -1,0 +1,162 @@
+// The scene's screen texts and HTML elements: the Lua class "Scene", on the
+// current scene; without one the calls do nothing and give 0.
+#include <string>
+
+#include "foundation/Color.h"
+#include "foundation/Vector.h"
+#include "script/LuaMan.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneHTMLElements.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using luabind::object;
+
+SceneHTMLElements* Elements()
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene ? &scene->HTMLElements() : nullptr;
+}
+
+// A reference of the scene's state to the value; -1 when it is no function.
+int RefOf(const object& function)
+{
+    Scene* scene = SceneWrap::GetScene();
+    lua_State* state = function.interpreter();
+    if (!scene || !state || luabind::type(function) != LUA_TFUNCTION)
+        return -1;
+    function.push(state);
+    const int ref = scene->mLuaMan->RefFunction(state, -1);
+    lua_pop(state, 1);
+    return ref;
+}
+
+const ColorRGBA White(255, 255, 255, 255);
+
+void Write(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreen(text, at, centred, White, 18.0f);
+}
+void WriteColored(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreen(text, at, centred, color, 18.0f);
+}
+void WriteSized(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color,
+                float size)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreen(text, at, centred, color, size);
+}
+void WriteRel(const SceneWrap&, const std::string& text, const VectorF& relative)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenRel(text, relative, VectorF(), false, White, 18.0f);
+}
+// The second colour is accepted and not used.
+void WriteRelStyled(const SceneWrap&, const std::string& text, const VectorF& relative, bool centred,
+                    const ColorRGBA& color, const ColorRGBA&, float size)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenRel(text, relative, VectorF(), centred, color, size);
+}
+void WriteRelOffset(const SceneWrap&, const std::string& text, const VectorF& relative, const VectorF& offset,
+                    bool centred, const ColorRGBA& color, const ColorRGBA&, float size)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenRel(text, relative, offset, centred, color, size);
+}
+
+void AddElement(const SceneWrap&, const std::string& id, const std::string& second)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->AddUIHTMLElement(id, second);
+}
+void RemoveElement(const SceneWrap&, const std::string& id)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->RemoveUIHTMLElement(id);
+}
+void SetBounds(const SceneWrap&, const std::string& id, const std::string& a, const std::string& b,
+               const std::string& c, const std::string& d)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->SetUIHTMLElementBounds(id, a, b, c, d);
+}
+void StyleProperty(const SceneWrap&, const std::string& id, const std::string& second, const std::string& third,
+                   const std::string& fourth)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->ModifyUIHTMLElementStyleProperty(id, second, third, fourth);
+}
+void StyleEntire(const SceneWrap&, const std::string& id, const std::string& second, const std::string& third)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->ModifyUIHTMLElementStyleEntire(id, second, third);
+}
+void InnerHTML(const SceneWrap&, const std::string& id, const std::string& second, const std::string& third)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->ModifyUIHTMLElementInnerHTML(id, second, third);
+}
+int AddEventHandler(const SceneWrap&, const std::string& id, const std::string& event, const std::string& third,
+                    const object& function)
+{
+    SceneHTMLElements* e = Elements();
+    return e ? e->AddUIHTMLEventHandler(id, event, third, RefOf(function)) : 0;
+}
+int AddRemoveHandler(const SceneWrap&, const std::string& id, const object& function)
+{
+    SceneHTMLElements* e = Elements();
+    return e ? e->AddUIHTMLRemoveHandler(id, RefOf(function)) : 0;
+}
+void RemoveHandler(const SceneWrap&, const std::string& id, const std::string& event, int index)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->RemoveUIHTMLEventHandler(id, event, index);
+}
+void RemoveHandlers(const SceneWrap&, const std::string& id, const std::string& event)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->RemoveUIHTMLEventHandlers(id, event);
+}
+void RemoveAllHandlers(const SceneWrap&, const std::string& id)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->RemoveAllUIHTMLEventHandlers(id);
+}
+void ClearElements(const SceneWrap&)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->ClearUIHTMLElements();
+}
+
+}  // namespace
+
+void AddSceneHTMLMethods(SceneClass& scene)
+{
+    scene.def("WriteToScreen", &Write)
+        .def("WriteToScreen", &WriteColored)
+        .def("WriteToScreen", &WriteSized)
+        .def("WriteToScreenRel", &WriteRel)
+        .def("WriteToScreenRel", &WriteRelStyled)
+        .def("WriteToScreenRel", &WriteRelOffset)
+        .def("AddUIHTMLElement", &AddElement)
+        .def("RemoveUIHTMLElement", &RemoveElement)
+        .def("SetUIHTMLElementBounds", &SetBounds)
+        .def("ModifyUIHTMLElementStyleProperty", &StyleProperty)
+        .def("ModifyUIHTMLElementStyleEntire", &StyleEntire)
+        .def("ModifyUIHTMLElementInnerHTML", &InnerHTML)
+        .def("AddUIHTMLEventHandler", &AddEventHandler)
+        .def("AddUIHTMLRemoveHandler", &AddRemoveHandler)
+        .def("RemoveUIHTMLEventHandler", &RemoveHandler)
+        .def("RemoveUIHTMLEventHandler", &RemoveHandlers)
+        .def("RemoveAllUIHTMLEventHandlers", &RemoveAllHandlers)
+        .def("ClearUIHTMLElements", &ClearElements);
+}
+
+}  // namespace SLV

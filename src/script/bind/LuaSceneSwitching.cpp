@@ -1,0 +1,56 @@
+// slv's scene loads and switches: requests that the next frame carries out.
+#include <string>
+
+#include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+std::string GetMenuSceneName(SLVGame& game) { return SceneSwitcher::GetSceneFileName(game.mMenuScene); }
+std::string GetGameSceneName(SLVGame& game) { return SceneSwitcher::GetSceneFileName(game.mGameScene); }
+bool GetGameSceneLoadedAndPlaying(SLVGame& game, const std::string& name)
+{
+    return game.mSceneSwitcher->GetGameSceneLoadedAndPlaying(name);
+}
+void LoadGameScene(SLVGame& game, const std::string& name, bool onlyIfDifferent, bool resetIfSame)
+{
+    game.mGameSceneToLoad = name;
+    game.mGameSceneLoadOnlyIfDifferent = onlyIfDifferent;
+    game.mGameSceneResetIfSame = resetIfSame;
+}
+void LoadMenuScene(SLVGame& game, const std::string& name, bool onlyIfDifferent)
+{
+    game.mMenuSceneToLoad = name;
+    game.mMenuSceneLoadOnlyIfDifferent = onlyIfDifferent;
+}
+void SwitchToGameScene(SLVGame& game) { game.mSwitchToGameScene = true; }
+void SwitchToMenuScene(SLVGame& game) { game.mSwitchToMenuScene = true; }
+void SetNoFadeIn(SLVGame& game) { game.mNoFadeInOnNextSwitchToGameScene = true; }
+// Only the step's scripts and the text layer's page input may restart: never
+// an edit page's script.
+void ResetUserConfig(SLVGame& game)
+{
+    if (game.mInLuaUpdate)
+        game.mSceneSwitcher->RequestRestart();
+}
+
+}  // namespace
+
+void AddSceneSwitchingMethods(SLVGameClass& game)
+{
+    game.def("GetMenuSceneName", &GetMenuSceneName)
+        .def("GetGameSceneName", &GetGameSceneName)
+        .def("GetGameSceneLoadedAndPlaying", &GetGameSceneLoadedAndPlaying)
+        .def("LoadGameScene", &LoadGameScene)
+        .def("LoadMenuScene", &LoadMenuScene)
+        .def("SwitchToGameScene", &SwitchToGameScene)
+        .def("SetNoFadeInOnNextSwitchToGameScene", &SetNoFadeIn)
+        .def("SwitchToMenuScene", &SwitchToMenuScene)
+        .def("ResetUserConfig", &ResetUserConfig);
+}
+
+}  // namespace SLV

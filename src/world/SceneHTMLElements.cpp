@@ -1,0 +1,249 @@
+#include "world/SceneHTMLElements.h"
+
+#include <cstdio>
+
+#include "foundation/Strings.h"
+#include "platform/win/WinApi.h"
+#include "script/LuaMan.h"
+#include "world/SceneCore.h"
+
+namespace SLV {
+
+namespace {
+
+// Handler indexes are shared by every scene and never reused.
+int32_t gHandlerCounter = 0;
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + PercentEncode(text) + "'";
+}
+
+std::string HexRGB(const ColorRGBA& color)
+{
+    char text[8];
+    std::snprintf(text, sizeof(text), "#%02X%02X%02X", color.mRed, color.mGreen, color.mBlue);
+    return text;
+}
+
+}  // namespace
+
+// The references go with the scene's Lua state, which the scene closes itself.
+SceneHTMLElements::~SceneHTMLElements() = default;
+
+void SceneHTMLElements::Debug(const std::string& text) const
+{
+    win::OutputDebugStringA(text + (mCore.mIsMenuScene ? "Menu Scene" : "Game Scene") + "\n");
+}
+
+void SceneHTMLElements::ReleaseSlot(const std::map<int32_t, int>& handlers)
+{
+    if (!mCore.mLuaMan)
+        return;
+    for (const auto& handler : handlers)
+        mCore.mLuaMan->ReleaseRef(handler.second);
+}
+
+std::string SceneHTMLElements::GetHandlerSlot(const std::string& id, const std::string& event)
+{
+    return event.empty() ? id : id + ":" + event;
+}
+
+void SceneHTMLElements::AddUIHTMLElement(const std::string& id, const std::string& second)
+{
+    Debug("Scene::AddUIHTMLElement()   " + id + "  - ");
+    mUIHTMLCalls.push_back("slv_add_gui_html_element(" + Quoted(id) + "," + Quoted(second) + ", []);");
+}
+
+void SceneHTMLElements::RemoveUIHTMLElement(const std::string& id)
+{
+    Debug("Scene::RemoveUIHTMLElement()   " + id + "  - ");
+    mUIHTMLCalls.push_back("slv_remove_gui_html_element(" + Quoted(id) + ");");
+}
+
+void SceneHTMLElements::SetUIHTMLElementBounds(const std::string& id, const std::string& a, const std::string& b,
+                                               const std::string& c, const std::string& d)
+{
+    Debug("Scene::SetUIHTMLElementBounds()   " + id + "  - ");
+    mUIHTMLCalls.push_back("slv_gui_html_element_bounds(" + Quoted(id) + ", [" + Quoted(a) + "," + Quoted(b) + "," +
+                           Quoted(c) + "," + Quoted(d) + "]);");
+}
+
+void SceneHTMLElements::ModifyUIHTMLElementStyleProperty(const std::string& id, const std::string& second,
+                                                         const std::string& third, const std::string& fourth)
+{
+    Debug("Scene::ModifyUIHTMLElementStyleProperty()   " + id + "   " + second + "   - ");
+    mUIHTMLCalls.push_back("slv_modify_gui_html_element_style_property(" + Quoted(id) + "," + Quoted(second) + "," +
+                           Quoted(third) + "," + Quoted(fourth) + ");");
+}
+
+void SceneHTMLElements::ModifyUIHTMLElementStyleEntire(const std::string& id, const std::string& second,
+                                                       const std::string& third)
+{
+    Debug("Scene::ModifyUIHTMLElementStyleEntire()   " + id + "   " + second + "  - ");
+    mUIHTMLCalls.push_back("slv_modify_gui_html_element_style_entire(" + Quoted(id) + "," + Quoted(second) + "," +
+                           Quoted(third) + ");");
+}
+
+void SceneHTMLElements::ModifyUIHTMLElementInnerHTML(const std::string& id, const std::string& second,
+                                                     const std::string& third)
+{
+    Debug("Scene::ModifyUIHTMLElementInnerHTML()   " + id + "   " + second + "  - ");
+    mUIHTMLCalls.push_back("slv_modify_gui_html_element_inner_html(" + Quoted(id) + "," + Quoted(second) + "," +
+                           Quoted(third) + ");");
+}
+
+int32_t SceneHTMLElements::Register(const std::string& slot, int functionRef)
+{
+    const int32_t index = ++gHandlerCounter;
+    int& stored = mUIHTMLHandlers[slot][index];
+    // A fresh index never holds a reference already.
+    stored = functionRef;
+    return index;
+}
+
+int32_t SceneHTMLElements::AddUIHTMLEventHandler(const std::string& id, const std::string& event,
+                                                 const std::string& third, int functionRef)
+{
+    // The line names its own operation.
+    Debug("Scene::AddUIHTMLEventHandler()   " + id + "   " + event + "  - ");
+    if (functionRef < 0)
+        return 0;
+    const int32_t index = Register(GetHandlerSlot(id, event), functionRef);
+    mUIHTMLCalls.push_back("slv_add_gui_html_event_handler(" + Quoted(id) + "," + Quoted(event) + "," + Quoted(third) +
+                           "," + IntToString(index) + ");");
+    return index;
+}
+
+int32_t SceneHTMLElements::AddUIHTMLRemoveHandler(const std::string& id, int functionRef)
+{
+    Debug("Scene::AddUIHTMLRemoveHandler()   " + id + "  - ");
+    if (functionRef < 0)
+        return 0;
+    const int32_t index = Register(GetHandlerSlot(id, std::string()), functionRef);
+    mUIHTMLCalls.push_back("slv_add_gui_html_remove_handler(" + Quoted(id) + "," + IntToString(index) + ");");
+    return index;
+}
+
+void SceneHTMLElements::RemoveUIHTMLEventHandler(const std::string& id, const std::string& event, int32_t index)
+{
+    Debug("Scene::RemoveUIHTMLEventHandler()   " + id + "   " + event + "  - ");
+    auto slot = mUIHTMLHandlers.find(GetHandlerSlot(id, event));
+    if (slot == mUIHTMLHandlers.end())
+        return;
+    auto handler = slot->second.find(index);
+    if (handler == slot->second.end())
+        return;
+    if (mCore.mLuaMan)
+        mCore.mLuaMan->ReleaseRef(handler->second);
+    slot->second.erase(handler);
+}
+
+void SceneHTMLElements::RemoveUIHTMLEventHandlers(const std::string& id, const std::string& event)
+{
+    Debug("Scene::RemoveUIHTMLEventHandler()   " + id + "   " + event + "  - ");
+    auto slot = mUIHTMLHandlers.find(GetHandlerSlot(id, event));
+    if (slot == mUIHTMLHandlers.end())
+        return;
+    ReleaseSlot(slot->second);
+    mUIHTMLHandlers.erase(slot);
+}
+
+void SceneHTMLElements::RemoveAllUIHTMLEventHandlers(const std::string& id)
+{
+    Debug("Scene::RemoveAllUIHTMLEventHandlers()   " + id + "  - ");
+    const std::string prefix = id + ":";
+    for (auto slot = mUIHTMLHandlers.begin(); slot != mUIHTMLHandlers.end();)
+    {
+        if (slot->first == id || slot->first.compare(0, prefix.size(), prefix) == 0)
+        {
+            ReleaseSlot(slot->second);
+            slot = mUIHTMLHandlers.erase(slot);
+        }
+        else
+            ++slot;
+    }
+}
+
+void SceneHTMLElements::ClearUIHTMLElements()
+{
+    Debug("Scene::ClearUIHTMLElements()     - ");
+    for (const auto& slot : mUIHTMLHandlers)
+        ReleaseSlot(slot.second);
+    mUIHTMLHandlers.clear();
+    mUIHTMLCalls.push_back("slv_clear_gui_html_elements();");
+}
+
+bool SceneHTMLElements::HasHandler(const std::string& id, const std::string& event, int32_t index) const
+{
+    auto slot = mUIHTMLHandlers.find(GetHandlerSlot(id, event));
+    return slot != mUIHTMLHandlers.end() && slot->second.count(index) > 0;
+}
+
+void SceneHTMLElements::CallUIHTMLEventHandler(const std::string& id, const std::string& event, int32_t index)
+{
+    Debug("Scene::CallUIHTMLEventHandler()   " + id + "   " + event + "  - ");
+    auto slot = mUIHTMLHandlers.find(GetHandlerSlot(id, event));
+    if (slot == mUIHTMLHandlers.end() || !mCore.mLuaMan)
+        return;
+    // The handler may add or remove handlers while it runs: look up in a copy.
+    const std::map<int32_t, int> handlers = slot->second;
+    auto handler = handlers.find(index);
+    if (handler == handlers.end())
+        return;
+    std::string error;
+    const int status = mCore.mLuaMan->CallRef(handler->second, event, error);
+    if (status == LuaMan::CallRunError && !error.empty())
+        mCore.mLuaMan->AddError(error,
+                                "Lua GUI event callback failed for " + id + " " + event + " (id " +
+                                    IntToString(index) + ")",
+                                mCore.mFrame);
+}
+
+bool SceneHTMLElements::TakeStatements(std::string& script)
+{
+    if (mUIHTMLCalls.empty())
+        return false;
+    Debug("Scene::UpdateUIHTMLElements()   - ");
+    for (const std::string& call : mUIHTMLCalls)
+        script += call;
+    mUIHTMLCalls.clear();
+    return true;
+}
+
+void SceneHTMLElements::WriteToScreen(const std::string& text, const VectorF& position, bool centred,
+                                      const ColorRGBA& color, float size)
+{
+    ScreenText* record = mScreenTexts.AddNew();
+    if (!record)
+        return;
+    record->mText = text;
+    record->mPos = VectorI(int32_t(position.mX), int32_t(position.mY));
+    record->mAlign = centred ? "center" : "left";
+    record->mColor = color;
+    record->mSize = size;
+}
+
+void SceneHTMLElements::WriteToScreenRel(const std::string& text, const VectorF& relative, const VectorF& offset,
+                                         bool centred, const ColorRGBA& color, float size)
+{
+    const VectorF view = mCore.mViewport.GetVectorF();
+    WriteToScreen(text, VectorF(relative.mX * view.mX + offset.mX, relative.mY * view.mY + offset.mY), centred, color,
+                  size);
+}
+
+std::string SceneHTMLElements::BuildScreenTextScript(int32_t windowHeight) const
+{
+    std::string script = "slvui_clear();";
+    const float scale = float(windowHeight) * (1.0f / 1080.0f);
+    for (int32_t i = 0; i < mScreenTexts.count; ++i)
+    {
+        const ScreenText& t = *mScreenTexts.data[i];
+        script += "slvui_add_label(" + Quoted(t.mText) + "," + IntToString(t.mPos.mX) + "," +
+                  IntToString(mCore.mViewport.mY - t.mPos.mY - 1) + ",'" + t.mAlign + "'," +
+                  FloatToString(scale * t.mSize, 2) + ",'" + HexRGB(t.mColor) + "');";
+    }
+    return script;
+}
+
+}  // namespace SLV

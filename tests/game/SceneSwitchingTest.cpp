@@ -1,0 +1,159 @@
+// Scene loads, switches and the restart on the shared game, asked for from
+// real Lua through slv.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "common/SharedGame.h"
+#include "foundation/Drives.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/FrameDriver.h"
+#include "game/SceneSwitcher.h"
+
+namespace SLV {
+namespace {
+
+class SceneSwitchingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGame = &test::SharedGame();
+        mGame->SetSceneToLoad(u"");
+        mGame->mMenuSceneToLoad.clear();
+        mGame->mRestartRequested = false;
+        mGame->mNoFadeInOnNextSwitchToGameScene = false;
+        mGame->mGameScene.mTransitionIn = mGame->mGameScene.mTransitionOut = false;
+    }
+    void TearDown() override { mGame->mCurrentScene = &mGame->mGameScene; }
+    void Run(const std::string& script)
+    {
+        // The game scene is the one set up: its state runs the scripts.
+        ASSERT_TRUE(mGame->mGameScene.mLuaMan->RunString(script, true)) << script;
+    }
+    bool Answer(const std::string& expression)
+    {
+        LuaMan& lua = *mGame->mGameScene.mLuaMan;
+        lua.RunString("answer = " + expression, true);
+        lua.RunString("return tostring(answer)", true);
+        std::string text;
+        lua.GetError(text);
+        return text == "true";
+    }
+
+    SLVGame* mGame = nullptr;
+};
+
+TEST_F(SceneSwitchingTest, ALoadAndASwitchInOneUpdateSwitchAfterTheLoad)
+{
+    SLVGame& game = *mGame;
+    game.mCurrentScene = &game.mMenuScene;
+    Run("slv:LoadGameScene('Elsewhere', false, false) slv:SwitchToGameScene()");
+    EXPECT_EQ(game.GetPendingSceneName(), "Elsewhere");
+    game.UpdateSceneSwitch();
+    EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
+    EXPECT_EQ(game.mSceneToLoad, u"Elsewhere.png");
+    EXPECT_TRUE(game.mSwitchToGameScene);
+    // Still waiting while the main loop has the load in hand.
+    game.UpdateSceneSwitch();
+    EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
+    game.SetSceneToLoad(u"");
+    game.UpdateSceneSwitch();
+    EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
+    EXPECT_FALSE(game.mSwitchToGameScene);
+    EXPECT_TRUE(game.mGameScene.mTransitionIn);
+}
+
+TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
+{
+    SLVGame& game = *mGame;
+    const std::string name = SceneSwitcher::GetSceneFileName(game.mGameScene);
+    Run("slv:LoadGameScene('" + name + "', true, false)");
+    EXPECT_EQ(game.GetPendingSceneName(), "");
+    game.UpdateSceneSwitch();
+    EXPECT_EQ(game.mSceneToLoad, u"");
+    EXPECT_TRUE(game.mGameSceneToLoad.empty());
+}
+
+TEST_F(SceneSwitchingTest, SwitchingToTheMenuWhileEditingIsDropped)
+{
+    SLVGame& game = *mGame;
+    game.mGameScene.mEditMode = true;
+    Run("slv:SwitchToMenuScene()");
+    game.UpdateSceneSwitch();
+    EXPECT_FALSE(game.mSwitchToMenuScene);
+    EXPECT_FALSE(game.mGameScene.mTransitionOut);
+    game.mGameScene.mEditMode = false;
+    Run("slv:SwitchToMenuScene()");
+    game.UpdateSceneSwitch();
+    EXPECT_TRUE(game.mGameScene.mTransitionOut);
+}
+
+TEST_F(SceneSwitchingTest, OnlyTheStepMayResetTheUserConfiguration)
+{
+    SLVGame& game = *mGame;
+    Run("slv:ResetUserConfig()");
+    EXPECT_FALSE(game.mRestartRequested);
+    game.mInLuaUpdate = true;
+    Run("slv:ResetUserConfig()");
+    game.mInLuaUpdate = false;
+    EXPECT_TRUE(game.mRestartRequested);
+}
+
+TEST_F(SceneSwitchingTest, LoadedAndPlayingOnlyAfterTheFirstStep)
+{
+    SLVGame& game = *mGame;
+    const std::string name = SceneSwitcher::GetSceneFileName(game.mGameScene);
+    game.mGameScene.mFrame = 0;
+    game.mGameScene.mTime = 0.0f;
+    EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));
+    game.mGameScene.mFrame = 1;
+    game.mGameScene.mTime = 0.01f;
+    EXPECT_TRUE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));
+    EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('other')"));
+}
+
+TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
+{
+    SLVGame& game = *mGame;
+    UserConfig config;
+    config.mSaveEnabled = true;
+    const std::string name = "restart-test-" + std::to_string(getpid());
+    config.mEulaAccepted = true;
+    ASSERT_TRUE(config.Save(name, true, false));
+    const std::u16string path = UserConfig::GetConfigPath(name);
+    ASSERT_TRUE(FileExists(path));
+
+    // A scene name that tries to end the literal stays a name.
+    const std::string hostile = "x') deleted = 'code' --\"]]";
+    game.mGameScene.mFileName = hostile;
+    Run("deleted = nil save = {delete = function(n) deleted = n end}");
+    game.mRestartRequested = true;
+    std::vector<FrameStep> steps;
+    game.mFrameDriver->mStepObserverUser = &steps;
+    game.mFrameDriver->mStepObserver = [](FrameStep step, void* user) {
+        static_cast<std::vector<FrameStep>*>(user)->push_back(step);
+    };
+    game.mFrameDriver->Run();
+    game.mFrameDriver->mStepObserver = nullptr;
+
+    EXPECT_EQ(steps, std::vector<FrameStep>{FrameStep::Restart});
+    EXPECT_TRUE(game.mRestarted);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(config.mEulaAccepted);
+    EXPECT_EQ(game.mSceneToLoad, u"Roduriv");
+    EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
+    LuaMan& lua = *game.mGameScene.mLuaMan;
+    lua.RunString("return deleted", true);
+    std::string deleted;
+    lua.GetError(deleted);
+    EXPECT_EQ(deleted, hostile);
+    game.mGameScene.mFileName.clear();
+    game.mRestarted = false;
+}
+
+}  // namespace
+}  // namespace SLV
