@@ -2,7 +2,8 @@
 // and the file operations on drive paths. A resolved path must stay inside its
 // drive's folder when the system reads it, and a name that no file can have
 // (one holding a NUL) must reach no file: a probe file in the data folder
-// catches a name cut short at the NUL.
+// catches a name cut short at the NUL. A dropped texture's name is given
+// only for a file that resolves inside the Textures folder.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "editor/SceneSelection.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "platform/win/WinApi.h"
@@ -75,6 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::u16string drive = colon == std::u16string::npos ? u"DATA:" : path.substr(0, colon + 1);
         const std::u16string root = ResolvePath(drive);
         if (root.empty() || !Inside(Normal(full), Normal(root)))
+            __builtin_trap();
+    }
+
+    const std::u16string dropped = SceneSelection::DroppedTextureName(path);
+    if (!dropped.empty())
+    {
+        const fs::path textures = fs::weakly_canonical(Normal(ResolvePath(u"DATA:Textures")));
+        const fs::path named = fs::weakly_canonical(Normal(ResolvePath(u"DATA:Textures\\" + dropped)));
+        if (!Inside(named, textures) || named == textures)
             __builtin_trap();
     }
 

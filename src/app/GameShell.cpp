@@ -14,12 +14,14 @@ GameShell::GameShell(SLVGame& game)
       mGame(game)
 {
     game.SetShellHooks(&mEditorFrame, &mLibraryReloads, &mCursors);
+    SetSceneEditorHooks(&mSceneEditorCalls);
     gGameShell = this;
 }
 
 GameShell::~GameShell()
 {
     mGame.SetShellHooks(nullptr, nullptr, nullptr);
+    SetSceneEditorHooks(nullptr);
     if (gGameShell == this)
         gGameShell = nullptr;
 }

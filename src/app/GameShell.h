@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "editor/EditorFrame.h"
 #include "editor/LibraryReloads.h"
+#include "editor/SceneEditorCalls.h"
 
 namespace SLV {
 
@@ -24,6 +25,7 @@ public:
 
     EditorFrame mEditorFrame;
     LibraryReloads mLibraryReloads;
+    SceneEditorCalls mSceneEditorCalls;
     MainWindow mMainWindow;
     Cursors mCursors;
     EngineStart mStart;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "editor/SceneSelection.h"
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -71,6 +73,15 @@ void EditorFrame::UpdateDropTargets(float) {}
 void EditorFrame::ClearAllDragItems()
 {
     mDrag.ClearAllDragItems();
+}
+
+void EditorFrame::UpdateSceneEditing(Scene& scene)
+{
+    SceneSelection selection = SceneSelection::Of(scene);
+    selection.DropHiddenOrLockedSelection();
+    // SCENE mode with no gesture running.
+    if (scene.mEditWhat == 0 && scene.mEditInput.mSubMode == 0)
+        selection.UpdateSelectionBounds(scene.mEditInput.mPointerView);
 }
 
 }  // namespace SLV

@@ -33,6 +33,7 @@ public:
     void HandleDroppedFiles() override;
     void UpdateDropTargets(float seconds) override;
     void ClearAllDragItems() override;
+    void UpdateSceneEditing(Scene& scene) override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

@@ -7,4 +7,6 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  SceneSelection.cpp
+  SceneEditorCalls.cpp
 )

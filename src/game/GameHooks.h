@@ -12,6 +12,8 @@
 
 namespace SLV {
 
+class Scene;
+
 class EditorFrameHooks
 {
 public:
@@ -30,6 +32,8 @@ public:
     virtual void HandleDroppedFiles() {}
     virtual void UpdateDropTargets(float /*seconds*/) {}
     virtual void ClearAllDragItems() {}
+    // The scene editor's selection of the frame, once its input is filled in.
+    virtual void UpdateSceneEditing(Scene& /*scene*/) {}
 };
 
 class LibraryLoadHooks

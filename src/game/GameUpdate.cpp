@@ -135,7 +135,11 @@ void GameUpdate::Update()
 
     // Edit mode: the save and undo keys.
     if (scene.mEditMode)
+    {
         game.HandleEditSaveUndoKeys();
+        UpdateEditPointer(scene);
+        game.EditorFrame().UpdateSceneEditing(scene);
+    }
 
     // Steam and the keys.
     if (!game.mVideoPlaying)
@@ -322,6 +326,21 @@ void GameUpdate::UpdatePointer(Scene& scene)
     }
     SetGameStatPair(StatMouseInWindow, pointer.mX, pointer.mY);
     (void)scene;
+}
+
+void GameUpdate::UpdateEditPointer(Scene& scene)
+{
+    EditInputState& input = scene.mEditInput;
+    const VectorI size = mGame.mWindow.mWindowSize;
+    const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
+    auto view = [&](const VectorI& p) { return VectorF(float(p.mX) / window.mX, float(p.mY) / window.mY); };
+    input.mWindowSize = size;
+    input.mPointerPixels = mWindowMouse;
+    input.mPointerView = view(mWindowMouse);
+    // The previous point follows the pointer while a button is down.
+    input.mPointerViewDelta = input.mPointerView - view(mPreviousWindowMouse);
+    input.mPointerMoved = input.mPointerViewDelta.mX != 0.0f || input.mPointerViewDelta.mY != 0.0f;
+    input.mPointerWorld = scene.mLayers.ApplyLayerTransform(input.mPointerView, 0);
 }
 
 void GameUpdate::HandleEscapeInEditMode(Scene& scene)

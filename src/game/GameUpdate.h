@@ -47,6 +47,8 @@ public:
 private:
     void WriteSettingStatistics();
     void UpdatePointer(Scene& scene);
+    // The pointer fields of the scene editor's input.
+    void UpdateEditPointer(Scene& scene);
     void HandleEscapeInEditMode(Scene& scene);
     void UpdateHelpWindow();
     void UpdateEditWindows(Scene& scene);

@@ -116,11 +116,11 @@ std::u16string RemapTextureName(const std::u16string& name, const WStringArray& 
     return folder + renamed.strings[size_t(h)];
 }
 
-void SaveTerrainEditState(File& file, const TerrainEditState& state)
+void SaveTerrainEditState(File& file, const SelectionInfo& state)
 {
     file.SaveUChar(TerrainEditVersion);
-    state.mSelectionBounds.Save(file);
-    state.mSecondRect.Save(file);
+    state.mBounds.Save(file);
+    state.mFrameStartRect.Save(file);
     file.SaveUChar(1);
     for (int32_t edge = 0; edge < 4; ++edge)
     {
@@ -130,19 +130,19 @@ void SaveTerrainEditState(File& file, const TerrainEditState& state)
     }
     file.SaveInt(state.mFrame.mValues[0]);
     file.SaveInt(state.mFrame.mValues[1]);
-    state.mThirdRect.Save(file);
-    file.SaveBool(state.mFlag);
-    file.SaveInt(state.mSelectedCount);
-    file.SaveInt(state.mLowestLayer);
-    file.SaveInt(state.mHighestLayer);
-    file.SaveBool(state.mShowTOEditButtons);
+    state.mFrameRect.Save(file);
+    file.SaveBool(state.mFrameVisible);
+    file.SaveInt(state.mTOCount);
+    file.SaveInt(state.mFirstLayer);
+    file.SaveInt(state.mLastLayer);
+    file.SaveBool(state.mToolBarShown);
 }
 
-void LoadTerrainEditState(File& file, TerrainEditState& state)
+void LoadTerrainEditState(File& file, SelectionInfo& state)
 {
     const uint8_t version = file.ReadByte();
-    state.mSelectionBounds.Load(file);
-    state.mSecondRect.Load(file);
+    state.mBounds.Load(file);
+    state.mFrameStartRect.Load(file);
     if (file.ReadByte() == 1)
     {
         for (int32_t edge = 0; edge < 4; ++edge)
@@ -153,12 +153,12 @@ void LoadTerrainEditState(File& file, TerrainEditState& state)
     }
     state.mFrame.mValues[0] = file.ReadInt();
     state.mFrame.mValues[1] = file.ReadInt();
-    state.mThirdRect.Load(file);
-    file.LoadBool(state.mFlag);
-    state.mSelectedCount = file.ReadInt();
-    state.mLowestLayer = file.ReadInt();
-    state.mHighestLayer = file.ReadInt();
-    file.LoadBool(state.mShowTOEditButtons);
+    state.mFrameRect.Load(file);
+    file.LoadBool(state.mFrameVisible);
+    state.mTOCount = file.ReadInt();
+    state.mFirstLayer = file.ReadInt();
+    state.mLastLayer = file.ReadInt();
+    file.LoadBool(state.mToolBarShown);
     if (version < 3 && !file.IsXmlMode())
         file.Seek(std::min(file.GetPosition() + 80, file.GetSize()));
 }
@@ -263,7 +263,7 @@ void Scene::WriteScene(File& file)
         if (mPSs.mPSs.data[i]->mIncludeInScene)
             mPSs.mPSs.data[i]->Save(file);
 
-    SaveTerrainEditState(file, mTerrainEdit);
+    SaveTerrainEditState(file, mSelection);
     WriteSceneActivity(*this, file);
     SaveSceneGroups(file, mGroups);
 }
@@ -437,8 +437,8 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         }
     }
 
-    LoadTerrainEditState(file, mTerrainEdit);
-    mTerrainEdit.mFrameRefresh = true;
+    LoadTerrainEditState(file, mSelection);
+    mSelection.mSelectionChanged = true;
 
     if (v >= 3 && v <= 10)
         ReadSceneActivity(*this, file);

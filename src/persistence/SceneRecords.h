@@ -15,7 +15,7 @@ namespace SLV {
 
 struct SceneCore;
 struct SceneGroup;
-struct TerrainEditState;
+struct SelectionInfo;
 
 // The loading screen's stage text, when a game shows one.
 void SetSceneLoadingStage(const std::string& text);
@@ -26,8 +26,8 @@ bool CountFits(File& file, int32_t count, int32_t bytesEach);
 // without extension becomes empty.
 std::u16string RemapTextureName(const std::u16string& name, const WStringArray& stored,
                                 const WStringArray& renamed, const std::u16string& folder);
-void SaveTerrainEditState(File& file, const TerrainEditState& state);
-void LoadTerrainEditState(File& file, TerrainEditState& state);
+void SaveTerrainEditState(File& file, const SelectionInfo& state);
+void LoadTerrainEditState(File& file, SelectionInfo& state);
 void SaveSceneGroups(File& file, const DefaultMan<SceneGroup>& groups);
 // False when the list is damaged; the groups read so far stay.
 bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups);

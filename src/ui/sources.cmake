@@ -9,7 +9,6 @@ set(SOURCES
   FileResourceHandler.cpp
   LoadingScreen.cpp
   SceneTextLayer.cpp
-  ScreenButton.cpp
   UIInput.cpp
   UIViewRenderer.cpp
 )

@@ -40,24 +40,6 @@ struct SceneGroup
     int32_t mIncludeWhenSceneIsImported = 1;
 };
 
-// The terrain-edit tool state saved with the scene: the selection bounds, the
-// deformation frame, the selected objects' count and layer range.
-struct TerrainEditState
-{
-    RectF mSelectionBounds;
-    RectF mSecondRect;
-    BezierFrame mFrame;
-    bool mFrameValid = false;
-    RectF mThirdRect;
-    bool mFlag = false;
-    int32_t mSelectedCount = 0;
-    int32_t mLowestLayer = 0;
-    int32_t mHighestLayer = 0;
-    bool mShowTOEditButtons = false;
-    // The frame is rebuilt from the selection at the next terrain-edit update.
-    bool mFrameRefresh = false;
-};
-
 // A label a script puts on screen for one step.
 struct UILabel
 {

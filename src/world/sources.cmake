@@ -1,6 +1,8 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneDayLight.cpp
+  SceneEditorHooks.cpp
+  ScreenButton.cpp
   SceneHTMLElements.cpp
   Radar.cpp
   DayLightAnim.cpp

@@ -151,7 +151,7 @@ void WriteOldBody(File& file, int8_t v, float day, uint8_t activityByte)
     file.SaveInt(0);
     if (v >= 21)
         file.SaveInt(0);
-    SaveTerrainEditState(file, TerrainEditState{});
+    SaveTerrainEditState(file, SelectionInfo{});
     if (v >= 11)
         file.SaveUChar(activityByte);
     if ((v >= 3 && v <= 10) || (v >= 11 && activityByte > 0))
@@ -194,8 +194,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Fields().mLightHeatingSpeed = 0.25f;
         scene.Fields().mAmbientTemperatureMax = 3.0f;
         scene.Fields().mAmbientTemperatureMin = -4.0f;
-        scene.mTerrainEdit.mSelectedCount = 3;
-        scene.mTerrainEdit.mShowTOEditButtons = true;
+        scene.mSelection.mTOCount = 3;
+        scene.mSelection.mToolBarShown = true;
         scene.mGroups.DeleteAll();
         SceneGroup* group = scene.mGroups.AddNew();
         group->mName = "walls";
@@ -244,8 +244,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.Fields().mAmbientTemperatureMax, 3.0f);
         EXPECT_EQ(read.Fields().mAmbientTemperatureMin, -4.0f);
         EXPECT_TRUE(read.Fields().mLightHeatingOrCoolingON);
-        EXPECT_EQ(read.mTerrainEdit.mSelectedCount, 3);
-        EXPECT_TRUE(read.mTerrainEdit.mShowTOEditButtons);
+        EXPECT_EQ(read.mSelection.mTOCount, 3);
+        EXPECT_TRUE(read.mSelection.mToolBarShown);
         ASSERT_EQ(read.mGroups.count, 1);
         EXPECT_EQ(read.mGroups.data[0]->mName, "walls");
         ASSERT_EQ(read.mGroups.data[0]->mLights.count, 1);

@@ -12,9 +12,9 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "render/Texture.h"
-#include "ui/ScreenButton.h"
 #include "render/draw/WorldDraw.h"
 #include "world/SceneCameras.h"
+#include "world/ScreenButton.h"
 
 namespace SLV::test {
 

@@ -1,6 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   RadarTest.cpp
+  ScreenButtonTest.cpp
   SceneIdentityTest.cpp
   DayLightAnimTest.cpp
   LightRaysTest.cpp

@@ -10,8 +10,8 @@
 #include "gameplay/ControllerList.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
-#include "ui/ScreenButton.h"
 #include "world/SceneCameras.h"
+#include "world/ScreenButton.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

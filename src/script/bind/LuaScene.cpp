@@ -14,6 +14,7 @@
 #include "script/bind/ControllerWrap.h"
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/LuaSceneSelection.h"
 #include "script/bind/LuaSceneUndo.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
@@ -178,6 +179,7 @@ void RegisterSceneClass(lua_State* state)
 {
     using namespace luabind;
     SceneClass scene("Scene");
+    DefineSceneSelectionMethods(scene);
     DefineSceneUndoMethods(scene)
         .def(const_self == const_self)
         .def("type", &SceneType)

@@ -25,6 +25,7 @@ set(SOURCES
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
+  LuaSceneSelection.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
   TimerWrap.cpp

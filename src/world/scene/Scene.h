@@ -26,6 +26,7 @@
 #include "render/Mesh.h"
 #include "world/Camera.h"
 #include "world/DrawOptions.h"
+#include "world/EditInputState.h"
 #include "world/EmbeddedBlueprints.h"
 #include "world/LayerList.h"
 #include "world/Radar.h"
@@ -33,6 +34,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneTypes.h"
+#include "world/SelectionInfo.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
 
@@ -649,7 +651,9 @@ public:
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
     ColorRGBA mColor{255, 255, 255, 100};
-    TerrainEditState mTerrainEdit;
+    // The editor: this frame's input, and the selection summary (saved in part).
+    EditInputState mEditInput;
+    SelectionInfo mSelection;
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;

@@ -1,0 +1,23 @@
+#include "editor/SceneEditorCalls.h"
+
+#include "editor/SceneSelection.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+void SceneEditorCalls::SelectTOsByTexture(Scene& scene, const std::u16string& path)
+{
+    SceneSelection::Of(scene).SelectTOsByTexture(path);
+}
+
+void SceneEditorCalls::SelectTOsByDroppedTexture(Scene& scene)
+{
+    SceneSelection::Of(scene).SelectTOsByDroppedTexture();
+}
+
+void SceneEditorCalls::SelectTOsByPPM(Scene& scene, float lower, float upper)
+{
+    SceneSelection::Of(scene).SelectTOsByPPM(lower, upper);
+}
+
+}  // namespace SLV

@@ -1,0 +1,17 @@
+// The scene editor's answers to the scene's script methods (world's hook
+// table), each on a selection made for the scene of the call.
+#pragma once
+
+#include "world/SceneEditorHooks.h"
+
+namespace SLV {
+
+class SceneEditorCalls : public SceneEditorHooks
+{
+public:
+    void SelectTOsByTexture(Scene& scene, const std::u16string& path) override;
+    void SelectTOsByDroppedTexture(Scene& scene) override;
+    void SelectTOsByPPM(Scene& scene, float lower, float upper) override;
+};
+
+}  // namespace SLV

@@ -1,0 +1,53 @@
+#include "script/bind/LuaSceneSelection.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "world/SceneEditorHooks.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+// A number that is not finite is reported and taken as 0, so no limit or
+// coordinate becomes NaN.
+float FiniteArg(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+
+void SelectTOsByTexture(const SceneWrap&, const std::string& path)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().SelectTOsByTexture(*scene, StringToWString(path));
+}
+
+void SelectTOsByDroppedTexture(const SceneWrap&)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().SelectTOsByDroppedTexture(*scene);
+}
+
+void SelectTOsByPPM(const SceneWrap&, float lower, float upper)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().SelectTOsByPPM(*scene, FiniteArg(lower, "SelectTOsByPPM"),
+                                             FiniteArg(upper, "SelectTOsByPPM"));
+}
+
+}  // namespace
+
+luabind::class_<SceneWrap>& DefineSceneSelectionMethods(luabind::class_<SceneWrap>& scene)
+{
+    return scene.def("SelectTOsByTexture", &SelectTOsByTexture)
+        .def("SelectTOsByDroppedTexture", &SelectTOsByDroppedTexture)
+        .def("SelectTOsByPPM", &SelectTOsByPPM);
+}
+
+}  // namespace SLV

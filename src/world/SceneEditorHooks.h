@@ -1,0 +1,25 @@
+// What the scene's script methods ask of the scene editor, which lives above
+// the scripts: the editor installs its own at start-up; until then (and in a
+// program without an editor) the calls do nothing.
+#pragma once
+
+#include <string>
+
+namespace SLV {
+
+class Scene;
+
+class SceneEditorHooks
+{
+public:
+    virtual ~SceneEditorHooks() = default;
+    virtual void SelectTOsByTexture(Scene& /*scene*/, const std::u16string& /*path*/) {}
+    virtual void SelectTOsByDroppedTexture(Scene& /*scene*/) {}
+    virtual void SelectTOsByPPM(Scene& /*scene*/, float /*lower*/, float /*upper*/) {}
+};
+
+// The installed hooks, or the do-nothing ones; null installs those again.
+SceneEditorHooks& GetSceneEditorHooks();
+void SetSceneEditorHooks(SceneEditorHooks* hooks);
+
+}  // namespace SLV

@@ -1,0 +1,4 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  SceneSelectionTest.cpp
+)
