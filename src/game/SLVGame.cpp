@@ -22,6 +22,7 @@
 #include "assembly/Assembly.h"
 #include "audio/SoundLinks.h"
 #include "foundation/settings/UserConfig.h"
+#include "render/Renderer.h"
 #include "render/TextureFileLinks.h"
 #include "gameplay/SceneDrawLists.h"
 #include "world/SceneIdentity.h"
@@ -144,6 +145,10 @@ SLVGame::SLVGame()
 
 SLVGame::~SLVGame()
 {
+    // A frame still on the render thread paints the edit windows' views:
+    // it finishes before the windows go.
+    if (gRenderer)
+        gRenderer->Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     mFileWatchers->SetActive(false);
     if (gSLVGame == this)
     {

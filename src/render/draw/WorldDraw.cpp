@@ -153,7 +153,10 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         scene->mWorldTextMesh.UseDefaultFont();
     if (request.mPresent && game.mMainWindow)
         mRenderer.mCurrentCom->SwapBuffers(game.mMainWindow);
-    DrawDetachedEditWindows(game);
+    // While loading, the loading task creates the edit windows on its own
+    // thread: the window list is not ours to read until it is done.
+    if (!request.mLoading)
+        DrawDetachedEditWindows(game);
     mRenderer.Frames().EndFrame();
     return true;
 }
