@@ -1,13 +1,15 @@
 #include "editor/SceneSelection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <filesystem>
+#include <cstdlib>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "editor/DropFiles.h"
 #include "foundation/Drives.h"
+#include "foundation/FolderPaths.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -728,34 +730,18 @@ void SceneSelection::SelectTOsByTexture(const std::u16string& path)
 
 std::u16string SceneSelection::DroppedTextureName(const std::u16string& droppedPath)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path root = fs::weakly_canonical(fs::path(win::NativePath(ResolvePath(u"DATA:Textures"))), error);
-    if (error || droppedPath.empty() || droppedPath.find(u'\0') != std::u16string::npos)
+    if (droppedPath.find(u'\0') != std::u16string::npos)
         return std::u16string();
-    const fs::path path = fs::weakly_canonical(fs::path(win::NativePath(droppedPath)), error);
-    if (error)
+    std::string root = win::NativePath(ResolvePath(u"DATA:Textures"));
+    char resolvedRoot[PATH_MAX];
+    if (!realpath(root.c_str(), resolvedRoot))
         return std::u16string();
-    auto r = root.begin();
-    auto p = path.begin();
-    for (; r != root.end(); ++r, ++p)
-    {
-        // A trailing separator of the root is an empty last element.
-        if (r->empty())
-            continue;
-        if (p == path.end() || *p != *r)
-            return std::u16string();
-    }
-    std::string rest;
-    for (; p != path.end(); ++p)
-    {
-        if (p->empty())
-            continue;
-        if (!rest.empty())
-            rest += '\\';
-        rest += p->string();
-    }
-    return rest.empty() ? std::u16string() : win::EnginePath(rest);
+    root = resolvedRoot;
+    const std::string file = ResolveInsideFolder(root, win::NativePath(droppedPath));
+    if (file.empty())
+        return std::u16string();
+    // The name as the terrain objects store it: relative to the folder.
+    return win::EnginePath(file.substr(root.size() + (root.back() == '/' ? 0 : 1)));
 }
 
 void SceneSelection::SelectTOsByDroppedTexture()

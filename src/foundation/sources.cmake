@@ -9,6 +9,7 @@ set(SOURCES
   DirectoryWatcher.cpp
   Drives.cpp
   File.cpp
+  FolderPaths.cpp
   FileReader.cpp
   FileXml.cpp
   Geometry.cpp

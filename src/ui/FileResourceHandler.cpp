@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Drives.h"
+#include "foundation/FolderPaths.h"
 #include "platform/win/WinApi.h"
 
 namespace SLV {
@@ -103,32 +104,6 @@ bool ReadNumber(const std::string& text, size_t& position, uint64_t& value)
     return position > begin;
 }
 
-// The resolved file, when it lies inside root (both resolved); empty otherwise.
-std::string ResolveInside(const std::string& root, const std::string& path)
-{
-    if (path.empty() || path.find('\0') != std::string::npos)
-        return {};
-    // No climbing, whatever it would lead to.
-    for (size_t at = 0; at <= path.size();)
-    {
-        const size_t next = std::min(path.find_first_of("/\\", at), path.size());
-        if (path.compare(at, next - at, "..") == 0 && next - at == 2)
-            return {};
-        at = next + 1;
-    }
-    char resolvedRoot[PATH_MAX];
-    char resolved[PATH_MAX];
-    if (!realpath(root.c_str(), resolvedRoot))
-        return {};
-    const std::string full = path[0] == '/' ? path : root + "/" + path;
-    if (!realpath(full.c_str(), resolved))
-        return {};
-    std::string base = resolvedRoot;
-    if (base.empty() || base.back() != '/')
-        base.push_back('/');
-    const std::string file = resolved;
-    return file.compare(0, base.size(), base) == 0 ? file : std::string();
-}
 }  // namespace
 
 bool FileResourceHandler::SplitUrlPath(const std::string& url, std::string& path)
@@ -206,7 +181,7 @@ void FileResourceHandler::ReadFileRange(const std::string& path, const Range& ra
         return;
     }
     std::string root = mRoot.empty() ? win::NativePath(ResolvePath(u"DATA:")) : mRoot;
-    const std::string file = ResolveInside(root, path);
+    const std::string file = ResolveInsideFolder(root, path);
     if (file.empty())
     {
         response.Fail();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+
+#include <sys/stat.h>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
@@ -392,12 +395,20 @@ TEST(DroppedTextureName, OnlyFilesInsideTheTexturesFolderGiveAName)
         std::string path;
         std::u16string name;
     };
+    // Dropped files exist: one made inside the folder, one outside it.
+    const std::string folder = textures + "/DroppedTest";
+    const std::string inside = folder + "/stone.png";
+    const std::string outside = ::testing::TempDir() + "stone.png";
+    mkdir(folder.c_str(), 0755);
+    for (const std::string& made : {inside, outside})
+        std::fclose(std::fopen(made.c_str(), "wb"));
     const Case cases[] = {
-        {"inside", textures + "/Rocks/stone.png", u"Rocks\\stone.png"},
-        {"back in through ..", textures + "/../Textures/stone.png", u"stone.png"},
-        {"out through ..", textures + "/../Scenes/stone.png", u""},
-        {"a sibling folder sharing the prefix", textures + "Extra/stone.png", u""},
-        {"elsewhere", "/tmp/stone.png", u""},
+        {"inside", inside, u"DroppedTest\\stone.png"},
+        {"climbing back in through .. is refused", textures + "/../Textures/DroppedTest/stone.png", u""},
+        {"out through ..", textures + "/../Textures/../Scenes", u""},
+        {"missing inside", textures + "/none.png", u""},
+        {"a sibling folder sharing the prefix", textures + "Extra/DroppedTest/stone.png", u""},
+        {"elsewhere", outside, u""},
         {"the folder itself", textures, u""},
         {"empty", "", u""},
     };
@@ -406,6 +417,8 @@ TEST(DroppedTextureName, OnlyFilesInsideTheTexturesFolderGiveAName)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SceneSelection::DroppedTextureName(win::EnginePath(c.path)), c.name);
     }
+    for (const std::string& made : {inside, outside, folder})
+        std::remove(made.c_str());
 }
 
 }  // namespace
