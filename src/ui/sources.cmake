@@ -4,6 +4,7 @@ set(SOURCES
   CoherentUIView.cpp
   EditModePages.cpp
   EditWindow.cpp
+  EditWindowButtons.cpp
   EditWindowFrame.cpp
   EditWindowMan.cpp
   FileResourceHandler.cpp
