@@ -249,6 +249,30 @@ TEST_F(BlueprintEditorTest, NothingHappensWithoutAWindowOrAnEditedAssembly)
     EXPECT_EQ(blueprint.mMOs.data[0]->mPosition, VectorF(0.0f, 0.0f));
 }
 
+TEST_F(BlueprintEditorTest, ThePoseTimelineSelectsOnlyUnderThePointer)
+{
+    Blueprint& blueprint = Edited().mBlueprint;
+    AddJoint(blueprint, "Wheel", "Body", "Wheel");
+    blueprint.mJoints.selected = 0;
+    blueprint.mJoints.data[0]->mPoses.EnsureIdlePose();
+    blueprint.AddPose();
+    blueprint.AddPose();
+    ASSERT_EQ(blueprint.GetPosesCount(), 3);
+    blueprint.SelectPose(1);
+    State().mEditWhat = BlueprintEditState::Poses;
+    State().mPointer = VectorF(40.0f, 40.0f);
+
+    State().mPointerPixels = VectorF(29.0f, 60.0f);
+    Frame({}, {}, true);
+    EXPECT_EQ(blueprint.GetSelectedPoseIndex(), 1) << "left of the strip";
+    State().mPointerPixels = VectorF(370.0f, 60.0f);
+    Frame({}, {}, true);
+    EXPECT_EQ(blueprint.GetSelectedPoseIndex(), 2) << "its right end is the last pose";
+    State().mPointerPixels = VectorF(30.0f, 60.0f);
+    Frame({}, {}, true);
+    EXPECT_EQ(blueprint.GetSelectedPoseIndex(), 0) << "its left end is the first";
+}
+
 TEST(BlueprintEditorTimeline, PointerMapsToTheNearestPose)
 {
     struct Case
