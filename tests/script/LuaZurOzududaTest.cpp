@@ -65,6 +65,8 @@ TEST_F(LuaZurOzududaTest, TheGameHandsOutItsOwnBuilder)
     Do("z:AddNewControl('br')");
     EXPECT_EQ(Page().mControls.count, 1);
     EXPECT_TRUE(Run<bool>("return slv:GetZurOzududa():GetChanged()"));
+    // The pages test for game methods that may not exist before calling them.
+    EXPECT_TRUE(Run<bool>("return slv.NoSuchMethodOfTheGame == nil and slv.GetZurOzududa ~= nil"));
 }
 
 TEST_F(LuaZurOzududaTest, AddingGoesAfterTheSelectedControl)

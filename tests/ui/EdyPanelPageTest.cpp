@@ -44,14 +44,15 @@ protected:
     }
 
     // The shipped page of an edit mode, loaded and answering scripts.
-    void OpenPanel(int mode)
+    void OpenPanel(int mode) { OpenPage(WStringToString(GetEditModePageName(mode)) + ".html"); }
+    void OpenPage(const std::string& name)
     {
         EditWindow& w = mWindow;
         ASSERT_TRUE(w.Init(VectorF(320, 480), VectorF(0, 480), true, true, 0, "panel", false));
         w.EnsureTexture();
         ASSERT_TRUE(w.mTexture);
         w.mTexture->mGLTexture = &mRecord;
-        w.mPendingURL = GetEditorPageBaseURL() + WStringToString(GetEditModePageName(mode)) + ".html";
+        w.mPendingURL = GetEditorPageBaseURL() + name;
         w.mPendingLoad = true;
         w.Update(0.0f);
         ASSERT_TRUE(w.mView);
@@ -139,6 +140,27 @@ TEST_F(EdyPanelPageTest, AlignedControlsSitInTheirCells)
     EXPECT_EQ(Ask("document.querySelectorAll('.edy_selected').length + ' ' + "
                   "document.getElementById('b').classList.contains('edy_selected')"),
               "1 true");
+}
+
+// The builder page asks for its state in Lua and shows the engine's answers.
+TEST_F(EdyPanelPageTest, TheBuilderPageSendsLuaAndShowsTheControlsList)
+{
+    OpenPage("slv_edy_builder.html");
+    Ask("get_lua_script()");
+    ASSERT_TRUE(mWindow.ExecuteScript("document.getElementById('kind').value = 'slider'; builder_add();"));
+    const std::string lua = Ask("get_lua_script()");
+    EXPECT_EQ(lua.find("slv:GetZurOzududa():AddNewControl('slider')"), 0u) << lua;
+    EXPECT_NE(lua.find("z:GetControlsList()"), std::string::npos) << lua;
+
+    ZurOzududa builder;
+    builder.AddNewControl("button");
+    builder.SetControlParam(0, "\"ok\"");
+    builder.AddNewControl("javascript");
+    ASSERT_TRUE(mWindow.ExecuteScript("update_listbox('controls','" + PercentEncode(builder.GetControlsList()) +
+                                      "'); update_listbox('selected','" + PercentEncode("[1]") + "');"));
+    EXPECT_EQ(Ask("var o = document.getElementById('controls').options; o.length + ' ' + o[0].text + ' ' + "
+                  "o[1].text + ' ' + document.getElementById('controls').selectedIndex"),
+              "2 \"ok\" script 1");
 }
 
 }  // namespace
