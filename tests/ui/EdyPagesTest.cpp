@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ScratchFolder.h"
+#include "common/ShippedData.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "ui/EditModePages.h"
@@ -564,6 +565,26 @@ TEST_F(EdyPageFiles, SavingWritesElevenFilesAndBacksUpTheOldOnes)
     EXPECT_EQ(backups[0].rfind("slv_edit_assembly.", 0), 0u) << backups[0];
     EXPECT_EQ(mFolder.ReadFile("backups/" + backups[0]), "old");
     EXPECT_NE(mFolder.ReadFile(PageFile(2)), "old");
+}
+
+// The page files the program ships: every page reads, and each control's
+// values fit its kind.
+TEST(EdyShippedPages, EveryPageFileReads)
+{
+    test::InstallShippedData({"Editor"});
+    ZurOzududa builder;
+    builder.Load(EditorPagesFolder);
+    ASSERT_EQ(builder.mPages.count, 11);
+    for (int i = 0; i < builder.mPages.count; ++i)
+    {
+        const EdyPage& page = *builder.mPages.data[i];
+        ASSERT_GT(page.mControls.count, 0) << i;
+        EXPECT_EQ(page.mControls.data[0]->GetKind(), "block") << i;
+        for (int c = 0; c < page.mControls.count; ++c)
+            EXPECT_EQ(page.mControls.data[c]->mValues.count, page.mControls.data[c]->mParamNames.count);
+        for (const std::string& item : Items(builder.GetPageScript(i)))
+            EXPECT_EQ(item.rfind("add_", 0), 0u) << i << ": " << item;
+    }
 }
 
 }  // namespace
