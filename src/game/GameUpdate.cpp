@@ -136,6 +136,8 @@ void GameUpdate::Update()
     // Edit mode: the save and undo keys.
     if (scene.mEditMode)
     {
+        // The builder works on the page of the mode being edited.
+        game.mEditModePages.SelectPageOfMode(scene.mEditWhat);
         game.HandleEditSaveUndoKeys();
         UpdateEditPointer(scene);
         game.EditorFrame().UpdateSceneEditing(scene);

@@ -146,7 +146,8 @@ public:
     LibraryLoadHooks& LibraryLoads() { return *mLibraryLoads; }
     CursorHooks& Cursor() { return *mCursorHooks; }
 
-    EditModePageTable mEditModePages;
+    // The editor builder: the panel pages of the eleven edit modes.
+    ZurOzududa mEditModePages;
 
 private:
     // The window state, the clock, the edit windows and the scenes
@@ -269,6 +270,9 @@ private:
     EditorFrameHooks* mEditorFrame;
     LibraryLoadHooks* mLibraryLoads;
     CursorHooks* mCursorHooks;
+    // The game object that was current before this one, current again when
+    // this one goes (a second game object made while the first lives).
+    SLVGame* mOuterGame = nullptr;
 };
 
 // The one game object, set by its constructor and cleared by its destructor.

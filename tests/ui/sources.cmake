@@ -3,6 +3,8 @@ set(SOURCES
   CoherentUIViewTest.cpp
   EditWindowTest.cpp
   EditWindowDrawTest.cpp
+  EdyPagesTest.cpp
+  EdyPanelPageTest.cpp
   FileResourceHandlerTest.cpp
   UIInputTest.cpp
 )
