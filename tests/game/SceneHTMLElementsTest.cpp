@@ -12,6 +12,7 @@
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
 #include "render/Mesh.h"
+#include "script/LuaMan.h"
 #include "render/Texture.h"
 #include "world/SceneHTMLElements.h"
 #include "world/scene/Scene.h"
@@ -196,7 +197,23 @@ TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
     mGame->DoSceneReset(false);
     EXPECT_FALSE(Elements().HasHandler("btn", "click", a));
     Run("function c() end ic = scene:AddUIHTMLRemoveHandler('btn', c)");
-    EXPECT_GT(Number("ic"), a + 1);
+    const int c = Number("ic");
+    EXPECT_GT(c, a + 1);
+
+    // And across scenes: the menu scene's next handler comes after them.
+    LuaMan& menu = *mGame->mMenuScene.mLuaMan;
+    const bool wasOpen = menu.IsOpen();
+    if (!wasOpen)
+        menu.Open();
+    mGame->mCurrentScene = &mGame->mMenuScene;
+    ASSERT_TRUE(menu.RunString("function d() end return scene:AddUIHTMLEventHandler('m', 'click', '', d)", true));
+    std::string index;
+    menu.GetError(index);
+    EXPECT_GT(std::stoi(index), c);
+    mGame->mMenuScene.HTMLElements().ClearUIHTMLElements();
+    mGame->mCurrentScene = mScene;
+    if (!wasOpen)
+        menu.Close();
 }
 
 TEST_F(SceneHTMLElementsTest, AFailingHandlerAddsOneErrorAndTheNextRuns)
