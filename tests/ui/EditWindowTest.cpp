@@ -585,6 +585,21 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     std::string value;
     game.mCurrentScene->mLuaMan->GetError(value);
     EXPECT_EQ(value, "nil");
+
+    // Accepted: the page is told once, the agreement goes and the editor opens with the help.
+    windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, EditWindow::KindHelp, "help", "", "", false);
+    windows.ToggleAgreementWindow(VectorI(1000, 800));
+    ASSERT_TRUE(w->mVisible);
+    w->ExecuteScript("answer = 'accepted'; function slv_decline_eula() { answer = 'told'; }");
+    game.mCurrentScene->mEditMode = false;
+    frame.PollEditWindows(false, false);
+    EXPECT_TRUE(config.mEulaAccepted);
+    EXPECT_FALSE(w->mVisible);
+    EXPECT_TRUE(game.mCurrentScene->mEditMode);
+    EXPECT_FALSE(windows.mWindowsHidden);
+    EXPECT_TRUE(windows.mHelpShown);
+    ASSERT_TRUE(w->ExecuteScriptGetResult("return answer", value));
+    EXPECT_EQ(value, "told");
     gUserConfig = previous;
     Close(*w);
     game.mCurrentScene->mLuaMan->Close();
