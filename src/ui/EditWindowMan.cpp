@@ -447,6 +447,8 @@ void EditWindowMan::UpdateFrameGestures(bool leftPressed, bool leftDown, const V
             mResizedWindow = mFocusedWindow;
             mResizeZone = zone;
         }
+        // The pointer's way to the press is no part of the gesture.
+        return;
     }
     if (movement == VectorI())
         return;

@@ -78,8 +78,8 @@ public:
     // maximised one back there.
     void ToggleMaximize();
     // A left press on the title bar starts a drag, one on a resize zone a
-    // resize; while the button is held the pointer's movement (y up) moves
-    // or resizes the window; letting go ends it.
+    // resize; in the frames after, while the button is held, the pointer's
+    // movement (y up) moves or resizes the window; letting go ends it.
     void UpdateFrameGestures(bool leftPressed, bool leftDown, const VectorI& movement);
     bool IsDraggingOrResizing() const { return mDraggedWindow >= 0 || mResizedWindow >= 0; }
     // Moves the dragged window; an edit-mode page takes the hidden mode pages along.
