@@ -494,18 +494,28 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
     };
     mFolder.WriteFile("edits.html", page("'edited = (edited or 0) + 1 --[[ SLV lua script update: --]] rest = 2'"));
     mFolder.WriteFile("broken.html", page("'error(\\'boom\\')'"));
+    // The console also hands over its command line and shows what comes back.
+    mFolder.WriteFile("console.html",
+                      "<html><body>" + answers +
+                          "var command = 'return 6 * 7', shown = [];"
+                          "function get_lua_script_console() { var c = command; command = ''; return c; }"
+                          "function write_lua_result_console(t) { shown.push('result ' + decodeURIComponent(t)); }"
+                          "function add_listened_command(t) { shown.push('listened ' + decodeURIComponent(t)); }"
+                          "</script></body></html>");
     SLVGame game;
     EditorFrame frame(game);
     LuaMan& lua = *game.mCurrentScene->mLuaMan;
     lua.Open();
     EditWindowMan& windows = game.mEditWindows;
     const std::string remote = "data:text/html," + PercentEncode(page("'remote = 1'"));
-    EditWindow* shown[3] = {
+    EditWindow* shown[4] = {
         windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "edits",
                           test::FileUrl(mFolder.NativePath() + "/edits.html"), "", false),
         windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "broken",
                           test::FileUrl(mFolder.NativePath() + "/broken.html"), "", false),
         windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "online", remote, "", false),
+        windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 1, "console",
+                          test::FileUrl(mFolder.NativePath() + "/console.html"), "", false),
     };
     for (EditWindow* w : shown)
     {
@@ -517,7 +527,8 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
         w->mVisible = true;
     }
     ASSERT_TRUE(UpdateUntil(*shown[0], [&] { return shown[0]->mView->AreBindingsReady(); }));
-    ASSERT_TRUE(UpdateUntil(*shown[1], [&] { return shown[1]->mView->AreBindingsReady(); }));
+    for (int i : {1, 3})
+        ASSERT_TRUE(UpdateUntil(*shown[i], [&] { return shown[i]->mView->AreBindingsReady(); }));
     std::string answer;
     shown[2]->ExecuteScriptGetResult("return 'answered'", answer);
     EXPECT_EQ(answer, "") << "an online page answered the engine";
@@ -534,9 +545,12 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
     EXPECT_EQ(global("edited"), "1");
     EXPECT_EQ(global("rest"), "2");
     EXPECT_EQ(global("remote"), "nil");
-    EXPECT_EQ(frame.mListenedCommands, (std::vector<std::string>{"edited = (edited or 0) + 1"}));
     ASSERT_EQ(lua.GetErrorCount(), errorsBefore + 1);
     EXPECT_EQ(lua.GetErrorEntry(0).mSource, "edit window script; window: broken");
+    // The console's answer and the listened command reached it in the same poll.
+    ASSERT_TRUE(shown[3]->ExecuteScriptGetResult("return shown.join('|')", answer));
+    EXPECT_EQ(answer, "result 42|listened edited = (edited or 0) + 1\n");
+    EXPECT_TRUE(frame.mListenedCommands.empty());
     // Taken once: the next poll finds nothing new.
     frame.PollEditWindows(false, false);
     EXPECT_EQ(global("edited"), "1");
