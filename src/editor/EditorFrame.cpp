@@ -27,14 +27,14 @@ bool IsPageLive(const EditWindow& w)
     return w.mView && w.mView->IsPageReady();
 }
 
-// A page's answer on one line; empty for none or "undefined".
+// A page's answer; empty for none or "undefined". Line feeds stay: they
+// may end Lua statements, and every text we send back is encoded.
 std::string TakeAnswer(EditWindow& w, const char* script)
 {
     std::string answer;
-    if (!w.ExecuteScriptGetResult(script, answer) || answer.empty())
+    if (!w.ExecuteScriptGetResult(script, answer) || answer == "undefined")
         return std::string();
-    std::replace(answer.begin(), answer.end(), '\n', '\\');
-    return answer == "undefined" ? std::string() : answer;
+    return answer;
 }
 
 }  // namespace

@@ -492,7 +492,9 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
         return "<html><body>" + answers + "var lua = " + lua +
                "; function get_lua_script() { var l = lua; lua = ''; return l; }</script></body></html>";
     };
-    mFolder.WriteFile("edits.html", page("'edited = (edited or 0) + 1 --[[ SLV lua script update: --]] rest = 2'"));
+    // Two lines: a line feed ends a statement as in any Lua text.
+    mFolder.WriteFile("edits.html",
+                      page("'edited = (edited or 0) + 1 --[[ SLV lua script update: --]] rest = 2\\nmore = 3'"));
     mFolder.WriteFile("broken.html", page("'error(\\'boom\\')'"));
     // The console also hands over its command line and shows what comes back.
     mFolder.WriteFile("console.html",
@@ -544,6 +546,7 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
     };
     EXPECT_EQ(global("edited"), "1");
     EXPECT_EQ(global("rest"), "2");
+    EXPECT_EQ(global("more"), "3");
     EXPECT_EQ(global("remote"), "nil");
     ASSERT_EQ(lua.GetErrorCount(), errorsBefore + 1);
     EXPECT_EQ(lua.GetErrorEntry(0).mSource, "edit window script; window: broken");
