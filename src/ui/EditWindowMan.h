@@ -72,14 +72,14 @@ public:
     // main window, so a resized main window stays filled.
     void KeepMaximizedWindowsFilled(const VectorI& screen);
 
-    // Frame gestures of the focused window. The window's frame hit test must
-    // have run for this frame's pointer.
+    // The focused window's frame gestures.
     // Maximises a resizable window, remembering its place, or eases a
     // maximised one back there.
     void ToggleMaximize();
     // A left press on the title bar starts a drag, one on a resize zone a
-    // resize; in the frames after, while the button is held, the pointer's
-    // movement (y up) moves or resizes the window; letting go ends it.
+    // resize (the window's hit test must have seen this frame's pointer); in
+    // the frames after, while the button is held, the pointer's movement
+    // (y up) moves or resizes the window; letting go ends it.
     void UpdateFrameGestures(bool leftPressed, bool leftDown, const VectorI& movement);
     bool IsDraggingOrResizing() const { return mDraggedWindow >= 0 || mResizedWindow >= 0; }
     // Moves the dragged window; an edit-mode page takes the hidden mode pages along.
