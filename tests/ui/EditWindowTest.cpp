@@ -172,7 +172,8 @@ TEST(EditWindowFrameGestures, DraggingAModePageTakesTheHiddenModePagesAlong)
     pages[2]->mClosed = true;  // kept open in its own place
     ASSERT_TRUE(windows.FocusWindow(0));
     pages[0]->HitTestFrame(VectorI(200, 510));
-    windows.UpdateFrameGestures(true, true, VectorI(-20, 10));
+    windows.UpdateFrameGestures(true, true, VectorI());
+    windows.UpdateFrameGestures(false, true, VectorI(-20, 10));
     EXPECT_EQ(pages[0]->GetPosition(), VectorI(80, 510));
     EXPECT_EQ(pages[1]->GetPosition(), VectorI(80, 510));
     EXPECT_EQ(pages[2]->GetPosition(), VectorI(100, 500));
