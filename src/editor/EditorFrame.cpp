@@ -238,7 +238,9 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         return;
     }
     editor.UpdateButtons(*window, pointer, seconds);
-    editor.UpdateMouse(*window, pointer);
+    // A window dragged or resized keeps the pointer to itself.
+    if (!windows.IsDraggingOrResizing())
+        editor.UpdateMouse(*window, pointer);
     if (windows.GetFocusedWindow() != window)
         return;
     mGame.HandleBlueprintEditorViewKeys();
