@@ -68,8 +68,8 @@ TEST(FallbackViewTest, ABrowserThatCannotServeLeavesFallbackViews)
             EXPECT_TRUE(view->IsReady()) << c.mName;
             EXPECT_EQ(recorder.mEvents,
                       (std::vector<std::string>{"created", "start file:///a.html", "navigate file:///a.html",
-                                                "finish file:///a.html", "start file:///b.html", "navigate file:///b.html",
-                                                "finish file:///b.html"}))
+                                                "finish file:///a.html", "start file:///b.html",
+                                                "navigate file:///b.html", "finish file:///b.html"}))
                 << c.mName;
             EXPECT_TRUE(view->CanGoBack()) << c.mName;
             EXPECT_FALSE(view->CanGoForward()) << c.mName;
