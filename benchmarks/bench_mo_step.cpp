@@ -10,6 +10,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
+#include "physics/PhysicsStats.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/TO.h"
 
@@ -87,6 +88,7 @@ struct RestingBoxes
             mo->ComputeContactTargets();
             mo->ApplyDeferredImpulses();
         }
+        int32_t calls = 0;
         for (auto& mo : mos)
         {
             MO& m = *mo;
@@ -103,11 +105,12 @@ struct RestingBoxes
                 m.mNewVelocity += m.mAcceleration * h;
                 m.mNewAngularVelocity += m.mAngularAcceleration * h;
                 SLV::ClampNewVelocity(m.mNewVelocity, m.mNewAngularVelocity);
-                m.SolveContacts(k == 0, maxSq);
+                m.SolveContacts(k == 0, maxSq, calls);
                 m.mNewPosition += m.mNewVelocity * h;
                 m.mNewOrientation += m.mNewAngularVelocity * h;
             }
         }
+        SLV::RaisePhysicsStat(SLV::StatSolverCalls, calls);
         for (auto& mo : mos)
         {
             mo->Integrate();

@@ -14,6 +14,7 @@
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
+#include "ui/CoherentUI.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -69,6 +70,10 @@ int AppMain(int argc, const char* const* argv)
 
     LogLine("App objects initialization...");
     CreateAppObjects();
+    // The browser takes about as long to start as the window and the renderer:
+    // both start together, and the UI's start waits only for what is left.
+    if (gCoherentUI)
+        LaunchCoherentUI(*gCoherentUI);
     LogLine("Loading Settings");
     gSLVOptions->LoadSettingsFile();
     LogLine("...App objects initialized\n");

@@ -32,7 +32,7 @@ namespace SLV {
 
 namespace {
 
-// Changes collected while loading settle before they are applied.
+// The first start's extracted files settle before their changes are applied.
 constexpr auto FileChangeSettleTime = std::chrono::milliseconds(200);
 
 struct LibraryLoad
@@ -209,7 +209,8 @@ void StartupLoading::LoadStartupScenes()
         steamworks::RunCallbacks();
 
     SetText("Reloading changed files");
-    std::this_thread::sleep_for(FileChangeSettleTime);
+    // No settling wait: a change the watchers report later is applied by the
+    // game's frame like any other, so waiting here only delays the first frame.
     mGame.mFileWatchers->ApplyChanges();
     mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
 

@@ -211,8 +211,10 @@ public:
     // The scene's placement test.
     bool OverlapsTerrain();
 
-    // Collision response: one solver iteration and its parts.
-    bool SolveContacts(bool unpenetrate, float& maxSq);
+    // Collision response: one solver iteration and its parts. calls counts
+    // the MOs solved; the caller raises the shared statistic once per solve,
+    // not once per MO and iteration.
+    bool SolveContacts(bool unpenetrate, float& maxSq, int32_t& calls);
     bool CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq);
     bool CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq);
     bool SolveLineContacts(float& maxSq);

@@ -12,6 +12,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
+#include "physics/PhysicsStats.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {
@@ -232,6 +233,7 @@ void MOList::SolveIslandIn(int32_t island, float dt, int slot)
         if (mos.count == members && SolvePackedIsland(scratch, mIslandBuildCount, iterations, h))
             return;
     }
+    int32_t calls = 0;
     for (int32_t it = 0; it < iterations; ++it)
     {
         float maxSq = 0.0f;
@@ -250,7 +252,7 @@ void MOList::SolveIslandIn(int32_t island, float dt, int slot)
             ClampNewVelocity(mo.mNewVelocity, mo.mNewAngularVelocity);
         }
         for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
-            mIslandNodeMOs.data[n]->SolveContacts(it == 0, maxSq);
+            mIslandNodeMOs.data[n]->SolveContacts(it == 0, maxSq, calls);
         for (int j = 0; j < joints.count; ++j)
             joints.data[j]->SolvePosition(k);
         if (gears.count > 0)
@@ -322,6 +324,7 @@ void MOList::SolveIslandIn(int32_t island, float dt, int slot)
             mo.mNewOrientation += mo.mAngularDisplacement;
         }
     }
+    RaisePhysicsStat(StatSolverCalls, calls);
 }
 
 void MOList::SolveIslandSimple(int32_t island)
@@ -353,12 +356,13 @@ void MOList::SolveIslandSimple(int32_t island)
     const bool immediate = !gSLVOptions || gSLVOptions->mImmediateImpulses;
     const float limit = gSLVOptions ? gSLVOptions->mMaxvABPSquared : 0.0004f;
     int32_t done = 0;
+    int32_t calls = 0;
     for (int32_t it = 0; it < iterations; ++it)
     {
         float maxSq = 0.0f;
         bool changed = false;
         for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
-            changed = mIslandNodeMOs.data[n]->SolveContacts(it == 0, maxSq) || changed;
+            changed = mIslandNodeMOs.data[n]->SolveContacts(it == 0, maxSq, calls) || changed;
         if (!immediate && changed)
             for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
             {
@@ -370,6 +374,7 @@ void MOList::SolveIslandSimple(int32_t island)
         if (maxSq < limit || !changed)
             break;
     }
+    RaisePhysicsStat(StatSolverCalls, calls);
     if (gSLVOptions && gSLVOptions->mAdditionalJointsSolve && done < iterations)
         for (int32_t sweep = done; sweep < iterations; ++sweep)
             for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))

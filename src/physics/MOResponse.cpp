@@ -854,11 +854,11 @@ bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* othe
     return r;
 }
 
-bool MO::SolveContacts(bool unpenetrate, float& maxSq)
+bool MO::SolveContacts(bool unpenetrate, float& maxSq, int32_t& calls)
 {
     if (!mActive || mHidden || mAllCollisionsOFF || mRemoved)
         return false;
-    RaisePhysicsStat(StatSolverCalls);
+    ++calls;
     const ResponseSwitches o = Options();
     const bool u = o.mUnPenetrate && unpenetrate;
     if (!o.mOldResponseFunctions)

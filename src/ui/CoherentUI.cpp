@@ -15,12 +15,21 @@ CoherentUI::~CoherentUI()
     ShutdownCoherentUI(*this);
 }
 
+void LaunchCoherentUI(CoherentUI& ui)
+{
+    if (ui.mStarted || ui.mSystem)
+        return;
+    ui.mSystem = std::make_unique<HtmlSystem>();
+    ui.mSystem->Launch(&gFileResourceHandler);
+}
+
 bool InitCoherentUI(CoherentUI& ui)
 {
     if (ui.mStarted)
         return true;
     LogLine("Initializing Coherent UI");
-    ui.mSystem = std::make_unique<HtmlSystem>();
+    if (!ui.mSystem)
+        ui.mSystem = std::make_unique<HtmlSystem>();
     // A browser that does not start leaves the views as fallbacks; the driver says why, once.
     ui.mSystem->Start(&gFileResourceHandler);
     ui.mRenderer = std::make_unique<UISystemRenderer>();

@@ -25,6 +25,9 @@ struct CoherentUI
     std::unique_ptr<UISystemRenderer> mRenderer;
 };
 
+// Starts the browser early, without waiting for it, so that its start-up runs
+// beside the game's own; InitCoherentUI later waits for what is left of it.
+void LaunchCoherentUI(CoherentUI& ui);
 // Starts the HTML UI once; returns the started flag. A missing browser still
 // starts it, with fallback views.
 bool InitCoherentUI(CoherentUI& ui);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <vector>
 
 namespace SLV {
 
@@ -209,6 +212,26 @@ void RayGridTable::Build(int32_t directionCount, float cellSize)
         mRays[i].mCells.ShrinkToFit();
         mRays[i].mNewCells.ShrinkToFit();
     }
+}
+
+const RayGridTable& SharedRayGridTable(int32_t directionCount, float cellSize)
+{
+    struct Entry
+    {
+        int32_t mDirections;
+        float mCellSize;
+        std::unique_ptr<RayGridTable> mTable;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> entries;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Entry& e : entries)
+        if (e.mDirections == directionCount && e.mCellSize == cellSize)
+            return *e.mTable;
+    auto table = std::make_unique<RayGridTable>();
+    table->Build(directionCount, cellSize);
+    entries.push_back(Entry{directionCount, cellSize, std::move(table)});
+    return *entries.back().mTable;
 }
 
 void RayGridTable::Free()

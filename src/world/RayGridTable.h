@@ -47,6 +47,11 @@ public:
     int32_t mCapacity = 0;
 };
 
+// The table of this many directions for cells of cellSize, built on first
+// use and kept for the rest of the program: tables hold no scene content, so
+// every scene shares them instead of building its own. Any thread.
+const RayGridTable& SharedRayGridTable(int32_t directionCount, float cellSize);
+
 // Length of every ray (world units): also the largest radius of a ray light.
 inline constexpr float RayGridLength = 50.0f;
 

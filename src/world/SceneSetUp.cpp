@@ -105,8 +105,7 @@ void SceneSetUp::SetUp()
     mScene.mLuaMan->Open();
     mScene.mLayers.ResetToDefaults();
     mScene.mWorldGrid.Init();
-    mScene.BuildRayGridTable(mScene.mRayTable256, 256);
-    mScene.BuildRayGridTable(mScene.mRayTable1024, 1024);
+    mScene.UseRayGridTables();
     mScene.DayLight().mDayLight.Init();
     // The editor's assembly and the one that drops from the library: empty, off-world.
     if (!mScene.mEditAssembly)

@@ -190,8 +190,9 @@ protected:
                 mo->ValidateNewVelocity();
                 ClampNewVelocity(mo->mNewVelocity, mo->mNewAngularVelocity);
             }
+            int32_t calls = 0;
             for (MO* mo : mos)
-                mo->SolveContacts(k == 0, maxSq);
+                mo->SolveContacts(k == 0, maxSq, calls);
             for (MO* mo : mos)
             {
                 mo->mDisplacement = mo->mNewVelocity * h;
@@ -209,8 +210,9 @@ protected:
         {
             float maxSq = 0.0f;
             bool changed = false;
+            int32_t calls = 0;
             for (MO* mo : mos)
-                changed = mo->SolveContacts(k == 0, maxSq) || changed;
+                changed = mo->SolveContacts(k == 0, maxSq, calls) || changed;
             if (!mConfig->mImmediateImpulses && changed)
                 for (MO* mo : mos)
                     mo->ApplyDeferredImpulses();

@@ -133,8 +133,7 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
     Scene& scene = *mWorld->mScene;
     scene.mDrawOptions.mDiscoveryEnabled = false;
     scene.mWorldGrid.Init();
-    scene.BuildRayGridTable(scene.mRayTable1024, 1024);
-    scene.BuildRayGridTable(scene.mRayTable256, 256);
+    scene.UseRayGridTables();
     WorldGrid& grid = scene.mWorldGrid;
     const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);

@@ -135,8 +135,11 @@ TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
     Scene& scene = test::SharedScene();
     EXPECT_TRUE(scene.mLuaMan->IsOpen());
     EXPECT_TRUE(scene.mWorldGrid.mInitialised);
-    EXPECT_EQ(scene.mRayTable256.mCount, 256);
-    EXPECT_EQ(scene.mRayTable1024.mCount, 1024);
+    ASSERT_TRUE(scene.mRayTable256 && scene.mRayTable1024);
+    EXPECT_EQ(scene.mRayTable256->mCount, 256);
+    EXPECT_EQ(scene.mRayTable1024->mCount, 1024);
+    // Every scene shares the program's tables.
+    EXPECT_EQ(scene.mRayTable1024, &SharedRayGridTable(1024, scene.mRayCellSize));
     // The blueprint editor's assembly and the library's drop assembly: two, empty, off-world.
     ASSERT_TRUE(scene.mEditAssembly && scene.mDropAssembly);
     EXPECT_NE(scene.mEditAssembly, scene.mDropAssembly);

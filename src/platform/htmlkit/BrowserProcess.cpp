@@ -44,6 +44,13 @@ std::string BrowserProcess::FailureReason()
 bool BrowserProcess::Start(const std::string& executable, EventHook hook, int startTimeoutMs)
 {
     if (mPid > 0 || mFd >= 0)
+        return WaitStarted();
+    return Launch(executable, std::move(hook), startTimeoutMs) && WaitStarted();
+}
+
+bool BrowserProcess::Launch(const std::string& executable, EventHook hook, int startTimeoutMs)
+{
+    if (mPid > 0 || mFd >= 0)
         return Alive();
     mHook = std::move(hook);
     auto fail = [this](const std::string& reason) {
@@ -101,9 +108,35 @@ bool BrowserProcess::Start(const std::string& executable, EventHook hook, int st
     mAlive = true;
     mReader = std::thread([this] { ReadLoop(); });
 
-    if (!Call("Browser.getVersion", Json::object(), "", nullptr, startTimeoutMs))
-        return false;
-    return true;
+    int64_t id;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        id = mStartId = mNextId++;
+        mPending[id].mWaited = true;
+        mStartDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs);
+        mStartTimeoutMs = startTimeoutMs;
+    }
+    return Send(id, "Browser.getVersion", Json::object(), "");
+}
+
+bool BrowserProcess::WaitStarted()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mStartId == 0)
+        return Alive();
+    const int64_t id = mStartId;
+    mStartId = 0;
+    auto it = mPending.find(id);
+    if (it == mPending.end())
+        return false;  // the pipe broke at once
+    Pending& pending = it->second;
+    const bool answered = mWake.wait_until(lock, mStartDeadline, [&] { return pending.mDone; });
+    const bool ok = answered && pending.mOk;
+    mPending.erase(id);
+    lock.unlock();
+    if (!answered)
+        GiveUp("the browser did not answer Browser.getVersion within " + std::to_string(mStartTimeoutMs) + " ms");
+    return ok;
 }
 
 void BrowserProcess::Stop()

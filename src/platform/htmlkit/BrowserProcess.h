@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -51,6 +52,12 @@ public:
     // Starts the browser with a private profile and waits for its first
     // answer. False (with FailureReason) when that fails.
     bool Start(const std::string& executable, EventHook hook, int startTimeoutMs = StartTimeoutMs);
+    // Start in two halves, so that the browser's own start-up runs beside
+    // other work: Launch starts it and asks for its first answer without
+    // waiting; WaitStarted waits for that answer (until startTimeoutMs after
+    // the launch) and gives the browser up when it does not come.
+    bool Launch(const std::string& executable, EventHook hook, int startTimeoutMs = StartTimeoutMs);
+    bool WaitStarted();
     // Closes the browser, waits for it and removes the profile.
     void Stop();
     bool Alive() const { return mAlive.load(); }
@@ -102,6 +109,9 @@ private:
     std::mutex mMutex;  // everything below
     std::condition_variable mWake;
     int64_t mNextId = 1;
+    int64_t mStartId = 0;  // the launch's first command, until WaitStarted
+    std::chrono::steady_clock::time_point mStartDeadline;
+    int mStartTimeoutMs = 0;
     std::map<int64_t, Pending> mPending;
     std::deque<Json> mEvents;
     std::string mFailure;

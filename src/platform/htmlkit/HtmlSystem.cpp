@@ -39,11 +39,18 @@ HtmlSystem::~HtmlSystem()
 
 bool HtmlSystem::Start(ResourceHandler* handler, const std::string& executable, int startTimeoutMs)
 {
+    if (!mStarted && !Launch(handler, executable, startTimeoutMs))
+        return false;
+    return mBrowser.WaitStarted();
+}
+
+bool HtmlSystem::Launch(ResourceHandler* handler, const std::string& executable, int startTimeoutMs)
+{
     if (mStarted)
         return mBrowser.Alive();
     mStarted = true;
     mHandler = handler;
-    return mBrowser.Start(
+    return mBrowser.Launch(
         executable.empty() ? BrowserProcess::FindExecutable() : executable,
         [this](Json& event) { return OnReaderEvent(event); }, startTimeoutMs);
 }

@@ -49,6 +49,10 @@ public:
     // could not start; the system then makes fallback views.
     bool Start(ResourceHandler* handler, const std::string& executable = "",
                int startTimeoutMs = BrowserProcess::StartTimeoutMs);
+    // Starts the browser without waiting for it to answer; Start then only
+    // waits for what is left of its start-up.
+    bool Launch(ResourceHandler* handler, const std::string& executable = "",
+                int startTimeoutMs = BrowserProcess::StartTimeoutMs);
     void Stop();
     bool BrowserAlive() const { return mBrowser.Alive(); }
 

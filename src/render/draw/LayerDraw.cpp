@@ -296,7 +296,7 @@ void LayerDraw::DrawLightGlows(Scene* scene)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&scene->mWorldGrid, &scene->mRayTable1024, &scene->mRayTable256);
+            light->CastRays(&scene->mWorldGrid, scene->mRayTable1024, scene->mRayTable256);
             Mesh& glow = light->mRayGlowMesh;
             mRenderer.UpdateTexture(glow.mTexture);
             if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)

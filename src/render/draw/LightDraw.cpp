@@ -170,7 +170,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&s.mWorldGrid, &s.mRayTable1024, &s.mRayTable256);
+            light->CastRays(&s.mWorldGrid, s.mRayTable1024, s.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -264,7 +264,7 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
             light->PrepareRays();
             if (!light->mRayLight)
                 continue;
-            light->CastRays(&s.mWorldGrid, &s.mRayTable1024, &s.mRayTable256);
+            light->CastRays(&s.mWorldGrid, s.mRayTable1024, s.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);

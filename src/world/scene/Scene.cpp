@@ -184,8 +184,8 @@ void Scene::SetPhysicsFrequency(int32_t f)
 
 void Scene::FreeRayGridTables()
 {
-    mRayTable1024.Free();
-    mRayTable256.Free();
+    mRayTable1024 = nullptr;
+    mRayTable256 = nullptr;
 }
 
 

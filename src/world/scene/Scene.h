@@ -294,8 +294,12 @@ public:
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
-    // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp).
-    void BuildRayGridTable(RayGridTable& table, int32_t directionCount) { table.Build(directionCount, mRayCellSize); }
+    // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp), shared by every scene.
+    void UseRayGridTables()
+    {
+        mRayTable256 = &SharedRayGridTable(256, mRayCellSize);
+        mRayTable1024 = &SharedRayGridTable(1024, mRayCellSize);
+    }
     void TraceGridRay(const VectorF& end, BasicArray<RayGridCell>& cells) const
     {
         SLV::TraceGridRay(end, mRayCellSize, cells);
@@ -566,8 +570,8 @@ public:
     PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
     BasicArray<PS*> mPSsToReindex;
-    RayGridTable mRayTable1024;
-    RayGridTable mRayTable256;
+    const RayGridTable* mRayTable1024 = nullptr;
+    const RayGridTable* mRayTable256 = nullptr;
     float mRayCellSize = 0.25f;  // the world grid's cell size
     int32_t mEditCursorType = 0;  // 0..15
 
