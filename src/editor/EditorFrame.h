@@ -1,9 +1,9 @@
 // The editor's part of the game frame: the edit windows' page scripts, the
 // Lua error notice and window, the library reload status, the window layout,
-// the help window, dropped files and dragged library items. The game holds it
-// through its frame hooks; the application builds it. The windows have no
-// pages' Lua is not polled yet: the poll delivers the JavaScript queued for
-// each page.
+// the help window, dropped files, dragged library items and the scene edit
+// input. The game holds it through its frame hooks; the application builds
+// it. The windows have no pages' Lua is not polled yet: the poll delivers the
+// JavaScript queued for each page.
 #pragma once
 
 #include "editor/DragItems.h"

@@ -7,6 +7,8 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  SceneEditInput.cpp
   SceneSelection.cpp
+  SceneTransforms.cpp
   SceneEditorCalls.cpp
 )
