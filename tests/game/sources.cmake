@@ -9,6 +9,7 @@ set(SOURCES
   GameLoopTest.cpp
   GameObjectTest.cpp
   SceneScriptListsTest.cpp
+  SceneEditorScriptsTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp
 )

@@ -41,6 +41,25 @@ void SelectTOsByPPM(const SceneWrap&, float lower, float upper)
                                              FiniteArg(upper, "SelectTOsByPPM"));
 }
 
+// The blueprint editor's selections of what its selected entries were built into.
+bool SelectEditBlueprintMO(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->SelectEditBlueprintMO();
+}
+
+bool SelectEditBlueprintJoint(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->SelectEditBlueprintJoint();
+}
+
+bool SelectEditBlueprintPS(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->SelectEditBlueprintPS();
+}
+
 template <int32_t Kind>
 std::string NamesInArray(const SceneWrap&)
 {
@@ -57,7 +76,10 @@ luabind::class_<SceneWrap>& DefineSceneSelectionMethods(luabind::class_<SceneWra
         .def("SelectTOsByPPM", &SelectTOsByPPM)
         .def("GetAllMOsInArray", &NamesInArray<0>)
         .def("GetAllJointsInArray", &NamesInArray<1>)
-        .def("GetAllPSsInArray", &NamesInArray<2>);
+        .def("GetAllPSsInArray", &NamesInArray<2>)
+        .def("SelectEditBlueprintMO", &SelectEditBlueprintMO)
+        .def("SelectEditBlueprintJoint", &SelectEditBlueprintJoint)
+        .def("SelectEditBlueprintPS", &SelectEditBlueprintPS);
 }
 
 }  // namespace SLV
