@@ -29,5 +29,6 @@ set(SOURCES
   LuaSceneTransforms.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
+  LuaZurOzududa.cpp
   TimerWrap.cpp
 )
