@@ -35,6 +35,10 @@
 // opaque white; and data/Textures/Editor/loading.png, 96 x 24, three light
 // dots on a clear ground, painted into a page while it loads.
 //
+// The transform tool bar's sixteen buttons, 30 x 30 each:
+// data/Textures/Editor/nbtn_<name>.png, a dark rounded plate with a light
+// glyph drawn in strokes.
+//
 // The loading screens' logos, on a clear ground, drawn at their own size:
 // data/Textures/SLV Logo/Solvane-Full-Colour-NoFX-With-Texture-Twitch.png,
 // 384 x 96, the engine's ringed mark in full colour with a fine diagonal
@@ -583,6 +587,98 @@ const ButtonPicture ButtonPictures[] = {
 
 }  // namespace
 
+// A stroke of the tool-bar glyphs, in units of the icon (0..1, y down).
+struct Stroke
+{
+    float x1, y1, x2, y2;
+};
+
+// The glyph of each transform tool-bar button: arrows, frames and marks
+// drawn as strokes.
+std::vector<Stroke> ToolGlyph(const std::string& name)
+{
+    if (name == "scale")
+        return {{0.25f, 0.75f, 0.75f, 0.25f}, {0.55f, 0.25f, 0.75f, 0.25f}, {0.75f, 0.25f, 0.75f, 0.45f},
+                {0.25f, 0.55f, 0.25f, 0.75f}, {0.25f, 0.75f, 0.45f, 0.75f}};
+    if (name == "rotate")
+        return {{0.3f, 0.3f, 0.7f, 0.3f}, {0.7f, 0.3f, 0.7f, 0.7f}, {0.7f, 0.7f, 0.3f, 0.7f},
+                {0.3f, 0.7f, 0.3f, 0.45f}, {0.3f, 0.45f, 0.2f, 0.55f}, {0.3f, 0.45f, 0.4f, 0.55f}};
+    if (name == "move" || name == "move_normal" || name == "move_by_gravity")
+    {
+        std::vector<Stroke> cross = {{0.5f, 0.2f, 0.5f, 0.8f}, {0.2f, 0.5f, 0.8f, 0.5f}, {0.5f, 0.2f, 0.42f, 0.3f},
+                                     {0.5f, 0.2f, 0.58f, 0.3f}, {0.8f, 0.5f, 0.7f, 0.42f}, {0.8f, 0.5f, 0.7f, 0.58f}};
+        if (name == "move_by_gravity")
+            cross.push_back({0.2f, 0.85f, 0.8f, 0.85f});
+        return cross;
+    }
+    if (name == "flip_x")
+        return {{0.5f, 0.15f, 0.5f, 0.85f}, {0.2f, 0.5f, 0.4f, 0.3f}, {0.2f, 0.5f, 0.4f, 0.7f},
+                {0.8f, 0.5f, 0.6f, 0.3f}, {0.8f, 0.5f, 0.6f, 0.7f}};
+    if (name == "flip_y")
+        return {{0.15f, 0.5f, 0.85f, 0.5f}, {0.5f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.2f, 0.7f, 0.4f},
+                {0.5f, 0.8f, 0.3f, 0.6f}, {0.5f, 0.8f, 0.7f, 0.6f}};
+    if (name == "bezier")
+        return {{0.2f, 0.7f, 0.35f, 0.35f}, {0.35f, 0.35f, 0.65f, 0.65f}, {0.65f, 0.65f, 0.8f, 0.3f}};
+    if (name == "rect")
+        return {{0.25f, 0.3f, 0.75f, 0.3f}, {0.75f, 0.3f, 0.75f, 0.7f}, {0.75f, 0.7f, 0.25f, 0.7f},
+                {0.25f, 0.7f, 0.25f, 0.3f}};
+    if (name == "clone")
+        return {{0.2f, 0.2f, 0.6f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.6f}, {0.4f, 0.4f, 0.8f, 0.4f},
+                {0.8f, 0.4f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.4f, 0.8f}, {0.4f, 0.8f, 0.4f, 0.4f}};
+    if (name == "delete")
+        return {{0.25f, 0.25f, 0.75f, 0.75f}, {0.75f, 0.25f, 0.25f, 0.75f}};
+    if (name == "alpha_inv")
+        return {{0.3f, 0.75f, 0.5f, 0.25f}, {0.5f, 0.25f, 0.7f, 0.75f}, {0.38f, 0.55f, 0.62f, 0.55f}};
+    if (name == "layerdown" || name == "layerup")
+    {
+        const float tip = name == "layerup" ? 0.2f : 0.8f;
+        const float wing = name == "layerup" ? 0.35f : 0.65f;
+        return {{0.5f, 0.2f, 0.5f, 0.8f}, {0.5f, tip, 0.35f, wing}, {0.5f, tip, 0.65f, wing},
+                {0.2f, 0.5f, 0.35f, 0.5f}, {0.65f, 0.5f, 0.8f, 0.5f}};
+    }
+    if (name == "bringtofront")
+        return {{0.3f, 0.3f, 0.7f, 0.3f}, {0.7f, 0.3f, 0.7f, 0.7f}, {0.7f, 0.7f, 0.3f, 0.7f},
+                {0.3f, 0.7f, 0.3f, 0.3f}, {0.3f, 0.3f, 0.7f, 0.7f}, {0.7f, 0.3f, 0.3f, 0.7f}};
+    // "sendtoback": an empty frame behind a small one.
+    return {{0.2f, 0.2f, 0.6f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.6f}, {0.45f, 0.45f, 0.8f, 0.45f},
+            {0.8f, 0.45f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.45f, 0.8f}, {0.45f, 0.8f, 0.45f, 0.45f}};
+}
+
+// A transform tool-bar button: a dark rounded plate with a light glyph.
+std::vector<Rgba> ToolBarIcon(int side, const std::string& name)
+{
+    std::vector<Rgba> pixels(size_t(side) * size_t(side), Clear);
+    const float s = float(side);
+    const Rgba plate{50, 54, 64, 220};
+    const Rgba glyph{235, 238, 245, 255};
+    const float radius = s * 0.2f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            // Distance outside the plate's rounded rectangle.
+            const float px = std::max(std::fabs(float(x) + 0.5f - s / 2.0f) - (s / 2.0f - 1.0f - radius), 0.0f);
+            const float py = std::max(std::fabs(float(y) + 0.5f - s / 2.0f) - (s / 2.0f - 1.0f - radius), 0.0f);
+            Blend(pixels, side, x, y, plate, Cover(std::sqrt(px * px + py * py), -1.0f, radius));
+        }
+    for (const Stroke& k : ToolGlyph(name))
+    {
+        const float ax = k.x1 * s, ay = k.y1 * s, bx = k.x2 * s, by = k.y2 * s;
+        const float lx = bx - ax, ly = by - ay;
+        const float length2 = lx * lx + ly * ly;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+            {
+                const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                const float t = length2 > 0.0f ? std::clamp(((cx - ax) * lx + (cy - ay) * ly) / length2, 0.0f, 1.0f)
+                                               : 0.0f;
+                const float dx = cx - (ax + lx * t), dy = cy - (ay + ly * t);
+                Blend(pixels, side, x, y, glyph, Cover(std::sqrt(dx * dx + dy * dy), -1.0f, 1.0f));
+            }
+    }
+    MarkCorners(pixels);
+    return pixels;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -623,6 +719,12 @@ int main(int argc, char** argv)
         return 1;
     if (!WritePicture(data, "Editor", "loading.png", 96, 24, LoadingDots(96, 24).data()))
         return 1;
+    for (const char* name : {"scale", "rotate", "move", "move_normal", "move_by_gravity", "flip_x", "flip_y", "bezier",
+                             "rect", "clone", "delete", "alpha_inv", "layerdown", "layerup", "bringtofront",
+                             "sendtoback"})
+        if (!WritePicture(data, "Editor", ("nbtn_" + std::string(name) + ".png").c_str(), 30, 30,
+                          ToolBarIcon(30, name).data()))
+            return 1;
     if (!WritePicture(data, "SLV Logo", "Solvane-Full-Colour-NoFX-With-Texture-Twitch.png", 384, 96,
                       EngineLogoPixels(384, 96).data()))
         return 1;

@@ -4,7 +4,9 @@
 
 #include "assembly/Assembly.h"
 #include "editor/BlueprintEditor.h"
+#include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
+#include "editor/SceneTransforms.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
@@ -205,11 +207,21 @@ void EditorFrame::ClearAllDragItems()
 
 void EditorFrame::UpdateSceneEditing(Scene& scene)
 {
+    SceneTransforms transforms = SceneTransforms::Of(scene);
+    // Keys typed into an edit window are not edits of the world.
+    if (!mGame.mEditWindows.GetFocusedWindow())
+        SceneEditInput(scene).HandleSceneEditInput();
     SceneSelection selection = SceneSelection::Of(scene);
     selection.DropHiddenOrLockedSelection();
+    const EditInputState& input = scene.mEditInput;
+    scene.mToolBar.Update(mGame.mClock.mFrameTime, VectorF(float(input.mPointerPixels.mX),
+                                                          float(input.mPointerPixels.mY)));
     // SCENE mode with no gesture running.
-    if (scene.mEditWhat == 0 && scene.mEditInput.mSubMode == 0)
-        selection.UpdateSelectionBounds(scene.mEditInput.mPointerView);
+    if (scene.mEditWhat == 0 && input.mSubMode == 0)
+    {
+        selection.UpdateSelectionBounds(input.mPointerView);
+        transforms.PlaceTransformToolBar();
+    }
 }
 
 void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds)

@@ -1,9 +1,10 @@
 // The editor's part of the game frame: the edit windows' page scripts, the
 // Lua error notice and window, the library reload status, the window layout,
-// the help window, dropped files and dragged library items. The game holds it
-// through its frame hooks; the application builds it. Every 0.2 s the poll
-// takes the Lua each shown page has stored, runs it with the page's window as
-// the calling window, then delivers the JavaScript queued for each page.
+// the help window, dropped files, dragged library items and the scene edit
+// input. The game holds it through its frame hooks; the application builds
+// it. Every 0.2 s the poll takes the Lua each shown page has stored, runs it
+// with the page's window as the calling window, then delivers the JavaScript
+// queued for each page.
 #pragma once
 
 #include <string>

@@ -1,6 +1,9 @@
 #include "editor/SceneEditorCalls.h"
 
 #include "editor/SceneSelection.h"
+#include "editor/SceneTransforms.h"
+#include "foundation/settings/UserConfig.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -18,6 +21,55 @@ void SceneEditorCalls::SelectTOsByDroppedTexture(Scene& scene)
 void SceneEditorCalls::SelectTOsByPPM(Scene& scene, float lower, float upper)
 {
     SceneSelection::Of(scene).SelectTOsByPPM(lower, upper);
+}
+
+void SceneEditorCalls::MoveSelectedXY(Scene& scene, const VectorF& offset)
+{
+    // Entries turn with gravity here only while the move does not turn the rest.
+    const bool turnEntries = !(gUserConfig && gUserConfig->mRotateContentWithGravityPoint);
+    SceneTransforms::Of(scene).MoveSelected(offset, false, turnEntries);
+    scene.RespawnSelectedActivityBlueprints();
+    scene.OnTerrainChanged();
+}
+
+void SceneEditorCalls::ScaleSelected(Scene& scene, float percent, bool aboutCentroid)
+{
+    SceneTransforms::Of(scene).ScaleSelected(VectorF(percent, percent) * 0.01f, aboutCentroid);
+    scene.OnTerrainChanged();
+}
+
+void SceneEditorCalls::RotateSelected(Scene& scene, float degrees, bool aboutCentroid)
+{
+    SceneTransforms::Of(scene).RotateSelected(degrees * 0.017453292f, aboutCentroid);
+    scene.OnTerrainChanged();
+}
+
+void SceneEditorCalls::FlipSelected(Scene& scene, bool vertical, bool aboutCentroid)
+{
+    const float camera = scene.Cameras().mEditCamera.mOrientationAngle.GetAngleRadians();
+    SceneTransforms transforms = SceneTransforms::Of(scene);
+    if (vertical)
+        transforms.FlipSelectedY(aboutCentroid, camera);
+    else
+        transforms.FlipSelectedX(aboutCentroid, camera);
+    scene.OnTerrainChanged();
+}
+
+std::string SceneEditorCalls::GetAllNamesInArray(Scene& scene, int32_t kind)
+{
+    const SceneSelection selection = SceneSelection::Of(scene);
+    return kind == 0 ? selection.GetAllMOsInArray()
+                     : kind == 1 ? selection.GetAllJointsInArray() : selection.GetAllPSsInArray();
+}
+
+void SceneEditorCalls::CreateMetaMapTO(Scene& scene, const std::u16string& texture, const VectorF& point)
+{
+    SceneTransforms::Of(scene).CreateMetaMapTO(texture, point);
+}
+
+void SceneEditorCalls::DeleteMetaMapTO(Scene& scene, const std::u16string& texture)
+{
+    SceneTransforms::Of(scene).DeleteMetaMapTO(texture);
 }
 
 }  // namespace SLV

@@ -12,6 +12,13 @@ public:
     void SelectTOsByTexture(Scene& scene, const std::u16string& path) override;
     void SelectTOsByDroppedTexture(Scene& scene) override;
     void SelectTOsByPPM(Scene& scene, float lower, float upper) override;
+    void MoveSelectedXY(Scene& scene, const VectorF& offset) override;
+    void ScaleSelected(Scene& scene, float percent, bool aboutCentroid) override;
+    void RotateSelected(Scene& scene, float degrees, bool aboutCentroid) override;
+    void FlipSelected(Scene& scene, bool vertical, bool aboutCentroid) override;
+    std::string GetAllNamesInArray(Scene& scene, int32_t kind) override;
+    void CreateMetaMapTO(Scene& scene, const std::u16string& texture, const VectorF& point) override;
+    void DeleteMetaMapTO(Scene& scene, const std::u16string& texture) override;
 };
 
 }  // namespace SLV

@@ -4,12 +4,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "editor/DropFiles.h"
+#include "editor/SceneTransforms.h"
 #include "foundation/Drives.h"
 #include "foundation/FolderPaths.h"
+#include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -86,8 +89,59 @@ bool SceneSelection::SelectMOAtPoint(const VectorF& point)
     if (index < 0)
         return false;
     mCore.mMOs.selected = index;
+    mCore.mBlueprintEditMOsOn = false;
     return true;
 }
+
+bool SceneSelection::SelectMO(MO* mo)
+{
+    for (auto [list, blueprint] : {std::pair{&mCore.mMOs, false}, std::pair{&mCore.mBlueprintEditMOs, true}})
+        for (int32_t i = 0; mo && i < list->count; ++i)
+            if (list->data[i] == mo)
+            {
+                list->selected = i;
+                mCore.mBlueprintEditMOsOn = blueprint;
+                return true;
+            }
+    return false;
+}
+
+bool SceneSelection::SelectJoint(Joint* joint)
+{
+    if (!joint)
+        return false;
+    const bool blueprint = joint->mInBlueprintEditorList;
+    JointList& list = blueprint ? mCore.mBlueprintEditJoints : mCore.mJoints;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == joint)
+        {
+            list.selected = i;
+            mCore.mBlueprintEditJointsOn = blueprint;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+template <typename List>
+std::string NamesInArray(const List& list)
+{
+    std::string out = "[";
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        const std::string name = MakeCleanName(list.data[i]->mName);
+        AppendJsArrayItem(out, name.empty() ? "(no name)" : name);
+    }
+    CloseJsArray(out);
+    return out;
+}
+
+}  // namespace
+
+std::string SceneSelection::GetAllMOsInArray() const { return NamesInArray(mCore.mMOs); }
+std::string SceneSelection::GetAllJointsInArray() const { return NamesInArray(mCore.mJoints); }
+std::string SceneSelection::GetAllPSsInArray() const { return NamesInArray(mCore.mPSs.mPSs); }
 
 int32_t SceneSelection::GetNearestJointIndex(const VectorF& point) const
 {
@@ -110,7 +164,10 @@ int32_t SceneSelection::SelectJointAtPoint(const VectorF& point)
 {
     const int32_t index = GetNearestJointIndex(point);
     if (index >= 0)
+    {
         mCore.mJoints.selected = index;
+        mCore.mBlueprintEditJointsOn = false;
+    }
     return index;
 }
 
@@ -140,6 +197,7 @@ bool SceneSelection::SelectPSAtPoint(const VectorF& point)
     if (index < 0)
         return false;
     mCore.mPSs.mPSs.selected = index;
+    mCore.mBlueprintEditPSsOn = false;
     return true;
 }
 
@@ -364,7 +422,7 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
         if (hasOwn)
         {
             const VectorF margin(0.01f, 0.01f);
-            s.mFrameRect = RectF(own.mP1 - margin, own.mP2 + margin);
+            SceneTransforms::BeginFrameEdit(mCore, mTerrain, s, RectF(own.mP1 - margin, own.mP2 + margin));
         }
         s.mSelectionChanged = false;
     }

@@ -18,6 +18,7 @@ namespace SLV {
 class ActivityBlueprint;
 class Camera;
 class Joint;
+class MO;
 class PS;
 class Scene;
 class SceneTerrain;
@@ -45,7 +46,12 @@ public:
     int32_t GetNearestPSIndex(const VectorF& point) const;
     bool SelectPSAtPoint(const VectorF& point);
 
-    // Selection by identity.
+    // Selection by identity. An MO or joint of the blueprint editor is
+    // selected in its list and switches that kind's editing to the blueprint;
+    // one of the scene switches it back. False when in neither list.
+    bool SelectMO(MO* mo);
+    bool SelectJoint(Joint* joint);
+
     bool SelectPS(PS* ps);
     bool SetPSSelected(PS* ps, bool exclusive);
     void DeselectAllPSs();
@@ -56,6 +62,12 @@ public:
     void SelectTO(int32_t index, bool selected);
     void DeselectAllTOs();
     void DeselectAllLights();
+
+    // The names of every MO, joint or PS of the scene as a JavaScript array
+    // text, "(no name)" for an empty one.
+    std::string GetAllMOsInArray() const;
+    std::string GetAllJointsInArray() const;
+    std::string GetAllPSsInArray() const;
 
     // The summary of the frame for the pointer (a fraction of the window):
     // counts, the bounds in the edit camera's frame and their world corners,

@@ -7,7 +7,9 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  SceneEditInput.cpp
   SceneSelection.cpp
+  SceneTransforms.cpp
   SceneEditorCalls.cpp
   BlueprintEditor.cpp
 )

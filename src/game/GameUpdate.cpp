@@ -349,6 +349,7 @@ void GameUpdate::UpdateEditPointer(Scene& scene)
     input.mPointerViewDelta = input.mPointerView - view(mPreviousWindowMouse);
     input.mPointerMoved = input.mPointerViewDelta.mX != 0.0f || input.mPointerViewDelta.mY != 0.0f;
     input.mPointerWorld = scene.mLayers.ApplyLayerTransform(input.mPointerView, 0);
+    scene.mMouseWorldPoint = input.mPointerWorld;
 }
 
 void GameUpdate::HandleEscapeInEditMode(Scene& scene)

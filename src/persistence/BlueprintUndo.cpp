@@ -89,9 +89,8 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
     if (gSLVOptions)
         gSLVOptions->mLastActionString = action + assembly.mUndoLabel;
     assembly.mScriptObject.CheckScriptChanged();
-    mScene.SelectEditBlueprintMO();
-    mScene.SelectEditBlueprintJoint();
-    mScene.SelectEditBlueprintPS();
+    // The rebuilt lists take the entries' selection again.
+    ReselectBuiltObjects(7);
     assembly.mModified = true;
 }
 
@@ -260,7 +259,7 @@ void BlueprintUndo::AddDroppedPS(const std::u16string& folder, const std::u16str
         ps->Load(record, true, true);
         ps->SetPositionTree(mScene.mBlueprintEditMousePoint);
     }
-    mScene.SelectEditBlueprintPS();
+    ReselectBuiltObjects(4);
     assembly->EndUndoSerie();
     mScene.mBlueprintEditMouseOverSelected = true;
 }
@@ -293,22 +292,66 @@ Light* Scene::GetSelectedLight()
     return Selected(list.mLights);
 }
 
-void Scene::SelectEditBlueprintMO()
+void BlueprintUndo::ReselectBuiltObjects(int32_t kinds)
+{
+    Scene& scene = mScene;
+    Assembly* edited = scene.mEditAssembly;
+    if (kinds & 1)
+    {
+        const BlueprintMO* entry = edited ? Selected(edited->mBlueprint.mMOs) : nullptr;
+        SelectByID(scene.mBlueprintEditMOs, entry ? entry->mMOIndex : -1);
+    }
+    if (kinds & 2)
+    {
+        const BlueprintJoint* entry = edited ? Selected(edited->mBlueprint.mJoints) : nullptr;
+        SelectByID(scene.mBlueprintEditJoints, entry ? entry->mJointIndex : -1);
+    }
+    if (kinds & 4)
+    {
+        const BlueprintPS* entry = edited ? Selected(edited->mBlueprint.mPSs) : nullptr;
+        SelectByID(scene.mBlueprintEditPSs.mPSs, entry ? entry->mPSId : -1);
+    }
+}
+
+namespace {
+
+// Selects what the entry was built into and switches the editing of that
+// kind to the blueprint's list; false, changing nothing, when there is none.
+template <typename List>
+bool SelectBuilt(List& list, int32_t id, bool& editingBlueprint)
+{
+    for (int32_t i = 0; id >= 0 && i < list.count; ++i)
+        if (list.data[i] && list.data[i]->mID == id)
+        {
+            list.selected = i;
+            editingBlueprint = true;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool Scene::SelectEditBlueprintMO()
 {
     const BlueprintMO* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mMOs) : nullptr;
-    SelectByID(mBlueprintEditMOs, entry ? entry->mMOIndex : -1);
+    return entry && SelectBuilt(mBlueprintEditMOs, entry->mMOIndex, mBlueprintEditMOsOn);
 }
 
-void Scene::SelectEditBlueprintJoint()
+bool Scene::SelectEditBlueprintJoint()
 {
     const BlueprintJoint* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mJoints) : nullptr;
-    SelectByID(mBlueprintEditJoints, entry ? entry->mJointIndex : -1);
+    return entry && SelectBuilt(mBlueprintEditJoints, entry->mJointIndex, mBlueprintEditJointsOn);
 }
 
-void Scene::SelectEditBlueprintPS()
+bool Scene::SelectEditBlueprintPS()
 {
     const BlueprintPS* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mPSs) : nullptr;
-    SelectByID(mBlueprintEditPSs.mPSs, entry ? entry->mPSId : -1);
+    if (!entry || !SelectBuilt(mBlueprintEditPSs.mPSs, entry->mPSId, mBlueprintEditPSsOn))
+        return false;
+    mEditChildPS = nullptr;
+    mEditMaterialPSSlot = 0;
+    return true;
 }
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 // assembly's history, so this owner is made on the spot by the forwarders.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace SLV {
@@ -37,6 +38,9 @@ private:
     // Rebuilds the edited assembly from the snapshot and says so.
     void Restore(Assembly& assembly, File& snapshot, const char* head, const char* action);
     void Rebuild(Assembly& assembly, bool moveOnly);
+    // The blueprint-edit lists (1 MOs, 2 joints, 4 PSs) select again what the
+    // selected entries were built into; none when an entry has no object.
+    void ReselectBuiltObjects(int32_t kinds);
 
     Scene& mScene;
 };

@@ -34,6 +34,10 @@ struct EditInputState
     // Press point and current point in window pixels, mP1 the minimum.
     RectI mDragRect;
     bool mNoToolKey = false;
+    // The view is being panned (right button or Space): no gesture edits.
+    bool mPanning = false;
+    // The scene's on-screen pointer control (the compass) holds the pointer.
+    bool mWidgetHasPointer = false;
 
     // Gestures of the sub-modes: move (1), rotate (2), scale (3).
     bool mMoveDown = false;

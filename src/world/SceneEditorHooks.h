@@ -3,7 +3,10 @@
 // program without an editor) the calls do nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "foundation/Vector.h"
 
 namespace SLV {
 
@@ -16,6 +19,16 @@ public:
     virtual void SelectTOsByTexture(Scene& /*scene*/, const std::u16string& /*path*/) {}
     virtual void SelectTOsByDroppedTexture(Scene& /*scene*/) {}
     virtual void SelectTOsByPPM(Scene& /*scene*/, float /*lower*/, float /*upper*/) {}
+    // The selection's transforms; each ends in the terrain-changed handling.
+    virtual void MoveSelectedXY(Scene& /*scene*/, const VectorF& /*offset*/) {}
+    virtual void ScaleSelected(Scene& /*scene*/, float /*percent*/, bool /*aboutCentroid*/) {}
+    virtual void RotateSelected(Scene& /*scene*/, float /*degrees*/, bool /*aboutCentroid*/) {}
+    virtual void FlipSelected(Scene& /*scene*/, bool /*vertical*/, bool /*aboutCentroid*/) {}
+    virtual void CreateMetaMapTO(Scene& /*scene*/, const std::u16string& /*texture*/, const VectorF& /*point*/) {}
+    virtual void DeleteMetaMapTO(Scene& /*scene*/, const std::u16string& /*texture*/) {}
+    // The names of the scene's MOs (kind 0), joints (1) or PSs (2) as a
+    // JavaScript array text.
+    virtual std::string GetAllNamesInArray(Scene& /*scene*/, int32_t /*kind*/) { return "[]"; }
 };
 
 // The installed hooks, or the do-nothing ones; null installs those again.

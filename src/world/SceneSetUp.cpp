@@ -1,6 +1,5 @@
 #include "world/SceneCameras.h"
 #include "world/SceneSetUp.h"
-
 #include <cstring>
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -32,6 +31,7 @@
 #include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
+#include "world/TransformToolBar.h"
 
 namespace SLV {
 
@@ -114,6 +114,7 @@ void SceneSetUp::SetUp()
     if (!mScene.mDropAssembly)
         mScene.mDropAssembly =
             mScene.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+    CreateTransformToolBar(mScene.mToolBar);
 }
 
 void SceneSetUp::Reset()

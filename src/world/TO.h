@@ -109,6 +109,9 @@ public:
     void RemapFromBackup(const TOQuad& deforming, const RectF& rect);
     bool TestRemapFromBackup(const TOQuad& deforming, const RectF& rect);
     bool TestDragGrip(const VectorF& v);
+    // Drags the selected grip by v when the picture keeps its winding; false
+    // (nothing changed) otherwise.
+    bool DragSelectedGrip(const VectorF& v);
 
     // Modes (TOEditing.cpp).
     void SetParalTex(bool on);

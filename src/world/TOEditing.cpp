@@ -188,6 +188,16 @@ bool TO::TestDragGrip(const VectorF& v)
     return KeepsWinding(mesh);
 }
 
+bool TO::DragSelectedGrip(const VectorF& v)
+{
+    if (!TestDragGrip(v))
+        return false;
+    MarkLinesChanged();
+    mQuad.DragGrip(mSelectedGrip, v);
+    AfterQuadChange(true);
+    return true;
+}
+
 void TO::ResetQuadToTexture()
 {
     mFlipped = false;

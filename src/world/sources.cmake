@@ -3,6 +3,7 @@ set(SOURCES
   SceneDayLight.cpp
   SceneEditorHooks.cpp
   ScreenButton.cpp
+  TransformToolBar.cpp
   SceneHTMLElements.cpp
   Radar.cpp
   DayLightAnim.cpp

@@ -9,6 +9,7 @@ set(SOURCES
   GameLoopTest.cpp
   GameObjectTest.cpp
   SceneScriptListsTest.cpp
+  SceneEditorScriptsTest.cpp
   EditModePagesTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp

@@ -15,6 +15,7 @@
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/LuaSceneSelection.h"
+#include "script/bind/LuaSceneTransforms.h"
 #include "script/bind/LuaSceneUndo.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
@@ -180,6 +181,7 @@ void RegisterSceneClass(lua_State* state)
     using namespace luabind;
     SceneClass scene("Scene");
     DefineSceneSelectionMethods(scene);
+    DefineSceneTransformMethods(scene);
     DefineSceneUndoMethods(scene)
         .def(const_self == const_self)
         .def("type", &SceneType)

@@ -41,13 +41,45 @@ void SelectTOsByPPM(const SceneWrap&, float lower, float upper)
                                              FiniteArg(upper, "SelectTOsByPPM"));
 }
 
+// The blueprint editor's selections of what its selected entries were built into.
+bool SelectEditBlueprintMO(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->SelectEditBlueprintMO();
+}
+
+bool SelectEditBlueprintJoint(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->SelectEditBlueprintJoint();
+}
+
+bool SelectEditBlueprintPS(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene && scene->SelectEditBlueprintPS();
+}
+
+template <int32_t Kind>
+std::string NamesInArray(const SceneWrap&)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene ? GetSceneEditorHooks().GetAllNamesInArray(*scene, Kind) : std::string("[]");
+}
+
 }  // namespace
 
 luabind::class_<SceneWrap>& DefineSceneSelectionMethods(luabind::class_<SceneWrap>& scene)
 {
     return scene.def("SelectTOsByTexture", &SelectTOsByTexture)
         .def("SelectTOsByDroppedTexture", &SelectTOsByDroppedTexture)
-        .def("SelectTOsByPPM", &SelectTOsByPPM);
+        .def("SelectTOsByPPM", &SelectTOsByPPM)
+        .def("GetAllMOsInArray", &NamesInArray<0>)
+        .def("GetAllJointsInArray", &NamesInArray<1>)
+        .def("GetAllPSsInArray", &NamesInArray<2>)
+        .def("SelectEditBlueprintMO", &SelectEditBlueprintMO)
+        .def("SelectEditBlueprintJoint", &SelectEditBlueprintJoint)
+        .def("SelectEditBlueprintPS", &SelectEditBlueprintPS);
 }
 
 }  // namespace SLV

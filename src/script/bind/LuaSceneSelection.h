@@ -1,5 +1,6 @@
-// The scene's Lua methods that select terrain objects for the editor, added to
-// the registration of the class "Scene". Only that registration includes this.
+// The scene's Lua methods that select objects for the editor and list their
+// names, added to the registration of the class "Scene". Only that
+// registration includes this.
 #pragma once
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

@@ -26,6 +26,7 @@ set(SOURCES
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
   LuaSceneSelection.cpp
+  LuaSceneTransforms.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp

@@ -35,6 +35,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneTypes.h"
+#include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TimerList.h"
 #include "world/LightList.h"
@@ -527,10 +528,12 @@ public:
     // The selected PS of the edited material effect slot (3 dent to 11 Aurium
     // charge) of the selected material.
     PS* GetSelectedMaterialPS();
-    // Select in the blueprint-edit lists what the selected entries were built into.
-    void SelectEditBlueprintMO();
-    void SelectEditBlueprintJoint();
-    void SelectEditBlueprintPS();
+    // Select in the blueprint-edit lists what the selected entry was built
+    // into and edit that kind in the blueprint; false, changing nothing,
+    // without an edited assembly, a selected entry or the built object.
+    bool SelectEditBlueprintMO();
+    bool SelectEditBlueprintJoint();
+    bool SelectEditBlueprintPS();
     // Activity entries (assembly/SceneActivityAssemblies.cpp): an entry's
     // assembly made (spawn) or taken, then worked on by the other switches.
     void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
@@ -662,6 +665,8 @@ public:
     // The editor: this frame's input, and the selection summary (saved in part).
     EditInputState mEditInput;
     SelectionInfo mSelection;
+    // The transform tool bar beside the selection.
+    ScreenButtonList mToolBar;
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;

@@ -1,0 +1,82 @@
+#include "script/bind/LuaSceneTransforms.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "world/SceneEditorHooks.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+// A number that is not finite is reported and taken as 0, so no coordinate
+// becomes NaN.
+float FiniteArg(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+
+void MoveXY(const SceneWrap&, float x, float y)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().MoveSelectedXY(*scene, VectorF(FiniteArg(x, "STO_MoveXY"), FiniteArg(y, "STO_MoveXY")));
+}
+
+void Scale(const SceneWrap&, float percent, bool aboutCentroid)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().ScaleSelected(*scene, FiniteArg(percent, "STO_Scale"), aboutCentroid);
+}
+
+void Rotate(const SceneWrap&, float degrees, bool aboutCentroid)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().RotateSelected(*scene, FiniteArg(degrees, "STO_Rotate"), aboutCentroid);
+}
+
+void FlipX(const SceneWrap&, bool aboutCentroid)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().FlipSelected(*scene, false, aboutCentroid);
+}
+
+void FlipY(const SceneWrap&, bool aboutCentroid)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().FlipSelected(*scene, true, aboutCentroid);
+}
+
+void CreateMetaMapTO(const SceneWrap&, const std::string& name, const VectorF& point)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().CreateMetaMapTO(
+            *scene, StringToWString(name),
+            VectorF(FiniteArg(point.mX, "CreateMetaMapTO"), FiniteArg(point.mY, "CreateMetaMapTO")));
+}
+
+void DeleteMetaMapTO(const SceneWrap&, const std::string& name)
+{
+    if (Scene* scene = SceneWrap::GetScene())
+        GetSceneEditorHooks().DeleteMetaMapTO(*scene, StringToWString(name));
+}
+
+}  // namespace
+
+luabind::class_<SceneWrap>& DefineSceneTransformMethods(luabind::class_<SceneWrap>& scene)
+{
+    return scene.def("STO_MoveXY", &MoveXY)
+        .def("STO_Scale", &Scale)
+        .def("STO_Rotate", &Rotate)
+        .def("STO_FlipX", &FlipX)
+        .def("STO_FlipY", &FlipY)
+        .def("CreateMetaMapTO", &CreateMetaMapTO)
+        .def("DeleteMetaMapTO", &DeleteMetaMapTO);
+}
+
+}  // namespace SLV

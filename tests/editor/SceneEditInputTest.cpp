@@ -1,0 +1,743 @@
+// The SCENE edit input frame by frame on the shared scene: gestures, their
+// undo points, the handles and the tool bar, and the transforms behind them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <stb_image_write.h>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "common/SharedScene.h"
+#include "editor/SceneEditInput.h"
+#include "editor/SceneSelection.h"
+#include "editor/SceneTransforms.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "world/Light.h"
+#include "world/SceneCameras.h"
+#include "world/SceneTerrain.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Append(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+
+bool Near(const VectorF& a, const VectorF& b, float tolerance = 1e-3f)
+{
+    return std::fabs(a.mX - b.mX) <= tolerance && std::fabs(a.mY - b.mY) <= tolerance;
+}
+
+// The shared scene in SCENE edit mode; layer 0 views (-50, -50) to (50, 50)
+// unturned in a window of 1000 x 1000 pixels, so a window fraction v is the
+// world point 100 v - 50. Rocks are 2 x 2 opaque terrain objects.
+class SceneEditInputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogger = std::make_unique<SLVLogger>();
+        mPictures = std::make_unique<PictureMan>();
+        mTextures = std::make_unique<TextureMan>();
+        mOptions = std::make_unique<SLVConfig>();
+        gSLVOptions = mOptions.get();
+        mUser = std::make_unique<UserConfig>();
+        mUser->mRotateContentWithGravityPoint = false;
+        mFolder = "editinput_" + std::to_string(getpid());
+        mNative = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + mFolder;
+        fs::create_directories(mNative);
+        std::vector<uint8_t> pixels(90 * 90 * 4, 255);
+        std::string png;
+        stbi_write_png_to_func(Append, &png, 90, 90, 4, pixels.data(), 0);
+        std::ofstream(mNative + "/rock.png", std::ios::binary) << png;
+
+        mScene = &test::SharedScene();
+        Scene& scene = *mScene;
+        mTOsBefore = scene.Terrain().mTOs.count;
+        mLightsBefore = scene.mLights.GetCount();
+        mEntriesBefore = scene.mActivity->mBlueprints.count;
+        scene.mEditMode = true;
+        scene.mEditWhat = 0;
+        scene.mEditInput = EditInputState();
+        scene.mEditInput.mWindowSize = VectorI(1000, 1000);
+        scene.mSelection = SelectionInfo();
+        Camera& camera = scene.Cameras().mEditCamera;
+        camera.mOrientationAngle = Angle();
+        camera.mViewportSize = VectorF(1000, 1000);
+        Layer* main = scene.mLayers.GetLayer(0);
+        ASSERT_NE(main, nullptr);
+        main->mViewRect = RectF(-50, -50, 50, 50);
+        main->mViewPosition = VectorF();
+        main->mViewAngle = 0.0f;
+    }
+    void TearDown() override
+    {
+        Scene& scene = *mScene;
+        scene.SceneUndoAutoSaveEndSerie();
+        DefaultMan<TO>& tos = scene.Terrain().mTOs;
+        while (tos.count > mTOsBefore)
+        {
+            scene.mLayers.RemoveTO(tos.data[tos.count - 1]);
+            scene.Terrain().DeleteTO(tos.count - 1);
+        }
+        while (scene.mLights.GetCount() > mLightsBefore)
+            scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
+        DefaultMan<ActivityBlueprint>& entries = scene.mActivity->mBlueprints;
+        while (entries.count > mEntriesBefore)
+            entries.Delete(entries.count - 1);
+        scene.mEditMode = false;
+        mUser.reset();
+        gSLVOptions = nullptr;
+        mOptions.reset();
+        mTextures.reset();
+        mPictures.reset();
+        mLogger.reset();
+        std::error_code ec;
+        fs::remove_all(mNative, ec);
+    }
+
+    static VectorF View(const VectorF& world) { return (world + VectorF(50, 50)) * 0.01f; }
+    static VectorI Pixels(const VectorF& world)
+    {
+        const VectorF v = View(world) * 1000.0f;
+        return VectorI(int32_t(std::lround(v.mX)), int32_t(std::lround(v.mY)));
+    }
+
+    TO* AddRock(const VectorF& centre, bool selected)
+    {
+        TO* to = mScene->Terrain().AddTO();
+        to->mScene = mScene;
+        to->mLayer = 0;
+        to->mTextureFileName = win::Utf8ToUtf16(mFolder + "\\rock.png");
+        EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));
+        to->Move(centre - to->GetCenter());
+        to->mSelected = selected;
+        mScene->mLayers.AddTO(to);
+        return to;
+    }
+    Light* AddLight(const VectorF& position, float radius, bool selected)
+    {
+        Light* light = mScene->mLights.AddLight(true);
+        light->mPosition = position;
+        light->SetRadius(radius);
+        light->mIncludeInScene = true;
+        light->mSelected = selected;
+        return light;
+    }
+    ActivityBlueprint* AddEntry(const VectorF& position, bool selected)
+    {
+        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        entry->mActivity = mScene->mActivity;
+        entry->mPosition = position;
+        entry->mSelected = selected;
+        return entry;
+    }
+
+    // One frame of the editor as the game runs it: the input, then the
+    // selection summary and the tool bar while no gesture runs.
+    void Frame()
+    {
+        Scene& scene = *mScene;
+        EditInputState& in = scene.mEditInput;
+        in.mPointerWorld = scene.mLayers.ApplyLayerTransform(in.mPointerView, 0);
+        in.mNoToolKey = !in.mKeyA && !in.mKeyS && !in.mKeyD;
+        SceneEditInput(scene).HandleSceneEditInput();
+        if (in.mSubMode == 0)
+        {
+            SceneSelection::Of(scene).UpdateSelectionBounds(in.mPointerView);
+            SceneTransforms::Of(scene).PlaceTransformToolBar();
+        }
+        // The one-frame flags go; the kept ones and the held keys stay.
+        const EditInputState kept = in;
+        in = EditInputState();
+        in.mSubMode = kept.mSubMode;
+        in.mFrameEdit = kept.mFrameEdit;
+        in.mFrameChanged = kept.mFrameChanged;
+        in.mWindowSize = kept.mWindowSize;
+        in.mPointerView = kept.mPointerView;
+        in.mLeftPressPos = kept.mLeftPressPos;
+        in.mLeftDown = kept.mLeftDown;
+        in.mKeyA = kept.mKeyA;
+        in.mKeyS = kept.mKeyS;
+        in.mKeyD = kept.mKeyD;
+        in.mMoveKey = kept.mMoveKey;
+        in.mShift = kept.mShift;
+        in.mScaleShift = kept.mScaleShift;
+        in.mPanning = kept.mPanning;
+    }
+    // A still frame with the pointer at a world point (the summary is fresh).
+    void Hover(const VectorF& world)
+    {
+        mScene->mEditInput.mPointerView = View(world);
+        mScene->mEditInput.mPointerPixels = Pixels(world);
+        Frame();
+    }
+    // A left press at a world point, a drag through the points one frame
+    // each, and the release, with the flags the key handler derives.
+    void Drag(const VectorF& from, const std::vector<VectorF>& path)
+    {
+        EditInputState& in = mScene->mEditInput;
+        in.mPointerView = View(from);
+        in.mLeftPressPos = Pixels(from);
+        in.mLeftPressed = in.mLeftDown = true;
+        Frame();
+        VectorF last = from;
+        for (size_t k = 0; k < path.size(); ++k)
+        {
+            in.mLeftDown = in.mLeftDragging = true;
+            in.mLeftDragStarted = k == 0;
+            in.mPointerView = View(path[k]);
+            in.mPointerViewDelta = View(path[k]) - View(last);
+            in.mPointerMoved = true;
+            in.mRectDrag = in.mSubMode == 0;
+            in.mDragRect = RectI(Pixels(from), Pixels(path[k]));
+            Frame();
+            last = path[k];
+        }
+        in.mLeftDown = false;
+        in.mLeftReleased = true;
+        in.mMoveUp = in.mSubMode == 1;
+        in.mRotateUp = in.mSubMode == 2;
+        in.mScaleUp = in.mSubMode == 3;
+        in.mPointerView = View(last);
+        Frame();
+    }
+    void Click(const VectorF& world)
+    {
+        EditInputState& in = mScene->mEditInput;
+        in.mPointerView = View(world);
+        in.mLeftPressPos = Pixels(world);
+        in.mLeftPressed = in.mLeftDown = true;
+        Frame();
+        in.mLeftReleased = in.mLeftClick = in.mClick = true;
+        in.mLeftDown = false;
+        Frame();
+    }
+    int32_t Snapshots() const { return mScene->mUndo.GetCount(); }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    std::unique_ptr<SLVConfig> mOptions;
+    std::unique_ptr<UserConfig> mUser;
+    std::string mFolder;
+    std::string mNative;
+    Scene* mScene = nullptr;
+    int32_t mTOsBefore = 0;
+    int32_t mLightsBefore = 0;
+    int32_t mEntriesBefore = 0;
+};
+
+TEST_F(SceneEditInputTest, ADragOnTheSelectionMovesItUnderOneUndoPointUnlessPanning)
+{
+    for (const bool panning : {false, true})
+    {
+        SCOPED_TRACE(panning);
+        TO* a = AddRock(VectorF(0, 0), true);
+        TO* b = AddRock(VectorF(10, 0), true);
+        Light* light = AddLight(VectorF(-10, 10), 3.0f, true);
+        const int32_t first = mScene->Terrain().mTOs.count - 2;
+        Hover(VectorF(0, 0));
+        const int32_t before = Snapshots();
+        const int32_t terrainEdits = mUser->mTerrainEditCount;
+        mScene->mEditInput.mPanning = panning;
+        Drag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}});
+        mScene->mEditInput.mPanning = false;
+
+        const VectorF moved = panning ? VectorF() : VectorF(5, 2);
+        EXPECT_TRUE(Near(a->GetCenter(), moved));
+        EXPECT_TRUE(Near(b->GetCenter(), VectorF(10, 0) + moved));
+        EXPECT_TRUE(Near(light->mPosition, VectorF(-10, 10) + moved));
+        EXPECT_EQ(mScene->mEditInput.mSubMode, 0);
+        EXPECT_FALSE(mScene->mUndoSeriesOpen);
+        EXPECT_EQ(Snapshots() - before, panning ? 0 : 1);
+        if (panning)
+            continue;
+        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - move selected objects");
+        EXPECT_EQ(mUser->mTerrainEditCount - terrainEdits, 1);
+
+        // Undo reads the scene back: the objects are new ones in the same places.
+        mScene->SceneUndoNow();
+        DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        ASSERT_EQ(tos.count, mTOsBefore + 2);
+        EXPECT_TRUE(Near(tos.data[first]->GetCenter(), VectorF(0, 0)));
+        EXPECT_TRUE(Near(tos.data[first + 1]->GetCenter(), VectorF(10, 0)));
+        EXPECT_TRUE(Near(mScene->mLights.GetAt(mScene->mLights.GetCount() - 1)->mPosition, VectorF(-10, 10)));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SceneEditInputTest, HoldingRKeepsTheCentroidOnThePointer)
+{
+    AddRock(VectorF(0, 0), true);
+    AddRock(VectorF(6, 2), true);
+    AddLight(VectorF(-3, 4), 2.0f, true);
+    Hover(VectorF(20, 20));
+    EditInputState& in = mScene->mEditInput;
+    in.mMoveKey = true;
+    in.mSubMode = 1;
+    for (const VectorF& p : {VectorF(20, 20), VectorF(22, 18), VectorF(-7, 3)})
+    {
+        in.mPointerView = View(p);
+        in.mPointerViewDelta = VectorF(0.01f, 0.0f);
+        in.mPointerMoved = true;
+        Frame();
+        EXPECT_TRUE(Near(SceneTransforms::Of(*mScene).GetSelectionCentroid(), p, 2e-3f)) << p.mX;
+    }
+    in.mMoveKey = false;
+    in.mMoveUp = true;
+    Frame();
+    EXPECT_EQ(in.mSubMode, 0);
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - move selected objects");
+}
+
+// The Part's table for a start rectangle (0, 0)-(10, 4) and a movement (1, 2).
+TEST_F(SceneEditInputTest, EachHandleScalesTheSidesOfTheTable)
+{
+    struct Case
+    {
+        int32_t tool;
+        RectF plain;
+        RectF shifted;
+    };
+    const float sx = 12.0f / 10.0f;  // (w + 2 dx) / w
+    const float sy = 8.0f / 4.0f;    // (h + 2 dy) / h
+    const Case cases[] = {
+        {ToolScale, {5 - 5 * sx, 2 - 2 * sy, 5 + 5 * sx, 2 + 2 * sy}, {5 - 5 * sx, 2 - 2 * sy, 5 + 5 * sx, 2 + 2 * sy}},
+        {ToolEdgeY2, {0, 0, 10, 6}, {5 - 5 * 1.5f, 0, 5 + 5 * 1.5f, 6}},
+        {ToolEdgeY1, {0, 2, 10, 4}, {5 - 5 * 0.5f, 2, 5 + 5 * 0.5f, 4}},
+        {ToolEdgeX1, {1, 0, 10, 4}, {1, 2 - 2 * 0.9f, 10, 2 + 2 * 0.9f}},
+        {ToolEdgeX2, {0, 0, 11, 4}, {0, 2 - 2 * 1.1f, 11, 2 + 2 * 1.1f}},
+        {ToolCornerX1Y2, {1, 0, 10, 6}, {10 - 10 * 0.9f, 0, 10, 4 * 0.9f}},
+        {ToolCornerX2Y2, {0, 0, 11, 6}, {0, 0, 11, 4 * 1.1f}},
+        {ToolCornerX1Y1, {1, 2, 10, 4}, {10 - 10 * 0.9f, 4 - 4 * 0.9f, 10, 4}},
+        {ToolCornerX2Y1, {0, 2, 11, 4}, {0, 4 - 4 * 1.1f, 11, 4}},
+    };
+    const RectF start(0, 0, 10, 4);
+    for (const Case& c : cases)
+        for (const bool shift : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << "tool " << c.tool << " shift " << shift);
+            const RectF r = SceneTransforms::ScaledRect(start, c.tool, VectorF(1, 2), shift);
+            const RectF& want = shift ? c.shifted : c.plain;
+            EXPECT_TRUE(Near(r.mP1, want.mP1) && Near(r.mP2, want.mP2))
+                << r.mP1.mX << "," << r.mP1.mY << " " << r.mP2.mX << "," << r.mP2.mY;
+        }
+}
+
+TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
+{
+    Light* light = AddLight(VectorF(0, 0), 2.0f, true);
+    AddRock(VectorF(4, 0), true);
+    Hover(VectorF(30, 30));
+    const RectF bounds = mScene->mSelection.mBounds;
+    const float width = bounds.GetSize().mX;
+    // Grab the right edge with S and pull it onto the left one, then beyond.
+    EditInputState& in = mScene->mEditInput;
+    in.mKeyS = true;
+    const VectorF edge(bounds.mP2.mX, bounds.GetCenter().mY);
+    in.mPointerView = View(edge);
+    in.mLeftPressPos = Pixels(edge);
+    in.mLeftPressed = in.mLeftDown = true;
+    Frame();
+    ASSERT_EQ(in.mSubMode, 3);
+    mScene->mSelection.mGrabbedTool = ToolEdgeX2;
+    in.mKeyS = false;
+    const VectorF before = light->mPosition;
+    for (const float dx : {-width, -1.0f, 3.0f})
+    {
+        in.mLeftDown = true;
+        in.mPointerViewDelta = VectorF(dx * 0.01f, 0.0f);
+        in.mPointerMoved = true;
+        Frame();
+        EXPECT_TRUE(std::isfinite(light->mPosition.mX) && std::isfinite(light->mRadius));
+        const RectF& start = mScene->mSelection.mFrameStartRect;
+        EXPECT_GT(start.GetSize().mX, 0.0f);
+    }
+    // The flattening frame was skipped; the two pulls after it count.
+    EXPECT_NEAR(mScene->mSelection.mFrameStartRect.GetSize().mX, width + 2.0f, 1e-3f);
+    EXPECT_NE(light->mPosition, before);
+    in.mScaleUp = true;
+    Frame();
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - scale selected objects");
+    EXPECT_FALSE(mScene->mUndoSeriesOpen);
+}
+
+TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
+{
+    TO* rock = AddRock(VectorF(4, 0), true);
+    AddLight(VectorF(-4, 0), 1.0f, true);
+    Hover(VectorF(30, 30));
+    const VectorF centre = mScene->mSelection.mBounds.GetCenter();
+    const int32_t before = Snapshots();
+    EditInputState& in = mScene->mEditInput;
+    in.mKeyA = true;
+    // A quarter turn counter-clockwise of the pointer about the centre, in steps.
+    std::vector<VectorF> path;
+    for (int k = 1; k <= 6; ++k)
+    {
+        const float t = float(k) / 6.0f * std::numbers::pi_v<float> / 2.0f;
+        path.push_back(centre + VectorF(std::cos(t), std::sin(t)) * 10.0f);
+    }
+    Drag(centre + VectorF(10, 0), path);
+    in.mKeyA = false;
+    // A quarter turn counter-clockwise about the centre: d goes to (-d.y, d.x).
+    const VectorF d = VectorF(4, 0) - centre;
+    EXPECT_TRUE(Near(rock->GetCenter() - centre, VectorF(-d.mY, d.mX), 2e-2f));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - rotate selected objects");
+}
+
+TEST_F(SceneEditInputTest, HandlesAndButtonsUnderThePointer)
+{
+    AddRock(VectorF(0, 0), true);
+    Hover(VectorF(30, 30));
+    const SelectionInfo& s = mScene->mSelection;
+    const VectorF* c = s.mCorners;
+    SceneTransforms transforms = SceneTransforms::Of(*mScene);
+    // 1 world unit is 10 pixels here: corners answer within 5, edges within 20.
+    struct Case
+    {
+        VectorF world;
+        int32_t hover;
+    };
+    const VectorF bottom = (c[0] + c[1]) * 0.5f, right = (c[1] + c[2]) * 0.5f;
+    const Case cases[] = {
+        {c[0] + VectorF(0.4f, 0.4f), ToolCornerX1Y1},  // also within both edges' reach
+        {c[2] + VectorF(-0.4f, 0.4f), ToolCornerX2Y2},
+        {c[1] + VectorF(0.4f, -0.4f), ToolCornerX2Y1},
+        {c[3] + VectorF(-0.4f, -0.4f), ToolCornerX1Y2},
+        {c[0] + VectorF(0.6f, 0.6f), ToolEdgeX1},      // both edges: the later test wins
+        {bottom + VectorF(0, -0.5f), ToolEdgeY1},
+        {right + VectorF(1.9f, 0), ToolEdgeX2},
+        {right + VectorF(2.1f, 0), ToolNone},
+        {(c[2] + c[3]) * 0.5f, ToolEdgeY2},
+        {(c[3] + c[0]) * 0.5f, ToolEdgeX1},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.hover);
+        transforms.UpdateTransformHover(View(k.world));
+        EXPECT_EQ(s.mHoverTool, k.hover);
+    }
+
+    // The tool bar answers only while it is active this frame.
+    mScene->mSelection.mToolBarShown = true;
+    const ScreenButton* flip = mScene->mToolBar.FindButton("flip y");
+    ASSERT_NE(flip, nullptr);
+    const VectorF at = flip->mPosition + flip->mOffset;
+    mScene->mToolBar.Update(0.0f, at);
+    const VectorF view = at * 0.001f;
+    mScene->mSelection.mToolBarActive = false;
+    transforms.UpdateTransformHover(view);
+    EXPECT_EQ(s.mHoverTool, ToolNone);
+    mScene->mSelection.mToolBarActive = true;
+    transforms.UpdateTransformHover(view);
+    EXPECT_EQ(s.mHoverTool, ToolFlipY);
+    EXPECT_EQ(mScene->mEditCursorType, 0);
+}
+
+TEST_F(SceneEditInputTest, PressingAToolBarButtonNeitherSelectsNorDeselects)
+{
+    TO* selected = AddRock(VectorF(0, 0), true);
+    Hover(VectorF(0, 0));
+    mScene->mSelection.mToolBarShown = true;
+    Hover(VectorF(0, 0));
+    const ScreenButton* bezier = mScene->mToolBar.FindButton("bezier edit");
+    ASSERT_NE(bezier, nullptr);
+    const VectorF at = (bezier->mPosition + bezier->mOffset) * 0.001f * 100.0f - VectorF(50, 50);
+    // A second rock right under the button.
+    TO* under = AddRock(at, false);
+    Click(at);
+    EXPECT_TRUE(mScene->mEditInput.mFrameEdit) << "the button was pressed";
+    EXPECT_TRUE(selected->mSelected);
+    EXPECT_FALSE(under->mSelected);
+}
+
+TEST_F(SceneEditInputTest, WithOneObjectInFrameEditingTheToolBarClearsItsOwnQuad)
+{
+    TO* rock = AddRock(VectorF(0, 0), true);
+    Hover(VectorF(30, 30));
+    SceneTransforms transforms = SceneTransforms::Of(*mScene);
+    transforms.PlaceTransformToolBar();
+    const float plain = mScene->mToolBar.mAnchor.mX;
+    // The quad (not rebuilt) reaches 3 units right of the selection rectangle.
+    rock->mQuad.Translate(VectorF(3.2f, 0));
+    mScene->mEditInput.mFrameEdit = true;
+    transforms.PlaceTransformToolBar();
+    EXPECT_NEAR(mScene->mToolBar.mAnchor.mX, plain + 30.0f, 0.5f);
+    EXPECT_EQ(mScene->mToolBar.FindButton("scale")->mOffset, mScene->mToolBar.mAnchor);
+}
+
+TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
+{
+    TO* a = AddRock(VectorF(0, 0), true);
+    TO* b = AddRock(VectorF(6, 0), true);
+    Light* light = AddLight(VectorF(3, 2), 0.5f, true);
+    mScene->mEditInput.mFrameEdit = true;
+    mScene->mSelection.mSelectionChanged = true;
+    Hover(VectorF(30, 30));
+    ASSERT_TRUE(mScene->mSelection.mUseCommonFrame);
+    const VectorF corner = mScene->mSelection.mFrameRect.mP2;
+    const VectorF aBefore = a->GetCenter(), bBefore = b->GetCenter(), lightBefore = light->mPosition;
+    const int32_t before = Snapshots();
+
+    Drag(corner, {corner + VectorF(1, 1), corner + VectorF(2, 2), corner + VectorF(3, 3)});
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - edit objects with beziers");
+    EXPECT_FALSE(mScene->mUndoSeriesOpen);
+    EXPECT_FALSE(mScene->mEditInput.mFrameChanged);
+    EXPECT_GT(b->GetCenter().mX, bBefore.mX + 0.5f);
+    EXPECT_GT(light->mPosition.mY, lightBefore.mY);
+    EXPECT_LT(a->GetCenter().GetLengthSquaredTo(aBefore), b->GetCenter().GetLengthSquaredTo(bBefore));
+
+    // Pulled through to the far side the frame folds the objects inside out:
+    // refused for all of them, and the frame stays.
+    const VectorF aNow = a->GetCenter(), bNow = b->GetCenter(), lightNow = light->mPosition;
+    const BezierFrame frameNow = mScene->mSelection.mFrame;
+    const VectorF moved = corner + VectorF(3, 3);
+    Drag(moved, {moved + VectorF(-20, -20)});
+    EXPECT_EQ(a->GetCenter(), aNow);
+    EXPECT_EQ(b->GetCenter(), bNow);
+    EXPECT_EQ(light->mPosition, lightNow);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(mScene->mSelection.mFrame.mPoints[k], frameNow.mPoints[k]) << k;
+}
+
+TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroid)
+{
+    TO* left = AddRock(VectorF(-4, 1), true);
+    Light* light = AddLight(VectorF(4, 1), 1.0f, true);
+    Hover(VectorF(30, 30));
+    struct Case
+    {
+        bool y;
+        const char* label;
+        VectorF rock;
+    };
+    const Case cases[] = {{false, "TERRAIN - X flip selected objects", {4, 1}},
+                          {true, "TERRAIN - Y flip selected objects", {4, 1}}};
+    for (const Case& c : cases)
+    {
+        const int32_t before = Snapshots();
+        (c.y ? mScene->mEditInput.mReqFlipY : mScene->mEditInput.mReqFlipX) = true;
+        Frame();
+        EXPECT_EQ(Snapshots() - before, 1);
+        EXPECT_EQ(mScene->mUndoLabel, c.label);
+        EXPECT_TRUE(Near(left->GetCenter(), c.rock)) << left->GetCenter().mX;
+    }
+    EXPECT_TRUE(Near(light->mPosition, VectorF(-4, 1)));
+}
+
+TEST_F(SceneEditInputTest, ScriptTransformsOfTheSelection)
+{
+    SceneTransforms transforms = SceneTransforms::Of(*mScene);
+    TO* rock = AddRock(VectorF(4, 2), true);
+    Light* light = AddLight(VectorF(-4, -2), 4.0f, true);
+    light->mSpotLightAngle = 1.0f;
+    EXPECT_TRUE(Near(transforms.GetSelectionCentroid(), VectorF(0, 0)));
+
+    transforms.ScaleSelected(VectorF(1, 1), true);
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(4, 2)));
+    EXPECT_FLOAT_EQ(light->mRadius, 4.0f);
+    transforms.ScaleSelected(VectorF(0.5f, 0.5f), true);
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(2, 1)));
+    EXPECT_TRUE(Near(light->mPosition, VectorF(-2, -1)));
+    EXPECT_FLOAT_EQ(light->mRadius, 2.0f);
+    EXPECT_FLOAT_EQ(light->mRadiusSq, 4.0f);
+
+    // A quarter turn: (x, y) about the centroid goes to (y, -x).
+    transforms.RotateSelected(std::numbers::pi_v<float> / 2.0f, true);
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(1, -2)));
+    EXPECT_TRUE(Near(light->mPosition, VectorF(-1, 2)));
+    EXPECT_NEAR(light->mSpotLightAngle, 1.0f - std::numbers::pi_v<float> / 2.0f, 1e-5f);
+
+    // Around a pivot without gravity: entries move and keep their orientation.
+    ActivityBlueprint* entry = AddEntry(VectorF(0, 6), true);
+    entry->mOrientation = 0.5f;
+    transforms.RotateSelectedAround(VectorF(0, 0), std::numbers::pi_v<float>, false);
+    EXPECT_TRUE(Near(entry->mPosition, VectorF(0, -6)));
+    EXPECT_NEAR(entry->mOrientation, 0.5f, 1e-5f);
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(-1, 2)));
+
+    // An empty selection's centroid is the origin and nothing moves.
+    for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
+        mScene->Terrain().mTOs.data[i]->mSelected = false;
+    light->mSelected = entry->mSelected = false;
+    EXPECT_EQ(transforms.GetSelectionCentroid(), VectorF());
+    const VectorF at = rock->GetCenter();
+    transforms.MoveSelected(VectorF(3, 3), false, false);
+    transforms.ScaleSelected(VectorF(2, 2), true);
+    EXPECT_TRUE(Near(rock->GetCenter(), at));
+}
+
+TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
+{
+    const float degree = std::numbers::pi_v<float> / 180.0f;
+    mOptions->mTOsPlacingSizeMin = mOptions->mTOsPlacingSizeMax = VectorF(150, 150);
+    mOptions->mTOsPlacingOrientationMin = mOptions->mTOsPlacingOrientationMax = 30.0f;
+    mScene->Cameras().mEditCamera.mOrientationAngle = Angle::FromRadians(10.0f * degree);
+    mScene->SelectLayer(0);
+    SceneTransforms transforms = SceneTransforms::Of(*mScene);
+    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+
+    mTextures->mSelectedTexture.clear();
+    EXPECT_FALSE(transforms.AddNewTOAtPointer(VectorF(5, 5)));
+    EXPECT_EQ(tos.count, mTOsBefore);
+
+    TO* reference = AddRock(VectorF(-20, 0), true);
+    const VectorF along = reference->mQuad.GetCorner(1) - reference->mQuad.GetCorner(0);
+    mTextures->mSelectedTexture = win::Utf8ToUtf16(mFolder + "\\rock.png");
+    ASSERT_TRUE(transforms.AddNewTOAtPointer(VectorF(5, 5)));
+    TO* added = tos.data[tos.count - 1];
+    const VectorF edge = added->mQuad.GetCorner(1) - added->mQuad.GetCorner(0);
+    EXPECT_TRUE(Near(added->GetCenter(), VectorF(5, 5)));
+    EXPECT_NEAR(std::sqrt(edge.GetLengthSquared()), 1.5f * std::sqrt(along.GetLengthSquared()), 1e-3f);
+    // Turned by 30 - 10 degrees in the editor's sense (clockwise).
+    EXPECT_NEAR(std::atan2(along.mY, along.mX) - std::atan2(edge.mY, edge.mX), 20.0f * degree, 1e-4f);
+    EXPECT_TRUE(added->mSelected);
+    EXPECT_FALSE(reference->mSelected);
+    EXPECT_EQ(tos.selected, tos.count - 1);
+
+    // From the key the object then follows the pointer; from a script it stays.
+    struct Case
+    {
+        bool script;
+        int32_t subMode;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}})
+    {
+        SCOPED_TRACE(c.script);
+        const int32_t count = tos.count;
+        const int32_t before = Snapshots();
+        (c.script ? mScene->mEditInput.mReqCreateTO : mScene->mEditInput.mReqInsert) = true;
+        Frame();
+        EXPECT_EQ(tos.count, count + 1);
+        EXPECT_EQ(Snapshots() - before, 1);
+        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - add new object");
+        EXPECT_EQ(mScene->mEditInput.mSubMode, c.subMode);
+        EXPECT_FALSE(mScene->mEditInput.mReqCreateTO);
+        mScene->mEditInput.mSubMode = 0;
+    }
+}
+
+TEST_F(SceneEditInputTest, MetaMapObjectsGoLastFirst)
+{
+    SceneTransforms transforms = SceneTransforms::Of(*mScene);
+    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    const std::u16string name = win::Utf8ToUtf16(mFolder + "\\rock.png");
+    transforms.CreateMetaMapTO(u"", VectorF());
+    EXPECT_EQ(tos.count, mTOsBefore);
+    transforms.CreateMetaMapTO(name, VectorF(-5, 0));
+    transforms.CreateMetaMapTO(name, VectorF(5, 0));
+    ASSERT_EQ(tos.count, mTOsBefore + 2);
+    EXPECT_TRUE(tos.data[tos.count - 1]->mMetaMap);
+    EXPECT_FALSE(tos.data[tos.count - 1]->mZoneName.empty());
+    EXPECT_LE(tos.data[tos.count - 1]->mZoneName.size(), 32u);
+    EXPECT_FALSE(tos.data[tos.count - 2]->mSelected) << "the newest is the only selected one";
+    transforms.DeleteMetaMapTO(name);
+    ASSERT_EQ(tos.count, mTOsBefore + 1);
+    EXPECT_TRUE(Near(tos.data[tos.count - 1]->GetCenter(), VectorF(-5, 0)));
+    transforms.DeleteMetaMapTO(u"no such picture");
+    EXPECT_EQ(tos.count, mTOsBefore + 1);
+}
+
+TEST_F(SceneEditInputTest, BlueprintEditorObjectsAreSelectedInTheirOwnLists)
+{
+    Scene& scene = *mScene;
+    SceneSelection selection = SceneSelection::Of(scene);
+    // Without an edited blueprint nothing is found and nothing changes.
+    Assembly* edited = scene.mEditAssembly;
+    scene.mEditAssembly = nullptr;
+    scene.mBlueprintEditMOsOn = scene.mBlueprintEditJointsOn = scene.mBlueprintEditPSsOn = true;
+    scene.mBlueprintEditMOs.selected = scene.mBlueprintEditJoints.selected = -1;
+    EXPECT_FALSE(scene.SelectEditBlueprintMO());
+    EXPECT_FALSE(scene.SelectEditBlueprintJoint());
+    EXPECT_FALSE(scene.SelectEditBlueprintPS());
+    EXPECT_TRUE(scene.mBlueprintEditMOsOn && scene.mBlueprintEditJointsOn && scene.mBlueprintEditPSsOn);
+    EXPECT_EQ(scene.mBlueprintEditMOs.selected, -1);
+    scene.mEditAssembly = edited;
+
+    // A joint of the blueprint editor switches joint editing to the blueprint,
+    // one of the scene switches it back.
+    Joint* twin = scene.mBlueprintEditJoints.Add();
+    Joint* world = scene.mJoints.Add();
+    ASSERT_TRUE(twin && world);
+    twin->mInBlueprintEditorList = true;
+    EXPECT_TRUE(selection.SelectJoint(twin));
+    EXPECT_TRUE(scene.mBlueprintEditJointsOn);
+    EXPECT_EQ(scene.mBlueprintEditJoints.selected, scene.mBlueprintEditJoints.count - 1);
+    EXPECT_TRUE(selection.SelectJoint(world));
+    EXPECT_FALSE(scene.mBlueprintEditJointsOn);
+    EXPECT_FALSE(selection.SelectJoint(nullptr));
+    scene.mBlueprintEditJoints.Delete(scene.mBlueprintEditJoints.count - 1);
+    scene.mJoints.Delete(scene.mJoints.count - 1);
+
+    MO* mo = scene.AddMO(false);
+    ASSERT_NE(mo, nullptr);
+    scene.mBlueprintEditMOsOn = true;
+    EXPECT_TRUE(selection.SelectMO(mo));
+    EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], mo);
+    EXPECT_FALSE(scene.mBlueprintEditMOsOn);
+    EXPECT_FALSE(selection.SelectMO(nullptr));
+    scene.DeleteMO(mo);
+}
+
+// Objects from other people's files: an outline of two points on a layer
+// that does not exist, a system in no layer, an entry with no rectangle.
+TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
+{
+    Scene& scene = *mScene;
+    TO* broken = scene.Terrain().AddTO();
+    broken->mLayer = 99;
+    broken->mOutline.mPoints.Add(VectorF(0, 0));
+    broken->mOutline.mPoints.Add(VectorF(1, 1));
+    broken->mSelected = true;
+    PS* loose = scene.mPSs.AddPS();
+    loose->mLayer = 42;
+    loose->mIncludeInScene = true;
+    loose->mSelected = true;
+    ActivityBlueprint* empty = AddEntry(VectorF(1, 1), true);
+    TO* rock = AddRock(VectorF(3, 3), true);
+
+    SceneSelection selection = SceneSelection::Of(scene);
+    SceneTransforms transforms = SceneTransforms::Of(scene);
+    selection.UpdateSelectionBounds(View(VectorF(3, 3)));
+    selection.PickAtPointer(View(VectorF(0.5f, 0.5f)), true, false, false);
+    transforms.MoveSelected(VectorF(0.01f, 0.01f), true, true);
+    transforms.ScaleSelected(VectorF(2, 2), true);
+    transforms.RotateSelected(1.0f, true);
+    transforms.FlipSelectedX(true, 0.3f);
+    transforms.ScaleSelectedRect(RectF(0, 0, 4, 4), RectF(0, 0, 8, 2), Angle());
+    SceneTransforms::BeginFrameEdit(scene, scene.Terrain(), scene.mSelection, RectF(-5, -5, 5, 5));
+    transforms.ApplyFrameDeformation();
+    for (const VectorF& p : {rock->GetCenter(), loose->mPosition, empty->mPosition, broken->mOutline.mPoints.data[0]})
+        EXPECT_TRUE(std::isfinite(p.mX) && std::isfinite(p.mY));
+    scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
+}
+
+}  // namespace
+}  // namespace SLV

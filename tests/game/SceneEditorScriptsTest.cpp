@@ -1,0 +1,224 @@
+// The scene's editor methods as scripts call them on the current scene: the
+// selections by texture, dropped texture and texel density, the transforms
+// of the selection and the name lists.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <stb_image_write.h>
+
+#include "common/SharedGame.h"
+#include "editor/DropFiles.h"
+#include "editor/SceneEditorCalls.h"
+#include "foundation/Drives.h"
+#include "physics/MO.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "world/Light.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Append(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+
+bool Near(const VectorF& a, const VectorF& b)
+{
+    return std::fabs(a.mX - b.mX) <= 1e-3f && std::fabs(a.mY - b.mY) <= 1e-3f;
+}
+
+// Two pictures below "Textures" (90 x 90 "a.png" and "b.png"); terrain
+// objects of 2 x 2 show 45 texels a unit, of 4 x 4 22.5.
+class SceneEditorScripts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGame = &test::SharedGame();
+        mScene = &mGame->mGameScene;
+        mPictures = std::make_unique<PictureMan>();
+        mTextures = std::make_unique<TextureMan>();
+        SetSceneEditorHooks(&mCalls);
+        mFolder = "editorscripts_" + std::to_string(getpid());
+        mNative = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + mFolder;
+        fs::create_directories(mNative);
+        std::vector<uint8_t> pixels(90 * 90 * 4, 255);
+        std::string png;
+        stbi_write_png_to_func(Append, &png, 90, 90, 4, pixels.data(), 0);
+        for (const char* name : {"a.png", "b.png"})
+            std::ofstream(mNative + "/" + name, std::ios::binary) << png;
+        mTOsBefore = mScene->Terrain().mTOs.count;
+        mLightsBefore = mScene->mLights.GetCount();
+    }
+    void TearDown() override
+    {
+        while (mScene->Terrain().mTOs.count > mTOsBefore)
+            mScene->Terrain().DeleteTO(mScene->Terrain().mTOs.count - 1);
+        while (mScene->mLights.GetCount() > mLightsBefore)
+            mScene->mLights.DeleteAt(mScene->mLights.GetCount() - 1);
+        SetSceneEditorHooks(nullptr);
+        mTextures.reset();
+        mPictures.reset();
+        std::error_code ec;
+        fs::remove_all(mNative, ec);
+    }
+
+    std::u16string Name(const char* file) const { return win::Utf8ToUtf16(mFolder + "\\" + file); }
+    TO* AddRock(const char* file, const VectorF& centre, float size)
+    {
+        TO* to = mScene->Terrain().AddTO();
+        to->mScene = mScene;
+        to->mLayer = 0;
+        to->mTextureFileName = Name(file);
+        EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));
+        to->Scale(VectorF(size, size) * 0.5f);
+        to->Move(centre - to->GetCenter());
+        return to;
+    }
+    // The text the chunk returns; "(error) ..." when it raised one.
+    std::string Run(const std::string& chunk)
+    {
+        LuaMan& lua = *mScene->mLuaMan;
+        std::string text = "(failed)";
+        if (lua.RunString(chunk, true))
+            text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
+        else if (lua_isstring(lua.mLuaState, -1))
+            text = std::string("(error) ") + lua_tostring(lua.mLuaState, -1);
+        lua.ClearStack();
+        return text;
+    }
+    std::string Selected() const
+    {
+        std::string marks;
+        const DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        for (int32_t i = mTOsBefore; i < tos.count; ++i)
+            marks += tos.data[i]->mSelected ? '1' : '0';
+        return marks;
+    }
+
+    SLVGame* mGame = nullptr;
+    Scene* mScene = nullptr;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    SceneEditorCalls mCalls;
+    std::string mFolder;
+    std::string mNative;
+    int32_t mTOsBefore = 0;
+    int32_t mLightsBefore = 0;
+};
+
+TEST_F(SceneEditorScripts, SelectionsByTextureDroppedFileAndTexelDensity)
+{
+    AddRock("a.png", VectorF(0, 0), 2.0f);
+    AddRock("b.png", VectorF(5, 0), 4.0f);
+    AddRock("a.png", VectorF(10, 0), 4.0f);
+    Light* light = mScene->mLights.AddLight(true);
+    light->mIncludeInScene = true;
+    light->mSelected = true;
+    const int32_t first = mTOsBefore;
+
+    EXPECT_EQ(Run("scene:SelectTOsByTexture('" + mFolder + "\\\\a.png') return 0"), "0");
+    EXPECT_EQ(Selected(), "101");
+    EXPECT_EQ(mScene->Terrain().mTOs.selected, first);
+    EXPECT_FALSE(light->mSelected);
+
+    struct Case
+    {
+        const char* call;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"scene:SelectTOsByPPM(0, 0)", "000"},      // both limits off: nothing
+        {"scene:SelectTOsByPPM(30, 0)", "011"},     // 22.5 at most 30
+        {"scene:SelectTOsByPPM(0, 40)", "100"},     // 45 at least 40
+        {"scene:SelectTOsByPPM(30, 40)", "111"},
+        {"scene:SelectTOsByPPM(0/0, 40)", "100"},   // not finite: reported, taken as 0
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        mScene->Terrain().mTOs.data[first]->mSelected = true;
+        EXPECT_EQ(Run(std::string(c.call) + " return 0"), "0");
+        EXPECT_EQ(Selected(), c.selected);
+    }
+
+    // A dropped file selects by its name inside "Textures" only.
+    DropFiles drops;
+    DroppedFile* dropped = drops.mFiles.AddNew();
+    ASSERT_NE(dropped, nullptr);
+    const std::string outside = (fs::temp_directory_path() / "b.png").string();
+    for (const auto& [path, selected] :
+         {std::pair{mNative + "/b.png", "010"}, std::pair{mNative + "/../" + mFolder + "/../../b.png", "000"},
+          std::pair{outside, "000"}})
+    {
+        SCOPED_TRACE(path);
+        Run("scene:SelectTOsByPPM(0, 0)");
+        dropped->mPath = win::EnginePath(path);
+        EXPECT_EQ(Run("scene:SelectTOsByDroppedTexture() return 0"), "0");
+        EXPECT_EQ(Selected(), selected);
+    }
+}
+
+TEST_F(SceneEditorScripts, TransformsOfTheSelectionTakeNoNaN)
+{
+    TO* rock = AddRock("a.png", VectorF(4, 0), 2.0f);
+    rock->mSelected = true;
+    Light* light = mScene->mLights.AddLight(true);
+    light->mIncludeInScene = true;
+    light->mSelected = true;
+    light->mPosition = VectorF(-4, 0);
+    light->SetRadius(2.0f);
+
+    EXPECT_EQ(Run("scene:STO_Scale(100, true) return 0"), "0");
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(4, 0)));
+    EXPECT_FLOAT_EQ(light->mRadius, 2.0f);
+    EXPECT_EQ(Run("scene:STO_Rotate(90, true) return 0"), "0");
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(0, -4)));
+    EXPECT_TRUE(Near(light->mPosition, VectorF(0, 4)));
+    EXPECT_EQ(Run("scene:STO_MoveXY(0/0, 1) return 0"), "0");
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(0, -3)));
+    EXPECT_EQ(Run("scene:STO_FlipY(true) return 0"), "0");
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(0, 5)));
+    for (const char* call : {"scene:STO_Rotate(1/0, true)", "scene:STO_Scale(0/0, false)"})
+    {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(Run(std::string(call) + " return 0"), "0");
+        EXPECT_TRUE(std::isfinite(rock->GetCenter().mX) && std::isfinite(rock->GetCenter().mY));
+        EXPECT_TRUE(std::isfinite(light->mPosition.mX) && std::isfinite(light->mRadius));
+    }
+}
+
+TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
+{
+    MO* named = mScene->AddMO(false);
+    MO* unnamed = mScene->AddMO(false);
+    ASSERT_TRUE(named && unnamed);
+    named->mName = "Crate 1";
+    unnamed->mName = "  ";
+    const std::string list = Run("return scene:GetAllMOsInArray()");
+    const std::string tail = "'Crate%201','%28no%20name%29']";
+    ASSERT_GE(list.size(), tail.size());
+    EXPECT_EQ(list.substr(list.size() - tail.size()), tail) << list;
+    EXPECT_EQ(list.front(), '[');
+    mScene->DeleteMO(unnamed);
+    mScene->DeleteMO(named);
+}
+
+}  // namespace
+}  // namespace SLV
