@@ -5,6 +5,7 @@ set(SOURCES
   EditModePages.cpp
   EditWindow.cpp
   EditWindowFrame.cpp
+  EditWindowVideo.cpp
   EditWindowMan.cpp
   FileResourceHandler.cpp
   LoadingScreen.cpp
