@@ -34,6 +34,8 @@ public:
     virtual void ClearAllDragItems() {}
     // The scene editor's selection of the frame, once its input is filled in.
     virtual void UpdateSceneEditing(Scene& /*scene*/) {}
+    // The blueprint file last dropped on or selected in the blueprint library; empty for none.
+    virtual std::string GetLastLibraryBlueprint() { return std::string(); }
 };
 
 class LibraryLoadHooks

@@ -11,6 +11,8 @@ set(SOURCES
   SceneScriptListsTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp
+  GameVideoTest.cpp
+  GameMusicTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)
