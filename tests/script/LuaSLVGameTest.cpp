@@ -122,6 +122,10 @@ TEST_F(LuaSLVGameTest, SongsAndVideosAreAskedForByName)
     Run<bool>("game:PlaySong(5, 2) return true");
     EXPECT_EQ(mGame.mMusic->mRequestedSong, 5);
     EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 2.0f);
+    // A fade that is not a number counts as 0, so the least fade.
+    Run<bool>("game:PlaySong(6, 0/0) return true");
+    EXPECT_EQ(mGame.mMusic->mRequestedSong, 6);
+    EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 0.1f);
     EXPECT_EQ(Run<std::string>("return game:GetCurrentSongPlaying()"), "");
 
     Run<bool>("game:PlayVideo('../Intro.avi', 1) return true");
