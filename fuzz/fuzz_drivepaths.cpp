@@ -3,7 +3,10 @@
 // drive's folder when the system reads it, and a name that no file can have
 // (one holding a NUL) must reach no file: a probe file in the data folder
 // catches a name cut short at the NUL. A dropped texture's name is given
-// only for a file that resolves inside the Textures folder.
+// only for a file that resolves inside the Textures folder. The bytes as a
+// page's sound path (percent escapes, "/" between folders) find only the one
+// file the sound library lists, and a name passed as a plain file name holds
+// no folder or drive.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +15,10 @@
 
 #include <unistd.h>
 
+#include "audio/SoundLib.h"
 #include "editor/SceneSelection.h"
+#include "foundation/PathText.h"
+#include "game/GameSoundPreviews.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "platform/win/WinApi.h"
@@ -24,6 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string gProbe;
+SoundLib* gSounds = nullptr;
+AudioFile* gWind = nullptr;
 
 void RemoveProbe() { unlink(gProbe.c_str()); }
 
@@ -52,6 +60,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Refused paths are reported on the debugger output (stderr).
     if (FILE* quiet = std::fopen("/dev/null", "w"))
         stderr = quiet;
+    gSounds = new SoundLib();
+    gWind = gSounds->AddFile(u"Ambience\\wind.wav");
     gProbe = win::NativePath(ResolvePath(u"DATA:slv_fuzz_probe.lua"));
     if (FILE* probe = std::fopen(gProbe.c_str(), "wb"))
     {
@@ -88,6 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!Inside(named, textures) || named == textures)
             __builtin_trap();
     }
+
+    // The page's sound path: any escape, well formed or not.
+    const std::string pagePath(reinterpret_cast<const char*>(data), size);
+    AudioFile* found = FindPreviewFile(pagePath);
+    if (found && found != gWind)
+        __builtin_trap();
+
+    const std::u16string notInPlainNames(u"/\\:\0", 4);
+    if (IsPlainFileName(path) &&
+        (path == u"." || path == u".." || path.find_first_of(notInPlainNames) != std::u16string::npos))
+        __builtin_trap();
 
     const bool hasNul = path.find(char16_t(0)) != std::u16string::npos;
     const bool exists = FileExists(path);

@@ -7,4 +7,6 @@ set(SOURCES
   make_blueprint_menu.cpp
   make_particle_systems.cpp
   make_demo_scene.cpp
+  make_music.cpp
+  make_video.cpp
 )

@@ -17,6 +17,7 @@
 #include "game/SLVGame.h"
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
+#include "game/GameMusic.h"
 #include "game/WindowState.h"
 #include "gameplay/ScenePlayers.h"
 #include "ui/EditWindowMan.h"
@@ -263,7 +264,7 @@ MainLoop::PassResult MainLoop::RunPass()
         if (game.mQuit || mQuit)
             return PassResult::ExitWithSave;
         gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
-        gSoundMan->SetMusicVolume(game.GetMusicVolume());
+        gSoundMan->SetMusicVolume(game.mMusic->GetMusicGain());
         gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
         game.mFrameDriver->UpdateSoundGains();
         gAudioLib->Update();

@@ -202,4 +202,11 @@ bool IsInsideRelativeName(const std::u16string& name)
     return IsInsideRelative(name);
 }
 
+bool IsPlainFileName(const std::u16string& name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    return name.find_first_of(std::u16string(u"/\\:\0", 4)) == std::u16string::npos;
+}
+
 }  // namespace SLV

@@ -47,6 +47,9 @@ std::u16string CollapsePathDots(const std::u16string& path);
 // not empty, no leading "\" or "/", no drive ":", no ".." part and no NUL.
 bool IsInsideRelativeName(const std::string& name);
 bool IsInsideRelativeName(const std::u16string& name);
+// True for a bare file name of one folder: not empty, not "." or "..", and
+// no "/", "\", ":" or NUL in it.
+bool IsPlainFileName(const std::u16string& name);
 
 bool IsPictureExtension(const std::u16string& extension);
 bool IsAudioExtension(const std::u16string& extension);

@@ -341,10 +341,17 @@ void FrameDriver::UpdateSoundGains()
 {
     if (!gSoundMan)
         return;
-    Scene* current = mGame.mCurrentScene;
-    Scene* other = current == &mGame.mGameScene ? &mGame.mMenuScene : &mGame.mGameScene;
-    // No view mode cross-fades the two scenes yet.
-    gSoundMan->UpdateGains(current, other, 0.0f);
+    gSoundMan->UpdateGains(mGame.mCurrentScene, &mGame.mMenuScene, GetSoundMixWeight());
+}
+
+float FrameDriver::GetSoundMixWeight() const
+{
+    // While the game scene's camera leaves for or comes back from the menu,
+    // its sounds fade against the menu scene's as the picture does.
+    const Scene* current = mGame.mCurrentScene;
+    if (current != &mGame.mGameScene || !(current->mTransitionOut || current->mTransitionIn))
+        return 0.0f;
+    return current->mMappableWorld ? mGame.GetFadeToMenuAmount() : 1.0f;
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)

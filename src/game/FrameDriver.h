@@ -53,8 +53,10 @@ public:
     // The clock and update part of the frame; now in ms.
     void Advance(uint32_t now);
     std::u16string BuildCaptureFileName() const;
-    // The sound front's gain pass over the current and the other scene.
+    // The sound front's gain pass over the current and the menu scene.
     void UpdateSoundGains();
+    // How far the game scene's sounds fade against the menu scene's.
+    float GetSoundMixWeight() const;
     // Advances the frame clock to now (ms); the running time in seconds.
     float AdvanceClock(uint32_t now);
 

@@ -34,6 +34,8 @@ public:
     virtual void ClearAllDragItems() {}
     // The scene editor's selection of the frame, once its input is filled in.
     virtual void UpdateSceneEditing(Scene& /*scene*/) {}
+    // The blueprint file last dropped on or selected in the blueprint library; empty for none.
+    virtual std::string GetLastLibraryBlueprint() { return std::string(); }
     // The blueprint editor's frame: its assembly refreshed by ms, its window's
     // buttons and input with the pointer (game-window pixels, y up).
     virtual void UpdateBlueprintEditor(Scene& /*scene*/, const VectorI& /*pointer*/, int32_t /*ms*/,

@@ -12,6 +12,7 @@
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
+#include "game/GameMusic.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
@@ -184,7 +185,9 @@ void GameUpdate::Update()
     game.HandleEditCameraKeys();
 
     // Music and the cursor.
-    if (!game.mVideoPlaying)
+    if (game.mVideoPlaying)
+        game.mMusic->HoldForVideo();
+    else
         game.UpdateMusic();
     game.Cursor().UpdateCursor();
 
@@ -402,6 +405,9 @@ void GameUpdate::UpdateHelpWindow()
     }
     if (gGameInput && gGameInput->IsChordReleased(0, SDLK_F1, 0, 0))
         mHelpOpenDelay = 0.1f;
+    // The music steps back while the help window is open.
+    const EditWindow* help = game.mEditWindows.GetHelpWindow();
+    game.mMusic->SetDuckingTarget(help && help->mVisible);
 }
 
 void GameUpdate::SendKeysToFocusedWindow(const GameInput& input)

@@ -1,8 +1,13 @@
-// The video window of a playing video: no video plays yet.
 #include "game/SLVGame.h"
+
+#include "game/FrameClock.h"
+#include "game/VideoPlayback.h"
 
 namespace SLV {
 
-void SLVGame::UpdateVideo() {}
+void SLVGame::UpdateVideo()
+{
+    mVideo->Update(mClock.mFrameTime);
+}
 
 }  // namespace SLV

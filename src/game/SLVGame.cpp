@@ -15,7 +15,11 @@
 #include "game/GameInput.h"
 #include "game/FrameDriver.h"
 #include "game/EngineTuning.h"
+#include "game/GameMusic.h"
+#include "game/GameSoundPreviews.h"
 #include "game/GameUpdate.h"
+#include "game/GameUserChoices.h"
+#include "game/VideoPlayback.h"
 #include "game/PendingActions.h"
 #include "game/ScenePlayCounts.h"
 #include "game/StartupLoading.h"
@@ -87,6 +91,11 @@ SLVGame::SLVGame()
     std::tm local{};
     localtime_r(&now, &local);
     SeedFromClock(mRandom, local.tm_hour, local.tm_min, local.tm_sec);
+    // The first song is drawn from the seeded generator.
+    mMusic = std::make_unique<GameMusic>(*this);
+    mVideo = std::make_unique<VideoPlayback>(*this);
+    mSoundPreviews = std::make_unique<GameSoundPreviews>(mRandom);
+    mUserChoices = std::make_unique<GameUserChoices>(*this);
     mMenuScene.mIsMenuScene = true;
     mCurrentScene = &mGameScene;
     mSceneForPreloading.Identity().SetName("SceneForPreloading");
@@ -217,7 +226,7 @@ void SLVGame::RunHookOnSceneUnload()
 
 void SLVGame::AbortPlayingVideo()
 {
-    // No video plays yet.
+    mVideo->Skip();
 }
 
 void SLVGame::LoadSceneByPath(const std::u16string& path, bool)
@@ -230,7 +239,7 @@ void SLVGame::LoadSceneByPath(const std::u16string& path, bool)
 
 void SLVGame::UpdateMusic()
 {
-    // No music plays yet.
+    mMusic->Update(mClock.mFrameTime, mClock.mFrameTimeMs);
 }
 
 bool SLVGame::SpawnSceneFragment(const std::u16string&, bool, bool, bool)

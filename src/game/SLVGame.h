@@ -34,7 +34,10 @@ class LibraryLoadHooks;
 class EditWindowMan;
 class EngineFileWatchers;
 class EngineTuning;
+class GameMusic;
+class GameSoundPreviews;
 class GameUpdate;
+class GameUserChoices;
 class PendingActions;
 struct FrameClock;
 struct MainWindowState;
@@ -45,6 +48,7 @@ class Scene;
 class ScenePlayCounts;
 class SceneSwitcher;
 class StartupLoading;
+class VideoPlayback;
 
 class SLVGame : public has_slots<>
 {
@@ -99,7 +103,7 @@ public:
     void CheckZoomOutToMenu();
     void HandleEditCameraKeys();
     void HandleGameKeys(int32_t mode);
-    // The video window of a playing video; filled by its own step.
+    // The video window of a playing video, once per frame (VideoPlayback).
     void UpdateVideo();
 
     // Saves the user configuration (local file and cloud) under the
@@ -110,6 +114,8 @@ public:
     float GetMusicVolume();
     void RunHookOnGameQuit();
     void RunHookOnSceneUnload();
+    // A skip of the playing video (VideoPlayback::Skip): the main loop calls
+    // it on every mouse-button release.
     void AbortPlayingVideo();
     void LoadSceneByPath(const std::u16string& path, bool flag);
     // Sets the scene-load request the main loop polls; an empty path clears it.
@@ -119,7 +125,7 @@ public:
     // Deletes the files the scene blueprint library lists; the library is not reloaded.
     void DeleteAllSceneBlueprintFiles();
 
-    // Music: the playlist step; nothing plays yet.
+    // The music's step of the update (GameMusic::Update).
     void UpdateMusic();
     // Copies the content of a fragment or scene file into the current scene;
     // false when the file can be loaded neither way.
@@ -264,6 +270,10 @@ public:
     std::unique_ptr<GameUpdate> mUpdate;
     std::unique_ptr<PendingActions> mPendingActions;
     std::unique_ptr<EngineTuning> mTuning;
+    std::unique_ptr<GameMusic> mMusic;
+    std::unique_ptr<VideoPlayback> mVideo;
+    std::unique_ptr<GameSoundPreviews> mSoundPreviews;
+    std::unique_ptr<GameUserChoices> mUserChoices;
 
 private:
     // Never null: the do-nothing defaults until the layers above set theirs.

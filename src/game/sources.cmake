@@ -23,5 +23,9 @@ set(SOURCES
   SceneSwitching.cpp
   GameHotkeys.cpp
   GameVideo.cpp
+  GameMusic.cpp
+  GameSoundPreviews.cpp
+  GameUserChoices.cpp
+  VideoPlayback.cpp
   EditingSwitches.cpp
 )

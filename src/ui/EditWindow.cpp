@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "audio/VideoDecoderFFMpeg.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -59,6 +60,8 @@ EditWindow::EditWindow() = default;
 
 EditWindow::~EditWindow()
 {
+    // The decoder's thread calls into this window: it ends first.
+    StopVideo();
     // The view goes first: its signals reach this window.
     mView.reset();
     ReleaseTextures();

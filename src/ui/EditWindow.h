@@ -7,14 +7,19 @@
 // 28-pixel title bar lies above the top edge.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
 #include "foundation/Signals.h"
 #include "foundation/Vector.h"
+#include "audio/VideoDecoder.h"
 #include "render/Mesh.h"
 #include "ui/UIView.h"
 #include "world/Camera.h"
@@ -26,6 +31,7 @@ namespace SLV {
 
 class Picture;
 class Texture;
+class VideoDecoderFFMpeg;
 
 // The SDL window of a detached edit window; destroys it.
 struct NativeWindow
@@ -172,6 +178,30 @@ public:
 
     void AddDropTarget(int32_t itemType, const std::string& caption, const std::string& lua, const RectI& rect);
 
+    // Video in place of the page (EditWindowVideo.cpp). The decoder's thread
+    // queues at most five frames ahead; the main thread shows the one nearest
+    // the clock, which follows the intro music.
+    // Opens "Video\<name>" of the data drive; false, without a video, when it cannot.
+    bool LoadVideo(const std::u16string& name);
+    // False, with playing clear, when there is no video or it does not start.
+    bool StartVideo();
+    void StopVideo();
+    // Once per frame: the intro music after five updates, the clock while no
+    // music can drive it (seconds: the frame time), and the end of the video.
+    void UpdateVideo(float seconds);
+    // Copies the frame nearest the clock (size: its width and height, 4 bytes a
+    // pixel); false, copying nothing, when there is none or it is already shown.
+    bool CopyVideoFrame(uint8_t* destination, const VectorI& size);
+    // The video quad fitted into the window, or null without a video texture.
+    Mesh* GetVideoMesh();
+    // The decoder's frame callback (decoder thread); false ends decoding.
+    bool OnVideoFrame(std::unique_ptr<VideoDecoder::VideoDataInfo>&& frame);
+    bool IsVideoPlaying() const { return mVideoPlaying.load(); }
+    // The time of the queued frame nearest the clock, the earlier on a tie;
+    // -1 when none or when it is the frame shown. Takes the queue's lock.
+    float PickVideoFrameTime();
+    int32_t CountQueuedVideoFrames();
+
     // View signal slots.
     void OnFinishLoad(const std::string& path, bool mainFrame);
     void OnFailLoad(const std::string& path, const std::string& error, bool mainFrame);
@@ -285,7 +315,27 @@ public:
     std::unique_ptr<NativeWindow> mNativeWindow;
     EditWindowRect mNativeRect;  // zero until first detached
 
+    // Video playback; the queue, the highest number and the shown frame are
+    // guarded by mVideoMutex.
+    std::unique_ptr<VideoDecoderFFMpeg> mVideoDecoder;
+    std::deque<std::unique_ptr<VideoDecoder::VideoDataInfo>> mVideoFrames;
+    float mShownVideoTime = -1.0f;
+    int32_t mShownVideoFrame = -1;
+    int32_t mHighestVideoFrame = 0;
+    float mVideoClock = 0.0f;  // seconds
+    int32_t mIntroMusicCountdown = -1;
+    std::atomic<bool> mVideoPlaying{false};
+    std::mutex mVideoMutex;
+    std::condition_variable mVideoWake;
+    VectorI mVideoSize;
+    Texture* mVideoTexture = nullptr;
+    Mesh mVideoMesh;
+
 private:
+    // Under mVideoMutex.
+    void UpdateVideoClock();
+    int32_t PickVideoFrameLocked() const;
+    void ReleaseVideoTexture();
     bool IsHelpWindow() const { return mKind == KindHelp; }
     void ReleaseTextures();
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/PlayerInput.h"
 
@@ -334,9 +337,24 @@ void EditWindowMan::SelectEditPage(int32_t mode)
     }
 }
 
-void EditWindowMan::PlayVideo(const std::u16string&)
+bool EditWindowMan::PlayVideo(const std::u16string& name)
 {
-    // No window plays video yet.
+    // Scripts give the name: it may only pick a file of the video folder.
+    if (!IsPlainFileName(name))
+    {
+        std::string shown = WStringToString(name);
+        for (char& c : shown)
+            if (uint8_t(c) < 0x20)
+                c = '?';
+        SLVLogger::Error("PlayVideo: \"" + shown + "\" is not a file name of the Video folder");
+        return false;
+    }
+    EditWindow* window = GetWindowOfKind(EditWindow::KindPage1080);
+    if (!window)
+        return false;
+    window->Show();
+    BringToFront(IndexOf(window));
+    return window->LoadVideo(name) && window->StartVideo();
 }
 
 void EditWindowMan::RelayoutFrames()

@@ -59,8 +59,10 @@ public:
     void ToggleHelpWindow(const VectorI& screenSize);
     void CloseWindow(int32_t index);
     void SelectEditPage(int32_t mode);
-    // The full-window video page; no window plays video yet.
-    void PlayVideo(const std::u16string& name);
+    // Shows the full-window video window and plays "Video\<name>" in it. A
+    // name that is not a plain file name is refused with a message; false
+    // when the video does not play.
+    bool PlayVideo(const std::u16string& name);
 
     // Marks every frame for rebuilding after the main window's size changed.
     void RelayoutFrames();

@@ -7,8 +7,6 @@
 #include "audio/mixer/SampleSource.h"
 #include "audio/mixer/SoundBuffer.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -80,72 +78,6 @@ std::vector<int16_t> Sine(int channels, int frames, float period)
     for (int k = 0; k < frames; ++k)
         for (int c = 0; c < channels; ++c)
             out.push_back(int16_t(std::lround(20000.0 * std::sin(6.283185307 * (k + 5 * c) / period))));
-    return out;
-}
-
-Bytes MakeOgg(int channels, int rate, int frames)
-{
-    vorbis_info info;
-    vorbis_info_init(&info);
-    EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.3f), 0);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
-
-    Bytes out;
-    ogg_page page;
-    auto flush = [&](bool all) {
-        while (all ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page))
-        {
-            out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-            out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-        }
-    };
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    flush(true);
-
-    const int chunk = 1024;
-    for (int done = 0; done <= frames;)
-    {
-        int n = std::min(chunk, frames - done);
-        if (n > 0)
-        {
-            float** buffer = vorbis_analysis_buffer(&dsp, n);
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    buffer[c][i] = 0.5f * std::sin(6.2831853f * float(done + i + 7 * c) / 53.0f);
-        }
-        vorbis_analysis_wrote(&dsp, n);
-        done += n;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                ogg_stream_packetin(&stream, &packet);
-                flush(false);
-            }
-        }
-        if (n == 0)
-            break;
-    }
-    flush(true);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "audio/mixer/AudioAllocator.h"
 #include "audio/mixer/AudioFormat.h"
+#include "media/OggWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,7 @@ Bytes MakeWav16(int channels, int rate, const std::vector<int16_t>& samples);
 // phase-shifted so that left and right differ).
 std::vector<int16_t> Sine(int channels, int frames, float period = 37.0f);
 
-// An Ogg Vorbis file of frames of a sine on every channel.
-Bytes MakeOgg(int channels, int rate, int frames);
+using media::MakeOgg;
 
 // A data source over bytes (which must outlive it); optionally without seek
 // and tell, as a pipe would be.

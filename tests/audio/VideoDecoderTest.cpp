@@ -1,8 +1,8 @@
 #include "audio/VideoDecoderFFMpeg.h"
 
 #include "Fixtures.h"
-#include "VideoFixtures.h"
 #include "foundation/SLVLogger.h"
+#include "media/VideoWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,10 @@ namespace SLV::test {
 namespace {
 
 using namespace std::chrono_literals;
+using media::QuadrantColour;
+using media::Rgb;
+using media::VideoParams;
+using media::WriteVideo;
 using Pictures = std::vector<std::unique_ptr<VideoDecoder::VideoDataInfo>>;
 
 // What a callback received, filled on the decoder's thread.

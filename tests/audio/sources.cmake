@@ -6,7 +6,6 @@ set(SOURCES
   AudioEffectsTest.cpp
   AudioStreamTest.cpp
   AudioDeviceTest.cpp
-  VideoFixtures.cpp
   VideoDecoderTest.cpp
   SoundSetTest.cpp
   AudioLibTest.cpp

@@ -13,6 +13,8 @@ set(SOURCES
   EditModePagesTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp
+  GameVideoTest.cpp
+  GameMusicTest.cpp
   EditWindowFramesTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

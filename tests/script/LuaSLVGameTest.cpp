@@ -1,6 +1,8 @@
 #include "script/bind/LuaSLVGame.h"
 
 #include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/GameMusic.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
@@ -73,6 +75,64 @@ TEST_F(LuaSLVGameTest, DeletingSceneBlueprintFilesKeepsTheLibraryListing)
     EXPECT_FALSE(fs::exists(native + "/b.png"));
     EXPECT_TRUE(fs::exists(native + "/keep.txt"));
     EXPECT_EQ(library.mFiles.files.count, 2);
+}
+
+TEST_F(LuaSLVGameTest, TheNextStartsSceneIsReadWithoutBeingOverwritten)
+{
+    UserConfig config;
+    UserConfig* previous = gUserConfig;
+    gUserConfig = &config;
+    Run<bool>("game:SetLoadSceneOnNextGameStart('Glebora Kelvans') return true");
+    EXPECT_EQ(Run<std::string>("return game:GetLoadSceneOnNextGameStart()"), "Glebora Kelvans");
+    EXPECT_EQ(config.mLoadSceneOnNextGameStart, "Glebora Kelvans");
+    config.mStandardKelvanPicture = "Kelvan Crazy Bob.bp";
+    EXPECT_EQ(Run<std::string>("return game:GetStandardKelvan()"), "Kelvan Crazy Bob");
+    EXPECT_EQ(Run<std::string>("return game:GetStandardKelvanFN()"), "Kelvan Crazy Bob.png");
+    gUserConfig = previous;
+}
+
+TEST_F(LuaSLVGameTest, TheGamesRandomNumbersKeepTheirRanges)
+{
+    // Drawn often enough that each end shows up.
+    EXPECT_TRUE(Run<bool>("local three = false "
+                          "for i = 1, 2000 do local n = game:GetNDRandomI(3) "
+                          "  if n < 0 or n > 3 then return false end if n == 3 then three = true end end "
+                          "return three"));
+    EXPECT_TRUE(Run<bool>("for i = 1, 5000 do local x = game:GetNDRandom() "
+                          "  if x <= 0 or x > 1 then return false end end return true"));
+    EXPECT_TRUE(Run<bool>("local plus, minus = false, false "
+                          "for i = 1, 2000 do local x = game:GetNDRandomFS(1, 2) "
+                          "  if x >= 1 and x <= 2 then plus = true elseif x >= -2 and x <= -1 then minus = true "
+                          "  else return false end end "
+                          "return plus and minus"));
+    // They come from the game's generator alone.
+    const RandomPosition before = mGame.mRandom.GetPosition();
+    Run<bool>("game:GetNDRandomBool() game:GetNDRandomF(2) game:GetNDRandomF(1, 2) game:GetNDRandomI(1, 9) "
+              "game:GetNDRandomFS(3) return true");
+    EXPECT_NE(mGame.mRandom.GetState(), before.mState);
+}
+
+TEST_F(LuaSLVGameTest, SongsAndVideosAreAskedForByName)
+{
+    EXPECT_TRUE(Run<bool>("local songs = game:GetAllSongs() "
+                          "return #songs == 17 and songs[1] == '2 Alone.ogg' and songs[17] == '18 Stargazer.ogg'"));
+    Run<bool>("game:PlaySong('4 Enter Glebora.ogg', 0) return true");
+    EXPECT_EQ(mGame.mMusic->mRequestedSong, 2);
+    EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 0.1f);
+    Run<bool>("game:PlaySong(5, 2) return true");
+    EXPECT_EQ(mGame.mMusic->mRequestedSong, 5);
+    EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 2.0f);
+    // A fade that is not a number counts as 0, so the least fade.
+    Run<bool>("game:PlaySong(6, 0/0) return true");
+    EXPECT_EQ(mGame.mMusic->mRequestedSong, 6);
+    EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 0.1f);
+    EXPECT_EQ(Run<std::string>("return game:GetCurrentSongPlaying()"), "");
+
+    Run<bool>("game:PlayVideo('../Intro.avi', 1) return true");
+    EXPECT_TRUE(mGame.mVideoToPlay.empty());
+    Run<bool>("game:PlayVideo('Intro.avi', -4) return true");
+    EXPECT_EQ(mGame.mVideoToPlay, u"Intro.avi");
+    EXPECT_EQ(mGame.mVideoSkipTime, 0.0f);
 }
 
 }  // namespace

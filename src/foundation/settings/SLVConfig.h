@@ -60,6 +60,8 @@ public:
     bool SaveSettingsFile();
 
     std::string mBuildLabel = "TEST BUILD";
+    // The user and computer key of the developer's machine, where a video can be skipped at once.
+    std::string mDeveloperMachineName = "Tavo-QEN";
     bool mAudioEnabled = true;
     bool mParallelismEnabled = true;
     bool mSingleUpdateCall = true;

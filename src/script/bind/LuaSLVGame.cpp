@@ -59,6 +59,9 @@ void RegisterSLVGameClass(lua_State* state)
     AddGameObjectMethods(game);
     AddSceneSwitchingMethods(game);
     AddEngineTuningMethods(game);
+    AddSoundMethods(game);
+    AddVideoMethods(game);
+    AddMiscMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)

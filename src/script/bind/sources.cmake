@@ -20,6 +20,9 @@ set(SOURCES
   LuaMaterialLists.cpp
   LuaPS.cpp
   LuaSLVGame.cpp
+  LuaSLVGameMisc.cpp
+  LuaSLVGameSound.cpp
+  LuaSLVGameVideo.cpp
   LuaScene.cpp
   LuaSceneHTML.cpp
   LuaSceneSwitching.cpp

@@ -19,5 +19,11 @@ void AddGameObjectMethods(SLVGameClass& game);
 void AddEngineTuningMethods(SLVGameClass& game);
 // Scene loads and switches between the game and the menu scene, the restart.
 void AddSceneSwitchingMethods(SLVGameClass& game);
+// Sound previews, the volumes and the music.
+void AddSoundMethods(SLVGameClass& game);
+// Full-window videos.
+void AddVideoMethods(SLVGameClass& game);
+// The game's random numbers, the standard Kelvan, the scene of the next start.
+void AddMiscMethods(SLVGameClass& game);
 
 }  // namespace SLV

@@ -1,13 +1,13 @@
-// Small video files written at test time with FFmpeg's own encoders: frames
-// of four flat quadrants whose colours follow the frame number, and a quiet
-// tone. No media is shipped or downloaded.
+// Small video files written with FFmpeg's own encoders: frames of four flat
+// quadrants whose colours follow the frame number, and a quiet tone. The
+// video tests and the shipped video's maker share it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace SLV::test {
+namespace SLV::media {
 
 struct VideoParams
 {
@@ -34,4 +34,4 @@ Rgb QuadrantColour(int frame, int quadrant);
 // empty with the reason in error.
 std::string WriteVideo(const std::string& path, const VideoParams& params, std::string& error);
 
-}  // namespace SLV::test
+}  // namespace SLV::media

@@ -1,4 +1,4 @@
-#include "VideoFixtures.h"
+#include "media/VideoWriter.h"
 
 #include <cmath>
 #include <memory>
@@ -11,7 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace SLV::test {
+namespace SLV::media {
 
 namespace {
 
@@ -226,4 +226,4 @@ std::string WriteVideo(const std::string& path, const VideoParams& params, std::
     return used;
 }
 
-}  // namespace SLV::test
+}  // namespace SLV::media

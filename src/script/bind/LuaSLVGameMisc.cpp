@@ -1,0 +1,64 @@
+// slv's small operations: the game's own random numbers (never a scene's, so
+// a scene's replay stays the same), the standard Kelvan, the scene of the
+// next start and whether scripts' prints are shown.
+#include <string>
+
+#include "foundation/settings/UserConfig.h"
+#include "game/GameUserChoices.h"
+#include "game/SLVGame.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
+#include "ui/EditWindowMan.h"
+
+namespace SLV {
+
+namespace {
+
+int GetNDRandomI(SLVGame& game, int n) { return game.mRandom.GetRandomI(n); }
+int GetNDRandomIRange(SLVGame& game, int a, int b) { return game.mRandom.GetRandomI(a, b); }
+bool GetNDRandomBool(SLVGame& game) { return game.mRandom.GetRandomBool(); }
+float GetNDRandom(SLVGame& game) { return game.mRandom.GetRandom(); }
+float GetNDRandomF(SLVGame& game, float x) { return game.mRandom.GetRandomF(x); }
+float GetNDRandomFRange(SLVGame& game, float a, float b) { return game.mRandom.GetRandomF(a, b); }
+float GetNDRandomFS(SLVGame& game, float x) { return game.mRandom.GetRandomFS(x); }
+float GetNDRandomFSRange(SLVGame& game, float a, float b) { return game.mRandom.GetRandomFS(a, b); }
+
+std::string GetStandardKelvan(SLVGame& game) { return game.mUserChoices->GetStandardKelvan(); }
+std::string GetStandardKelvanFN(SLVGame& game) { return game.mUserChoices->GetStandardKelvanFN(); }
+void SetStandardKelvan(SLVGame& game, const std::string& file) { game.mUserChoices->SetStandardKelvan(file); }
+void SetStandardKelvanByDrop(SLVGame& game) { game.mUserChoices->SetStandardKelvanByDrop(); }
+std::string GetLoadSceneOnNextGameStart(SLVGame& game) { return game.mUserChoices->GetLoadSceneOnNextGameStart(); }
+void SetLoadSceneOnNextGameStart(SLVGame& game, const std::string& name)
+{
+    game.mUserChoices->SetLoadSceneOnNextGameStart(name);
+}
+bool GetCleanLuaResWindow(SLVGame& game) { return game.mCleanLuaResWindowOnSceneReset; }
+void SetCleanLuaResWindow(SLVGame& game, bool on) { game.mCleanLuaResWindowOnSceneReset = on; }
+bool LuaPrintsEnabled(SLVGame& game)
+{
+    return game.mEditWindows.mShownOnce || (gUserConfig && gUserConfig->mDebugKeysEnabled);
+}
+
+}  // namespace
+
+void AddMiscMethods(SLVGameClass& game)
+{
+    game.def("GetNDRandomI", &GetNDRandomI)
+        .def("GetNDRandomI", &GetNDRandomIRange)
+        .def("GetNDRandomBool", &GetNDRandomBool)
+        .def("GetNDRandom", &GetNDRandom)
+        .def("GetNDRandomF", &GetNDRandomF)
+        .def("GetNDRandomF", &GetNDRandomFRange)
+        .def("GetNDRandomFS", &GetNDRandomFS)
+        .def("GetNDRandomFS", &GetNDRandomFSRange)
+        .def("GetStandardKelvan", &GetStandardKelvan)
+        .def("GetStandardKelvanFN", &GetStandardKelvanFN)
+        .def("SetStandardKelvan", &SetStandardKelvan)
+        .def("SetStandardKelvanByDrop", &SetStandardKelvanByDrop)
+        .def("GetLoadSceneOnNextGameStart", &GetLoadSceneOnNextGameStart)
+        .def("SetLoadSceneOnNextGameStart", &SetLoadSceneOnNextGameStart)
+        .def("GetCleanLuaResWindowOnSceneReset", &GetCleanLuaResWindow)
+        .def("SetCleanLuaResWindowOnSceneReset", &SetCleanLuaResWindow)
+        .def("LuaPrintsEnabled", &LuaPrintsEnabled);
+}
+
+}  // namespace SLV
