@@ -166,7 +166,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
-    s.Physics().StepPhysics(s.mEffects->StepHooks());
+    s.Physics().StepPhysics(s.Effects().StepHooks());
     // Radars and the players' focus points.
     s.UpdateRadars();
     s.Players().UpdateControllerFocusPoints();

@@ -7,6 +7,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
@@ -142,7 +143,7 @@ void SceneSetUp::Reset()
     // The handlers' references live in the state about to close.
     s.HTMLElements().ClearUIHTMLElements();
     s.mLuaMan->Close();
-    s.mEffTriggeredInfo.Clear();
+    s.Effects().mEffTriggeredInfo.Clear();
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
     s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
     s.mChangedLights.SetSize(0, s.mChangedLights.capacity);

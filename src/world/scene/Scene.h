@@ -63,11 +63,7 @@ class SceneCameraFraming;
 class SceneCameras;
 class SceneContent;
 class SceneDayLight;
-class DecalSettings;
-class Material;
 class MaterialEffects;
-struct MOContact;
-class IntervalF;
 class SceneCopies;
 class SceneDrawLists;
 class SceneMeasureLines;
@@ -131,6 +127,10 @@ public:
     const SceneTools& Tools() const { return *mTools; }
     SceneCopies& Copies() { return *mCopies; }
     const SceneCopies& Copies() const { return *mCopies; }
+    MaterialEffects& Effects() { return *mEffects; }
+    const MaterialEffects& Effects() const { return *mEffects; }
+    SceneContent& Content() { return *mContent; }
+    const SceneContent& Content() const { return *mContent; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -307,49 +307,8 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Material effects (gameplay/MaterialEffects.h): what particles, contacts,
-    // breaks, heat and Aurium show on MOs and terrain according to their
-    // materials. Effects never fail loudly: what is missing is skipped.
-    void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
-    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float decalSize, int32_t pointIndex);
-    // The particle's velocity comes back slowed down by the material.
-    void EntryWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float weight, float decalSize,
-                      int32_t pointIndex);
-    void ExitWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float decalSize,
-                     int32_t pointIndex);
-    // Heat or acid of a particle that hit the MO's outline at the point index.
-    void HeatMOByParticle(MO* mo, int32_t pointIndex, float heat);
-    void EtchMOByParticle(MO* mo, int32_t pointIndex, float power, float meltSpeed);
-    void PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int32_t firstPoint, int32_t count,
-                                 const IntervalF& spacing, uint8_t kind);
-    void TriggerGrindEffects(const MOContact& contact, MO* mo);
-    void TriggerHitEffects(const MOContact& contact, MO* mo);
-    void GrindMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,
-                 int32_t pointIndex);
-    void HitMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,
-               int32_t pointIndex);
-    void PlayGrindSound(MO* mo, Material* material, float impulse);
-    void PlayHitSound(MO* mo, Material* material, float impulse);
-    void PlayFootstepSound(MO* mo, Material* material, float impulse);
-    void SpawnBurnPSs(MO* mo);
-    void SpawnAshPSs(MO* mo);
-    void SpawnMeltPSs(MO* mo);
-    void SpawnAuriumChargePSs(MO* mo);
-    void ApplyMaterialSettingsToAllMOs();
-    // Newest first, at most 30 lines; only edit mode adds them.
-    void AddEffTriggeredInfo(const std::string& text);
-    std::string GetEffTriggeredInfo() const;
-    std::string GetEffTriggeredInfoColors() const;
-    // Shard particles of a colour; nothing for a transparent one.
-    void EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count);
-    void EmitMOShards(MO* mo, int32_t count, float minSpeed, float maxSpeed);
-    // A "Material PSs" library file loaded as a temporary assembly of the
-    // scene; null when it cannot be read. DeleteAssembly removes an assembly
-    // and its particle systems from the scene and deletes it.
-    Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
-    // A "Particle Systems" file loaded as a temporary assembly; null when it cannot be read.
-    Assembly* LoadPSAssembly(const std::u16string& fileName);
-    // Deletes the assembly with everything it owns; false only for null.
+    // Removes an assembly and its particle systems from the scene and
+    // deletes it with everything it owns; false only for null.
     bool DeleteAssembly(Assembly* assembly);
     // Takes the radar out of mRadars and destroys it; null does nothing.
     void DeleteRadar(Radar* radar) { mRadars.DeleteRadar(radar); }
@@ -384,14 +343,6 @@ public:
                                     bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
                                     bool registerScript);
 
-    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
-    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
-    void TriggerMaterialEffects(MO* mo);
-    void UpdateMOThermalEffects(MO* mo);
-    void UpdateMOAuriumCharge(MO* mo);
-    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
-    void EmitAshAt(MO* mo, VectorF localPoint);
-    void ExplodeMO(MO* mo);
     // Breaks the joint at index of mJoints (assembly/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
     bool BreakJointNow(int32_t index);
@@ -454,7 +405,6 @@ public:
     PS* AddPS(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
     PS* BoomPS(const std::string& name, const VectorF& position);
-    PS* AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers);
     void DeleteMO(MO* mo);
     void DeleteAllMOs(bool includeTwin);
     void DeleteAssemblyContents(Assembly* assembly);
@@ -634,7 +584,6 @@ public:
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     int32_t mEditMaterialPSSlot = 0;
-    StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
     Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
@@ -664,7 +613,6 @@ public:
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
-    MaterialEffects* mEffects = nullptr;
     SceneUpdate* mUpdate = nullptr;
     SceneServices* mServices = nullptr;
     SceneHolograms* mHolograms = nullptr;
@@ -680,6 +628,7 @@ private:
     std::unique_ptr<SceneMeasureLines> mMeasure;
     std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;
+    std::unique_ptr<MaterialEffects> mEffects;
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
