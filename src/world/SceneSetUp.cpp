@@ -14,6 +14,7 @@
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
+#include "gameplay/SceneServices.h"
 #include "gameplay/SceneTools.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
@@ -239,7 +240,7 @@ void SceneSetUp::Reset()
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
     s.mMOs.UpdateOverlapPairs();
-    s.SelectKelvanAssembly();
+    s.Services().SelectKelvanAssembly();
     s.mEditMaterialPSSlot = 0;
 }
 

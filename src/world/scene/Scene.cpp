@@ -1,6 +1,7 @@
 #include "world/scene/Scene.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
@@ -92,7 +93,6 @@ Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
       mUpdate(new SceneUpdate(*this)),
-      mServices(new SceneServices(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mGrouping(new SceneGrouping(*this)),
@@ -104,12 +104,14 @@ Scene::Scene()
       mEffects(std::make_unique<MaterialEffects>(*this, *mContent, *mSounds)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
+      mAssemblyMoves(std::make_unique<SceneAssemblyMoves>(*mFields)),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
       mCameras(std::make_unique<SceneCameras>(*this)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
+      mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
                                           *mConstructs)),
@@ -173,7 +175,7 @@ Scene::~Scene()
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
-    delete mServices;
+    mServices.reset();
     delete mUpdate;
     delete mContent;
     mEffects.reset();
@@ -281,7 +283,7 @@ void Scene::UpdateLayersForCamera()
     const Camera& camera = mCameras->GetFinalCamera();
     mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
                         camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
-                        mZoomFadeInnerLimit, mZoomFadeOuterLimit);
+                        mServices->mZoomFadeInnerLimit, mServices->mZoomFadeOuterLimit);
     if (const Layer* main = mLayers.GetLayer(0))
         mDrawOptions.mMainLayerViewRect = main->mViewRect;
 }

@@ -45,6 +45,7 @@ class ActivityBlueprint;
 class Assembly;
 class Construct;
 class ConstructList;
+class SceneAssemblyMoves;
 class SceneConstructs;
 class SceneHolograms;
 class SceneTools;
@@ -127,6 +128,9 @@ public:
     const SceneTools& Tools() const { return *mTools; }
     SceneCopies& Copies() { return *mCopies; }
     const SceneCopies& Copies() const { return *mCopies; }
+    SceneAssemblyMoves& AssemblyMoves() { return *mAssemblyMoves; }
+    SceneServices& Services() { return *mServices; }
+    const SceneServices& Services() const { return *mServices; }
     MaterialEffects& Effects() { return *mEffects; }
     const MaterialEffects& Effects() const { return *mEffects; }
     SceneContent& Content() { return *mContent; }
@@ -147,7 +151,6 @@ public:
     // Empties the simulated world and rebuilds it from the activity before play.
     void Reset();
     void CreateActivityAssemblies(bool playersOnly);
-    void SelectKelvanAssembly();
     void ComputeLayers();
     void RunPostLoadStages();
     void PausePlaySwitch();
@@ -160,12 +163,6 @@ public:
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();
     void ResetStatistics();
-    // Moves an assembly (and what is joined to it) so that its approximate
-    // position reaches target; with turn, turned along the change of gravity.
-    void MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bool turn);
-    void MoveAssemblyBy(Assembly* assembly, float angle, const VectorF& pivot, const VectorF& offset, bool movePSs);
-    // Angular velocities are held to [-50, 50].
-    void SetAssemblyVelocity(Assembly* assembly, const VectorF& velocity);
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
@@ -416,29 +413,6 @@ public:
     void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index, bool twin);
 
-    // Services (gameplay/SceneServices.cpp).
-    void SetAssemblyActive(Assembly* assembly, bool on);
-    bool IsPointInActiveFragment(const VectorF& point) const;
-    Assembly* GetSelectedAssembly() const;
-    void SelectAssemblyMO(int32_t index);
-    void SelectAssemblyJoint(int32_t index);
-    void SelectAssemblyPS(int32_t index);
-    void SelectAssemblyLight(int32_t index);
-    void PutPlayerInsideVehicle();
-    void DrawCompass();
-    // The compass under the mouse (window pixels): left button held, pressed
-    // and released this frame, any button held, a drag running, the move.
-    void UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased, bool anyHeld,
-                       bool dragging, const VectorF& mouseMove);
-    float GetZoomFade() const;
-    void UpdateSoundListener();
-    void PreloadSounds();
-    void PreloadUITextures();
-    float GetRandom();
-    float GetRandomF(float max);
-    float GetRandomF(float min, float max);
-    float GetRandomFS(float min, float max);
-    void UpdateRadars();
 
     // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
     // Snapshots are taken before a change; a series makes a drag one step.
@@ -554,12 +528,9 @@ public:
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
     float mMiniMapOpacity = 0.0f;
-    float mZoomFadeInnerLimit = 2.0f;
-    float mZoomFadeOuterLimit = 10.0f;
     Mesh mPreviewMesh;
     bool mHasPreview = false;
     RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
-    Mesh mHUDMesh;
     Mesh mMessageMesh;
     Mesh mWorldTextMesh;
     // [0] the closing text, [1] the quad over the whole view.
@@ -572,7 +543,6 @@ public:
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
-    CompassState mCompass;
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
@@ -590,7 +560,6 @@ public:
     std::string mChangedFileText;
     bool mPendingBlueprintLoad = false;
     std::string mPendingBlueprintName;
-    Mesh mHUDMeshes[16];
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
@@ -614,7 +583,6 @@ public:
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
     SceneUpdate* mUpdate = nullptr;
-    SceneServices* mServices = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     // Assembly groups, mounts and their queries; never null.
@@ -631,12 +599,14 @@ private:
     std::unique_ptr<MaterialEffects> mEffects;
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
+    std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
     std::unique_ptr<SceneCameras> mCameras;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
+    std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
