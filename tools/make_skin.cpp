@@ -41,6 +41,17 @@
 // texture over three bars; and data/Textures/SLV Logo/Glebora Kelvans Logo
 // Medium.png, 256 x 128, the game's planet crossed by an orbit over two bars.
 //
+// The buttons the edit windows draw themselves, rounded plates in the
+// colour of their group with a lighter second picture for the lit or
+// switched-on state: the blueprint editor's mode buttons (button1a.png to
+// button5b.png, 40 x 40), its history, view-switch and joint-tool buttons
+// (btn_blueprint_*.png), its save question (bp_save.png, bp_dontsave.png,
+// bp_cancel.png), the navigation bar's labels, volume bars and buttons
+// (label_*.png, btn_vbar*.png, btn_reset_config*.png, btn_quit.png,
+// btn_navigate_*.png, 24 pixels high at most so both rows fit the 63-pixel
+// bar), and the pose timeline's two markers timeline_bar1.png and
+// timeline_bar2.png, 6 x 19.
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -482,6 +493,94 @@ std::vector<Rgba> GameLogoPixels(int width, int height)
     return pixels;
 }
 
+// A rounded plate: a dark rim, the fill darker towards the bottom, and a
+// lighter stripe across the middle so the plates of a row tell apart.
+std::vector<Rgba> ButtonPlate(int width, int height, Rgba fill)
+{
+    std::vector<Rgba> pixels(size_t(width) * height, Clear);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool cornerX = x == 0 || x == width - 1;
+            const bool cornerY = y == 0 || y == height - 1;
+            if (cornerX && cornerY)
+                continue;
+            Rgba p = fill;
+            const float shade = 1.0f - 0.35f * float(y) / float(std::max(height - 1, 1));
+            p.r = uint8_t(float(p.r) * shade);
+            p.g = uint8_t(float(p.g) * shade);
+            p.b = uint8_t(float(p.b) * shade);
+            if (std::abs(2 * y - height) <= std::max(1, height / 8))
+                p = {uint8_t(std::min(255, p.r + 60)), uint8_t(std::min(255, p.g + 60)),
+                     uint8_t(std::min(255, p.b + 60)), 255};
+            if (cornerX || cornerY)
+                p = Outer;
+            pixels[size_t(y) * width + x] = p;
+        }
+    MarkCorners(pixels);
+    return pixels;
+}
+
+Rgba Lighter(Rgba c)
+{
+    return {uint8_t(c.r + (255 - c.r) / 2), uint8_t(c.g + (255 - c.g) / 2), uint8_t(c.b + (255 - c.b) / 2), 255};
+}
+
+struct ButtonPicture
+{
+    const char* mName;
+    const char* mSecondName;  // the lit picture; null when the button has one picture
+    int mWidth, mHeight;
+    Rgba mFill;
+};
+
+const Rgba ModeFill{60, 96, 150, 255};
+const Rgba HistoryFill{70, 120, 80, 255};
+const Rgba SwitchFill{110, 110, 120, 255};
+const Rgba ToolFill{140, 100, 50, 255};
+const Rgba NaviFill{40, 70, 110, 255};
+
+const ButtonPicture ButtonPictures[] = {
+    {"button1a.png", "button1b.png", 40, 40, ModeFill},
+    {"button2a.png", "button2b.png", 40, 40, ModeFill},
+    {"button3a.png", "button3b.png", 40, 40, ModeFill},
+    {"button4a.png", "button4b.png", 40, 40, ModeFill},
+    {"button5a.png", "button5b.png", 40, 40, ModeFill},
+    {"btn_blueprint_save_blueprint.png", "btn_blueprint_save_blueprint_b.png", 96, 40, HistoryFill},
+    {"btn_blueprint_undo.png", "btn_blueprint_undo_b.png", 48, 40, HistoryFill},
+    {"btn_blueprint_redo.png", "btn_blueprint_redo_b.png", 48, 40, HistoryFill},
+    {"btn_blueprint_show_border.png", "btn_blueprint_show_border2.png", 24, 24, SwitchFill},
+    {"btn_blueprint_show_triangles.png", "btn_blueprint_show_triangles2.png", 24, 24, SwitchFill},
+    {"btn_blueprint_show_joints.png", "btn_blueprint_show_joints2.png", 24, 24, SwitchFill},
+    {"btn_blueprint_show_ps.png", "btn_blueprint_show_ps2.png", 24, 24, SwitchFill},
+    {"btn_blueprint_show_grid.png", "btn_blueprint_show_grid2.png", 24, 24, SwitchFill},
+    {"btn_blueprint_show_.png", nullptr, 24, 24, SwitchFill},
+    {"btn_blueprint_select_move.png", "btn_blueprint_select_move_b.png", 100, 40, ToolFill},
+    {"btn_blueprint_add.png", "btn_blueprint_add_b.png", 48, 40, ToolFill},
+    {"btn_blueprint_rotate.png", "btn_blueprint_rotate_b.png", 90, 40, ToolFill},
+    {"btn_blueprint_3dview.png", "btn_blueprint_3dview_b.png", 48, 40, ToolFill},
+    {"bp_save.png", nullptr, 90, 32, HistoryFill},
+    {"bp_dontsave.png", nullptr, 90, 32, ToolFill},
+    {"bp_cancel.png", nullptr, 90, 32, SwitchFill},
+    {"label_fx_volume.png", nullptr, 64, 16, SwitchFill},
+    {"label_music_volume.png", nullptr, 64, 16, SwitchFill},
+    {"btn_vbar bg.png", "btn_vbar.png", 100, 16, NaviFill},
+    {"btn_reset_config.png", nullptr, 96, 22, ToolFill},
+    {"btn_reset_config2.png", nullptr, 96, 22, Rgba{170, 60, 50, 255}},
+    {"btn_quit.png", nullptr, 64, 22, Rgba{150, 50, 50, 255}},
+    {"btn_navigate_back.png", "btn_navigate_back_d.png", 24, 24, NaviFill},
+    {"btn_navigate_fwd.png", "btn_navigate_fwd_d.png", 24, 24, NaviFill},
+    {"btn_navigate_welcome.png", nullptr, 72, 24, NaviFill},
+    {"btn_navigate_help.png", nullptr, 56, 24, NaviFill},
+    {"btn_navigate_guides.png", nullptr, 64, 24, NaviFill},
+    {"btn_navigate_steam.png", nullptr, 60, 24, NaviFill},
+    {"btn_navigate_workshop.png", nullptr, 84, 24, NaviFill},
+    {"btn_navigate_lua.png", nullptr, 48, 24, NaviFill},
+    {"btn_navigate_XQ.png", nullptr, 40, 24, NaviFill},
+    {"timeline_bar1.png", nullptr, 6, 19, Rgba{250, 200, 60, 255}},
+    {"timeline_bar2.png", nullptr, 6, 19, Rgba{90, 200, 250, 255}},
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -529,5 +628,13 @@ int main(int argc, char** argv)
         return 1;
     if (!WritePicture(data, "SLV Logo", "Glebora Kelvans Logo Medium.png", 256, 128, GameLogoPixels(256, 128).data()))
         return 1;
+    for (const ButtonPicture& b : ButtonPictures)
+    {
+        if (!WritePicture(data, "Editor", b.mName, b.mWidth, b.mHeight, ButtonPlate(b.mWidth, b.mHeight, b.mFill).data()))
+            return 1;
+        if (b.mSecondName && !WritePicture(data, "Editor", b.mSecondName, b.mWidth, b.mHeight,
+                                           ButtonPlate(b.mWidth, b.mHeight, Lighter(b.mFill)).data()))
+            return 1;
+    }
     return 0;
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "assembly/Assembly.h"
+#include "editor/BlueprintEditor.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
+#include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "script/LuaMan.h"
@@ -207,6 +210,39 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
     // SCENE mode with no gesture running.
     if (scene.mEditWhat == 0 && scene.mEditInput.mSubMode == 0)
         selection.UpdateSelectionBounds(scene.mEditInput.mPointerView);
+}
+
+void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds)
+{
+    if (Assembly* edited = scene.mEditAssembly)
+    {
+        float& since = edited->mBlueprint.mSecondsSinceLastEdit;
+        since = std::clamp(since + seconds, 0.0f, 10.0f);
+    }
+    // The view keys set it again while they pan.
+    scene.mBlueprintEdit.mPanning = false;
+    EditWindowMan& windows = mGame.mEditWindows;
+    EditWindow* window = windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
+    BlueprintEditor editor(scene);
+    editor.RefreshEditedAssembly(ms, window);
+    if (!window || !window->mVisible || !gGameInput)
+        return;
+    const GameInput& input = *gGameInput;
+    if (scene.mPendingBlueprintLoad)
+    {
+        const std::string answer = editor.UpdateSaveDialog(*window, pointer, seconds, input);
+        if (answer == "dont save")
+            scene.LoadBlueprintForEditing(scene.mPendingBlueprintName);
+        else if (answer == "save")
+            scene.SaveEditedBlueprint();
+        return;
+    }
+    editor.UpdateButtons(*window, pointer, seconds);
+    editor.UpdateMouse(*window, pointer);
+    if (windows.GetFocusedWindow() != window)
+        return;
+    mGame.HandleBlueprintEditorViewKeys();
+    editor.Update(window, input);
 }
 
 }  // namespace SLV

@@ -38,6 +38,7 @@ public:
     void UpdateDropTargets(float seconds) override;
     void ClearAllDragItems() override;
     void UpdateSceneEditing(Scene& scene) override;
+    void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

@@ -9,4 +9,5 @@ set(SOURCES
   EditorFrame.cpp
   SceneSelection.cpp
   SceneEditorCalls.cpp
+  BlueprintEditor.cpp
 )

@@ -34,6 +34,12 @@ public:
     virtual void ClearAllDragItems() {}
     // The scene editor's selection of the frame, once its input is filled in.
     virtual void UpdateSceneEditing(Scene& /*scene*/) {}
+    // The blueprint editor's frame: its assembly refreshed by ms, its window's
+    // buttons and input with the pointer (game-window pixels, y up).
+    virtual void UpdateBlueprintEditor(Scene& /*scene*/, const VectorI& /*pointer*/, int32_t /*ms*/,
+                                       float /*seconds*/)
+    {
+    }
 };
 
 class LibraryLoadHooks

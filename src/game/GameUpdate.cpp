@@ -142,6 +142,11 @@ void GameUpdate::Update()
         game.HandleEditSaveUndoKeys();
         UpdateEditPointer(scene);
         game.EditorFrame().UpdateSceneEditing(scene);
+        // The blueprint editor.
+        const float scaled = clock.mTimeScale > 0.0f ? clock.mTimeScale : 1.0f;
+        game.EditorFrame().UpdateBlueprintEditor(scene, mWindowMouse,
+                                                 int32_t(std::lround(float(clock.mFrameTimeMs) / scaled)),
+                                                 clock.mFrameTime / scaled);
     }
 
     // Steam and the keys.

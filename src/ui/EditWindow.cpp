@@ -94,7 +94,12 @@ bool EditWindow::Init(const VectorF& size, const VectorF& position, bool resizab
     mHasNavigationBar = navigationBar;
     Layout(false);
     if (mKind == KindBlueprintEditor)
+    {
         BuildGridMesh();
+        BuildBlueprintEditorButtons();
+    }
+    if (mHasNavigationBar)
+        BuildNavigationBar();
     mInitialised = true;
     return true;
 }

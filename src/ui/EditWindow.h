@@ -17,6 +17,8 @@
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
 #include "ui/UIView.h"
+#include "world/Camera.h"
+#include "world/ScreenButton.h"
 
 struct SDL_Window;
 
@@ -160,6 +162,14 @@ public:
     void BuildTitleMesh();
     void BuildGridMesh();
 
+    // Engine-drawn buttons (EditWindowButtons.cpp): the blueprint editor's bar
+    // and its save question, the navigation bar, the pose timeline's strip.
+    void BuildBlueprintEditorButtons();
+    void BuildNavigationBar();
+    // Places the navigation bar's buttons left to right from their widths.
+    void PlaceNavigationBar();
+    void BuildTimelineBar(const RectF& rect);
+
     void AddDropTarget(int32_t itemType, const std::string& caption, const std::string& lua, const RectI& rect);
 
     // View signal slots.
@@ -226,6 +236,23 @@ public:
     Texture* mFrameSkin = nullptr;
     Texture* mFrameSelSkin = nullptr;
     int32_t mRenderTextureId = 0;
+    // Under engine-drawn content and the navigation bar; both refilled when drawn.
+    Mesh mBackgroundMesh;
+    Mesh mNavigationBarMesh;
+    // Outlined texts of the blueprint editor's save question, one frame long.
+    Mesh mTextMesh;
+    // The pose timeline's strip and its two markers.
+    Mesh mTimelineMesh;
+    Mesh mTimelineMarkers[2];
+
+    // The main list holds the blueprint editor's bar or the navigation bar;
+    // the second the blueprint editor's save / don't save / cancel row.
+    ScreenButtonList mButtons;
+    ScreenButtonList mSaveButtons;
+    // The blueprint editor's view; the rotate-view tool turns the two tilt angles.
+    Camera mCamera;
+    float mTiltAngles[2] = {0.0f, 0.0f};
+    bool mTilt = false;
 
     // Frame interaction, written by HitTestFrame.
     bool mTitleBarUnderMouse = false;

@@ -104,11 +104,15 @@ void EditWindow::Layout(bool recreateTexture)
         mQuadMesh.Translate(at);
     mFrameMesh.Translate(at);
     BuildTitleMesh();
+    if (mHasNavigationBar && mButtons.count > 0)
+        PlaceNavigationBar();
 }
 
 void EditWindow::BuildTitleMesh()
 {
+    // The font first: text goes only into a mesh that has it.
     mTitleMesh.Reset();
+    mTitleMesh.UseDefaultFont();
     mTitleMesh.AddOutlinedTextAt(mTitle, VectorF(float(mLeft + 4), float(mTop + 9)), 14.0f,
                                  ColorRGBA(255, 255, 255, 255), ColorRGBA(0, 0, 0, 255));
 }

@@ -34,6 +34,9 @@ void EditWindowMan::CreateWindows(const VectorI& windowSize)
             if (std::string* entry = help->mURLs.AddNew())
                 *entry = url;
     }
+    // The blueprint editor draws its blueprint itself: no page.
+    AddWindow(VectorF(800, 600), VectorF(0, 3000), true, true, EditWindow::KindBlueprintEditor,
+              "BLUEPRINT EDITOR (F4)", "", "", false);
     if (EditWindow* panel = AddWindow(VectorF(948, 32), VectorF(0, 31), false, false, EditWindow::KindMasterEditPanel,
                                       "MASTER EDIT PANEL", base + "slv_master_panel.html", "", false))
         panel->mAlwaysOnTop = true;

@@ -7,6 +7,7 @@ set(SOURCES
   EdyPageEditing.cpp
   EdyPageFiles.cpp
   EditWindow.cpp
+  EditWindowButtons.cpp
   EditWindowFrame.cpp
   EditWindowMan.cpp
   FileResourceHandler.cpp

@@ -2,6 +2,7 @@
 set(SOURCES
   CoherentUIViewTest.cpp
   EditWindowTest.cpp
+  EditWindowDrawTest.cpp
   EdyPagesTest.cpp
   EdyPanelPageTest.cpp
   FileResourceHandlerTest.cpp

@@ -112,7 +112,12 @@ public:
     bool mMOSubPlay[MOSubPlayCount] = {true, true, true, true, true, true, true, true, true, true, true, true};
     uint8_t mBlueprintEditingWhat = 0;
     bool mBlueprintEditDrawFlag = true;
+    // The depth between the blueprint editor's objects in its turned view.
     float mBlueprintMODepthStep = 0.25f;
+    // The blueprint editor's joint tool: 0 select, 1 add, 4 rotate, 5 rotate view.
+    uint8_t mBPJointTool = 0;
+    // Objects no joint holds are drawn faint while joints are edited.
+    bool mBPDimUnjointedObjects = true;
     std::string mLastActionString;
     std::string mLastLuaEditString;
     bool mMaxCountWarned = false;

@@ -141,8 +141,6 @@ void HUDDraw::DrawBlueprintMenus(Scene*)
     // The in-game blueprint menus draw here once the players carry them.
 }
 
-void HUDDraw::DrawEditWindows(const FrameGame&, bool) {}
-void HUDDraw::DrawTextLayerWindow(const FrameGame&, Scene*) {}
 void HUDDraw::DrawEditorOverlays(Scene*) {}
 void HUDDraw::DrawGravityIndicator(Scene*) {}
 void HUDDraw::DrawSceneTexts(Scene*) {}

@@ -25,9 +25,7 @@ public:
     // Over the whole screen; nothing when the colour is fully transparent.
     void DrawFadeQuad(Scene* scene, const ColorRGBA& color);
 
-    // Drawn by their own passes once the edit windows, the HUD and the editor draw.
-    void DrawEditWindows(const FrameGame& game, bool onlyPlainWindows);
-    void DrawTextLayerWindow(const FrameGame& game, Scene* scene);
+    // Drawn by their own passes once the HUD and the editor draw.
     void DrawEditorOverlays(Scene* scene);
     void DrawGravityIndicator(Scene* scene);
     void DrawSceneTexts(Scene* scene);

@@ -58,6 +58,7 @@ WorldDraw::WorldDraw(Renderer& renderer)
       mLayers(renderer, mPS),
       mLights(renderer, mPS, mLayers),
       mHUD(renderer),
+      mEditWindows(renderer, mHUD, mPS),
       mTextures(renderer)
 {
 }
@@ -221,7 +222,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
         if (editWindowsOnly)
         {
             SetupView(toSceneTexture, scene, gamma);
-            mHUD.DrawEditWindows(game, true);
+            mEditWindows.DrawEditWindows(scene, game.mEditWindows, true);
         }
         else
         {
@@ -296,7 +297,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             if (!scene->mTransitionIn && !scene->mTransitionOut && drawSceneTexts && !cleanView)
             {
                 mHUD.DrawSceneTexts(scene);
-                mHUD.DrawTextLayerWindow(game, scene);
+                mEditWindows.DrawTextLayerWindow(scene, game.mEditWindows);
             }
             if (scene->mEditMode && !cleanView)
                 mHUD.DrawCompass(scene);
@@ -314,7 +315,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
                 DrawScreenMesh(mRenderer, scene->mHUDMesh);
                 mHUD.DrawPauseTexts(scene);
             }
-            mHUD.DrawEditWindows(game, false);
+            mEditWindows.DrawEditWindows(scene, game.mEditWindows, false);
             if (!hideEditor)
             {
                 mRenderer.SetScreenView();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/FrameRequest.h"
+#include "render/draw/EditWindowDraw.h"
 #include "render/draw/HUDDraw.h"
 #include "render/draw/LayerDraw.h"
 #include "render/draw/LightDraw.h"
@@ -51,6 +52,7 @@ public:
     LayerDraw& Layers() { return mLayers; }
     LightDraw& Lights() { return mLights; }
     HUDDraw& HUD() { return mHUD; }
+    EditWindowDraw& EditWindows() { return mEditWindows; }
     SceneTextures& Textures() { return mTextures; }
 
 private:
@@ -59,6 +61,7 @@ private:
     LayerDraw mLayers;
     LightDraw mLights;
     HUDDraw mHUD;
+    EditWindowDraw mEditWindows;
     SceneTextures mTextures;
 };
 

@@ -5,5 +5,6 @@ set(SOURCES
   LightDraw.cpp
   SceneTextures.cpp
   HUDDraw.cpp
+  EditWindowDraw.cpp
   PSDraw.cpp
 )

@@ -24,6 +24,7 @@
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
+#include "world/BlueprintEditState.h"
 #include "world/Camera.h"
 #include "world/DrawOptions.h"
 #include "world/EditInputState.h"
@@ -558,8 +559,11 @@ public:
     Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
     std::string mChangedFileText;
+    // A blueprint load waiting for the answer to the save question of the
+    // blueprint editor, and the blueprint it would load.
     bool mPendingBlueprintLoad = false;
     std::string mPendingBlueprintName;
+    BlueprintEditState mBlueprintEdit;
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;

@@ -1,0 +1,388 @@
+// The buttons the edit windows draw themselves, and the windows drawn into
+// a real window (run under Xvfb) and read back: a browser page inside its
+// frame, the fades, the blueprint editor's background and save question.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "assembly/Assembly.h"
+#include "common/HiddenGLWindow.h"
+#include "common/ScratchFolder.h"
+#include "common/SharedBrowser.h"
+#include "common/ShippedData.h"
+#include "editor/BlueprintEditor.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "foundation/settings/UserConfig.h"
+#include "render/PictureMan.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
+#include "render/draw/WorldDraw.h"
+#include "render/gl/GLContext.h"
+#include "render/gl/GLFrames.h"
+#include "render/gl/GLTexture.h"
+#include "ui/CoherentUI.h"
+#include "ui/CoherentUIView.h"
+#include "ui/EditWindow.h"
+#include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+namespace {
+
+// The shipped editor pictures, loaded as the program loads them.
+class EditWindowButtonsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::InstallShippedData({"Textures/Editor"});
+        mPictures = std::make_unique<PictureMan>();
+        mTextures = std::make_unique<TextureMan>();
+    }
+    void TearDown() override
+    {
+        mWindow.reset();
+        mTextures.reset();
+        mPictures.reset();
+    }
+    EditWindow& Make(int32_t kind, bool navigationBar)
+    {
+        mWindow = std::make_unique<EditWindow>();
+        mWindow->mNoPage = kind == EditWindow::KindBlueprintEditor;
+        EXPECT_TRUE(mWindow->Init(VectorF(1400, 600), VectorF(0, 600), true, true, kind, "w", navigationBar));
+        return *mWindow;
+    }
+
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    std::unique_ptr<EditWindow> mWindow;
+};
+
+TEST_F(EditWindowButtonsTest, TheBlueprintEditorHasItsBarAndItsSaveRow)
+{
+    EditWindow& w = Make(EditWindow::KindBlueprintEditor, false);
+    ASSERT_EQ(w.mButtons.count, 18);
+    ASSERT_EQ(w.mSaveButtons.count, 3);
+    struct Row
+    {
+        const char* name;
+        VectorF position;
+        VectorF size;
+        int32_t labelPlacement;
+    };
+    const Row rows[] = {
+        {"edit objects", {0, 0}, {40, 40}, 0},       {"edit poses", {168, 0}, {40, 40}, 0},
+        {"x grid", {0, -262}, {24, 24}, 1},          {"bg color", {0, -290}, {24, 24}, 1},
+        {"save blueprint", {0, -48}, {96, 40}, 0},   {"rotate_view", {310, -100}, {48, 40}, 0},
+    };
+    for (const Row& row : rows)
+    {
+        const ScreenButton* b = w.mButtons.FindButton(row.name);
+        ASSERT_TRUE(b) << row.name;
+        EXPECT_EQ(b->mPosition, row.position) << row.name;
+        EXPECT_EQ(b->mSize, row.size) << row.name << ": the picture's size when none is given";
+        EXPECT_EQ(b->mLabelPlacement, row.labelPlacement) << row.name;
+        EXPECT_TRUE(b->mPictureTexture && b->mSecondPictureTexture) << row.name << ": its pictures are shipped";
+    }
+    EXPECT_EQ(w.mButtons.FindButton("undo")->mLabel, "UNDO (CTRL+Z)");
+    EXPECT_EQ(w.mSaveButtons.FindButton("dont save")->mPosition, VectorF(100, 0));
+    EXPECT_EQ(Make(0, false).mButtons.count, 0) << "a page window has no engine buttons";
+}
+
+TEST_F(EditWindowButtonsTest, TheNavigationBarLinesItsButtonsUpByWidth)
+{
+    EditWindow& w = Make(EditWindow::KindHelp, true);
+    ASSERT_EQ(w.mButtons.count, 16);
+    // Each row left to right without overlap, inside the 63-pixel bar.
+    for (int32_t i = 1; i < w.mButtons.count; ++i)
+    {
+        const ScreenButton& b = *w.mButtons.data[i];
+        EXPECT_LE(b.mPosition.mY + b.mSize.mY, 63.0f) << b.mName;
+        EXPECT_TRUE(b.mPictureTexture) << b.mName;
+    }
+    const ScreenButton* second = w.mButtons.FindButton("reset user config 2");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->mVisible);
+    EXPECT_EQ(second->mPosition, w.mButtons.FindButton("reset user config")->mPosition);
+    EXPECT_TRUE(w.mButtons.FindButton("sfx volume")->mSlider);
+    EXPECT_TRUE(w.mButtons.FindButton("lab music")->mAlwaysLit);
+
+    // Pictures 20 pixels wide.
+    for (int32_t i = 0; i < w.mButtons.count; ++i)
+        w.mButtons.data[i]->mSize.mX = 20.0f;
+    w.PlaceNavigationBar();
+    const std::pair<const char*, float> xs[] = {{"navi back", 5},      {"navi fwd", 39},  {"navi welcome", 87},
+                                                {"navi help", 121},    {"lab fx", 5},     {"sfx volume", 30},
+                                                {"lab music", 78},     {"music volume", 103},
+                                                {"reset user config", 257}, {"navi quit game", 369}};
+    for (const auto& [name, x] : xs)
+        EXPECT_EQ(w.mButtons.FindButton(name)->mPosition.mX, x) << name;
+    EXPECT_EQ(w.mButtons.FindButton("navi fwd")->mOffset, VectorF(0, 600 - 63)) << "the bar is at the window's top";
+}
+
+TEST_F(EditWindowButtonsTest, TheTimelineIsAThinStripWithTwoMarkers)
+{
+    EditWindow& w = Make(EditWindow::KindBlueprintEditor, false);
+    w.BuildTimelineBar(RectF(30, 40, 570, 90));
+    ASSERT_EQ(w.mTimelineMesh.mVertices.count, 4);
+    EXPECT_EQ(w.mTimelineMesh.mBounds, RectF(30, 60, 570, 62));
+    EXPECT_EQ(w.mTimelineMesh.mColors.data[0], ColorRGBA(255, 255, 255, 128));
+    for (const Mesh& marker : w.mTimelineMarkers)
+    {
+        EXPECT_EQ(marker.mBounds, RectF(0, 0, 6, 19));
+        EXPECT_TRUE(marker.mTexture);
+    }
+}
+
+TEST(EditWindowFades, AlphaAndZoomFollowTheFades)
+{
+    constexpr float Pi = std::numbers::pi_v<float>;
+    struct Case
+    {
+        int32_t kind;
+        bool visible;
+        int32_t showElapsed;
+        int32_t hideElapsed;
+        bool drawn;
+        uint8_t alpha;
+        float zoom;
+    };
+    const Case cases[] = {
+        {0, false, 150, 75, true, 127, 1.0f + 0.2f * (1.0f - std::cos(Pi / 4.0f))},
+        {0, false, 150, 150, false, 255, 1.0f},
+        {0, true, 0, 150, true, 0, 1.2f},
+        {0, true, 150, 150, true, 255, 1.0f},
+        {EditWindow::KindPage1080, false, 0, 75, false, 255, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EditWindow w;
+        w.mKind = c.kind;
+        w.mVisible = c.visible;
+        w.mShowElapsed = c.showElapsed;
+        w.mHideElapsed = c.hideElapsed;
+        const EditWindowFade fade = GetEditWindowFade(w);
+        EXPECT_EQ(fade.mDrawn, c.drawn) << c.kind << " " << c.showElapsed << " " << c.hideElapsed;
+        if (!c.drawn)
+            continue;
+        EXPECT_EQ(fade.mAlpha, c.alpha) << c.showElapsed << " " << c.hideElapsed;
+        EXPECT_NEAR(fade.mZoom, c.zoom, 1e-5f);
+    }
+    EditWindow panel;
+    panel.mKind = EditWindow::KindMasterEditPanel;
+    EXPECT_EQ(GetPageAlpha(panel, 40), 255) << "the master edit panel keeps its page";
+    EXPECT_EQ(GetFrameAlpha(GetPageAlpha(panel, 40)), 255);
+    EXPECT_EQ(GetFrameAlpha(171), 255);
+    EXPECT_EQ(GetFrameAlpha(170), 170);
+}
+
+TEST(EditWindowFades, PoseLabelsStaggerWhenTheyCrowd)
+{
+    // 21 frames in a 600-pixel panel lie 30 pixels apart.
+    const float step = 600.0f / 20.0f;
+    const float staggered[] = {0, -10, -20, 0, -10, -20};
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(GetPoseLabelStagger(i, step), staggered[i]) << i;
+    EXPECT_EQ(GetPoseLabelStagger(1, 50.0f), -10.0f);
+    EXPECT_EQ(GetPoseLabelStagger(2, 50.0f), 0.0f);
+    EXPECT_EQ(GetPoseLabelStagger(1, 80.0f), 0.0f);
+}
+
+constexpr int Width = 320;
+constexpr int Height = 240;
+
+bool IsGreen(const ColorRGBA& c)
+{
+    return c.mGreen > 200 && c.mRed < 40 && c.mBlue < 40;
+}
+
+// A real renderer in instant mode on a hidden window.
+class EditWindowDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLogger = std::make_unique<SLVLogger>();
+        mPools = std::make_unique<ThreadPoolPair>();
+        test::InstallShippedData({"Shaders", "Textures/Editor", "Textures/Fonts/FontWhite32.png"});
+        ASSERT_TRUE(mGLWindow.Open("edit window draw test", Width, Height));
+        mPictures = std::make_unique<PictureMan>();
+        mTextures = std::make_unique<TextureMan>();
+        mUser = std::make_unique<UserConfig>();
+        mRenderer = std::make_unique<Renderer>();
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
+        mRenderer->Context().mVerticalSync = 0;
+        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Width, Height)));
+        mRenderer->Frames().SetInstantMode(true);
+        mRenderer->SetViewport(VectorI(Width, Height));
+        mScene = std::make_unique<Scene>();
+    }
+    void TearDown() override
+    {
+        if (mScene)
+            mScene->mEditAssembly = nullptr;
+        mAssembly.reset();
+        mScene.reset();
+        mWindows.reset();
+        mDraw.reset();
+        mRenderer.reset();
+        mUser.reset();
+        mTextures.reset();
+        mPictures.reset();
+        mGLWindow.Close();
+        mPools.reset();
+        mLogger.reset();
+    }
+
+    // The edit windows on black, read back with y up.
+    std::vector<ColorRGBA> DrawWindows()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mRenderer->SetScreenView();
+        mDraw->EditWindows().DrawEditWindows(mScene.get(), mWindows.get(), false);
+        std::vector<ColorRGBA> pixels(size_t(Width) * Height);
+        glFinish();
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    static ColorRGBA At(const std::vector<ColorRGBA>& frame, int x, int y)
+    {
+        ColorRGBA c = frame[size_t(y) * Width + size_t(x)];
+        c.mAlpha = 255;
+        return c;
+    }
+    // A shown window of the list, its fade over: 160 x 100, from (80, 80) to (240, 180).
+    EditWindow& AddWindow(int32_t kind, const std::string& page)
+    {
+        if (!mWindows)
+        {
+            mWindows = std::make_unique<EditWindowMan>();
+            mWindows->mWindowsHidden = 0;
+        }
+        EditWindow* w = mWindows->AddWindow(VectorF(160, 100), VectorF(80, 180), true, true, kind, "SHOWN", page,
+                                            "", false);
+        EXPECT_TRUE(w);
+        w->Show();
+        w->mShowElapsed = w->mShowDuration;
+        return *w;
+    }
+    // The page texture painted green on the processor's side.
+    static void PaintGreen(EditWindow& w)
+    {
+        w.EnsureTexture();
+        ASSERT_TRUE(w.mTexture && w.mTexture->mRGBAPixels.count > 0);
+        for (int32_t i = 0; i < w.mTexture->mRGBAPixels.count; ++i)
+            w.mTexture->mRGBAPixels.data[i] = int(0xFF00FF00u);
+        w.mTexture->mPixelsChanged = 1;
+        w.mTexture->mGPUStale = 1;
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<ThreadPoolPair> mPools;
+    test::HiddenGLWindow mGLWindow;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    std::unique_ptr<UserConfig> mUser;
+    std::unique_ptr<Renderer> mRenderer;
+    std::unique_ptr<WorldDraw> mDraw;
+    std::unique_ptr<Scene> mScene;
+    std::unique_ptr<Assembly> mAssembly;
+    std::unique_ptr<EditWindowMan> mWindows;
+};
+
+TEST_F(EditWindowDrawTest, ABrowserPageShowsInItsRectangleInsideItsFrame)
+{
+    test::SharedHtmlUI();
+    ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
+    test::TempDataFolder folder;
+    folder.WriteFile("green.html", "<!DOCTYPE html><html><body style='margin:0;background:#00ff00'></body></html>");
+    EditWindow& w = AddWindow(0, test::FileUrl(folder.NativePath() + "/green.html"));
+    // The first drawing gives the page texture its GL name, which the view draws into.
+    DrawWindows();
+    ASSERT_TRUE(w.mTexture && w.mTexture->mGLTexture && w.mTexture->mGLTexture->mName != 0);
+    w.Update(0.0f);
+    ASSERT_TRUE(w.mView);
+    std::vector<ColorRGBA> frame;
+    EXPECT_TRUE(test::UpdateUntil(*w.mView, [&] {
+        w.Update(0.01f);
+        if (!w.mFinishedLoading)
+            return false;
+        w.PreparePaint();
+        w.mView->Paint();
+        frame = DrawWindows();
+        return IsGreen(At(frame, 160, 130)) && IsGreen(At(frame, 84, 84)) && IsGreen(At(frame, 236, 176));
+    })) << "the page does not fill its rectangle";
+    const ColorRGBA title = At(frame, 200, 194);
+    EXPECT_FALSE(IsGreen(title));
+    EXPECT_GT(int(title.mRed) + title.mGreen + title.mBlue, 300) << "the title bar is drawn above the page";
+    EXPECT_EQ(At(frame, 30, 130), ColorRGBA(0, 0, 0, 255)) << "nothing outside the window";
+    w.mView.reset();
+}
+
+TEST_F(EditWindowDrawTest, AHidingWindowFadesOut)
+{
+    EditWindow& w = AddWindow(0, "about:blank");
+    PaintGreen(w);
+    const ColorRGBA shown = At(DrawWindows(), 160, 130);
+    EXPECT_EQ(shown.mGreen, 255);
+
+    w.Hide(false);
+    w.mHideElapsed = 75;
+    const ColorRGBA half = At(DrawWindows(), 160, 130);
+    EXPECT_TRUE(half.mGreen > 20 && half.mGreen < 200) << int(half.mGreen);
+    EXPECT_LT(half.mRed + half.mBlue, 20);
+
+    w.mHideElapsed = w.mHideDuration;
+    EXPECT_EQ(At(DrawWindows(), 160, 130), ColorRGBA(0, 0, 0, 255)) << "gone when the fade is over";
+    mWindows->mWindowsHidden = 1;
+    w.Show();
+    EXPECT_EQ(At(DrawWindows(), 160, 130), ColorRGBA(0, 0, 0, 255)) << "nothing while the windows are put away";
+}
+
+TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
+{
+    EditWindow& w = AddWindow(EditWindow::KindBlueprintEditor, "");
+    DrawWindows();
+    mAssembly = std::make_unique<Assembly>();
+    mAssembly->mBlueprint.mName = "Cart";
+    mScene->mEditAssembly = mAssembly.get();
+    mScene->mDrawOptions.mBlueprintBuilderGrid = false;
+    mUser->SetInt("BP Edit Window BG", 127);
+    // The editor places its bar at the window's top left.
+    BlueprintEditor(*mScene).UpdateButtons(w, VectorI(), 0.016f);
+    std::vector<ColorRGBA> frame = DrawWindows();
+    for (const VectorI& p : {VectorI(234, 84), VectorI(160, 170)})
+        EXPECT_EQ(At(frame, p.mX, p.mY), ColorRGBA(127, 127, 127, 255)) << p.mX << ", " << p.mY;
+    EXPECT_EQ(At(frame, 30, 130), ColorRGBA(0, 0, 0, 255));
+
+    mScene->mPendingBlueprintLoad = true;
+    mScene->mPendingBlueprintName = "Blueprints\\Wagon.png";
+    frame = DrawWindows();
+    EXPECT_EQ(At(frame, 234, 84), ColorRGBA(0, 0, 0, 255)) << "black behind the question";
+    // Five lines 16 units apart from the window's middle + 70 up, centred.
+    const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", ColorRGBA(255, 128, 0, 255)},
+                                                         {"Cart", ColorRGBA(255, 255, 255, 255)},
+                                                         {"before loading", ColorRGBA(255, 128, 0, 255)},
+                                                         {"Blueprints\\Wagon.png", ColorRGBA(255, 255, 255, 255)},
+                                                         {"?", ColorRGBA(255, 128, 0, 255)}};
+    const Mesh& text = w.mTextMesh;
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        const VectorF corner(80.0f - 6.0f * float(lines[k].first.size()), 120.0f - 16.0f * float(k) - 6.0f);
+        bool found = false;
+        for (int32_t i = 0; i < text.mVertices.count && !found; ++i)
+            found = text.mVertices.data[i] == corner && text.mColors.data[i] == lines[k].second;
+        EXPECT_TRUE(found) << lines[k].first;
+    }
+}
+
+}  // namespace
+}  // namespace SLV
