@@ -16,6 +16,7 @@
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
 #include "world/SceneCameras.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -61,7 +62,7 @@ void StartPlay(Scene& scene)
 void FollowPlayer(Scene& scene)
 {
     Camera& camera = scene.Cameras().mGameCamera;
-    if (Assembly* player = scene.GetSelectedAssembly())
+    if (Assembly* player = scene.Services().GetSelectedAssembly())
         camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();
     scene.UpdateLayersForCamera();

@@ -1,5 +1,5 @@
-// Moving whole assemblies: the scene's operations that reach into an
-// assembly's MOs, kept beside the assemblies they move.
+#include "assembly/SceneAssemblyMoves.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -7,11 +7,10 @@
 #include "assembly/Assembly.h"
 #include "physics/MO.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
-void Scene::MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bool turn)
+void SceneAssemblyMoves::MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bool turn)
 {
     if (!assembly)
         return;
@@ -19,7 +18,7 @@ void Scene::MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bo
     float angle = 0.0f;
     if (turn)
     {
-        const VectorF go = Fields().GetGravityAtPoint(origin), gp = Fields().GetGravityAtPoint(target);
+        const VectorF go = mFields.GetGravityAtPoint(origin), gp = mFields.GetGravityAtPoint(target);
         const float halfPi = std::numbers::pi_v<float> * 0.5f;
         angle = (std::atan2(gp.mY, gp.mX) + halfPi) - (std::atan2(go.mY, go.mX) + halfPi);
     }
@@ -27,7 +26,7 @@ void Scene::MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bo
     MoveAssemblyBy(assembly, angle, origin, target - origin, false);
 }
 
-void Scene::MoveAssemblyBy(Assembly* assembly, float angle, const VectorF& pivot, const VectorF& offset, bool)
+void SceneAssemblyMoves::MoveAssemblyBy(Assembly* assembly, float angle, const VectorF& pivot, const VectorF& offset, bool)
 {
     if (!assembly)
         return;
@@ -47,7 +46,7 @@ void Scene::MoveAssemblyBy(Assembly* assembly, float angle, const VectorF& pivot
     }
 }
 
-void Scene::SetAssemblyVelocity(Assembly* assembly, const VectorF& velocity)
+void SceneAssemblyMoves::SetAssemblyVelocity(Assembly* assembly, const VectorF& velocity)
 {
     if (!assembly)
         return;

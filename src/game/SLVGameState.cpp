@@ -22,6 +22,7 @@
 #include "script/LuaMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -113,7 +114,7 @@ void SLVGame::DoSceneReset(bool flag)
     if (mCurrentScene)
     {
         mCurrentScene->Reset();
-        mCurrentScene->SelectKelvanAssembly();
+        mCurrentScene->Services().SelectKelvanAssembly();
         mStartupLoading->SetStageText("Scene Reset - Activity");
         if (mCurrentScene->mActivity)
             mCurrentScene->mActivity->Restart(!flag);

@@ -16,8 +16,8 @@
 #include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -101,7 +101,10 @@ bool HasInPenetration(const PenetrationRegion& r, int32_t x)
 
 }  // namespace
 
-MaterialEffects::MaterialEffects(Scene& scene) : mScene(scene) {}
+MaterialEffects::MaterialEffects(SceneCore& core, SceneContent& content, SceneSounds& sounds)
+    : mCore(core), mContent(content), mSounds(sounds)
+{
+}
 
 MaterialEffects::~MaterialEffects() = default;
 
@@ -124,7 +127,7 @@ void MaterialEffects::SpawnEffectSystems(const BasicArray<PS*>& systems, const S
         PS* source = systems.data[i];
         if (!source)
             continue;
-        PS* p = AddPSCopy(source, true, nullptr);
+        PS* p = mContent.AddPSCopy(source, true, nullptr);
         if (!p)
             continue;
         // Effect particles never set off further effects.
@@ -167,7 +170,7 @@ int32_t MaterialEffects::DrawShardCount(const IntervalI& range)
 {
     if (range.mMinValue == range.mMaxValue)
         return range.mMinValue;
-    return mScene.mRandom.GetRandomI(range.mMinValue, range.mMaxValue);
+    return mCore.mRandom.GetRandomI(range.mMinValue, range.mMaxValue);
 }
 
 void MaterialEffects::Shards(const IntervalI& range, MO* mo, VectorF point, VectorF velocity)
@@ -186,7 +189,7 @@ void MaterialEffects::PaintEffectDecal(DecalSettings& decal, MO* mo, VectorF loc
                                        int32_t pointIndex)
 {
     if (!decal.mTexture.empty())
-        mo->PaintDecal(decal, localPoint, size, angle, mScene.mRandom, 3, pointIndex);
+        mo->PaintDecal(decal, localPoint, size, angle, mCore.mRandom, 3, pointIndex);
 }
 
 // ---- Dents and wounds
@@ -208,7 +211,7 @@ void MaterialEffects::DentMO(MO* mo, VectorF point, VectorF velocity, VectorF no
     Shards(material->mDentShardsCount, mo, point, Mirror(-velocity, normal, -1.0f) * 0.1f);
     SoundSet* set = material->mDentSound.empty() ? nullptr : material->mSoundSets.GetByName(material->mDentSound);
     Sound* sound = set ? mo->PlayEffectSound(set) : nullptr;
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
     {
         AddEffTriggeredInfo("DENT on MO: " + mo->mName + " MATERIAL: " + material->mName);
         if (sound)
@@ -232,13 +235,13 @@ void MaterialEffects::DentTO(TO* to, VectorF point, VectorF velocity, VectorF no
     if (count > 0)
     {
         // Terrain has no texture to read: a grey of 80 to 120.
-        mScene.mRandom.GetRandom();
-        const uint8_t c = uint8_t(80 + int32_t(41.0 * double(mScene.mRandom.GetState()) / 2147483648.0));
+        mCore.mRandom.GetRandom();
+        const uint8_t c = uint8_t(80 + int32_t(41.0 * double(mCore.mRandom.GetState()) / 2147483648.0));
         EmitShards(ColorRGBA(c, c, c, 255), point, Mirror(-velocity, normal, -1.0f) * 0.064f, count);
     }
     SoundSet* set = material->mDentSound.empty() ? nullptr : material->mSoundSets.GetByName(material->mDentSound);
-    Sound* sound = set ? mScene.Sounds().PlayEffectSound(set, point) : nullptr;
-    if (mScene.mEditMode)
+    Sound* sound = set ? mSounds.PlayEffectSound(set, point) : nullptr;
+    if (mCore.mEditMode)
     {
         AddEffTriggeredInfo("DENT on TO, MATERIAL: " + material->mName);
         if (sound)
@@ -270,7 +273,7 @@ void MaterialEffects::EntryWoundMO(MO* mo, int32_t triangle, VectorF point, Vect
     const std::string& name = material->mEntryHoleSound;
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
     Sound* sound = set ? mo->PlayEffectSound(set) : nullptr;
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
     {
         AddEffTriggeredInfo("ENTRY WOUND on MO: " + mo->mName + " MATERIAL: " + material->mName);
         if (sound)
@@ -301,7 +304,7 @@ void MaterialEffects::ExitWoundMO(MO* mo, int32_t triangle, VectorF point, Vecto
     const std::string& name = material->mExitHoleSound;
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
     Sound* sound = set ? mo->PlayEffectSound(set) : nullptr;
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
     {
         AddEffTriggeredInfo("EXIT WOUND on MO: " + mo->mName + " MATERIAL: " + material->mName);
         if (sound)
@@ -341,7 +344,7 @@ void MaterialEffects::BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, 
         if (SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name))
             sound = mo->PlayEffectSound(set);
     }
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
     {
         AddEffTriggeredInfo("BREAK MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " BREAK LINE LENGTH: " + Number(length));
@@ -359,7 +362,7 @@ void MaterialEffects::PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int3
     const int32_t n = std::min(mo->mOutline.count, mo->mShape.mOutlineCount);
     if (n <= 0)
         return;
-    RandomGenerator& random = mScene.mRandom;
+    RandomGenerator& random = mCore.mRandom;
     // Spacings below 0.01 would paint without end.
     const float low = std::max(spacing.mMinValue, 0.01f), high = std::max(spacing.mMaxValue, 0.01f);
     auto draw = [&] { return low == high ? low : random.GetRandomF(low, high); };
@@ -464,7 +467,7 @@ void MaterialEffects::TriggerGrindEffects(const MOContact& contact, MO* mo)
     if (otherIndex < 0 || otherIndex >= other->mPointDisplacements.count)
         return;
     const VectorF r = (other->mPointDisplacements.data[otherIndex] - mo->mPointDisplacements.data[index]) *
-                      mScene.mPhysicsFrequency;
+                      mCore.mPhysicsFrequency;
     if (r.GetLengthSquared() <= 25.0f)
         return;
     Material* own = MaterialOf(mo);
@@ -621,7 +624,7 @@ void MaterialEffects::GrindMO(MO* mo, Material* material, VectorF point, VectorF
     placement.mImpulse = impulse;
     SpawnEffectSystems(material->mGrindPSs, placement);
     Shards(material->mGrindShardsCount, mo, point, Mirror(-direction, normal, -1.0f) * 0.1f);
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
         AddEffTriggeredInfo("GRIND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " GRIND IMPULSE: " + Number(impulse));
 }
@@ -642,7 +645,7 @@ void MaterialEffects::HitMO(MO* mo, Material* material, VectorF point, VectorF d
     (void)normal;
     SpawnEffectSystems(material->mHitPSs, placement);
     Shards(material->mHitShardsCount, mo, point, -direction * 0.1f);
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
         AddEffTriggeredInfo("HIT MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse));
 }
@@ -657,7 +660,7 @@ void MaterialEffects::PlayGrindSound(MO* mo, Material* material, float impulse)
         return;
     mo->PlayEffectSound(set);
     // Listed also when the MO's delay held the sound back.
-    if (mScene.mEditMode)
+    if (mCore.mEditMode)
         AddEffTriggeredInfo("GRIND SOUND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse) + " SOUND: " + name);
 }
@@ -668,7 +671,7 @@ void MaterialEffects::PlayHitSound(MO* mo, Material* material, float impulse)
         return;
     const std::string name = material->GetHitSoundName(impulse);
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
-    if (set && mo->PlayEffectSound(set) && mScene.mEditMode)
+    if (set && mo->PlayEffectSound(set) && mCore.mEditMode)
         AddEffTriggeredInfo("HIT SOUND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse) + " SOUND: " + name);
 }
@@ -679,7 +682,7 @@ void MaterialEffects::PlayFootstepSound(MO* mo, Material* material, float impuls
         return;
     const std::string name = material->GetFootstepSoundName(impulse);
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
-    if (set && mo->PlayEffectSound(set) && mScene.mEditMode)
+    if (set && mo->PlayEffectSound(set) && mCore.mEditMode)
         AddEffTriggeredInfo("FOOTSTEP SOUND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse) + " SOUND: " + name);
 }
@@ -724,7 +727,7 @@ void MaterialEffects::SpawnLinkedSystems(MO* mo, int32_t kind)
     for (int32_t i = 0; i < systems.count; ++i)
     {
         PS* source = systems.data[i];
-        PS* p = source ? AddPSCopy(source, true, nullptr) : nullptr;
+        PS* p = source ? mContent.AddPSCopy(source, true, nullptr) : nullptr;
         if (!p)
             continue;
         p->mAuriumEffect = kind == KindAurium;
@@ -793,16 +796,16 @@ void MaterialEffects::UpdateMOThermalEffects(MO* mo)
             if (record.mBurning && record.mBurnEmissionCount > 0 && !material->mBurnDecal.mTexture.empty())
             {
                 --record.mBurnEmissionCount;
-                const float angle = mScene.mRandom.GetRandom() * FullTurn;
+                const float angle = mCore.mRandom.GetRandom() * FullTurn;
                 if (centred)
-                    mo->PaintDecal(material->mBurnDecal, TriangleCentroid(mo, i), 1.0f, angle, mScene.mRandom, 0, -1);
+                    mo->PaintDecal(material->mBurnDecal, TriangleCentroid(mo, i), 1.0f, angle, mCore.mRandom, 0, -1);
             }
             if (record.mMelting && record.mMeltEmissionCount > 0 && !material->mMeltDecal.mTexture.empty())
             {
                 --record.mMeltEmissionCount;
-                const float angle = mScene.mRandom.GetRandom() * FullTurn;
+                const float angle = mCore.mRandom.GetRandom() * FullTurn;
                 if (centred)
-                    mo->PaintDecal(material->mMeltDecal, TriangleCentroid(mo, i), 1.0f, angle, mScene.mRandom, 0, -1);
+                    mo->PaintDecal(material->mMeltDecal, TriangleCentroid(mo, i), 1.0f, angle, mCore.mRandom, 0, -1);
             }
         }
     Polygon& shape = mo->mShape;
@@ -864,7 +867,7 @@ void MaterialEffects::EtchMOByParticle(MO* mo, int32_t pointIndex, float power, 
 
 void MaterialEffects::ApplyMaterialSettingsToAllMOs()
 {
-    for (MOList* list : {&mScene.mMOs, &mScene.mBlueprintEditMOs})
+    for (MOList* list : {&mCore.mMOs, &mCore.mBlueprintEditMOs})
         for (int32_t i = 0; i < list->count; ++i)
         {
             MO* mo = list->data[i];
@@ -880,7 +883,7 @@ void MaterialEffects::ApplyMaterialSettingsToAllMOs()
 
 void MaterialEffects::AddEffTriggeredInfo(const std::string& text)
 {
-    StringArray& lines = mScene.mEffTriggeredInfo;
+    StringArray& lines = mEffTriggeredInfo;
     lines.Add(text);
     // Newest first: the new line moves to the front.
     for (int32_t i = lines.count - 1; i > 0; --i)
@@ -891,7 +894,7 @@ void MaterialEffects::AddEffTriggeredInfo(const std::string& text)
 
 std::string MaterialEffects::GetEffTriggeredInfo() const
 {
-    const StringArray& lines = mScene.mEffTriggeredInfo;
+    const StringArray& lines = mEffTriggeredInfo;
     std::string list = "[";
     for (int32_t i = 0; i < lines.count; ++i)
         AppendJsArrayItem(list, lines.strings[size_t(i)]);
@@ -903,7 +906,7 @@ std::string MaterialEffects::GetEffTriggeredInfoColors() const
 {
     static const char* const soundLines[] = {"HIT SOUND",   "GRIND SOUND",       "FOOTSTEP SOUND",
                                              "DENT SOUND",  "ENTRY WOUND SOUND", "EXIT WOUND SOUND"};
-    const StringArray& lines = mScene.mEffTriggeredInfo;
+    const StringArray& lines = mEffTriggeredInfo;
     std::string list = "[";
     for (int32_t i = 0; i < lines.count; ++i)
     {
@@ -919,16 +922,11 @@ std::string MaterialEffects::GetEffTriggeredInfoColors() const
 
 // ---- Copies and shards
 
-PS* MaterialEffects::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers)
-{
-    return mScene.AddPSCopy(source, useStateFile, sourceLayers);
-}
-
 void MaterialEffects::EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
 {
     if (color.mAlpha == 0)
         return;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     WorldGrid& grid = s.mWorldGrid;
     int32_t* slot = &grid.mDefaultShardSlot;
     const VectorI cell = PointToGridCell(point);
@@ -945,7 +943,7 @@ void MaterialEffects::EmitShards(ColorRGBA color, VectorF point, VectorF velocit
     {
         if (!mShardsPS)
         {
-            Assembly* assembly = s.LoadMaterialPSAssembly(u"Shards.png");
+            Assembly* assembly = mContent.LoadMaterialPSAssembly(u"Shards.png");
             PS* first = assembly && assembly->mPSs.count > 0 ? assembly->mPSs.data[0] : nullptr;
             if (first)
             {
@@ -956,11 +954,11 @@ void MaterialEffects::EmitShards(ColorRGBA color, VectorF point, VectorF velocit
                 mShardsPS->Load(file, false, true);
             }
             if (assembly)
-                s.DeleteAssembly(assembly);
+                mContent.DeleteAssembly(assembly);
         }
         if (!mShardsPS || mShardsPS->mName.empty())
             return;
-        ps = AddPSCopy(mShardsPS.get(), true, nullptr);
+        ps = mContent.AddPSCopy(mShardsPS.get(), true, nullptr);
         if (!ps)
             return;
         *slot = ps->mID;
@@ -984,7 +982,7 @@ void MaterialEffects::EmitMOShards(MO* mo, int32_t count, float minSpeed, float 
     for (int32_t i = 0; i < count; ++i)
     {
         const VectorF local = mo->GetRandomOutlinePoint();
-        const float speed = minSpeed == maxSpeed ? minSpeed : minSpeed + mScene.mRandom.GetRandomFS(maxSpeed - minSpeed);
+        const float speed = minSpeed == maxSpeed ? minSpeed : minSpeed + mCore.mRandom.GetRandomFS(maxSpeed - minSpeed);
         VectorF velocity = local.GetScaledToLength(speed) + mo->mVelocity;
         ColorRGBA colour = mo->GetTextureColorAt(local);
         if (colour.mAlpha == 0)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/Color.h"
+#include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 #include "physics/SceneLinks.h"
 
@@ -22,11 +23,12 @@ namespace SLV {
 class DecalSettings;
 class IntervalF;
 class IntervalI;
-class LayerList;
 class Material;
 class MO;
 class PS;
-class Scene;
+class SceneContent;
+class SceneSounds;
+struct SceneCore;
 class TO;
 struct MOContact;
 template <typename T>
@@ -35,13 +37,14 @@ struct BasicArray;
 class MaterialEffects
 {
 public:
-    explicit MaterialEffects(Scene& scene);
+    MaterialEffects(SceneCore& core, SceneContent& content, SceneSounds& sounds);
     ~MaterialEffects();
     MaterialEffects(const MaterialEffects&) = delete;
     MaterialEffects& operator=(const MaterialEffects&) = delete;
 
     void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float decalSize, int32_t pointIndex);
     void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
+    // The particle's velocity comes back slowed down by the material.
     void EntryWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float weight, float decalSize,
                       int32_t pointIndex);
     void ExitWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float decalSize,
@@ -71,15 +74,19 @@ public:
     void UpdateMOThermalEffects(MO* mo);
     void UpdateMOAuriumCharge(MO* mo);
     void EmitAshAt(MO* mo, VectorF localPoint);
+    // Heat or acid of a particle that hit the MO's outline at the point index.
     void HeatMOByParticle(MO* mo, int32_t pointIndex, float heat);
     void EtchMOByParticle(MO* mo, int32_t pointIndex, float power, float meltSpeed);
     void ApplyMaterialSettingsToAllMOs();
 
+    // Newest first, at most 30 lines; only edit mode adds them.
     void AddEffTriggeredInfo(const std::string& text);
     std::string GetEffTriggeredInfo() const;
     std::string GetEffTriggeredInfoColors() const;
+    // What edit mode shows of the effects triggered, newest first.
+    StringArray mEffTriggeredInfo;
 
-    PS* AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers);
+    // Shard particles of a colour; nothing for a transparent one.
     void EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count);
     void EmitMOShards(MO* mo, int32_t count, float minSpeed, float maxSpeed);
 
@@ -119,7 +126,9 @@ private:
     void TakeBurningSettings(MO* mo, const Material* material);
     bool InPenetrationRange(const MO* mo, int32_t pointIndex) const;
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneContent& mContent;
+    SceneSounds& mSounds;
     // The shards system every shard copy comes from, read once from the
     // material-PS file "Shards.png".
     std::unique_ptr<PS> mShardsPS;

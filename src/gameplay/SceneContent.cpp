@@ -670,6 +670,24 @@ void SceneContent::DeleteJointAt(int32_t index, bool twin)
     list.Delete(index);
 }
 
+Assembly* SceneContent::LoadMaterialPSAssembly(const std::u16string& fileName)
+{
+    LibraryLoad load;
+    load.mFolder = u"Material PSs";
+    load.mFileName = WStringToString(fileName);
+    load.mBlueprint = false;
+    return LoadAssemblyFromLibrary(load);
+}
+
+Assembly* SceneContent::LoadPSAssembly(const std::u16string& fileName)
+{
+    LibraryLoad load;
+    load.mFolder = u"Particle Systems";
+    load.mFileName = WStringToString(fileName);
+    load.mBlueprint = false;
+    return LoadAssemblyFromLibrary(load);
+}
+
 }  // namespace SLV
 
 namespace SLV {
@@ -730,22 +748,6 @@ Assembly* Scene::LoadBlueprintAssembly(bool offWorld, const std::string& fileNam
     load.mAddController = addController;
     load.mRunBuildScript = runBuildScript;
     load.mMirror = mirror;
-    return mContent->LoadAssemblyFromLibrary(load);
-}
-Assembly* Scene::LoadMaterialPSAssembly(const std::u16string& fileName)
-{
-    LibraryLoad load;
-    load.mFolder = u"Material PSs";
-    load.mFileName = WStringToString(fileName);
-    load.mBlueprint = false;
-    return mContent->LoadAssemblyFromLibrary(load);
-}
-Assembly* Scene::LoadPSAssembly(const std::u16string& fileName)
-{
-    LibraryLoad load;
-    load.mFolder = u"Particle Systems";
-    load.mFileName = WStringToString(fileName);
-    load.mBlueprint = false;
     return mContent->LoadAssemblyFromLibrary(load);
 }
 Assembly* Scene::AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,

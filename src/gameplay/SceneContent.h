@@ -65,6 +65,10 @@ public:
     bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
 
     Assembly* LoadAssemblyFromLibrary(const LibraryLoad& load);
+    // A "Material PSs" or "Particle Systems" library file loaded as a
+    // temporary assembly of the scene; null when it cannot be read.
+    Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
+    Assembly* LoadPSAssembly(const std::u16string& fileName);
     Assembly* AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
                           const VectorF& velocity, float angularVelocity, MO* noBounceMO);
     PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayerInput.h"
@@ -487,7 +488,7 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         Assembly* owner = selected->mAssemblyLinked;
         if (selected->mJoints.count > 0 && owner)
         {
-            s.MoveAssemblyToPosition(owner, s.mMouseWorldPoint, false);
+            s.AssemblyMoves().MoveAssemblyToPosition(owner, s.mMouseWorldPoint, false);
             if (owner->mController)
                 owner->mController->mJustCheatedPosition = true;
             owner->mApproxPosValid = false;

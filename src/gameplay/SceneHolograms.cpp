@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assembly/Assembly.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "assembly/Construct.h"
 #include "foundation/Geometry.h"
 #include "gameplay/Controller.h"
@@ -286,7 +287,7 @@ void SceneHolograms::MoveHologram(Construct& k, float turn, const VectorF& offse
     Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(k.mHologramAssemblyID);
     if (!hologram)
         return;
-    s.MoveAssemblyBy(hologram, turn, k.mPosition, offset, true);
+    s.AssemblyMoves().MoveAssemblyBy(hologram, turn, k.mPosition, offset, true);
     k.mPlacementOffset = k.mPlacementOffset.GetRotatedLeft(turn);
     k.mPosition += offset;
     k.mOrientation = angle;

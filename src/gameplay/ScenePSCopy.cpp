@@ -40,9 +40,4 @@ PS* SceneContent::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLaye
     return ps;
 }
 
-PS* Scene::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers)
-{
-    return mContent->AddPSCopy(source, useStateFile, sourceLayers);
-}
-
 }  // namespace SLV

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assembly/Assembly.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "audio/SoundMan.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
@@ -15,7 +16,7 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
 #include "world/TO.h"
 
@@ -78,7 +79,7 @@ void SceneServices::SetAssemblyActive(Assembly* assembly, bool on)
 {
     if (!assembly)
         return;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     SetAssemblyListActive(assembly->mSecondaryList ? s.mBlueprintEditAssemblies : s.mAssemblies, assembly,
                           on);
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
@@ -91,9 +92,9 @@ void SceneServices::SetAssemblyActive(Assembly* assembly, bool on)
 
 bool SceneServices::IsPointInActiveFragment(const VectorF& point) const
 {
-    const Scene& s = mScene;
+    const SceneCore& s = mCore;
     bool found = false;
-    s.Fields().ForEachZoneTOAt(point, [&s, &found](TO* to) {
+    mFields.ForEachZoneTOAt(point, [&s, &found](TO* to) {
         if (found || !to->mActiveZone)
             return;
         for (int32_t i = 0; i < s.mActiveFragments.count; ++i)
@@ -105,7 +106,7 @@ bool SceneServices::IsPointInActiveFragment(const VectorF& point) const
 
 Assembly* SceneServices::GetSelectedAssembly() const
 {
-    const AssemblyList& list = mScene.mAssemblies;
+    const AssemblyList& list = mCore.mAssemblies;
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
 
@@ -126,7 +127,7 @@ void SceneServices::SelectAssemblyPart(int32_t kind, int32_t index)
         selected = 0;
     if (count == 0)
         return;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     switch (kind)
     {
     case 0:
@@ -150,7 +151,7 @@ void SceneServices::SelectAssemblyPart(int32_t kind, int32_t index)
 
 void SceneServices::SelectKelvanAssembly()
 {
-    AssemblyList& list = mScene.mAssemblies;
+    AssemblyList& list = mCore.mAssemblies;
     if (list.count == 0)
         return;
     for (int32_t i = 0; i < list.count; ++i)
@@ -165,8 +166,8 @@ void SceneServices::SelectKelvanAssembly()
 
 void SceneServices::PutPlayerInsideVehicle()
 {
-    Scene& s = mScene;
-    Controller* player = s.Players().GetFirstLocalHumanController();
+    SceneCore& s = mCore;
+    Controller* player = mPlayers.GetFirstLocalHumanController();
     if (!player || !player->mAssemblyLinked)
         return;
     Assembly* body = player->mAssemblyLinked;
@@ -210,7 +211,7 @@ void SceneServices::PutPlayerInsideVehicle()
             torso = body->mMOs.data[i];
     if (!joint || !torso)
         return;
-    s.MoveAssemblyBy(body, 0.0f, p, joint->GetWorldPositionA() - p, false);
+    mMoves.MoveAssemblyBy(body, 0.0f, p, joint->GetWorldPositionA() - p, false);
     joint->mMOB = torso;
     torso->AddJoint(joint);
     joint->UpdateEffectiveMass();
@@ -218,29 +219,27 @@ void SceneServices::PutPlayerInsideVehicle()
 
 void SceneServices::DrawCompass()
 {
-    Scene& s = mScene;
-    const CompassState& c = s.mCompass;
+    const CompassState& c = mCompass;
     // The face turns with the edit camera; the ring and the hand stay still.
     static const char* const pictures[3] = {"Editor\\compass.png", "Editor\\compass_bg.png",
                                             "Editor\\compass_fg.png"};
     for (int32_t k = 0; k < 3; ++k)
     {
-        Mesh& mesh = s.mHUDMeshes[k];
+        Mesh& mesh = mHUDMeshes[k];
         Texture* texture = mesh.mTexture ? mesh.mTexture : mesh.SetTextureByName(pictures[k]);
         const VectorF size = texture ? texture->GetSizeF() : VectorF(c.mSize, c.mSize);
         const RectF rect(c.mCenterX - size.mX * 0.5f, c.mCenterY - size.mY * 0.5f, c.mCenterX + size.mX * 0.5f,
                          c.mCenterY + size.mY * 0.5f);
         const ColorRGBA color =
             k == 2 && c.mFollowGravity ? ColorRGBA(0, 190, 255, 255) : ColorRGBA(255, 255, 255, 255);
-        mesh.SetRotatedRect(texture, rect, color, k == 0 ? -s.Cameras().mEditCamera.mOrientation : 0.0f);
+        mesh.SetRotatedRect(texture, rect, color, k == 0 ? -mCameras.mEditCamera.mOrientation : 0.0f);
     }
 }
 
 void SceneServices::UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased,
                                   bool anyHeld, bool dragging, const VectorF& mouseMove)
 {
-    Scene& s = mScene;
-    CompassState& c = s.mCompass;
+    CompassState& c = mCompass;
     const VectorF centre(c.mCenterX, c.mCenterY);
     const VectorF d = mouse - centre;
     const float r = c.mSize * 0.5f;
@@ -265,44 +264,43 @@ void SceneServices::UpdateCompass(const VectorF& mouse, bool leftHeld, bool left
                 c.mFollowGravity = false;
                 const VectorF before = d - mouseMove;
                 const float turn = WrapToPi(std::atan2(d.mY, d.mX) - std::atan2(before.mY, before.mX));
-                s.Cameras().mEditCamera.SetOrientationTarget(s.Cameras().mEditCamera.mOrientationTarget - turn);
+                mCameras.mEditCamera.SetOrientationTarget(mCameras.mEditCamera.mOrientationTarget - turn);
             }
         }
     }
     if (c.mFollowGravity)
     {
-        const float g = WrapAngle(s.Fields().GetGravityAngleAtPoint(s.Cameras().mEditCamera.mPosition));
-        s.Cameras().mEditCamera.SetOrientation(g);
-        s.Cameras().mEditCamera.mOrientationStart = g;
-        s.Cameras().mEditCamera.mOrientationTarget = g;
+        const float g = WrapAngle(mFields.GetGravityAngleAtPoint(mCameras.mEditCamera.mPosition));
+        mCameras.mEditCamera.SetOrientation(g);
+        mCameras.mEditCamera.mOrientationStart = g;
+        mCameras.mEditCamera.mOrientationTarget = g;
     }
 }
 
 float SceneServices::GetZoomFade() const
 {
-    const Scene& s = mScene;
-    const float z = const_cast<Scene&>(s).Cameras().GetFinalCamera().mZoom;
-    if (z <= s.mZoomFadeInnerLimit)
+    const float z = mCameras.GetFinalCamera().mZoom;
+    if (z <= mZoomFadeInnerLimit)
         return 0.0f;
-    const float span = s.mZoomFadeOuterLimit - s.mZoomFadeInnerLimit;
+    const float span = mZoomFadeOuterLimit - mZoomFadeInnerLimit;
     if (!(span > 0.0f))
         return 1.0f;  // limits that meet would divide by zero
-    const float f = (z - s.mZoomFadeInnerLimit) / span;
+    const float f = (z - mZoomFadeInnerLimit) / span;
     return f < 1.0f ? f : 1.0f;
 }
 
 void SceneServices::UpdateSoundListener()
 {
-    Scene& s = mScene;
-    const Camera& camera = s.Cameras().GetFinalCamera();
+    SceneCore& s = mCore;
+    const Camera& camera = mCameras.GetFinalCamera();
     if (gSoundMan)
         gSoundMan->Update(camera.mPosition, camera.mOrientationAngle, GetSoundZoomGain(camera.mZoom), s.mDt);
 }
 
 void SceneServices::PreloadSounds()
 {
-    Scene& s = mScene;
-    LoadAll(s.Sounds().mSoundSets);
+    SceneCore& s = mCore;
+    LoadAll(mSounds.mSoundSets);
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         LoadAll(s.mMOs.data[i]->mSoundSets);
     for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
@@ -316,60 +314,29 @@ void SceneServices::PreloadUITextures()
 {
     // The UI folders' pictures load with the texture library's scan; the
     // HUD takes the logo once.
-    Mesh& hud = mScene.mHUDMesh;
+    Mesh& hud = mCore.mHUDMesh;
     if (!hud.mTexture)
         hud.SetTextureByName("SLV Logo\\GK Powered by Solvane.png");
 }
 
-float SceneServices::GetRandom() { return mScene.mRandom.GetRandom(); }
-float SceneServices::GetRandomF(float max) { return mScene.mRandom.GetRandomF(max); }
-float SceneServices::GetRandomF(float min, float max) { return mScene.mRandom.GetRandomF(min, max); }
-float SceneServices::GetRandomFS(float min, float max) { return mScene.mRandom.GetRandomFS(min, max); }
+float SceneServices::GetRandom() { return mCore.mRandom.GetRandom(); }
+float SceneServices::GetRandomF(float max) { return mCore.mRandom.GetRandomF(max); }
+float SceneServices::GetRandomF(float min, float max) { return mCore.mRandom.GetRandomF(min, max); }
+float SceneServices::GetRandomFS(float min, float max) { return mCore.mRandom.GetRandomFS(min, max); }
 
 void SceneServices::UpdateRadars()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     const BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
     for (int32_t i = active.count - 1; i >= 0; --i)
     {
         const RadarMan& radars = active.data[i]->mRadarMan;
-        if (radars.GetScene() != &s)
+        if (radars.GetScene() != s.mScene)
             continue;
         for (int32_t r = radars.mIDs.count - 1; r >= 0; --r)
             if (Radar* radar = s.mRadars.GetByID(radars.mIDs.data[r]))
                 radar->Update(s.mDt);
     }
 }
-
-}  // namespace SLV
-
-namespace SLV {
-
-// The scene's forwarders of this owner.
-
-void Scene::SetAssemblyActive(Assembly* assembly, bool on) { mServices->SetAssemblyActive(assembly, on); }
-bool Scene::IsPointInActiveFragment(const VectorF& point) const { return mServices->IsPointInActiveFragment(point); }
-Assembly* Scene::GetSelectedAssembly() const { return mServices->GetSelectedAssembly(); }
-void Scene::SelectAssemblyMO(int32_t index) { mServices->SelectAssemblyPart(0, index); }
-void Scene::SelectAssemblyJoint(int32_t index) { mServices->SelectAssemblyPart(1, index); }
-void Scene::SelectAssemblyPS(int32_t index) { mServices->SelectAssemblyPart(2, index); }
-void Scene::SelectAssemblyLight(int32_t index) { mServices->SelectAssemblyPart(3, index); }
-void Scene::PutPlayerInsideVehicle() { mServices->PutPlayerInsideVehicle(); }
-void Scene::SelectKelvanAssembly() { mServices->SelectKelvanAssembly(); }
-void Scene::DrawCompass() { mServices->DrawCompass(); }
-void Scene::UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased, bool anyHeld,
-                          bool dragging, const VectorF& mouseMove)
-{
-    mServices->UpdateCompass(mouse, leftHeld, leftPressed, leftReleased, anyHeld, dragging, mouseMove);
-}
-float Scene::GetZoomFade() const { return mServices->GetZoomFade(); }
-void Scene::UpdateSoundListener() { mServices->UpdateSoundListener(); }
-void Scene::PreloadSounds() { mServices->PreloadSounds(); }
-void Scene::PreloadUITextures() { mServices->PreloadUITextures(); }
-float Scene::GetRandom() { return mServices->GetRandom(); }
-float Scene::GetRandomF(float max) { return mServices->GetRandomF(max); }
-float Scene::GetRandomF(float min, float max) { return mServices->GetRandomF(min, max); }
-float Scene::GetRandomFS(float min, float max) { return mServices->GetRandomFS(min, max); }
-void Scene::UpdateRadars() { mServices->UpdateRadars(); }
 
 }  // namespace SLV

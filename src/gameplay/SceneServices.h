@@ -7,24 +7,39 @@
 #include <cstdint>
 
 #include "foundation/Vector.h"
+#include "render/Mesh.h"
+#include "world/SceneTypes.h"
 
 namespace SLV {
 
 class Assembly;
 class AssemblyList;
 class GameInput;
-class Scene;
+class SceneAssemblyMoves;
+class SceneCameras;
+class SceneFields;
+class ScenePlayers;
+class SceneSounds;
+struct SceneCore;
 
 class SceneServices
 {
 public:
-    explicit SceneServices(Scene& scene) : mScene(scene) {}
+    SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneSounds& sounds,
+                  ScenePlayers& players, SceneAssemblyMoves& moves)
+        : mCore(core), mFields(fields), mCameras(cameras), mSounds(sounds), mPlayers(players), mMoves(moves)
+    {
+    }
 
     void SetAssemblyActive(Assembly* assembly, bool on);
     bool IsPointInActiveFragment(const VectorF& point) const;
     Assembly* GetSelectedAssembly() const;
-    // kind: 0 MO, 1 joint, 2 PS, 3 light.
-    void SelectAssemblyPart(int32_t kind, int32_t index);
+    // The selected assembly's part at index becomes its and its list's
+    // selection; an index out of range keeps a still valid one, else the first.
+    void SelectAssemblyMO(int32_t index) { SelectAssemblyPart(0, index); }
+    void SelectAssemblyJoint(int32_t index) { SelectAssemblyPart(1, index); }
+    void SelectAssemblyPS(int32_t index) { SelectAssemblyPart(2, index); }
+    void SelectAssemblyLight(int32_t index) { SelectAssemblyPart(3, index); }
     // The first assembly tagged "Kelvan" is selected and blinks; else the first one.
     void SelectKelvanAssembly();
     void PutPlayerInsideVehicle();
@@ -45,8 +60,24 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
+    // The edit compass, and the zoom between which the zoomed-out view
+    // fades in (saved with the scene).
+    CompassState mCompass;
+    float mZoomFadeInnerLimit = 2.0f;
+    float mZoomFadeOuterLimit = 10.0f;
+    // [0..2] the compass's face, ring and hand.
+    Mesh mHUDMeshes[16];
+
 private:
-    Scene& mScene;
+    // kind: 0 MO, 1 joint, 2 PS, 3 light.
+    void SelectAssemblyPart(int32_t kind, int32_t index);
+
+    SceneCore& mCore;
+    SceneFields& mFields;
+    SceneCameras& mCameras;
+    SceneSounds& mSounds;
+    ScenePlayers& mPlayers;
+    SceneAssemblyMoves& mMoves;
 };
 
 // Adds the assembly to (or takes it from) the active list; nothing when its flag already says so.

@@ -166,9 +166,9 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
-    s.Physics().StepPhysics(s.mEffects->StepHooks());
+    s.Physics().StepPhysics(s.Effects().StepHooks());
     // Radars and the players' focus points.
-    s.UpdateRadars();
+    s.Services().UpdateRadars();
     s.Players().UpdateControllerFocusPoints();
     // Active assemblies enter the world grid.
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
@@ -192,7 +192,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
         UpdateControllerZoom(*input, allowControllerZoom);
     // The mini map and the sound listener.
     UpdateMiniMap();
-    s.UpdateSoundListener();
+    s.Services().UpdateSoundListener();
     // Object counts for the statistics.
     if (s.mCollectStatistics && gSLVLogger)
     {
@@ -334,7 +334,7 @@ bool SceneUpdate::IsPointActive(const VectorF& point) const
         if (d.mX * d.mX + d.mY * d.mY < ActiveRangeSq)
             return true;
     }
-    return s.mActiveFragments.count > 0 && s.IsPointInActiveFragment(point);
+    return s.mActiveFragments.count > 0 && s.Services().IsPointInActiveFragment(point);
 }
 
 void SceneUpdate::UpdateActiveSets()
@@ -426,7 +426,7 @@ void SceneUpdate::RecomputeActiveSets()
         s.mJoints.SetActive(j, loose);
     }
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
-        s.SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
+        s.Services().SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
     // What hangs together wakes together.
     s.BuildAssemblyGroups();
     const SceneGrouping& groups = *s.mGrouping;
@@ -437,7 +437,7 @@ void SceneUpdate::RecomputeActiveSets()
             anyActive = groups.mMountGroupAssemblies.data[node]->mActive;
         if (anyActive)
             for (int node = groups.mMountGroups.GetHead(g); node >= 0; node = groups.mMountGroups.GetNext(node))
-                s.SetAssemblyActive(groups.mMountGroupAssemblies.data[node], true);
+                s.Services().SetAssemblyActive(groups.mMountGroupAssemblies.data[node], true);
     }
 }
 
@@ -498,11 +498,11 @@ void SceneUpdate::UpdateAssemblyTimers()
             if (a->mStayActive <= 0.0f)
             {
                 a->mStayActive = 0.0f;
-                if (!s.IsPointInActiveFragment(a->GetApproxPos()))
-                    s.SetAssemblyActive(a, false);
+                if (!s.Services().IsPointInActiveFragment(a->GetApproxPos()))
+                    s.Services().SetAssemblyActive(a, false);
             }
             else if (!a->mActive && a->mScene)
-                s.SetAssemblyActive(a, true);
+                s.Services().SetAssemblyActive(a, true);
         }
         if (a->mActive || s.mFrame <= 1)
             a->mMovedThisStep = false;

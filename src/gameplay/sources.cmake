@@ -9,7 +9,6 @@ set(SOURCES
   ControllerList.cpp
   ControllerRemote.cpp
   ControllerStocks.cpp
-  SceneMaterialEffects.cpp
   ScenePlayers.cpp
   ScenePlayersInput.cpp
   SceneConstructs.cpp

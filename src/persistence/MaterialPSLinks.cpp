@@ -3,6 +3,7 @@
 #include "physics/materials/MaterialLinks.h"
 
 #include "assembly/Assembly.h"
+#include "gameplay/SceneContent.h"
 #include "persistence/FileLibrary.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -25,7 +26,7 @@ std::u16string FileName(int index)
 
 Assembly* LoadAssembly(Scene* scene, const std::u16string& fileName)
 {
-    return scene->LoadMaterialPSAssembly(fileName);
+    return scene->Content().LoadMaterialPSAssembly(fileName);
 }
 
 PS* FirstPS(Assembly* assembly)
@@ -35,7 +36,7 @@ PS* FirstPS(Assembly* assembly)
 
 void DeleteAssembly(Scene* scene, Assembly* assembly)
 {
-    scene->DeleteAssembly(assembly);
+    scene->Content().DeleteAssembly(assembly);
 }
 
 float TimeStep(Scene* scene)

@@ -19,6 +19,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
@@ -224,8 +225,8 @@ void Scene::WriteScene(File& file)
     file.SaveFloat(Fields().mGravityStrength);
     mPivot.Save(file);
     file.SaveFloat(mPivotAngle);
-    file.SaveFloat(mZoomFadeInnerLimit);
-    file.SaveFloat(mZoomFadeOuterLimit);
+    file.SaveFloat(Services().mZoomFadeInnerLimit);
+    file.SaveFloat(Services().mZoomFadeOuterLimit);
     file.SaveString(mUndoLabel);
     mColor.Save(file);
     Sounds().mSoundSets.Save(file);
@@ -319,8 +320,8 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     }
     if (v >= 13)
     {
-        file.LoadFloat(mZoomFadeInnerLimit);
-        file.LoadFloat(mZoomFadeOuterLimit);
+        file.LoadFloat(Services().mZoomFadeInnerLimit);
+        file.LoadFloat(Services().mZoomFadeOuterLimit);
     }
     if (v >= 5)
         file.LoadString(mUndoLabel);

@@ -14,6 +14,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
@@ -137,7 +138,7 @@ void Scene::Clear()
     mSceneChanged = false;
     ClearUndo(*this);
 
-    for (Mesh& mesh : mHUDMeshes)
+    for (Mesh& mesh : Services().mHUDMeshes)
         mesh.Reset();
     mPreviewMesh.Reset();
     mDiscoveryMapReset = true;

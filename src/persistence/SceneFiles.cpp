@@ -29,6 +29,7 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSounds.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
@@ -798,7 +799,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     }
     if (createActivityAssemblies)
         CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
-    SelectKelvanAssembly();
+    Services().SelectKelvanAssembly();
     return true;
 }
 

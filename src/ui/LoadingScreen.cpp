@@ -7,6 +7,7 @@
 
 #include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
@@ -122,7 +123,7 @@ void LoadingScreen::StepEffect()
 {
     if (!mLoadingEffect && !mLoadingEffectFailed)
     {
-        mLoadingEffect = mScene.LoadPSAssembly(LoadingEffectFile);
+        mLoadingEffect = mScene.Content().LoadPSAssembly(LoadingEffectFile);
         mLoadingEffectFailed = mLoadingEffect == nullptr;
     }
     Assembly* effect = mLoadingEffect;

@@ -147,6 +147,8 @@ struct SceneCore
 
     // Script and ray-cast wires, a line list emptied every step.
     Mesh mDebugWireMesh;
+    // The HUD's quad: the logo, the loading screen.
+    Mesh mHUDMesh;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

@@ -59,16 +59,6 @@ std::string FileFolder(Scene* scene)
     return GetFolderPart(WStringToString(scene->mFilePath));
 }
 
-void BreakMOEffects(Scene* scene, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
-{
-    scene->BreakMOEffects(mo, firstPoint, count, playSound);
-}
-
-void EmitAshAt(Scene* scene, MO* mo, VectorF localPoint)
-{
-    scene->EmitAshAt(mo, localPoint);
-}
-
 float SunHeat(Scene* scene, VectorF point)
 {
     if (!scene->Fields().mLightHeatingOrCoolingON)
@@ -100,8 +90,6 @@ void LinkScenesToPhysics()
     links.rayCastMO = RayCastMO;
     links.addDebugWire = AddDebugWire;
     links.fileFolder = FileFolder;
-    links.breakMOEffects = BreakMOEffects;
-    links.emitAshAt = EmitAshAt;
     links.sunHeat = SunHeat;
     links.heatLimits = HeatLimits;
 }

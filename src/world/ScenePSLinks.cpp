@@ -149,45 +149,6 @@ void PlaySceneEffectSound(Scene* scene, SoundSet* set, const VectorF& point)
     scene->Sounds().PlayEffectSound(set, point);
 }
 
-void DentTO(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
-{
-    if (scene)
-        scene->DentTO(to, point, velocity, normal);
-}
-
-void DentMO(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal, float decalSize,
-            int32_t edge)
-{
-    if (scene)
-        scene->DentMO(mo, point, velocity, normal, decalSize, edge);
-}
-
-void EntryWoundMO(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float weight,
-                  float decalSize, int32_t edge)
-{
-    if (scene)
-        scene->EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge);
-}
-
-void ExitWoundMO(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float decalSize,
-                 int32_t edge)
-{
-    if (scene)
-        scene->ExitWoundMO(mo, triangle, point, velocity, decalSize, edge);
-}
-
-void HeatMOByParticle(Scene* scene, MO* mo, int32_t edge, float heat)
-{
-    if (scene)
-        scene->HeatMOByParticle(mo, edge, heat);
-}
-
-void EtchMOByParticle(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed)
-{
-    if (scene)
-        scene->EtchMOByParticle(mo, edge, power, meltSpeed);
-}
-
 }  // namespace
 
 void LinkScenesToParticles()
@@ -214,12 +175,6 @@ void LinkScenesToParticles()
     links.findSceneMO = FindSceneMO;
     links.deleteScenePS = DeleteScenePS;
     links.playSceneEffectSound = PlaySceneEffectSound;
-    links.dentTO = DentTO;
-    links.dentMO = DentMO;
-    links.entryWoundMO = EntryWoundMO;
-    links.exitWoundMO = ExitWoundMO;
-    links.heatMOByParticle = HeatMOByParticle;
-    links.etchMOByParticle = EtchMOByParticle;
 }
 
 }  // namespace SLV

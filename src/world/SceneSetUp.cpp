@@ -6,12 +6,14 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
+#include "gameplay/SceneServices.h"
 #include "gameplay/SceneTools.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
@@ -142,7 +144,7 @@ void SceneSetUp::Reset()
     // The handlers' references live in the state about to close.
     s.HTMLElements().ClearUIHTMLElements();
     s.mLuaMan->Close();
-    s.mEffTriggeredInfo.Clear();
+    s.Effects().mEffTriggeredInfo.Clear();
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
     s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
     s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
@@ -238,7 +240,7 @@ void SceneSetUp::Reset()
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
     s.mMOs.UpdateOverlapPairs();
-    s.SelectKelvanAssembly();
+    s.Services().SelectKelvanAssembly();
     s.mEditMaterialPSSlot = 0;
 }
 

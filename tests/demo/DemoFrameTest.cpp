@@ -17,6 +17,7 @@
 #include "foundation/ThreadPool.h"
 #include "render/Renderer.h"
 #include "world/SceneCameras.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "render/draw/WorldDraw.h"
 
@@ -88,7 +89,7 @@ TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
 {
     Scene& s = *mScene;
     ASSERT_FALSE(s.mEditMode);
-    Assembly* player = s.GetSelectedAssembly();
+    Assembly* player = s.Services().GetSelectedAssembly();
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 30; ++i)
         s.Update();

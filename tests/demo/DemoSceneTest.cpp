@@ -20,6 +20,7 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -113,7 +114,7 @@ TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
     ASSERT_NE(kelvan, nullptr);
     ASSERT_NE(rover, nullptr);
     // The player's assembly is the selected one and has a controller.
-    EXPECT_EQ(s.GetSelectedAssembly(), kelvan);
+    EXPECT_EQ(s.Services().GetSelectedAssembly(), kelvan);
     EXPECT_NE(kelvan->mController, nullptr);
     ASSERT_EQ(rover->mMOs.count, 3);
     ASSERT_EQ(rover->mJoints.count, 2);

@@ -76,7 +76,7 @@ protected:
         for (int i = 0; i < 200 && !(FindContact(mLower, true) && FindContact(mUpper, false)); ++i)
         {
             s.mMOs.ResetContactLists();
-            s.Physics().StepPhysics(s.mEffects->StepHooks());
+            s.Physics().StepPhysics(s.Effects().StepHooks());
         }
     }
 
@@ -147,7 +147,7 @@ protected:
     int Lines(const std::string& head) const
     {
         int n = 0;
-        const StringArray& lines = mScene->mEffTriggeredInfo;
+        const StringArray& lines = mScene->Effects().mEffTriggeredInfo;
         for (int32_t i = 0; i < lines.count; ++i)
             n += lines.strings[size_t(i)].rfind(head, 0) == 0 ? 1 : 0;
         return n;
@@ -164,7 +164,7 @@ protected:
     // Forgets what earlier rows left: lines, statistics, delays.
     void Forget(MO* mo)
     {
-        mScene->mEffTriggeredInfo.Clear();
+        mScene->Effects().mEffTriggeredInfo.Clear();
         mo->mMaxGrindImpulseReached = mo->mMaxHitImpulseReached = 0.0f;
         mo->mSoundDelays.mEntries.SetSize(0, mo->mSoundDelays.mEntries.capacity);
         mo->mSoundDelays2.mEntries.SetSize(0, mo->mSoundDelays2.mEntries.capacity);
@@ -251,8 +251,8 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
             mLower->mCommittedVelocity = c.mCommittedVelocity;
             mLower->mPointDisplacements.data[contact.mMOLine->mEdge] = {c.mDisplacement, 0.0f};
         }
-        s.TriggerGrindEffects(contact, mo);
-        s.TriggerHitEffects(contact, mo);
+        s.Effects().TriggerGrindEffects(contact, mo);
+        s.Effects().TriggerHitEffects(contact, mo);
         EXPECT_EQ(Lines("GRIND MO: "), c.mGrinds) << c.mName;
         EXPECT_EQ(Lines("HIT MO: "), c.mHits) << c.mName;
         // Each acting material copied its own system.
@@ -299,8 +299,8 @@ TEST_F(MaterialEffectsTest, PenetrationRangesHoldBackMOContactEffects)
         contact.mAccumulatedImpulse = {300.0f, 300.0f};
         mLower->mPointDisplacements.data[contact.mMOLine->mEdge] = {6.0f / Frequency, 0.0f};
         mLower->mCommittedVelocity = {0.0f, 3.0f};
-        s.TriggerGrindEffects(contact, mUpper);
-        s.TriggerHitEffects(contact, mUpper);
+        s.Effects().TriggerGrindEffects(contact, mUpper);
+        s.Effects().TriggerHitEffects(contact, mUpper);
         const int expected = c.mInside ? 0 : 2;
         EXPECT_EQ(Lines("GRIND MO: "), expected) << c.mName;
         EXPECT_EQ(Lines("HIT MO: "), expected / 2) << c.mName;
@@ -345,7 +345,7 @@ TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
         contact.mAccumulatedImpulse = {0.0f, 300.0f};
         mLower->mCommittedVelocity = {0.0f, -3.0f};
         const int before = mSound->mSounds.mSounds.count;
-        s.TriggerHitEffects(contact, mLower);
+        s.Effects().TriggerHitEffects(contact, mLower);
         const std::string line =
             c.mPlayed ? std::string("FOOTSTEP SOUND MO: box MATERIAL: rock HIT IMPULSE: ") + FloatToString(300.0f, 2) +
                             " SOUND: " + c.mPlayed
@@ -353,7 +353,7 @@ TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
         EXPECT_EQ(Lines("FOOTSTEP SOUND MO: "), c.mPlayed ? 1 : 0) << c.mName;
         if (c.mPlayed)
         {
-            EXPECT_EQ(s.mEffTriggeredInfo.strings[0], line) << c.mName;
+            EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0], line) << c.mName;
         }
         EXPECT_EQ(mSound->mSounds.mSounds.count - before, c.mPlayed ? 1 : 0) << c.mName;
         // A foot plays no hit sound of its own material.
@@ -380,7 +380,7 @@ TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
         glass.mHitShardsCount = range;
         s.mRandom.SetSeed(seed);
         const int32_t before = shards->mLiveCount;
-        s.HitMO(mLower, &glass, centre, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
+        s.Effects().HitMO(mLower, &glass, centre, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
         drew = s.mRandom.GetState() != seed;
         return shards->mLiveCount - before;
     };
@@ -401,9 +401,9 @@ TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
     EXPECT_TRUE(seen[2] && seen[3] && seen[4] && seen[5]);
     // A transparent colour throws nothing; a fast one is slowed to a tenth.
     const int32_t before = shards->mLiveCount;
-    s.EmitShards(ColorRGBA(9, 9, 9, 0), centre, {}, 4);
+    s.Effects().EmitShards(ColorRGBA(9, 9, 9, 0), centre, {}, 4);
     EXPECT_EQ(shards->mLiveCount, before);
-    s.EmitShards(ColorRGBA(9, 9, 9, 255), centre, {101.0f, 0.0f}, 1);
+    s.Effects().EmitShards(ColorRGBA(9, 9, 9, 255), centre, {101.0f, 0.0f}, 1);
     EXPECT_NEAR(shards->mStartSpeed, 10.1f, 1e-4f);
     mLower->mPhysicsMaterial = &mSteel;
 }
@@ -430,7 +430,7 @@ TEST_F(MaterialEffectsTest, EffectSystemsScaleWithTheImpulse)
         mSteel.mHitScalingImpulse = c.mImpulses;
         mSteel.mHitScalingScale = {2.0f, 4.0f};
         const int32_t first = s.mPSs.mPSs.count;
-        s.HitMO(mUpper, &mSteel, mUpper->mPosition, {0.0f, -3.0f}, {0.0f, 1.0f}, c.mImpulse, -1);
+        s.Effects().HitMO(mUpper, &mSteel, mUpper->mPosition, {0.0f, -3.0f}, {0.0f, 1.0f}, c.mImpulse, -1);
         ASSERT_EQ(s.mPSs.mPSs.count, first + 1) << c.mName;
         PS* copy = s.mPSs.mPSs.data[first];
         EXPECT_EQ(copy->mName, "spark") << c.mName;
@@ -471,26 +471,26 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
     };
     const std::string box = "box", steel = "steel";
     const Case cases[] = {
-        {"dent on an MO", [&] { s.DentMO(mLower, point, {1, 0}, {1, 0}, 1.0f, -1); },
+        {"dent on an MO", [&] { s.Effects().DentMO(mLower, point, {1, 0}, {1, 0}, 1.0f, -1); },
          {"DENT SOUND MO: box MATERIAL: steelSOUND: Dent", "DENT on MO: box MATERIAL: steel"}},
-        {"dent on terrain", [&] { s.DentTO(&mGround, point, {1, 0}, {0, 1}); },
+        {"dent on terrain", [&] { s.Effects().DentTO(&mGround, point, {1, 0}, {0, 1}); },
          {"DENT SOUND TO: MATERIAL: rockSOUND: Dent", "DENT on TO, MATERIAL: rock"}},
-        {"entry wound", [&] { s.EntryWoundMO(mLower, 0, point, velocity, 0.1f, 1.0f, -1); },
+        {"entry wound", [&] { s.Effects().EntryWoundMO(mLower, 0, point, velocity, 0.1f, 1.0f, -1); },
          {"ENTRY WOUND SOUND MO: MATERIAL: box MATERIAL: steelSOUND: Entry", "ENTRY WOUND on MO: box MATERIAL: steel"}},
-        {"exit wound", [&] { s.ExitWoundMO(mLower, -1, point, velocity, 1.0f, -1); },
+        {"exit wound", [&] { s.Effects().ExitWoundMO(mLower, -1, point, velocity, 1.0f, -1); },
          {"EXIT WOUND SOUND MO: MATERIAL: box MATERIAL: steelSOUND: Exit", "EXIT WOUND on MO: box MATERIAL: steel"}},
         {"grind", [&] {
-             s.GrindMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 123.456f, -1);
-             s.PlayGrindSound(mLower, &mSteel, 123.456f);
+             s.Effects().GrindMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 123.456f, -1);
+             s.Effects().PlayGrindSound(mLower, &mSteel, 123.456f);
          },
          {"GRIND SOUND MO: box MATERIAL: steel HIT IMPULSE: 123.46 SOUND: Grind",
           "GRIND MO: box MATERIAL: steel GRIND IMPULSE: 123.46"}},
         {"hit", [&] {
-             s.HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
-             s.PlayHitSound(mLower, &mSteel, 300.0f);
+             s.Effects().HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
+             s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
          },
          {"HIT SOUND MO: box MATERIAL: steel HIT IMPULSE: 300 SOUND: Hit", "HIT MO: box MATERIAL: steel HIT IMPULSE: 300"}},
-        {"footstep", [&] { s.PlayFootstepSound(mLower, &mSteel, 0.5f); },
+        {"footstep", [&] { s.Effects().PlayFootstepSound(mLower, &mSteel, 0.5f); },
          {"FOOTSTEP SOUND MO: box MATERIAL: steel HIT IMPULSE: 0.5 SOUND: Footstep"}},
     };
     for (const Case& c : cases)
@@ -498,47 +498,47 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
         Forget(mLower);
         s.Sounds().mSoundDelayList.mEntries.SetSize(0, s.Sounds().mSoundDelayList.mEntries.capacity);
         c.mRun();
-        ASSERT_EQ(s.mEffTriggeredInfo.count, int32_t(c.mLines.size())) << c.mName;
+        ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, int32_t(c.mLines.size())) << c.mName;
         for (size_t i = 0; i < c.mLines.size(); ++i)
-            EXPECT_EQ(s.mEffTriggeredInfo.strings[i], c.mLines[i]) << c.mName;
+            EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[i], c.mLines[i]) << c.mName;
     }
     // Sound lines are marked, the others not; the texts go out encoded.
     Forget(mLower);
-    s.HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
-    s.PlayHitSound(mLower, &mSteel, 300.0f);
-    EXPECT_EQ(PercentDecode(s.GetEffTriggeredInfoColors()), "['#1E3B2B','']");
-    EXPECT_EQ(PercentDecode(s.GetEffTriggeredInfo()),
+    s.Effects().HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
+    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
+    EXPECT_EQ(PercentDecode(s.Effects().GetEffTriggeredInfoColors()), "['#1E3B2B','']");
+    EXPECT_EQ(PercentDecode(s.Effects().GetEffTriggeredInfo()),
               "['HIT SOUND MO: box MATERIAL: steel HIT IMPULSE: 300 SOUND: Hit','HIT MO: box MATERIAL: steel HIT "
               "IMPULSE: 300']");
     // The break sound line is not marked.
     Forget(mLower);
-    s.BreakMOEffects(mLower, 0, 1, true);
-    ASSERT_EQ(s.mEffTriggeredInfo.count, 2);
-    EXPECT_EQ(s.mEffTriggeredInfo.strings[0], "BREAK SOUND MO: box MATERIAL: steel SOUND: Break");
-    EXPECT_EQ(PercentDecode(s.GetEffTriggeredInfoColors()), "['','']");
+    s.Effects().BreakMOEffects(mLower, 0, 1, true);
+    ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, 2);
+    EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0], "BREAK SOUND MO: box MATERIAL: steel SOUND: Break");
+    EXPECT_EQ(PercentDecode(s.Effects().GetEffTriggeredInfoColors()), "['','']");
 
     // The sound delay held the second hit sound back: its line stays out.
     Forget(mLower);
-    s.PlayHitSound(mLower, &mSteel, 300.0f);
-    s.PlayHitSound(mLower, &mSteel, 300.0f);
-    EXPECT_EQ(s.mEffTriggeredInfo.count, 1);
+    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
+    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
+    EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 1);
 
     // Thirty lines at most, the oldest going first; none outside edit mode.
-    s.mEffTriggeredInfo.Clear();
-    EXPECT_EQ(s.GetEffTriggeredInfo(), "[]");
+    s.Effects().mEffTriggeredInfo.Clear();
+    EXPECT_EQ(s.Effects().GetEffTriggeredInfo(), "[]");
     for (int i = 0; i < 31; ++i)
-        s.AddEffTriggeredInfo("line " + std::to_string(i));
-    ASSERT_EQ(s.mEffTriggeredInfo.count, 30);
-    EXPECT_EQ(s.mEffTriggeredInfo.strings[0], "line 30");
-    EXPECT_EQ(s.mEffTriggeredInfo.strings[29], "line 1");
+        s.Effects().AddEffTriggeredInfo("line " + std::to_string(i));
+    ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, 30);
+    EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0], "line 30");
+    EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[29], "line 1");
     s.mEditMode = false;
-    s.mEffTriggeredInfo.Clear();
+    s.Effects().mEffTriggeredInfo.Clear();
     Forget(mLower);
     const int playing = mSound->mSounds.mSounds.count;
-    s.HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
-    s.PlayHitSound(mLower, &mSteel, 300.0f);
+    s.Effects().HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
+    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
     EXPECT_EQ(mSound->mSounds.mSounds.count, playing + 1);
-    EXPECT_EQ(s.mEffTriggeredInfo.count, 0);
+    EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 0);
 }
 
 // The length of a break line is measured along the outline from its first
@@ -577,19 +577,19 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
     for (const Case& c : cases)
     {
         Forget(c.mMO);
-        s.BreakMOEffects(c.mMO, c.mFirst, c.mCount, true);
-        ASSERT_EQ(s.mEffTriggeredInfo.count, 2) << c.mName;
-        EXPECT_EQ(s.mEffTriggeredInfo.strings[1],
+        s.Effects().BreakMOEffects(c.mMO, c.mFirst, c.mCount, true);
+        ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, 2) << c.mName;
+        EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[1],
                   "BREAK MO: " + c.mMO->mName + " MATERIAL: steel BREAK LINE LENGTH: " + c.mLength)
             << c.mName;
-        EXPECT_EQ(s.mEffTriggeredInfo.strings[0],
+        EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0],
                   "BREAK SOUND MO: " + c.mMO->mName + " MATERIAL: steel SOUND: " + c.mSound)
             << c.mName;
     }
     // Not asked for: no sound.
     Forget(mLower);
-    s.BreakMOEffects(mLower, 0, 3, false);
-    EXPECT_EQ(s.mEffTriggeredInfo.count, 1);
+    s.Effects().BreakMOEffects(mLower, 0, 3, false);
+    EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 1);
     s.DeleteMO(bare);
 }
 
@@ -604,7 +604,7 @@ TEST_F(MaterialEffectsTest, DecalsArePaintedIntoTheTexturePixels)
     mSteel.mHitDecal.mSize = {3000.0f, 3000.0f};
     const VectorF local(0.1f, 0.1f);
     const VectorF point = mLower->GetWorldPointFromLocalPoint(local);
-    s.HitMO(mLower, &mSteel, point, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
+    s.Effects().HitMO(mLower, &mSteel, point, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
     EXPECT_TRUE(mLower->mTextureIsPrivate);
     const ColorRGBA hit = Texel(mLower, local);
     EXPECT_GT(hit.mRed, 240);
@@ -625,11 +625,11 @@ TEST_F(MaterialEffectsTest, DecalsArePaintedIntoTheTexturePixels)
     const VectorF nearCorner = cornerLocal * 0.97f;
     const VectorF middle = (cornerLocal + next) * 0.5f * 0.97f;
     ASSERT_GT((next - cornerLocal).GetLength(), 0.1f);
-    s.BreakMOEffects(mUpper, corner, 0, false);
+    s.Effects().BreakMOEffects(mUpper, corner, 0, false);
     EXPECT_LT(Texel(mUpper, nearCorner).mGreen, 200);
     EXPECT_EQ(Texel(mUpper, middle), ColorRGBA(255, 255, 255, 255));
     // Along one segment at the spacing raised to 0.01 the decals join up.
-    s.BreakMOEffects(mUpper, corner, 1, false);
+    s.Effects().BreakMOEffects(mUpper, corner, 1, false);
     EXPECT_LT(Texel(mUpper, middle).mGreen, 200);
 }
 
@@ -641,17 +641,17 @@ TEST_F(MaterialEffectsTest, ExplosionsMarkTheMO)
     mSteel.mExplosionPSs.Add(System("blast"));
     const int32_t before = s.mPSs.mPSs.count;
     mLower->mPhysicsMaterial = nullptr;
-    s.ExplodeMO(mLower);
+    s.Effects().ExplodeMO(mLower);
     EXPECT_TRUE(mLower->mExploded);
     EXPECT_EQ(s.mPSs.mPSs.count, before);
     mLower->mPhysicsMaterial = &mSteel;
-    s.ExplodeMO(mUpper);
+    s.Effects().ExplodeMO(mUpper);
     EXPECT_TRUE(mUpper->mExploded);
     ASSERT_EQ(s.mPSs.mPSs.count, before + 1);
     PS* blast = s.mPSs.mPSs.data[before];
     EXPECT_EQ(blast->mName, "blast");
     EXPECT_EQ(blast->mPosition, mUpper->mPosition);
-    s.ExplodeMO(nullptr);
+    s.Effects().ExplodeMO(nullptr);
 }
 
 // Burning weakens the MO one stage per step at most, each stage halving the
@@ -662,7 +662,7 @@ TEST_F(MaterialEffectsTest, BurningWeakensTheMOInTwoStages)
     mSteel.mAllowBurning = true;
     Polygon& shape = mLower->mShape;
     shape.InitTriangleHeat();
-    s.UpdateMOThermalEffects(mLower);
+    s.Effects().UpdateMOThermalEffects(mLower);
     ASSERT_TRUE(mLower->mHeatSettingsApplied);
     ASSERT_TRUE(shape.mAllowBurning);
     shape.mBurnTime = 1.0f;
@@ -677,7 +677,7 @@ TEST_F(MaterialEffectsTest, BurningWeakensTheMOInTwoStages)
     const float expectedImpulse[3] = {200.0f, 100.0f, 100.0f};
     for (int step = 0; step < 3; ++step)
     {
-        s.UpdateMOThermalEffects(mLower);
+        s.Effects().UpdateMOThermalEffects(mLower);
         EXPECT_GT(shape.mBurntFraction, 0.5f) << step;
         EXPECT_EQ(shape.mBurnState, expectedStage[step]) << step;
         EXPECT_EQ(mLower->mMinimalImpulseToBreakCore, expectedImpulse[step]) << step;
@@ -693,13 +693,13 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
     PS* glow = System("glow");
     glow->mEmittingIntervalMin = glow->mEmittingIntervalMax = 0.05f;
     mSteel.mAuriumChargePSs.Add(glow);
-    s.UpdateMOAuriumCharge(mLower);
+    s.Effects().UpdateMOAuriumCharge(mLower);
     EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 0);
     PS* copy = nullptr;
     for (int step = 0; step < 10; ++step)
     {
         mLower->mAuriumCharging = true;
-        s.UpdateMOAuriumCharge(mLower);
+        s.Effects().UpdateMOAuriumCharge(mLower);
         EXPECT_FALSE(mLower->mAuriumCharging);
         ASSERT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
         copy = mLower->mLinkedPSs.data[mLower->mLinkedPSs.count - 1];
@@ -711,19 +711,19 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
     const int steps = int(0.1f / s.mDt);
     for (int step = 0; step < steps - 2; ++step)
     {
-        s.UpdateMOAuriumCharge(mLower);
+        s.Effects().UpdateMOAuriumCharge(mLower);
         copy->UpdateEmitting();
         EXPECT_TRUE(copy->mParticleEmitting) << step;
     }
     for (int step = 0; step < 4; ++step)
     {
-        s.UpdateMOAuriumCharge(mLower);
+        s.Effects().UpdateMOAuriumCharge(mLower);
         copy->UpdateEmitting();
     }
     EXPECT_FALSE(copy->mParticleEmitting);
     // Still linked: a new request starts the same system again.
     mLower->mAuriumCharging = true;
-    s.UpdateMOAuriumCharge(mLower);
+    s.Effects().UpdateMOAuriumCharge(mLower);
     EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
     EXPECT_TRUE(copy->mParticleEmitting);
 }
@@ -749,7 +749,7 @@ TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
     for (int i = 0; i < 420; ++i)
     {
         s.mMOs.ResetContactLists();
-        s.Physics().StepPhysics(s.mEffects->StepHooks());
+        s.Physics().StepPhysics(s.Effects().StepHooks());
     }
     float top = -1e9f, bottom = 1e9f;
     for (int32_t i = 0; i < first->mShape.mOutlineCount; ++i)

@@ -21,6 +21,7 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/SceneCameras.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -78,7 +79,7 @@ protected:
         a->mApproxPos = position;
         a->mApproxPosValid = true;
         s.mWorldGrid.AddAssembly(a);
-        s.SetAssemblyActive(a, false);
+        s.Services().SetAssemblyActive(a, false);
         return a;
     }
 
@@ -122,7 +123,7 @@ TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
     s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 900.0f);
 
     // The active set is listed whatever the view, once.
-    s.SetAssemblyActive(near, true);
+    s.Services().SetAssemblyActive(near, true);
     s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
     EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 2);
     s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);

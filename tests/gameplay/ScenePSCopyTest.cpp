@@ -3,6 +3,7 @@
 
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/scene/Scene.h"
 
@@ -13,7 +14,7 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
 {
     SLVLogger* logger = gSLVLogger ? nullptr : new SLVLogger;
     Scene& scene = test::SharedScene();
-    EXPECT_EQ(scene.AddPSCopy(nullptr, true, nullptr), nullptr);
+    EXPECT_EQ(scene.Content().AddPSCopy(nullptr, true, nullptr), nullptr);
 
     PS* source = scene.AddBlueprintPS("Smoke", nullptr, "", 0, false);
     ASSERT_NE(source, nullptr);
@@ -37,7 +38,7 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
     int n = 0;
     for (const Case& c : cases)
     {
-        PS* copy = scene.AddPSCopy(source, c.useStateFile, nullptr);
+        PS* copy = scene.Content().AddPSCopy(source, c.useStateFile, nullptr);
         ASSERT_NE(copy, nullptr);
         copies[n++] = copy;
         EXPECT_NE(copy, source);

@@ -28,6 +28,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "gameplay/MaterialEffects.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -157,7 +158,7 @@ protected:
     int Lines(const std::string& head) const
     {
         int n = 0;
-        const StringArray& lines = mScene->mEffTriggeredInfo;
+        const StringArray& lines = mScene->Effects().mEffTriggeredInfo;
         for (int32_t i = 0; i < lines.count; ++i)
             n += lines.strings[size_t(i)].rfind(head, 0) == 0 ? 1 : 0;
         return n;
@@ -460,7 +461,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
         material.mAllowPenetratingParticles = c.mAllowed;
         material.mEntryHoleParticlePowerMin = c.mEntry;
         material.mExitHoleParticlePowerMin = 200.0f;
-        mScene->mEffTriggeredInfo.Clear();
+        mScene->Effects().mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
         ps->mAllowEffectDent = ps->mAllowEffectHoles = true;
@@ -468,7 +469,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
         ps->SetStartSpeed(40.0f);
         ps->mPosition = {370.0f, 400.0f};
         ASSERT_GE(ps->EmitOne(false), 0) << c.mName;
-        for (int i = 0; i < 120 && mScene->mEffTriggeredInfo.count == 0; ++i)
+        for (int i = 0; i < 120 && mScene->Effects().mEffTriggeredInfo.count == 0; ++i)
             ps->Update(false);
         EXPECT_EQ(Lines("DENT on MO: "), c.mDents) << c.mName;
         EXPECT_EQ(Lines("ENTRY WOUND on MO: "), c.mEntries) << c.mName;
@@ -528,7 +529,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         const int32_t k = mGrid->AddMOObject(mo.get());
         ASSERT_GE(k, 0);
         ASSERT_TRUE(mScene->mMOs.SetMOByID(9, mo.get()));
-        mScene->mEffTriggeredInfo.Clear();
+        mScene->Effects().mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
         ps->mAllowEntryWoundOnly = false;

@@ -29,6 +29,7 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -181,8 +182,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Fields().mGravityStrength = 9.0f;
         scene.mPivot = VectorF(5.0f, 6.0f);
         scene.mPivotAngle = 0.75f;
-        scene.mZoomFadeInnerLimit = 3.0f;
-        scene.mZoomFadeOuterLimit = 12.0f;
+        scene.Services().mZoomFadeInnerLimit = 3.0f;
+        scene.Services().mZoomFadeOuterLimit = 12.0f;
         scene.mUndoLabel = "moved";
         scene.mColor = ColorRGBA(1, 2, 3, 4);
         scene.mAmbientLightColor.mBlue = 0.5f;
@@ -230,8 +231,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.Fields().mGravityStrength, 9.0f);
         EXPECT_EQ(read.mPivot, VectorF(5.0f, 6.0f));
         EXPECT_EQ(read.mPivotAngle, 0.75f);
-        EXPECT_EQ(read.mZoomFadeInnerLimit, 3.0f);
-        EXPECT_EQ(read.mZoomFadeOuterLimit, 12.0f);
+        EXPECT_EQ(read.Services().mZoomFadeInnerLimit, 3.0f);
+        EXPECT_EQ(read.Services().mZoomFadeOuterLimit, 12.0f);
         EXPECT_EQ(read.mUndoLabel, "moved");
         EXPECT_EQ(read.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
         EXPECT_EQ(read.mAmbientLightColor.mBlue, 0.5f);

@@ -19,6 +19,7 @@
 #include "assembly/AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 
@@ -353,7 +354,7 @@ TEST_F(RadarTest, TheSceneUpdatesTheRadarsOfActiveAssembliesOnly)
     off->SetEnabled(false);
     sScene->mAssemblies.mActiveList.count = 0;
     sScene->mAssemblies.mActiveList.Add(active);
-    sScene->UpdateRadars();
+    sScene->Services().UpdateRadars();
     EXPECT_NEAR(moving->mSweep, sScene->mDt * 21.21f, 1e-6f);
     EXPECT_EQ(still->mSweep, 0.0f);
     EXPECT_EQ(off->mSweep, 0.0f) << "a disabled radar keeps its sweep";

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assembly/Assembly.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "common/SharedScene.h"
 #include "physics/MO.h"
 #include "world/SceneFields.h"
@@ -40,11 +41,11 @@ TEST(SceneAssemblyMovesTest, MovesWithoutTurning)
 {
     Scene& scene = test::SharedScene();
     TwoMOs body(VectorF(10.0f, 10.0f));
-    scene.MoveAssemblyToPosition(&body.assembly, VectorF(20.0f, 20.0f), false);
+    scene.AssemblyMoves().MoveAssemblyToPosition(&body.assembly, VectorF(20.0f, 20.0f), false);
     EXPECT_EQ(body.mos[0]->mPosition, VectorF(19.0f, 20.0f));
     EXPECT_EQ(body.mos[1]->mPosition, VectorF(21.0f, 20.0f));
     EXPECT_EQ(body.mos[0]->mOrientation, 0.0f);
-    scene.MoveAssemblyToPosition(nullptr, VectorF(), true);
+    scene.AssemblyMoves().MoveAssemblyToPosition(nullptr, VectorF(), true);
 }
 
 TEST(SceneAssemblyMovesTest, AQuarterRoundRadialGravityIsAQuarterTurn)
@@ -54,7 +55,7 @@ TEST(SceneAssemblyMovesTest, AQuarterRoundRadialGravityIsAQuarterTurn)
     scene.Fields().ComputeGravityField();
     // Below the centre, then to its right: gravity turns from up to left.
     TwoMOs body(VectorF(511.0f, 412.0f));
-    scene.MoveAssemblyToPosition(&body.assembly, VectorF(612.0f, 512.0f), true);
+    scene.AssemblyMoves().MoveAssemblyToPosition(&body.assembly, VectorF(612.0f, 512.0f), true);
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(body.mos[i]->mOrientation, Pi / 2, 1e-5f) << i;
     EXPECT_NEAR(body.mos[0]->mPosition.mX, 612.0f, 1e-3f);
@@ -70,7 +71,7 @@ TEST(SceneAssemblyMovesTest, VelocityKeepsAngularVelocityInRange)
     TwoMOs body(VectorF(10.0f, 10.0f));
     body.mos[0]->mAngularVelocity = 80.0f;
     body.mos[1]->mAngularVelocity = -70.0f;
-    scene.SetAssemblyVelocity(&body.assembly, VectorF(3.0f, 4.0f));
+    scene.AssemblyMoves().SetAssemblyVelocity(&body.assembly, VectorF(3.0f, 4.0f));
     EXPECT_EQ(body.mos[0]->mAngularVelocity, 50.0f);
     EXPECT_EQ(body.mos[1]->mAngularVelocity, -50.0f);
     EXPECT_EQ(body.mos[1]->mVelocity, VectorF(3.0f, 4.0f));

@@ -20,6 +20,7 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
@@ -475,7 +476,7 @@ TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
     BasicArray<Joint*> joints;
     s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 1);
-    s.SetAssemblyActive(a, false);
+    s.Services().SetAssemblyActive(a, false);
     s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 0);
     (void)j;
@@ -518,7 +519,7 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     bool negative = false, positive = false;
     for (int i = 0; i < 500; ++i)
     {
-        const float v = s.GetRandomFS(1.0f, 2.0f);
+        const float v = s.Services().GetRandomFS(1.0f, 2.0f);
         EXPECT_TRUE((v >= 1.0f && v < 2.0f) || (v <= -1.0f && v > -2.0f)) << v;
         (v < 0.0f ? negative : positive) = true;
     }
@@ -528,7 +529,7 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     for (const auto& [zoom, fade] : fades)
     {
         s.Cameras().mGameCamera.mZoom = zoom;
-        EXPECT_FLOAT_EQ(s.GetZoomFade(), fade) << zoom;
+        EXPECT_FLOAT_EQ(s.Services().GetZoomFade(), fade) << zoom;
     }
 
     // A selection beyond the MO count keeps a still valid one, else takes the first.
@@ -539,44 +540,44 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
         a->mMOs.Add(mo);
         mo->mAssemblyLinked = a;
     }
-    s.SelectKelvanAssembly();
-    ASSERT_EQ(s.GetSelectedAssembly(), a);
-    s.SelectAssemblyMO(2);
-    s.SelectAssemblyMO(7);
+    s.Services().SelectKelvanAssembly();
+    ASSERT_EQ(s.Services().GetSelectedAssembly(), a);
+    s.Services().SelectAssemblyMO(2);
+    s.Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 2);
     EXPECT_EQ(s.mMOs.data[s.mMOs.selected], a->mMOs.data[2]);
     s.DeleteMO(a->mMOs.data[2]);
-    s.SelectAssemblyMO(7);
+    s.Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 0);
 
     // No vehicle: the player stays where it is.
     Player(a, true);
     const VectorF before = a->GetApproxPos();
-    s.PutPlayerInsideVehicle();
+    s.Services().PutPlayerInsideVehicle();
     EXPECT_EQ(a->GetApproxPos(), before);
 }
 
 TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
 {
     Scene& s = *mScene;
-    CompassState& c = s.mCompass;
+    CompassState& c = s.Services().mCompass;
     const VectorF centre(c.mCenterX, c.mCenterY);
-    s.UpdateCompass(centre, true, true, false, true, false, {});
-    s.UpdateCompass(centre, false, false, true, false, false, {});
+    s.Services().UpdateCompass(centre, true, true, false, true, false, {});
+    s.Services().UpdateCompass(centre, false, false, true, false, false, {});
     EXPECT_FALSE(c.mFollowGravity);
-    s.UpdateCompass(centre, true, true, false, true, false, {});
-    s.UpdateCompass(centre, false, false, true, false, false, {});
+    s.Services().UpdateCompass(centre, true, true, false, true, false, {});
+    s.Services().UpdateCompass(centre, false, false, true, false, false, {});
     EXPECT_TRUE(c.mFollowGravity);
 
     // 50 pixels of drag: still following gravity, the camera not turned.
     const float target = s.Cameras().mEditCamera.mOrientationTarget;
-    s.UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
+    s.Services().UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
     VectorF mouse = centre + VectorF(20.0f, 0.0f);
     for (int i = 0; i < 5; ++i)
     {
         const VectorF step(0.0f, 10.0f);
         mouse = mouse + step;
-        s.UpdateCompass(mouse, true, false, false, true, true, step);
+        s.Services().UpdateCompass(mouse, true, false, false, true, true, step);
     }
     EXPECT_TRUE(c.mFollowGravity);
     EXPECT_EQ(s.Cameras().mEditCamera.mOrientationTarget, target);
@@ -584,7 +585,7 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
     {
         const VectorF step(-10.0f, 0.0f);
         mouse = mouse + step;
-        s.UpdateCompass(mouse, true, false, false, true, true, step);
+        s.Services().UpdateCompass(mouse, true, false, false, true, true, step);
     }
     EXPECT_FALSE(c.mFollowGravity);
     EXPECT_NE(s.Cameras().mEditCamera.mOrientationTarget, target);

@@ -17,6 +17,7 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 
@@ -67,8 +68,8 @@ ColorRGBA DayLayerColor(Scene& scene, float angleFraction)
 {
     ColorRGBA color = scene.DayLight().mDayLight.GetLayerTintColorAlpha(angleFraction);
     const float zoom = scene.Cameras().GetFinalCamera().mZoom;
-    const float start = scene.mZoomFadeInnerLimit;
-    const float end = scene.mZoomFadeOuterLimit;
+    const float start = scene.Services().mZoomFadeInnerLimit;
+    const float end = scene.Services().mZoomFadeOuterLimit;
     float k = 0.0f;
     if (zoom > start && end > start)
         k = std::clamp((zoom - start) / (end - start), 0.0f, 1.0f);

@@ -1,8 +1,11 @@
 #include "world/scene/Scene.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "physics/AssemblyLinks.h"
+#include "physics/SceneLinks.h"
+#include "particles/PSLinks.h"
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -49,14 +52,39 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
     ScenePhysicsHooks hooks;
     hooks.context = scene;
     hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->BreakJointNow(index); };
-    hooks.deleteJointAt = [](void* s, int32_t index) { static_cast<Scene*>(s)->DeleteJointAt(index, false); };
-    hooks.deleteMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->DeleteMO(mo); };
+    hooks.deleteJointAt = [](void* s, int32_t index) { static_cast<Scene*>(s)->Content().DeleteJointAt(index, false); };
+    hooks.deleteMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Content().DeleteMO(mo); };
     hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece)
     { return static_cast<Scene*>(s)->SplitOffPiece(parent, piece); };
     hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
-    { static_cast<Scene*>(s)->EmitShards(color, point, velocity, count); };
-    hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->ExplodeMO(mo); };
+    { static_cast<Scene*>(s)->Effects().EmitShards(color, point, velocity, count); };
+    hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Effects().ExplodeMO(mo); };
     return hooks;
+}
+
+// What particles and MOs show where they hit, heat, etch or break comes from
+// the scene's material effects.
+void LinkEffectsToScenes()
+{
+    PSSceneLinks& ps = gPSSceneLinks;
+    ps.dentTO = [](Scene* s, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
+    { s->Effects().DentTO(to, point, velocity, normal); };
+    ps.dentMO = [](Scene* s, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
+                   float decalSize, int32_t edge)
+    { s->Effects().DentMO(mo, point, velocity, normal, decalSize, edge); };
+    ps.entryWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float weight,
+                         float decalSize, int32_t edge)
+    { s->Effects().EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge); };
+    ps.exitWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float decalSize,
+                        int32_t edge) { s->Effects().ExitWoundMO(mo, triangle, point, velocity, decalSize, edge); };
+    ps.heatMOByParticle = [](Scene* s, MO* mo, int32_t edge, float heat)
+    { s->Effects().HeatMOByParticle(mo, edge, heat); };
+    ps.etchMOByParticle = [](Scene* s, MO* mo, int32_t edge, float power, float meltSpeed)
+    { s->Effects().EtchMOByParticle(mo, edge, power, meltSpeed); };
+    SceneLinks& physics = gSceneLinks;
+    physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
+    { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
+    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
 }
 
 }  // namespace
@@ -64,9 +92,7 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
 Scene::Scene()
     : SceneCore(this),
       mContent(new SceneContent(*this)),
-      mEffects(new MaterialEffects(*this)),
       mUpdate(new SceneUpdate(*this)),
-      mServices(new SceneServices(*this)),
       mHolograms(new SceneHolograms(*this)),
       mSceneSetUp(new SceneSetUp(*this)),
       mGrouping(new SceneGrouping(*this)),
@@ -75,23 +101,27 @@ Scene::Scene()
       mMeasure(std::make_unique<SceneMeasureLines>(*this)),
       mPhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
+      mEffects(std::make_unique<MaterialEffects>(*this, *mContent, *mSounds)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
+      mAssemblyMoves(std::make_unique<SceneAssemblyMoves>(*mFields)),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
       mCameras(std::make_unique<SceneCameras>(*this)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
+      mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
                                           *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
 {
-    // The lower layers ask the assemblies, the activity and the scene's own
-    // sounds through tables set here.
-    static const bool linked = (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), true);
+    // The lower layers ask the assemblies, the activity, the scene's own
+    // sounds and its material effects through tables set here.
+    static const bool linked =
+        (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
     (void)linked;
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -145,10 +175,10 @@ Scene::~Scene()
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
-    delete mServices;
+    mServices.reset();
     delete mUpdate;
     delete mContent;
-    delete mEffects;
+    mEffects.reset();
     mCopies.reset();
     mPhysics.reset();
     // The terrain objects leave the grid before the Lua state goes.
@@ -253,7 +283,7 @@ void Scene::UpdateLayersForCamera()
     const Camera& camera = mCameras->GetFinalCamera();
     mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
                         camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
-                        mZoomFadeInnerLimit, mZoomFadeOuterLimit);
+                        mServices->mZoomFadeInnerLimit, mServices->mZoomFadeOuterLimit);
     if (const Layer* main = mLayers.GetLayer(0))
         mDrawOptions.mMainLayerViewRect = main->mViewRect;
 }

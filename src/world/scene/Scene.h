@@ -47,6 +47,7 @@ class ActivityBlueprint;
 class Assembly;
 class Construct;
 class ConstructList;
+class SceneAssemblyMoves;
 class SceneConstructs;
 class SceneHolograms;
 class SceneTools;
@@ -65,11 +66,7 @@ class SceneCameraFraming;
 class SceneCameras;
 class SceneContent;
 class SceneDayLight;
-class DecalSettings;
-class Material;
 class MaterialEffects;
-struct MOContact;
-class IntervalF;
 class SceneCopies;
 class SceneDrawLists;
 class SceneMeasureLines;
@@ -133,6 +130,13 @@ public:
     const SceneTools& Tools() const { return *mTools; }
     SceneCopies& Copies() { return *mCopies; }
     const SceneCopies& Copies() const { return *mCopies; }
+    SceneAssemblyMoves& AssemblyMoves() { return *mAssemblyMoves; }
+    SceneServices& Services() { return *mServices; }
+    const SceneServices& Services() const { return *mServices; }
+    MaterialEffects& Effects() { return *mEffects; }
+    const MaterialEffects& Effects() const { return *mEffects; }
+    SceneContent& Content() { return *mContent; }
+    const SceneContent& Content() const { return *mContent; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -149,7 +153,6 @@ public:
     // Empties the simulated world and rebuilds it from the activity before play.
     void Reset();
     void CreateActivityAssemblies(bool playersOnly);
-    void SelectKelvanAssembly();
     void ComputeLayers();
     void RunPostLoadStages();
     void PausePlaySwitch();
@@ -162,12 +165,6 @@ public:
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();
     void ResetStatistics();
-    // Moves an assembly (and what is joined to it) so that its approximate
-    // position reaches target; with turn, turned along the change of gravity.
-    void MoveAssemblyToPosition(Assembly* assembly, const VectorF& target, bool turn);
-    void MoveAssemblyBy(Assembly* assembly, float angle, const VectorF& pivot, const VectorF& offset, bool movePSs);
-    // Angular velocities are held to [-50, 50].
-    void SetAssemblyVelocity(Assembly* assembly, const VectorF& velocity);
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
@@ -313,49 +310,8 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Material effects (gameplay/MaterialEffects.h): what particles, contacts,
-    // breaks, heat and Aurium show on MOs and terrain according to their
-    // materials. Effects never fail loudly: what is missing is skipped.
-    void DentTO(TO* to, VectorF point, VectorF velocity, VectorF normal);
-    void DentMO(MO* mo, VectorF point, VectorF velocity, VectorF normal, float decalSize, int32_t pointIndex);
-    // The particle's velocity comes back slowed down by the material.
-    void EntryWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float weight, float decalSize,
-                      int32_t pointIndex);
-    void ExitWoundMO(MO* mo, int32_t triangle, VectorF point, VectorF& velocity, float decalSize,
-                     int32_t pointIndex);
-    // Heat or acid of a particle that hit the MO's outline at the point index.
-    void HeatMOByParticle(MO* mo, int32_t pointIndex, float heat);
-    void EtchMOByParticle(MO* mo, int32_t pointIndex, float power, float meltSpeed);
-    void PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int32_t firstPoint, int32_t count,
-                                 const IntervalF& spacing, uint8_t kind);
-    void TriggerGrindEffects(const MOContact& contact, MO* mo);
-    void TriggerHitEffects(const MOContact& contact, MO* mo);
-    void GrindMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,
-                 int32_t pointIndex);
-    void HitMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,
-               int32_t pointIndex);
-    void PlayGrindSound(MO* mo, Material* material, float impulse);
-    void PlayHitSound(MO* mo, Material* material, float impulse);
-    void PlayFootstepSound(MO* mo, Material* material, float impulse);
-    void SpawnBurnPSs(MO* mo);
-    void SpawnAshPSs(MO* mo);
-    void SpawnMeltPSs(MO* mo);
-    void SpawnAuriumChargePSs(MO* mo);
-    void ApplyMaterialSettingsToAllMOs();
-    // Newest first, at most 30 lines; only edit mode adds them.
-    void AddEffTriggeredInfo(const std::string& text);
-    std::string GetEffTriggeredInfo() const;
-    std::string GetEffTriggeredInfoColors() const;
-    // Shard particles of a colour; nothing for a transparent one.
-    void EmitShards(ColorRGBA color, VectorF point, VectorF velocity, int32_t count);
-    void EmitMOShards(MO* mo, int32_t count, float minSpeed, float maxSpeed);
-    // A "Material PSs" library file loaded as a temporary assembly of the
-    // scene; null when it cannot be read. DeleteAssembly removes an assembly
-    // and its particle systems from the scene and deletes it.
-    Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
-    // A "Particle Systems" file loaded as a temporary assembly; null when it cannot be read.
-    Assembly* LoadPSAssembly(const std::u16string& fileName);
-    // Deletes the assembly with everything it owns; false only for null.
+    // Removes an assembly and its particle systems from the scene and
+    // deletes it with everything it owns; false only for null.
     bool DeleteAssembly(Assembly* assembly);
     // Takes the radar out of mRadars and destroys it; null does nothing.
     void DeleteRadar(Radar* radar) { mRadars.DeleteRadar(radar); }
@@ -390,14 +346,6 @@ public:
                                     bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
                                     bool registerScript);
 
-    // Material effects of MOs (gameplay/SceneMaterialEffects.cpp): the
-    // contacts of a step, heat, aurium charge, break lines, ash, explosions.
-    void TriggerMaterialEffects(MO* mo);
-    void UpdateMOThermalEffects(MO* mo);
-    void UpdateMOAuriumCharge(MO* mo);
-    void BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, bool playSound);
-    void EmitAshAt(MO* mo, VectorF localPoint);
-    void ExplodeMO(MO* mo);
     // Breaks the joint at index of mJoints (assembly/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
     bool BreakJointNow(int32_t index);
@@ -460,7 +408,6 @@ public:
     PS* AddPS(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
     PS* BoomPS(const std::string& name, const VectorF& position);
-    PS* AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLayers);
     void DeleteMO(MO* mo);
     void DeleteAllMOs(bool includeTwin);
     void DeleteAssemblyContents(Assembly* assembly);
@@ -472,29 +419,6 @@ public:
     void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index, bool twin);
 
-    // Services (gameplay/SceneServices.cpp).
-    void SetAssemblyActive(Assembly* assembly, bool on);
-    bool IsPointInActiveFragment(const VectorF& point) const;
-    Assembly* GetSelectedAssembly() const;
-    void SelectAssemblyMO(int32_t index);
-    void SelectAssemblyJoint(int32_t index);
-    void SelectAssemblyPS(int32_t index);
-    void SelectAssemblyLight(int32_t index);
-    void PutPlayerInsideVehicle();
-    void DrawCompass();
-    // The compass under the mouse (window pixels): left button held, pressed
-    // and released this frame, any button held, a drag running, the move.
-    void UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased, bool anyHeld,
-                       bool dragging, const VectorF& mouseMove);
-    float GetZoomFade() const;
-    void UpdateSoundListener();
-    void PreloadSounds();
-    void PreloadUITextures();
-    float GetRandom();
-    float GetRandomF(float max);
-    float GetRandomF(float min, float max);
-    float GetRandomFS(float min, float max);
-    void UpdateRadars();
 
     // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
     // Snapshots are taken before a change; a series makes a drag one step.
@@ -612,12 +536,9 @@ public:
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
     float mMiniMapOpacity = 0.0f;
-    float mZoomFadeInnerLimit = 2.0f;
-    float mZoomFadeOuterLimit = 10.0f;
     Mesh mPreviewMesh;
     bool mHasPreview = false;
     RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
-    Mesh mHUDMesh;
     Mesh mMessageMesh;
     Mesh mWorldTextMesh;
     // [0] the closing text, [1] the quad over the whole view.
@@ -630,7 +551,6 @@ public:
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
-    CompassState mCompass;
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
@@ -642,7 +562,6 @@ public:
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     int32_t mEditMaterialPSSlot = 0;
-    StringArray mEffTriggeredInfo;
     // One-shot requests the game's frame takes.
     Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
@@ -652,7 +571,6 @@ public:
     bool mPendingBlueprintLoad = false;
     std::string mPendingBlueprintName;
     BlueprintEditState mBlueprintEdit;
-    Mesh mHUDMeshes[16];
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
@@ -677,9 +595,7 @@ public:
 
     // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
     SceneContent* mContent = nullptr;
-    MaterialEffects* mEffects = nullptr;
     SceneUpdate* mUpdate = nullptr;
-    SceneServices* mServices = nullptr;
     SceneHolograms* mHolograms = nullptr;
     SceneSetUp* mSceneSetUp = nullptr;
     // Assembly groups, mounts and their queries; never null.
@@ -693,14 +609,17 @@ private:
     std::unique_ptr<SceneMeasureLines> mMeasure;
     std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;
+    std::unique_ptr<MaterialEffects> mEffects;
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
+    std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
     std::unique_ptr<SceneCameras> mCameras;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
+    std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
