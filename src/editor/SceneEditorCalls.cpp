@@ -1,5 +1,6 @@
 #include "editor/SceneEditorCalls.h"
 
+#include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
 #include "world/scene/Scene.h"
 
@@ -18,6 +19,11 @@ void SceneEditorCalls::SelectTOsByDroppedTexture(Scene& scene)
 void SceneEditorCalls::SelectTOsByPPM(Scene& scene, float lower, float upper)
 {
     SceneSelection::Of(scene).SelectTOsByPPM(lower, upper);
+}
+
+std::unique_ptr<SceneLayersEditing> SceneEditorCalls::LayersEditing(Scene& scene)
+{
+    return std::make_unique<SceneLayersEdit>(SceneLayersEdit::Of(scene));
 }
 
 }  // namespace SLV

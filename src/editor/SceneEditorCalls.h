@@ -12,6 +12,7 @@ public:
     void SelectTOsByTexture(Scene& scene, const std::u16string& path) override;
     void SelectTOsByDroppedTexture(Scene& scene) override;
     void SelectTOsByPPM(Scene& scene, float lower, float upper) override;
+    std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& scene) override;
 };
 
 }  // namespace SLV

@@ -8,5 +8,6 @@ set(SOURCES
   PSSelection.cpp
   EditorFrame.cpp
   SceneSelection.cpp
+  SceneLayersEdit.cpp
   SceneEditorCalls.cpp
 )

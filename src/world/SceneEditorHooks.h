@@ -3,7 +3,10 @@
 // program without an editor) the calls do nothing.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "world/SceneLayersEditing.h"
 
 namespace SLV {
 
@@ -16,6 +19,8 @@ public:
     virtual void SelectTOsByTexture(Scene& /*scene*/, const std::u16string& /*path*/) {}
     virtual void SelectTOsByDroppedTexture(Scene& /*scene*/) {}
     virtual void SelectTOsByPPM(Scene& /*scene*/, float /*lower*/, float /*upper*/) {}
+    // The layer, light and group work on the scene; null without an editor.
+    virtual std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& /*scene*/) { return nullptr; }
 };
 
 // The installed hooks, or the do-nothing ones; null installs those again.

@@ -1,4 +1,5 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   SceneSelectionTest.cpp
+  SceneLayersEditTest.cpp
 )

@@ -212,6 +212,7 @@ void RegisterSceneClass(lua_State* state)
         .def("GetEditBlueprint", &GetEditBlueprint);
     AddSceneIdentityMethods(scene);
     AddSceneHTMLMethods(scene);
+    AddSceneLayersMethods(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

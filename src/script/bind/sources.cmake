@@ -22,6 +22,7 @@ set(SOURCES
   LuaSLVGame.cpp
   LuaScene.cpp
   LuaSceneHTML.cpp
+  LuaSceneLayers.cpp
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp

@@ -17,5 +17,7 @@ using SceneClass = luabind::class_<SceneWrap>;
 void AddSceneIdentityMethods(SceneClass& scene);
 // Screen texts, HTML elements and their event handlers.
 void AddSceneHTMLMethods(SceneClass& scene);
+// The layer, light and group pages' work in the editor.
+void AddSceneLayersMethods(SceneClass& scene);
 
 }  // namespace SLV
