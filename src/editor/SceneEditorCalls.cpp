@@ -2,6 +2,7 @@
 
 #include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
+#include "editor/SceneTOEdit.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -24,6 +25,11 @@ void SceneEditorCalls::SelectTOsByPPM(Scene& scene, float lower, float upper)
 std::unique_ptr<SceneLayersEditing> SceneEditorCalls::LayersEditing(Scene& scene)
 {
     return std::make_unique<SceneLayersEdit>(SceneLayersEdit::Of(scene));
+}
+
+std::unique_ptr<SceneTOEditing> SceneEditorCalls::TOEditing(Scene& scene)
+{
+    return std::make_unique<SceneTOEdit>(SceneTOEdit::Of(scene));
 }
 
 }  // namespace SLV

@@ -13,6 +13,7 @@ public:
     void SelectTOsByDroppedTexture(Scene& scene) override;
     void SelectTOsByPPM(Scene& scene, float lower, float upper) override;
     std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& scene) override;
+    std::unique_ptr<SceneTOEditing> TOEditing(Scene& scene) override;
 };
 
 }  // namespace SLV

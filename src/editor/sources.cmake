@@ -9,5 +9,6 @@ set(SOURCES
   EditorFrame.cpp
   SceneSelection.cpp
   SceneLayersEdit.cpp
+  SceneTOEdit.cpp
   SceneEditorCalls.cpp
 )

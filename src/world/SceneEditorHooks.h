@@ -7,6 +7,7 @@
 #include <string>
 
 #include "world/SceneLayersEditing.h"
+#include "world/SceneTOEditing.h"
 
 namespace SLV {
 
@@ -21,6 +22,8 @@ public:
     virtual void SelectTOsByPPM(Scene& /*scene*/, float /*lower*/, float /*upper*/) {}
     // The layer, light and group work on the scene; null without an editor.
     virtual std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& /*scene*/) { return nullptr; }
+    // The work on the selection: clones, deletions, selections of terrain objects.
+    virtual std::unique_ptr<SceneTOEditing> TOEditing(Scene& /*scene*/) { return nullptr; }
 };
 
 // The installed hooks, or the do-nothing ones; null installs those again.

@@ -2,4 +2,5 @@
 set(SOURCES
   SceneSelectionTest.cpp
   SceneLayersEditTest.cpp
+  SceneTOEditTest.cpp
 )

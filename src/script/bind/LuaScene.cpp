@@ -213,6 +213,7 @@ void RegisterSceneClass(lua_State* state)
     AddSceneIdentityMethods(scene);
     AddSceneHTMLMethods(scene);
     AddSceneLayersMethods(scene);
+    AddSceneTerrainEditMethods(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

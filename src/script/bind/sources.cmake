@@ -23,6 +23,7 @@ set(SOURCES
   LuaScene.cpp
   LuaSceneHTML.cpp
   LuaSceneLayers.cpp
+  LuaSceneTerrainEdits.cpp
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp

@@ -19,5 +19,7 @@ void AddSceneIdentityMethods(SceneClass& scene);
 void AddSceneHTMLMethods(SceneClass& scene);
 // The layer, light and group pages' work in the editor.
 void AddSceneLayersMethods(SceneClass& scene);
+// Selections of duplicates and by blur, and the objects being edited.
+void AddSceneTerrainEditMethods(SceneClass& scene);
 
 }  // namespace SLV
