@@ -28,15 +28,37 @@ run_tsan()
   local start=$SECONDS
   cmake --build build-tsan -j "$JOBS" --target $targets
   echo "ThreadSanitizer build: $((SECONDS - start)) s"
-  local failed=0 prog filter
+  # One X server for every line.
+  xvfb-run -a -s "-screen 0 1280x800x24" bash tools/test-extra.sh tsan-lines
+}
+
+run_tsan_lines()
+{
+  # The lines run side by side, as many as there are jobs: most of their time
+  # is waiting on pools, windows and streams. Each line's output is printed whole.
+  local failed=0 prog filter n=0 running=0 pid
+  local -a pids=() logs=()
+  mkdir -p build-tsan/logs
   while read -r prog filter; do
     [ -z "$prog" ] && continue
     case "$prog" in \#*) continue;; esac
-    echo "== ThreadSanitizer: $prog --gtest_filter=$filter"
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-      xvfb-run -a -s "-screen 0 1280x800x24" \
-      "build-tsan/tests/$prog" --gtest_filter="$filter" || failed=1
+    if [ $running -ge "$JOBS" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+    n=$((n + 1))
+    logs+=("build-tsan/logs/$n.log")
+    (
+      echo "== ThreadSanitizer: $prog --gtest_filter=$filter"
+      TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        "build-tsan/tests/$prog" --gtest_filter="$filter"
+    ) > "build-tsan/logs/$n.log" 2>&1 &
+    pids+=($!)
+    running=$((running + 1))
   done < tests/tsan.txt
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || failed=1; done
+  local log
+  for log in "${logs[@]}"; do cat "$log"; done
   [ $failed -eq 0 ] || { echo "ThreadSanitizer run failed"; return 1; }
 }
 
@@ -110,6 +132,7 @@ run_fuzz()
 
 case "$what" in
   tsan) run_tsan ;;
+  tsan-lines) run_tsan_lines ;;
   fuzz) run_fuzz ;;
   all) run_tsan; run_fuzz ;;
   *) echo "usage: $0 [tsan|fuzz]"; exit 2 ;;

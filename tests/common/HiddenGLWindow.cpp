@@ -1,8 +1,36 @@
 #include "common/HiddenGLWindow.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
 
 namespace SLV::test {
+
+namespace {
+
+// SDL_Quit closes the display, and with it the GL driver is unloaded; a
+// fixture's render thread that had a context current may exit after that and
+// run the driver's per-thread clean-up from unloaded code. Every library loaded
+// so far, the driver among them, stays loaded for the rest of the program.
+void KeepLoadedLibraries()
+{
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Outside the iteration, which holds the loader's list lock.
+    for (const std::string& name : names)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
 
 ::testing::AssertionResult HiddenGLWindow::Open(const char* title, int width, int height)
 {
@@ -17,6 +45,8 @@ namespace SLV::test {
 
 void HiddenGLWindow::Close()
 {
+    if (mSDLStarted)
+        KeepLoadedLibraries();
     if (mWindow)
         SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
