@@ -3,6 +3,7 @@
 #include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTOEdit.h"
+#include "editor/SelectedObjectEdit.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -30,6 +31,11 @@ std::unique_ptr<SceneLayersEditing> SceneEditorCalls::LayersEditing(Scene& scene
 std::unique_ptr<SceneTOEditing> SceneEditorCalls::TOEditing(Scene& scene)
 {
     return std::make_unique<SceneTOEdit>(SceneTOEdit::Of(scene));
+}
+
+std::unique_ptr<SelectedObjectEditing> SceneEditorCalls::SelectedEditing(Scene& scene)
+{
+    return std::make_unique<SelectedObjectEdit>(SelectedObjectEdit::Of(scene));
 }
 
 }  // namespace SLV

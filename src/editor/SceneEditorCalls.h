@@ -14,6 +14,7 @@ public:
     void SelectTOsByPPM(Scene& scene, float lower, float upper) override;
     std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& scene) override;
     std::unique_ptr<SceneTOEditing> TOEditing(Scene& scene) override;
+    std::unique_ptr<SelectedObjectEditing> SelectedEditing(Scene& scene) override;
 };
 
 }  // namespace SLV

@@ -10,5 +10,6 @@ set(SOURCES
   SceneSelection.cpp
   SceneLayersEdit.cpp
   SceneTOEdit.cpp
+  SelectedObjectEdit.cpp
   SceneEditorCalls.cpp
 )

@@ -8,6 +8,7 @@
 
 #include "world/SceneLayersEditing.h"
 #include "world/SceneTOEditing.h"
+#include "world/SelectedObjectEditing.h"
 
 namespace SLV {
 
@@ -24,6 +25,8 @@ public:
     virtual std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& /*scene*/) { return nullptr; }
     // The work on the selection: clones, deletions, selections of terrain objects.
     virtual std::unique_ptr<SceneTOEditing> TOEditing(Scene& /*scene*/) { return nullptr; }
+    // The work on the objects being edited: terrain objects, PS, material.
+    virtual std::unique_ptr<SelectedObjectEditing> SelectedEditing(Scene& /*scene*/) { return nullptr; }
 };
 
 // The installed hooks, or the do-nothing ones; null installs those again.

@@ -3,4 +3,5 @@ set(SOURCES
   SceneSelectionTest.cpp
   SceneLayersEditTest.cpp
   SceneTOEditTest.cpp
+  SelectedObjectEditTest.cpp
 )

@@ -214,6 +214,7 @@ void RegisterSceneClass(lua_State* state)
     AddSceneHTMLMethods(scene);
     AddSceneLayersMethods(scene);
     AddSceneTerrainEditMethods(scene);
+    AddSceneSelectedObjectMethods(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

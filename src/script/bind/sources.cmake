@@ -24,6 +24,7 @@ set(SOURCES
   LuaSceneHTML.cpp
   LuaSceneLayers.cpp
   LuaSceneTerrainEdits.cpp
+  LuaSceneSelectedObjects.cpp
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp

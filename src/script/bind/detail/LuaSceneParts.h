@@ -21,5 +21,8 @@ void AddSceneHTMLMethods(SceneClass& scene);
 void AddSceneLayersMethods(SceneClass& scene);
 // Selections of duplicates and by blur, and the objects being edited.
 void AddSceneTerrainEditMethods(SceneClass& scene);
+// The objects being edited: terrain objects, the PS, the material history,
+// and the material effects triggered lately.
+void AddSceneSelectedObjectMethods(SceneClass& scene);
 
 }  // namespace SLV
