@@ -120,8 +120,17 @@ run_fuzz()
   local failed=0 pid pids=()
   for ((i = 0; i < parallel; i++)); do
     (
-      lane_failed=0
-      for t in ${lane_list[i]}; do fuzz_one "$t" "${seconds[$t]}" || lane_failed=1; done
+      # Each target gets its share of what is left of the lane's time, so the
+      # targets' start-up and seed runs come out of the budget too.
+      lane_failed=0 left_weight=0 share=0
+      end=$((SECONDS + ${lane_load[i]}))
+      for t in ${lane_list[i]}; do left_weight=$((left_weight + weight[$t])); done
+      for t in ${lane_list[i]}; do
+        share=$(((end - SECONDS) * weight[$t] / left_weight))
+        [ "$share" -ge 1 ] || share=1
+        left_weight=$((left_weight - weight[$t]))
+        fuzz_one "$t" "$share" || lane_failed=1
+      done
       exit $lane_failed
     ) &
     pids+=($!)

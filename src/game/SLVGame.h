@@ -269,6 +269,9 @@ private:
     EditorFrameHooks* mEditorFrame;
     LibraryLoadHooks* mLibraryLoads;
     CursorHooks* mCursorHooks;
+    // The game object that was current before this one, current again when
+    // this one goes (a second game object made while the first lives).
+    SLVGame* mOuterGame = nullptr;
 };
 
 // The one game object, set by its constructor and cleared by its destructor.
