@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <lua.hpp>
+
 #include "common/SharedScene.h"
+#include "script/LuaMan.h"
 #include "editor/SelectedObjectEdit.h"
 #include "particles/PS.h"
 #include "physics/materials/Material.h"
@@ -157,6 +160,41 @@ TEST_F(SelectedObjectEditTest, MaterialUndoAndRedoRelinkTheTerrain)
     materials.DeleteAll();
     materials.mUndo.mSnapshots.DeleteAll();
     materials.mUndo.mSnapshots.selected = -1;
+}
+
+}  // namespace
+}  // namespace SLV
+
+namespace SLV {
+namespace {
+
+// Without a game there is no current scene: every page method answers its
+// neutral value instead of failing.
+TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
+{
+    Scene& scene = test::SharedScene();
+    lua_State* state = scene.mLuaMan->mLuaState;
+    const std::pair<const char*, const char*> cases[] = {
+        {"scene:GetLayersListArray()", ""},
+        {"scene:GroupsGetSelectedIndex()", "-1"},
+        {"scene:GroupsSelect(0, false)", "false"},
+        {"scene:SPS_GetWhere()", ""},
+        {"scene:SPS()", "nil"},
+        {"scene:SMO()", "nil"},
+        {"scene:STO_GetParalTexScale().mX", "1"},
+        {"scene:LayerGetEditColor().mRed", "0"},
+        {"scene:GetEffTriggeredInfo()", ""},
+    };
+    for (const auto& [call, expected] : cases)
+    {
+        SCOPED_TRACE(call);
+        const int top = lua_gettop(state);
+        std::string text = "(failed)";
+        if (scene.mLuaMan->RunString(std::string("scene:LightsScale(VectorF(0/0, 1)) return ") + call, false))
+            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
+        lua_settop(state, top);
+        EXPECT_EQ(text, expected);
+    }
 }
 
 }  // namespace
