@@ -16,4 +16,5 @@ set(SOURCES
   fuzz_scenefile.cpp
   fuzz_blueprintfile.cpp
   fuzz_html_bridge.cpp
+  fuzz_edit_pages.cpp
 )

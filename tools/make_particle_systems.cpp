@@ -2,7 +2,9 @@
 // through the engine's own blueprint-file save so that the game reads them as
 // it reads any library particle system: "Blueprint Hologram Mesh.png", the
 // glow that every MO of a blueprint hologram carries (bluish, so that the
-// tint of a misplaced hologram turns it red by swapping red and blue).
+// tint of a misplaced hologram turns it red by swapping red and blue); and
+// "Solvane Engine Loading Effect.png", the small warm spray that the loading
+// screens step in real time under their texts.
 //
 //   make_particle_systems <data folder>
 
@@ -70,7 +72,19 @@ int main(int argc, char** argv)
         ps.mGlowColor1 = ColorRGBA{60, 120, 255, 120};
         ps.mGlowColor2 = ColorRGBA{60, 120, 255, 0};
     });
-    if (!ok)
+    const bool effect = MakeParticleSystem(scene, "Solvane Engine Loading Effect", argv[1], [](PS& ps) {
+        ps.mColor1 = ColorRGBA{255, 200, 90, 220};
+        ps.mColor2 = ColorRGBA{255, 90, 40, 0};
+        ps.mGlowColor1 = ColorRGBA{255, 160, 60, 140};
+        ps.mGlowColor2 = ColorRGBA{255, 80, 30, 0};
+        ps.mStartSpeed = 60.0f;
+        ps.mStartDirection = 1.5707964f;
+        ps.mScattering = 0.6f;
+        ps.mSizeOnStartMin = 4.0f;
+        ps.mSizeOnStartMax = 8.0f;
+        ps.SetLifeTime(0.6f, 1.2f);
+    });
+    if (!ok || !effect)
     {
         std::fprintf(stderr, "make_particle_systems: cannot write into %s/Particle Systems\n", argv[1]);
         return 1;

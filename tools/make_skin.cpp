@@ -35,6 +35,12 @@
 // opaque white; and data/Textures/Editor/loading.png, 96 x 24, three light
 // dots on a clear ground, painted into a page while it loads.
 //
+// The loading screens' logos, on a clear ground, drawn at their own size:
+// data/Textures/SLV Logo/Solvane-Full-Colour-NoFX-With-Texture-Twitch.png,
+// 384 x 96, the engine's ringed mark in full colour with a fine diagonal
+// texture over three bars; and data/Textures/SLV Logo/Glebora Kelvans Logo
+// Medium.png, 256 x 128, the game's planet crossed by an orbit over two bars.
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -409,6 +415,73 @@ std::vector<Rgba> LogoPixels(int width, int height)
     return pixels;
 }
 
+// The engine's loading logo: the ring mark in blue to green, then three bars
+// of falling length, all under a faint diagonal texture.
+std::vector<Rgba> EngineLogoPixels(int width, int height)
+{
+    std::vector<Rgba> pixels(size_t(width) * size_t(height), Clear);
+    const float cy = float(height) / 2.0f, cx = cy;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float d = std::hypot(px - cx, py - cy);
+            const float t = std::clamp(py / float(height), 0.0f, 1.0f);
+            const Rgba ring{uint8_t(60 + 40 * t), uint8_t(150 + 90 * t), uint8_t(255 - 120 * t), 255};
+            Blend(pixels, width, x, y, ring, Cover(d, cy * 0.55f, cy * 0.9f));
+            Blend(pixels, width, x, y, {255, 255, 255, 255}, Cover(d, -1.0f, cy * 0.25f));
+            for (int bar = 0; bar < 3; ++bar)
+            {
+                const float top = float(height) * (0.22f + 0.22f * float(bar));
+                const float length = (float(width) - 2.2f * cx) * (1.0f - 0.25f * float(bar));
+                if (py >= top && py < top + float(height) * 0.12f && px >= 2.1f * cx && px < 2.1f * cx + length)
+                    Blend(pixels, width, x, y, {uint8_t(235 - 40 * bar), uint8_t(240 - 20 * bar), 250, 255}, 1.0f);
+            }
+            // The texture: every fourth diagonal a shade darker where something is drawn.
+            Rgba& p = pixels[size_t(y) * size_t(width) + size_t(x)];
+            if (p.a > 0 && (x + y) % 4 == 0)
+            {
+                p.r = uint8_t(p.r * 85 / 100);
+                p.g = uint8_t(p.g * 85 / 100);
+                p.b = uint8_t(p.b * 85 / 100);
+            }
+        }
+    MarkCorners(pixels);
+    return pixels;
+}
+
+// The game's loading logo: a planet with a tilted orbit, two bars beside it.
+std::vector<Rgba> GameLogoPixels(int width, int height)
+{
+    std::vector<Rgba> pixels(size_t(width) * size_t(height), Clear);
+    const float cy = float(height) / 2.0f, cx = cy;
+    const float r = cy * 0.55f;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float dx = px - cx, dy = py - cy;
+            const float d = std::hypot(dx, dy);
+            const float light = std::clamp(0.6f - (dx + dy) / (2.0f * r), 0.2f, 1.0f);
+            Blend(pixels, width, x, y, {uint8_t(200 * light + 40), uint8_t(120 * light + 30), uint8_t(60 * light), 255},
+                  Cover(d, -1.0f, r));
+            // The orbit: an ellipse turned by about 20 degrees.
+            const float ox = dx * 0.94f + dy * 0.34f, oy = (dy * 0.94f - dx * 0.34f) * 3.0f;
+            const float e = std::hypot(ox, oy);
+            if (oy < 0.0f || d > r)
+                Blend(pixels, width, x, y, {240, 220, 160, 255}, Cover(e, r * 1.45f, r * 1.55f));
+            for (int bar = 0; bar < 2; ++bar)
+            {
+                const float top = float(height) * (0.32f + 0.24f * float(bar));
+                const float length = (float(width) - 2.2f * cx) * (1.0f - 0.3f * float(bar));
+                if (py >= top && py < top + float(height) * 0.13f && px >= 2.1f * cx && px < 2.1f * cx + length)
+                    Blend(pixels, width, x, y, {245, 235, 215, 255}, 1.0f);
+            }
+        }
+    MarkCorners(pixels);
+    return pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -450,6 +523,11 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Editor", "white.png", 16, 16, std::vector<uint8_t>(16 * 16 * 4, 255).data()))
         return 1;
     if (!WritePicture(data, "Editor", "loading.png", 96, 24, LoadingDots(96, 24).data()))
+        return 1;
+    if (!WritePicture(data, "SLV Logo", "Solvane-Full-Colour-NoFX-With-Texture-Twitch.png", 384, 96,
+                      EngineLogoPixels(384, 96).data()))
+        return 1;
+    if (!WritePicture(data, "SLV Logo", "Glebora Kelvans Logo Medium.png", 256, 128, GameLogoPixels(256, 128).data()))
         return 1;
     return 0;
 }

@@ -8,6 +8,7 @@ GameShell* gGameShell = nullptr;
 
 GameShell::GameShell(SLVGame& game)
     : mEditorFrame(game),
+      mLibraryReloads(game),
       mMainWindow(game, mEditorFrame.mLayout),
       mCursors(game),
       mStart(game, mMainWindow, mCursors, mEditorFrame.mDrag),

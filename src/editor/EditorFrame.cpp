@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "editor/SceneSelection.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
+#include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
 
@@ -13,6 +18,24 @@ namespace SLV {
 namespace {
 
 constexpr float PollInterval = 0.2f;
+constexpr int32_t KindLuaConsole = 1;
+constexpr size_t MaxListenedCommands = 500;
+const char* const ListenMarker = " --[[ SLV lua script update: --]] ";
+
+bool IsPageLive(const EditWindow& w)
+{
+    return w.mView && w.mView->IsPageReady();
+}
+
+// A page's answer; empty for none or "undefined". Line feeds stay: they
+// may end Lua statements, and every text we send back is encoded.
+std::string TakeAnswer(EditWindow& w, const char* script)
+{
+    std::string answer;
+    if (!w.ExecuteScriptGetResult(script, answer) || answer == "undefined")
+        return std::string();
+    return answer;
+}
 
 }  // namespace
 
@@ -25,6 +48,8 @@ void EditorFrame::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
         if (mPollTime < PollInterval)
             return;
         mPollTime = std::min(mPollTime - PollInterval, PollInterval);
+        AskPagesForScripts();
+        RunPageScripts();
     }
     const int32_t layer = gameTextLayer ? EditWindow::KindGameTextLayer : EditWindow::KindMenuTextLayer;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
@@ -33,7 +58,7 @@ void EditorFrame::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
         const bool isLayer = w->mKind == EditWindow::KindGameTextLayer || w->mKind == EditWindow::KindMenuTextLayer;
         if (textLayersOnly ? w->mKind != layer : isLayer)
             continue;
-        if (w->mNoPage || !w->mView || !w->mView->IsPageReady())
+        if (w->mNoPage || !IsPageLive(*w))
             continue;
         windows.SetCurrentWindow(i);
         const std::string script = w->TakeQueuedScript();
@@ -42,6 +67,106 @@ void EditorFrame::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
     }
     windows.SetCurrentWindow(-1);
 }
+
+// Only pages the data folder served answer: the view runs nothing with a
+// result on any other page, so an online page never hands us Lua.
+void EditorFrame::AskPagesForScripts()
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        windows.SetCurrentWindow(i);
+        EditWindow* w = windows.mWindows.data[i];
+        if (!w || !IsPageLive(*w) || !w->mVisible || w->mNoPage)
+            continue;
+        if (w->mKind == EditWindow::KindAgreement)
+        {
+            std::string answer;
+            w->ExecuteScriptGetResult("if(typeof slv_eula_accept_state == 'function') return slv_eula_accept_state()",
+                                      answer);
+            if (answer == "declined" || answer == "accepted")
+                AnswerAgreement(*w, answer == "accepted");
+            continue;
+        }
+        const std::string lua = TakeAnswer(*w, "if(typeof get_lua_script == 'function') return get_lua_script()");
+        if (!lua.empty())
+        {
+            w->mPendingLuaScript += lua;
+            const size_t marker = lua.find(ListenMarker);
+            if (w->mKind != EditWindow::KindMasterEditPanel && marker != std::string::npos && marker > 0)
+            {
+                const std::string command = lua.substr(0, marker);
+                if (mListenedCommands.size() < MaxListenedCommands)
+                    mListenedCommands.push_back(command);
+                if (gSLVOptions)
+                    gSLVOptions->mLastLuaEditString = command;
+            }
+        }
+        if (w->mKind == KindLuaConsole)
+            w->mPendingConsoleScript +=
+                TakeAnswer(*w, "if(typeof get_lua_script_console == 'function') return get_lua_script_console()");
+    }
+    windows.SetCurrentWindow(-1);
+}
+
+void EditorFrame::AnswerAgreement(EditWindow& window, bool accepted)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    if (gUserConfig)
+        gUserConfig->mEulaAccepted = accepted;
+    if (!accepted)
+    {
+        windows.ToggleAgreementWindow(VectorI());
+        return;
+    }
+    mGame.SaveUserConfig(true);
+    std::string ignored;
+    window.ExecuteScriptGetResult("if(typeof slv_decline_eula == 'function') return slv_decline_eula()", ignored);
+    windows.ToggleAgreementWindow(VectorI());
+    Scene* scene = mGame.mCurrentScene;
+    if (scene)
+        scene->mEditMode = true;
+    windows.ShowWindows();
+    if (scene)
+        windows.SelectEditPage(scene->mEditWhat);
+    windows.ToggleHelpWindow(mGame.mWindow.mWindowSize);
+}
+
+void EditorFrame::RunPageScripts()
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    windows.SetCurrentWindow(-1);
+    Scene* scene = mGame.mCurrentScene;
+    LuaMan* lua = scene ? scene->mLuaMan : nullptr;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        windows.SetCurrentWindow(i);
+        EditWindow* w = windows.mWindows.data[i];
+        if (!w || w->mNoPage || !IsPageLive(*w))
+            continue;
+        const std::string script = w->TakePendingLuaScript();
+        if (!script.empty() && lua && lua->IsOpen())
+        {
+            lua->RunString(script, true);
+            lua->CollectErrors("edit window script; window: " + w->mTitle, scene->mFrame, false);
+        }
+        if (w->mKind != KindLuaConsole)
+            continue;
+        const std::string command = w->TakePendingConsoleScript();
+        if (!command.empty() && lua && lua->IsOpen())
+        {
+            lua->RunString(command, true);
+            std::string message;
+            while (lua->GetError(message))
+                w->QueueScript("write_lua_result_console('" + PercentEncode(message) + "');");
+        }
+        for (const std::string& listened : mListenedCommands)
+            w->QueueScript("add_listened_command('" + PercentEncode(listened + "\n") + "');");
+        mListenedCommands.clear();
+    }
+    windows.SetCurrentWindow(-1);
+}
+
 void EditorFrame::UpdateLuaErrorNotice() {}
 void EditorFrame::RefreshLuaErrorWindow(int32_t) {}
 

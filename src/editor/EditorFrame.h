@@ -1,10 +1,13 @@
 // The editor's part of the game frame: the edit windows' page scripts, the
 // Lua error notice and window, the library reload status, the window layout,
 // the help window, dropped files and dragged library items. The game holds it
-// through its frame hooks; the application builds it. The windows have no
-// pages' Lua is not polled yet: the poll delivers the JavaScript queued for
-// each page.
+// through its frame hooks; the application builds it. Every 0.2 s the poll
+// takes the Lua each shown page has stored, runs it with the page's window as
+// the calling window, then delivers the JavaScript queued for each page.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "editor/DragItems.h"
 #include "editor/WindowLayout.h"
@@ -12,6 +15,7 @@
 
 namespace SLV {
 
+class EditWindow;
 class SLVGame;
 
 class EditorFrame : public EditorFrameHooks
@@ -40,6 +44,14 @@ public:
     DragItems mDrag;
     // Seconds since the windows' pages were last polled.
     float mPollTime = 0.0f;
+    // Lua the pages ran, for the console to show; at most 500 wait for it.
+    std::vector<std::string> mListenedCommands;
+
+private:
+    void AskPagesForScripts();
+    // The agreement page's decision.
+    void AnswerAgreement(EditWindow& window, bool accepted);
+    void RunPageScripts();
 };
 
 }  // namespace SLV

@@ -1,5 +1,8 @@
 #include "editor/LibraryReloads.h"
 
+#include "game/SLVGame.h"
+#include "ui/EditModePages.h"
+
 namespace SLV {
 
 void LibraryReloads::ExtractLibraryBlueprints() {}
@@ -8,7 +11,10 @@ void LibraryReloads::ExtractLibraryPSs() {}
 
 void LibraryReloads::ExtractLibraryMaterialPSs() {}
 
-void LibraryReloads::LoadZurOzududa() {}
+void LibraryReloads::LoadZurOzududa()
+{
+    mGame.mEditModePages.Load(EditorPagesFolder);
+}
 
 void LibraryReloads::EdyReloadSceneBPLib() {}
 

@@ -1,20 +1,27 @@
 // The editor's library loads at start-up: the first-start extraction of the
 // shipped libraries, the page model and the scene's own blueprint library.
-// They come with the editor's libraries; until then each has nothing to do.
+// Those that come with the editor's libraries have nothing to do yet.
 #pragma once
 
 #include "game/GameHooks.h"
 
 namespace SLV {
 
+class SLVGame;
+
 class LibraryReloads : public LibraryLoadHooks
 {
 public:
+    explicit LibraryReloads(SLVGame& game) : mGame(game) {}
+
     void ExtractLibraryBlueprints() override;
     void ExtractLibraryPSs() override;
     void ExtractLibraryMaterialPSs() override;
     void LoadZurOzududa() override;
     void EdyReloadSceneBPLib() override;
+
+private:
+    SLVGame& mGame;
 };
 
 }  // namespace SLV

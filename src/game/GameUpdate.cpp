@@ -24,6 +24,7 @@
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
 #include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -136,6 +137,8 @@ void GameUpdate::Update()
     // Edit mode: the save and undo keys.
     if (scene.mEditMode)
     {
+        // The builder works on the page of the mode being edited.
+        game.mEditModePages.SelectPageOfMode(scene.mEditWhat);
         game.HandleEditSaveUndoKeys();
         UpdateEditPointer(scene);
         game.EditorFrame().UpdateSceneEditing(scene);
@@ -354,17 +357,23 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
     if (windows.GetFocusedWindow())
     {
         windows.CloseWindow(windows.mFocusedWindow);
-        // The topmost remaining window that is shown takes the focus.
-        for (int32_t i = windows.mWindows.count - 1; i >= 0 && leave; --i)
-            if (windows.mWindows.data[i]->mVisible)
+        // The topmost remaining window that is shown takes the focus; the
+        // always-shown text layers and the master panel never do.
+        for (int32_t z = windows.mZOrder.count - 1; z >= 0 && leave; --z)
+        {
+            const int32_t i = windows.mZOrder.data[z];
+            const EditWindow* w = i >= 0 && i < windows.mWindows.count ? windows.mWindows.data[i] : nullptr;
+            if (w && w->mVisible && !w->mMinimised && w->mKind != EditWindow::KindMasterEditPanel &&
+                w->mKind != EditWindow::KindGameTextLayer && w->mKind != EditWindow::KindMenuTextLayer)
             {
                 windows.SetFocus(i);
                 leave = false;
             }
+        }
     }
     if (leave)
     {
-        scene.mEditMode = false;
+        scene.DrawLists().LeaveEditMode();
         windows.HideWindows();
     }
     game.mHoldToQuitArmed = false;
@@ -405,10 +414,14 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     SLVGame& game = mGame;
     EditWindowMan& windows = game.mEditWindows;
     const float frameTime = game.mClock.mFrameTime;
+    GameInput* input = gGameInput;
+    // The pointer's movement since the last frame, y up, for the frame gestures.
+    const VectorI movement = mWindowMouse - mGesturePointer;
+    mGesturePointer = mWindowMouse;
     if (windows.mWindowsHidden)
     {
         // Only the text layer works: it gets the page input, which may quit the game.
-        GameInput* input = gGameInput;
+        windows.UpdateFrameGestures(false, false, VectorI());
         windows.SetFocus(windows.IndexOf(&scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow()
                                                                       : windows.GetGameTextLayerWindow()));
         game.mInLuaUpdate = true;
@@ -420,24 +433,70 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
         game.mInLuaUpdate = false;
         return;
     }
-    GameInput* input = gGameInput;
     if (input && (input->IsMouseButtonDown(0, 1) || input->IsMouseButtonDown(0, 2) || input->IsMouseButtonDown(0, 3) ||
                   input->GetMouseWheel(0) != 0))
-        windows.FocusWindowAt(mMouse);
+        windows.FocusWindowAt(mWindowMouse);
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
     {
         EditWindow* w = windows.mWindows.data[i];
         if (w->mVisible && w->mKind != EditWindow::KindGameTextLayer && w->mKind != EditWindow::KindMenuTextLayer)
             w->Update(frameTime);
-        w->UpdateAnimations(int32_t(std::lround(game.mClock.mFrameTimeMs / game.mClock.mTimeScale)));
     }
+    windows.KeepMaximizedWindowsFilled(game.mWindow.mWindowSize);
+    const int32_t animationMs = int32_t(std::lround(game.mClock.mFrameTimeMs / game.mClock.mTimeScale));
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+        windows.mWindows.data[i]->UpdateAnimations(animationMs);
+
+    // The focused window's frame: its buttons, then dragging and resizing.
     EditWindow* focused = windows.GetFocusedWindow();
     if (focused)
         focused->HitTestFrame(mWindowMouse);
-    if (input)
+    const bool leftPressed = input && input->IsMouseButtonPressed(0, 1);
+    if (focused && leftPressed && !windows.IsDraggingOrResizing())
+    {
+        if (focused->mCloseBoxUnderMouse)
+            CloseFocusedWindow(scene, *focused);
+        else if (focused->mSecondButtonUnderMouse || focused->mThirdButtonUnderMouse)
+            windows.ToggleMaximize();
+    }
+    focused = windows.GetFocusedWindow();
+    windows.UpdateFrameGestures(leftPressed && focused && focused->mVisible, input && input->IsMouseButtonDown(0, 1),
+                                movement);
+
+    // The window under the pointer hears it move; the focused one takes the input.
+    if (EditWindow* hover = windows.FindWindowAt(mWindowMouse, 15); hover && hover != focused)
+    {
+        hover->HitTestFrame(mWindowMouse);
+        if (hover->mView)
+            hover->mView->MouseMove(mWindowMouse.mX - hover->mLeft,
+                                    hover->mTop - mWindowMouse.mY -
+                                        (hover->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+    }
+    if (input && !windows.IsDraggingOrResizing())
+    {
         SendKeysToFocusedWindow(*input);
-    if (input)
         windows.RouteInputToFocusedWindow(*input, mWindowMouse, focused && focused->mTitleBarUnderMouse, frameTime);
+    }
+    // The master panel gives the focus up once the pointer leaves it.
+    focused = windows.GetFocusedWindow();
+    if (focused && focused->mKind == EditWindow::KindMasterEditPanel && !focused->ContainsPoint(mWindowMouse, 0))
+        windows.SetFocus(-1);
+}
+
+void GameUpdate::CloseFocusedWindow(Scene& scene, EditWindow& window)
+{
+    SLVGame& game = mGame;
+    EditWindowMan& windows = game.mEditWindows;
+    switch (window.mKind)
+    {
+    case EditWindow::KindHelp: windows.ToggleHelpWindow(game.mWindow.mWindowSize); break;
+    case EditWindow::KindMasterEditPanel:
+        scene.DrawLists().LeaveEditMode();
+        windows.HideWindows();
+        break;
+    case EditWindow::KindAgreement: windows.ToggleAgreementWindow(game.mWindow.mWindowSize); break;
+    default: windows.CloseWindow(windows.IndexOf(&window)); break;
+    }
 }
 
 void GameUpdate::PumpSteam(Scene& scene)
@@ -459,6 +518,11 @@ void GameUpdate::UpdateWindowLayout()
 {
     SLVGame& game = mGame;
     const float elapsedMs = game.mClock.mFrameTimeMs / game.mClock.mTimeScale;
+    if (game.mEditWindows.mLayoutChanged)
+    {
+        game.mEditWindows.mLayoutChanged = false;
+        game.mLayoutSaveCountdownMs = LayoutSaveDelayMs;
+    }
     mWindowCheckMs += elapsedMs;
     if (mWindowCheckMs >= WindowCheckIntervalMs)
     {

@@ -17,6 +17,7 @@
 
 namespace SLV {
 
+class EditWindow;
 class SLVGame;
 class GameInput;
 class Scene;
@@ -52,6 +53,8 @@ private:
     void HandleEscapeInEditMode(Scene& scene);
     void UpdateHelpWindow();
     void UpdateEditWindows(Scene& scene);
+    // The close button of the focused window's title bar, by the window's kind.
+    void CloseFocusedWindow(Scene& scene, EditWindow& window);
     // The frame's key and text events to the focused window's page.
     void SendKeysToFocusedWindow(const GameInput& input);
     void PumpSteam(Scene& scene);
@@ -65,6 +68,7 @@ private:
     VectorI mPreviousMouse;
     VectorI mWindowMouse;       // y from the bottom
     VectorI mPreviousWindowMouse;
+    VectorI mGesturePointer;    // the pointer the window gestures last saw
     VectorI mSavedMainWindowPosition;
 };
 

@@ -146,7 +146,8 @@ public:
     LibraryLoadHooks& LibraryLoads() { return *mLibraryLoads; }
     CursorHooks& Cursor() { return *mCursorHooks; }
 
-    EditModePageTable mEditModePages;
+    // The editor builder: the panel pages of the eleven edit modes.
+    ZurOzududa mEditModePages;
 
 private:
     // The window state, the clock, the edit windows and the scenes

@@ -16,6 +16,7 @@
 #include "game/BlueprintScriptEditing.h"
 #include "game/GameInput.h"
 #include "game/GameUpdate.h"
+#include "game/SceneSwitcher.h"
 #include "game/StartupLoading.h"
 #include "foundation/settings/UserConfig.h"
 #include "script/LuaMan.h"
@@ -125,10 +126,13 @@ void SLVGame::DoSceneReset(bool flag)
     mResetting = false;
 }
 
-void SLVGame::SetCurrentScene(Scene* scene, bool)
+void SLVGame::SetCurrentScene(Scene* scene, bool activate)
 {
-    if (scene)
-        mCurrentScene = scene;
+    if (!scene || scene == mCurrentScene)
+        return;
+    mCurrentScene = scene;
+    if (scene == &mMenuScene && activate)
+        mSceneSwitcher->RunHookOnActivateMenuScene();
 }
 
 std::string SLVGame::GetBlendersList()

@@ -10,6 +10,7 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -234,9 +235,7 @@ bool SceneSwitcher::RestartIfRequested()
     if (windows.mHelpShown)
         windows.ToggleHelpWindow(VectorI());
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
-    {
-        scene->mEditMode = false;
-    }
+        scene->DrawLists().LeaveEditMode();
     game.mCurrentScene = &game.mGameScene;
     DeleteSceneSaveData(game.mGameScene);
     game.mCurrentScene = &game.mMenuScene;
@@ -246,6 +245,17 @@ bool SceneSwitcher::RestartIfRequested()
     DeleteSceneSaveData(game.mGameScene);
     game.SetSceneToLoad(u"Roduriv");
     return true;
+}
+
+void SceneSwitcher::RunHookOnActivateMenuScene()
+{
+    Scene* scene = mGame.mCurrentScene;
+    if (!scene || !scene->mLuaMan->IsOpen())
+        return;
+    LuaMan& lua = *scene->mLuaMan;
+    lua.RunString("if slv_update and slv_update.on_activate_menu_scene then slv_update.on_activate_menu_scene() end",
+                  false);
+    lua.CollectErrors("slv_update.on_activate_menu_scene", scene->mFrame, false);
 }
 
 }  // namespace SLV

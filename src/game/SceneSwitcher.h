@@ -23,6 +23,8 @@ public:
     bool GetGameSceneLoadedAndPlaying(const std::string& name) const;
     // Runs the scripts' save.delete with the scene's name in its Lua state.
     void DeleteSceneSaveData(Scene& scene);
+    // slv_update.on_activate_menu_scene in the current scene's Lua state, when open.
+    void RunHookOnActivateMenuScene();
     // The name a scene was loaded under.
     static std::string GetSceneFileName(const Scene& scene);
 

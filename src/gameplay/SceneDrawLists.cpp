@@ -253,17 +253,20 @@ void SceneDrawLists::SetEditWhat(int32_t mode)
     s.mEditWhatState = 0;
 }
 
-void SceneDrawLists::LeaveEditMode()
+void SceneDrawLists::ClearEditLists()
 {
     SceneCore& s = mCore;
-    if (s.mEditMode)
-    {
-        s.mActiveFragments.SetSize(0, 64);
-        s.mActiveFragmentsPrevious.SetSize(0, 64);
-        s.mActiveFragmentPoints.SetSize(0, 64);
-        s.mActivePoints.SetSize(0, 64);
-    }
-    s.mEditMode = false;
+    s.mActiveFragments.SetSize(0, 64);
+    s.mActiveFragmentsPrevious.SetSize(0, 64);
+    s.mActiveFragmentPoints.SetSize(0, 64);
+    s.mActivePoints.SetSize(0, 64);
+}
+
+void SceneDrawLists::LeaveEditMode()
+{
+    if (mCore.mEditMode)
+        ClearEditLists();
+    mCore.mEditMode = false;
 }
 
 }  // namespace SLV

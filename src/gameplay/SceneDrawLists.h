@@ -45,6 +45,9 @@ public:
     ColorRGBA GetFadeColor() const;
     // Modes 0 (scene) to 10 (tests); 11 and anything else are ignored.
     void SetEditWhat(int32_t mode);
+    // Empties the editor's four active-set lists, keeping room for 64 each.
+    void ClearEditLists();
+    // Clears the lists when editing, then the edit flag.
     void LeaveEditMode();
 
     // The assemblies near the view and the MOs to draw, in draw order; rebuilt

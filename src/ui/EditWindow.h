@@ -190,7 +190,6 @@ public:
     bool mDetached = false;
     bool mMinimised = false;
     bool mAlwaysOnTop = false;
-    bool mMaximised = false;
     // Set by the window manager after a resize of the main window.
     bool mRelayout = false;
     VectorF mPageScale{1.0f, 1.0f};
@@ -245,6 +244,8 @@ public:
     int32_t mMoveDuration = FadeMs;
     EditWindowRect mMoveStart;
     EditWindowRect mMoveTarget;
+    // The restore flag is the maximised state: set while maximised, with the
+    // place to go back to.
     EditWindowRect mRestoreRect;
     bool mRestore = false;
     int32_t mShowElapsed = FadeMs;

@@ -381,6 +381,126 @@ void EditWindowMan::FitWindowToScreen(EditWindow& w, const VectorI& screen)
         w.Move(d);
 }
 
+void EditWindowMan::KeepMaximizedWindowsFilled(const VectorI& screen)
+{
+    const EditWindowRect filled{2, screen.mY - EditWindow::TitleBarHeight, screen.mX - 4, screen.mY - 30};
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow& w = *mWindows.data[i];
+        if (!w.mRestore || w.mMoveElapsed < w.mMoveDuration || w.GetPlacement() == filled)
+            continue;
+        w.mMoveElapsed = 0;
+        w.mMoveStart = w.GetPlacement();
+        w.mMoveTarget = filled;
+    }
+}
+
+void EditWindowMan::ToggleMaximize()
+{
+    EditWindow* w = GetFocusedWindow();
+    if (!w)
+        return;
+    if (w->mRestore)
+        w->StartRestoreMove();
+    else if (w->mResizable)
+    {
+        w->mRestoreRect = w->GetPlacement();
+        w->mRestore = true;
+    }
+    mLayoutChanged = true;
+}
+
+void EditWindowMan::UpdateFrameGestures(bool leftPressed, bool leftDown, const VectorI& movement)
+{
+    if (!leftDown)
+    {
+        mDraggedWindow = mResizedWindow = -1;
+        mResizeZone = NoZone;
+        return;
+    }
+    EditWindow* focused = GetFocusedWindow();
+    if (leftPressed && focused && !IsDraggingOrResizing())
+    {
+        const bool* corner = focused->mCornerUnderMouse;
+        const bool* edge = focused->mEdgeUnderMouse;
+        int32_t zone = NoZone;
+        if (corner[EditWindow::BottomRight])
+            zone = ZoneBottomRight;
+        else if (corner[EditWindow::BottomLeft])
+            zone = ZoneBottomLeft;
+        else if (corner[EditWindow::TopRight])
+            zone = ZoneTopRight;
+        else if (corner[EditWindow::TopLeft])
+            zone = ZoneTopLeft;
+        else if (edge[EditWindow::Left])
+            zone = ZoneLeft;
+        else if (edge[EditWindow::Right])
+            zone = ZoneRight;
+        else if (edge[EditWindow::Top])
+            zone = ZoneTop;
+        else if (edge[EditWindow::Bottom])
+            zone = ZoneBottom;
+        if (focused->mTitleDragUnderMouse)
+            mDraggedWindow = mFocusedWindow;
+        else if (zone != NoZone)
+        {
+            mResizedWindow = mFocusedWindow;
+            mResizeZone = zone;
+        }
+        // The pointer's way to the press is no part of the gesture.
+        return;
+    }
+    if (movement == VectorI())
+        return;
+    if (mDraggedWindow >= 0)
+        DragWindows(movement);
+    if (mResizedWindow < 0)
+        return;
+    // Width change, height change, x move and y move of each zone.
+    const int32_t dx = movement.mX, dy = movement.mY;
+    switch (mResizeZone)
+    {
+    case ZoneBottomRight: ResizeDraggedWindow(VectorI(dx, -dy), VectorI(0, 0)); break;
+    case ZoneBottomLeft: ResizeDraggedWindow(VectorI(-dx, -dy), VectorI(dx, 0)); break;
+    case ZoneTopRight: ResizeDraggedWindow(VectorI(dx, dy), VectorI(0, dy)); break;
+    case ZoneTopLeft: ResizeDraggedWindow(VectorI(-dx, dy), VectorI(dx, dy)); break;
+    case ZoneLeft: ResizeDraggedWindow(VectorI(-dx, 0), VectorI(dx, 0)); break;
+    case ZoneRight: ResizeDraggedWindow(VectorI(dx, 0), VectorI(0, 0)); break;
+    case ZoneTop: ResizeDraggedWindow(VectorI(0, dy), VectorI(0, dy)); break;
+    case ZoneBottom: ResizeDraggedWindow(VectorI(0, -dy), VectorI(0, 0)); break;
+    default: break;
+    }
+}
+
+void EditWindowMan::DragWindows(const VectorI& delta)
+{
+    if (mDraggedWindow < 0 || mDraggedWindow >= mWindows.count)
+        return;
+    mLayoutChanged = true;
+    EditWindow& dragged = *mWindows.data[mDraggedWindow];
+    if (dragged.mKind != 0)
+    {
+        dragged.Move(delta);
+        return;
+    }
+    // The mode pages share one place; another page kept open keeps its own.
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow& w = *mWindows.data[i];
+        if (w.mKind == 0 && (&w == &dragged || !w.mClosed))
+            w.Move(delta);
+    }
+}
+
+void EditWindowMan::ResizeDraggedWindow(const VectorI& sizeDelta, const VectorI& positionDelta)
+{
+    if (mResizedWindow < 0 || mResizedWindow >= mWindows.count)
+        return;
+    mLayoutChanged = true;
+    mWindows.data[mResizedWindow]->MoveAndResize(sizeDelta.mX, sizeDelta.mY, positionDelta.mX, positionDelta.mY,
+                                                 false);
+}
+
 void EditWindowMan::RouteInputToFocusedWindow(const PlayerInput& input, const VectorI& pointer, bool suppressPresses,
                                               float frameTime)
 {

@@ -68,6 +68,23 @@ public:
     void AdvanceWindowClocks(float seconds);
     // Keeps the window inside the main window of size screen.
     void FitWindowToScreen(EditWindow& window, const VectorI& screen);
+    // Eases every maximised window whose move has ended back over the whole
+    // main window, so a resized main window stays filled.
+    void KeepMaximizedWindowsFilled(const VectorI& screen);
+
+    // The focused window's frame gestures.
+    // Maximises a resizable window, remembering its place, or eases a
+    // maximised one back there.
+    void ToggleMaximize();
+    // A left press on the title bar starts a drag, one on a resize zone a
+    // resize (the window's hit test must have seen this frame's pointer); in
+    // the frames after, while the button is held, the pointer's movement
+    // (y up) moves or resizes the window; letting go ends it.
+    void UpdateFrameGestures(bool leftPressed, bool leftDown, const VectorI& movement);
+    bool IsDraggingOrResizing() const { return mDraggedWindow >= 0 || mResizedWindow >= 0; }
+    // Moves the dragged window; an edit-mode page takes the hidden mode pages along.
+    void DragWindows(const VectorI& delta);
+    void ResizeDraggedWindow(const VectorI& sizeDelta, const VectorI& positionDelta);
     // The pointer (main-window pixels, y up), buttons and wheel of the frame
     // to the focused window's page.
     void RouteInputToFocusedWindow(const PlayerInput& input, const VectorI& pointer, bool suppressPresses,
@@ -88,6 +105,14 @@ public:
     bool mShownOnce = false;
     float mScrollRepeat = 0.0f;
     VectorI mWindowSize;
+    // The frame gesture under way: -1 when none.
+    enum ResizeZone { NoZone = -1, ZoneBottomRight, ZoneBottomLeft, ZoneTopRight, ZoneTopLeft, ZoneLeft, ZoneRight,
+                      ZoneTop, ZoneBottom };
+    int32_t mDraggedWindow = -1;
+    int32_t mResizedWindow = -1;
+    int32_t mResizeZone = NoZone;
+    // A window was moved or resized by the user; the frame saves the layout.
+    bool mLayoutChanged = false;
 };
 
 }  // namespace SLV

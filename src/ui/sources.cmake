@@ -3,6 +3,9 @@ set(SOURCES
   CoherentUI.cpp
   CoherentUIView.cpp
   EditModePages.cpp
+  EdyControlKinds.cpp
+  EdyPageEditing.cpp
+  EdyPageFiles.cpp
   EditWindow.cpp
   EditWindowFrame.cpp
   EditWindowMan.cpp

@@ -1,9 +1,12 @@
 #include "world/SceneHTMLElements.h"
 
+#include "render/Mesh.h"
+
 #include <cstdio>
 
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
+#include "render/Mesh.h"
 #include "script/LuaMan.h"
 #include "world/SceneCore.h"
 
@@ -230,6 +233,29 @@ void SceneHTMLElements::WriteToScreenRel(const std::string& text, const VectorF&
     const VectorF view = mCore.mViewport.GetVectorF();
     WriteToScreen(text, VectorF(relative.mX * view.mX + offset.mX, relative.mY * view.mY + offset.mY), centred, color,
                   size);
+}
+
+void SceneHTMLElements::WriteToScreenByWorldPos(const std::string& text, const VectorF& world, const VectorF& offset,
+                                                bool centred, const ColorRGBA& color, float size)
+{
+    const VectorI at = GetScreenPoint(world, offset);
+    WriteToScreen(text, at.GetVectorF(), centred, color, size);
+}
+
+VectorI SceneHTMLElements::GetScreenPoint(const VectorF& world, const VectorF& offset) const
+{
+    const VectorF view = mCore.mViewport.GetVectorF();
+    const VectorF r = mCore.mLayers.InvertLayerTransform(world, 0);
+    return VectorI(int32_t(r.mX * view.mX + offset.mX), int32_t(r.mY * view.mY + offset.mY));
+}
+
+void SceneHTMLElements::AddWorldLabel(Mesh& worldText, const std::string& text, const VectorF& world,
+                                      const VectorF& offset, const ColorRGBA& textColor,
+                                      const ColorRGBA& outlineColor) const
+{
+    const VectorI at = GetScreenPoint(world, offset);
+    VectorF pen(float(at.mX) - 9.0f * float(text.size()), float(at.mY) - 9.0f);
+    worldText.AddOutlinedText(text, pen, 18.0f, textColor, outlineColor);
 }
 
 std::string SceneHTMLElements::BuildScreenTextScript(int32_t windowHeight) const

@@ -16,6 +16,7 @@
 
 namespace SLV {
 
+class Mesh;
 struct SceneCore;
 
 struct ScreenText
@@ -72,6 +73,15 @@ public:
                        float size);
     void WriteToScreenRel(const std::string& text, const VectorF& relative, const VectorF& offset, bool centred,
                           const ColorRGBA& color, float size);
+    void WriteToScreenByWorldPos(const std::string& text, const VectorF& world, const VectorF& offset, bool centred,
+                                 const ColorRGBA& color, float size);
+    // A world point's place on the screen: fractions of the first layer's
+    // view times the view's pixels, plus the offset, truncated toward zero.
+    VectorI GetScreenPoint(const VectorF& world, const VectorF& offset) const;
+    // An outlined label for the editor overlays, ending left of and below
+    // the point; worldText is the scene's world-text mesh, emptied each frame.
+    void AddWorldLabel(Mesh& worldText, const std::string& text, const VectorF& world, const VectorF& offset,
+                       const ColorRGBA& textColor, const ColorRGBA& outlineColor) const;
     void ClearScreenTexts() { mScreenTexts.Clear(); }
     std::string BuildScreenTextScript(int32_t windowHeight) const;
 

@@ -125,8 +125,10 @@ TEST(AppObjects, GameHasOnePagePerEditMode)
                                      u"slv_edit_object",   u"slv_edit_joint",     u"slv_edit_particle_system",
                                      u"slv_edit_light",    u"slv_edit_water",     u"slv_edit_activity",
                                      u"slv_edit_materials", u"slv_edit_tests"};
-    EditModePageTable pages;
+    ZurOzududa pages;
     ASSERT_EQ(pages.mPages.count, 11);
+    EXPECT_EQ(pages.mPages.selected, 0);
+    EXPECT_FALSE(pages.mChanged);
     for (int32_t mode = 0; mode < 11; ++mode)
     {
         EXPECT_EQ(GetEditModePageName(mode), names[mode]);

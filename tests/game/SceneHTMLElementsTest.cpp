@@ -11,7 +11,11 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
+#include "render/Mesh.h"
+#include "script/LuaMan.h"
+#include "render/Texture.h"
 #include "world/SceneHTMLElements.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -99,6 +103,76 @@ TEST_F(SceneHTMLElementsTest, ScreenTextsAreScaledToTheLayerAndCountedFromTheTop
                       "slvui_add_label('big',5,619,'left',13.33,'#FFFFFF');");
 }
 
+// A world point lands where the first layer's view shows it, in the view's
+// pixels, plus the offset, truncated.
+TEST_F(SceneHTMLElementsTest, WorldPointTextsAndLabelsStandWhereThePointShows)
+{
+    const VectorI viewport = mScene->mViewport;
+    mScene->mViewport = VectorI(1280, 720);
+    // The first layer shows x -100 .. 100 and y -50 .. 50, unturned.
+    ASSERT_TRUE(mScene->mLayers.GetLayer(0));
+    Layer& layer = *mScene->mLayers.GetLayer(0);
+    const RectF savedRect = layer.mViewRect;
+    const VectorF savedPosition = layer.mViewPosition;
+    const float savedAngle = layer.mViewAngle;
+    layer.mViewRect = RectF(-100.0f, -50.0f, 100.0f, 50.0f);
+    layer.mViewPosition = VectorF();
+    layer.mViewAngle = 0.0f;
+    const VectorF world(-50.0f, 0.0f);
+    const std::string at = "VectorF(" + std::to_string(world.mX) + ", " + std::to_string(world.mY) + ")";
+    const std::string offset = "VectorF(10.9, -3.5)";
+    Run("scene:WriteToScreenByWorldPos('a', " + at + ")");
+    Run("scene:WriteToScreenByWorldPos('b', " + at + ", " + offset + ", true)");
+    Run("scene:WriteToScreenByWorldPos('c', " + at + ", " + offset + ", false, ColorRGBA(0, 255, 0, 255))");
+    Run("scene:WriteToScreenByWorldPos('d', " + at + ", " + offset +
+        ", false, ColorRGBA(0, 255, 0, 255), ColorRGBA(255, 0, 0, 255))");
+    Run("scene:WriteToScreenByWorldPos('e', " + at + ", " + offset +
+        ", true, ColorRGBA(0, 255, 0, 255), ColorRGBA(255, 0, 0, 255), 30)");
+    struct Expected
+    {
+        VectorI mPos;
+        const char* mAlign;
+        ColorRGBA mColor;
+        float mSize;
+    };
+    const ColorRGBA white(255, 255, 255, 255), green(0, 255, 0, 255);
+    const Expected expected[] = {
+        {{320, 360}, "left", white, 18.0f}, {{330, 356}, "center", white, 18.0f}, {{330, 356}, "left", green, 18.0f},
+        {{330, 356}, "left", green, 18.0f}, {{330, 356}, "center", green, 30.0f},
+    };
+    ASSERT_EQ(Elements().mScreenTexts.count, 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        const ScreenText& t = *Elements().mScreenTexts.data[i];
+        EXPECT_EQ(t.mPos, expected[i].mPos) << t.mText;
+        EXPECT_EQ(t.mAlign, expected[i].mAlign) << t.mText;
+        EXPECT_EQ(t.mColor, expected[i].mColor) << t.mText;
+        EXPECT_EQ(t.mSize, expected[i].mSize) << t.mText;
+    }
+
+    // The label ends 9 pixels per character left of the point and 9 below it.
+    // The frame gives the world-text mesh its font; any texture places the glyphs the same.
+    Texture font;
+    font.mSourceSize = VectorI(640, 240);
+    Mesh label, expectedLabel;
+    for (Mesh* mesh : {&label, &expectedLabel})
+    {
+        mesh->SetTexture(&font);
+        ASSERT_TRUE(mesh->UseDefaultFont());
+    }
+    Elements().AddWorldLabel(label, "abc", world, VectorF(0, 30), white, ColorRGBA(0, 0, 0, 255));
+    VectorF pen(320.0f - 27.0f, 390.0f - 9.0f);
+    expectedLabel.AddOutlinedText("abc", pen, 18.0f, white, ColorRGBA(0, 0, 0, 255));
+    ASSERT_GT(label.mVertices.count, 0);
+    ASSERT_EQ(label.mVertices.count, expectedLabel.mVertices.count);
+    for (int32_t i = 0; i < label.mVertices.count; ++i)
+        EXPECT_EQ(label.mVertices.data[i], expectedLabel.mVertices.data[i]) << i;
+    mScene->mViewport = viewport;
+    layer.mViewRect = savedRect;
+    layer.mViewPosition = savedPosition;
+    layer.mViewAngle = savedAngle;
+}
+
 TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
 {
     Run("calls = '' function a(e) calls = calls .. 'a' .. e end function b(e) calls = calls .. 'b' .. e end");
@@ -123,7 +197,23 @@ TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
     mGame->DoSceneReset(false);
     EXPECT_FALSE(Elements().HasHandler("btn", "click", a));
     Run("function c() end ic = scene:AddUIHTMLRemoveHandler('btn', c)");
-    EXPECT_GT(Number("ic"), a + 1);
+    const int c = Number("ic");
+    EXPECT_GT(c, a + 1);
+
+    // And across scenes: the menu scene's next handler comes after them.
+    LuaMan& menu = *mGame->mMenuScene.mLuaMan;
+    const bool wasOpen = menu.IsOpen();
+    if (!wasOpen)
+        menu.Open();
+    mGame->mCurrentScene = &mGame->mMenuScene;
+    ASSERT_TRUE(menu.RunString("function d() end return scene:AddUIHTMLEventHandler('m', 'click', '', d)", true));
+    std::string index;
+    menu.GetError(index);
+    EXPECT_GT(std::stoi(index), c);
+    mGame->mMenuScene.HTMLElements().ClearUIHTMLElements();
+    mGame->mCurrentScene = mScene;
+    if (!wasOpen)
+        menu.Close();
 }
 
 TEST_F(SceneHTMLElementsTest, AFailingHandlerAddsOneErrorAndTheNextRuns)

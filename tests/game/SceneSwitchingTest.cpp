@@ -131,6 +131,9 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
     const std::string hostile = "x') deleted = 'code' --\"]]";
     game.mGameScene.mFileName = hostile;
     Run("deleted = nil save = {delete = function(n) deleted = n end}");
+    // Edit mode ends with the editor's lists emptied.
+    game.mGameScene.mEditMode = true;
+    game.mGameScene.mActiveFragmentPoints.Add(VectorF(1, 2));
     game.mRestartRequested = true;
     std::vector<FrameStep> steps;
     game.mFrameDriver->mStepObserverUser = &steps;
@@ -146,6 +149,8 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
     EXPECT_FALSE(config.mEulaAccepted);
     EXPECT_EQ(game.mSceneToLoad, u"Roduriv");
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
+    EXPECT_FALSE(game.mGameScene.mEditMode);
+    EXPECT_EQ(game.mGameScene.mActiveFragmentPoints.count, 0);
     LuaMan& lua = *game.mGameScene.mLuaMan;
     lua.RunString("return deleted", true);
     std::string deleted;
@@ -153,6 +158,37 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
     EXPECT_EQ(deleted, hostile);
     game.mGameScene.mFileName.clear();
     game.mRestarted = false;
+}
+
+// The menu scene's activation hook runs when it becomes current by a switch,
+// once, in its own Lua state.
+TEST_F(SceneSwitchingTest, TheMenuSceneActivationHookRunsWhenItBecomesCurrent)
+{
+    SLVGame& game = *mGame;
+    LuaMan& menu = *game.mMenuScene.mLuaMan;
+    const bool wasOpen = menu.IsOpen();
+    if (!wasOpen)
+        menu.Open();
+    ASSERT_TRUE(menu.RunString("activated = 0 slv_update = slv_update or {} "
+                               "slv_update.on_activate_menu_scene = function() activated = activated + 1 end",
+                               true));
+    auto activated = [&] {
+        menu.RunString("return tostring(activated)", true);
+        std::string text;
+        menu.GetError(text);
+        return text;
+    };
+    game.mCurrentScene = &game.mGameScene;
+    game.SetCurrentScene(&game.mMenuScene, false);
+    EXPECT_EQ(activated(), "0");
+    game.SetCurrentScene(&game.mGameScene, true);
+    game.SetCurrentScene(&game.mMenuScene, true);
+    EXPECT_EQ(activated(), "1");
+    game.SetCurrentScene(&game.mMenuScene, true);  // already current
+    EXPECT_EQ(activated(), "1");
+    menu.RunString("slv_update.on_activate_menu_scene = nil", true);
+    if (!wasOpen)
+        menu.Close();
 }
 
 }  // namespace

@@ -9,8 +9,10 @@ set(SOURCES
   GameLoopTest.cpp
   GameObjectTest.cpp
   SceneScriptListsTest.cpp
+  EditModePagesTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp
+  EditWindowFramesTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -5,6 +5,7 @@ set(SOURCES
   LuaSoundTest.cpp
   LuaManTest.cpp
   LuaObjTest.cpp
+  LuaZurOzududaTest.cpp
   LuaTestFixture.cpp
 )
 # The script tests' data folder is the test programs' folder: its "Lua"

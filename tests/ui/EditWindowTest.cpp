@@ -20,6 +20,10 @@
 #include "ui/CoherentUI.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "script/LuaMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -116,6 +120,101 @@ TEST(EditWindowGeometry, FrameHitTest)
             hit = "top";
         EXPECT_EQ(hit, c.mHit) << c.mPointer.mX << ", " << c.mPointer.mY;
     }
+}
+
+// The frame gestures: a press on a resize zone or the title bar starts one,
+// the held button carries the pointer's movement, letting go ends it.
+TEST(EditWindowFrameGestures, EachZoneResizesTheWindowWithThePointer)
+{
+    struct Case
+    {
+        const char* mZone;
+        VectorI mPress;  // the page spans x 100..400, y 300..500; the title bar lies above
+        EditWindowRect mAfter;  // after the pointer moved by (10, 5), y up
+    };
+    const Case cases[] = {
+        {"bottom-right", {405, 295}, {100, 500, 310, 195}}, {"bottom-left", {95, 295}, {110, 500, 290, 195}},
+        {"top-right", {405, 510}, {100, 505, 310, 205}},    {"top-left", {95, 510}, {110, 505, 290, 205}},
+        {"left", {95, 400}, {110, 500, 290, 200}},          {"right", {405, 400}, {100, 500, 310, 200}},
+        {"top", {250, 530}, {100, 505, 300, 205}},          {"bottom", {250, 290}, {100, 500, 300, 195}},
+        {"title bar", {200, 510}, {110, 505, 300, 200}},    {"page", {250, 400}, {100, 500, 300, 200}},
+    };
+    for (const Case& c : cases)
+    {
+        EditWindowMan windows;
+        EditWindow* w = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, 0, "w", "", "", false);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(windows.FocusWindow(0));
+        w->mRestore = true;
+        w->HitTestFrame(c.mPress);
+        windows.UpdateFrameGestures(true, true, VectorI());
+        windows.UpdateFrameGestures(false, true, VectorI(10, 5));
+        EXPECT_EQ(w->GetPlacement(), c.mAfter) << c.mZone;
+        EXPECT_EQ(windows.mLayoutChanged, c.mAfter != (EditWindowRect{100, 500, 300, 200})) << c.mZone;
+        // The gesture holds while the button does, wherever the pointer goes.
+        w->HitTestFrame(VectorI(-500, -500));
+        windows.UpdateFrameGestures(false, true, VectorI(0, 0));
+        windows.UpdateFrameGestures(false, false, VectorI(30, 30));
+        EXPECT_EQ(w->GetPlacement(), c.mAfter) << c.mZone << ": moved after the release";
+        EXPECT_FALSE(windows.IsDraggingOrResizing()) << c.mZone;
+        // A resize by hand ends the maximised state; a drag keeps it.
+        EXPECT_EQ(w->mRestore, c.mZone == std::string("title bar") || c.mZone == std::string("page")) << c.mZone;
+    }
+}
+
+TEST(EditWindowFrameGestures, DraggingAModePageTakesTheHiddenModePagesAlong)
+{
+    EditWindowMan windows;
+    EditWindow* pages[3];
+    for (EditWindow*& page : pages)
+        page = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, 0, "mode", "", "", false);
+    windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, EditWindow::KindHelp, "help", "", "", false);
+    pages[2]->mClosed = true;  // kept open in its own place
+    ASSERT_TRUE(windows.FocusWindow(0));
+    pages[0]->HitTestFrame(VectorI(200, 510));
+    windows.UpdateFrameGestures(true, true, VectorI());
+    windows.UpdateFrameGestures(false, true, VectorI(-20, 10));
+    EXPECT_EQ(pages[0]->GetPosition(), VectorI(80, 510));
+    EXPECT_EQ(pages[1]->GetPosition(), VectorI(80, 510));
+    EXPECT_EQ(pages[2]->GetPosition(), VectorI(100, 500));
+    EXPECT_EQ(windows.mWindows.data[3]->GetPosition(), VectorI(100, 500));
+}
+
+TEST(EditWindowFrameGestures, AMaximisedWindowKeepsFillingTheMainWindowUntilRestored)
+{
+    EditWindowMan windows;
+    EditWindow* w = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, 0, "w", "", "", false);
+    EditWindow* fixed = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), false, true, 0, "f", "", "", false);
+    ASSERT_TRUE(w && fixed);
+    ASSERT_TRUE(windows.FocusWindow(0));
+    windows.ToggleMaximize();
+    EXPECT_TRUE(windows.mLayoutChanged);
+    // Eased over the whole main window; a move under way is left to end.
+    windows.KeepMaximizedWindowsFilled(VectorI(1000, 800));
+    w->UpdateAnimations(75);
+    const EditWindowRect halfway = w->GetPlacement();
+    EXPECT_NE(halfway, (EditWindowRect{2, 772, 996, 770}));
+    windows.KeepMaximizedWindowsFilled(VectorI(1000, 800));
+    w->UpdateAnimations(75);
+    EXPECT_EQ(w->GetPlacement(), (EditWindowRect{2, 772, 996, 770}));
+    // The main window shrinks: the window follows.
+    windows.KeepMaximizedWindowsFilled(VectorI(800, 600));
+    w->UpdateAnimations(EditWindow::FadeMs);
+    EXPECT_EQ(w->GetPlacement(), (EditWindowRect{2, 572, 796, 570}));
+    // Restored: back to its place, and no longer kept filling.
+    windows.ToggleMaximize();
+    w->UpdateAnimations(EditWindow::FadeMs);
+    EXPECT_EQ(w->GetPlacement(), (EditWindowRect{100, 500, 300, 200}));
+    windows.KeepMaximizedWindowsFilled(VectorI(800, 600));
+    w->UpdateAnimations(EditWindow::FadeMs);
+    EXPECT_EQ(w->GetPlacement(), (EditWindowRect{100, 500, 300, 200}));
+    // A window of fixed size is never maximised.
+    ASSERT_TRUE(windows.FocusWindow(1));
+    windows.ToggleMaximize();
+    windows.KeepMaximizedWindowsFilled(VectorI(800, 600));
+    fixed->UpdateAnimations(EditWindow::FadeMs);
+    EXPECT_FALSE(fixed->mRestore);
+    EXPECT_EQ(fixed->GetPlacement(), (EditWindowRect{100, 500, 300, 200}));
 }
 
 TEST(EditWindowNative, DetachingMakesAnSDLWindowAndKeepsTheMainOneCurrent)
@@ -381,6 +480,147 @@ TEST_F(EditWindowPageTest, ThePollDeliversQueuedScripts)
     EXPECT_EQ(answer, "yes");
     for (EditWindow* w : {page, layer})
         Close(*w);
+}
+
+// Pages keep the Lua their controls made; the poll takes it from every shown
+// page the data folder served and runs it in the current scene's Lua state.
+TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
+{
+    const std::string answers = "<script>engine.on('ExeScriptGetResult', function (s) {"
+                                " var r; try { r = (new Function(s))(); } catch (e) {}"
+                                " if (r !== undefined && r !== null) engine.call('GetResultString', String(r)); });";
+    auto page = [&](const std::string& lua) {
+        return "<html><body>" + answers + "var lua = " + lua +
+               "; function get_lua_script() { var l = lua; lua = ''; return l; }</script></body></html>";
+    };
+    // Two lines: a line feed ends a statement as in any Lua text.
+    mFolder.WriteFile("edits.html",
+                      page("'edited = (edited or 0) + 1 --[[ SLV lua script update: --]] rest = 2\\nmore = 3'"));
+    mFolder.WriteFile("broken.html", page("'error(\\'boom\\')'"));
+    // The console also hands over its command line and shows what comes back.
+    mFolder.WriteFile("console.html",
+                      "<html><body>" + answers +
+                          "var command = 'return 6 * 7', shown = [];"
+                          "function get_lua_script_console() { var c = command; command = ''; return c; }"
+                          "function write_lua_result_console(t) { shown.push('result ' + decodeURIComponent(t)); }"
+                          "function add_listened_command(t) { shown.push('listened ' + decodeURIComponent(t)); }"
+                          "</script></body></html>");
+    SLVGame game;
+    EditorFrame frame(game);
+    LuaMan& lua = *game.mCurrentScene->mLuaMan;
+    lua.Open();
+    EditWindowMan& windows = game.mEditWindows;
+    const std::string remote = "data:text/html," + PercentEncode(page("'remote = 1'"));
+    EditWindow* shown[4] = {
+        windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "edits",
+                          test::FileUrl(mFolder.NativePath() + "/edits.html"), "", false),
+        windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "broken",
+                          test::FileUrl(mFolder.NativePath() + "/broken.html"), "", false),
+        windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "online", remote, "", false),
+        windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 1, "console",
+                          test::FileUrl(mFolder.NativePath() + "/console.html"), "", false),
+    };
+    for (EditWindow* w : shown)
+    {
+        w->EnsureTexture();
+        w->mTexture->mGLTexture = &mRecord;
+        w->Update(0.0f);
+        ASSERT_TRUE(w->mView);
+        ASSERT_TRUE(UpdateUntil(*w, [&] { return w->mView->IsPageReady(); })) << w->mTitle;
+        w->mVisible = true;
+    }
+    ASSERT_TRUE(UpdateUntil(*shown[0], [&] { return shown[0]->mView->AreBindingsReady(); }));
+    for (int i : {1, 3})
+        ASSERT_TRUE(UpdateUntil(*shown[i], [&] { return shown[i]->mView->AreBindingsReady(); }));
+    std::string answer;
+    shown[2]->ExecuteScriptGetResult("return 'answered'", answer);
+    EXPECT_EQ(answer, "") << "an online page answered the engine";
+
+    const int32_t errorsBefore = lua.GetErrorCount();
+    game.mClock.mFrameTime = 0.25f;
+    frame.PollEditWindows(false, false);
+    auto global = [&](const char* name) {
+        lua.RunString(std::string("return tostring(") + name + ")", true);
+        std::string value;
+        lua.GetError(value);
+        return value;
+    };
+    EXPECT_EQ(global("edited"), "1");
+    EXPECT_EQ(global("rest"), "2");
+    EXPECT_EQ(global("more"), "3");
+    EXPECT_EQ(global("remote"), "nil");
+    ASSERT_EQ(lua.GetErrorCount(), errorsBefore + 1);
+    EXPECT_EQ(lua.GetErrorEntry(0).mSource, "edit window script; window: broken");
+    // The console's answer and the listened command reached it in the same poll.
+    ASSERT_TRUE(shown[3]->ExecuteScriptGetResult("return shown.join('|')", answer));
+    EXPECT_EQ(answer, "result 42|listened edited = (edited or 0) + 1\n");
+    EXPECT_TRUE(frame.mListenedCommands.empty());
+    // Taken once: the next poll finds nothing new.
+    frame.PollEditWindows(false, false);
+    EXPECT_EQ(global("edited"), "1");
+    for (EditWindow* w : shown)
+        Close(*w);
+    lua.Close();
+}
+
+TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
+{
+    mFolder.WriteFile("agreement.html",
+                      "<html><body><script>engine.on('ExeScriptGetResult', function (s) {"
+                      " var r; try { r = (new Function(s))(); } catch (e) {}"
+                      " if (r !== undefined && r !== null) engine.call('GetResultString', String(r)); });"
+                      "var answer = 'not yet'; function slv_eula_accept_state() { return answer; }"
+                      "function get_lua_script() { return 'asked_for_lua = 1'; }</script></body></html>");
+    UserConfig config;
+    config.mEulaAccepted = true;
+    UserConfig* previous = gUserConfig;
+    gUserConfig = &config;
+    SLVGame game;
+    EditorFrame frame(game);
+    game.mCurrentScene->mLuaMan->Open();
+    EditWindowMan& windows = game.mEditWindows;
+    EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, EditWindow::KindAgreement,
+                                      "agreement", test::FileUrl(mFolder.NativePath() + "/agreement.html"), "", false);
+    ASSERT_TRUE(w);
+    w->EnsureTexture();
+    w->mTexture->mGLTexture = &mRecord;
+    w->Update(0.0f);
+    ASSERT_TRUE(w->mView);
+    ASSERT_TRUE(UpdateUntil(*w, [&] { return w->mView->IsPageReady() && w->mView->AreBindingsReady(); }));
+    windows.ToggleAgreementWindow(VectorI(1000, 800));
+    ASSERT_TRUE(w->mVisible);
+    game.mClock.mFrameTime = 0.25f;
+    // No decision yet: nothing changes, and the agreement is never asked for Lua.
+    frame.PollEditWindows(false, false);
+    EXPECT_TRUE(config.mEulaAccepted);
+    EXPECT_TRUE(w->mVisible);
+    w->ExecuteScript("answer = 'declined';");
+    frame.PollEditWindows(false, false);
+    EXPECT_FALSE(config.mEulaAccepted);
+    EXPECT_FALSE(windows.mAgreementShown);
+    EXPECT_FALSE(w->mVisible);
+    game.mCurrentScene->mLuaMan->RunString("return tostring(asked_for_lua)", true);
+    std::string value;
+    game.mCurrentScene->mLuaMan->GetError(value);
+    EXPECT_EQ(value, "nil");
+
+    // Accepted: the page is told once, the agreement goes and the editor opens with the help.
+    windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, EditWindow::KindHelp, "help", "", "", false);
+    windows.ToggleAgreementWindow(VectorI(1000, 800));
+    ASSERT_TRUE(w->mVisible);
+    w->ExecuteScript("answer = 'accepted'; function slv_decline_eula() { answer = 'told'; }");
+    game.mCurrentScene->mEditMode = false;
+    frame.PollEditWindows(false, false);
+    EXPECT_TRUE(config.mEulaAccepted);
+    EXPECT_FALSE(w->mVisible);
+    EXPECT_TRUE(game.mCurrentScene->mEditMode);
+    EXPECT_FALSE(windows.mWindowsHidden);
+    EXPECT_TRUE(windows.mHelpShown);
+    ASSERT_TRUE(w->ExecuteScriptGetResult("return answer", value));
+    EXPECT_EQ(value, "told");
+    gUserConfig = previous;
+    Close(*w);
+    game.mCurrentScene->mLuaMan->Close();
 }
 
 // The shipped text layer runs the scene's statements and calls back.

@@ -2,6 +2,8 @@
 set(SOURCES
   CoherentUIViewTest.cpp
   EditWindowTest.cpp
+  EdyPagesTest.cpp
+  EdyPanelPageTest.cpp
   FileResourceHandlerTest.cpp
   UIInputTest.cpp
 )

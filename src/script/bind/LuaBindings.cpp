@@ -16,6 +16,7 @@
 #include "script/bind/LuaSLVGame.h"
 #include "script/bind/LuaScene.h"
 #include "script/bind/LuaSound.h"
+#include "script/bind/LuaZurOzududa.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -84,6 +85,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterAssemblyClasses(state);
         RegisterControllerClasses(state);
         RegisterActivityClass(state);
+        RegisterZurOzududaClass(state);
     }
     catch (const std::exception& error)
     {

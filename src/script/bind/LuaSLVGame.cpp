@@ -6,6 +6,7 @@
 #include "game/SLVGame.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
+#include "ui/EditModePages.h"
 
 namespace SLV {
 
@@ -45,6 +46,10 @@ void LuaDebugConnect(SLVGame& game) { game.mLuaDebugRequests.RequestConnect(); }
 void LuaDebugDisconnect(SLVGame& game) { game.mLuaDebugRequests.RequestDisconnect(); }
 std::string GetDateTime(SLVGame&) { return GetDateTimeString(); }
 bool GetSteamIsRunning(SLVGame&) { return IsSteamRunning(); }
+// The builder is the game's own; Lua holds a reference, never a copy.
+ZurOzududa& GetZurOzududa(SLVGame& game) { return game.mEditModePages; }
+void SaveZurOzududa(SLVGame& game) { game.mEditModePages.Save(EditorPagesFolder); }
+void LoadZurOzududa(SLVGame& game) { game.mEditModePages.Load(EditorPagesFolder); }
 
 }  // namespace
 
@@ -58,6 +63,9 @@ void RegisterSLVGameClass(lua_State* state)
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)
                                .def("GetSteamIsRunning", &GetSteamIsRunning)
+                               .def("GetZurOzududa", &GetZurOzududa)
+                               .def("SaveZurOzududa", &SaveZurOzududa)
+                               .def("LoadZurOzududa", &LoadZurOzududa)
                                .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &GetDoSaveBlueprint)
                                .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &SetDoSaveBlueprint)
                                .def("GetBlueprintEditScriptsChangeDetectedDoResetScene", &GetDoResetScene)

@@ -71,6 +71,37 @@ void WriteRelOffset(const SceneWrap&, const std::string& text, const VectorF& re
         e->WriteToScreenRel(text, relative, offset, centred, color, size);
 }
 
+void WriteAt(const SceneWrap&, const std::string& text, const VectorF& world)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenByWorldPos(text, world, VectorF(), false, White, 18.0f);
+}
+void WriteAtOffset(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
+                   bool centred)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenByWorldPos(text, world, offset, centred, White, 18.0f);
+}
+void WriteAtColored(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
+                    bool centred, const ColorRGBA& color)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenByWorldPos(text, world, offset, centred, color, 18.0f);
+}
+// The second colour is accepted and not used.
+void WriteAtStyled(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
+                   bool centred, const ColorRGBA& color, const ColorRGBA&)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenByWorldPos(text, world, offset, centred, color, 18.0f);
+}
+void WriteAtSized(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
+                  bool centred, const ColorRGBA& color, const ColorRGBA&, float size)
+{
+    if (SceneHTMLElements* e = Elements())
+        e->WriteToScreenByWorldPos(text, world, offset, centred, color, size);
+}
+
 void AddElement(const SceneWrap&, const std::string& id, const std::string& second)
 {
     if (SceneHTMLElements* e = Elements())
@@ -142,6 +173,11 @@ void AddSceneHTMLMethods(SceneClass& scene)
     scene.def("WriteToScreen", &Write)
         .def("WriteToScreen", &WriteColored)
         .def("WriteToScreen", &WriteSized)
+        .def("WriteToScreenByWorldPos", &WriteAt)
+        .def("WriteToScreenByWorldPos", &WriteAtOffset)
+        .def("WriteToScreenByWorldPos", &WriteAtColored)
+        .def("WriteToScreenByWorldPos", &WriteAtStyled)
+        .def("WriteToScreenByWorldPos", &WriteAtSized)
         .def("WriteToScreenRel", &WriteRel)
         .def("WriteToScreenRel", &WriteRelStyled)
         .def("WriteToScreenRel", &WriteRelOffset)

@@ -31,5 +31,6 @@ set(SOURCES
   LuaSceneSelection.cpp
   LuaSound.cpp
   LuaWorkshopItem.cpp
+  LuaZurOzududa.cpp
   TimerWrap.cpp
 )

@@ -1,0 +1,130 @@
+// The edit windows' frames in the game update, driven by SDL mouse events
+// pushed into the real input manager of the shared game.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/InputMan.h"
+#include "common/SharedGame.h"
+#include "game/GameUpdate.h"
+#include "game/WindowState.h"
+#include "ui/EditWindow.h"
+#include "ui/EditWindowMan.h"
+
+namespace SLV {
+namespace {
+
+class EditWindowFramesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        mGame = &test::SharedGame();
+        ASSERT_EQ(gGameInput, static_cast<GameInput*>(&Input()));
+        mSavedSize = mGame->mWindow.mWindowSize;
+        mGame->mWindow.mWindowSize = VectorI(1280, 720);
+        EditWindowMan& windows = mGame->mEditWindows;
+        mWindow = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, 0, "frame", "", "", false);
+        ASSERT_TRUE(mWindow);
+        mWindow->Show();
+        windows.mWindowsHidden = 0;
+        mGame->mLayoutSaveCountdownMs = 0.0f;
+        // A frame's time, so the windows' eased moves advance.
+        mSavedFrameTime = mGame->mClock.mFrameTime;
+        mSavedFrameTimeMs = mGame->mClock.mFrameTimeMs;
+        mGame->mClock.mFrameTime = 0.016f;
+        mGame->mClock.mFrameTimeMs = 16.0f;
+    }
+    void TearDown() override
+    {
+        EditWindowMan& windows = mGame->mEditWindows;
+        if (mWindow)
+            mWindow->Hide(true);
+        windows.mWindowsHidden = 1;
+        windows.SetFocus(-1);
+        mGame->mWindow.mWindowSize = mSavedSize;
+        mGame->mClock.mFrameTime = mSavedFrameTime;
+        mGame->mClock.mFrameTimeMs = mSavedFrameTimeMs;
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    InputMan& Input() { return static_cast<InputMan&>(*gGameInput); }
+
+    // One update with the mouse at x and y up from the bottom of the main window.
+    void Frame(int x, int yUp, int button = 0, bool down = false)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = 720 - yUp - 1;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        if (button)
+        {
+            SDL_Event press{};
+            press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            press.button.button = uint8_t(button);
+            press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            press.button.x = event.motion.x;
+            press.button.y = event.motion.y;
+            ASSERT_EQ(SDL_PushEvent(&press), 1);
+        }
+        SDL_Event next;
+        while (SDL_PollEvent(&next))
+            Input().HandleEvent(next);
+        mGame->mUpdate->Update();
+    }
+
+    SLVGame* mGame = nullptr;
+    EditWindow* mWindow = nullptr;
+    VectorI mSavedSize;
+    float mSavedFrameTime = 0.0f;
+    float mSavedFrameTimeMs = 0.0f;
+};
+
+TEST_F(EditWindowFramesTest, TheTitleBarDragsTheWindowUntilTheButtonIsLetGo)
+{
+    Frame(150, 400);
+    Frame(200, 510, SDL_BUTTON_LEFT, true);  // on the title bar
+    EXPECT_EQ(mGame->mEditWindows.GetFocusedWindow(), mWindow);
+    EXPECT_EQ(mWindow->GetPosition(), VectorI(100, 500));
+    Frame(230, 490);
+    EXPECT_EQ(mWindow->GetPosition(), VectorI(130, 480));
+    // Letting go ends it, with the release's own movement.
+    Frame(240, 470, SDL_BUTTON_LEFT, false);
+    Frame(300, 300);
+    EXPECT_EQ(mWindow->GetPosition(), VectorI(130, 480));
+    EXPECT_GT(mGame->mLayoutSaveCountdownMs, 0.0f);
+}
+
+TEST_F(EditWindowFramesTest, TheCornerResizesAndTheTitleButtonsMaximiseAndClose)
+{
+    // The bottom-right corner: right grows the width, down the height.
+    Frame(405, 295, SDL_BUTTON_LEFT, true);
+    Frame(425, 285);
+    Frame(425, 285, SDL_BUTTON_LEFT, false);
+    EXPECT_EQ(mWindow->GetPlacement(), (EditWindowRect{100, 500, 320, 210}));
+
+    // The middle title button maximises over the main window, again restores.
+    const int right = 100 + 320;
+    Frame(right - 30, 510, SDL_BUTTON_LEFT, true);
+    Frame(right - 30, 510, SDL_BUTTON_LEFT, false);
+    for (int i = 0; i < 20; ++i)
+        Frame(5, 5);
+    EXPECT_EQ(mWindow->GetPlacement(), (EditWindowRect{2, 692, 1276, 690}));
+    Frame(1278 - 30, 700, SDL_BUTTON_LEFT, true);
+    Frame(1278 - 30, 700, SDL_BUTTON_LEFT, false);
+    for (int i = 0; i < 20; ++i)
+        Frame(5, 5);
+    EXPECT_EQ(mWindow->GetPlacement(), (EditWindowRect{100, 500, 320, 210}));
+
+    // The close button hides it.
+    Frame(right - 10, 510, SDL_BUTTON_LEFT, true);
+    Frame(right - 10, 510, SDL_BUTTON_LEFT, false);
+    EXPECT_FALSE(mWindow->mVisible);
+}
+
+}  // namespace
+}  // namespace SLV
