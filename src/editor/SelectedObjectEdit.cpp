@@ -68,11 +68,12 @@ PS* SelectedObjectEdit::GetSelectedPS()
     PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.GetSelectedMaterialPS() : nullptr;
     if (!candidate && mCore.mBlueprintEditPSsOn)
         candidate = SelectedIn(mCore.mBlueprintEditPSs.mPSs);
+    // A system put into editing directly stands before the list's selection.
     if (!candidate)
-        candidate = SelectedIn(mCore.mPSs.mPSs);
+        candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedIn(mCore.mPSs.mPSs);
     if (scene.mEditChildPS)
     {
-        if (candidate && HasDescendant(*candidate, scene.mEditChildPS))
+        if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
             return scene.mEditChildPS;
         scene.mEditChildPS = nullptr;
     }

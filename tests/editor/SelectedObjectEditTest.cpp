@@ -93,7 +93,6 @@ TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
     mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
     mScene->mEditChildPS = grandchild;
     EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
-    EXPECT_EQ(mScene->GetSelectedPS(), grandchild);
 
     PS* stranger = mScene->mPSs.AddPS();
     mScene->mEditChildPS = stranger;

@@ -289,7 +289,7 @@ public:
     // edited blueprint; false when none is edited or the save failed.
     bool SaveEditedBlueprint();
     // The particle system being edited; null when none.
-    PS* GetSelectedPS();
+    PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
