@@ -6,7 +6,8 @@
 // properties into a small assembly built once for the run; 6 a PS stream
 // (binary), 7 a PS stream (XML), each read in the mode byte 1 picks; 8 a
 // Layer record, 9 a LayerList record (both binary), 10 an Activity record,
-// 11 an ActivityBlueprint record (both binary). The rest is the record.
+// 11 an ActivityBlueprint record (both binary), 12 a scene's object group
+// list (binary), 13 the same (XML). The rest is the record.
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
@@ -14,8 +15,10 @@
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/DayLightAnim.h"
+#include "persistence/SceneRecords.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneTypes.h"
 #include "world/scene/Scene.h"
 
 #include <cstdint>
@@ -117,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1 << 24))
         return 0;
-    const int reader = data[0] % 12;
+    const int reader = data[0] % 14;
     if (reader == 2)
     {
         ReadDayLight(data + 1, size - 1);
@@ -133,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         --size;
     }
     File file;
-    if (reader == 1 || reader == 4 || reader == 7)
+    if (reader == 1 || reader == 4 || reader == 7 || reader == 13)
     {
         WriteScratch(data + 1, size - 1);
         file.ClearXml();
@@ -169,6 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // One activity for the run: each load replaces its entries.
         static Activity activity;
         activity.Load(file);
+        return 0;
+    }
+    if (reader == 12 || reader == 13)
+    {
+        DefaultMan<SceneGroup> groups;
+        LoadSceneGroups(file, groups);
         return 0;
     }
     if (reader == 11)

@@ -1,7 +1,10 @@
 #include "editor/SceneEditorCalls.h"
 
+#include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
+#include "editor/SceneTOEdit.h"
 #include "editor/SceneTransforms.h"
+#include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
 #include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
@@ -70,6 +73,21 @@ void SceneEditorCalls::CreateMetaMapTO(Scene& scene, const std::u16string& textu
 void SceneEditorCalls::DeleteMetaMapTO(Scene& scene, const std::u16string& texture)
 {
     SceneTransforms::Of(scene).DeleteMetaMapTO(texture);
+}
+
+std::unique_ptr<SceneLayersEditing> SceneEditorCalls::LayersEditing(Scene& scene)
+{
+    return std::make_unique<SceneLayersEdit>(SceneLayersEdit::Of(scene));
+}
+
+std::unique_ptr<SceneTOEditing> SceneEditorCalls::TOEditing(Scene& scene)
+{
+    return std::make_unique<SceneTOEdit>(SceneTOEdit::Of(scene));
+}
+
+std::unique_ptr<SelectedObjectEditing> SceneEditorCalls::SelectedEditing(Scene& scene)
+{
+    return std::make_unique<SelectedObjectEdit>(SelectedObjectEdit::Of(scene));
 }
 
 }  // namespace SLV

@@ -19,6 +19,9 @@ public:
     std::string GetAllNamesInArray(Scene& scene, int32_t kind) override;
     void CreateMetaMapTO(Scene& scene, const std::u16string& texture, const VectorF& point) override;
     void DeleteMetaMapTO(Scene& scene, const std::u16string& texture) override;
+    std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& scene) override;
+    std::unique_ptr<SceneTOEditing> TOEditing(Scene& scene) override;
+    std::unique_ptr<SelectedObjectEditing> SelectedEditing(Scene& scene) override;
 };
 
 }  // namespace SLV

@@ -1,5 +1,6 @@
 // Terrain operations of the scene editor: the selection a bake run uses, and
 // the meta-map objects that scripts place and a reset or save removes.
+#include "editor/SceneTOEdit.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 
@@ -9,15 +10,9 @@
 
 namespace SLV {
 
-void Scene::SelectOverlappingTOs()
-{
-    // The scene holds no terrain objects yet.
-}
+void Scene::SelectOverlappingTOs() { SceneTOEdit::Of(*this).SelectOverlappingTOs(); }
 
-void Scene::DeleteSelectedTOs()
-{
-    // The scene holds no terrain objects yet.
-}
+void Scene::DeleteSelectedTOs() { SceneTOEdit::Of(*this).DeleteSelected(); }
 
 void Scene::DeleteMetaMapTOs()
 {

@@ -10,6 +10,9 @@ set(SOURCES
   SceneEditInput.cpp
   SceneSelection.cpp
   SceneTransforms.cpp
+  SceneLayersEdit.cpp
+  SceneTOEdit.cpp
+  SelectedObjectEdit.cpp
   SceneEditorCalls.cpp
   BlueprintEditor.cpp
 )

@@ -288,8 +288,14 @@ void Scene::AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16
 
 Light* Scene::GetSelectedLight()
 {
-    LightList& list = mBlueprintEditLightsOn ? mBlueprintEditLights : mLights;
-    return Selected(list.mLights);
+    // Blueprint light editing without a selected light falls back to the scene's.
+    if (mBlueprintEditLightsOn)
+    {
+        if (Light* light = Selected(mBlueprintEditLights.mLights))
+            return light;
+        mBlueprintEditLightsOn = false;
+    }
+    return Selected(mLights.mLights);
 }
 
 void BlueprintUndo::ReselectBuiltObjects(int32_t kinds)

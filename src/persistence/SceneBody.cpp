@@ -2,6 +2,7 @@
 // writer always writes the current version; the reader takes every older one
 // and fills what they lack. Counts read from a binary body are checked
 // against the bytes left, so a damaged file cannot size a huge list.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,9 +45,16 @@ bool LoadIntArray(File& file, BasicArray<int32_t>& values)
     int32_t count = 0;
     if (!file.LoadInt(count) || !CountFits(file, count, 4))
         return false;
-    values.SetSize(0, count);
+    // An XML count has no size to be checked against: the list grows while
+    // its items are there.
+    values.SetSize(0, file.IsXmlMode() ? std::min(count, 64) : count);
     for (int32_t i = 0; i < count; ++i)
-        values.Add(file.ReadInt());
+    {
+        int32_t value = 0;
+        if (!file.LoadInt(value))
+            return false;
+        values.Add(value);
+    }
     return true;
 }
 
@@ -206,8 +214,7 @@ bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups)
         group->mIncludeWhenSceneIsImported = include ? 1 : 0;
     }
     const int32_t selected = file.ReadInt();
-    if (selected >= 0 && selected < groups.count)
-        groups.selected = selected;
+    groups.selected = selected >= 0 && selected < groups.count ? selected : -1;
     return true;
 }
 
@@ -449,7 +456,11 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     if (v >= 24)
     {
         if (!LoadSceneGroups(file, mGroups))
-            SLVLogger::Error("Scene body: the group list is damaged");
+        {
+            SLVLogger::Error("Scene body: the group list is damaged and was left out");
+            mGroups.DeleteAll();
+            mGroups.selected = -1;
+        }
     }
     else
     {

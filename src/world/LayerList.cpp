@@ -220,8 +220,7 @@ void Layer::AppendInfoToJsArray(std::string& list) const
         text.pop_back();
     AppendJsArrayItem(list, text);
     AppendJsArrayItem(list, std::to_string(mTOs.count));
-    AppendJsArrayItem(list, std::to_string(mEditColor.mRed) + "," + std::to_string(mEditColor.mGreen) + "," +
-                                std::to_string(mEditColor.mBlue));
+    AppendJsArrayItem(list, mEditColor.GetHexString());
     bool anySelected = false;
     for (int32_t i = 0; i < mTOs.count; ++i)
         anySelected = anySelected || mTOs.data[i]->mSelected;

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/Vector.h"
+#include "world/SceneLayersEditing.h"
+#include "world/SceneTOEditing.h"
+#include "world/SelectedObjectEditing.h"
 
 namespace SLV {
 
@@ -29,6 +33,12 @@ public:
     // The names of the scene's MOs (kind 0), joints (1) or PSs (2) as a
     // JavaScript array text.
     virtual std::string GetAllNamesInArray(Scene& /*scene*/, int32_t /*kind*/) { return "[]"; }
+    // The layer, light and group work on the scene; null without an editor.
+    virtual std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& /*scene*/) { return nullptr; }
+    // The work on the selection: clones, deletions, selections of terrain objects.
+    virtual std::unique_ptr<SceneTOEditing> TOEditing(Scene& /*scene*/) { return nullptr; }
+    // The work on the objects being edited: terrain objects, PS, material.
+    virtual std::unique_ptr<SelectedObjectEditing> SelectedEditing(Scene& /*scene*/) { return nullptr; }
 };
 
 // The installed hooks, or the do-nothing ones; null installs those again.

@@ -80,8 +80,11 @@ public:
     ZoneList mZones;
     bool mZoneListDirty = false;  // rebuilt at the next update
 
-private:
+    // A heat source changed: the heating field is recomputed, after a
+    // pause while editing.
     void HeatingChanged();
+
+private:
     // The editor shows the circle grid once gravity is radial.
     void ShowCircleGrid();
 

@@ -55,6 +55,8 @@ struct SelectionInfo
     bool mFrameVisible = false;
     // The common frame is set up again at the next summary.
     bool mSelectionChanged = false;
+    // The texture blur that the selection by blur looks for, within 0.1.
+    float mSelectByBlur = 0.0f;
 };
 
 }  // namespace SLV

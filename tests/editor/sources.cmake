@@ -6,4 +6,7 @@ set(SOURCES
   ../persistence/BlueprintFixture.cpp
   ../persistence/UndoFixture.cpp
   ../render/PictureFixtures.cpp
+  SceneLayersEditTest.cpp
+  SceneTOEditTest.cpp
+  SelectedObjectEditTest.cpp
 )

@@ -214,6 +214,9 @@ void RegisterSceneClass(lua_State* state)
         .def("GetEditBlueprint", &GetEditBlueprint);
     AddSceneIdentityMethods(scene);
     AddSceneHTMLMethods(scene);
+    AddSceneLayersMethods(scene);
+    AddSceneTerrainEditMethods(scene);
+    AddSceneSelectedObjectMethods(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

@@ -25,6 +25,9 @@ set(SOURCES
   LuaSLVGameVideo.cpp
   LuaScene.cpp
   LuaSceneHTML.cpp
+  LuaSceneLayers.cpp
+  LuaSceneTerrainEdits.cpp
+  LuaSceneSelectedObjects.cpp
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp

@@ -17,5 +17,12 @@ using SceneClass = luabind::class_<SceneWrap>;
 void AddSceneIdentityMethods(SceneClass& scene);
 // Screen texts, HTML elements and their event handlers.
 void AddSceneHTMLMethods(SceneClass& scene);
+// The layer, light and group pages' work in the editor.
+void AddSceneLayersMethods(SceneClass& scene);
+// Selections of duplicates and by blur, and the objects being edited.
+void AddSceneTerrainEditMethods(SceneClass& scene);
+// The objects being edited: terrain objects, the PS, the material history,
+// and the material effects triggered lately.
+void AddSceneSelectedObjectMethods(SceneClass& scene);
 
 }  // namespace SLV

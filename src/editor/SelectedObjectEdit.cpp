@@ -1,0 +1,418 @@
+#include "editor/SelectedObjectEdit.h"
+
+#include <cmath>
+
+#include "assembly/Assembly.h"
+#include "editor/SceneTOEdit.h"
+#include "foundation/File.h"
+#include "foundation/Strings.h"
+#include "game/SLVGame.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
+#include "physics/materials/Material.h"
+#include "physics/materials/MaterialMan.h"
+#include "world/SceneFields.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+template <typename T>
+T* SelectedIn(const DefaultMan<T>& list)
+{
+    return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
+}
+
+bool HasDescendant(const PS& parent, const PS* ps)
+{
+    for (int32_t i = 0; i < parent.mChildPSs.count; ++i)
+        if (parent.mChildPSs.data[i] == ps || HasDescendant(*parent.mChildPSs.data[i], ps))
+            return true;
+    return false;
+}
+
+void StopBouncing(PS& ps)
+{
+    ps.mBounceOffTerrain = false;
+    ps.mBounceOffMOs = false;
+    for (int32_t i = 0; i < ps.mChildPSs.count; ++i)
+        StopBouncing(*ps.mChildPSs.data[i]);
+}
+
+void MarkLines(TO& to)
+{
+    if (to.mCollisions && to.HasOutline())
+        to.mLinesChanged = true;
+}
+
+}  // namespace
+
+SelectedObjectEdit::SelectedObjectEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields)
+    : mCore(core), mTerrain(terrain), mFields(fields)
+{
+}
+
+SelectedObjectEdit SelectedObjectEdit::Of(Scene& scene)
+{
+    return SelectedObjectEdit(scene, scene.Terrain(), scene.Fields());
+}
+
+// Particle systems
+
+PS* SelectedObjectEdit::GetSelectedPS()
+{
+    Scene& scene = *mCore.mScene;
+    PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.GetSelectedMaterialPS() : nullptr;
+    if (!candidate && mCore.mBlueprintEditPSsOn)
+        candidate = SelectedIn(mCore.mBlueprintEditPSs.mPSs);
+    // A system put into editing directly stands before the list's selection.
+    if (!candidate)
+        candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedIn(mCore.mPSs.mPSs);
+    if (scene.mEditChildPS)
+    {
+        if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
+            return scene.mEditChildPS;
+        scene.mEditChildPS = nullptr;
+    }
+    return candidate;
+}
+
+std::string SelectedObjectEdit::GetSelectedPSWhere()
+{
+    static const char* const slots[] = {"dent", "entry hole", "exit hole", "grind", "hit",
+                                        "burn", "ash",        "melt",      "Aurium charge"};
+    const Scene& scene = *mCore.mScene;
+    std::string where = scene.mEditChildPS ? "child PS of " : "";
+    const int32_t slot = scene.mEditMaterialPSSlot;
+    if (slot >= 3 && slot <= 11)
+        return where + slots[slot - 3] + " PS of selected material";
+    if (slot > 0)
+        return where + "PS of selected material";
+    return where + (mCore.mBlueprintEditPSsOn ? "PS in blueprint builder" : "PS in simulation");
+}
+
+std::string SelectedObjectEdit::GetSelectedPSLinkedMOName()
+{
+    const PS* ps = GetSelectedPS();
+    const MO* mo = ps ? ps->GetRoot()->mMOLinked : nullptr;
+    return mo ? mo->mName : std::string();
+}
+
+std::string SelectedObjectEdit::GetSelectedPSLinkedAssemblyName()
+{
+    const PS* ps = GetSelectedPS();
+    const Assembly* assembly = ps ? ps->GetRoot()->mAssemblyLinked : nullptr;
+    return assembly ? assembly->mBlueprint.mName : std::string();
+}
+
+void SelectedObjectEdit::SetSelectedPSsNoColliding()
+{
+    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+        if (mCore.mPSs.mPSs.data[i]->mSelected)
+            StopBouncing(*mCore.mPSs.mPSs.data[i]);
+}
+
+// Terrain objects
+
+TO* SelectedObjectEdit::Current() const { return SelectedIn(mTerrain.mTOs); }
+
+template <typename F>
+void SelectedObjectEdit::ForEachSelected(F&& f)
+{
+    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
+        if (mTerrain.mTOs.data[i]->mSelected)
+            f(*mTerrain.mTOs.data[i]);
+}
+
+std::string SelectedObjectEdit::STO_GetPhysicsMaterialName() const
+{
+    const TO* to = Current();
+    return to ? to->mPhysicsMaterialName : std::string();
+}
+
+void SelectedObjectEdit::STO_SetPhysicsMaterialName(const std::string& name)
+{
+    ForEachSelected([&](TO& to) { to.SetPhysicsMaterialName(name); });
+}
+
+void SelectedObjectEdit::STO_SetVectorBorderMinAlpha(int32_t alpha)
+{
+    const uint8_t value = uint8_t(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
+    ForEachSelected([&](TO& to) {
+        to.mVectorBorderMinAlpha = value;
+        to.UpdateShape(true);
+        MarkLines(to);
+        if (to.mHeating != 0.0f)
+            mFields.HeatingChanged();
+    });
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetCollisions(bool on)
+{
+    ForEachSelected([&](TO& to) {
+        const bool collides = on && !to.IsRing() && !to.IsZone();
+        if (collides == to.mCollisions)
+            return;
+        to.mCollisions = collides;
+        if (to.HasOutline())
+            to.mLinesChanged = true;
+    });
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
+{
+    ForEachSelected([&](TO& to) {
+        to.mMainMesh.mColor = color;
+        to.mChangeFrames = 0;
+    });
+}
+
+ColorRGBA SelectedObjectEdit::STO_GetFillColor() const
+{
+    const TO* to = Current();
+    return to ? to->GetFillColor() : ColorRGBA(255, 255, 255, 255);
+}
+
+void SelectedObjectEdit::STO_CenterToGravityPoint()
+{
+    const VectorF point = mFields.mGravityCenter;
+    ForEachSelected([&](TO& to) { to.Move(point - to.GetCenter()); });
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetTextureWrapX(float x)
+{
+    ForEachSelected([&](TO& to) { to.SetTextureWrap(VectorF(x, to.mTextureWrap.mY)); });
+}
+
+void SelectedObjectEdit::STO_SetTextureWrapY(float y)
+{
+    ForEachSelected([&](TO& to) { to.SetTextureWrap(VectorF(to.mTextureWrap.mX, y)); });
+}
+
+void SelectedObjectEdit::STO_SetSceneTexture(const std::string& name)
+{
+    ForEachSelected([&](TO& to) { to.SetSceneTexture(name); });
+}
+
+std::string SelectedObjectEdit::STO_GetSceneTexture() const
+{
+    const TO* to = Current();
+    return to ? to->mSceneTextureName : std::string();
+}
+
+void SelectedObjectEdit::STO_SetRingPolygon(bool on)
+{
+    bool cleared = false;
+    ForEachSelected([&](TO& to) {
+        to.SetRingPolygon(on);
+        if (on && to.mCollisions)
+        {
+            MarkLines(to);
+            to.mCollisions = false;
+            cleared = true;
+        }
+    });
+    if (cleared)
+        mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetRingRadius(float radius)
+{
+    ForEachSelected([&](TO& to) {
+        to.mRingRadius = radius;
+        if (to.IsRing())
+            to.UpdateShape(true);
+    });
+}
+
+void SelectedObjectEdit::STO_SetRingThickness(float thickness)
+{
+    ForEachSelected([&](TO& to) {
+        to.mRingThickness = thickness;
+        if (to.IsRing())
+            to.UpdateShape(true);
+    });
+}
+
+void SelectedObjectEdit::STO_SetRingSegments(int32_t segments)
+{
+    if (segments < 3)
+        return;
+    ForEachSelected([&](TO& to) {
+        to.mRingSegments = segments;
+        if (to.IsRing())
+            to.UpdateShape(true);
+    });
+}
+
+std::string SelectedObjectEdit::STO_GetParalTexFn() const
+{
+    const TO* to = Current();
+    return to ? to->mParalTexFileName : std::string();
+}
+
+void SelectedObjectEdit::STO_SetParalTexFn(const std::string& name)
+{
+    ForEachSelected([&](TO& to) { to.SetParalTexFileName(name); });
+}
+
+VectorF SelectedObjectEdit::STO_GetParalTexScale() const
+{
+    const TO* to = Current();
+    return to ? to->mParalTexScale : VectorF(1.0f, 1.0f);
+}
+
+void SelectedObjectEdit::STO_SetZoneName(const std::string& name)
+{
+    const std::string clean = MakeCleanName(name);
+    bool zonesChanged = false;
+    bool cleared = false;
+    ForEachSelected([&](TO& to) {
+        zonesChanged = zonesChanged || to.IsZone() != !clean.empty();
+        to.mZoneName = clean;
+        if (clean.empty())
+            return;
+        if (to.mCollisions)
+        {
+            MarkLines(to);
+            to.mCollisions = false;
+            cleared = true;
+        }
+        to.mVisible = false;
+    });
+    mFields.RebuildZoneList();
+    if (zonesChanged)
+        mFields.OnZonesChanged();
+    if (cleared)
+        mCore.mScene->OnTerrainChanged();
+}
+
+std::string SelectedObjectEdit::STO_GetZoneName() const
+{
+    const TO* to = Current();
+    return to ? to->mZoneName : std::string();
+}
+
+void SelectedObjectEdit::STO_SetZoneText(const std::string& encoded)
+{
+    const std::string text = PercentDecode(encoded);
+    ForEachSelected([&](TO& to) { to.mZoneText = text; });
+}
+
+std::string SelectedObjectEdit::STO_GetZoneText() const
+{
+    const TO* to = Current();
+    return to ? to->mZoneText : std::string();
+}
+
+void SelectedObjectEdit::STO_SetActiveZone(bool on)
+{
+    bool changed = false;
+    ForEachSelected([&](TO& to) {
+        changed = changed || to.mActiveZone != on;
+        to.mActiveZone = on;
+    });
+    mFields.RebuildZoneList();
+    if (changed)
+        mFields.OnZonesChanged();
+}
+
+std::string SelectedObjectEdit::STO_GetFadeZoneName() const
+{
+    const TO* to = Current();
+    return to ? to->mFadeZoneName : std::string();
+}
+
+void SelectedObjectEdit::STO_SetFadeZoneName(const std::string& name)
+{
+    ForEachSelected([&](TO& to) { to.SetFadeZoneName(name); });
+}
+
+void SelectedObjectEdit::STO_SetHeating(float value)
+{
+    ForEachSelected([&](TO& to) {
+        to.mHeating = value;
+        mFields.HeatingChanged();
+    });
+}
+
+void SelectedObjectEdit::STO_SetHeatingMin(float value)
+{
+    ForEachSelected([&](TO& to) {
+        to.mHeatingMin = value;
+        mFields.HeatingChanged();
+    });
+}
+
+void SelectedObjectEdit::STO_SetHeatingMax(float value)
+{
+    ForEachSelected([&](TO& to) {
+        to.mHeatingMax = value;
+        mFields.HeatingChanged();
+    });
+}
+
+// Materials
+
+Material* SelectedObjectEdit::GetSelectedMaterial()
+{
+    if (gMaterialMan)
+        if (Material* material = SelectedIn<Material>(*gMaterialMan))
+            return material;
+    MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
+    return mo && mo->mPrivateMaterial ? mo->mPrivateMaterial : nullptr;
+}
+
+std::string SelectedObjectEdit::GetSelectedMaterialWhere()
+{
+    if (gMaterialMan && SelectedIn<Material>(*gMaterialMan))
+        return "one of basic materials";
+    const MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
+    if (mo && mo->mPrivateMaterial)
+        return mCore.mBlueprintEditMOsOn ? "material of obj. in blueprint builder" : "material of obj. in simulation";
+    return "! NULL MATERIAL !";
+}
+
+void SelectedObjectEdit::RelinkMaterials()
+{
+    for (MOList* list : {&mCore.mMOs, &mCore.mBlueprintEditMOs})
+        for (int32_t i = 0; i < list->count; ++i)
+            list->data[i]->RefreshMaterialPointer();
+    for (int32_t i = mTerrain.mTOs.count - 1; i >= 0; --i)
+    {
+        TO& to = *mTerrain.mTOs.data[i];
+        to.SetPhysicsMaterialName(to.mPhysicsMaterialName);
+    }
+}
+
+void SelectedObjectEdit::LoadMaterialSnapshot(File* snapshot)
+{
+    if (!snapshot || !gMaterialMan)
+        return;
+    gMaterialMan->Load(*snapshot);
+    gMaterialMan->LoadMaterialPSs(mCore.mScene);
+    gMaterialMan->LoadDecalPictures();
+    if (!gSLVGame)
+    {
+        RelinkMaterials();
+        return;
+    }
+    for (Scene* scene : {&gSLVGame->mGameScene, &gSLVGame->mMenuScene, &gSLVGame->mSceneForLoadingEngine,
+                         &gSLVGame->mSceneForPreloading})
+        Of(*scene).RelinkMaterials();
+}
+
+void SelectedObjectEdit::MaterialsUndoNow() { LoadMaterialSnapshot(gMaterialMan ? gMaterialMan->UndoMaterials() : nullptr); }
+
+void SelectedObjectEdit::MaterialsRedoNow()
+{
+    LoadMaterialSnapshot(gMaterialMan ? gMaterialMan->GetRedoSnapshot() : nullptr);
+}
+
+}  // namespace SLV

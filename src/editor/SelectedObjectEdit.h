@@ -1,0 +1,91 @@
+// The edit pages' work on the objects being edited: the selected terrain
+// objects (getters read the terrain list's current entry, setters change
+// every selected one), the particle system and the material. Made on demand
+// for a scene (Of); nothing here reports an error to the script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/SelectedObjectEditing.h"
+
+namespace SLV {
+
+class File;
+class Scene;
+class SceneFields;
+class SceneTerrain;
+class TO;
+struct SceneCore;
+
+class SelectedObjectEdit : public SelectedObjectEditing
+{
+public:
+    SelectedObjectEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields);
+    static SelectedObjectEdit Of(Scene& scene);
+
+    // The material slot's system, else the blueprint editor's or the
+    // scene's selected one; a selected child that left that tree is dropped.
+    PS* GetSelectedPS() override;
+    std::string GetSelectedPSWhere() override;
+    std::string GetSelectedPSLinkedMOName() override;
+    std::string GetSelectedPSLinkedAssemblyName() override;
+    // Selected scene systems and all their descendants stop bouncing.
+    void SetSelectedPSsNoColliding() override;
+
+    std::string STO_GetPhysicsMaterialName() const override;
+    void STO_SetPhysicsMaterialName(const std::string& name) override;
+    void STO_SetVectorBorderMinAlpha(int32_t alpha) override;
+    // Ring objects and zones never collide.
+    void STO_SetCollisions(bool on) override;
+    void STO_SetFillColor(const ColorRGBA& color) override;
+    ColorRGBA STO_GetFillColor() const override;
+    void STO_CenterToGravityPoint() override;
+    void STO_SetTextureWrapX(float x) override;
+    void STO_SetTextureWrapY(float y) override;
+    void STO_SetSceneTexture(const std::string& name) override;
+    std::string STO_GetSceneTexture() const override;
+    void STO_SetRingPolygon(bool on) override;
+    void STO_SetRingRadius(float radius) override;
+    void STO_SetRingThickness(float thickness) override;
+    // Fewer than 3 segments make no ring and are refused.
+    void STO_SetRingSegments(int32_t segments) override;
+    std::string STO_GetParalTexFn() const override;
+    void STO_SetParalTexFn(const std::string& name) override;
+    VectorF STO_GetParalTexScale() const override;
+    // A zone neither collides nor shows; clearing the name restores neither.
+    void STO_SetZoneName(const std::string& name) override;
+    std::string STO_GetZoneName() const override;
+    void STO_SetZoneText(const std::string& encoded) override;
+    std::string STO_GetZoneText() const override;
+    void STO_SetActiveZone(bool on) override;
+    std::string STO_GetFadeZoneName() const override;
+    void STO_SetFadeZoneName(const std::string& name) override;
+    void STO_SetHeating(float value) override;
+    void STO_SetHeatingMin(float value) override;
+    void STO_SetHeatingMax(float value) override;
+
+    // The material list's current entry, else the edited MO's own material.
+    Material* GetSelectedMaterial() override;
+    std::string GetSelectedMaterialWhere() override;
+    // Each MO takes its material again by name, each terrain object its
+    // physics material.
+    void RelinkMaterials();
+    // A step back or forth in the material history; the scenes that hold
+    // materials relink them (the game's four, or this one without a game).
+    void MaterialsUndoNow() override;
+    void MaterialsRedoNow() override;
+
+private:
+    TO* Current() const;
+    template <typename F>
+    void ForEachSelected(F&& f);
+    void LoadMaterialSnapshot(File* snapshot);
+
+    SceneCore& mCore;
+    SceneTerrain& mTerrain;
+    SceneFields& mFields;
+};
+
+}  // namespace SLV

@@ -1,0 +1,74 @@
+// The scene's Lua methods that select terrain objects and other duplicates
+// and reach the objects being edited. The work is the editor's, reached
+// through its hooks; without an editor or a scene each does nothing.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "script/bind/JointWrap.h"
+#include "script/bind/LuaHandles.h"
+#include "script/bind/MOWrap.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneEditorHooks.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+std::unique_ptr<SceneTOEditing> Ops()
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene ? GetSceneEditorHooks().TOEditing(*scene) : nullptr;
+}
+
+void SelectOverlappingTOs(const SceneWrap&)
+{
+    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+        ops->SelectOverlappingTOs();
+}
+
+void SelectByBlur(const SceneWrap&)
+{
+    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+        ops->SelectTOsByBlur();
+}
+
+void SetSelectByBlur(const SceneWrap&, float blur)
+{
+    if (!std::isfinite(blur))
+    {
+        LogLuaLine("scene:STO_SetSelectByBlur: a number that is not finite was taken as 0");
+        blur = 0.0f;
+    }
+    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+        ops->SetSelectByBlur(blur);
+}
+
+luabind::object SelectedMO(const SceneWrap&, lua_State* state)
+{
+    std::unique_ptr<SceneTOEditing> ops = Ops();
+    MO* mo = ops ? ops->GetSelectedMO() : nullptr;
+    return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
+}
+
+luabind::object SelectedJoint(const SceneWrap&, lua_State* state)
+{
+    std::unique_ptr<SceneTOEditing> ops = Ops();
+    Joint* joint = ops ? ops->GetSelectedJoint() : nullptr;
+    return joint ? luabind::object(state, HandleOfJoint(joint)) : luabind::object();
+}
+
+}  // namespace
+
+void AddSceneTerrainEditMethods(SceneClass& scene)
+{
+    scene.def("SelectOverlappingTOs", &SelectOverlappingTOs)
+        .def("STO_SelectByBlur", &SelectByBlur)
+        .def("STO_SetSelectByBlur", &SetSelectByBlur)
+        .def("SMO", &SelectedMO)
+        .def("SJ", &SelectedJoint);
+}
+
+}  // namespace SLV

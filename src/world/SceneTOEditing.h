@@ -1,0 +1,22 @@
+// What the scene's script methods ask of the editor's work on the selection
+// (editor/SceneTOEdit.h); the hooks of SceneEditorHooks.h hand one out.
+#pragma once
+
+namespace SLV {
+
+class Joint;
+class MO;
+
+class SceneTOEditing
+{
+public:
+    virtual ~SceneTOEditing() = default;
+
+    virtual void SelectOverlappingTOs() = 0;
+    virtual void SelectTOsByBlur() = 0;
+    virtual void SetSelectByBlur(float blur) = 0;
+    virtual MO* GetSelectedMO() = 0;
+    virtual Joint* GetSelectedJoint() = 0;
+};
+
+}  // namespace SLV

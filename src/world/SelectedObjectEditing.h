@@ -1,0 +1,64 @@
+// What the scene's script methods ask of the editor's work on the objects
+// being edited (editor/SelectedObjectEdit.h): the selected terrain objects,
+// the particle system and the material; the hooks of SceneEditorHooks.h
+// hand one out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Color.h"
+#include "foundation/Vector.h"
+
+namespace SLV {
+
+class Material;
+class PS;
+
+class SelectedObjectEditing
+{
+public:
+    virtual ~SelectedObjectEditing() = default;
+
+    virtual PS* GetSelectedPS() = 0;
+    virtual std::string GetSelectedPSWhere() = 0;
+    virtual std::string GetSelectedPSLinkedMOName() = 0;
+    virtual std::string GetSelectedPSLinkedAssemblyName() = 0;
+    virtual void SetSelectedPSsNoColliding() = 0;
+
+    virtual std::string STO_GetPhysicsMaterialName() const = 0;
+    virtual void STO_SetPhysicsMaterialName(const std::string& name) = 0;
+    virtual void STO_SetVectorBorderMinAlpha(int32_t alpha) = 0;
+    virtual void STO_SetCollisions(bool on) = 0;
+    virtual void STO_SetFillColor(const ColorRGBA& color) = 0;
+    virtual ColorRGBA STO_GetFillColor() const = 0;
+    virtual void STO_CenterToGravityPoint() = 0;
+    virtual void STO_SetTextureWrapX(float x) = 0;
+    virtual void STO_SetTextureWrapY(float y) = 0;
+    virtual void STO_SetSceneTexture(const std::string& name) = 0;
+    virtual std::string STO_GetSceneTexture() const = 0;
+    virtual void STO_SetRingPolygon(bool on) = 0;
+    virtual void STO_SetRingRadius(float radius) = 0;
+    virtual void STO_SetRingThickness(float thickness) = 0;
+    virtual void STO_SetRingSegments(int32_t segments) = 0;
+    virtual std::string STO_GetParalTexFn() const = 0;
+    virtual void STO_SetParalTexFn(const std::string& name) = 0;
+    virtual VectorF STO_GetParalTexScale() const = 0;
+    virtual void STO_SetZoneName(const std::string& name) = 0;
+    virtual std::string STO_GetZoneName() const = 0;
+    virtual void STO_SetZoneText(const std::string& encoded) = 0;
+    virtual std::string STO_GetZoneText() const = 0;
+    virtual void STO_SetActiveZone(bool on) = 0;
+    virtual std::string STO_GetFadeZoneName() const = 0;
+    virtual void STO_SetFadeZoneName(const std::string& name) = 0;
+    virtual void STO_SetHeating(float value) = 0;
+    virtual void STO_SetHeatingMin(float value) = 0;
+    virtual void STO_SetHeatingMax(float value) = 0;
+
+    virtual Material* GetSelectedMaterial() = 0;
+    virtual std::string GetSelectedMaterialWhere() = 0;
+    virtual void MaterialsUndoNow() = 0;
+    virtual void MaterialsRedoNow() = 0;
+};
+
+}  // namespace SLV

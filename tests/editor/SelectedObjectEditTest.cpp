@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <lua.hpp>
+
+#include "common/SharedScene.h"
+#include "script/LuaMan.h"
+#include "editor/SelectedObjectEdit.h"
+#include "particles/PS.h"
+#include "physics/materials/Material.h"
+#include "physics/materials/MaterialMan.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+// The shared scene in SCENE editing; the terrain objects and particle
+// systems a case adds go again after it.
+class SelectedObjectEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScene = &test::SharedScene();
+        mScene->mEditMode = true;
+        mScene->mPaused = true;
+        mTOsBefore = mScene->Terrain().mTOs.count;
+        mPSsBefore = mScene->mPSs.mPSs.count;
+    }
+    void TearDown() override
+    {
+        Scene& scene = *mScene;
+        DefaultMan<TO>& tos = scene.Terrain().mTOs;
+        while (tos.count > mTOsBefore)
+            scene.Terrain().DeleteTO(tos.count - 1);
+        while (scene.mPSs.mPSs.count > mPSsBefore)
+            scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
+        scene.mPSs.mPSs.selected = -1;
+        scene.mEditChildPS = nullptr;
+        scene.mEditMaterialPSSlot = 0;
+        scene.mBlueprintEditPSsOn = false;
+    }
+
+    SelectedObjectEdit Edit() { return SelectedObjectEdit::Of(*mScene); }
+
+    Scene* mScene = nullptr;
+    int32_t mTOsBefore = 0;
+    int32_t mPSsBefore = 0;
+};
+
+TEST_F(SelectedObjectEditTest, AZoneStopsCollidingAndHidesForGood)
+{
+    TO* zone = mScene->Terrain().AddTO();
+    for (const VectorF& p : {VectorF(0, 0), VectorF(1, 0), VectorF(1, 1)})
+        zone->mOutline.mPoints.Add(p);
+    zone->mSelected = true;
+    TO* other = mScene->Terrain().AddTO();
+    mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 2;
+
+    Edit().STO_SetZoneName("  gate ");
+    EXPECT_EQ(zone->mZoneName, "gate");
+    EXPECT_EQ(Edit().STO_GetZoneName(), "gate");
+    EXPECT_FALSE(zone->mCollisions);
+    EXPECT_FALSE(zone->mVisible);
+    EXPECT_TRUE(zone->mLinesChanged);
+    EXPECT_TRUE(other->mCollisions);
+    EXPECT_TRUE(other->mVisible);
+    // A zone refuses collisions.
+    Edit().STO_SetCollisions(true);
+    EXPECT_FALSE(zone->mCollisions);
+
+    Edit().STO_SetZoneName("");
+    EXPECT_EQ(zone->mZoneName, "");
+    EXPECT_FALSE(zone->mCollisions);
+    EXPECT_FALSE(zone->mVisible);
+    Edit().STO_SetCollisions(true);
+    EXPECT_TRUE(zone->mCollisions);
+
+    // Without a current entry the getters answer their neutral values.
+    mScene->Terrain().mTOs.selected = -1;
+    EXPECT_EQ(Edit().STO_GetZoneName(), "");
+    EXPECT_EQ(Edit().STO_GetFillColor(), ColorRGBA(255, 255, 255, 255));
+    EXPECT_EQ(Edit().STO_GetParalTexScale(), VectorF(1.0f, 1.0f));
+}
+
+TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
+{
+    PS* parent = mScene->mPSs.AddPS();
+    PS* child = parent->AddChildPS();
+    PS* grandchild = child->AddChildPS();
+    mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
+    mScene->mEditChildPS = grandchild;
+    EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
+
+    PS* stranger = mScene->mPSs.AddPS();
+    mScene->mEditChildPS = stranger;
+    EXPECT_EQ(Edit().GetSelectedPS(), parent);
+    EXPECT_EQ(mScene->mEditChildPS, nullptr);
+
+    mScene->mPSs.mPSs.selected = -1;
+    EXPECT_EQ(Edit().GetSelectedPS(), nullptr);
+}
+
+TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
+{
+    PS* child = mScene->mPSs.AddPS();
+    struct Case
+    {
+        int32_t slot;
+        bool child;
+        bool blueprint;
+        const char* where;
+    };
+    const Case cases[] = {
+        {4, true, false, "child PS of entry hole PS of selected material"},
+        {11, false, true, "Aurium charge PS of selected material"},
+        {3, false, false, "dent PS of selected material"},
+        {12, false, false, "PS of selected material"},
+        {0, false, true, "PS in blueprint builder"},
+        {-1, true, false, "child PS of PS in simulation"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        mScene->mEditMaterialPSSlot = c.slot;
+        mScene->mEditChildPS = c.child ? child : nullptr;
+        mScene->mBlueprintEditPSsOn = c.blueprint;
+        EXPECT_EQ(Edit().GetSelectedPSWhere(), c.where);
+    }
+}
+
+TEST_F(SelectedObjectEditTest, MaterialUndoAndRedoRelinkTheTerrain)
+{
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    materials.DeleteAll();
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+    materials.AddNew()->mName = "Stone";
+    materials.PushMaterials();
+    materials.AddNew()->mName = "Ice";
+    TO* to = mScene->Terrain().AddTO();
+    to->SetPhysicsMaterialName("Ice");
+    ASSERT_EQ(to->mPhysicsMaterial, materials.GetByName("Ice"));
+
+    Edit().MaterialsUndoNow();
+    EXPECT_EQ(materials.count, 1);
+    EXPECT_EQ(to->mPhysicsMaterial, nullptr);
+    Edit().MaterialsRedoNow();
+    ASSERT_EQ(materials.count, 2);
+    EXPECT_EQ(to->mPhysicsMaterial, materials.GetByName("Ice"));
+    // Nothing further to redo: nothing changes.
+    Edit().MaterialsRedoNow();
+    EXPECT_EQ(materials.count, 2);
+    materials.DeleteAll();
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+}
+
+}  // namespace
+}  // namespace SLV
+
+namespace SLV {
+namespace {
+
+// Without a game there is no current scene: every page method answers its
+// neutral value instead of failing.
+TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
+{
+    Scene& scene = test::SharedScene();
+    lua_State* state = scene.mLuaMan->mLuaState;
+    const std::pair<const char*, const char*> cases[] = {
+        {"scene:GetLayersListArray()", ""},
+        {"scene:GroupsGetSelectedIndex()", "-1"},
+        {"scene:GroupsSelect(0, false)", "false"},
+        {"scene:SPS_GetWhere()", ""},
+        {"scene:SPS()", "nil"},
+        {"scene:SMO()", "nil"},
+        {"scene:STO_GetParalTexScale().mX", "1"},
+        {"scene:LayerGetEditColor().mRed", "0"},
+        {"scene:GetEffTriggeredInfo()", ""},
+    };
+    for (const auto& [call, expected] : cases)
+    {
+        SCOPED_TRACE(call);
+        const int top = lua_gettop(state);
+        std::string text = "(failed)";
+        if (scene.mLuaMan->RunString(std::string("scene:LightsScale(VectorF(0/0, 1)) return ") + call, false))
+            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
+        lua_settop(state, top);
+        EXPECT_EQ(text, expected);
+    }
+}
+
+}  // namespace
+}  // namespace SLV
