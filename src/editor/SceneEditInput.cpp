@@ -5,6 +5,8 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "editor/SceneTOEdit.h"
+#include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
@@ -443,6 +445,17 @@ void SceneEditInput::HandleRequests()
         mTransforms.FlipSelectedY(true, camera);
         mScene.OnTerrainChanged();
     }
+    if (in.mReqClone)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - clone selected objects", Terrain);
+        if (SceneTOEdit::Of(mScene).CloneSelected())
+        {
+            mSelection.mSelectionChanged = true;
+            mScene.OnTerrainChanged();
+        }
+    }
+    if (in.mReqAlphaInvert)
+        SceneTOEdit::Of(mScene).ShowSelectedTOsAlphaInverted();
     if (in.mReqInsert || in.mReqCreateTO)
     {
         mScene.SceneUndoAutoSave("TERRAIN - add new object", Terrain);
@@ -459,6 +472,46 @@ void SceneEditInput::HandleRequests()
             in.mReqCreateTO = false;
             in.mSubMode = 0;
         }
+    }
+    if (in.mReqDelete)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - delete selected objects", Terrain);
+        if (SceneTOEdit::Of(mScene).DeleteSelected())
+        {
+            mSelection.mSelectionChanged = true;
+            // Rebuilt once edit mode ends.
+            mScene.mTerrainRebuildPending = true;
+        }
+    }
+    if (in.mReqToFront || in.mReqToBack)
+    {
+        SceneTOEdit edit = SceneTOEdit::Of(mScene);
+        if (in.mReqToFront)
+        {
+            mScene.SceneUndoAutoSave("TERRAIN - bring selected objects to front", Terrain);
+            edit.BringSelectedToFront();
+        }
+        else
+        {
+            mScene.SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
+            edit.SendSelectedToBack();
+        }
+        mScene.OnTerrainChanged();
+    }
+    if (in.mReqLayerFarther)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - move selected objects one layer farther", Terrain);
+        SceneTOEdit::Of(mScene).MoveSelectedTOsLayerFarther();
+    }
+    if (in.mReqLayerCloser)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - move selected objects one layer closer", Terrain);
+        SceneTOEdit::Of(mScene).MoveSelectedTOsLayerCloser();
+    }
+    if (in.mReqCollisionsOff || in.mReqCollisionsOn)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - set selected objects collisions on/off", Terrain);
+        SelectedObjectEdit::Of(mScene).STO_SetCollisions(in.mReqCollisionsOn);
     }
 }
 

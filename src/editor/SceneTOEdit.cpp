@@ -6,6 +6,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MOList.h"
@@ -136,7 +137,7 @@ bool SceneTOEdit::CloneSelected()
         PS* source = systems.data[i];
         if (!source->mIncludeInScene || !source->mSelected)
             continue;
-        PS* copy = mCore.mScene->AddPSCopy(source, false, &layers);
+        PS* copy = mCore.mScene->Content().AddPSCopy(source, false, &layers);
         if (!copy)
             continue;
         copy->mSceneID = mCore.mNextEditId++;

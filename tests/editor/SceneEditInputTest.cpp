@@ -552,6 +552,52 @@ TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroi
     EXPECT_TRUE(Near(light->mPosition, VectorF(-4, 1)));
 }
 
+// The key and tool-bar requests on the selection: one undo point each, with
+// its label, and the operation done on the selection.
+TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
+{
+    AddRock(VectorF(-4, 1), true);
+    Hover(VectorF(30, 30));
+    struct Case
+    {
+        bool EditInputState::*request;
+        const char* label;
+        int32_t tosAdded;
+    };
+    const Case cases[] = {
+        {&EditInputState::mReqClone, "TERRAIN - clone selected objects", 1},
+        {&EditInputState::mReqToFront, "TERRAIN - bring selected objects to front", 0},
+        {&EditInputState::mReqToBack, "TERRAIN - send selected objects to back", 0},
+        {&EditInputState::mReqLayerFarther, "TERRAIN - move selected objects one layer farther", 0},
+        {&EditInputState::mReqLayerCloser, "TERRAIN - move selected objects one layer closer", 0},
+        {&EditInputState::mReqCollisionsOff, "TERRAIN - set selected objects collisions on/off", 0},
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t snapshots = Snapshots();
+        const int32_t tos = mScene->Terrain().mTOs.count;
+        mScene->mEditInput.*c.request = true;
+        Frame();
+        EXPECT_EQ(Snapshots() - snapshots, 1) << c.label;
+        EXPECT_EQ(mScene->mUndoLabel, c.label);
+        EXPECT_EQ(mScene->Terrain().mTOs.count - tos, c.tosAdded) << c.label;
+    }
+    int32_t selected = 0;
+    for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
+        selected += mScene->Terrain().mTOs.data[i]->mSelected ? 1 : 0;
+    ASSERT_GT(selected, 0);
+    const int32_t tos = mScene->Terrain().mTOs.count;
+    mScene->mEditInput.mReqDelete = true;
+    Frame();
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - delete selected objects");
+    EXPECT_EQ(mScene->Terrain().mTOs.count, tos - selected);
+    // Alpha inversion is shown, not an edit: no undo point.
+    const int32_t snapshots = Snapshots();
+    mScene->mEditInput.mReqAlphaInvert = true;
+    Frame();
+    EXPECT_EQ(Snapshots(), snapshots);
+}
+
 TEST_F(SceneEditInputTest, ScriptTransformsOfTheSelection)
 {
     SceneTransforms transforms = SceneTransforms::Of(*mScene);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/SLVLogger.h"
+#include "gameplay/MaterialEffects.h"
 #include "script/PSWrap.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
@@ -59,13 +60,13 @@ luabind::object SelectedPS(W, lua_State* state)
 std::string EffTriggeredInfo(W)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->GetEffTriggeredInfo() : std::string();
+    return scene ? scene->Effects().GetEffTriggeredInfo() : std::string();
 }
 
 std::string EffTriggeredInfoColors(W)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->GetEffTriggeredInfoColors() : std::string();
+    return scene ? scene->Effects().GetEffTriggeredInfoColors() : std::string();
 }
 
 }  // namespace
