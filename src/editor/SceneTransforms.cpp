@@ -382,50 +382,50 @@ void SceneTransforms::RotateSelectedAround(const VectorF& pivot, float angle, bo
 
 void SceneTransforms::FlipSelectedX(bool aboutCentroid, float cameraAngle)
 {
-    const VectorF centroid = GetSelectionCentroid();
-    const Angle axis = Angle::FromRadians(cameraAngle);
-    ForSelectedTOs([&](TO& to) { to.FlipX(aboutCentroid ? centroid : to.GetCenter(), cameraAngle); });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
-    for (int32_t i = 0; i < pss.count; ++i)
-        if (pss.data[i]->mSelected)
-            pss.data[i]->MirrorXAroundPoint(aboutCentroid ? centroid : pss.data[i]->mPosition, axis);
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-    {
-        Light& light = *mCore.mLights.GetAt(i);
-        if (light.mSelected)
-            light.MirrorXAround(aboutCentroid ? centroid : light.mPosition, axis);
-    }
-    if (mCore.mActivity)
-    {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
-        for (int32_t i = 0; i < entries.count; ++i)
-            if (entries.data[i]->mSelected)
-                entries.data[i]->MirrorAlong(aboutCentroid ? centroid : entries.data[i]->mPosition, cameraAngle);
-    }
-    mSelection.mSelectionChanged = true;
+    FlipSelected(false, aboutCentroid, cameraAngle);
 }
 
 void SceneTransforms::FlipSelectedY(bool aboutCentroid, float cameraAngle)
 {
+    FlipSelected(true, aboutCentroid, cameraAngle);
+}
+
+void SceneTransforms::FlipSelected(bool vertical, bool aboutCentroid, float cameraAngle)
+{
     const VectorF centroid = GetSelectionCentroid();
     const Angle axis = Angle::FromRadians(cameraAngle);
-    ForSelectedTOs([&](TO& to) { to.FlipY(aboutCentroid ? centroid : to.GetCenter(), cameraAngle); });
+    ForSelectedTOs([&](TO& to) {
+        const VectorF pivot = aboutCentroid ? centroid : to.GetCenter();
+        vertical ? to.FlipY(pivot, cameraAngle) : to.FlipX(pivot, cameraAngle);
+    });
     DefaultMan<PS>& pss = mCore.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
-        if (pss.data[i]->mSelected)
-            pss.data[i]->MirrorYAroundPoint(aboutCentroid ? centroid : pss.data[i]->mPosition, axis);
+    {
+        PS& ps = *pss.data[i];
+        if (!ps.mSelected)
+            continue;
+        const VectorF pivot = aboutCentroid ? centroid : ps.mPosition;
+        vertical ? ps.MirrorYAroundPoint(pivot, axis) : ps.MirrorXAroundPoint(pivot, axis);
+    }
     for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
     {
         Light& light = *mCore.mLights.GetAt(i);
-        if (light.mSelected)
-            light.MirrorYAround(aboutCentroid ? centroid : light.mPosition, axis);
+        if (!light.mSelected)
+            continue;
+        const VectorF pivot = aboutCentroid ? centroid : light.mPosition;
+        vertical ? light.MirrorYAround(pivot, axis) : light.MirrorXAround(pivot, axis);
     }
     if (mCore.mActivity)
     {
         DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
-            if (entries.data[i]->mSelected)
-                entries.data[i]->MirrorAcross(aboutCentroid ? centroid : entries.data[i]->mPosition, cameraAngle);
+        {
+            ActivityBlueprint& entry = *entries.data[i];
+            if (!entry.mSelected)
+                continue;
+            const VectorF pivot = aboutCentroid ? centroid : entry.mPosition;
+            vertical ? entry.MirrorAcross(pivot, cameraAngle) : entry.MirrorAlong(pivot, cameraAngle);
+        }
     }
     mSelection.mSelectionChanged = true;
 }

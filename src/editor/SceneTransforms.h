@@ -134,6 +134,8 @@ public:
     void AfterTOChange(const TO& to);
 
 private:
+    // Mirrors the selection across (vertical) or along the edit camera axis.
+    void FlipSelected(bool vertical, bool aboutCentroid, float cameraAngle);
     template <typename F>
     void ForSelectedTOs(F&& f);
     VectorF MainView(const VectorF& world) const;
