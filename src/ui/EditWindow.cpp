@@ -9,8 +9,10 @@
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
+#include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "render/gl/GLFrames.h"
 #include "render/gl/GLTexture.h"
 #include "ui/CoherentUI.h"
 #include "ui/CoherentUIView.h"
@@ -258,6 +260,10 @@ void EditWindow::CreateView()
     // depth-stencil name hands its colour name in that place.
     const uint32_t color = mTexture->mGLTexture->mName;
     const uint32_t depth = mTexture->mGLTexture->mDepthName ? mTexture->mGLTexture->mDepthName : color;
+    // The frame on the render thread may be painting this window's view
+    // slot: it ends before the slot is set.
+    if (gRenderer)
+        gRenderer->Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     mView = CreateUIView(mTexture, color, depth, mURL);
     mView->mOnFinishLoad.Connect(this, &EditWindow::OnFinishLoad);
     mView->mOnFailLoad.Connect(this, &EditWindow::OnFailLoad);
