@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "foundation/SLVLogger.h"
@@ -184,6 +185,20 @@ void BrowserProcess::Stop()
     }
 }
 
+bool BrowserProcess::HasExited() const
+{
+    // A browser that exits closes its end of the pipe a moment before it is
+    // seen to exit: wait a little for that, without reaping it.
+    for (int i = 0; i < 20 && mPid > 0; ++i)
+    {
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(mPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == mPid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 void BrowserProcess::GiveUp(const std::string& reason)
 {
     std::vector<AnswerHook> hooks;
@@ -245,7 +260,7 @@ bool BrowserProcess::Send(int64_t id, const std::string& method, const Json& par
     text.push_back('\0');
     if (Write(text))
         return true;
-    GiveUp("the pipe to the browser broke");
+    GiveUp(HasExited() ? "the browser exited" : "the pipe to the browser broke");
     std::lock_guard<std::mutex> lock(mMutex);
     mPending.erase(id);
     return false;

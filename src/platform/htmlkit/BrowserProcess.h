@@ -92,6 +92,8 @@ private:
 
     void ReadLoop();
     void OnMessage(Json& message);
+    // True once the browser process has exited (it is not reaped here).
+    bool HasExited() const;
     void GiveUp(const std::string& reason);
     bool Write(const std::string& text);
     // Writes one command; on a broken pipe gives the browser up and forgets the command.
