@@ -85,8 +85,8 @@ SLVGame::SLVGame()
       mTuning(std::make_unique<EngineTuning>(*this))
 {
     SetShellHooks(nullptr, nullptr, nullptr);
-    mOuterGame = gSLVGame;
-    gSLVGame = this;
+    if (!gSLVGame)
+        gSLVGame = this;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -160,12 +160,7 @@ SLVGame::~SLVGame()
     if (gRenderer)
         gRenderer->Frames().WaitForRenderJob(nullptr, nullptr, nullptr);
     mFileWatchers->SetActive(false);
-    if (gSLVGame == this && mOuterGame)
-    {
-        // The links reach the game through gSLVGame, so they serve the outer one as they stand.
-        gSLVGame = mOuterGame;
-    }
-    else if (gSLVGame == this)
+    if (gSLVGame == this)
     {
         gSLVGame = nullptr;
         gSceneGameLinks = SceneGameLinks();

@@ -280,12 +280,10 @@ private:
     EditorFrameHooks* mEditorFrame;
     LibraryLoadHooks* mLibraryLoads;
     CursorHooks* mCursorHooks;
-    // The game object that was current before this one, current again when
-    // this one goes (a second game object made while the first lives).
-    SLVGame* mOuterGame = nullptr;
 };
 
-// The one game object, set by its constructor and cleared by its destructor.
+// The one game object: the first made, until it goes; a second made while
+// it lives does not take its place.
 extern SLVGame* gSLVGame;
 
 // Seeds the game's generator from a time of day, |(h + 1)(m + 1)(s + 1)|,
