@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "editor/EditInputFixture.h"
+#include "assembly/Assembly.h"
+#include "assembly/BlueprintEntries.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/SceneUndo.h"
@@ -399,7 +401,14 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     // An object in no group, or nothing under the pointer, changes nothing.
     groupClick(VectorF(30, 30), false);
     EXPECT_TRUE(a->mSelected && b->mSelected);
-    // A particle system in no layer at all is passed over.
+    // A terrain object and a particle system of layers that do not exist are
+    // passed over.
+    TO* lost = AddRock(VectorF(40, 40), false);
+    lost->mSceneId = mScene->mNextEditId++;
+    lost->mLayer = 99;
+    mScene->mGroups.AddNew()->mTOs.Add(lost->mSceneId);
+    groupClick(VectorF(40, 40), false);
+    EXPECT_FALSE(lost->mSelected);
     PS* stray = mScene->mPSs.AddPS();
     stray->mIncludeInScene = true;
     stray->mLayer = 99;
@@ -477,6 +486,61 @@ TEST_F(SceneEditModesTest, SingleObjectModesDeleteCopyAndFill)
     Frame();
     EXPECT_EQ(scene.Terrain().mWaters.count, mWatersBefore + 1);
     EXPECT_EQ(in.mSubMode, 0);
+}
+
+TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtThePointer)
+{
+    Scene& scene = *mScene;
+    EditInputState& in = scene.mEditInput;
+    const std::string rock = mFolder + "\\rock.png";
+
+    // MOVABLE OBJECT: nothing without a picture chosen, else an MO at the pointer.
+    scene.mEditWhat = EditWhatMO;
+    mTextures->mSelectedTexture.clear();
+    Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
+    EXPECT_EQ(scene.mMOs.count, mMOsBefore);
+    mTextures->mSelectedTexture = win::Utf8ToUtf16(rock);
+    Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
+    ASSERT_EQ(scene.mMOs.count, mMOsBefore + 1);
+    MO* mo = scene.mMOs.data[scene.mMOs.count - 1];
+    EXPECT_TRUE(Near(mo->mPosition, VectorF(8, -4), 0.05f));
+    // The press picks it; Ctrl with the press dents it, which an MO without
+    // a material takes without harm.
+    in.mPointerView = View(VectorF(8, -4));
+    in.mLeftPressed = in.mLeftDown = in.mClick = true;
+    Frame();
+    EXPECT_EQ(scene.mMOs.selected, scene.mMOs.count - 1);
+    in.mLeftPressed = in.mLeftDown = in.mCtrl = true;
+    Frame();
+    EXPECT_EQ(scene.mMOs.count, mMOsBefore + 1);
+
+    // BLUEPRINT: a world copy of the edited blueprint, built at the pointer;
+    // a press on an MO then switches to MOVABLE OBJECT.
+    scene.mEditWhat = EditWhatBlueprint;
+    scene.ClearBlueprintForEditing();
+    Blueprint& blueprint = scene.mEditAssembly->mBlueprint;
+    blueprint.mName = "Crate";
+    BlueprintMO& body = *blueprint.mMOs.AddNew();
+    body.mName = "Body";
+    body.mTextureFile = rock;
+    body.mMaster = true;
+    ASSERT_TRUE(scene.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false, false, 0.0f,
+                                                 1.0f, false));
+    const int32_t assemblies = scene.mAssemblies.count;
+    Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
+    ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
+    Assembly* placed = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_EQ(placed->mMOs.count, 1);
+    EXPECT_TRUE(Near(placed->mMOs.data[0]->mPosition, VectorF(-20, 10), 0.05f));
+    in.mPointerView = View(VectorF(-20, 10));
+    in.mLeftPressed = in.mLeftDown = true;
+    Frame();
+    EXPECT_EQ(scene.mEditWhat, EditWhatMO);
+    EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], placed->mMOs.data[0]);
+
+    scene.Content().DeleteAssembly(placed);
+    scene.ClearBlueprintForEditing();
+    mTextures->mSelectedTexture.clear();
 }
 
 }  // namespace
