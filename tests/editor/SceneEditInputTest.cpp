@@ -3,18 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "editor/EditInputFixture.h"
+#include <unistd.h>
+
+#include <stb_image_write.h>
+
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "common/SharedScene.h"
+#include "editor/SceneEditInput.h"
+#include "editor/SceneSelection.h"
+#include "editor/SceneTransforms.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
+#include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "world/Light.h"
+#include "world/SceneCameras.h"
+#include "world/SceneTerrain.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/TO.h"
+
+#include "editor/EditInputFixture.h"
 
 namespace SLV {
 namespace {
 
+using edittest::Append;
 using edittest::Near;
 
 class SceneEditInputTest : public edittest::EditInputFixture
