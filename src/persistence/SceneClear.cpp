@@ -5,6 +5,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/SceneHTMLElements.h"
@@ -61,8 +62,7 @@ void Scene::Clear()
         DeleteAssembly(mAssemblies.data[i]);
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
         DeleteMO(mMOs.data[i]);
-    for (int32_t i = mJoints.count - 1; i >= 0; --i)
-        DeleteJointAt(i, false);
+    Content().DeleteAllJoints();
     DeleteScenePSs(*this);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
         DeleteLightAt(i, false);
