@@ -252,6 +252,43 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     materials.selected = selected;
 }
 
+// A step in the material history replaces every material; the terrain of
+// each scene the game holds finds its material again by name.
+TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
+{
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    materials.DeleteAll();
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+    materials.AddNew()->mName = "Stone";
+    materials.PushMaterials();
+    materials.AddNew()->mName = "Ice";
+    std::vector<TO*> tos;
+    for (Scene* scene : {&mGame->mGameScene, &mGame->mMenuScene, &mGame->mSceneForLoadingEngine,
+                         &mGame->mSceneForPreloading})
+    {
+        tos.push_back(scene->Terrain().AddTO());
+        tos.back()->SetPhysicsMaterialName("Ice");
+        ASSERT_EQ(tos.back()->mPhysicsMaterial, materials.GetByName("Ice"));
+    }
+    EXPECT_EQ(Run("scene:MaterialsUndoNow() return 0"), "0");
+    ASSERT_EQ(materials.count, 1);
+    for (const TO* to : tos)
+        EXPECT_EQ(to->mPhysicsMaterial, nullptr);
+    EXPECT_EQ(Run("scene:MaterialsRedoNow() return 0"), "0");
+    ASSERT_EQ(materials.count, 2);
+    for (const TO* to : tos)
+        EXPECT_EQ(to->mPhysicsMaterial, materials.GetByName("Ice"));
+    for (Scene* scene : {&mGame->mMenuScene, &mGame->mSceneForLoadingEngine, &mGame->mSceneForPreloading})
+        scene->Terrain().DeleteTO(scene->Terrain().mTOs.count - 1);
+    materials.DeleteAll();
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+}
+
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
 {
     MO* named = mScene->AddMO(false);
