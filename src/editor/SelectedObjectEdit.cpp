@@ -181,9 +181,10 @@ void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
     const RectF from = selection.mBounds;
     const VectorF size = from.GetSize();
     const VectorF scaled(size.mX * xPercent * 0.01f, size.mY * yPercent * 0.01f);
-    // The mapping divides by the old size, and a flat selection could never
-    // be scaled back: both sizes must stay above 0.
-    if (size.mX > 0.0f && size.mY > 0.0f && scaled.mX > 0.0f && scaled.mY > 0.0f)
+    // The mapping divides by the old size, and a flat or endless selection
+    // could never be scaled back: both sizes must stay finite and above 0.
+    if (size.mX > 0.0f && size.mY > 0.0f && scaled.mX > 0.0f && scaled.mY > 0.0f && std::isfinite(scaled.mX) &&
+        std::isfinite(scaled.mY))
     {
         const VectorF center = from.GetCenter();
         const RectF to(center - scaled * 0.5f, center + scaled * 0.5f);

@@ -41,7 +41,8 @@ public:
     void STO_SetCollisions(bool on) override;
     void STO_SetFillColor(const ColorRGBA& color) override;
     // The selection's bounds scaled about their centre, the selection mapped
-    // onto them; refused for flat bounds or a size of 0 or less.
+    // onto them; refused for flat bounds or a size of 0 or less or too large
+    // to hold.
     void STO_ScaleXY(float xPercent, float yPercent) override;
     // The texture library's selected file; nothing when none is selected.
     void STO_SetTextureFromLib() override;

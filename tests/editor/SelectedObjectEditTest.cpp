@@ -180,9 +180,10 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
     };
     const Case cases[] = {
         {RectF(0, 0, 4, 2), 50.0f, 200.0f, RectF(1, -1, 3, 3)},
-        // A size of 0 or less, or flat bounds, is refused.
+        // A size of 0 or less or past what a float holds, or flat bounds, is refused.
         {RectF(1, -1, 3, 3), 0.0f, 100.0f, RectF(1, -1, 3, 3)},
         {RectF(1, -1, 3, 3), -50.0f, 100.0f, RectF(1, -1, 3, 3)},
+        {RectF(1, -1, 3, 3), 100.0f, 1e38f, RectF(1, -1, 3, 3)},
         {RectF(1, -1, 1, 3), 200.0f, 200.0f, RectF(1, -1, 3, 3)},
     };
     for (const Case& c : cases)
