@@ -23,7 +23,6 @@
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
-#include "world/Water.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -31,6 +30,7 @@ namespace SLV {
 namespace {
 
 constexpr const char* LightCategory = "Light";
+constexpr const char* PSCategory = "PS";
 
 // A new world MO from the texture library's selected picture, at its full size.
 void InsertMOFromTextureLibrary(Scene& scene, const VectorF& point)
@@ -113,7 +113,36 @@ void SceneEditInput::HandlePSMode()
         mScene.mEditChildPS = nullptr;
         mScene.mEditMaterialPSSlot = 0;
     }
-    if (in.mSubMode == 4)
+    if (in.mSubMode >= 1 && in.mSubMode <= 3)
+    {
+        PS* ps = SelectedObjectEdit::Of(mScene).GetSelectedPS();
+        if (ps && in.mLeftDown && in.mPointerMoved)
+        {
+            SceneTOEdit edit = SceneTOEdit::Of(mScene);
+            const VectorF delta = in.mPointerViewDelta;
+            if (in.mSubMode == 1)
+            {
+                if (ps->mIncludeInScene)
+                    mScene.SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
+                edit.MoveSelectedPS(delta);
+            }
+            else if (in.mSubMode == 2)
+            {
+                if (ps->mIncludeInScene)
+                    mScene.SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
+                edit.DragSelectedPSEmitVector(delta);
+            }
+            else
+            {
+                if (ps->mIncludeInScene)
+                    mScene.SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
+                edit.DragSelectedPSLineEnd(delta);
+            }
+        }
+        if (in.mLeftReleased)
+            mScene.SceneUndoAutoSaveEndSerie();
+    }
+    else if (in.mSubMode == 4)
     {
         PS* source = SelectedObjectEdit::Of(mScene).GetSelectedPS();
         if (PS* copy = source ? mScene.Content().AddPSCopy(source, false, nullptr) : nullptr)
@@ -204,11 +233,10 @@ void SceneEditInput::HandleWaterMode()
     EditInputState& in = mInput;
     SceneTerrain& terrain = mScene.Terrain();
     if (in.mSubMode == 1)
-        terrain.CreateNewWater(in.mPointerWorld);
+        terrain.FillWaterAt(in.mPointerWorld);
     else if (in.mSubMode == 4)
     {
-        if (Water* water = terrain.mWaters.AddNew())
-            water->Create(in.mPointerWorld, terrain.mWorldGrid);
+        terrain.AddWaterAt(in.mPointerWorld);
         // One body per press.
         in.mSubMode = 0;
     }

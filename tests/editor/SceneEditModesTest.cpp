@@ -543,5 +543,49 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     mTextures->mSelectedTexture.clear();
 }
 
+TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSeriesEach)
+{
+    Scene& scene = *mScene;
+    scene.mEditWhat = EditWhatPS;
+    PS* ps = scene.mPSs.AddPS();
+    ps->mIncludeInScene = true;
+    ps->mLayer = 0;
+    ps->mPosition = VectorF(0, 0);
+    ps->mLine = VectorF(2, 0);
+    ASSERT_TRUE(scene.mLayers.AddPS(ps));
+    const int32_t index = scene.mPSs.mPSs.count - 1;
+    scene.mPSs.mPSs.selected = index;
+    scene.mEditedPS = nullptr;
+    scene.mBlueprintEditPSsOn = false;
+
+    int32_t before = Snapshots();
+    ModeDrag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 2}}, 1);
+    EXPECT_TRUE(Near(ps->mPosition, VectorF(3, 2)));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(scene.mUndoLabel, "SCENE - move selected PS");
+    EXPECT_FALSE(scene.mUndoSeriesOpen);
+
+    before = Snapshots();
+    ModeDrag(VectorF(5, 0), {{6, 0}, {7, 1}}, 3);
+    EXPECT_TRUE(Near(ps->mLine, VectorF(4, 1)));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(scene.mUndoLabel, "SCENE - PS - emit line");
+
+    // A system the scene file does not hold moves without an undo point.
+    ps->mIncludeInScene = false;
+    before = Snapshots();
+    ModeDrag(VectorF(3, 2), {{4, 2}}, 1);
+    EXPECT_TRUE(Near(ps->mPosition, VectorF(4, 2)));
+    EXPECT_EQ(Snapshots(), before);
+    ps->mIncludeInScene = true;
+
+    scene.SceneUndoNow();
+    ASSERT_GT(scene.mPSs.mPSs.count, index);
+    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
+    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
+    scene.SceneUndoNow();
+    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
+}
+
 }  // namespace
 }  // namespace SLV
