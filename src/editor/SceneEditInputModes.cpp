@@ -69,8 +69,9 @@ void SceneEditInput::HandleMOMode()
     if (in.mCtrl && in.mLeftPressed)
     {
         const int32_t index = mSelect.GetMOIndexAtPoint(point);
+        // A test dent: impact velocity and surface normal both (1, 0), decal size 1.
         if (index >= 0)
-            mScene.Effects().DentMO(mScene.mMOs.data[index], point, VectorF(1.0f, 1.0f), VectorF(0.0f, 1.0f), 1.0f,
+            mScene.Effects().DentMO(mScene.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
                                     -1);
     }
     if (in.mSubMode == 5)
