@@ -1,0 +1,90 @@
+// The game's loading and saving of scenes: the load into the game scene, the
+// save request of the current scene, the names the edit pages type for the
+// save-as operations and the requests the frame driver serves with a
+// rendered picture, scene fragments through the fragment scene, the library
+// header lookups, and the scene-level Lua hooks.
+//
+// Names that become file names must be plain names; a scene loaded by name
+// must stay on the data drive. Both are refused with a message otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace SLV {
+
+class SLVGame;
+class Scene;
+
+class GameSceneFiles
+{
+public:
+    explicit GameSceneFiles(SLVGame& game) : mGame(game) {}
+    GameSceneFiles(const GameSceneFiles&) = delete;
+    GameSceneFiles& operator=(const GameSceneFiles&) = delete;
+
+    // The load the main loop runs with the loading screen; an empty name
+    // asks for the last scene of the user configuration.
+    void RequestLoad(const std::string& name);
+    // Loads the named scene file into the game scene and resets it; an empty
+    // name takes the user's last scene. A name that climbs out of the data
+    // drive is refused and the game scene left as it is.
+    void LoadSceneNow(const std::u16string& name);
+    // Renames the current scene (unless the name is empty) and asks the
+    // frame driver to save it; false when the name is refused.
+    bool SaveScene(const std::string& name);
+
+    // Header texts of a scene library item by its file title; empty when no
+    // library holds it.
+    std::string GetSceneAuthor(const std::string& name) const;
+    std::string GetSceneDescription(const std::string& name) const;
+    std::string GetSceneGoal(const std::string& name) const;
+    bool HasDefaultKelvan(const std::string& name) const;
+
+    // Requests the frame driver takes; the name is stored as given once it
+    // is found a plain file name, else refused with a message (false).
+    bool RequestSaveSceneFragment(const std::string& name);
+    bool RequestSaveLibrarySceneAs(const std::string& name);
+    bool RequestSaveLibraryBlueprintAs(const std::string& name);
+    void RequestCreateTexture(const std::string& name, int32_t layer);
+    // At least one terrain object selected, all on one layer.
+    bool CanCreateTextureFromSelectedTOs() const;
+    void CreateTextureFromSelectedTOs();
+
+    // The activity-edit switch; off whenever it is asked outside edit mode.
+    bool GetActivityEditEnabled();
+    void SetActivityEditEnabled(bool on);
+    // Shows or hides a block of the page that last asked the engine.
+    void UpdateBlockVisibility(const std::string& block, bool visible);
+
+    // The scene-level Lua hooks; nothing when the scene's state is closed.
+    void RunHookOnSceneUnload();
+    void RunHookOnStartFadingToMenu();
+    void RunHookOnGameQuit();
+
+    // The fragment scene: emptied, or filled with the current scene's selection.
+    void ClearFragmentScene();
+    void PrepareFragmentScene(const std::string& name);
+    // Loads a library scene into the copy scene; false when it cannot be read.
+    bool LoadSceneIntoCopyScene(const std::string& name);
+    // Copies a fragment (or, with tryAsScene, first a scene file) into the
+    // current scene at the pointer, or where it was cut out with keepPlace;
+    // false, with the current scene unchanged, when the file reads neither way.
+    bool SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient);
+
+private:
+    void RunHook(Scene& scene, const char* hook);
+
+    SLVGame& mGame;
+    bool mActivityEditEnabled = false;
+};
+
+// A plain file name is refused with a message naming it; true when it may be used.
+bool AcceptPlainName(const std::string& name, const char* what);
+// True for a scene name that resolves inside the data drive ("DATA:" or no drive).
+bool IsDataDriveName(const std::u16string& name);
+// The text as a JavaScript string literal in single quotes: quotes,
+// backslashes, line breaks and the characters that end a script escaped.
+std::string JsStringLiteral(const std::string& text);
+
+}  // namespace SLV
