@@ -57,7 +57,10 @@ bool AcceptPlainName(const std::string& name, const char* what)
 {
     if (IsPlainFileName(StringToWString(name)))
         return true;
-    SLVLogger::Error(std::string(what) + ": the name '" + name +
+    std::string shown;
+    for (const char c : name)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    SLVLogger::Error(std::string(what) + ": the name '" + shown +
                      "' cannot be a file name (it is empty, \".\", \"..\" or holds / \\ : or a NUL)");
     return false;
 }
@@ -302,11 +305,6 @@ void GameSceneFiles::RunHookOnStartFadingToMenu()
 void GameSceneFiles::RunHookOnGameQuit()
 {
     RunHook(*mGame.mCurrentScene, "on_game_quit");
-}
-
-bool GameSceneFiles::SpawnSceneFragment(const std::u16string&, bool, bool, bool)
-{
-    return false;
 }
 
 }  // namespace SLV

@@ -1,8 +1,7 @@
 // The game's loading and saving of scenes: the load into the game scene, the
 // save request of the current scene, the names the edit pages type for the
 // save-as operations and the requests the frame driver serves with a
-// rendered picture, scene fragments through the fragment scene, the library
-// header lookups, and the scene-level Lua hooks.
+// rendered picture, the library header lookups, and the scene-level Lua hooks.
 //
 // Names that become file names must be plain names; a scene loaded by name
 // must stay on the data drive. Both are refused with a message otherwise.
@@ -61,16 +60,6 @@ public:
     void RunHookOnSceneUnload();
     void RunHookOnStartFadingToMenu();
     void RunHookOnGameQuit();
-
-    // The fragment scene: emptied, or filled with the current scene's selection.
-    void ClearFragmentScene();
-    void PrepareFragmentScene(const std::string& name);
-    // Loads a library scene into the copy scene; false when it cannot be read.
-    bool LoadSceneIntoCopyScene(const std::string& name);
-    // Copies a fragment (or, with tryAsScene, first a scene file) into the
-    // current scene at the pointer, or where it was cut out with keepPlace;
-    // false, with the current scene unchanged, when the file reads neither way.
-    bool SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient);
 
 private:
     void RunHook(Scene& scene, const char* hook);

@@ -236,9 +236,10 @@ void SLVGame::UpdateMusic()
     mMusic->Update(mClock.mFrameTime, mClock.mFrameTimeMs);
 }
 
-bool SLVGame::SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient)
+bool SLVGame::SpawnSceneFragment(const std::u16string&, bool, bool, bool)
 {
-    return mSceneFiles->SpawnSceneFragment(file, keepPlace, tryAsScene, ingredient);
+    // Scene fragments are not read yet.
+    return false;
 }
 
 std::string SLVGame::GetStandardKelvanFN()

@@ -190,6 +190,26 @@ TEST_F(GameSceneFilesTest, ActivityEditIsOffOutsideEditMode)
     scene.mEditWhat = 1;
 }
 
+// The unload hook runs in the game scene even while the menu is current; the
+// quit hook in the current scene; a closed state runs nothing.
+TEST_F(GameSceneFilesTest, SceneHooksRunTheirLuaFunctions)
+{
+    SLVGame& game = *mGame;
+    Run("calls = '' slv_update = { on_scene_unload = function() calls = calls .. 'unload ' end, "
+        "on_game_quit = function() calls = calls .. 'quit ' end, "
+        "on_start_fading_to_menu = function() calls = calls .. 'fade ' end }");
+    game.mCurrentScene = &game.mMenuScene;
+    game.RunHookOnSceneUnload();
+    EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
+    game.mCurrentScene = &game.mGameScene;
+    game.RunHookOnGameQuit();
+    game.mSceneFiles->RunHookOnStartFadingToMenu();
+    EXPECT_EQ(Answer("calls"), "unload quit fade ");
+    game.mCurrentScene = &game.mMenuScene;
+    game.RunHookOnGameQuit();   // the menu scene's state is not open
+    EXPECT_EQ(Answer("calls"), "unload quit fade ");
+}
+
 // The block name reaches the page as one string literal, whatever it holds.
 TEST(BlockVisibilityTest, TheBlockNameIsOneJavaScriptStringLiteral)
 {
