@@ -110,6 +110,11 @@ void GameSceneFiles::RequestLoad(const std::string& name)
     mGame.mGameScene.mLoadedFromMetaGame = false;
 }
 
+void GameSceneFiles::HideWindowsForLoad()
+{
+    mGame.mEditWindows.HideWindows();
+}
+
 void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
 {
     SLVGame& game = mGame;
@@ -129,7 +134,6 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
         game.SetCurrentScene(&game.mGameScene, false);
         game.mGameScene.DrawLists().LeaveEditMode();
     }
-    game.mEditWindows.HideWindows();
 
     // A missing file is reported by the loader; the scene is then reset with
     // what it holds.

@@ -25,6 +25,9 @@ public:
     // The load the main loop runs with the loading screen; an empty name
     // asks for the last scene of the user configuration.
     void RequestLoad(const std::string& name);
+    // The main thread's part of a load, before the load task starts: the
+    // edit windows (native windows among them) are put away.
+    void HideWindowsForLoad();
     // Loads the named scene file into the game scene and resets it; an empty
     // name takes the user's last scene. A name that climbs out of the data
     // drive is refused and the game scene left as it is.
