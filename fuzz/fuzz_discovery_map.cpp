@@ -15,6 +15,7 @@ using namespace SLV;
 namespace {
 
 std::vector<uint8_t> gMap;
+std::vector<uint8_t> gBefore;
 
 }  // namespace
 
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (FILE* quiet = std::fopen("/dev/null", "w"))
         stderr = quiet;
     gMap.assign(size_t(DiscoveryMapBytes), 0);
+    gBefore.reserve(size_t(DiscoveryMapBytes));
     return 0;
 }
 
@@ -31,17 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 21))
         return 0;
-    const std::vector<uint8_t> before = gMap;
+    // Only a file that names the map's size reaches the texels; the map is
+    // compared byte for byte after those, the cheap checks after the others.
+    int32_t side[2] = {0, 0};
+    if (size >= 9)
+        std::memcpy(side, data + 1, 8);
+    const bool reachesTexels = side[0] == DiscoveryMapSide && side[1] == DiscoveryMapSide;
+    if (reachesTexels)
+        gBefore = gMap;
+    const uint8_t* const buffer = gMap.data();
     File file;
     if (size)
         file.SaveBytes(data, int(size));
     file.Seek(0);
     if (ReadDiscoveryMap(file, gMap))
     {
-        if (gMap.size() != size_t(DiscoveryMapBytes))
+        if (!reachesTexels || gMap.size() != size_t(DiscoveryMapBytes))
             __builtin_trap();
     }
-    else if (gMap != before)
+    else if (gMap.data() != buffer || gMap.size() != size_t(DiscoveryMapBytes) || (reachesTexels && gMap != gBefore))
         __builtin_trap();
     return 0;
 }
