@@ -456,6 +456,13 @@ void SceneEditInput::HandleRequests()
     }
     if (in.mReqAlphaInvert)
         SceneTOEdit::Of(mScene).ShowSelectedTOsAlphaInverted();
+    if (in.mReqResetDeform)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
+        SceneTOEdit::Of(mScene).ResetSelectedTOsDeformation();
+        mSelection.mSelectionChanged = true;
+        mScene.OnTerrainChanged();
+    }
     if (in.mReqInsert || in.mReqCreateTO)
     {
         mScene.SceneUndoAutoSave("TERRAIN - add new object", Terrain);
@@ -482,6 +489,13 @@ void SceneEditInput::HandleRequests()
             // Rebuilt once edit mode ends.
             mScene.mTerrainRebuildPending = true;
         }
+    }
+    if (in.mReqNextTexture || in.mReqPrevTexture)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - change texture", Terrain);
+        SceneTOEdit::Of(mScene).StepSelectedTOTexture(in.mReqNextTexture);
+        mScene.OnTerrainChanged();
+        mSelection.mSelectionChanged = true;
     }
     if (in.mReqToFront || in.mReqToBack)
     {

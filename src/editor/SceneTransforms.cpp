@@ -653,6 +653,7 @@ TO* SceneTransforms::AddTOCopy(const TO* source, const std::string& name, const 
         }
     to->mLayer = layer;
     mCore.mLayers.AddTO(to);
+    mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
     return to;
 }
@@ -672,6 +673,7 @@ void SceneTransforms::CreateMetaMapTO(const std::u16string& texture, const Vecto
     to->mZoneName = MakeCleanName(WStringToString(texture)).substr(0, 32);
     SelectOnly(mTerrain.mTOs, to);
     mCore.mLayers.AddTO(to);
+    mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
 }
 

@@ -20,6 +20,7 @@
 #include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
+#include "editor/SelectedObjectEdit.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -596,6 +597,114 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
     mScene->mEditInput.mReqAlphaInvert = true;
     Frame();
     EXPECT_EQ(Snapshots(), snapshots);
+}
+
+// The library holds a 2 x 2 rock and a 4 x 2 slab (90 x 90 and 180 x 90 pixels).
+TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDeformations)
+{
+    std::vector<uint8_t> pixels(180 * 90 * 4, 255);
+    std::string png;
+    stbi_write_png_to_func(Append, &png, 180, 90, 4, pixels.data(), 0);
+    std::ofstream(mNative + "/slab.png", std::ios::binary) << png;
+    const std::u16string rock = win::Utf8ToUtf16(mFolder + "\\rock.png");
+    const std::u16string slab = win::Utf8ToUtf16(mFolder + "\\slab.png");
+    WStringArray& library = mTextures->mTextureList.files;
+    library.Clear();
+    library.Add(rock);
+    library.Add(slab);
+
+    TO* first = AddRock(VectorF(-6, 0), true);
+    TO* met = AddRock(VectorF(6, 0), true);
+    Hover(VectorF(30, 30));
+    // Layers from the lowest, each from its last object: only that one steps.
+    struct Case
+    {
+        bool EditInputState::*request;
+        const std::u16string* texture;
+    };
+    const Case cases[] = {
+        {&EditInputState::mReqNextTexture, &slab},
+        {&EditInputState::mReqNextTexture, &rock},  // wraps to the first
+        {&EditInputState::mReqPrevTexture, &slab},  // and back to the last
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t snapshots = Snapshots();
+        mScene->mEditInput.*c.request = true;
+        Frame();
+        EXPECT_EQ(Snapshots() - snapshots, 1);
+        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - change texture");
+        EXPECT_EQ(met->mTextureFileName, *c.texture);
+        EXPECT_EQ(first->mTextureFileName, rock);
+        EXPECT_TRUE(Near(met->GetCenter(), VectorF(6, 0)));
+    }
+    EXPECT_TRUE(Near(met->GetQuadBounds().GetSize(), VectorF(4, 2)));
+
+    // Not in the library: nothing changes.
+    library.Clear();
+    library.Add(slab);
+    first->mSelected = false;
+    met->mSelected = false;
+    TO* stranger = AddRock(VectorF(0, 10), true);
+    mScene->mEditInput.mReqNextTexture = true;
+    Frame();
+    EXPECT_EQ(stranger->mTextureFileName, rock);
+
+    // A deformed object returns to its texture's size where its centre is.
+    stranger->ScaleAbout(VectorF(3, 0.5f), stranger->GetCenter());
+    stranger->RotateAround(stranger->GetCenter(), 0.7f);
+    const VectorF centre = stranger->GetCenter();
+    const int32_t snapshots = Snapshots();
+    mScene->mEditInput.mReqResetDeform = true;
+    Frame();
+    EXPECT_EQ(Snapshots() - snapshots, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - reset deformation on selected objects");
+    EXPECT_TRUE(Near(stranger->GetCenter(), centre));
+    EXPECT_TRUE(Near(stranger->GetQuadBounds().GetSize(), VectorF(2, 2)));
+    EXPECT_TRUE(Near(met->GetQuadBounds().GetSize(), VectorF(4, 2))) << "unselected: kept";
+    library.Clear();
+}
+
+// The library's selected texture reaches every selected object; without a
+// selection in the library nothing changes.
+TEST_F(SceneEditInputTest, LibrarySettersAndFragmentCounts)
+{
+    SelectedObjectEdit edit = SelectedObjectEdit::Of(*mScene);
+    TO* picked = AddRock(VectorF(-4, 0), true);
+    TO* other = AddRock(VectorF(4, 0), false);
+    const std::u16string rock = picked->mTextureFileName;
+    mTextures->mSelectedTexture.clear();
+    edit.STO_SetTextureFromLib();
+    edit.STO_SetParalTexFnFromLib();
+    EXPECT_EQ(picked->mTextureFileName, rock);
+    EXPECT_TRUE(picked->mParalTexFileName.empty());
+
+    const std::u16string elsewhere = win::Utf8ToUtf16(mFolder + "\\other.png");
+    mTextures->mSelectedTexture = elsewhere;
+    edit.STO_SetTextureFromLib();
+    edit.STO_SetParalTexFnFromLib();
+    EXPECT_EQ(picked->mTextureFileName, elsewhere);
+    EXPECT_EQ(picked->mParalTexFileName, mFolder + "\\other.png");
+    EXPECT_EQ(other->mTextureFileName, rock);
+    EXPECT_TRUE(other->mParalTexFileName.empty());
+
+    picked->mTextureFileName = rock;
+    ASSERT_TRUE(picked->SetTexture(picked->ResolveTexturePath(), true));
+    struct Case
+    {
+        int32_t x, y;
+        VectorI grid;
+    };
+    // Counts below 1 are refused.
+    const Case cases[] = {{3, 2, VectorI(3, 2)}, {0, 4, VectorI(3, 2)}, {2, -1, VectorI(3, 2)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        edit.STO_SetFragments(c.x, c.y);
+        EXPECT_EQ(picked->mGridSize, c.grid);
+    }
+    edit.STO_SetDefaultFragments();
+    EXPECT_EQ(picked->mGridSize, picked->ComputeGridSize());
 }
 
 TEST_F(SceneEditInputTest, ScriptTransformsOfTheSelection)
