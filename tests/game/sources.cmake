@@ -16,6 +16,8 @@ set(SOURCES
   GameVideoTest.cpp
   GameMusicTest.cpp
   EditWindowFramesTest.cpp
+  GameKeysTest.cpp
+  EditHUDTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)
