@@ -1,20 +1,13 @@
 // The game's hotkey handlers, in the places the update polls them; the keys
 // themselves are GameKeys'.
-#include "game/GameInput.h"
 #include "game/GameKeys.h"
 #include "game/SLVGame.h"
-#include "gameplay/SceneMeasureLines.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
 void SLVGame::HandleFunctionKeys() { GameKeys(*this).HandleFunctionKeys(); }
 void SLVGame::HandleLayoutKeys() { GameKeys(*this).HandleLayoutKeys(); }
-void SLVGame::HandleMeasureLineKeys()
-{
-    if (mCurrentScene && gGameInput)
-        mCurrentScene->MeasureLines().UpdateMeasureLineInput(*gGameInput);
-}
+void SLVGame::HandleMeasureLineKeys() { GameKeys(*this).HandleMeasureLineKeys(); }
 void SLVGame::HandleEditorViewKeys() { GameKeys(*this).HandleEditorViewKeys(); }
 void SLVGame::HandleEditSaveUndoKeys() { GameKeys(*this).HandleEditSaveUndoKeys(); }
 void SLVGame::HandleBlueprintEditorViewKeys() { GameKeys(*this).HandleBlueprintEditorViewKeys(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_mouse.h>
@@ -11,6 +12,7 @@
 #include "foundation/VectorStream.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/BlueprintScriptEditing.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/GameUpdate.h"
@@ -20,13 +22,16 @@
 #include "game/WindowState.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "physics/MO.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -231,6 +236,8 @@ void GameKeys::HandleFunctionKeys()
         EnterEditMode(scene);
         ToggleWindowKind(KindBlueprintLibrary, false);
     }
+    if (k.ChordReleased(SDLK_LCTRL, SDLK_b))
+        EditSelectedBlueprint(scene);
     if (k.CtrlChord(SDLK_F10))
         scene.mSaveDiscoveryMapRequest = true;
     if (k.ShiftChord(SDLK_F10))
@@ -241,6 +248,29 @@ void GameKeys::HandleFunctionKeys()
         windows.ToggleAgreementWindow(screen);
     if (k.Chord(SDLK_F12))
         mGame.mCleanPictureTime = 1.0f;
+}
+
+void GameKeys::EditSelectedBlueprint(Scene& scene)
+{
+    if (!scene.mEditMode || WindowFocused())
+        return;
+    if (gUserConfig && !gUserConfig->mEulaAccepted && gUserConfig->mForeignTitle)
+        return;
+    // Only an object of the scene's own list, not one of the blueprint editor's.
+    std::unique_ptr<SceneTOEditing> editing = GetSceneEditorHooks().TOEditing(scene);
+    MO* mo = editing && !scene.mBlueprintEditMOsOn ? editing->GetSelectedMO() : nullptr;
+    Assembly* assembly = mo ? mo->mAssemblyLinked : nullptr;
+    if (!assembly || assembly->GetName().empty())
+        return;
+    scene.LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
+    if (scene.mEditWhat != ModeBlueprint)
+    {
+        scene.DrawLists().SetEditWhat(ModeBlueprint);
+        scene.mEditInput.mSubMode = 0;
+    }
+    if (!mGame.mEditWindows.mWindowsHidden)
+        mGame.mEditWindows.SelectEditPage(ModeBlueprint);
+    mGame.mScriptEditing->StartExternalEditor(&scene);
 }
 
 void GameKeys::HandleLayoutKeys()
@@ -272,6 +302,13 @@ void GameKeys::HandleLayoutKeys()
     for (int32_t kind : {KindTextureLibrary, KindBlueprintLibrary})
         if (EditWindow* w = windows.GetWindowOfKind(kind); w && !w->mVisible)
             w->Show();
+}
+
+void GameKeys::HandleMeasureLineKeys()
+{
+    Scene* current = mGame.mCurrentScene;
+    if (current && gGameInput && !Blocked() && EditorKeys())
+        current->MeasureLines().UpdateMeasureLineInput(*gGameInput);
 }
 
 void GameKeys::HandleEditorViewKeys()

@@ -23,6 +23,7 @@ public:
 
     void HandleFunctionKeys();
     void HandleLayoutKeys();
+    void HandleMeasureLineKeys();
     void HandleEditorViewKeys();
     void HandleDrawOptionKeys();
     void HandleEditSaveUndoKeys();
@@ -48,6 +49,9 @@ private:
     // Toggles the windows of a kind, when the table has such a window.
     void ToggleWindowKind(int32_t kind, bool focus);
     void HandleDeveloperKeys(Scene& scene);
+    // Ctrl+B: the selected object's blueprint into the blueprint editor,
+    // with its script in the external editor. Nothing without one.
+    void EditSelectedBlueprint(Scene& scene);
 
     SLVGame& mGame;
 };

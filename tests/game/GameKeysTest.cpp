@@ -434,14 +434,21 @@ TEST_F(GameKeysTest, WithoutInputDevicesNoKeyActs)
     EXPECT_EQ(scene.mEditInput.UpdateKeys(nullptr, 5), 11);
 }
 
-TEST_F(GameKeysTest, IWithoutAPlayerDoesNothing)
+TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
 {
     EnterEditor();
+    Scene& scene = Current();
+    // Ctrl+B with no object of an assembly selected.
+    Events().Chord({SDLK_LCTRL, SDLK_b});
+    EXPECT_EQ(scene.mEditWhat, 0);
+    EXPECT_FALSE(scene.mEditAssembly);
+    EXPECT_FALSE(scene.mPendingBlueprintLoad);
+    // I with no local player.
     Events().Chord({SDLK_F2});
     mGame->mClock.mStepsDue = 1;
     Events().Chord({SDLK_i});
     mGame->mClock.mStepsDue = 0;
-    EXPECT_FALSE(Current().mEditMode);
+    EXPECT_FALSE(scene.mEditMode);
 }
 
 }  // namespace
