@@ -33,8 +33,6 @@ public:
     virtual bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const = 0;
     // In window pixels from the top left; zero for a bad index.
     virtual VectorI GetMousePosition(int mouse) const = 0;
-    // Released after at most 2 pixels of movement.
-    virtual bool IsMouseButtonClicked(int mouse, int button) const = 0;
     // Held and moved beyond the click distance; the drag began this frame.
     virtual bool IsMouseDragging(int mouse, int button) const = 0;
     virtual bool IsMouseDragStarted(int mouse, int button) const = 0;

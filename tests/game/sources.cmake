@@ -18,6 +18,7 @@ set(SOURCES
   EditWindowFramesTest.cpp
   GameKeysTest.cpp
   EditHUDTest.cpp
+  NavigationBarTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)
