@@ -439,9 +439,10 @@ TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
     EnterEditor();
     Scene& scene = Current();
     // Ctrl+B with no object of an assembly selected.
+    const Assembly* edited = scene.mEditAssembly;
     Events().Chord({SDLK_LCTRL, SDLK_b});
     EXPECT_EQ(scene.mEditWhat, 0);
-    EXPECT_FALSE(scene.mEditAssembly);
+    EXPECT_EQ(scene.mEditAssembly, edited);
     EXPECT_FALSE(scene.mPendingBlueprintLoad);
     // I with no local player.
     Events().Chord({SDLK_F2});
