@@ -10,6 +10,8 @@ set(SOURCES
   EditInputKeys.cpp
   SceneEditHUD.cpp
   SceneEditInput.cpp
+  SceneEditInputActivity.cpp
+  SceneEditInputModes.cpp
   SceneSelection.cpp
   SceneTransforms.cpp
   SceneLayersEdit.cpp
