@@ -63,7 +63,7 @@ public:
     bool IsKeyPressed(int keyboard, int32_t key) const override;
     bool IsKeyReleased(int keyboard, int32_t key) const override;
     bool IsKeyHeld(int keyboard, int32_t key) const override;
-    bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const;
+    bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const override;
     bool IsChordPressed(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsChordDown(int keyboard, int32_t a, int32_t b, int32_t c) const override;
     bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const override;
@@ -86,11 +86,12 @@ public:
     int32_t GetMouseWheel(int mouse) const override;
     bool IsMouseMoved(int mouse) const override;
     bool IsMouseButtonClicked(int mouse, int button) const override;
-    bool IsMouseDragging(int mouse, int button) const;
-    VectorI GetMousePressPosition(int mouse, int button) const;
-    VectorI GetMouseDragPosition(int mouse, int button) const;
+    bool IsMouseDragging(int mouse, int button) const override;
+    bool IsMouseDragStarted(int mouse, int button) const override;
+    VectorI GetMousePressPosition(int mouse, int button) const override;
+    VectorI GetMouseDragPosition(int mouse, int button) const override;
     VectorI GetMousePosition(int mouse) const override;
-    VectorF GetMouseDelta(int mouse) const;
+    VectorF GetMouseDelta(int mouse) const override;
 
     // Joystick events, by SDL instance id.
     // Opens every joystick SDL lists and keeps the accepted ones not yet known.

@@ -153,6 +153,11 @@ bool InputMan::IsMouseDragging(int mouse, int button) const
            AnyMouse(mouse, [button](const MouseState& m) { return m.mDown[button] && m.mDragging[button]; });
 }
 
+bool InputMan::IsMouseDragStarted(int mouse, int button) const
+{
+    return ValidButton(button) && AnyMouse(mouse, [button](const MouseState& m) { return m.mDragStarted[button] != 0; });
+}
+
 VectorI InputMan::GetMousePressPosition(int mouse, int button) const
 {
     const MouseState* state = MouseAt(mouse);

@@ -4,6 +4,7 @@
 
 #include "assembly/Assembly.h"
 #include "editor/BlueprintEditor.h"
+#include "editor/SceneEditHUD.h"
 #include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
@@ -175,6 +176,13 @@ void EditorFrame::RunPageScripts()
 void EditorFrame::UpdateLuaErrorNotice() {}
 void EditorFrame::RefreshLuaErrorWindow(int32_t) {}
 
+void EditorFrame::DrawEditHUD(Scene& scene)
+{
+    SceneEditHUD hud(scene, mGame.mEditWindows);
+    hud.DrawEditHUD();
+    hud.DrawEditMessages(mGame.mEditWindows.mWindowsHidden);
+}
+
 std::string EditorFrame::GetLibraryReloadText()
 {
     return std::string();
@@ -208,8 +216,9 @@ void EditorFrame::ClearAllDragItems()
 void EditorFrame::UpdateSceneEditing(Scene& scene)
 {
     SceneTransforms transforms = SceneTransforms::Of(scene);
-    // Keys typed into an edit window are not edits of the world.
-    if (!mGame.mEditWindows.GetFocusedWindow())
+    // Keys typed into an edit window are not edits of the world; with the
+    // windows put away only the text layer holds the focus.
+    if (mGame.mEditWindows.mWindowsHidden || !mGame.mEditWindows.GetFocusedWindow())
         SceneEditInput(scene).HandleSceneEditInput();
     SceneSelection selection = SceneSelection::Of(scene);
     selection.DropHiddenOrLockedSelection();

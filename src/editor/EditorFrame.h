@@ -26,7 +26,8 @@ public:
 
     void PollEditWindows(bool pageScripts, bool notMenuScene) override;
     void UpdateLuaErrorNotice() override;
-    void RefreshLuaErrorWindow(int32_t count);
+    void RefreshLuaErrorWindow(int32_t count) override;
+    void DrawEditHUD(Scene& scene) override;
     std::string GetLibraryReloadText() override;
     void FinishLibraryReloads() override;
     void LoadWindowsLayout(int32_t index, bool keepMainWindow) override;

@@ -7,6 +7,8 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  EditInputKeys.cpp
+  SceneEditHUD.cpp
   SceneEditInput.cpp
   SceneEditInputActivity.cpp
   SceneEditInputModes.cpp

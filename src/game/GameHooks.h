@@ -21,6 +21,11 @@ public:
     // The edit windows' page scripts; notMenuScene when the current scene is not the menu.
     virtual void PollEditWindows(bool /*pageScripts*/, bool /*notMenuScene*/) {}
     virtual void UpdateLuaErrorNotice() {}
+    // The LUA ERRORS window from the scene's error ring of count entries.
+    virtual void RefreshLuaErrorWindow(int32_t /*count*/) {}
+    // The scene's screen texts of the frame: the edit HUD, the pause texts,
+    // the logo and the messages.
+    virtual void DrawEditHUD(Scene& /*scene*/) {}
     // The library reload status line of the frame; empty when nothing reloads.
     virtual std::string GetLibraryReloadText() { return std::string(); }
     virtual void FinishLibraryReloads() {}

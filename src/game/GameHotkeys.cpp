@@ -1,33 +1,21 @@
-// The game's hotkeys and editor keys, in the places the update polls them:
-// only the measuring lines and the test pull are bound yet.
-#include "game/GameInput.h"
+// The game's hotkey handlers, in the places the update polls them; the keys
+// themselves are GameKeys'.
+#include "game/GameKeys.h"
 #include "game/SLVGame.h"
-#include "gameplay/SceneMeasureLines.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
-void SLVGame::HandleFunctionKeys() {}
-void SLVGame::HandleLayoutKeys() {}
-void SLVGame::HandleMeasureLineKeys()
-{
-    if (mCurrentScene && gGameInput)
-        mCurrentScene->MeasureLines().UpdateMeasureLineInput(*gGameInput);
-}
-void SLVGame::HandleEditorViewKeys() {}
-void SLVGame::HandleEditSaveUndoKeys() {}
-void SLVGame::HandleBlueprintEditorViewKeys() {}
-void SLVGame::HandlePauseStepKeys() {}
-void SLVGame::HandleGameSpeedKeys() {}
-void SLVGame::HandleStepKeys(bool) {}
-void SLVGame::CheckZoomOutToMenu() {}
-void SLVGame::HandleEditCameraKeys() {}
-// The test pull's teleport key works in edit mode only: in play the step
-// keys' own I moves the player to the pointer.
-void SLVGame::HandleGameKeys(int32_t)
-{
-    if (mCurrentScene)
-        mCurrentScene->UpdateTestPull(mCurrentScene->mEditMode);
-}
+void SLVGame::HandleFunctionKeys() { GameKeys(*this).HandleFunctionKeys(); }
+void SLVGame::HandleLayoutKeys() { GameKeys(*this).HandleLayoutKeys(); }
+void SLVGame::HandleMeasureLineKeys() { GameKeys(*this).HandleMeasureLineKeys(); }
+void SLVGame::HandleEditorViewKeys() { GameKeys(*this).HandleEditorViewKeys(); }
+void SLVGame::HandleEditSaveUndoKeys() { GameKeys(*this).HandleEditSaveUndoKeys(); }
+void SLVGame::HandleBlueprintEditorViewKeys() { GameKeys(*this).HandleBlueprintEditorViewKeys(); }
+void SLVGame::HandlePauseStepKeys() { GameKeys(*this).HandlePauseStepKeys(); }
+void SLVGame::HandleGameSpeedKeys() { GameKeys(*this).HandleGameSpeedKeys(); }
+void SLVGame::HandleStepKeys(bool firstStep) { GameKeys(*this).HandleStepKeys(firstStep); }
+void SLVGame::CheckZoomOutToMenu() { GameKeys(*this).CheckZoomOutToMenu(); }
+void SLVGame::HandleEditCameraKeys() { GameKeys(*this).HandleEditCameraKeys(); }
+void SLVGame::HandleGameKeys(int32_t) { GameKeys(*this).HandleGameKeys(); }
 
 }  // namespace SLV

@@ -29,8 +29,17 @@ public:
     // The queries the game update polls once per update (SDL key codes; a
     // negative device index asks every device).
     virtual bool IsChordReleased(int keyboard, int32_t a, int32_t b, int32_t c) const = 0;
+    // Went down or auto-repeated this frame.
+    virtual bool IsKeyPressedOrRepeated(int keyboard, int32_t key) const = 0;
     // In window pixels from the top left; zero for a bad index.
     virtual VectorI GetMousePosition(int mouse) const = 0;
+    // Held and moved beyond the click distance; the drag began this frame.
+    virtual bool IsMouseDragging(int mouse, int button) const = 0;
+    virtual bool IsMouseDragStarted(int mouse, int button) const = 0;
+    virtual VectorI GetMousePressPosition(int mouse, int button) const = 0;
+    virtual VectorI GetMouseDragPosition(int mouse, int button) const = 0;
+    // The movement since the last frame in pixels.
+    virtual VectorF GetMouseDelta(int mouse) const = 0;
     // This frame's key-down and key-up events and text input, for the pages.
     virtual const BasicArray<SDL_Event>& GetKeyEvents() const = 0;
     virtual const BasicArray<SDL_TextInputEvent>& GetTextEvents() const = 0;

@@ -9,6 +9,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
@@ -38,6 +39,9 @@ constexpr int32_t LuaHookParts = 18;
 constexpr float LayoutSaveDelayMs = 500.0f;
 constexpr float WindowCheckIntervalMs = 1000.0f;
 constexpr int32_t EditModeActivity = 8;
+constexpr int32_t NoEditModeChange = 11;
+constexpr int32_t EditModeWindowKind = 0;
+constexpr int32_t LuaErrorsWindowKind = 8;
 
 // The per-step hook texts, made once: they run every step.
 const std::string& SingleHookText()
@@ -140,8 +144,8 @@ void GameUpdate::Update()
     {
         // The builder works on the page of the mode being edited.
         game.mEditModePages.SelectPageOfMode(scene.mEditWhat);
+        UpdateEditInput(scene);
         game.HandleEditSaveUndoKeys();
-        UpdateEditPointer(scene);
         game.EditorFrame().UpdateSceneEditing(scene);
         // The blueprint editor.
         const float scaled = clock.mTimeScale > 0.0f ? clock.mTimeScale : 1.0f;
@@ -158,8 +162,12 @@ void GameUpdate::Update()
         game.HandleFunctionKeys();
         game.HandleLayoutKeys();
         game.HandleMeasureLineKeys();
+        if (!windows.mHelpShown && !windows.mAgreementShown && gUserConfig && gUserConfig->mDebugKeysEnabled &&
+            input && input->IsChordPressed(0, SDLK_LCTRL, SDLK_LSHIFT, SDLK_F5))
+            game.mReloadShadersRequested = true;
         game.HandleEditorViewKeys();
     }
+    ShowModePageOfEditMode(scene);
 
     // Pause, single step and game speed.
     mSingleStepRequested = false;
@@ -179,7 +187,10 @@ void GameUpdate::Update()
 
     // The steps.
     if (!scene.mPaused || mSingleStepRequested)
-        SetGameStat(StatFramesComputed, RunSteps(scene, steps));
+        mStepsRun = RunSteps(scene, steps);
+    else
+        mStepsRun = 0;
+    SetGameStat(StatFramesComputed, mStepsRun);
 
     // The frame rate and the edit camera keys.
     SetGameStat(StatFPSRendered, game.mClock.GetCurrentFPS());
@@ -201,8 +212,11 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
         const float seconds = clock.mFrameTime / clock.mTimeScale;
+        game.EditorFrame().DrawEditHUD(current);
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
             current.mStatusMessageTimer.Update(seconds);
+        if (current.mSavedMessageTimer.mTime < current.mSavedMessageTimer.mTimeLimit)
+            current.mSavedMessageTimer.Update(seconds);
     }
 
     // The end of the input frame.
@@ -210,6 +224,13 @@ void GameUpdate::Update()
     {
         input->UpdateSteamControllers();
         input->EndFrame(game.mWindow.mWindowSize.GetVectorF());
+    }
+
+    // The Lua errors window follows the scene's error ring.
+    if (const EditWindow* errors = game.mEditWindows.GetWindowOfKind(LuaErrorsWindowKind); errors && errors->mVisible)
+    {
+        mLuaErrorsSeen = current.mLuaMan ? current.mLuaMan->GetErrorCount() : 0;
+        game.EditorFrame().RefreshLuaErrorWindow(mLuaErrorsSeen);
     }
 
     // The window layout.
@@ -340,20 +361,40 @@ void GameUpdate::UpdatePointer(Scene& scene)
     (void)scene;
 }
 
-void GameUpdate::UpdateEditPointer(Scene& scene)
+void GameUpdate::UpdateEditInput(Scene& scene)
 {
     EditInputState& input = scene.mEditInput;
     const VectorI size = mGame.mWindow.mWindowSize;
     const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
-    auto view = [&](const VectorI& p) { return VectorF(float(p.mX) / window.mX, float(p.mY) / window.mY); };
-    input.mWindowSize = size;
-    input.mPointerPixels = mWindowMouse;
-    input.mPointerView = view(mWindowMouse);
-    // The previous point follows the pointer while a button is down.
-    input.mPointerViewDelta = input.mPointerView - view(mPreviousWindowMouse);
-    input.mPointerMoved = input.mPointerViewDelta.mX != 0.0f || input.mPointerViewDelta.mY != 0.0f;
-    input.mPointerWorld = scene.mLayers.ApplyLayerTransform(input.mPointerView, 0);
-    scene.mMouseWorldPoint = input.mPointerWorld;
+    const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);
+    scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
+    input.UpdatePointer(gGameInput, size, scene.mMouseWorldPoint);
+    // Keys typed into an edit window are not the editor's.
+    const EditWindowMan& windows = mGame.mEditWindows;
+    if (!windows.mWindowsHidden && mGame.mEditWindows.GetFocusedWindow())
+        return;
+    const int32_t mode = input.UpdateKeys(gGameInput, scene.mEditWhat);
+    if (mode != NoEditModeChange && mode != scene.mEditWhat)
+    {
+        scene.DrawLists().SetEditWhat(mode);
+        input.mSubMode = 0;
+    }
+}
+
+void GameUpdate::ShowModePageOfEditMode(Scene& scene)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    if (!scene.mEditMode || windows.mWindowsHidden)
+        return;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        const EditWindow* w = windows.mWindows.data[i];
+        if (w->mKind == EditModeWindowKind && w->mVisible)
+        {
+            windows.SelectEditPage(scene.mEditWhat);
+            return;
+        }
+    }
 }
 
 void GameUpdate::HandleEscapeInEditMode(Scene& scene)

@@ -41,6 +41,7 @@ public:
     float mUserConfigSaveCountdown = 0.0f;  // seconds
     int32_t mSpeedFactor = 1;               // steps per due step: 1, 2 or 10
     bool mSingleStepRequested = false;      // one step while paused
+    int32_t mStepsRun = 0;                  // fixed steps run in this update
     int32_t mLuaErrorsSeen = -1;
     // The help window: the page asked for ("none" for none) and the open delay (s).
     std::string mHelpPageRequest = "none";
@@ -49,8 +50,10 @@ public:
 private:
     void WriteSettingStatistics();
     void UpdatePointer(Scene& scene);
-    // The pointer fields of the scene editor's input.
-    void UpdateEditPointer(Scene& scene);
+    // The scene editor's input record, and the edit mode its number keys ask for.
+    void UpdateEditInput(Scene& scene);
+    // While a mode page is open, the page of the current edit mode shows.
+    void ShowModePageOfEditMode(Scene& scene);
     void HandleEscapeInEditMode(Scene& scene);
     void UpdateHelpWindow();
     void UpdateEditWindows(Scene& scene);

@@ -23,6 +23,7 @@ set(SOURCES
   PendingActions.cpp
   SceneSwitching.cpp
   GameHotkeys.cpp
+  GameKeys.cpp
   GameVideo.cpp
   GameMusic.cpp
   GameSoundPreviews.cpp

@@ -2,6 +2,9 @@
 // gesture in progress, one-frame key requests and the pointer. The game fills
 // it before the editor runs; the edit mode itself is the scene's mEditWhat.
 // Unless marked kept, a field holds for the frame it was filled in.
+//
+// The game fills it from its input devices, which live above the world, so
+// the three methods that read them are defined with the editor.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +14,20 @@
 
 namespace SLV {
 
+class GameInput;
+
 struct EditInputState
 {
+    // The pointer fields, from the first mouse (none: the pointer stays put).
+    void UpdatePointer(const GameInput* input, const VectorI& windowSize, const VectorF& pointerWorld);
+    // The key, button and modifier fields for the scene's edit mode; the
+    // mode the number keys ask for, or 11 for no change. No input: every
+    // key and button reads as up.
+    int32_t UpdateKeys(const GameInput* input, int32_t editWhat);
+    // Window pixels (y from the top) to fractions of the window, y up.
+    RectF PixelRectToView(const RectI& rect) const;
+
+
     // The gesture in progress of the current mode; kept.
     int32_t mSubMode = 0;
     // SCENE: frame (Bezier) editing switched on; kept.

@@ -17,6 +17,8 @@ set(SOURCES
   GameVideoTest.cpp
   GameMusicTest.cpp
   EditWindowFramesTest.cpp
+  GameKeysTest.cpp
+  EditHUDTest.cpp
   NavigationBarTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

@@ -1,0 +1,59 @@
+// The game's hotkeys and the editor's keys, polled once per update from the
+// input devices: the function keys that open the editor and its windows, the
+// developer keys (debug views, renderer and physics switches, pause, single
+// step, game speed, cheats), the editor's save and undo keys, the edit and
+// blueprint-editor cameras, and leaving a game for the menu by zooming out.
+//
+// The handlers only set flags, requests and switches or call one operation of
+// the object that owns the work; they keep nothing between updates, so the
+// game makes one on demand for each call.
+#pragma once
+
+#include <cstdint>
+
+namespace SLV {
+
+class Scene;
+class SLVGame;
+
+class GameKeys
+{
+public:
+    explicit GameKeys(SLVGame& game) : mGame(game) {}
+
+    void HandleFunctionKeys();
+    void HandleLayoutKeys();
+    void HandleMeasureLineKeys();
+    void HandleEditorViewKeys();
+    void HandleDrawOptionKeys();
+    void HandleEditSaveUndoKeys();
+    void HandleBlueprintEditorViewKeys();
+    void HandlePauseStepKeys();
+    void HandleGameSpeedKeys();
+    void HandleStepKeys(bool firstStep);
+    void CheckZoomOutToMenu();
+    void HandleEditCameraKeys();
+    void HandleGameKeys();
+
+private:
+    // The help or the agreement window is open: only the function keys and
+    // the editor's input record listen then.
+    bool Blocked() const;
+    // F2 has switched the developer keys on.
+    bool EditorKeys() const;
+    // The agreement is accepted and this title allows the editor.
+    bool EditorAllowed() const;
+    // An edit window has the focus while the windows are shown.
+    bool WindowFocused() const;
+    void EnterEditMode(Scene& scene);
+    // Toggles the windows of a kind, when the table has such a window.
+    void ToggleWindowKind(int32_t kind, bool focus);
+    void HandleDeveloperKeys(Scene& scene);
+    // Ctrl+B: the selected object's blueprint into the blueprint editor,
+    // with its script in the external editor. Nothing without one.
+    void EditSelectedBlueprint(Scene& scene);
+
+    SLVGame& mGame;
+};
+
+}  // namespace SLV

@@ -1,0 +1,456 @@
+// The game's hotkeys and the editor's keys, driven by real SDL events through
+// the input manager and the game update of the shared game.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+#include "common/GameEvents.h"
+#include "common/SharedGame.h"
+#include "assembly/Assembly.h"
+#include "editor/EditorFrame.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/GameStats.h"
+#include "game/GameUpdate.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneServices.h"
+#include "script/LuaMan.h"
+#include "ui/EditWindowMan.h"
+#include "world/Light.h"
+#include "world/SceneCameras.h"
+
+namespace SLV {
+namespace {
+
+class GameKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGame = &test::SharedGame();
+        mEvents = std::make_unique<test::GameEvents>(*mGame);
+        ASSERT_TRUE(mEvents->Started()) << SDL_GetError();
+        mSavedConfig = gUserConfig;
+        gUserConfig = &mConfig;
+        mConfig.mEulaAccepted = true;
+        mConfig.mForeignTitle = true;
+        mConfig.mDebugKeysEnabled = false;
+        mGame->SetShellHooks(&mFrame, nullptr, nullptr);
+        mGame->mWindow.mWindowSize = VectorI(1280, 720);
+        EditWindowMan& windows = mGame->mEditWindows;
+        windows.CreateWindows(mGame->mWindow.mWindowSize);
+        windows.HideWindows();
+        windows.mShownOnce = false;
+        windows.mAgreementShown = false;
+        windows.mHelpShown = false;
+        windows.SetFocus(-1);
+        mGame->mUpdate->mSpeedFactor = 1;
+        Scene& scene = Current();
+        scene.mDrawOptions = DrawOptions();
+        scene.Services().mPhysicsDebugView = 0;
+        scene.Services().mPhysicsDebugDecimals = 0;
+        scene.Services().mShowLogPanel = false;
+        scene.mEditWhat = 0;
+        scene.mEditInput.mSubMode = 0;
+        scene.mIsMenuScene = false;
+        scene.mResumeFrames = 0;
+    }
+    void TearDown() override
+    {
+        mEvents.reset();
+        Scene& scene = Current();
+        scene.mEditMode = false;
+        scene.mIsMenuScene = false;
+        scene.mTransitionIn = scene.mTransitionOut = false;
+        mGame->mEditWindows.HideWindows();
+        mGame->SetShellHooks(nullptr, nullptr, nullptr);
+        gUserConfig = mSavedConfig;
+    }
+
+    Scene& Current() { return *mGame->mCurrentScene; }
+    test::GameEvents& Events() { return *mEvents; }
+    // F2 once: the developer keys on, the editor entered with its windows put away.
+    void EnterEditor()
+    {
+        Events().Chord({SDLK_F2});
+        ASSERT_TRUE(Current().mEditMode);
+        ASSERT_TRUE(mConfig.mDebugKeysEnabled);
+    }
+
+    SLVGame* mGame = nullptr;
+    std::unique_ptr<test::GameEvents> mEvents;
+    UserConfig mConfig;
+    UserConfig* mSavedConfig = nullptr;
+    EditorFrame mFrame{test::SharedGame()};
+};
+
+TEST_F(GameKeysTest, TheFirstF2EntersWithTheWindowsAwayTheSecondLeavesAndShiftF2ShowsThem)
+{
+    EditWindowMan& windows = mGame->mEditWindows;
+    Events().Key(SDLK_F2, true);
+    Events().Update();
+    EXPECT_TRUE(Current().mEditMode);
+    EXPECT_TRUE(windows.mWindowsHidden);
+    EXPECT_TRUE(mConfig.mDebugKeysEnabled);
+    Events().Key(SDLK_F2, false);
+    Events().Update();
+
+    Events().Chord({SDLK_F2});
+    EXPECT_FALSE(Current().mEditMode);
+    EXPECT_TRUE(windows.mWindowsHidden);
+
+    Events().Chord({SDLK_LSHIFT, SDLK_F2});
+    EXPECT_TRUE(Current().mEditMode);
+    EXPECT_FALSE(windows.mWindowsHidden);
+    EXPECT_TRUE(windows.mShownOnce);
+}
+
+TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
+{
+    mConfig.mEulaAccepted = false;
+    const struct
+    {
+        const char* name;
+        std::initializer_list<SDL_Keycode> keys;
+    } cases[] = {
+        {"F3", {SDLK_F3}},       {"F5", {SDLK_F5}},       {"F6", {SDLK_F6}},
+        {"F7", {SDLK_F7}},       {"F8", {SDLK_F8}},       {"Ctrl+F4", {SDLK_LCTRL, SDLK_F4}},
+        {"Ctrl+F8", {SDLK_RCTRL, SDLK_F8}}, {"F11", {SDLK_F11}},
+    };
+    EditWindowMan& windows = mGame->mEditWindows;
+    for (const auto& c : cases)
+    {
+        windows.mAgreementShown = false;
+        Events().Chord(c.keys);
+        EXPECT_TRUE(windows.mAgreementShown) << c.name;
+        EXPECT_FALSE(Current().mEditMode) << c.name;
+        EXPECT_FALSE(windows.mShownOnce) << c.name;
+    }
+    // Allowed, F11 has nothing to open.
+    mConfig.mEulaAccepted = true;
+    windows.mAgreementShown = false;
+    Events().Chord({SDLK_F11});
+    EXPECT_FALSE(windows.mAgreementShown);
+}
+
+TEST_F(GameKeysTest, TheNumberKeysChooseTheEditModesAndWaterHasNone)
+{
+    EnterEditor();
+    const struct
+    {
+        SDL_Keycode key;
+        int32_t mode;
+    } cases[] = {{SDLK_2, 1}, {SDLK_3, 2}, {SDLK_4, 3}, {SDLK_5, 4}, {SDLK_6, 5},
+                 {SDLK_7, 6}, {SDLK_8, 8}, {SDLK_9, 9}, {SDLK_0, 10}, {SDLK_1, 0}};
+    for (const auto& c : cases)
+    {
+        Current().mEditInput.mSubMode = 3;
+        Events().Chord({c.key});
+        EXPECT_EQ(Current().mEditWhat, c.mode) << SDL_GetKeyName(c.key);
+        // A mode change starts its tool afresh.
+        EXPECT_EQ(Current().mEditInput.mSubMode, 0) << SDL_GetKeyName(c.key);
+    }
+    // With Ctrl the number keys are developer keys, not modes.
+    Events().Chord({SDLK_LCTRL, SDLK_3});
+    EXPECT_EQ(Current().mEditWhat, 0);
+}
+
+TEST_F(GameKeysTest, AParticleSystemGestureKeepsItsSubModeAndHoldsTheNumberKeys)
+{
+    EnterEditor();
+    Current().mEditWhat = 5;
+    Events().MouseMove(600, 300);
+    Events().Button(SDL_BUTTON_LEFT, true);
+    Events().Update();
+    ASSERT_EQ(Current().mEditInput.mSubMode, 0);
+    // Ctrl would make it 2, and 1 would choose SCENE: neither while the button is down.
+    Events().Key(SDLK_LCTRL, true);
+    Events().Key(SDLK_1, true);
+    Events().Update();
+    EXPECT_EQ(Current().mEditInput.mSubMode, 0);
+    EXPECT_EQ(Current().mEditWhat, 5);
+    Events().Key(SDLK_1, false);
+    Events().Button(SDL_BUTTON_LEFT, false);
+    Events().Update();
+    Events().Update();
+    // The button up, Ctrl takes effect.
+    EXPECT_EQ(Current().mEditInput.mSubMode, 2);
+    Events().Key(SDLK_LCTRL, false);
+    Events().Update();
+    EXPECT_EQ(Current().mEditInput.mSubMode, 0);
+}
+
+TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    for (const char* label : {"a", "b", "c", "d"})
+        scene.SceneUndoSaveNow(label);
+    const int32_t last = scene.mUndo.GetCurrentIndex();
+    ASSERT_GE(last, 3);
+
+    scene.mEditWhat = 3;  // MOVABLE OBJECT: the scene's history stays
+    Events().Chord({SDLK_LCTRL, SDLK_z});
+    EXPECT_EQ(scene.mUndo.GetCurrentIndex(), last);
+
+    scene.mEditWhat = 0;
+    Events().Key(SDLK_LCTRL, true);
+    Events().Key(SDLK_z, true);
+    Events().Update();
+    const int32_t first = scene.mUndo.GetCurrentIndex();
+    EXPECT_LT(first, last);
+    Events().Key(SDLK_z, true, true);  // auto-repeat
+    Events().Update();
+    EXPECT_EQ(scene.mUndo.GetCurrentIndex(), first - 1);
+    Events().Update();  // held, no repeat: nothing
+    EXPECT_EQ(scene.mUndo.GetCurrentIndex(), first - 1);
+    Events().Key(SDLK_z, false);
+    Events().Key(SDLK_LCTRL, false);
+    Events().Update();
+}
+
+TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    const VectorI start(640, 360);
+    Events().MouseMove(start.mX, start.mY);
+    Events().Update();
+    const VectorF from = scene.mMouseWorldPoint;
+    scene.mDrawOptions.mSceneEditLockLights = false;
+    Light* light = scene.mLights.AddLight(true);
+    ASSERT_TRUE(light);
+    light->mPosition = from;
+    light->SetRadius(3.0f);
+    light->mIncludeInScene = true;
+    light->mSelected = true;
+    Events().Update();  // the selection's frame around the pointer
+    // From the newest point of the history, so that a new point adds one.
+    while (scene.mUndo.GetCount() > 0 && !scene.mUndo.IsCurrentLast())
+        scene.mUndo.Delete(scene.mUndo.GetCount() - 1);
+    const int32_t before = scene.mUndo.GetCount();
+
+    Events().Button(SDL_BUTTON_LEFT, true);
+    Events().Update();
+    for (int k = 1; k <= 5; ++k)
+    {
+        Events().MouseMove(start.mX + 12 * k, start.mY + 6 * k);
+        Events().Update();
+    }
+    const VectorF to = scene.mMouseWorldPoint;
+    Events().Button(SDL_BUTTON_LEFT, false);
+    Events().Update();
+
+    EXPECT_NEAR(light->mPosition.mX, to.mX, 1e-3);
+    EXPECT_NEAR(light->mPosition.mY, to.mY, 1e-3);
+    EXPECT_EQ(scene.mUndo.GetCount() - before, 1);
+    EXPECT_EQ(scene.mUndoLabel, "TERRAIN - move selected objects");
+    EXPECT_FALSE(scene.mUndoSeriesOpen);
+    scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
+}
+
+TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
+{
+    Scene& scene = Current();
+    ASSERT_EQ(&scene, &mGame->mGameScene);
+    ASSERT_TRUE(scene.mLuaMan->RunString("fades = 0\nslv_update = {}\n"
+                                         "function slv_update.on_start_fading_to_menu() fades = fades + 1 end",
+                                         true));
+    Assembly* body = scene.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    ASSERT_TRUE(body);
+    Controller* player = scene.Players().AddController(body, true, true);
+    ASSERT_TRUE(player);
+    player->mHasKeyboardMouse = true;
+    auto fades = [&] {
+        EXPECT_TRUE(scene.mLuaMan->RunString("return fades", true));
+        const int32_t n = int32_t(lua_tointeger(scene.mLuaMan->mLuaState, -1));
+        scene.mLuaMan->ClearStack();
+        return n;
+    };
+    Camera& camera = scene.Cameras().mGameCamera;
+
+    // The wheel turned towards the player at the last zoom step.
+    const int32_t id = body->mID;
+    camera.mZoomTarget = 99.0f;
+    mGame->mClock.mStepsDue = 1;
+    Events().Wheel(-1);
+    Events().Update();
+    EXPECT_TRUE(scene.mTransitionOut);
+    EXPECT_EQ(fades(), 1);
+    // While the transition runs the check waits.
+    camera.mZoomTarget = 99.0f;
+    Events().Wheel(-1);
+    Events().Update();
+    EXPECT_EQ(fades(), 1);
+    mGame->mClock.mStepsDue = 0;
+
+    scene.mTransitionOut = false;
+    scene.Players().DeleteController(player);
+    // The step drops an assembly without objects by itself.
+    if (scene.mAssemblies.GetByID(id) == body)
+        scene.DeleteAssembly(body);
+}
+
+TEST_F(GameKeysTest, GameSpeedKeysAndEscape)
+{
+    EnterEditor();
+    Events().Chord({SDLK_F2});  // back to play, the developer keys stay
+    int32_t& factor = mGame->mUpdate->mSpeedFactor;
+    Events().Chord({SDLK_LCTRL, SDLK_f});
+    EXPECT_EQ(factor, 2);
+    Events().Chord({SDLK_RCTRL, SDLK_f});
+    EXPECT_EQ(factor, 1);
+    Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_f});
+    EXPECT_EQ(factor, 10);
+    Events().Chord({SDLK_RCTRL, SDLK_RSHIFT, SDLK_f});
+    EXPECT_EQ(factor, 1);
+    Events().Chord({SDLK_LCTRL, SDLK_f});
+    Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_f});
+    EXPECT_EQ(factor, 1);
+    Events().Chord({SDLK_LCTRL, SDLK_f});
+    Events().Chord({SDLK_ESCAPE});
+    EXPECT_EQ(factor, 1);
+}
+
+TEST_F(GameKeysTest, TenCtrlShiftGReturnToViewZeroAndViewThreeShowsOnlyImpulses)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    for (int press = 1; press <= 10; ++press)
+    {
+        Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_g});
+        EXPECT_EQ(scene.Services().mPhysicsDebugView, press % 10) << press;
+        if (press == 3)
+        {
+            EXPECT_TRUE(scene.mDrawOptions.mMOImpulses);
+            EXPECT_FALSE(scene.mDrawOptions.mMOSprings);
+            EXPECT_FALSE(scene.mDrawOptions.mJoints);
+        }
+    }
+    // G alone is its own switch.
+    EXPECT_FALSE(scene.mDrawOptions.mDebugSwitchG);
+    Events().Chord({SDLK_g});
+    EXPECT_TRUE(scene.mDrawOptions.mDebugSwitchG);
+}
+
+TEST_F(GameKeysTest, DrawOptionKeysWorkInPlayOnlyWithTheirSwitch)
+{
+    EnterEditor();
+    Events().Chord({SDLK_F2});
+    Scene& scene = Current();
+    ASSERT_FALSE(scene.mEditMode);
+    Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_t});
+    EXPECT_FALSE(scene.mDrawOptions.mTerrain);
+    Events().Chord({SDLK_RCTRL, SDLK_RSHIFT, SDLK_8});
+    ASSERT_TRUE(scene.mDrawOptions.mDebugKeysInPlay);
+    Events().Chord({SDLK_RCTRL, SDLK_RSHIFT, SDLK_t});
+    EXPECT_TRUE(scene.mDrawOptions.mTerrain);
+}
+
+TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
+{
+    EnterEditor();
+    Events().Chord({SDLK_F2});
+    Scene& scene = Current();
+    scene.mIsMenuScene = true;
+    Events().Chord({SDLK_o});
+    EXPECT_FALSE(scene.mPaused);
+    scene.mIsMenuScene = false;
+    Events().Chord({SDLK_o});
+    EXPECT_TRUE(scene.mPaused);
+    // While paused, O asks for one step.
+    Events().Key(SDLK_o, true);
+    Events().Update();
+    EXPECT_TRUE(mGame->mUpdate->mSingleStepRequested);
+    Events().Key(SDLK_o, false);
+    Events().Update();
+    scene.mPaused = false;
+}
+
+TEST_F(GameKeysTest, TheEditCameraZoomStaysWithinItsLimits)
+{
+    EnterEditor();
+    Camera& camera = Current().Cameras().mEditCamera;
+    for (int i = 0; i < 40; ++i)
+    {
+        Events().Wheel(-1);
+        Events().Update();
+    }
+    EXPECT_FLOAT_EQ(camera.mZoomTarget, 100.0f);
+    for (int i = 0; i < 40; ++i)
+    {
+        Events().Wheel(1);
+        Events().Update();
+    }
+    EXPECT_FLOAT_EQ(camera.mZoomTarget, 0.15f);
+    Events().Chord({SDLK_z});
+    EXPECT_FLOAT_EQ(camera.mZoomTarget, 1.28f);
+}
+
+TEST_F(GameKeysTest, TheBlueprintEditorZoomStaysWithinItsLimits)
+{
+    EnterEditor();
+    EditWindowMan& windows = mGame->mEditWindows;
+    Events().Chord({SDLK_F4});
+    EditWindow* editor = windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->mVisible);
+    windows.FocusWindow(windows.IndexOf(editor));
+    const VectorI inside(editor->mLeft + 50, editor->mTop - 100);
+    Events().MouseMove(inside.mX, inside.mY);
+    for (int i = 0; i < 40; ++i)
+    {
+        Events().Wheel(-1);
+        Events().Update();
+        windows.FocusWindow(windows.IndexOf(editor));
+    }
+    EXPECT_FLOAT_EQ(editor->mCamera.mZoom, 1.0f);
+    for (int i = 0; i < 60; ++i)
+    {
+        Events().Wheel(1);
+        Events().Update();
+        windows.FocusWindow(windows.IndexOf(editor));
+    }
+    EXPECT_FLOAT_EQ(editor->mCamera.mZoom, 0.03f);
+}
+
+TEST_F(GameKeysTest, WithoutInputDevicesNoKeyActs)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    scene.mEditInput.mReqInsert = true;
+    GameInput* saved = gGameInput;
+    gGameInput = nullptr;
+    mGame->mUpdate->Update();
+    gGameInput = saved;
+    EXPECT_TRUE(scene.mEditMode);
+    EXPECT_FALSE(scene.mEditInput.mReqInsert);
+    EXPECT_FALSE(scene.mEditInput.mLeftDown);
+    EXPECT_FALSE(scene.mEditInput.mCtrl);
+    EXPECT_EQ(scene.mEditWhat, 0);
+    EXPECT_EQ(scene.mEditInput.UpdateKeys(nullptr, 5), 11);
+}
+
+TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    // Ctrl+B with no object of an assembly selected.
+    const Assembly* edited = scene.mEditAssembly;
+    Events().Chord({SDLK_LCTRL, SDLK_b});
+    EXPECT_EQ(scene.mEditWhat, 0);
+    EXPECT_EQ(scene.mEditAssembly, edited);
+    EXPECT_FALSE(scene.mPendingBlueprintLoad);
+    // I with no local player.
+    Events().Chord({SDLK_F2});
+    mGame->mClock.mStepsDue = 1;
+    Events().Chord({SDLK_i});
+    mGame->mClock.mStepsDue = 0;
+    EXPECT_FALSE(scene.mEditMode);
+}
+
+}  // namespace
+}  // namespace SLV
