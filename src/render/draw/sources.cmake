@@ -4,6 +4,7 @@ set(SOURCES
   LayerDraw.cpp
   LightDraw.cpp
   SceneTextures.cpp
+  OffscreenDraw.cpp
   HUDDraw.cpp
   EditWindowDraw.cpp
   PSDraw.cpp
