@@ -31,4 +31,5 @@ set(SOURCES
   WorldDrawCommandsTest.cpp
   WorldDrawGLTest.cpp
   HUDDrawGLTest.cpp
+  OffscreenDrawGLTest.cpp
 )

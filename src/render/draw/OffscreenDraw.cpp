@@ -294,7 +294,7 @@ void OffscreenDraw::RenderLayerSelectionToPicture(Scene* scene, int32_t layer, c
                 continue;
             Mesh& mesh = to->mParalTex && to->mParalMesh.mTexture ? to->mParalMesh : to->mMainMesh;
             mRenderer.UpdateTexture(mesh.mTexture);
-            mRenderer.DrawMesh(&mesh, OpaqueWhite);
+            mRenderer.DrawMesh(&mesh);
         }
         ReadBackViewport();
         target.SetPixels(mReadBack.data, mReadSize, size);
