@@ -5,10 +5,10 @@
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
-#include "foundation/SLVLogger.h"
 #include "foundation/PackedFile.h"
 #include "foundation/PathText.h"
 #include "foundation/Rect.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/FrameDriver.h"
 #include "game/GameHooks.h"
@@ -145,7 +145,6 @@ bool IsListed(const AssemblyList& list, const Assembly* assembly)
 }
 
 const RectF PreviewRect(-1.0f, -1.0f, 1.0f, 1.0f);
-const VectorI LibrarySceneThumbnail(1024, 1024);
 const VectorI FragmentThumbnail(256, 256);
 
 FrameDrawer* Drawer()
@@ -179,7 +178,16 @@ bool RefusedName(const std::string& what, const std::u16string& name)
 
 std::u16string PreviewPicturePath(const std::u16string& folder, const std::u16string& name)
 {
-    return u"DATA:Textures\\" + folder + u"\\" + name + u"\\Blueprint Preview Picture.png";
+    return u"Textures\\" + folder + u"\\" + name + u"\\Blueprint Preview Picture.png";
+}
+
+// Writes a picture below the data drive, making its folders first.
+bool SavePicture(File& picture, const std::u16string& relative)
+{
+    const size_t slash = relative.find_last_of(u'\\');
+    if (slash != std::u16string::npos)
+        CreateFolders(u"DATA:", relative.substr(0, slash));
+    return picture.Save(u"DATA:" + relative);
 }
 
 }  // namespace
@@ -207,7 +215,7 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
         return;
     File preview;
     if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
-        preview.Save(PreviewPicturePath(folder, name));
+        SavePicture(preview, PreviewPicturePath(folder, name));
     scene.SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
                             PreviewRect);
 }
@@ -257,8 +265,8 @@ void PendingActions::SaveEditedPS(Scene* scene)
         FrameDrawer* drawer = Drawer();
         if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
             scene->SaveBlueprintFile(folder, assembly, picture, false,
-                                     folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem,
-                                     false, false, RectF());
+                                     folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false,
+                                     false, RectF());
     }
     if (assembly)
         scene->DeleteAssembly(assembly);
@@ -289,8 +297,8 @@ void PendingActions::SaveSceneToMainLibrary(Scene& scene)
     Message("Saving scene to main library", scene.mName + ".png", 150);
     FrameDrawer* drawer = Drawer();
     File picture;
-    if (!drawer || !drawer->RenderSceneThumbnail(&scene, LibrarySceneThumbnail, &picture,
-                                                 mGame.mSceneThumbnailWithDiscovery, nullptr, false))
+    if (!drawer || !drawer->RenderSceneThumbnail(&scene, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
+                                                 &picture, mGame.mSceneThumbnailWithDiscovery, nullptr, false))
         return;
     scene.SaveScene(picture, false, 2);
     drawer->PreloadSceneTextures(&scene);
@@ -309,7 +317,8 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
     {
         copy.mName = newName;
         copy.mFileName.clear();
-        if (drawer && drawer->RenderSceneThumbnail(&copy, LibrarySceneThumbnail, &picture, false, nullptr, false))
+        if (drawer && drawer->RenderSceneThumbnail(&copy, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
+                                                   &picture, false, nullptr, false))
             copy.SaveScene(picture, false, 2);
     }
     mGame.mSFScene.Clear();
@@ -394,7 +403,7 @@ void PendingActions::CreateTextureFromLayer(const std::string&)
     for (int32_t i = 0; i < 10000 && FileExists(u"DATA:" + folder + fileName + u".png"); ++i)
         fileName = IncrementNameNumberW(fileName);
     const std::u16string path = folder + fileName + u".png";
-    if (picture.Save(u"DATA:" + path))
+    if (SavePicture(picture, path))
         mGame.EditorFrame().AddRenderedTexture(path);
 }
 

@@ -39,6 +39,9 @@ public:
     // The day-light bake's progress in whole percent.
     static std::string DayLightProgressText(int32_t done, int32_t all);
 
+    // The side of the thumbnails of scenes saved to the library.
+    int32_t mLibraryThumbnailSide = 1024;
+
 private:
     void SaveEditedBlueprint(Scene& scene);
     void SaveMaterialPSs();
@@ -58,8 +61,7 @@ private:
     void Message(const std::string& title, const std::string& subtitle, uint8_t alpha);
     // Thumbnail, preview picture and blueprint file; nothing is written when
     // the thumbnail does not render or the name is no plain file name.
-    void SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, const std::u16string& folder,
-                                  bool bookStatistics);
+    void SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, const std::u16string& folder, bool bookStatistics);
     // A library blueprint loaded off the world, saved again (under a new name when given).
     void ResaveLibraryBlueprint(const std::u16string& folder, const std::u16string& fileName,
                                 const std::string* newName, bool bookStatistics);

@@ -15,10 +15,10 @@
 #include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
-#include "platform/win/WinApi.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
+#include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
@@ -174,7 +174,8 @@ protected:
     void AddMO(const RectF& rect)
     {
         auto mo = std::make_unique<MO>();
-        for (const VectorF& p : {rect.mP1, VectorF(rect.mP2.mX, rect.mP1.mY), rect.mP2, VectorF(rect.mP1.mX, rect.mP2.mY)})
+        for (const VectorF& p :
+             {rect.mP1, VectorF(rect.mP2.mX, rect.mP1.mY), rect.mP2, VectorF(rect.mP1.mX, rect.mP2.mY)})
             mo->mOutline.Add(p);
         mo->mMeshes[0].SetQuad(mWorld->mWhite, rect, ColorRGBA(255, 255, 255, 255), false, false);
         mAssembly.mMOs.Add(mo.get());

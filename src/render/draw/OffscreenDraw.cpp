@@ -8,6 +8,8 @@
 
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
+#include "gameplay/SceneCopies.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -17,8 +19,6 @@
 #include "render/draw/LayerDraw.h"
 #include "render/draw/LightDraw.h"
 #include "render/draw/PSDraw.h"
-#include "gameplay/SceneCopies.h"
-#include "gameplay/SceneServices.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
@@ -225,7 +225,8 @@ void OffscreenDraw::RenderSceneToPicture(Scene* scene, const RectF& view, const 
 
     // The layers follow their own views: frame them all on the picture.
     Scene& s = *scene;
-    const float zoom = view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
+    const float zoom =
+        view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
     s.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.Fields().mGravityCenter,
                           s.Services().mZoomFadeInnerLimit, s.Services().mZoomFadeOuterLimit);
 
@@ -280,7 +281,8 @@ void OffscreenDraw::RenderLayerSelectionToPicture(Scene* scene, int32_t layer, c
     com.ResetState();
     com.Clear(clear);
     Scene& s = *scene;
-    const float zoom = view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
+    const float zoom =
+        view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
     s.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.Fields().mGravityCenter,
                           s.Services().mZoomFadeInnerLimit, s.Services().mZoomFadeOuterLimit);
     mLayers.SetSceneView(scene);
