@@ -291,6 +291,29 @@ TEST_F(PendingActionsTest, LayerTextureTakesTheNextFreeNameAndGoesToTheTextureLi
     (void)scene;
 }
 
+TEST_F(PendingActionsTest, EscapeStopsTheDayLightBakeInTheSameFrame)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    scene.mDayLightBaking = true;
+    scene.DayLight().mDayLightBakeFlag = true;
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    InputMan& input = static_cast<InputMan&>(*gGameInput);
+    input.HandleEvent(escape);
+    ASSERT_TRUE(input.IsKeyPressed(0, SDLK_ESCAPE));
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 5);
+    EXPECT_FALSE(scene.mDayLightBaking);
+    EXPECT_TRUE(scene.DayLight().mDayLightBakeFlag) << "no reset ran";
+    EXPECT_FALSE(input.IsKeyPressed(0, SDLK_ESCAPE)) << "the key is not seen again this frame";
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 0);
+    escape.type = SDL_KEYUP;
+    input.HandleEvent(escape);
+    input.EndFrame(VectorF());
+}
+
 TEST(PendingActions, DayLightProgressCountsInWholePercent)
 {
     const std::pair<std::pair<int32_t, int32_t>, const char*> cases[] = {
