@@ -431,9 +431,14 @@ void PendingActions::ResaveAllBlueprints()
     const WStringArray& files = library->mFiles.files;
     for (int32_t i = 0; i < files.count; ++i)
     {
-        const std::u16string name = RemoveExtensionW(files.strings[size_t(i)]);
-        Message("RESAVING BLUEPRINT " + WStringToString(library->mFolder + u"\\" + name), "", 255);
-        ResaveLibraryBlueprint(library->mFolder, name, nullptr, false);
+        // Entries of sub-folders carry their folder; the blueprint is saved back into it.
+        const std::u16string entry = RemoveExtensionW(files.strings[size_t(i)]);
+        const size_t slash = entry.find_last_of(u'\\');
+        const std::u16string folder =
+            slash == std::u16string::npos ? library->mFolder : library->mFolder + u"\\" + entry.substr(0, slash);
+        const std::u16string name = slash == std::u16string::npos ? entry : entry.substr(slash + 1);
+        Message("RESAVING BLUEPRINT " + WStringToString(library->mFolder + u"\\" + entry), "", 255);
+        ResaveLibraryBlueprint(folder, name, nullptr, false);
     }
     library->Reload();
 }
