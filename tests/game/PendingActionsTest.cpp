@@ -82,24 +82,49 @@ public:
     std::vector<std::u16string> mAdded;
 };
 
+// The window, the renderer and the textures of the program: the game's scenes
+// outlive each case and keep the meshes and textures these made, so they are
+// made once and kept to the end.
+struct GLObjects
+{
+    GLObjects()
+    {
+        InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png"});
+        if (!gPictureMan)
+            mPictures = std::make_unique<PictureMan>();
+        if (!gTextureMan)
+            mTextures = std::make_unique<TextureMan>();
+        if (!mWindow.Open("pending actions test", Side, Side))
+            return;
+        mRenderer.SetDrawer(std::make_unique<WorldDraw>(mRenderer));
+        mRenderer.Context().mVerticalSync = 0;
+        mOk = mRenderer.Context().Create(mWindow.Window(), VectorI(Side, Side));
+    }
+
+    ThreadPoolPair mPools;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    HiddenGLWindow mWindow;
+    Renderer mRenderer;
+    bool mOk = false;
+};
+
+GLObjects& TheGL()
+{
+    static GLObjects& objects = *new GLObjects;
+    return objects;
+}
+
 class PendingActionsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png"});
         SLVGame& game = SharedGame();
-        ASSERT_TRUE(mGLWindow.Open("pending actions test", Side, Side));
-        if (!gPictureMan)
-            mPictures = std::make_unique<PictureMan>();
-        if (!gTextureMan)
-            mTextures = std::make_unique<TextureMan>();
-        mRenderer = std::make_unique<Renderer>();
-        mRenderer->SetDrawer(std::make_unique<WorldDraw>(*mRenderer));
-        mRenderer->Context().mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Side, Side)));
-        mRenderer->SetViewport(VectorI(Side, Side));
+        ASSERT_TRUE(TheGL().mOk);
+        gRenderer = &TheGL().mRenderer;
+        gRenderer->Frames().SetInstantMode(true);
+        gRenderer->SetViewport(VectorI(Side, Side));
         game.SetShellHooks(&mHooks, nullptr, nullptr);
         game.mPendingActions->mLibraryThumbnailSide = Side;
         mName = "Pending" + std::to_string(getpid());
@@ -116,13 +141,9 @@ protected:
         game.mPendingActions->mLibraryThumbnailSide = 1024;
         game.mGameScene.Clear();
         game.mCopyScene.Clear();
-        if (mRenderer)
-            mRenderer->Frames().SetInstantMode(true);
-        mRenderer.reset();
-        mTextures.reset();
-        mPictures.reset();
-        mGLWindow.Close();
-        mPools.reset();
+        TheGL().mRenderer.Frames().SetInstantMode(true);
+        // The program's other cases draw nothing.
+        gRenderer = nullptr;
         std::error_code ec;
         for (const std::string& path : mWritten)
             fs::remove_all(mData + "/" + path, ec);
@@ -150,11 +171,6 @@ protected:
     void Written(const std::string& path) { mWritten.push_back(path); }
     bool Exists(const std::string& path) const { return fs::exists(mData + "/" + path); }
 
-    std::unique_ptr<ThreadPoolPair> mPools;
-    HiddenGLWindow mGLWindow;
-    std::unique_ptr<PictureMan> mPictures;
-    std::unique_ptr<TextureMan> mTextures;
-    std::unique_ptr<Renderer> mRenderer;
     TextureHooks mHooks;
     std::string mName;
     std::string mData;
@@ -245,7 +261,6 @@ TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
     SLVGame& game = SharedGame();
     Scene& scene = game.mGameScene;
     // Without a renderer there is no picture, so nothing is saved.
-    std::unique_ptr<Renderer> renderer = std::move(mRenderer);
     gRenderer = nullptr;
     Written("Scenes/" + mName + ".png");
     scene.mSaveRequested = true;
@@ -257,8 +272,7 @@ TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
     EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
     EXPECT_FALSE(Exists("Scenes/" + mName + ".png"));
     EXPECT_FALSE(Exists("Scenes/Fragments/" + mName + ".png"));
-    gRenderer = renderer.get();
-    mRenderer = std::move(renderer);
+    gRenderer = &TheGL().mRenderer;
 
     // A name that would leave its folder is refused before anything renders.
     game.mSaveSceneFragmentRequest = "..\\" + mName;
