@@ -17,6 +17,7 @@ set(SOURCES
   GameMusicTest.cpp
   EditWindowFramesTest.cpp
   PendingActionsTest.cpp
+  NavigationBarTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)
