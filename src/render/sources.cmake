@@ -12,6 +12,7 @@ set(SOURCES
   TextureManFiles.cpp
   TextureImport.cpp
   PixelColor.cpp
+  DiscoveryMapCoding.cpp
   TextureEdits.cpp
   TexturePaint.cpp
   TextureLibrary.cpp

@@ -30,6 +30,7 @@ set(SOURCES
   WorldFixtures.cpp
   WorldDrawCommandsTest.cpp
   WorldDrawGLTest.cpp
+  DiscoveryMapFileTest.cpp
   HUDDrawGLTest.cpp
   OffscreenDrawGLTest.cpp
 )

@@ -448,10 +448,4 @@ void WorldDraw::PreloadSceneTextures(Scene* scene)
     scene->mPreloadList.count = 0;
 }
 
-void WorldDraw::SaveDiscoveryMap(Scene*)
-{
-    // The discovery map file is written by its own step; nothing is saved yet.
-}
-
-
 }  // namespace SLV
