@@ -17,6 +17,7 @@ set(SOURCES
   bench_particles.cpp
   bench_layers.cpp
   bench_world_frame.cpp
+  bench_offscreen.cpp
   bench_scenefile.cpp
   bench_blueprints.cpp
   bench_daylight.cpp

@@ -54,7 +54,8 @@
 // (label_*.png, btn_vbar*.png, btn_reset_config*.png, btn_quit.png,
 // btn_navigate_*.png, 24 pixels high at most so both rows fit the 63-pixel
 // bar), and the pose timeline's two markers timeline_bar1.png and
-// timeline_bar2.png, 6 x 19.
+// timeline_bar2.png, 6 x 19. The backdrops of blueprint and particle-system
+// thumbnails, "Blueprint BG.png" and "Blueprint PS.png", 256 x 256.
 //
 //   make_skin <data folder>
 
@@ -679,6 +680,35 @@ std::vector<Rgba> ToolBarIcon(int side, const std::string& name)
     return pixels;
 }
 
+// The backdrop of blueprint thumbnails: blueprint paper in the thumbnail's
+// own colour with a fine grid and a stronger line every eighth; the particle
+// systems' version fades to a darker rim so sparks stand out in its middle.
+std::vector<Rgba> BlueprintBackdrop(int side, bool particles)
+{
+    std::vector<Rgba> pixels(size_t(side) * size_t(side));
+    const float half = float(side) * 0.5f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            float light = 0.0f;
+            if (x % 32 == 0 || y % 32 == 0)
+                light = 0.22f;
+            else if (x % 8 == 0 || y % 8 == 0)
+                light = 0.08f;
+            float shade = 1.0f;
+            if (particles)
+            {
+                const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+                shade = 1.0f - 0.45f * std::min(1.0f, dx * dx + dy * dy);
+            }
+            const auto mix = [&](int base, int line) {
+                return uint8_t(std::lround((float(base) + float(line - base) * light) * shade));
+            };
+            pixels[size_t(y) * size_t(side) + size_t(x)] = {mix(12, 140), mix(45, 190), mix(64, 220), 255};
+        }
+    return pixels;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -729,6 +759,10 @@ int main(int argc, char** argv)
                       EngineLogoPixels(384, 96).data()))
         return 1;
     if (!WritePicture(data, "SLV Logo", "Glebora Kelvans Logo Medium.png", 256, 128, GameLogoPixels(256, 128).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "Blueprint BG.png", 256, 256, BlueprintBackdrop(256, false).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "Blueprint PS.png", 256, 256, BlueprintBackdrop(256, true).data()))
         return 1;
     for (const ButtonPicture& b : ButtonPictures)
     {

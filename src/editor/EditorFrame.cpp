@@ -233,6 +233,11 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
     }
 }
 
+void EditorFrame::RefreshEditedAssembly(Scene& scene)
+{
+    BlueprintEditor(scene).RefreshEditedAssembly(0, nullptr);
+}
+
 void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds)
 {
     if (Assembly* edited = scene.mEditAssembly)

@@ -41,6 +41,7 @@ public:
     void ClearAllDragItems() override;
     void UpdateSceneEditing(Scene& scene) override;
     void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
+    void RefreshEditedAssembly(Scene& scene) override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

@@ -47,6 +47,10 @@ public:
                                        float /*seconds*/)
     {
     }
+    // Applies the edited assembly's pose at once (no time passes, no window).
+    virtual void RefreshEditedAssembly(Scene& /*scene*/) {}
+    // A texture rendered from a layer, by its path below the data drive.
+    virtual void AddRenderedTexture(const std::u16string& /*path*/) {}
 };
 
 class LibraryLoadHooks

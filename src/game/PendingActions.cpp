@@ -3,14 +3,25 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "assembly/Assembly.h"
+#include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
+#include "foundation/PathText.h"
 #include "foundation/Rect.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "game/FrameDriver.h"
+#include "game/GameHooks.h"
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "gameplay/SceneCopies.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
+#include "render/Renderer.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneTerrain.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -133,20 +144,103 @@ bool IsListed(const AssemblyList& list, const Assembly* assembly)
     return false;
 }
 
+const RectF PreviewRect(-1.0f, -1.0f, 1.0f, 1.0f);
+const VectorI FragmentThumbnail(256, 256);
+
+FrameDrawer* Drawer()
+{
+    return gRenderer ? &gRenderer->Draw() : nullptr;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// The preview pose: "Fetal", else "Idle 1", else "Idle", else the first.
+int32_t PreviewPose(const Blueprint& blueprint)
+{
+    for (const char* name : {"Fetal", "Idle 1", "Idle"})
+        for (int32_t i = 0; i < blueprint.GetPosesCount(); ++i)
+            if (blueprint.GetPoseName(i) == name)
+                return i;
+    return 0;
+}
+
+// Names that come from files and scripts become file names: plain ones only.
+bool RefusedName(const std::string& what, const std::u16string& name)
+{
+    if (IsPlainFileName(name))
+        return false;
+    SLVLogger::Error(what + " - refused name: " + WStringToString(name));
+    return true;
+}
+
+std::u16string PreviewPicturePath(const std::u16string& folder, const std::u16string& name)
+{
+    return u"Textures\\" + folder + u"\\" + name + u"\\Blueprint Preview Picture.png";
+}
+
+// Writes a picture below the data drive, making its folders first.
+bool SavePicture(File& picture, const std::u16string& relative)
+{
+    const size_t slash = relative.find_last_of(u'\\');
+    if (slash != std::u16string::npos)
+        CreateFolders(u"DATA:", relative.substr(0, slash));
+    return picture.Save(u"DATA:" + relative);
+}
+
 }  // namespace
+
+bool PendingActions::Rendering() const
+{
+    return Drawer() != nullptr;
+}
+
+void PendingActions::Message(const std::string& title, const std::string& subtitle, uint8_t alpha)
+{
+    if (!mGame.mVideoPlaying && mGame.mFrameDriver)
+        mGame.mFrameDriver->DrawMessageFrame(title, subtitle, alpha);
+}
+
+void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, const std::u16string& folder,
+                                              bool bookStatistics)
+{
+    FrameDrawer* drawer = Drawer();
+    File thumbnail;
+    if (!drawer || !drawer->RenderBlueprintThumbnail(&assembly, thumbnail, nullptr))
+        return;
+    const std::u16string name = StringToWString(assembly.mBlueprint.mName);
+    if (RefusedName("Blueprint preview", name))
+        return;
+    File preview;
+    if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
+        SavePicture(preview, PreviewPicturePath(folder, name));
+    scene.SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
+                            PreviewRect);
+}
 
 void PendingActions::SaveEditedBlueprint(Scene& scene)
 {
     Assembly* assembly = scene.mBlueprintPhotoAssembly;
     scene.mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
-    if (!assembly || (assembly != scene.mEditAssembly && !IsListed(scene.mAssemblies, assembly) &&
-                      !IsListed(scene.mBlueprintEditAssemblies, assembly)))
-        return;
-    // Until the renderer draws a fresh preview off-screen, the stored picture is kept.
-    File picture;
-    scene.SaveBlueprintFile(assembly->GetFileDirW(), assembly, picture, true, PackedTextBlueprint, true, false,
-                            RectF());
+    if (assembly && (assembly == scene.mEditAssembly || IsListed(scene.mAssemblies, assembly) ||
+                     IsListed(scene.mBlueprintEditAssemblies, assembly)))
+    {
+        Message("Saving Blueprint " + assembly->mBlueprint.mName, "", 150);
+        Blueprint& blueprint = assembly->mBlueprint;
+        const int32_t pose = PreviewPose(blueprint);
+        blueprint.SetAnimPoses(pose, pose);
+        scene.mBlueprintEdit.mRebuildRequested = true;
+        mGame.EditorFrame().RefreshEditedAssembly(scene);
+        std::u16string folder = assembly->GetFileDirW();
+        while (!folder.empty() && folder.back() == u'\\')
+            folder.pop_back();
+        if (folder.empty())
+            folder = u"Blueprints";
+        SaveBlueprintWithPreview(scene, *assembly, folder, true);
+    }
     // A load that waited for this save goes ahead now (the pending mark lets it past the unsaved check).
     if (scene.mPendingBlueprintLoad && !scene.mPendingBlueprintName.empty())
     {
@@ -155,42 +249,245 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
     }
 }
 
-// The actions render and save with the renderer's off-screen pictures and the
-// scene files; each has taken its request and does nothing more yet.
-void PendingActions::SaveEditedPS(Scene*) {}
-void PendingActions::SaveMaterialPS(PS*) {}
-void PendingActions::SaveMaterialPSs() {}
-void PendingActions::SaveSceneToMainLibrary(Scene&) {}
-void PendingActions::SaveLibrarySceneAs(const std::string&) {}
-void PendingActions::SaveLibraryBlueprintAs(const std::string&) {}
+void PendingActions::SaveEditedPS(Scene* scene)
+{
+    if (!scene)
+        return;
+    SceneCopies& copies = scene->Copies();
+    Assembly* assembly = copies.GetPSSaveAssembly();
+    const std::u16string folder = copies.GetPSSaveFolder();
+    if (assembly && !folder.empty())
+    {
+        Message("saving particle system " + assembly->mBlueprint.mName, "", 150);
+        assembly->mBlueprint.SetAnimPoses(0, 0);
+        mGame.EditorFrame().RefreshEditedAssembly(*scene);
+        File picture;
+        FrameDrawer* drawer = Drawer();
+        if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
+            scene->SaveBlueprintFile(folder, assembly, picture, false,
+                                     folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false,
+                                     false, RectF());
+    }
+    if (assembly)
+        scene->DeleteAssembly(assembly);
+    scene->mSaveBPAssembly = nullptr;
+}
+
+void PendingActions::SaveMaterialPS(PS* ps)
+{
+    if (!ps)
+        return;
+    Scene& preloading = mGame.mSceneForPreloading;
+    preloading.Copies().SavePSToMaterialPSLib(PercentEncode(ps->GetRoot()->mName), ps);
+    if (Take(preloading.Copies().mSaveBPRequested))
+        SaveEditedPS(&preloading);
+}
+
+void PendingActions::SaveMaterialPSs()
+{
+    // Material editing marks no single system yet: the flag asks for them all.
+    PSList& list = gMaterialMan->mMaterialPSs;
+    for (int32_t i = list.mPSs.count - 1; i >= 0; --i)
+        if (PS* ps = list.mPSs.data[i]; ps && !ps->mParentPS && !ps->mName.empty())
+            SaveMaterialPS(ps);
+}
+
+void PendingActions::SaveSceneToMainLibrary(Scene& scene)
+{
+    Message("Saving scene to main library", scene.mName + ".png", 150);
+    FrameDrawer* drawer = Drawer();
+    File picture;
+    if (!drawer || !drawer->RenderSceneThumbnail(&scene, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
+                                                 &picture, mGame.mSceneThumbnailWithDiscovery, nullptr, false))
+        return;
+    scene.SaveScene(picture, false, 2);
+    drawer->PreloadSceneTextures(&scene);
+}
+
+void PendingActions::SaveLibrarySceneAs(const std::string& newName)
+{
+    const std::string selected = gSceneLib ? gSceneLib->GetSelectedName() : std::string();
+    if (selected.empty() || RefusedName("SaveSelSceneAs", StringToWString(newName)))
+        return;
+    Message("Saving Scene " + Quoted(selected), "as " + Quoted(newName), 150);
+    Scene& copy = mGame.mCopyScene;
+    FrameDrawer* drawer = Drawer();
+    File picture;
+    if (copy.LoadScene(StringToWString(selected) + u".png", true, false, false, false))
+    {
+        copy.mName = newName;
+        copy.mFileName.clear();
+        if (drawer && drawer->RenderSceneThumbnail(&copy, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
+                                                   &picture, false, nullptr, false))
+            copy.SaveScene(picture, false, 2);
+    }
+    mGame.mSFScene.Clear();
+}
+
+void PendingActions::SaveLibraryBlueprintAs(const std::string& newName)
+{
+    const std::string selected = gBlueprintLib ? gBlueprintLib->GetSelectedName() : std::string();
+    if (selected.empty() || RefusedName("SaveSelBPAs", StringToWString(newName)))
+        return;
+    Message("Saving Blueprint " + Quoted(selected), "as " + Quoted(newName), 150);
+    ResaveLibraryBlueprint(u"Blueprints", StringToWString(selected), &newName, false);
+}
+
+void PendingActions::ResaveLibraryBlueprint(const std::u16string& folder, const std::u16string& fileName,
+                                            const std::string* newName, bool bookStatistics)
+{
+    Scene& scene = *mGame.mCurrentScene;
+    // The drop assembly holds a library blueprint off the world for as long as it is needed.
+    if (!scene.LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mDropAssembly)
+        return;
+    Assembly& assembly = *scene.mDropAssembly;
+    if (newName)
+        assembly.mBlueprint.SetName(*newName);
+    SaveBlueprintWithPreview(scene, assembly, folder, bookStatistics);
+    scene.ResetDropAssembly();
+}
 
 void PendingActions::ResaveQueuedBlueprints()
 {
-    mGame.mBlueprintsToResave.Clear();
+    WStringArray& list = mGame.mBlueprintsToResave;
+    for (int32_t i = list.count - 1; i >= 0; --i)
+    {
+        const std::u16string entry = list.strings[size_t(i)];
+        if (entry.empty())
+            continue;
+        Message("Resaving Blueprint " + Quoted(WStringToString(entry)), "", 255);
+        const size_t slash = entry.find_last_of(u'\\');
+        std::u16string folder = slash == std::u16string::npos ? std::u16string() : entry.substr(0, slash);
+        const std::u16string name = slash == std::u16string::npos ? entry : entry.substr(slash + 1);
+        if (folder.empty())
+            folder = u"Blueprints";
+        ResaveLibraryBlueprint(folder, RemoveExtensionW(name), nullptr, false);
+    }
+    list.Clear();
 }
 
-void PendingActions::SaveSceneFragment(const std::string&) {}
-void PendingActions::CreateTextureFromLayer(const std::string&) {}
-void PendingActions::ExportAllBlueprints() {}
-void PendingActions::ResaveAllBlueprints() {}
+void PendingActions::SaveSceneFragment(const std::string& name)
+{
+    if (RefusedName("SaveSceneFragment", StringToWString(name)))
+        return;
+    Message("Saving selected objects to scene fragment file \"" + name, "", 150);
+    Scene& fragment = mGame.mSFScene;
+    Scene& source = *mGame.mCurrentScene;
+    fragment.Clear();
+    SceneCopies& copies = fragment.Copies();
+    copies.CopyLayersFrom(source.mLayers);
+    copies.CloneSelectedTOsFrom(source.Terrain().mTOs);
+    copies.CloneSelectedLightsFrom(source.mLights);
+    copies.CloneSelectedPSsFrom(source.mPSs);
+    fragment.mName = name;
+    fragment.mFileName.clear();
+    FrameDrawer* drawer = Drawer();
+    File picture;
+    if (drawer && drawer->RenderSceneThumbnail(&fragment, FragmentThumbnail, &picture, false, nullptr, false))
+        fragment.SaveScene(picture, false, 8);
+    fragment.Clear();
+}
+
+void PendingActions::CreateTextureFromLayer(const std::string&)
+{
+    Scene& scene = *mGame.mCurrentScene;
+    FrameDrawer* drawer = Drawer();
+    File picture;
+    if (!drawer || !drawer->RenderLayerTexture(&scene, picture, mGame.mCreateTextureLayer, mGame.mCreateTextureScale))
+        return;
+    const std::u16string sceneName = StringToWString(GetSceneFileName(scene));
+    if (RefusedName("CreateTextureFromLayer", sceneName))
+        return;
+    const std::u16string folder = u"Textures\\" + sceneName + u"\\";
+    std::u16string fileName = u"RenderedTexture";
+    for (int32_t i = 0; i < 10000 && FileExists(u"DATA:" + folder + fileName + u".png"); ++i)
+        fileName = IncrementNameNumberW(fileName);
+    const std::u16string path = folder + fileName + u".png";
+    if (SavePicture(picture, path))
+        mGame.EditorFrame().AddRenderedTexture(path);
+}
+
+void PendingActions::ExportAllBlueprints()
+{
+    FileLibrary* library = gBlueprintLib;
+    if (!library)
+        return;
+    const WStringArray& files = library->mFiles.files;
+    for (int32_t i = 0; i < files.count; ++i)
+    {
+        const std::u16string name = RemoveExtensionW(files.strings[size_t(i)]);
+        const std::string path = WStringToString(library->mFolder) + "\\" + PercentEncode(WStringToString(name));
+        mGame.mCurrentScene->LoadBlueprintForEditing(path, 1, std::string(), false);
+        mGame.EditorFrame().RefreshEditedAssembly(*mGame.mCurrentScene);
+        Message("RESAVING BLUEPRINT " + WStringToString(name), "", 255);
+    }
+}
+
+void PendingActions::ResaveAllBlueprints()
+{
+    FileLibrary* library = gBlueprintLib;
+    if (!library)
+        return;
+    const WStringArray& files = library->mFiles.files;
+    for (int32_t i = 0; i < files.count; ++i)
+    {
+        // Entries of sub-folders carry their folder; the blueprint is saved back into it.
+        const std::u16string entry = RemoveExtensionW(files.strings[size_t(i)]);
+        const size_t slash = entry.find_last_of(u'\\');
+        const std::u16string folder =
+            slash == std::u16string::npos ? library->mFolder : library->mFolder + u"\\" + entry.substr(0, slash);
+        const std::u16string name = slash == std::u16string::npos ? entry : entry.substr(slash + 1);
+        Message("RESAVING BLUEPRINT " + WStringToString(library->mFolder + u"\\" + entry), "", 255);
+        ResaveLibraryBlueprint(folder, name, nullptr, false);
+    }
+    library->Reload();
+}
+
 void PendingActions::BakeDayLightStep(Scene& scene)
 {
-    // Esc pressed or held cancels; the first frame of a bake resets the scene.
+    const char* const cancel = "Press Esc to cancel.";
+    // Esc going down or up cancels; the first frame of a bake resets the scene.
     GameInput* input = gGameInput;
-    if (input && (input->IsKeyPressed(0, SDLK_ESCAPE) || input->IsKeyDown(0, SDLK_ESCAPE)))
+    if (input && (input->IsKeyPressed(0, SDLK_ESCAPE) || input->IsKeyReleased(0, SDLK_ESCAPE)))
     {
         scene.DayLight().CancelDayLightBake();
+        EndInputFrame();
         return;
     }
-    if (scene.DayLight().mDayLightBakeFlag)
+    SceneDayLight& day = scene.DayLight();
+    if (day.mDayLightBakeFlag)
     {
-        scene.DayLight().mDayLightBakeFlag = false;
+        Message("Rendering day light animation. Resetting scene.", cancel, 255);
+        day.mDayLightBakeFlag = false;
+        if (mGame.mSceneSwitcher)
+            mGame.mSceneSwitcher->DeleteSceneSaveData(scene);
         mGame.DoSceneReset(false);
+        Message("Rendering day light animation. Settle things.", cancel, 255);
     }
-    scene.DayLight().BakeDayLightStep();
+    Message(DayLightProgressText(day.mDayLightBakeState[0], day.mDayLightBakeFrames), cancel, 255);
+    day.BakeDayLightStep();
     if (!scene.mDayLightBaking)
         scene.mDiscoveryMapReset = true;
+    EndInputFrame();
 }
-void PendingActions::ShowSceneLoadMessage() {}
+
+std::string PendingActions::DayLightProgressText(int32_t done, int32_t all)
+{
+    const int64_t percent = all > 0 ? int64_t(done) * 100 / all : 0;
+    return "Rendering day light animation... " + std::to_string(percent) + " %";
+}
+
+void PendingActions::EndInputFrame()
+{
+    // Keys pressed during a long bake step are not seen twice.
+    if (gGameInput)
+        gGameInput->EndFrame(VectorF());
+}
+
+void PendingActions::ShowSceneLoadMessage()
+{
+    const std::u16string name = SetExtensionW(mGame.mSceneToLoad, u"png");
+    Message("Loading scene " + WStringToString(name), "", 150);
+}
 
 }  // namespace SLV

@@ -9,10 +9,12 @@
 // pending for a later frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace SLV {
 
+class Assembly;
 class PS;
 class SLVGame;
 class Scene;
@@ -34,6 +36,11 @@ public:
     void SaveEditedPS(Scene* scene);
     // Saves one material particle system through the preloading scene.
     void SaveMaterialPS(PS* ps);
+    // The day-light bake's progress in whole percent.
+    static std::string DayLightProgressText(int32_t done, int32_t all);
+
+    // The side of the thumbnails of scenes saved to the library.
+    int32_t mLibraryThumbnailSide = 1024;
 
 private:
     void SaveEditedBlueprint(Scene& scene);
@@ -48,6 +55,17 @@ private:
     void ResaveAllBlueprints();
     void BakeDayLightStep(Scene& scene);
     void ShowSceneLoadMessage();
+
+    bool Rendering() const;
+    // A message frame over the scene, unless a video plays.
+    void Message(const std::string& title, const std::string& subtitle, uint8_t alpha);
+    // Thumbnail, preview picture and blueprint file; nothing is written when
+    // the thumbnail does not render or the name is no plain file name.
+    void SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, const std::u16string& folder, bool bookStatistics);
+    // A library blueprint loaded off the world, saved again (under a new name when given).
+    void ResaveLibraryBlueprint(const std::u16string& folder, const std::u16string& fileName,
+                                const std::string* newName, bool bookStatistics);
+    void EndInputFrame();
 
     SLVGame& mGame;
 };

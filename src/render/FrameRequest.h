@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Rect.h"
+#include "foundation/Vector.h"
+
 struct SDL_Window;
 
 namespace SLV {
 
+class Assembly;
 class EditWindowMan;
+class File;
 class LoadingScreen;
 class Mesh;
 class Scene;
@@ -80,6 +85,30 @@ public:
     // load, or the file could not be written or was refused.
     virtual bool SaveDiscoveryMap(Scene* /*scene*/) { return false; }
     virtual bool LoadDiscoveryMap(Scene* /*scene*/) { return false; }
+
+    // Off-screen pictures for the game's saves; each answers false when it
+    // rendered or wrote nothing (always, without a drawer).
+    virtual bool RenderSceneThumbnail(Scene* /*scene*/, const VectorI& /*size*/, File* /*file*/,
+                                      bool /*discoveryOverlay*/, bool* /*hasTransparency*/, bool /*wholeScene*/)
+    {
+        return false;
+    }
+    virtual bool RenderBlueprintThumbnail(Assembly* /*assembly*/, File& /*file*/, bool* /*hasTransparency*/)
+    {
+        return false;
+    }
+    virtual bool RenderBlueprintPreview(Assembly* /*assembly*/, File* /*file*/, bool* /*hasTransparency*/,
+                                        RectF* /*framed*/)
+    {
+        return false;
+    }
+    virtual bool RenderLayerTexture(Scene* /*scene*/, File& /*file*/, int32_t /*layer*/, float /*scale*/)
+    {
+        return false;
+    }
+    virtual bool RenderPSThumbnail(Scene* /*scene*/, File& /*file*/, bool* /*uniform*/) { return false; }
+    // Uploads the scene's waiting textures at once and empties its list.
+    virtual void PreloadSceneTextures(Scene* /*scene*/) {}
 };
 
 }  // namespace SLV

@@ -14,6 +14,9 @@ Renderer::Renderer()
 Renderer::~Renderer()
 {
     mGLContext.Destroy();
+    // Meshes freed later must not reach into this renderer's records.
+    if (gRenderer == this)
+        gRenderer = nullptr;
 }
 
 }  // namespace SLV

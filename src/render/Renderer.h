@@ -28,6 +28,7 @@ namespace SLV {
 
 struct GLFunctions;
 class Mesh;
+class Picture;
 class Texture;
 
 class Renderer
@@ -95,6 +96,12 @@ public:
     // Deletes the texture manager's pending GPU textures at once (instant mode).
     void DeleteReleasedTexturesNow();
     bool ScissorOff();
+
+    // Turns a render over opaque black into a transparent picture with the
+    // same view rendered over opaque white: alpha from how much the two
+    // differ, colour divided by it (saturating). Both must be RGBA of exactly
+    // this size; the black one takes the result.
+    static bool AlphaFromTwoBackgrounds(Picture& black, const Picture& white, const VectorI& size);
 
     int32_t mWidth = 0;
     int32_t mHeight = 0;

@@ -6,6 +6,7 @@ set(SOURCES
   PictureMan.cpp
   PictureOutline.cpp
   PicturePng.cpp
+  PictureAlpha.cpp
   Texture.cpp
   TextureMan.cpp
   TextureManFiles.cpp

@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include "app/InputMan.h"
+#include "common/HiddenGLWindow.h"
+#include "common/ShippedData.h"
+#include "foundation/ThreadPool.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
 #include "game/LibraryReloadScheduler.h"
@@ -27,7 +30,10 @@
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "render/draw/WorldDraw.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
@@ -242,6 +248,12 @@ protected:
     void SetUp() override
     {
         EngineFileWatchersTest::SetUp();
+        // The save renders the blueprint's pictures off-screen.
+        test::InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png"});
+        ASSERT_TRUE(mWindow.Open("script change test", 64, 64));
+        mRenderer = std::make_unique<Renderer>();
+        mRenderer->SetDrawer(std::make_unique<WorldDraw>(*mRenderer));
+        ASSERT_TRUE(mRenderer->Context().Create(mWindow.Window(), VectorI(64, 64)));
         mFolderName = "tmp_scripts_" + std::to_string(getpid());
         // The blueprint's library folder and its script folder, as a save
         // makes them.
@@ -302,6 +314,10 @@ protected:
     UserConfig mConfig;
     LuaPresetMan mPresets;
     LuaClassMan mClasses;
+    ThreadPoolPair mPools;
+    PictureMan mPictures;
+    test::HiddenGLWindow mWindow;
+    std::unique_ptr<Renderer> mRenderer;
     Assembly mBlueprint;
     std::string mFolderName;
     std::vector<std::string> mFolders;

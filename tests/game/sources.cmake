@@ -19,6 +19,7 @@ set(SOURCES
   EditWindowFramesTest.cpp
   GameKeysTest.cpp
   EditHUDTest.cpp
+  PendingActionsTest.cpp
   NavigationBarTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

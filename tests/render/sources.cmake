@@ -32,4 +32,5 @@ set(SOURCES
   WorldDrawGLTest.cpp
   DiscoveryMapFileTest.cpp
   HUDDrawGLTest.cpp
+  OffscreenDrawGLTest.cpp
 )

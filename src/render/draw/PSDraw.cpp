@@ -13,7 +13,7 @@ namespace SLV {
 
 namespace {
 
-constexpr int32_t AllLayers = 65535;
+constexpr int32_t AllLayers = PSDrawAllLayers;
 
 bool HasParticles(const PS& ps)
 {

@@ -10,6 +10,9 @@ namespace SLV {
 class PS;
 class Renderer;
 
+// A layer filter that passes every layer.
+constexpr int32_t PSDrawAllLayers = 65535;
+
 class PSDraw
 {
 public:

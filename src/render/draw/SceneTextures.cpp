@@ -8,6 +8,7 @@
 #include "render/Picture.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/draw/OffscreenDraw.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -17,11 +18,10 @@ namespace {
 // The preload executes the buffer once it holds this much; streaming stops adding uploads at the second.
 constexpr int32_t PreloadFlushBytes = 10485760;
 constexpr int32_t StreamFrameBytes = 1048576;
-constexpr int32_t SceneMapSize = 4096;
 
 }  // namespace
 
-SceneTextures::SceneTextures(Renderer& renderer) : mRenderer(renderer) {}
+SceneTextures::SceneTextures(Renderer& renderer, OffscreenDraw& offscreen) : mRenderer(renderer), mOffscreen(offscreen) {}
 
 SceneTextures::~SceneTextures() = default;
 
@@ -86,20 +86,16 @@ void SceneTextures::BakeSceneMap(Scene* scene, FrameDrawReport& report)
     Texture* texture = scene->mPreviewMesh.mTexture;
     if (!texture)
         return;
-    RenderSceneThumbnail(scene, VectorI(SceneMapSize, SceneMapSize));
-    if (mPictures[0] && mPictures[0]->mPixels.count > 0)
-        CopyPictureToTexture(*mPictures[0], *texture);
+    mOffscreen.RenderSceneThumbnail(scene, VectorI(SceneMapSide, SceneMapSide), nullptr, false, nullptr, false);
+    Picture& map = mOffscreen.BlackPicture();
+    if (map.mPixels.count > 0)
+        CopyPictureToTexture(map, *texture);
     texture->mGPUState = 3;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     com.Empty();
     mRenderer.UpdateTexture(texture);
     com.ProcessBuffer();
     com.Empty();
-}
-
-void SceneTextures::RenderSceneThumbnail(Scene*, const VectorI&)
-{
-    // The thumbnail render fills mPictures[0] once the scene map draws offscreen.
 }
 
 }  // namespace SLV

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
@@ -12,6 +11,7 @@
 namespace SLV {
 
 struct FrameDrawReport;
+class OffscreenDraw;
 class Picture;
 class Renderer;
 class Scene;
@@ -20,7 +20,7 @@ class Texture;
 class SceneTextures
 {
 public:
-    explicit SceneTextures(Renderer& renderer);
+    SceneTextures(Renderer& renderer, OffscreenDraw& offscreen);
     ~SceneTextures();
 
     // Uploads the whole list (from the last entry).
@@ -30,14 +30,13 @@ public:
     void BakeSceneMap(Scene* scene, FrameDrawReport& report);
     // Copies a baked picture into a four-channel texture of its size; false otherwise.
     static bool CopyPictureToTexture(const Picture& picture, Texture& texture);
-    void RenderSceneThumbnail(Scene* scene, const VectorI& size);
 
     // The textures a scene-map bake uploads.
     BasicArray<Texture*> mBakeTextures;
 
 private:
     Renderer& mRenderer;
-    std::unique_ptr<Picture> mPictures[2];
+    OffscreenDraw& mOffscreen;
 };
 
 }  // namespace SLV

@@ -59,7 +59,8 @@ WorldDraw::WorldDraw(Renderer& renderer)
       mLights(renderer, mPS, mLayers),
       mHUD(renderer),
       mEditWindows(renderer, mHUD, mPS),
-      mTextures(renderer)
+      mOffscreen(renderer, mLayers, mLights, mPS, mEditWindows),
+      mTextures(renderer, mOffscreen)
 {
 }
 
@@ -411,6 +412,40 @@ void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Wi
     }
     com.SwapBuffers(window ? window : mRenderer.Context().mWindow);
     mRenderer.Frames().EndFrame();
+}
+
+bool WorldDraw::RenderSceneThumbnail(Scene* scene, const VectorI& size, File* file, bool discoveryOverlay,
+                                     bool* hasTransparency, bool wholeScene)
+{
+    return mOffscreen.RenderSceneThumbnail(scene, size, file, discoveryOverlay, hasTransparency, wholeScene);
+}
+
+bool WorldDraw::RenderBlueprintThumbnail(Assembly* assembly, File& file, bool* hasTransparency)
+{
+    return mOffscreen.RenderBlueprintThumbnail(assembly, file, hasTransparency);
+}
+
+bool WorldDraw::RenderBlueprintPreview(Assembly* assembly, File* file, bool* hasTransparency, RectF* framed)
+{
+    return mOffscreen.RenderBlueprintPreview(assembly, file, hasTransparency, framed);
+}
+
+bool WorldDraw::RenderLayerTexture(Scene* scene, File& file, int32_t layer, float scale)
+{
+    return mOffscreen.RenderLayerTexture(scene, file, layer, scale);
+}
+
+bool WorldDraw::RenderPSThumbnail(Scene* scene, File& file, bool* uniform)
+{
+    return mOffscreen.RenderPSThumbnail(scene, file, uniform);
+}
+
+void WorldDraw::PreloadSceneTextures(Scene* scene)
+{
+    if (!scene)
+        return;
+    mTextures.PreloadSceneTextures(scene->mPreloadList);
+    scene->mPreloadList.count = 0;
 }
 
 }  // namespace SLV

@@ -12,6 +12,7 @@
 #include "render/draw/HUDDraw.h"
 #include "render/draw/LayerDraw.h"
 #include "render/draw/LightDraw.h"
+#include "render/draw/OffscreenDraw.h"
 #include "render/draw/PSDraw.h"
 #include "render/draw/SceneTextures.h"
 
@@ -39,6 +40,13 @@ public:
     // and the scene's reset flag as they were.
     bool SaveDiscoveryMap(Scene* scene) override;
     bool LoadDiscoveryMap(Scene* scene) override;
+    bool RenderSceneThumbnail(Scene* scene, const VectorI& size, File* file, bool discoveryOverlay,
+                              bool* hasTransparency, bool wholeScene) override;
+    bool RenderBlueprintThumbnail(Assembly* assembly, File& file, bool* hasTransparency) override;
+    bool RenderBlueprintPreview(Assembly* assembly, File* file, bool* hasTransparency, RectF* framed) override;
+    bool RenderLayerTexture(Scene* scene, File& file, int32_t layer, float scale) override;
+    bool RenderPSThumbnail(Scene* scene, File& file, bool* uniform) override;
+    void PreloadSceneTextures(Scene* scene) override;
 
     // The paths of a frame, without its common end.
     void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
@@ -57,6 +65,7 @@ public:
     HUDDraw& HUD() { return mHUD; }
     EditWindowDraw& EditWindows() { return mEditWindows; }
     SceneTextures& Textures() { return mTextures; }
+    OffscreenDraw& Offscreen() { return mOffscreen; }
 
 private:
     Renderer& mRenderer;
@@ -65,6 +74,7 @@ private:
     LightDraw mLights;
     HUDDraw mHUD;
     EditWindowDraw mEditWindows;
+    OffscreenDraw mOffscreen;
     SceneTextures mTextures;
 };
 

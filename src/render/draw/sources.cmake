@@ -5,6 +5,7 @@ set(SOURCES
   LayerDraw.cpp
   LightDraw.cpp
   SceneTextures.cpp
+  OffscreenDraw.cpp
   HUDDraw.cpp
   EditWindowDraw.cpp
   PSDraw.cpp

@@ -351,6 +351,14 @@ uint32_t GLRecords::ReadRenderTexturePixel(uint32_t& out, int32_t id, const Vect
     return out;
 }
 
+void GLRecords::ReadPixels(uint8_t* out, const VectorI& size)
+{
+    if (!out || size.mX <= 0 || size.mY <= 0 || !mRenderer.Context().mContextOk)
+        return;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.mX, size.mY, GL_RGBA, GL_UNSIGNED_BYTE, out);
+}
+
 RenderTexture* GLRecords::FindRenderTexture(int32_t id) const
 {
     for (int32_t i = 0; i < mRenderTextures.count; ++i)

@@ -37,6 +37,9 @@ public:
     RenderTexture* FindRenderTexture(int32_t id) const;
     // The pixel at a fraction of a render texture's size; all bits set when there is no such texture.
     uint32_t ReadRenderTexturePixel(uint32_t& out, int32_t id, const VectorF& position);
+    // The current target's pixels from (0, 0), RGBA bottom-up, into out
+    // (size.x * size.y * 4 bytes); nothing is read without a ready context.
+    void ReadPixels(uint8_t* out, const VectorI& size);
     std::string& GetStatsText(std::string& text);
 
     DefaultMan<GLMesh> mGLMeshes;

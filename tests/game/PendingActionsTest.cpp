@@ -1,0 +1,343 @@
+// The pending saves of the shared game, rendered off-screen in a real window
+// (run under Xvfb) and written through the scene and blueprint files; the
+// files are read back with stb and the scene loader.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "assembly/Assembly.h"
+#include "common/HiddenGLWindow.h"
+#include "common/ScratchFolder.h"
+#include "common/SharedGame.h"
+#include "common/ShippedData.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/PackedFile.h"
+#include "foundation/Strings.h"
+#include "foundation/ThreadPool.h"
+#include "game/GameHooks.h"
+#include "game/PendingActions.h"
+#include "gameplay/SceneCopies.h"
+#include "particles/PS.h"
+#include "platform/win/WinApi.h"
+#include "render/Picture.h"
+#include "render/PictureMan.h"
+#include "render/Renderer.h"
+#include "render/TextureMan.h"
+#include "render/draw/WorldDraw.h"
+#include "world/SceneDayLight.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Side = 64;
+
+struct Decoded
+{
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint8_t> mPixels;
+};
+
+// The PNG image in front of a packed file.
+Decoded DecodeFile(const std::u16string& drivePath)
+{
+    Decoded out;
+    File file;
+    if (!file.Load(drivePath))
+        return out;
+    int channels = 0;
+    uint8_t* pixels = stbi_load_from_memory(file.GetData(), file.GetSize(), &out.mWidth, &out.mHeight, &channels, 4);
+    if (pixels)
+    {
+        out.mPixels.assign(pixels, pixels + size_t(out.mWidth) * size_t(out.mHeight) * 4);
+        stbi_image_free(pixels);
+    }
+    return out;
+}
+
+std::string WhitePng(int width, int height)
+{
+    File file;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 255);
+    EncodePNG(pixels.data(), VectorI(width, height), true, VectorI(), &file, nullptr);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+}
+
+// Hears the textures handed to the texture library.
+class TextureHooks : public EditorFrameHooks
+{
+public:
+    void AddRenderedTexture(const std::u16string& path) override { mAdded.push_back(path); }
+    std::vector<std::u16string> mAdded;
+};
+
+// The window, the renderer and the textures of the program: the game's scenes
+// outlive each case and keep the meshes and textures these made, so they are
+// made once and kept to the end.
+struct GLObjects
+{
+    GLObjects()
+    {
+        InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png"});
+        if (!gPictureMan)
+            mPictures = std::make_unique<PictureMan>();
+        if (!gTextureMan)
+            mTextures = std::make_unique<TextureMan>();
+        if (!mWindow.Open("pending actions test", Side, Side))
+            return;
+        mRenderer.SetDrawer(std::make_unique<WorldDraw>(mRenderer));
+        mRenderer.Context().mVerticalSync = 0;
+        mOk = mRenderer.Context().Create(mWindow.Window(), VectorI(Side, Side));
+    }
+
+    ThreadPoolPair mPools;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    HiddenGLWindow mWindow;
+    Renderer mRenderer;
+    bool mOk = false;
+};
+
+GLObjects& TheGL()
+{
+    static GLObjects& objects = *new GLObjects;
+    return objects;
+}
+
+class PendingActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SLVGame& game = SharedGame();
+        ASSERT_TRUE(TheGL().mOk);
+        gRenderer = &TheGL().mRenderer;
+        gRenderer->Frames().SetInstantMode(true);
+        gRenderer->SetViewport(VectorI(Side, Side));
+        game.SetShellHooks(&mHooks, nullptr, nullptr);
+        game.mPendingActions->mLibraryThumbnailSide = Side;
+        mName = "Pending" + std::to_string(getpid());
+        mData = win::NativePath(ResolvePath(u"DATA:"));
+        Scene& scene = game.mGameScene;
+        scene.Clear();
+        scene.mName = mName;
+        scene.mFileName.clear();
+    }
+    void TearDown() override
+    {
+        SLVGame& game = SharedGame();
+        game.SetShellHooks(nullptr, nullptr, nullptr);
+        game.mPendingActions->mLibraryThumbnailSide = 1024;
+        game.mGameScene.Clear();
+        game.mCopyScene.Clear();
+        TheGL().mRenderer.Frames().SetInstantMode(true);
+        // The program's other cases draw nothing.
+        gRenderer = nullptr;
+        std::error_code ec;
+        for (const std::string& path : mWritten)
+            fs::remove_all(mData + "/" + path, ec);
+        for (const char* folder : {"Scenes/backups", "Particle Systems/backups"})
+            for (const auto& entry : fs::directory_iterator(mData + "/" + folder, ec))
+                if (entry.path().filename().string().rfind(mName, 0) == 0)
+                    fs::remove(entry.path(), ec);
+    }
+
+    // A white terrain object of layer 0 at the origin, from a picture of its own (45 pixels a unit).
+    TO& AddTO(const std::string& file, int width, int height)
+    {
+        const std::string folder = "Textures/" + mName;
+        fs::create_directories(mData + "/" + folder);
+        std::ofstream(mData + "/" + folder + "/" + file, std::ios::binary) << WhitePng(width, height);
+        Written(folder);
+        Scene& scene = SharedGame().mGameScene;
+        TO& to = *scene.Terrain().AddTO();
+        to.mTextureFileName = win::Utf8ToUtf16(mName + "\\" + file);
+        EXPECT_TRUE(to.SetTexture(to.ResolveTexturePath(), true));
+        to.mLayer = 0;
+        scene.mLayers.AddTO(&to);
+        return to;
+    }
+    void Written(const std::string& path) { mWritten.push_back(path); }
+    bool Exists(const std::string& path) const { return fs::exists(mData + "/" + path); }
+
+    TextureHooks mHooks;
+    std::string mName;
+    std::string mData;
+    std::vector<std::string> mWritten;
+};
+
+}  // namespace
+
+TEST_F(PendingActionsTest, SceneSaveWritesItsThumbnailAndTheSceneLoadsBack)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    AddTO("wide.png", 180, 90);
+    Written("Scenes/" + mName + ".png");
+    Written("Textures/Scenes/" + mName);
+    scene.mSaveRequested = true;
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
+    EXPECT_FALSE(scene.mSaveRequested);
+
+    const Decoded picture = DecodeFile(u"DATA:Scenes\\" + win::Utf8ToUtf16(mName) + u".png");
+    ASSERT_EQ(picture.mWidth, Side);
+    ASSERT_EQ(picture.mHeight, Side);
+    // The terrain fills the middle of its square framing; the corners show nothing.
+    EXPECT_EQ(picture.mPixels[(size_t(Side / 2) * Side + Side / 2) * 4 + 3], 255);
+    EXPECT_EQ(picture.mPixels[3], 0);
+
+    Scene& copy = game.mCopyScene;
+    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_EQ(copy.Terrain().mTOs.count, 1);
+    const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
+    EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
+    EXPECT_NEAR(bounds.mP2.mY - bounds.mP1.mY, 2.0f, 1e-3f);
+}
+
+TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    TempDataFolder library;
+    const std::u16string folder = library.DrivePath().substr(5);
+    const std::string bpName = mName + "Cart";
+    Assembly* cart = scene.mAssemblies.Add();
+    cart->mScene = &scene;
+    cart->mBlueprint.mName = bpName;
+    cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
+    scene.mBlueprintPhotoRequest = true;
+    scene.mBlueprintPhotoAssembly = cart;
+    Written("Textures/" + win::Utf16ToUtf8(folder));
+
+    PS* ps = scene.mPSs.AddPS();
+    ps->mName = mName + "Sparks";
+    ps->AddParticle(VectorF(1.0f, 1.0f), 1.0f, ColorRGBA(255, 255, 255, 255));
+    scene.mEditedPS = ps;
+    scene.Copies().SavePSToPSLib(PercentEncode(ps->mName));
+    ASSERT_TRUE(scene.Copies().mSaveBPRequested);
+    Written("Particle Systems/" + ps->mName + ".png");
+
+    scene.mSaveRequested = true;
+    Written("Scenes/" + mName + ".png");
+    Written("Textures/Scenes/" + mName);
+
+    // One frame: the blueprint of group A and the scene of group B.
+    EXPECT_EQ(game.mPendingActions->RunGroupA(), 1);
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
+    const Decoded thumbnail = DecodeFile(u"DATA:" + folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png");
+    ASSERT_EQ(thumbnail.mWidth, 256);
+    ASSERT_EQ(thumbnail.mHeight, 256);
+    for (size_t i = 3; i < thumbnail.mPixels.size(); i += 4)
+        ASSERT_EQ(thumbnail.mPixels[i], 255);
+    File saved;
+    ASSERT_TRUE(saved.Load(u"DATA:" + folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png"));
+    const std::string bytes(reinterpret_cast<const char*>(saved.GetData()), size_t(saved.GetSize()));
+    EXPECT_NE(bytes.find(PackedTextBlueprint), std::string::npos);
+    EXPECT_TRUE(Exists("Textures/" + win::Utf16ToUtf8(folder) + "/" + bpName + "/Blueprint Preview Picture.png"));
+    EXPECT_TRUE(Exists("Scenes/" + mName + ".png"));
+    EXPECT_FALSE(Exists("Particle Systems/" + ps->mName + ".png"));
+
+    // The next frame: the particle system; its temporary assembly is gone.
+    EXPECT_EQ(game.mPendingActions->RunGroupA(), 2);
+    EXPECT_TRUE(Exists("Particle Systems/" + ps->mName + ".png"));
+    EXPECT_EQ(scene.Copies().GetPSSaveAssembly(), nullptr);
+    EXPECT_EQ(game.mPendingActions->RunGroupA(), 0);
+    scene.mEditedPS = nullptr;
+}
+
+TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    // Without a renderer there is no picture, so nothing is saved.
+    gRenderer = nullptr;
+    Written("Scenes/" + mName + ".png");
+    scene.mSaveRequested = true;
+    game.mSaveSceneFragmentRequest = mName;
+    Written("Scenes/Fragments/" + mName + ".png");
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
+    EXPECT_FALSE(scene.mSaveRequested);
+    EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
+    EXPECT_FALSE(Exists("Scenes/" + mName + ".png"));
+    EXPECT_FALSE(Exists("Scenes/Fragments/" + mName + ".png"));
+    gRenderer = &TheGL().mRenderer;
+
+    // A name that would leave its folder is refused before anything renders.
+    game.mSaveSceneFragmentRequest = "..\\" + mName;
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
+    EXPECT_FALSE(Exists("Scenes/" + mName + ".png"));
+    EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
+}
+
+TEST_F(PendingActionsTest, LayerTextureTakesTheNextFreeNameAndGoesToTheTextureLibrary)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    TO& to = AddTO("tall.png", 135, 270);
+    to.mSelected = true;
+    const std::string folder = "Textures/" + mName;
+    // The scene's texture folder is the one the terrain picture lies in.
+    fs::copy_file(mData + "/" + folder + "/tall.png", mData + "/" + folder + "/RenderedTexture.png");
+    game.mCreateTextureRequest = "layer";
+    game.mCreateTextureLayer = 0;
+    game.mCreateTextureScale = 1.0f;
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 2);
+    ASSERT_EQ(mHooks.mAdded.size(), 1u);
+    const std::u16string expected = u"Textures\\" + win::Utf8ToUtf16(mName) + u"\\RenderedTexture1.png";
+    EXPECT_EQ(mHooks.mAdded[0], expected);
+    const Decoded picture = DecodeFile(u"DATA:" + expected);
+    EXPECT_NEAR(picture.mWidth, 270, 2);
+    EXPECT_NEAR(picture.mHeight, 135, 2);
+    EXPECT_TRUE(game.mCreateTextureRequest.empty());
+    EXPECT_EQ(game.mCreateTextureLayer, 0);
+    (void)scene;
+}
+
+TEST_F(PendingActionsTest, EscapeStopsTheDayLightBakeInTheSameFrame)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    scene.mDayLightBaking = true;
+    scene.DayLight().mDayLightBakeFlag = true;
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    InputMan& input = static_cast<InputMan&>(*gGameInput);
+    input.HandleEvent(escape);
+    ASSERT_TRUE(input.IsKeyPressed(0, SDLK_ESCAPE));
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 5);
+    EXPECT_FALSE(scene.mDayLightBaking);
+    EXPECT_TRUE(scene.DayLight().mDayLightBakeFlag) << "no reset ran";
+    EXPECT_FALSE(input.IsKeyPressed(0, SDLK_ESCAPE)) << "the key is not seen again this frame";
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 0);
+    escape.type = SDL_KEYUP;
+    input.HandleEvent(escape);
+    input.EndFrame(VectorF());
+}
+
+TEST(PendingActions, DayLightProgressCountsInWholePercent)
+{
+    const std::pair<std::pair<int32_t, int32_t>, const char*> cases[] = {
+        {{0, 40}, "Rendering day light animation... 0 %"},
+        {{20, 40}, "Rendering day light animation... 50 %"},
+        {{39, 40}, "Rendering day light animation... 97 %"},
+        {{3, 0}, "Rendering day light animation... 0 %"},
+    };
+    for (const auto& [frames, text] : cases)
+        EXPECT_EQ(PendingActions::DayLightProgressText(frames.first, frames.second), text);
+}
+
+}  // namespace SLV::test
