@@ -1,5 +1,6 @@
 // The scene's draw switches, readable and writable from Lua by their names.
 // One instance lives in each scene; another serves when no scene exists.
+// The mDebug* switches are the developer keys' own and have no Lua name.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +15,14 @@ struct DrawOptions
     bool mGrid = false;
     bool mWorldGrid = false;
     bool mCircleGrid = false;
-    bool mUnnamed1 = false;
+    bool mDebugSwitchG = false;
     bool mTerrain = false;
-    bool mUnnamed2 = false;
+    bool mDebugSwitchR = false;
     bool mLightingEnabled = true;
     bool mShowLightMap = false;
     bool mDiscoveryEnabled = true;
     bool mShowHeatingField = false;
-    bool mUnnamed3 = false;
+    bool mDebugSwitchK = false;
     bool mShowZoneNames = false;
     bool mAllTerrainObjsVectorBorder = false;
     bool mAllTerrainObjsBoundBox = false;
@@ -37,8 +38,8 @@ struct DrawOptions
     bool mMOImpulses = false;
     bool mMOSprings = false;
     bool mMOMoveVectors = false;
-    bool mUnnamed4 = false;
-    bool mUnnamed5 = false;
+    bool mDebugSwitchComma = false;
+    bool mDebugSwitchPeriod = false;
     bool mMOPiles = false;
     bool mJoints = false;
     bool mJointConstraints = false;
@@ -59,7 +60,7 @@ struct DrawOptions
     bool mSceneEditLockPSs = true;
     bool mSceneEditShowPSTree = false;
     bool mAddSceneFragmentToGroups = true;
-    bool mUnnamed6 = false;
+    bool mDebugKeysInPlay = false;
     bool mDoRenderScene = true;
     RectF mMainLayerViewRect;
     int32_t mLastUpdatedFrame = -1;
