@@ -40,6 +40,7 @@ public:
     void ClearAllDragItems() override;
     void UpdateSceneEditing(Scene& scene) override;
     void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
+    void BuildOverlayTexts(Scene& scene, float seconds) override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

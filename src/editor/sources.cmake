@@ -15,4 +15,6 @@ set(SOURCES
   SelectedObjectEdit.cpp
   SceneEditorCalls.cpp
   BlueprintEditor.cpp
+  SceneOverlays.cpp
+  SceneDebugPanels.cpp
 )

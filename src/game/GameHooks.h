@@ -42,6 +42,8 @@ public:
                                        float /*seconds*/)
     {
     }
+    // The overlay texts and debug panels of the frame, seconds after the last.
+    virtual void BuildOverlayTexts(Scene& /*scene*/, float /*seconds*/) {}
 };
 
 class LibraryLoadHooks

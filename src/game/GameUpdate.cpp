@@ -199,6 +199,7 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
+        game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
             current.mStatusMessageTimer.Update(seconds);

@@ -60,13 +60,44 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
+    // The screen meshes the debug panels and the selection overlay build
+    // during the update and the world drawing shows, in mHUDMeshes.
+    enum HUDMeshSlot : int32_t
+    {
+        PhysicsDebugSlot = 5,
+        PhysicsPanelSlot,
+        LuaErrorSlot,
+        BlueprintInfoSlot,
+        SelectionLineSlot,
+        SelectionTextSlot,
+        ToolBarHintSlot,
+        CommonFrameSlot,
+        GravityGridSlot,
+    };
+    Mesh& HUDMesh(HUDMeshSlot slot) { return mHUDMeshes[slot]; }
+    // Seconds of rendered frames, paused or not: what the panels blink by.
+    float mRealTime = 0.0f;
+
     // The edit compass, and the zoom between which the zoomed-out view
     // fades in (saved with the scene).
     CompassState mCompass;
     float mZoomFadeInnerLimit = 2.0f;
     float mZoomFadeOuterLimit = 10.0f;
-    // [0..2] the compass's face, ring and hand.
+    // The edit HUD's meshes: [0..2] the compass's face, ring and hand,
+    // then the pause texts and the engine logo.
+    static constexpr int32_t HUDPauseMesh = 3;
+    static constexpr int32_t HUDLogoMesh = 4;
     Mesh mHUDMeshes[16];
+    Mesh& PauseMesh() { return mHUDMeshes[HUDPauseMesh]; }
+    Mesh& LogoMesh() { return mHUDMeshes[HUDLogoMesh]; }
+
+    // The editor's debug switches, toggled by the developer keys: the log
+    // panel in place of the key help, the physics debug view (0..9) and its
+    // decimals (0..6), and the players' control while editing.
+    bool mShowLogPanel = false;
+    int32_t mPhysicsDebugView = 0;
+    int32_t mPhysicsDebugDecimals = 0;
+    bool mPlayWhileEditing = false;
 
 private:
     // kind: 0 MO, 1 joint, 2 PS, 3 light.

@@ -7,4 +7,5 @@ set(SOURCES
   HUDDraw.cpp
   EditWindowDraw.cpp
   PSDraw.cpp
+  OverlayDraw.cpp
 )
