@@ -9,4 +9,5 @@ set(SOURCES
   SceneLayersEditTest.cpp
   SceneTOEditTest.cpp
   SelectedObjectEditTest.cpp
+  SceneDebugPanelsTest.cpp
 )
