@@ -11,12 +11,15 @@
 
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
+#include "common/ShippedData.h"
 #include "editor/SceneDebugPanels.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -34,6 +37,12 @@ protected:
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
         mScene = &test::SharedScene();
+        test::InstallShippedData({"Textures/Fonts/FontWhite32.png"});
+        if (!gTextureMan)
+        {
+            mPictures = std::make_unique<PictureMan>();
+            mTextures = std::make_unique<TextureMan>();
+        }
         mScene->mEditMode = true;
         mScene->Cameras().mEditCamera.mViewportSize = VectorF(800.0f, 600.0f);
     }
@@ -44,6 +53,10 @@ protected:
         mScene->mEditAssembly = nullptr;
         mScene->Services().mPhysicsDebugDecimals = 0;
         mScene->mEditMode = false;
+        // The shared scene outlives this case's texture manager.
+        for (Mesh* mesh : {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot),
+                           &mScene->mHUDMesh})
+            mesh->Reset();
     }
     MO* AddMO(const VectorF& position, float mass)
     {
@@ -69,6 +82,8 @@ protected:
     }
 
     std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
     Scene* mScene = nullptr;
     int32_t mMOsBefore = 0;
 };

@@ -11,7 +11,10 @@
 
 #include "app/InputMan.h"
 #include "common/SharedScene.h"
+#include "common/ShippedData.h"
 #include "gameplay/SceneMeasureLines.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -185,6 +188,22 @@ TEST_F(SceneMeasureLinesTest, AChordEmptiesTheListWhileTheDrawingGoesOn)
 class MeasureLineMeshTest : public SceneMeasureLinesTest
 {
 protected:
+    void SetUp() override
+    {
+        SceneMeasureLinesTest::SetUp();
+        InstallShippedData({"Textures/Fonts/FontWhite32.png"});
+        if (!gTextureMan)
+        {
+            mPictures = std::make_unique<PictureMan>();
+            mTextures = std::make_unique<TextureMan>();
+        }
+    }
+    void TearDown() override
+    {
+        // The shared scene outlives this case's texture manager.
+        mScene->MeasureLines().mTextMesh.Reset();
+        SceneMeasureLinesTest::TearDown();
+    }
     void Lay(const std::vector<MeasureLine>& lines)
     {
         BasicArray<MeasureLine>& list = mScene->MeasureLines().mMeasureLines;
@@ -214,6 +233,8 @@ protected:
     const Mesh& LineMesh() const { return mScene->MeasureLines().mLineMesh; }
 
     const VectorF ViewSize{1920.0f, 1080.0f};
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
 };
 
 TEST_F(MeasureLineMeshTest, LengthsInMetresFromOneUpAndInCentimetresBelow)
