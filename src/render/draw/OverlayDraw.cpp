@@ -82,11 +82,6 @@ bool Selected(const DefaultMan<Joint>& list, Joint*& out)
     return out != nullptr;
 }
 
-// The pointer test of the Part: within the bounding radius and inside the polygon.
-bool PointerOver(const MO& mo, const VectorF& pointer)
-{
-    return mo.IsPointInside(pointer);
-}
 
 // Either terrain-changed flag re-enters the grid's terrain once and marks its views stale.
 void RefreshTerrain(Scene& scene)
@@ -231,7 +226,7 @@ void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
             mRenderer.DrawMeshVBO(&meshes[6]);
         if (o.mMOImpulses)
             mRenderer.DrawMeshVBO(&meshes[7]);
-        if (outlineModes && (mo == selected || PointerOver(*mo, pointer)))
+        if (outlineModes && (mo == selected || mo->IsPointInside(pointer)))
         {
             mo->DrawCollisionDebug(true);
             mRenderer.DrawMeshVBO(&meshes[1]);
@@ -390,7 +385,7 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
         RefreshTerrain(scene);
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
         const bool changed = scene.mTerrainRebuildPending || scene.mTerrainChangedWhilePaused;
-        if (!changed && grid.IsPointInsideTerrain(scene.mMouseWorldPoint))
+        if (!changed && grid.IsPointInsideTerrain(scene.mEditInput.mPointerWorld))
             mRenderer.DrawMeshVBOTinted(&cells, Red);
         else
             mRenderer.DrawMeshVBO(&cells);
