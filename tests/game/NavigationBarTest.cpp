@@ -254,6 +254,8 @@ TEST_F(NavigationBarTest, AddressesGoToTheDesktopTheOverlayOrTheWindow)
     Focus();
     // Windowed: the browser even with Steam running; the address as it is.
     Click(On("navi guides"));
+    // The openers run on their own: one at a time keeps the record in order.
+    EXPECT_EQ(opener.Opened(1), "1|https://example.org/guides?a=1&b=2\n");
     Click(On("navi lua"));
     EXPECT_EQ(opener.Opened(2), "1|https://example.org/guides?a=1&b=2\n1|file:///opt/slv/Docs/LuaManDocs.html\n");
     EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), "");
