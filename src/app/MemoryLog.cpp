@@ -1,5 +1,6 @@
 #include "app/MemoryLog.h"
 
+#include "editor/SceneDebugPanels.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -8,11 +9,13 @@
 #include "geometry/TOQuad.h"
 #include "geometry/Polygon.h"
 #include "particles/PS.h"
+#include "physics/MO.h"
 #include "render/Mesh.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
 #include "world/SceneDayLight.h"
+#include "world/TO.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -30,13 +33,14 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
     text += gap + game.mGameScene.GetStatsText(stats);
     text += gap + game.mMenuScene.GetStatsText(stats);
+    text += gap + SceneDebugPanels::Of(game.mGameScene).GetMemoryReport();
+    text += gap + SceneDebugPanels::Of(game.mMenuScene).GetMemoryReport();
     text += gap;
 
-    // Terrain objects, movable objects and polygon borders have no class of
-    // their own in this engine yet: they count 0.
+    // Polygon borders have no class of their own in this engine: they count 0.
     const std::pair<const char*, size_t> sizes[] = {
-        {"TO: ", 0},
-        {"MO: ", 0},
+        {"TO: ", sizeof(TO)},
+        {"MO: ", sizeof(MO)},
         {"PS: ", sizeof(PS)},
         {"Polygon: ", sizeof(Polygon)},
         {"VectorBorder: ", 0},

@@ -5,6 +5,7 @@
 #include "assembly/Assembly.h"
 #include "editor/BlueprintEditor.h"
 #include "editor/SceneEditHUD.h"
+#include "editor/SceneDebugPanels.h"
 #include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
@@ -15,6 +16,8 @@
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "gameplay/SceneMeasureLines.h"
+#include "gameplay/SceneServices.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
@@ -271,6 +274,18 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         return;
     mGame.HandleBlueprintEditorViewKeys();
     editor.Update(window, input);
+}
+
+void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
+{
+    SceneServices& services = scene.Services();
+    services.mRealTime += seconds;
+    SceneMeasureLines& measure = scene.MeasureLines();
+    measure.BuildMeasureLineMesh();
+    measure.BuildMeasureLineTexts(scene.mViewport.GetVectorF());
+    SceneDebugPanels panels = SceneDebugPanels::Of(scene);
+    panels.DrawPhysicsSettingsPanel();
+    panels.DrawPhysicsDebugView(services.mPhysicsDebugView);
 }
 
 }  // namespace SLV

@@ -19,4 +19,6 @@ set(SOURCES
   SelectedObjectEdit.cpp
   SceneEditorCalls.cpp
   BlueprintEditor.cpp
+  SceneOverlays.cpp
+  SceneDebugPanels.cpp
 )

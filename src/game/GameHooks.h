@@ -51,6 +51,8 @@ public:
     virtual void RefreshEditedAssembly(Scene& /*scene*/) {}
     // A texture rendered from a layer, by its path below the data drive.
     virtual void AddRenderedTexture(const std::u16string& /*path*/) {}
+    // The overlay texts and debug panels of the frame, seconds after the last.
+    virtual void BuildOverlayTexts(Scene& /*scene*/, float /*seconds*/) {}
 };
 
 class LibraryLoadHooks

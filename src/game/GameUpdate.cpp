@@ -211,6 +211,7 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
+        game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         game.EditorFrame().DrawEditHUD(current);
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)

@@ -60,6 +60,24 @@ public:
     float GetRandomFS(float min, float max);
     void UpdateRadars();
 
+    // The screen meshes the debug panels and the selection overlay build
+    // during the update and the world drawing shows, in mHUDMeshes.
+    enum HUDMeshSlot : int32_t
+    {
+        PhysicsDebugSlot = 5,
+        PhysicsPanelSlot,
+        LuaErrorSlot,
+        BlueprintInfoSlot,
+        SelectionLineSlot,
+        SelectionTextSlot,
+        ToolBarHintSlot,
+        CommonFrameSlot,
+        GravityGridSlot,
+    };
+    Mesh& HUDMesh(HUDMeshSlot slot) { return mHUDMeshes[slot]; }
+    // Seconds of rendered frames, paused or not: what the panels blink by.
+    float mRealTime = 0.0f;
+
     // The edit compass, and the zoom between which the zoomed-out view
     // fades in (saved with the scene).
     CompassState mCompass;

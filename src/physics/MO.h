@@ -443,6 +443,8 @@ public:
     VectorF mCollidedWithMOPoint;
     bool mCollidedWithTO = false;
     bool mHighlighted = false;
+    // Seconds the editor still shows the outline edges after the hull changed.
+    float mOutlineFlashTime = 0.0f;
     BasicArray<PenetrationRegion> mPenetrationRegions;
     BasicArray<BlastHit> mBlastHits;
     float mDeferredImpulses[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -13,7 +13,7 @@
 namespace SLV {
 namespace {
 
-TEST(MemoryLog, StatisticsComeBeforeTheSceneStatisticsThenEightSizes)
+TEST(MemoryLog, StatisticsComeBeforeTheSceneStatisticsAndReportsThenEightSizes)
 {
     SLVLogger logger;
     PictureMan pictures;
@@ -34,6 +34,15 @@ TEST(MemoryLog, StatisticsComeBeforeTheSceneStatisticsThenEightSizes)
         ASSERT_NE(found, std::string::npos) << part;
         at = found + part.size();
     }
+    // Then the memory report of each scene, its blocks in order.
+    for (int scene = 0; scene < 2; ++scene)
+        for (const char* part : {"SCENE: ", "\r\n\r\n WorldGrid:\r\n  buffers: ", " TOs:  ( 0 )\r\n  meshes: 0\r\n",
+                                 " MOs:  ( 0 )\r\n", " PSs:  ( 0 )\r\n", "  parameters: 0\r\n"})
+        {
+            size_t found = text.find(part, at);
+            ASSERT_NE(found, std::string::npos) << part;
+            at = found + std::string(part).size();
+        }
     std::vector<std::string> labels;
     for (size_t line = text.find("\r\n", at); line != std::string::npos; line = text.find("\r\n", line + 2))
     {

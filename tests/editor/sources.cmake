@@ -10,4 +10,5 @@ set(SOURCES
   SceneLayersEditTest.cpp
   SceneTOEditTest.cpp
   SelectedObjectEditTest.cpp
+  SceneDebugPanelsTest.cpp
 )

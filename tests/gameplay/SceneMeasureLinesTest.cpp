@@ -3,12 +3,18 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/InputMan.h"
 #include "common/SharedScene.h"
+#include "common/ShippedData.h"
 #include "gameplay/SceneMeasureLines.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -176,6 +182,123 @@ TEST_F(SceneMeasureLinesTest, AChordEmptiesTheListWhileTheDrawingGoesOn)
         EXPECT_EQ(Last().mStart.mX, 1.1f);
         mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
     }
+}
+
+// The meshes and texts built from lines laid directly.
+class MeasureLineMeshTest : public SceneMeasureLinesTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneMeasureLinesTest::SetUp();
+        InstallShippedData({"Textures/Fonts/FontWhite32.png"});
+        if (!gTextureMan)
+        {
+            mPictures = std::make_unique<PictureMan>();
+            mTextures = std::make_unique<TextureMan>();
+        }
+    }
+    void TearDown() override
+    {
+        // The shared scene outlives this case's texture manager.
+        mScene->MeasureLines().mTextMesh.Reset();
+        SceneMeasureLinesTest::TearDown();
+    }
+    void Lay(const std::vector<MeasureLine>& lines)
+    {
+        BasicArray<MeasureLine>& list = mScene->MeasureLines().mMeasureLines;
+        list.SetSize(0, list.capacity);
+        for (const MeasureLine& line : lines)
+            list.Add(line);
+        mScene->MeasureLines().BuildMeasureLineMesh();
+        mScene->MeasureLines().BuildMeasureLineTexts(ViewSize);
+    }
+    // Where a text of a world point goes: 2 right, 4 down, and 8 more down or up by the slope.
+    VectorF TextPoint(const VectorF& world, bool sameSign) const
+    {
+        const VectorF f = mScene->mLayers.InvertLayerTransform(world, 0);
+        return VectorF(std::round(f.mX * ViewSize.mX + 2.0f), std::round(f.mY * ViewSize.mY + (sameSign ? -12.0f : 4.0f)));
+    }
+    void ExpectTexts(const std::vector<std::pair<std::string, VectorF>>& texts)
+    {
+        Mesh expected;
+        ASSERT_TRUE(expected.UseDefaultFont());
+        for (const auto& [text, at] : texts)
+            expected.AddTextAt(text, at, 8.0f, ColorRGBA(255, 255, 255, 255));
+        const Mesh& mesh = mScene->MeasureLines().mTextMesh;
+        ASSERT_EQ(mesh.mVertices.count, expected.mVertices.count) << texts.front().first;
+        for (int32_t i = 0; i < mesh.mVertices.count; ++i)
+            ASSERT_EQ(mesh.mVertices.data[i], expected.mVertices.data[i]) << texts.front().first << " " << i;
+    }
+    const Mesh& LineMesh() const { return mScene->MeasureLines().mLineMesh; }
+
+    const VectorF ViewSize{1920.0f, 1080.0f};
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+};
+
+TEST_F(MeasureLineMeshTest, LengthsInMetresFromOneUpAndInCentimetresBelow)
+{
+    struct Case
+    {
+        VectorF mEnd;
+        const char* mText;
+        bool mSameSign;
+    };
+    const Case cases[] = {
+        {VectorF(1.0f, 0.0f), "1 m", false},
+        {VectorF(0.5f, 0.0f), "50 cm", false},
+        {VectorF(1.234f, 0.0f), "1.23 m", false},
+        {VectorF(3.0f, 4.0f), "5 m", true},
+        {VectorF(-3.0f, -4.0f), "5 m", true},
+        {VectorF(-0.3f, 0.4f), "50 cm", false},
+    };
+    const VectorF start(2.0f, 1.0f);
+    for (const Case& c : cases)
+    {
+        Lay({MeasureLine{start, start + c.mEnd}});
+        ExpectTexts({{c.mText, TextPoint(start + c.mEnd * 0.5f, c.mSameSign)}});
+        // The line and an arrow head of two strokes at each end, 5 % of its length.
+        ASSERT_EQ(LineMesh().mVertices.count, 10) << c.mText;
+        EXPECT_EQ(LineMesh().mVertices.data[0], start);
+        EXPECT_EQ(LineMesh().mVertices.data[2], start);
+        const float stroke = (LineMesh().mVertices.data[3] - start).GetLength();
+        EXPECT_NEAR(stroke, 0.05f * c.mEnd.GetLength(), 1e-5f) << c.mText;
+    }
+}
+
+TEST_F(MeasureLineMeshTest, ChainedLinesGetAnArcAndAnAngleOnlyWhenTheyMeetExactly)
+{
+    // A right angle: 2 along x, then 1 up; the arc runs from the shorter leg at 0.4 of it.
+    const VectorF a(0.0f, 0.0f), k(2.0f, 0.0f), b(2.0f, 1.0f);
+    Lay({MeasureLine{a, k}, MeasureLine{k, b}});
+    ASSERT_EQ(LineMesh().mVertices.count, 20 + 32);
+    const VectorF* arc = LineMesh().mVertices.data + 20;
+    for (int32_t i = 0; i < 32; ++i)
+        EXPECT_NEAR((arc[i] - k).GetLength(), 0.4f, 1e-5f) << i;
+    EXPECT_NEAR(arc[0].mX, 2.0f, 1e-5f);
+    EXPECT_NEAR(arc[0].mY, 0.4f, 1e-5f);
+    EXPECT_NEAR(arc[31].mX, 1.6f, 1e-5f);
+    EXPECT_NEAR(arc[31].mY, 0.0f, 1e-5f);
+    const float half = 0.7853982f;
+    const VectorF middle = k + VectorF(-std::sin(half), std::cos(half)) * 0.4f;
+    const VectorF mf = mScene->mLayers.InvertLayerTransform(middle, 0);
+    const VectorF ms(mf.mX * ViewSize.mX, mf.mY * ViewSize.mY);
+    const bool same = (ms.mX > 0.0f && ms.mY > 0.0f) || (ms.mX <= 0.0f && ms.mY <= 0.0f);
+    ExpectTexts({{"2 m", TextPoint((a + k) * 0.5f, false)},
+                 {"1 m", TextPoint((k + b) * 0.5f, false)},
+                 {"90 deg", TextPoint(middle, same)}});
+
+    // Off by the last bit: two separate lines.
+    const VectorF near(std::nextafter(2.0f, 3.0f), 0.0f);
+    Lay({MeasureLine{a, k}, MeasureLine{near, b}});
+    EXPECT_EQ(LineMesh().mVertices.count, 20);
+    ExpectTexts({{"2 m", TextPoint((a + k) * 0.5f, false)}, {"1 m", TextPoint((near + b) * 0.5f, false)}});
+
+    // No lines: both meshes empty.
+    Lay({});
+    EXPECT_EQ(LineMesh().mVertices.count, 0);
+    EXPECT_EQ(mScene->MeasureLines().mTextMesh.mVertices.count, 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Fixtures.h"
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
+#include "gameplay/SceneMeasureLines.h"
+#include "gameplay/SceneServices.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/SceneDayLight.h"
@@ -333,6 +335,43 @@ TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)
         EXPECT_EQ(list.data[i]->mGPUStale, 0) << i;
         mTextures->ReleaseTexture(list.data[i]);
     }
+}
+
+// The HUD pieces over a black world (lighting on, no light): the measuring
+// line, the world-text mesh, the logo, and the pause texts in its place.
+TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
+{
+    SetMode(Mode::Instant);
+    InstallShippedData(ShippedTextures());
+    Scene& scene = *mWorld->mScene;
+    scene.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mViewport = VectorI(WindowSize, WindowSize);
+    Texture* white = mWorld->mWhite;
+    const ColorRGBA red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    SceneMeasureLines& measure = scene.MeasureLines();
+    measure.mMeasureLines.Add(MeasureLine{VectorF(0.0f, 20.5f), VectorF(64.0f, 20.5f)});
+    measure.BuildMeasureLineMesh();
+    measure.BuildMeasureLineTexts(VectorF(64.0f, 64.0f));
+    scene.Services().LogoMesh().SetQuad(white, RectF(0.0f, 0.0f, 16.0f, 16.0f), red, false, false);
+    scene.Services().PauseMesh().SetQuad(white, RectF(48.0f, 0.0f, 64.0f, 16.0f), blue, false, false);
+    for (const bool logo : {true, false})
+    {
+        SCOPED_TRACE(logo);
+        scene.mWorldTextMesh.SetQuad(white, RectF(0.0f, 48.0f, 16.0f, 64.0f), green, false, false);
+        FrameRequest request;
+        request.mScene = &scene;
+        request.mDrawSceneTexts = true;
+        request.mShowLogo = logo;
+        mDraw->DrawFrame(request);
+        mRenderer->Frames().SetInstantMode(true);
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 32), Black));
+        EXPECT_TRUE(ColorNear(ReadPixel(32, 20), White));
+        EXPECT_TRUE(ColorNear(ReadPixel(8, 56), green));
+        EXPECT_TRUE(ColorNear(ReadPixel(8, 8), logo ? red : Black));
+        EXPECT_TRUE(ColorNear(ReadPixel(56, 8), blue));
+    }
+    // The world-text mesh lives for one frame.
+    EXPECT_EQ(scene.mWorldTextMesh.mVertices.count, 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ set(SOURCES
   MeshTextTest.cpp
   MeshLinesTest.cpp
   RendererDrawTest.cpp
+  OverlayDrawTest.cpp
   RenderDemoTest.cpp
   WorldFixtures.cpp
   WorldDrawCommandsTest.cpp

@@ -7,9 +7,11 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
+#include "editor/SceneDebugPanels.h"
 #include "foundation/Color.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -399,6 +401,8 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
     DrawBlueprint(assembly, flags);
 
     SetWindowView(window);
+    SceneDebugPanels::Of(s).DrawBlueprintEditInfo(windowSize);
+    DrawPlain(mRenderer, s.Services().HUDMesh(SceneServices::BlueprintInfoSlot));
     window.mButtons.BuildAllMeshes();
     mHUD.DrawScreenButtons(&window.mButtons);
     if (mode == BlueprintEditState::Poses)

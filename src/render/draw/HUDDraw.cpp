@@ -6,6 +6,11 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneServices.h"
+#include "physics/MO.h"
+#include "render/draw/OverlayDraw.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "render/Mesh.h"
@@ -141,11 +146,89 @@ void HUDDraw::DrawBlueprintMenus(Scene*)
     // The in-game blueprint menus draw here once the players carry them.
 }
 
-void HUDDraw::DrawEditorOverlays(Scene*) {}
-void HUDDraw::DrawGravityIndicator(Scene*) {}
-void HUDDraw::DrawSceneTexts(Scene*) {}
-void HUDDraw::DrawCompass(Scene*) {}
-void HUDDraw::DrawLogo(Scene*) {}
-void HUDDraw::DrawPauseTexts(Scene*) {}
+void HUDDraw::DrawEditorOverlays(Scene* scene)
+{
+    if (scene)
+        OverlayDraw(mRenderer, *this).Draw(*scene);
+}
+
+void HUDDraw::DrawGravityIndicator(Scene* scene)
+{
+    // Outside edit mode the view stays as it was.
+    if (!scene || !scene->mEditMode)
+        return;
+    if (const Layer* layer = scene->mLayers.GetLayer(0))
+        mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
+    if (!scene->mDrawOptions.mDebugSwitchG)
+        return;
+    Mesh& grid = scene->Services().HUDMesh(SceneServices::GravityGridSlot);
+    scene->DrawLists().BuildGravityGridMesh(grid, scene->Cameras().GetFinalCamera());
+    mRenderer.DrawMeshVBO(&grid);
+}
+
+void HUDDraw::DrawSceneTexts(Scene* scene)
+{
+    if (!scene)
+        return;
+    mRenderer.SetScreenView();
+    if (gUserConfig && gUserConfig->mDebugKeysEnabled)
+    {
+        SceneServices& services = scene->Services();
+        for (SceneServices::HUDMeshSlot slot :
+             {SceneServices::PhysicsDebugSlot, SceneServices::PhysicsPanelSlot, SceneServices::LuaErrorSlot})
+            mRenderer.DrawMesh(&services.HUDMesh(slot));
+        if (scene->mDrawOptions.mDebugSwitchK)
+            AddActiveObjectMarks(*scene);
+    }
+    mRenderer.DrawMesh(&scene->mWorldTextMesh);
+}
+
+void HUDDraw::AddActiveObjectMarks(Scene& scene)
+{
+    const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
+    const MOList& mos = scene.mMOs;
+    for (int32_t i = mos.count - 1; i >= 0; --i)
+    {
+        const MO* mo = mos.data[i];
+        if (!mo || !mo->mActive)
+            continue;
+        const VectorF f = scene.mLayers.InvertLayerTransform(mo->mPosition, 0);
+        VectorF pen(std::trunc(f.mX * size.mX), std::trunc(f.mY * size.mY));
+        const Assembly* assembly = mo->mAssemblyLinked;
+        if (assembly && assembly->mBlueprint.mUpdateWhenOutOfSight)
+            scene.mWorldTextMesh.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
+        else
+            scene.mWorldTextMesh.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255),
+                                                 ColorRGBA(255, 0, 0, 0));
+    }
+}
+
+void HUDDraw::DrawCompass(Scene* scene)
+{
+    if (!scene)
+        return;
+    mRenderer.SetScreenView();
+    SceneServices& services = scene->Services();
+    services.DrawCompass();
+    // The ring behind, the turning face, the hand in front.
+    for (int32_t k : {1, 0, 2})
+        DrawTextured(mRenderer, services.mHUDMeshes[k]);
+}
+
+void HUDDraw::DrawLogo(Scene* scene)
+{
+    if (!scene)
+        return;
+    mRenderer.SetScreenView();
+    DrawTextured(mRenderer, scene->Services().LogoMesh());
+}
+
+void HUDDraw::DrawPauseTexts(Scene* scene)
+{
+    if (!scene)
+        return;
+    mRenderer.SetScreenView();
+    DrawTextured(mRenderer, scene->Services().PauseMesh());
+}
 
 }  // namespace SLV

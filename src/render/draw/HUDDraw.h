@@ -34,6 +34,9 @@ public:
     void DrawPauseTexts(Scene* scene);
 
 private:
+    // The "A" over every active movable object, red when its blueprint updates out of sight.
+    void AddActiveObjectMarks(Scene& scene);
+
     Renderer& mRenderer;
 };
 

@@ -9,4 +9,5 @@ set(SOURCES
   HUDDraw.cpp
   EditWindowDraw.cpp
   PSDraw.cpp
+  OverlayDraw.cpp
 )

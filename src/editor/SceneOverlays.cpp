@@ -1,0 +1,127 @@
+#include "editor/SceneOverlays.h"
+
+#include <cmath>
+
+#include "editor/SceneTransforms.h"
+#include "foundation/Strings.h"
+#include "gameplay/SceneServices.h"
+#include "physics/MO.h"
+#include "world/SceneCameras.h"
+#include "world/ScreenButton.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+const ColorRGBA White{255, 255, 255, 255};
+const ColorRGBA Black{0, 0, 0, 255};
+const ColorRGBA Yellow{255, 255, 0, 255};
+
+VectorF Truncated(const VectorF& v)
+{
+    return VectorF(std::trunc(v.mX), std::trunc(v.mY));
+}
+
+std::string Counted(int32_t count, const char* one, const char* many)
+{
+    return IntToString(count) + (count == 1 ? one : many);
+}
+
+void AddEdges(BasicArray<VectorF>& points, BasicArray<ColorRGBA>& colors, const VectorF* corners,
+              const ColorRGBA& color)
+{
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        points.Add(corners[k]);
+        points.Add(corners[(k + 1) & 3]);
+        colors.Add(color);
+        colors.Add(color);
+    }
+}
+
+void CountDown(MOList& list, float dt)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (MO* mo = list.data[i]; mo && mo->mOutlineFlashTime > 0.0f)
+            mo->mOutlineFlashTime -= dt;
+}
+
+}  // namespace
+
+void SceneOverlays::BuildSelectionOverlay()
+{
+    Scene& scene = mScene;
+    const SelectionInfo& s = scene.mSelection;
+    SceneServices& services = scene.Services();
+
+    BasicArray<VectorF> points(256);
+    BasicArray<ColorRGBA> colors(256);
+    if (s.mRectSelect)
+        AddEdges(points, colors, s.mRectSelectCorners, ColorRGBA(255, 255, 0, 155));
+    if (s.mRectSelectPending)
+        AddEdges(points, colors, s.mCorners, ColorRGBA(255, 255, 255, 155));
+    if (scene.mEditInput.mSubMode == 2)
+    {
+        points.Add(s.mBounds.GetCenter().GetRotatedLeft(scene.Cameras().mEditCamera.mOrientation));
+        points.Add(scene.mEditInput.mPointerWorld);
+        colors.Add(ColorRGBA(0, 0, 0, 0));
+        colors.Add(White);
+    }
+    services.HUDMesh(SceneServices::SelectionLineSlot).SetVertices(points, colors, PrimitiveLines);
+
+    SceneTransforms::Of(scene).PlaceTransformToolBar();
+    for (int32_t i = 0; i < scene.mToolBar.count; ++i)
+        if (ScreenButton* button = scene.mToolBar.data[i])
+            button->BuildMeshes();
+
+    const VectorF anchor = scene.mToolBar.mAnchor;
+    Mesh& text = services.HUDMesh(SceneServices::SelectionTextSlot);
+    VectorF pen = Truncated(anchor + VectorF(-8.0f, -90.0f));
+    text.SetOutlinedText(std::string(), pen, White, Black);
+    const std::string lines = GetSelectionSummaryText();
+    size_t start = 0;
+    while (start < lines.size())
+    {
+        const size_t end = lines.find('\n', start);
+        VectorF at = pen;
+        text.AddOutlinedText(lines.substr(start, end - start), at, 8.0f, White, Black);
+        pen.mY -= 12.0f;
+        start = end + 1;
+    }
+
+    services.HUDMesh(SceneServices::ToolBarHintSlot)
+        .SetOutlinedText("(F)", Truncated(anchor + VectorF(-8.0f, 0.0f)), White, Black);
+    const TOQuad frame = SceneTransforms::FrameQuad(s.mFrame);
+    services.HUDMesh(SceneServices::CommonFrameSlot)
+        .SetSelectionFrame(frame.mEdges, s.mFramePoint, White, White, Yellow);
+}
+
+std::string SceneOverlays::GetSelectionSummaryText() const
+{
+    const SelectionInfo& s = mScene.mSelection;
+    std::string text;
+    if (s.mTOCount > 0)
+    {
+        text += Counted(s.mTOCount, " TERRAIN OBJECT", " TERRAIN OBJECTS");
+        text += s.mFirstLayer == s.mLastLayer
+                    ? " in layer " + IntToString(s.mFirstLayer)
+                    : " in layers " + IntToString(s.mFirstLayer) + " to " + IntToString(s.mLastLayer);
+        text += '\n';
+    }
+    if (s.mLightCount > 0)
+        text += Counted(s.mLightCount, " LIGHT", " LIGHTS") + '\n';
+    if (s.mPSCount > 0)
+        text += Counted(s.mPSCount, " PARTICLE SYSTEM", " PARTICLE SYSTEMS") + '\n';
+    if (s.mActivityCount > 0)
+        text += Counted(s.mActivityCount, " BLUEPRINT", " BLUEPRINTS") + '\n';
+    return text;
+}
+
+void SceneOverlays::UpdateEditHighlights(float dt)
+{
+    CountDown(mScene.mMOs, dt);
+    CountDown(mScene.mBlueprintEditMOs, dt);
+}
+
+}  // namespace SLV

@@ -1,0 +1,216 @@
+// The developers' read-outs on the shared scene: the physics debug views,
+// the log panel's columns, the blueprint editor's information panel and the
+// memory report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "common/ShippedData.h"
+#include "editor/SceneDebugPanels.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "gameplay/SceneServices.h"
+#include "physics/MO.h"
+#include "render/Mesh.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "world/SceneCameras.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+
+namespace SLV {
+namespace {
+
+const ColorRGBA White{255, 255, 255, 255};
+
+class SceneDebugPanelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!gSLVLogger)
+            mLogger = std::make_unique<SLVLogger>();
+        mScene = &test::SharedScene();
+        test::InstallShippedData({"Textures/Fonts/FontWhite32.png"});
+        if (!gTextureMan)
+        {
+            mPictures = std::make_unique<PictureMan>();
+            mTextures = std::make_unique<TextureMan>();
+        }
+        mScene->mEditMode = true;
+        mScene->Cameras().mEditCamera.mViewportSize = VectorF(800.0f, 600.0f);
+    }
+    void TearDown() override
+    {
+        while (mScene->mMOs.count > mMOsBefore)
+            mScene->mMOs.Delete(mScene->mMOs.count - 1);
+        mScene->mEditAssembly = nullptr;
+        mScene->Services().mPhysicsDebugDecimals = 0;
+        mScene->mEditMode = false;
+        // The shared scene outlives this case's texture manager.
+        for (Mesh* mesh : {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot),
+                           &mScene->mHUDMesh})
+            mesh->Reset();
+    }
+    MO* AddMO(const VectorF& position, float mass)
+    {
+        MO* mo = mScene->mMOs.AddNew();
+        mo->mPosition = position;
+        mo->mMass = mass;
+        return mo;
+    }
+    Mesh& Slot(SceneServices::HUDMeshSlot slot) { return mScene->Services().HUDMesh(slot); }
+    // The mesh holds exactly these texts, in order.
+    static void ExpectTexts(const Mesh& mesh, const std::vector<std::tuple<std::string, VectorF, float, ColorRGBA>>& texts)
+    {
+        Mesh expected;
+        ASSERT_TRUE(expected.UseDefaultFont());
+        for (const auto& [text, at, size, color] : texts)
+            expected.AddTextAt(text, at, size, color);
+        ASSERT_EQ(mesh.mVertices.count, expected.mVertices.count);
+        for (int32_t i = 0; i < mesh.mVertices.count; ++i)
+        {
+            ASSERT_EQ(mesh.mVertices.data[i], expected.mVertices.data[i]) << i;
+            ASSERT_EQ(mesh.mColors.data[i], expected.mColors.data[i]) << i;
+        }
+    }
+
+    std::unique_ptr<SLVLogger> mLogger;
+    std::unique_ptr<PictureMan> mPictures;
+    std::unique_ptr<TextureMan> mTextures;
+    Scene* mScene = nullptr;
+    int32_t mMOsBefore = 0;
+};
+
+TEST_F(SceneDebugPanelsTest, PhysicsViewsDrawOnlyInEditModeAndNeverView9)
+{
+    mMOsBefore = mScene->mMOs.count;
+    ASSERT_EQ(mMOsBefore, 0);
+    const VectorF world(3.0f, 2.0f);
+    AddMO(world, 12.5f);
+    const VectorF f = mScene->mLayers.InvertLayerTransform(world, 0);
+    const VectorF at(float(int32_t(f.mX * 800.0f)), float(int32_t(f.mY * 600.0f)));
+    const ColorRGBA green(0, 255, 0, 255);
+    Mesh& mesh = Slot(SceneServices::PhysicsDebugSlot);
+    struct Case
+    {
+        int32_t mMode;
+        bool mEdit;
+        bool mDrawn;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{9, true, false}, Case{1, false, false}, Case{8, false, false},
+                          Case{1, true, true}})
+    {
+        mScene->mEditMode = c.mEdit;
+        SceneDebugPanels::Of(*mScene).DrawPhysicsDebugView(c.mMode);
+        EXPECT_EQ(mesh.mVertices.count > 0, c.mDrawn) << c.mMode << c.mEdit;
+    }
+    // The title at the middle of the bottom, then the mass with the decimals asked for.
+    ExpectTexts(mesh, {{"OBJECT WEIGHTS", VectorF(400.0f, 30.0f), 12.0f, green}, {"12", at, 8.0f, green}});
+    mScene->Services().mPhysicsDebugDecimals = 1;
+    SceneDebugPanels::Of(*mScene).DrawPhysicsDebugView(1);
+    ExpectTexts(mesh, {{"OBJECT WEIGHTS", VectorF(400.0f, 30.0f), 12.0f, green}, {"12.5", at, 8.0f, green}});
+}
+
+TEST_F(SceneDebugPanelsTest, ALogPanelTallerThanTheScreenGoesOnInColumns)
+{
+    Mesh mesh;
+    ASSERT_TRUE(mesh.UseDefaultFont());
+    SceneDebugPanels::LogPen pen{mesh, VectorF(10.0f, 125.0f), 600.0f};
+    pen.AddTitle("T");
+    pen.AddLine("a");
+    pen.AddLine("");
+    pen.AddLine("b");
+    pen.StartColumn();
+    pen.AddLine("c");
+    // Lines 10 apart; below y = 100 the next goes 400 right, 100 below the top.
+    ExpectTexts(mesh, {{"T", VectorF(10.0f, 125.0f), 8.0f, ColorRGBA(255, 0, 0, 255)},
+                       {"a", VectorF(10.0f, 115.0f), 8.0f, White},
+                       {"b", VectorF(410.0f, 500.0f), 8.0f, White},
+                       {"c", VectorF(810.0f, 500.0f), 8.0f, White}});
+
+    // The whole panel from near the bottom of a short screen stays on it and spreads right.
+    const VectorI viewport = mScene->mViewport;
+    mScene->mViewport = VectorI(800, 300);
+    Mesh& hud = mScene->mHUDMesh;
+    ASSERT_TRUE(hud.UseDefaultFont());
+    SceneDebugPanels::Of(*mScene).DrawLogPanel(VectorF(10.0f, 150.0f));
+    mScene->mViewport = viewport;
+    ASSERT_GT(hud.mVertices.count, 0);
+    float right = 0.0f;
+    for (int32_t i = 0; i < hud.mVertices.count; ++i)
+    {
+        const VectorF& v = hud.mVertices.data[i];
+        right = std::max(right, v.mX);
+        ASSERT_GE(v.mY, 90.0f) << i;
+        ASSERT_LE(v.mY, 208.0f) << i;
+    }
+    EXPECT_GT(right, 810.0f);
+    hud.UseDefaultFont();
+}
+
+TEST_F(SceneDebugPanelsTest, TheBlueprintPanelBlinksItsProblemAtTwoHertz)
+{
+    Mesh& mesh = Slot(SceneServices::BlueprintInfoSlot);
+    const VectorF size(600.0f, 400.0f);
+    SceneDebugPanels::Of(*mScene).DrawBlueprintEditInfo(size);
+    ExpectTexts(mesh, {{"blueprint editing error", VectorF(230.0f, 352.0f), 8.0f, White}});
+
+    // A blueprint without a name cannot be saved: its problem blinks between full and half alpha.
+    Assembly assembly;
+    mScene->mEditAssembly = &assembly;
+    const std::string problem = assembly.mBlueprint.Validate();
+    ASSERT_FALSE(problem.empty());
+    const std::pair<float, uint8_t> times[] = {{0.0f, 128}, {0.24f, 128}, {0.25f, 255}, {0.49f, 255}, {0.5f, 128},
+                                               {0.8f, 255}};
+    for (const auto& [time, alpha] : times)
+    {
+        mScene->Services().mRealTime = time;
+        SceneDebugPanels::Of(*mScene).DrawBlueprintEditInfo(size);
+        ASSERT_GT(mesh.mColors.count, 0);
+        EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 55, 55, alpha)) << time;
+    }
+    mScene->Services().mRealTime = 0.0f;
+    mScene->mEditAssembly = nullptr;
+}
+
+TEST_F(SceneDebugPanelsTest, TheMemoryReportWritesItsBlocksWithGroupedNumbers)
+{
+    mMOsBefore = mScene->mMOs.count;
+    AddMO(VectorF(), 1.0f);
+    AddMO(VectorF(), 1.0f);
+    const std::string text = SceneDebugPanels::Of(*mScene).GetMemoryReport();
+    size_t at = 0;
+    for (const std::string& part :
+         {"SCENE: " + mScene->mFileName + "\r\n\r\n", std::string(" WorldGrid:\r\n  buffers: "),
+          " TOs:  ( " + IntToString(mScene->Terrain().mTOs.count) + " )\r\n  meshes: ", std::string("  parameters: "),
+          std::string(" MOs:  ( 2 )\r\n  meshes: "), std::string("  polygons: "),
+          "  parameters: " + IntToStringGrouped(int32_t(2 * sizeof(MO))) + "\r\n\r\n",
+          std::string(" PSs:  ( ")})
+    {
+        const size_t found = text.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part;
+        at = found + part.size();
+    }
+    ASSERT_GE(2 * sizeof(MO), 1000u);
+    EXPECT_NE(text.find(','), std::string::npos);
+    // Every line ends with "\r\n", and nothing follows the last.
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ASSERT_EQ(text[i - 1], '\r') << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace SLV
