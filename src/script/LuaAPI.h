@@ -24,9 +24,9 @@ struct LuaApiHooks
 // Unset, a state opens with the bare runtime and no engine classes.
 extern LuaApiHooks gLuaApi;
 
-// A script handle whose object is gone: pushes "attempt to dereference a nil "
-// + class + " object" and moves the pending Lua errors into the ring with
-// that text as source and frame -1.
-void PushDeadObjectError(LuaMan& man, const std::string& className);
+// A script handle whose object is gone: pushes the handle kind's message and
+// moves the pending Lua errors into the ring with that text as source and
+// frame -1 (script/handles/ builds the messages).
+void PushDeadObjectError(LuaMan& man, const std::string& message);
 
 }  // namespace SLV

@@ -796,13 +796,12 @@ void LuaMan::DisconnectDebugger()
     mDebuggerConnected = false;
 }
 
-void PushDeadObjectError(LuaMan& man, const std::string& className)
+void PushDeadObjectError(LuaMan& man, const std::string& message)
 {
     if (!man.mLuaState)
         return;
-    const std::string text = "attempt to dereference a nil " + className + " object";
-    lua_pushstring(man.mLuaState, text.c_str());
-    man.CollectErrors(text, -1, false);
+    lua_pushstring(man.mLuaState, message.c_str());
+    man.CollectErrors(message, -1, false);
 }
 
 }  // namespace SLV

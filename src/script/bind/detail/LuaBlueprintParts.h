@@ -9,9 +9,9 @@
 
 namespace SLV {
 
-class Blueprint;
+struct BlueprintRef;
 
-using BlueprintClass = luabind::class_<Blueprint>;
+using BlueprintClass = luabind::class_<BlueprintRef>;
 
 // The accessors of the selected MO, joint, PS and light entries.
 void AddBlueprintEntryMethods(BlueprintClass& blueprint);
