@@ -26,7 +26,8 @@ extern LuaApiHooks gLuaApi;
 
 // A script handle whose object is gone: pushes the handle kind's message and
 // moves the pending Lua errors into the ring with that text as source and
-// frame -1 (script/handles/ builds the messages).
+// frame -1 (script/handles/ builds the messages). The stack is left as it
+// was, so the caller's neutral value is all the script gets.
 void PushDeadObjectError(LuaMan& man, const std::string& message);
 
 }  // namespace SLV

@@ -800,8 +800,14 @@ void PushDeadObjectError(LuaMan& man, const std::string& message)
 {
     if (!man.mLuaState)
         return;
+    const int top = lua_gettop(man.mLuaState);
     lua_pushstring(man.mLuaState, message.c_str());
     man.CollectErrors(message, -1, false);
+    // Inside a run the ring takes a copy and the text stays; left there it
+    // would come back as the call's first result, a truthy answer where the
+    // caller gives its neutral value.
+    if (lua_gettop(man.mLuaState) > top)
+        lua_settop(man.mLuaState, top);
 }
 
 }  // namespace SLV

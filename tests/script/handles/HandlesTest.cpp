@@ -207,7 +207,7 @@ TEST_F(HandlesTest, HandlesScriptsDropAreCountedAndFreed)
     EXPECT_GE(PSWrap::GetTotalCount() - total, 1000);
     Run("collectgarbage() collectgarbage()");
     EXPECT_EQ(PSWrap::GetLiveCount(), live);
-    a->mPSs.Clear();
+    a->mPSs.Free();
 }
 
 TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
