@@ -1,4 +1,5 @@
 // The Lua class "Joint": a checked handle of a joint.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -87,7 +88,7 @@ void SetGearJoint(const JointWrap& h, bool on)
 void SetGearRatio(const JointWrap& h, float ratio)
 {
     Joint* j = Get(h);
-    if (!j)
+    if (!j || ratio != ratio || ratio == j->mGearRatio)
         return;
     j->mGearRatio = ratio;
     if (ratio == 1.0f)
@@ -197,15 +198,20 @@ void BrakeMotor(const JointWrap& h, float value)
     if (j->mMOA && j->mMOB && std::abs(j->mMOA->mAngularVelocity - j->mMOB->mAngularVelocity) < 0.02f)
         j->mMOA->mAngularVelocity = j->mMOB->mAngularVelocity;
 }
-bool IsMOA(const JointWrap& h, const MOWrap& mo)
+// A nil or dead argument names no MO, which matches an absent one.
+const MO* ArgumentMO(const MOWrap* mo)
 {
-    const Joint* j = Get(h);
-    return j && j->mMOA && j->mMOA == Get(mo);
+    return mo ? Find(*mo) : nullptr;
 }
-bool IsMOB(const JointWrap& h, const MOWrap& mo)
+bool IsMOA(const JointWrap& h, const MOWrap* mo)
 {
     const Joint* j = Get(h);
-    return j && j->mMOB && j->mMOB == Get(mo);
+    return j && j->mMOA == ArgumentMO(mo);
+}
+bool IsMOB(const JointWrap& h, const MOWrap* mo)
+{
+    const Joint* j = Get(h);
+    return j && j->mMOB == ArgumentMO(mo);
 }
 object MOA(const JointWrap& h, lua_State* state)
 {
@@ -218,12 +224,12 @@ object MOB(const JointWrap& h, lua_State* state)
     return j ? Wrap(state, j->mMOB != nullptr, HandleOfMO(j->mMOB)) : object();
 }
 // The body at the other end from the given one; nil when it is neither end.
-object OtherMO(const JointWrap& h, const MOWrap& given, lua_State* state)
+object OtherMO(const JointWrap& h, const MOWrap* given, lua_State* state)
 {
     const Joint* j = Get(h);
-    const MO* mo = Get(given);
-    if (!j || !mo)
+    if (!j)
         return object();
+    const MO* mo = ArgumentMO(given);
     const MO* other = mo == j->mMOA ? j->mMOB : mo == j->mMOB ? j->mMOA : nullptr;
     return Wrap(state, other != nullptr, HandleOfMO(other));
 }
@@ -245,9 +251,39 @@ float AngleBetween(const JointWrap& h)
         return 0.0f;
     return WrapAngleToPi(j->mMOB->mOrientation - j->mMOA->mOrientation);
 }
+// The drives go quiet and stay so: EnableJoint restores none of this.
 void DisableJoint(const JointWrap& h)
 {
-    WriteMarked<bool, &Joint::mDisabled>(h, true);
+    Joint* j = Get(h);
+    if (!j)
+        return;
+    j->mDisabled = true;
+    j->mMotorEnabled = false;
+    j->mMotorPower = 0.0f;
+    j->mMotorForce = 0.0f;
+    j->mMotorForceTarget = 0.0f;
+    j->mMotorForceHold = false;
+    j->mBrakePower = 0.0f;
+    j->mBrake = 0.0f;
+    j->mAngularFriction = std::min(j->mAngularFriction, 10.0f);
+    j->mAngularSpringPower = std::min(j->mAngularSpringPower, 10.0f);
+}
+bool CanChangeToMountJoint(const Joint& j)
+{
+    return !j.mIsMountJoint && !j.mWorldJoint && j.mMOA && !j.mMOB;
+}
+bool CanChangeToMount(const JointWrap& h)
+{
+    const Joint* j = Get(h);
+    return j && CanChangeToMountJoint(*j);
+}
+bool ChangeToMountJoint(const JointWrap& h)
+{
+    Joint* j = Get(h);
+    if (!j || !CanChangeToMountJoint(*j))
+        return false;
+    j->mIsMountJoint = true;
+    return true;
 }
 bool JointEnabled(const JointWrap& h)
 {
@@ -453,6 +489,8 @@ void RegisterJointClass(lua_State* state)
                       .def("GetAngleBetweenObjects", &AngleBetween)
                       .def("EnableJoint", &Flag<&J::mDisabled, false>)
                       .def("DisableJoint", &DisableJoint)
+                      .def("CanChangeToMountJoint", &CanChangeToMount)
+                      .def("ChangeToMountJoint", &ChangeToMountJoint)
                       .def("GetJointEnabled", &JointEnabled)
                       .def("BreakJoint", &Flag<&J::mBreakRequested, true>)
                       .def("GetAssemblyLinked", &JointAssembly)

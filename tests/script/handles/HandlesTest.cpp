@@ -397,6 +397,51 @@ TEST_F(HandlesTest, MOFlagsKeepTheirRules)
     Run("mo = nil");
 }
 
+TEST_F(HandlesTest, JointMethodsKeepTheirRules)
+{
+    MO* a = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+    MO* b = test::AddBox(*sScene, {302.0f, 300.0f}, 1.0f);
+    MO* stranger = test::AddBox(*sScene, {310.0f, 300.0f}, 1.0f);
+    Joint* j = NewJoint(a, b);
+    a->mOrientation = 0.0f;
+    b->mOrientation = 1.5f * 3.14159265f;
+    j->mGearRatio = 2.0f;
+    j->mGearReferenceAngle = 5.0f;
+    SetGlobal("j", HandleOfJoint(j));
+    SetGlobal("stranger", HandleOfMO(stranger));
+
+    Run("j:SetGearRatio(2)");
+    EXPECT_EQ(j->mGearReferenceAngle, 5.0f) << "the same ratio changes nothing";
+    Run("j:SetGearRatio(1)");
+    EXPECT_FLOAT_EQ(j->mGearReferenceAngle, a->mOrientation - b->mOrientation);
+    EXPECT_EQ(Run("return tostring(math.abs(j:GetAngleBetweenObjects() + math.pi / 2) < 1e-5)"), "true");
+    EXPECT_EQ(Run("return tostring(j:GetOtherMO(stranger))"), "nil");
+
+    j->mAngularFriction = 25.0f;
+    j->mChanged = false;
+    Run("j:DisableJoint()");
+    EXPECT_EQ(j->mAngularFriction, 10.0f);
+    EXPECT_FALSE(j->mChanged);
+    Run("j:EnableJoint()");
+    EXPECT_FALSE(j->mDisabled);
+    EXPECT_EQ(j->mAngularFriction, 10.0f);
+
+    Joint* world = NewJoint(stranger, nullptr);
+    world->mWorldJoint = true;
+    SetGlobal("w", HandleOfJoint(world));
+    EXPECT_EQ(Run("return tostring(w:ChangeToMountJoint())"), "false");
+    EXPECT_FALSE(world->mIsMountJoint);
+
+    // A joint without MO A: a nil argument matches the absent MO.
+    Joint* lone = sScene->mJoints.Add();
+    lone->mMOB = b;
+    b->AddJoint(lone);
+    SetGlobal("lone", HandleOfJoint(lone));
+    EXPECT_EQ(Run("return tostring(lone:IsMOA(nil)) .. ' ' .. tostring(lone:IsMOB(nil))"), "true false");
+    EXPECT_EQ(Lua().GetErrorCount(), 0);
+    Run("j = nil w = nil lone = nil stranger = nil");
+}
+
 // Values Lua reaches by reference, kept past their owners.
 TEST_F(HandlesTest, ValuesKeptByReferenceDieWithTheirOwners)
 {
