@@ -85,7 +85,7 @@ public:
     bool IsMouseButtonHeld(int mouse, int button) const override;
     int32_t GetMouseWheel(int mouse) const override;
     bool IsMouseMoved(int mouse) const override;
-    bool IsMouseButtonClicked(int mouse, int button) const;
+    bool IsMouseButtonClicked(int mouse, int button) const override;
     bool IsMouseDragging(int mouse, int button) const;
     VectorI GetMousePressPosition(int mouse, int button) const;
     VectorI GetMouseDragPosition(int mouse, int button) const;

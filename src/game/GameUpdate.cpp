@@ -149,6 +149,7 @@ void GameUpdate::Update()
                                                  int32_t(std::lround(float(clock.mFrameTimeMs) / scaled)),
                                                  clock.mFrameTime / scaled);
     }
+    RunNavigationBars(input, clock.mTimeScale > 0.0f ? clock.mFrameTime / clock.mTimeScale : clock.mFrameTime);
 
     // Steam and the keys.
     if (!game.mVideoPlaying)

@@ -21,6 +21,7 @@ class EditWindow;
 class SLVGame;
 class GameInput;
 class Scene;
+struct NavigationBarRequest;
 
 class GameUpdate
 {
@@ -58,6 +59,9 @@ private:
     // The frame's key and text events to the focused window's page.
     void SendKeysToFocusedWindow(const GameInput& input);
     void PumpSteam(Scene& scene);
+    // The navigation bars of the shown windows, last window first (GameNavigationBars.cpp).
+    void RunNavigationBars(const GameInput* input, float seconds);
+    void CarryOut(EditWindow& window, const NavigationBarRequest& request);
     // Runs the due steps; the number of steps run.
     int32_t RunSteps(Scene& scene, int32_t steps);
     void UpdateWindowLayout();

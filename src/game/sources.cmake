@@ -19,6 +19,7 @@ set(SOURCES
   EngineTuning.cpp
   GameStats.cpp
   GameUpdate.cpp
+  GameNavigationBars.cpp
   PendingActions.cpp
   SceneSwitching.cpp
   GameHotkeys.cpp

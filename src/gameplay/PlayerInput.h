@@ -60,6 +60,8 @@ public:
     virtual bool IsMouseButtonPressed(int mouse, int button) const = 0;
     virtual bool IsMouseButtonReleased(int mouse, int button) const = 0;
     virtual bool IsMouseButtonHeld(int mouse, int button) const = 0;
+    // Released this frame after the pointer moved at most 2 pixels while held.
+    virtual bool IsMouseButtonClicked(int mouse, int button) const = 0;
     // This frame's wheel movement and whether the mouse moved; 0 and false without that mouse.
     virtual int32_t GetMouseWheel(int mouse) const = 0;
     virtual bool IsMouseMoved(int mouse) const = 0;

@@ -339,6 +339,13 @@ void ScenePlayers::OnBlueprintLibrariesChanged()
     ValidateBlueprintMenuSelections();
 }
 
+void ScenePlayers::ClearBlueprintRecords()
+{
+    mBPsAddedToControllers.DeleteAll();
+    mBPsBeingScannedByControllers.DeleteAll();
+    mBPsFullyScannedByControllers.DeleteAll();
+}
+
 void ScenePlayers::ResetInput()
 {
     mInputReleased = false;

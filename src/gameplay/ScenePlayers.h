@@ -57,6 +57,8 @@ public:
                                  float progress);
     void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);
     void NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId);
+    // Empties the three lists above: a reset starts the scene without them.
+    void ClearBlueprintRecords();
 
     // A living player (or a remote-controlled tree's player) inside the named zone.
     bool IsPlayerInsideZone(const std::string& name) const;

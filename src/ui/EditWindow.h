@@ -30,6 +30,7 @@ struct SDL_Window;
 namespace SLV {
 
 class Picture;
+class PlayerInput;
 class Texture;
 class VideoDecoderFFMpeg;
 
@@ -81,8 +82,30 @@ struct EditPageAddresses
     std::string mWelcome;
     std::string mAgreement;
     std::string mGuides;
+    std::string mStore;
+    std::string mWorkshop;
 };
 extern EditPageAddresses gEditPageAddresses;
+
+// What a click on the navigation bar asks of the game. The window moves its
+// own view itself; the rest depends on the game window, Steam and the game.
+struct NavigationBarRequest
+{
+    enum Action : uint8_t
+    {
+        None,
+        Guides,       // the guides page: overlay, help window or browser
+        Store,        // the store page in the browser
+        Workshop,     // the workshop page: overlay or browser
+        OpenAddress,  // mAddress with the system's handler
+        Restart,      // the confirmed reset of the user configuration
+        Quit,
+    };
+    Action mAction = None;
+    std::string mAddress;
+    // A volume slider moved the configured volume this frame.
+    bool mVolumeChanged = false;
+};
 
 class EditWindow : public has_slots<>
 {
@@ -175,6 +198,13 @@ public:
     // Places the navigation bar's buttons left to right from their widths.
     void PlaceNavigationBar();
     void BuildTimelineBar(const RectF& rect);
+
+    // The navigation bar's history buttons, volumes and clicks
+    // (EditWindowNavigation.cpp); once per frame, update before handle.
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void UpdateNavigationButtons(const VectorI& pointer, float seconds);
+    NavigationBarRequest HandleNavigationBar(const PlayerInput& input, bool focused);
 
     void AddDropTarget(int32_t itemType, const std::string& caption, const std::string& lua, const RectI& rect);
 

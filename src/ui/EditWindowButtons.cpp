@@ -147,8 +147,8 @@ void EditWindow::BuildNavigationBar()
 
 void EditWindow::PlaceNavigationBar()
 {
-    // The rows lie in the bar at the top of the window.
-    mButtons.mAnchor = VectorF(0.0f, float(mHeight - NavigationBarHeight));
+    // The rows lie in the bar's own space; the drawing puts it at the window's top.
+    mButtons.mAnchor = VectorF();
     for (const NavigationRow& row : NavigationRows)
     {
         ScreenButton* button = mButtons.FindButton(row.mName);

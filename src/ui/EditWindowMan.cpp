@@ -33,7 +33,10 @@ void EditWindowMan::CreateWindows(const VectorI& windowSize)
     if (EditWindow* help = AddWindow(VectorF(1400, 1000), VectorF(0, 0), true, true, EditWindow::KindHelp,
                                      "HELP (F1)", base + "gk_fondrels.html", "", true))
     {
-        for (const std::string& url : {gEditPageAddresses.mHelp, gEditPageAddresses.mGuides, base + "gk_fondrels.html"})
+        // The Lua manual lies beside the "Editor" folder.
+        const std::string manual = base.substr(0, base.size() - std::string("Editor/").size()) + "Docs/LuaManDocs.html";
+        for (const std::string& url : {gEditPageAddresses.mHelp, gEditPageAddresses.mGuides,
+                                       base + "gk_fondrels.html", manual, gEditPageAddresses.mStore})
             if (std::string* entry = help->mURLs.AddNew())
                 *entry = url;
     }

@@ -9,6 +9,7 @@ set(SOURCES
   EditWindow.cpp
   EditWindowButtons.cpp
   EditWindowFrame.cpp
+  EditWindowNavigation.cpp
   EditWindowVideo.cpp
   EditWindowMan.cpp
   FileResourceHandler.cpp

@@ -193,6 +193,7 @@ void SceneSetUp::Reset()
     s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
 
     s.mControllers->Clear();
+    s.Players().ClearBlueprintRecords();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         s.DeleteAssembly(s.mAssemblies.data[i]);
     s.mAssemblies.Init(s.mMaxAssemblies);

@@ -21,4 +21,5 @@ set(SOURCES
   ActivityDisplayTest.cpp
   ActivitySpawnTest.cpp
   ActivityEntryAssembliesTest.cpp
+  SceneAssemblyMovesTest.cpp
 )

@@ -45,6 +45,7 @@ public:
     bool IsMouseButtonPressed(int, int button) const override { return button == SDL_BUTTON_LEFT && mClick; }
     bool IsMouseButtonReleased(int, int button) const override { return button == SDL_BUTTON_LEFT && mRelease; }
     bool IsMouseButtonHeld(int, int button) const override { return button == SDL_BUTTON_LEFT && mDown && !mClick; }
+    bool IsMouseButtonClicked(int, int) const override { return false; }
     int32_t GetMouseWheel(int) const override { return 0; }
     bool IsMouseMoved(int) const override { return false; }
     int GetPadCount() const override { return 0; }

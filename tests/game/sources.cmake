@@ -16,6 +16,7 @@ set(SOURCES
   GameVideoTest.cpp
   GameMusicTest.cpp
   EditWindowFramesTest.cpp
+  NavigationBarTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -177,6 +177,12 @@ TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
     menu.mCategories.selected = 0;
     s.Players().ValidateBlueprintMenuSelections();
     EXPECT_EQ(menu.mCategories.selected, 0) << "a selection inside stays";
+
+    // A reset starts the next scene without the records of this one.
+    s.Reset();
+    EXPECT_EQ(s.Players().mBPsAddedToControllers.count, 0);
+    EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.count, 0);
+    EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.count, 0);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assembly/Assembly.h"
@@ -124,7 +126,7 @@ TEST_F(EditWindowButtonsTest, TheNavigationBarLinesItsButtonsUpByWidth)
                                                 {"reset user config", 257}, {"navi quit game", 369}};
     for (const auto& [name, x] : xs)
         EXPECT_EQ(w.mButtons.FindButton(name)->mPosition.mX, x) << name;
-    EXPECT_EQ(w.mButtons.FindButton("navi fwd")->mOffset, VectorF(0, 600 - 63)) << "the bar is at the window's top";
+    EXPECT_EQ(w.mButtons.FindButton("navi fwd")->mOffset, VectorF()) << "placed in the bar's own space";
 }
 
 TEST_F(EditWindowButtonsTest, TheTimelineIsAThinStripWithTwoMarkers)
@@ -382,6 +384,53 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
             found = text.mVertices.data[i] == corner && text.mColors.data[i] == lines[k].second;
         EXPECT_TRUE(found) << lines[k].first;
     }
+}
+
+TEST_F(EditWindowDrawTest, TheNavigationBarLiesAtTheWindowsTopOverThePage)
+{
+    mWindows = std::make_unique<EditWindowMan>();
+    mWindows->mWindowsHidden = 0;
+    EditWindow* w = mWindows->AddWindow(VectorF(160, 100), VectorF(80, 180), true, true, EditWindow::KindHelp, "HELP",
+                                        "about:blank", "", true);
+    ASSERT_TRUE(w && w->mHasNavigationBar);
+    w->Show();
+    w->mShowElapsed = w->mShowDuration;
+    PaintGreen(*w);
+    const ScreenButton* back = w->mButtons.FindButton("navi back");
+    ASSERT_TRUE(back && back->GetSize().mX > 4.0f);
+    const std::vector<ColorRGBA> frame = DrawWindows();
+    // The button's middle, in the 63 pixels below the window's top edge.
+    const VectorF middle = back->mPosition + back->GetSize() * 0.5f;
+    const ColorRGBA button = At(frame, 80 + int(middle.mX), 180 - 63 + int(middle.mY));
+    EXPECT_FALSE(IsGreen(button));
+    EXPECT_GT(int(button.mRed) + button.mGreen + button.mBlue, 3 * 40) << "the button, not the dark strip";
+    EXPECT_FALSE(IsGreen(At(frame, 80 + 150, 180 - 3))) << "the strip covers the page's top";
+    EXPECT_TRUE(IsGreen(At(frame, 160, 100))) << "the page below it";
+}
+
+TEST_F(EditWindowDrawTest, AVideoWindowShowsTheFrameNearestItsClockFittedIn)
+{
+    test::InstallShippedData({"Video"});
+    // 160 x 90 pictures in a 160 x 100 window: white bands of 5 above and below.
+    EditWindow& w = AddWindow(EditWindow::KindPage1080, "");
+    ASSERT_TRUE(w.LoadVideo(u"Intro.avi"));
+    ASSERT_TRUE(w.StartVideo());
+    for (int i = 0; i < 500 && w.CountQueuedVideoFrames() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(w.CountQueuedVideoFrames(), 0);
+    const std::vector<ColorRGBA> frame = DrawWindows();
+    EXPECT_EQ(w.mShownVideoFrame, 0) << "the clock stands at 0 before the music";
+    EXPECT_EQ(At(frame, 160, 82), ColorRGBA(255, 255, 255, 255)) << "the band below the picture";
+    int dark = 0;
+    for (const VectorI& p : {VectorI(100, 100), VectorI(220, 100), VectorI(100, 160), VectorI(220, 160)})
+    {
+        const ColorRGBA c = At(frame, p.mX, p.mY);
+        EXPECT_NE(c, ColorRGBA(255, 255, 255, 255)) << p.mX << ", " << p.mY;
+        dark += c.mRed < 70 && c.mGreen < 70 && c.mBlue < 70;
+    }
+    EXPECT_EQ(dark, 1) << "the first picture's dark grey quarter";
+    w.StopVideo();
+    EXPECT_EQ(At(DrawWindows(), 160, 130), ColorRGBA(255, 255, 255, 255)) << "only the white ground once stopped";
 }
 
 }  // namespace

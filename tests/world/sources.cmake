@@ -11,7 +11,6 @@ set(SOURCES
   QuadTreeTest.cpp
   LayerListTest.cpp
   RayGridTableTest.cpp
-  SceneAssemblyMovesTest.cpp
   SceneTest.cpp
   SceneUserTagsTest.cpp
   TOFixtures.cpp

@@ -37,6 +37,7 @@ struct ClientState
     WriteResultFunction resultFunction = nullptr;
     void* resultContext = nullptr;
     std::vector<WriteResult> finished;
+    std::string overlayPage;
 };
 
 ClientState& State()
@@ -126,6 +127,19 @@ bool IsRunning()
 {
     std::lock_guard<std::mutex> guard(State().lock);
     return State().running;
+}
+
+void ActivateGameOverlayToWebPage(const std::string& url)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    if (State().running)
+        State().overlayPage = url;
+}
+
+std::string GetLastOverlayWebPageForTests()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().overlayPage;
 }
 
 void SetWriteResultFunction(WriteResultFunction function, void* context)

@@ -30,6 +30,11 @@ using WriteResultFunction = void (*)(void* context, const std::string& fileName,
 void SetWriteResultFunction(WriteResultFunction function, void* context);
 void RunCallbacks();
 
+// The friends interface's overlay: shows a web page over the game. There is
+// no overlay here; the last page asked for is kept for the tests.
+void ActivateGameOverlayToWebPage(const std::string& url);
+std::string GetLastOverlayWebPageForTests();
+
 bool ControllerInit();
 bool ControllerShutdown();
 // The controller interface was started and the API still runs.

@@ -15,6 +15,7 @@
 #include "physics/MO.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
 #include "render/draw/HUDDraw.h"
 #include "render/draw/PSDraw.h"
 #include "ui/EditWindow.h"
@@ -251,6 +252,8 @@ void EditWindowDraw::DrawEditWindow(EditWindow& window, Scene* scene, bool focus
         {
             SetBackgroundQuad(window.mBackgroundMesh, OrderedRect(window.GetRect()), White);
             DrawPlain(mRenderer, window.mBackgroundMesh);
+            DrawVideo(window);
+            mRenderer.SetViewRect(windowView);
         }
     }
     else
@@ -278,6 +281,23 @@ void EditWindowDraw::DrawEditWindow(EditWindow& window, Scene* scene, bool focus
         mRenderer.SetViewRect(before);
 }
 
+void EditWindowDraw::DrawVideo(EditWindow& window)
+{
+    Mesh* video = window.GetVideoMesh();
+    if (!video || !video->mTexture)
+        return;
+    Texture* texture = video->mTexture;
+    if (window.PickVideoFrameTime() >= 0.0f && texture->mRGBAPixels.count > 0 &&
+        window.CopyVideoFrame(reinterpret_cast<uint8_t*>(texture->mRGBAPixels.data), window.mVideoSize))
+    {
+        texture->mPixelsChanged = 1;
+        texture->mGPUStale = 1;
+    }
+    // The quad is placed in the window's own space.
+    SetWindowView(window);
+    DrawPlain(mRenderer, *video);
+}
+
 void EditWindowDraw::DrawNavigationBar(EditWindow& window)
 {
     mRenderer.SetViewRect(ScreenRect());
@@ -288,7 +308,9 @@ void EditWindowDraw::DrawNavigationBar(EditWindow& window)
     ScissorTo(strip);
     SetBackgroundQuad(window.mNavigationBarMesh, strip, ColorRGBA(15, 28, 43, 230));
     DrawPlain(mRenderer, window.mNavigationBarMesh);
-    SetWindowView(window);
+    // The buttons' own space starts at the bar's bottom left.
+    const VectorF origin(-left, height - top);
+    mRenderer.SetViewRect(RectF(origin, origin + ScreenRect().mP2));
     window.mButtons.BuildAllMeshes();
     mHUD.DrawScreenButtons(&window.mButtons);
     mRenderer.ScissorOff();

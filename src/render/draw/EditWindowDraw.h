@@ -63,6 +63,8 @@ public:
     void DrawTextLayerWindow(Scene* scene, EditWindowMan* windows);
     void DrawEditWindow(EditWindow& window, Scene* scene, bool focused);
     void DrawNavigationBar(EditWindow& window);
+    // Kind 12: the video frame nearest its clock, fitted into the window.
+    void DrawVideo(EditWindow& window);
     void DrawBlueprintEditWindow(EditWindow& window, Scene* scene, uint8_t alpha);
     void DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags& flags);
 
