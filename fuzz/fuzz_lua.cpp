@@ -9,10 +9,10 @@
 //
 // A first byte of 0xF4 runs the rest in one long-lived set-up scene instead:
 // it holds an MO, a joint, an assembly and a PS tree, with live and dead
-// handles of each kind and values bound by reference as globals. After each
-// input only what it added is undone (objects beyond the scene's own, the
-// globals); an input that deleted one of the scene's own objects has them
-// made again. Method names are in fuzz/dicts/fuzz_lua.dict.
+// handles of each kind and the blueprint and a light bound by reference as
+// globals. After each input only what it added is undone (objects beyond the
+// scene's own, the globals); an input that deleted one of the scene's own
+// objects has them made again. Method names are in fuzz/dicts/fuzz_lua.dict.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
@@ -33,7 +33,6 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
@@ -119,8 +118,7 @@ private:
         deadMO->AddJoint(deadJoint);
         PS* deadPS = s.mPSs.AddPS();
         deadPS->mScene = &s;
-        mDead = {HandleOfMO(deadMO), HandleOfJoint(deadJoint), HandleOfAssembly(deadAssembly), HandleOfPS(deadPS),
-                 BlueprintRef{HandleOfAssembly(deadAssembly)}};
+        mDead = {HandleOfMO(deadMO), HandleOfJoint(deadJoint), HandleOfAssembly(deadAssembly), HandleOfPS(deadPS)};
         s.DeleteJoint(deadJoint);
         s.DeleteMO(deadMO);
         s.DeletePS(deadPS);
@@ -131,8 +129,7 @@ private:
         mOwnJoints = {mJoint};
         mOwnAssemblies = {mAssembly};
         mOwnPSs = {mPS};
-        mLive = {HandleOfMO(mMO), HandleOfJoint(mJoint), HandleOfAssembly(mAssembly), HandleOfPS(mPS),
-                 BlueprintRef{HandleOfAssembly(mAssembly)}};
+        mLive = {HandleOfMO(mMO), HandleOfJoint(mJoint), HandleOfAssembly(mAssembly), HandleOfPS(mPS)};
         Bind();
     }
 
@@ -144,13 +141,13 @@ private:
         globals["joint"] = mLive.joint;
         globals["assembly"] = mLive.assembly;
         globals["ps"] = mLive.ps;
-        globals["blueprint"] = mLive.blueprint;
-        globals["light"] = RefOfLight(mLight);
+        if (mAssembly)
+            globals["blueprint"] = &mAssembly->mBlueprint;
+        globals["light"] = mLight;
         globals["deadMO"] = mDead.mo;
         globals["deadJoint"] = mDead.joint;
         globals["deadAssembly"] = mDead.assembly;
         globals["deadPS"] = mDead.ps;
-        globals["deadBlueprint"] = mDead.blueprint;
     }
 
     // Deletes what the input added; remakes everything when it deleted one
@@ -190,7 +187,6 @@ private:
         JointWrap joint;
         AssemblyWrap assembly;
         PSWrap ps;
-        BlueprintRef blueprint;
     };
 
     std::unique_ptr<Scene> mScene;

@@ -800,14 +800,15 @@ void PushDeadObjectError(LuaMan& man, const std::string& message)
 {
     if (!man.mLuaState)
         return;
+    // Only the message goes into the ring, and the stack is left as it was:
+    // the handle's call may be running on this very state (also from a run
+    // the manager does not see), and draining older texts would pop its
+    // frame; left on the stack the message would come back as the call's
+    // first result, a truthy answer where the caller gives its neutral value.
     const int top = lua_gettop(man.mLuaState);
     lua_pushstring(man.mLuaState, message.c_str());
-    man.CollectErrors(message, -1, false);
-    // Inside a run the ring takes a copy and the text stays; left there it
-    // would come back as the call's first result, a truthy answer where the
-    // caller gives its neutral value.
-    if (lua_gettop(man.mLuaState) > top)
-        lua_settop(man.mLuaState, top);
+    man.AddError(message, message, -1);
+    lua_settop(man.mLuaState, top);
 }
 
 }  // namespace SLV

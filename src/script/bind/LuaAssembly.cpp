@@ -9,7 +9,6 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
-#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "script/bind/LuaAssemblyParts.h"
 #include "script/bind/SoundWrap.h"
@@ -663,12 +662,11 @@ std::ostream& operator<<(std::ostream& out, const AssemblyWrap& handle)
     return out << (assembly ? assembly->ToString() : std::string());
 }
 
-// The blueprint of the handle's assembly, kept by Lua as a checked reference
-// to it; nil for a dead handle.
-object BlueprintOf(const AssemblyWrap& handle, lua_State* state)
+// The blueprint of the handle's assembly; nil for a dead handle.
+Blueprint* BlueprintOf(const AssemblyWrap& handle)
 {
-    const Assembly* assembly = Get(handle);
-    return assembly ? object(state, BlueprintRef{HandleOfAssembly(assembly)}) : object();
+    Assembly* assembly = Get(handle);
+    return assembly ? &assembly->mBlueprint : nullptr;
 }
 
 void RegisterAssemblyClasses(lua_State* state)

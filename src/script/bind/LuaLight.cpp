@@ -6,7 +6,6 @@
 #include "audio/SoundMan.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
-#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "script/bind/SoundWrap.h"
 #include "world/Light.h"
@@ -18,46 +17,39 @@
 
 namespace SLV {
 
-// The text of __tostring; empty once the light is gone.
-std::ostream& operator<<(std::ostream& out, const LightRef& ref)
+// The text of __tostring.
+std::ostream& operator<<(std::ostream& out, const Light& light)
 {
-    if (const Light* light = Get(ref))
-        out << light->ToString();
-    return out;
+    return out << light.ToString();
 }
 
 namespace {
 
-std::string LinkedAssemblyName(const LightRef& ref)
+std::string LinkedAssemblyName(const Light& light)
 {
-    const Light* light = Get(ref);
-    if (!light)
-        return std::string();
-    return light->mLinkedAssembly ? GetAssemblyName(light->mLinkedAssembly) : std::string("(none)");
+    return light.mLinkedAssembly ? GetAssemblyName(light.mLinkedAssembly) : std::string("(none)");
 }
 
-// A new handle of the light's assembly, or nil.
-luabind::object AssemblyLinked(const LightRef& ref, lua_State* state)
+// A new handle of the light's assembly, or nil; a blueprint editor's light
+// belongs to an assembly of the scene's second list.
+luabind::object AssemblyLinked(const Light& light, lua_State* state)
 {
-    const Light* light = Get(ref);
-    if (!light || !light->mLinkedAssembly)
+    if (!light.mLinkedAssembly)
         return luabind::object();
-    return luabind::object(state, HandleOfAssembly(light->mLinkedAssembly));
+    return luabind::object(state, HandleOfAssembly(light.mLinkedAssembly));
 }
 
 // A new handle of the MO the light is linked to, or nil.
-luabind::object MOLinked(const LightRef& ref, lua_State* state)
+luabind::object MOLinked(const Light& light, lua_State* state)
 {
-    const Light* light = Get(ref);
-    if (!light || !light->mLinkedMO)
+    if (!light.mLinkedMO)
         return luabind::object();
-    return luabind::object(state, HandleOfMO(light->mLinkedMO));
+    return luabind::object(state, HandleOfMO(light.mLinkedMO));
 }
 
-SoundSetMan* SoundSets(const LightRef& ref)
+SoundSetMan* SoundSets(Light& light)
 {
-    Light* light = Get(ref);
-    return light ? &light->mSoundSets : nullptr;
+    return &light.mSoundSets;
 }
 
 // The script's value of a Sound, or nil.
@@ -68,31 +60,27 @@ luabind::object Wrap(lua_State* state, Sound* sound)
     return luabind::object(state, SoundWrap{sound->mSerial});
 }
 
-luabind::object PlaySound(const LightRef& ref, const std::string& name, lua_State* state)
+luabind::object PlaySound(Light& light, const std::string& name, lua_State* state)
 {
-    Light* light = Get(ref);
-    return light ? Wrap(state, light->PlaySound(name, 0.0f)) : luabind::object();
+    return Wrap(state, light.PlaySound(name, 0.0f));
 }
 
-luabind::object PlaySoundPitched(const LightRef& ref, const std::string& name, float pitch, lua_State* state)
+luabind::object PlaySoundPitched(Light& light, const std::string& name, float pitch, lua_State* state)
 {
-    Light* light = Get(ref);
-    return light ? Wrap(state, light->PlaySound(name, pitch)) : luabind::object();
+    return Wrap(state, light.PlaySound(name, pitch));
 }
 
-luabind::object PlaySoundPreview(const LightRef& ref, const std::string& name, lua_State* state)
+luabind::object PlaySoundPreview(Light& light, const std::string& name, lua_State* state)
 {
-    Light* light = Get(ref);
-    return light ? Wrap(state, light->PlaySoundPreview(name)) : luabind::object();
+    return Wrap(state, light.PlaySoundPreview(name));
 }
 
-luabind::object PlaySoundLoop(const LightRef& ref, const std::string& name, lua_State* state)
+luabind::object PlaySoundLoop(Light& light, const std::string& name, lua_State* state)
 {
-    Light* light = Get(ref);
-    return light ? Wrap(state, light->PlaySoundLoop(name)) : luabind::object();
+    return Wrap(state, light.PlaySoundLoop(name));
 }
 
-bool StopSoundLoop(const LightRef&, const SoundWrap& sound)
+bool StopSoundLoop(Light&, const SoundWrap& sound)
 {
     if (gSoundMan)
         gSoundMan->StopSoundLoop(sound.Get(), true);
@@ -104,56 +92,56 @@ bool StopSoundLoop(const LightRef&, const SoundWrap& sound)
 void RegisterLightClass(lua_State* state)
 {
     using luabind::const_self;
-    luabind::module(state)[luabind::class_<LightRef>("Light")
+    luabind::module(state)[luabind::class_<Light>("Light")
                                .def(luabind::tostring(const_self))
-                               .def("GetID", &Via<LightRef, &Light::GetID>::Call)
-                               .def("SetLight", &Via<LightRef, &Light::SetLight>::Call)
-                               .def("Reset", &Via<LightRef, &Light::Reset>::Call)
+                               .def("GetID", &Light::GetID)
+                               .def("SetLight", &Light::SetLight)
+                               .def("Reset", &Light::Reset)
                                .def("GeLinkedAssemblyName", &LinkedAssemblyName)
-                               .def("GetPosition", &Via<LightRef, &Light::GetPosition>::Call)
-                               .def("SetPosition", &Via<LightRef, &Light::SetPosition>::Call)
-                               .def("GetRadius", &Via<LightRef, &Light::GetRadius>::Call)
-                               .def("SetRadius", &Via<LightRef, &Light::SetRadius>::Call)
-                               .def("GetColor", &Via<LightRef, &Light::GetColor>::Call)
-                               .def("SetColor", &Via<LightRef, &Light::SetColor>::Call)
-                               .def("GetLightGlow", &Via<LightRef, &Light::GetLightGlow>::Call)
-                               .def("SetLightGlow", &Via<LightRef, &Light::SetLightGlow>::Call)
-                               .def("GetTextureFN", &Via<LightRef, &Light::GetTextureFN>::Call)
-                               .def("SetTextureFN", &Via<LightRef, &Light::SetTextureFN>::Call)
-                               .def("MoveXY", &Via<LightRef, &Light::MoveXY>::Call)
-                               .def("GetName", &Via<LightRef, &Light::GetName>::Call)
-                               .def("SetName", &Via<LightRef, &Light::SetName>::Call)
-                               .def("GetSwitchedOn", &Via<LightRef, &Light::GetSwitchedOn>::Call)
-                               .def("SetSwitchedOn", &Via<LightRef, &Light::SetSwitchedOn>::Call)
-                               .def("SwitchOff", &Via<LightRef, &Light::SwitchOff>::Call)
-                               .def("SwitchOn", &Via<LightRef, &Light::SwitchOn>::Call)
-                               .def("GetStartsSwitchedOff", &Via<LightRef, &Light::GetStartsSwitchedOff>::Call)
-                               .def("SetStartsSwitchedOff", &Via<LightRef, &Light::SetStartsSwitchedOff>::Call)
-                               .def("GetDoBlink", &Via<LightRef, &Light::GetDoBlink>::Call)
-                               .def("SetDoBlink", &Via<LightRef, &Light::SetDoBlink>::Call)
-                               .def("GetBlinkTime", &Via<LightRef, &Light::GetBlinkTime>::Call)
-                               .def("SetBlinkTime", &Via<LightRef, &Light::SetBlinkTime>::Call)
-                               .def("GetBlinkColor1", &Via<LightRef, &Light::GetBlinkColor1>::Call)
-                               .def("SetBlinkColor1", &Via<LightRef, &Light::SetBlinkColor1>::Call)
-                               .def("GetBlinkColor2", &Via<LightRef, &Light::GetBlinkColor2>::Call)
-                               .def("SetBlinkColor2", &Via<LightRef, &Light::SetBlinkColor2>::Call)
-                               .def("GetSpotLight", &Via<LightRef, &Light::GetSpotLight>::Call)
-                               .def("SetSpotLight", &Via<LightRef, &Light::SetSpotLight>::Call)
-                               .def("GetSpotLightAngle", &Via<LightRef, &Light::GetSpotLightAngle>::Call)
-                               .def("SetSpotLightAngle", &Via<LightRef, &Light::SetSpotLightAngle>::Call)
-                               .def("GetSpotLightConeAngle", &Via<LightRef, &Light::GetSpotLightConeAngle>::Call)
-                               .def("SetSpotLightConeAngle", &Via<LightRef, &Light::SetSpotLightConeAngle>::Call)
-                               .def("GetDiscovery", &Via<LightRef, &Light::GetDiscovery>::Call)
-                               .def("SetDiscovery", &Via<LightRef, &Light::SetDiscovery>::Call)
-                               .def("SetDiscoverForNumOfFrames", &Via<LightRef, &Light::SetDiscoverForNumOfFrames>::Call)
-                               .def("MakeFlash", &Via<LightRef, &Light::MakeFlash>::Call)
-                               .def("GetRayLight", &Via<LightRef, &Light::GetRayLight>::Call)
-                               .def("SetRayLight", &Via<LightRef, &Light::SetRayLight>::Call)
-                               .def("GetRayLightTOFalloff", &Via<LightRef, &Light::GetRayLightTOFalloff>::Call)
-                               .def("SetRayLightTOFalloff", &Via<LightRef, &Light::SetRayLightTOFalloff>::Call)
-                               .def("GetRaySelected", &Via<LightRef, &Light::GetRaySelected>::Call)
-                               .def("SetRaySelected", &Via<LightRef, &Light::SetRaySelected>::Call)
-                               .def("GetRaysInfo", &Via<LightRef, &Light::GetRaysInfo>::Call)
+                               .def("GetPosition", &Light::GetPosition)
+                               .def("SetPosition", &Light::SetPosition)
+                               .def("GetRadius", &Light::GetRadius)
+                               .def("SetRadius", &Light::SetRadius)
+                               .def("GetColor", &Light::GetColor)
+                               .def("SetColor", &Light::SetColor)
+                               .def("GetLightGlow", &Light::GetLightGlow)
+                               .def("SetLightGlow", &Light::SetLightGlow)
+                               .def("GetTextureFN", &Light::GetTextureFN)
+                               .def("SetTextureFN", &Light::SetTextureFN)
+                               .def("MoveXY", &Light::MoveXY)
+                               .def("GetName", &Light::GetName)
+                               .def("SetName", &Light::SetName)
+                               .def("GetSwitchedOn", &Light::GetSwitchedOn)
+                               .def("SetSwitchedOn", &Light::SetSwitchedOn)
+                               .def("SwitchOff", &Light::SwitchOff)
+                               .def("SwitchOn", &Light::SwitchOn)
+                               .def("GetStartsSwitchedOff", &Light::GetStartsSwitchedOff)
+                               .def("SetStartsSwitchedOff", &Light::SetStartsSwitchedOff)
+                               .def("GetDoBlink", &Light::GetDoBlink)
+                               .def("SetDoBlink", &Light::SetDoBlink)
+                               .def("GetBlinkTime", &Light::GetBlinkTime)
+                               .def("SetBlinkTime", &Light::SetBlinkTime)
+                               .def("GetBlinkColor1", &Light::GetBlinkColor1)
+                               .def("SetBlinkColor1", &Light::SetBlinkColor1)
+                               .def("GetBlinkColor2", &Light::GetBlinkColor2)
+                               .def("SetBlinkColor2", &Light::SetBlinkColor2)
+                               .def("GetSpotLight", &Light::GetSpotLight)
+                               .def("SetSpotLight", &Light::SetSpotLight)
+                               .def("GetSpotLightAngle", &Light::GetSpotLightAngle)
+                               .def("SetSpotLightAngle", &Light::SetSpotLightAngle)
+                               .def("GetSpotLightConeAngle", &Light::GetSpotLightConeAngle)
+                               .def("SetSpotLightConeAngle", &Light::SetSpotLightConeAngle)
+                               .def("GetDiscovery", &Light::GetDiscovery)
+                               .def("SetDiscovery", &Light::SetDiscovery)
+                               .def("SetDiscoverForNumOfFrames", &Light::SetDiscoverForNumOfFrames)
+                               .def("MakeFlash", &Light::MakeFlash)
+                               .def("GetRayLight", &Light::GetRayLight)
+                               .def("SetRayLight", &Light::SetRayLight)
+                               .def("GetRayLightTOFalloff", &Light::GetRayLightTOFalloff)
+                               .def("SetRayLightTOFalloff", &Light::SetRayLightTOFalloff)
+                               .def("GetRaySelected", &Light::GetRaySelected)
+                               .def("SetRaySelected", &Light::SetRaySelected)
+                               .def("GetRaysInfo", &Light::GetRaysInfo)
                                .def("GetAssemblyLinked", &AssemblyLinked)
                                .def("GetMOLinked", &MOLinked)
                                .def("GetSoundSets", &SoundSets)

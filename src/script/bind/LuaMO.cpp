@@ -7,7 +7,6 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/bind/LuaHandles.h"
-#include "script/handles/CheckedRef.h"
 #include "world/Light.h"
 #include "world/scene/Scene.h"
 
@@ -121,7 +120,7 @@ object MOLights(const MOWrap& h, lua_State* state)
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mLinkedLights.count; ++i)
         if (mo->mLinkedLights.data[i])
-            table[++n] = RefOfLight(mo->mLinkedLights.data[i]);
+            table[++n] = mo->mLinkedLights.data[i];
     return table;
 }
 object MOCollidedMOs(const MOWrap& h, lua_State* state)

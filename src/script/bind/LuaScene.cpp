@@ -9,7 +9,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/AssemblyLinks.h"
-#include "script/handles/CheckedRef.h"
+#include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/LuaSceneSelection.h"
 #include "script/bind/LuaSceneTransforms.h"
@@ -155,17 +155,8 @@ AssemblyWrap AssemblyValue(const Assembly* assembly, Scene*) { return HandleOfAs
 MOWrap MOValue(const MO* mo, Scene*) { return HandleOfMO(mo); }
 PSWrap PSValue(const PS* ps, Scene*) { return HandleOfPS(ps); }
 JointWrap JointValue(const Joint* joint, Scene*) { return HandleOfJoint(joint); }
-LightRef LightValue(const Light* light, Scene*) { return RefOfLight(light); }
+Light* LightValue(Light* light, Scene*) { return light; }
 ControllerWrap ControllerValue(const Controller* controller, Scene*) { return HandleOfController(controller); }
-
-// The blueprint being edited, or nil.
-luabind::object GetEditBlueprint(const SceneWrap&, lua_State* state)
-{
-    Scene* scene = SceneWrap::GetScene();
-    if (!scene || !scene->mEditAssembly)
-        return luabind::object();
-    return luabind::object(state, BlueprintRef{HandleOfAssembly(scene->mEditAssembly)});
-}
 
 // The current scene's type and blueprint flag; neutral values without one.
 std::string SceneType(const SceneWrap&) { return "Scene"; }

@@ -1,7 +1,5 @@
 #include "script/handles/Handles.h"
 
-#include "script/handles/CheckedRef.h"
-
 #include "assembly/Assembly.h"
 #include "foundation/Timer.h"
 #include "gameplay/Controller.h"
@@ -11,8 +9,6 @@
 #include "particles/PSList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/Light.h"
-#include "world/LightList.h"
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "world/scene/Scene.h"
@@ -27,8 +23,6 @@ const std::string kDeadAssembly = "attempt to dereference a nil Assembly object"
 const std::string kDeadPS = "Attempt to dereference a nil PS object.";
 const std::string kDeadTimer = "attempt to dereference a nil Timer object";
 const std::string kDeadController = "attempt to dereference a nil Controller object";
-const std::string kDeadBlueprint = "attempt to dereference a nil Blueprint object";
-const std::string kDeadLight = "attempt to dereference a nil Light object";
 const std::string kDeadUIBar = "attempt to dereference a nil UIBar object";
 
 // The slot's object when it still is the one the handle was made from.
@@ -183,33 +177,6 @@ UIBar* Get(const UIBarWrap& handle)
     if (!bar && handle.mController.mScene)
         TakeDeadPath(handle.mController.mScene, kDeadUIBar);
     return bar;
-}
-
-Blueprint* Get(const BlueprintRef& ref)
-{
-    if (Assembly* assembly = Find(ref.mOwner))
-        return &assembly->mBlueprint;
-    if (ref.mOwner.mScene)
-        TakeDeadPath(ref.mOwner.mScene, kDeadBlueprint);
-    return nullptr;
-}
-
-LightRef RefOfLight(const Light* light)
-{
-    return light ? LightRef{light->mScene, light->mBlueprintEditorLight, light->mSerial.Get()} : LightRef();
-}
-
-Light* Get(const LightRef& ref)
-{
-    if (!ref.mScene)
-        return nullptr;
-    // Lights have no id table of their own; the lists are short.
-    const LightList& list = ref.mBlueprintEdit ? ref.mScene->mBlueprintEditLights : ref.mScene->mLights;
-    for (int32_t i = 0; i < list.GetCount(); ++i)
-        if (Light* light = list.GetAt(i); light && light->mSerial.Get() == ref.mSerial)
-            return light;
-    TakeDeadPath(ref.mScene, kDeadLight);
-    return nullptr;
 }
 
 // Each operand reports on its own when gone; a gone handle equals nothing, itself included.

@@ -15,9 +15,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
-#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
-#include "world/Light.h"
 #include "world/PileScene.h"
 
 namespace SLV {
@@ -440,30 +438,6 @@ TEST_F(HandlesTest, JointMethodsKeepTheirRules)
     EXPECT_EQ(Run("return tostring(lone:IsMOA(nil)) .. ' ' .. tostring(lone:IsMOB(nil))"), "true false");
     EXPECT_EQ(Lua().GetErrorCount(), 0);
     Run("j = nil w = nil lone = nil stranger = nil");
-}
-
-// Values Lua reaches by reference, kept past their owners.
-TEST_F(HandlesTest, ValuesKeptByReferenceDieWithTheirOwners)
-{
-    Assembly* a = NewAssembly({300.0f, 300.0f});
-    a->mBlueprint.SetNotes("kept notes");
-    SetGlobal("a", HandleOfAssembly(a));
-    EXPECT_EQ(Run("bp = a:GetBlueprint() return bp:GetNotes()"), "kept notes");
-    Light* light = sScene->mLights.AddLight(false);
-    light->mScene = sScene;
-    light->SetName("lamp");
-    SetGlobal("l", RefOfLight(light));
-    EXPECT_EQ(Run("return l:GetName()"), "lamp");
-
-    sScene->DeleteAssembly(a);
-    sScene->DeleteLight(light);
-    EXPECT_EQ(Run("local n = '[' .. bp:GetNotes() .. '|' .. tostring(bp) .. ']' after = true return n"), "[|]");
-    EXPECT_EQ(Run("return tostring(after)"), "true");
-    EXPECT_EQ(Lua().GetErrorEntry(0).mText, "attempt to dereference a nil Blueprint object");
-    EXPECT_EQ(Run("return '[' .. l:GetName() .. ']' .. tostring(l:GetRadius())"), "[]0");
-    EXPECT_EQ(Lua().GetErrorEntry(0).mText, "attempt to dereference a nil Light object");
-    EXPECT_EQ(Lua().GetErrorCount(), 2);
-    Run("bp = nil l = nil a = nil after = nil");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 namespace SLV {
 
-struct BlueprintRef;
+class Blueprint;
 
-using BlueprintClass = luabind::class_<BlueprintRef>;
+using BlueprintClass = luabind::class_<Blueprint>;
 
 // The accessors of the selected MO, joint, PS and light entries.
 void AddBlueprintEntryMethods(BlueprintClass& blueprint);
