@@ -5,8 +5,8 @@
 // catches a name cut short at the NUL. A dropped texture's name is given
 // only for a file that resolves inside the Textures folder. The bytes as a
 // page's sound path (percent escapes, "/" between folders) find only the one
-// file the sound library lists, and a name passed as a plain file name holds
-// no folder or drive.
+// file the sound library lists, a name passed as a plain file name holds
+// no folder or drive, and a scene name the game loads stays in the data folder.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "audio/SoundLib.h"
 #include "editor/SceneSelection.h"
 #include "foundation/PathText.h"
+#include "game/GameSceneFiles.h"
 #include "game/GameSoundPreviews.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -109,6 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (IsPlainFileName(path) &&
         (path == u"." || path == u".." || path.find_first_of(notInPlainNames) != std::u16string::npos))
         __builtin_trap();
+
+    if (IsDataDriveName(path))
+    {
+        const std::u16string relative = path.compare(0, 5, u"DATA:") == 0 ? path.substr(5) : path;
+        const std::u16string resolved = ResolvePath(u"DATA:" + relative);
+        if (!resolved.empty() && !Inside(Normal(resolved), Normal(ResolvePath(u"DATA:"))))
+            __builtin_trap();
+    }
 
     const bool hasNul = path.find(char16_t(0)) != std::u16string::npos;
     const bool exists = FileExists(path);

@@ -17,4 +17,5 @@ set(SOURCES
   fuzz_blueprintfile.cpp
   fuzz_html_bridge.cpp
   fuzz_edit_pages.cpp
+  fuzz_discovery_map.cpp
 )

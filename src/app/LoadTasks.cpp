@@ -20,7 +20,7 @@ void LoadState::RunStartupTask()
 void LoadState::RunSceneLoadTask()
 {
     std::u16string path = mPendingSceneLoadPath;
-    gSLVGame->LoadSceneByPath(path, true);
+    gSLVGame->LoadSceneNow(path);
     SetFlag(mSceneLoadTexturesDue, true);
     SetFlag(mSceneLoadTaskDone, true);
 }

@@ -14,6 +14,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/StartupLoading.h"
 #include "game/FrameDriver.h"
+#include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
@@ -227,6 +228,7 @@ void MainLoop::RunGameFrame()
 
     if (!game.mSceneToLoad.empty())
     {
+        game.mSceneFiles->HideWindowsForLoad();
         mLoad.mPendingSceneLoadPath = game.mSceneToLoad;
         game.SetSceneToLoad(u"");
         SetFlag(mLoad.mSceneLoadRunning, true);

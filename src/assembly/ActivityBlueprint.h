@@ -120,6 +120,8 @@ public:
     int32_t mPictureChanged = 0;
     int32_t mMarkersChanged = 0;
     RectF mBounds;
+    // The position the editor's deformation frame maps from; neither saved nor copied.
+    VectorF mFrameStartPosition;
     bool mPreviewFromFolder = false;
     bool mSelected = false;
     VectorF mCorners[4];

@@ -5,6 +5,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "editor/SceneLayersEdit.h"
 #include "editor/SceneTOEdit.h"
 #include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
@@ -53,33 +54,21 @@ void SceneEditInput::HandleSceneEditInput()
         return;
     }
     mScene.mEditCursorType = 0;
-    const VectorF world = mInput.mPointerWorld;
     switch (mScene.mEditWhat)
     {
-    case EditWhatScene:
-        HandleSceneMode();
-        break;
-    case EditWhatMO:
-        if (mInput.mClick)
-            mSelect.SelectMOAtPoint(world);
-        break;
-    case EditWhatJoint:
-        if (mInput.mSubMode == 0 && mInput.mClick)
-            mSelect.SelectJointAtPoint(world);
-        break;
-    case EditWhatPS:
-        if (mInput.mSubMode == 0 && mInput.mClick && mSelect.SelectPSAtPoint(world))
-        {
-            // A scene system is edited itself, not a child or a material's.
-            mScene.mEditChildPS = nullptr;
-            mScene.mEditMaterialPSSlot = 0;
-        }
-        break;
-    case EditWhatAssembly:
+    case EditWhatScene: HandleSceneMode(); break;
+    case EditWhatBlueprint: HandleBlueprintMode(); break;
+    case EditWhatAssembly: HandleAssemblyPress(); break;
+    case EditWhatMO: HandleMOMode(); break;
+    case EditWhatJoint: HandleJointMode(); break;
+    case EditWhatPS: HandlePSMode(); break;
+    case EditWhatLight: HandleLightMode(); break;
+    case EditWhatWater: HandleWaterMode(); break;
+    case EditWhatActivity: HandleActivityMode(); break;
     case EditWhatMaterial:
     case EditWhatTests:
         if (mInput.mLeftPressed)
-            mSelect.SelectMOAtPoint(world);
+            mSelect.SelectMOAtPoint(mInput.mPointerWorld);
         break;
     default:
         break;
@@ -178,9 +167,13 @@ void SceneEditInput::HandleSceneMode()
         {
             if (in.mLeftClick)
             {
-                // Shift+Ctrl clicks belong to the group pick, not to the object pick.
-                if (!in.mGroupMod && !in.mGroupAltMod &&
-                    mSelect.PickAtPointer(in.mPointerView, in.mAddMod, in.mRemoveMod, in.mAltMod))
+                if (in.mGroupMod || in.mGroupAltMod)
+                {
+                    SceneLayersEdit groups = SceneLayersEdit::Of(mScene);
+                    if (mSelect.SelectGroupAtPointer(in.mPointerView, in.mGroupAltMod, groups))
+                        s.mSelectionChanged = true;
+                }
+                else if (mSelect.PickAtPointer(in.mPointerView, in.mAddMod, in.mRemoveMod, in.mAltMod))
                     s.mSelectionChanged = true;
             }
             else if (in.mRectDrag && in.mNoToolKey)
@@ -456,6 +449,13 @@ void SceneEditInput::HandleRequests()
     }
     if (in.mReqAlphaInvert)
         SceneTOEdit::Of(mScene).ShowSelectedTOsAlphaInverted();
+    if (in.mReqResetDeform)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
+        SceneTOEdit::Of(mScene).ResetSelectedTOsDeformation();
+        mSelection.mSelectionChanged = true;
+        mScene.OnTerrainChanged();
+    }
     if (in.mReqInsert || in.mReqCreateTO)
     {
         mScene.SceneUndoAutoSave("TERRAIN - add new object", Terrain);
@@ -482,6 +482,13 @@ void SceneEditInput::HandleRequests()
             // Rebuilt once edit mode ends.
             mScene.mTerrainRebuildPending = true;
         }
+    }
+    if (in.mReqNextTexture || in.mReqPrevTexture)
+    {
+        mScene.SceneUndoAutoSave("TERRAIN - change texture", Terrain);
+        SceneTOEdit::Of(mScene).StepSelectedTOTexture(in.mReqNextTexture);
+        mScene.OnTerrainChanged();
+        mSelection.mSelectionChanged = true;
     }
     if (in.mReqToFront || in.mReqToBack)
     {

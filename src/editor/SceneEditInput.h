@@ -27,6 +27,18 @@ public:
 
 private:
     void HandleSceneMode();
+    // The single-object modes (SceneEditInputModes.cpp).
+    void HandleMOMode();
+    void HandleJointMode();
+    void HandlePSMode();
+    void HandleBlueprintMode();
+    void HandleAssemblyPress();
+    void HandleWaterMode();
+    void HandleLightMode();
+    // Activity entries and their targets (SceneEditInputActivity.cpp).
+    void HandleActivityMode();
+    void DragActivityTarget(const VectorF& point);
+    void ClickActivity(const VectorF& point);
     // Presses and clicks on the handles and the tool bar's buttons.
     void HandleToolPress();
     void HandleMove();

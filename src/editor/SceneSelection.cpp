@@ -22,6 +22,7 @@
 #include "world/Light.h"
 #include "world/SceneCore.h"
 #include "world/SceneCameras.h"
+#include "world/SceneLayersEditing.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -583,6 +584,57 @@ bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool re
         }
     }
     return PickTOs(pointerView, add, remove, alt) || changed;
+}
+
+bool SceneSelection::SelectGroupAtPointer(const VectorF& pointerView, bool alt, SceneLayersEditing& groups)
+{
+    const DrawOptions& options = mCore.mDrawOptions;
+    const VectorF pointerMain = mCore.mLayers.ApplyLayerTransform(pointerView, 0);
+    auto trySelect = [&](int32_t editId) {
+        const int32_t group = editId >= 0 ? groups.FindGroupOfObject(editId, alt) : -1;
+        return group >= 0 && groups.GroupsSelect(group, alt);
+    };
+    if (mCore.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
+    {
+        const DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        for (int32_t i = entries.count - 1; i >= 0; --i)
+            if (entries.data[i]->GetBounds().Contains(pointerMain) && trySelect(entries.data[i]->mSceneID))
+                return true;
+    }
+    if (options.mSceneEditShowPSs && !options.mSceneEditLockPSs)
+    {
+        const DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        for (int32_t i = pss.count - 1; i >= 0; --i)
+        {
+            const PS& ps = *pss.data[i];
+            if (!ps.mIncludeInScene)
+                continue;
+            const VectorF d = mCore.mLayers.ApplyLayerTransform(pointerView, ps.mLayer) - ps.GetPositionValue();
+            if (std::fabs(d.mX) <= 1.0f && std::fabs(d.mY) <= 1.0f && trySelect(ps.mSceneID))
+                return true;
+        }
+    }
+    if (options.mSceneEditShowLights && !options.mSceneEditLockLights)
+    {
+        const LightList& lights = mCore.mLights;
+        for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
+        {
+            const Light& light = *lights.GetAt(i);
+            if (light.mIncludeInScene && light.IsPointLit(pointerMain) && trySelect(light.mSceneID))
+                return true;
+        }
+    }
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
+    const LayerList& layers = mCore.mLayers;
+    for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
+    {
+        if (!LayerTakesPicks(layer, false))
+            continue;
+        for (int32_t i = tos.count - 1; i >= 0; --i)
+            if (tos.data[i]->mLayer == layer && IsTOUnder(*tos.data[i], pointerView) && trySelect(tos.data[i]->mSceneId))
+                return true;
+    }
+    return false;
 }
 
 bool SceneSelection::PickTOs(const VectorF& pointerView, bool add, bool remove, bool alt)

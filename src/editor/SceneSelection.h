@@ -21,6 +21,7 @@ class Joint;
 class MO;
 class PS;
 class Scene;
+class SceneLayersEditing;
 class SceneTerrain;
 class TO;
 struct EditInputState;
@@ -82,6 +83,12 @@ public:
     // shown and unlocked. Plain clicks cycle through stacked terrain objects
     // from the front; true when the selection changed.
     bool PickAtPointer(const VectorF& pointerView, bool add, bool remove, bool alt);
+    // The first object under the pointer (entries, PSs and lights from the
+    // last, then terrain objects from the lowest layer) that lies in a group
+    // selects the first such group; with alt, groups already wholly selected
+    // are passed over and the group adds to the selection. True when a group
+    // was selected.
+    bool SelectGroupAtPointer(const VectorF& pointerView, bool alt, SceneLayersEditing& groups);
     // A rectangle in the frame turned by the camera angle; objects must lie
     // wholly inside. True when the selection changed.
     bool SelectInRect(const RectF& rect, const Angle& cameraAngle, bool add, bool remove);

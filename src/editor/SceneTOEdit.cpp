@@ -6,6 +6,10 @@
 #include "assembly/ActivityBlueprint.h"
 #include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
+#include "editor/SceneTransforms.h"
+#include "editor/SelectedObjectEdit.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -101,6 +105,7 @@ bool SceneTOEdit::CloneSelected()
             clone->mSelected = true;
             clone->mLayer = layer.mIndex;
             layers.AddTO(clone);
+            mTerrain.mTOOrderChanged = true;
             Upkeep(*clone);
             cloned = true;
         }
@@ -165,8 +170,22 @@ bool SceneTOEdit::CloneSelected()
             cloned = true;
         }
     if (cloned)
+    {
+        TurnClonesByGravity(offset);
         mSelection.mSelectionChanged = true;
+    }
     return cloned;
+}
+
+void SceneTOEdit::TurnClonesByGravity(const VectorF& offset)
+{
+    if (!gUserConfig || !gUserConfig->mRotateContentWithGravityPoint)
+        return;
+    SceneTransforms transforms = SceneTransforms::Of(*mCore.mScene);
+    const VectorF pivot = transforms.GetSelectionCentroid();
+    const float turn = mFields.GetGravityAngleAtPoint(pivot) - mFields.GetGravityAngleAtPoint(pivot + offset);
+    if (turn != 0.0f)
+        transforms.RotateSelectedAround(pivot, turn, false);
 }
 
 bool SceneTOEdit::DeleteTOAt(int32_t index, bool upkeep)
@@ -180,6 +199,7 @@ bool SceneTOEdit::DeleteTOAt(int32_t index, bool upkeep)
     mTerrain.DeleteTO(index);
     if (upkeep)
     {
+        mTerrain.mTOOrderChanged = true;
         if (heated)
             mFields.HeatingChanged();
         if (zone)
@@ -210,6 +230,7 @@ bool SceneTOEdit::DeleteSelected()
             }
             Upkeep(*to);
             DeleteTOAt(IndexOf(to), false);
+            mTerrain.mTOOrderChanged = true;
             deleted = true;
             if (!candidate)
                 candidate = lastUnselected;
@@ -264,6 +285,73 @@ void SceneTOEdit::ShowSelectedTOsAlphaInverted()
     for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
         if (mTerrain.mTOs.data[i]->mSelected)
             mTerrain.mTOs.data[i]->mChangeFrames = 0;
+}
+
+void SceneTOEdit::StepSelectedTOTexture(bool next)
+{
+    LayerList& layers = mCore.mLayers;
+    for (int32_t l = 0; l < layers.mLayers.count; ++l)
+    {
+        const Layer& layer = *layers.mLayers.data[l];
+        for (int32_t i = layer.mTOs.count - 1; i >= 0; --i)
+        {
+            TO& to = *layer.mTOs.data[i];
+            if (!to.mSelected)
+                continue;
+            const std::u16string before = to.mTextureFileName;
+            to.CycleTexture(next);
+            if (to.mTextureFileName != before)
+                Upkeep(to);
+            return;
+        }
+    }
+}
+
+void SceneTOEdit::ResetSelectedTOsDeformation()
+{
+    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
+    {
+        TO& to = *mTerrain.mTOs.data[i];
+        if (!to.mSelected)
+            continue;
+        to.ResetQuadToTexture();
+        Upkeep(to);
+    }
+}
+
+void SceneTOEdit::RandomColorizeSelectedTOs()
+{
+    const ColorRGBA from = gSLVOptions ? gSLVOptions->mTOsColorizeColor1 : ColorRGBA(255, 255, 255, 255);
+    const ColorRGBA to = gSLVOptions ? gSLVOptions->mTOsColorizeColor2 : ColorRGBA(180, 180, 180, 255);
+    LayerList& layers = mCore.mLayers;
+    for (int32_t l = 0; l < layers.mLayers.count; ++l)
+    {
+        const Layer& layer = *layers.mLayers.data[l];
+        for (int32_t i = layer.mTOs.count - 1; i >= 0; --i)
+            if (layer.mTOs.data[i]->mSelected)
+                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, mCore.mRandom.GetRandom()));
+    }
+}
+
+void SceneTOEdit::SelectTOWithErrorPolygon()
+{
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    tos.selected = -1;
+    bool found = false;
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        TO& to = *tos.data[i];
+        const bool select = !found && to.mParalMeshFailed;
+        if (select)
+        {
+            if (!to.mSelected)
+                to.mFlashFrames = 0;
+            tos.selected = i;
+            found = true;
+        }
+        to.mSelected = select;
+    }
+    mSelection.mSelectionChanged = true;
 }
 
 void SceneTOEdit::BringSelectedToFront()
@@ -422,6 +510,8 @@ void SceneTOEdit::SetSelectByBlur(float blur)
         mSelection.mSelectByBlur = blur;
 }
 
+float SceneTOEdit::GetSelectByBlur() const { return mSelection.mSelectByBlur; }
+
 void SceneTOEdit::SelectTOsByBlur()
 {
     // Widened by a hair, so a blur exactly 0.1 away in decimal stays inside.
@@ -476,6 +566,54 @@ Joint* SceneTOEdit::GetSelectedJoint()
         mCore.mBlueprintEditJointsOn = false;
     }
     return SelectedIn<Joint>(mCore.mJoints);
+}
+
+bool SceneTOEdit::EditedPSOffset(const VectorF& offset, PS*& ps, VectorF& mapped)
+{
+    ps = SelectedObjectEdit::Of(*mCore.mScene).GetSelectedPS();
+    if (!ps)
+        return false;
+    const LayerList& layers = mCore.mLayers;
+    for (int32_t l = 0; l < layers.mLayers.count; ++l)
+    {
+        const Layer& layer = *layers.mLayers.data[l];
+        for (int32_t i = 0; i < layer.mPSs.count; ++i)
+            if (layer.mPSs.data[i] == ps)
+            {
+                mapped = layers.ScaleRotateByLayer(offset, layer.mIndex);
+                return true;
+            }
+    }
+    return false;
+}
+
+void SceneTOEdit::MoveSelectedPS(const VectorF& offset)
+{
+    PS* ps = nullptr;
+    VectorF mapped;
+    if (EditedPSOffset(offset, ps, mapped))
+        ps->mPosition += mapped;
+}
+
+void SceneTOEdit::DragSelectedPSEmitVector(const VectorF& offset)
+{
+    PS* ps = nullptr;
+    VectorF mapped;
+    if (!EditedPSOffset(offset, ps, mapped))
+        return;
+    const VectorF v = ps->GetStartMoveVector() + mapped;
+    ps->mStartDirection = std::atan2(v.mY, v.mX);
+    ps->mStartSpeed = std::sqrt(v.mX * v.mX + v.mY * v.mY);
+    ps->mStartMoveVector = v;
+    ps->mStartMoveVectorValid = true;
+}
+
+void SceneTOEdit::DragSelectedPSLineEnd(const VectorF& offset)
+{
+    PS* ps = nullptr;
+    VectorF mapped;
+    if (EditedPSOffset(offset, ps, mapped))
+        ps->mLine += mapped;
 }
 
 }  // namespace SLV

@@ -490,6 +490,13 @@ void SceneTransforms::BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, Sel
         light.mDeformStartPosition = light.mPosition;
         light.mDeformStartAngle = light.mSpotLightAngle;
     }
+    if (core.mActivity)
+    {
+        DefaultMan<ActivityBlueprint>& entries = core.mActivity->mBlueprints;
+        for (int32_t i = 0; i < entries.count; ++i)
+            if (entries.data[i]->mSelected)
+                entries.data[i]->mFrameStartPosition = entries.data[i]->mPosition;
+    }
 }
 
 bool SceneTransforms::ApplyFrameDeformation()
@@ -508,6 +515,25 @@ bool SceneTransforms::ApplyFrameDeformation()
     for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
         if (mCore.mLights.GetAt(i)->mSelected)
             mCore.mLights.GetAt(i)->DeformByQuad(quad, rect);
+    if (mCore.mActivity)
+    {
+        // Entries have no shape to bend: their start point follows the
+        // frame's corners bilinearly.
+        const VectorF c0 = quad.mEdges[0].mStart, c1 = quad.mEdges[1].mStart;
+        const VectorF c2 = quad.mEdges[2].mStart, c3 = quad.mEdges[3].mStart;
+        Activity& activity = *mCore.mActivity;
+        for (int32_t i = 0; i < activity.mBlueprints.count; ++i)
+        {
+            ActivityBlueprint* entry = activity.mBlueprints.data[i];
+            if (!entry->mSelected)
+                continue;
+            const VectorF r = rect.GetRelativePositionOrZero(entry->mFrameStartPosition);
+            entry->mPosition = c0 * ((1.0f - r.mX) * (1.0f - r.mY)) + c1 * (r.mX * (1.0f - r.mY)) +
+                               c2 * (r.mX * r.mY) + c3 * ((1.0f - r.mX) * r.mY);
+            entry->MarkChanged();
+            activity.OnBlueprintChanged(entry);
+        }
+    }
     return true;
 }
 
@@ -653,6 +679,7 @@ TO* SceneTransforms::AddTOCopy(const TO* source, const std::string& name, const 
         }
     to->mLayer = layer;
     mCore.mLayers.AddTO(to);
+    mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
     return to;
 }
@@ -672,6 +699,7 @@ void SceneTransforms::CreateMetaMapTO(const std::u16string& texture, const Vecto
     to->mZoneName = MakeCleanName(WStringToString(texture)).substr(0, 32);
     SelectOnly(mTerrain.mTOs, to);
     mCore.mLayers.AddTO(to);
+    mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
 }
 

@@ -4,6 +4,7 @@
 
 #include "assembly/Assembly.h"
 #include "editor/SceneTOEdit.h"
+#include "editor/SceneTransforms.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
@@ -11,6 +12,10 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
+#include "render/TextureMan.h"
+#include "world/Camera.h"
+#include "world/SceneCameras.h"
+#include "world/SelectionInfo.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -166,10 +171,67 @@ void SelectedObjectEdit::STO_SetCollisions(bool on)
 
 void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
 {
+    ForEachSelected([&](TO& to) { to.SetFillColor(color); });
+}
+
+void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
+{
+    Scene& scene = *mCore.mScene;
+    SelectionInfo& selection = scene.mSelection;
+    const RectF from = selection.mBounds;
+    const VectorF size = from.GetSize();
+    const VectorF scaled(size.mX * xPercent * 0.01f, size.mY * yPercent * 0.01f);
+    // The mapping divides by the old size, and a flat or endless selection
+    // could never be scaled back: both sizes must stay finite and above 0.
+    if (size.mX > 0.0f && size.mY > 0.0f && scaled.mX > 0.0f && scaled.mY > 0.0f && std::isfinite(scaled.mX) &&
+        std::isfinite(scaled.mY))
+    {
+        const VectorF center = from.GetCenter();
+        const RectF to(center - scaled * 0.5f, center + scaled * 0.5f);
+        SceneTransforms::Of(scene).ScaleSelectedRect(from, to, scene.Cameras().mEditCamera.mOrientationAngle);
+        selection.mBounds = to;
+    }
+    scene.OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetTextureFromLib()
+{
+    const std::u16string name = gTextureMan ? gTextureMan->mSelectedTexture : std::u16string();
+    if (!name.empty())
+    {
+        SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+        ForEachSelected([&](TO& to) {
+            to.SetTextureFileName(name, true);
+            edit.Upkeep(to);
+        });
+    }
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetParalTexFnFromLib()
+{
+    if (gTextureMan && !gTextureMan->mSelectedTexture.empty())
+        STO_SetParalTexFn(WStringToString(gTextureMan->mSelectedTexture));
+}
+
+void SelectedObjectEdit::STO_SetFragments(int32_t x, int32_t y)
+{
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
-        to.mMainMesh.mColor = color;
-        to.mChangeFrames = 0;
+        to.SetGridSize(x, y);
+        edit.Upkeep(to);
     });
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetDefaultFragments()
+{
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    ForEachSelected([&](TO& to) {
+        to.SetAutoGridSize();
+        edit.Upkeep(to);
+    });
+    mCore.mScene->OnTerrainChanged();
 }
 
 ColorRGBA SelectedObjectEdit::STO_GetFillColor() const
@@ -389,6 +451,30 @@ void SelectedObjectEdit::RelinkMaterials()
         TO& to = *mTerrain.mTOs.data[i];
         to.SetPhysicsMaterialName(to.mPhysicsMaterialName);
     }
+}
+
+void SelectedObjectEdit::OnMaterialDensityChanged(const std::string& name, float density)
+{
+    if (!gMaterialMan || !SelectedIn<Material>(*gMaterialMan))
+        return;
+    for (int32_t i = 0; i < mCore.mMOs.count; ++i)
+    {
+        MO& mo = *mCore.mMOs.data[i];
+        if (mo.mUsePhysicsMaterial && !mo.mPrivateMaterial && mo.GetPhysicsMaterialName() == name)
+            mo.SetDensity(density);
+    }
+}
+
+void SelectedObjectEdit::MaterialsUndoAutoSave(const std::string& label, const std::string& text)
+{
+    if (gMaterialMan && !gMaterialMan->mUndoSeriesOpen)
+        gMaterialMan->UndoAutoSave(label, text);
+}
+
+void SelectedObjectEdit::MaterialsUndoAutoSaveStartSerie(const std::string& label, const std::string& text)
+{
+    if (gMaterialMan)
+        gMaterialMan->UndoAutoSaveStartSerie(label, text);
 }
 
 void SelectedObjectEdit::LoadMaterialSnapshot(File* snapshot)

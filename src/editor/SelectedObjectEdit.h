@@ -40,6 +40,16 @@ public:
     // Ring objects and zones never collide.
     void STO_SetCollisions(bool on) override;
     void STO_SetFillColor(const ColorRGBA& color) override;
+    // The selection's bounds scaled about their centre, the selection mapped
+    // onto them; refused for flat bounds or a size of 0 or less or too large
+    // to hold.
+    void STO_ScaleXY(float xPercent, float yPercent) override;
+    // The texture library's selected file; nothing when none is selected.
+    void STO_SetTextureFromLib() override;
+    void STO_SetParalTexFnFromLib() override;
+    // Ring objects and counts below 1 are left as they are.
+    void STO_SetFragments(int32_t x, int32_t y) override;
+    void STO_SetDefaultFragments() override;
     ColorRGBA STO_GetFillColor() const override;
     void STO_CenterToGravityPoint() override;
     void STO_SetTextureWrapX(float x) override;
@@ -72,6 +82,12 @@ public:
     // Each MO takes its material again by name, each terrain object its
     // physics material.
     void RelinkMaterials();
+    // While a library material is current: the scene's MOs that use the
+    // named library material take the density.
+    void OnMaterialDensityChanged(const std::string& name, float density) override;
+    // A snapshot of the material list under the label, unless a series is open.
+    void MaterialsUndoAutoSave(const std::string& label, const std::string& text);
+    void MaterialsUndoAutoSaveStartSerie(const std::string& label, const std::string& text);
     // A step back or forth in the material history; the scenes that hold
     // materials relink them (the game's four, or this one without a game).
     void MaterialsUndoNow() override;

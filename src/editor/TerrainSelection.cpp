@@ -17,16 +17,15 @@ void Scene::DeleteSelectedTOs() { SceneTOEdit::Of(*this).DeleteSelected(); }
 void Scene::DeleteMetaMapTOs()
 {
     DefaultMan<TO>& tos = Terrain().mTOs;
-    bool deleted = false;
+    SceneTOEdit edit = SceneTOEdit::Of(*this);
     for (int32_t i = tos.count - 1; i >= 0; --i)
         if (tos.data[i]->mMetaMap)
-        {
-            mLayers.RemoveTO(tos.data[i]);
-            Terrain().DeleteTO(i);
-            deleted = true;
-        }
-    if (deleted)
+            edit.DeleteTOAt(i, true);
+    if (Terrain().mTOOrderChanged)
+    {
+        Terrain().mTOOrderChanged = false;
         Fields().mZoneListDirty = true;
+    }
 }
 
 }  // namespace SLV

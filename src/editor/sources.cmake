@@ -8,6 +8,8 @@ set(SOURCES
   PSSelection.cpp
   EditorFrame.cpp
   SceneEditInput.cpp
+  SceneEditInputActivity.cpp
+  SceneEditInputModes.cpp
   SceneSelection.cpp
   SceneTransforms.cpp
   SceneLayersEdit.cpp

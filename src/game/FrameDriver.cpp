@@ -51,6 +51,25 @@ bool RendererReady()
     return gRenderer && gRenderer->Context().mCreatedOk;
 }
 
+// A save request first, then a load request; true when one was taken. The
+// file's own step reports a failure.
+bool RunDiscoveryMapRequest(Scene& scene)
+{
+    if (scene.TakeSaveDiscoveryMapRequest())
+    {
+        if (RendererReady())
+            gRenderer->Draw().SaveDiscoveryMap(&scene);
+        return true;
+    }
+    if (scene.TakeLoadDiscoveryMapRequest())
+    {
+        if (RendererReady())
+            gRenderer->Draw().LoadDiscoveryMap(&scene);
+        return true;
+    }
+    return false;
+}
+
 void AddTagOnce(Scene& scene, const std::string& tag)
 {
     if (!scene.Identity().HasTag(tag))
@@ -159,10 +178,9 @@ void FrameDriver::Run()
         scene = game.mCurrentScene;
         if (game.IsResetRequested())
             DrawMessageFrame("Restarting", "", 180);
-        else if (game.mGameScene.TakeSaveDiscoveryMapRequest() || game.mGameScene.TakeLoadDiscoveryMapRequest() ||
-                 game.mMenuScene.TakeSaveDiscoveryMapRequest() || game.mMenuScene.TakeLoadDiscoveryMapRequest())
+        else if (RunDiscoveryMapRequest(game.mGameScene) || RunDiscoveryMapRequest(game.mMenuScene))
         {
-            // The discovery map file is read and written with the renderer's picture of it.
+            // The frame went to the discovery map file instead of drawing.
         }
         else if (!scene->mDayLightBaking && !(gUserConfig && gUserConfig->mBakeMode))
         {

@@ -16,6 +16,7 @@
 #include "game/FrameDriver.h"
 #include "game/EngineTuning.h"
 #include "game/GameMusic.h"
+#include "game/GameSceneFiles.h"
 #include "game/GameSoundPreviews.h"
 #include "game/GameUpdate.h"
 #include "game/GameUserChoices.h"
@@ -96,6 +97,7 @@ SLVGame::SLVGame()
     mVideo = std::make_unique<VideoPlayback>(*this);
     mSoundPreviews = std::make_unique<GameSoundPreviews>(mRandom);
     mUserChoices = std::make_unique<GameUserChoices>(*this);
+    mSceneFiles = std::make_unique<GameSceneFiles>(*this);
     mMenuScene.mIsMenuScene = true;
     mCurrentScene = &mGameScene;
     mSceneForPreloading.Identity().SetName("SceneForPreloading");
@@ -211,12 +213,12 @@ float SLVGame::GetMusicVolume()
 
 void SLVGame::RunHookOnGameQuit()
 {
-    // No Lua state yet, so no hook to run.
+    mSceneFiles->RunHookOnGameQuit();
 }
 
 void SLVGame::RunHookOnSceneUnload()
 {
-    // No Lua state yet, so no hook to run.
+    mSceneFiles->RunHookOnSceneUnload();
 }
 
 void SLVGame::AbortPlayingVideo()
@@ -224,12 +226,9 @@ void SLVGame::AbortPlayingVideo()
     mVideo->Skip();
 }
 
-void SLVGame::LoadSceneByPath(const std::u16string& path, bool)
+void SLVGame::LoadSceneNow(const std::u16string& name)
 {
-    // Until the game's own scene loading comes, the file goes straight into
-    // the game scene and is reset, so the game shows it.
-    if (mGameScene.LoadScene(path, true, false, false, false))
-        mGameScene.Reset();
+    mSceneFiles->LoadSceneNow(name);
 }
 
 void SLVGame::UpdateMusic()

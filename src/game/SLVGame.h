@@ -35,6 +35,7 @@ class EditWindowMan;
 class EngineFileWatchers;
 class EngineTuning;
 class GameMusic;
+class GameSceneFiles;
 class GameSoundPreviews;
 class GameUpdate;
 class GameUserChoices;
@@ -117,7 +118,8 @@ public:
     // A skip of the playing video (VideoPlayback::Skip): the main loop calls
     // it on every mouse-button release.
     void AbortPlayingVideo();
-    void LoadSceneByPath(const std::u16string& path, bool flag);
+    // Loads a scene file into the game scene (GameSceneFiles::LoadSceneNow).
+    void LoadSceneNow(const std::u16string& name);
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetSceneToLoad(const std::u16string& path) { mSceneToLoad = path; }
 
@@ -274,6 +276,7 @@ public:
     std::unique_ptr<VideoPlayback> mVideo;
     std::unique_ptr<GameSoundPreviews> mSoundPreviews;
     std::unique_ptr<GameUserChoices> mUserChoices;
+    std::unique_ptr<GameSceneFiles> mSceneFiles;
 
 private:
     // Never null: the do-nothing defaults until the layers above set theirs.

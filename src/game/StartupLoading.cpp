@@ -174,7 +174,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     mGame.mGameScene.SetUp();
     mGame.mGameScene.mLoadedFromMetaGame = true;
-    mGame.LoadSceneByPath(StringToWString(choice.startScene), false);
+    mGame.LoadSceneNow(StringToWString(choice.startScene));
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
     if (config.mBakeMode)

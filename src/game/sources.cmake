@@ -27,6 +27,7 @@ set(SOURCES
   GameMusic.cpp
   GameSoundPreviews.cpp
   GameUserChoices.cpp
+  GameSceneFiles.cpp
   VideoPlayback.cpp
   EditingSwitches.cpp
 )

@@ -670,6 +670,12 @@ void SceneContent::DeleteJointAt(int32_t index, bool twin)
     list.Delete(index);
 }
 
+void SceneContent::DeleteAllJoints()
+{
+    for (int32_t i = mScene.mJoints.count - 1; i >= 0; --i)
+        DeleteJointAt(i, false);
+}
+
 Assembly* SceneContent::LoadMaterialPSAssembly(const std::u16string& fileName)
 {
     LibraryLoad load;

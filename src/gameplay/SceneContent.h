@@ -91,6 +91,8 @@ public:
     void DeleteBrokenLights();
     void DeleteJoint(Joint* joint);
     void DeleteJointAt(int32_t index, bool twin);
+    // Every joint of the scene's list, from the last; used when the scene is cleared.
+    void DeleteAllJoints();
 
 private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);

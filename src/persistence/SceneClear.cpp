@@ -5,6 +5,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/SceneHTMLElements.h"
@@ -18,6 +19,7 @@
 #include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
+#include "world/TO.h"
 #include "world/Water.h"
 
 namespace SLV {
@@ -36,10 +38,27 @@ void DeleteScenePSs(Scene& scene)
     }
 }
 
+// Each object leaves its layer too, so no layer keeps a pointer to it.
 void DeleteAllTOs(Scene& scene)
 {
-    while (scene.Terrain().mTOs.count > 0)
-        scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
+    DefaultMan<TO>& tos = scene.Terrain().mTOs;
+    bool heated = false;
+    bool zoned = false;
+    for (int32_t i = tos.count - 1; i >= 0; --i)
+    {
+        TO* to = tos.data[i];
+        heated = heated || to->mHeating != 0.0f;
+        zoned = zoned || to->IsZone();
+        scene.mLayers.RemoveTO(to);
+        scene.Terrain().DeleteTO(i);
+    }
+    if (heated)
+        scene.Fields().HeatingChanged();
+    if (zoned)
+    {
+        scene.Fields().RebuildZoneList();
+        scene.Fields().OnZonesChanged();
+    }
 }
 
 void ClearUndo(Scene& scene)
@@ -61,8 +80,7 @@ void Scene::Clear()
         DeleteAssembly(mAssemblies.data[i]);
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
         DeleteMO(mMOs.data[i]);
-    for (int32_t i = mJoints.count - 1; i >= 0; --i)
-        DeleteJointAt(i, false);
+    Content().DeleteAllJoints();
     DeleteScenePSs(*this);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
         DeleteLightAt(i, false);

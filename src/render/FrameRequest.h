@@ -76,7 +76,10 @@ public:
     {
         return false;
     }
-    virtual void SaveDiscoveryMap(Scene* /*scene*/) {}
+    // The scene's discovery map file; false when there is no map to save or
+    // load, or the file could not be written or was refused.
+    virtual bool SaveDiscoveryMap(Scene* /*scene*/) { return false; }
+    virtual bool LoadDiscoveryMap(Scene* /*scene*/) { return false; }
 };
 
 }  // namespace SLV

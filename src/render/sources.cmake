@@ -11,6 +11,7 @@ set(SOURCES
   TextureManFiles.cpp
   TextureImport.cpp
   PixelColor.cpp
+  DiscoveryMapCoding.cpp
   TextureEdits.cpp
   TexturePaint.cpp
   TextureLibrary.cpp

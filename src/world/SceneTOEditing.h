@@ -12,9 +12,12 @@ class SceneTOEditing
 public:
     virtual ~SceneTOEditing() = default;
 
+    virtual void RandomColorizeSelectedTOs() = 0;
+    virtual void SelectTOWithErrorPolygon() = 0;
     virtual void SelectOverlappingTOs() = 0;
     virtual void SelectTOsByBlur() = 0;
     virtual void SetSelectByBlur(float blur) = 0;
+    virtual float GetSelectByBlur() const = 0;
     virtual MO* GetSelectedMO() = 0;
     virtual Joint* GetSelectedJoint() = 0;
 };

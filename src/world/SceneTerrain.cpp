@@ -62,9 +62,17 @@ void SceneTerrain::AdvanceTOFrameCounters()
         mTOs.data[i]->AdvanceFrameCounters();
 }
 
-void SceneTerrain::CreateNewWater(const VectorF& surfacePoint)
+void SceneTerrain::FillWaterAt(const VectorF& surfacePoint)
 {
     mNewWater->Create(surfacePoint, mWorldGrid);
+}
+
+Water* SceneTerrain::AddWaterAt(const VectorF& surfacePoint)
+{
+    Water* water = mWaters.AddNew();
+    if (water)
+        water->Create(surfacePoint, mWorldGrid);
+    return water;
 }
 
 }  // namespace SLV

@@ -33,8 +33,11 @@ public:
     void UpdateChangedTOLines();
     // One step of every object's change and flash counters.
     void AdvanceTOFrameCounters();
-    // Builds the preview body from a surface point in the grid.
-    void CreateNewWater(const VectorF& surfacePoint);
+    // Fills the water being drawn from a surface point in the grid.
+    void FillWaterAt(const VectorF& surfacePoint);
+    // A new body appended to the water list, filled from the point; null
+    // when it cannot be made.
+    Water* AddWaterAt(const VectorF& surfacePoint);
     // The world grid's terrain cells once set up; before that the bounds of
     // the objects in layers that do not scroll apart, or of all of them.
     RectF GetTerrainRect() const;
@@ -43,6 +46,9 @@ public:
     DefaultMan<TO> mTOs;
     DefaultMan<Water> mWaters;
     Water* mNewWater = nullptr;
+    // Objects were added to or taken from the layers since the meta-map
+    // clean-up last looked; it rebuilds the zone list then.
+    bool mTOOrderChanged = false;
     // The world grid the lines go into: the scene's own unless set otherwise; not owned.
     WorldGrid* mWorldGrid = nullptr;
 

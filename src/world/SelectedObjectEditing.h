@@ -31,6 +31,11 @@ public:
     virtual void STO_SetVectorBorderMinAlpha(int32_t alpha) = 0;
     virtual void STO_SetCollisions(bool on) = 0;
     virtual void STO_SetFillColor(const ColorRGBA& color) = 0;
+    virtual void STO_ScaleXY(float xPercent, float yPercent) = 0;
+    virtual void STO_SetTextureFromLib() = 0;
+    virtual void STO_SetParalTexFnFromLib() = 0;
+    virtual void STO_SetFragments(int32_t x, int32_t y) = 0;
+    virtual void STO_SetDefaultFragments() = 0;
     virtual ColorRGBA STO_GetFillColor() const = 0;
     virtual void STO_CenterToGravityPoint() = 0;
     virtual void STO_SetTextureWrapX(float x) = 0;
@@ -57,6 +62,7 @@ public:
 
     virtual Material* GetSelectedMaterial() = 0;
     virtual std::string GetSelectedMaterialWhere() = 0;
+    virtual void OnMaterialDensityChanged(const std::string& name, float density) = 0;
     virtual void MaterialsUndoNow() = 0;
     virtual void MaterialsRedoNow() = 0;
 };

@@ -57,6 +57,8 @@ public:
     void SetPhysicsMaterialName(const std::string& name);
     void SetFadeZoneName(const std::string& name);
     ColorRGBA GetFillColor() const { return mMainMesh.mColor; }
+    // The fill and every vertex colour; the change counter restarts.
+    void SetFillColor(const ColorRGBA& color);
     // Three or four quad corners within 0.01 of the other's.
     bool IsSameQuad(const TO& other) const;
 

@@ -212,6 +212,18 @@ void TO::ResetQuadToTexture()
     MarkLinesChanged();
 }
 
+void TO::SetFillColor(const ColorRGBA& color)
+{
+    mMainMesh.mColor = color;
+    if (mMainMesh.mColors.count > 0)
+    {
+        for (int32_t i = 0; i < mMainMesh.mColors.count; ++i)
+            mMainMesh.mColors.data[i] = color;
+        mMainMesh.mVerticesChanged = true;
+    }
+    mChangeFrames = 0;
+}
+
 void TO::CycleTexture(bool forward)
 {
     if (!gTextureMan)

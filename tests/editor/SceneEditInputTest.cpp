@@ -20,6 +20,7 @@
 #include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
+#include "editor/SelectedObjectEdit.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -35,219 +36,16 @@
 #include "physics/MO.h"
 #include "world/TO.h"
 
+#include "editor/EditInputFixture.h"
+
 namespace SLV {
 namespace {
 
-namespace fs = std::filesystem;
+using edittest::Append;
+using edittest::Near;
 
-void Append(void* context, void* data, int size)
+class SceneEditInputTest : public edittest::EditInputFixture
 {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
-}
-
-bool Near(const VectorF& a, const VectorF& b, float tolerance = 1e-3f)
-{
-    return std::fabs(a.mX - b.mX) <= tolerance && std::fabs(a.mY - b.mY) <= tolerance;
-}
-
-// The shared scene in SCENE edit mode; layer 0 views (-50, -50) to (50, 50)
-// unturned in a window of 1000 x 1000 pixels, so a window fraction v is the
-// world point 100 v - 50. Rocks are 2 x 2 opaque terrain objects.
-class SceneEditInputTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mLogger = std::make_unique<SLVLogger>();
-        mPictures = std::make_unique<PictureMan>();
-        mTextures = std::make_unique<TextureMan>();
-        mOptions = std::make_unique<SLVConfig>();
-        gSLVOptions = mOptions.get();
-        mUser = std::make_unique<UserConfig>();
-        mUser->mRotateContentWithGravityPoint = false;
-        mFolder = "editinput_" + std::to_string(getpid());
-        mNative = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + mFolder;
-        fs::create_directories(mNative);
-        std::vector<uint8_t> pixels(90 * 90 * 4, 255);
-        std::string png;
-        stbi_write_png_to_func(Append, &png, 90, 90, 4, pixels.data(), 0);
-        std::ofstream(mNative + "/rock.png", std::ios::binary) << png;
-
-        mScene = &test::SharedScene();
-        Scene& scene = *mScene;
-        mTOsBefore = scene.Terrain().mTOs.count;
-        mLightsBefore = scene.mLights.GetCount();
-        mEntriesBefore = scene.mActivity->mBlueprints.count;
-        scene.mEditMode = true;
-        scene.mEditWhat = 0;
-        scene.mEditInput = EditInputState();
-        scene.mEditInput.mWindowSize = VectorI(1000, 1000);
-        scene.mSelection = SelectionInfo();
-        Camera& camera = scene.Cameras().mEditCamera;
-        camera.mOrientationAngle = Angle();
-        camera.mViewportSize = VectorF(1000, 1000);
-        Layer* main = scene.mLayers.GetLayer(0);
-        ASSERT_NE(main, nullptr);
-        main->mViewRect = RectF(-50, -50, 50, 50);
-        main->mViewPosition = VectorF();
-        main->mViewAngle = 0.0f;
-    }
-    void TearDown() override
-    {
-        Scene& scene = *mScene;
-        scene.SceneUndoAutoSaveEndSerie();
-        DefaultMan<TO>& tos = scene.Terrain().mTOs;
-        while (tos.count > mTOsBefore)
-        {
-            scene.mLayers.RemoveTO(tos.data[tos.count - 1]);
-            scene.Terrain().DeleteTO(tos.count - 1);
-        }
-        while (scene.mLights.GetCount() > mLightsBefore)
-            scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
-        DefaultMan<ActivityBlueprint>& entries = scene.mActivity->mBlueprints;
-        while (entries.count > mEntriesBefore)
-            entries.Delete(entries.count - 1);
-        scene.mEditMode = false;
-        mUser.reset();
-        gSLVOptions = nullptr;
-        mOptions.reset();
-        mTextures.reset();
-        mPictures.reset();
-        mLogger.reset();
-        std::error_code ec;
-        fs::remove_all(mNative, ec);
-    }
-
-    static VectorF View(const VectorF& world) { return (world + VectorF(50, 50)) * 0.01f; }
-    static VectorI Pixels(const VectorF& world)
-    {
-        const VectorF v = View(world) * 1000.0f;
-        return VectorI(int32_t(std::lround(v.mX)), int32_t(std::lround(v.mY)));
-    }
-
-    TO* AddRock(const VectorF& centre, bool selected)
-    {
-        TO* to = mScene->Terrain().AddTO();
-        to->mScene = mScene;
-        to->mLayer = 0;
-        to->mTextureFileName = win::Utf8ToUtf16(mFolder + "\\rock.png");
-        EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));
-        to->Move(centre - to->GetCenter());
-        to->mSelected = selected;
-        mScene->mLayers.AddTO(to);
-        return to;
-    }
-    Light* AddLight(const VectorF& position, float radius, bool selected)
-    {
-        Light* light = mScene->mLights.AddLight(true);
-        light->mPosition = position;
-        light->SetRadius(radius);
-        light->mIncludeInScene = true;
-        light->mSelected = selected;
-        return light;
-    }
-    ActivityBlueprint* AddEntry(const VectorF& position, bool selected)
-    {
-        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
-        entry->mActivity = mScene->mActivity;
-        entry->mPosition = position;
-        entry->mSelected = selected;
-        return entry;
-    }
-
-    // One frame of the editor as the game runs it: the input, then the
-    // selection summary and the tool bar while no gesture runs.
-    void Frame()
-    {
-        Scene& scene = *mScene;
-        EditInputState& in = scene.mEditInput;
-        in.mPointerWorld = scene.mLayers.ApplyLayerTransform(in.mPointerView, 0);
-        in.mNoToolKey = !in.mKeyA && !in.mKeyS && !in.mKeyD;
-        SceneEditInput(scene).HandleSceneEditInput();
-        if (in.mSubMode == 0)
-        {
-            SceneSelection::Of(scene).UpdateSelectionBounds(in.mPointerView);
-            SceneTransforms::Of(scene).PlaceTransformToolBar();
-        }
-        // The one-frame flags go; the kept ones and the held keys stay.
-        const EditInputState kept = in;
-        in = EditInputState();
-        in.mSubMode = kept.mSubMode;
-        in.mFrameEdit = kept.mFrameEdit;
-        in.mFrameChanged = kept.mFrameChanged;
-        in.mWindowSize = kept.mWindowSize;
-        in.mPointerView = kept.mPointerView;
-        in.mLeftPressPos = kept.mLeftPressPos;
-        in.mLeftDown = kept.mLeftDown;
-        in.mKeyA = kept.mKeyA;
-        in.mKeyS = kept.mKeyS;
-        in.mKeyD = kept.mKeyD;
-        in.mMoveKey = kept.mMoveKey;
-        in.mShift = kept.mShift;
-        in.mScaleShift = kept.mScaleShift;
-        in.mPanning = kept.mPanning;
-    }
-    // A still frame with the pointer at a world point (the summary is fresh).
-    void Hover(const VectorF& world)
-    {
-        mScene->mEditInput.mPointerView = View(world);
-        mScene->mEditInput.mPointerPixels = Pixels(world);
-        Frame();
-    }
-    // A left press at a world point, a drag through the points one frame
-    // each, and the release, with the flags the key handler derives.
-    void Drag(const VectorF& from, const std::vector<VectorF>& path)
-    {
-        EditInputState& in = mScene->mEditInput;
-        in.mPointerView = View(from);
-        in.mLeftPressPos = Pixels(from);
-        in.mLeftPressed = in.mLeftDown = true;
-        Frame();
-        VectorF last = from;
-        for (size_t k = 0; k < path.size(); ++k)
-        {
-            in.mLeftDown = in.mLeftDragging = true;
-            in.mLeftDragStarted = k == 0;
-            in.mPointerView = View(path[k]);
-            in.mPointerViewDelta = View(path[k]) - View(last);
-            in.mPointerMoved = true;
-            in.mRectDrag = in.mSubMode == 0;
-            in.mDragRect = RectI(Pixels(from), Pixels(path[k]));
-            Frame();
-            last = path[k];
-        }
-        in.mLeftDown = false;
-        in.mLeftReleased = true;
-        in.mMoveUp = in.mSubMode == 1;
-        in.mRotateUp = in.mSubMode == 2;
-        in.mScaleUp = in.mSubMode == 3;
-        in.mPointerView = View(last);
-        Frame();
-    }
-    void Click(const VectorF& world)
-    {
-        EditInputState& in = mScene->mEditInput;
-        in.mPointerView = View(world);
-        in.mLeftPressPos = Pixels(world);
-        in.mLeftPressed = in.mLeftDown = true;
-        Frame();
-        in.mLeftReleased = in.mLeftClick = in.mClick = true;
-        in.mLeftDown = false;
-        Frame();
-    }
-    int32_t Snapshots() const { return mScene->mUndo.GetCount(); }
-
-    std::unique_ptr<SLVLogger> mLogger;
-    std::unique_ptr<PictureMan> mPictures;
-    std::unique_ptr<TextureMan> mTextures;
-    std::unique_ptr<SLVConfig> mOptions;
-    std::unique_ptr<UserConfig> mUser;
-    std::string mFolder;
-    std::string mNative;
-    Scene* mScene = nullptr;
-    int32_t mTOsBefore = 0;
-    int32_t mLightsBefore = 0;
-    int32_t mEntriesBefore = 0;
 };
 
 TEST_F(SceneEditInputTest, ADragOnTheSelectionMovesItUnderOneUndoPointUnlessPanning)
@@ -596,6 +394,114 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
     mScene->mEditInput.mReqAlphaInvert = true;
     Frame();
     EXPECT_EQ(Snapshots(), snapshots);
+}
+
+// The library holds a 2 x 2 rock and a 4 x 2 slab (90 x 90 and 180 x 90 pixels).
+TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDeformations)
+{
+    std::vector<uint8_t> pixels(180 * 90 * 4, 255);
+    std::string png;
+    stbi_write_png_to_func(Append, &png, 180, 90, 4, pixels.data(), 0);
+    std::ofstream(mNative + "/slab.png", std::ios::binary) << png;
+    const std::u16string rock = win::Utf8ToUtf16(mFolder + "\\rock.png");
+    const std::u16string slab = win::Utf8ToUtf16(mFolder + "\\slab.png");
+    WStringArray& library = mTextures->mTextureList.files;
+    library.Clear();
+    library.Add(rock);
+    library.Add(slab);
+
+    TO* first = AddRock(VectorF(-6, 0), true);
+    TO* met = AddRock(VectorF(6, 0), true);
+    Hover(VectorF(30, 30));
+    // Layers from the lowest, each from its last object: only that one steps.
+    struct Case
+    {
+        bool EditInputState::*request;
+        const std::u16string* texture;
+    };
+    const Case cases[] = {
+        {&EditInputState::mReqNextTexture, &slab},
+        {&EditInputState::mReqNextTexture, &rock},  // wraps to the first
+        {&EditInputState::mReqPrevTexture, &slab},  // and back to the last
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t snapshots = Snapshots();
+        mScene->mEditInput.*c.request = true;
+        Frame();
+        EXPECT_EQ(Snapshots() - snapshots, 1);
+        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - change texture");
+        EXPECT_EQ(met->mTextureFileName, *c.texture);
+        EXPECT_EQ(first->mTextureFileName, rock);
+        EXPECT_TRUE(Near(met->GetCenter(), VectorF(6, 0)));
+    }
+    EXPECT_TRUE(Near(met->GetQuadBounds().GetSize(), VectorF(4, 2)));
+
+    // Not in the library: nothing changes.
+    library.Clear();
+    library.Add(slab);
+    first->mSelected = false;
+    met->mSelected = false;
+    TO* stranger = AddRock(VectorF(0, 10), true);
+    mScene->mEditInput.mReqNextTexture = true;
+    Frame();
+    EXPECT_EQ(stranger->mTextureFileName, rock);
+
+    // A deformed object returns to its texture's size where its centre is.
+    stranger->ScaleAbout(VectorF(3, 0.5f), stranger->GetCenter());
+    stranger->RotateAround(stranger->GetCenter(), 0.7f);
+    const VectorF centre = stranger->GetCenter();
+    const int32_t snapshots = Snapshots();
+    mScene->mEditInput.mReqResetDeform = true;
+    Frame();
+    EXPECT_EQ(Snapshots() - snapshots, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - reset deformation on selected objects");
+    EXPECT_TRUE(Near(stranger->GetCenter(), centre));
+    EXPECT_TRUE(Near(stranger->GetQuadBounds().GetSize(), VectorF(2, 2)));
+    EXPECT_TRUE(Near(met->GetQuadBounds().GetSize(), VectorF(4, 2))) << "unselected: kept";
+    library.Clear();
+}
+
+// The library's selected texture reaches every selected object; without a
+// selection in the library nothing changes.
+TEST_F(SceneEditInputTest, LibrarySettersAndFragmentCounts)
+{
+    SelectedObjectEdit edit = SelectedObjectEdit::Of(*mScene);
+    TO* picked = AddRock(VectorF(-4, 0), true);
+    TO* other = AddRock(VectorF(4, 0), false);
+    const std::u16string rock = picked->mTextureFileName;
+    mTextures->mSelectedTexture.clear();
+    edit.STO_SetTextureFromLib();
+    edit.STO_SetParalTexFnFromLib();
+    EXPECT_EQ(picked->mTextureFileName, rock);
+    EXPECT_TRUE(picked->mParalTexFileName.empty());
+
+    const std::u16string elsewhere = win::Utf8ToUtf16(mFolder + "\\other.png");
+    mTextures->mSelectedTexture = elsewhere;
+    edit.STO_SetTextureFromLib();
+    edit.STO_SetParalTexFnFromLib();
+    EXPECT_EQ(picked->mTextureFileName, elsewhere);
+    EXPECT_EQ(picked->mParalTexFileName, mFolder + "\\other.png");
+    EXPECT_EQ(other->mTextureFileName, rock);
+    EXPECT_TRUE(other->mParalTexFileName.empty());
+
+    picked->mTextureFileName = rock;
+    ASSERT_TRUE(picked->SetTexture(picked->ResolveTexturePath(), true));
+    struct Case
+    {
+        int32_t x, y;
+        VectorI grid;
+    };
+    // Counts below 1 are refused.
+    const Case cases[] = {{3, 2, VectorI(3, 2)}, {0, 4, VectorI(3, 2)}, {2, -1, VectorI(3, 2)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        edit.STO_SetFragments(c.x, c.y);
+        EXPECT_EQ(picked->mGridSize, c.grid);
+    }
+    edit.STO_SetDefaultFragments();
+    EXPECT_EQ(picked->mGridSize, picked->ComputeGridSize());
 }
 
 TEST_F(SceneEditInputTest, ScriptTransformsOfTheSelection)

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "common/SharedScene.h"
 #include "editor/SceneTOEdit.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/TO.h"
@@ -216,6 +223,161 @@ TEST_F(SceneTOEditTest, BlurWindowHoldsValuesExactlyATenthAway)
     edit.SelectTOsByBlur();
     for (size_t i = 0; i < tos.size(); ++i)
         EXPECT_EQ(tos[i]->mSelected, i == 2) << blurs[i];
+}
+
+TEST_F(SceneTOEditTest, RandomColoursGoLowestLayerFirstAndLastObjectFirst)
+{
+    std::unique_ptr<SLVConfig> own;
+    if (!gSLVOptions)
+        own = std::make_unique<SLVConfig>();
+    SLVConfig& options = *gSLVOptions;
+    const ColorRGBA bounds[2] = {options.mTOsColorizeColor1, options.mTOsColorizeColor2};
+    options.mTOsColorizeColor1 = ColorRGBA(0, 0, 0, 255);
+    options.mTOsColorizeColor2 = ColorRGBA(200, 100, 50, 255);
+    TO* high = AddTO(3, RectF(0, 0, 1, 1), true);
+    TO* lowFirst = AddTO(-2, RectF(0, 0, 1, 1), true);
+    TO* lowLast = AddTO(-2, RectF(0, 0, 1, 1), true);
+    TO* unselected = AddTO(-2, RectF(0, 0, 1, 1), false);
+    const ColorRGBA untouched = unselected->GetFillColor();
+    lowFirst->mMainMesh.mColors.SetSize(3, 3);
+    lowFirst->mMainMesh.mVerticesChanged = false;
+    lowFirst->mChangeFrames = 30;
+
+    RandomGenerator expected = mScene->mRandom;
+    Edit().RandomColorizeSelectedTOs();
+    auto next = [&] { return options.mTOsColorizeColor1.GetMorphedTo(options.mTOsColorizeColor2, expected.GetRandom()); };
+    for (TO* to : {lowLast, lowFirst, high})
+        EXPECT_EQ(to->GetFillColor(), next());
+    EXPECT_EQ(unselected->GetFillColor(), untouched);
+    // The vertex colours follow and are uploaded again; the change shows.
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(lowFirst->mMainMesh.mColors.data[i], lowFirst->GetFillColor());
+    EXPECT_TRUE(lowFirst->mMainMesh.mVerticesChanged);
+    EXPECT_EQ(lowFirst->mChangeFrames, 0);
+    options.mTOsColorizeColor1 = bounds[0];
+    options.mTOsColorizeColor2 = bounds[1];
+}
+
+TEST_F(SceneTOEditTest, TheFirstObjectWithAFailedPolygonBecomesTheOnlySelection)
+{
+    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    TO* selected = AddTO(0, RectF(0, 0, 1, 1), true);
+    TO* firstFailed = AddTO(2, RectF(0, 0, 1, 1), false);
+    TO* secondFailed = AddTO(-1, RectF(0, 0, 1, 1), false);
+    firstFailed->mParalMeshFailed = secondFailed->mParalMeshFailed = true;
+    firstFailed->mFlashFrames = 30;
+    tos.selected = Index(selected);
+    Edit().SelectTOWithErrorPolygon();
+    EXPECT_FALSE(selected->mSelected);
+    EXPECT_TRUE(firstFailed->mSelected);
+    EXPECT_FALSE(secondFailed->mSelected);
+    EXPECT_EQ(firstFailed->mFlashFrames, 0);
+    EXPECT_EQ(tos.selected, Index(firstFailed));
+
+    // None failed: nothing is selected, not even the current entry.
+    firstFailed->mParalMeshFailed = secondFailed->mParalMeshFailed = false;
+    Edit().SelectTOWithErrorPolygon();
+    EXPECT_EQ(tos.selected, -1);
+    for (int32_t i = 0; i < tos.count; ++i)
+        EXPECT_FALSE(tos.data[i]->mSelected);
+}
+
+TEST_F(SceneTOEditTest, ClonesTurnByTheGravityChangeWhenMovesDo)
+{
+    std::unique_ptr<UserConfig> own;
+    if (!gUserConfig)
+        own = std::make_unique<UserConfig>();
+    WorldGrid& grid = mScene->mWorldGrid;
+    ASSERT_TRUE(grid.mInitialised);
+    // Gravity pulls towards (0, 0): one unit to the right of (0, 10) it is turned.
+    grid.SetGravity(true, VectorF(0, -20), VectorF(0, 0), 20.0f);
+    struct Case
+    {
+        bool byGravity;
+        float turn;
+    };
+    const float turn = std::atan2(-10.0f, -1.0f) - std::atan2(-10.0f, -2.0f);
+    for (const Case c : {Case{false, 0.0f}, Case{true, turn}})
+    {
+        SCOPED_TRACE(c.byGravity);
+        gUserConfig->mRotateContentWithGravityPoint = c.byGravity;
+        DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        for (int32_t i = 0; i < tos.count; ++i)
+            tos.data[i]->mSelected = false;
+        TO* source = AddTO(0, RectF(-1, 9, 1, 11), true);
+        ASSERT_TRUE(Edit().CloneSelected());
+        const TO* clone = tos.data[tos.count - 1];
+        // A single clone turns about its own centre, clockwise by the turn.
+        EXPECT_NEAR(clone->GetCenter().mX, 1.0f, 1e-4f);
+        EXPECT_NEAR(clone->GetCenter().mY, 10.0f, 1e-4f);
+        const VectorF edge = source->mQuad.GetCorner(1) - source->mQuad.GetCorner(0);
+        const VectorF turned = clone->mQuad.GetCorner(1) - clone->mQuad.GetCorner(0);
+        EXPECT_NEAR(turned.mX, edge.mX * std::cos(c.turn) + edge.mY * std::sin(c.turn), 1e-4f);
+        EXPECT_NEAR(turned.mY, edge.mY * std::cos(c.turn) - edge.mX * std::sin(c.turn), 1e-4f);
+    }
+    gUserConfig->mRotateContentWithGravityPoint = false;
+    grid.SetGravity(false, VectorF(0, -20), VectorF(512, 512), 20.0f);
+}
+
+TEST_F(SceneTOEditTest, AddingOrDeletingObjectsMarksTheOrderUntilTheMetaMapCleanUp)
+{
+    SceneTerrain& terrain = mScene->Terrain();
+    terrain.mTOOrderChanged = false;
+    AddTO(0, RectF(0, 0, 1, 1), true);
+    Edit().CloneSelected();
+    EXPECT_TRUE(terrain.mTOOrderChanged);
+    mScene->DeleteMetaMapTOs();
+    EXPECT_FALSE(terrain.mTOOrderChanged);
+    Edit().DeleteSelected();
+    EXPECT_TRUE(terrain.mTOOrderChanged);
+
+    // Meta-map objects go with the clean-up and nothing else does.
+    TO* meta = AddTO(0, RectF(0, 0, 1, 1), false);
+    meta->mMetaMap = true;
+    TO* kept = AddTO(0, RectF(2, 0, 3, 1), false);
+    mScene->DeleteMetaMapTOs();
+    EXPECT_EQ(Index(meta), -1);
+    EXPECT_NE(Index(kept), -1);
+    EXPECT_FALSE(terrain.mTOOrderChanged);
+}
+
+TEST_F(SceneTOEditTest, TheEditedSystemMovesByThePointerInItsLayer)
+{
+    Layer* layer = mScene->mLayers.GetLayer(2);
+    ASSERT_NE(layer, nullptr);
+    layer->mViewRect = RectF(0, 0, 10, 20);
+    layer->mViewAngle = 0.0f;
+    PS* ps = mScene->mPSs.AddPS();
+    ps->mLayer = 2;
+    ASSERT_TRUE(mScene->mLayers.AddPS(ps));
+    ps->mPosition = VectorF(1, 1);
+    ps->mLine = VectorF(3, 0);
+    ps->mStartSpeed = 4.0f;
+    ps->mStartDirection = 0.0f;
+    ps->mStartMoveVectorValid = false;
+    mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
+
+    // A tenth of the window across, half of it up: (1, 10) in that layer.
+    SceneTOEdit edit = Edit();
+    edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
+    EXPECT_NEAR(ps->mPosition.mX, 2.0f, 1e-5f);
+    EXPECT_NEAR(ps->mPosition.mY, 11.0f, 1e-5f);
+    edit.DragSelectedPSLineEnd(VectorF(0.1f, 0.5f));
+    EXPECT_NEAR(ps->mLine.mX, 4.0f, 1e-5f);
+    EXPECT_NEAR(ps->mLine.mY, 10.0f, 1e-5f);
+    edit.DragSelectedPSEmitVector(VectorF(-0.4f, 0.15f));
+    EXPECT_NEAR(ps->mStartSpeed, 3.0f, 1e-5f);
+    EXPECT_NEAR(ps->mStartDirection, std::atan2(3.0f, 0.0f), 1e-5f);
+    EXPECT_NEAR(ps->GetStartMoveVector().mY, 3.0f, 1e-5f);
+
+    // Out of every layer it stays put; with nothing edited nothing moves.
+    mScene->mLayers.RemovePS(ps);
+    edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
+    EXPECT_NEAR(ps->mPosition.mX, 2.0f, 1e-5f);
+    mScene->mPSs.mPSs.selected = -1;
+    edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
+    mScene->mPSs.DeletePS(mScene->mPSs.mPSs.count - 1);
+    mScene->mLayers.ResetToDefaults();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include <lua.hpp>
@@ -10,6 +11,10 @@
 #include "particles/PS.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
+#include "physics/MO.h"
+#include "world/Camera.h"
+#include "world/SceneCameras.h"
+#include "world/Water.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -161,6 +166,114 @@ TEST_F(SelectedObjectEditTest, MaterialUndoAndRedoRelinkTheTerrain)
     materials.mUndo.mSnapshots.selected = -1;
 }
 
+TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
+{
+    mScene->Cameras().mEditCamera.mOrientationAngle = Angle();
+    TO* to = mScene->Terrain().AddTO();
+    to->mQuad.SetRect(RectF(0, 0, 4, 2));
+    to->mSelected = true;
+    struct Case
+    {
+        RectF bounds;
+        float x, y;
+        RectF expected;
+    };
+    const Case cases[] = {
+        {RectF(0, 0, 4, 2), 50.0f, 200.0f, RectF(1, -1, 3, 3)},
+        // A size of 0 or less or past what a float holds, or flat bounds, is refused.
+        {RectF(1, -1, 3, 3), 0.0f, 100.0f, RectF(1, -1, 3, 3)},
+        {RectF(1, -1, 3, 3), -50.0f, 100.0f, RectF(1, -1, 3, 3)},
+        {RectF(1, -1, 3, 3), 100.0f, 1e38f, RectF(1, -1, 3, 3)},
+        {RectF(1, -1, 1, 3), 200.0f, 200.0f, RectF(1, -1, 3, 3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        mScene->mSelection.mBounds = c.bounds;
+        Edit().STO_ScaleXY(c.x, c.y);
+        const RectF got = to->GetQuadBounds();
+        EXPECT_NEAR(got.mP1.mX, c.expected.mP1.mX, 1e-4f);
+        EXPECT_NEAR(got.mP1.mY, c.expected.mP1.mY, 1e-4f);
+        EXPECT_NEAR(got.mP2.mX, c.expected.mP2.mX, 1e-4f);
+        EXPECT_NEAR(got.mP2.mY, c.expected.mP2.mY, 1e-4f);
+        EXPECT_TRUE(std::isfinite(got.mP1.mX) && std::isfinite(got.mP2.mY));
+    }
+    EXPECT_NEAR(mScene->mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
+}
+
+TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)
+{
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    materials.DeleteAll();
+    materials.AddNew()->mName = "Stone";
+    materials.AddNew()->mName = "Ice";
+    MO* stone = mScene->AddMO(false);
+    MO* ice = mScene->AddMO(false);
+    MO* own_material = mScene->AddMO(false);
+    ASSERT_TRUE(stone && ice && own_material);
+    stone->SetPhysicsMaterialName("Stone");
+    ice->SetPhysicsMaterialName("Ice");
+    own_material->SetPhysicsMaterialName("Stone");
+    own_material->SetUsePhysicsMaterial(false);
+    const float before = ice->mDensity;
+
+    // No current material: nothing is passed on.
+    materials.selected = -1;
+    Edit().OnMaterialDensityChanged("Stone", 3.0f);
+    EXPECT_NE(stone->mDensity, 3.0f);
+    materials.selected = 0;
+    Edit().OnMaterialDensityChanged("Stone", 3.0f);
+    EXPECT_EQ(stone->mDensity, 3.0f);
+    EXPECT_EQ(ice->mDensity, before);
+    EXPECT_NE(own_material->mDensity, 3.0f);
+    for (MO* mo : {stone, ice, own_material})
+        mScene->DeleteMO(mo);
+    materials.DeleteAll();
+}
+
+TEST_F(SelectedObjectEditTest, MaterialSnapshotsWaitForAnOpenSeries)
+{
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+    materials.mChanged = false;
+    SelectedObjectEdit edit = Edit();
+    edit.MaterialsUndoAutoSave("MATERIAL - density", "physics");
+    EXPECT_EQ(materials.mUndo.mSnapshots.count, 1);
+    EXPECT_TRUE(materials.mChanged);
+    edit.MaterialsUndoAutoSaveStartSerie("MATERIAL - drag", "physics");
+    edit.MaterialsUndoAutoSave("MATERIAL - density", "physics");
+    edit.MaterialsUndoAutoSaveStartSerie("MATERIAL - drag", "physics");
+    EXPECT_EQ(materials.mUndo.mSnapshots.count, 2);
+    EXPECT_EQ(materials.mLabel, "MATERIAL - drag");
+    materials.mUndoSeriesOpen = false;
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+}
+
+// Filling works on the water being drawn; adding makes a body of the list.
+TEST_F(SelectedObjectEditTest, WaterIsFilledInPlaceOrAddedToTheList)
+{
+    SceneTerrain& terrain = mScene->Terrain();
+    const int32_t before = terrain.mWaters.count;
+    terrain.FillWaterAt(VectorF(100, 100));
+    EXPECT_EQ(terrain.mWaters.count, before);
+    EXPECT_EQ(terrain.mNewWater->mSurfacePoint, VectorF(100, 100));
+    Water* water = terrain.AddWaterAt(VectorF(200, 100));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(terrain.mWaters.count, before + 1);
+    EXPECT_EQ(terrain.mWaters.data[before], water);
+    EXPECT_NE(water, terrain.mNewWater);
+    EXPECT_EQ(water->mSurfacePoint, VectorF(200, 100));
+    terrain.mWaters.Delete(before);
+}
+
 }  // namespace
 }  // namespace SLV
 
@@ -183,6 +296,8 @@ TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
         {"scene:STO_GetParalTexScale().mX", "1"},
         {"scene:LayerGetEditColor().mRed", "0"},
         {"scene:GetEffTriggeredInfo()", ""},
+        {"scene:GetDayLayersColorInPreviewPic().mAlpha", "0"},
+        {"scene:STO_GetSelectByBlur()", "0"},
     };
     for (const auto& [call, expected] : cases)
     {

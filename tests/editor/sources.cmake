@@ -1,6 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   SceneEditInputTest.cpp
+  SceneEditModesTest.cpp
   SceneSelectionTest.cpp
   BlueprintEditorTest.cpp
   ../persistence/BlueprintFixture.cpp

@@ -21,11 +21,13 @@
 #include "editor/SceneEditorCalls.h"
 #include "foundation/Drives.h"
 #include "physics/MO.h"
+#include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneTerrain.h"
+#include "world/SelectionInfo.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -202,6 +204,89 @@ TEST_F(SceneEditorScripts, TransformsOfTheSelectionTakeNoNaN)
         EXPECT_TRUE(std::isfinite(rock->GetCenter().mX) && std::isfinite(rock->GetCenter().mY));
         EXPECT_TRUE(std::isfinite(light->mPosition.mX) && std::isfinite(light->mRadius));
     }
+}
+
+// Page scripts on the selected objects of the current scene: a number that
+// is not finite counts as 0, and the current material's density reaches the
+// MOs of the game's scenes.
+TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
+{
+    TO* rock = AddRock("a.png", VectorF(0, 0), 2.0f);
+    rock->mSelected = true;
+    mScene->mSelection.mBounds = rock->GetQuadBounds();
+    // 0 percent is a size the scaling refuses.
+    EXPECT_EQ(Run("scene:STO_ScaleXY(0/0, 50) return 0"), "0");
+    EXPECT_TRUE(Near(rock->GetQuadBounds().GetSize(), VectorF(2, 2)));
+    EXPECT_EQ(Run("scene:STO_ScaleXY(200, 50) return 0"), "0");
+    EXPECT_TRUE(Near(rock->GetQuadBounds().GetSize(), VectorF(4, 1)));
+    EXPECT_TRUE(Near(rock->GetCenter(), VectorF(0, 0)));
+
+    rock->mSelected = false;
+    rock->mParalMeshFailed = true;
+    EXPECT_EQ(Run("scene:SelectTOWithErrorPolygon() return 0"), "0");
+    EXPECT_TRUE(rock->mSelected);
+    const ColorRGBA color = mScene->mColor;
+    mScene->mColor = ColorRGBA(10, 20, 30, 40);
+    EXPECT_EQ(Run("return scene:GetDayLayersColorInPreviewPic().mBlue"), "30");
+    mScene->mColor = color;
+
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    const int32_t selected = materials.selected;
+    Material* granite = materials.AddNew();
+    granite->mName = "Granite test";
+    granite->mDensity = 2.5f;
+    MO* mo = mScene->AddMO(false);
+    ASSERT_NE(mo, nullptr);
+    mo->SetPhysicsMaterialName("Granite test");
+    materials.selected = -1;
+    EXPECT_EQ(Run("slv:SM_DensityChangeEvent() return 0"), "0");
+    EXPECT_NE(mo->mDensity, 2.5f);
+    materials.selected = materials.count - 1;
+    EXPECT_EQ(Run("slv:SM_DensityChangeEvent() return 0"), "0");
+    EXPECT_EQ(mo->mDensity, 2.5f);
+    mScene->DeleteMO(mo);
+    materials.Delete(materials.count - 1);
+    materials.selected = selected;
+}
+
+// A step in the material history replaces every material; the terrain of
+// each scene the game holds finds its material again by name.
+TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
+{
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    materials.DeleteAll();
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
+    materials.AddNew()->mName = "Stone";
+    materials.PushMaterials();
+    materials.AddNew()->mName = "Ice";
+    std::vector<TO*> tos;
+    for (Scene* scene : {&mGame->mGameScene, &mGame->mMenuScene, &mGame->mSceneForLoadingEngine,
+                         &mGame->mSceneForPreloading})
+    {
+        tos.push_back(scene->Terrain().AddTO());
+        tos.back()->SetPhysicsMaterialName("Ice");
+        ASSERT_EQ(tos.back()->mPhysicsMaterial, materials.GetByName("Ice"));
+    }
+    EXPECT_EQ(Run("scene:MaterialsUndoNow() return 0"), "0");
+    ASSERT_EQ(materials.count, 1);
+    for (const TO* to : tos)
+        EXPECT_EQ(to->mPhysicsMaterial, nullptr);
+    EXPECT_EQ(Run("scene:MaterialsRedoNow() return 0"), "0");
+    ASSERT_EQ(materials.count, 2);
+    for (const TO* to : tos)
+        EXPECT_EQ(to->mPhysicsMaterial, materials.GetByName("Ice"));
+    for (Scene* scene : {&mGame->mMenuScene, &mGame->mSceneForLoadingEngine, &mGame->mSceneForPreloading})
+        scene->Terrain().DeleteTO(scene->Terrain().mTOs.count - 1);
+    materials.DeleteAll();
+    materials.mUndo.mSnapshots.DeleteAll();
+    materials.mUndo.mSnapshots.selected = -1;
 }
 
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)

@@ -13,6 +13,7 @@ set(SOURCES
   EditModePagesTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp
+  GameSceneFilesTest.cpp
   GameVideoTest.cpp
   GameMusicTest.cpp
   EditWindowFramesTest.cpp

@@ -30,5 +30,6 @@ set(SOURCES
   WorldFixtures.cpp
   WorldDrawCommandsTest.cpp
   WorldDrawGLTest.cpp
+  DiscoveryMapFileTest.cpp
   HUDDrawGLTest.cpp
 )

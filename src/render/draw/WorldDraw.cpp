@@ -413,10 +413,4 @@ void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Wi
     mRenderer.Frames().EndFrame();
 }
 
-void WorldDraw::SaveDiscoveryMap(Scene*)
-{
-    // The discovery map file is written by its own step; nothing is saved yet.
-}
-
-
 }  // namespace SLV

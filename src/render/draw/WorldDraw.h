@@ -34,8 +34,11 @@ public:
     // A title and a subtitle over the faded scene, drawn and shown at once.
     bool DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle,
                           uint8_t alpha) override;
-    // Writes the scene's discovery map to "DATA:Discoveries\" + scene name + ".dm".
-    void SaveDiscoveryMap(Scene* scene) override;
+    // The scene's discovery map to and from "DATA:Discoveries\" + its file
+    // path with "dm" (DiscoveryMapFiles.cpp). A refused load leaves the map
+    // and the scene's reset flag as they were.
+    bool SaveDiscoveryMap(Scene* scene) override;
+    bool LoadDiscoveryMap(Scene* scene) override;
 
     // The paths of a frame, without its common end.
     void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   WorldDraw.cpp
+  DiscoveryMapFiles.cpp
   LayerDraw.cpp
   LightDraw.cpp
   SceneTextures.cpp

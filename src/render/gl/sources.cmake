@@ -7,6 +7,7 @@ set(SOURCES
   GLRenderComExec.cpp
   GLRenderComMesh.cpp
   GLRenderComTexture.cpp
+  GLTextureBytes.cpp
   GLViewUpload.cpp
   VertexBuffer.cpp
   MegaVertexBuffer.cpp

@@ -62,6 +62,7 @@ void RegisterSLVGameClass(lua_State* state)
     AddSoundMethods(game);
     AddVideoMethods(game);
     AddMiscMethods(game);
+    AddSceneFileMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)

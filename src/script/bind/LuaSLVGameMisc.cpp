@@ -1,13 +1,17 @@
 // slv's small operations: the game's own random numbers (never a scene's, so
 // a scene's replay stays the same), the standard Kelvan, the scene of the
-// next start and whether scripts' prints are shown.
+// next start, whether scripts' prints are shown, and the current material's
+// density passed on to the scenes.
+#include <memory>
 #include <string>
 
 #include "foundation/settings/UserConfig.h"
 #include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
+#include "physics/materials/MaterialMan.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditorHooks.h"
 
 namespace SLV {
 
@@ -38,11 +42,25 @@ bool LuaPrintsEnabled(SLVGame& game)
     return game.mEditWindows.mShownOnce || (gUserConfig && gUserConfig->mDebugKeysEnabled);
 }
 
+// The MOs of the game's four scenes that use the current library material
+// take its density.
+void DensityChangeEvent(SLVGame& game)
+{
+    const MaterialMan* materials = gMaterialMan;
+    if (!materials || materials->selected < 0 || materials->selected >= materials->count)
+        return;
+    const Material& material = *materials->data[materials->selected];
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
+        if (std::unique_ptr<SelectedObjectEditing> ops = GetSceneEditorHooks().SelectedEditing(*scene))
+            ops->OnMaterialDensityChanged(material.mName, material.mDensity);
+}
+
 }  // namespace
 
 void AddMiscMethods(SLVGameClass& game)
 {
-    game.def("GetNDRandomI", &GetNDRandomI)
+    game.def("SM_DensityChangeEvent", &DensityChangeEvent)
+        .def("GetNDRandomI", &GetNDRandomI)
         .def("GetNDRandomI", &GetNDRandomIRange)
         .def("GetNDRandomBool", &GetNDRandomBool)
         .def("GetNDRandom", &GetNDRandom)

@@ -56,6 +56,12 @@ luabind::object SelectedPS(W, lua_State* state)
     return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
 }
 
+ColorRGBA DayLayersColorInPreviewPic(W)
+{
+    Scene* scene = SceneWrap::GetScene();
+    return scene ? scene->mColor : ColorRGBA(0, 0, 0, 0);
+}
+
 std::string EffTriggeredInfo(W)
 {
     Scene* scene = SceneWrap::GetScene();
@@ -90,6 +96,15 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
         .def("STO_GetFillColor", +[](W) {
             return Call<ColorRGBA>([](E& e) { return e.STO_GetFillColor(); }, ColorRGBA(255, 255, 255, 255));
         })
+        .def("STO_ScaleXY", +[](W, float x, float y) {
+            x = Finite(x, "STO_ScaleXY");
+            y = Finite(y, "STO_ScaleXY");
+            Do([x, y](E& e) { e.STO_ScaleXY(x, y); });
+        })
+        .def("STO_SetTextureFromLib", +[](W) { Do([](E& e) { e.STO_SetTextureFromLib(); }); })
+        .def("STO_SetParalTexFnFromLib", +[](W) { Do([](E& e) { e.STO_SetParalTexFnFromLib(); }); })
+        .def("STO_SetFragments", +[](W, int32_t x, int32_t y) { Do([x, y](E& e) { e.STO_SetFragments(x, y); }); })
+        .def("STO_SetDefaultFragments", +[](W) { Do([](E& e) { e.STO_SetDefaultFragments(); }); })
         .def("STO_CenterToGravityPoint", +[](W) { Do([](E& e) { e.STO_CenterToGravityPoint(); }); })
         .def("STO_SetTextureWrapX", +[](W, float x) {
             x = Finite(x, "STO_SetTextureWrapX");
@@ -138,6 +153,7 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
         .def("SM_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedMaterialWhere(); }); })
         .def("MaterialsUndoNow", +[](W) { Do([](E& e) { e.MaterialsUndoNow(); }); })
         .def("MaterialsRedoNow", +[](W) { Do([](E& e) { e.MaterialsRedoNow(); }); })
+        .def("GetDayLayersColorInPreviewPic", &DayLayersColorInPreviewPic)
         .def("GetEffTriggeredInfo", &EffTriggeredInfo)
         .def("GetEffTriggeredInfoColors", &EffTriggeredInfoColors);
 }

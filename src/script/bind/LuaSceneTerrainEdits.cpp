@@ -27,6 +27,24 @@ void SelectOverlappingTOs(const SceneWrap&)
         ops->SelectOverlappingTOs();
 }
 
+void RandomColorize(const SceneWrap&)
+{
+    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+        ops->RandomColorizeSelectedTOs();
+}
+
+void SelectErrorPolygon(const SceneWrap&)
+{
+    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+        ops->SelectTOWithErrorPolygon();
+}
+
+float GetSelectByBlur(const SceneWrap&)
+{
+    std::unique_ptr<SceneTOEditing> ops = Ops();
+    return ops ? ops->GetSelectByBlur() : 0.0f;
+}
+
 void SelectByBlur(const SceneWrap&)
 {
     if (std::unique_ptr<SceneTOEditing> ops = Ops())
@@ -63,7 +81,10 @@ luabind::object SelectedJoint(const SceneWrap&, lua_State* state)
 void AddSceneTerrainEditMethods(SceneClass& scene)
 {
     scene.def("SelectOverlappingTOs", &SelectOverlappingTOs)
+        .def("STO_RandomColorize", &RandomColorize)
+        .def("SelectTOWithErrorPolygon", &SelectErrorPolygon)
         .def("STO_SelectByBlur", &SelectByBlur)
+        .def("STO_GetSelectByBlur", &GetSelectByBlur)
         .def("STO_SetSelectByBlur", &SetSelectByBlur)
         .def("SMO", &SelectedMO)
         .def("SJ", &SelectedJoint);

@@ -20,6 +20,7 @@ set(SOURCES
   LuaPS.cpp
   LuaSLVGame.cpp
   LuaSLVGameMisc.cpp
+  LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
   LuaSLVGameVideo.cpp
   LuaScene.cpp

@@ -25,5 +25,7 @@ void AddSoundMethods(SLVGameClass& game);
 void AddVideoMethods(SLVGameClass& game);
 // The game's random numbers, the standard Kelvan, the scene of the next start.
 void AddMiscMethods(SLVGameClass& game);
+// Scene loads and saves, the save-as names and requests, the library selections.
+void AddSceneFileMethods(SLVGameClass& game);
 
 }  // namespace SLV

@@ -1,0 +1,591 @@
+// The edit input of the modes other than SCENE, frame by frame on the shared
+// scene: lights, activity entries and their targets, group picks, the
+// single-object modes and water; each gesture checked through its undo point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/EditInputFixture.h"
+#include "assembly/Assembly.h"
+#include "assembly/BlueprintEntries.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "persistence/SceneUndo.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/SceneTypes.h"
+#include "world/Water.h"
+
+namespace SLV {
+namespace {
+
+using edittest::Near;
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class SceneEditModesTest : public edittest::EditInputFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditInputFixture::SetUp();
+        Scene& scene = *mScene;
+        mMOsBefore = scene.mMOs.count;
+        mJointsBefore = scene.mJoints.count;
+        mPSsBefore = scene.mPSs.mPSs.count;
+        mWatersBefore = scene.Terrain().mWaters.count;
+        scene.mGroups.DeleteAll();
+        scene.mGroups.selected = -1;
+        // Earlier cases leave redo snapshots that a new point would drop.
+        scene.mUndo.Empty();
+        scene.mLights.mLights.selected = -1;
+        scene.mActivity->mBlueprints.selected = -1;
+    }
+    void TearDown() override
+    {
+        Scene& scene = *mScene;
+        SceneContent& content = scene.Content();
+        while (scene.mPSs.mPSs.count > mPSsBefore)
+            content.DeletePS(scene.mPSs.mPSs.data[scene.mPSs.mPSs.count - 1]);
+        while (scene.mJoints.count > mJointsBefore)
+            content.DeleteJoint(scene.mJoints.data[scene.mJoints.count - 1]);
+        while (scene.mMOs.count > mMOsBefore)
+            content.DeleteMO(scene.mMOs.data[scene.mMOs.count - 1]);
+        DefaultMan<Water>& waters = scene.Terrain().mWaters;
+        while (waters.count > mWatersBefore)
+            waters.Delete(waters.count - 1);
+        scene.mGroups.DeleteAll();
+        scene.mEditWhat = EditWhatScene;
+        EditInputFixture::TearDown();
+    }
+
+    // A press at a world point, one frame per path point with the sub-mode
+    // the key handler gives the drag, and the release.
+    void ModeDrag(const VectorF& from, const std::vector<VectorF>& path, int32_t subMode)
+    {
+        EditInputState& in = mScene->mEditInput;
+        in.mPointerView = View(from);
+        in.mLeftPressPos = Pixels(from);
+        in.mLeftPressed = in.mLeftDown = true;
+        Frame();
+        VectorF last = from;
+        for (size_t k = 0; k < path.size(); ++k)
+        {
+            in.mLeftDown = in.mLeftDragging = true;
+            in.mLeftDragStarted = k == 0;
+            if (k == 0 && subMode >= 0)
+                in.mSubMode = subMode;
+            in.mPointerView = View(path[k]);
+            in.mPointerViewDelta = View(path[k]) - View(last);
+            in.mPointerMoved = true;
+            Frame();
+            last = path[k];
+        }
+        in.mLeftDown = false;
+        in.mLeftReleased = true;
+        in.mMoveUp = in.mSubMode == 1;
+        in.mScaleUp = in.mSubMode == 3;
+        in.mPointerView = View(last);
+        Frame();
+    }
+    // A left click with the modifiers held for both frames.
+    void ModeClick(const VectorF& world, bool ctrl = false, bool shift = false)
+    {
+        EditInputState& in = mScene->mEditInput;
+        in.mPointerView = View(world);
+        in.mLeftPressPos = Pixels(world);
+        in.mLeftPressed = in.mLeftDown = true;
+        in.mCtrl = ctrl;
+        in.mShift = shift;
+        Frame();
+        in.mLeftReleased = in.mLeftClick = in.mClick = true;
+        in.mCtrl = ctrl;
+        in.mShift = shift;
+        Frame();
+        in.mShift = false;
+    }
+    // One frame at a world point with a request or sub-mode set by the caller.
+    void Request(const VectorF& world, bool EditInputState::*flag)
+    {
+        mScene->mEditInput.mPointerView = View(world);
+        mScene->mEditInput.*flag = true;
+        Frame();
+    }
+
+    ActivityBlueprint* AddBoxEntry(const VectorF& centre)
+    {
+        ActivityBlueprint* entry = AddEntry(centre, false);
+        entry->mBounds = RectF(centre - VectorF(1, 1), centre + VectorF(1, 1));
+        const VectorF corners[4] = {entry->mBounds.mP1, entry->mBounds.GetX2Y1(), entry->mBounds.mP2,
+                                    entry->mBounds.GetX1Y2()};
+        for (int32_t k = 0; k < 4; ++k)
+            entry->mCorners[k] = corners[k];
+        entry->mSceneID = mScene->mNextEditId++;
+        return entry;
+    }
+    int32_t IndexOf(const ActivityBlueprint* entry) const
+    {
+        const DefaultMan<ActivityBlueprint>& entries = mScene->mActivity->mBlueprints;
+        for (int32_t i = 0; i < entries.count; ++i)
+            if (entries.data[i] == entry)
+                return i;
+        return -1;
+    }
+    ActivityBlueprint* EntryAt(int32_t index) const { return mScene->mActivity->GetAt(index); }
+
+    int32_t mMOsBefore = 0;
+    int32_t mJointsBefore = 0;
+    int32_t mPSsBefore = 0;
+    int32_t mWatersBefore = 0;
+};
+
+TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
+{
+    mScene->mEditWhat = EditWhatLight;
+    Light* light = AddLight(VectorF(10, 10), 3.0f, false);
+    light->mSceneID = mScene->mNextEditId++;
+    const int32_t index = mScene->mLights.GetCount() - 1;
+    ModeClick(VectorF(10.5f, 10));
+    ASSERT_EQ(mScene->mLights.mLights.selected, index);
+
+    // A drag that starts off the light moves nothing, though it is selected.
+    int32_t before = Snapshots();
+    ModeDrag(VectorF(30, 30), {{31, 30}, {32, 31}}, 1);
+    EXPECT_TRUE(Near(light->mPosition, VectorF(10, 10)));
+    EXPECT_EQ(Snapshots(), before);
+
+    // Panning holds the light and opens nothing.
+    mScene->mEditInput.mPanning = true;
+    ModeDrag(VectorF(10, 10), {{12, 10}, {14, 11}}, 1);
+    mScene->mEditInput.mPanning = false;
+    EXPECT_TRUE(Near(light->mPosition, VectorF(10, 10)));
+    EXPECT_EQ(Snapshots(), before);
+
+    ModeDrag(VectorF(10, 10), {{11, 10}, {12, 11}, {14, 12}}, 1);
+    EXPECT_TRUE(Near(light->mPosition, VectorF(14, 12)));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_TRUE(EndsWith(mScene->mUndoLabel, "LIGHT - move light position")) << mScene->mUndoLabel;
+    EXPECT_FALSE(mScene->mUndoSeriesOpen);
+    EXPECT_EQ(mScene->mEditInput.mSubMode, 0);
+
+    // The radius follows the pointer's movement, both axes summed.
+    before = Snapshots();
+    ModeDrag(VectorF(14, 12), {{15, 12}, {16, 12}}, 3);
+    EXPECT_NEAR(light->mRadius, 5.0f, 1e-3f);
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_TRUE(EndsWith(mScene->mUndoLabel, "LIGHT - scale light radius"));
+
+    mScene->SceneUndoNow();
+    const Light* back = mScene->mLights.GetAt(index);
+    EXPECT_TRUE(Near(back->mPosition, VectorF(14, 12)));
+    EXPECT_NEAR(back->mRadius, 3.0f, 1e-3f);
+    mScene->SceneUndoNow();
+    EXPECT_TRUE(Near(mScene->mLights.GetAt(index)->mPosition, VectorF(10, 10)));
+}
+
+TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
+{
+    mScene->mEditWhat = EditWhatLight;
+    const int32_t count = mScene->mLights.GetCount();
+    // Nothing selected: the undo point is still taken, nothing changes.
+    const int32_t first = Snapshots();
+    Request(VectorF(0, 0), &EditInputState::mReqLightClone);
+    Request(VectorF(0, 0), &EditInputState::mReqLightDelete);
+    EXPECT_EQ(mScene->mLights.GetCount(), count);
+    EXPECT_EQ(Snapshots() - first, 2);
+
+    struct Case
+    {
+        bool EditInputState::*flag;
+        const char* label;
+        int32_t change;
+    };
+    const Case cases[] = {
+        {&EditInputState::mReqLightAdd, "LIGHT - add light", 1},
+        {&EditInputState::mReqLightClone, "LIGHT - clone light", 1},
+        {&EditInputState::mReqLightDelete, "LIGHT - delete light", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const int32_t lights = mScene->mLights.GetCount();
+        const int32_t before = Snapshots();
+        Request(VectorF(-5, 7), c.flag);
+        EXPECT_EQ(mScene->mLights.GetCount() - lights, c.change);
+        EXPECT_EQ(Snapshots() - before, 1);
+        EXPECT_EQ(mScene->mUndoLabel, c.label);
+        if (c.change > 0)
+        {
+            EXPECT_TRUE(Near(mScene->mLights.GetAt(mScene->mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
+        }
+    }
+    mScene->SceneUndoNow();
+    EXPECT_EQ(mScene->mLights.GetCount(), count + 2);
+    mScene->SceneUndoNow();
+    mScene->SceneUndoNow();
+    EXPECT_EQ(mScene->mLights.GetCount(), count);
+}
+
+TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
+{
+    mScene->mEditWhat = EditWhatActivity;
+    ActivityBlueprint* entry = AddBoxEntry(VectorF(0, 0));
+    const int32_t index = IndexOf(entry);
+    const int32_t before = Snapshots();
+    const int32_t edits = mUser->mActivityEditCount;
+
+    // The drag that starts on the entry selects and moves it.
+    ModeDrag(VectorF(0.5f, 0), {{1.5f, 0}, {2.5f, 1}, {3.5f, 2}}, -1);
+    EXPECT_EQ(mScene->mActivity->mBlueprints.selected, index);
+    EXPECT_TRUE(Near(entry->mPosition, VectorF(3, 2)));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - blueprint start position");
+    EXPECT_EQ(mUser->mActivityEditCount - edits, 1);
+    EXPECT_EQ(mScene->mEditInput.mSubMode, 0);
+
+    // R held: one point per frame, straight onto the pointer.
+    EditInputState& in = mScene->mEditInput;
+    for (const VectorF& p : {VectorF(-7, 4), VectorF(-8, 5)})
+    {
+        in.mPointerView = View(p);
+        in.mSubMode = 2;
+        Frame();
+        EXPECT_TRUE(Near(entry->mPosition, p));
+        EXPECT_EQ(in.mSubMode, 0);
+    }
+    EXPECT_EQ(Snapshots() - before, 3);
+
+    mScene->SceneUndoNow();
+    mScene->SceneUndoNow();
+    mScene->SceneUndoNow();
+    ASSERT_NE(EntryAt(index), nullptr);
+    EXPECT_TRUE(Near(EntryAt(index)->mPosition, VectorF(0, 0)));
+}
+
+TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
+{
+    mScene->mEditWhat = EditWhatActivity;
+    mScene->mActivity->mNewTargetName = "goal";
+    ActivityBlueprint* source = AddBoxEntry(VectorF(0, 0));
+    ActivityBlueprint* other = AddBoxEntry(VectorF(20, 0));
+    const int32_t sourceIndex = IndexOf(source);
+    const int32_t otherIndex = IndexOf(other);
+    source->mTargetNames.Add("door");
+    ModeClick(VectorF(0, 0));
+    ASSERT_EQ(mScene->mActivity->GetSelected(), source);
+
+    // Shift: a click on nothing adds a vector there, on an entry a link to it.
+    ModeClick(VectorF(-10, 5), false, true);
+    ASSERT_EQ(source->mTargetVectors.count, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "Activity - add target vector");
+    EXPECT_EQ(source->TargetVectorAt(VectorF(-10, 5)), 0);
+    ModeClick(VectorF(20, 0), false, true);
+    ASSERT_EQ(source->mTargetAssemblies.count, 1);
+    EXPECT_EQ(source->mTargetAssemblies.data[0]->mTargetIndex, otherIndex);
+
+    // Dragging the vector's end: one series.
+    int32_t before = Snapshots();
+    ModeDrag(VectorF(-10, 5), {{-9, 5}, {-8, 6}}, -1);
+    EXPECT_EQ(source->TargetVectorAt(VectorF(-8, 6)), 0);
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - blueprint target vector change");
+    EXPECT_EQ(mScene->mActivity->mDraggedTargetVector, -1);
+
+    // A new target dragged out of the slot: onto nothing a vector of the
+    // slot's name, onto the other entry a link of that name; no drag is left.
+    const VectorF handle = source->GetTargetPoint(0);
+    ModeDrag(handle, {handle + VectorF(3, 0), VectorF(5, -12)}, -1);
+    ASSERT_EQ(source->mTargetVectors.count, 2);
+    EXPECT_EQ(source->mTargetVectors.data[1]->mName, "door");
+    EXPECT_EQ(mScene->mUndoLabel, "Activity - Add Target Vector");
+    EXPECT_FALSE(mScene->mActivity->mLinkDragging);
+    ModeDrag(handle, {handle + VectorF(3, 0), VectorF(20.5f, 0)}, -1);
+    EXPECT_EQ(mScene->mUndoLabel, "Activity - Target Blueprint");
+    ASSERT_EQ(source->mTargetAssemblies.count, 2);
+    EXPECT_EQ(source->mTargetAssemblies.data[1]->mName, "door");
+    EXPECT_EQ(source->mTargetAssemblies.data[1]->mTargetIndex, otherIndex);
+
+    // Ctrl deletes what lies under the pointer: the vector, then the link.
+    ModeClick(VectorF(-8, 6), true);
+    EXPECT_EQ(source->mTargetVectors.count, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "Activity - delete target vector");
+    ModeClick(VectorF(20, 0), true);
+    EXPECT_EQ(source->mTargetAssemblies.count, 1);
+    EXPECT_EQ(mScene->mUndoLabel, "Activity - delete target assembly");
+
+    mScene->SceneUndoNow();
+    mScene->SceneUndoNow();
+    ASSERT_NE(EntryAt(sourceIndex), nullptr);
+    EXPECT_EQ(EntryAt(sourceIndex)->mTargetVectors.count, 2);
+    EXPECT_EQ(EntryAt(sourceIndex)->mTargetAssemblies.count, 2);
+}
+
+TEST_F(SceneEditModesTest, ActivityEntriesAreDeletedAndBrokenEntriesSkipped)
+{
+    mScene->mEditWhat = EditWhatActivity;
+    const int32_t count = mScene->mActivity->GetCount();
+    // An entry from someone else's file: no picture, so a zero rectangle.
+    ActivityBlueprint* flat = AddEntry(VectorF(3, 3), false);
+    flat->mBounds = RectF();
+    mScene->mActivity->mBlueprints.selected = -1;
+    ModeClick(VectorF(3, 3));
+    EXPECT_EQ(mScene->mActivity->GetSelected(), nullptr);
+    ModeDrag(VectorF(3, 3), {{4, 3}, {5, 3}}, -1);
+    EXPECT_TRUE(Near(flat->mPosition, VectorF(3, 3)));
+
+    // Delete takes its undo point even with nothing selected.
+    int32_t before = Snapshots();
+    Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(mScene->mActivity->GetCount(), count + 1);
+
+    mScene->mActivity->SelectBlueprint(count);
+    before = Snapshots();
+    Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
+    EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - delete blueprint");
+    EXPECT_EQ(mScene->mActivity->GetCount(), count);
+    mScene->SceneUndoNow();
+    EXPECT_EQ(mScene->mActivity->GetCount(), count + 1);
+}
+
+TEST_F(SceneEditModesTest, TheFrameCarriesSelectedEntriesBilinearly)
+{
+    TO* rock = AddRock(VectorF(0, 0), true);
+    ActivityBlueprint* entry = AddBoxEntry(VectorF(0.5f, 0.5f));
+    entry->mSelected = true;
+    Hover(VectorF(30, 30));
+    SceneTransforms transforms = SceneTransforms::Of(*mScene);
+    const RectF frame(-1, -1, 1, 1);
+    SceneTransforms::BeginFrameEdit(*mScene, mScene->Terrain(), mScene->mSelection, frame);
+    // Corner 2 (x2, y2) moves by (2, 2): (0.5, 0.5) sits at 3/4 of both axes.
+    ASSERT_TRUE(transforms.MoveFramePoint(10, VectorF(2, 2)));
+    EXPECT_TRUE(Near(entry->mPosition, VectorF(0.5f + 2 * 0.75f * 0.75f, 0.5f + 2 * 0.75f * 0.75f)));
+    EXPECT_FALSE(Near(rock->GetCenter(), VectorF(0, 0)));
+}
+
+TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
+{
+    TO* a = AddRock(VectorF(0, 0), false);
+    TO* b = AddRock(VectorF(10, 0), false);
+    TO* c = AddRock(VectorF(20, 0), false);
+    for (TO* to : {a, b, c})
+        to->mSceneId = mScene->mNextEditId++;
+    // Group 0 holds a and b, group 1 a and c.
+    for (const std::vector<TO*>& members : {std::vector<TO*>{a, b}, std::vector<TO*>{a, c}})
+    {
+        SceneGroup* group = mScene->mGroups.AddNew();
+        for (TO* to : members)
+            group->mTOs.Add(to->mSceneId);
+    }
+    EditInputState& in = mScene->mEditInput;
+    auto groupClick = [&](const VectorF& at, bool alt) {
+        in.mPointerView = View(at);
+        in.mLeftClick = in.mClick = true;
+        in.mGroupMod = !alt;
+        in.mGroupAltMod = alt;
+        Frame();
+    };
+    groupClick(VectorF(0, 0), false);
+    EXPECT_TRUE(a->mSelected && b->mSelected);
+    EXPECT_FALSE(c->mSelected);
+    // With Alt the wholly selected group is passed over and the next one added.
+    groupClick(VectorF(0, 0), true);
+    EXPECT_TRUE(a->mSelected && b->mSelected && c->mSelected);
+    // A plain group click selects the first group again, alone.
+    groupClick(VectorF(0, 0), false);
+    EXPECT_FALSE(c->mSelected);
+    // An object in no group, or nothing under the pointer, changes nothing.
+    groupClick(VectorF(30, 30), false);
+    EXPECT_TRUE(a->mSelected && b->mSelected);
+    // A terrain object and a particle system of layers that do not exist are
+    // passed over.
+    TO* lost = AddRock(VectorF(40, 40), false);
+    lost->mSceneId = mScene->mNextEditId++;
+    lost->mLayer = 99;
+    mScene->mGroups.AddNew()->mTOs.Add(lost->mSceneId);
+    groupClick(VectorF(40, 40), false);
+    EXPECT_FALSE(lost->mSelected);
+    PS* stray = mScene->mPSs.AddPS();
+    stray->mIncludeInScene = true;
+    stray->mLayer = 99;
+    stray->mPosition = VectorF(0, 0);
+    groupClick(VectorF(0, 0), false);
+    EXPECT_TRUE(a->mSelected && b->mSelected);
+}
+
+TEST_F(SceneEditModesTest, SingleObjectModesDeleteCopyAndFill)
+{
+    Scene& scene = *mScene;
+    SceneContent& content = scene.Content();
+    EditInputState& in = scene.mEditInput;
+
+    // JOINT: the selected joint goes.
+    scene.mEditWhat = EditWhatJoint;
+    scene.mJoints.Add();
+    scene.mJoints.selected = scene.mJoints.count - 1;
+    scene.mBlueprintEditJointsOn = false;
+    in.mSubMode = 5;
+    Frame();
+    EXPECT_EQ(scene.mJoints.count, mJointsBefore);
+    EXPECT_EQ(in.mSubMode, 0);
+
+    // MOVABLE OBJECT: the selected MO goes with its PS and its light.
+    scene.mEditWhat = EditWhatMO;
+    MO* mo = content.AddMO(false);
+    ASSERT_NE(mo, nullptr);
+    PS* linked = scene.mPSs.AddPS();
+    linked->mMOLinked = mo;
+    mo->mLinkedPSs.Add(linked);
+    const int32_t lights = scene.mLights.GetCount();
+    Light* light = content.AddLight(VectorF(0, 0), 2.0f);
+    ASSERT_NE(light, nullptr);
+    light->mLinkedMO = mo;
+    mo->mLinkedLights.Add(light);
+    scene.mMOs.selected = scene.mMOs.count - 1;
+    scene.mBlueprintEditMOsOn = false;
+    in.mSubMode = 5;
+    Frame();
+    EXPECT_EQ(scene.mMOs.count, mMOsBefore);
+    EXPECT_EQ(scene.mPSs.mPSs.count, mPSsBefore);
+    EXPECT_EQ(scene.mLights.GetCount(), lights);
+    // With none selected the gesture only ends.
+    in.mSubMode = 5;
+    Frame();
+    EXPECT_EQ(in.mSubMode, 0);
+
+    // PARTICLE SYSTEM: a copy at the pointer becomes the edited one; delete takes it.
+    scene.mEditWhat = EditWhatPS;
+    PS* source = scene.mPSs.AddPS();
+    source->mIncludeInScene = true;
+    source->mPosition = VectorF(1, 1);
+    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
+    scene.mEditedPS = nullptr;
+    in.mPointerView = View(VectorF(-12, 6));
+    in.mSubMode = 4;
+    Frame();
+    ASSERT_EQ(scene.mPSs.mPSs.count, mPSsBefore + 2);
+    PS* copy = scene.mPSs.mPSs.data[scene.mPSs.mPSs.selected];
+    EXPECT_NE(copy, source);
+    EXPECT_TRUE(Near(copy->mPosition, VectorF(-12, 6)));
+    EXPECT_EQ(in.mSubMode, 0);
+    in.mSubMode = 5;
+    Frame();
+    EXPECT_EQ(scene.mPSs.mPSs.count, mPSsBefore + 1);
+
+    // WATER: Ctrl+Shift previews without adding; the press adds one body.
+    scene.mEditWhat = EditWhatWater;
+    in.mPointerView = View(VectorF(3, 3));
+    in.mSubMode = 1;
+    Frame();
+    EXPECT_EQ(scene.Terrain().mWaters.count, mWatersBefore);
+    in.mSubMode = 4;
+    Frame();
+    EXPECT_EQ(scene.Terrain().mWaters.count, mWatersBefore + 1);
+    EXPECT_EQ(in.mSubMode, 0);
+}
+
+TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtThePointer)
+{
+    Scene& scene = *mScene;
+    EditInputState& in = scene.mEditInput;
+    const std::string rock = mFolder + "\\rock.png";
+
+    // MOVABLE OBJECT: nothing without a picture chosen, else an MO at the pointer.
+    scene.mEditWhat = EditWhatMO;
+    mTextures->mSelectedTexture.clear();
+    Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
+    EXPECT_EQ(scene.mMOs.count, mMOsBefore);
+    mTextures->mSelectedTexture = win::Utf8ToUtf16(rock);
+    Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
+    ASSERT_EQ(scene.mMOs.count, mMOsBefore + 1);
+    MO* mo = scene.mMOs.data[scene.mMOs.count - 1];
+    EXPECT_TRUE(Near(mo->mPosition, VectorF(8, -4), 0.05f));
+    // The press picks it; Ctrl with the press dents it, which an MO without
+    // a material takes without harm.
+    in.mPointerView = View(VectorF(8, -4));
+    in.mLeftPressed = in.mLeftDown = in.mClick = true;
+    Frame();
+    EXPECT_EQ(scene.mMOs.selected, scene.mMOs.count - 1);
+    in.mLeftPressed = in.mLeftDown = in.mCtrl = true;
+    Frame();
+    EXPECT_EQ(scene.mMOs.count, mMOsBefore + 1);
+
+    // BLUEPRINT: a world copy of the edited blueprint, built at the pointer;
+    // a press on an MO then switches to MOVABLE OBJECT.
+    scene.mEditWhat = EditWhatBlueprint;
+    scene.ClearBlueprintForEditing();
+    Blueprint& blueprint = scene.mEditAssembly->mBlueprint;
+    blueprint.mName = "Crate";
+    BlueprintMO& body = *blueprint.mMOs.AddNew();
+    body.mName = "Body";
+    body.mTextureFile = rock;
+    body.mMaster = true;
+    ASSERT_TRUE(scene.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false, false, 0.0f,
+                                                 1.0f, false));
+    const int32_t assemblies = scene.mAssemblies.count;
+    Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
+    ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
+    Assembly* placed = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_EQ(placed->mMOs.count, 1);
+    EXPECT_TRUE(Near(placed->mMOs.data[0]->mPosition, VectorF(-20, 10), 0.05f));
+    in.mPointerView = View(VectorF(-20, 10));
+    in.mLeftPressed = in.mLeftDown = true;
+    Frame();
+    EXPECT_EQ(scene.mEditWhat, EditWhatMO);
+    EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], placed->mMOs.data[0]);
+
+    scene.Content().DeleteAssembly(placed);
+    scene.ClearBlueprintForEditing();
+    mTextures->mSelectedTexture.clear();
+}
+
+TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSeriesEach)
+{
+    Scene& scene = *mScene;
+    scene.mEditWhat = EditWhatPS;
+    PS* ps = scene.mPSs.AddPS();
+    ps->mIncludeInScene = true;
+    ps->mLayer = 0;
+    ps->mPosition = VectorF(0, 0);
+    ps->mLine = VectorF(2, 0);
+    ASSERT_TRUE(scene.mLayers.AddPS(ps));
+    const int32_t index = scene.mPSs.mPSs.count - 1;
+    scene.mPSs.mPSs.selected = index;
+    scene.mEditedPS = nullptr;
+    scene.mBlueprintEditPSsOn = false;
+
+    int32_t before = Snapshots();
+    ModeDrag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 2}}, 1);
+    EXPECT_TRUE(Near(ps->mPosition, VectorF(3, 2)));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(scene.mUndoLabel, "SCENE - move selected PS");
+    EXPECT_FALSE(scene.mUndoSeriesOpen);
+
+    before = Snapshots();
+    ModeDrag(VectorF(5, 0), {{6, 0}, {7, 1}}, 3);
+    EXPECT_TRUE(Near(ps->mLine, VectorF(4, 1)));
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(scene.mUndoLabel, "SCENE - PS - emit line");
+
+    // A system the scene file does not hold moves without an undo point.
+    ps->mIncludeInScene = false;
+    before = Snapshots();
+    ModeDrag(VectorF(3, 2), {{4, 2}}, 1);
+    EXPECT_TRUE(Near(ps->mPosition, VectorF(4, 2)));
+    EXPECT_EQ(Snapshots(), before);
+    ps->mIncludeInScene = true;
+
+    scene.SceneUndoNow();
+    ASSERT_GT(scene.mPSs.mPSs.count, index);
+    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
+    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
+    scene.SceneUndoNow();
+    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
+}
+
+}  // namespace
+}  // namespace SLV

@@ -1,0 +1,250 @@
+// The game's scene loads and saves, the save-as names and the requests, as
+// the edit pages reach them through slv in real Lua on the shared game.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/SharedGame.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
+#include "foundation/PackedFile.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/GameSceneFiles.h"
+#include "platform/win/WinApi.h"
+#include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
+
+namespace SLV {
+namespace {
+
+class GameSceneFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mGame = &test::SharedGame();
+        mGame->SetSceneToLoad(u"");
+        if (!gUserConfig)
+        {
+            mConfig = std::make_unique<UserConfig>();
+            gUserConfig = mConfig.get();
+        }
+        mGame->mSaveSceneFragmentRequest.clear();
+        mGame->mSaveLibrarySceneAsRequest.clear();
+        mGame->mSaveLibraryBlueprintAsRequest.clear();
+        mGame->mGameScene.mSaveRequested = false;
+    }
+    void TearDown() override
+    {
+        mGame->mCurrentScene = &mGame->mGameScene;
+        mGame->mGameScene.mSaveRequested = false;
+        if (gUserConfig == mConfig.get())
+            gUserConfig = nullptr;
+    }
+    void Run(const std::string& script)
+    {
+        ASSERT_TRUE(mGame->mGameScene.mLuaMan->RunString(script, true)) << script;
+    }
+    std::string Answer(const std::string& expression)
+    {
+        LuaMan& lua = *mGame->mGameScene.mLuaMan;
+        lua.RunString("answer = " + expression, true);
+        lua.RunString("return tostring(answer)", true);
+        std::string text;
+        lua.GetError(text);
+        return text;
+    }
+
+    SLVGame* mGame = nullptr;
+    std::unique_ptr<UserConfig> mConfig;
+};
+
+TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
+{
+    SLVGame& game = *mGame;
+    Scene& scene = game.mGameScene;
+    const std::string name = "Round Trip " + std::to_string(getpid());
+    scene.Identity().SetDescription("kept across the save");
+    Run("slv:SaveScene('" + name + "')");
+    EXPECT_EQ(scene.mName, name);
+    EXPECT_TRUE(scene.mSaveRequested);
+    EXPECT_EQ(gSLVOptions->mLastActionString, "Scene saved: " + name + ".png");
+    EXPECT_EQ(gUserConfig->mLastSceneFile, name + ".png");
+
+    // The frame's save action writes what the request asks for.
+    scene.mSaveRequested = false;
+    File preview;
+    const char png[] = "\x89PNG fake preview";
+    preview.SaveBytes(png, int(sizeof(png) - 1));
+    ASSERT_TRUE(scene.SaveScene(preview, false, FileTypeScene));
+    const std::string file = win::NativePath(ResolvePath(StringToWString("DATA:Scenes\\" + name + ".png")));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    scene.Identity().SetDescription("changed after the save");
+    scene.Identity().SetName("Something Else");
+    Run("slv:LoadScene()");
+    ASSERT_EQ(game.mSceneToLoad, StringToWString(name + ".png"));
+    game.LoadSceneNow(game.mSceneToLoad);
+    EXPECT_TRUE(game.mSceneToLoad.empty());
+    EXPECT_EQ(scene.mName, name);
+    EXPECT_EQ(scene.Identity().mDescription, "kept across the save");
+    EXPECT_EQ(gSLVOptions->mLastActionString, "Scene loaded: " + name + ".png");
+    EXPECT_EQ(game.mCurrentScene, &scene);
+
+    // The scene's file, its backups and the folders saved with it.
+    const std::string data = win::NativePath(ResolvePath(u"DATA:"));
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/Scenes/backups", ec))
+        if (entry.path().filename().string().rfind(name, 0) == 0)
+            std::filesystem::remove(entry.path(), ec);
+    for (const char* folder : {"Textures/Scenes/", "Audio/Scenes/", "Blueprints/Scenes/"})
+        std::filesystem::remove_all(data + "/" + folder + name, ec);
+}
+
+TEST_F(GameSceneFilesTest, ALoadOutsideTheDataFolderIsRefusedAndTheSceneKept)
+{
+    SLVGame& game = *mGame;
+    game.mGameScene.Identity().SetName("Stays");
+    gUserConfig->mLastSceneFile = "Before.png";
+    for (const char16_t* name : {u"..\\..\\etc\\passwd.png", u"/etc/passwd.png", u"SYSTEM:x.png", u"DATA:..\\x.png"})
+    {
+        game.LoadSceneNow(name);
+        EXPECT_EQ(game.mGameScene.mName, "Stays");
+        EXPECT_EQ(gUserConfig->mLastSceneFile, "Before.png");
+    }
+    EXPECT_TRUE(IsDataDriveName(u"DATA:Scenes\\A.png"));
+    EXPECT_TRUE(IsDataDriveName(u"A.png"));
+}
+
+// Names that become file names are refused unless plain; the request keeps
+// what was there before.
+TEST_F(GameSceneFilesTest, RequestsTakePlainNamesUnchangedAndRefuseOthers)
+{
+    SLVGame& game = *mGame;
+    struct Case
+    {
+        const char* call;
+        std::string* request;
+    };
+    const Case cases[] = {
+        {"SaveSceneFragment", &game.mSaveSceneFragmentRequest},
+        {"SaveSelSceneAs", &game.mSaveLibrarySceneAsRequest},
+        {"SaveSelBPAs", &game.mSaveLibraryBlueprintAsRequest},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        Run(std::string("slv:") + c.call + "('  Spaced  Name  ')");
+        EXPECT_EQ(*c.request, "  Spaced  Name  ");
+        for (const char* bad : {"a/b", "a\\\\b", "C:x", "..", ".", "", "a\\0b"})
+        {
+            Run(std::string("slv:") + c.call + "('" + bad + "')");
+            EXPECT_EQ(*c.request, "  Spaced  Name  ") << bad;
+        }
+    }
+    const std::string before = game.mGameScene.mName;
+    Run("slv:SaveScene('..')");
+    EXPECT_EQ(game.mGameScene.mName, before);
+    EXPECT_FALSE(game.mGameScene.mSaveRequested);
+}
+
+TEST_F(GameSceneFilesTest, SaveAsNamesAreCleanedOrKeptAsTyped)
+{
+    SLVGame& game = *mGame;
+    const std::string spaced = "  " + std::string(40, 'n') + "  ";
+    Run("slv:SetSaveSceneAs('" + spaced + "')");
+    EXPECT_EQ(Answer("slv:GetSaveSceneAs()"), std::string(32, 'n'));
+    Run("slv:SetSaveSelPSAs('" + spaced + "')");
+    EXPECT_EQ(Answer("slv:GetSaveSelPSAs()"), spaced);
+    Run("slv:SetSaveSelMatPSAs(' Mat/PS ')");
+    EXPECT_EQ(game.mMaterialPSSaveAsName, " Mat/PS ");
+
+    const std::string ps = game.mPSSaveAsName;
+    const std::string fragment = game.mSaveSceneFragmentRequest;
+    Run("slv:SaveSelPSAs('Other') slv:SaveSelMatPSAs('Other')");
+    EXPECT_EQ(game.mPSSaveAsName, ps);
+    EXPECT_EQ(game.mSaveSceneFragmentRequest, fragment);
+    EXPECT_EQ(game.mCreateTextureRequest, "");
+}
+
+TEST_F(GameSceneFilesTest, ActivityEditIsOffOutsideEditMode)
+{
+    SLVGame& game = *mGame;
+    Scene& scene = game.mGameScene;
+    scene.mEditMode = true;
+    Run("slv:SetActivityEditEnabled(true)");
+    EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "true");
+    Run("slv:SetActivityEditEnabled(false)");
+    EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "false");
+    Run("slv:SetActivityEditEnabled(true)");
+    scene.mEditMode = false;
+    EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "false");
+    scene.mEditMode = true;
+    EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "false") << "switched off, not only answered off";
+    scene.mEditMode = false;
+    scene.mEditWhat = 1;
+}
+
+// The unload hook runs in the game scene even while the menu is current; the
+// quit hook in the current scene; a closed state runs nothing.
+TEST_F(GameSceneFilesTest, SceneHooksRunTheirLuaFunctions)
+{
+    SLVGame& game = *mGame;
+    Run("calls = '' slv_update = { on_scene_unload = function() calls = calls .. 'unload ' end, "
+        "on_game_quit = function() calls = calls .. 'quit ' end, "
+        "on_start_fading_to_menu = function() calls = calls .. 'fade ' end }");
+    game.mCurrentScene = &game.mMenuScene;
+    game.RunHookOnSceneUnload();
+    EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
+    game.mCurrentScene = &game.mGameScene;
+    game.RunHookOnGameQuit();
+    game.mSceneFiles->RunHookOnStartFadingToMenu();
+    EXPECT_EQ(Answer("calls"), "unload quit fade ");
+    game.mCurrentScene = &game.mMenuScene;
+    game.RunHookOnGameQuit();   // the menu scene's state is not open
+    EXPECT_EQ(Answer("calls"), "unload quit fade ");
+}
+
+// The block name reaches the page as one string literal, whatever it holds.
+TEST(BlockVisibilityTest, TheBlockNameIsOneJavaScriptStringLiteral)
+{
+    struct Case
+    {
+        std::string name;
+        std::string literal;
+    };
+    const Case cases[] = {
+        {"Layers", "'Layers'"},
+        {"it's", "'it\\'s'"},
+        {"x');alert(1);//", "'x\\');alert(1);//'"},
+        {"back\\slash", "'back\\\\slash'"},
+        {"two\nlines\r", "'two\\nlines\\r'"},
+        {"</script>", "'\\x3C/script>'"},
+        {"sep\xE2\x80\xA8", "'sep\\u2028'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsStringLiteral(c.name), c.literal) << c.name;
+}
+
+TEST_F(GameSceneFilesTest, BlockVisibilityGoesToThePageThatAsked)
+{
+    SLVGame& game = *mGame;
+    EditWindowMan& windows = game.mEditWindows;
+    EditWindow* saved = windows.mCurrentWindow;
+    windows.mCurrentWindow = nullptr;
+    Run("slv:EdyUpdateBlockVisibility('Layers', true)");   // no page asked: nothing
+    EditWindow window;
+    windows.mCurrentWindow = &window;
+    Run("slv:EdyUpdateBlockVisibility(\"it's\", false)");
+    Run("slv:EdyUpdateBlockVisibility('Layers', true)");
+    EXPECT_EQ(window.TakeQueuedScript(), "hide_block('it\\'s');unhide_block('Layers');");
+    windows.mCurrentWindow = saved;
+}
+
+}  // namespace
+}  // namespace SLV
