@@ -67,7 +67,9 @@ void LuaObj::Register(void* owner, const std::string& className, const std::stri
     mClass = record;
     mClassName = className;
     mOwner = owner;
-    mSerial = NewObjectSerial();
+    // Far above any number a script writes by hand, and still a whole
+    // number that a Lua double holds exactly.
+    mSerial = NewObjectSerial() | (uint64_t(1) << 52);
     Registered()[mSerial] = this;
     gCurrentlyScriptedObject = mSerial;
     mObjName = mLuaMan->GetNewObjectName();
