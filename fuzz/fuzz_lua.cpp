@@ -34,6 +34,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
+#include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
 
