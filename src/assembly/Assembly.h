@@ -11,6 +11,7 @@
 #include "assembly/Blueprint.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
@@ -380,6 +381,7 @@ public:
 
     int32_t mPairIndex = -1;
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     bool mSecondaryList = false;
     Blueprint mBlueprint;
     Controller* mController = nullptr;  // not owned

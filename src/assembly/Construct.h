@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ObjectSerial.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
 
@@ -26,6 +27,7 @@ public:
     void ResetHologramFlicker();
 
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     std::string mBlueprintFile;
     std::string mBlueprintName;
     Scene* mScene = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Interval.h"
@@ -58,6 +59,7 @@ public:
     std::string GetSoundsListArray() const;
     std::string ToString() const;
 
+    ObjectSerial mSerial;  // what script references check the object against
     std::string mName;
     StringArray mSoundNames;
     BasicArray<float> mSoundVolumes;

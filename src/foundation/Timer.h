@@ -59,6 +59,7 @@ struct Timer
     bool mHasLimit = false;  // Update applies the limit only when set
     int32_t mID = -1;        // index in the owning list's id table; -1 for none
     Scene* mOwner = nullptr;  // the scene whose list holds the timer; null when embedded
+    uint64_t mSerial = 0;     // given with the id; script handles check it
     bool mInBlueprintEditList = false;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
 #include "gameplay/BlueprintMenu.h"
@@ -169,6 +170,7 @@ public:
     VectorF GetRemoteTreeFocusPoint();
 
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     std::string mTeamTag;
     VectorF mAssemblyPosition;
     float mAurium = 0.0f;

@@ -18,6 +18,8 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "script/MOWrap.h"
+#include "script/PSWrap.h"
 #include "world/SceneHTMLElements.h"
 #include "gameplay/MaterialEffects.h"
 #include "world/Light.h"
@@ -199,7 +201,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
         const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},
                                                   {150, s.mPSs.mPSs.count},   {159, s.mAssemblies.count},
                                                   {161, s.mControllers->Count()}, {162, s.Terrain().mTOs.count},
-                                                  {163, s.mLights.GetCount()}};
+                                                  {163, s.mLights.GetCount()},
+                                                  {152, PSWrap::GetLiveCount()},  {153, MOWrap::GetLiveCount()}};
         for (const auto& [slot, value] : counts)
             gSLVLogger->items[slot].Int() = value;
     }

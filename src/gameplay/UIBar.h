@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
@@ -39,6 +40,7 @@ public:
     void SetTextureBG(const std::string& name);
 
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     VectorF mPosition;
     VectorF mRelativePos{0.5f, 0.5f};
     bool mUseRelativePosition = true;

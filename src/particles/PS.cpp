@@ -93,6 +93,8 @@ PS::PS()
 
 PS::~PS()
 {
+    if (mPSList)
+        mPSList->Forget(this);
     ReleaseSounds();
     if (mScene && mReindexQueued)
     {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "audio/SoundSet.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
@@ -416,6 +417,7 @@ public:
 
     // ---- Identity, ownership and links
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     bool mActive = true;
     bool mAlwaysActive = false;
     int32_t mSceneID = -1;

@@ -38,6 +38,22 @@ void PSList::AddToTable(PS* ps)
 {
     ps->mID = mPSTable.count;
     mPSTable.Add(ps);
+    mBySerial[ps->mSerial.Get()] = ps;
+}
+
+void PSList::Forget(const PS* ps)
+{
+    if (ps->mID >= 0 && ps->mID < mPSTable.count && mPSTable.data[ps->mID] == ps)
+        mPSTable.data[ps->mID] = nullptr;
+    auto found = mBySerial.find(ps->mSerial.Get());
+    if (found != mBySerial.end() && found->second == ps)
+        mBySerial.erase(found);
+}
+
+PS* PSList::GetBySerial(uint64_t serial) const
+{
+    auto found = mBySerial.find(serial);
+    return found == mBySerial.end() ? nullptr : found->second;
 }
 
 bool PSList::DeletePS(int32_t index)
@@ -45,8 +61,7 @@ bool PSList::DeletePS(int32_t index)
     if (index < 0 || index >= mPSs.count || !mPSs.data[index])
         return false;
     PS* ps = mPSs.data[index];
-    if (ps->mID >= 0 && ps->mID < mPSTable.count && mPSTable.data[ps->mID] == ps)
-        mPSTable.data[ps->mID] = nullptr;
+    Forget(ps);
     RemoveFromActive(ps);
     return mPSs.Delete(index);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
@@ -27,6 +28,10 @@ public:
     // A new root at the end of the list, indexed and active; null at the limit.
     PS* AddPS();
     void AddToTable(PS* ps);
+    // A PS going away leaves the table and the serial index (its destructor calls this).
+    void Forget(const PS* ps);
+    // The PS of a serial, wherever a rebuild put it; null once it is deleted.
+    PS* GetBySerial(uint64_t serial) const;
     bool DeletePS(int32_t index);
     bool DeleteAll();
     void RemoveFromActive(PS* ps);
@@ -40,6 +45,8 @@ public:
     DefaultMan<PS> mPSs;
     BasicArray<PS*> mPSTable;    // by id
     BasicArray<PS*> mActivePSs;  // roots updated each step
+    // Script handles find their PS here, since a rebuild renumbers the table.
+    std::unordered_map<uint64_t, PS*> mBySerial;
 };
 
 }  // namespace SLV

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "audio/SoundSet.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
@@ -126,6 +127,7 @@ public:
     bool mReservedFlag = false;
     bool mInBlueprintEditorList = false;  // held by the blueprint editor's twin list
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     int32_t mIslandStamp = 0;
     DefaultMan<JointPose> mPoses;
     int32_t mPoseIndex = -1;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "audio/SoundSet.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/RandomGenerator.h"
@@ -327,6 +328,7 @@ public:
 
     int32_t mPairIndex = -1;
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     std::string mName;
     Scene* mScene = nullptr;
     bool mInBlueprintEditorList = false;

@@ -796,13 +796,19 @@ void LuaMan::DisconnectDebugger()
     mDebuggerConnected = false;
 }
 
-void PushDeadObjectError(LuaMan& man, const std::string& className)
+void PushDeadObjectError(LuaMan& man, const std::string& message)
 {
     if (!man.mLuaState)
         return;
-    const std::string text = "attempt to dereference a nil " + className + " object";
-    lua_pushstring(man.mLuaState, text.c_str());
-    man.CollectErrors(text, -1, false);
+    // Only the message goes into the ring, and the stack is left as it was:
+    // the handle's call may be running on this very state (also from a run
+    // the manager does not see), and draining older texts would pop its
+    // frame; left on the stack the message would come back as the call's
+    // first result, a truthy answer where the caller gives its neutral value.
+    const int top = lua_gettop(man.mLuaState);
+    lua_pushstring(man.mLuaState, message.c_str());
+    man.AddError(message, message, -1);
+    lua_settop(man.mLuaState, top);
 }
 
 }  // namespace SLV

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "foundation/ObjectSerial.h"
 #include "foundation/SLVLogger.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
@@ -11,40 +12,42 @@ namespace SLV {
 
 namespace {
 
-void* gCurrentlyScriptedObject = nullptr;
+uint64_t gCurrentlyScriptedObject = 0;
 
-// The registered objects by owner; the casts trust nothing else.
-std::unordered_map<const void*, const LuaObj*>& Registered()
+// The registered objects by number; the casts trust nothing else.
+std::unordered_map<uint64_t, const LuaObj*>& Registered()
 {
-    static auto* registered = new std::unordered_map<const void*, const LuaObj*>;
+    static auto* registered = new std::unordered_map<uint64_t, const LuaObj*>;
     return *registered;
 }
 
 void Forget(const LuaObj& object)
 {
-    auto found = Registered().find(object.mOwner);
+    auto found = Registered().find(object.mSerial);
     if (found != Registered().end() && found->second == &object)
         Registered().erase(found);
+    if (gCurrentlyScriptedObject == object.mSerial)
+        gCurrentlyScriptedObject = 0;
 }
 
 }  // namespace
 
-const std::string* ScriptedClassOf(const void* owner)
+void* ScriptedObjectOf(uint64_t number, const std::string& className)
 {
-    if (!owner)
+    if (number == 0)
         return nullptr;
-    auto found = Registered().find(owner);
-    return found == Registered().end() ? nullptr : &found->second->mClassName;
+    auto found = Registered().find(number);
+    if (found == Registered().end() || found->second->mClassName != className)
+        return nullptr;
+    return found->second->mOwner;
 }
 
 LuaObj::~LuaObj()
 {
     Forget(*this);
-    if (gCurrentlyScriptedObject == mOwner)
-        gCurrentlyScriptedObject = nullptr;
 }
 
-void* GetCurrentlyScriptedObject()
+uint64_t GetCurrentlyScriptedObject()
 {
     return gCurrentlyScriptedObject;
 }
@@ -64,8 +67,11 @@ void LuaObj::Register(void* owner, const std::string& className, const std::stri
     mClass = record;
     mClassName = className;
     mOwner = owner;
-    Registered()[owner] = this;
-    gCurrentlyScriptedObject = owner;
+    // Far above any number a script writes by hand, and still a whole
+    // number that a Lua double holds exactly.
+    mSerial = NewObjectSerial() | (uint64_t(1) << 52);
+    Registered()[mSerial] = this;
+    gCurrentlyScriptedObject = mSerial;
     mObjName = mLuaMan->GetNewObjectName();
     mVarName = className + "s." + mObjName;
     mLuaMan->RunString("if not " + className + "s then " + className + "s = {} end " + mVarName + " = To" +
@@ -98,8 +104,7 @@ void LuaObj::Unregister()
     mLuaMan->CollectErrors("unregister object error. class name: " + mClassName + "; preset name: " + mPresetName,
                            -1, false);
     Forget(*this);
-    if (gCurrentlyScriptedObject == mOwner)
-        gCurrentlyScriptedObject = nullptr;
+    mSerial = 0;
     mOwner = nullptr;
     mClass = nullptr;
     mClassName.clear();

@@ -5,6 +5,7 @@
 // per state (LuaMan::RunKeptString), so a hook call allocates nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace SLV {
@@ -44,6 +45,7 @@ public:
     LuaMan* mLuaMan = nullptr;  // set by the owner before registration
     bool mRegistered = false;
     void* mOwner = nullptr;
+    uint64_t mSerial = 0;  // the registration's number for the casts; new for each registration
     std::string mClassName;
     std::string mPresetName;
     LuaClassRecord* mClass = nullptr;
@@ -71,11 +73,14 @@ private:
     std::string mHookVar;
 };
 
-// The owner of the object registered last (Lua GetCurrentlyScriptedObject).
-void* GetCurrentlyScriptedObject();
+// The number of the object registered last (Lua GetCurrentlyScriptedObject):
+// its registration's serial, 0 for none. Scripts get a number, never an
+// address, and the casts look it up.
+uint64_t GetCurrentlyScriptedObject();
 
-// The class name of the registered object whose owner that is; null for any
-// other pointer, so a script's cast never takes one kind of object for another.
-const std::string* ScriptedClassOf(const void* owner);
+// The owner registered under that number with that class; null for any other
+// number (one of an object unregistered since among them), so a script's cast
+// never reaches an object through a number that names none.
+void* ScriptedObjectOf(uint64_t number, const std::string& className);
 
 }  // namespace SLV

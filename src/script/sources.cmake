@@ -5,5 +5,4 @@ set(SOURCES
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp
-  PSWrap.cpp
 )

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/SoundSet.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/RandomGenerator.h"
@@ -160,6 +161,7 @@ public:
     void BuildRayDebugMesh();
 
     int32_t mID = -1;
+    ObjectSerial mSerial;  // what script handles check the id against
     std::string mName;
     ColorRGBA mColor{255, 255, 255, 255};
     ColorRGBAF mColorF{1.0f, 1.0f, 1.0f, 1.0f};

@@ -230,6 +230,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     }
 
     const int32_t oldID = mo->mID;
+    const uint64_t oldSerial = mo->mSerial.Get();
     // The grid still lists the old MO's lines; they must go before the MO does.
     if (mo->mGridIndex >= 0)
         s.mWorldGrid.DelMOObject(mo->mGridIndex);
@@ -240,6 +241,8 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
         mos.SetMOByID(ownID, nullptr);
         mos.SetMOByID(oldID, staying);
         staying->mID = oldID;
+        // Script handles of the broken MO go on with the piece that stays.
+        staying->mSerial.mValue = oldSerial;
         staying->mTemperatureTime = float(oldID & 15) * 0.005133333f;
         RenameInOverlapLists(s, *staying, ownID, oldID);
     }

@@ -1,5 +1,7 @@
 #include "world/TimerList.h"
 
+#include "foundation/ObjectSerial.h"
+
 namespace SLV {
 
 Timer* TimerList::AddNew()
@@ -14,6 +16,7 @@ Timer* TimerList::Create()
     {
         timer->mID = mTimersByID.count;
         timer->mOwner = mOwner;
+        timer->mSerial = NewObjectSerial();
         mTimersByID.Add(timer);
     }
     return timer;

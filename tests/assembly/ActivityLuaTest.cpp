@@ -11,7 +11,7 @@
 #include "assembly/ActivityFixtures.h"
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
-#include "script/bind/TimerWrap.h"
+#include "script/handles/Handles.h"
 #include "world/SceneTimers.h"
 #include "world/TimerList.h"
 
@@ -124,7 +124,7 @@ TEST_F(ActivityLuaTest, TimersBelongToTheActivity)
     Timer* foreign = mScene->Timers().CreateTimer();
     ASSERT_NE(foreign, nullptr);
     lua_State* state = mScene->mLuaMan->mLuaState;
-    luabind::globals(state)["foreign"] = TimerWrap{foreign->mID, mScene.get(), false};
+    luabind::globals(state)["foreign"] = TimerWrap(foreign->mID, mScene.get(), false, foreign->mSerial);
     Run("a:DestroyTimer(foreign) a:DestroyTimer(nil)");
     EXPECT_EQ(mScene->mTimers.GetByID(foreign->mID), foreign);
     const int32_t firstId = A().mTimerIds.data[0];

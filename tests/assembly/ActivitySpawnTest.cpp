@@ -46,7 +46,11 @@ protected:
     {
         // The shared scene outlives the suite: its script may not keep a preset of ours.
         if (sScene)
+        {
+            // The reset registers the activity's script again: clear after it.
+            sScene->Reset();
             sScene->mActivity->ClearAll();
+        }
         sScene = nullptr;
         delete sPresets;
         delete sClasses;

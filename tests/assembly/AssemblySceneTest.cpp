@@ -17,8 +17,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "script/bind/AssemblyWrap.h"
-#include "script/bind/MOWrap.h"
+#include "script/handles/Handles.h"
 #include "world/PileScene.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -52,7 +51,7 @@ protected:
             a->AddMO(mo);
         return a;
     }
-    static AssemblyWrap Handle(const Assembly* a) { return {a->mID, sScene, false}; }
+    static AssemblyWrap Handle(const Assembly* a) { return HandleOfAssembly(a); }
     static lua_State* State() { return sScene->mLuaMan->mLuaState; }
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
@@ -213,11 +212,11 @@ TEST_F(AssemblySceneTest, ScriptTargetsRandomsHidingAndMirroring)
     EXPECT_EQ(Run("return tostring(gate:Mirror()) .. ' ' .. tostring(gate:Mirror())"), "true false");
 
     // A stale handle gives a neutral value.
-    SetGlobal("stale", AssemblyWrap{4000, sScene, false});
-    sLogger->errors.Clear();
+    SetGlobal("stale", AssemblyWrap(4000, sScene, false, 0));
+    sScene->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return tostring(stale:Mirror())"), "false");
-    ASSERT_EQ(sLogger->errors.count, 1);
-    EXPECT_EQ(sLogger->errors.entries[sLogger->errors.index], "attempt to dereference a nil Assembly object");
+    ASSERT_EQ(sScene->mLuaMan->GetErrorCount(), 1);
+    EXPECT_EQ(sScene->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil Assembly object");
 }
 
 TEST_F(AssemblySceneTest, AssemblingStampsTheFrameAndMakesAssembledDue)
@@ -310,7 +309,7 @@ TEST_F(AssemblySceneTest, TheEditorReachesTheBlueprintAndItsUndoThroughTheHandle
     EXPECT_FALSE(rover->mUndoSerieOpen);
     EXPECT_EQ(Run("return rover:GetExternalScriptFNforEditor()"),
               "Input Blueprint name and save it to enable editing its Lua script!");
-    SetGlobal("stale", AssemblyWrap{4000, sScene, false});
+    SetGlobal("stale", AssemblyWrap(4000, sScene, false, 0));
     EXPECT_EQ(Run("return stale:GetBlueprint()"), "nil");
 }
 

@@ -21,10 +21,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "script/bind/AssemblyWrap.h"
-#include "script/bind/ControllerWrap.h"
-#include "script/bind/JointWrap.h"
-#include "script/bind/MOWrap.h"
+#include "script/handles/Handles.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
 
@@ -64,7 +61,7 @@ protected:
         owner.AddJoint(joint);
         return joint;
     }
-    static AssemblyWrap Handle(const Assembly* a) { return {a->mID, sScene, false}; }
+    static AssemblyWrap Handle(const Assembly* a) { return HandleOfAssembly(a); }
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
     {
@@ -83,7 +80,12 @@ protected:
         lua_settop(state, top);
         return text;
     }
-    static std::string LastError() { return sLogger->errors.count ? sLogger->errors.entries[sLogger->errors.index] : ""; }
+    // The newest entry of the scene's Lua error ring, where dead handles report.
+    static std::string LastError()
+    {
+        const LuaMan& lua = *sScene->mLuaMan;
+        return lua.GetErrorCount() ? lua.GetErrorEntry(0).mText : "";
+    }
 
 };
 
@@ -135,7 +137,7 @@ TEST_F(ScriptHandlesTest, AnMOListsItsJointsByMountState)
     const int32_t mounted = NewJoint(*a, hub, other, true)->mID;
     Joint* world = NewJoint(*a, hub, nullptr, true);
     world->mWorldJoint = true;
-    SetGlobal("hub", MOWrap{hub->mID, sScene, false});
+    SetGlobal("hub", HandleOfMO(hub));
 
     const std::string all = std::to_string(plain) + "," + std::to_string(free) + "," + std::to_string(mounted) + "," +
                             std::to_string(world->mID) + ",";
@@ -178,8 +180,8 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
     Assembly* a = NewAssembly({300.0f, 300.0f});
     Assembly* b = NewAssembly({301.0f, 300.0f});
     Joint* joint = NewJoint(*a, a->mMOs.data[0], b->mMOs.data[0], false, "Arm1");
-    SetGlobal("j", JointWrap{joint->mID, sScene, false});
-    SetGlobal("same", JointWrap{joint->mID, sScene, false});
+    SetGlobal("j", HandleOfJoint(joint));
+    SetGlobal("same", HandleOfJoint(joint));
     SetGlobal("a", Handle(a));
     EXPECT_EQ(Run("return tostring(j == same)"), "true");
 
@@ -211,12 +213,12 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
     // A deleted joint: neutral answers and the stale handle reported.
     a->RemoveJoint(joint);
     sScene->DeleteJoint(joint);
-    sLogger->errors.Clear();
+    sScene->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return tostring(j:GetMOA()) .. ' ' .. tostring(j:IsDead()) .. ' ' .. j:GetName() .. '|' .. "
                   "j:type()"),
               "nil false |Joint");
     EXPECT_EQ(LastError(), "attempt to dereference a nil Joint object");
-    EXPECT_EQ(Run("return tostring(j)"), "Joint, nil");
+    EXPECT_EQ(Run("return tostring(j)"), "");
     EXPECT_EQ(Run("return tostring(j == same)"), "false") << "handles of nothing are never equal";
 }
 
@@ -279,7 +281,7 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
     a->mBuilders.Add(gone);
     sScene->Players().DeleteController(second);
     SetGlobal("a", Handle(a));
-    SetGlobal("pc", ControllerWrap{first->mID, sScene});
+    SetGlobal("pc", HandleOfController(first));
 
     // A deleted player is left out of the handles but not of the ids.
     EXPECT_EQ(Run("local c = a:GetControllersThatAssembledThis()\n"
@@ -293,7 +295,7 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
                   "tostring(bars[2]:GetID() == ammo:GetID())"),
               "2 HP 0.25 true");
     EXPECT_EQ(Run("return tostring(pc:DeleteUIBar(hp)) .. ' ' .. #pc:GetAllUIBars()"), "true 1");
-    sLogger->errors.Clear();
+    sScene->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return hp:GetValue() .. ' ' .. hp:GetLabel() .. '|'"), "0 |") << "a deleted bar reads as nothing";
     EXPECT_EQ(LastError(), "attempt to dereference a nil UIBar object");
 

@@ -12,7 +12,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "script/bind/ControllerWrap.h"
+#include "script/handles/Handles.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
 
@@ -139,16 +139,12 @@ TEST_F(ControllerListTest, AHandleToADeletedControllerGivesNullWithAMessage)
 {
     SLVLogger logger;
     Controller* c = mList.AddController();
-    const ControllerWrap handle{c->mID, &mScene};
-    EXPECT_EQ(handle.Get(), c);
-    EXPECT_EQ(SLVLogger::GetLastError(), "");
+    const ControllerWrap handle = HandleOfController(c);
+    EXPECT_EQ(Get(handle), c);
     ASSERT_TRUE(mScene.Players().DeleteController(c));
-    for (const ControllerWrap& stale : {handle, ControllerWrap{-4, &mScene}, ControllerWrap{0, nullptr}})
-    {
-        SLVLogger::Error("");
-        EXPECT_EQ(stale.Get(), nullptr) << stale.mId;
-        EXPECT_EQ(SLVLogger::GetLastError(), "attempt to dereference a nil Controller object") << stale.mId;
-    }
+    for (const ControllerWrap& stale :
+         {handle, ControllerWrap(-4, &mScene, handle.mSerial), ControllerWrap(0, nullptr, 0)})
+        EXPECT_EQ(Get(stale), nullptr) << stale.mId;
 }
 
 TEST_F(ControllerListTest, LinkingIsTwoSidedAndPlacesTheCameraOnce)

@@ -134,7 +134,7 @@ TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
     // A missing hook is no error; the variables hold the scripted objects' handles.
     EXPECT_TRUE(first.CallUpdate());
     EXPECT_TRUE(Eval("getmetatable(" + first.mVarName + ") ~= nil"));
-    EXPECT_EQ(GetCurrentlyScriptedObject(), owners[2]);
+    EXPECT_EQ(ScriptedObjectOf(GetCurrentlyScriptedObject(), "Blueprint"), owners[2]);
     EXPECT_EQ(mLua.GetErrorCount(), 0) << mLua.GetErrorEntry(0).mText;
 
     first.Unregister();
@@ -252,7 +252,7 @@ LuaMan* gHandleMan = nullptr;
 // A handle call whose object is gone.
 int UseGoneMO(lua_State*)
 {
-    PushDeadObjectError(*gHandleMan, "MO");
+    PushDeadObjectError(*gHandleMan, "attempt to dereference a nil MO object");
     return 0;
 }
 

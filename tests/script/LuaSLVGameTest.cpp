@@ -1,6 +1,7 @@
 #include "script/bind/LuaSLVGame.h"
 
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameMusic.h"
 #include "game/SLVGame.h"
@@ -46,6 +47,20 @@ TEST_F(LuaSLVGameTest, DateTimeAndSteamState)
     const std::string now = Run<std::string>("return game:GetDateTime()");
     EXPECT_EQ(now.size(), GetDateTimeString().size());
     EXPECT_FALSE(Run<bool>("return game:GetSteamIsRunning()"));
+}
+
+// Switches 1 to 12 exist; any other number changes none of them.
+TEST_F(LuaSLVGameTest, MOSubPlaySwitchesOutsideOneToTwelveChangeNothing)
+{
+    SLVConfig config;
+    for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
+        config.SetMOSubPlayEnabled(n, true);
+    Run<bool>("game:SetMOSubPlayEnabled(0, false) game:SetMOSubPlayEnabled(13, false) return true");
+    for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
+        EXPECT_TRUE(config.GetMOSubPlayEnabled(n)) << n;
+    Run<bool>("game:SetMOSubPlayEnabled(12, false) return true");
+    EXPECT_FALSE(config.GetMOSubPlayEnabled(12));
+    EXPECT_TRUE(config.GetMOSubPlayEnabled(11));
 }
 
 TEST_F(LuaSLVGameTest, DebuggerRequestsWaitForTheGameUpdate)

@@ -14,7 +14,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "script/bind/MOWrap.h"
+#include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -238,11 +238,11 @@ TEST_F(MODamageTest, ASplitHandsSelectionAndScriptHandleToTheStayingPiece)
         MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
         ASSERT_TRUE(mo);
         s.mMOs.selected = s.mMOs.IndexOf(mo);
-        const MOWrap handle{mo->mID, &s, false};
+        const MOWrap handle = HandleOfMO(mo);
         MO *first = nullptr, *second = nullptr;
         ASSERT_TRUE(SplitWith(mo, wantA, wantB, first, second));
         MO* staying = first->mArea > second->mArea ? first : second;
-        EXPECT_EQ(handle.Get(), staying);
+        EXPECT_EQ(Get(handle), staying);
         ASSERT_GE(s.mMOs.selected, 0);
         EXPECT_EQ(s.mMOs.data[s.mMOs.selected], staying);
     }

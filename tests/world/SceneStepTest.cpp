@@ -16,7 +16,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/bind/TimerWrap.h"
+#include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
@@ -597,12 +597,12 @@ TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
 {
     Scene& s = *mScene;
     Timer* timer = s.Timers().CreateTimer(2.0f);
-    const TimerWrap handle{timer->mID, &s, false};
-    EXPECT_EQ(handle.Get(), timer);
-    EXPECT_EQ((TimerWrap{timer->mID, &s, true}).Get(), nullptr);
+    const TimerWrap handle(timer->mID, &s, false, timer->mSerial);
+    EXPECT_EQ(Get(handle), timer);
+    EXPECT_EQ(Get(TimerWrap(timer->mID, &s, true, timer->mSerial)), nullptr);
+    EXPECT_EQ(Get(TimerWrap(timer->mID, &s, false, timer->mSerial + 1)), nullptr);
     s.Timers().DestroyTimer(timer);
-    EXPECT_EQ(handle.Get(), nullptr);
-    EXPECT_EQ(SLVLogger::GetLastError(), "attempt to dereference a nil Timer object");
+    EXPECT_EQ(Get(handle), nullptr);
 }
 
 }  // namespace

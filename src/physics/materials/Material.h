@@ -16,6 +16,7 @@
 #include <string>
 
 #include "audio/SoundSet.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Interval.h"
 #include "foundation/StringArray.h"
@@ -272,6 +273,7 @@ public:
 
     SoundSetMan* GetSoundSets() { return &mSoundSets; }
 
+    ObjectSerial mSerial;  // what script references check the object against
     std::string mName;
     float mDensity = 1.0f;
     float mFriction = 0.0f;

@@ -5,8 +5,8 @@
 #include "assembly/Activity.h"
 #include "foundation/Timer.h"
 #include "script/LuaObj.h"
+#include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
-#include "script/bind/TimerWrap.h"
 #include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -36,7 +36,7 @@ luabind::object Wrap(lua_State* state, const Activity& activity, Timer* timer)
 {
     if (!timer)
         return luabind::object();
-    return luabind::object(state, TimerWrap{timer->mID, activity.mScene, timer->mInBlueprintEditList});
+    return luabind::object(state, TimerWrap(timer->mID, activity.mScene, timer->mInBlueprintEditList, timer->mSerial));
 }
 
 luabind::object CreateTimer0(Activity& a, lua_State* state)
@@ -62,7 +62,7 @@ luabind::object CreateTimer4(Activity& a, float time, float limit, bool paused, 
 void DestroyTimer(Activity& a, const TimerWrap* handle)
 {
     if (handle)
-        a.DestroyTimer(handle->Get());
+        a.DestroyTimer(Get(*handle));
 }
 
 // The new entry has no Lua class; the page reaches it through the selection.
@@ -73,7 +73,7 @@ void AddBlueprint(Activity& a, const std::string& name, int32_t assemblyId)
 
 float TimerGetTime(const TimerWrap& handle)
 {
-    const Timer* timer = handle.Get();
+    const Timer* timer = Get(handle);
     return timer ? timer->mTime : 0.0f;
 }
 
@@ -81,9 +81,7 @@ float TimerGetTime(const TimerWrap& handle)
 
 int ToActivityLua(lua_State* state)
 {
-    void* number = lua_islightuserdata(state, 1) ? lua_touserdata(state, 1) : nullptr;
-    const std::string* kind = ScriptedClassOf(number);
-    Activity* activity = kind && *kind == "Activity" ? Activity::FromObjectNumber(number) : nullptr;
+    Activity* activity = Activity::FromObjectNumber(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Activity"));
     bool failed = false;
     try
     {

@@ -9,9 +9,8 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
-#include "script/bind/AssemblyWrap.h"
+#include "script/handles/Handles.h"
 #include "script/bind/LuaAssemblyParts.h"
-#include "script/bind/MOWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "world/scene/Scene.h"
 
@@ -33,31 +32,9 @@ namespace {
 
 using luabind::object;
 
-Assembly* Find(const AssemblyWrap& handle)
-{
-    if (!handle.mScene)
-        return nullptr;
-    const AssemblyList& list = handle.mSecondList ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
-    return list.GetByID(handle.mId);
-}
-
-// The assembly, or null after reporting the stale handle.
-Assembly* Get(const AssemblyWrap& handle)
-{
-    Assembly* assembly = Find(handle);
-    if (!assembly)
-        SLVLogger::Error("attempt to dereference a nil Assembly object");
-    return assembly;
-}
-
-AssemblyWrap HandleOf(const Assembly* assembly)
-{
-    return assembly ? AssemblyWrap{assembly->mID, assembly->mScene, assembly->mSecondaryList} : AssemblyWrap{};
-}
-
 object Wrap(lua_State* state, const Assembly* assembly)
 {
-    return assembly ? object(state, HandleOf(assembly)) : object();
+    return assembly ? object(state, HandleOfAssembly(assembly)) : object();
 }
 
 object Wrap(lua_State* state, Sound* sound)
@@ -72,7 +49,7 @@ object Table(lua_State* state, const Assembly& self, const BasicArray<Assembly*>
         return object();
     object table = luabind::newtable(state);
     for (int32_t i = 0; i < list.count; ++i)
-        table[i + 1] = HandleOf(list.data[i]);
+        table[i + 1] = HandleOfAssembly(list.data[i]);
     return table;
 }
 
@@ -148,9 +125,8 @@ object RayCastVector(const AssemblyWrap& handle, const VectorF& from, const Vect
 
 object SignalMO(const RadarSignal& signal, lua_State* state)
 {
-    if (signal.mMOID < 0 || !signal.mScene || !signal.mScene->mMOs.GetMOByID(signal.mMOID))
-        return object();
-    return object(state, MOWrap{signal.mMOID, signal.mScene});
+    const MO* mo = signal.mMOID >= 0 && signal.mScene ? signal.mScene->mMOs.GetMOByID(signal.mMOID) : nullptr;
+    return mo ? object(state, HandleOfMO(mo)) : object();
 }
 bool SignalTO(const RadarSignal& signal)
 {
@@ -161,10 +137,11 @@ VectorF SignalPoint(const RadarSignal& signal)
     return signal.mPoint;
 }
 
+std::string AssemblyType(const AssemblyWrap&) { return "Assembly"; }
 int32_t GetID(const AssemblyWrap& handle)
 {
     const Assembly* assembly = Get(handle);
-    return assembly ? assembly->mID : -1;
+    return assembly ? assembly->mID : 0;
 }
 
 std::string GetName(const AssemblyWrap& handle)
@@ -287,7 +264,7 @@ object FlyOutAssemblies(const AssemblyWrap& handle, lua_State* state)
     int32_t n = 0;
     for (int32_t i = 0; i < self->mFlyOutAssemblies.count; ++i)
         if (Assembly* other = self->mScene->mAssemblies.GetByID(self->mFlyOutAssemblies.data[i]))
-            table[++n] = HandleOf(other);
+            table[++n] = HandleOfAssembly(other);
     return table;
 }
 
@@ -583,7 +560,7 @@ object Collided(const AssemblyWrap& h, lua_State* state)
     int32_t n = 0;
     for (int32_t i = 0; i < ids.count; ++i)
         if (Assembly* other = a->mScene->mAssemblies.GetByID(ids.data[i]))
-            table[++n] = HandleOf(other);
+            table[++n] = HandleOfAssembly(other);
     return table;
 }
 
@@ -595,8 +572,8 @@ object MOTableByIds(lua_State* state, const Assembly& self, const BasicArray<int
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < ids.count; ++i)
-        if (self.mScene->mMOs.GetMOByID(ids.data[i]))
-            table[++n] = MOWrap{ids.data[i], self.mScene};
+        if (const MO* mo = self.mScene->mMOs.GetMOByID(ids.data[i]))
+            table[++n] = HandleOfMO(mo);
     return table;
 }
 object MOTable(lua_State* state, const Assembly& self, const BasicArray<MO*>& list)
@@ -605,7 +582,7 @@ object MOTable(lua_State* state, const Assembly& self, const BasicArray<MO*>& li
         return object();
     object table = luabind::newtable(state);
     for (int32_t i = 0; i < list.count; ++i)
-        table[i + 1] = MOWrap{list.data[i]->mID, self.mScene};
+        table[i + 1] = HandleOfMO(list.data[i]);
     return table;
 }
 object MOs(const AssemblyWrap& h, lua_State* state)
@@ -642,7 +619,7 @@ object TemperatureMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     const MO* mo = a ? a->GetTemperatureMO(Which) : nullptr;
-    return mo ? object(state, MOWrap{mo->mID, a->mScene}) : object();
+    return mo ? object(state, HandleOfMO(mo)) : object();
 }
 
 // Texts of the editor's selected MO; the selection falls back to MO 0.
@@ -663,12 +640,12 @@ const std::string& ConstructBlueprintName(const Construct& c) { return c.mBluepr
 AssemblyWrap ConstructAssembly(const Construct& c)
 {
     const Assembly* a = c.mScene ? c.mScene->mAssemblies.GetByID(c.mAssemblyID) : nullptr;
-    return a ? HandleOf(a) : AssemblyWrap{};
+    return HandleOfAssembly(a);
 }
 AssemblyWrap ConstructHologram(const Construct& c)
 {
     const Assembly* a = c.mScene ? c.mScene->mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID) : nullptr;
-    return a ? HandleOf(a) : AssemblyWrap{};
+    return HandleOfAssembly(a);
 }
 VectorF ConstructApproxPos(const Construct& c)
 {
@@ -682,7 +659,7 @@ bool ConstructIsRed(const Construct& c) { return c.mHologramInvalid; }
 std::ostream& operator<<(std::ostream& out, const AssemblyWrap& handle)
 {
     const Assembly* assembly = Find(handle);
-    return out << (assembly ? assembly->ToString() : std::string("Assembly, nil"));
+    return out << (assembly ? assembly->ToString() : std::string());
 }
 
 // The blueprint of the handle's assembly; nil for a dead handle.
@@ -698,6 +675,7 @@ void RegisterAssemblyClasses(lua_State* state)
     using A = Assembly;
     class_<AssemblyWrap> assembly("Assembly");
     assembly.def(tostring(const_self))
+                      .def("type", &AssemblyType)
                       .def("GetID", &GetID)
                       .def("GetName", &GetName)
                       .def("GetApproxPos", &ApproxPos)
@@ -890,6 +868,7 @@ void RegisterAssemblyClasses(lua_State* state)
                       .def("GetBPNotSavedByCurrentUserWarning",
                            &Call<&A::GetBPNotSavedByCurrentUserWarning, std::string>);
     AddAssemblyPartMethods(assembly);
+    AddAssemblyLifeMethods(assembly);
     module(state)[assembly];
     module(state)[class_<RadarSignal>("RadarSignal")
                       .def("GetPoint", &SignalPoint)

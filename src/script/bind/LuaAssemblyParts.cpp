@@ -9,7 +9,6 @@
 #include "gameplay/ScenePlayers.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/bind/ControllerWrap.h"
 #include "script/bind/LuaHandles.h"
 #include "world/scene/Scene.h"
 
@@ -20,17 +19,6 @@ namespace SLV {
 namespace {
 
 using luabind::object;
-
-Assembly* Get(const AssemblyWrap& handle)
-{
-    if (!handle.mScene)
-        return nullptr;
-    const AssemblyList& list = handle.mSecondList ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
-    Assembly* assembly = list.GetByID(handle.mId);
-    if (!assembly)
-        SLVLogger::Error("attempt to dereference a nil Assembly object");
-    return assembly;
-}
 
 object WrapMO(lua_State* state, const MO* mo)
 {
@@ -194,60 +182,60 @@ object FrozenJoints(const AssemblyWrap& h, lua_State* state)
 bool LinkMO(const AssemblyWrap& h, const MOWrap& mo, const VectorF& pointB, const JointWrap& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = mo.Get();
-    Joint* j = joint.Get();
+    MO* body = Get(mo);
+    Joint* j = Get(joint);
     return a && body && j && a->LinkMO(body, pointB, j, stamp);
 }
 bool MountMO(const AssemblyWrap& h, const MOWrap& mo, const VectorF& pointB, const JointWrap& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = mo.Get();
-    Joint* j = joint.Get();
+    MO* body = Get(mo);
+    Joint* j = Get(joint);
     return a && body && j && a->MountMO(body, pointB, j, stamp);
 }
 bool LinkMOByJointNames(const AssemblyWrap& h, const MOWrap& mo, const std::string& moJoint,
                         const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = mo.Get();
+    MO* body = Get(mo);
     return a && body && a->LinkMOByJointNames(body, moJoint, joint, stamp);
 }
 bool MountMOByJointNames(const AssemblyWrap& h, const MOWrap& mo, const std::string& moJoint,
                          const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = mo.Get();
+    MO* body = Get(mo);
     return a && body && a->MountMOByJointNames(body, moJoint, joint, stamp);
 }
 bool MountMOByJointName(const AssemblyWrap& h, const MOWrap& mo, const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = mo.Get();
+    MO* body = Get(mo);
     return a && body && a->MountMOByJointName(body, joint, stamp);
 }
 bool UnlinkMOsAtJoint(const AssemblyWrap& h, const JointWrap& joint)
 {
     Assembly* a = Get(h);
-    Joint* j = joint.Get();
+    Joint* j = Get(joint);
     return a && j && a->UnlinkMOsAtJoint(j);
 }
 bool UnmountAtJoint(const AssemblyWrap& h, const JointWrap& joint)
 {
     Assembly* a = Get(h);
-    Joint* j = joint.Get();
+    Joint* j = Get(joint);
     return a && j && a->UnmountAtJoint(j);
 }
 bool MountToWorld(const AssemblyWrap& h, const JointWrap& joint, const VectorF& point, bool stamp)
 {
     Assembly* a = Get(h);
-    Joint* j = joint.Get();
+    Joint* j = Get(joint);
     return a && j && a->MountToWorld(j, point, stamp);
 }
 bool MountToJoint(const AssemblyWrap& h, const JointWrap& joint, const MOWrap& mo, const VectorF& pointB, bool stamp)
 {
     Assembly* a = Get(h);
-    Joint* j = joint.Get();
-    MO* body = mo.Get();
+    Joint* j = Get(joint);
+    MO* body = Get(mo);
     return a && j && body && a->MountToJoint(j, body, pointB, stamp);
 }
 bool HasAssemblyMounted(const AssemblyWrap& h, const AssemblyWrap& other)
@@ -264,7 +252,7 @@ const Joint* OwnJoint(const Assembly& a, const std::string& name)
 }
 const Joint* OwnJoint(const Assembly& a, const JointWrap& joint)
 {
-    const Joint* j = joint.Get();
+    const Joint* j = Get(joint);
     return Owns(a, j) ? j : nullptr;
 }
 template <typename K>
@@ -313,8 +301,8 @@ object AssembledBy(const AssemblyWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < a->mBuilders.count; ++i)
-        if (a->mScene->Players().GetControllerByID(a->mBuilders.data[i]))
-            table[++n] = ControllerWrap{a->mBuilders.data[i], a->mScene};
+        if (const Controller* builder = a->mScene->Players().GetControllerByID(a->mBuilders.data[i]))
+            table[++n] = HandleOfController(builder);
     return table;
 }
 object AssembledByIds(const AssemblyWrap& h, lua_State* state)
@@ -362,11 +350,6 @@ void AdjustJointPosB(const AssemblyWrap& h)
 
 }  // namespace
 
-// Equal only when both name a live assembly with one id and list.
-bool operator==(const AssemblyWrap& a, const AssemblyWrap& b)
-{
-    return Get(a) && Get(b) && a.mId == b.mId && a.mSecondList == b.mSecondList;
-}
 
 void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly)
 {

@@ -6,10 +6,12 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
-#include "script/bind/AssemblyWrap.h"
+#include "script/handles/Handles.h"
 
 namespace SLV {
 
 void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly);
+// LuaAssemblyLife.cpp: dead, hidden, active, destruction, zones and team tag.
+void AddAssemblyLifeMethods(luabind::class_<AssemblyWrap>& assembly);
 
 }  // namespace SLV

@@ -12,7 +12,6 @@
 #include "gameplay/ControllerActions.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/UIBar.h"
-#include "script/bind/ControllerWrap.h"
 #include "script/bind/LuaController.h"
 #include "script/bind/LuaHandles.h"
 #include "world/scene/Scene.h"
@@ -24,32 +23,17 @@
 
 namespace SLV {
 
-struct UIBarWrap
-{
-    int32_t mControllerId = -1;
-    int32_t mBarId = -1;
-    Scene* mScene = nullptr;
-
-    UIBar* Get() const
-    {
-        const Controller* controller = mScene ? mScene->Players().GetControllerByID(mControllerId) : nullptr;
-        UIBar* bar = controller ? controller->GetUIBarByID(mBarId) : nullptr;
-        if (!bar && mScene)
-            SLVLogger::Error("attempt to dereference a nil UIBar object");
-        return bar;
-    }
-};
-
 // Equal only when both name a live player with one id.
 bool operator==(const ControllerWrap& a, const ControllerWrap& b)
 {
-    return a.Get() && b.Get() && a.mId == b.mId;
+    const Controller* x = Get(a);
+    return x && x == Get(b);
 }
 
 std::ostream& operator<<(std::ostream& out, const ControllerWrap& handle)
 {
-    const Controller* controller = handle.mScene ? handle.mScene->Players().GetControllerByID(handle.mId) : nullptr;
-    return out << (controller ? controller->ToString() : std::string("Controller, nil"));
+    const Controller* controller = Find(handle);
+    return out << (controller ? controller->ToString() : std::string());
 }
 
 namespace {
@@ -60,81 +44,77 @@ using luabind::object;
 template <auto Method, typename R, typename... A>
 R Call(const ControllerWrap& handle, A... args)
 {
-    if (Controller* controller = handle.Get())
+    if (Controller* controller = Get(handle))
         return (controller->*Method)(args...);
     return R();
 }
 template <auto Method, typename... A>
 void Do(const ControllerWrap& handle, A... args)
 {
-    if (Controller* controller = handle.Get())
+    if (Controller* controller = Get(handle))
         (controller->*Method)(args...);
 }
 template <typename T, T Controller::*M>
 T Read(const ControllerWrap& handle)
 {
-    const Controller* controller = handle.Get();
+    const Controller* controller = Get(handle);
     return controller ? controller->*M : T();
 }
 template <typename T, T Controller::*M>
 void Write(const ControllerWrap& handle, T value)
 {
-    if (Controller* controller = handle.Get())
+    if (Controller* controller = Get(handle))
         controller->*M = value;
 }
 
 std::string Type(const ControllerWrap&) { return "Controller"; }
 object WrapController(lua_State* state, const Controller* controller)
 {
-    return controller ? object(state, ControllerWrap{controller->mID, controller->mScene}) : object();
+    return controller ? object(state, HandleOfController(controller)) : object();
 }
 
 object AssemblyLinked(const ControllerWrap& h, lua_State* state)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->mAssemblyLinked ? object(state, HandleOfAssembly(c->mAssemblyLinked)) : object();
 }
 bool LinkAssembly(const ControllerWrap& h, const AssemblyWrap& assembly)
 {
-    Controller* c = h.Get();
-    if (!c || !assembly.mScene)
-        return false;
-    const AssemblyList& list =
-        assembly.mSecondList ? assembly.mScene->mBlueprintEditAssemblies : assembly.mScene->mAssemblies;
-    Assembly* a = list.GetByID(assembly.mId);
+    Controller* c = Get(h);
+    Assembly* a = c ? Find(assembly) : nullptr;
     return a && c->LinkAssembly(a);
 }
 void SetCameraPosition(const ControllerWrap& h, const VectorF& point, float angle)
 {
-    if (Controller* c = h.Get())
+    if (Controller* c = Get(h))
         c->SetCameraPosition(point, angle);
 }
 object RemoteController(const ControllerWrap& h, lua_State* state)
 {
-    Controller* c = h.Get();
+    Controller* c = Get(h);
     return WrapController(state, c ? c->GetRemoteController() : nullptr);
 }
 object DirectRemoteController(const ControllerWrap& h, lua_State* state)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->mScene ? WrapController(state, c->mScene->Players().GetControllerByID(c->mDirectRemoteController))
                           : object();
 }
 int32_t RemoteControllingCount(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c ? c->mRemoteControlling.count : 0;
 }
 bool IsRemoteControlling(const ControllerWrap& h) { return RemoteControllingCount(h) > 0; }
 bool IsRemoteControlled(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->mDirectRemoteController >= 0;
 }
 bool RemoteControl(const ControllerWrap& h, const ControllerWrap& other, bool connect)
 {
-    Controller* c = h.Get();
-    Controller* o = other.Get();
+    Controller* c = Get(h);
+    Controller* o = Get(other);
     if (!c || !o)
         return false;
     return connect ? c->RemoteControlConnect(o) : c->RemoteControlDisconnect(o);
@@ -148,30 +128,30 @@ bool RemoteControlDisconnect(const ControllerWrap& h, const ControllerWrap& othe
 // UI bars.
 object WrapBar(lua_State* state, const Controller& c, const UIBar* bar)
 {
-    return bar ? object(state, UIBarWrap{c.mID, bar->mID, c.mScene}) : object();
+    return bar ? object(state, HandleOfUIBar(c, bar)) : object();
 }
 object AddUIBar(const ControllerWrap& h, lua_State* state)
 {
-    Controller* c = h.Get();
+    Controller* c = Get(h);
     return c ? WrapBar(state, *c, c->AddUIBar()) : object();
 }
 object UIBarByID(const ControllerWrap& h, int32_t id, lua_State* state)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c ? WrapBar(state, *c, c->GetUIBarByID(id)) : object();
 }
 // Only a bar of this player; a bar of another player is left alone.
 bool DeleteUIBar(const ControllerWrap& h, const UIBarWrap& bar)
 {
-    Controller* c = h.Get();
-    if (!c || bar.mControllerId != c->mID || bar.mScene != c->mScene)
+    Controller* c = Get(h);
+    if (!c || Get(bar.mController) != c)
         return false;
-    return c->DeleteUIBarByID(bar.mBarId);
+    return c->DeleteUIBarByID(bar.mId);
 }
 // The bars in list order; nil without a scene.
 object AllUIBars(const ControllerWrap& h, lua_State* state)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     if (!c || !c->mScene)
         return object();
     object table = luabind::newtable(state);
@@ -179,7 +159,7 @@ object AllUIBars(const ControllerWrap& h, lua_State* state)
     int32_t n = 0;
     for (int32_t i = 0; i < bars.count; ++i)
         if (bars.data[i])
-            table[++n] = UIBarWrap{c->mID, bars.data[i]->mID, c->mScene};
+            table[++n] = HandleOfUIBar(*c, bars.data[i]);
     return table;
 }
 
@@ -187,66 +167,66 @@ object AllUIBars(const ControllerWrap& h, lua_State* state)
 template <int32_t Bit>
 bool Btn(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->Btn(Bit);
 }
 template <int32_t Bit>
 bool BtnPress(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->BtnPress(Bit);
 }
 template <int32_t Bit>
 bool BtnRelease(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->BtnRelease(Bit);
 }
 template <int32_t Bit>
 bool BtnTap(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->BtnTap(Bit);
 }
 template <int32_t Bit>
 bool BtnRepeat(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->BtnRepeat(Bit);
 }
 template <int32_t Bit>
 bool BtnHold(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->BtnHold(Bit);
 }
 template <int32_t Bit>
 float BtnHoldTime(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c ? c->BtnHoldTime(Bit) : 0.0f;
 }
 template <int32_t Bit>
 void SimPress(const ControllerWrap& h)
 {
-    if (Controller* c = h.Get())
+    if (Controller* c = Get(h))
         c->SimBtnPress(Bit);
 }
 template <int32_t Bit>
 void SimRelease(const ControllerWrap& h)
 {
-    if (Controller* c = h.Get())
+    if (Controller* c = Get(h))
         c->SimBtnRelease(Bit);
 }
 template <int32_t Kind, int32_t Bit>
 void Sched(const ControllerWrap& h)
 {
-    if (Controller* c = h.Get())
+    if (Controller* c = Get(h))
         c->SchedBtn(Kind, Bit);
 }
 bool AnyHeld(const ControllerWrap& h, uint32_t mask)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && (c->GetInputController()->mActions & mask) != 0;
 }
 bool AnyButtonHeld(const ControllerWrap& h) { return AnyHeld(h, AnyButtonMask); }
@@ -254,18 +234,18 @@ bool AnyButtonHeldExceptMovement(const ControllerWrap& h) { return AnyHeld(h, An
 bool AnyDeviceButtonPressed(const ControllerWrap& h) { return AnyHeld(h, ActionBit(Action::AnyDeviceButton)); }
 VectorF MoveVector(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c ? c->MoveVector() : VectorF();
 }
 float HoldTimeMinimum(const ControllerWrap& h)
 {
-    if (!h.Get())
+    if (!Get(h))
         return 0.0f;
     return gSLVOptions ? gSLVOptions->mHoldButtonTimeStart : 0.2f;
 }
 bool SchedIsEmpty(const ControllerWrap& h)
 {
-    const Controller* c = h.Get();
+    const Controller* c = Get(h);
     return c && c->SchedIsEmpty();
 }
 
@@ -273,25 +253,25 @@ bool SchedIsEmpty(const ControllerWrap& h)
 template <typename T, T UIBar::*M>
 T BarRead(const UIBarWrap& h)
 {
-    const UIBar* bar = h.Get();
+    const UIBar* bar = Get(h);
     return bar ? bar->*M : T();
 }
 template <typename T, T UIBar::*M>
 void BarWrite(const UIBarWrap& h, T value)
 {
-    if (UIBar* bar = h.Get())
+    if (UIBar* bar = Get(h))
         bar->*M = value;
 }
 template <void (UIBar::*Set)(float)>
 void BarSetTime(const UIBarWrap& h, float value)
 {
-    if (UIBar* bar = h.Get())
+    if (UIBar* bar = Get(h))
         (bar->*Set)(value);
 }
 template <void (UIBar::*Set)(const std::string&)>
 void BarSetTexture(const UIBarWrap& h, const std::string& name)
 {
-    if (UIBar* bar = h.Get())
+    if (UIBar* bar = Get(h))
         (bar->*Set)(name);
 }
 

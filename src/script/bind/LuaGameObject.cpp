@@ -1,6 +1,8 @@
 // Lua methods of "SLVGame": the game object's small operations.
 #include "script/bind/detail/LuaSLVGameParts.h"
 
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 
@@ -10,6 +12,23 @@ namespace {
 
 int32_t GetCurrentFPS(SLVGame& game) { return game.mClock.GetCurrentFPS(); }
 void MicroPause(SLVGame& game, float seconds) { game.mClock.MicroPause(seconds); }
+// Switch 1 to 12 of the MO update; any other number changes none.
+void SetMOSubPlayEnabled(SLVGame&, int32_t n, bool on)
+{
+    if (gSLVOptions)
+        gSLVOptions->SetMOSubPlayEnabled(n, on);
+}
+void SetSceneThumbnailWithDiscovery(SLVGame& game, bool on) { game.mSceneThumbnailWithDiscovery = on; }
+void SetGammaCorrection(SLVGame&, float value)
+{
+    if (gUserConfig)
+        gUserConfig->mGammaCorrection = value;
+}
+void SetGammaCorrectionLights(SLVGame&, float value)
+{
+    if (gUserConfig)
+        gUserConfig->mGammaCorrectionLights = value;
+}
 
 }  // namespace
 
@@ -23,6 +42,10 @@ void AddGameObjectMethods(SLVGameClass& game)
         .def("QuitGameNow", &SLVGame::QuitGameNow)
         .def("AskToResizeWindow", &SLVGame::AskToResizeWindow)
         .def("GetSceneThumbnailWithDiscovery", &SLVGame::GetSceneThumbnailWithDiscovery)
+        .def("SetSceneThumbnailWithDiscovery", &SetSceneThumbnailWithDiscovery)
+        .def("SetMOSubPlayEnabled", &SetMOSubPlayEnabled)
+        .def("SetGammaCorrection", &SetGammaCorrection)
+        .def("SetGammaCorrectionLights", &SetGammaCorrectionLights)
         .def("Reset", &SLVGame::Reset)
         .def("ResetScene", &SLVGame::ResetScene)
         .def("ResetGameScene", &SLVGame::ResetGameScene);

@@ -12,7 +12,6 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/PSWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "world/Light.h"
 #include "world/scene/Scene.h"
@@ -22,81 +21,6 @@
 #include <luabind/luabind.hpp>
 
 namespace SLV {
-
-MO* MOWrap::Get() const
-{
-    if (!mScene)
-        return nullptr;
-    const MOList& list = mSecondList ? mScene->mBlueprintEditMOs : mScene->mMOs;
-    MO* mo = list.GetMOByID(mId);
-    if (!mo)
-        SLVLogger::Error("attempt to dereference a nil MO object");
-    return mo;
-}
-
-Joint* JointWrap::Get() const
-{
-    if (!mScene)
-        return nullptr;
-    const JointList& list = mSecondList ? mScene->mBlueprintEditJoints : mScene->mJoints;
-    Joint* joint = list.GetByID(mId);
-    if (!joint)
-        SLVLogger::Error("attempt to dereference a nil Joint object");
-    return joint;
-}
-
-bool MOWrap::operator==(const MOWrap& other) const
-{
-    return Get() && other.Get() && mId == other.mId && mSecondList == other.mSecondList;
-}
-
-bool JointWrap::operator==(const JointWrap& other) const
-{
-    return Get() && other.Get() && mId == other.mId && mSecondList == other.mSecondList;
-}
-
-MOWrap HandleOfMO(const MO* mo)
-{
-    return mo ? MOWrap{mo->mID, mo->mScene, mo->mInBlueprintEditorList} : MOWrap{};
-}
-
-JointWrap HandleOfJoint(const Joint* joint)
-{
-    if (!joint)
-        return JointWrap{};
-    // A joint knows its scene through its bodies or its assembly.
-    Scene* scene = joint->mMOA ? joint->mMOA->mScene : joint->mMOB ? joint->mMOB->mScene : nullptr;
-    if (!scene && joint->mAssemblyLinked)
-        scene = joint->mAssemblyLinked->mScene;
-    return JointWrap{joint->mID, scene, joint->mInBlueprintEditorList};
-}
-
-AssemblyWrap HandleOfAssembly(const Assembly* assembly)
-{
-    return assembly ? AssemblyWrap{assembly->mID, assembly->mScene, assembly->mSecondaryList} : AssemblyWrap{};
-}
-
-PSWrap HandleOfPS(const PS* ps)
-{
-    PSWrap handle;
-    if (ps)
-    {
-        handle.mId = ps->mID;
-        handle.mOwner = ps->mScene;
-    }
-    return handle;
-}
-
-PS* GetPS(const PSWrap& handle)
-{
-    if (!handle.mOwner)
-        return nullptr;
-    const BasicArray<PS*>& table = handle.mOwner->mPSs.mPSTable;
-    PS* ps = table.IsValidIndex(handle.mId) ? table.data[handle.mId] : nullptr;
-    if (!ps)
-        SLVLogger::Error("Attempt to dereference a nil PS object.");
-    return ps;
-}
 
 namespace {
 
@@ -130,6 +54,17 @@ void PushPSTable(lua_State* state, const BasicArray<PS*>& list)
     PushTable(state, list, &HandleOfPS);
 }
 
+uint64_t ScriptedObjectNumber(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TNUMBER)
+        return 0;
+    const lua_Number n = lua_tonumber(state, index);
+    // Serials stay far below 2^53, where doubles hold every whole number.
+    if (!(n >= 1.0 && n < 9007199254740992.0) || n != std::floor(n))
+        return 0;
+    return uint64_t(n);
+}
+
 bool IsMountJointMounted(const Joint& j)
 {
     return j.mIsMountJoint && j.mMOA && (j.mWorldJoint || j.mMOB);
@@ -139,30 +74,25 @@ bool IsMountJointFree(const Joint& j)
     return j.mIsMountJoint && !j.mWorldJoint && j.mMOA && !j.mMOB;
 }
 
-bool operator==(const PSWrap& a, const PSWrap& b)
-{
-    return GetPS(a) && GetPS(b) && a.mId == b.mId;
-}
-
 std::ostream& operator<<(std::ostream& out, const MOWrap& handle)
 {
-    const MO* mo = handle.mScene ? (handle.mSecondList ? handle.mScene->mBlueprintEditMOs : handle.mScene->mMOs)
-                                       .GetMOByID(handle.mId)
-                                 : nullptr;
-    if (mo)
-        return out << *mo;
-    return out << "MO, nil";
+    if (const MO* mo = Find(handle))
+        out << *mo;
+    return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const JointWrap& handle)
 {
-    const Joint* joint =
-        handle.mScene
-            ? (handle.mSecondList ? handle.mScene->mBlueprintEditJoints : handle.mScene->mJoints).GetByID(handle.mId)
-            : nullptr;
-    if (joint)
-        return out << *joint;
-    return out << "Joint, nil";
+    if (const Joint* joint = Find(handle))
+        out << *joint;
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const PSWrap& handle)
+{
+    if (const PS* ps = Find(handle))
+        ps->WriteDescription(out);
+    return out;
 }
 
 }  // namespace SLV

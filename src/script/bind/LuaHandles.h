@@ -6,9 +6,7 @@
 #include <iosfwd>
 
 #include "foundation/BasicArray.h"
-#include "script/bind/AssemblyWrap.h"
-#include "script/bind/JointWrap.h"
-#include "script/bind/MOWrap.h"
+#include "script/handles/Handles.h"
 
 struct lua_State;
 
@@ -18,17 +16,11 @@ class Assembly;
 class Joint;
 class MO;
 class PS;
-class PSWrap;
 class Scene;
 
-// Handles of no object for null.
-MOWrap HandleOfMO(const MO* mo);
-JointWrap HandleOfJoint(const Joint* joint);
-AssemblyWrap HandleOfAssembly(const Assembly* assembly);
-
-PSWrap HandleOfPS(const PS* ps);
-// The PS, or null; a handle with a scene whose PS is gone reports itself.
-PS* GetPS(const PSWrap& handle);
+// The registration number at that stack index (GetCurrentlyScriptedObject's
+// result); 0 for anything but a whole number in range.
+uint64_t ScriptedObjectNumber(lua_State* state, int index);
 
 // Each pushes one new table onto the state; null entries are skipped.
 void PushMOTable(lua_State* state, const BasicArray<MO*>& list);
@@ -41,11 +33,10 @@ void PushPSTable(lua_State* state, const BasicArray<PS*>& list);
 bool IsMountJointMounted(const Joint& joint);
 bool IsMountJointFree(const Joint& joint);
 
-// The text of a handle for scripts: its object's, or "<class>, nil".
+// The text of a handle for scripts: its object's, or empty once it is gone.
 std::ostream& operator<<(std::ostream& out, const MOWrap& handle);
 std::ostream& operator<<(std::ostream& out, const JointWrap& handle);
-// Equal only when both name one live PS.
-bool operator==(const PSWrap& a, const PSWrap& b);
+std::ostream& operator<<(std::ostream& out, const PSWrap& handle);
 
 // Register the classes "Joint", "MO" and "PS" (LuaJoint.cpp, LuaMO.cpp,
 // LuaPS.cpp); luabind must be open on the state.

@@ -1,4 +1,5 @@
 // The Lua class "Joint": a checked handle of a joint.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,20 +33,20 @@ object Wrap(lua_State* state, bool exists, const H& handle)
 template <typename T, T Joint::*M>
 T Read(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? j->*M : T();
 }
 template <typename T, T Joint::*M>
 void Write(const JointWrap& h, T value)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->*M = value;
 }
 // The setters of motor, spring, brake and friction values mark the joint changed.
 template <typename T, T Joint::*M>
 void WriteMarked(const JointWrap& h, T value)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     if (j && !(j->*M == value))
     {
         j->*M = value;
@@ -55,19 +56,19 @@ void WriteMarked(const JointWrap& h, T value)
 template <bool Joint::*M, bool Value>
 void Flag(const JointWrap& h)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->*M = Value;
 }
 
 std::string JointType(const JointWrap&) { return "Joint"; }
 bool NameFirstCharsEqual(const JointWrap& h, const std::string& prefix)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && j->mName.compare(0, prefix.size(), prefix) == 0;
 }
 void SetGear(const JointWrap& h, bool on, float ratio)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     if (!j)
         return;
     j->mGearJoint = on;
@@ -77,7 +78,7 @@ void SetGear(const JointWrap& h, bool on, float ratio)
 }
 void SetGearJoint(const JointWrap& h, bool on)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     if (!j)
         return;
     j->mGearJoint = on;
@@ -86,8 +87,8 @@ void SetGearJoint(const JointWrap& h, bool on)
 }
 void SetGearRatio(const JointWrap& h, float ratio)
 {
-    Joint* j = h.Get();
-    if (!j)
+    Joint* j = Get(h);
+    if (!j || ratio != ratio || ratio == j->mGearRatio)
         return;
     j->mGearRatio = ratio;
     if (ratio == 1.0f)
@@ -95,7 +96,7 @@ void SetGearRatio(const JointWrap& h, float ratio)
 }
 void SetSpringAngle(const JointWrap& h, float angle)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     if (j && j->mAngularSpringAngle != angle)
     {
         j->SetAngularSpringAngle(angle);
@@ -109,62 +110,62 @@ void SetSpring(const JointWrap& h, float angle, float power)
 }
 void FadeSpring(const JointWrap& h, float angle, float time)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->FadeAngularSpringByPose(angle, time);
 }
 void FadeSpringToPose(const JointWrap& h, const std::string& pose, float time)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->FadeAngularSpringByPose(j->GetPoseAngle(pose), time);
 }
 bool FadingNow(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && j->mFadeStep < j->mFadeSteps;
 }
 float PoseAngle(const JointWrap& h, const std::string& pose)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? j->GetPoseAngle(pose) : 0.0f;
 }
 void SpringAngleByPose(const JointWrap& h, const std::string& pose)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->SetAngularSpringAngleByPose(pose);
 }
 void SetSlideJoint(const JointWrap& h, bool on)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->SetSlideJoint(on);
 }
 VectorF SlidePoint1(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? j->GetSlidePoint1() : VectorF();
 }
 VectorF SlidePoint2(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? j->GetSlidePoint2() : VectorF();
 }
 void SetSlidePoint1(const JointWrap& h, const VectorF& p)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->SetSlidePoint1(p);
 }
 void SetSlidePoint2(const JointWrap& h, const VectorF& p)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->SetSlidePoint2(p);
 }
 void ForceOnSlide(const JointWrap& h, float force)
 {
-    if (Joint* j = h.Get())
+    if (Joint* j = Get(h))
         j->ForceOnSlide(force);
 }
 void SlideForceToPosition(const JointWrap& h, float position, float force, bool crampAtTarget)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     if (!j)
         return;
     j->mSlideForcing = true;
@@ -190,104 +191,139 @@ void MotorForceHeld(const JointWrap& h, float force, bool hold)
 // Sets the one-step brake; nearly equal spins are made equal at once.
 void BrakeMotor(const JointWrap& h, float value)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     if (!j)
         return;
     WriteMarked<float, &Joint::mBrake>(h, value);
     if (j->mMOA && j->mMOB && std::abs(j->mMOA->mAngularVelocity - j->mMOB->mAngularVelocity) < 0.02f)
         j->mMOA->mAngularVelocity = j->mMOB->mAngularVelocity;
 }
-bool IsMOA(const JointWrap& h, const MOWrap& mo)
+// A nil or dead argument names no MO, which matches an absent one.
+const MO* ArgumentMO(const MOWrap* mo)
 {
-    const Joint* j = h.Get();
-    return j && j->mMOA && j->mMOA == mo.Get();
+    return mo ? Find(*mo) : nullptr;
 }
-bool IsMOB(const JointWrap& h, const MOWrap& mo)
+bool IsMOA(const JointWrap& h, const MOWrap* mo)
 {
-    const Joint* j = h.Get();
-    return j && j->mMOB && j->mMOB == mo.Get();
+    const Joint* j = Get(h);
+    return j && j->mMOA == ArgumentMO(mo);
+}
+bool IsMOB(const JointWrap& h, const MOWrap* mo)
+{
+    const Joint* j = Get(h);
+    return j && j->mMOB == ArgumentMO(mo);
 }
 object MOA(const JointWrap& h, lua_State* state)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? Wrap(state, j->mMOA != nullptr, HandleOfMO(j->mMOA)) : object();
 }
 object MOB(const JointWrap& h, lua_State* state)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? Wrap(state, j->mMOB != nullptr, HandleOfMO(j->mMOB)) : object();
 }
 // The body at the other end from the given one; nil when it is neither end.
-object OtherMO(const JointWrap& h, const MOWrap& given, lua_State* state)
+object OtherMO(const JointWrap& h, const MOWrap* given, lua_State* state)
 {
-    const Joint* j = h.Get();
-    const MO* mo = given.Get();
-    if (!j || !mo)
+    const Joint* j = Get(h);
+    if (!j)
         return object();
+    const MO* mo = ArgumentMO(given);
     const MO* other = mo == j->mMOA ? j->mMOB : mo == j->mMOB ? j->mMOA : nullptr;
     return Wrap(state, other != nullptr, HandleOfMO(other));
 }
 std::string NameA(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? j->GetNameA() : std::string();
 }
 std::string NameB(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? j->GetNameB() : std::string();
 }
 // The orientation of MO B relative to MO A, the angle the spring aims at.
 float AngleBetween(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     if (!j || !j->mMOA || !j->mMOB)
         return 0.0f;
     return WrapAngleToPi(j->mMOB->mOrientation - j->mMOA->mOrientation);
 }
+// The drives go quiet and stay so: EnableJoint restores none of this.
 void DisableJoint(const JointWrap& h)
 {
-    WriteMarked<bool, &Joint::mDisabled>(h, true);
+    Joint* j = Get(h);
+    if (!j)
+        return;
+    j->mDisabled = true;
+    j->mMotorEnabled = false;
+    j->mMotorPower = 0.0f;
+    j->mMotorForce = 0.0f;
+    j->mMotorForceTarget = 0.0f;
+    j->mMotorForceHold = false;
+    j->mBrakePower = 0.0f;
+    j->mBrake = 0.0f;
+    j->mAngularFriction = std::min(j->mAngularFriction, 10.0f);
+    j->mAngularSpringPower = std::min(j->mAngularSpringPower, 10.0f);
+}
+bool CanChangeToMountJoint(const Joint& j)
+{
+    return !j.mIsMountJoint && !j.mWorldJoint && j.mMOA && !j.mMOB;
+}
+bool CanChangeToMount(const JointWrap& h)
+{
+    const Joint* j = Get(h);
+    return j && CanChangeToMountJoint(*j);
+}
+bool ChangeToMountJoint(const JointWrap& h)
+{
+    Joint* j = Get(h);
+    if (!j || !CanChangeToMountJoint(*j))
+        return false;
+    j->mIsMountJoint = true;
+    return true;
 }
 bool JointEnabled(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && !j->mDisabled;
 }
 object JointAssembly(const JointWrap& h, lua_State* state)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? Wrap(state, j->mAssemblyLinked != nullptr, HandleOfAssembly(j->mAssemblyLinked)) : object();
 }
 template <VectorF (Joint::*F)() const>
 VectorF Point(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j ? (j->*F)() : VectorF();
 }
 bool Mounted(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && IsMountJointMounted(*j);
 }
 bool MountedToMO(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && j->mIsMountJoint && !j->mWorldJoint && j->mMOA && j->mMOB;
 }
 bool MountedToWorld(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && j->mIsMountJoint && j->mWorldJoint && j->mMOA;
 }
 bool Mountable(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && IsMountJointFree(*j);
 }
 bool Involuntary(const JointWrap& h)
 {
-    const Joint* j = h.Get();
+    const Joint* j = Get(h);
     return j && !j->mVoluntary;
 }
 void SetInvoluntary(const JointWrap& h, bool on)
@@ -304,7 +340,7 @@ void NullMeasured(const JointWrap& h)
 }
 float ConsumeAurium(const JointWrap& h, float amount)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     return j ? j->ConsumeAurium(amount) : 0.0f;
 }
 void SolveSoftlyNow(const JointWrap& h)
@@ -313,7 +349,7 @@ void SolveSoftlyNow(const JointWrap& h)
 }
 SoundSetMan* JointSoundSets(const JointWrap& h)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     return j ? &j->mSoundSets : nullptr;
 }
 object WrapSound(lua_State* state, Sound* sound)
@@ -322,27 +358,27 @@ object WrapSound(lua_State* state, Sound* sound)
 }
 object JointPlaySound(const JointWrap& h, const std::string& name, lua_State* state)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     return WrapSound(state, j ? j->PlaySound(name) : nullptr);
 }
 object JointPlaySoundPitched(const JointWrap& h, const std::string& name, float pitch, lua_State* state)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     return WrapSound(state, j ? j->PlaySound(name, pitch) : nullptr);
 }
 object JointPlaySoundLoop(const JointWrap& h, const std::string& name, lua_State* state)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     return WrapSound(state, j ? j->PlaySoundLoop(name) : nullptr);
 }
 object JointPlaySoundPreview(const JointWrap& h, const std::string& name, lua_State* state)
 {
-    Joint* j = h.Get();
+    Joint* j = Get(h);
     return WrapSound(state, j ? j->PlaySoundPreview(name) : nullptr);
 }
 bool JointStopSoundLoop(const JointWrap& h, const SoundWrap& sound)
 {
-    if (!h.Get())
+    if (!Get(h))
         return false;
     if (gSoundMan)
         gSoundMan->StopSoundLoop(sound.Get(), true);
@@ -453,6 +489,8 @@ void RegisterJointClass(lua_State* state)
                       .def("GetAngleBetweenObjects", &AngleBetween)
                       .def("EnableJoint", &Flag<&J::mDisabled, false>)
                       .def("DisableJoint", &DisableJoint)
+                      .def("CanChangeToMountJoint", &CanChangeToMount)
+                      .def("ChangeToMountJoint", &ChangeToMountJoint)
                       .def("GetJointEnabled", &JointEnabled)
                       .def("BreakJoint", &Flag<&J::mBreakRequested, true>)
                       .def("GetAssemblyLinked", &JointAssembly)

@@ -6,8 +6,7 @@
 #include "audio/SoundMan.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
-#include "script/bind/AssemblyWrap.h"
-#include "script/bind/MOWrap.h"
+#include "script/handles/Handles.h"
 #include "script/bind/SoundWrap.h"
 #include "world/Light.h"
 
@@ -37,8 +36,7 @@ luabind::object AssemblyLinked(const Light& light, lua_State* state)
 {
     if (!light.mLinkedAssembly)
         return luabind::object();
-    return luabind::object(state, AssemblyWrap{AssemblyIDRef(light.mLinkedAssembly), light.mScene,
-                                               light.mBlueprintEditorLight});
+    return luabind::object(state, HandleOfAssembly(light.mLinkedAssembly));
 }
 
 // A new handle of the MO the light is linked to, or nil.
@@ -46,7 +44,7 @@ luabind::object MOLinked(const Light& light, lua_State* state)
 {
     if (!light.mLinkedMO)
         return luabind::object();
-    return luabind::object(state, MOWrap{light.mLinkedMO->mID, light.mScene});
+    return luabind::object(state, HandleOfMO(light.mLinkedMO));
 }
 
 SoundSetMan* SoundSets(Light& light)

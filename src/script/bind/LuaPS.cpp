@@ -1,8 +1,8 @@
 // The Lua class "PS": a checked handle of a particle system.
+#include <ostream>
 #include <string>
 
 #include "particles/PS.h"
-#include "script/PSWrap.h"
 #include "script/bind/LuaHandles.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -18,17 +18,17 @@ namespace {
 std::string PSType(const PSWrap&) { return "PS"; }
 int32_t PSID(const PSWrap& h)
 {
-    const PS* ps = GetPS(h);
-    return ps ? ps->mID : -1;
+    const PS* ps = Get(h);
+    return ps ? ps->mID : 0;
 }
 std::string PSName(const PSWrap& h)
 {
-    const PS* ps = GetPS(h);
+    const PS* ps = Get(h);
     return ps ? ps->mName : std::string();
 }
 VectorF PSPosition(const PSWrap& h)
 {
-    const PS* ps = GetPS(h);
+    const PS* ps = Get(h);
     return ps ? ps->GetPositionValue() : VectorF();
 }
 }  // namespace
@@ -38,6 +38,7 @@ void RegisterPSClass(lua_State* state)
     using namespace luabind;
     module(state)[class_<PSWrap>("PS")
                       .def(const_self == const_self)
+                      .def(tostring(const_self))
                       .def("type", &PSType)
                       .def("GetID", &PSID)
                       .def("GetName", &PSName)

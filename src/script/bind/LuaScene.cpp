@@ -9,9 +9,6 @@
 #include "gameplay/Controller.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/AssemblyLinks.h"
-#include "script/PSWrap.h"
-#include "script/bind/AssemblyWrap.h"
-#include "script/bind/ControllerWrap.h"
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/LuaSceneSelection.h"
@@ -114,7 +111,7 @@ luabind::object AssembliesInRangeByTag(const SceneWrap&, const VectorF& point, f
     BasicArray<Assembly*> found;
     scene->Queries().GetAssembliesInRange(point, range, tag, found);
     for (int32_t i = 0; i < found.count; ++i)
-        table[i + 1] = AssemblyWrap{GetAssemblyIDForScript(found.data[i]), scene, false};
+        table[i + 1] = HandleOfAssembly(found.data[i]);
     return table;
 }
 luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, float range, lua_State* state)
@@ -159,7 +156,7 @@ MOWrap MOValue(const MO* mo, Scene*) { return HandleOfMO(mo); }
 PSWrap PSValue(const PS* ps, Scene*) { return HandleOfPS(ps); }
 JointWrap JointValue(const Joint* joint, Scene*) { return HandleOfJoint(joint); }
 Light* LightValue(Light* light, Scene*) { return light; }
-ControllerWrap ControllerValue(const Controller* controller, Scene* scene) { return {controller->mID, scene}; }
+ControllerWrap ControllerValue(const Controller* controller, Scene*) { return HandleOfController(controller); }
 
 // The current scene's type and blueprint flag; neutral values without one.
 std::string SceneType(const SceneWrap&) { return "Scene"; }

@@ -9,7 +9,6 @@
 
 #include "foundation/SLVLogger.h"
 #include "gameplay/MaterialEffects.h"
-#include "script/PSWrap.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"

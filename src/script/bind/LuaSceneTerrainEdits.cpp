@@ -6,9 +6,7 @@
 #include <string>
 
 #include "foundation/SLVLogger.h"
-#include "script/bind/JointWrap.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/MOWrap.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"

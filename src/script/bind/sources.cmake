@@ -1,10 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
-  ControllerWrap.cpp
   LuaActivity.cpp
   LuaAssembly.cpp
+  LuaAssemblyLife.cpp
   LuaAssemblyParts.cpp
-  LuaBindings.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
   LuaClassesCore.cpp
@@ -37,5 +36,5 @@ set(SOURCES
   LuaSound.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
-  TimerWrap.cpp
+  RegisterLuaApi.cpp
 )

@@ -4,7 +4,6 @@
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
-#include "script/bind/AssemblyWrap.h"
 #include "script/bind/LuaActivity.h"
 #include "script/bind/LuaAssembly.h"
 #include "script/bind/LuaBlueprint.h"
@@ -31,27 +30,19 @@ namespace {
 
 int GetCurrentlyScriptedObjectLua(lua_State* state)
 {
-    if (void* owner = GetCurrentlyScriptedObject())
-        lua_pushlightuserdata(state, owner);
-    else
-        lua_pushnil(state);
+    lua_pushnumber(state, lua_Number(GetCurrentlyScriptedObject()));
     return 1;
 }
 
-// ToBlueprint and ToAssembly: a new assembly handle for the scripted object.
-// Anything but a registered blueprint's object number gives the empty handle.
+// ToBlueprint and ToAssembly: a new assembly handle for the blueprint whose
+// registration number that is; any other value gives the empty handle.
 int ToAssemblyLua(lua_State* state)
 {
-    void* owner = lua_islightuserdata(state, 1) ? lua_touserdata(state, 1) : nullptr;
-    const std::string* kind = ScriptedClassOf(owner);
-    if (!kind || *kind != "Blueprint")
-        owner = nullptr;
+    const Assembly* assembly = static_cast<const Assembly*>(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Blueprint"));
     bool failed = false;
     try
     {
-        // Only assemblies convert; their scripts are the ones that call this.
-        const AssemblyWrap handle = HandleOfAssembly(static_cast<const Assembly*>(owner));
-        luabind::object(state, handle).push(state);
+        luabind::object(state, HandleOfAssembly(assembly)).push(state);
     }
     catch (const std::exception&)
     {

@@ -1,0 +1,4 @@
+# Sources of this folder, relative to it. Keep one file per line.
+set(SOURCES
+  Handles.cpp
+)
