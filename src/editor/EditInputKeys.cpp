@@ -16,6 +16,21 @@ namespace {
 
 constexpr int32_t NoModeChange = 11;
 
+// Sub-modes 1 and 3 drag with the left button: a move or a scale.
+void SetMoveOrScaleFlags(EditInputState& in)
+{
+    if (in.mSubMode == 1)
+    {
+        in.mMoveDown = in.mLeftDown;
+        in.mMoveUp = in.mLeftReleased;
+    }
+    else if (in.mSubMode == 3)
+    {
+        in.mScaleDown = in.mLeftDown;
+        in.mScaleUp = in.mLeftReleased;
+    }
+}
+
 }  // namespace
 
 void EditInputState::UpdatePointer(const GameInput* input, const VectorI& windowSize, const VectorF& pointerWorld)
@@ -213,17 +228,8 @@ int32_t EditInputState::UpdateKeys(const GameInput* input, int32_t editWhat)
             if (mLeftDragStarted)
                 mSubMode = 1;
         }
-        if (mSubMode == 1)
-        {
-            mMoveDown = mLeftDown;
-            mMoveUp = mLeftReleased;
-        }
-        else if (mSubMode == 3)
-        {
-            mScaleDown = mLeftDown;
-            mScaleUp = mLeftReleased;
-        }
-        else if (mSubMode == 2)
+        SetMoveOrScaleFlags(*this);
+        if (mSubMode == 2)
         {
             mRotateDown = mLeftDown;
             mRotateUp = mLeftReleased;
@@ -242,16 +248,7 @@ int32_t EditInputState::UpdateKeys(const GameInput* input, int32_t editWhat)
             mSubMode = mLeftPressed ? 4 : 1;
         break;
     case 6:  // LIGHT
-        if (mSubMode == 1)
-        {
-            mMoveDown = mLeftDown;
-            mMoveUp = mLeftReleased;
-        }
-        else if (mSubMode == 3)
-        {
-            mScaleDown = mLeftDown;
-            mScaleUp = mLeftReleased;
-        }
+        SetMoveOrScaleFlags(*this);
         if (mSubMode == 0)
         {
             if (mShift)
@@ -274,16 +271,8 @@ int32_t EditInputState::UpdateKeys(const GameInput* input, int32_t editWhat)
             mRotateDown = true;
         else if (mSubMode == 0)
             mClick = mLeftClick;
-        else if (mSubMode == 1)
-        {
-            mMoveDown = mLeftDown;
-            mMoveUp = mLeftReleased;
-        }
-        else if (mSubMode == 3)
-        {
-            mScaleDown = mLeftDown;
-            mScaleUp = mLeftReleased;
-        }
+        else
+            SetMoveOrScaleFlags(*this);
         mReqActivityAdd = k.Chord(SDLK_INSERT);
         mReqActivityDelete = k.Chord(SDLK_DELETE);
         break;
