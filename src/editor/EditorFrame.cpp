@@ -7,6 +7,7 @@
 #include "editor/SceneEditHUD.h"
 #include "editor/SceneDebugPanels.h"
 #include "editor/SceneEditInput.h"
+#include "editor/SceneOverlays.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
 #include "foundation/Strings.h"
@@ -286,6 +287,11 @@ void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
     SceneDebugPanels panels = SceneDebugPanels::Of(scene);
     panels.DrawPhysicsSettingsPanel();
     panels.DrawPhysicsDebugView(services.mPhysicsDebugView);
+}
+
+void EditorFrame::UpdateEditHighlights(Scene& scene, float seconds)
+{
+    SceneOverlays::Of(scene).UpdateEditHighlights(seconds);
 }
 
 }  // namespace SLV

@@ -43,6 +43,7 @@ public:
     void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
     void RefreshEditedAssembly(Scene& scene) override;
     void BuildOverlayTexts(Scene& scene, float seconds) override;
+    void UpdateEditHighlights(Scene& scene, float seconds) override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

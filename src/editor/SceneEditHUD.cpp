@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/SceneDebugPanels.h"
 #include "foundation/Color.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -144,8 +145,9 @@ void SceneEditHUD::DrawEditHUD()
 
     if (scene.Services().mShowLogPanel)
     {
-        // The log panel takes the key help's place, from (15, y).
+        // The log panel takes the key help's place.
         y -= 20.0f;
+        SceneDebugPanels::Of(scene).DrawLogPanel(VectorF(LeftMargin, y));
     }
     else if (scene.mEditMode)
         DrawKeyHelp(hud, y);

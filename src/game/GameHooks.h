@@ -53,6 +53,8 @@ public:
     virtual void AddRenderedTexture(const std::u16string& /*path*/) {}
     // The overlay texts and debug panels of the frame, seconds after the last.
     virtual void BuildOverlayTexts(Scene& /*scene*/, float /*seconds*/) {}
+    // Edit mode: the objects' highlight timers count down by seconds.
+    virtual void UpdateEditHighlights(Scene& /*scene*/, float /*seconds*/) {}
 };
 
 class LibraryLoadHooks

@@ -122,6 +122,8 @@ void GameUpdate::Update()
         game.EditorFrame().ClearAllDragItems();
     game.EditorFrame().HandleDroppedFiles();
     game.EditorFrame().UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
+    if (scene.mEditMode)
+        game.EditorFrame().UpdateEditHighlights(scene, clock.mFrameTime / clock.mTimeScale);
 
     // The text layer and the edit windows.
     EditWindowMan& windows = game.mEditWindows;

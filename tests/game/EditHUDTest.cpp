@@ -204,7 +204,15 @@ TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 {
     Current().Services().mShowLogPanel = true;
     Draw();
-    EXPECT_EQ(TextsOf(HUD()), (std::vector<std::string>{"EDIT MODE - SCENE", "SCENE: hudtest"}));
+    const std::vector<Line> lines = HUD();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "EDIT MODE - SCENE");
+    EXPECT_EQ(lines[1].text, "SCENE: hudtest");
+    // 20 below where the key help would have started.
+    EXPECT_EQ(lines[2].text, "LOG  (CTRL+F1)");
+    EXPECT_EQ(lines[2].pen, VectorF(15, H - 106));
+    for (const Line& line : lines)
+        EXPECT_NE(line.text, "edit-what keys: 0..9");
 }
 
 TEST_F(EditHUDTest, PauseTexts)

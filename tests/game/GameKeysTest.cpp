@@ -12,11 +12,13 @@
 #include "assembly/Assembly.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
 #include "game/GameStats.h"
 #include "game/GameUpdate.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
@@ -450,6 +452,31 @@ TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
     Events().Chord({SDLK_i});
     mGame->mClock.mStepsDue = 0;
     EXPECT_FALSE(scene.mEditMode);
+}
+
+TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)
+{
+    Scene& scene = Current();
+    MO* mo = scene.mMOs.AddNew();
+    ASSERT_TRUE(mo);
+    FrameClock& clock = mGame->mClock;
+    const float frameTime = clock.mFrameTime;
+    clock.mFrameTime = 0.02f;
+    clock.mTimeScale = 2.0f;
+    mo->mOutlineFlashTime = 1.0f;
+    Events().Update();
+    EXPECT_EQ(mo->mOutlineFlashTime, 1.0f) << "not while playing";
+    EnterEditor();
+    mo->mOutlineFlashTime = 1.0f;
+    Events().Update();
+    EXPECT_FLOAT_EQ(mo->mOutlineFlashTime, 0.99f);
+    // It may end below 0: nothing clamps it.
+    mo->mOutlineFlashTime = 0.005f;
+    Events().Update();
+    EXPECT_LT(mo->mOutlineFlashTime, 0.0f);
+    clock.mFrameTime = frameTime;
+    clock.mTimeScale = 1.0f;
+    scene.DeleteMO(mo);
 }
 
 }  // namespace
