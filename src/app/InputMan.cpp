@@ -200,6 +200,12 @@ void InputMan::HandleKey(const SDL_Event& event, bool down)
 
 void InputMan::ClearAll()
 {
+    if (std::this_thread::get_id() != mOwnerThread)
+    {
+        mClearRequested.store(true);
+        return;
+    }
+    mClearRequested.store(false);
     for (int i = 0; i < mKeyboards.count; ++i)
         mKeyboards.data[i]->Clear();
     for (int i = 0; i < mMice.count; ++i)
@@ -212,6 +218,12 @@ void InputMan::ClearAll()
             down = 0;
     }
     mEvents.count = 0;
+}
+
+void InputMan::ApplyRequestedClear()
+{
+    if (mClearRequested.load())
+        ClearAll();
 }
 
 void InputMan::EndFrame(const VectorF& viewSize)

@@ -7,7 +7,9 @@
 // at the end of its update.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include <SDL2/SDL_events.h>
 
@@ -42,7 +44,11 @@ public:
     // loop does its own part (quit, window, video abort, scene pause) itself.
     void HandleEvent(const SDL_Event& event);
     // Forgets all input, held keys and buttons included (focus change, reset).
+    // Called from another thread (a scene reset on a loading task) it only
+    // asks: the thread that made the manager clears at its next pass.
     void ClearAll() override;
+    // The main loop's pass start: the clear another thread asked for.
+    void ApplyRequestedClear();
     // The end of a frame: this frame's marks and both event lists go.
     void EndFrame(const VectorF& viewSize) override;
 
@@ -167,6 +173,9 @@ public:
     VectorF mViewSize;
 
 private:
+    std::thread::id mOwnerThread = std::this_thread::get_id();
+    std::atomic<bool> mClearRequested{false};
+
     const KeyboardState* KeyboardAt(int index) const;
     const MouseState* MouseAt(int index) const;
     template <typename Test>

@@ -257,6 +257,7 @@ void MainLoop::RunGameFrame()
 MainLoop::PassResult MainLoop::RunPass()
 {
     SLVGame& game = *gSLVGame;
+    gInputMan->ApplyRequestedClear();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);

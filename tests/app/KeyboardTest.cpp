@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "Fixtures.h"
@@ -161,6 +162,22 @@ TEST_F(KeyboardTest, ClearAllForgetsHeldKeysSoTheNextDownIsANewPress)
     Frame({{true, A}});
     EXPECT_TRUE(mInput.IsKeyPressed(0, A));
     EXPECT_FALSE(mInput.IsKeyPressedOrRepeated(0, A) && !mInput.IsKeyPressed(0, A));
+}
+
+TEST_F(KeyboardTest, ClearAllFromAnotherThreadWaitsForTheOwnersNextPass)
+{
+    // A scene reset on a loading task must not write the key states the
+    // main thread is reading.
+    Frame({{true, A}});
+    EndFrame();
+    std::thread task([this] { mInput.ClearAll(); });
+    task.join();
+    EXPECT_TRUE(mInput.IsKeyDown(0, A)) << "untouched until the owner's pass";
+    mInput.ApplyRequestedClear();
+    EXPECT_FALSE(mInput.IsKeyDown(0, A));
+    Frame({{true, A}});
+    mInput.ApplyRequestedClear();
+    EXPECT_TRUE(mInput.IsKeyDown(0, A)) << "one request clears once";
 }
 
 TEST_F(KeyboardTest, KeyboardIndexRules)
