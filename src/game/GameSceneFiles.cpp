@@ -118,7 +118,10 @@ void GameSceneFiles::HideWindowsForLoad()
 void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
 {
     SLVGame& game = mGame;
-    game.SetSceneToLoad(u"");
+    // The main loop takes the request before it starts the load task; a
+    // clear here would write what the main thread reads meanwhile.
+    if (!game.mSceneToLoad.empty())
+        game.SetSceneToLoad(u"");
     std::u16string name = requested;
     if (name.empty() && gUserConfig)
         name = StringToWString(gUserConfig->mLastSceneFile);
