@@ -228,7 +228,7 @@ void MainLoop::RunGameFrame()
 
     if (!game.mSceneToLoad.empty())
     {
-        game.mSceneFiles->HideWindowsForLoad();
+        game.mSceneFiles->PrepareSceneLoad();
         mLoad.mPendingSceneLoadPath = game.mSceneToLoad;
         game.SetSceneToLoad(u"");
         SetFlag(mLoad.mSceneLoadRunning, true);

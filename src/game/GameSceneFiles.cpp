@@ -110,9 +110,22 @@ void GameSceneFiles::RequestLoad(const std::string& name)
     mGame.mGameScene.mLoadedFromMetaGame = false;
 }
 
-void GameSceneFiles::HideWindowsForLoad()
+void GameSceneFiles::PrepareSceneLoad()
 {
-    mGame.mEditWindows.HideWindows();
+    SLVGame& game = mGame;
+    game.mEditWindows.HideWindows();
+    LeaveEditModeInGameScene();
+}
+
+void GameSceneFiles::LeaveEditModeInGameScene()
+{
+    SLVGame& game = mGame;
+    game.mCurrentScene->DrawLists().LeaveEditMode();
+    if (game.mCurrentScene != &game.mGameScene)
+    {
+        game.SetCurrentScene(&game.mGameScene, false);
+        game.mGameScene.DrawLists().LeaveEditMode();
+    }
 }
 
 void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
@@ -131,12 +144,9 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
         return;
     }
 
-    game.mCurrentScene->DrawLists().LeaveEditMode();
-    if (game.mCurrentScene != &game.mGameScene)
-    {
-        game.SetCurrentScene(&game.mGameScene, false);
-        game.mGameScene.DrawLists().LeaveEditMode();
-    }
+    // The main loop did this before it started the load task (PrepareSceneLoad).
+    if (game.mCurrentScene != &game.mGameScene || game.mGameScene.mEditMode)
+        LeaveEditModeInGameScene();
 
     // A missing file is reported by the loader; the scene is then reset with
     // what it holds.

@@ -26,8 +26,9 @@ public:
     // asks for the last scene of the user configuration.
     void RequestLoad(const std::string& name);
     // The main thread's part of a load, before the load task starts: the
-    // edit windows (native windows among them) are put away.
-    void HideWindowsForLoad();
+    // edit windows (native windows among them) are put away, and the game
+    // scene becomes current, out of edit mode, while no task runs.
+    void PrepareSceneLoad();
     // Loads the named scene file into the game scene and resets it; an empty
     // name takes the user's last scene. A name that climbs out of the data
     // drive is refused and the game scene left as it is.
@@ -65,6 +66,7 @@ public:
     void RunHookOnGameQuit();
 
 private:
+    void LeaveEditModeInGameScene();
     void RunHook(Scene& scene, const char* hook);
 
     SLVGame& mGame;
