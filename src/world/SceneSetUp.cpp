@@ -33,6 +33,7 @@
 #include "world/SceneActivityLinks.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTimers.h"
+#include "world/RayGridTable.h"
 #include "world/TransformToolBar.h"
 
 namespace SLV {
@@ -107,7 +108,9 @@ void SceneSetUp::SetUp()
     mScene.mLuaMan->Open();
     mScene.mLayers.ResetToDefaults();
     mScene.mWorldGrid.Init();
-    mScene.UseRayGridTables();
+    // The ray lights' tables are built once per program and shared by every scene.
+    mScene.mRayTable256 = &SharedRayGridTable(256, mScene.mRayCellSize);
+    mScene.mRayTable1024 = &SharedRayGridTable(1024, mScene.mRayCellSize);
     mScene.DayLight().mDayLight.Init();
     // The editor's assembly and the one that drops from the library: empty, off-world.
     if (!mScene.mEditAssembly)

@@ -135,7 +135,8 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
     Scene& scene = *mWorld->mScene;
     scene.mDrawOptions.mDiscoveryEnabled = false;
     scene.mWorldGrid.Init();
-    scene.UseRayGridTables();
+    scene.mRayTable256 = &SharedRayGridTable(256, scene.mRayCellSize);
+    scene.mRayTable1024 = &SharedRayGridTable(1024, scene.mRayCellSize);
     WorldGrid& grid = scene.mWorldGrid;
     const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);

@@ -292,12 +292,6 @@ public:
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
-    // Ray-to-grid-cell tables of the ray lights (world/RayGridTable.cpp), shared by every scene.
-    void UseRayGridTables()
-    {
-        mRayTable256 = &SharedRayGridTable(256, mRayCellSize);
-        mRayTable1024 = &SharedRayGridTable(1024, mRayCellSize);
-    }
     void TraceGridRay(const VectorF& end, BasicArray<RayGridCell>& cells) const
     {
         SLV::TraceGridRay(end, mRayCellSize, cells);
