@@ -323,6 +323,15 @@ float GetGravityVectorAngleRad(const MO& mo)
     return std::atan2(mo.mGravityVector.mY, mo.mGravityVector.mX);
 }
 
+Angle GetGravityVectorAngle(const MO& mo)
+{
+    const VectorF g = mo.mGravityVector;
+    const float length = std::sqrt(g.mX * g.mX + g.mY * g.mY);
+    if (!(length > 0.0f))
+        return Angle(1.0f, 0.0f);
+    return Angle(g.mY / length, g.mX / length);
+}
+
 void PullTest2(MO& mo, VectorF point)
 {
     mo.mAddedAngularAcceleration += point.mX >= mo.mPosition.mX ? -50.0f : 50.0f;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Angle.h"
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
 
@@ -71,6 +72,8 @@ void AddAcceleration(MO& mo, VectorF a);
 void AddAngularAcceleration(MO& mo, float a);
 float RotateAngleForGravity(const MO& mo, float angle);
 float GetGravityVectorAngleRad(const MO& mo);
+// The gravity's direction as sine and cosine; a zero vector points up (1, 0).
+Angle GetGravityVectorAngle(const MO& mo);
 void PullTest2(MO& mo, VectorF point);
 void PullTest3(MO& mo, bool up);
 void PullTest4(MO& mo, VectorF a);

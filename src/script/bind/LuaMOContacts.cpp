@@ -84,11 +84,11 @@ object MOLights(const MOWrap& h, lua_State* state)
     const MO* mo = Get(h);
     if (!mo || !mo->mScene)
         return object();
+    // Keys follow the list: an empty entry leaves its key nil.
     object table = luabind::newtable(state);
-    int32_t n = 0;
     for (int32_t i = 0; i < mo->mLinkedLights.count; ++i)
         if (mo->mLinkedLights.data[i])
-            table[++n] = mo->mLinkedLights.data[i];
+            table[i + 1] = mo->mLinkedLights.data[i];
     return table;
 }
 object MOCollidedMOs(const MOWrap& h, lua_State* state)

@@ -104,6 +104,22 @@ TEST_F(MOsSetTest, EachMOTakesTheRuleOfItsOwnMethod)
     }
 }
 
+TEST_F(MOsSetTest, ABrokenOffPieceTakesTheBlueprintsFriction)
+{
+    for (bool on : {false, true})
+    {
+        Assembly* parent = AssemblyOf({"keep", "piece"});
+        MO* piece = parent->mMOs.data[1];
+        piece->mSlippery = 0.1f;
+        parent->mBlueprint.SetBrokenOffMOsFriction(on);
+        parent->mBlueprint.SetBrokenOffMOsFrictionValue(0.25f);
+        parent->mMOsSet.SetFilter("keep");
+        ASSERT_TRUE(sScene->SplitOffPiece(parent, piece));
+        EXPECT_FLOAT_EQ(piece->mSlippery, on ? 0.75f : 0.1f) << on;
+        Clear();
+    }
+}
+
 TEST_F(MOsSetTest, AnEmptyAssemblyAndAGoneAssembly)
 {
     Assembly* a = AssemblyOf({});
