@@ -55,6 +55,11 @@ TEST_F(MOsSetTest, TheFilterMatchesNamePrefixesByteForByte)
     // The filter stays for later calls through the same set.
     Run("s = a:MOSet('left') a:MOSet('left')");
     EXPECT_EQ(a->mMOsSet.GetFilter(), "left");
+    // The hologram check clears the filter and marks every MO.
+    a->mMOsSet.ClearFilter();
+    a->mMOsSet.SetHighlighted();
+    for (int32_t i = 0; i < a->mMOs.count; ++i)
+        EXPECT_TRUE(a->mMOs.data[i]->mHighlighted) << a->mMOs.data[i]->mName;
 }
 
 TEST_F(MOsSetTest, TheSetVisitsFromTheLastMOToTheFirst)
