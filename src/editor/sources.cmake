@@ -21,4 +21,6 @@ set(SOURCES
   BlueprintEditor.cpp
   SceneOverlays.cpp
   SceneDebugPanels.cpp
+  SceneFragments.cpp
+  SceneFragmentSpawn.cpp
 )
