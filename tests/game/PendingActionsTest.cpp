@@ -14,6 +14,7 @@
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "editor/SceneFragments.h"
 #include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -21,6 +22,7 @@
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
 #include "game/GameHooks.h"
+#include "game/GameSceneFiles.h"
 #include "game/PendingActions.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
@@ -279,6 +281,35 @@ TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
     EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
     EXPECT_FALSE(Exists("Scenes/" + mName + ".png"));
     EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
+}
+
+// The frame's fragment save: the selection, cut out by the editor's owner,
+// written with its thumbnail into the fragment folder; the fragment scene is
+// empty again afterwards.
+TEST_F(PendingActionsTest, FragmentSaveWritesTheSelectionWithItsThumbnail)
+{
+    SLVGame& game = SharedGame();
+    SceneFragments fragments(game);
+    game.mSceneFiles->SetFragmentHooks(&fragments);
+    AddTO("wide.png", 180, 90).mSelected = true;
+    AddTO("other.png", 90, 90);  // not selected: left out
+    Written("Scenes/Fragments/" + mName + ".png");
+    Written("Scenes/Fragments/backups/" + mName + ".png");
+    Written("Textures/Scenes/Fragments/" + mName);
+    game.mSaveSceneFragmentRequest = mName;
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
+    game.mSceneFiles->SetFragmentHooks(nullptr);
+    EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
+    EXPECT_EQ(game.mSFScene.Terrain().mTOs.count, 0);
+
+    const Decoded picture = DecodeFile(u"DATA:Scenes\\Fragments\\" + win::Utf8ToUtf16(mName) + u".png");
+    EXPECT_EQ(picture.mWidth, 256);
+    EXPECT_EQ(picture.mHeight, 256);
+    Scene& copy = game.mCopyScene;
+    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_EQ(copy.Terrain().mTOs.count, 1);
+    const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
+    EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
 }
 
 TEST_F(PendingActionsTest, LayerTextureTakesTheNextFreeNameAndGoesToTheTextureLibrary)
