@@ -80,7 +80,11 @@ void SceneFragments::PrepareFragmentScene(const std::string& name)
 {
     Scene& fragment = mGame.mSFScene;
     Scene& source = *mGame.mCurrentScene;
-    EmptyFragmentScene();
+    // Wholly emptied: the last file spawned through it left its sound sets,
+    // script and settings behind, which the fragment file would carry.
+    fragment.Clear();
+    if (gUserConfig && gUserConfig->mEulaAccepted)
+        fragment.mEditMode = true;
     fragment.Identity().SetName(name);
     fragment.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
 

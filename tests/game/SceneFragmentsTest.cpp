@@ -319,6 +319,13 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     ASSERT_NE(now.GetByName("Ingredient Only"), nullptr);
     EXPECT_FLOAT_EQ(now.GetByName("Ingredient Only")->mVolume, 0.25f);
 
+    // A fragment cut afterwards carries nothing of the file spawned before it.
+    AddTO(VectorF(20.0f, 20.0f), VectorF(1.0f, 1.0f));
+    SaveSelectionAsFragment(mName + "Cut");
+    ASSERT_TRUE(game.mCopyScene.LoadScene(win::Utf8ToUtf16(mName + "Cut"), false, false, true, false));
+    EXPECT_EQ(game.mCopyScene.Terrain().mTOs.count, 1);
+    EXPECT_EQ(game.mCopyScene.Sounds().mSoundSets.count, 0);
+
     // Once its group is included, the same ingredient brings its objects.
     scene.Clear();
     ASSERT_TRUE(game.mCopyScene.LoadScene(win::Utf8ToUtf16(mName + ".png"), false, false, false, false));
