@@ -26,6 +26,7 @@
 #include "game/PendingActions.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -310,6 +311,46 @@ TEST_F(PendingActionsTest, FragmentSaveWritesTheSelectionWithItsThumbnail)
     ASSERT_EQ(copy.Terrain().mTOs.count, 1);
     const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
     EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
+}
+
+// The scene selected in the scene library, saved under a new name through
+// the copy scene, with a thumbnail of its own; the game scene is untouched.
+TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    SceneFragments fragments(game);
+    game.mSceneFiles->SetFragmentHooks(&fragments);
+    FileLibrary library;
+    FileLibrary* const savedLibrary = gSceneLib;
+    gSceneLib = &library;
+    AddTO("wide.png", 180, 90);
+    const std::string copyName = mName + "Copy";
+    for (const std::string& name : {mName, copyName})
+    {
+        Written("Scenes/" + name + ".png");
+        Written("Textures/Scenes/" + name);
+        Written("Audio/Scenes/" + name);
+        Written("Scenes/backups/" + name + ".png");
+    }
+    scene.mSaveRequested = true;
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
+    library.mSelectedName = win::Utf8ToUtf16(mName);
+
+    game.mSaveLibrarySceneAsRequest = copyName;
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 2);
+    gSceneLib = savedLibrary;
+    game.mSceneFiles->SetFragmentHooks(nullptr);
+    EXPECT_TRUE(game.mSaveLibrarySceneAsRequest.empty());
+    EXPECT_EQ(scene.mName, mName);
+
+    const Decoded picture = DecodeFile(u"DATA:Scenes\\" + win::Utf8ToUtf16(copyName) + u".png");
+    EXPECT_EQ(picture.mWidth, Side);
+    Scene& copy = game.mCopyScene;
+    copy.Clear();
+    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(copyName), false, false, false, false));
+    EXPECT_EQ(copy.mName, copyName);
+    EXPECT_EQ(copy.Terrain().mTOs.count, 1);
 }
 
 TEST_F(PendingActionsTest, LayerTextureTakesTheNextFreeNameAndGoesToTheTextureLibrary)
