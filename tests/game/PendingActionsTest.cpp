@@ -150,10 +150,12 @@ protected:
         std::error_code ec;
         for (const std::string& path : mWritten)
             fs::remove_all(mData + "/" + path, ec);
-        for (const char* folder : {"Scenes/backups", "Particle Systems/backups"})
+        // The scene saves' folders of sounds and backups, by the name's prefix.
+        for (const char* folder : {"Scenes/backups", "Scenes/Fragments/backups", "Particle Systems/backups",
+                                   "Audio/Scenes", "Audio/Scenes/Fragments", "Textures/Particle Systems"})
             for (const auto& entry : fs::directory_iterator(mData + "/" + folder, ec))
                 if (entry.path().filename().string().rfind(mName, 0) == 0)
-                    fs::remove(entry.path(), ec);
+                    fs::remove_all(entry.path(), ec);
     }
 
     // A white terrain object of layer 0 at the origin, from a picture of its own (45 pixels a unit).
@@ -295,7 +297,6 @@ TEST_F(PendingActionsTest, FragmentSaveWritesTheSelectionWithItsThumbnail)
     AddTO("wide.png", 180, 90).mSelected = true;
     AddTO("other.png", 90, 90);  // not selected: left out
     Written("Scenes/Fragments/" + mName + ".png");
-    Written("Scenes/Fragments/backups/" + mName + ".png");
     Written("Textures/Scenes/Fragments/" + mName);
     game.mSaveSceneFragmentRequest = mName;
     EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
@@ -330,8 +331,6 @@ TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
     {
         Written("Scenes/" + name + ".png");
         Written("Textures/Scenes/" + name);
-        Written("Audio/Scenes/" + name);
-        Written("Scenes/backups/" + name + ".png");
     }
     scene.mSaveRequested = true;
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
