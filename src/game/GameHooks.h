@@ -1,8 +1,9 @@
 // What the game asks of the layers above it: the editor's part of each
 // frame, the editor's library loads at start-up, the editor's scene
-// fragments and the application's mouse cursor. Those layers hand the game their owners through these; until they
-// do (and in a test that builds a game alone) the do-nothing defaults stand,
-// so the game goes on without an editor or a window.
+// fragments and the application's mouse cursor. Those layers hand the game
+// their owners through these; until they do (and in a test that builds a
+// game alone) the do-nothing defaults stand, so the game goes on without an
+// editor or a window.
 #pragma once
 
 #include <cstdint>

@@ -29,10 +29,11 @@ namespace {
 
 constexpr float LoadedEditZoom = 5.0f;
 constexpr int32_t KindTextureLibrary = 3;
-
-SceneFragmentHooks NoFragments;
 // Time for the folder watchers to report what the load itself changed.
 constexpr auto WatcherSettleTime = std::chrono::milliseconds(200);
+
+// Without the editor nothing is spawned or copied.
+SceneFragmentHooks NoFragments;
 
 // The library item of a scene by its file title; null when none holds it.
 LibraryItem* FindSceneItem(const std::string& name)

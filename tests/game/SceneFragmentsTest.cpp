@@ -39,7 +39,10 @@ constexpr float Pi = 3.14159265f;
 const VectorF Centre(512.0f, 512.0f);
 
 // A point at radius r from the centre, at angle a (0 along +x).
-VectorF OnCircle(float r, float a) { return Centre + VectorF(r * std::cos(a), r * std::sin(a)); }
+VectorF OnCircle(float r, float a)
+{
+    return Centre + VectorF(r * std::cos(a), r * std::sin(a));
+}
 
 // v turned clockwise by a, as the editor turns.
 VectorF Turned(const VectorF& v, float a)
@@ -49,9 +52,15 @@ VectorF Turned(const VectorF& v, float a)
 }
 
 // The angle of the local up (against gravity) from straight up, on the round world.
-float LocalUp(const VectorF& p) { return std::atan2(p.mY - Centre.mY, p.mX - Centre.mX) - Pi / 2; }
+float LocalUp(const VectorF& p)
+{
+    return std::atan2(p.mY - Centre.mY, p.mX - Centre.mX) - Pi / 2;
+}
 
-std::string Text(const VectorF& v) { return "(" + std::to_string(v.mX) + ", " + std::to_string(v.mY) + ")"; }
+std::string Text(const VectorF& v)
+{
+    return "(" + std::to_string(v.mX) + ", " + std::to_string(v.mY) + ")";
+}
 
 class SceneFragmentsTest : public ::testing::Test
 {
