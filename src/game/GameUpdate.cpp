@@ -420,7 +420,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
             if (w && w->mVisible && !w->mMinimised && w->mKind != EditWindow::KindMasterEditPanel &&
                 w->mKind != EditWindow::KindGameTextLayer && w->mKind != EditWindow::KindMenuTextLayer)
             {
-                windows.SetFocus(i);
+                windows.FocusWindow(i);
                 leave = false;
             }
         }
@@ -455,6 +455,29 @@ void GameUpdate::UpdateHelpWindow()
     game.mMusic->SetDuckingTarget(help && help->mVisible);
 }
 
+// The frame's pointer and pad values the focused page takes.
+static WindowInputFrame ReadWindowInput(const GameInput& input)
+{
+    WindowInputFrame frame;
+    frame.mMouseMoved = input.IsMouseMoved(0);
+    for (int button = 1; button <= 3; ++button)
+    {
+        frame.mPressed[button] = input.IsMouseButtonPressed(0, button);
+        frame.mReleased[button] = input.IsMouseButtonReleased(0, button);
+    }
+    frame.mWheel = input.GetMouseWheel(0);
+    frame.mPadCount = std::min(input.GetPadCount(), WindowInputFrame::MaxPads);
+    for (int32_t i = 0; i < frame.mPadCount; ++i)
+    {
+        const int32_t id = input.GetPadId(i);
+        if (const VectorF* left = input.GetLeftStick(id))
+            frame.mLeftStickY[i] = left->mY;
+        if (const VectorF* right = input.GetRightStick(id))
+            frame.mRightStickY[i] = right->mY;
+    }
+    return frame;
+}
+
 void GameUpdate::SendKeysToFocusedWindow(const GameInput& input)
 {
     EditWindowMan& windows = mGame.mEditWindows;
@@ -479,13 +502,15 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     {
         // Only the text layer works: it gets the page input, which may quit the game.
         windows.UpdateFrameGestures(false, false, VectorI());
-        windows.SetFocus(windows.IndexOf(&scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow()
-                                                                      : windows.GetGameTextLayerWindow()));
+        const int32_t layer = windows.IndexOf(&scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow()
+                                                                          : windows.GetGameTextLayerWindow());
+        if (layer != windows.mFocusedWindow)
+            windows.FocusWindow(layer);
         game.mInLuaUpdate = true;
         if (input)
         {
             SendKeysToFocusedWindow(*input);
-            windows.RouteInputToFocusedWindow(*input, mWindowMouse, false, frameTime);
+            windows.RouteInputToFocusedWindow(ReadWindowInput(*input), mWindowMouse, false, frameTime);
         }
         game.mInLuaUpdate = false;
         return;
@@ -532,12 +557,13 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     if (input && !windows.IsDraggingOrResizing())
     {
         SendKeysToFocusedWindow(*input);
-        windows.RouteInputToFocusedWindow(*input, mWindowMouse, focused && focused->mTitleBarUnderMouse, frameTime);
+        windows.RouteInputToFocusedWindow(ReadWindowInput(*input), mWindowMouse,
+                                          focused && focused->mTitleBarUnderMouse, frameTime);
     }
     // The master panel gives the focus up once the pointer leaves it.
     focused = windows.GetFocusedWindow();
     if (focused && focused->mKind == EditWindow::KindMasterEditPanel && !focused->ContainsPoint(mWindowMouse, 0))
-        windows.SetFocus(-1);
+        windows.mFocusedWindow = -1;
 }
 
 void GameUpdate::CloseFocusedWindow(Scene& scene, EditWindow& window)

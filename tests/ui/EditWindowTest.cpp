@@ -169,7 +169,7 @@ TEST(EditWindowFrameGestures, DraggingAModePageTakesTheHiddenModePagesAlong)
     for (EditWindow*& page : pages)
         page = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, 0, "mode", "", "", false);
     windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, EditWindow::KindHelp, "help", "", "", false);
-    pages[2]->mClosed = true;  // kept open in its own place
+    pages[2]->mKeptOpen = true;  // kept open in its own place
     ASSERT_TRUE(windows.FocusWindow(0));
     pages[0]->HitTestFrame(VectorI(200, 510));
     windows.UpdateFrameGestures(true, true, VectorI());
