@@ -8,6 +8,7 @@ set(SOURCES
   SceneSwitcher.cpp
   FrameDrawing.cpp
   LibraryReloadScheduler.cpp
+  WindowDetach.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   ScenePlayCounts.cpp
