@@ -2,12 +2,35 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <algorithm>
+
 #include "foundation/File.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 
 namespace SLV {
+
+namespace {
+
+// Values past these come from damaged files: places are held near the screen
+// (the fitting brings the windows in), and a main window of such a size is
+// refused.
+constexpr int32_t FarPixels = 1 << 20;
+constexpr int32_t MaxWindowSide = 16384;
+
+int32_t Near(int32_t value)
+{
+    return std::clamp(value, -FarPixels, FarPixels);
+}
+
+int32_t Side(int32_t value)
+{
+    return std::clamp(value, 0, MaxWindowSide);
+}
+
+}  // namespace
 
 std::u16string WindowLayout::GetLayoutPath(int32_t n) const
 {
@@ -86,9 +109,13 @@ void WindowLayout::LoadWindowsLayout(int32_t n, bool keepMainWindow)
             file.LoadBool(fullScreen);
         if (version >= 7)
             file.LoadInt(mode);
-        if (!keepMainWindow)
+        const bool sizeFits = size.mX >= 1 && size.mY >= 1 && size.mX <= MaxWindowSide && size.mY <= MaxWindowSide;
+        if (!keepMainWindow && !sizeFits)
+            SLVLogger::Error("Window layout: main window size " + std::to_string(size.mX) + " x " +
+                             std::to_string(size.mY) + " refused");
+        if (!keepMainWindow && sizeFits)
         {
-            mPendingPosition = position;
+            mPendingPosition = VectorI(Near(position.mX), Near(position.mY));
             mPendingSize = size;
             if (fullScreen != (mMainWindow.mFullScreen != 0) && mToggleFullScreen)
                 mToggleFullScreen(mode);
@@ -129,6 +156,11 @@ void WindowLayout::LoadWindowsLayout(int32_t n, bool keepMainWindow)
             bool detached = false;
             file.LoadBool(detached);
         }
+        x = Near(x);
+        y = Near(y);
+        width = Side(width);
+        height = Side(height);
+        native = {Near(native.mX), Near(native.mY), Side(native.mWidth), Side(native.mHeight)};
         if (i < mWindows.mWindows.count)
         {
             EditWindow& w = *mWindows.mWindows.data[i];

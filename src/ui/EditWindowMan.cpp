@@ -289,7 +289,7 @@ EditWindow* EditWindowMan::ShowWindowsOfKind(int32_t kind)
         last = w;
         if (!w->mVisible)
             w->Show();
-        if (w->mVisible)
+        else
             FocusWindow(i);
     }
     mWindowsHidden = AnyEditorWindowVisible() ? 0 : 1;

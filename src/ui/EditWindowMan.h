@@ -80,6 +80,7 @@ public:
     void HideWindows();
     // Returns the last window of the kind, null before the agreement is accepted.
     EditWindow* ToggleWindowsOfKind(int32_t kind, bool focus);
+    // Shows the hidden windows of the kind and focuses the shown ones; returns the last.
     EditWindow* ShowWindowsOfKind(int32_t kind);
     void HideWindowsOfKind(int32_t kind);
     // The blueprint, particle-system and scene libraries exclude each other

@@ -182,6 +182,16 @@ TEST_F(WindowLayoutTest, ANumberedLayoutMovesTheMainWindow)
     // The file of another layout number is not there: nothing happens.
     mLayout.LoadWindowsLayout(5, false);
     EXPECT_EQ(mToggled.size(), 1u);
+
+    // A damaged main-window size is refused; the windows are still placed,
+    // those far away held near the screen.
+    mState.mFullScreen = 0;
+    WriteFile("win_layout_6.slv", 4, 1, {{2000000000, -2000000000, 700, 500}}, EditWindowRect{5, 5, 0, -3});
+    mLayout.LoadWindowsLayout(6, false);
+    EXPECT_EQ(SLVLogger::GetLastError(), "Window layout: main window size 0 x -3 refused");
+    EXPECT_EQ(mState.mWindowSize, VectorI(1000, 640));
+    EXPECT_EQ(MainPosition(), savedAt);
+    EXPECT_EQ(At(0).GetPlacement(), (EditWindowRect{1 << 20, -(1 << 20), 700, 500}));
 }
 
 TEST_F(WindowLayoutTest, OldVersionsAndTheirFields)

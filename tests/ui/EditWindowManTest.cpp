@@ -221,6 +221,8 @@ TEST_F(WindowTable, ALibraryPutsAwayTheOtherLibrariesInTheGameWindowOnly)
     EXPECT_TRUE(bp->mVisible);
     EXPECT_FALSE(ps->mVisible);
     EXPECT_FALSE(scenes->mVisible);
+    // Shown again, it takes the focus.
+    mWindows.ShowBlueprintLibrary();
     EXPECT_EQ(mWindows.GetFocusedWindow(), bp);
 
     // A detached library stays.
