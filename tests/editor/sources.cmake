@@ -12,4 +12,5 @@ set(SOURCES
   SelectedObjectEditTest.cpp
   SceneDebugPanelsTest.cpp
   WindowLayoutTest.cpp
+  MemoryLogTest.cpp
 )
