@@ -16,6 +16,7 @@
 #include "game/GameMusic.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
+#include "game/WindowInput.h"
 #include "game/WindowState.h"
 #include "gameplay/ScenePlayers.h"
 #include "platform/steamworks/Steamworks.h"
@@ -456,29 +457,6 @@ void GameUpdate::UpdateHelpWindow()
     // The music steps back while the help window is open.
     const EditWindow* help = game.mEditWindows.GetHelpWindow();
     game.mMusic->SetDuckingTarget(help && help->mVisible);
-}
-
-// The frame's pointer and pad values the focused page takes.
-static WindowInputFrame ReadWindowInput(const GameInput& input)
-{
-    WindowInputFrame frame;
-    frame.mMouseMoved = input.IsMouseMoved(0);
-    for (int button = 1; button <= 3; ++button)
-    {
-        frame.mPressed[button] = input.IsMouseButtonPressed(0, button);
-        frame.mReleased[button] = input.IsMouseButtonReleased(0, button);
-    }
-    frame.mWheel = input.GetMouseWheel(0);
-    frame.mPadCount = std::min(input.GetPadCount(), WindowInputFrame::MaxPads);
-    for (int32_t i = 0; i < frame.mPadCount; ++i)
-    {
-        const int32_t id = input.GetPadId(i);
-        if (const VectorF* left = input.GetLeftStick(id))
-            frame.mLeftStickY[i] = left->mY;
-        if (const VectorF* right = input.GetRightStick(id))
-            frame.mRightStickY[i] = right->mY;
-    }
-    return frame;
 }
 
 void GameUpdate::SendKeysToFocusedWindow(const GameInput& input)

@@ -9,6 +9,7 @@ set(SOURCES
   FrameDrawing.cpp
   LibraryReloadScheduler.cpp
   WindowDetach.cpp
+  WindowInput.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   ScenePlayCounts.cpp
