@@ -78,6 +78,8 @@ protected:
             if (version >= 2)
                 for (int32_t v : {1, 2, 300, 200})
                     file.SaveInt(v);
+            if (version >= 5)
+                file.SaveBool(true);
         }
         ASSERT_TRUE(file.Save(mData.DrivePath() + u"\\" + StringToWString(name)));
     }
@@ -209,6 +211,15 @@ TEST_F(WindowLayoutTest, OldVersionsAndTheirFields)
     EXPECT_EQ(At(1).GetNativeRect(), (EditWindowRect{1, 2, 300, 200}));
     // Fewer entries than windows: the others stay.
     EXPECT_EQ(At(2).GetPlacement(), (EditWindowRect{1280 - 256, 0, 512, 720}));
+
+    // Version 5 has no full-screen flag: taken as windowed, so a game in full
+    // screen switches; a stored detached window comes back attached.
+    mState.mFullScreen = 1;
+    WriteFile("win_layout_10.slv", 5, 1, {{100, 500, 700, 500}}, EditWindowRect{50, 60, 800, 600});
+    mLayout.LoadWindowsLayout(10, false);
+    EXPECT_EQ(mToggled, std::vector<int32_t>{0});
+    EXPECT_FALSE(At(0).mDetached);
+    mState.mFullScreen = 0;
 
     // Version 1: no native rectangles.
     WriteFile("win_layout_8.slv", 1, 1, {{90, 450, 512, 600}});
