@@ -1,17 +1,13 @@
-// Feeds arbitrary bytes, as a window layout file, to the layout loader of one
-// window table without pages, kept for the whole run. Whatever the file
+// Feeds arbitrary bytes, as a window layout archive, to the layout loader of
+// one window table without pages, kept for the whole run. Whatever the file
 // says, every window stays attached and within the sizes a window may have.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "editor/WindowLayout.h"
-#include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "game/WindowState.h"
-#include "platform/win/WinApi.h"
 #include "ui/EditWindowMan.h"
 
 using namespace SLV;
@@ -22,9 +18,6 @@ std::string gUserComputerName = "fuzz";
 EditWindowMan* gWindows = nullptr;
 MainWindowState* gMainWindow = nullptr;
 WindowLayout* gLayout = nullptr;
-int32_t gLayoutNumber = 1;
-
-void RemoveLayout() { unlink(win::NativePath(ResolvePath(gLayout->GetLayoutPath(gLayoutNumber))).c_str()); }
 
 }  // namespace
 
@@ -44,18 +37,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gMainWindow = new MainWindowState;
     gMainWindow->mWindowSize = VectorI(1920, 1080);
     gLayout = new WindowLayout(*gWindows, *gMainWindow, gUserComputerName);
-    gLayout->mFolder = u"DATA:";
-    gLayoutNumber = int32_t(getpid());
-    std::atexit(RemoveLayout);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16) || !win::WriteWholeFile(ResolvePath(gLayout->GetLayoutPath(gLayoutNumber)),
-                                                  std::string(reinterpret_cast<const char*>(data), size)))
+    if (size > (1u << 16))
         return 0;
-    gLayout->LoadWindowsLayout(gLayoutNumber, false);
+    File file;
+    file.SaveBytes(data, int(size));
+    file.Seek(0);
+    gLayout->ApplyWindowsLayout(file, false);
     if (gWindows->mWindows.count != 27)
         __builtin_trap();
     for (int32_t i = 0; i < gWindows->mWindows.count; ++i)

@@ -93,8 +93,12 @@ void WindowLayout::SaveWindowsLayout(int32_t n)
 void WindowLayout::LoadWindowsLayout(int32_t n, bool keepMainWindow)
 {
     File file;
-    if (!file.Load(GetLayoutPath(n)))
-        return;
+    if (file.Load(GetLayoutPath(n)))
+        ApplyWindowsLayout(file, keepMainWindow);
+}
+
+void WindowLayout::ApplyWindowsLayout(File& file, bool keepMainWindow)
+{
     const uint8_t version = file.ReadByte();
     if (version >= 4)
     {

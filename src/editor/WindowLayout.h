@@ -13,6 +13,7 @@
 namespace SLV {
 
 class EditWindowMan;
+class File;
 struct MainWindowState;
 
 class WindowLayout
@@ -38,6 +39,8 @@ public:
     // Applies layout n to the windows and, unless keepMainWindow, to the main
     // window. A damaged file applies what it holds.
     void LoadWindowsLayout(int32_t n, bool keepMainWindow);
+    // The same for a layout archive read from its start.
+    void ApplyWindowsLayout(File& file, bool keepMainWindow);
     // The main window's place on the desktop; (0, 0) before it exists.
     VectorI GetMainWindowPosition() const;
     // Moves and sizes the main window as last requested, once.
