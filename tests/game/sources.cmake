@@ -21,6 +21,7 @@ set(SOURCES
   EditHUDTest.cpp
   PendingActionsTest.cpp
   NavigationBarTest.cpp
+  WindowDetachTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)
