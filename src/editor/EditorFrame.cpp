@@ -1,4 +1,5 @@
 #include "editor/EditorFrame.h"
+#include "editor/MemoryLog.h"
 
 #include <algorithm>
 
@@ -48,6 +49,14 @@ std::string TakeAnswer(EditWindow& w, const char* script)
 }
 
 }  // namespace
+
+EditorFrame::EditorFrame(SLVGame& game) : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey)
+{
+    mLayout.mSetScreenSize = [&game](const VectorI& size) {
+        for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
+            scene->mViewport = size;
+    };
+}
 
 void EditorFrame::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
 {
@@ -199,11 +208,14 @@ void EditorFrame::LoadWindowsLayout(int32_t index, bool keepMainWindow)
     mLayout.LoadWindowsLayout(index, keepMainWindow);
 }
 
-void EditorFrame::SaveWindowsLayout(int32_t) {}
+void EditorFrame::SaveWindowsLayout(int32_t index)
+{
+    mLayout.SaveWindowsLayout(index);
+}
 
 VectorI EditorFrame::GetMainWindowPosition()
 {
-    return VectorI();
+    return mLayout.GetMainWindowPosition();
 }
 
 void EditorFrame::ShowHelpPage(const std::string&) {}
@@ -293,5 +305,7 @@ void EditorFrame::UpdateEditHighlights(Scene& scene, float seconds)
 {
     SceneOverlays::Of(scene).UpdateEditHighlights(seconds);
 }
+
+void EditorFrame::WriteMemoryLog() { SLV::WriteMemoryLog(mGame); }
 
 }  // namespace SLV

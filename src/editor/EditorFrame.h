@@ -22,7 +22,7 @@ class SLVGame;
 class EditorFrame : public EditorFrameHooks
 {
 public:
-    explicit EditorFrame(SLVGame& game) : mGame(game), mLayout(game) {}
+    explicit EditorFrame(SLVGame& game);
 
     void PollEditWindows(bool pageScripts, bool notMenuScene) override;
     void UpdateLuaErrorNotice() override;
@@ -44,6 +44,7 @@ public:
     void RefreshEditedAssembly(Scene& scene) override;
     void BuildOverlayTexts(Scene& scene, float seconds) override;
     void UpdateEditHighlights(Scene& scene, float seconds) override;
+    void WriteMemoryLog() override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

@@ -7,6 +7,7 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  MemoryLog.cpp
   EditInputKeys.cpp
   SceneEditHUD.cpp
   SceneEditInput.cpp
@@ -21,4 +22,6 @@ set(SOURCES
   BlueprintEditor.cpp
   SceneOverlays.cpp
   SceneDebugPanels.cpp
+  SceneFragments.cpp
+  SceneFragmentSpawn.cpp
 )
