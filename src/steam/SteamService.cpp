@@ -65,9 +65,7 @@ bool CSteamSyncOperation<Result>::Wait(steamworks::SteamAPICall call, double tim
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     steamworks::UnregisterCallResult(call);
-    const bool arrived = mDone;
-    mDone = false;
-    return arrived && !mIOFailure;
+    return mDone && !mIOFailure;
 }
 
 // A registered Steam callback bound to a handler of the service.
@@ -385,10 +383,16 @@ bool SteamService::QueryItems(QueryList list, std::vector<WorkshopQueryResult>& 
         steamworks::SetReturnMetadata(query, true);
         steamworks::SetReturnKeyValueTags(query, true);
         CSteamSyncOperation<steamworks::SteamUGCQueryCompleted_t> wait;
-        if (!wait.Wait(steamworks::SendQueryUGCRequest(query), timeLimit))
+        const steamworks::SteamAPICall call = steamworks::SendQueryUGCRequest(query);
+        if (!wait.Wait(call, timeLimit))
         {
             steamworks::ReleaseQueryUGCRequest(query);
-            SLVLogger::ErrorF("Workshop query failed: no answer within %g seconds", timeLimit);
+            if (call == 0)
+                SLVLogger::Error("Workshop query failed: it could not be sent");
+            else if (!wait.mDone)
+                SLVLogger::ErrorF("Workshop query failed: no answer within %g seconds", timeLimit);
+            else
+                SLVLogger::Error("Workshop query failed: I/O failure");
             return false;
         }
         const steamworks::SteamUGCQueryCompleted_t& done = wait.mResult;

@@ -91,7 +91,7 @@ class CSteamSyncOperation
 {
 public:
     // False when the call did not start, its result did not come within
-    // timeLimit seconds, or came as an I/O failure.
+    // timeLimit seconds (mDone stays false), or came as an I/O failure.
     bool Wait(steamworks::SteamAPICall call, double timeLimit);
 
     Result mResult{};

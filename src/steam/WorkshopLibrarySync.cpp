@@ -111,9 +111,11 @@ bool WorkshopLibrarySync::SyncInstalledWorkshopItem(WorkshopItem& item)
     item.mType = type;
     item.mName = name;
     item.mContentSHA1 = sha1;
+    // No blueprint or scene: no holder to choose, no mark to move.
+    if (type == 0)
+        return true;
     WorkshopItem* previous = nullptr;
-    WorkshopItem* holder = mSteam.SelectLibraryHolder(name, type, &previous);
-    if (type == 0 || holder != &item)
+    if (mSteam.SelectLibraryHolder(name, type, &previous) != &item)
         return true;
     if (previous)
     {

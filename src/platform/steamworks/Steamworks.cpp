@@ -108,6 +108,8 @@ struct ClientState
 
     int32_t failNextResult = 0;
     bool failNextIO = false;
+    int failSkip = 0;
+    int failResultId = 0;
     bool withhold = false;
     bool needsLegal = false;
     std::string refuseNext;
@@ -187,11 +189,17 @@ SteamAPICall QueueCallResult(ClientState& state, Record record)
     event.callResult = true;
     event.callbackId = Record::Id;
     event.call = call;
-    if (state.failNextResult != 0)
-        record.mResult = state.failNextResult;
-    event.ioFailure = state.failNextIO;
-    state.failNextResult = 0;
-    state.failNextIO = false;
+    const bool counts = state.failResultId == 0 || state.failResultId == Record::Id;
+    if (counts && state.failSkip > 0)
+        --state.failSkip;
+    else if (counts)
+    {
+        if (state.failNextResult != 0)
+            record.mResult = state.failNextResult;
+        event.ioFailure = state.failNextIO;
+        state.failNextResult = 0;
+        state.failNextIO = false;
+    }
     event.record = std::make_shared<const Record>(record);
     if (!state.withhold)
         state.queue.push_back(std::move(event));
@@ -482,6 +490,8 @@ void ResetWorkshopForTests()
     state.httpSent.clear();
     state.failNextResult = 0;
     state.failNextIO = false;
+    state.failSkip = 0;
+    state.failResultId = 0;
     state.withhold = false;
     state.needsLegal = false;
     state.refuseNext.clear();
@@ -499,11 +509,13 @@ void SetUserSteamIdForTests(uint64_t steamId)
     State().userId = steamId;
 }
 
-void FailNextResultForTests(int32_t result, bool ioFailure)
+void FailNextResultForTests(int32_t result, bool ioFailure, int skip, int resultId)
 {
+    State().failResultId = resultId;
     std::lock_guard<std::mutex> guard(State().lock);
     State().failNextResult = result;
     State().failNextIO = ioFailure;
+    State().failSkip = skip;
 }
 
 void WithholdResultsForTests(bool withhold)
@@ -1066,11 +1078,12 @@ bool GetItemDownloadInfo(PublishedFileId id, uint64_t* downloaded, uint64_t* tot
     auto it = state.items.find(id);
     const ItemUse use = it == state.items.end() ? ItemUse{} : it->second;
     // A download here is half done until it completes.
-    const uint64_t size = std::max<uint64_t>(use.size, 2);
+    const uint64_t size = std::max<uint64_t>(use.size, 1);
+    const bool downloading = use.bits & ItemStateDownloading;
     if (downloaded)
-        *downloaded = use.bits & ItemStateDownloading ? size / 2 : use.bits & ItemStateInstalled ? size : 0;
+        *downloaded = downloading || (use.bits & ItemStateInstalled) ? size : 0;
     if (total)
-        *total = use.bits & (ItemStateDownloading | ItemStateInstalled) ? size : 0;
+        *total = downloading ? 2 * size : use.bits & ItemStateInstalled ? size : 0;
     return true;
 }
 

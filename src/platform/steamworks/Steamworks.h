@@ -219,8 +219,9 @@ void SetWorkshopFoldersForTests(const std::u16string& workshop, const std::u16st
 // every test setting below.
 void ResetWorkshopForTests();
 void SetUserSteamIdForTests(uint64_t steamId);
-// The next call result made carries this result code, or an I/O failure.
-void FailNextResultForTests(int32_t result, bool ioFailure);
+// The call result made after skip others carries this result code, or an I/O
+// failure; with a result id, only results of that id count.
+void FailNextResultForTests(int32_t result, bool ioFailure, int skip = 0, int resultId = 0);
 // Call results made while set are never delivered.
 void WithholdResultsForTests(bool withhold);
 // Creates and updates answer that the user must accept the legal agreement.
