@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/PackedFiles.h"
+#include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "platform/win/WinApi.h"
 #include "foundation/settings/SLVConfig.h"
 
 namespace SLV::test {
@@ -540,6 +543,61 @@ TEST_F(WorkshopService, TheUsersVoteArrivesLater)
     steam.RequestUserItemVote(item);
     steam.Update();
     EXPECT_EQ(item->mUserVote, -1);
+}
+
+TEST_F(WorkshopService, PublishingWritesTheItemIntoTheWorkshop)
+{
+    SteamService steam;
+    ASSERT_TRUE(steam.Init());
+    steamworks::CreateItemResult_t created;
+    CSteamAsyncOperation<steamworks::CreateItemResult_t>::Start(
+        steamworks::CreateItem(SteamAppId(), steamworks::FileTypeCommunity),
+        [&created](const steamworks::CreateItemResult_t& result, bool) { created = result; });
+    steamworks::RunCallbacks();
+    ASSERT_EQ(created.mResult, steamworks::ResultOK);
+    const uint64_t id = created.mPublishedFileId;
+
+    mFolder.WriteFile("Upload/Tank.png", PackedBlueprintBytes("Tank"));
+    mFolder.WriteFile("Preview.png", "picture");
+    const std::string upload = win::Utf16ToUtf8(ResolvePath(mFolder.DrivePath() + u"\\Upload"));
+    const std::string preview = win::Utf16ToUtf8(ResolvePath(mFolder.DrivePath() + u"\\Preview.png"));
+    const steamworks::UGCUpdateHandle update = steamworks::StartItemUpdate(SteamAppId(), id);
+    ASSERT_NE(update, 0u);
+    EXPECT_TRUE(steamworks::SetItemTitle(update, "Tank"));
+    EXPECT_TRUE(steamworks::SetItemVisibility(update, steamworks::VisibilityPublic));
+    EXPECT_TRUE(steamworks::SetItemTags(update, {"Blueprint", "Tracks"}));
+    EXPECT_TRUE(steamworks::AddItemKeyValueTag(update, "itype", "Blueprint"));
+    EXPECT_TRUE(steamworks::AddItemKeyValueTag(update, "iname", "Tank"));
+    EXPECT_TRUE(steamworks::SetItemContent(update, upload));
+    EXPECT_TRUE(steamworks::SetItemPreview(update, preview));
+    steamworks::SubmitItemUpdateResult_t submitted;
+    CSteamAsyncOperation<steamworks::SubmitItemUpdateResult_t>::Start(
+        steamworks::SubmitItemUpdate(update, "Initial commit."),
+        [&submitted](const steamworks::SubmitItemUpdateResult_t& result, bool) { submitted = result; });
+    steamworks::RunCallbacks();
+    EXPECT_EQ(submitted.mResult, steamworks::ResultOK);
+    EXPECT_FALSE(steamworks::SetItemTitle(update, "late"));
+
+    const std::string folder = "Workshop/" + std::to_string(id);
+    EXPECT_EQ(mFolder.ReadFile(folder + "/content/Tank.png"), PackedBlueprintBytes("Tank"));
+    EXPECT_EQ(mFolder.ReadFile(folder + "/preview.png"), "picture");
+    ASSERT_TRUE(steam.SyncSubscribedItems());
+    WorkshopItem* item = steam.FindItem(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->mPublishedByUser);
+    EXPECT_EQ(item->mName, "Tank");
+    EXPECT_EQ(item->mType, 3);
+    EXPECT_EQ(item->mTitle, "Tank");
+    EXPECT_EQ(item->mTags.count, 1);
+
+    // Steam may first want the legal agreement accepted.
+    steamworks::SetNeedsLegalAgreementForTests(true);
+    CSteamAsyncOperation<steamworks::CreateItemResult_t>::Start(
+        steamworks::CreateItem(SteamAppId(), steamworks::FileTypeCommunity),
+        [&created](const steamworks::CreateItemResult_t& result, bool) { created = result; });
+    steamworks::RunCallbacks();
+    EXPECT_NE(created.mResult, steamworks::ResultOK);
+    EXPECT_TRUE(created.mUserNeedsToAcceptWorkshopLegalAgreement);
 }
 
 TEST(WorkshopItemTags, MetadataAndKeyValueTagsFillTheItem)

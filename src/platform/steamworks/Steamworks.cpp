@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,17 @@ struct Query
     std::vector<std::pair<PublishedFileId, WorkshopRecord>> results;
 };
 
+struct ItemUpdate
+{
+    PublishedFileId id = 0;
+    uint32_t appId = 0;
+    std::optional<std::string> title, description, metadata, content, preview;
+    std::optional<int32_t> visibility;
+    std::optional<std::vector<std::string>> tags;
+    std::vector<std::string> removedKeys;
+    std::vector<std::pair<std::string, std::string>> addedTags;
+};
+
 struct ClientState
 {
     std::mutex lock;
@@ -102,6 +114,8 @@ struct ClientState
 
     std::map<UGCQueryHandle, Query> queries;
     UGCQueryHandle nextQuery = 1;
+    std::map<UGCUpdateHandle, ItemUpdate> updates;
+    UGCUpdateHandle nextUpdate = 1;
     std::map<HTTPRequestHandle, std::string> httpRequests;
     HTTPRequestHandle nextHTTPRequest = 1;
     std::vector<std::string> httpSent;
@@ -385,7 +399,9 @@ std::string WriteWorkshopRecord(const WorkshopRecord& record)
     line("tags", d.mTags);
     line("votesup", std::to_string(d.mVotesUp));
     line("votesdown", std::to_string(d.mVotesDown));
-    line("score", std::to_string(d.mScore));
+    char score[32];
+    const auto written = std::to_chars(score, score + sizeof score, d.mScore);
+    line("score", std::string(score, written.ptr));
     line("created", std::to_string(d.mTimeCreated));
     line("updated", std::to_string(d.mTimeUpdated));
     line("preview", std::to_string(d.mPreviewFile));
@@ -488,6 +504,7 @@ void ResetWorkshopForTests()
     state.queries.clear();
     state.httpRequests.clear();
     state.httpSent.clear();
+    state.updates.clear();
     state.failNextResult = 0;
     state.failNextIO = false;
     state.failSkip = 0;
@@ -679,6 +696,7 @@ void Shutdown()
     state.callbacks.clear();
     state.callResults.clear();
     state.queries.clear();
+    state.updates.clear();
 }
 
 bool IsRunning()
@@ -1181,6 +1199,160 @@ SteamAPICall CreateItem(uint32_t consumerAppId, int32_t fileType)
     guard.lock();
     return QueueCallResult(state, CreateItemResult_t{.mResult = saved ? ResultOK : ResultFail,
                                                      .mPublishedFileId = saved ? id : 0});
+}
+
+namespace {
+
+// Runs change on the update of handle; false for an unknown handle or a refused call.
+template <class Change>
+bool ChangeUpdate(UGCUpdateHandle handle, const char* callName, Change change)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto it = state.updates.find(handle);
+    if (!state.running || it == state.updates.end() || Refused(state, callName))
+        return false;
+    change(it->second);
+    return true;
+}
+
+// Replaces target's files with those of source (a folder, or one file as preview.png).
+bool CopyInto(const std::string& source, const std::filesystem::path& target, bool folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path from(win::NativePath(StringToWString(source)));
+    std::error_code error;
+    if (folder)
+    {
+        if (!fs::is_directory(from, error))
+            return false;
+        fs::remove_all(target, error);
+        fs::create_directories(target, error);
+        fs::copy(from, target, fs::copy_options::recursive, error);
+        return !error;
+    }
+    fs::create_directories(target.parent_path(), error);
+    return fs::copy_file(from, target, fs::copy_options::overwrite_existing, error) && !error;
+}
+
+}  // namespace
+
+UGCUpdateHandle StartItemUpdate(uint32_t consumerAppId, PublishedFileId id)
+{
+    ClientState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    WorkshopRecord record;
+    if (!state.running || Refused(state, "StartItemUpdate") || !LoadItem(state, id, record))
+        return 0;
+    const UGCUpdateHandle handle = state.nextUpdate++;
+    ItemUpdate& update = state.updates[handle];
+    update.id = id;
+    update.appId = consumerAppId;
+    return handle;
+}
+
+bool SetItemTitle(UGCUpdateHandle handle, const std::string& title)
+{
+    return ChangeUpdate(handle, "SetItemTitle", [&](ItemUpdate& u) { u.title = title; });
+}
+
+bool SetItemDescription(UGCUpdateHandle handle, const std::string& description)
+{
+    return ChangeUpdate(handle, "SetItemDescription", [&](ItemUpdate& u) { u.description = description; });
+}
+
+bool SetItemUpdateLanguage(UGCUpdateHandle handle, const std::string&)
+{
+    return ChangeUpdate(handle, "SetItemUpdateLanguage", [](ItemUpdate&) {});
+}
+
+bool SetItemMetadata(UGCUpdateHandle handle, const std::string& metadata)
+{
+    return ChangeUpdate(handle, "SetItemMetadata", [&](ItemUpdate& u) { u.metadata = metadata; });
+}
+
+bool SetItemVisibility(UGCUpdateHandle handle, int32_t visibility)
+{
+    return ChangeUpdate(handle, "SetItemVisibility", [&](ItemUpdate& u) { u.visibility = visibility; });
+}
+
+bool SetItemTags(UGCUpdateHandle handle, const std::vector<std::string>& tags)
+{
+    return ChangeUpdate(handle, "SetItemTags", [&](ItemUpdate& u) { u.tags = tags; });
+}
+
+bool RemoveItemKeyValueTags(UGCUpdateHandle handle, const std::string& key)
+{
+    return ChangeUpdate(handle, "RemoveItemKeyValueTags", [&](ItemUpdate& u) { u.removedKeys.push_back(key); });
+}
+
+bool AddItemKeyValueTag(UGCUpdateHandle handle, const std::string& key, const std::string& value)
+{
+    if (key.empty())
+        return false;
+    return ChangeUpdate(handle, "AddItemKeyValueTag", [&](ItemUpdate& u) { u.addedTags.emplace_back(key, value); });
+}
+
+bool SetItemContent(UGCUpdateHandle handle, const std::string& folder)
+{
+    return ChangeUpdate(handle, "SetItemContent", [&](ItemUpdate& u) { u.content = folder; });
+}
+
+bool SetItemPreview(UGCUpdateHandle handle, const std::string& file)
+{
+    return ChangeUpdate(handle, "SetItemPreview", [&](ItemUpdate& u) { u.preview = file; });
+}
+
+SteamAPICall SubmitItemUpdate(UGCUpdateHandle handle, const std::string&)
+{
+    ClientState& state = State();
+    std::unique_lock<std::mutex> guard(state.lock);
+    auto it = state.updates.find(handle);
+    if (!state.running || it == state.updates.end() || Refused(state, "SubmitItemUpdate"))
+        return 0;
+    const ItemUpdate update = it->second;
+    state.updates.erase(it);
+    if (state.needsLegal)
+        return QueueCallResult(state, SubmitItemUpdateResult_t{.mResult = ResultAccessDenied,
+                                                               .mUserNeedsToAcceptWorkshopLegalAgreement = true,
+                                                               .mPublishedFileId = update.id});
+    WorkshopRecord record;
+    bool ok = LoadItem(state, update.id, record);
+    const std::filesystem::path folder = NativeFolder(WorkshopFolder(state) + u"\\" + IdText(update.id));
+    guard.unlock();
+    SteamUGCDetails_t& d = record.mDetails;
+    if (update.title)
+        d.mTitle = *update.title;
+    if (update.description)
+        d.mDescription = *update.description;
+    if (update.metadata)
+        record.mMetadata = *update.metadata;
+    if (update.visibility)
+        d.mVisibility = *update.visibility;
+    if (update.tags)
+    {
+        d.mTags.clear();
+        for (const std::string& tag : *update.tags)
+            d.mTags += (d.mTags.empty() ? "" : ",") + tag;
+    }
+    for (const std::string& key : update.removedKeys)
+        std::erase_if(record.mKeyValueTags, [&key](const auto& pair) { return pair.first == key; });
+    for (const auto& pair : update.addedTags)
+        record.mKeyValueTags.push_back(pair);
+    d.mTimeUpdated = std::max(d.mTimeUpdated, uint32_t(std::time(nullptr)));
+    ok = ok && !folder.empty();
+    if (ok && update.content)
+        ok = CopyInto(*update.content, folder / "content", true);
+    if (ok && update.preview)
+        ok = CopyInto(*update.preview, folder / "preview.png", false);
+    ok = ok && SaveWorkshopRecord(update.id, record);
+    guard.lock();
+    // Installed copies are now out of date.
+    auto use = state.items.find(update.id);
+    if (ok && use != state.items.end() && (use->second.bits & ItemStateInstalled))
+        use->second.bits |= ItemStateNeedsUpdate;
+    return QueueCallResult(state, SubmitItemUpdateResult_t{.mResult = ok ? ResultOK : ResultFail,
+                                                           .mPublishedFileId = update.id});
 }
 
 HTTPRequestHandle CreateHTTPRequest(const std::string& method, const std::string& address)

@@ -341,6 +341,25 @@ SteamAPICall GetUserItemVote(PublishedFileId id);
 // Result CreateItemResult_t: a new item folder owned by the user.
 SteamAPICall CreateItem(uint32_t consumerAppId, int32_t fileType);
 
+// Item updates: the changes gather on the handle and reach the item's folder
+// (record, content and preview) when SubmitItemUpdate is made. Each setter
+// answers false for an unknown handle or a refused call.
+using UGCUpdateHandle = uint64_t;
+UGCUpdateHandle StartItemUpdate(uint32_t consumerAppId, PublishedFileId id);
+bool SetItemTitle(UGCUpdateHandle handle, const std::string& title);
+bool SetItemDescription(UGCUpdateHandle handle, const std::string& description);
+bool SetItemUpdateLanguage(UGCUpdateHandle handle, const std::string& language);
+bool SetItemMetadata(UGCUpdateHandle handle, const std::string& metadata);
+bool SetItemVisibility(UGCUpdateHandle handle, int32_t visibility);
+bool SetItemTags(UGCUpdateHandle handle, const std::vector<std::string>& tags);
+bool RemoveItemKeyValueTags(UGCUpdateHandle handle, const std::string& key);
+bool AddItemKeyValueTag(UGCUpdateHandle handle, const std::string& key, const std::string& value);
+// A folder and a file, as full engine paths narrowed one character per byte.
+bool SetItemContent(UGCUpdateHandle handle, const std::string& folder);
+bool SetItemPreview(UGCUpdateHandle handle, const std::string& file);
+// Result SubmitItemUpdateResult_t.
+SteamAPICall SubmitItemUpdate(UGCUpdateHandle handle, const std::string& changeNote);
+
 // HTTP: requests are recorded and answered with status 200.
 HTTPRequestHandle CreateHTTPRequest(const std::string& method, const std::string& address);
 // Result HTTPRequestCompleted_t into call.
