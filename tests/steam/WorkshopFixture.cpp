@@ -22,24 +22,24 @@ void WorkshopFixture::TearDown()
     steamworks::SetRemoteStorageFolderForTests(u"");
 }
 
-void WorkshopFixture::Publish(uint64_t id, const ItemSpec& spec)
+void WorkshopFixture::Publish(uint64_t id, const NewItem& item)
 {
     steamworks::WorkshopRecord record;
     steamworks::SteamUGCDetails_t& d = record.mDetails;
-    d.mConsumerAppId = d.mCreatorAppId = spec.app ? spec.app : SteamAppId();
-    d.mOwner = spec.owner;
-    d.mTitle = "Title " + spec.name;
-    d.mVisibility = spec.visibility;
-    d.mBanned = spec.banned;
-    d.mFileType = spec.fileType;
-    d.mTimeCreated = d.mTimeUpdated = spec.created;
-    d.mTags = std::string(spec.itype) + ",tank";
-    record.mKeyValueTags = {{"itype", spec.itype}, {"iname", spec.name}};
+    d.mConsumerAppId = d.mCreatorAppId = item.app ? item.app : SteamAppId();
+    d.mOwner = item.owner;
+    d.mTitle = "Title " + item.name;
+    d.mVisibility = item.visibility;
+    d.mBanned = item.banned;
+    d.mFileType = item.fileType;
+    d.mTimeCreated = d.mTimeUpdated = item.created;
+    d.mTags = std::string(item.itype) + ",tank";
+    record.mKeyValueTags = {{"itype", item.itype}, {"iname", item.name}};
     ASSERT_TRUE(steamworks::SaveWorkshopRecord(id, record));
-    const std::string& header = spec.name;
-    const bool scene = std::string(spec.itype) == "Scene";
+    const std::string& header = item.name;
+    const bool scene = std::string(item.itype) == "Scene";
     const std::string bytes =
-        !spec.content.empty() ? spec.content : scene ? PackedSceneBytes(header) : PackedBlueprintBytes(header);
+        !item.content.empty() ? item.content : scene ? PackedSceneBytes(header) : PackedBlueprintBytes(header);
     mFolder.WriteFile("Workshop/" + std::to_string(id) + "/content/upload " + std::to_string(id) + ".png", bytes);
 }
 

@@ -20,7 +20,7 @@ namespace SLV::test {
 constexpr uint64_t UserId = 76561198000000001ull;
 constexpr uint64_t OtherUserId = 76561198000000777ull;
 
-struct ItemSpec
+struct NewItem
 {
     std::string name = {};           // "iname" and the header name
     const char* itype = "Blueprint";  // "Blueprint", "Scene" or anything else
@@ -57,7 +57,7 @@ protected:
     void TearDown() override;
 
     // Writes the item's record and its packed file into the workshop folder.
-    void Publish(uint64_t id, const ItemSpec& spec);
+    void Publish(uint64_t id, const NewItem& item);
 
     SLVLogger mLogger;
     TempDataFolder mFolder;
