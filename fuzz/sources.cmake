@@ -19,4 +19,5 @@ set(SOURCES
   fuzz_edit_pages.cpp
   fuzz_discovery_map.cpp
   fuzz_workshop.cpp
+  fuzz_window_layout.cpp
 )
