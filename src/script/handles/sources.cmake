@@ -1,4 +1,11 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Handles.cpp
+  PSEmissionCalls.cpp
+  PSEmitterCalls.cpp
+  PSGlowTrailCalls.cpp
+  PSLooksCalls.cpp
+  PSMotionCalls.cpp
+  PSSoundCalls.cpp
+  PSTreeCalls.cpp
 )
