@@ -3,10 +3,12 @@
 // the tree, and the neutral answers of a handle whose PS is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "common/PSTreeFixture.h"
+#include "render/Texture.h"
 #include "render/TextureMan.h"
 
 namespace SLV {
@@ -492,7 +494,6 @@ TEST_F(LuaPSTest, ChoicesTheParticleCodeDoesNotKnowActAsItsDefault)
         " root:SetBlender(99) root:SetGlowBlender(-4) root:SetFrameAnimLoopType(12) root:SetAngleTrackerType(77)"
         " root:SetDoAngleTracker(true) root:SetDoFrameAnim(true) root:SetGlowRenderInScene(true)"
         " root:SetEmitBoomCountMin(20) root:SetEmitBoomCountMax(20)");
-    mRoot->mParticleTexture = nullptr;
     EXPECT_EQ(Run("return root:EmitBoomNow()"), "20");
     for (int i = 0; i < 3; ++i)
         mRoot->Update(true);
@@ -500,12 +501,20 @@ TEST_F(LuaPSTest, ChoicesTheParticleCodeDoesNotKnowActAsItsDefault)
     EXPECT_GT(n, 0);
     std::vector<VectorF> positions(4 * n), uvs(4 * n);
     std::vector<ColorRGBA> colors(4 * n);
-    int32_t quads = 0;
+    Texture texture;
+    const VectorF corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::copy(corners, corners + 4, texture.mUVCorners);
+    Texture* const particle = mRoot->mParticleTexture;
+    Texture* const glow = mRoot->mGlowTexture;
+    mRoot->mParticleTexture = mRoot->mGlowTexture = &texture;
+    int32_t sprites = 0, glows = 0;
     const float up[2] = {0.0f, 1.0f};
-    // Without a texture nothing is drawn; with one every quad is built.
-    mRoot->BuildSpriteVertices(positions.data(), colors.data(), uvs.data(), quads, up, 1.0f);
-    mRoot->BuildGlowVertices(positions.data(), colors.data(), uvs.data(), quads, up, 1.0f);
-    EXPECT_LE(quads, n);
+    mRoot->BuildSpriteVertices(positions.data(), colors.data(), uvs.data(), sprites, up, 1.0f);
+    mRoot->BuildGlowVertices(positions.data(), colors.data(), uvs.data(), glows, up, 1.0f);
+    mRoot->mParticleTexture = particle;
+    mRoot->mGlowTexture = glow;
+    EXPECT_EQ(sprites, n);
+    EXPECT_EQ(glows, n);
 }
 
 }  // namespace
