@@ -7,7 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "audio/Sound.h"
+#include "audio/SoundSet.h"
 #include "common/PSTreeFixture.h"
+#include "common/SoundSystem.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 
@@ -409,8 +412,29 @@ TEST_F(LuaPSTest, SoundNamesAndSetsOfThePS)
     EXPECT_EQ(Run("root:SetSoundEventBoom('  bang  ') root:SetSoundEventBoomsEmitLoop('  bang  ')"
                   " return '[' .. root:GetSoundEventBoom() .. '][' .. root:GetSoundEventBoomsEmitLoop() .. ']'"),
               "[bang][  bang  ]");
-    EXPECT_EQ(Run("return tostring(root:StopSoundLoop(Sound))"), "(error) No matching overload found, candidates:\n"
-                                                                   "bool StopSoundLoop(PS const&,Sound const&)");
+}
+
+TEST_F(LuaPSTest, SoundsPlayThroughThePSsOwnSets)
+{
+    test::SoundSystem system(true);
+    system.AddWav("a.wav", 2.0f);
+    test::AddSoundSet(mRoot->mSoundSets, "hiss", {"a.wav"});
+    const auto& sounds = system.mSounds.mSounds;
+    ASSERT_EQ(Run("kept = root:PlaySound('hiss') return tostring(kept)"), "Sound");
+    ASSERT_EQ(sounds.count, 1);
+    EXPECT_EQ(sounds.data[0]->mType, SoundTypeWorld);
+    ASSERT_EQ(Run("return tostring(root:PlaySoundPreview('hiss'))"), "Sound");
+    ASSERT_EQ(sounds.count, 2);
+    EXPECT_EQ(sounds.data[1]->mType, SoundTypePreview);
+    ASSERT_EQ(Run("loop = root:PlaySoundLoop('hiss') return tostring(loop)"), "Sound");
+    ASSERT_EQ(sounds.count, 3);
+    Sound* looping = sounds.data[2];
+    EXPECT_TRUE(looping->mLooping);
+    EXPECT_EQ(Run("return tostring(root:StopSoundLoop(loop))"), "true");
+    EXPECT_NE(looping->mPhase, SoundPhaseLoop);
+    Run("kept = nil loop = nil");
+    mRoot->ReleaseSounds();
+    mRoot->mSoundSets.Clear();
 }
 
 TEST_F(LuaPSTest, SoundSetsKeptPastTheirPSTakeTheDeadPath)
