@@ -115,18 +115,18 @@ void UpdateAndDraw(PS& ps)
     int32_t quads = 0;
     const float up[2] = {0.0f, 1.0f};
     // A picture without GL, so that every particle is written.
-    static const Texture texture = [] {
-        Texture t;
+    static Texture texture;
+    if (texture.mDiagonalSin == 0.0f)
+    {
         const VectorF corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        std::copy(corners, corners + 4, t.mUVCorners);
-        t.mDiagonalSin = 1.0f;
-        t.mHalfAngleSin = -std::sqrt(0.5f);
-        t.mHalfAngleCos = std::sqrt(0.5f);
-        return t;
-    }();
+        std::copy(corners, corners + 4, texture.mUVCorners);
+        texture.mDiagonalSin = 1.0f;
+        texture.mHalfAngleSin = -std::sqrt(0.5f);
+        texture.mHalfAngleCos = std::sqrt(0.5f);
+    }
     Texture* const particle = ps.mParticleTexture;
     Texture* const glow = ps.mGlowTexture;
-    ps.mParticleTexture = ps.mGlowTexture = const_cast<Texture*>(&texture);
+    ps.mParticleTexture = ps.mGlowTexture = &texture;
     ps.BuildSpriteVertices(positions.data(), colors.data(), uvs.data(), quads, up, 1.0f);
     ps.BuildGlowVertices(positions.data(), colors.data(), uvs.data(), quads, up, 1.0f);
     ps.mParticleTexture = particle;
