@@ -25,6 +25,12 @@ set(SOURCES
   LuaMaterialDecals.cpp
   LuaMaterialLists.cpp
   LuaPS.cpp
+  LuaPSEmitter.cpp
+  LuaPSGlowTrail.cpp
+  LuaPSLooks.cpp
+  LuaPSMotion.cpp
+  LuaPSSounds.cpp
+  LuaPSTree.cpp
   LuaSLVGame.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
