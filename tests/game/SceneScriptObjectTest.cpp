@@ -306,6 +306,36 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
 }
 
+TEST_F(SceneScriptObject, BlueprintEditingModes)
+{
+    ASSERT_NE(gSLVOptions, nullptr);
+    int32_t& mode = mScene->mBlueprintEdit.mEditWhat;
+    struct Case
+    {
+        const char* call;
+        int32_t modeBefore;
+        uint8_t tool;
+        int32_t modeAfter;
+    };
+    const Case cases[] = {
+        {"SetBlueprintEditingWhat(3)", 0, 0, 3},
+        {"SetBlueprintEditingWhat(5)", 2, 0, 0},
+        {"SetBlueprintEditingWhat(-1)", 2, 0, 0},
+        {"SetBlueprintEditingWhatIfNotInJoints3DView(2)", 1, 5, 1},  // the turned joint view stays
+        {"SetBlueprintEditingWhatIfNotInJoints3DView(2)", 1, 4, 2},
+        {"SetBlueprintEditingWhatIfNotInJoints3DView(4)", 0, 5, 4},
+    };
+    for (const Case& c : cases)
+    {
+        mode = c.modeBefore;
+        gSLVOptions->mBPJointTool = c.tool;
+        Run(std::string("scene:") + c.call);
+        EXPECT_EQ(mode, c.modeAfter) << c.call << " from " << c.modeBefore;
+    }
+    gSLVOptions->mBPJointTool = 0;
+    mode = 0;
+}
+
 TEST_F(SceneScriptObject, TerrainQueriesWaitForTheRebuildAndDeadArgumentsReport)
 {
     mScene->mTerrainRebuildPending = true;
@@ -482,6 +512,9 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
         EXPECT_FALSE(to->mVisible);
         EXPECT_FALSE(to->mCollisions);
     }
+    EXPECT_EQ(Run("return scene:CreateTO()"), "true");
+    EXPECT_TRUE(mScene->mEditInput.mReqCreateTO);
+    mScene->mEditInput.mReqCreateTO = false;
     Run("scene:STO_SetPassParticles(true) scene:STO_SetSlippery(0.5)");
     EXPECT_TRUE(zone->mPassParticles);
     EXPECT_EQ(Run("return scene:STO_GetSlippery()"), "0.5");

@@ -8,6 +8,7 @@
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneServices.h"
 #include "physics/Joint.h"
@@ -127,6 +128,21 @@ void SetBlueprintEditingWhat(W, int32_t what)
     if (Scene* s = Current())
         s->mBlueprintEdit.mEditWhat = what >= 0 && what <= 4 ? what : 0;
 }
+// The joints' turned view keeps its mode: the page asks only when the user
+// has not turned to it.
+void SetBlueprintEditingWhatUnlessTurnedView(W, int32_t what)
+{
+    Scene* s = Current();
+    if (!s)
+        return;
+    constexpr uint8_t RotateViewTool = 5;
+    if (s->mBlueprintEdit.mEditWhat == BlueprintEditState::Joints && gSLVOptions &&
+        gSLVOptions->mBPJointTool == RotateViewTool)
+        return;
+    if (gSLVOptions)
+        gSLVOptions->mBlueprintEditingWhat = uint8_t(what >= 0 && what <= 4 ? what : 0);
+    SetBlueprintEditingWhat(SceneWrap(), what);
+}
 bool JointInEditBP(W)
 {
     Scene* s = Current();
@@ -237,6 +253,7 @@ void AddSceneObjectMethods(SceneClass& scene)
         .def("GetAssemblyByID", &AssemblyByID)
         .def("MakeNewPhotoForBlueprint", &MakeNewPhoto)
         .def("SetBlueprintEditingWhat", &SetBlueprintEditingWhat)
+        .def("SetBlueprintEditingWhatIfNotInJoints3DView", &SetBlueprintEditingWhatUnlessTurnedView)
         .def("SJ_IsInEditBP", &JointInEditBP)
         .def("SAS", &SelectedAssembly)
         .def("SCN", &SceneActivity)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneServices.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneTerrain.h"
@@ -47,6 +48,26 @@ float Finite(float value, const char* method)
         return value;
     LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
     return 0.0f;
+}
+
+// The SCENE edit mode's input step makes the object, as for its add key.
+bool CreateTO(W)
+{
+    Scene* s = SceneWrap::GetScene();
+    if (!s)
+        return false;
+    s->mEditInput.mReqCreateTO = true;
+    return true;
+}
+bool ShowTOEditButtons(W)
+{
+    Scene* s = SceneWrap::GetScene();
+    return s && s->Services().mShowTOEditButtons;
+}
+void SetShowTOEditButtons(W, bool on)
+{
+    if (Scene* s = SceneWrap::GetScene())
+        s->Services().mShowTOEditButtons = on;
 }
 
 }  // namespace
@@ -100,7 +121,10 @@ void AddSceneSTOMethods(SceneClass& scene)
         })
         .def("STO_SetAtomizable", +[](W, bool on) { Do([on](E& e) { e.STO_SetAtomizable(on); }); })
         .def("STO_SetPassDynamics", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassDynamics(on); }); })
-        .def("STO_SetPassParticles", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassParticles(on); }); });
+        .def("STO_SetPassParticles", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassParticles(on); }); })
+        .def("CreateTO", &CreateTO)
+        .def("GetShowTOEditButtons", &ShowTOEditButtons)
+        .def("SetShowTOEditButtons", &SetShowTOEditButtons);
 }
 
 }  // namespace SLV
