@@ -272,14 +272,17 @@ std::string SelectedObjectEdit::STO_GetSceneTexture() const
 void SelectedObjectEdit::STO_SetRingPolygon(bool on)
 {
     bool cleared = false;
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
-        to.SetRingPolygon(on);
+        // A ring never collides: its collisions go before it turns.
         if (on && to.mCollisions)
         {
             MarkLines(to);
             to.mCollisions = false;
             cleared = true;
         }
+        to.SetRingPolygon(on);
+        edit.Upkeep(to);
     });
     if (cleared)
         mCore.mScene->OnTerrainChanged();
@@ -287,19 +290,23 @@ void SelectedObjectEdit::STO_SetRingPolygon(bool on)
 
 void SelectedObjectEdit::STO_SetRingRadius(float radius)
 {
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
         to.mRingRadius = radius;
         if (to.IsRing())
             to.UpdateShape(true);
+        edit.Upkeep(to);
     });
 }
 
 void SelectedObjectEdit::STO_SetRingThickness(float thickness)
 {
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
         to.mRingThickness = thickness;
         if (to.IsRing())
             to.UpdateShape(true);
+        edit.Upkeep(to);
     });
 }
 
@@ -307,10 +314,12 @@ void SelectedObjectEdit::STO_SetRingSegments(int32_t segments)
 {
     if (segments < 3)
         return;
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
         to.mRingSegments = segments;
         if (to.IsRing())
             to.UpdateShape(true);
+        edit.Upkeep(to);
     });
 }
 
