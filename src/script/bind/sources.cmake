@@ -44,6 +44,12 @@ set(SOURCES
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
+  LuaSceneState.cpp
+  LuaSceneObjects.cpp
+  LuaScenePSEdit.cpp
+  LuaSceneSTO.cpp
+  LuaSceneLayerPanel.cpp
+  LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
   LuaSound.cpp
