@@ -35,6 +35,7 @@ void Assembly::RunBuildScript(int32_t frame)
         if (LuaPreset* preset = mScriptObject.mPreset)
         {
             preset->mScript = mBlueprint.mScript;
+            DownloadedRun mark(mScriptObject.mLuaMan, mScriptObject.mDownloaded);
             preset->LoadScript(mScriptObject.mScriptPath);
         }
     }

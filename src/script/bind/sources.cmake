@@ -19,6 +19,8 @@ set(SOURCES
   LuaMaterialLists.cpp
   LuaPS.cpp
   LuaSLVGame.cpp
+  LuaSLVGameEdyControls.cpp
+  LuaSLVGameEditPages.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
