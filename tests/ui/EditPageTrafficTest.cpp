@@ -437,6 +437,37 @@ TEST_F(ControlUpdatesTest, CallTextsQuoteIdsAsTheyAreAndEncodeTextValues)
     EXPECT_EQ(Sent(), "");
 }
 
+// Lua picks the overload by the value's type.
+TEST_F(ControlUpdatesTest, LuaReachesEachFormByTheValuesType)
+{
+    LuaMan& lua = *mGame.mCurrentScene->mLuaMan;
+    lua.Open();
+    struct Case
+    {
+        const char* mLua;
+        const char* mSent;
+    };
+    const Case cases[] = {
+        {"slv:EdyUpdateLabel('l', true)", "update_label('l','Yes');"},
+        {"slv:EdyUpdateLabel('l', 2.25)", "update_label('l','2.25');"},
+        {"slv:EdyUpdateLabel('l', 'a b')", "update_label('l','a%20b');"},
+        {"slv:EdyUpdateLabel('l', VectorI(3, -4))", "update_label('l','3,-4');"},
+        {"slv:EdyUpdateLabel('l', ColorRGB(1, 2, 3))", "update_label('l','1,2,3');"},
+        {"slv:EdyUpdateLabel('l', ColorRGBA(1, 2, 3, 4))", "update_label('l','1,2,3,4');"},
+        {"slv:EdyUpdateLabel('l', IntervalF(0.5, 1))", "update_label('l','0.5..1');"},
+        {"slv:EdyUpdateColor('c', ColorRGB(1, 2, 3))", "update_color('c','1','2','3','256');"},
+        {"slv:EdyUpdateTexture('t', 'x')", "update_texture('t','x',1,1,0,0,0,0);"},
+        {"slv:EdyUpdateStringBoxEnabled('s', true)", "enable_stringbox('s');"},
+        {"slv:EdyUpdateStringBox('s', 'q')", "update_textbox('s','q');"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(lua.RunString(c.mLua, true)) << c.mLua;
+        EXPECT_EQ(Sent(), c.mSent) << c.mLua;
+    }
+    lua.Close();
+}
+
 TEST_F(ControlUpdatesTest, OnlyFrameGridTextureNamesSendTheirCell)
 {
     test::InstallShippedData({"Textures/Editor"});
