@@ -10,6 +10,7 @@ set(SOURCES
   EditPagePoll.cpp
   EdyControlUpdates.cpp
   ColorPickerPage.cpp
+  MemoryLog.cpp
   EditInputKeys.cpp
   SceneEditHUD.cpp
   SceneEditInput.cpp
