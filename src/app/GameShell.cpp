@@ -1,5 +1,6 @@
 #include "app/GameShell.h"
 
+#include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
 
 namespace SLV {
@@ -9,12 +10,16 @@ GameShell* gGameShell = nullptr;
 GameShell::GameShell(SLVGame& game)
     : mEditorFrame(game),
       mLibraryReloads(game),
+      mSceneFragments(game),
       mMainWindow(game, mEditorFrame.mLayout),
       mCursors(game),
       mStart(game, mMainWindow, mCursors, mEditorFrame.mDrag),
       mGame(game)
 {
+    // The layouts switch the main window's full-screen mode as the keys do.
+    mEditorFrame.mLayout.mToggleFullScreen = [this](int32_t mode) { mMainWindow.SwitchWindowMode(mode != 0); };
     game.SetShellHooks(&mEditorFrame, &mLibraryReloads, &mCursors);
+    game.mSceneFiles->SetFragmentHooks(&mSceneFragments);
     SetSceneEditorHooks(&mSceneEditorCalls);
     gGameShell = this;
 }
@@ -22,6 +27,7 @@ GameShell::GameShell(SLVGame& game)
 GameShell::~GameShell()
 {
     mGame.SetShellHooks(nullptr, nullptr, nullptr);
+    mGame.mSceneFiles->SetFragmentHooks(nullptr);
     SetSceneEditorHooks(nullptr);
     if (gGameShell == this)
         gGameShell = nullptr;

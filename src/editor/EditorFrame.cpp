@@ -26,6 +26,16 @@
 
 namespace SLV {
 
+EditorFrame::EditorFrame(SLVGame& game)
+    : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mPoll(game), mControls(game),
+      mPicker(game)
+{
+    mLayout.mSetScreenSize = [&game](const VectorI& size) {
+        for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
+            scene->mViewport = size;
+    };
+}
+
 void EditorFrame::DrawEditHUD(Scene& scene)
 {
     SceneEditHUD hud(scene, mGame.mEditWindows);
@@ -45,11 +55,14 @@ void EditorFrame::LoadWindowsLayout(int32_t index, bool keepMainWindow)
     mLayout.LoadWindowsLayout(index, keepMainWindow);
 }
 
-void EditorFrame::SaveWindowsLayout(int32_t) {}
+void EditorFrame::SaveWindowsLayout(int32_t index)
+{
+    mLayout.SaveWindowsLayout(index);
+}
 
 VectorI EditorFrame::GetMainWindowPosition()
 {
-    return VectorI();
+    return mLayout.GetMainWindowPosition();
 }
 
 void EditorFrame::ShowHelpPage(const std::string&) {}

@@ -23,10 +23,7 @@ class SLVGame;
 class EditorFrame : public EditorFrameHooks
 {
 public:
-    explicit EditorFrame(SLVGame& game)
-        : mGame(game), mLayout(game), mPoll(game), mControls(game), mPicker(game)
-    {
-    }
+    explicit EditorFrame(SLVGame& game);
 
     void PollEditWindows(bool textLayersOnly, bool gameTextLayer) override
     {

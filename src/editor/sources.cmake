@@ -25,4 +25,6 @@ set(SOURCES
   BlueprintEditor.cpp
   SceneOverlays.cpp
   SceneDebugPanels.cpp
+  SceneFragments.cpp
+  SceneFragmentSpawn.cpp
 )

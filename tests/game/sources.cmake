@@ -20,7 +20,9 @@ set(SOURCES
   GameKeysTest.cpp
   EditHUDTest.cpp
   PendingActionsTest.cpp
+  SceneFragmentsTest.cpp
   NavigationBarTest.cpp
+  WindowDetachTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -3,6 +3,7 @@ set(SOURCES
   CoherentUIViewTest.cpp
   EditPageTrafficTest.cpp
   EditWindowTest.cpp
+  EditWindowManTest.cpp
   EditWindowDrawTest.cpp
   EdyPagesTest.cpp
   EdyPanelPageTest.cpp
