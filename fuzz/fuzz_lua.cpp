@@ -9,10 +9,11 @@
 //
 // A first byte of 0xF4 runs the rest in one long-lived set-up scene instead:
 // it holds an MO, a joint, an assembly and a PS tree, with live and dead
-// handles of each kind and the blueprint and a light bound by reference as
-// globals. After each input only what it added is undone (objects beyond the
-// scene's own, the globals); an input that deleted one of the scene's own
-// objects has them made again. Method names are in fuzz/dicts/fuzz_lua.dict.
+// handles of each kind, the assembly's MO set live and dead, and the
+// blueprint and a light bound by reference as globals. After each input only
+// what it added is undone (objects beyond the scene's own, the globals); an
+// input that deleted one of the scene's own objects has them made again.
+// Method names are in fuzz/dicts/fuzz_lua.dict.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
@@ -34,6 +35,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
+#include "script/handles/MOsSetRef.h"
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
@@ -149,6 +151,8 @@ private:
         globals["deadJoint"] = mDead.joint;
         globals["deadAssembly"] = mDead.assembly;
         globals["deadPS"] = mDead.ps;
+        globals["moSet"] = MOsSetRef{mLive.assembly};
+        globals["deadMOSet"] = MOsSetRef{mDead.assembly};
     }
 
     // Deletes what the input added; remakes everything when it deleted one

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assembly/Blueprint.h"
+#include "assembly/MOsSet.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
 #include "foundation/ObjectSerial.h"
@@ -473,6 +474,7 @@ public:
     // Ray hits handed out this step; the scene empties it every step.
     DefaultMan<RadarSignal> mRadarSignals;
     RadarMan mRadarMan;  // its radars, by id in the scene's list
+    MOsSet mMOsSet{this};  // its MOs for bulk changes, filtered by name
     DefaultMan<TargetAssembly> mTargets;
     DefaultMan<TargetAssembly> mTargetedBy;
     DefaultMan<TargetVector> mTargetVectors;

@@ -869,6 +869,7 @@ void RegisterAssemblyClasses(lua_State* state)
                            &Call<&A::GetBPNotSavedByCurrentUserWarning, std::string>);
     AddAssemblyPartMethods(assembly);
     AddAssemblyLifeMethods(assembly);
+    AddAssemblyMOSetMethods(assembly);
     module(state)[assembly];
     module(state)[class_<RadarSignal>("RadarSignal")
                       .def("GetPoint", &SignalPoint)

@@ -13,5 +13,7 @@ namespace SLV {
 void AddAssemblyPartMethods(luabind::class_<AssemblyWrap>& assembly);
 // LuaAssemblyLife.cpp: dead, hidden, active, destruction, zones and team tag.
 void AddAssemblyLifeMethods(luabind::class_<AssemblyWrap>& assembly);
+// LuaMOsSet.cpp: MOSet, the assembly's MO set with its name filter.
+void AddAssemblyMOSetMethods(luabind::class_<AssemblyWrap>& assembly);
 
 }  // namespace SLV
