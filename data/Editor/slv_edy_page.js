@@ -382,3 +382,147 @@ function add_line_aligner_td(alignerId, cell, content, style) {
   if (style) td.style.cssText += ';' + style;
   row.appendChild(td);
 }
+
+// ---- Control updates from the engine. Ids arrive as they are, text values
+// percent-encoded, numbers and booleans as texts.
+
+function edy_decode(text) {
+  text = String(text);
+  try {
+    return decodeURIComponent(text);
+  } catch (e) {
+    return unescape(text);  // bytes that are not UTF-8 still show
+  }
+}
+
+function edy_find(id) {
+  return document.getElementById(id);
+}
+
+function update_checkbox(id, on) {
+  var e = edy_find(id);
+  if (e) e.checked = on === 'true';
+}
+
+function update_radio(id, value) {
+  var e = edy_find(id);
+  if (!e) return;
+  var group = e.name ? document.getElementsByName(e.name) : [e];
+  for (var i = 0; i < group.length; ++i) group[i].checked = String(group[i].value) === String(value);
+}
+
+function update_slider(id, value) {
+  var e = edy_find(id);
+  if (e) e.value = value;
+}
+
+function update_number(id, value) {
+  var e = edy_find(id);
+  if (e) e.value = value;
+}
+
+function update_textbox(id, text) {
+  var e = edy_find(id);
+  if (!e) return;
+  if ('value' in e) e.value = edy_decode(text);
+  else e.textContent = edy_decode(text);
+}
+
+function update_button(id, text) {
+  var e = edy_find(id);
+  if (!e) return;
+  if (e.lastChild) e.lastChild.textContent = edy_decode(text);
+  else e.textContent = edy_decode(text);
+}
+
+function update_luabox(id, text) {
+  var e = edy_find(id);
+  if (e) e.value = edy_decode(text);
+}
+
+function update_luabox_readonly(id, state) {
+  var e = edy_find(id);
+  if (e) e.readOnly = state === 'nocursor';
+}
+
+function edy_fill_rows(list, items, makeRow) {
+  while (list.firstChild) list.removeChild(list.firstChild);
+  for (var i = 0; i < (items || []).length; ++i) list.appendChild(makeRow(edy_decode(items[i]), i));
+}
+
+function update_listbox(id, items, selected) {
+  var list = edy_find(id);
+  if (!list) return;
+  edy_fill_rows(list, items, function (text) {
+    var option = document.createElement('option');
+    option.textContent = text;
+    return option;
+  });
+  list.selectedIndex = selected;
+}
+
+function update_grid(id, items, selected) {
+  var grid = edy_find(id);
+  if (!grid) return;
+  edy_fill_rows(grid, items, function (text, i) {
+    var row = document.createElement('tr');
+    var cell = document.createElement('td');
+    cell.textContent = text;
+    row.appendChild(cell);
+    if (i === selected) row.className = 'edy_selected';
+    return row;
+  });
+}
+
+function update_listbox_colors(id, colors) {
+  var list = edy_find(id);
+  if (!list || !colors) return;
+  for (var i = 0; i < colors.length && i < list.options.length; ++i) list.options[i].style.color = colors[i];
+}
+
+function edy_hex(value) {
+  var n = Math.max(0, Math.min(255, parseInt(value, 10) || 0));
+  return (n < 16 ? '0' : '') + n.toString(16);
+}
+
+// Alpha 256: a colour without alpha.
+function update_color(id, red, green, blue, alpha) {
+  var e = edy_find(id);
+  if (!e) return;
+  e.value = '#' + edy_hex(red) + edy_hex(green) + edy_hex(blue);
+  e.setAttribute('data-alpha', alpha);
+}
+
+// cellsX, cellsY: the frame grid; x, y, w, h: the cell's rectangle in the picture.
+function update_texture(id, name, cellsX, cellsY, x, y, w, h) {
+  var box = edy_find(id);
+  if (!box) return;
+  var file = edy_decode(name);
+  box.setAttribute('data-texture', file);
+  box.setAttribute('data-cells', cellsX + ',' + cellsY);
+  box.setAttribute('data-rect', x + ',' + y + ',' + w + ',' + h);
+  var label = box.getElementsByTagName('div')[0];
+  if (label) label.textContent = file;
+}
+
+function update_label(id, text) {
+  var e = edy_find(id);
+  if (!e) return;
+  var value = edy_decode(text);
+  var node = e.lastChild && e.lastChild.nodeType === 3 ? e.lastChild : null;
+  if (node) node.textContent = value;
+  else e.appendChild(document.createTextNode(value));
+}
+
+function edy_enable(id, on) {
+  var e = edy_find(id);
+  if (!e) return;
+  e.disabled = !on;
+  e.classList.toggle('edy_disabled', !on);
+}
+
+['checkbox', 'radio', 'slider', 'number', 'stringbox', 'button', 'texture', 'listbox', 'color', 'label'].forEach(
+    function (kind) {
+      window['enable_' + kind] = function (id) { edy_enable(id, true); };
+      window['disable_' + kind] = function (id) { edy_enable(id, false); };
+    });

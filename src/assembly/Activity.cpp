@@ -68,10 +68,13 @@ void Activity::RegisterScript()
     if (!mScene || !mScene->mLuaMan)
         return;
     mScriptObject.mLuaMan = mScene->mLuaMan;
+    // A downloaded scene's activity came with it.
+    mScriptObject.mDownloaded = IsDownloadedItemPath(mScene->mFilePath);
     mScriptObject.Register(this, "Activity", "Activity");
     if (LuaPreset* preset = mScriptObject.mPreset)
     {
         preset->mScript = mScript;
+        DownloadedRun mark(mScriptObject.mLuaMan, mScriptObject.mDownloaded);
         preset->LoadScript(mScriptObject.mScriptPath);
     }
 }
@@ -87,6 +90,7 @@ void Activity::Restart(bool runBuild)
     if (LuaPreset* preset = mScriptObject.mPreset)
     {
         preset->mScript = mScript;
+        DownloadedRun mark(mScriptObject.mLuaMan, mScriptObject.mDownloaded);
         preset->LoadScript(mScriptObject.mScriptPath);
     }
     if (runBuild)

@@ -31,10 +31,14 @@ void Assembly::RunBuildScript(int32_t frame)
     {
         if (!mScriptObject.mLuaMan && mScene)
             mScriptObject.mLuaMan = mScene->mLuaMan;
+        // Whatever a downloaded scene carries came with it, however it was read.
+        if (mScene && IsDownloadedItemPath(mScene->mFilePath))
+            mScriptObject.mDownloaded = true;
         mScriptObject.Register(this, "Blueprint", mBlueprint.mName);
         if (LuaPreset* preset = mScriptObject.mPreset)
         {
             preset->mScript = mBlueprint.mScript;
+            DownloadedRun mark(mScriptObject.mLuaMan, mScriptObject.mDownloaded);
             preset->LoadScript(mScriptObject.mScriptPath);
         }
     }

@@ -1,16 +1,17 @@
-// The editor's part of the game frame: the edit windows' page scripts, the
-// Lua error notice and window, the library reload status, the window layout,
-// the help window, dropped files, dragged library items and the scene edit
-// input. The game holds it through its frame hooks; the application builds
-// it. Every 0.2 s the poll takes the Lua each shown page has stored, runs it
-// with the page's window as the calling window, then delivers the JavaScript
-// queued for each page.
+// The editor's part of the game frame: the edit windows' page traffic, the
+// Lua error notice and errors page, the library reload status, the window
+// layout, the help window, dropped files, dragged library items and the
+// scene edit input. The game holds it through its frame hooks; the
+// application builds it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "editor/ColorPickerPage.h"
 #include "editor/DragItems.h"
+#include "editor/EdyControlUpdates.h"
+#include "editor/EditPagePoll.h"
 #include "editor/WindowLayout.h"
 #include "game/GameHooks.h"
 
@@ -24,9 +25,15 @@ class EditorFrame : public EditorFrameHooks
 public:
     explicit EditorFrame(SLVGame& game);
 
-    void PollEditWindows(bool pageScripts, bool notMenuScene) override;
-    void UpdateLuaErrorNotice() override;
-    void RefreshLuaErrorWindow(int32_t count) override;
+    void PollEditWindows(bool textLayersOnly, bool gameTextLayer) override
+    {
+        mPoll.PollEditWindows(textLayersOnly, gameTextLayer);
+    }
+    void DrawLuaErrorNotice() override { mPoll.DrawLuaErrorNotice(); }
+    void UpdateLuaErrorsPage(int32_t revisionSent) override { mPicker.UpdateLuaErrorsPage(revisionSent); }
+    EdyControlCalls* ControlCalls() override { return &mControls; }
+    LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
+    ColorPickerCalls* PickerCalls() override { return &mPicker; }
     void DrawEditHUD(Scene& scene) override;
     std::string GetLibraryReloadText() override;
     void FinishLibraryReloads() override;
@@ -49,16 +56,9 @@ public:
     SLVGame& mGame;
     WindowLayout mLayout;
     DragItems mDrag;
-    // Seconds since the windows' pages were last polled.
-    float mPollTime = 0.0f;
-    // Lua the pages ran, for the console to show; at most 500 wait for it.
-    std::vector<std::string> mListenedCommands;
-
-private:
-    void AskPagesForScripts();
-    // The agreement page's decision.
-    void AnswerAgreement(EditWindow& window, bool accepted);
-    void RunPageScripts();
+    EditPagePoll mPoll;
+    EdyControlUpdates mControls;
+    ColorPickerPage mPicker;
 };
 
 }  // namespace SLV

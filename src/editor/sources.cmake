@@ -7,6 +7,9 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  EditPagePoll.cpp
+  EdyControlUpdates.cpp
+  ColorPickerPage.cpp
   MemoryLog.cpp
   EditInputKeys.cpp
   SceneEditHUD.cpp

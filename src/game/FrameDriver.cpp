@@ -231,7 +231,7 @@ void FrameDriver::DrawWorld()
     Scene* scene = game.mCurrentScene;
     if (scene->mLuaMan)
         scene->mLuaMan->CollectErrors("undefined", -1, false);
-    game.EditorFrame().UpdateLuaErrorNotice();
+    game.EditorFrame().DrawLuaErrorNotice();
     const std::string status = game.EditorFrame().GetLibraryReloadText();
 
     // The transition to and from the menu.

@@ -13,17 +13,28 @@
 
 namespace SLV {
 
+class ColorPickerCalls;
+class EdyControlCalls;
+class LuaConsoleCalls;
 class Scene;
 
 class EditorFrameHooks
 {
 public:
     virtual ~EditorFrameHooks() = default;
-    // The edit windows' page scripts; notMenuScene when the current scene is not the menu.
-    virtual void PollEditWindows(bool /*pageScripts*/, bool /*notMenuScene*/) {}
-    virtual void UpdateLuaErrorNotice() {}
-    // The LUA ERRORS window from the scene's error ring of count entries.
-    virtual void RefreshLuaErrorWindow(int32_t /*count*/) {}
+    // Once per frame (false, false): the pages' Lua every 0.2 s, then their
+    // queued JavaScript; with textLayersOnly the queued JavaScript of the
+    // game's (gameTextLayer) or the menu's text layer alone.
+    virtual void PollEditWindows(bool /*textLayersOnly*/, bool /*gameTextLayer*/) {}
+    // The error notice's texts into the current scene's notice mesh.
+    virtual void DrawLuaErrorNotice() {}
+    // The LUA ERRORS page, when the current scene's error ring changed since
+    // the revision last sent.
+    virtual void UpdateLuaErrorsPage(int32_t /*revisionSent*/) {}
+    // What scripts ask of the edit pages; null without an editor.
+    virtual EdyControlCalls* ControlCalls() { return nullptr; }
+    virtual LuaConsoleCalls* ConsoleCalls() { return nullptr; }
+    virtual ColorPickerCalls* PickerCalls() { return nullptr; }
     // The scene's screen texts of the frame: the edit HUD, the pause texts,
     // the logo and the messages.
     virtual void DrawEditHUD(Scene& /*scene*/) {}

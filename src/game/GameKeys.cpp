@@ -219,7 +219,7 @@ void GameKeys::HandleFunctionKeys()
     {
         ToggleWindowKind(KindLuaErrors, false);
         if (scene.mLuaMan)
-            mGame.mUpdate->mLuaErrorsSeen = scene.mLuaMan->GetErrorCount();
+            scene.mLuaMan->mErrorsSeen = scene.mLuaMan->mErrorsChanged;
     }
     if (editorKey(k.Chord(SDLK_F7)))
     {

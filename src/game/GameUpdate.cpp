@@ -236,8 +236,8 @@ void GameUpdate::Update()
     // The Lua errors window follows the scene's error ring.
     if (const EditWindow* errors = game.mEditWindows.GetWindowOfKind(LuaErrorsWindowKind); errors && errors->mVisible)
     {
-        mLuaErrorsSeen = current.mLuaMan ? current.mLuaMan->GetErrorCount() : 0;
-        game.EditorFrame().RefreshLuaErrorWindow(mLuaErrorsSeen);
+        game.EditorFrame().UpdateLuaErrorsPage(mLuaErrorsRevisionSent);
+        mLuaErrorsRevisionSent = current.mLuaMan ? current.mLuaMan->mErrorsChanged : 0;
     }
 
     // The window layout.

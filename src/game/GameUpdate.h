@@ -42,7 +42,9 @@ public:
     int32_t mSpeedFactor = 1;               // steps per due step: 1, 2 or 10
     bool mSingleStepRequested = false;      // one step while paused
     int32_t mStepsRun = 0;                  // fixed steps run in this update
-    int32_t mLuaErrorsSeen = -1;
+    // The error ring's change counter when the LUA ERRORS page was last
+    // refreshed; -1 makes the next refresh send every row.
+    int32_t mLuaErrorsRevisionSent = -1;
     // The help window: the page asked for ("none" for none) and the open delay (s).
     std::string mHelpPageRequest = "none";
     float mHelpOpenDelay = 0.0f;

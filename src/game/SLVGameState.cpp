@@ -98,7 +98,7 @@ void SLVGame::DoSceneReset(bool flag)
     if (mCleanLuaResWindowOnSceneReset && mCurrentScene)
     {
         mCurrentScene->mLuaMan->ClearErrors();
-        mUpdate->mLuaErrorsSeen = -1;
+        mUpdate->mLuaErrorsRevisionSent = -1;
     }
     // The user interface's pictures stay in memory.
     if (gPictureMan)

@@ -22,6 +22,7 @@
 #include "physics/materials/Material.h"
 #include "render/Picture.h"
 #include "script/LuaMan.h"
+#include "script/LuaObj.h"
 #include "world/Light.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
@@ -270,6 +271,8 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
         return false;
     Blueprint& blueprint = assembly->mBlueprint;
     assembly->mFilePath = found;
+    // A downloaded blueprint, or one a downloaded scene carries.
+    assembly->mScriptObject.mDownloaded = IsDownloadedItemPath(found) || IsDownloadedItemPath(mFilePath);
     const std::u16string fileFolder = FolderOf(found);
 
     // The header; the position stands after the type text.

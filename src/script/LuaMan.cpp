@@ -706,6 +706,16 @@ std::string LuaMan::GetErrorText(int32_t i) const
            ", Occurrence: " + std::to_string(entry.mOccurrences) + ")";
 }
 
+bool LuaMan::RefuseInDownloadedRun(const std::string& method)
+{
+    if (!mDownloadedRun)
+        return false;
+    const std::string message = method + ": scripts of downloaded items may not call this method";
+    SLVLogger::Error(message);
+    AddError(message, "downloaded item script", -1);
+    return true;
+}
+
 void LuaMan::ClearErrors()
 {
     for (LuaError& entry : mErrors)

@@ -85,6 +85,12 @@ public:
     void ClearErrors();
     int32_t GetErrorCount() const { return mErrorCount; }
 
+    // Scripts of downloaded items may not reach outside the game (web
+    // addresses, programs, the player's files). During such a run this
+    // refuses the named method: one message into the engine log and the
+    // ring, and true; false, saying nothing, for the player's own scripts.
+    bool RefuseInDownloadedRun(const std::string& method);
+
     // "Pre1", "Pre2" ... and "Obj1", "Obj2" ...: unique table names per manager.
     std::string GetNewPresetName();
     std::string GetNewObjectName();
@@ -121,6 +127,10 @@ public:
     int32_t mErrorHead = 0;
     int32_t mErrorCount = 0;
     int32_t mErrorsChanged = 0;
+    // The change counter the user has seen; the error notice shows while it differs.
+    int32_t mErrorsSeen = 0;
+    // Set while a script that came with a downloaded item runs (DownloadedRun).
+    bool mDownloadedRun = false;
     int32_t mRunDepth = 0;
     int32_t mSavedTops[SavedTopCount] = {};
     std::string mEmptyScriptPieces[3];
@@ -155,6 +165,29 @@ private:
         int32_t mCount = 0;
     };
     std::unordered_map<std::string, LogBudget> mLogBudgets;
+};
+
+// Marks the runs of its lifetime as a downloaded item's when downloaded is
+// set. A run inside one stays marked whoever started it.
+class DownloadedRun
+{
+public:
+    DownloadedRun(LuaMan* man, bool downloaded) : mMan(man), mWas(man && man->mDownloadedRun)
+    {
+        if (mMan)
+            mMan->mDownloadedRun = mWas || downloaded;
+    }
+    ~DownloadedRun()
+    {
+        if (mMan)
+            mMan->mDownloadedRun = mWas;
+    }
+    DownloadedRun(const DownloadedRun&) = delete;
+    DownloadedRun& operator=(const DownloadedRun&) = delete;
+
+private:
+    LuaMan* mMan;
+    bool mWas;
 };
 
 // The global Lua manager, set and cleared by the shell: a scene's own manager

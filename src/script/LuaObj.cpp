@@ -1,9 +1,11 @@
 #include "script/LuaObj.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "foundation/ObjectSerial.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -150,6 +152,7 @@ bool LuaObj::CallHook(Hook hook)
         mHookTable = table;
         mHookVar = mVarName;
     }
+    DownloadedRun mark(mLuaMan, mDownloaded);
     return mLuaMan->RunKeptString(mHookTexts[hook]);
 }
 
@@ -172,6 +175,7 @@ bool LuaObj::CallFunction(const std::string& name)
 {
     if (name.empty() || !CanCall())
         return false;
+    DownloadedRun mark(mLuaMan, mDownloaded);
     return mLuaMan->RunString("if " + mVarName + "." + name + " then " + mVarName + "." + name + "() end ", false);
 }
 
@@ -185,7 +189,23 @@ void LuaObj::SetScript(const std::string& text)
     if (!mPreset)
         return;
     mPreset->mScript = text;
+    DownloadedRun mark(mLuaMan, mDownloaded);
     mPreset->LoadScript(mScriptPath);
+}
+
+bool IsDownloadedItemPath(const std::u16string& path)
+{
+    std::u16string p = ToLowerW(path);
+    std::replace(p.begin(), p.end(), u'/', u'\\');
+    if (p.rfind(u"data:", 0) == 0)
+        p.erase(0, 5);
+    while (!p.empty() && p[0] == u'\\')
+        p.erase(0, 1);
+    for (const char16_t* folder :
+         {u"blueprints\\workshop\\", u"blueprints\\downloaded\\", u"scenes\\workshop\\", u"scenes\\downloaded\\"})
+        if (p.rfind(folder, 0) == 0)
+            return true;
+    return false;
 }
 
 bool LuaObj::CheckScriptChanged()

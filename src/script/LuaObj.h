@@ -54,6 +54,8 @@ public:
     std::string mObjName;
     std::u16string mScriptPath;  // below "DATA:"; empty for none
     bool mScriptFileChanged = false;
+    // The script came with a downloaded item: its runs are marked (DownloadedRun).
+    bool mDownloaded = false;
 
 private:
     enum Hook
@@ -72,6 +74,11 @@ private:
     std::string mHookTable;
     std::string mHookVar;
 };
+
+// Whether a path (below the data folder, "DATA:" allowed) lies in a folder
+// that the workshop mirroring fills: "Blueprints\Workshop",
+// "Blueprints\Downloaded", "Scenes\Workshop" or "Scenes\Downloaded".
+bool IsDownloadedItemPath(const std::u16string& path);
 
 // The number of the object registered last (Lua GetCurrentlyScriptedObject):
 // its registration's serial, 0 for none. Scripts get a number, never an

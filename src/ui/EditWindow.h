@@ -21,6 +21,7 @@
 #include "foundation/Vector.h"
 #include "audio/VideoDecoder.h"
 #include "render/Mesh.h"
+#include "ui/DropTargetRect.h"
 #include "ui/UIView.h"
 #include "world/Camera.h"
 #include "world/ScreenButton.h"
@@ -49,18 +50,6 @@ struct NativeWindow
 // SDL cannot make it.
 std::unique_ptr<NativeWindow> CreateNativeWindow(const std::string& title, const VectorI& position,
                                                  const VectorI& size);
-
-// Where a dragged library item may be dropped on a window; the rectangle is
-// relative to the window position.
-struct EditWindowDropTarget
-{
-    int32_t mItemType = 0;
-    RectI mRect;
-    std::string mCaption;
-    std::string mLua;
-    bool mFlagA = false;
-    bool mFlagB = true;
-};
 
 // A placement as x (left), y (top), width and height.
 struct EditWindowRect
@@ -217,8 +206,6 @@ public:
     void UpdateNavigationButtons(const VectorI& pointer, float seconds);
     NavigationBarRequest HandleNavigationBar(const PlayerInput& input, bool focused);
 
-    void AddDropTarget(int32_t itemType, const std::string& caption, const std::string& lua, const RectI& rect);
-
     // Video in place of the page (EditWindowVideo.cpp). The decoder's thread
     // queues at most five frames ahead; the main thread shows the one nearest
     // the clock, which follows the intro music.
@@ -360,7 +347,8 @@ public:
     int32_t mHideElapsed = FadeMs;
     int32_t mHideDuration = FadeMs;
 
-    DefaultMan<EditWindowDropTarget> mDropTargets;
+    // The zones the page declared, in page pixels.
+    DefaultMan<DropTargetRect> mDropTargets;
 
     std::unique_ptr<NativeWindow> mNativeWindow;
     EditWindowRect mNativeRect;  // zero until first detached

@@ -292,18 +292,4 @@ void EditWindow::SetTitle(const std::string& title)
         SDL_SetWindowTitle(mNativeWindow->mWindow, mTitle.c_str());
 }
 
-void EditWindow::AddDropTarget(int32_t itemType, const std::string& caption, const std::string& lua, const RectI& rect)
-{
-    EditWindowDropTarget* target = mDropTargets.AddNew();
-    if (!target)
-        return;
-    target->mItemType = itemType;
-    target->mRect = RectI(std::min(rect.mP1.mX, rect.mP2.mX), std::min(rect.mP1.mY, rect.mP2.mY),
-                          std::max(rect.mP1.mX, rect.mP2.mX), std::max(rect.mP1.mY, rect.mP2.mY));
-    target->mCaption = caption;
-    target->mLua = lua;
-    target->mFlagA = false;
-    target->mFlagB = true;
-}
-
 }  // namespace SLV

@@ -2,6 +2,7 @@
 set(SOURCES
   CoherentUI.cpp
   CoherentUIView.cpp
+  DropTargetRect.cpp
   EditModePages.cpp
   EdyControlKinds.cpp
   EdyPageEditing.cpp

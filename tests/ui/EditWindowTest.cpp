@@ -627,7 +627,7 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
     // The console's answer and the listened command reached it in the same poll.
     ASSERT_TRUE(shown[3]->ExecuteScriptGetResult("return shown.join('|')", answer));
     EXPECT_EQ(answer, "result 42|listened edited = (edited or 0) + 1\n");
-    EXPECT_TRUE(frame.mListenedCommands.empty());
+    EXPECT_TRUE(frame.mPoll.mListenedCommands.empty());
     // Taken once: the next poll finds nothing new.
     frame.PollEditWindows(false, false);
     EXPECT_EQ(global("edited"), "1");

@@ -1,6 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   CoherentUIViewTest.cpp
+  EditPageTrafficTest.cpp
   EditWindowTest.cpp
   EditWindowManTest.cpp
   EditWindowDrawTest.cpp

@@ -4,9 +4,11 @@
 #include "game/EditingSwitches.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "script/LuaMan.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "ui/EditModePages.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -30,7 +32,16 @@ bool GetDoRunScript(SLVGame& game) { return Editing(game).mRunScript; }
 void SetDoRunScript(SLVGame& game, bool on) { Editing(game).mRunScript = on; }
 std::string GetExtraScript(SLVGame& game) { return Editing(game).mExtraScript; }
 void SetExtraScript(SLVGame& game, const std::string& text) { Editing(game).SetExtraScript(text); }
-void EditExternalScript(SLVGame& game) { Editing(game).StartExternalEditor(game.mCurrentScene); }
+void EditExternalScript(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "BlueprintEditExternalScript"))
+        Editing(game).StartExternalEditor(game.mCurrentScene);
+}
+void DeleteAllSceneBlueprintFiles(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "DeleteAllSceneBlueprintFiles"))
+        game.DeleteAllSceneBlueprintFiles();
+}
 void OnBlueprintSavePathClick(SLVGame& game) { Switches(game).OnBlueprintSavePathClick(); }
 bool GetDoShowUserInfo(SLVGame& game) { return Switches(game).GetDoShowUserInfo(); }
 void GoEditChildPSInTree(SLVGame& game, int index) { Switches(game).GoEditChildPSInTree(index); }
@@ -53,6 +64,15 @@ void LoadZurOzududa(SLVGame& game) { game.mEditModePages.Load(EditorPagesFolder)
 
 }  // namespace
 
+bool RefusedToDownloadedScript(SLVGame& game, const char* method)
+{
+    // Hooks run in the Lua state of their own scene, which need not be the current one.
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
+        if (scene->mLuaMan && scene->mLuaMan->RefuseInDownloadedRun(method))
+            return true;
+    return false;
+}
+
 void RegisterSLVGameClass(lua_State* state)
 {
     SLVGameClass game("SLVGame");
@@ -63,8 +83,10 @@ void RegisterSLVGameClass(lua_State* state)
     AddVideoMethods(game);
     AddMiscMethods(game);
     AddSceneFileMethods(game);
+    AddEdyControlMethods(game);
+    AddEditPageMethods(game);
     luabind::module(state)[game
-                               .def("DeleteAllSceneBlueprintFiles", &SLVGame::DeleteAllSceneBlueprintFiles)
+                               .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)
                                .def("GetSteamIsRunning", &GetSteamIsRunning)
                                .def("GetZurOzududa", &GetZurOzududa)

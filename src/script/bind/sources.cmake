@@ -32,6 +32,8 @@ set(SOURCES
   LuaPSSounds.cpp
   LuaPSTree.cpp
   LuaSLVGame.cpp
+  LuaSLVGameEdyControls.cpp
+  LuaSLVGameEditPages.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp

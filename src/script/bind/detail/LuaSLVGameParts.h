@@ -13,6 +13,11 @@ class SLVGame;
 
 using SLVGameClass = luabind::class_<SLVGame>;
 
+// Methods that reach outside the game (web addresses, programs, the
+// player's files) ask this first: true, with the refusal told, while a
+// downloaded item's script runs; they then do nothing.
+bool RefusedToDownloadedScript(SLVGame& game, const char* method);
+
 // The game object's own methods: frame rate, pauses, quitting, resets, resizing.
 void AddGameObjectMethods(SLVGameClass& game);
 // The physics tunables and switches.
@@ -27,5 +32,10 @@ void AddVideoMethods(SLVGameClass& game);
 void AddMiscMethods(SLVGameClass& game);
 // Scene loads and saves, the save-as names and requests, the library selections.
 void AddSceneFileMethods(SLVGameClass& game);
+// The calling page's control updates and drop zones, the builder's selection.
+void AddEdyControlMethods(SLVGameClass& game);
+// The Lua console, the last action, edit and error texts, the colour picker
+// and the Lua errors page.
+void AddEditPageMethods(SLVGameClass& game);
 
 }  // namespace SLV

@@ -1,0 +1,236 @@
+#include "editor/EditPagePoll.h"
+
+#include <algorithm>
+
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
+#include "game/GameUpdate.h"
+#include "game/SLVGame.h"
+#include "game/WindowState.h"
+#include "gameplay/SceneServices.h"
+#include "script/LuaMan.h"
+#include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr int32_t KindLuaConsole = 1;
+const char* const ListenMarker = " --[[ SLV lua script update: --]] ";
+const ColorRGBA NoticeColor(255, 0, 0, 255);
+
+bool IsPageLive(const EditWindow& w)
+{
+    return w.mView && w.mView->IsPageReady();
+}
+
+// A page's answer; empty for none or "undefined". Line feeds stay: they may
+// end Lua statements, and every text we send back is encoded.
+std::string TakeAnswer(EditWindow& w, const char* script)
+{
+    std::string answer;
+    if (!w.ExecuteScriptGetResult(script, answer) || answer == "undefined")
+        return std::string();
+    return answer;
+}
+
+LuaMan* CurrentLua(SLVGame& game)
+{
+    Scene* scene = game.mCurrentScene;
+    return scene ? scene->mLuaMan : nullptr;
+}
+
+}  // namespace
+
+void EditPagePoll::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
+{
+    if (!textLayersOnly)
+    {
+        mPollTime += mGame.mClock.mFrameTime;
+        if (mPollTime < PollInterval)
+            return;
+        mPollTime = std::min(mPollTime - PollInterval, PollInterval);
+        AskPagesForScripts();
+        RunPageScripts();
+    }
+    DeliverQueuedScripts(textLayersOnly, gameTextLayer);
+}
+
+void EditPagePoll::DeliverQueuedScripts(bool textLayersOnly, bool gameTextLayer)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    const int32_t layer = gameTextLayer ? EditWindow::KindGameTextLayer : EditWindow::KindMenuTextLayer;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        EditWindow* w = windows.mWindows.data[i];
+        if (!w || w->mNoPage || !IsPageLive(*w))
+            continue;
+        const bool isLayer = w->mKind == EditWindow::KindGameTextLayer || w->mKind == EditWindow::KindMenuTextLayer;
+        if (textLayersOnly ? w->mKind != layer : isLayer)
+            continue;
+        windows.SetCurrentWindow(i);
+        const std::string script = w->TakeQueuedScript();
+        if (!script.empty())
+            w->ExecuteScript(script);
+    }
+    windows.SetCurrentWindow(-1);
+}
+
+// Only pages the data folder served answer: the view runs nothing with a
+// result on any other page, so an online page never hands us Lua.
+void EditPagePoll::AskPagesForScripts()
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        windows.SetCurrentWindow(i);
+        EditWindow* w = windows.mWindows.data[i];
+        if (!w || !IsPageLive(*w) || !w->mVisible || w->mNoPage)
+            continue;
+        if (w->mKind == EditWindow::KindAgreement)
+        {
+            std::string answer;
+            w->ExecuteScriptGetResult("if(typeof slv_eula_accept_state == 'function') return slv_eula_accept_state()",
+                                      answer);
+            if (answer == "declined" || answer == "accepted")
+                AnswerAgreement(*w, answer == "accepted");
+            continue;
+        }
+        const std::string lua = TakeAnswer(*w, "if(typeof get_lua_script == 'function') return get_lua_script()");
+        if (!lua.empty())
+        {
+            w->mPendingLuaScript += lua;
+            const size_t marker = lua.find(ListenMarker);
+            if (w->mKind != EditWindow::KindMasterEditPanel && marker != std::string::npos && marker > 0)
+            {
+                const std::string command = lua.substr(0, marker);
+                if (mListenedCommands.size() < MaxListenedCommands)
+                    mListenedCommands.push_back(command);
+                if (gSLVOptions)
+                    gSLVOptions->mLastLuaEditString = command;
+            }
+        }
+        if (w->mKind == KindLuaConsole)
+            w->mPendingConsoleScript +=
+                TakeAnswer(*w, "if(typeof get_lua_script_console == 'function') return get_lua_script_console()");
+    }
+    windows.SetCurrentWindow(-1);
+}
+
+void EditPagePoll::AnswerAgreement(EditWindow& window, bool accepted)
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    if (gUserConfig)
+        gUserConfig->mEulaAccepted = accepted;
+    if (!accepted)
+    {
+        windows.ToggleAgreementWindow(VectorI());
+        return;
+    }
+    mGame.SaveUserConfig(true);
+    std::string ignored;
+    window.ExecuteScriptGetResult("if(typeof slv_decline_eula == 'function') return slv_decline_eula()", ignored);
+    windows.ToggleAgreementWindow(VectorI());
+    Scene* scene = mGame.mCurrentScene;
+    if (scene)
+        scene->mEditMode = true;
+    windows.ShowWindows();
+    if (scene)
+        windows.SelectEditPage(scene->mEditWhat);
+    windows.ToggleHelpWindow(mGame.mWindow.mWindowSize);
+}
+
+void EditPagePoll::RunPageScripts()
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    windows.SetCurrentWindow(-1);
+    Scene* scene = mGame.mCurrentScene;
+    LuaMan* lua = CurrentLua(mGame);
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+    {
+        windows.SetCurrentWindow(i);
+        EditWindow* w = windows.mWindows.data[i];
+        if (!w || w->mNoPage || !IsPageLive(*w))
+            continue;
+        const std::string script = w->TakePendingLuaScript();
+        if (!script.empty() && lua && lua->IsOpen())
+        {
+            lua->RunString(script, true);
+            lua->CollectErrors("edit window script; window: " + w->mTitle, scene->mFrame, false);
+        }
+        if (w->mKind != KindLuaConsole)
+            continue;
+        const std::string command = w->TakePendingConsoleScript();
+        if (!command.empty() && lua && lua->IsOpen())
+        {
+            lua->RunString(command, true);
+            std::string message;
+            while (lua->GetError(message))
+                w->QueueScript("write_lua_result_console('" + PercentEncode(message) + "');");
+        }
+        for (const std::string& listened : mListenedCommands)
+            w->QueueScript("add_listened_command('" + PercentEncode(listened + "\n") + "');");
+        mListenedCommands.clear();
+    }
+    windows.SetCurrentWindow(-1);
+}
+
+void EditPagePoll::DrawLuaErrorNotice()
+{
+    Scene* scene = mGame.mCurrentScene;
+    if (!scene)
+        return;
+    Mesh& mesh = scene->Services().HUDMesh(SceneServices::LuaErrorSlot);
+    mesh.UseDefaultFont();
+    const LuaMan* lua = scene->mLuaMan;
+    if (lua && lua->mErrorsSeen != lua->mErrorsChanged)
+        mesh.AddTextAt("LUA ERROR(S) DETECTED (Ctrl + F8 to show report)", VectorF(100, 30), 8.0f, NoticeColor);
+    const std::string last = SLVLogger::GetLastError();
+    if (!last.empty())
+        mesh.AddTextAt("ERROR:" + last, VectorF(100, 18), 8.0f, NoticeColor);
+}
+
+void EditPagePoll::AddLuaResultStringToConsole(const std::string& text)
+{
+    if (EditWindow* console = mGame.mEditWindows.GetWindowOfKind(KindLuaConsole))
+        console->QueueScript("write_lua_result_console('" + PercentEncode(text) + "');");
+}
+
+void EditPagePoll::ShowLuaConsole()
+{
+    mGame.mEditWindows.ToggleWindowsOfKind(KindLuaConsole, true);
+}
+
+void EditPagePoll::CleanUpLuaResults()
+{
+    if (LuaMan* lua = CurrentLua(mGame))
+    {
+        lua->ClearErrors();
+        lua->mErrorsSeen = lua->mErrorsChanged;
+    }
+    mGame.mUpdate->mLuaErrorsRevisionSent = -1;
+}
+
+std::string EditPagePoll::GetLastActionString()
+{
+    return gSLVOptions ? gSLVOptions->mLastActionString : std::string();
+}
+
+std::string EditPagePoll::GetLastLuaEditString()
+{
+    return gSLVOptions ? gSLVOptions->mLastLuaEditString : std::string();
+}
+
+std::string EditPagePoll::GetLastErrorString()
+{
+    const LuaMan* lua = CurrentLua(mGame);
+    if (lua && lua->GetErrorCount() > 0)
+        mLastError = lua->GetErrorEntry(0).mText;
+    return mLastError;
+}
+
+}  // namespace SLV
