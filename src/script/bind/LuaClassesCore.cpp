@@ -32,12 +32,6 @@ void RegisterLuaClassesCore(lua_State* state)
                                .def_readwrite("mGreen", &ColorRGBA::mGreen)
                                .def_readwrite("mBlue", &ColorRGBA::mBlue)
                                .def_readwrite("mAlpha", &ColorRGBA::mAlpha)];
-    luabind::module(state)[luabind::class_<ColorRGB>("ColorRGB")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<uint8_t, uint8_t, uint8_t>())
-                               .def_readwrite("mRed", &ColorRGB::mRed)
-                               .def_readwrite("mGreen", &ColorRGB::mGreen)
-                               .def_readwrite("mBlue", &ColorRGB::mBlue)];
     luabind::module(state)[luabind::class_<ColorRGBAF>("ColorRGBAF")
                                .def(luabind::constructor<>())
                                .def(luabind::constructor<float, float, float, float>())
