@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assembly/Blueprint.h"
+#include "assembly/JointsSet.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
 #include "foundation/ObjectSerial.h"
@@ -255,7 +256,8 @@ public:
     bool NeedsRebuildFromBlueprint(Blueprint& blueprint);
 
     // Script services (AssemblyServices.cpp).
-    void AddShaking(float amplitude, float angle, int32_t kind, bool alsoScene);
+    // One shake entry on the controller's camera, and with alsoScene on the scene's game camera.
+    void AddShaking(float first, float second, float duration, bool alsoScene);
     void UpdateAutoShaking(bool onExplosion, bool onHit);
     Timer* CreateTimer();
     Timer* CreateTimer(float limit);
@@ -303,6 +305,8 @@ public:
     void AbortConstruction(int32_t frame);
     void FlyOutFromAllAssemblies(int32_t frame);
     void UpdateDrawMeshes();
+    // The joint set covers every joint again.
+    void ClearJointsSetFilter() { mJointsSet.mFilter.clear(); }
     void StartPerfLog(const std::string& label);
     void PerfLogNow(const std::string& label);
     void FinishLog();
@@ -473,6 +477,7 @@ public:
     // Ray hits handed out this step; the scene empties it every step.
     DefaultMan<RadarSignal> mRadarSignals;
     RadarMan mRadarMan;  // its radars, by id in the scene's list
+    JointsSet mJointsSet;
     DefaultMan<TargetAssembly> mTargets;
     DefaultMan<TargetAssembly> mTargetedBy;
     DefaultMan<TargetVector> mTargetVectors;
