@@ -9,7 +9,8 @@
 //
 // A first byte of 0xF4 runs the rest in one long-lived set-up scene instead:
 // it holds an MO, a joint, an assembly and a PS tree, with live and dead
-// handles of each kind and the blueprint and a light bound by reference as
+// handles of each kind, a construct and the blueprint records (live and dead
+// values), and the blueprint and a light bound by reference as
 // globals. After each input only what it added is undone (objects beyond the
 // scene's own, the globals); an input that deleted one of the scene's own
 // objects has them made again. Method names are in fuzz/dicts/fuzz_lua.dict.
@@ -24,6 +25,7 @@
 #include <unordered_set>
 
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -33,7 +35,10 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/handles/Handles.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/ScenePlayers.h"
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
@@ -111,6 +116,17 @@ private:
         }
         mLight = s.mLights.AddLight(false);
         mLight->mScene = &s;
+        // A construct building the assembly; the records start empty.
+        s.Constructs().DeleteAllConstructs();
+        if (Construct* c = s.Constructs().List().Add())
+        {
+            s.Constructs().mConstructIds.Add(c);
+            c->mID = s.Constructs().mConstructIds.count - 1;
+            c->mScene = &s;
+            c->mAssemblyID = mAssembly ? mAssembly->mID : -1;
+            c->SetBlueprintFile("Fuzz.png");
+            mConstruct = HandleOfConstruct(c);
+        }
 
         Assembly* deadAssembly = s.LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
         MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
@@ -149,6 +165,11 @@ private:
         globals["deadJoint"] = mDead.joint;
         globals["deadAssembly"] = mDead.assembly;
         globals["deadPS"] = mDead.ps;
+        globals["construct"] = mConstruct;
+        // Serial 0 and a record no list holds never resolve.
+        globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
+        globals["records"] = BPListWrap{mScene.get(), 0};
+        globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
     }
 
     // Deletes what the input added; remakes everything when it deleted one
@@ -156,6 +177,7 @@ private:
     void Undo()
     {
         Scene& s = *mScene;
+        s.Players().ClearBlueprintRecords();
         const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps);
         for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
             if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
@@ -196,6 +218,7 @@ private:
     Assembly* mAssembly = nullptr;
     PS* mPS = nullptr;
     Light* mLight = nullptr;
+    ConstructWrap mConstruct;
     Handles mLive;
     Handles mDead;
     std::unordered_set<const MO*> mOwnMOs;

@@ -138,7 +138,7 @@ const Joint* OwnJoint(const Assembly& a, const JointWrap* joint)
     return Owns(a, j) ? j : nullptr;
 }
 template <typename K>
-object AssemblyMountedToJoint(const AssemblyWrap& h, const K& key, lua_State* state)
+object AssemblyMountedToJoint(const AssemblyWrap& h, K key, lua_State* state)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
@@ -146,28 +146,28 @@ object AssemblyMountedToJoint(const AssemblyWrap& h, const K& key, lua_State* st
     return mounted ? object(state, HandleOfAssembly(mounted)) : object();
 }
 template <typename K>
-object MOMountedToJoint(const AssemblyWrap& h, const K& key, lua_State* state)
+object MOMountedToJoint(const AssemblyWrap& h, K key, lua_State* state)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
     return j && MountedToMO(*j) ? WrapMO(state, j->mMOB) : object();
 }
 template <typename K>
-bool MountJointIsMounted(const AssemblyWrap& h, const K& key)
+bool MountJointIsMounted(const AssemblyWrap& h, K key)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
     return j && a->GetMountJointIsMounted(j);
 }
 template <typename K>
-bool MountJointIsMountedToMO(const AssemblyWrap& h, const K& key)
+bool MountJointIsMountedToMO(const AssemblyWrap& h, K key)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
     return j && MountedToMO(*j);
 }
 template <typename K>
-bool MountJointIsMountedToWorld(const AssemblyWrap& h, const K& key)
+bool MountJointIsMountedToWorld(const AssemblyWrap& h, K key)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
