@@ -14,7 +14,6 @@ set(SOURCES
   LoadTasks.cpp
   MainLoop.cpp
   MainWindow.cpp
-  MemoryLog.cpp
   MouseState.cpp
   SteamControllerInput.cpp
   GameShell.cpp

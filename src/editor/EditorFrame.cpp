@@ -1,4 +1,5 @@
 #include "editor/EditorFrame.h"
+#include "editor/MemoryLog.h"
 
 #include <algorithm>
 
@@ -293,5 +294,7 @@ void EditorFrame::UpdateEditHighlights(Scene& scene, float seconds)
 {
     SceneOverlays::Of(scene).UpdateEditHighlights(seconds);
 }
+
+void EditorFrame::WriteMemoryLog() { SLV::WriteMemoryLog(mGame); }
 
 }  // namespace SLV

@@ -44,6 +44,7 @@ public:
     void RefreshEditedAssembly(Scene& scene) override;
     void BuildOverlayTexts(Scene& scene, float seconds) override;
     void UpdateEditHighlights(Scene& scene, float seconds) override;
+    void WriteMemoryLog() override;
 
     SLVGame& mGame;
     WindowLayout mLayout;

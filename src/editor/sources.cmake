@@ -7,6 +7,7 @@ set(SOURCES
   WindowLayout.cpp
   PSSelection.cpp
   EditorFrame.cpp
+  MemoryLog.cpp
   EditInputKeys.cpp
   SceneEditHUD.cpp
   SceneEditInput.cpp

@@ -55,6 +55,8 @@ public:
     virtual void BuildOverlayTexts(Scene& /*scene*/, float /*seconds*/) {}
     // Edit mode: the objects' highlight timers count down by seconds.
     virtual void UpdateEditHighlights(Scene& /*scene*/, float /*seconds*/) {}
+    // Writes the memory log and opens it (the editor's Ctrl+0).
+    virtual void WriteMemoryLog() {}
 };
 
 class LibraryLoadHooks

@@ -648,9 +648,13 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
         else
             scene.PausePlaySwitch();
     }
+    // In the activity's editing these keys preview the activity instead of a plain reset.
+    const bool activity = scene.mEditMode && scene.mEditWhat == ModeActivity;
     if (scene.mEditMode && noFocus && k.ChordReleased(SDLK_x))
     {
-        if (scene.mEditWhat != ModeActivity)
+        if (activity)
+            mGame.mSceneSwitcher->ActivityPreview();
+        else
             mGame.mResetRequested = true;
     }
     const bool ctrlX = k.ChordReleased(SDLK_LCTRL, SDLK_x) || k.ChordReleased(SDLK_RCTRL, SDLK_x);
@@ -658,16 +662,22 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
     {
         if (scene.mEditMode || &scene != &mGame.mMenuScene)
             mGame.mSceneSwitcher->DeleteSceneSaveData(scene);
-        if (!scene.mEditMode || scene.mEditWhat != ModeActivity)
+        if (activity)
+            mGame.mSceneSwitcher->ActivityPreview();
+        else
             mGame.mResetRequested = true;
     }
     if (!keys)
         return;
     if (k.ChordReleased(SDLK_LCTRL, SDLK_LSHIFT, SDLK_F9) || k.ChordReleased(SDLK_RCTRL, SDLK_LSHIFT, SDLK_F9))
     {
-        if (!scene.mEditMode || scene.mEditWhat != ModeActivity)
+        if (activity)
+            mGame.mSceneSwitcher->ActivityPreview();
+        else
             mGame.DoSceneReset(true);
     }
+    if (k.Chord(SDLK_LCTRL, SDLK_0))
+        mGame.EditorFrame().WriteMemoryLog();
     if (k.Chord(SDLK_LCTRL, SDLK_l) || k.Chord(SDLK_RCTRL, SDLK_l))
         mGame.mShowLogo = !mGame.mShowLogo;
     if (k.CtrlShiftChord(SDLK_l))

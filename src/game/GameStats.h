@@ -24,6 +24,7 @@ enum GameStatSlot : int32_t
     // The Lua per-step hook's parts "00" to "19", and their averages.
     StatLuaPartFirst = 76,
     StatLuaPartAverageFirst = 96,
+    StatPreRenderPart2 = 129,
     StatMouseInWindow = 188,
     StatMouseInWorld = 189,
 };

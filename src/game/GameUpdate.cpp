@@ -213,9 +213,12 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
+        StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
+        texts.Start();
         game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         game.EditorFrame().DrawEditHUD(current);
+        texts.Stop();
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
             current.mStatusMessageTimer.Update(seconds);
         if (current.mSavedMessageTimer.mTime < current.mSavedMessageTimer.mTimeLimit)

@@ -198,17 +198,35 @@ bool SceneSwitcher::GetGameSceneLoadedAndPlaying(const std::string& name) const
     return GetSceneFileName(scene) == name && scene.mFrame > 0 && scene.mTime > 0.0f;
 }
 
+namespace {
+
+// A paused scene takes one step (none while its activity is edited) and the
+// three-frame resume countdown.
+void Unpause(Scene& scene)
+{
+    if (!scene.mPaused)
+        return;
+    scene.mPaused = false;
+    scene.mStepOnce = !scene.mEditMode || scene.mEditWhat != 8;
+    scene.mResumeFrames = 3;
+}
+
+}  // namespace
+
 void SceneSwitcher::RequestRestart()
 {
-    SLVGame& game = mGame;
-    game.mRestartRequested = true;
-    Scene& scene = *game.mCurrentScene;
-    if (scene.mPaused)
-    {
-        scene.mPaused = false;
-        scene.mStepOnce = !scene.mEditMode || scene.mEditWhat != 8;
-        scene.mResumeFrames = 3;
-    }
+    mGame.mRestartRequested = true;
+    Unpause(*mGame.mCurrentScene);
+}
+
+void SceneSwitcher::ActivityPreview()
+{
+    Scene* scene = mGame.mCurrentScene;
+    if (!scene)
+        return;
+    scene->DrawLists().SetEditWhat(0);
+    Unpause(*scene);
+    mGame.mResetRequested = true;
 }
 
 void SceneSwitcher::DeleteSceneSaveData(Scene& scene)

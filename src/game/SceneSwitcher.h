@@ -18,6 +18,9 @@ public:
     void UpdateSceneSwitch();
     bool RestartIfRequested();
     void RequestRestart();
+    // Leaves the activity's editing for the scene and resets it, so the
+    // activity plays from its beginning while the editor stays open.
+    void ActivityPreview();
     std::string GetPendingSceneName() const;
     float GetFadeToMenuAmount() const;
     bool GetGameSceneLoadedAndPlaying(const std::string& name) const;

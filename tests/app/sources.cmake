@@ -10,7 +10,6 @@ set(SOURCES
   KeyboardTest.cpp
   MainLoopTest.cpp
   MainWindowTest.cpp
-  MemoryLogTest.cpp
   MouseTest.cpp
   SteamControllerTest.cpp
   ProgramRun.cpp

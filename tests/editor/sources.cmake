@@ -11,4 +11,5 @@ set(SOURCES
   SceneTOEditTest.cpp
   SelectedObjectEditTest.cpp
   SceneDebugPanelsTest.cpp
+  MemoryLogTest.cpp
 )

@@ -27,6 +27,14 @@
 namespace SLV {
 namespace {
 
+// The real frame, but the memory log is only counted: writing it opens the shell.
+struct CountingFrame : EditorFrame
+{
+    using EditorFrame::EditorFrame;
+    void WriteMemoryLog() override { ++mMemoryLogs; }
+    int mMemoryLogs = 0;
+};
+
 class GameKeysTest : public ::testing::Test
 {
 protected:
@@ -86,7 +94,7 @@ protected:
     std::unique_ptr<test::GameEvents> mEvents;
     UserConfig mConfig;
     UserConfig* mSavedConfig = nullptr;
-    EditorFrame mFrame{test::SharedGame()};
+    CountingFrame mFrame{test::SharedGame()};
 };
 
 TEST_F(GameKeysTest, TheFirstF2EntersWithTheWindowsAwayTheSecondLeavesAndShiftF2ShowsThem)
@@ -477,6 +485,50 @@ TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)
     clock.mFrameTime = frameTime;
     clock.mTimeScale = 1.0f;
     scene.DeleteMO(mo);
+}
+
+TEST_F(GameKeysTest, TheResetKeysPreviewTheActivityWhileItIsEdited)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    const struct
+    {
+        const char* name;
+        std::initializer_list<SDL_Keycode> keys;
+    } cases[] = {
+        {"X", {SDLK_x}},
+        {"Ctrl+X", {SDLK_LCTRL, SDLK_x}},
+        {"Ctrl+Shift+F9", {SDLK_LCTRL, SDLK_LSHIFT, SDLK_F9}},
+    };
+    for (const auto& c : cases)
+    {
+        scene.mEditWhat = 8;
+        scene.mPaused = true;
+        scene.mStepOnce = false;
+        mGame->mResetRequested = false;
+        Events().Chord(c.keys);
+        // Back to the scene, unpaused with one step, and reset while the editor stays open.
+        EXPECT_EQ(scene.mEditWhat, 0) << c.name;
+        EXPECT_FALSE(scene.mPaused) << c.name;
+        EXPECT_TRUE(scene.mStepOnce) << c.name;
+        EXPECT_EQ(scene.mResumeFrames, 3) << c.name;
+        EXPECT_TRUE(mGame->mResetRequested) << c.name;
+        EXPECT_TRUE(scene.mEditMode) << c.name;
+    }
+    mGame->mResetRequested = false;
+    scene.mResumeFrames = 0;
+    scene.mStepOnce = false;
+}
+
+TEST_F(GameKeysTest, LeftCtrlZeroWritesTheMemoryLogOnlyWithTheEditorKeys)
+{
+    Events().Chord({SDLK_LCTRL, SDLK_0});
+    EXPECT_EQ(mFrame.mMemoryLogs, 0);
+    EnterEditor();
+    Events().Chord({SDLK_LCTRL, SDLK_0});
+    EXPECT_EQ(mFrame.mMemoryLogs, 1);
+    Events().Chord({SDLK_RCTRL, SDLK_0});
+    EXPECT_EQ(mFrame.mMemoryLogs, 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/MemoryLog.h"
+#include "editor/MemoryLog.h"
 
 #include "editor/SceneDebugPanels.h"
 #include "foundation/Drives.h"

@@ -1,4 +1,4 @@
-#include "app/MemoryLog.h"
+#include "editor/MemoryLog.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
