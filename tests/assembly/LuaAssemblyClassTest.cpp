@@ -13,6 +13,8 @@
 #include "AssemblySceneFixture.h"
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "audio/Sound.h"
+#include "common/SoundSystem.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
 #include "foundation/settings/SLVConfig.h"
@@ -370,6 +372,27 @@ TEST_F(LuaAssemblyClassTest, TimersRandomsAndRadars)
     EXPECT_EQ(radar->mSweep, 0.0f);
     EXPECT_EQ(Run("return tostring(arm:DeleteRadar('eye')) .. ' ' .. tostring(arm:DeleteRadar('eye'))"),
               "true false");
+}
+
+TEST_F(LuaAssemblyClassTest, AVoiceCutsEveryOtherVoice)
+{
+    test::SoundSystem sound(true);
+    sound.AddWav("speech.wav", 3.0f);
+    test::AddSoundSet(arm->mBlueprint.mSoundSets, "Speech", {"speech.wav"});
+    test::AddSoundSet(rider->mBlueprint.mSoundSets, "Speech", {"speech.wav"});
+    sScene->mFrame = 1;
+    EXPECT_EQ(Run("first = rider:PlayVoiceSound('Speech') second = arm:PlayVoiceSound('Speech') "
+                  "return tostring(first ~= nil and second ~= nil) .. ' ' .. tostring(arm:PlayVoiceSound('None'))"),
+              "true nil");
+    int32_t voices = 0;
+    for (int32_t i = 0; i < sound.mSounds.mSounds.count; ++i)
+        if (const Sound* s = sound.mSounds.mSounds.data[i]; s->mType == SoundTypeVoice && !s->mFinished)
+            ++voices;
+    EXPECT_EQ(voices, 1) << "the other assembly's voice stopped";
+    EXPECT_EQ(Run("return tostring(arm:StopSoundLoop(second))"), "true");
+    Run("first = nil second = nil");
+    ReleaseOwnerSounds(arm->mAttachedSounds, true);
+    ReleaseOwnerSounds(rider->mAttachedSounds, true);
 }
 
 TEST_F(LuaAssemblyClassTest, GunAimClampsBehindTheBase)
