@@ -113,6 +113,49 @@ protected:
     Joint* knee = nullptr;
 };
 
+// Every family on a handle of a deleted assembly: the neutral value, no Lua error.
+TEST_F(LuaAssemblyClassTest, ADeadHandleAnswersNeutrallyInEveryFamily)
+{
+    Assembly* gone = NewAssembly({500.0f, 500.0f}, 1);
+    SetGlobal("gone", HandleOfAssembly(gone));
+    sScene->DeleteAssembly(gone);
+    const struct
+    {
+        const char* call;
+        const char* neutral;
+    } rows[] = {
+        {"gone:GetAT()", ""},
+        {"gone:AddTag('x')", "false"},
+        {"gone:GetTargetAssembly()", "nil"},
+        {"gone:GetTargetAssemblies('foe')", "nil"},
+        {"gone:GetTargetVector(0).mX", "0"},
+        {"gone:GetMOByName('Leg')", "nil"},
+        {"gone:GetLightIndex(nil)", "0"},
+        {"gone:GetJointSelected_ObjAName()", ""},
+        {"gone:JointSet()", "nil"},
+        {"gone:GetMassRemainPerc()", "0"},
+        {"gone:RotateAngleForGravity(1)", "0"},
+        {"gone:GetConstructionStarted()", "false"},
+        {"gone:MountMO(arm:GetMO(0), VectorF(0, 0), arm:GetJoint(0), true)", "false"},
+        {"gone:GetAllAssembliesInMountPile()", "nil"},
+        {"gone:RayCastLine(VectorF(0, 0), VectorF(1, 1))", "nil"},
+        {"gone:CreateTimer(1)", "nil"},
+        {"gone:AddRadar('r')", "nil"},
+        {"gone:GetRandomI(5)", "0"},
+        {"gone:StopSoundLoop(nil)", "false"},
+        {"gone:GetFileName()", ""},
+        {"gone:GetExternalScriptFNforEditor()", ""},
+        {"gone:GetFlyOutAssembly(arm)", "false"},
+        {"gone:GetDeltaTime()", "0"},
+    };
+    for (const auto& row : rows)
+    {
+        sScene->mLuaMan->ClearErrors();
+        EXPECT_EQ(Run(std::string("return tostring(") + row.call + ")"), row.neutral) << row.call;
+        EXPECT_EQ(LastError(), "attempt to dereference a nil Assembly object") << row.call;
+    }
+}
+
 TEST_F(LuaAssemblyClassTest, MotionClampsPerMOAndMeasuresFractions)
 {
     const int32_t clamps = ReadPhysicsStat(StatAngularVelocityClamps);

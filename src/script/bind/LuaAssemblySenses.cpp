@@ -265,12 +265,13 @@ object PlaySound2(const AssemblyWrap& h, const std::string& name, float pitch, l
     Assembly* a = Get(h);
     return WrapSound(state, a ? a->PlaySound(name, pitch) : nullptr);
 }
-bool StopSoundLoop(const AssemblyWrap& h, const SoundWrap& sound)
+// A nil or finished sound stops nothing and is still true.
+bool StopSoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
 {
     if (!Get(h))
         return false;
-    if (gSoundMan)
-        gSoundMan->StopSoundLoop(sound.Get(), true);
+    if (gSoundMan && sound)
+        gSoundMan->StopSoundLoop(sound->Get(), true);
     return true;
 }
 
