@@ -1,5 +1,6 @@
 #include "app/GameShell.h"
 
+#include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
 
 namespace SLV {
@@ -9,12 +10,14 @@ GameShell* gGameShell = nullptr;
 GameShell::GameShell(SLVGame& game)
     : mEditorFrame(game),
       mLibraryReloads(game),
+      mSceneFragments(game),
       mMainWindow(game, mEditorFrame.mLayout),
       mCursors(game),
       mStart(game, mMainWindow, mCursors, mEditorFrame.mDrag),
       mGame(game)
 {
     game.SetShellHooks(&mEditorFrame, &mLibraryReloads, &mCursors);
+    game.mSceneFiles->SetFragmentHooks(&mSceneFragments);
     SetSceneEditorHooks(&mSceneEditorCalls);
     gGameShell = this;
 }
@@ -22,6 +25,7 @@ GameShell::GameShell(SLVGame& game)
 GameShell::~GameShell()
 {
     mGame.SetShellHooks(nullptr, nullptr, nullptr);
+    mGame.mSceneFiles->SetFragmentHooks(nullptr);
     SetSceneEditorHooks(nullptr);
     if (gGameShell == this)
         gGameShell = nullptr;

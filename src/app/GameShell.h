@@ -10,6 +10,7 @@
 #include "editor/EditorFrame.h"
 #include "editor/LibraryReloads.h"
 #include "editor/SceneEditorCalls.h"
+#include "editor/SceneFragments.h"
 
 namespace SLV {
 
@@ -26,6 +27,7 @@ public:
     EditorFrame mEditorFrame;
     LibraryReloads mLibraryReloads;
     SceneEditorCalls mSceneEditorCalls;
+    SceneFragments mSceneFragments;
     MainWindow mMainWindow;
     Cursors mCursors;
     EngineStart mStart;

@@ -22,4 +22,6 @@ set(SOURCES
   BlueprintEditor.cpp
   SceneOverlays.cpp
   SceneDebugPanels.cpp
+  SceneFragments.cpp
+  SceneFragmentSpawn.cpp
 )

@@ -1,8 +1,9 @@
 // What the game asks of the layers above it: the editor's part of each
-// frame, the editor's library loads at start-up and the application's mouse
-// cursor. Those layers hand the game their owners through these; until they
-// do (and in a test that builds a game alone) the do-nothing defaults stand,
-// so the game goes on without an editor or a window.
+// frame, the editor's library loads at start-up, the editor's scene
+// fragments and the application's mouse cursor. Those layers hand the game
+// their owners through these; until they do (and in a test that builds a
+// game alone) the do-nothing defaults stand, so the game goes on without an
+// editor or a window.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,26 @@ public:
     // The editor's page model, and the scene's own blueprint library.
     virtual void LoadZurOzududa() {}
     virtual void EdyReloadSceneBPLib() {}
+};
+
+// The fragment scene and the copy scene are the game's, but filling and
+// spawning them is selection work of the scene editor.
+class SceneFragmentHooks
+{
+public:
+    virtual ~SceneFragmentHooks() = default;
+    // Fills the fragment scene with copies of the current scene's selection, named.
+    virtual void PrepareFragmentScene(const std::string& /*name*/) {}
+    virtual void ClearFragmentScene() {}
+    // Sets the copy scene up for the window and loads the scene file into it.
+    virtual bool LoadSceneIntoCopyScene(const std::string& /*name*/) { return false; }
+    // Copies a fragment (or scene) file into the current scene; false, the
+    // scene unchanged, when the file loads neither way.
+    virtual bool SpawnSceneFragment(const std::u16string& /*file*/, bool /*keepPlace*/, bool /*tryAsScene*/,
+                                    bool /*ingredient*/)
+    {
+        return false;
+    }
 };
 
 class CursorHooks

@@ -9,12 +9,14 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EngineFileWatchers.h"
+#include "game/GameHooks.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "game/SceneSwitcher.h"
 #include "game/StartupLoading.h"
 #include "gameplay/SceneDrawLists.h"
 #include "persistence/FileLibrary.h"
+#include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
@@ -26,8 +28,12 @@ namespace SLV {
 namespace {
 
 constexpr float LoadedEditZoom = 5.0f;
+constexpr int32_t KindTextureLibrary = 3;
 // Time for the folder watchers to report what the load itself changed.
 constexpr auto WatcherSettleTime = std::chrono::milliseconds(200);
+
+// Without the editor nothing is spawned or copied.
+SceneFragmentHooks NoFragments;
 
 // The library item of a scene by its file title; null when none holds it.
 LibraryItem* FindSceneItem(const std::string& name)
@@ -166,6 +172,8 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     }
     SaveConfig(game);
 
+    // What the load extracted goes into the libraries.
+    game.mReloadScheduler->ScheduleRescans();
     std::this_thread::sleep_for(WatcherSettleTime);
     game.mFileWatchers->ApplyChanges();
     game.mReloadScheduler->Process(0.0f, true);
@@ -180,6 +188,13 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
         game.DoSceneReset(false);
         game.mRestarted = false;
     }
+}
+
+GameSceneFiles::GameSceneFiles(SLVGame& game) : mGame(game), mFragments(&NoFragments) {}
+
+void GameSceneFiles::SetFragmentHooks(SceneFragmentHooks* hooks)
+{
+    mFragments = hooks ? hooks : &NoFragments;
 }
 
 bool GameSceneFiles::SaveScene(const std::string& name)
@@ -293,6 +308,23 @@ void GameSceneFiles::UpdateBlockVisibility(const std::string& block, bool visibl
     if (!window)
         return;
     window->QueueScript(std::string(visible ? "unhide_block(" : "hide_block(") + JsStringLiteral(block) + ");");
+}
+
+bool GameSceneFiles::AutoShowTextureLib()
+{
+    EditWindowMan& windows = mGame.mEditWindows;
+    for (int32_t i = 0; i < windows.mWindows.count; ++i)
+        if (windows.mWindows.data[i]->mKind == KindTextureLibrary && windows.mWindows.data[i]->mVisible)
+            return false;
+    windows.ToggleWindowsOfKind(KindTextureLibrary, true);
+    return true;
+}
+
+void GameSceneFiles::CreateMultitextureNow()
+{
+    mMultitextureInfo.clear();
+    if (gTextureMan)
+        gTextureMan->CreateMultiTexture(mMultitextureInfo);
 }
 
 void GameSceneFiles::RunHook(Scene& scene, const char* hook)

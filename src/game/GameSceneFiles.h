@@ -14,11 +14,12 @@ namespace SLV {
 
 class SLVGame;
 class Scene;
+class SceneFragmentHooks;
 
 class GameSceneFiles
 {
 public:
-    explicit GameSceneFiles(SLVGame& game) : mGame(game) {}
+    explicit GameSceneFiles(SLVGame& game);
     GameSceneFiles(const GameSceneFiles&) = delete;
     GameSceneFiles& operator=(const GameSceneFiles&) = delete;
 
@@ -59,6 +60,17 @@ public:
     void SetActivityEditEnabled(bool on);
     // Shows or hides a block of the page that last asked the engine.
     void UpdateBlockVisibility(const std::string& block, bool visible);
+    // Shows the texture library; false when it was shown already.
+    bool AutoShowTextureLib();
+    // The multitexture tool: a sheet from the selected picture's numbered
+    // frames; its report stays for the page to read.
+    void CreateMultitextureNow();
+    const std::string& GetMultitextureInfo() const { return mMultitextureInfo; }
+
+    // The editor's fragment and copy scene work; a null pointer puts back
+    // the do-nothing default (no editor: nothing is spawned or copied).
+    void SetFragmentHooks(SceneFragmentHooks* hooks);
+    SceneFragmentHooks& Fragments() { return *mFragments; }
 
     // The scene-level Lua hooks; nothing when the scene's state is closed.
     void RunHookOnSceneUnload();
@@ -70,7 +82,9 @@ private:
     void RunHook(Scene& scene, const char* hook);
 
     SLVGame& mGame;
+    SceneFragmentHooks* mFragments;
     bool mActivityEditEnabled = false;
+    std::string mMultitextureInfo;
 };
 
 // A plain file name is refused with a message naming it; true when it may be used.

@@ -13,6 +13,7 @@
 #include "game/FrameDriver.h"
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
+#include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
 #include "game/SceneSwitcher.h"
 #include "gameplay/SceneCopies.h"
@@ -311,9 +312,10 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
         return;
     Message("Saving Scene " + Quoted(selected), "as " + Quoted(newName), 150);
     Scene& copy = mGame.mCopyScene;
+    SceneFragmentHooks& fragments = mGame.mSceneFiles->Fragments();
     FrameDrawer* drawer = Drawer();
     File picture;
-    if (copy.LoadScene(StringToWString(selected) + u".png", true, false, false, false))
+    if (fragments.LoadSceneIntoCopyScene(selected + ".png"))
     {
         copy.mName = newName;
         copy.mFileName.clear();
@@ -321,7 +323,7 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
                                                    &picture, false, nullptr, false))
             copy.SaveScene(picture, false, 2);
     }
-    mGame.mSFScene.Clear();
+    fragments.ClearFragmentScene();
 }
 
 void PendingActions::SaveLibraryBlueprintAs(const std::string& newName)
@@ -372,20 +374,13 @@ void PendingActions::SaveSceneFragment(const std::string& name)
         return;
     Message("Saving selected objects to scene fragment file \"" + name, "", 150);
     Scene& fragment = mGame.mSFScene;
-    Scene& source = *mGame.mCurrentScene;
-    fragment.Clear();
-    SceneCopies& copies = fragment.Copies();
-    copies.CopyLayersFrom(source.mLayers);
-    copies.CloneSelectedTOsFrom(source.Terrain().mTOs);
-    copies.CloneSelectedLightsFrom(source.mLights);
-    copies.CloneSelectedPSsFrom(source.mPSs);
-    fragment.mName = name;
-    fragment.mFileName.clear();
+    SceneFragmentHooks& fragments = mGame.mSceneFiles->Fragments();
+    fragments.PrepareFragmentScene(name);
     FrameDrawer* drawer = Drawer();
     File picture;
     if (drawer && drawer->RenderSceneThumbnail(&fragment, FragmentThumbnail, &picture, false, nullptr, false))
         fragment.SaveScene(picture, false, 8);
-    fragment.Clear();
+    fragments.ClearFragmentScene();
 }
 
 void PendingActions::CreateTextureFromLayer(const std::string&)

@@ -236,10 +236,9 @@ void SLVGame::UpdateMusic()
     mMusic->Update(mClock.mFrameTime, mClock.mFrameTimeMs);
 }
 
-bool SLVGame::SpawnSceneFragment(const std::u16string&, bool, bool, bool)
+bool SLVGame::SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient)
 {
-    // Scene fragments are not read yet.
-    return false;
+    return mSceneFiles->Fragments().SpawnSceneFragment(file, keepPlace, tryAsScene, ingredient);
 }
 
 std::string SLVGame::GetStandardKelvanFN()

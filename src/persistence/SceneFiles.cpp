@@ -191,18 +191,25 @@ void WriteEmbeddedFiles(File& file, const WStringArray& textures, const std::u16
         {&sounds, u"DATA:Audio\\" + AddTrailingBackslash(soundFolder)}};
     for (const auto& [names, folder] : sections)
     {
-        file.SaveInt(names->count);
+        // A file that cannot be read (a missing light texture) is not
+        // embedded: an empty entry would make the reader refuse the scene.
         std::vector<File> contents(static_cast<size_t>(names->count));
+        int32_t kept = 0;
         for (int32_t i = 0; i < names->count; ++i)
-        {
-            const std::u16string& name = names->strings[size_t(i)];
-            if (!contents[size_t(i)].Load(folder + name))
+            if (contents[size_t(i)].Load(folder + names->strings[size_t(i)]) && contents[size_t(i)].GetSize() > 0)
+                ++kept;
+            else
                 contents[size_t(i)].Clear();
-            file.SaveString(WStringToString(name));
-            file.SaveInt(contents[size_t(i)].GetSize());
-        }
+        file.SaveInt(kept);
+        for (int32_t i = 0; i < names->count; ++i)
+            if (contents[size_t(i)].GetSize() > 0)
+            {
+                file.SaveString(WStringToString(names->strings[size_t(i)]));
+                file.SaveInt(contents[size_t(i)].GetSize());
+            }
         for (File& content : contents)
-            file.SaveBytes(content.GetData(), content.GetSize());
+            if (content.GetSize() > 0)
+                file.SaveBytes(content.GetData(), content.GetSize());
     }
 }
 

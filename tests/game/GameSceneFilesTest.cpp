@@ -15,6 +15,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/GameSceneFiles.h"
 #include "platform/win/WinApi.h"
+#include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneIdentity.h"
 
@@ -244,6 +245,19 @@ TEST_F(GameSceneFilesTest, BlockVisibilityGoesToThePageThatAsked)
     Run("slv:EdyUpdateBlockVisibility('Layers', true)");
     EXPECT_EQ(window.TakeQueuedScript(), "hide_block('it\\'s');unhide_block('Layers');");
     windows.mCurrentWindow = saved;
+}
+
+// The multitexture tool's report stays for the page to read; a second run
+// says its own outcome, not the first one's.
+TEST_F(GameSceneFilesTest, MultitextureReportReachesThePage)
+{
+    {
+        TextureMan textures;
+        Run("slv:MTToolCreateMultitextureNow()");
+        EXPECT_EQ(Answer("slv:MTToolGetInfo()"), "No texture selected!");
+    }
+    Run("slv:MTToolCreateMultitextureNow()");  // no texture manager: no report
+    EXPECT_EQ(Answer("slv:MTToolGetInfo()"), "");
 }
 
 }  // namespace

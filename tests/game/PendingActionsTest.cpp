@@ -15,15 +15,18 @@
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
 #include "common/ShippedData.h"
+#include "editor/SceneFragments.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
 #include "game/GameHooks.h"
+#include "game/GameSceneFiles.h"
 #include "game/PendingActions.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -147,10 +150,12 @@ protected:
         std::error_code ec;
         for (const std::string& path : mWritten)
             fs::remove_all(mData + "/" + path, ec);
-        for (const char* folder : {"Scenes/backups", "Particle Systems/backups"})
+        // The scene saves' folders of sounds and backups, by the name's prefix.
+        for (const char* folder : {"Scenes/backups", "Scenes/Fragments/backups", "Particle Systems/backups",
+                                   "Audio/Scenes", "Audio/Scenes/Fragments", "Textures/Particle Systems"})
             for (const auto& entry : fs::directory_iterator(mData + "/" + folder, ec))
                 if (entry.path().filename().string().rfind(mName, 0) == 0)
-                    fs::remove(entry.path(), ec);
+                    fs::remove_all(entry.path(), ec);
     }
 
     // A white terrain object of layer 0 at the origin, from a picture of its own (45 pixels a unit).
@@ -279,6 +284,72 @@ TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
     EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
     EXPECT_FALSE(Exists("Scenes/" + mName + ".png"));
     EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
+}
+
+// The frame's fragment save: the selection, cut out by the editor's owner,
+// written with its thumbnail into the fragment folder; the fragment scene is
+// empty again afterwards.
+TEST_F(PendingActionsTest, FragmentSaveWritesTheSelectionWithItsThumbnail)
+{
+    SLVGame& game = SharedGame();
+    SceneFragments fragments(game);
+    game.mSceneFiles->SetFragmentHooks(&fragments);
+    AddTO("wide.png", 180, 90).mSelected = true;
+    AddTO("other.png", 90, 90);  // not selected: left out
+    Written("Scenes/Fragments/" + mName + ".png");
+    Written("Textures/Scenes/Fragments/" + mName);
+    game.mSaveSceneFragmentRequest = mName;
+    EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
+    game.mSceneFiles->SetFragmentHooks(nullptr);
+    EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
+    EXPECT_EQ(game.mSFScene.Terrain().mTOs.count, 0);
+
+    const Decoded picture = DecodeFile(u"DATA:Scenes\\Fragments\\" + win::Utf8ToUtf16(mName) + u".png");
+    EXPECT_EQ(picture.mWidth, 256);
+    EXPECT_EQ(picture.mHeight, 256);
+    Scene& copy = game.mCopyScene;
+    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_EQ(copy.Terrain().mTOs.count, 1);
+    const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
+    EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
+}
+
+// The scene selected in the scene library, saved under a new name through
+// the copy scene, with a thumbnail of its own; the game scene is untouched.
+TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    SceneFragments fragments(game);
+    game.mSceneFiles->SetFragmentHooks(&fragments);
+    FileLibrary library;
+    FileLibrary* const savedLibrary = gSceneLib;
+    gSceneLib = &library;
+    AddTO("wide.png", 180, 90);
+    const std::string copyName = mName + "Copy";
+    for (const std::string& name : {mName, copyName})
+    {
+        Written("Scenes/" + name + ".png");
+        Written("Textures/Scenes/" + name);
+    }
+    scene.mSaveRequested = true;
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
+    library.mSelectedName = win::Utf8ToUtf16(mName);
+
+    game.mSaveLibrarySceneAsRequest = copyName;
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 2);
+    gSceneLib = savedLibrary;
+    game.mSceneFiles->SetFragmentHooks(nullptr);
+    EXPECT_TRUE(game.mSaveLibrarySceneAsRequest.empty());
+    EXPECT_EQ(scene.mName, mName);
+
+    const Decoded picture = DecodeFile(u"DATA:Scenes\\" + win::Utf8ToUtf16(copyName) + u".png");
+    EXPECT_EQ(picture.mWidth, Side);
+    Scene& copy = game.mCopyScene;
+    copy.Clear();
+    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(copyName), false, false, false, false));
+    EXPECT_EQ(copy.mName, copyName);
+    EXPECT_EQ(copy.Terrain().mTOs.count, 1);
 }
 
 TEST_F(PendingActionsTest, LayerTextureTakesTheNextFreeNameAndGoesToTheTextureLibrary)

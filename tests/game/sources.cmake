@@ -20,6 +20,7 @@ set(SOURCES
   GameKeysTest.cpp
   EditHUDTest.cpp
   PendingActionsTest.cpp
+  SceneFragmentsTest.cpp
   NavigationBarTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

@@ -632,6 +632,30 @@ TEST_F(SceneFileTest, EmbeddedTexturesKeepOrChangeTheirNameByContent)
     EXPECT_EQ(Bytes(to + "rock.png"), "ELSE");
 }
 
+// A file the scene names but the drive lacks (a light's missing texture) is
+// left out: an empty entry would make the whole scene unreadable.
+TEST_F(SceneFileTest, EmbeddedFilesLeaveOutWhatCannotBeRead)
+{
+    const std::string from = "Textures/Scenes/" + mName + "/";
+    fs::create_directories(Native(from));
+    File rock;
+    rock.SaveBytes("ROCK", 4);
+    rock.Save(u"DATA:" + win::Utf8ToUtf16(from + "rock.png"));
+    WStringArray names;
+    names.Add(u"missing.png");
+    names.Add(u"rock.png");
+    File section;
+    WriteEmbeddedFiles(section, names, u"Scenes\\" + win::Utf8ToUtf16(mName), WStringArray(),
+                       u"Scenes\\" + win::Utf8ToUtf16(mName));
+    section.Seek(0);
+    WStringArray stored, renamed, storedSounds, renamedSounds;
+    const std::u16string into = u"Scenes\\" + win::Utf8ToUtf16(mName) + u"\\into";
+    ASSERT_TRUE(ReadEmbeddedFiles(section, stored, renamed, into, storedSounds, renamedSounds, into));
+    ASSERT_EQ(stored.count, 1);
+    EXPECT_EQ(stored.strings[0], u"rock.png");
+    EXPECT_EQ(Bytes(from + "into/rock.png"), "ROCK");
+}
+
 TEST_F(SceneFileTest, EmbeddedNamesNeverLeaveTheSceneFolderAndCountsAreBounded)
 {
     File section;

@@ -1,6 +1,7 @@
 // slv's scene files: loads and saves, the save-as names of the edit pages,
 // the requests the frame serves with a picture, the library selections and
-// header texts, and the few edit-page questions about them.
+// header texts, the few edit-page questions about them and the multitexture
+// tool.
 #include <string>
 
 #include "foundation/Strings.h"
@@ -70,6 +71,10 @@ void EdyUpdateBlockVisibility(SLVGame& game, const std::string& block, bool visi
     Files(game).UpdateBlockVisibility(block, visible);
 }
 
+bool AutoShowTextureLib(SLVGame& game) { return Files(game).AutoShowTextureLib(); }
+void MTToolCreateMultitextureNow(SLVGame& game) { Files(game).CreateMultitextureNow(); }
+std::string MTToolGetInfo(SLVGame& game) { return Files(game).GetMultitextureInfo(); }
+
 }  // namespace
 
 void AddSceneFileMethods(SLVGameClass& game)
@@ -109,7 +114,10 @@ void AddSceneFileMethods(SLVGameClass& game)
         .def("GetMatPSNameSelectedInLib", &GetMatPSNameSelectedInLib)
         .def("GetActivityEditEnabled", &GetActivityEditEnabled)
         .def("SetActivityEditEnabled", &SetActivityEditEnabled)
-        .def("EdyUpdateBlockVisibility", &EdyUpdateBlockVisibility);
+        .def("EdyUpdateBlockVisibility", &EdyUpdateBlockVisibility)
+        .def("AutoShowTextureLib", &AutoShowTextureLib)
+        .def("MTToolCreateMultitextureNow", &MTToolCreateMultitextureNow)
+        .def("MTToolGetInfo", &MTToolGetInfo);
 }
 
 }  // namespace SLV
