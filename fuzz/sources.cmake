@@ -18,4 +18,5 @@ set(SOURCES
   fuzz_html_bridge.cpp
   fuzz_edit_pages.cpp
   fuzz_discovery_map.cpp
+  fuzz_window_layout.cpp
 )

@@ -16,6 +16,8 @@ GameShell::GameShell(SLVGame& game)
       mStart(game, mMainWindow, mCursors, mEditorFrame.mDrag),
       mGame(game)
 {
+    // The layouts switch the main window's full-screen mode as the keys do.
+    mEditorFrame.mLayout.mToggleFullScreen = [this](int32_t mode) { mMainWindow.SwitchWindowMode(mode != 0); };
     game.SetShellHooks(&mEditorFrame, &mLibraryReloads, &mCursors);
     game.mSceneFiles->SetFragmentHooks(&mSceneFragments);
     SetSceneEditorHooks(&mSceneEditorCalls);

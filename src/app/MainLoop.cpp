@@ -295,12 +295,12 @@ MainLoop::PassResult MainLoop::RunPass()
         gGameShell->mMainWindow.SwitchWindowMode(true);
     }
 
-    gGameShell->mEditorFrame.mLayout.ApplyPendingWindowPlacement();
+    gGameShell->mEditorFrame.mLayout.ApplyPendingMainWindowRect();
 
     if (game.mWindow.mResizePending && !game.TakeResizeWindowRequest())
     {
         LogLine("Resizing main window.");
-        gGameShell->mEditorFrame.mLayout.ApplyWindowSize();
+        gGameShell->mEditorFrame.mLayout.ApplyPendingScreenSize();
         // Before the renderer exists there is no context to resize.
         if (gRenderer->Context().mCreatedOk)
             gRenderer->Context().Resize(game.mWindow.mWindowSize);

@@ -143,7 +143,7 @@ void MainWindow::CreateMainWindow(const std::string& title, const std::string& b
     MainWindowState& w = mGame.mWindow;
     WindowPlacement stored;
     bool fullScreen = false;
-    bool haveStored = mLayout.ReadMainWindowPlacement(stored.mPosition, stored.mSize, fullScreen, stored.mBorderless);
+    bool haveStored = mLayout.ReadWindowsLayoutHeader(stored.mPosition, stored.mSize, fullScreen, stored.mBorderless);
     stored.mFullScreen = fullScreen;
     SDL_DisplayMode primary{};
     VectorI primarySize;
@@ -181,7 +181,7 @@ void MainWindow::CreateMainWindow(const std::string& title, const std::string& b
         LogLine("Go FullHD fullscreen");
         SetFullHDFullscreen();
     }
-    mLayout.ApplyWindowSize();
+    mLayout.ApplyPendingScreenSize();
 
     // X11 windows carry one icon: the big one, or the small one when the big one cannot be read.
     if (!SetIcon(window, bigIconFile))

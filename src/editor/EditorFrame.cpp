@@ -50,6 +50,14 @@ std::string TakeAnswer(EditWindow& w, const char* script)
 
 }  // namespace
 
+EditorFrame::EditorFrame(SLVGame& game) : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey)
+{
+    mLayout.mSetScreenSize = [&game](const VectorI& size) {
+        for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
+            scene->mViewport = size;
+    };
+}
+
 void EditorFrame::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
 {
     EditWindowMan& windows = mGame.mEditWindows;
@@ -200,11 +208,14 @@ void EditorFrame::LoadWindowsLayout(int32_t index, bool keepMainWindow)
     mLayout.LoadWindowsLayout(index, keepMainWindow);
 }
 
-void EditorFrame::SaveWindowsLayout(int32_t) {}
+void EditorFrame::SaveWindowsLayout(int32_t index)
+{
+    mLayout.SaveWindowsLayout(index);
+}
 
 VectorI EditorFrame::GetMainWindowPosition()
 {
-    return VectorI();
+    return mLayout.GetMainWindowPosition();
 }
 
 void EditorFrame::ShowHelpPage(const std::string&) {}

@@ -22,7 +22,7 @@ class SLVGame;
 class EditorFrame : public EditorFrameHooks
 {
 public:
-    explicit EditorFrame(SLVGame& game) : mGame(game), mLayout(game) {}
+    explicit EditorFrame(SLVGame& game);
 
     void PollEditWindows(bool pageScripts, bool notMenuScene) override;
     void UpdateLuaErrorNotice() override;

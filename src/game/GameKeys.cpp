@@ -327,7 +327,7 @@ void GameKeys::HandleEditorViewKeys()
             {
                 EditWindow* w = windows.mWindows.data[i];
                 w->ReloadPage();
-                if (w->mClosed && !w->mVisible)
+                if (w->mRestoreOnShow && !w->mVisible)
                     w->Show();
             }
         }

@@ -16,6 +16,7 @@
 #include "game/GameMusic.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
+#include "game/WindowInput.h"
 #include "game/WindowState.h"
 #include "gameplay/ScenePlayers.h"
 #include "platform/steamworks/Steamworks.h"
@@ -423,7 +424,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
             if (w && w->mVisible && !w->mMinimised && w->mKind != EditWindow::KindMasterEditPanel &&
                 w->mKind != EditWindow::KindGameTextLayer && w->mKind != EditWindow::KindMenuTextLayer)
             {
-                windows.SetFocus(i);
+                windows.FocusWindow(i);
                 leave = false;
             }
         }
@@ -482,13 +483,15 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     {
         // Only the text layer works: it gets the page input, which may quit the game.
         windows.UpdateFrameGestures(false, false, VectorI());
-        windows.SetFocus(windows.IndexOf(&scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow()
-                                                                      : windows.GetGameTextLayerWindow()));
+        const int32_t layer = windows.IndexOf(&scene == &game.mMenuScene ? windows.GetMenuTextLayerWindow()
+                                                                          : windows.GetGameTextLayerWindow());
+        if (layer != windows.mFocusedWindow)
+            windows.FocusWindow(layer);
         game.mInLuaUpdate = true;
         if (input)
         {
             SendKeysToFocusedWindow(*input);
-            windows.RouteInputToFocusedWindow(*input, mWindowMouse, false, frameTime);
+            windows.RouteInputToFocusedWindow(ReadWindowInput(*input), mWindowMouse, false, frameTime);
         }
         game.mInLuaUpdate = false;
         return;
@@ -535,12 +538,13 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     if (input && !windows.IsDraggingOrResizing())
     {
         SendKeysToFocusedWindow(*input);
-        windows.RouteInputToFocusedWindow(*input, mWindowMouse, focused && focused->mTitleBarUnderMouse, frameTime);
+        windows.RouteInputToFocusedWindow(ReadWindowInput(*input), mWindowMouse,
+                                          focused && focused->mTitleBarUnderMouse, frameTime);
     }
     // The master panel gives the focus up once the pointer leaves it.
     focused = windows.GetFocusedWindow();
     if (focused && focused->mKind == EditWindow::KindMasterEditPanel && !focused->ContainsPoint(mWindowMouse, 0))
-        windows.SetFocus(-1);
+        windows.mFocusedWindow = -1;
 }
 
 void GameUpdate::CloseFocusedWindow(Scene& scene, EditWindow& window)

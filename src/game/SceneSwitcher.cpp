@@ -249,7 +249,7 @@ bool SceneSwitcher::RestartIfRequested()
         gUserConfig->Reset();
     EditWindowMan& windows = game.mEditWindows;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
-        windows.mWindows.data[i]->mClosed = false;
+        windows.mWindows.data[i]->mRestoreOnShow = false;
     if (windows.mHelpShown)
         windows.ToggleHelpWindow(VectorI());
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})

@@ -69,7 +69,7 @@ void VideoPlayback::Update(float seconds)
     if (window)
     {
         CoverMainWindow(*window);
-        window->UpdateVideo(seconds);
+        window->UpdateVideo();
     }
     // An ended video (or one that never started) ends the playback as a click
     // does: not before the least time has passed.

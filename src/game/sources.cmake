@@ -8,6 +8,8 @@ set(SOURCES
   SceneSwitcher.cpp
   FrameDrawing.cpp
   LibraryReloadScheduler.cpp
+  WindowDetach.cpp
+  WindowInput.cpp
   GameInfoMethods.cpp
   SLVGame.cpp
   ScenePlayCounts.cpp

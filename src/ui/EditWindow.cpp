@@ -356,11 +356,11 @@ void EditWindow::Show()
     QueueScript(ShowEvent);
 }
 
-void EditWindow::Hide(bool closed)
+void EditWindow::Hide(bool restoreOnShow)
 {
     mVisible = false;
     mSelected = false;
-    mClosed = closed;
+    mRestoreOnShow = restoreOnShow;
     if (mDetached)
     {
         if (mNativeWindow)

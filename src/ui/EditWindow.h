@@ -114,11 +114,21 @@ public:
     enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
     enum Edge { Left, Top, Right, Bottom };
 
-    // Kinds with behaviour of their own.
+    // The kinds of the window table.
+    static constexpr int32_t KindEditModePage = 0;
+    static constexpr int32_t KindLuaConsole = 1;
+    static constexpr int32_t KindColorPicker = 2;
+    static constexpr int32_t KindTextureLibrary = 3;
+    static constexpr int32_t KindEditorBuilder = 4;
     static constexpr int32_t KindHelp = 5;
+    static constexpr int32_t KindBlueprintLibrary = 6;
     static constexpr int32_t KindBlueprintEditor = 7;
+    static constexpr int32_t KindLuaErrors = 8;
+    static constexpr int32_t KindPSLibrary = 9;
+    static constexpr int32_t KindSceneLibrary = 10;
     static constexpr int32_t KindMasterEditPanel = 11;
     static constexpr int32_t KindPage1080 = 12;
+    static constexpr int32_t KindAudioLibrary = 13;
     static constexpr int32_t KindAgreement = 14;
     // The text-layer windows of the game scene and of the menu scene.
     static constexpr int32_t KindGameTextLayer = 16;
@@ -142,7 +152,8 @@ public:
 
     // Showing and focus.
     void Show();
-    void Hide(bool closed);
+    // restoreOnShow: the window comes back when the windows are shown as a whole.
+    void Hide(bool restoreOnShow);
     void Focus();
     void Blur();
     void SetTitle(const std::string& title);
@@ -216,9 +227,15 @@ public:
     // False, with playing clear, when there is no video or it does not start.
     bool StartVideo();
     void StopVideo();
-    // Once per frame: the intro music after five updates, the clock while no
-    // music can drive it (seconds: the frame time), and the end of the video.
-    void UpdateVideo(float seconds);
+    // Once per frame: the intro music after five updates and the end of the video.
+    void UpdateVideo();
+    // The playback clock: running while a video plays and the intro music
+    // has had its start; it follows the music when some plays (true), else
+    // the window manager advances it by the frame time, so the video still
+    // plays to its end without audio.
+    bool IsClockRunning() const;
+    bool SyncClockToMusic();
+    void AdvanceClock(float seconds);
     // Copies the frame nearest the clock (size: its width and height, 4 bytes a
     // pixel); false, copying nothing, when there is none or it is already shown.
     bool CopyVideoFrame(uint8_t* destination, const VectorI& size);
@@ -256,7 +273,10 @@ public:
     bool mInitialised = false;
     bool mVisible = false;
     bool mSelected = false;
-    bool mClosed = false;
+    // Comes back when the windows are shown as a whole.
+    bool mRestoreOnShow = false;
+    // An edit-mode page that stays open when the mode changes.
+    bool mKeptOpen = false;
     bool mDetached = false;
     bool mMinimised = false;
     bool mAlwaysOnTop = false;

@@ -6,7 +6,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
-#include "gameplay/PlayerInput.h"
+#include "ui/EditModePages.h"
 
 namespace SLV {
 
@@ -29,7 +29,20 @@ void EditWindowMan::CreateWindows(const VectorI& windowSize)
     mWindowSize = windowSize;
     if (mWindows.count > 0)
         return;
+    const float W = float(windowSize.mX), H = float(windowSize.mY);
     const std::string base = GetEditorPageBaseURL();
+    // The index of a mode page is its edit-what mode.
+    for (int32_t mode = 0; mode < 11; ++mode)
+        AddWindow(VectorF(512, H), VectorF(W - 256, 0), true, true, EditWindow::KindEditModePage, "EDITOR (F2)",
+                  base + WStringToString(GetEditModePageName(mode)) + ".html", "", false);
+    AddWindow(VectorF(700, 500), VectorF(10, 690), true, true, EditWindow::KindTextureLibrary,
+              "TEXTURE LIBRARY (F3)", base + "slv_texture_lib.html", "", false);
+    AddWindow(VectorF(422, 165), VectorF(200, 200), false, true, EditWindow::KindColorPicker, "COLOR PICKER",
+              base + "slv_color_picker.html", "", false);
+    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindLuaConsole, "LUA CONSOLE (F8)",
+              base + "slv_lua_console.html", "", false);
+    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindEditorBuilder, "EDITOR BUILDER",
+              base + "slv_edy_builder.html", "", false);
     if (EditWindow* help = AddWindow(VectorF(1400, 1000), VectorF(0, 0), true, true, EditWindow::KindHelp,
                                      "HELP (F1)", base + "gk_fondrels.html", "", true))
     {
@@ -43,17 +56,30 @@ void EditWindowMan::CreateWindows(const VectorI& windowSize)
     // The blueprint editor draws its blueprint itself: no page.
     AddWindow(VectorF(800, 600), VectorF(0, 3000), true, true, EditWindow::KindBlueprintEditor,
               "BLUEPRINT EDITOR (F4)", "", "", false);
+    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindBlueprintLibrary,
+              "BLUEPRINT LIBRARY (F6)", base + "slv_blueprint_lib.html", "", false);
+    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindPSLibrary,
+              "PARTICLE SYSTEM LIBRARY (F7)", base + "slv_ps_lib.html", "", false);
+    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindSceneLibrary, "SCENE LIBRARY (F5)",
+              base + "slv_scene_lib.html", "", false);
+    AddWindow(VectorF(1300, 256), VectorF(30, 3000), true, true, EditWindow::KindLuaErrors, "LUA ERRORS (Ctrl + F8)",
+              base + "slv_lua_res.html", "", false);
     if (EditWindow* panel = AddWindow(VectorF(948, 32), VectorF(0, 31), false, false, EditWindow::KindMasterEditPanel,
                                       "MASTER EDIT PANEL", base + "slv_master_panel.html", "", false))
         panel->mAlwaysOnTop = true;
     AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, EditWindow::KindPage1080, "", "", "", false);
-    if (gUserConfig && gUserConfig->mEulaAccepted)
+    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindAudioLibrary,
+              "AUDIO LIBRARY (Ctrl + F4)", base + "slv_sound_lib.html", "", false);
+    const std::string localAgreement = base + "Solvane End User License Agreement.html";
+    // Without an online agreement the local one is the page: the window must show one.
+    if (gUserConfig && gUserConfig->mForeignTitle)
         AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
-                  "GLEBORA KELVANNS FONDREL EDITION", base + "gk_fondrels.html", gEditPageAddresses.mWelcome, false);
+                  "END USER LICENSE AGREEMENT",
+                  gEditPageAddresses.mAgreement.empty() ? localAgreement : gEditPageAddresses.mAgreement,
+                  localAgreement, false);
     else
         AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
-                  "END USER LICENSE AGREEMENT", gEditPageAddresses.mAgreement,
-                  base + "Solvane End User License Agreement.html", false);
+                  "GLEBORA KELVANNS FONDREL EDITION", base + "gk_fondrels.html", gEditPageAddresses.mWelcome, false);
     // The text layers are always shown; only the one of the current scene draws.
     for (int32_t kind : {EditWindow::KindGameTextLayer, EditWindow::KindMenuTextLayer})
         if (EditWindow* layer = AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, kind, "",
@@ -72,7 +98,7 @@ EditWindow* EditWindowMan::AddWindow(const VectorF& size, const VectorF& positio
     mZOrder.Add(index);
     window->mNoPage = page.empty();
     window->mSecondURL = secondURL;
-    if (!window->Init(size, position, resizable, titleBar, kind, title, navigationBar))
+    if (!window->Init(size, position, resizable, titleBar, kind, title, navigationBar && !window->mNoPage))
         return window;
     if (!window->mNoPage)
     {
@@ -119,11 +145,6 @@ int32_t EditWindowMan::FocusWindowAt(const VectorI& point)
         focused->Blur();
     mFocusedWindow = -1;
     return -1;
-}
-
-void EditWindowMan::SetFocus(int32_t index)
-{
-    mFocusedWindow = index >= 0 && index < mWindows.count ? index : -1;
 }
 
 EditWindow* EditWindowMan::GetFocusedWindow()
@@ -196,7 +217,7 @@ void EditWindowMan::ShowWindows()
     for (int32_t i = 0; i < mWindows.count; ++i)
     {
         EditWindow* w = mWindows.data[i];
-        if ((w->mClosed || w->mKind == EditWindow::KindMasterEditPanel) && !w->mVisible)
+        if ((w->mRestoreOnShow || w->mKind == EditWindow::KindMasterEditPanel) && !w->mVisible)
             w->Show();
     }
 }
@@ -232,7 +253,7 @@ EditWindow* EditWindowMan::ToggleWindowsOfKind(int32_t kind, bool focus)
         for (int32_t i = 0; i < mWindows.count; ++i)
             if (mWindows.data[i]->mKind == kind)
             {
-                mWindows.data[i]->mClosed = true;
+                mWindows.data[i]->mRestoreOnShow = true;
                 last = mWindows.data[i];
             }
         ShowWindows();
@@ -257,50 +278,188 @@ EditWindow* EditWindowMan::ToggleWindowsOfKind(int32_t kind, bool focus)
     return last;
 }
 
-void EditWindowMan::ToggleAgreementWindow(const VectorI& screenSize)
+EditWindow* EditWindowMan::ShowWindowsOfKind(int32_t kind)
 {
-    const bool wasShown = mAgreementShown;
-    mAgreementShown = !mAgreementShown;
-    EditWindow* w = GetAgreementWindow();
-    if (!w)
+    EditWindow* last = nullptr;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (w->mKind != kind)
+            continue;
+        last = w;
+        if (!w->mVisible)
+            w->Show();
+        else
+            FocusWindow(i);
+    }
+    mWindowsHidden = AnyEditorWindowVisible() ? 0 : 1;
+    return last;
+}
+
+void EditWindowMan::HideWindowsOfKind(int32_t kind)
+{
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (w->mKind == kind && w->mVisible && !w->mDetached)
+            w->Hide(false);
+    }
+}
+
+void EditWindowMan::HideOtherLibraries(int32_t shownKind)
+{
+    const EditWindow* shown = GetWindowOfKind(shownKind);
+    if (!shown || !shown->mVisible || shown->mDetached)
         return;
+    for (int32_t kind : {EditWindow::KindBlueprintLibrary, EditWindow::KindPSLibrary, EditWindow::KindSceneLibrary})
+        if (kind != shownKind)
+            HideWindowsOfKind(kind);
+}
+
+void EditWindowMan::ToggleBlueprintLibrary(bool focus)
+{
+    ToggleWindowsOfKind(EditWindow::KindBlueprintLibrary, focus);
+    HideOtherLibraries(EditWindow::KindBlueprintLibrary);
+}
+
+void EditWindowMan::ShowBlueprintLibrary()
+{
+    ShowWindowsOfKind(EditWindow::KindBlueprintLibrary);
+    HideOtherLibraries(EditWindow::KindBlueprintLibrary);
+}
+
+void EditWindowMan::TogglePSLibrary()
+{
+    ToggleWindowsOfKind(EditWindow::KindPSLibrary, true);
+    HideOtherLibraries(EditWindow::KindPSLibrary);
+}
+
+void EditWindowMan::ToggleSceneLibrary()
+{
+    ToggleWindowsOfKind(EditWindow::KindSceneLibrary, true);
+    HideOtherLibraries(EditWindow::KindSceneLibrary);
+}
+
+void EditWindowMan::ShowSceneLibrary()
+{
+    ShowWindowsOfKind(EditWindow::KindSceneLibrary);
+    HideOtherLibraries(EditWindow::KindSceneLibrary);
+}
+
+void EditWindowMan::ToggleEditPages(int32_t mode)
+{
+    bool anyVisible = false;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        anyVisible |= mWindows.data[i]->mKind == EditWindow::KindEditModePage && mWindows.data[i]->mVisible;
+    if (anyVisible)
+    {
+        for (int32_t i = 0; i < mWindows.count; ++i)
+            if (mWindows.data[i]->mKind == EditWindow::KindEditModePage && mWindows.data[i]->mVisible)
+                mWindows.data[i]->Hide(true);
+        return;
+    }
+    bool shown = false;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        if (mWindows.data[i]->mKind == EditWindow::KindEditModePage && mWindows.data[i]->mRestoreOnShow)
+        {
+            mWindows.data[i]->Show();
+            shown = true;
+        }
+    if (!shown && mode >= 0 && mode < mWindows.count)
+        mWindows.data[mode]->Show();
+}
+
+void EditWindowMan::SelectEditPage(int32_t mode)
+{
+    if (mode < 0 || mode >= mWindows.count)
+        return;
+    bool showed = false;
+    for (int32_t i = 0; i <= 10 && i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (i == mode || w->mKeptOpen)
+        {
+            if (!w->mVisible)
+            {
+                FocusWindow(i);
+                w->Show();
+                showed = true;
+            }
+            w->mRestoreOnShow = true;
+        }
+        else
+        {
+            if (w->mVisible)
+                w->Hide(false);
+            w->mRestoreOnShow = false;
+        }
+    }
+    EditWindow* editor = GetBlueprintEditorWindow();
+    if (mode == 1 && showed && editor && !editor->mVisible)
+        ToggleWindowsOfKind(EditWindow::KindBlueprintEditor, false);
+}
+
+bool EditWindowMan::ToggleSingleWindow(int32_t kind, bool& shownState)
+{
+    const bool wasShown = shownState;
+    shownState = !shownState;
+    EditWindow* w = GetWindowOfKind(kind);
+    if (!w)
+        return false;
     if (wasShown)
     {
         w->Hide(false);
         if (!mWindowsHidden && !AnyEditorWindowVisible())
             HideWindows();
-        return;
+        return false;
     }
     mFocusedWindow = IndexOf(w);
-    w->MoveAndResize(800 - w->mWidth, screenSize.mY - 180 - w->mHeight, (screenSize.mX - 800) / 2 - w->mLeft,
-                     screenSize.mY - 48 - w->mTop, false);
-    w->Show();
-    BringToFront(mFocusedWindow);
+    return true;
+}
+
+void EditWindowMan::FinishShowingSingleWindow(EditWindow& window)
+{
+    window.Show();
+    BringToFront(IndexOf(&window));
     mWindowsHidden = 0;
+}
+
+void EditWindowMan::ToggleLuaErrorsWindow()
+{
+    if (!ToggleSingleWindow(EditWindow::KindLuaErrors, mLuaErrorsShown))
+        return;
+    FinishShowingSingleWindow(*GetLuaErrorsWindow());
+}
+
+void EditWindowMan::ToggleAgreementWindow(const VectorI& screenSize)
+{
+    if (!ToggleSingleWindow(EditWindow::KindAgreement, mAgreementShown))
+        return;
+    EditWindow& w = *GetAgreementWindow();
+    w.MoveAndResize(800 - w.mWidth, screenSize.mY - 180 - w.mHeight, (screenSize.mX - 800) / 2 - w.mLeft,
+                    screenSize.mY - 48 - w.mTop, false);
+    FinishShowingSingleWindow(w);
+}
+
+void EditWindowMan::ShowAgreementWindow(const VectorI& screenSize)
+{
+    EditWindow* w = GetAgreementWindow();
+    if (w && !w->mVisible)
+        mAgreementShown = false;
+    if (!mAgreementShown)
+        ToggleAgreementWindow(screenSize);
 }
 
 void EditWindowMan::ToggleHelpWindow(const VectorI& screenSize)
 {
-    const bool wasShown = mHelpShown;
-    mHelpShown = !mHelpShown;
-    EditWindow* w = GetHelpWindow();
-    if (!w)
+    if (!ToggleSingleWindow(EditWindow::KindHelp, mHelpShown))
         return;
-    if (wasShown)
-    {
-        w->Hide(false);
-        if (!mWindowsHidden && !AnyEditorWindowVisible())
-            HideWindows();
-        return;
-    }
-    mFocusedWindow = IndexOf(w);
-    const VectorI centred(std::max(0, screenSize.mX / 2 - w->mWidth / 2),
-                          std::max(0, w->mHeight + screenSize.mY / 2 - w->mHeight / 2));
-    if (centred != w->GetPosition())
-        w->Move(centred - w->GetPosition());
-    w->Show();
-    BringToFront(mFocusedWindow);
-    mWindowsHidden = 0;
+    EditWindow& w = *GetHelpWindow();
+    const VectorI centred(std::max(0, screenSize.mX / 2 - w.mWidth / 2),
+                          std::max(0, w.mHeight + screenSize.mY / 2 - w.mHeight / 2));
+    if (centred != w.GetPosition())
+        w.Move(centred - w.GetPosition());
+    FinishShowingSingleWindow(w);
 }
 
 void EditWindowMan::CloseWindow(int32_t index)
@@ -310,34 +469,6 @@ void EditWindowMan::CloseWindow(int32_t index)
     mWindows.data[index]->Hide(false);
     if (mFocusedWindow == index)
         mFocusedWindow = -1;
-}
-
-void EditWindowMan::SelectEditPage(int32_t mode)
-{
-    if (mode < 0 || mode >= mWindows.count)
-        return;
-    for (int32_t i = 0; i <= 10 && i < mWindows.count; ++i)
-    {
-        EditWindow* w = mWindows.data[i];
-        // Only the edit-mode pages take part.
-        if (w->mKind != 0)
-            continue;
-        if (i == mode)
-        {
-            if (!w->mVisible)
-            {
-                FocusWindow(i);
-                w->Show();
-            }
-            w->mClosed = true;
-        }
-        else
-        {
-            if (w->mVisible)
-                w->Hide(false);
-            w->mClosed = false;
-        }
-    }
 }
 
 bool EditWindowMan::PlayVideo(const std::u16string& name)
@@ -352,12 +483,41 @@ bool EditWindowMan::PlayVideo(const std::u16string& name)
         SLVLogger::Error("PlayVideo: \"" + shown + "\" is not a file name of the Video folder");
         return false;
     }
-    EditWindow* window = GetWindowOfKind(EditWindow::KindPage1080);
-    if (!window)
+    mWindowsHidden = 0;
+    int32_t last = -1;
+    bool playing = false;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (w->mKind == EditWindow::KindPage1080)
+        {
+            w->Attach();
+            w->Show();
+            playing = w->LoadVideo(name) && w->StartVideo();
+            last = i;
+        }
+        else if (w->mVisible)
+        {
+            w->Hide(false);
+            w->mHideElapsed = w->mHideDuration;
+        }
+    }
+    if (last < 0)
         return false;
-    window->Show();
-    BringToFront(IndexOf(window));
-    return window->LoadVideo(name) && window->StartVideo();
+    FocusWindow(last);
+    return playing;
+}
+
+void EditWindowMan::RefreshAllTexturePictures()
+{
+    static const char* const refresh =
+        "if (typeof refresh_all_textures_picture == 'function') { refresh_all_textures_picture();} ";
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (!w->mNoPage && w->mQueuedScript.find(refresh) == std::string::npos)
+            w->QueueScript(refresh);
+    }
 }
 
 void EditWindowMan::RelayoutFrames()
@@ -366,9 +526,52 @@ void EditWindowMan::RelayoutFrames()
         mWindows.data[i]->mRelayout = true;
 }
 
-void EditWindowMan::AdvanceWindowClocks(float)
+void EditWindowMan::AdvanceWindowClocks(float seconds)
 {
-    // The windows keep no playback clocks yet.
+    for (int32_t i = 0; i < mWindows.count; ++i)
+    {
+        EditWindow* w = mWindows.data[i];
+        if (w->IsClockRunning() && !w->SyncClockToMusic())
+            w->AdvanceClock(seconds);
+    }
+}
+
+void EditWindowMan::ResetKeptOpenPages()
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        kept += mWindows.data[i]->mKind == EditWindow::KindEditModePage && mWindows.data[i]->mKeptOpen;
+    if (kept != 1)
+        return;
+    for (int32_t i = 0; i < mWindows.count; ++i)
+        if (mWindows.data[i]->mKind == EditWindow::KindEditModePage)
+            mWindows.data[i]->mKeptOpen = false;
+}
+
+void EditWindowMan::ToggleDetachWindow(int32_t index, const VectorI& mainWindowPosition, const VectorI& screenSize)
+{
+    if (index < 0 || index >= mWindows.count)
+        return;
+    if (index > 10)
+    {
+        EditWindow* w = mWindows.data[index];
+        if (w->mDetached)
+            w->Attach();
+        else
+            w->Detach(mainWindowPosition, screenSize);
+    }
+    else
+    {
+        const bool attach = mWindows.data[index]->mDetached;
+        for (int32_t i = 0; i <= 10 && i < mWindows.count; ++i)
+        {
+            if (attach)
+                mWindows.data[i]->Attach();
+            else
+                mWindows.data[i]->Detach(mainWindowPosition, screenSize);
+        }
+    }
+    mLayoutChanged = true;
 }
 
 void EditWindowMan::FitWindowToScreen(EditWindow& w, const VectorI& screen)
@@ -502,7 +705,7 @@ void EditWindowMan::DragWindows(const VectorI& delta)
         return;
     mLayoutChanged = true;
     EditWindow& dragged = *mWindows.data[mDraggedWindow];
-    if (dragged.mKind != 0)
+    if (dragged.mKind != EditWindow::KindEditModePage)
     {
         dragged.Move(delta);
         return;
@@ -511,7 +714,7 @@ void EditWindowMan::DragWindows(const VectorI& delta)
     for (int32_t i = 0; i < mWindows.count; ++i)
     {
         EditWindow& w = *mWindows.data[i];
-        if (w.mKind == 0 && (&w == &dragged || !w.mClosed))
+        if (w.mKind == EditWindow::KindEditModePage && (&w == &dragged || !w.mKeptOpen))
             w.Move(delta);
     }
 }
@@ -525,47 +728,54 @@ void EditWindowMan::ResizeDraggedWindow(const VectorI& sizeDelta, const VectorI&
                                                  false);
 }
 
-void EditWindowMan::RouteInputToFocusedWindow(const PlayerInput& input, const VectorI& pointer, bool suppressPresses,
-                                              float frameTime)
+void EditWindowMan::RouteInputToFocusedWindow(const WindowInputFrame& input, const VectorI& pointer,
+                                              bool suppressPresses, float frameTime)
 {
     EditWindow* w = GetFocusedWindow();
     if (!w)
         return;
     UIView* view = w->mView.get();
-    if (view && (input.IsMouseMoved(0) || input.IsMouseButtonPressed(0, 1) || input.IsMouseButtonReleased(0, 1) ||
-                 input.IsMouseButtonPressed(0, 2) || input.IsMouseButtonReleased(0, 2)))
+    if (view && (input.mMouseMoved || input.mPressed[1] || input.mReleased[1] || input.mPressed[2] ||
+                 input.mReleased[2]))
         view->MouseMove(pointer.mX - w->mLeft,
                         w->mTop - pointer.mY - (w->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
     if (view)
     {
         for (int button : {1, 3})
         {
-            if (!suppressPresses && input.IsMouseButtonPressed(0, button))
+            if (!suppressPresses && input.mPressed[button])
                 view->MouseDown(button);
-            if (input.IsMouseButtonReleased(0, button))
+            if (input.mReleased[button])
                 view->MouseUp(button);
         }
-        if (const int32_t wheel = input.GetMouseWheel(0))
-            view->MouseWheel(wheel);
+        if (input.mWheel != 0)
+            view->MouseWheel(input.mWheel);
     }
     float value = 0.0f;
-    for (int i = 0; i < input.GetPadCount() && value == 0.0f; ++i)
+    const int32_t pads = std::clamp(input.mPadCount, 0, WindowInputFrame::MaxPads);
+    for (int32_t i = 0; i < pads; ++i)
     {
-        const int32_t id = input.GetPadId(i);
-        const VectorF* left = input.GetLeftStick(id);
-        const VectorF* right = input.GetRightStick(id);
-        if (left && (left->mY < -0.2f || left->mY > 0.2f))
-            value = left->mY;
-        else if (right && (right->mY < -0.2f || right->mY > 0.2f))
-            value = right->mY;
+        const float left = input.mLeftStickY[i], right = input.mRightStickY[i];
+        if (left < -0.2f || left > 0.2f)
+            value = left;
+        else if (right < -0.2f || right > 0.2f)
+            value = right;
+        else
+            continue;
+        break;
     }
+    if (const int32_t step = TakePadWheelStep(value, frameTime); step != 0 && view)
+        view->MouseWheel(step);
+}
+
+int32_t EditWindowMan::TakePadWheelStep(float stickValue, float frameTime)
+{
     if (mScrollRepeat > 0.0f)
         mScrollRepeat -= frameTime;
-    if (mScrollRepeat > 0.0f || (value >= -0.2f && value <= 0.2f))
-        return;
-    if (view)
-        view->MouseWheel(value < 0.0f ? -1 : 1);
+    if (mScrollRepeat > 0.0f || !(stickValue < -0.2f || stickValue > 0.2f))
+        return 0;
     mScrollRepeat = 0.2f;
+    return stickValue < 0.0f ? -1 : 1;
 }
 
 void EditWindowMan::SendKeyEvent(const SDL_KeyboardEvent& event)

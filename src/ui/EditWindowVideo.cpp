@@ -110,7 +110,7 @@ bool EditWindow::OnVideoFrame(std::unique_ptr<VideoDecoder::VideoDataInfo>&& fra
     return mVideoPlaying.load();
 }
 
-void EditWindow::UpdateVideo(float seconds)
+void EditWindow::UpdateVideo()
 {
     if (!mVideoPlaying.load())
         return;
@@ -127,16 +127,33 @@ void EditWindow::UpdateVideo(float seconds)
     bool ended = false;
     {
         std::lock_guard<std::mutex> lock(mVideoMutex);
-        // Without music to follow (no audio, or the intro music missing) the
-        // clock runs on the frame time, so the video still plays to its end.
-        if (mIntroMusicCountdown < 0 && !FirstStreamVoice())
-            mVideoClock += std::max(seconds, 0.0f);
         // A file that fails before its first frame leaves nothing to wait for.
         ended = mVideoDecoder && mVideoDecoder->IsFinished() &&
                 (mShownVideoFrame >= mHighestVideoFrame || mVideoFrames.empty());
     }
     if (ended)
         StopVideo();
+}
+
+bool EditWindow::IsClockRunning() const
+{
+    // The clock waits for the intro music's start.
+    return mVideoPlaying.load() && mIntroMusicCountdown < 0;
+}
+
+bool EditWindow::SyncClockToMusic()
+{
+    if (!FirstStreamVoice())
+        return false;
+    std::lock_guard<std::mutex> lock(mVideoMutex);
+    UpdateVideoClock();
+    return true;
+}
+
+void EditWindow::AdvanceClock(float seconds)
+{
+    std::lock_guard<std::mutex> lock(mVideoMutex);
+    mVideoClock += std::max(seconds, 0.0f);
 }
 
 void EditWindow::UpdateVideoClock()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "game/WindowInput.h"
 
 namespace SLV {
 namespace {
@@ -255,6 +256,40 @@ TEST_F(JoystickTest, ButtonsHaveEdgesAndIdZeroAsksEveryDevice)
     mInput.ClearAll();
     EXPECT_FALSE(mInput.IsJoyButtonDown(1, 4));
     EXPECT_FALSE(mInput.IsJoyButtonPressed(1, 4));
+}
+
+// The focused edit window's page takes the sticks' heights and the mouse as
+// drained from SDL: a stick held half down scrolls one step every 0.2 s.
+TEST_F(JoystickTest, TheFocusedPageReadsTheSticksAndTheMouse)
+{
+    Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "X360 Controller");
+    const int second = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "X360 Controller");
+    Axis(Handle(second), 1, 16384);  // left stick half down
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.state = SDL_PRESSED;
+    PushEvent(press);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    PushEvent(wheel);
+    Drain(mInput);
+
+    const WindowInputFrame frame = ReadWindowInput(mInput);
+    ASSERT_EQ(frame.mPadCount, 2);
+    EXPECT_EQ(frame.mLeftStickY[0], 0.0f);
+    EXPECT_NEAR(frame.mLeftStickY[1], -0.5f, 0.001f);
+    EXPECT_EQ(frame.mRightStickY[1], 0.0f);
+    EXPECT_TRUE(frame.mPressed[3]);
+    EXPECT_FALSE(frame.mPressed[1] || frame.mReleased[3]);
+    EXPECT_EQ(frame.mWheel, -1);
+
+    EditWindowMan windows;
+    int32_t steps = 0;
+    for (int i = 0; i < 60; ++i)
+        steps += windows.TakePadWheelStep(frame.mLeftStickY[1], 1.0f / 60.0f);
+    EXPECT_EQ(steps, -5);
 }
 
 TEST_F(JoystickTest, QueriesForIdZeroOrUnknownIdsAreNeutral)

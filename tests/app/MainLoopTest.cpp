@@ -397,11 +397,11 @@ TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)
     SLVGame& game = *gSLVGame;
     ASSERT_FALSE(game.mWindow.mFullScreen);
     WindowLayout& layout = gGameShell->mEditorFrame.mLayout;
-    layout.mPlacementRequested = true;
-    layout.mRequestedPosition = {70, 80};
-    layout.mRequestedSize = {600, 500};
+    layout.mPendingRect = true;
+    layout.mPendingPosition = {70, 80};
+    layout.mPendingSize = {600, 500};
     RunPasses(1);
-    EXPECT_FALSE(layout.mPlacementRequested);
+    EXPECT_FALSE(layout.mPendingRect);
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
     SDL_GetWindowSize(game.mWindow.mWindow, &w, &h);

@@ -100,7 +100,7 @@ TEST(MainWindow, StartPlacement)
 TEST(MainWindow, StoredPlacementVersions)
 {
     SLVGame game;
-    WindowLayout windowLayout(game);
+    WindowLayout windowLayout(game.mEditWindows, game.mWindow, game.mMachineKey);
     LayoutFile layout(game);
     struct Case
     {
@@ -120,7 +120,7 @@ TEST(MainWindow, StoredPlacementVersions)
         VectorI position(-1, -1), size(-1, -1);
         bool fullScreen = false;
         int32_t mode = -1;
-        EXPECT_EQ(windowLayout.ReadMainWindowPlacement(position, size, fullScreen, mode), c.read) << int(c.version);
+        EXPECT_EQ(windowLayout.ReadWindowsLayoutHeader(position, size, fullScreen, mode), c.read) << int(c.version);
         if (!c.read)
             continue;
         EXPECT_EQ(position, VectorI(11, 22));
@@ -189,7 +189,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
                 SDL_GetWindowPosition(window, &x, &y);
                 EXPECT_EQ(VectorI(x, y), s.position);
             }
-            shell.mEditorFrame.mLayout.ApplyWindowSize();
+            shell.mEditorFrame.mLayout.ApplyPendingScreenSize();
             EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
             EXPECT_EQ(game.mSceneForLoadingEngine.mViewport, s.noted);
         }

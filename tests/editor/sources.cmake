@@ -11,5 +11,6 @@ set(SOURCES
   SceneTOEditTest.cpp
   SelectedObjectEditTest.cpp
   SceneDebugPanelsTest.cpp
+  WindowLayoutTest.cpp
   MemoryLogTest.cpp
 )

@@ -45,7 +45,7 @@ protected:
         if (mWindow)
             mWindow->Hide(true);
         windows.mWindowsHidden = 1;
-        windows.SetFocus(-1);
+        windows.mFocusedWindow = -1;
         mGame->mWindow.mWindowSize = mSavedSize;
         mGame->mClock.mFrameTime = mSavedFrameTime;
         mGame->mClock.mFrameTimeMs = mSavedFrameTimeMs;

@@ -56,7 +56,7 @@ protected:
         windows.mShownOnce = false;
         windows.mAgreementShown = false;
         windows.mHelpShown = false;
-        windows.SetFocus(-1);
+        windows.mFocusedWindow = -1;
         mGame->mUpdate->mSpeedFactor = 1;
         Scene& scene = Current();
         scene.mDrawOptions = DrawOptions();

@@ -69,7 +69,7 @@ protected:
         if (mWindow)
             mWindow->Hide(true);
         windows.mWindowsHidden = 1;
-        windows.SetFocus(-1);
+        windows.mFocusedWindow = -1;
         mGame->mRestartRequested = false;
         mGame->mQuit = false;
         gUserConfig = mSavedConfig;

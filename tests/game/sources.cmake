@@ -22,6 +22,7 @@ set(SOURCES
   PendingActionsTest.cpp
   SceneFragmentsTest.cpp
   NavigationBarTest.cpp
+  WindowDetachTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -169,7 +169,7 @@ TEST(EditWindowFrameGestures, DraggingAModePageTakesTheHiddenModePagesAlong)
     for (EditWindow*& page : pages)
         page = windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, 0, "mode", "", "", false);
     windows.AddWindow(VectorF(300, 200), VectorF(100, 500), true, true, EditWindow::KindHelp, "help", "", "", false);
-    pages[2]->mClosed = true;  // kept open in its own place
+    pages[2]->mKeptOpen = true;  // kept open in its own place
     ASSERT_TRUE(windows.FocusWindow(0));
     pages[0]->HitTestFrame(VectorI(200, 510));
     windows.UpdateFrameGestures(true, true, VectorI());
@@ -434,6 +434,79 @@ TEST_F(EditWindowPageTest, APageShowsInItsTextureAndTakesTypedKeys)
     EXPECT_TRUE(UpdateUntil(*w, [&] {
         w->ExecuteScriptGetResult("document.getElementById('field').value", answer);
         return answer == "ok";
+    })) << answer;
+    Close(*w);
+}
+
+// The frame's pointer and pad input reach the focused window's page: presses
+// only off the title bar, releases always, a held stick as wheel steps.
+TEST_F(EditWindowPageTest, TheFocusedPageTakesThePointerAndThePads)
+{
+    mFolder.WriteFile("count.html",
+                      "<!DOCTYPE html><html><body style='margin:0;height:4000px'><script>"
+                      "var wheels = 0, downs = 0, ups = 0;"
+                      "window.addEventListener('wheel', function () { wheels++; }, {passive: true});"
+                      "document.addEventListener('mousedown', function () { downs++; });"
+                      "document.addEventListener('mouseup', function () { ups++; });"
+                      "engine.on('ExeScriptGetResult', function (s) {"
+                      " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r); });"
+                      "</script></body></html>");
+    EditWindowMan windows;
+    EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "count",
+                                      test::FileUrl(mFolder.NativePath() + "/count.html"), "", false);
+    ASSERT_TRUE(w);
+    w->EnsureTexture();
+    w->mTexture->mGLTexture = &mRecord;
+    w->Update(0.0f);
+    ASSERT_TRUE(w->mView);
+    ASSERT_TRUE(UpdateUntil(*w, [&] { return w->mFinishedLoading && w->mView->AreBindingsReady(); }));
+    ASSERT_TRUE(windows.FocusWindow(0));
+    const VectorI pointer(10, 30);
+    auto frame = [&](const WindowInputFrame& input, bool suppress, float seconds) {
+        windows.RouteInputToFocusedWindow(input, pointer, suppress, seconds);
+        w->Update(seconds);
+    };
+    WindowInputFrame left;
+    left.mMouseMoved = true;
+    left.mPressed[1] = true;
+    frame(left, true, 0.01f);  // on the title bar: no press
+    WindowInputFrame up;
+    up.mReleased[1] = true;
+    frame(up, true, 0.01f);
+    WindowInputFrame right;
+    right.mPressed[3] = true;
+    frame(right, false, 0.01f);
+    WindowInputFrame rightUp;
+    rightUp.mReleased[3] = true;
+    frame(rightUp, false, 0.01f);
+    // One second of a stick held at 0.5 on the second pad, then one at 0.15.
+    // The browser merges wheel events that come close together: each step
+    // is let arrive before the next frame.
+    std::string answer;
+    int32_t steps = 0;
+    WindowInputFrame held;
+    held.mPadCount = 2;
+    held.mLeftStickY[1] = 0.5f;
+    for (int i = 0; i < 120; ++i)
+    {
+        if (i == 60)
+        {
+            held.mLeftStickY[1] = 0.15f;
+            held.mRightStickY[0] = -0.1f;
+        }
+        frame(held, false, 1.0f / 60.0f);
+        if (windows.mScrollRepeat != 0.2f)
+            continue;
+        ++steps;
+        EXPECT_TRUE(UpdateUntil(*w, [&] {
+            w->ExecuteScriptGetResult("String(wheels)", answer);
+            return answer == std::to_string(steps);
+        })) << answer << " at frame " << i;
+    }
+    EXPECT_EQ(steps, 5);
+    EXPECT_TRUE(UpdateUntil(*w, [&] {
+        w->ExecuteScriptGetResult("wheels + ',' + downs + ',' + ups", answer);
+        return answer == "5,1,2";
     })) << answer;
     Close(*w);
 }

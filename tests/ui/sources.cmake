@@ -2,6 +2,7 @@
 set(SOURCES
   CoherentUIViewTest.cpp
   EditWindowTest.cpp
+  EditWindowManTest.cpp
   EditWindowDrawTest.cpp
   EdyPagesTest.cpp
   EdyPanelPageTest.cpp
