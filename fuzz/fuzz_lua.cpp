@@ -9,11 +9,12 @@
 //
 // A first byte of 0xF4 runs the rest in one long-lived set-up scene instead:
 // it holds an MO, a joint, an assembly and a PS tree, with live and dead
-// handles of each kind, a construct and the blueprint records (live and dead
-// values), and the blueprint and a light bound by reference as
-// globals. After each input only what it added is undone (objects beyond the
-// scene's own, the globals); an input that deleted one of the scene's own
-// objects has them made again. Method names are in fuzz/dicts/fuzz_lua.dict.
+// handles of each kind, the assembly's MO set, a construct and the
+// blueprint records (each live and dead), and the blueprint and a light
+// bound by reference as globals. After each input only what it added is
+// undone (objects beyond the scene's own, the globals); an input that
+// deleted one of the scene's own objects has them made again. Method names
+// are in fuzz/dicts/fuzz_lua.dict.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
@@ -39,6 +40,7 @@
 #include "script/handles/Handles.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
+#include "script/handles/MOsSetRef.h"
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
@@ -170,6 +172,8 @@ private:
         globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
         globals["records"] = BPListWrap{mScene.get(), 0};
         globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
+        globals["moSet"] = MOsSetRef{mLive.assembly};
+        globals["deadMOSet"] = MOsSetRef{mDead.assembly};
     }
 
     // Deletes what the input added; remakes everything when it deleted one

@@ -10,6 +10,7 @@
 
 #include "assembly/Blueprint.h"
 #include "assembly/JointsSet.h"
+#include "assembly/MOsSet.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
 #include "foundation/ObjectSerial.h"
@@ -478,6 +479,7 @@ public:
     DefaultMan<RadarSignal> mRadarSignals;
     RadarMan mRadarMan;  // its radars, by id in the scene's list
     JointsSet mJointsSet;
+    MOsSet mMOsSet{this};  // its MOs for bulk changes, filtered by name
     DefaultMan<TargetAssembly> mTargets;
     DefaultMan<TargetAssembly> mTargetedBy;
     DefaultMan<TargetVector> mTargetVectors;

@@ -4,6 +4,7 @@
 #include "foundation/SLVLogger.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/MOSettings.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -73,6 +74,13 @@ bool Scene::SplitOffPiece(Assembly* parent, MO* piece)
             listed = parent->mBrokenOffMOs.data[k] == id;
         if (!listed)
             parent->mBrokenOffMOs.Add(id);
+    }
+    // A blueprint may give its broken-off pieces a friction of their own.
+    if (parent->mBlueprint.GetBrokenOffMOsFriction())
+    {
+        const float friction = parent->mBlueprint.GetBrokenOffMOsFrictionValue();
+        split->mMOsSet.ClearFilter();
+        split->mMOsSet.ForEach([friction](MO& mo) { MORules::SetFriction(mo, friction); });
     }
     return true;
 }

@@ -268,8 +268,11 @@ void SceneConstructs::UpdateConstructs()
                     touches = !mo->mAllCollisionsOFF && hologram->mMOs.data[i]->OverlapsMO(mo);
                 }
             if (touches)
-                for (int32_t j = 0; j < other->mMOs.count; ++j)
-                    other->mMOs.data[j]->mHologramTouch = true;
+            {
+                // Drawn highlighted until the next step clears the mark.
+                other->mMOsSet.ClearFilter();
+                other->mMOsSet.SetHighlighted();
+            }
         }
     }
 }

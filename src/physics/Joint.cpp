@@ -182,7 +182,8 @@ VectorF Joint::GetVelocity() const
 
 void Joint::SetAngularSpringAngle(float angle)
 {
-    if (angle != mAngularSpringAngle)
+    // Ordered: a not-a-number angle is stored without raising the flag.
+    if (angle < mAngularSpringAngle || angle > mAngularSpringAngle)
         mChanged = true;
     mAngularSpringAngle = angle;
     mFadeStep = mFadeSteps;

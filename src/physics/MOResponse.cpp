@@ -1047,7 +1047,10 @@ bool MO::SolveLineContactsOld(float& maxSq)
 
 bool MO::PushAtWorldPoint(VectorF p, VectorF v, float m)
 {
-    if (m == 0.0f || (v.mX == 0.0f && v.mY == 0.0f))
+    // A component that is 0 or not a number pushes nothing.
+    const bool noX = !(v.mX < 0.0f || v.mX > 0.0f);
+    const bool noY = !(v.mY < 0.0f || v.mY > 0.0f);
+    if (!(m < 0.0f || m > 0.0f) || (noX && noY))
         return false;
     const VectorF r = p - mPosition;
     const VectorF n = v * (1.0f / std::sqrt(Dot(v, v)));

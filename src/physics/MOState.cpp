@@ -813,6 +813,8 @@ std::string MO::GetMainTextureFn() const
 
 std::string MO::GetTextureFnWithoutPID() const
 {
+    if (!mTexture)
+        return std::string();
     const size_t bar = mTextureName.find('|');
     return bar == std::string::npos ? mTextureName : mTextureName.substr(0, bar);
 }

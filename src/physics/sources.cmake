@@ -16,6 +16,7 @@ set(SOURCES
   MORecord.cpp
   Joint.cpp
   JointDraw.cpp
+  JointSettings.cpp
   JointSolve.cpp
   MO.cpp
   MOCreate.cpp
@@ -31,6 +32,7 @@ set(SOURCES
   MOOverlaps.cpp
   MOPairsAndMeshes.cpp
   MOResponse.cpp
+  MOSettings.cpp
   MOState.cpp
   PSPhysicsLinks.cpp
   PhysicsSoundLinks.cpp

@@ -108,6 +108,7 @@ void RegisterAssemblyClasses(lua_State* state)
     AddAssemblyMountingMethods(assembly);
     AddAssemblySenseMethods(assembly);
     AddAssemblyFileMethods(assembly);
+    AddAssemblyMOSetMethods(assembly);
     module(state)[assembly];
     module(state)[class_<RadarSignal>("RadarSignal")
                       .def("GetPoint", &SignalPoint)

@@ -43,5 +43,7 @@ std::ostream& operator<<(std::ostream& out, const PSWrap& handle);
 void RegisterJointClass(lua_State* state);
 void RegisterMOClass(lua_State* state);
 void RegisterPSClass(lua_State* state);
+// LuaMOsSet.cpp.
+void RegisterMOsSetClass(lua_State* state);
 
 }  // namespace SLV

@@ -1,4 +1,5 @@
-// The Lua class "Joint": a checked handle of a joint.
+// The Lua class "Joint": a checked handle of a joint; its drives are in
+// LuaJointDrives.cpp.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,6 +12,7 @@
 #include "physics/MO.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaJointParts.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -93,110 +95,6 @@ void SetGearRatio(const JointWrap& h, float ratio)
     j->mGearRatio = ratio;
     if (ratio == 1.0f)
         j->ResetGearAngle();
-}
-void SetSpringAngle(const JointWrap& h, float angle)
-{
-    Joint* j = Get(h);
-    if (j && j->mAngularSpringAngle != angle)
-    {
-        j->SetAngularSpringAngle(angle);
-        j->mChanged = true;
-    }
-}
-void SetSpring(const JointWrap& h, float angle, float power)
-{
-    SetSpringAngle(h, angle);
-    WriteMarked<float, &Joint::mAngularSpringPower>(h, power);
-}
-void FadeSpring(const JointWrap& h, float angle, float time)
-{
-    if (Joint* j = Get(h))
-        j->FadeAngularSpringByPose(angle, time);
-}
-void FadeSpringToPose(const JointWrap& h, const std::string& pose, float time)
-{
-    if (Joint* j = Get(h))
-        j->FadeAngularSpringByPose(j->GetPoseAngle(pose), time);
-}
-bool FadingNow(const JointWrap& h)
-{
-    const Joint* j = Get(h);
-    return j && j->mFadeStep < j->mFadeSteps;
-}
-float PoseAngle(const JointWrap& h, const std::string& pose)
-{
-    const Joint* j = Get(h);
-    return j ? j->GetPoseAngle(pose) : 0.0f;
-}
-void SpringAngleByPose(const JointWrap& h, const std::string& pose)
-{
-    if (Joint* j = Get(h))
-        j->SetAngularSpringAngleByPose(pose);
-}
-void SetSlideJoint(const JointWrap& h, bool on)
-{
-    if (Joint* j = Get(h))
-        j->SetSlideJoint(on);
-}
-VectorF SlidePoint1(const JointWrap& h)
-{
-    const Joint* j = Get(h);
-    return j ? j->GetSlidePoint1() : VectorF();
-}
-VectorF SlidePoint2(const JointWrap& h)
-{
-    const Joint* j = Get(h);
-    return j ? j->GetSlidePoint2() : VectorF();
-}
-void SetSlidePoint1(const JointWrap& h, const VectorF& p)
-{
-    if (Joint* j = Get(h))
-        j->SetSlidePoint1(p);
-}
-void SetSlidePoint2(const JointWrap& h, const VectorF& p)
-{
-    if (Joint* j = Get(h))
-        j->SetSlidePoint2(p);
-}
-void ForceOnSlide(const JointWrap& h, float force)
-{
-    if (Joint* j = Get(h))
-        j->ForceOnSlide(force);
-}
-void SlideForceToPosition(const JointWrap& h, float position, float force, bool crampAtTarget)
-{
-    Joint* j = Get(h);
-    if (!j)
-        return;
-    j->mSlideForcing = true;
-    j->mSlideForcingTargetPos = position;
-    j->mSlideForcingForce = force;
-    j->mSlideForcingCrampAtTarget = crampAtTarget;
-}
-void SetMotor(const JointWrap& h, bool on, float power, float maxSpeed)
-{
-    WriteMarked<bool, &Joint::mMotorEnabled>(h, on);
-    WriteMarked<float, &Joint::mMotorPower>(h, power);
-    WriteMarked<float, &Joint::mMotorMaxSpeed>(h, maxSpeed);
-}
-void MotorForce(const JointWrap& h, float force)
-{
-    WriteMarked<float, &Joint::mMotorForceTarget>(h, force);
-}
-void MotorForceHeld(const JointWrap& h, float force, bool hold)
-{
-    WriteMarked<float, &Joint::mMotorForceTarget>(h, force);
-    Write<bool, &Joint::mMotorForceHold>(h, hold);
-}
-// Sets the one-step brake; nearly equal spins are made equal at once.
-void BrakeMotor(const JointWrap& h, float value)
-{
-    Joint* j = Get(h);
-    if (!j)
-        return;
-    WriteMarked<float, &Joint::mBrake>(h, value);
-    if (j->mMOA && j->mMOB && std::abs(j->mMOA->mAngularVelocity - j->mMOB->mAngularVelocity) < 0.02f)
-        j->mMOA->mAngularVelocity = j->mMOB->mAngularVelocity;
 }
 // A nil or dead argument names no MO, which matches an absent one.
 const MO* ArgumentMO(const MOWrap* mo)
@@ -391,148 +289,88 @@ void RegisterJointClass(lua_State* state)
 {
     using namespace luabind;
     using J = Joint;
-    module(state)[class_<JointWrap>("Joint")
-                      .def(tostring(const_self))
-                      .def(const_self == const_self)
-                      .def("type", &JointType)
-                      .def("GetName", &Read<std::string, &J::mName>)
-                      .def("SetName", &Write<std::string, &J::mName>)
-                      .def("GetNameFirstCharsEqual", &NameFirstCharsEqual)
-                      .def("GetID", &Read<int32_t, &J::mID>)
-                      .def("GetDeltaTime", &Read<float, &J::mDeltaTime>)
-                      .def("GetInvDeltaTime", &Read<float, &J::mInvDeltaTime>)
-                      .def("SetDead", &Write<bool, &J::mDead>)
-                      .def("IsDead", &Read<bool, &J::mDead>)
-                      .def("SetHidden", &Write<bool, &J::mHidden>)
-                      .def("GetHidden", &Read<bool, &J::mHidden>)
-                      .def("Hide", &Flag<&J::mHidden, true>)
-                      .def("UnHide", &Flag<&J::mHidden, false>)
-                      .def("IsWorldJoint", &Read<bool, &J::mWorldJoint>)
-                      .def("GetWorldJoint", &Read<bool, &J::mWorldJoint>)
-                      .def("IsGearJoint", &Read<bool, &J::mGearJoint>)
-                      .def("GetGearJoint", &Read<bool, &J::mGearJoint>)
-                      .def("SetGearJoint", &SetGearJoint)
-                      .def("SetGear", &SetGear)
-                      .def("GetGearRatio", &Read<float, &J::mGearRatio>)
-                      .def("SetGearRatio", &SetGearRatio)
-                      .def("GetGearPinObjects", &Read<bool, &J::mGearPinObjects>)
-                      .def("SetGearPinObjects", &Write<bool, &J::mGearPinObjects>)
-                      .def("GetAngularSpringAngle", &Read<float, &J::mAngularSpringAngle>)
-                      .def("SetAngularSpringAngle", &SetSpringAngle)
-                      .def("GetAngularSpringPower", &Read<float, &J::mAngularSpringPower>)
-                      .def("SetAngularSpringPower", &WriteMarked<float, &J::mAngularSpringPower>)
-                      .def("SetAngularSpring", &SetSpring)
-                      .def("FadeAngularSpring", &FadeSpring)
-                      .def("FadeAngularSpringByPose", &FadeSpringToPose)
-                      .def("GetAngularSpringAngleFadeFinishedNow", &Read<bool, &J::mFadeFinishedNow>)
-                      .def("GetAngularSpringAngleFadingNow", &FadingNow)
-                      .def("GetAngularSpringAngleFadePaused", &Read<bool, &J::mFadePaused>)
-                      .def("SetAngularSpringAngleFadePaused", &Write<bool, &J::mFadePaused>)
-                      .def("GetAngularSpringBreakJointAtAngleRight",
-                           &Read<float, &J::mAngularSpringBreakJointAtAngleRight>)
-                      .def("SetAngularSpringBreakJointAtAngleRight",
-                           &WriteMarked<float, &J::mAngularSpringBreakJointAtAngleRight>)
-                      .def("GetAngularSpringBreakJointAtAngleLeft",
-                           &Read<float, &J::mAngularSpringBreakJointAtAngleLeft>)
-                      .def("SetAngularSpringBreakJointAtAngleLeft",
-                           &WriteMarked<float, &J::mAngularSpringBreakJointAtAngleLeft>)
-                      .def("GetAngularSpringAngleByPose", &PoseAngle)
-                      .def("SetAngularSpringAngleByPose", &SpringAngleByPose)
-                      .def("GetAngularFriction", &Read<float, &J::mAngularFriction>)
-                      .def("SetAngularFriction", &WriteMarked<float, &J::mAngularFriction>)
-                      .def("SetSlideJoint", &SetSlideJoint)
-                      .def("GetSlideJoint", &Read<bool, &J::mSlideJoint>)
-                      .def("GetSlidePoint1", &SlidePoint1)
-                      .def("SetSlidePoint1", &SetSlidePoint1)
-                      .def("GetSlidePoint2", &SlidePoint2)
-                      .def("SetSlidePoint2", &SetSlidePoint2)
-                      .def("GetSlidePosition", &Read<float, &J::mSlidePosition>)
-                      .def("SetSlideCramp", &Write<bool, &J::mSlideCramp>)
-                      .def("GetSlideCramp", &Read<bool, &J::mSlideCramp>)
-                      .def("GetSlideFriction", &Read<float, &J::mSlideFriction>)
-                      .def("SetSlideFriction", &WriteMarked<float, &J::mSlideFriction>)
-                      .def("ForceOnSlide", &ForceOnSlide)
-                      .def("GetSlideForcingTargetFallOff", &Read<float, &J::mSlideForcingTargetFallOff>)
-                      .def("SetSlideForcingTargetFallOff", &Write<float, &J::mSlideForcingTargetFallOff>)
-                      .def("SlideForceToPosition", &SlideForceToPosition)
-                      .def("GetSlideForcing", &Read<bool, &J::mSlideForcing>)
-                      .def("SetSlideForcing", &Write<bool, &J::mSlideForcing>)
-                      .def("GetSlideForcingForce", &Read<float, &J::mSlideForcingForce>)
-                      .def("SetSlideForcingForce", &Write<float, &J::mSlideForcingForce>)
-                      .def("GetSlideForcingTargetPos", &Read<float, &J::mSlideForcingTargetPos>)
-                      .def("SetSlideForcingTargetPos", &Write<float, &J::mSlideForcingTargetPos>)
-                      .def("GetSlideForcingCrampAtTarget", &Read<bool, &J::mSlideForcingCrampAtTarget>)
-                      .def("SetSlideForcingCrampAtTarget", &Write<bool, &J::mSlideForcingCrampAtTarget>)
-                      .def("SetMotor", &SetMotor)
-                      .def("SetMotorEnabled", &WriteMarked<bool, &J::mMotorEnabled>)
-                      .def("GetMotorEnabled", &Read<bool, &J::mMotorEnabled>)
-                      .def("SetMotorPower", &WriteMarked<float, &J::mMotorPower>)
-                      .def("GetMotorPower", &Read<float, &J::mMotorPower>)
-                      .def("SetMotorMaxSpeed", &WriteMarked<float, &J::mMotorMaxSpeed>)
-                      .def("GetMotorMaxSpeed", &Read<float, &J::mMotorMaxSpeed>)
-                      .def("GetMotorWheeling", &Read<float, &J::mMotorWheeling>)
-                      .def("SetMotorWheeling", &WriteMarked<float, &J::mMotorWheeling>)
-                      .def("DoMotorForce", &MotorForce)
-                      .def("DoMotorForce", &MotorForceHeld)
-                      .def("SetMotorStartRunning", &WriteMarked<float, &J::mMotorStartRunning>)
-                      .def("GetMotorStartRunning", &Read<float, &J::mMotorStartRunning>)
-                      .def("DoBrakeMotor", &BrakeMotor)
-                      .def("GetBrakePower", &Read<float, &J::mBrakePower>)
-                      .def("SetBrakePower", &WriteMarked<float, &J::mBrakePower>)
-                      .def("IsMOA", &IsMOA)
-                      .def("IsMOB", &IsMOB)
-                      .def("GetMOA", &MOA)
-                      .def("GetMOB", &MOB)
-                      .def("GetNameA", &NameA)
-                      .def("GetNameB", &NameB)
-                      .def("GetOtherMO", &OtherMO)
-                      .def("GetAngleBetweenObjects", &AngleBetween)
-                      .def("EnableJoint", &Flag<&J::mDisabled, false>)
-                      .def("DisableJoint", &DisableJoint)
-                      .def("CanChangeToMountJoint", &CanChangeToMount)
-                      .def("ChangeToMountJoint", &ChangeToMountJoint)
-                      .def("GetJointEnabled", &JointEnabled)
-                      .def("BreakJoint", &Flag<&J::mBreakRequested, true>)
-                      .def("GetAssemblyLinked", &JointAssembly)
-                      .def("GetPointA", &Read<VectorF, &J::mPointA>)
-                      .def("SetPointA", &WriteMarked<VectorF, &J::mPointA>)
-                      .def("GetPointB", &Read<VectorF, &J::mPointB>)
-                      .def("SetPointB", &WriteMarked<VectorF, &J::mPointB>)
-                      .def("GetWorldPoint", &Read<VectorF, &J::mWorldPoint>)
-                      .def("GetWorldPositionA", &Point<&J::GetWorldPositionA>)
-                      .def("GetWorldPositionB", &Point<&J::GetWorldPositionB>)
-                      .def("GetWorldPosition", &Point<&J::GetWorldPosition>)
-                      .def("GetVelocity", &Point<&J::GetVelocity>)
-                      .def("GetIsMountJoint", &Read<bool, &J::mIsMountJoint>)
-                      .def("SetIsMountJoint", &Write<bool, &J::mIsMountJoint>)
-                      .def("GetAutoMountToObjects", &Read<bool, &J::mAutoMountToObjects>)
-                      .def("SetAutoMountToObjects", &Write<bool, &J::mAutoMountToObjects>)
-                      .def("GetAutoMountToTerrain", &Read<bool, &J::mAutoMountToTerrain>)
-                      .def("SetAutoMountToTerrain", &Write<bool, &J::mAutoMountToTerrain>)
-                      .def("GetIsMountable", &Mountable)
-                      .def("GetMountJointMounted", &Mounted)
-                      .def("GetMountJointMountedToMO", &MountedToMO)
-                      .def("GetMountJointMountedToWorld", &MountedToWorld)
-                      .def("GetVoluntary", &Read<bool, &J::mVoluntary>)
-                      .def("GetInvoluntary", &Involuntary)
-                      .def("SetVoluntary", &Write<bool, &J::mVoluntary>)
-                      .def("SetInvoluntary", &SetInvoluntary)
-                      .def("GetConstraint", &Read<VectorF, &J::mConstraint>)
-                      .def("GetConstraintSqrL", &ConstraintSqrL)
-                      .def("GetMaxConstraintReachedSqrL", &Read<float, &J::mMaxConstraintReachedSqrL>)
-                      .def("NullMeasuredStuff", &NullMeasured)
-                      .def("GetBreakJointMinForce", &Read<float, &J::mBreakJointMinForce>)
-                      .def("SetBreakJointMinForce", &Write<float, &J::mBreakJointMinForce>)
-                      .def("DontBreakFor", &Write<float, &J::mDontBreakTime>)
-                      .def("ConsumeAurium", &ConsumeAurium)
-                      .def("GetFrozen", &Read<bool, &J::mFrozen>)
-                      .def("SolveSoftlyNow", &SolveSoftlyNow)
-                      .def("GetSoundSets", &JointSoundSets)
-                      .def("PlaySound", &JointPlaySound)
-                      .def("PlaySound", &JointPlaySoundPitched)
-                      .def("PlaySoundLoop", &JointPlaySoundLoop)
-                      .def("StopSoundLoop", &JointStopSoundLoop)
-                      .def("PlaySoundPreview", &JointPlaySoundPreview)];
+    class_<JointWrap> joint("Joint");
+    joint.def(tostring(const_self))
+        .def(const_self == const_self)
+        .def("type", &JointType)
+        .def("GetName", &Read<std::string, &J::mName>)
+        .def("SetName", &Write<std::string, &J::mName>)
+        .def("GetNameFirstCharsEqual", &NameFirstCharsEqual)
+        .def("GetID", &Read<int32_t, &J::mID>)
+        .def("GetDeltaTime", &Read<float, &J::mDeltaTime>)
+        .def("GetInvDeltaTime", &Read<float, &J::mInvDeltaTime>)
+        .def("SetDead", &Write<bool, &J::mDead>)
+        .def("IsDead", &Read<bool, &J::mDead>)
+        .def("SetHidden", &Write<bool, &J::mHidden>)
+        .def("GetHidden", &Read<bool, &J::mHidden>)
+        .def("Hide", &Flag<&J::mHidden, true>)
+        .def("UnHide", &Flag<&J::mHidden, false>)
+        .def("IsWorldJoint", &Read<bool, &J::mWorldJoint>)
+        .def("GetWorldJoint", &Read<bool, &J::mWorldJoint>)
+        .def("IsGearJoint", &Read<bool, &J::mGearJoint>)
+        .def("GetGearJoint", &Read<bool, &J::mGearJoint>)
+        .def("SetGearJoint", &SetGearJoint)
+        .def("SetGear", &SetGear)
+        .def("GetGearRatio", &Read<float, &J::mGearRatio>)
+        .def("SetGearRatio", &SetGearRatio)
+        .def("GetGearPinObjects", &Read<bool, &J::mGearPinObjects>)
+        .def("SetGearPinObjects", &Write<bool, &J::mGearPinObjects>)
+        .def("IsMOA", &IsMOA)
+        .def("IsMOB", &IsMOB)
+        .def("GetMOA", &MOA)
+        .def("GetMOB", &MOB)
+        .def("GetNameA", &NameA)
+        .def("GetNameB", &NameB)
+        .def("GetOtherMO", &OtherMO)
+        .def("GetAngleBetweenObjects", &AngleBetween)
+        .def("EnableJoint", &Flag<&J::mDisabled, false>)
+        .def("DisableJoint", &DisableJoint)
+        .def("CanChangeToMountJoint", &CanChangeToMount)
+        .def("ChangeToMountJoint", &ChangeToMountJoint)
+        .def("GetJointEnabled", &JointEnabled)
+        .def("BreakJoint", &Flag<&J::mBreakRequested, true>)
+        .def("GetAssemblyLinked", &JointAssembly)
+        .def("GetPointA", &Read<VectorF, &J::mPointA>)
+        .def("SetPointA", &WriteMarked<VectorF, &J::mPointA>)
+        .def("GetPointB", &Read<VectorF, &J::mPointB>)
+        .def("SetPointB", &WriteMarked<VectorF, &J::mPointB>)
+        .def("GetWorldPoint", &Read<VectorF, &J::mWorldPoint>)
+        .def("GetWorldPositionA", &Point<&J::GetWorldPositionA>)
+        .def("GetWorldPositionB", &Point<&J::GetWorldPositionB>)
+        .def("GetWorldPosition", &Point<&J::GetWorldPosition>)
+        .def("GetVelocity", &Point<&J::GetVelocity>)
+        .def("GetIsMountJoint", &Read<bool, &J::mIsMountJoint>)
+        .def("SetIsMountJoint", &Write<bool, &J::mIsMountJoint>)
+        .def("GetAutoMountToObjects", &Read<bool, &J::mAutoMountToObjects>)
+        .def("SetAutoMountToObjects", &Write<bool, &J::mAutoMountToObjects>)
+        .def("GetAutoMountToTerrain", &Read<bool, &J::mAutoMountToTerrain>)
+        .def("SetAutoMountToTerrain", &Write<bool, &J::mAutoMountToTerrain>)
+        .def("GetIsMountable", &Mountable)
+        .def("GetMountJointMounted", &Mounted)
+        .def("GetMountJointMountedToMO", &MountedToMO)
+        .def("GetMountJointMountedToWorld", &MountedToWorld)
+        .def("GetVoluntary", &Read<bool, &J::mVoluntary>)
+        .def("GetInvoluntary", &Involuntary)
+        .def("SetVoluntary", &Write<bool, &J::mVoluntary>)
+        .def("SetInvoluntary", &SetInvoluntary)
+        .def("GetConstraint", &Read<VectorF, &J::mConstraint>)
+        .def("GetConstraintSqrL", &ConstraintSqrL)
+        .def("GetMaxConstraintReachedSqrL", &Read<float, &J::mMaxConstraintReachedSqrL>)
+        .def("NullMeasuredStuff", &NullMeasured)
+        .def("GetBreakJointMinForce", &Read<float, &J::mBreakJointMinForce>)
+        .def("SetBreakJointMinForce", &Write<float, &J::mBreakJointMinForce>)
+        .def("DontBreakFor", &Write<float, &J::mDontBreakTime>)
+        .def("ConsumeAurium", &ConsumeAurium)
+        .def("GetFrozen", &Read<bool, &J::mFrozen>)
+        .def("SolveSoftlyNow", &SolveSoftlyNow)
+        .def("GetSoundSets", &JointSoundSets)
+        .def("PlaySound", &JointPlaySound)
+        .def("PlaySound", &JointPlaySoundPitched)
+        .def("PlaySoundLoop", &JointPlaySoundLoop)
+        .def("StopSoundLoop", &JointStopSoundLoop)
+        .def("PlaySoundPreview", &JointPlaySoundPreview);
+    AddJointDriveMethods(joint);
+    module(state)[joint];
 }
 
 }  // namespace SLV

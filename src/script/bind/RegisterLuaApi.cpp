@@ -71,6 +71,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterMaterialClass(state);
         RegisterJointClass(state);
         RegisterMOClass(state);
+        RegisterMOsSetClass(state);
         RegisterPSClass(state);
         RegisterBlueprintClass(state);
         RegisterAssemblyClasses(state);

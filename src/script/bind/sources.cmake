@@ -18,8 +18,15 @@ set(SOURCES
   LuaGameObject.cpp
   LuaHandles.cpp
   LuaJoint.cpp
+  LuaJointDrives.cpp
   LuaLight.cpp
   LuaMO.cpp
+  LuaMOContacts.cpp
+  LuaMOLooks.cpp
+  LuaMOMaterial.cpp
+  LuaMOMotion.cpp
+  LuaMOShape.cpp
+  LuaMOsSet.cpp
   LuaMaterial.cpp
   LuaMaterialDecals.cpp
   LuaMaterialLists.cpp

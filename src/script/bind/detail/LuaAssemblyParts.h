@@ -38,6 +38,8 @@ void AddAssemblyMountingMethods(AssemblyClass& assembly);
 void AddAssemblySenseMethods(AssemblyClass& assembly);
 // Files, editing state, fly-out links, reports, performance log (LuaAssemblyFiles.cpp).
 void AddAssemblyFileMethods(AssemblyClass& assembly);
+// MOSet, the assembly's MO set with its name filter (LuaMOsSet.cpp).
+void AddAssemblyMOSetMethods(AssemblyClass& assembly);
 // "Construct", "BPAddedToControllerInfo" and "BPsAddedToControllers" (LuaConstruct.cpp).
 void RegisterConstructClasses(lua_State* state);
 // The least forms of "Radar" and "RadarMan" (LuaAssemblySenses.cpp).

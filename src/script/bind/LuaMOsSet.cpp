@@ -1,0 +1,151 @@
+// The Lua class "MOsSet" and the Assembly method that hands it out. Every
+// setter applies the rule of the MO method of the same name to each MO the
+// set reaches; a set kept past its assembly takes the dead path.
+#include <functional>
+
+#include "assembly/Assembly.h"
+#include "assembly/MOsSet.h"
+#include "physics/MO.h"
+#include "physics/MOSettings.h"
+#include "script/bind/detail/LuaAssemblyParts.h"
+#include "script/handles/Handles.h"
+#include "script/handles/MOsSetRef.h"
+
+namespace SLV {
+
+namespace {
+
+using luabind::object;
+
+// Rule(mo, args...) for every MO of the set: a rule of MORules or a method of MO.
+template <auto Rule, typename... A>
+void All(const MOsSetRef& ref, A... args)
+{
+    if (const MOsSet* set = Get(ref))
+        set->ForEach([&](MO& mo) { std::invoke(Rule, mo, args...); });
+}
+
+template <auto Member>
+struct Store;
+template <typename T, typename C, T C::*Member>
+struct Store<Member>
+{
+    static void Call(const MOsSetRef& ref, T value)
+    {
+        if (const MOsSet* set = Get(ref))
+            set->ForEach([&](MO& mo) { mo.*Member = value; });
+    }
+};
+
+void Hide(MO& mo) { mo.Hide(); }
+void UnHide(MO& mo) { mo.UnHide(); }
+void Indestructible(MO& mo) { MORules::SetDestruction(mo, false); }
+void DestructionDefaults(MO& mo) { MORules::SetDestruction(mo, true); }
+void AddAngularVelocity(MO& mo, float w) { mo.AddAngularVelocity(w); }
+void SetColorNow(MO& mo, const ColorRGBA& c) { MORules::SetColor(mo, c, 0.0f); }
+void SetLightnessNow(MO& mo, float l) { MORules::SetLightness(mo, l, 0.0f); }
+void SetRenderScaleNow(MO& mo, VectorF s) { mo.SetRenderScale(s, 0.0f); }
+void BouncesOffMO(MO& mo, int32_t number, bool value) { MORules::SetBouncesOffMO(mo, number, value); }
+
+void AddAccelerationAll(const MOsSetRef& ref, VectorF a)
+{
+    if (const MOsSet* set = Get(ref))
+        set->AddAcceleration(a);
+}
+
+// The assembly's own set with the filter given (or cleared); nil for a dead assembly.
+object MOSetNamed(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    Assembly* assembly = Get(h);
+    if (!assembly)
+        return object();
+    assembly->mMOsSet.SetFilter(name);
+    return object(state, MOsSetRef{h});
+}
+object MOSetAll(const AssemblyWrap& h, lua_State* state)
+{
+    return MOSetNamed(h, std::string(), state);
+}
+
+}  // namespace
+
+void AddAssemblyMOSetMethods(AssemblyClass& assembly)
+{
+    assembly.def("MOSet", &MOSetNamed).def("MOSet", &MOSetAll);
+}
+
+void RegisterMOsSetClass(lua_State* state)
+{
+    using namespace MORules;
+    using M = MO;
+    luabind::module(state)[luabind::class_<MOsSetRef>("MOsSet")
+        .def("SetInvisible", &Store<&M::mInvisible>::Call)
+        .def("SetAllCollisionsOFF", &All<&SetAllCollisionsOFF, bool>)
+        .def("SetHidden", &All<&SetHidden, bool>)
+        .def("Hide", &All<&Hide>)
+        .def("UnHide", &All<&UnHide>)
+        .def("SetZOrderFront", &All<&SetZOrderFront, bool>)
+        .def("SetZOrderBack", &All<&SetZOrderBack, bool>)
+        .def("SetFoot", &All<&SetFoot, bool>)
+        .def("SetWheel", &All<&SetWheel, bool>)
+        .def("SetAllowSleep", &Store<&M::mAllowSleep>::Call)
+        .def("SetDenySleepIfJointed", &Store<&M::mDenySleepIfJointed>::Call)
+        .def("SetWannaChangeToShard", &Store<&M::mWannaChangeToShard>::Call)
+        .def("SetApplyGravity", &Store<&M::mApplyGravity>::Call)
+        .def("SetAtomizable", &Store<&M::mAtomizable>::Call)
+        .def("SetStopsRayLight", &Store<&M::mStopsRayLight>::Call)
+        .def("SetInertiaMultiplier", &All<&M::SetInertiaMultiplier, float>)
+        .def("SetRestitution", &Store<&M::mRestitution>::Call)
+        .def("SetRestitutionWithTerrain", &Store<&M::mRestitutionWithTerrain>::Call)
+        .def("SetSlippery", &All<&SetSlippery, float>)
+        .def("SetFriction", &All<&SetFriction, float>)
+        .def("SetDeformPower", &Store<&M::mDeformPower>::Call)
+        .def("SetMinimalImpulseToDeform", &Store<&M::mMinimalImpulseToDeform>::Call)
+        .def("SetMinimalImpulseToBreakHull", &Store<&M::mMinimalImpulseToBreakHull>::Call)
+        .def("SetMinimalImpulseToBreakCore", &Store<&M::mMinimalImpulseToBreakCore>::Call)
+        .def("SetBreakLineDirectionShifter", &Store<&M::mBreakLineDirectionShifter>::Call)
+        .def("SetBreakLineRandomizer", &Store<&M::mBreakLineRandomizer>::Call)
+        .def("SetAfterBreakMulBreakForce", &Store<&M::mAfterBreakMulBreakForce>::Call)
+        .def("SetAfterBreakMulBreakParts", &Store<&M::mAfterBreakMulBreakParts>::Call)
+        .def("SetBulletDeform", &Store<&M::mBulletDeform>::Call)
+        .def("SetMotionBlurIntensity", &Store<&M::mMotionBlurIntensity>::Call)
+        .def("SetBreakMOToMoreParts", &All<&SetBreakMOToMoreParts, float>)
+        .def("SetAllowPlasticDeform", &Store<&M::mAllowPlasticDeform>::Call)
+        .def("SetAllowBreaking", &Store<&M::mAllowBreaking>::Call)
+        .def("SetAllowBreakCore", &Store<&M::mAllowBreakCore>::Call)
+        .def("SetAllowWounds", &Store<&M::mAllowWounds>::Call)
+        .def("SetAllowHoles", &Store<&M::mAllowWounds>::Call)
+        .def("SetAllowBurning", &Store<&M::mAllowBurning>::Call)
+        .def("SetAllowMelting", &Store<&M::mAllowMelting>::Call)
+        .def("SetIndestructible", &All<&Indestructible>)
+        .def("SetDestructionDefaults", &All<&DestructionDefaults>)
+        .def("SetDontBounceOffMOs", &Store<&M::mDontBounceOffMOs>::Call)
+        .def("SetDontBounceOffTerrain", &Store<&M::mDontBounceOffTerrain>::Call)
+        .def("SetDontBounceOffAssemblyLinked", &Store<&M::mDontBounceOffAssemblyLinked>::Call)
+        .def("SetBouncesOffMO", &All<&BouncesOffMO, int32_t, bool>)
+        .def("SetVelocity", &All<&SetVelocity, VectorF>)
+        .def("AddVelocity", &All<&M::AddVelocity, VectorF>)
+        .def("SetAngularVelocity", &All<&M::SetAngularVelocity, float>)
+        .def("AddAngularVelocity", &All<&AddAngularVelocity, float>)
+        .def("AddAcceleration", &AddAccelerationAll)
+        .def("AddAccelerationRotatedByGravity", &All<&M::AddAccelerationRotatedByGravity, VectorF>)
+        .def("AddAngularAcceleration", &All<&MORules::AddAngularAcceleration, float>)
+        .def("SetAirFriction", &Store<&M::mAirFriction>::Call)
+        .def("SetAirAngularFriction", &Store<&M::mAirAngularFriction>::Call)
+        .def("SetBalancer", &Store<&M::mBalancer>::Call)
+        .def("SetBalancerStyle2", &Store<&M::mBalancerStyle2>::Call)
+        .def("SetBalanceToAngle", &Store<&M::mBalanceToAngle>::Call)
+        .def("SetBalancerPower", &Store<&M::mBalancerPower>::Call)
+        .def("SetPositionAndOrientation", &All<&SetPositionAndOrientation, VectorF, float>)
+        .def("SetColor", &All<&SetColorNow, ColorRGBA>)
+        .def("SetColor", &All<&SetColor, ColorRGBA, float>)
+        .def("SetLightness", &All<&SetLightnessNow, float>)
+        .def("SetLightness", &All<&SetLightness, float, float>)
+        .def("SetRenderScale", &All<&SetRenderScaleNow, VectorF>)
+        .def("SetRenderScale", &All<&MORules::SetRenderScale, VectorF, float>)
+        .def("SetRenderShiftPos", &Store<&M::mRenderShiftPos>::Call)
+        .def("SetReportCollidedMOs", &All<&SetReportCollidedMOs, bool>)
+        .def("SetReportCollidedPSs", &All<&SetReportCollidedPSs, bool>)];
+}
+
+}  // namespace SLV

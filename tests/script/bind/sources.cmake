@@ -1,0 +1,7 @@
+# Test sources of this folder. Keep one file per line.
+set(SOURCES
+  LuaJointDrivesTest.cpp
+  LuaMOsSetTest.cpp
+  LuaMOTest.cpp
+  ../../world/PileScene.cpp
+)
