@@ -13,6 +13,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
+#include "render/Texture.h"
 #include "platform/win/WinApi.h"
 #include "world/DayLightAnim.h"
 #include "persistence/SceneRecords.h"
@@ -21,11 +22,14 @@
 #include "world/SceneTypes.h"
 #include "world/scene/Scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -66,12 +70,20 @@ void ReadDayLight(const uint8_t* data, size_t size)
         }
 }
 
+// The scene the run keeps: the small assembly lives in it, and loaded PSs
+// are updated in it.
+Scene& FuzzScene()
+{
+    static Scene* scene = new Scene();
+    return *scene;
+}
+
 // Two MOs (without textures), a joint, a PS and a light, built once: the
 // properties block only fills objects, so the scene never grows.
 Assembly& SmallAssembly()
 {
-    static Scene* scene = new Scene();
     static Assembly* assembly = [] {
+        Scene* scene = &FuzzScene();
         Assembly* a = scene->mAssemblies.Add();
         Blueprint& b = a->mBlueprint;
         b.mName = "Fuzz";
@@ -87,6 +99,41 @@ Assembly& SmallAssembly()
         return a;
     }();
     return *assembly;
+}
+
+// Whatever the record stored, the loaded PS goes through a step with a boom
+// and builds its sprite and glow quads, as it would in a running scene.
+void UpdateAndDraw(PS& ps)
+{
+    ps.mScene = &FuzzScene();
+    ps.SetTimeStep(1.0f / 60.0f);
+    ps.mEmitBoomRequested = true;
+    ps.Update(true);
+    const size_t corners = 4 * size_t(ps.mLiveCount + ps.mSleepingCount);
+    std::vector<VectorF> positions(corners), uvs(corners);
+    std::vector<ColorRGBA> colors(corners);
+    int32_t quads = 0;
+    const float up[2] = {0.0f, 1.0f};
+    // A picture without GL, so that every particle is written.
+    static Texture texture;
+    if (texture.mDiagonalSin == 0.0f)
+    {
+        const VectorF corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        std::copy(corners, corners + 4, texture.mUVCorners);
+        texture.mDiagonalSin = 1.0f;
+        texture.mHalfAngleSin = -std::sqrt(0.5f);
+        texture.mHalfAngleCos = std::sqrt(0.5f);
+    }
+    Texture* const particle = ps.mParticleTexture;
+    Texture* const glow = ps.mGlowTexture;
+    ps.mParticleTexture = ps.mGlowTexture = &texture;
+    ps.BuildSpriteVertices(positions.data(), colors.data(), uvs.data(), quads, up, 1.0f);
+    ps.BuildGlowVertices(positions.data(), colors.data(), uvs.data(), quads, up, 1.0f);
+    ps.mParticleTexture = particle;
+    ps.mGlowTexture = glow;
+    // The tree's PSs go before the scene could be asked about them.
+    ps.DeleteAllChildPSs();
+    ps.mScene = nullptr;
 }
 
 void ReadAssemblyRecord(File& file)
@@ -153,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PS ps;
         ps.AddChildPS();
         ps.Load(file, mode != 0, mode != 2);
+        UpdateAndDraw(ps);
         return 0;
     }
     if (reader == 8)

@@ -18,5 +18,6 @@ set(SOURCES
   fuzz_html_bridge.cpp
   fuzz_edit_pages.cpp
   fuzz_discovery_map.cpp
+  fuzz_workshop.cpp
   fuzz_window_layout.cpp
 )

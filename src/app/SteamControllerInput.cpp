@@ -55,8 +55,7 @@ const ActionInfo Actions[SteamControllerInput::ActionCount] = {
 // An inactive analog action reads as centred.
 VectorF ReadAnalog(uint64_t controller, uint64_t action)
 {
-    steamworks::AnalogActionData data = steamworks::GetAnalogActionData(controller, action);
-    return data.mActive ? VectorF(data.mX, data.mY) : VectorF();
+    return gSteamService ? gSteamService->GetAnalogAction(controller, action) : VectorF();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -271,14 +272,17 @@ std::string SelectedObjectEdit::STO_GetSceneTexture() const
 void SelectedObjectEdit::STO_SetRingPolygon(bool on)
 {
     bool cleared = false;
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
-        to.SetRingPolygon(on);
+        // A ring never collides: its collisions go before it turns.
         if (on && to.mCollisions)
         {
             MarkLines(to);
             to.mCollisions = false;
             cleared = true;
         }
+        to.SetRingPolygon(on);
+        edit.Upkeep(to);
     });
     if (cleared)
         mCore.mScene->OnTerrainChanged();
@@ -286,19 +290,23 @@ void SelectedObjectEdit::STO_SetRingPolygon(bool on)
 
 void SelectedObjectEdit::STO_SetRingRadius(float radius)
 {
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
         to.mRingRadius = radius;
         if (to.IsRing())
             to.UpdateShape(true);
+        edit.Upkeep(to);
     });
 }
 
 void SelectedObjectEdit::STO_SetRingThickness(float thickness)
 {
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
         to.mRingThickness = thickness;
         if (to.IsRing())
             to.UpdateShape(true);
+        edit.Upkeep(to);
     });
 }
 
@@ -306,10 +314,12 @@ void SelectedObjectEdit::STO_SetRingSegments(int32_t segments)
 {
     if (segments < 3)
         return;
+    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
     ForEachSelected([&](TO& to) {
         to.mRingSegments = segments;
         if (to.IsRing())
             to.UpdateShape(true);
+        edit.Upkeep(to);
     });
 }
 
@@ -420,25 +430,123 @@ void SelectedObjectEdit::STO_SetHeatingMax(float value)
     });
 }
 
+void SelectedObjectEdit::STO_SetParalTex(bool on)
+{
+    ForEachSelected([&](TO& to) { to.SetParalTex(on); });
+}
+
+void SelectedObjectEdit::STO_SetParalTexScale(const VectorF& scale)
+{
+    ForEachSelected([&](TO& to) {
+        to.mParalTexScale = scale;
+        to.UpdateParalTexMesh(true);
+    });
+}
+
+void SelectedObjectEdit::STO_SetVisible(bool on)
+{
+    ForEachSelected([&](TO& to) { to.mVisible = on; });
+}
+
+void SelectedObjectEdit::STO_SetTextureBlur(float blur)
+{
+    ForEachSelected([&](TO& to) { to.mTextureBlur = blur; });
+}
+
+void SelectedObjectEdit::STO_SetFadeOutWhenPlayerInZone(bool on)
+{
+    ForEachSelected([&](TO& to) { to.mFadeOutWhenPlayerInZone = on; });
+}
+
+void SelectedObjectEdit::STO_SetFadeInWhenPlayerNotInZone(bool on)
+{
+    ForEachSelected([&](TO& to) { to.mFadeInWhenPlayerNotInZone = on; });
+}
+
+void SelectedObjectEdit::STO_SetSlippery(float value)
+{
+    ForEachSelected([&](TO& to) { to.mSlippery = value; });
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetAtomizable(bool on)
+{
+    ForEachSelected([&](TO& to) { to.mAtomizable = on; });
+}
+
+void SelectedObjectEdit::STO_SetPassDynamics(bool on)
+{
+    ForEachSelected([&](TO& to) { to.mPassDynamics = on; });
+    mCore.mScene->OnTerrainChanged();
+}
+
+void SelectedObjectEdit::STO_SetPassParticles(bool on)
+{
+    ForEachSelected([&](TO& to) { to.mPassParticles = on; });
+    mCore.mScene->OnTerrainChanged();
+}
+
 // Materials
+
+Material* SelectedObjectEdit::SelectedListMaterial()
+{
+    const int32_t index = mCore.mScene->Services().mSelectedMaterial;
+    if (!gMaterialMan || index < 0 || index >= gMaterialMan->count)
+        return nullptr;
+    gMaterialMan->selected = index;
+    return gMaterialMan->data[index];
+}
+
+MO* SelectedObjectEdit::SharedMaterialMO()
+{
+    MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
+    return mo && mo->mUsePhysicsMaterial && mo->mPhysicsMaterial ? mo : nullptr;
+}
 
 Material* SelectedObjectEdit::GetSelectedMaterial()
 {
-    if (gMaterialMan)
-        if (Material* material = SelectedIn<Material>(*gMaterialMan))
-            return material;
-    MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
-    return mo && mo->mPrivateMaterial ? mo->mPrivateMaterial : nullptr;
+    if (Material* material = SelectedListMaterial())
+        return material;
+    MO* mo = SharedMaterialMO();
+    return mo ? mo->mPhysicsMaterial : nullptr;
+}
+
+MO* SelectedObjectEdit::GetSelectedMaterialMO()
+{
+    return SelectedListMaterial() ? nullptr : SharedMaterialMO();
 }
 
 std::string SelectedObjectEdit::GetSelectedMaterialWhere()
 {
-    if (gMaterialMan && SelectedIn<Material>(*gMaterialMan))
+    if (SelectedListMaterial())
         return "one of basic materials";
-    const MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
-    if (mo && mo->mPrivateMaterial)
+    if (SharedMaterialMO())
         return mCore.mBlueprintEditMOsOn ? "material of obj. in blueprint builder" : "material of obj. in simulation";
     return "! NULL MATERIAL !";
+}
+
+void SelectedObjectEdit::SelectPhysicsMaterial(int32_t index)
+{
+    if (!gMaterialMan)
+        return;
+    if (index >= 0 && index < gMaterialMan->count)
+        gMaterialMan->selected = index;
+    mCore.mScene->Services().mSelectedMaterial = gMaterialMan->selected;
+}
+
+void SelectedObjectEdit::SelectObjectMaterial() { mCore.mScene->Services().mSelectedMaterial = -1; }
+
+void SelectedObjectEdit::SMO_MaterialChangeEvent(bool reload)
+{
+    MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
+    Material* material = mo ? (mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial) : nullptr;
+    if (!material)
+        return;
+    if (reload && gMaterialMan)
+        if (const Material* stored = gMaterialMan->GetByName(mo->GetPhysicsMaterialName()))
+            if (stored != material)
+                material->CopyFrom(*stored);
+    mo->SetDensity(material->mDensity);
 }
 
 void SelectedObjectEdit::RelinkMaterials()

@@ -75,10 +75,32 @@ public:
     void STO_SetHeating(float value) override;
     void STO_SetHeatingMin(float value) override;
     void STO_SetHeatingMax(float value) override;
+    void STO_SetParalTex(bool on) override;
+    void STO_SetParalTexScale(const VectorF& scale) override;
+    void STO_SetVisible(bool on) override;
+    void STO_SetTextureBlur(float blur) override;
+    void STO_SetFadeOutWhenPlayerInZone(bool on) override;
+    void STO_SetFadeInWhenPlayerNotInZone(bool on) override;
+    // The terrain's lines are rebuilt after each of these three.
+    void STO_SetSlippery(float value) override;
+    void STO_SetAtomizable(bool on) override;
+    void STO_SetPassDynamics(bool on) override;
+    void STO_SetPassParticles(bool on) override;
 
-    // The material list's current entry, else the edited MO's own material.
+    // With a valid selected material index the list's entry there (which
+    // becomes the list's selection), else the shared material of the
+    // selected MO; null when the MO carries its own.
     Material* GetSelectedMaterial() override;
+    // The selected MO while no list entry is selected and it uses a shared material.
+    MO* GetSelectedMaterialMO() override;
     std::string GetSelectedMaterialWhere() override;
+    // A valid index becomes the list's selection; the scene then takes the
+    // list's selection, so an invalid one keeps the current entry.
+    void SelectPhysicsMaterial(int32_t index) override;
+    void SelectObjectMaterial() override;
+    // The selected MO takes its material again by name when asked to reload,
+    // then the material's density.
+    void SMO_MaterialChangeEvent(bool reload) override;
     // Each MO takes its material again by name, each terrain object its
     // physics material.
     void RelinkMaterials();
@@ -94,6 +116,11 @@ public:
     void MaterialsRedoNow() override;
 
 private:
+    // The list's entry at the scene's selected material index, made the
+    // list's selection; null for an index outside the list.
+    Material* SelectedListMaterial();
+    // The selected MO when it uses a shared material.
+    MO* SharedMaterialMO();
     TO* Current() const;
     template <typename F>
     void ForEachSelected(F&& f);

@@ -1,6 +1,8 @@
 #include "game/SLVGame.h"
 
 #include "foundation/settings/UserConfig.h"
+#include "steam/SteamService.h"
+#include "steam/WorkshopLibrarySync.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -14,9 +16,23 @@ void SLVGame::SaveUserConfig(bool rememberEditMode)
     gUserConfig->Save(mMachineKey, true, true);
 }
 
-void SLVGame::OnWorkshopItemStateChanged(uint64_t)
+void SLVGame::OnWorkshopItemStateChanged(WorkshopItem& item, WorkshopItemStateChange change)
 {
-    // No workshop items are listed yet, so no state to follow.
+    WorkshopLibrarySync(*gSteamService).OnWorkshopItemStateChanged(item, change);
 }
+
+bool SLVGame::SyncInstalledWorkshopItem(WorkshopItem& item)
+{
+    return WorkshopLibrarySync(*gSteamService).SyncInstalledWorkshopItem(item);
+}
+
+bool SLVGame::RemoveWorkshopItemFromLibrary(WorkshopItem& item)
+{
+    return WorkshopLibrarySync(*gSteamService).RemoveWorkshopItemFromLibrary(item);
+}
+
+void SLVGame::ClearWorkshopBlueprintFiles() { WorkshopLibrarySync::ClearWorkshopBlueprintFiles(); }
+
+void SLVGame::ClearWorkshopSceneFiles() { WorkshopLibrarySync::ClearWorkshopSceneFiles(); }
 
 }  // namespace SLV

@@ -50,6 +50,8 @@ class ScenePlayCounts;
 class SceneSwitcher;
 class StartupLoading;
 class VideoPlayback;
+struct WorkshopItem;
+struct WorkshopItemStateChange;
 
 class SLVGame : public has_slots<>
 {
@@ -110,8 +112,13 @@ public:
     // Saves the user configuration (local file and cloud) under the
     // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
-    // The Steam service's item-state signal, connected during loading while Steam runs.
-    void OnWorkshopItemStateChanged(uint64_t itemId);
+    // The workshop library mirror (WorkshopLibrarySync); the slot is connected
+    // to the Steam service's item-state signal during loading while Steam runs.
+    void OnWorkshopItemStateChanged(WorkshopItem& item, WorkshopItemStateChange change);
+    bool SyncInstalledWorkshopItem(WorkshopItem& item);
+    bool RemoveWorkshopItemFromLibrary(WorkshopItem& item);
+    void ClearWorkshopBlueprintFiles();
+    void ClearWorkshopSceneFiles();
     float GetMusicVolume();
     void RunHookOnGameQuit();
     void RunHookOnSceneUnload();

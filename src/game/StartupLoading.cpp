@@ -104,8 +104,8 @@ void StartupLoading::Run()
     // Steam nothing would bring them back, so they stay.
     if (IsSteamRunning())
     {
-        ClearWorkshopBlueprintFiles();
-        ClearWorkshopSceneFiles();
+        mGame.ClearWorkshopBlueprintFiles();
+        mGame.ClearWorkshopSceneFiles();
         gSteamService->mItemStateChanged.Connect(&mGame, &SLVGame::OnWorkshopItemStateChanged);
         gSteamService->Update();
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "assembly/Assembly.h"
+#include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/ScenePlayers.h"
@@ -343,6 +344,14 @@ bool SceneContent::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint
 Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
 {
     Scene& s = mScene;
+    // Names come from scripts too: one that would leave its library folder
+    // loads nothing.
+    if (!load.mFileName.empty() && !IsInsideRelativeName(load.mFileName))
+    {
+        if (mRefusedNames.insert(load.mFileName).second)
+            LogLine("LoadAssemblyFromLibrary - refused " + load.mFileName + ": the name leaves its library folder");
+        return nullptr;
+    }
     const bool offWorld = load.mOffWorld || load.mTargetPS;
     AssemblyList& list = offWorld ? s.mBlueprintEditAssemblies : s.mAssemblies;
     Assembly* assembly = list.Add();
@@ -396,7 +405,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
 
 Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& position, float angle,
                                     bool alignToGravity, const VectorF& velocity, float angularVelocity,
-                                    MO* noBounceMO)
+                                    MO* noBounceMO, float hueShift, float brightness)
 {
     if (name.empty())
         return nullptr;
@@ -405,6 +414,8 @@ Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& posi
     load.mPosition = position;
     load.mAngle = angle + (alignToGravity ? mScene.Fields().GetGravityAngleAtPoint(position) : 0.0f);
     load.mRunBuildScript = true;
+    load.mHueShift = hueShift;
+    load.mBrightness = brightness;
     Assembly* assembly = LoadAssemblyFromLibrary(load);
     if (!assembly)
         return nullptr;
@@ -685,9 +696,10 @@ Assembly* SceneContent::LoadMaterialPSAssembly(const std::u16string& fileName)
     return LoadAssemblyFromLibrary(load);
 }
 
-Assembly* SceneContent::LoadPSAssembly(const std::u16string& fileName)
+Assembly* SceneContent::LoadPSAssembly(const std::u16string& fileName, const VectorF& position)
 {
     LibraryLoad load;
+    load.mPosition = position;
     load.mFolder = u"Particle Systems";
     load.mFileName = WStringToString(fileName);
     load.mBlueprint = false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "foundation/Vector.h"
@@ -68,9 +69,12 @@ public:
     // A "Material PSs" or "Particle Systems" library file loaded as a
     // temporary assembly of the scene; null when it cannot be read.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
-    Assembly* LoadPSAssembly(const std::u16string& fileName);
+    Assembly* LoadPSAssembly(const std::u16string& fileName, const VectorF& position = VectorF());
+    // The object textures turn in hue by the blueprint's variation plus
+    // hueShift and take the brightness.
     Assembly* AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
-                          const VectorF& velocity, float angularVelocity, MO* noBounceMO);
+                          const VectorF& velocity, float angularVelocity, MO* noBounceMO, float hueShift = 0.0f,
+                          float brightness = 1.0f);
     PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
@@ -98,6 +102,8 @@ private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
     Scene& mScene;
+    // Library names refused for leaving their folder, each reported once.
+    std::set<std::string> mRefusedNames;
 };
 
 }  // namespace SLV

@@ -61,6 +61,8 @@ public:
     File mPSClipboardEntry;
     File mPSClipboardFile;
     bool mPSClipboardFull = false;
+    // The PS edit page's copy of a system's properties (with its children).
+    File mPSPropsClipboard;
 
 private:
     // The root of the PS's tree into an empty world assembly and a pending

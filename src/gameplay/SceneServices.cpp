@@ -131,11 +131,31 @@ void SceneServices::SelectAssemblyPart(int32_t kind, int32_t index)
     switch (kind)
     {
     case 0:
-        s.mMOs.selected = s.mMOs.IndexOf(a->mMOs.data[selected]);
+    {
+        // A member built in the blueprint editor is selected there.
+        MO* mo = a->mMOs.data[selected];
+        const int32_t at = s.mMOs.IndexOf(mo);
+        if (at >= 0)
+        {
+            s.mMOs.selected = at;
+            s.mBlueprintEditMOsOn = false;
+        }
+        else if (const int32_t twin = s.mBlueprintEditMOs.IndexOf(mo); twin >= 0)
+        {
+            s.mBlueprintEditMOs.selected = twin;
+            s.mBlueprintEditMOsOn = true;
+        }
         break;
+    }
     case 1:
-        s.mJoints.selected = s.mJoints.IndexOf(a->mJoints.data[selected]);
+    {
+        Joint* joint = a->mJoints.data[selected];
+        const bool twin = joint->mInBlueprintEditorList;
+        JointList& joints = twin ? s.mBlueprintEditJoints : s.mJoints;
+        joints.selected = joints.IndexOf(joint);
+        s.mBlueprintEditJointsOn = twin;
         break;
+    }
     case 2:
         for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
             if (s.mPSs.mPSs.data[i] == a->mPSs.data[selected])

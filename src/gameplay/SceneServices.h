@@ -95,6 +95,11 @@ public:
     // panel in place of the key help, the physics debug view (0..9) and its
     // decimals (0..6), and the players' control while editing.
     bool mShowLogPanel = false;
+    // The material the material page edits: an index of the physics
+    // material list, or -1 for the selected MO's material.
+    int32_t mSelectedMaterial = -1;
+    // The scene page shows its terrain-object edit buttons.
+    bool mShowTOEditButtons = false;
     int32_t mPhysicsDebugView = 0;
     int32_t mPhysicsDebugDecimals = 0;
     bool mPlayWhileEditing = false;

@@ -636,6 +636,9 @@ void PS::SetGlowRenderFlags(bool inScene, bool inLightMap, bool aboveAll)
     mGlowRenderAboveAll = aboveAll;
     SizeColumn(mGlowSizes, AnyGlowRender());
     SizeColumn(mGlowColors, AnyGlowRender());
+    if (mGlowColors.count > 0)
+        std::memset(static_cast<void*>(mGlowColors.data), 0, size_t(mGlowColors.count) * sizeof(ColorRGBA));
+    SetGlowRotationStyle(mGlowRotationStyle);
 }
 
 void PS::SetGlowRotationStyle(int32_t style)

@@ -261,9 +261,11 @@ public:
     float GetEffectiveParticleWeight() const;
 
     // ---- Sounds
-    void PlaySoundWithVolume(const std::string& name, float volume);
-    void PlaySoundUI(const std::string& name);
-    void PlaySoundPreview(const std::string& name);
+    // Each gives the Sound started, null when nothing played.
+    Sound* PlaySoundWithVolume(const std::string& name, float volume);
+    Sound* PlaySoundUI(const std::string& name);
+    Sound* PlaySoundPreview(const std::string& name);
+    Sound* PlaySoundLoop(const std::string& name);
     void SetSoundEventBoom(const std::string& name);
     void SetSoundEventBoomFail(const std::string& name);
     void SetSoundEventStartEmit(const std::string& name);
@@ -282,6 +284,10 @@ public:
     void ClearGlowTexture();
     bool SetTrailTextureFromLib(const std::u16string& name);
     bool SetTextureFromLib(const std::u16string& name);
+    // The preview picture of a blueprint, or a blueprint's texture file, by
+    // title; nothing when the title is the one taken last.
+    void SetTextureByBP(const std::string& blueprint);
+    void SetTextureByBPPng(const std::string& name);
     // One byte per character each way.
     static std::string NarrowName(const std::u16string& name);
     static std::u16string WidenName(const std::string& name);
@@ -363,7 +369,7 @@ public:
     int32_t EmitOne(bool computePosition);
     int32_t TakeFreeSlot();
     // Plays a sound set of this PS by name; an empty name plays nothing.
-    void PlaySound(const std::string& name);
+    Sound* PlaySound(const std::string& name);
 
     // ---- Drawing (PSVertices.cpp; every builder walks the live, then the sleeping list)
     // The quad angles of the particle texture (its frame's aspect).

@@ -967,12 +967,21 @@ void PS::UnlinkMO(bool keepParticles)
 
 // ---- Sounds
 
-void PS::PlaySound(const std::string& name)
+Sound* PS::PlaySound(const std::string& name)
 {
     if (name.empty() || !gSoundMan)
-        return;
-    if (SoundSet* set = mSoundSets.GetByName(name))
-        gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, 0.0f, -1.0f, SoundTypeWorld);
+        return nullptr;
+    SoundSet* set = mSoundSets.GetByName(name);
+    return set ? gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, 0.0f, -1.0f,
+                                      SoundTypeWorld)
+               : nullptr;
+}
+
+Sound* PS::PlaySoundLoop(const std::string& name)
+{
+    Sound* sound = nullptr;
+    PlaySoundLoop(name, sound);
+    return sound;
 }
 
 void PS::PlaySoundLoop(const std::string& name, Sound*& handle)

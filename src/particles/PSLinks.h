@@ -101,6 +101,8 @@ struct PSSceneLinks
     bool (*isSceneMainLayer)(Scene* scene, int32_t layer) = nullptr;
     PS* (*sceneSelectedPS)(Scene* scene) = nullptr;
     std::string (*sceneAuthorFolder)(Scene* scene) = nullptr;
+    // A blueprint's texture file by title in the libraries; empty when none.
+    std::u16string (*blueprintTexturePath)(Scene* scene, const std::string& name) = nullptr;
     void (*addPSToSceneLayers)(Scene* scene, PS* ps) = nullptr;
     void (*removePSFromSceneLayers)(Scene* scene, PS* ps) = nullptr;
     int32_t (*findLayerByParallax)(LayerList* target, LayerList* source, int32_t index) = nullptr;
@@ -401,6 +403,12 @@ inline PS* GetSceneSelectedPSForPS(Scene* scene)
 inline std::string GetSceneAuthorFolderForPS(Scene* scene)
 {
     return scene ? gPSSceneLinks.sceneAuthorFolder(scene) : std::string();
+}
+// The texture file of a blueprint by title ("" without a scene or libraries).
+inline std::u16string GetBlueprintTexturePathForPS(Scene* scene, const std::string& name)
+{
+    return scene && gPSSceneLinks.blueprintTexturePath ? gPSSceneLinks.blueprintTexturePath(scene, name)
+                                                        : std::u16string();
 }
 // Files a PS in the scene's layers, or takes it out.
 inline void AddPSToSceneLayersForPS(Scene* scene, PS* ps)

@@ -978,7 +978,10 @@ bool PS::LoadRecord(File& file, bool propsOnly, bool createChildren, int32_t dep
         mSceneID = -1;
         if (v >= 77)
             in.Int(mSceneID);
-        DeleteAllChildPSs();
+        // A read that makes no children keeps the ones the PS has: a paste
+        // of the properties alone must not cost the tree.
+        if (createChildren)
+            DeleteAllChildPSs();
         LoadChildRecords(file, propsOnly, createChildren, depth);
     }
     Reset();

@@ -316,29 +316,34 @@ float PS::GetEffectiveParticleWeight() const
 
 // ---- Sounds
 
-void PS::PlaySoundWithVolume(const std::string& name, float volume)
+Sound* PS::PlaySoundWithVolume(const std::string& name, float volume)
 {
     if (name.empty() || !gSoundMan)
-        return;
-    if (SoundSet* set = mSoundSets.GetByName(name))
-        gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, volume, -1.0f,
-                             SoundTypeWorld);
+        return nullptr;
+    SoundSet* set = mSoundSets.GetByName(name);
+    return set ? gSoundMan->PlaySound(set, mRandomGenerator, this, SoundOwnerPS, mPosition, false, volume, -1.0f,
+                                      SoundTypeWorld)
+               : nullptr;
 }
 
-void PS::PlaySoundUI(const std::string& name)
+Sound* PS::PlaySoundUI(const std::string& name)
 {
     if (name.empty() || !gSoundMan)
-        return;
-    if (SoundSet* set = mSoundSets.GetByName(name))
-        gSoundMan->PlaySound(set, mRandomGenerator, nullptr, 0, mPosition, false, 0.0f, -1.0f, SoundTypeWorld);
+        return nullptr;
+    SoundSet* set = mSoundSets.GetByName(name);
+    return set ? gSoundMan->PlaySound(set, mRandomGenerator, nullptr, 0, mPosition, false, 0.0f, -1.0f,
+                                      SoundTypeWorld)
+               : nullptr;
 }
 
-void PS::PlaySoundPreview(const std::string& name)
+Sound* PS::PlaySoundPreview(const std::string& name)
 {
     if (name.empty() || !gSoundMan)
-        return;
-    if (SoundSet* set = mSoundSets.GetByName(name))
-        gSoundMan->PlaySound(set, mRandomGenerator, nullptr, 0, mPosition, false, 0.0f, -1.0f, SoundTypePreview);
+        return nullptr;
+    SoundSet* set = mSoundSets.GetByName(name);
+    return set ? gSoundMan->PlaySound(set, mRandomGenerator, nullptr, 0, mPosition, false, 0.0f, -1.0f,
+                                      SoundTypePreview)
+               : nullptr;
 }
 
 void PS::SetSoundEventBoom(const std::string& name) { mSoundEventBoom = MakeCleanName(name); }

@@ -29,7 +29,11 @@ void ScaleAlphas(ColorRGBA* colors, int32_t n, int32_t m, float fade)
 {
     if (m == 256 && fade == 1.0f)
         return;
-    const int32_t f = int32_t(std::lround(float(m) * fade));
+    // A stored multiplier may be any number: the factor is held where alpha x f
+    // stays an int (the result is a byte either way).
+    float scaled = float(m) * fade;
+    scaled = scaled > 0.0f ? std::min(scaled, 65536.0f) : 0.0f;
+    const int32_t f = int32_t(std::lround(scaled));
     for (int32_t i = 0; i < n; ++i)
         colors[i].mAlpha = uint8_t(std::clamp((int32_t(colors[i].mAlpha) * f) >> 8, 0, 255));
 }

@@ -11,5 +11,6 @@ set(SOURCES
   PSTree.cpp
   PSMarks.cpp
   PSFades.cpp
+  PSBlueprintTextures.cpp
   PSEditGeometry.cpp
 )

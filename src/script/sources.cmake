@@ -5,4 +5,5 @@ set(SOURCES
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp
+  WorkshopItem.cpp
 )

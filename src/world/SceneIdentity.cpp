@@ -1,11 +1,11 @@
 #include "world/SceneIdentity.h"
 
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "world/SceneCore.h"
 
 namespace SLV {
 
-bool SceneIdentity::sAuthorStatistics = false;
 
 void SceneIdentity::SetName(const std::string& name)
 {
@@ -73,20 +73,25 @@ void SceneIdentity::AddAuthor(const std::string& authorId)
     mAuthorEditSeconds.SetSize(n, mAuthorEditSeconds.capacity);
 }
 
+// The engine settings' show-user-info switch governs both texts.
+static bool ShowUserInfo() { return gSLVOptions && gSLVOptions->mDoShowUserInfo; }
+
 std::string SceneIdentity::GetAuthorsText() const
 {
     std::string text = "[";
-    if (sAuthorStatistics)
+    if (ShowUserInfo())
         for (int32_t i = 0; i < mAuthors.count; ++i)
-            text += mAuthors.strings[size_t(i)] + " # " +
-                    IntToString(i < mAuthorEditCounts.count ? mAuthorEditCounts.data[i] : 0) + " | " +
-                    SecondsToString(i < mAuthorEditSeconds.count ? mAuthorEditSeconds.data[i] : 0.0f);
+            AppendJsArrayItem(text, mAuthors.strings[size_t(i)] + " # " +
+                                        IntToString(i < mAuthorEditCounts.count ? mAuthorEditCounts.data[i] : 0) +
+                                        " | " +
+                                        SecondsToString(i < mAuthorEditSeconds.count ? mAuthorEditSeconds.data[i]
+                                                                                     : 0.0f));
     return text + "]";
 }
 
 std::string SceneIdentity::GetCurrentAuthorText() const
 {
-    if (!sAuthorStatistics)
+    if (!ShowUserInfo())
         return std::string();
     return " # " + IntToString(mEditCount) + " | " + SecondsToString(mEditSeconds) + " | " +
            SecondsToString(mEditSecondsPending);

@@ -47,8 +47,6 @@ public:
     // No authors and no edits counted, for a scene cleared before a load.
     void ClearAuthorStatistics();
 
-    static bool sAuthorStatistics;
-
     std::string mDescription;
     std::string mGoal;
     StringArray mTags;

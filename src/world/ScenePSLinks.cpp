@@ -8,6 +8,7 @@
 #include "physics/MOList.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
@@ -97,6 +98,14 @@ std::string SceneAuthorFolder(Scene* scene)
     return scene && !scene->Identity().mAuthor.empty() ? EscapeFileName(scene->Identity().mAuthor) + "\\" : std::string();
 }
 
+std::u16string BlueprintTexturePath(Scene* scene, const std::string& name)
+{
+    std::u16string path;
+    int32_t kind = -1;
+    FindBlueprintTexture(scene, name, path, kind, nullptr);
+    return path;
+}
+
 void AddPSToSceneLayers(Scene* scene, PS* ps)
 {
     scene->mLayers.AddPS(ps);
@@ -166,6 +175,7 @@ void LinkScenesToParticles()
     links.unqueuePSReindex = UnqueuePSReindex;
     links.isSceneMainLayer = IsSceneMainLayer;
     links.sceneAuthorFolder = SceneAuthorFolder;
+    links.blueprintTexturePath = BlueprintTexturePath;
     links.addPSToSceneLayers = AddPSToSceneLayers;
     links.removePSFromSceneLayers = RemovePSFromSceneLayers;
     links.findLayerByParallax = FindLayerByParallax;

@@ -13,6 +13,7 @@
 namespace SLV {
 
 class Material;
+class MO;
 class PS;
 
 class SelectedObjectEditing
@@ -59,9 +60,23 @@ public:
     virtual void STO_SetHeating(float value) = 0;
     virtual void STO_SetHeatingMin(float value) = 0;
     virtual void STO_SetHeatingMax(float value) = 0;
+    virtual void STO_SetParalTex(bool on) = 0;
+    virtual void STO_SetParalTexScale(const VectorF& scale) = 0;
+    virtual void STO_SetVisible(bool on) = 0;
+    virtual void STO_SetTextureBlur(float blur) = 0;
+    virtual void STO_SetFadeOutWhenPlayerInZone(bool on) = 0;
+    virtual void STO_SetFadeInWhenPlayerNotInZone(bool on) = 0;
+    virtual void STO_SetSlippery(float value) = 0;
+    virtual void STO_SetAtomizable(bool on) = 0;
+    virtual void STO_SetPassDynamics(bool on) = 0;
+    virtual void STO_SetPassParticles(bool on) = 0;
 
     virtual Material* GetSelectedMaterial() = 0;
+    virtual MO* GetSelectedMaterialMO() = 0;
     virtual std::string GetSelectedMaterialWhere() = 0;
+    virtual void SelectPhysicsMaterial(int32_t index) = 0;
+    virtual void SelectObjectMaterial() = 0;
+    virtual void SMO_MaterialChangeEvent(bool reload) = 0;
     virtual void OnMaterialDensityChanged(const std::string& name, float density) = 0;
     virtual void MaterialsUndoNow() = 0;
     virtual void MaterialsRedoNow() = 0;

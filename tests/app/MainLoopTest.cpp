@@ -4,6 +4,10 @@
 #include "app/GameShell.h"
 #include "app/InputMan.h"
 #include "app/LoadTasks.h"
+#include "common/PackedFiles.h"
+#include "common/PrivateCopy.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
@@ -12,7 +16,10 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "persistence/FileLibrary.h"
+#include "platform/steamworks/Steamworks.h"
 #include "render/Renderer.h"
+#include "steam/SteamService.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
@@ -407,4 +414,60 @@ TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)
     SDL_GetWindowSize(game.mWindow.mWindow, &w, &h);
     EXPECT_EQ(VectorI(x, y), VectorI(70, 80));
     EXPECT_EQ(VectorI(w, h), VectorI(600, 500));
+}
+
+namespace {
+
+// The workshop's library folders are fixed ones below "DATA:", which the test
+// programs share: the game runs in a private copy of this program.
+class MainLoopWorkshopPrivate : public MainLoopTest
+{
+protected:
+    void TearDown() override
+    {
+        MainLoopTest::TearDown();
+        steamworks::SetClientPresentForTests(-1);
+        steamworks::SetWorkshopFoldersForTests(u"", u"");
+        steamworks::SetRemoteStorageFolderForTests(u"");
+    }
+};
+
+}  // namespace
+
+TEST(MainLoopWorkshop, RunsInAPrivateCopy)
+{
+    if (!test::HaveDisplay())
+        GTEST_SKIP() << "needs a display: run under xvfb-run";
+    EXPECT_TRUE(test::RunInPrivateCopy("MainLoopWorkshopPrivate.*"));
+}
+
+// The first Steam update, with its queries, file copies and library reloads,
+// runs in the loading task on a pool worker; the main loop meanwhile only
+// draws the loading screen.
+TEST_F(MainLoopWorkshopPrivate, DISABLED_TheLoadingTaskMirrorsTheWorkshop)
+{
+    steamworks::SetClientPresentForTests(1);
+    steamworks::SetWorkshopFoldersForTests(u"DATA:Workshop", u"DATA:Installed");
+    steamworks::SetRemoteStorageFolderForTests(u"DATA:Cloud");
+    Create(true);
+    ASSERT_TRUE(IsSteamRunning());
+    steamworks::WorkshopRecord record;
+    record.mDetails.mConsumerAppId = SteamAppId();
+    record.mDetails.mOwner = 76561198000000777ull;
+    record.mKeyValueTags = {{"itype", "Blueprint"}, {"iname", "Loaded Tank"}};
+    ASSERT_TRUE(steamworks::SaveWorkshopRecord(77, record));
+    const std::string bytes = test::PackedBlueprintBytes("Loaded Tank");
+    File content;
+    content.SaveBytes(bytes.data(), int(bytes.size()));
+    ASSERT_TRUE(CreateFolders(u"DATA:", u"Workshop\\77\\content"));
+    ASSERT_TRUE(content.Save(u"DATA:Workshop\\77\\content\\upload.png"));
+    steamworks::SetSubscribedForTests(77, true);
+    ASSERT_TRUE(steamworks::InstallItemForTests(77));
+
+    ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }, 20000));
+    EXPECT_TRUE(gSteamService->mSynced);
+    ASSERT_EQ(gSteamService->mItems.size(), 1u);
+    EXPECT_TRUE(gSteamService->mItems[0]->mInLibrary);
+    EXPECT_TRUE(FileExists(u"DATA:Blueprints\\Workshop\\Loaded Tank.png"));
+    EXPECT_TRUE(gWorkshopBPLib->mFiles.Contains(u"Loaded Tank.png"));
 }

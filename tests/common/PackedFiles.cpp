@@ -6,11 +6,14 @@
 
 namespace SLV::test {
 
-std::string PackedBlueprintBytes(const std::string& headerName, const std::vector<std::string>& tags)
+namespace {
+
+std::string PackedBytes(const char* typeText, const std::string& headerName,
+                        const std::vector<std::string>& tags)
 {
     File file;
     file.SaveBytes("PNG", 3);
-    file.WritePackedFileHeader(PackedTextBlueprint);
+    file.WritePackedFileHeader(typeText);
     file.SaveUChar(7);
     file.SaveString(headerName);
     file.SaveString("author-pc");
@@ -26,6 +29,18 @@ std::string PackedBlueprintBytes(const std::string& headerName, const std::vecto
     file.SaveInt(3);
     file.SaveInt(dataSize);
     return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
+}
+
+}  // namespace
+
+std::string PackedBlueprintBytes(const std::string& headerName, const std::vector<std::string>& tags)
+{
+    return PackedBytes(PackedTextBlueprint, headerName, tags);
+}
+
+std::string PackedSceneBytes(const std::string& headerName, const std::vector<std::string>& tags)
+{
+    return PackedBytes(PackedTextScene, headerName, tags);
 }
 
 }  // namespace SLV::test

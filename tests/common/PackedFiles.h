@@ -1,4 +1,4 @@
-// Small packed blueprint files for library tests: a stand-in picture, the
+// Small packed blueprint and scene files for library tests: a stand-in picture, the
 // packed header, a blueprint header naming the file, and the trailer.
 #pragma once
 
@@ -8,5 +8,6 @@
 namespace SLV::test {
 
 std::string PackedBlueprintBytes(const std::string& headerName, const std::vector<std::string>& tags = {});
+std::string PackedSceneBytes(const std::string& headerName, const std::vector<std::string>& tags = {});
 
 }  // namespace SLV::test

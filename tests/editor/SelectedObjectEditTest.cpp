@@ -293,7 +293,7 @@ TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
         {"scene:SPS_GetWhere()", ""},
         {"scene:SPS()", "nil"},
         {"scene:SMO()", "nil"},
-        {"scene:STO_GetParalTexScale().mX", "1"},
+        {"scene:STO_GetParalTexScale().mX", "0"},  // the page's (1, 1) needs a scene
         {"scene:LayerGetEditColor().mRed", "0"},
         {"scene:GetEffTriggeredInfo()", ""},
         {"scene:GetDayLayersColorInPreviewPic().mAlpha", "0"},

@@ -10,6 +10,7 @@ set(SOURCES
   GameObjectTest.cpp
   SceneScriptListsTest.cpp
   SceneEditorScriptsTest.cpp
+  SceneScriptObjectTest.cpp
   EditModePagesTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp

@@ -234,7 +234,7 @@ TEST(PSStream, PropsOnlyPasteKeepsWhereTheRootIs)
         EXPECT_EQ(target.mMOLinkDirection, -1.0f);
         EXPECT_EQ(target.mLine, VectorF(3, 4));
         EXPECT_EQ(target.mStartSpeed, 55.0f);
-        EXPECT_EQ(target.mChildPSs.count, 0);
+        EXPECT_EQ(target.mChildPSs.count, 1);  // its own child stays
         EXPECT_EQ(file.GetPosition(), file.GetSize());  // the child records were read past
     }
 }

@@ -67,7 +67,8 @@ TEST_F(PSVerticesTest, AlphaFactorScalesEverySpriteAlpha)
         int32_t multiplier;
         float fade;
         uint8_t alpha;
-    } cases[] = {{128, 1.0f, 100}, {256, 1.0f, 201}, {256, 0.5f, 100}, {0, 1.0f, 0}};
+    } cases[] = {{128, 1.0f, 100}, {256, 1.0f, 201}, {256, 0.5f, 100}, {0, 1.0f, 0},
+                 {1000, 1.0f, 255}, {INT32_MAX, 1.0f, 255}, {-7, 1.0f, 0}};
     for (const auto& c : cases)
     {
         mPS.mFinalAlphaMultiplier = c.multiplier;

@@ -312,13 +312,14 @@ TEST_F(LuaManTest, AWorkshopItemBecomesATable)
 {
     WorkshopItem item;
     item.mId = 0xFFFFFFFF00000001ull;
-    item.mTitle = "Kelvan";
+    item.mName = "Kelvan";
     item.mAuthorName = "Ada";
-    item.mTags = {"blueprint", "tank"};
-    item.mUpVotes = 3;
-    item.mDownVotes = 1;
-    item.mScorePercent = 75.0f;
-    item.mStoreScore = 0.5f;
+    item.mTags.Add("blueprint");
+    item.mTags.Add("tank");
+    item.mVotesUp = 3;
+    item.mVotesDown = 1;
+    item.mUpVoteFraction = 0.75f;
+    item.mScoreSteam = 0.5f;
     item.mAgeCreated = 10.0;
     item.mAgeUpdated = 2.0;
     lua_State* state = mLua.mLuaState;
@@ -326,7 +327,7 @@ TEST_F(LuaManTest, AWorkshopItemBecomesATable)
     luabind::globals(state)["none"] = MakeWorkshopItemTable(state, nullptr);
     EXPECT_TRUE(Eval("item.workshopID == 18446744069414584321 and item.name == 'Kelvan' and item.authorName == 'Ada'"));
     EXPECT_TRUE(Eval("#item.tags == 2 and item.tags[1] == 'blueprint' and item.tags[2] == 'tank'"));
-    EXPECT_TRUE(Eval("item.upvotes == 3 and item.downvotes == 1 and item.scorePercent == 75 and "
+    EXPECT_TRUE(Eval("item.upvotes == 3 and item.downvotes == 1 and item.scorePercent == 0.75 and "
                      "item.scoreSteam == 0.5 and item.ageCreated == 10 and item.ageUpdated == 2"));
     EXPECT_TRUE(Eval("none == nil"));
 }

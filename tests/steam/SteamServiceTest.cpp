@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PackedFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
-#include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
 
@@ -36,11 +34,13 @@ protected:
         mNative = win::NativePath(ResolvePath(mDrivePath));
         fs::remove_all(mNative);
         steamworks::SetRemoteStorageFolderForTests(mDrivePath + u"\\Cloud");
+        steamworks::SetWorkshopFoldersForTests(mDrivePath + u"\\Workshop", mDrivePath + u"\\Installed");
     }
     void TearDown() override
     {
         steamworks::SetClientPresentForTests(-1);
         steamworks::SetRemoteStorageFolderForTests(u"");
+        steamworks::SetWorkshopFoldersForTests(u"", u"");
         std::error_code ec;
         fs::remove_all(mNative, ec);
     }
@@ -166,35 +166,6 @@ TEST_F(SteamServiceTest, AFailedWriteIsReportedByTheNextUpdate)
     // Reported once.
     steam.Update();
     EXPECT_EQ(mLogger.errors.count, errorsBefore + 1);
-}
-
-TEST_F(SteamServiceTest, WorkshopFoldersAreEmptiedAndRescanned)
-{
-    const std::u16string base = mDrivePath.substr(5);
-    FileLibrary workshop, downloaded, keep;
-    for (const char* folder : {"Workshop", "Downloaded", "Keep"})
-    {
-        fs::create_directories(fs::path(mNative) / folder);
-        for (const char* name : {"a", "b"})
-            std::ofstream(fs::path(mNative) / folder / (std::string(name) + ".png"), std::ios::binary)
-                << test::PackedBlueprintBytes(name);
-    }
-    workshop.Load(base + u"\\Workshop", u"*.png");
-    downloaded.Load(base + u"\\Downloaded", u"*.png");
-    keep.Load(base + u"\\Keep", u"*.png");
-    gWorkshopSceneLib = &workshop;
-    gDownloadedSceneLib = &downloaded;
-    gSceneLib = &keep;
-    ClearWorkshopSceneFiles();
-    gWorkshopSceneLib = gDownloadedSceneLib = gSceneLib = nullptr;
-
-    EXPECT_EQ(workshop.mFiles.files.count, 0);
-    EXPECT_EQ(downloaded.mFiles.files.count, 0);
-    EXPECT_TRUE(fs::is_empty(fs::path(mNative) / "Workshop"));
-    EXPECT_TRUE(fs::is_empty(fs::path(mNative) / "Downloaded"));
-    EXPECT_EQ(keep.mFiles.files.count, 2);
-    // Without libraries there is nothing to do.
-    ClearWorkshopBlueprintFiles();
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ public:
     int32_t mLuaLogMaxFileMB = 16;              // the Lua log file stops growing here
     int32_t mSceneEmbeddedFilesMax = 4096;      // files of one section of a scene file
     int32_t mSceneEmbeddedMBMax = 1024;         // their extracted size, all sections together
+    // The game's entry on Steam; Steam's records of other games are ignored.
+    uint32_t mSteamAppId = 1091230;
+    // Seconds a workshop query may wait for its answer before it counts as failed.
+    float mWorkshopQueryTimeLimit = 30.0f;
     float mAtomizerVelocityLimit = 3.0f;
     float mHoldButtonTimeStart = 0.2f;  // seconds
     int32_t mPhysicsFrequency = 120;    // steps per second

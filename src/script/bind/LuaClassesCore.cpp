@@ -19,6 +19,12 @@ void RegisterLuaClassesCore(lua_State* state)
                                .def(luabind::constructor<float, float>())
                                .def_readwrite("mX", &VectorF::mX)
                                .def_readwrite("mY", &VectorF::mY)];
+    luabind::module(state)[luabind::class_<ColorRGB>("ColorRGB")
+                               .def(luabind::constructor<>())
+                               .def(luabind::constructor<uint8_t, uint8_t, uint8_t>())
+                               .def_readwrite("mRed", &ColorRGB::mRed)
+                               .def_readwrite("mGreen", &ColorRGB::mGreen)
+                               .def_readwrite("mBlue", &ColorRGB::mBlue)];
     luabind::module(state)[luabind::class_<ColorRGBA>("ColorRGBA")
                                .def(luabind::constructor<>())
                                .def(luabind::constructor<uint8_t, uint8_t, uint8_t, uint8_t>())

@@ -214,6 +214,12 @@ void RegisterSceneClass(lua_State* state)
     AddSceneLayersMethods(scene);
     AddSceneTerrainEditMethods(scene);
     AddSceneSelectedObjectMethods(scene);
+    AddSceneStateMethods(scene);
+    AddSceneObjectMethods(scene);
+    AddScenePSEditMethods(scene);
+    AddSceneSTOMethods(scene);
+    AddSceneLayerPanelMethods(scene);
+    AddSceneSpawningMethods(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

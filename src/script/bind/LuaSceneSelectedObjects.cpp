@@ -9,6 +9,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "gameplay/MaterialEffects.h"
+#include "physics/materials/Material.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
@@ -34,6 +35,14 @@ R Call(F&& f, R neutral = R())
     return ops ? f(*ops) : neutral;
 }
 
+// As Call, with the page's default where a scene has nothing selected and
+// the neutral value where there is no scene.
+template <typename R, typename F>
+R CallOr(F&& f, R fallback)
+{
+    return SceneWrap::GetScene() ? Call<R>(std::forward<F>(f), fallback) : R();
+}
+
 template <typename F>
 void Do(F&& f)
 {
@@ -54,6 +63,12 @@ luabind::object SelectedPS(W, lua_State* state)
 {
     PS* ps = Call<PS*>([](E& e) { return e.GetSelectedPS(); });
     return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
+}
+
+luabind::object MaterialMO(W, lua_State* state)
+{
+    MO* mo = Call<MO*>([](E& e) { return e.GetSelectedMaterialMO(); });
+    return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
 }
 
 ColorRGBA DayLayersColorInPreviewPic(W)
@@ -94,7 +109,7 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
         .def("STO_SetCollisions", +[](W, bool on) { Do([on](E& e) { e.STO_SetCollisions(on); }); })
         .def("STO_SetFillColor", +[](W, const ColorRGBA& c) { Do([&c](E& e) { e.STO_SetFillColor(c); }); })
         .def("STO_GetFillColor", +[](W) {
-            return Call<ColorRGBA>([](E& e) { return e.STO_GetFillColor(); }, ColorRGBA(255, 255, 255, 255));
+            return CallOr<ColorRGBA>([](E& e) { return e.STO_GetFillColor(); }, ColorRGBA(255, 255, 255, 255));
         })
         .def("STO_ScaleXY", +[](W, float x, float y) {
             x = Finite(x, "STO_ScaleXY");
@@ -129,7 +144,7 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
         .def("STO_GetParalTexFn", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetParalTexFn(); }); })
         .def("STO_SetParalTexFn", +[](W, S t) { Do([&t](E& e) { e.STO_SetParalTexFn(t); }); })
         .def("STO_GetParalTexScale", +[](W) {
-            return Call<VectorF>([](E& e) { return e.STO_GetParalTexScale(); }, VectorF(1.0f, 1.0f));
+            return CallOr<VectorF>([](E& e) { return e.STO_GetParalTexScale(); }, VectorF(1.0f, 1.0f));
         })
         .def("STO_SetZoneName", +[](W, S t) { Do([&t](E& e) { e.STO_SetZoneName(t); }); })
         .def("STO_GetZoneName", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetZoneName(); }); })
@@ -151,6 +166,11 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
             Do([v](E& e) { e.STO_SetHeatingMax(v); });
         })
         .def("SM_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedMaterialWhere(); }); })
+        .def("SM", +[](W) { return Call<Material*>([](E& e) { return e.GetSelectedMaterial(); }); })
+        .def("SMMO", &MaterialMO)
+        .def("SelectPhysicsMaterial", +[](W, int32_t i) { Do([i](E& e) { e.SelectPhysicsMaterial(i); }); })
+        .def("SelectObjectMaterial", +[](W) { Do([](E& e) { e.SelectObjectMaterial(); }); })
+        .def("SMO_MaterialChangeEvent", +[](W, bool reload) { Do([reload](E& e) { e.SMO_MaterialChangeEvent(reload); }); })
         .def("MaterialsUndoNow", +[](W) { Do([](E& e) { e.MaterialsUndoNow(); }); })
         .def("MaterialsRedoNow", +[](W) { Do([](E& e) { e.MaterialsRedoNow(); }); })
         .def("GetDayLayersColorInPreviewPic", &DayLayersColorInPreviewPic)

@@ -14,16 +14,16 @@ luabind::object MakeWorkshopItemTable(lua_State* state, const WorkshopItem* item
     luabind::object table = luabind::newtable(state);
     // Lua numbers are doubles: the id is converted as unsigned.
     table["workshopID"] = static_cast<lua_Number>(item->mId);
-    table["name"] = item->mTitle;
+    table["name"] = item->mName;
     table["authorName"] = item->mAuthorName;
     luabind::object tags = luabind::newtable(state);
-    for (size_t i = 0; i < item->mTags.size(); ++i)
-        tags[i + 1] = item->mTags[i];
+    for (int i = 0; i < item->mTags.count; ++i)
+        tags[i + 1] = item->mTags.strings[size_t(i)];
     table["tags"] = tags;
-    table["upvotes"] = item->mUpVotes;
-    table["downvotes"] = item->mDownVotes;
-    table["scorePercent"] = item->mScorePercent;
-    table["scoreSteam"] = item->mStoreScore;
+    table["upvotes"] = item->mVotesUp;
+    table["downvotes"] = item->mVotesDown;
+    table["scorePercent"] = item->mUpVoteFraction;
+    table["scoreSteam"] = item->mScoreSteam;
     table["ageCreated"] = item->mAgeCreated;
     table["ageUpdated"] = item->mAgeUpdated;
     return table;

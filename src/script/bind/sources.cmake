@@ -31,6 +31,12 @@ set(SOURCES
   LuaMaterialDecals.cpp
   LuaMaterialLists.cpp
   LuaPS.cpp
+  LuaPSEmitter.cpp
+  LuaPSGlowTrail.cpp
+  LuaPSLooks.cpp
+  LuaPSMotion.cpp
+  LuaPSSounds.cpp
+  LuaPSTree.cpp
   LuaSLVGame.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
@@ -44,6 +50,12 @@ set(SOURCES
   LuaSceneSwitching.cpp
   LuaSceneIdentity.cpp
   LuaSceneUndo.cpp
+  LuaSceneState.cpp
+  LuaSceneObjects.cpp
+  LuaScenePSEdit.cpp
+  LuaSceneSTO.cpp
+  LuaSceneLayerPanel.cpp
+  LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
   LuaSound.cpp

@@ -2,4 +2,11 @@
 set(SOURCES
   Handles.cpp
   MOsSetRef.cpp
+  PSEmissionCalls.cpp
+  PSEmitterCalls.cpp
+  PSGlowTrailCalls.cpp
+  PSLooksCalls.cpp
+  PSMotionCalls.cpp
+  PSSoundCalls.cpp
+  PSTreeCalls.cpp
 )

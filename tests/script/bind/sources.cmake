@@ -3,5 +3,7 @@ set(SOURCES
   LuaJointDrivesTest.cpp
   LuaMOsSetTest.cpp
   LuaMOTest.cpp
+  LuaPSTest.cpp
+  LuaPSWiringTest.cpp
   ../../world/PileScene.cpp
 )

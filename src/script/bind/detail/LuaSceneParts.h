@@ -24,5 +24,19 @@ void AddSceneTerrainEditMethods(SceneClass& scene);
 // The objects being edited: terrain objects, the PS, the material history,
 // and the material effects triggered lately.
 void AddSceneSelectedObjectMethods(SceneClass& scene);
+// Clean-up, play state, statistics, gravity and time of day.
+void AddSceneStateMethods(SceneClass& scene);
+// Deleting and adding objects and lights; the editor's selection of
+// assemblies, objects and joints; the material history's state.
+void AddSceneObjectMethods(SceneClass& scene);
+// The PS edit page: properties copied and pasted, child systems, layer,
+// the scene PS list's selection.
+void AddScenePSEditMethods(SceneClass& scene);
+// The STO_ getters and the one-property setters.
+void AddSceneSTOMethods(SceneClass& scene);
+// The layer panel's settings, switches and moves; the camera's zoom.
+void AddSceneLayerPanelMethods(SceneClass& scene);
+// Spawning from the libraries, moving assemblies, the edited assembly.
+void AddSceneSpawningMethods(SceneClass& scene);
 
 }  // namespace SLV

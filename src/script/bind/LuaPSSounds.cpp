@@ -1,0 +1,172 @@
+// The "PS" methods of its sounds, its scaling and the resources its
+// particles carry, and the PS's sound-set list as scripts keep it.
+#include <ostream>
+#include <type_traits>
+
+#include "audio/Sound.h"
+#include "audio/SoundSet.h"
+#include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaPSTables.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+#include <luabind/operator.hpp>
+
+namespace SLV {
+
+// Empty once the PS is gone, without touching the list.
+std::ostream& operator<<(std::ostream& out, const PSSoundSetsRef& ref)
+{
+    const PS* ps = Find(ref.mOwner);
+    return out << (ps ? ps->mSoundSets.ToString() : std::string());
+}
+
+namespace {
+
+// A playing Sound as the script's value of it; nil when nothing played.
+template <auto F>
+struct SoundOrNil;
+template <typename... A, Sound* (*F)(const PSWrap&, A...)>
+struct SoundOrNil<F>
+{
+    static luabind::object Call(const PSWrap& h, lua_State* state, A... args)
+    {
+        const Sound* sound = F(h, args...);
+        return sound ? luabind::object(state, SoundWrap{sound->mSerial}) : luabind::object();
+    }
+};
+
+bool StopSoundLoop(const PSWrap& h, const SoundWrap& sound) { return pscall::StopSoundLoop(h, sound.Get()); }
+
+luabind::object SoundSets(const PSWrap& h, lua_State* state)
+{
+    const std::optional<PSSoundSetsRef> ref = SoundSetsOf(h);
+    return ref ? luabind::object(state, *ref) : luabind::object();
+}
+
+// A method of the list, called through the checked reference.
+template <auto Method>
+struct Via;
+template <typename R, typename... A, R (SoundSetMan::*Method)(A...)>
+struct Via<Method>
+{
+    static R Call(const PSSoundSetsRef& ref, A... args)
+    {
+        if (SoundSetMan* sets = Get(ref))
+            return (sets->*Method)(args...);
+        return R();
+    }
+};
+template <typename R, typename... A, R (SoundSetMan::*Method)(A...) const>
+struct Via<Method>
+{
+    static std::decay_t<R> Call(const PSSoundSetsRef& ref, A... args)
+    {
+        if (const SoundSetMan* sets = Get(ref))
+            return (sets->*Method)(args...);
+        return std::decay_t<R>();
+    }
+};
+
+void ClearSets(const PSSoundSetsRef& ref)
+{
+    if (SoundSetMan* sets = Get(ref))
+        sets->Clear();
+}
+
+}  // namespace
+
+// Plain getters: Lua name, field (their setters are calls of their own).
+#define SLV_PS_SOUND_GETTERS(X)                               \
+    X(SoundEventBoom, mSoundEventBoom)                        \
+    X(SoundEventBoomFail, mSoundEventBoomFail)                \
+    X(SoundEventStartEmit, mSoundEventStartEmit)              \
+    X(SoundEventStopEmit, mSoundEventStopEmit)                \
+    X(SoundEventEmitOne, mSoundEventEmitOne)                  \
+    X(SoundEventBounce, mSoundEventBounce)                    \
+    X(SoundEventEmitLoop, mSoundEventEmitLoop)                \
+    X(SoundEventBoomsEmitLoop, mSoundEventBoomsEmitLoop)      \
+    X(ScalingRatio, mScalingRatio)                            \
+    X(CopyScalingRatioFromParent, mCopyScalingRatioFromParent)\
+    X(ScalingRatioSize, mScalingRatioSize)                    \
+    X(ScalingRatioStartSpeed, mScalingRatioStartSpeed)        \
+    X(ScalingRatioEmitByTime, mScalingRatioEmitByTime)        \
+    X(ScalingRatioBoomCount, mScalingRatioBoomCount)          \
+    X(ScalingRatioSizing, mScalingRatioSizing)                \
+    X(ScalingRatioFadeAlpha, mScalingRatioFadeAlpha)          \
+    X(ScalingRatioAirFriction, mScalingRatioAirFriction)      \
+    X(ScalingRatioWeight, mScalingRatioWeight)                \
+    X(ScalingRatioRecoil, mScalingRatioRecoil)                \
+    X(ScalingRatioStretch, mScalingRatioStretch)              \
+    X(MetalsPerParticle, mMetalsPerParticle)                  \
+    X(CarbonPerParticle, mCarbonPerParticle)                  \
+    X(WaterPerParticle, mWaterPerParticle)                    \
+    X(SiliconPerParticle, mSiliconPerParticle)                \
+    X(AuriumPerParticle, mAuriumPerParticle)
+// Setters: Lua name (the callback's name).
+#define SLV_PS_SOUND_SETTERS(X)        \
+    X(SetSoundEventBoom)               \
+    X(SetSoundEventBoomFail)           \
+    X(SetSoundEventStartEmit)          \
+    X(SetSoundEventStopEmit)           \
+    X(SetSoundEventEmitOne)            \
+    X(SetSoundEventBounce)             \
+    X(SetSoundEventEmitLoop)           \
+    X(SetSoundEventBoomsEmitLoop)      \
+    X(SetScalingRatio)                 \
+    X(SetCopyScalingRatioFromParent)   \
+    X(SetScalingRatioSize)             \
+    X(SetScalingRatioStartSpeed)       \
+    X(SetScalingRatioEmitByTime)       \
+    X(SetScalingRatioBoomCount)        \
+    X(SetScalingRatioSizing)           \
+    X(SetScalingRatioFadeAlpha)        \
+    X(SetScalingRatioAirFriction)      \
+    X(SetScalingRatioWeight)           \
+    X(SetScalingRatioRecoil)           \
+    X(SetScalingRatioStretch)          \
+    X(SetMetalsPerParticle)            \
+    X(SetCarbonPerParticle)            \
+    X(SetWaterPerParticle)             \
+    X(SetSiliconPerParticle)           \
+    X(SetAuriumPerParticle)
+
+void AddPSSoundMethods(luabind::class_<PSWrap>& ps)
+{
+    using namespace pscall;
+    ps SLV_PS_SOUND_GETTERS(SLV_PS_GET) SLV_PS_SOUND_SETTERS(SLV_PS_CALL);
+    ps.def("PlaySound", &SoundOrNil<&PlaySound>::Call)
+        .def("PlaySound", &SoundOrNil<&PlaySoundPitched>::Call)
+        .def("PlaySoundUI", &SoundOrNil<&PlaySoundUI>::Call)
+        .def("PlaySoundPreview", &SoundOrNil<&PlaySoundPreview>::Call)
+        .def("PlaySoundLoop", &SoundOrNil<&PlaySoundLoop>::Call)
+        .def("StopSoundLoop", &SLV::StopSoundLoop)
+        .def("GetSoundSets", &SoundSets);
+}
+
+#undef SLV_PS_SOUND_GETTERS
+#undef SLV_PS_SOUND_SETTERS
+
+// The list a PS's GetSoundSets gives: the methods of "SoundSetMan" on a
+// reference that is checked on every call.
+void RegisterPSSoundSetsClass(lua_State* state)
+{
+    using namespace luabind;
+    module(state)[class_<PSSoundSetsRef>("PSSoundSets")
+                      .def(tostring(const_self))
+                      .def("Add", &Via<&SoundSetMan::AddSelected>::Call)
+                      .def("Insert", &Via<&SoundSetMan::InsertAfterSelected>::Call)
+                      .def("InsertIfListIsEmpty", &Via<&SoundSetMan::InsertIfListIsEmpty>::Call)
+                      .def("Delete", &Via<&SoundSetMan::DeleteAt>::Call)
+                      .def("DeleteSelected", &Via<&SoundSetMan::DeleteSelected>::Call)
+                      .def("Clear", &ClearSets)
+                      .def("Select", &Via<&SoundSetMan::Select>::Call)
+                      .def("GetSelected", &Via<&SoundSetMan::GetSelected>::Call)
+                      .def("GetSelectedIndex", &Via<&SoundSetMan::GetSelectedIndex>::Call)
+                      .def("GetCount", &Via<&SoundSetMan::GetCount>::Call)
+                      .def("GetByName", &Via<&SoundSetMan::GetByName>::Call)
+                      .def("GetSoundSetsListArray", &Via<&SoundSetMan::GetSoundSetsListArray>::Call)];
+}
+
+}  // namespace SLV

@@ -1,0 +1,200 @@
+// The scene's Lua methods of the layer panel: the selected layer's settings,
+// the visibility and lock switches, moving and sorting layers, and the zoom
+// of the camera in use. The selection is an array position of the layer
+// list; a setter without a valid one changes nothing.
+#include <cmath>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/Camera.h"
+#include "world/LayerList.h"
+#include "world/SceneCameras.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+
+Scene* Current() { return SceneWrap::GetScene(); }
+
+Layer* Selected(Scene& scene)
+{
+    const DefaultMan<Layer>& layers = scene.mLayers.mLayers;
+    return layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
+}
+
+// A getter: neutral without a scene, the panel's fallback without a layer.
+template <auto Field, typename T>
+T GetOr(W, T fallback)
+{
+    Scene* s = Current();
+    if (!s)
+        return T();
+    const Layer* layer = Selected(*s);
+    return layer ? layer->*Field : fallback;
+}
+
+template <auto Field>
+void Set(W, std::remove_cvref_t<decltype(std::declval<Layer&>().*Field)> value)
+{
+    Scene* s = Current();
+    if (Layer* layer = s ? Selected(*s) : nullptr)
+        layer->*Field = value;
+}
+
+float Finite(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+template <auto Field>
+void SetFloat(W wrap, float value)
+{
+    Set<Field>(wrap, Finite(value, "LayerSet"));
+}
+
+float ParallaxFactor(W w) { return GetOr<&Layer::mParallaxFactor>(w, 1.0f); }
+float FadeInner(W w) { return GetOr<&Layer::mParallaxFadeInnerZoomLimit>(w, 2.0f); }
+float FadeOuter(W w) { return GetOr<&Layer::mParallaxFadeOuterZoomLimit>(w, 10.0f); }
+int32_t LightingType(W w) { return GetOr<&Layer::mLightingType>(w, 0); }
+float FixedZooming(W w) { return GetOr<&Layer::mFixedZooming>(w, 0.0f); }
+bool RotateWithDayLight(W w) { return GetOr<&Layer::mRotateWithDayLight>(w, false); }
+bool ParallaxFade(W w) { return GetOr<&Layer::mParallaxFade>(w, false); }
+float ScaleWithZoomOut(W w) { return GetOr<&Layer::mScaleWithZoomOut>(w, 1.0f); }
+
+int32_t TOsCount(W)
+{
+    Scene* s = Current();
+    const Layer* layer = s ? Selected(*s) : nullptr;
+    return layer ? layer->mTOs.count : 0;
+}
+int32_t PSsCount(W)
+{
+    Scene* s = Current();
+    const Layer* layer = s ? Selected(*s) : nullptr;
+    return layer ? layer->mPSs.count : 0;
+}
+
+void SetFixedZooming(W, float zoom)
+{
+    Scene* s = Current();
+    if (Layer* layer = s ? Selected(*s) : nullptr)
+        layer->mFixedZooming = layer->mIndex == 0 ? 0.0f : Finite(zoom, "LayerSetFixedZooming");
+}
+void SetLightingType(W, int32_t type)
+{
+    Scene* s = Current();
+    if (Layer* layer = s ? Selected(*s) : nullptr)
+        layer->mLightingType = type >= 0 && type <= 3 ? type : 3;
+}
+void SetEditColor(W, const ColorRGBA& color)
+{
+    Scene* s = Current();
+    if (Layer* layer = s ? Selected(*s) : nullptr)
+        layer->mEditColor = ColorRGB(color.mRed, color.mGreen, color.mBlue);
+}
+
+int32_t SelectedIndex(W)
+{
+    Scene* s = Current();
+    return s ? s->mLayers.mLayers.selected : 0;
+}
+bool SelectedIs0(W)
+{
+    Scene* s = Current();
+    const Layer* layer = s ? Selected(*s) : nullptr;
+    return layer && layer->mIndex == 0;
+}
+int32_t Count(W)
+{
+    Scene* s = Current();
+    return s ? s->mLayers.GetCount() : 0;
+}
+
+// Every layer's flag set to the value.
+template <bool Layer::*Flag, bool Value>
+void SetAll(W)
+{
+    if (Scene* s = Current())
+        for (int32_t i = 0; i < s->mLayers.mLayers.count; ++i)
+            s->mLayers.mLayers.data[i]->*Flag = Value;
+}
+template <void (LayerList::*Op)(int32_t)>
+void AtPosition(W, int32_t position)
+{
+    if (Scene* s = Current())
+        (s->mLayers.*Op)(position);
+}
+template <bool Layer::*Flag>
+void Toggle(W, int32_t position)
+{
+    Scene* s = Current();
+    if (s && position >= 0 && position < s->mLayers.mLayers.count)
+        s->mLayers.mLayers.data[position]->*Flag = !(s->mLayers.mLayers.data[position]->*Flag);
+}
+
+template <bool (LayerList::*Swap)(int32_t, bool)>
+void MoveSelected(W)
+{
+    Scene* s = Current();
+    if (const Layer* layer = s ? Selected(*s) : nullptr)
+        (s->mLayers.*Swap)(layer->mIndex, true);
+}
+void ReorderByParallax(W)
+{
+    Scene* s = Current();
+    if (s && Selected(*s))
+        s->mLayers.ReorderByParallax();
+}
+
+float CurrentZoom(W)
+{
+    Scene* s = Current();
+    return s ? s->Cameras().GetFinalCamera().mZoom : 0.0f;
+}
+
+}  // namespace
+
+void AddSceneLayerPanelMethods(SceneClass& scene)
+{
+    scene.def("GetSelectedLayerIndex", &SelectedIndex)
+        .def("LayerSelectedIs0", &SelectedIs0)
+        .def("GetLayersCount", &Count)
+        .def("LayerGetParallaxFactor", &ParallaxFactor)
+        .def("LayerGetTOsCount", &TOsCount)
+        .def("LayerGetPSsCount", &PSsCount)
+        .def("LayerGetFixedZooming", &FixedZooming)
+        .def("LayerSetFixedZooming", &SetFixedZooming)
+        .def("LayerGetLightingType", &LightingType)
+        .def("LayerSetLightingType", &SetLightingType)
+        .def("LayerGetRotateWithDayLight", &RotateWithDayLight)
+        .def("LayerSetRotateWithDayLight", &Set<&Layer::mRotateWithDayLight>)
+        .def("LayerGetParallaxFade", &ParallaxFade)
+        .def("LayerSetParallaxFade", &Set<&Layer::mParallaxFade>)
+        .def("LayerGetParallaxFadeInnerZoomLimit", &FadeInner)
+        .def("LayerSetParallaxFadeInnerZoomLimit", &SetFloat<&Layer::mParallaxFadeInnerZoomLimit>)
+        .def("LayerGetParallaxFadeOuterZoomLimit", &FadeOuter)
+        .def("LayerSetParallaxFadeOuterZoomLimit", &SetFloat<&Layer::mParallaxFadeOuterZoomLimit>)
+        .def("LayerGetScaleWithZoomOut", &ScaleWithZoomOut)
+        .def("LayerSetScaleWithZoomOut", &SetFloat<&Layer::mScaleWithZoomOut>)
+        .def("LayerSetEditColor", &SetEditColor)
+        .def("LayersSetAllVisible", &SetAll<&Layer::mVisible, true>)
+        .def("LayersChangeVisibleOne", &AtPosition<&LayerList::SetVisibleOnly>)
+        .def("LayersChangeVisibleAllButOne", &AtPosition<&LayerList::SetVisibleAllButOne>)
+        .def("LayersChangeVisible", &Toggle<&Layer::mVisible>)
+        .def("LayersSetAllUnlocked", &SetAll<&Layer::mLocked, false>)
+        .def("LayersChangeLockedOne", &AtPosition<&LayerList::SetLockedOnly>)
+        .def("LayersChangeLockedAllButOne", &AtPosition<&LayerList::SetLockedAllButOne>)
+        .def("LayersChangeLock", &Toggle<&Layer::mLocked>)
+        .def("LayersMoveUp", &MoveSelected<&LayerList::SwapWithLowerLayer>)
+        .def("LayersMoveDown", &MoveSelected<&LayerList::SwapWithHigherLayer>)
+        .def("LayersReorderByParallax", &ReorderByParallax)
+        .def("GetCurrentZoom", &CurrentZoom);
+}
+
+}  // namespace SLV

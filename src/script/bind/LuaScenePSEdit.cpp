@@ -1,0 +1,152 @@
+// The scene's Lua methods of the PS edit page: the edited system's
+// properties copied and pasted, its child systems, its layer, and the scene
+// PS list's selection. The edited system is the editor's choice, reached
+// through its hooks; without an editor or a scene each does nothing.
+#include <memory>
+#include <string>
+
+#include "foundation/File.h"
+#include "gameplay/SceneCopies.h"
+#include "particles/PS.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/Handles.h"
+#include "world/Camera.h"
+#include "world/SceneCameras.h"
+#include "world/SceneEditorHooks.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+
+Scene* Current() { return SceneWrap::GetScene(); }
+
+// The edited PS of the current scene; null without one.
+PS* Edited(Scene& scene)
+{
+    std::unique_ptr<SelectedObjectEditing> ops = GetSceneEditorHooks().SelectedEditing(scene);
+    return ops ? ops->GetSelectedPS() : nullptr;
+}
+
+void CopyProps(W)
+{
+    Scene* s = Current();
+    PS* ps = s ? Edited(*s) : nullptr;
+    if (!ps)
+        return;
+    File& clipboard = s->Copies().mPSPropsClipboard;
+    clipboard.Clear();
+    ps->Save(clipboard);
+}
+
+void PasteProps(W, bool withChildren)
+{
+    Scene* s = Current();
+    PS* ps = s ? Edited(*s) : nullptr;
+    if (!ps || s->Copies().mPSPropsClipboard.GetSize() <= 0)
+        return;
+    File& clipboard = s->Copies().mPSPropsClipboard;
+    clipboard.Seek(0);
+    if (withChildren)
+        ps->DeleteAllChildPSs();
+    // Without children the read keeps the system's own child systems.
+    ps->Load(clipboard, true, withChildren);
+}
+
+void AddChild(W)
+{
+    Scene* s = Current();
+    PS* ps = s ? Edited(*s) : nullptr;
+    PS* child = ps ? ps->AddChildPS() : nullptr;
+    if (child && child->mParentPS)
+        s->mEditChildPS = child;
+}
+
+void DeleteChild(W)
+{
+    Scene* s = Current();
+    PS* ps = s ? Edited(*s) : nullptr;
+    if (!ps || !ps->mParentPS)
+        return;
+    PS* parent = ps->mParentPS;
+    s->SelectParentPS();
+    parent->DeleteChildPS(ps);
+}
+
+void DeselectAll(W)
+{
+    Scene* s = Current();
+    if (!s)
+        return;
+    for (int32_t i = 0; i < s->mPSs.mPSs.count; ++i)
+        s->mPSs.mPSs.data[i]->mSelected = false;
+    s->mPSs.mPSs.selected = -1;
+}
+
+// A root is filed again under the layer indexes its tree now carries.
+void LayerChange(W, const PSWrap* handle)
+{
+    PS* ps = handle ? Get(*handle) : nullptr;
+    Scene* s = Current();
+    if (!s || !ps || ps->mParentPS)
+        return;
+    if (s->mLayers.RemovePS(ps))
+        s->mLayers.RemoveChildPSs(ps);
+    s->mLayers.AddPSTree(ps);
+}
+
+bool SelectByIndex(W, int32_t index)
+{
+    Scene* s = Current();
+    if (!s || index < 0 || index >= s->mPSs.mPSs.count)
+        return false;
+    s->mPSs.mPSs.selected = index;
+    s->mBlueprintEditPSsOn = false;
+    return true;
+}
+int32_t SelectedIndex(W)
+{
+    Scene* s = Current();
+    return s ? s->mPSs.mPSs.selected : 0;
+}
+void FocusPS(W)
+{
+    Scene* s = Current();
+    if (!s)
+        return;
+    const auto& list = s->mPSs.mPSs;
+    if (list.selected >= 0 && list.selected < list.count)
+        s->Cameras().mEditCamera.mPositionTarget = list.data[list.selected]->GetPositionValue();
+}
+
+bool GetWires(W)
+{
+    Scene* s = Current();
+    return s && s->mDrawCollidingPSsWires;
+}
+void SetWires(W, bool on)
+{
+    if (Scene* s = Current())
+        s->mDrawCollidingPSsWires = on;
+}
+
+}  // namespace
+
+void AddScenePSEditMethods(SceneClass& scene)
+{
+    scene.def("CopySelectedPSProps", &CopyProps)
+        .def("PastePSPropsToSelected", &PasteProps)
+        .def("EditAddChildPS", &AddChild)
+        .def("EditDelChildPS", &DeleteChild)
+        .def("DeselectAllPSs", &DeselectAll)
+        .def("PSLayerChange", &LayerChange)
+        .def("SelectPSByIndex", &SelectByIndex)
+        .def("GetSelectedPSIndex", &SelectedIndex)
+        .def("EditCamFocusPS", &FocusPS)
+        .def("GetDrawCollidingPSsWires", &GetWires)
+        .def("SetDrawCollidingPSsWires", &SetWires);
+}
+
+}  // namespace SLV

@@ -1,0 +1,130 @@
+// The scene's STO_ getters and the setters that store one property: getters
+// read the primary selected terrain object (the list's selected entry), with
+// the page's default when there is none; setters write every selected one
+// through the editor's hooks.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "foundation/SLVLogger.h"
+#include "gameplay/SceneServices.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneEditorHooks.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using E = SelectedObjectEditing;
+using W = const SceneWrap&;
+
+// A getter's answer: the neutral value without a scene, the default without
+// a primary selected TO, else the TO's value.
+template <typename T, typename F>
+T Read(F&& f, T fallback)
+{
+    Scene* s = SceneWrap::GetScene();
+    if (!s)
+        return T();
+    const DefaultMan<TO>& tos = s->Terrain().mTOs;
+    const TO* to = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
+    return to ? f(*to) : fallback;
+}
+
+template <typename F>
+void Do(F&& f)
+{
+    Scene* s = SceneWrap::GetScene();
+    if (std::unique_ptr<E> ops = s ? GetSceneEditorHooks().SelectedEditing(*s) : nullptr)
+        f(*ops);
+}
+
+float Finite(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+
+// The SCENE edit mode's input step makes the object, as for its add key.
+bool CreateTO(W)
+{
+    Scene* s = SceneWrap::GetScene();
+    if (!s)
+        return false;
+    s->mEditInput.mReqCreateTO = true;
+    return true;
+}
+bool ShowTOEditButtons(W)
+{
+    Scene* s = SceneWrap::GetScene();
+    return s && s->Services().mShowTOEditButtons;
+}
+void SetShowTOEditButtons(W, bool on)
+{
+    if (Scene* s = SceneWrap::GetScene())
+        s->Services().mShowTOEditButtons = on;
+}
+
+}  // namespace
+
+void AddSceneSTOMethods(SceneClass& scene)
+{
+    scene.def("STO_GetLayer", +[](W) { return Read<int32_t>([](const TO& t) { return t.mLayer; }, 0); })
+        .def("STO_GetTextureWrapX", +[](W) { return Read<float>([](const TO& t) { return t.mTextureWrap.mX; }, 1.0f); })
+        .def("STO_GetTextureWrapY", +[](W) { return Read<float>([](const TO& t) { return t.mTextureWrap.mY; }, 1.0f); })
+        .def("STO_GetParalTex", +[](W) { return Read<bool>([](const TO& t) { return t.mParalTex; }, false); })
+        .def("STO_GetRingPolygon", +[](W) { return Read<bool>([](const TO& t) { return t.mRingPolygon; }, false); })
+        .def("STO_GetRingRadius", +[](W) { return Read<float>([](const TO& t) { return t.mRingRadius; }, 0.0f); })
+        .def("STO_GetRingSegments", +[](W) { return Read<int32_t>([](const TO& t) { return t.mRingSegments; }, 1); })
+        .def("STO_GetRingThickness",
+             +[](W) { return Read<float>([](const TO& t) { return t.mRingThickness; }, 0.0f); })
+        .def("STO_GetVisible", +[](W) { return Read<bool>([](const TO& t) { return t.mVisible; }, true); })
+        .def("STO_GetTextureBlur", +[](W) { return Read<float>([](const TO& t) { return t.mTextureBlur; }, 1.0f); })
+        .def("STO_IsActiveZone", +[](W) { return Read<bool>([](const TO& t) { return t.mActiveZone; }, false); })
+        .def("STO_GetFadeOutWhenPlayerInZone",
+             +[](W) { return Read<bool>([](const TO& t) { return t.mFadeOutWhenPlayerInZone; }, false); })
+        .def("STO_GetFadeInWhenPlayerNotInZone",
+             +[](W) { return Read<bool>([](const TO& t) { return t.mFadeInWhenPlayerNotInZone; }, false); })
+        .def("STO_GetHeating", +[](W) { return Read<float>([](const TO& t) { return t.mHeating; }, 0.0f); })
+        .def("STO_GetHeatingMin", +[](W) { return Read<float>([](const TO& t) { return t.mHeatingMin; }, -1.0f); })
+        .def("STO_GetHeatingMax", +[](W) { return Read<float>([](const TO& t) { return t.mHeatingMax; }, 1.0f); })
+        .def("STO_GetSlippery", +[](W) { return Read<float>([](const TO& t) { return t.mSlippery; }, 0.0f); })
+        .def("STO_GetVectorBorderMinAlpha",
+             +[](W) { return Read<int32_t>([](const TO& t) { return int32_t(t.mVectorBorderMinAlpha); }, 128); })
+        .def("STO_GetCollisions", +[](W) { return Read<bool>([](const TO& t) { return t.mCollisions; }, false); })
+        .def("STO_GetAtomizable", +[](W) { return Read<bool>([](const TO& t) { return t.mAtomizable; }, false); })
+        .def("STO_GetPassDynamics", +[](W) { return Read<bool>([](const TO& t) { return t.mPassDynamics; }, false); })
+        .def("STO_GetPassParticles",
+             +[](W) { return Read<bool>([](const TO& t) { return t.mPassParticles; }, false); })
+        .def("STO_SetParalTex", +[](W, bool on) { Do([on](E& e) { e.STO_SetParalTex(on); }); })
+        .def("STO_SetParalTexScale", +[](W, const VectorF& v) {
+            const VectorF scale(Finite(v.mX, "STO_SetParalTexScale"), Finite(v.mY, "STO_SetParalTexScale"));
+            Do([&scale](E& e) { e.STO_SetParalTexScale(scale); });
+        })
+        .def("STO_SetVisible", +[](W, bool on) { Do([on](E& e) { e.STO_SetVisible(on); }); })
+        .def("STO_SetTextureBlur", +[](W, float v) {
+            v = Finite(v, "STO_SetTextureBlur");
+            Do([v](E& e) { e.STO_SetTextureBlur(v); });
+        })
+        .def("STO_SetFadeOutWhenPlayerInZone",
+             +[](W, bool on) { Do([on](E& e) { e.STO_SetFadeOutWhenPlayerInZone(on); }); })
+        .def("STO_SetFadeInWhenPlayerNotInZone",
+             +[](W, bool on) { Do([on](E& e) { e.STO_SetFadeInWhenPlayerNotInZone(on); }); })
+        .def("STO_SetSlippery", +[](W, float v) {
+            v = Finite(v, "STO_SetSlippery");
+            Do([v](E& e) { e.STO_SetSlippery(v); });
+        })
+        .def("STO_SetAtomizable", +[](W, bool on) { Do([on](E& e) { e.STO_SetAtomizable(on); }); })
+        .def("STO_SetPassDynamics", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassDynamics(on); }); })
+        .def("STO_SetPassParticles", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassParticles(on); }); })
+        .def("CreateTO", &CreateTO)
+        .def("GetShowTOEditButtons", &ShowTOEditButtons)
+        .def("SetShowTOEditButtons", &SetShowTOEditButtons);
+}
+
+}  // namespace SLV

@@ -1,0 +1,171 @@
+// The scene's Lua methods that spawn assemblies and particle systems from the
+// libraries, move assemblies, and reach the blueprint editor's assembly.
+// Names are library file names without ".png"; a name that would leave its
+// library folder loads nothing (the loader refuses it).
+#include <cmath>
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "assembly/SceneAssemblyMoves.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/Handles.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+
+Scene* Current() { return SceneWrap::GetScene(); }
+
+bool IsFinite(const VectorF& v) { return std::isfinite(v.mX) && std::isfinite(v.mY); }
+
+float Finite(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
+
+// Every form of AddAssembly answers a handle: of the new assembly, or of no
+// object when nothing was loaded, whose methods then do nothing in silence.
+AssemblyWrap Spawn(const std::string& name, const VectorF& position, float angle, bool turnWithGravity,
+                   const VectorF& velocity, float angularVelocity, const MOWrap* exempt, float hueShift,
+                   float brightness)
+{
+    MO* mo = exempt ? Get(*exempt) : nullptr;
+    Scene* s = Current();
+    Assembly* assembly = nullptr;
+    if (s)
+        assembly = s->Content().AddAssembly(
+            name, Finite(position, "AddAssembly"), Finite(angle, "AddAssembly"), turnWithGravity,
+            Finite(velocity, "AddAssembly"), Finite(angularVelocity, "AddAssembly"), mo,
+            Finite(hueShift, "AddAssembly"), Finite(brightness, "AddAssembly"));
+    return HandleOfAssembly(assembly);
+}
+
+AssemblyWrap AddAssembly(W, const std::string& name, const VectorF& position)
+{
+    return Spawn(name, position, 0.0f, true, VectorF(), 0.0f, nullptr, 0.0f, 1.0f);
+}
+AssemblyWrap AddAssemblyMoving(W, const std::string& name, const VectorF& position, const VectorF& velocity,
+                               const MOWrap* exempt)
+{
+    return Spawn(name, position, 0.0f, true, velocity, 0.0f, exempt, 0.0f, 1.0f);
+}
+AssemblyWrap AddAssemblyTurned(W, const std::string& name, const VectorF& position, float angle,
+                               bool turnWithGravity, const VectorF& velocity, float angularVelocity,
+                               const MOWrap* exempt)
+{
+    return Spawn(name, position, angle, turnWithGravity, velocity, angularVelocity, exempt, 0.0f, 1.0f);
+}
+AssemblyWrap AddAssemblyTinted(W, const std::string& name, const VectorF& position, float angle,
+                               bool turnWithGravity, const VectorF& velocity, float angularVelocity,
+                               const MOWrap* exempt, float hueShift, float brightness)
+{
+    return Spawn(name, position, angle, turnWithGravity, velocity, angularVelocity, exempt, hueShift, brightness);
+}
+AssemblyWrap AddAssembly2(W, const std::string& name, const VectorF& position, float angle, bool turnWithGravity,
+                          float hueShift, float brightness)
+{
+    return Spawn(name, position, angle, turnWithGravity, VectorF(), 0.0f, nullptr, hueShift, brightness);
+}
+
+luabind::object AssemblyObject(lua_State* state, const Assembly* assembly)
+{
+    return assembly ? luabind::object(state, HandleOfAssembly(assembly)) : luabind::object();
+}
+luabind::object PSObject(lua_State* state, const PS* ps)
+{
+    return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
+}
+
+luabind::object AddAssemblyPS(W, const std::string& name, const VectorF& position, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s || name.empty() || !IsFinite(position))
+        return luabind::object();
+    return AssemblyObject(state, s->Content().LoadPSAssembly(StringToWString(name + ".png"), position));
+}
+luabind::object AddPS(W, const std::string& name, const VectorF& position, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s || !IsFinite(position))
+        return luabind::object();
+    return PSObject(state, s->AddPS(name, position));
+}
+luabind::object AddPSOnMO(W, const std::string& name, const MOWrap* mo, const VectorF& offset, float orientation,
+                          lua_State* state)
+{
+    MO* object = mo ? Get(*mo) : nullptr;
+    Scene* s = Current();
+    if (!s || !object || !IsFinite(offset))
+        return luabind::object();
+    return PSObject(state, s->AddPS(name, object, offset, Finite(orientation, "AddPS")));
+}
+luabind::object BoomPS(W, const std::string& name, const VectorF& position, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s || !IsFinite(position))
+        return luabind::object();
+    return PSObject(state, s->BoomPS(name, position));
+}
+void MoveAssemblyToPosition(W, const AssemblyWrap* assembly, const VectorF& position, bool turnWithGravity)
+{
+    Assembly* object = assembly ? Get(*assembly) : nullptr;
+    Scene* s = Current();
+    if (s && IsFinite(position))
+        s->AssemblyMoves().MoveAssemblyToPosition(object, position, turnWithGravity);
+}
+
+luabind::object EditAssembly(W, lua_State* state)
+{
+    Scene* s = Current();
+    return s ? AssemblyObject(state, s->mEditAssembly) : luabind::object();
+}
+void RefreshEditBP(W)
+{
+    Scene* s = Current();
+    if (s && s->mEditAssembly)
+        s->mBlueprintEdit.mRebuildRequested = true;
+}
+bool SaveBlueprint(W)
+{
+    Scene* s = Current();
+    return s && s->SaveEditedBlueprint();
+}
+void EndUndoSerie(W)
+{
+    Scene* s = Current();
+    if (s && s->mEditAssembly)
+        s->mEditAssembly->EndUndoSerie();
+}
+
+}  // namespace
+
+void AddSceneSpawningMethods(SceneClass& scene)
+{
+    scene.def("AddAssembly", &AddAssembly)
+        .def("AddAssembly", &AddAssemblyMoving)
+        .def("AddAssembly", &AddAssemblyTurned)
+        .def("AddAssembly", &AddAssemblyTinted)
+        .def("AddAssembly2", &AddAssembly2)
+        .def("AddAssemblyPS", &AddAssemblyPS)
+        .def("AddPS", &AddPS)
+        .def("AddPS", &AddPSOnMO)
+        .def("BoomPS", &BoomPS)
+        .def("MoveAssemblyToPosition", &MoveAssemblyToPosition)
+        .def("GetEditAssembly", &EditAssembly)
+        .def("RefreshEditBP", &RefreshEditBP)
+        .def("SaveBlueprint", &SaveBlueprint)
+        .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+}
+
+}  // namespace SLV

@@ -1,0 +1,207 @@
+// The scene's Lua methods on its play state, statistics, gravity and time of
+// day. Each takes the current scene at the call; without one it does nothing
+// and answers its neutral value.
+#include <cmath>
+#include <string>
+
+#include "assembly/Construct.h"
+#include "foundation/SLVLogger.h"
+#include "gameplay/SceneConstructs.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneDayLight.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+
+Scene* Current() { return SceneWrap::GetScene(); }
+
+// A number that is not finite is reported and taken as 0.
+float Finite(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
+
+// A scene field read as it stands; the neutral value without a scene.
+template <auto Field>
+auto Read(W)
+{
+    using T = std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)>;
+    Scene* s = Current();
+    return s ? s->*Field : T();
+}
+template <auto Field>
+void Write(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value)
+{
+    if (Scene* s = Current())
+        s->*Field = value;
+}
+
+void CleanUp(W)
+{
+    if (Scene* s = Current())
+        s->CleanUp();
+}
+
+void Pause(W)
+{
+    // The menu scene never pauses: a pause there clears the flag.
+    if (Scene* s = Current())
+        s->mPaused = !s->mIsMenuScene;
+}
+void Play(W)
+{
+    Scene* s = Current();
+    if (s && s->mPaused)
+        s->Resume();
+}
+void PausePlaySwitch(W)
+{
+    if (Scene* s = Current())
+        s->PausePlaySwitch();
+}
+std::string PausedIcon(W)
+{
+    Scene* s = Current();
+    return s ? s->GetPausedIcoFN() : std::string();
+}
+
+bool PlaysFirstTime(W)
+{
+    Scene* s = Current();
+    return s && s->mPlayCount == 1;
+}
+bool ShowMiniMap(W)
+{
+    Scene* s = Current();
+    return s && s->mMiniMapOpacity > 0.0f;
+}
+float InvDeltaTime(W)
+{
+    Scene* s = Current();
+    return s && s->mDt > 0.0f ? 1.0f / s->mDt : 0.0f;
+}
+void SetDayLayersColor(W, const ColorRGBA& color)
+{
+    if (Scene* s = Current())
+        s->mColor = color;
+}
+int32_t InitialConstructsCount(W)
+{
+    Scene* s = Current();
+    if (!s)
+        return 0;
+    const ConstructList& list = s->Constructs().List();
+    int32_t count = 0;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] && !list.data[i]->mController)
+            ++count;
+    return count;
+}
+
+VectorF GravityVector(W)
+{
+    Scene* s = Current();
+    return s ? s->Fields().mGravity : VectorF();
+}
+void SetGravityVector(W, const VectorF& v)
+{
+    Scene* s = Current();
+    if (!s)
+        return;
+    SceneFields& fields = s->Fields();
+    fields.mGravity = Finite(v, "SetGravityVector");
+    // Radial gravity keeps the vector for when it is switched off.
+    if (!fields.mRadialGravity)
+        s->mWorldGrid.SetGravity(false, fields.mGravity, fields.mGravityCenter, fields.mGravityStrength);
+}
+bool GravityToPoint(W)
+{
+    Scene* s = Current();
+    return s && s->Fields().mRadialGravity;
+}
+void SetGravityToPoint(W, bool on)
+{
+    if (Scene* s = Current())
+        s->Fields().SetRadialGravity(on);
+}
+VectorF GravityPoint(W)
+{
+    Scene* s = Current();
+    return s ? s->Fields().mGravityCenter : VectorF();
+}
+void SetGravityPoint(W, const VectorF& p)
+{
+    if (Scene* s = Current())
+        s->Fields().SetGravityPoint(p);
+}
+float GravityAcc(W)
+{
+    Scene* s = Current();
+    return s ? s->Fields().mGravityStrength : 0.0f;
+}
+void SetGravityAcc(W, float strength)
+{
+    if (Scene* s = Current())
+        s->Fields().SetGravityStrength(strength);
+}
+
+template <float (SceneDayLight::*At)(const VectorF&) const>
+float DayAt(W, const VectorF& point)
+{
+    Scene* s = Current();
+    return s ? (s->DayLight().*At)(Finite(point, "GetTimeAtPoint")) : 0.0f;
+}
+float GeneralTime(W)
+{
+    Scene* s = Current();
+    return s ? s->DayLight().mDayLight.GetDayFraction() : 0.0f;
+}
+
+}  // namespace
+
+void AddSceneStateMethods(SceneClass& scene)
+{
+    scene.def("CleanUp", &CleanUp)
+        .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime)
+        .def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
+        .def("GetCurrentTime", &Read<&Scene::mTime>)
+        .def("GetShowMiniMap", &ShowMiniMap)
+        .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
+        .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
+        .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
+        .def("GetPaused", &Read<&Scene::mPaused>)
+        .def("Pause", &Pause)
+        .def("Play", &Play)
+        .def("PausePlaySwitch", &PausePlaySwitch)
+        .def("GetPausedIcoFN", &PausedIcon)
+        .def("GetAutoPauseSimWhenTerrainComputeLags", &Read<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+        .def("SetAutoPauseSimWhenTerrainComputeLags", &Write<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+        .def("GetDeltaTime", &Read<&Scene::mDt>)
+        .def("GetInvDeltaTime", &InvDeltaTime)
+        .def("EditModeNow", &Read<&Scene::mEditMode>)
+        .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
+        .def("GetInitialConstructsCount", &InitialConstructsCount)
+        .def("GetGravityVector", &GravityVector)
+        .def("SetGravityVector", &SetGravityVector)
+        .def("GetGravityToPoint", &GravityToPoint)
+        .def("SetGravityToPoint", &SetGravityToPoint)
+        .def("GetGravityPoint", &GravityPoint)
+        .def("SetGravityPoint", &SetGravityPoint)
+        .def("GetGravityAcc", &GravityAcc)
+        .def("SetGravityAcc", &SetGravityAcc)
+        .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint>)
+        .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint>)
+        .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint>)
+        .def("GetGeneralTime", &GeneralTime);
+}
+
+}  // namespace SLV

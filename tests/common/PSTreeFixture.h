@@ -1,0 +1,109 @@
+// A particle-system tree in the program's one set-up scene, for the tests
+// of the Lua class "PS": a root linked to a box MO of a small assembly, its
+// child and the child's child, named "root", "child" and "grandchild" and
+// bound to the Lua globals of the same names. Each case starts from a fresh
+// tree; the MOs, assemblies and PSs of the case are gone after it.
+#pragma once
+
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "common/SharedScene.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "script/handles/Handles.h"
+#include "world/PileScene.h"
+
+namespace SLV::test {
+
+class PSTreeFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScene = &SharedScene();
+        Clear();
+        mAssembly = mScene->LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+        ASSERT_NE(mAssembly, nullptr);
+        mMO = AddBox(*mScene, {300.0f, 300.0f}, 1.0f);
+        ASSERT_NE(mMO, nullptr);
+        mMO->mAssemblyLinked = mAssembly;
+        mAssembly->mMOs.Add(mMO);
+        mRoot = NewPS("root", {300.0f, 300.0f});
+        ASSERT_TRUE(mScene->Content().LinkPSToMO(mRoot, mMO, {0.0f, 0.0f}, 0.0f));
+        mRoot->mAssemblyLinked = mAssembly;
+        mAssembly->mPSs.Add(mRoot);
+        mChild = mRoot->AddChildPS();
+        mChild->SetName("child");
+        mGrandchild = mChild->AddChildPS();
+        mGrandchild->SetName("grandchild");
+        Bind("root", mRoot);
+        Bind("child", mChild);
+        Bind("grandchild", mGrandchild);
+        Lua().ClearErrors();
+    }
+    void TearDown() override
+    {
+        Run("root = nil child = nil grandchild = nil collectgarbage()");
+        Clear();
+    }
+
+    // A free root PS of the scene's world list.
+    PS* NewPS(const char* name, VectorF position)
+    {
+        PS* ps = mScene->mPSs.AddPS();
+        ps->mScene = mScene;
+        ps->SetName(name);
+        ps->mPosition = position;
+        ps->SetTimeStep(1.0f / 60.0f);
+        return ps;
+    }
+    void Bind(const char* global, const PS* ps) { luabind::globals(Lua().mLuaState)[global] = HandleOfPS(ps); }
+    LuaMan& Lua() const { return *mScene->mLuaMan; }
+
+    // The text of the chunk's one result, "nil", or "(error) ..." when it raised one.
+    std::string Run(const std::string& chunk) const
+    {
+        lua_State* state = Lua().mLuaState;
+        const int top = lua_gettop(state);
+        std::string text = "(failed)";
+        if (Lua().RunString(chunk, false))
+            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
+        else if (lua_isstring(state, -1))
+            text = std::string("(error) ") + lua_tostring(state, -1);
+        lua_settop(state, top);
+        return text;
+    }
+
+    void Clear()
+    {
+        Scene& s = *mScene;
+        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+        {
+            Assembly* a = s.mAssemblies.data[i];
+            a->ClearLists();
+            s.DeleteAssembly(a);
+        }
+        while (s.mPSs.mPSs.count > 0)
+            s.DeletePS(s.mPSs.mPSs.data[0]);
+        ClearScenePhysics(s);
+        mRoot = mChild = mGrandchild = nullptr;
+    }
+
+    Scene* mScene = nullptr;
+    Assembly* mAssembly = nullptr;
+    MO* mMO = nullptr;
+    PS* mRoot = nullptr;
+    PS* mChild = nullptr;
+    PS* mGrandchild = nullptr;
+};
+
+}  // namespace SLV::test
