@@ -9,11 +9,12 @@
 //
 // A first byte of 0xF4 runs the rest in one long-lived set-up scene instead:
 // it holds an MO, a joint, an assembly and a PS tree, with live and dead
-// handles of each kind, the assembly's MO set live and dead, and the
-// blueprint and a light bound by reference as globals. After each input only
-// what it added is undone (objects beyond the scene's own, the globals); an
-// input that deleted one of the scene's own objects has them made again.
-// Method names are in fuzz/dicts/fuzz_lua.dict.
+// handles of each kind, the assembly's MO set, a construct and the
+// blueprint records (each live and dead), and the blueprint and a light
+// bound by reference as globals. After each input only what it added is
+// undone (objects beyond the scene's own, the globals); an input that
+// deleted one of the scene's own objects has them made again. Method names
+// are in fuzz/dicts/fuzz_lua.dict.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
@@ -25,6 +26,7 @@
 #include <unordered_set>
 
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -34,7 +36,10 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/handles/Handles.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/ScenePlayers.h"
 #include "script/handles/MOsSetRef.h"
 #include "world/Light.h"
 #include "world/PileScene.h"
@@ -113,6 +118,17 @@ private:
         }
         mLight = s.mLights.AddLight(false);
         mLight->mScene = &s;
+        // A construct building the assembly; the records start empty.
+        s.Constructs().DeleteAllConstructs();
+        if (Construct* c = s.Constructs().List().Add())
+        {
+            s.Constructs().mConstructIds.Add(c);
+            c->mID = s.Constructs().mConstructIds.count - 1;
+            c->mScene = &s;
+            c->mAssemblyID = mAssembly ? mAssembly->mID : -1;
+            c->SetBlueprintFile("Fuzz.png");
+            mConstruct = HandleOfConstruct(c);
+        }
 
         Assembly* deadAssembly = s.LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
         MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
@@ -151,6 +167,11 @@ private:
         globals["deadJoint"] = mDead.joint;
         globals["deadAssembly"] = mDead.assembly;
         globals["deadPS"] = mDead.ps;
+        globals["construct"] = mConstruct;
+        // Serial 0 and a record no list holds never resolve.
+        globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
+        globals["records"] = BPListWrap{mScene.get(), 0};
+        globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
         globals["moSet"] = MOsSetRef{mLive.assembly};
         globals["deadMOSet"] = MOsSetRef{mDead.assembly};
     }
@@ -160,6 +181,7 @@ private:
     void Undo()
     {
         Scene& s = *mScene;
+        s.Players().ClearBlueprintRecords();
         const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps);
         for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
             if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
@@ -200,6 +222,7 @@ private:
     Assembly* mAssembly = nullptr;
     PS* mPS = nullptr;
     Light* mLight = nullptr;
+    ConstructWrap mConstruct;
     Handles mLive;
     Handles mDead;
     std::unordered_set<const MO*> mOwnMOs;

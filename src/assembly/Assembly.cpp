@@ -81,6 +81,7 @@ Assembly::Assembly()
     (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;
+    mJointsSet.mAssembly = this;
 }
 
 Assembly::~Assembly()

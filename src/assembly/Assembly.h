@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assembly/Blueprint.h"
+#include "assembly/JointsSet.h"
 #include "assembly/MOsSet.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
@@ -256,7 +257,8 @@ public:
     bool NeedsRebuildFromBlueprint(Blueprint& blueprint);
 
     // Script services (AssemblyServices.cpp).
-    void AddShaking(float amplitude, float angle, int32_t kind, bool alsoScene);
+    // One shake entry on the controller's camera, and with alsoScene on the scene's game camera.
+    void AddShaking(float first, float second, float duration, bool alsoScene);
     void UpdateAutoShaking(bool onExplosion, bool onHit);
     Timer* CreateTimer();
     Timer* CreateTimer(float limit);
@@ -304,6 +306,8 @@ public:
     void AbortConstruction(int32_t frame);
     void FlyOutFromAllAssemblies(int32_t frame);
     void UpdateDrawMeshes();
+    // The joint set covers every joint again.
+    void ClearJointsSetFilter() { mJointsSet.mFilter.clear(); }
     void StartPerfLog(const std::string& label);
     void PerfLogNow(const std::string& label);
     void FinishLog();
@@ -474,6 +478,7 @@ public:
     // Ray hits handed out this step; the scene empties it every step.
     DefaultMan<RadarSignal> mRadarSignals;
     RadarMan mRadarMan;  // its radars, by id in the scene's list
+    JointsSet mJointsSet;
     MOsSet mMOsSet{this};  // its MOs for bulk changes, filtered by name
     DefaultMan<TargetAssembly> mTargets;
     DefaultMan<TargetAssembly> mTargetedBy;

@@ -116,8 +116,9 @@ void Assembly::CollectCollidedPSs(BasicArray<int32_t>& ids) const
 
 void Assembly::CollectMOsByState(int kind, BasicArray<MO*>& out) const
 {
+    // Last to first, as scripts have always listed them.
     out.SetSize(0, out.capacity);
-    for (int32_t i = 0; i < mMOs.count; ++i)
+    for (int32_t i = mMOs.count - 1; i >= 0; --i)
     {
         MO* mo = mMOs.data[i];
         const bool on = kind == 0 ? mo->mFrozen : kind == 1 ? mo->mShape.mBurning != 0 : mo->mShape.mMelting != 0;

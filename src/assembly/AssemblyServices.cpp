@@ -163,13 +163,13 @@ RadarSignal* Assembly::RayCast(VectorF from, VectorF to, bool checkMOs, bool che
     return signal;
 }
 
-void Assembly::AddShaking(float amplitude, float angle, int32_t kind, bool alsoScene)
+void Assembly::AddShaking(float first, float second, float duration, bool alsoScene)
 {
-    // Script shakes are kind 0; the script's third value is their duration.
+    // Script shakes are kind 0 and take their values in the camera's own order.
     if (Camera* camera = GetControllerCamera(mController))
-        camera->AddShakingEntry(angle, amplitude, false, float(kind), 0);
+        camera->AddShakingEntry(first, second, false, duration, 0);
     if (alsoScene && mScene)
-        mScene->Cameras().mGameCamera.AddShakingEntry(angle, amplitude, false, float(kind), 0);
+        mScene->Cameras().mGameCamera.AddShakingEntry(first, second, false, duration, 0);
 }
 
 void Assembly::UpdateAutoShaking(bool onExplosion, bool onHit)
@@ -264,17 +264,18 @@ Timer* Assembly::CreateTimer(float time, float limit, bool paused, bool looping)
 
 void Assembly::DestroyTimer(Timer* timer)
 {
+    // Only its own timers: another owner's timer with a listed id stays.
     TimerList* timers = TimersOf(*this);
-    if (!timer || !timers)
+    if (!timer || !timers || timers->GetByID(timer->mID) != timer)
         return;
     for (int32_t i = 0; i < mTimerIds.count; ++i)
         if (mTimerIds.data[i] == timer->mID)
         {
             mTimerIds.data[i] = mTimerIds.data[mTimerIds.count - 1];
             mTimerIds.SetSize(mTimerIds.count - 1, mTimerIds.capacity);
-            break;
+            timers->Delete(timer);
+            return;
         }
-    timers->Delete(timer);
 }
 
 void Assembly::DestroyAllTimers()
@@ -455,15 +456,13 @@ void Assembly::SetBreakJointMinForces(const std::string& prefix, float force)
 
 bool Assembly::UnlinkLightAndFromMO(Light* light)
 {
-    if (!light)
+    // Another assembly's light is left alone, its MO link too.
+    if (!RemoveLight(light))
         return false;
-    bool done = RemoveLight(light);
+    light->mChanged = true;
     if (MO* mo = light->mLinkedMO)
-    {
         mo->UnlinkLight(light);
-        done = true;
-    }
-    return done;
+    return true;
 }
 
 Light* Assembly::GetLightByName(const std::string& name) const

@@ -1,6 +1,7 @@
 #include "assembly/Construct.h"
 
 #include "assembly/Assembly.h"
+#include "foundation/PathText.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "world/scene/Scene.h"
@@ -10,29 +11,28 @@ namespace SLV {
 void Construct::SetBlueprintFile(const std::string& file)
 {
     mBlueprintFile = file;
-    const size_t slash = file.find_last_of("\\/");
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0)
-        name.resize(name.size() - 4);
-    mBlueprintName = name;
+    mBlueprintName = RemoveExtension(file);
 }
 
-void Construct::ResetHologramFlicker()
+void Construct::RestartHologramFlicker()
 {
     Assembly* hologram = mScene ? mScene->mBlueprintEditAssemblies.GetByID(mHologramAssemblyID) : nullptr;
     if (!hologram)
         return;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
     {
+        // From full brightness down to 0.2 over 0.2 seconds.
         MO* mo = hologram->mMOs.data[i];
-        mo->mFlickerFrom = mo->mFlickerTo = mo->mFlickerValue = 1.0f;
+        mo->mFlickerFrom = mo->mFlickerValue = 1.0f;
+        mo->mFlickerTo = 0.2f;
         mo->mFlickerTimer.mTime = 0.0f;
-        mo->mFlickerTimer.mTimeLimit = 0.05f;
+        mo->mFlickerTimer.mTimeLimit = 0.2f;
+        mo->mFlickerTimer.mPaused = false;
         for (int32_t k = 0; k < mo->mLinkedPSs.count; ++k)
         {
             PS* ps = mo->mLinkedPSs.data[k];
             if (ps && ps->mAssemblyLinked != hologram)
-                ps->mEmitBoomRequested = true;
+                ps->DeleteAllParticles();
         }
     }
 }

@@ -20,11 +20,13 @@ class Construct
 public:
     // "Construct, BP name: " and the blueprint name.
     std::string ToString() const { return "Construct, BP name: " + mBlueprintName; }
-    // The file name ("Crate.png") and the name derived from it ("Crate").
+    // The file name ("Crate.png") and the name, up to its last dot ("Crate").
     void SetBlueprintFile(const std::string& file);
-    // The hologram's MOs start their flicker over, and what other assemblies
-    // hung on those MOs starts again.
-    void ResetHologramFlicker();
+    // The hologram's MOs start their flicker over, and the particles other
+    // assemblies hung on those MOs are cleared.
+    void RestartHologramFlicker();
+    VectorF GetPosition() const { return mPosition; }
+    VectorF GetOffset() const { return mPlacementOffset; }
 
     int32_t mID = -1;
     ObjectSerial mSerial;  // what script handles check the id against

@@ -111,7 +111,7 @@ void SceneHolograms::UpdateAimedConstruct(Controller& p, Assembly& a)
     if (found)
     {
         if (found != p.mAimingAtConstruct)
-            found->ResetHologramFlicker();
+            found->RestartHologramFlicker();
         p.mAimingAtConstruct = found;
         return;
     }

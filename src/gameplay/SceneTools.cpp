@@ -616,7 +616,7 @@ void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, fl
                     if (k->mAssemblyLinked)
                         k->mAssemblyLinked->PlaySound("Assemble Out Of Resources");
                     k->mAssembleTimer = 1.0f;
-                    construct.ResetHologramFlicker();
+                    construct.RestartHologramFlicker();
                 }
                 return;
             }

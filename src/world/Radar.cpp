@@ -57,7 +57,8 @@ void Radar::SetUpCone(const VectorF& point, float angle, float arc, float range)
 
 void Radar::SetConeArc(float arc)
 {
-    arc = std::clamp(arc, 0.0f, FullArc);
+    // A negative or not-a-number arc is none.
+    arc = arc > 0.0f ? std::fmin(arc, FullArc) : 0.0f;
     mConeArc = arc;
     mHalfArc = arc * 0.5f;
     if (arc > 0.0f && mSweep > arc)

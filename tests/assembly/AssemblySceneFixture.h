@@ -47,12 +47,9 @@ protected:
     static void Clear()
     {
         Scene& s = *sScene;
+        // With their members: a member left behind would keep a link to the freed assembly.
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        {
-            Assembly* a = s.mAssemblies.data[i];
-            a->ClearLists();
-            s.DeleteAssembly(a);
-        }
+            s.DeleteAssembly(s.mAssemblies.data[i]);
         s.mRadars.Clear();
         ClearScenePhysics(s);
     }

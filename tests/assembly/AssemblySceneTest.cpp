@@ -209,13 +209,15 @@ TEST_F(AssemblySceneTest, ScriptTargetsRandomsHidingAndMirroring)
     EXPECT_TRUE(body->mHidden) << "the assembly was visible: nothing to do";
     body->UnHide();
 
-    EXPECT_EQ(Run("return tostring(gate:Mirror()) .. ' ' .. tostring(gate:Mirror())"), "true false");
+    EXPECT_EQ(Run("gate:Mirror() local once = gate:IsMirrored() gate:Mirror() "
+                  "return tostring(once) .. ' ' .. tostring(gate:GetMirrored())"),
+              "true false");
 
     // A stale handle gives a neutral value.
     SetGlobal("stale", AssemblyWrap(4000, sScene, false, 0));
     sScene->mLuaMan->ClearErrors();
-    EXPECT_EQ(Run("return tostring(stale:Mirror())"), "false");
-    ASSERT_EQ(sScene->mLuaMan->GetErrorCount(), 1);
+    EXPECT_EQ(Run("stale:Mirror() return tostring(stale:IsMirrored())"), "false");
+    ASSERT_EQ(sScene->mLuaMan->GetErrorCount(), 1) << "one entry for the repeated text";
     EXPECT_EQ(sScene->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil Assembly object");
 }
 

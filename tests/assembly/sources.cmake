@@ -12,6 +12,7 @@ set(SOURCES
   AssemblySceneTest.cpp
   AssemblyTargetsTest.cpp
   ScriptHandlesTest.cpp
+  LuaAssemblyClassTest.cpp
   ScriptFaultsTest.cpp
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp

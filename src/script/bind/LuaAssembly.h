@@ -1,5 +1,7 @@
-// Registration of the Lua classes "Assembly" (on its checked handle),
-// "RadarSignal" and "Construct".
+// Registration of the Lua class "Assembly" (on its checked handle, its
+// families in LuaAssembly<Family>.cpp) with the classes its methods hand
+// out: "RadarSignal", "Radar", "RadarMan", "JointsSet", and "Construct" with
+// the blueprint records.
 #pragma once
 
 struct lua_State;

@@ -4,26 +4,17 @@
 
 #include "assembly/Assembly.h"
 #include "gameplay/SceneServices.h"
-#include "script/bind/LuaAssemblyParts.h"
-#include "script/handles/Handles.h"
+#include "physics/MO.h"
+#include "script/bind/detail/LuaAssemblyParts.h"
+#include "world/SceneFields.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
-template <typename T, T Assembly::*M>
-T Read(const AssemblyWrap& h)
-{
-    const Assembly* a = Get(h);
-    return a ? a->*M : T();
-}
-template <typename T, T Assembly::*M>
-void Write(const AssemblyWrap& h, T value)
-{
-    if (Assembly* a = Get(h))
-        a->*M = value;
-}
+using namespace assemblybind;
+using A = Assembly;
 
 bool IsAlive(const AssemblyWrap& h)
 {
@@ -77,9 +68,62 @@ void SetTeamTag(const AssemblyWrap& h, const std::string& tag)
         a->SetTeamTag(tag);
 }
 
+void SetHidden(const AssemblyWrap& h, bool hidden)
+{
+    Assembly* a = Get(h);
+    if (!a || a->mHidden == hidden)
+        return;
+    if (hidden)
+        a->Hide();
+    else
+        a->UnHide();
+}
+bool IsInsideZone(const AssemblyWrap& h, const std::string& zone)
+{
+    Assembly* a = Get(h);
+    return a && a->mScene && a->mScene->Fields().IsInsideZone(a->GetApproxPos(), zone);
+}
+// Handles of the MOs it broke off that the scene still has.
+object BrokenOffMOs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    BasicArray<MO*> list;
+    for (int32_t i = 0; i < a->mBrokenOffMOs.count; ++i)
+        if (MO* mo = a->mScene->mMOs.GetMOByID(a->mBrokenOffMOs.data[i]))
+            list.Add(mo);
+    return Table(state, *a, list);
+}
+void SetBrokenOffFriction2(const AssemblyWrap& h, bool on, float value)
+{
+    if (Assembly* a = Get(h))
+        a->mBlueprint.SetBrokenOffMOsFriction(on, value);
+}
+void SetBrokenOffFriction1(const AssemblyWrap& h, bool on)
+{
+    if (Assembly* a = Get(h))
+        a->mBlueprint.SetBrokenOffMOsFriction(on);
+}
+bool BrokenOffFriction(const AssemblyWrap& h)
+{
+    const Assembly* a = Get(h);
+    return a && a->mBlueprint.GetBrokenOffMOsFriction();
+}
+void SetBrokenOffFrictionValue(const AssemblyWrap& h, float value)
+{
+    if (Assembly* a = Get(h))
+        a->mBlueprint.SetBrokenOffMOsFrictionValue(value);
+}
+float BrokenOffFrictionValue(const AssemblyWrap& h)
+{
+    const Assembly* a = Get(h);
+    return a ? a->mBlueprint.GetBrokenOffMOsFrictionValue() : 0.0f;
+}
+
 }  // namespace
 
-void AddAssemblyLifeMethods(luabind::class_<AssemblyWrap>& assembly)
+void AddAssemblyLifeMethods(AssemblyClass& assembly)
 {
     assembly.def("IsDead", &Read<bool, &Assembly::mDead>)
         .def("IsAlive", &IsAlive)
@@ -90,12 +134,27 @@ void AddAssemblyLifeMethods(luabind::class_<AssemblyWrap>& assembly)
         .def("SetDeleteHiddenMOsWhenDead", &Write<bool, &Assembly::mDeleteHiddenMOsWhenDead>)
         .def("DeleteHiddenMOs", &DeleteHiddenMOs)
         .def("GetHidden", &Read<bool, &Assembly::mHidden>)
+        .def("Hide", &Do<&A::Hide>)
+        .def("UnHide", &Do<&A::UnHide>)
+        .def("SetHidden", &SetHidden)
+        .def("IsUnoccupied", &Call<&A::IsUnoccupied, bool>)
         .def("IsActive", &Read<bool, &Assembly::mActive>)
         .def("GetStayActive", &Read<float, &Assembly::mStayActive>)
         .def("SetStayActive", &SetStayActive)
         .def("DestroyAssembly", &DestroyAssembly)
         .def("IsBrokenOff", &Read<bool, &Assembly::mBrokenOff>)
         .def("SetIsBrokenOff", &Write<bool, &Assembly::mBrokenOff>)
+        .def("GetBrokenOffMOs", &BrokenOffMOs)
+        .def("SetBrokenOffMOsFriction", &SetBrokenOffFriction2)
+        .def("SetBrokenOffMOsFriction", &SetBrokenOffFriction1)
+        .def("GetBrokenOffMOsFriction", &BrokenOffFriction)
+        .def("SetBrokenOffMOsFrictionValue", &SetBrokenOffFrictionValue)
+        .def("GetBrokenOffMOsFrictionValue", &BrokenOffFrictionValue)
+        .def("GetPrivateZone", &Read<std::string, &Assembly::mPrivateZone>)
+        .def("GetHomeZone", &Read<std::string, &Assembly::mPrivateZone>)
+        .def("GetGuardZone", &Read<std::string, &Assembly::mGuardZone>)
+        .def("GetAttackZone", &Read<std::string, &Assembly::mAttackZone>)
+        .def("IsInsideZone", &IsInsideZone)
         .def("SetPrivateZone", &Write<std::string, &Assembly::mPrivateZone>)
         .def("SetHomeZone", &Write<std::string, &Assembly::mPrivateZone>)
         .def("SetGuardZone", &Write<std::string, &Assembly::mGuardZone>)

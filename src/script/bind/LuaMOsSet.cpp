@@ -7,7 +7,7 @@
 #include "assembly/MOsSet.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
-#include "script/bind/LuaAssemblyParts.h"
+#include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/handles/Handles.h"
 #include "script/handles/MOsSetRef.h"
 
@@ -69,7 +69,7 @@ object MOSetAll(const AssemblyWrap& h, lua_State* state)
 
 }  // namespace
 
-void AddAssemblyMOSetMethods(luabind::class_<AssemblyWrap>& assembly)
+void AddAssemblyMOSetMethods(AssemblyClass& assembly)
 {
     assembly.def("MOSet", &MOSetNamed).def("MOSet", &MOSetAll);
 }

@@ -3,10 +3,16 @@ set(SOURCES
   LuaActivity.cpp
   LuaAssembly.cpp
   LuaAssemblyLife.cpp
-  LuaAssemblyParts.cpp
+  LuaAssemblyFiles.cpp
+  LuaAssemblyMembers.cpp
+  LuaAssemblyMotion.cpp
+  LuaAssemblyMounting.cpp
+  LuaAssemblySenses.cpp
+  LuaAssemblyTargets.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
   LuaClassesCore.cpp
+  LuaConstruct.cpp
   LuaController.cpp
   LuaEngineTuning.cpp
   LuaGameObject.cpp

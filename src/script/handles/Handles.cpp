@@ -11,6 +11,7 @@
 #include "physics/MO.h"
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
+#include "world/Radar.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -24,6 +25,8 @@ const std::string kDeadPS = "Attempt to dereference a nil PS object.";
 const std::string kDeadTimer = "attempt to dereference a nil Timer object";
 const std::string kDeadController = "attempt to dereference a nil Controller object";
 const std::string kDeadUIBar = "attempt to dereference a nil UIBar object";
+const std::string kDeadRadar = "attempt to dereference a nil Radar object";
+const std::string kDeadRadarMan = "attempt to dereference a nil RadarMan object";
 
 // The slot's object when it still is the one the handle was made from.
 template <typename T>
@@ -94,6 +97,17 @@ ControllerWrap HandleOfController(const Controller* controller)
 UIBarWrap HandleOfUIBar(const Controller& controller, const UIBar* bar)
 {
     return bar ? UIBarWrap(HandleOfController(&controller), bar->mID, bar->mSerial.Get()) : UIBarWrap();
+}
+
+RadarWrap HandleOfRadar(const Radar* radar)
+{
+    return radar && radar->mOwner ? RadarWrap(radar->mID, radar->mScene, radar->mOwner->mSerial.Get()) : RadarWrap();
+}
+
+RadarManWrap HandleOfRadarMan(const Assembly* assembly)
+{
+    return assembly ? RadarManWrap(assembly->mID, assembly->mScene, assembly->mSecondaryList, assembly->mSerial.Get())
+                    : RadarManWrap();
 }
 
 MO* Find(const MOWrap& handle)
@@ -177,6 +191,26 @@ UIBar* Get(const UIBarWrap& handle)
     if (!bar && handle.mController.mScene)
         TakeDeadPath(handle.mController.mScene, kDeadUIBar);
     return bar;
+}
+
+Radar* Get(const RadarWrap& handle)
+{
+    Radar* radar = handle.mScene ? handle.mScene->mRadars.GetByID(handle.mId) : nullptr;
+    if (radar && !(radar->mOwner && radar->mOwner->mSerial.Get() == handle.mOwnerSerial))
+        radar = nullptr;
+    return Checked(radar, handle, kDeadRadar);
+}
+
+RadarMan* Get(const RadarManWrap& handle)
+{
+    Assembly* owner = nullptr;
+    if (handle.mScene)
+    {
+        const AssemblyList& list =
+            handle.mBlueprintEdit ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
+        owner = Match(list.GetByID(handle.mAssemblyId), handle.mSerial);
+    }
+    return Checked(owner ? &owner->mRadarMan : nullptr, handle, kDeadRadarMan);
 }
 
 // Each operand reports on its own when gone; a gone handle equals nothing, itself included.

@@ -13,6 +13,7 @@
 #include "script/JointWrap.h"
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
+#include "script/RadarWrap.h"
 #include "script/TimerWrap.h"
 #include "script/UIBarWrap.h"
 
@@ -23,6 +24,8 @@ class Controller;
 class Joint;
 class MO;
 class PS;
+class Radar;
+class RadarMan;
 class Scene;
 class UIBar;
 struct Timer;
@@ -34,6 +37,9 @@ AssemblyWrap HandleOfAssembly(const Assembly* assembly);
 PSWrap HandleOfPS(const PS* ps);
 ControllerWrap HandleOfController(const Controller* controller);
 UIBarWrap HandleOfUIBar(const Controller& controller, const UIBar* bar);
+RadarWrap HandleOfRadar(const Radar* radar);
+// The radars of the assembly.
+RadarManWrap HandleOfRadarMan(const Assembly* assembly);
 
 // The object, or null after the dead path (a handle of no object is silent).
 MO* Get(const MOWrap& handle);
@@ -43,6 +49,8 @@ PS* Get(const PSWrap& handle);
 Timer* Get(const TimerWrap& handle);
 Controller* Get(const ControllerWrap& handle);
 UIBar* Get(const UIBarWrap& handle);
+Radar* Get(const RadarWrap& handle);
+RadarMan* Get(const RadarManWrap& handle);
 
 // The object or null, without a report: for the text form.
 MO* Find(const MOWrap& handle);

@@ -1,0 +1,425 @@
+// The "Assembly" methods that find its MOs, joints, PSs and lights by name,
+// index or the editor's selection, hand out its joint set, and collect its
+// members by state or by what touched them.
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "assembly/JointsSet.h"
+#include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "script/bind/detail/LuaAssemblyParts.h"
+#include "physics/AssemblyList.h"
+#include "world/Light.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using namespace assemblybind;
+using A = Assembly;
+
+// The selected index brought into range: one outside the list becomes 0.
+template <typename T>
+T* Selected(const BasicArray<T*>& list, int32_t& index)
+{
+    if (list.count == 0)
+        return nullptr;
+    if (!list.IsValidIndex(index))
+        index = 0;
+    return list.data[index];
+}
+template <typename T>
+void Select(const BasicArray<T*>& list, int32_t& index, int32_t value)
+{
+    if (list.IsValidIndex(value))
+        index = value;
+}
+template <typename T>
+T* At(const BasicArray<T*>& list, int32_t index)
+{
+    return list.IsValidIndex(index) ? list.data[index] : nullptr;
+}
+
+// MOs.
+object MOByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapMO(state, a->GetMOByName(name)) : object();
+}
+object MOAt(const AssemblyWrap& h, int32_t index, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapMO(state, At(a->mMOs, index)) : object();
+}
+object TopMO(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapMO(state, At(a->mMOs, a->mMOs.count - 1)) : object();
+}
+object AnyMO(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapMO(state, a->mMasterMO ? a->mMasterMO : At(a->mMOs, 0)) : object();
+}
+object MasterMO(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapMO(state, a->mMasterMO) : object();
+}
+object SelectedMO(const AssemblyWrap& h, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? WrapMO(state, Selected(a->mMOs, a->mSelectedMO)) : object();
+}
+void SelectMO(const AssemblyWrap& h, int32_t index)
+{
+    if (Assembly* a = Get(h))
+        Select(a->mMOs, a->mSelectedMO, index);
+}
+// Texts of the editor's selected MO; the selection falls back to MO 0.
+template <std::string (MO::*Text)() const>
+std::string SelectedMOText(const AssemblyWrap& h)
+{
+    Assembly* a = Get(h);
+    const MO* mo = a ? Selected(a->mMOs, a->mSelectedMO) : nullptr;
+    return mo ? (mo->*Text)() : std::string();
+}
+std::string SelectedMOName(const AssemblyWrap& h)
+{
+    Assembly* a = Get(h);
+    const MO* mo = a ? Selected(a->mMOs, a->mSelectedMO) : nullptr;
+    return mo ? mo->mName : std::string();
+}
+
+// Joints.
+object JointByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapJoint(state, a->GetJointByName(name)) : object();
+}
+object AnyJointByName(const AssemblyWrap& h, const std::string& text, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapJoint(state, a->GetAnyJointByName(text)) : object();
+}
+object JointAt(const AssemblyWrap& h, int32_t index, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapJoint(state, At(a->mJoints, index)) : object();
+}
+object SelectedJoint(const AssemblyWrap& h, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? WrapJoint(state, Selected(a->mJoints, a->mSelectedJoint)) : object();
+}
+void SelectJoint(const AssemblyWrap& h, int32_t index)
+{
+    if (Assembly* a = Get(h))
+        Select(a->mJoints, a->mSelectedJoint, index);
+}
+
+// The assembly's own joint set, handed out as a checked value.
+object JointSetNamed(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    Assembly* a = Get(h);
+    if (!a)
+        return object();
+    a->mJointsSet.mFilter = name;
+    return object(state, JointsSetWrap{a->mID, a->mScene, a->mSecondaryList, a->mSerial.Get()});
+}
+object JointSetAll(const AssemblyWrap& h, lua_State* state)
+{
+    Assembly* a = Get(h);
+    if (!a)
+        return object();
+    a->ClearJointsSetFilter();
+    return object(state, JointsSetWrap{a->mID, a->mScene, a->mSecondaryList, a->mSerial.Get()});
+}
+// The one bulk setter built so far: every joint under the filter.
+void JointsSetSpringPower(const JointsSetWrap& h, float power)
+{
+    if (JointsSet* set = Get(h))
+        set->mAssembly->SetAngularSpringPowers(set->mFilter, power);
+}
+
+// PSs.
+object PSByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapPS(state, a->GetPSByName(name)) : object();
+}
+object ChildPSByName(const AssemblyWrap& h, const std::string& name, const std::string& child, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a && !name.empty() && !child.empty() ? WrapPS(state, a->GetChildPSByName(name, child)) : object();
+}
+object PSAt(const AssemblyWrap& h, int32_t index, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapPS(state, At(a->mPSs, index)) : object();
+}
+object SelectedPS(const AssemblyWrap& h, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? WrapPS(state, Selected(a->mPSs, a->mSelectedPS)) : object();
+}
+void SelectPS(const AssemblyWrap& h, int32_t index)
+{
+    if (Assembly* a = Get(h))
+        Select(a->mPSs, a->mSelectedPS, index);
+}
+bool UnlinkPS(const AssemblyWrap& h, const PSWrap* ps)
+{
+    Assembly* a = Get(h);
+    PS* p = a ? GetArg(ps) : nullptr;
+    return p && a->UnlinkPSAndFromMO(p);
+}
+
+// Lights go out as the objects themselves.
+Light* LightAt(const AssemblyWrap& h, int32_t index)
+{
+    const Assembly* a = Get(h);
+    return a ? At(a->mLights, index) : nullptr;
+}
+Light* LightByName(const AssemblyWrap& h, const std::string& name)
+{
+    const Assembly* a = Get(h);
+    return a ? a->GetLightByName(name) : nullptr;
+}
+Light* SelectedLight(const AssemblyWrap& h)
+{
+    Assembly* a = Get(h);
+    return a ? Selected(a->mLights, a->mSelectedLight) : nullptr;
+}
+void SelectLight(const AssemblyWrap& h, int32_t index)
+{
+    if (Assembly* a = Get(h))
+        Select(a->mLights, a->mSelectedLight, index);
+}
+int32_t LightIndex(const AssemblyWrap& h, const Light* light)
+{
+    const Assembly* a = Get(h);
+    return a ? a->GetLightIndex(light) : 0;
+}
+int32_t LightIndexByID(const AssemblyWrap& h, int32_t id)
+{
+    const Assembly* a = Get(h);
+    if (!a)
+        return 0;
+    for (int32_t i = 0; id >= 0 && i < a->mLights.count; ++i)
+        if (a->mLights.data[i]->GetID() == id)
+            return i;
+    return -1;
+}
+bool UnlinkLight(const AssemblyWrap& h, Light* light)
+{
+    Assembly* a = Get(h);
+    return a && a->UnlinkLightAndFromMO(light);
+}
+object Lights(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    object table = luabind::newtable(state);
+    for (int32_t i = 0; i < a->mLights.count; ++i)
+        table[i + 1] = a->mLights.data[i];
+    return table;
+}
+
+// Counts of the four lists.
+template <typename T, BasicArray<T*> Assembly::*List>
+int32_t Count(const AssemblyWrap& h)
+{
+    const Assembly* a = Get(h);
+    return a ? (a->*List).count : 0;
+}
+template <typename T, BasicArray<T*> Assembly::*List>
+object All(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? Table(state, *a, a->*List) : object();
+}
+
+// Collections by state, last to first.
+template <int Kind>
+object MOsByState(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a)
+        return object();
+    BasicArray<MO*> list;
+    a->CollectMOsByState(Kind, list);
+    return Table(state, *a, list);
+}
+object FrozenJoints(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a)
+        return object();
+    BasicArray<int32_t> ids;
+    for (int32_t i = a->mJoints.count - 1; i >= 0; --i)
+        if (a->mJoints.data[i]->mFrozen)
+            ids.Add(a->mJoints.data[i]->mID);
+    return ValueTable(state, *a, ids);
+}
+template <int Which>
+object TemperatureMO(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? WrapMO(state, a->GetTemperatureMO(Which)) : object();
+}
+
+// What touched its MOs; ids that no longer resolve are left out.
+object CollidedMOs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    BasicArray<int32_t> ids;
+    a->CollectCollidedMOs(ids);
+    BasicArray<MO*> list;
+    for (int32_t i = 0; i < ids.count; ++i)
+        if (MO* mo = a->mScene->mMOs.GetMOByID(ids.data[i]))
+            list.Add(mo);
+    return Table(state, *a, list);
+}
+object CollidedAssemblies(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    BasicArray<int32_t> ids;
+    a->CollectCollidedAssemblies(ids);
+    BasicArray<Assembly*> list;
+    for (int32_t i = 0; i < ids.count; ++i)
+        if (Assembly* other = a->mScene->mAssemblies.GetByID(ids.data[i]))
+            list.Add(other);
+    return Table(state, *a, list);
+}
+object CollidedPSs(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    if (!a || !a->mScene)
+        return object();
+    BasicArray<int32_t> ids;
+    a->CollectCollidedPSs(ids);
+    const BasicArray<PS*>& byId = a->mScene->mPSs.mPSTable;
+    BasicArray<PS*> list;
+    for (int32_t i = 0; i < ids.count; ++i)
+        if (byId.IsValidIndex(ids.data[i]) && byId.data[ids.data[i]])
+            list.Add(byId.data[ids.data[i]]);
+    return Table(state, *a, list);
+}
+// A changed report flag starts the MO's lists over.
+void ReportCollidedMOs(const AssemblyWrap& h, bool on)
+{
+    Assembly* a = Get(h);
+    for (int32_t i = a ? a->mMOs.count - 1 : -1; i >= 0; --i)
+        if (MO* mo = a->mMOs.data[i]; mo->mReportCollidedMOs != on)
+        {
+            mo->mReportCollidedMOs = on;
+            mo->mCollidedMOIDs.SetSize(0, mo->mCollidedMOIDs.capacity);
+            mo->mCollidedAssemblyIDs.SetSize(0, mo->mCollidedAssemblyIDs.capacity);
+        }
+}
+void ReportCollidedPSs(const AssemblyWrap& h, bool on)
+{
+    Assembly* a = Get(h);
+    for (int32_t i = a ? a->mMOs.count - 1 : -1; i >= 0; --i)
+        if (MO* mo = a->mMOs.data[i]; mo->mReportCollidedPSs != on)
+        {
+            mo->mReportCollidedPSs = on;
+            mo->mCollidedPSIDs.SetSize(0, mo->mCollidedPSIDs.capacity);
+        }
+}
+
+}  // namespace
+
+JointsSet* Get(const JointsSetWrap& handle)
+{
+    if (!handle.mScene)
+        return nullptr;
+    const AssemblyList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
+    Assembly* a = list.GetByID(handle.mId);
+    if (a && a->mSerial.Get() == handle.mSerial)
+        return &a->mJointsSet;
+    TakeDeadPath(handle.mScene, DeadObjectMessage("JointsSet"));
+    return nullptr;
+}
+
+void RegisterJointsSetClass(lua_State* state)
+{
+    luabind::module(state)[luabind::class_<JointsSetWrap>("JointsSet").def("SetAngularSpringPower", &JointsSetSpringPower)];
+}
+
+void AddAssemblyMemberMethods(AssemblyClass& assembly)
+{
+    assembly.def("JointSet", &JointSetNamed)
+        .def("JointSet", &JointSetAll)
+        .def("GetMOByName", &MOByName)
+        .def("GetMO", &MOAt)
+        .def("GetTopMO", &TopMO)
+        .def("GetAnyMO", &AnyMO)
+        .def("GetMasterMO", &MasterMO)
+        .def("GetMOCount", &Count<MO, &A::mMOs>)
+        .def("GetMOsListArray", &Call<&A::GetMOsListArray, std::string>)
+        .def("GetMOSelected", &SelectedMO)
+        .def("GetMOSelectedIndex", &Read<int32_t, &A::mSelectedMO>)
+        .def("SelectMO", &SelectMO)
+        .def("GetMOSelected_Name", &SelectedMOName)
+        .def("GetMOSelected_Joints", &SelectedMOText<&MO::GetLinkedJointsText>)
+        .def("GetMOSelected_Particles", &SelectedMOText<&MO::GetLinkedPSsText>)
+        .def("GetMOSelected_Lights", &SelectedMOText<&MO::GetLinkedLightsText>)
+        .def("GetJointByName", &JointByName)
+        .def("GetAnyJointByName", &AnyJointByName)
+        .def("GetJoint", &JointAt)
+        .def("GetJointCount", &Count<Joint, &A::mJoints>)
+        .def("GetJointsListArray", &Call<&A::GetJointsListArray, std::string>)
+        .def("GetJointSelected", &SelectedJoint)
+        .def("GetJointSelectedIndex", &Read<int32_t, &A::mSelectedJoint>)
+        .def("SelectJoint", &SelectJoint)
+        .def("GetJointSelected_Name", &Call<&A::GetJointSelected_Name, std::string>)
+        .def("GetJointSelected_ObjAName", &Call<&A::GetJointSelected_ObjAName, std::string>)
+        .def("GetJointSelected_ObjBName", &Call<&A::GetJointSelected_ObjBName, std::string>)
+        .def("GetPSByName", &PSByName)
+        .def("GetChildPSByName", &ChildPSByName)
+        .def("GetPS", &PSAt)
+        .def("GetPSCount", &Count<PS, &A::mPSs>)
+        .def("GetPSsListArray", &Call<&A::GetPSsListArray, std::string>)
+        .def("GetPSSelected", &SelectedPS)
+        .def("GetPSSelectedIndex", &Read<int32_t, &A::mSelectedPS>)
+        .def("SelectPS", &SelectPS)
+        .def("UnlinkPSAndFromMO", &UnlinkPS)
+        .def("GetLight", &LightAt)
+        .def("GetLightByName", &LightByName)
+        .def("GetLightCount", &Count<Light, &A::mLights>)
+        .def("GetLightIndex", &LightIndex)
+        .def("GetLightIndexByID", &LightIndexByID)
+        .def("GetLightsListArray", &Call<&A::GetLightsListArray, std::string>)
+        .def("GetLightSelected", &SelectedLight)
+        .def("GetLightSelectedIndex", &Read<int32_t, &A::mSelectedLight>)
+        .def("SelectLight", &SelectLight)
+        .def("UnlinkLightAndFromMO", &UnlinkLight)
+        .def("GetMOs", &All<MO, &A::mMOs>)
+        .def("GetJoints", &All<Joint, &A::mJoints>)
+        .def("GetPSs", &All<PS, &A::mPSs>)
+        .def("GetLights", &Lights)
+        .def("GetFrozenMOs", &MOsByState<0>)
+        .def("GetBurningMOs", &MOsByState<1>)
+        .def("GetMeltingMOs", &MOsByState<2>)
+        .def("GetFrozenJoints", &FrozenJoints)
+        .def("GetCollidedMOs", &CollidedMOs)
+        .def("GetCollidedAssemblies", &CollidedAssemblies)
+        .def("GetCollidedPSs", &CollidedPSs)
+        .def("SetAllMOsReportCollidedMOs", &ReportCollidedMOs)
+        .def("SetAllMOsReportCollidedPSs", &ReportCollidedPSs)
+        .def("GetMinTemperatureMO", &TemperatureMO<0>)
+        .def("GetMaxTemperatureMO", &TemperatureMO<1>)
+        .def("GetMinAvgTemperatureMO", &TemperatureMO<2>)
+        .def("GetMaxAvgTemperatureMO", &TemperatureMO<3>);
+}
+
+}  // namespace SLV

@@ -1,0 +1,337 @@
+// The "Assembly" methods that give a blueprint script its senses and voice:
+// ray casts, debug wires, radars, timers, its own random numbers, sounds from
+// its sound sets and the turret aiming routine. Also the handle classes
+// "Radar" and "RadarMan" in their least form.
+#include <ostream>
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "audio/Sound.h"
+#include "audio/SoundMan.h"
+#include "foundation/Timer.h"
+#include "script/RadarSignal.h"
+#include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaAssemblyParts.h"
+#include "world/Radar.h"
+#include "world/scene/Scene.h"
+
+#include <luabind/operator.hpp>
+
+namespace SLV {
+
+// The texts of __tostring.
+std::ostream& operator<<(std::ostream& out, const RadarWrap& handle)
+{
+    const Radar* radar = handle.mScene ? handle.mScene->mRadars.GetByID(handle.mId) : nullptr;
+    return out << "Radar" << (radar ? ", " + radar->mName : std::string());
+}
+std::ostream& operator<<(std::ostream& out, const RadarManWrap&)
+{
+    return out << "RadarMan";
+}
+
+namespace {
+
+using namespace assemblybind;
+using A = Assembly;
+
+const ColorRGBA kWhite(255, 255, 255, 255);
+
+// A Lua value that is a live Assembly handle, else none.
+Assembly* AssemblyArg(const object& value)
+{
+    if (luabind::type(value) != LUA_TUSERDATA)
+        return nullptr;
+    const AssemblyWrap* handle = luabind::object_cast_nothrow<const AssemblyWrap*>(value).get_value_or(nullptr);
+    return handle ? Find(*handle) : nullptr;
+}
+
+// Ray casts: a new signal owned by Lua, or nil.
+object Cast(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, Assembly* ignore,
+            lua_State* state)
+{
+    Assembly* a = Get(h);
+    const RadarSignal* signal = a ? a->RayCast(from, to, mos, terrain, ignore) : nullptr;
+    return signal ? object(state, *signal) : object();
+}
+// Line forms (end point); the Vector forms below add the vector to the start.
+object Line2(const AssemblyWrap& h, const VectorF& from, const VectorF& to, lua_State* state)
+{
+    return Cast(h, from, to, true, true, Find(h), state);
+}
+object Line4(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, lua_State* state)
+{
+    return Cast(h, from, to, mos, terrain, Find(h), state);
+}
+object Line3(const AssemblyWrap& h, const VectorF& from, const VectorF& to, const object& ignore, lua_State* state)
+{
+    return Cast(h, from, to, true, true, AssemblyArg(ignore), state);
+}
+object Line5(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain,
+             const object& ignore, lua_State* state)
+{
+    return Cast(h, from, to, mos, terrain, AssemblyArg(ignore), state);
+}
+// The MO is resolved (a dead one reports) and not used further.
+object Line6(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, const object& mo,
+             const object& ignore, lua_State* state)
+{
+    if (luabind::type(mo) == LUA_TUSERDATA)
+        if (const MOWrap* handle = luabind::object_cast_nothrow<const MOWrap*>(mo).get_value_or(nullptr))
+            Get(*handle);
+    return Cast(h, from, to, mos, terrain, AssemblyArg(ignore), state);
+}
+object Vector2(const AssemblyWrap& h, const VectorF& from, const VectorF& v, lua_State* state)
+{
+    return Line2(h, from, from + v, state);
+}
+object Vector4(const AssemblyWrap& h, const VectorF& from, const VectorF& v, bool mos, bool terrain, lua_State* state)
+{
+    return Line4(h, from, from + v, mos, terrain, state);
+}
+object Vector3(const AssemblyWrap& h, const VectorF& from, const VectorF& v, const object& ignore, lua_State* state)
+{
+    return Line3(h, from, from + v, ignore, state);
+}
+object Vector5(const AssemblyWrap& h, const VectorF& from, const VectorF& v, bool mos, bool terrain,
+               const object& ignore, lua_State* state)
+{
+    return Line5(h, from, from + v, mos, terrain, ignore, state);
+}
+object Vector6(const AssemblyWrap& h, const VectorF& from, const VectorF& v, bool mos, bool terrain,
+               const object& mo, const object& ignore, lua_State* state)
+{
+    return Line6(h, from, from + v, mos, terrain, mo, ignore, state);
+}
+
+// Debug wires into the scene's wire mesh.
+void Wire(const AssemblyWrap& h, const VectorF& a, const VectorF& b, const ColorRGBA& colour)
+{
+    Assembly* self = Get(h);
+    if (self && self->mScene)
+        self->DrawWireVector(a, b - a, colour);
+}
+void WireTo(const AssemblyWrap& h, const VectorF& point)
+{
+    Assembly* self = Get(h);
+    if (self && self->mScene)
+        self->DrawWireVector(self->GetApproxPos(), point - self->GetApproxPos(), kWhite);
+}
+void WireLine(const AssemblyWrap& h, const VectorF& a, const VectorF& b)
+{
+    Wire(h, a, b, kWhite);
+}
+void WireVectorFromPos(const AssemblyWrap& h, const VectorF& v)
+{
+    Assembly* self = Get(h);
+    if (self && self->mScene)
+        self->DrawWireVector(self->GetApproxPos(), v, kWhite);
+}
+void WireVector(const AssemblyWrap& h, const VectorF& a, const VectorF& v)
+{
+    Wire(h, a, a + v, kWhite);
+}
+void WireVectorColour(const AssemblyWrap& h, const VectorF& a, const VectorF& v, const ColorRGBA& colour)
+{
+    Wire(h, a, a + v, colour);
+}
+
+// Radars from the scene's pool; nil when it gives none.
+object RadarObject(lua_State* state, const Radar* radar)
+{
+    return radar ? object(state, HandleOfRadar(radar)) : object();
+}
+object AddRadar1(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? RadarObject(state, a->AddRadar(name)) : object();
+}
+object AddRadar2(const AssemblyWrap& h, const std::string& name, float range, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? RadarObject(state, a->AddRadar(name, range)) : object();
+}
+object AddRadar5(const AssemblyWrap& h, const std::string& name, const VectorF& point, float angle, float arc,
+                 float range, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? RadarObject(state, a->AddRadar(name, point, angle, arc, range)) : object();
+}
+object RadarNamed(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? RadarObject(state, a->mRadarMan.GetRadar(name)) : object();
+}
+bool DeleteRadar(const AssemblyWrap& h, const std::string& name)
+{
+    Assembly* a = Get(h);
+    return a && a->mRadarMan.DeleteRadar(name);
+}
+object Radars(const AssemblyWrap& h, lua_State* state)
+{
+    const Assembly* a = Get(h);
+    return a ? object(state, HandleOfRadarMan(a)) : object();
+}
+
+// Timers from the scene's pool of the assembly's list; nil when it gives none.
+object TimerObject(lua_State* state, const Timer* timer, Scene* scene)
+{
+    return timer ? object(state, TimerWrap(timer->mID, scene, timer->mInBlueprintEditList, timer->mSerial)) : object();
+}
+object CreateTimer0(const AssemblyWrap& h, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? TimerObject(state, a->CreateTimer(), a->mScene) : object();
+}
+object CreateTimer1(const AssemblyWrap& h, float limit, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? TimerObject(state, a->CreateTimer(limit), a->mScene) : object();
+}
+object CreateTimer2(const AssemblyWrap& h, float time, float limit, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? TimerObject(state, a->CreateTimer(time, limit), a->mScene) : object();
+}
+object CreateTimer4(const AssemblyWrap& h, float time, float limit, bool paused, bool looping, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return a ? TimerObject(state, a->CreateTimer(time, limit, paused, looping), a->mScene) : object();
+}
+void DestroyTimer(const AssemblyWrap& h, const object& timer)
+{
+    Assembly* a = Get(h);
+    if (!a || luabind::type(timer) != LUA_TUSERDATA)
+        return;
+    if (const TimerWrap* handle = luabind::object_cast_nothrow<const TimerWrap*>(timer).get_value_or(nullptr))
+        a->DestroyTimer(Get(*handle));
+}
+
+// Its own generator: a dead handle touches none.
+int32_t RandomI1(const AssemblyWrap& h, int32_t n)
+{
+    Assembly* a = Get(h);
+    return a ? a->mRandom.GetRandomI(n) : 0;
+}
+int32_t RandomI2(const AssemblyWrap& h, int32_t low, int32_t high)
+{
+    Assembly* a = Get(h);
+    return a ? a->mRandom.GetRandomI(low, high) : 0;
+}
+bool RandomBool(const AssemblyWrap& h)
+{
+    Assembly* a = Get(h);
+    return a && a->mRandom.GetRandomBool();
+}
+float RandomF1(const AssemblyWrap& h, float max)
+{
+    Assembly* a = Get(h);
+    return a ? a->GetRandomF(max) : 0.0f;
+}
+float RandomF2(const AssemblyWrap& h, float min, float max)
+{
+    Assembly* a = Get(h);
+    return a ? a->GetRandomF(min, max) : 0.0f;
+}
+float RandomFS1(const AssemblyWrap& h, float max)
+{
+    Assembly* a = Get(h);
+    return a ? a->mRandom.GetRandomFS(max) : 0.0f;
+}
+float RandomFS2(const AssemblyWrap& h, float min, float max)
+{
+    Assembly* a = Get(h);
+    return a ? a->mRandom.GetRandomFS(min, max) : 0.0f;
+}
+
+// Sounds: the playing Sound, or nil.
+object WrapSound(lua_State* state, Sound* sound)
+{
+    return sound ? object(state, SoundWrap{sound->mSerial}) : object();
+}
+template <Sound* (Assembly::*Play)(const std::string&)>
+object PlayNamed(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return WrapSound(state, a ? (a->*Play)(name) : nullptr);
+}
+object PlaySound1(const AssemblyWrap& h, const std::string& name, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return WrapSound(state, a ? a->PlaySound(name) : nullptr);
+}
+object PlaySound2(const AssemblyWrap& h, const std::string& name, float pitch, lua_State* state)
+{
+    Assembly* a = Get(h);
+    return WrapSound(state, a ? a->PlaySound(name, pitch) : nullptr);
+}
+// A nil or finished sound stops nothing and is still true.
+bool StopSoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
+{
+    if (!Get(h))
+        return false;
+    if (gSoundMan && sound)
+        gSoundMan->StopSoundLoop(sound->Get(), true);
+    return true;
+}
+
+}  // namespace
+
+void AddAssemblySenseMethods(AssemblyClass& assembly)
+{
+    assembly.def("RayCastLine", &Line2)
+        .def("RayCastLine", &Line3)
+        .def("RayCastLine", &Line4)
+        .def("RayCastLine", &Line5)
+        .def("RayCastLine", &Line6)
+        .def("RayCastVector", &Vector2)
+        .def("RayCastVector", &Vector3)
+        .def("RayCastVector", &Vector4)
+        .def("RayCastVector", &Vector5)
+        .def("RayCastVector", &Vector6)
+        .def("DrawWireLine", &WireTo)
+        .def("DrawWireLine", &WireLine)
+        .def("DrawWireLine", &Wire)
+        .def("DrawWireVector", &WireVectorFromPos)
+        .def("DrawWireVector", &WireVector)
+        .def("DrawWireVector", &WireVectorColour)
+        .def("DrawWiresAllRadars", &Do<&A::DrawWiresAllRadars>)
+        .def("AddRadar", &AddRadar1)
+        .def("AddRadar", &AddRadar2)
+        .def("AddRadar", &AddRadar5)
+        .def("GetRadar", &RadarNamed)
+        .def("DeleteRadar", &DeleteRadar)
+        .def("GetRadars", &Radars)
+        .def("CreateTimer", &CreateTimer0)
+        .def("CreateTimer", &CreateTimer1)
+        .def("CreateTimer", &CreateTimer2)
+        .def("CreateTimer", &CreateTimer4)
+        .def("DestroyTimer", &DestroyTimer)
+        .def("GetRandomI", &RandomI1)
+        .def("GetRandomI", &RandomI2)
+        .def("GetRandomBool", &RandomBool)
+        .def("GetRandom", &Call<&A::GetRandom, float>)
+        .def("GetRandomF", &RandomF1)
+        .def("GetRandomF", &RandomF2)
+        .def("GetRandomFS", &RandomFS1)
+        .def("GetRandomFS", &RandomFS2)
+        .def("PlaySound", &PlaySound1)
+        .def("PlaySound", &PlaySound2)
+        .def("PlaySoundUI", &PlayNamed<&A::PlaySoundUI>)
+        .def("PlayVoiceSound", &PlayNamed<&A::PlayVoiceSound>)
+        .def("PlayVoiceSoundBG", &PlayNamed<&A::PlayVoiceSoundBG>)
+        .def("PlaySoundPreview", &PlayNamed<&A::PlaySoundPreview>)
+        .def("PlaySoundLoop", &PlayNamed<&A::PlaySoundLoop>)
+        .def("StopSoundLoop", &StopSoundLoop)
+        .def("GunAim1",
+             &Do<&A::GunAim1, VectorF, const std::string&, const std::string&, const std::string&, float>);
+}
+
+void RegisterRadarHandleClasses(lua_State* state)
+{
+    using namespace luabind;
+    module(state)[class_<RadarWrap>("Radar").def(tostring(const_self))];
+    module(state)[class_<RadarManWrap>("RadarMan").def(tostring(const_self))];
+}
+
+}  // namespace SLV

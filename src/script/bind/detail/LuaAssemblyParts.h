@@ -1,0 +1,202 @@
+// The Lua class "Assembly" is long: each family of its methods registers in a
+// file of its own (LuaAssembly<Family>.cpp), so a change rebuilds one small
+// file. The helpers here turn the handle into its assembly and the answers
+// into Lua values. Only the script folder includes this header.
+#pragma once
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+
+#include <string>
+
+#include "assembly/Assembly.h"
+#include "foundation/BasicArray.h"
+#include "foundation/StringArray.h"
+#include "script/bind/LuaHandles.h"
+#include "script/handles/Handles.h"
+
+namespace SLV {
+struct JointsSet;
+}
+
+namespace SLV {
+
+using AssemblyClass = luabind::class_<AssemblyWrap>;
+
+// Identity, life state, zones and team tag (LuaAssemblyLife.cpp).
+void AddAssemblyLifeMethods(AssemblyClass& assembly);
+// Tags, target links, target vectors and target values (LuaAssemblyTargets.cpp).
+void AddAssemblyTargetMethods(AssemblyClass& assembly);
+// Member objects, sets and collections (LuaAssemblyMembers.cpp).
+void AddAssemblyMemberMethods(AssemblyClass& assembly);
+// Motion, mass, gravity frame and construction state (LuaAssemblyMotion.cpp).
+void AddAssemblyMotionMethods(AssemblyClass& assembly);
+// Poses, mirroring, mounting and links (LuaAssemblyMounting.cpp).
+void AddAssemblyMountingMethods(AssemblyClass& assembly);
+// Ray casts, wires, radars, timers, random numbers, sounds, aiming (LuaAssemblySenses.cpp).
+void AddAssemblySenseMethods(AssemblyClass& assembly);
+// Files, editing state, fly-out links, reports, performance log (LuaAssemblyFiles.cpp).
+void AddAssemblyFileMethods(AssemblyClass& assembly);
+// MOSet, the assembly's MO set with its name filter (LuaMOsSet.cpp).
+void AddAssemblyMOSetMethods(AssemblyClass& assembly);
+// "Construct", "BPAddedToControllerInfo" and "BPsAddedToControllers" (LuaConstruct.cpp).
+void RegisterConstructClasses(lua_State* state);
+// The least forms of "Radar" and "RadarMan" (LuaAssemblySenses.cpp).
+void RegisterRadarHandleClasses(lua_State* state);
+// "JointsSet" (LuaAssemblyMembers.cpp).
+void RegisterJointsSetClass(lua_State* state);
+
+// Lua class "JointsSet": the joint set of the assembly it names, checked on
+// every use, so a set kept past its assembly takes the dead path.
+struct JointsSetWrap
+{
+    int32_t mId = -1;
+    Scene* mScene = nullptr;
+    bool mBlueprintEdit = false;
+    uint64_t mSerial = 0;
+};
+
+// The set, or null after the dead path.
+JointsSet* Get(const JointsSetWrap& handle);
+
+namespace assemblybind {
+
+using luabind::object;
+
+// Plain forwarders: the handle's assembly or the neutral value.
+template <auto Method, typename R, typename... A>
+R Call(const AssemblyWrap& handle, A... args)
+{
+    if (Assembly* assembly = Get(handle))
+        return (assembly->*Method)(args...);
+    return R();
+}
+
+template <auto Method, typename... A>
+void Do(const AssemblyWrap& handle, A... args)
+{
+    if (Assembly* assembly = Get(handle))
+        (assembly->*Method)(args...);
+}
+
+template <typename T, T Assembly::*M>
+T Read(const AssemblyWrap& h)
+{
+    const Assembly* a = Get(h);
+    return a ? a->*M : T();
+}
+
+template <typename T, T Assembly::*M>
+void Write(const AssemblyWrap& h, T value)
+{
+    if (Assembly* a = Get(h))
+        a->*M = value;
+}
+
+// Handle arguments come as pointers so that nil arrives as none. Get reports
+// a dead one; Find (for the other assembly of a relation) does not.
+template <typename H>
+auto GetArg(const H* handle) -> decltype(Get(*handle))
+{
+    return handle ? Get(*handle) : nullptr;
+}
+inline Assembly* Other(const AssemblyWrap* handle)
+{
+    return handle ? Find(*handle) : nullptr;
+}
+
+inline object WrapAssembly(lua_State* state, const Assembly* assembly)
+{
+    return assembly ? object(state, HandleOfAssembly(assembly)) : object();
+}
+
+inline object WrapMO(lua_State* state, const MO* mo)
+{
+    return mo ? object(state, HandleOfMO(mo)) : object();
+}
+
+inline object WrapJoint(lua_State* state, const Joint* joint)
+{
+    return joint ? object(state, HandleOfJoint(joint)) : object();
+}
+
+inline object WrapPS(lua_State* state, const PS* ps)
+{
+    return ps ? object(state, HandleOfPS(ps)) : object();
+}
+
+// The table the Push function left on the stack, as an object.
+inline object TakeTable(lua_State* state)
+{
+    object table(luabind::from_stack(state, -1));
+    lua_pop(state, 1);
+    return table;
+}
+
+// Lua arrays of the assembly's lists; nil when the assembly has no scene.
+inline object Table(lua_State* state, const Assembly& self, const BasicArray<Assembly*>& list)
+{
+    if (!self.mScene)
+        return object();
+    PushAssemblyTable(state, list);
+    return TakeTable(state);
+}
+
+inline object Table(lua_State* state, const Assembly& self, const BasicArray<MO*>& list)
+{
+    if (!self.mScene)
+        return object();
+    PushMOTable(state, list);
+    return TakeTable(state);
+}
+
+inline object Table(lua_State* state, const Assembly& self, const BasicArray<Joint*>& list)
+{
+    if (!self.mScene)
+        return object();
+    PushJointTable(state, list);
+    return TakeTable(state);
+}
+
+inline object Table(lua_State* state, const Assembly& self, const BasicArray<PS*>& list)
+{
+    if (!self.mScene)
+        return object();
+    PushPSTable(state, list);
+    return TakeTable(state);
+}
+
+inline object Table(lua_State* state, const Assembly& self, const StringArray& list)
+{
+    if (!self.mScene)
+        return object();
+    object table = luabind::newtable(state);
+    for (int32_t i = 0; i < list.count; ++i)
+        table[i + 1] = list.strings[size_t(i)];
+    return table;
+}
+
+template <typename T>
+object ValueTable(lua_State* state, const Assembly& self, const BasicArray<T>& list)
+{
+    if (!self.mScene)
+        return object();
+    object table = luabind::newtable(state);
+    for (int32_t i = 0; i < list.count; ++i)
+        table[i + 1] = list.data[i];
+    return table;
+}
+
+template <typename T>
+bool Holds(const BasicArray<T>& list, const T& value)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == value)
+            return true;
+    return false;
+}
+
+}  // namespace assemblybind
+
+}  // namespace SLV
