@@ -7,10 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+
+#include <lua.hpp>
+// luabind still reaches boost's placeholders through the global namespace.
+#ifndef BOOST_BIND_GLOBAL_PLACEHOLDERS
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#endif
+#include <luabind/luabind.hpp>
 
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
 #include "physics/AssemblyList.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
@@ -52,6 +62,45 @@ protected:
             s.DeleteAssembly(s.mAssemblies.data[i]);
         s.mRadars.Clear();
         ClearScenePhysics(s);
+    }
+
+    // A world joint of owner on a (and b when given).
+    static Joint* NewJoint(Assembly& owner, MO* a, MO* b, bool mount, const char* name = "")
+    {
+        Joint* joint = sScene->mJoints.Add();
+        joint->mName = name;
+        joint->mMOA = a;
+        joint->mMOB = b;
+        joint->mIsMountJoint = mount;
+        a->AddJoint(joint);
+        if (b)
+            b->AddJoint(joint);
+        owner.AddJoint(joint);
+        return joint;
+    }
+    template <typename T>
+    static void SetGlobal(const char* name, const T& value)
+    {
+        luabind::globals(sScene->mLuaMan->mLuaState)[name] = value;
+    }
+    // Runs the chunk and returns the text of its one result, or "(error) ..." when it raised one.
+    static std::string Run(const std::string& chunk)
+    {
+        lua_State* state = sScene->mLuaMan->mLuaState;
+        const int top = lua_gettop(state);
+        std::string text = "(failed)";
+        if (sScene->mLuaMan->RunString(chunk, false))
+            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
+        else if (lua_isstring(state, -1))
+            text = std::string("(error) ") + lua_tostring(state, -1);
+        lua_settop(state, top);
+        return text;
+    }
+    // The newest entry of the scene's Lua error ring, where dead handles report.
+    static std::string LastError()
+    {
+        const LuaMan& lua = *sScene->mLuaMan;
+        return lua.GetErrorCount() ? lua.GetErrorEntry(0).mText : "";
     }
 
     static inline SLVLogger* sLogger = nullptr;

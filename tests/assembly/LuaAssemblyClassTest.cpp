@@ -70,42 +70,6 @@ protected:
                 a->AddMO(mo);
         return a;
     }
-    static Joint* NewJoint(Assembly& owner, MO* a, MO* b, bool mount, const char* name)
-    {
-        Joint* joint = sScene->mJoints.Add();
-        joint->mName = name;
-        joint->mMOA = a;
-        joint->mMOB = b;
-        joint->mIsMountJoint = mount;
-        a->AddJoint(joint);
-        if (b)
-            b->AddJoint(joint);
-        owner.AddJoint(joint);
-        return joint;
-    }
-    template <typename T>
-    static void SetGlobal(const char* name, const T& value)
-    {
-        luabind::globals(sScene->mLuaMan->mLuaState)[name] = value;
-    }
-    // The text of the chunk's one result, or "(error) ..." when it raised one.
-    static std::string Run(const std::string& chunk)
-    {
-        lua_State* state = sScene->mLuaMan->mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (sScene->mLuaMan->RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
-    static std::string LastError()
-    {
-        const LuaMan& lua = *sScene->mLuaMan;
-        return lua.GetErrorCount() ? lua.GetErrorEntry(0).mText : "";
-    }
 
     Assembly* arm = nullptr;
     Assembly* rider = nullptr;

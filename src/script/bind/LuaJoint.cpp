@@ -31,19 +31,6 @@ object Wrap(lua_State* state, bool exists, const H& handle)
     return exists ? object(state, handle) : object();
 }
 
-// Joint: plain reads and writes of the members named after them.
-template <typename T, T Joint::*M>
-T Read(const JointWrap& h)
-{
-    const Joint* j = Get(h);
-    return j ? j->*M : T();
-}
-template <typename T, T Joint::*M>
-void Write(const JointWrap& h, T value)
-{
-    if (Joint* j = Get(h))
-        j->*M = value;
-}
 // The setters of motor, spring, brake and friction values mark the joint changed.
 template <typename T, T Joint::*M>
 void WriteMarked(const JointWrap& h, T value)

@@ -10,18 +10,6 @@ namespace SLV {
 
 namespace {
 
-template <typename T, T Joint::*M>
-T Read(const JointWrap& h)
-{
-    const Joint* j = Get(h);
-    return j ? j->*M : T();
-}
-template <typename T, T Joint::*M>
-void Write(const JointWrap& h, T value)
-{
-    if (Joint* j = Get(h))
-        j->*M = value;
-}
 // Stored, with the settings-changed flag raised when the value differs.
 template <typename T, T Joint::*M>
 void Marked(const JointWrap& h, T value)

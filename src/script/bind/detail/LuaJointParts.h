@@ -6,10 +6,27 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
+#include "physics/Joint.h"
 #include "script/JointWrap.h"
+#include "script/handles/Handles.h"
 
 namespace SLV {
 
 void AddJointDriveMethods(luabind::class_<JointWrap>& joint);
+
+// Plain reads and writes of the joint members named after them; a dead
+// handle reads the neutral value and writes nothing.
+template <typename T, T Joint::*M>
+T Read(const JointWrap& h)
+{
+    const Joint* j = Get(h);
+    return j ? j->*M : T();
+}
+template <typename T, T Joint::*M>
+void Write(const JointWrap& h, T value)
+{
+    if (Joint* j = Get(h))
+        j->*M = value;
+}
 
 }  // namespace SLV
