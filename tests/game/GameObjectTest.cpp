@@ -17,6 +17,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/FrameClock.h"
+#include "game/GameHooks.h"
 #include "game/WindowState.h"
 #include "game/EngineTuning.h"
 #include "game/SLVGame.h"
@@ -203,6 +204,25 @@ TEST(GameObject, TuningValuesAndWhatTheySave)
     gSLVOptions->mSleepingEnabled = true;
     gSLVOptions->mJointSoftSpring = 0.0025f;
     gSLVOptions->mMaxvABPSquared = 0.0004f;
+}
+
+// Scripts save and load window layouts through the editor's frame.
+TEST(GameObject, ScriptsSaveAndLoadWindowLayoutsThroughTheEditor)
+{
+    struct LayoutCalls : EditorFrameHooks
+    {
+        void SaveWindowsLayout(int32_t index) override { saved.push_back(index); }
+        void LoadWindowsLayout(int32_t index, bool keep) override { loaded.push_back(index * 10 + (keep ? 1 : 0)); }
+        std::vector<int32_t> saved, loaded;
+    } frame;
+    SLVGame& game = test::SharedGame();
+    game.SetShellHooks(&frame, nullptr, nullptr);
+    Scene& scene = *game.mCurrentScene;
+    RunLua(scene, "slv:SaveWindowsLayout(0) slv:SaveWindowsLayout(3)");
+    RunLua(scene, "slv:LoadWindowsLayout(2, true) slv:LoadWindowsLayout(0, false)");
+    game.SetShellHooks(nullptr, nullptr, nullptr);
+    EXPECT_EQ(frame.saved, (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(frame.loaded, (std::vector<int32_t>{21, 0}));
 }
 
 }  // namespace

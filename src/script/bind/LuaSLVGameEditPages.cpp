@@ -1,5 +1,5 @@
 // slv's Lua console, the last action, edit and error texts, the colour
-// picker and the Lua errors page.
+// picker, the Lua errors page and the window layouts.
 #include <string>
 
 #include "foundation/Color.h"
@@ -71,6 +71,9 @@ void LuaResWindow(SLVGame& g, int revision)
         p->EdyUpdateLuaResWindow(revision);
 }
 
+void SaveLayout(SLVGame& g, int index) { g.EditorFrame().SaveWindowsLayout(index); }
+void LoadLayout(SLVGame& g, int index, bool keepMainWindow) { g.EditorFrame().LoadWindowsLayout(index, keepMainWindow); }
+
 }  // namespace
 
 void AddEditPageMethods(SLVGameClass& game)
@@ -83,7 +86,9 @@ void AddEditPageMethods(SLVGameClass& game)
         .def("GetLastErrorString", &LastError)
         .def("ColorPickStart", &PickRGBA)
         .def("ColorPickStart", &PickRGB)
-        .def("EdyUpdateLuaResWindow", &LuaResWindow);
+        .def("EdyUpdateLuaResWindow", &LuaResWindow)
+        .def("SaveWindowsLayout", &SaveLayout)
+        .def("LoadWindowsLayout", &LoadLayout);
 }
 
 }  // namespace SLV
