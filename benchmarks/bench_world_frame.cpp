@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "WorldFixtures.h"
-#include "common/GLBench.h"
+#include "common/WorldBench.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "render/PictureMan.h"
@@ -25,17 +25,7 @@ using namespace SLV;
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-struct Bench
-{
-    std::unique_ptr<SLVLogger> logger;
-    std::unique_ptr<ThreadPoolPair> pools;
-    std::unique_ptr<PictureMan> pictures;
-    std::unique_ptr<TextureMan> textures;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<test::WorldFixture> world;
-    bool ok = false;
-};
+using Bench = WorldBench;
 
 void BuildWorld(Bench& b)
 {
@@ -86,15 +76,11 @@ Bench& GetBench()
 {
     static Bench& bench = *[] {
         Bench* made = new Bench;
-        Bench& b = *made;
-        b.logger = std::make_unique<SLVLogger>();
-        b.pools = std::make_unique<ThreadPoolPair>();
-        b.pictures = std::make_unique<PictureMan>();
-        b.textures = std::make_unique<TextureMan>();
-        if (!OpenBenchWindow(Width, Height, b.window, b.renderer))
-            return made;
-        BuildWorld(b);
-        b.ok = true;
+        if (OpenWorldBench(*made, Width, Height))
+        {
+            BuildWorld(*made);
+            made->ok = true;
+        }
         return made;
     }();
     return bench;
