@@ -12,7 +12,7 @@ JOBS=${JOBS:-$(nproc)}
 # The fuzz targets that read whole files or run scripts: few inputs a second.
 FUZZ_SLOW_TARGETS=${FUZZ_SLOW_TARGETS:-"fuzz_blueprintfile fuzz_scenefile fuzz_discovery_map fuzz_lua fuzz_world_records fuzz_terrain_records"}
 export LIBGL_ALWAYS_SOFTWARE=1
-# Any sanitizer report fails the run; only third-party libraries' leaks are suppressed.
+# Any sanitizer report fails the run; only reports from inside third-party libraries are suppressed.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 what=${1:-all}
@@ -50,7 +50,7 @@ run_tsan_lines()
     logs+=("build-tsan/logs/$n.log")
     (
       echo "== ThreadSanitizer: $prog --gtest_filter=$filter"
-      TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
         "build-tsan/tests/$prog" --gtest_filter="$filter"
     ) > "build-tsan/logs/$n.log" 2>&1 &
     pids+=($!)

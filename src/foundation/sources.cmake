@@ -17,6 +17,7 @@ set(SOURCES
   Interval.cpp
   LibraryFiles.cpp
   LibraryItem.cpp
+  ObjectSerial.cpp
   PackedFile.cpp
   RandomGenerator.cpp
   Rect.cpp

@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  CheckedRef.cpp
   Handles.cpp
   MOsSetRef.cpp
   PSEmissionCalls.cpp
