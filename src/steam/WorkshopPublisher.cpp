@@ -280,7 +280,10 @@ bool WorkshopPublisher::WorkshopUpdateItem(const std::u16string& path, int32_t t
         DeleteUploadFiles(files);
         return false;
     }
-    if (WorkshopItem* updated = mSteam.FindItem(id))
+    // A refused call has completed already and cleared the mark: the item keeps its old file.
+    const LibraryItem* libraryItem = FindEditLibraryItem(path, type);
+    WorkshopItem* updated = mSteam.FindItem(id);
+    if (updated && (!libraryItem || libraryItem->workshopUpdating))
         updated->mContentSHA1 = sha1;
     return true;
 }
