@@ -352,7 +352,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AScenePreviewIsItsThumbnailOverTheBac
     EXPECT_EQ(Read(ItemFolder(Newest()->mId) / "preview.png"), small);
 }
 
-TEST_F(WorkshopPublishingPrivate, DISABLED_AnotherAuthorsFileIsNeitherCreatedNorUpdated)
+TEST_F(WorkshopPublishingPrivate, DISABLED_AnotherAuthorsOrAnotherKindsFileIsNotPublished)
 {
     const std::string bytes = Save("Rover", false, "someone-else");
     EXPECT_EQ(Answer("slv:WorkshopGetCanCreateItemBP()"), "false");
@@ -363,6 +363,15 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AnotherAuthorsFileIsNeitherCreatedNor
     EXPECT_EQ(Answer("slv:WorkshopUpdateItemBP()"), "false");
     EXPECT_EQ(TempEntries(), 0u);
     EXPECT_EQ(KeyValue(Record(41), "isha"), "0");
+
+    // A scene file among the blueprints is no blueprint to publish.
+    Write("Blueprints/Odd.png", test::PackedFileBytes(true, "Odd", {}, Author, "PNG"));
+    mBlueprints.Load(u"Blueprints", u"*.png");
+    ASSERT_TRUE(mBlueprints.SelectByName("Odd.png"));
+    EXPECT_EQ(Answer("slv:WorkshopGetCanCreateItemBP()"), "false");
+    EXPECT_EQ(Answer("slv:WorkshopCreateItemBP(false)"), "false");
+    EXPECT_EQ(TempEntries(), 0u);
+    EXPECT_FALSE(Item("Odd").workshopCreating);
 }
 
 TEST_F(WorkshopPublishingPrivate, DISABLED_AFailedCreationClearsTheMarksAndSaysWhy)
