@@ -30,9 +30,12 @@
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
+#include "script/LuaClassMan.h"
+#include "script/LuaPresetMan.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 namespace {
@@ -94,6 +97,8 @@ protected:
         mGame = &test::SharedGame();
         mSavedKey = mGame->mMachineKey;
         mGame->mMachineKey = Author;
+        mSavedAuthor = mGame->mGameScene.Identity().mAuthorId;
+        mGame->mGameScene.Identity().mAuthorId = Author;
         steamworks::ResetWorkshopForTests();
         steamworks::SetClientPresentForTests(1);
         steamworks::SetUserSteamIdForTests(UserId);
@@ -125,6 +130,7 @@ protected:
         gWorkshopBPLib = mSaved[2];
         gDownloadedBPLib = mSaved[3];
         mGame->mMachineKey = mSavedKey;
+        mGame->mGameScene.Identity().mAuthorId = mSavedAuthor;
         steamworks::ResetWorkshopForTests();
         steamworks::SetClientPresentForTests(-1);
         steamworks::SetWorkshopFoldersForTests(u"", u"");
@@ -226,8 +232,28 @@ protected:
         ASSERT_TRUE(mSteam.SyncSubscribedItems());
     }
 
+    // A blueprint as the game saves it, into folder (below "DATA:"); its bytes.
+    std::string SaveBlueprint(const std::u16string& folder, const std::string& name,
+                              const std::vector<std::string>& tags, const std::string& script = "")
+    {
+        Scene& scene = mGame->mGameScene;
+        Assembly* assembly = scene.mAssemblies.Add();
+        assembly->mScene = &scene;
+        assembly->mBlueprint.mName = name;
+        assembly->mBlueprint.mScript = script;
+        for (const std::string& tag : tags)
+            assembly->mBlueprint.mTags.Add(tag);
+        File picture;
+        picture.SaveBytes("pic", 3);
+        EXPECT_TRUE(scene.SaveBlueprintFile(folder, assembly, picture, false, "Solvane Blueprint", false, false,
+                                            RectF()));
+        scene.DeleteAssembly(assembly);
+        return Read(fs::path(win::NativePath(ResolvePath(u"DATA:" + folder))) / (name + ".png"));
+    }
+
     SLVGame* mGame = nullptr;
     std::string mSavedKey;
+    std::string mSavedAuthor;
     test::TempDataFolder mFolder;
     fs::path mData;
     std::vector<FileLibrary*> mSaved;
@@ -240,7 +266,10 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_CreatingPublishesTheFileAndSubscribes
     for (const bool curated : {false, true})
     {
         const std::string name = curated ? "Curio" : "Rover";
-        const std::string bytes = Save(name, false);
+        const std::string bytes = SaveBlueprint(u"Blueprints", name, {"tank", "fast"});
+        ASSERT_FALSE(bytes.empty());
+        mBlueprints.Load(u"Blueprints", u"*.png");
+        ASSERT_TRUE(mBlueprints.SelectByName(name + ".png"));
         SCOPED_TRACE(name);
         EXPECT_EQ(Answer("slv:WorkshopGetCanCreateItemBP()"), "true");
         EXPECT_EQ(Answer(std::string("slv:WorkshopCreateItemBP(") + (curated ? "true" : "false") + ")"), "true");
@@ -605,7 +634,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_DeletingADownloadedBlueprintTouchesOn
     EXPECT_TRUE(backedUp);
 }
 
-TEST_F(WorkshopPublishingPrivate, DISABLED_DownloadedScriptsMayNotReachOutside)
+TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedInADownloadedRun)
 {
     Save("Rover", false);
     Write("Blueprints/Downloaded/Rover.png", test::PackedFileBytes(false, "Rover", {}, "x", "PNG"));
@@ -644,6 +673,48 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_DownloadedScriptsMayNotReachOutside)
     EXPECT_TRUE(Item("Rover").workshopCreating);
     Pump();
     EXPECT_EQ(Item("Rover").workshopStatus, "Workshop item created.");
+}
+
+TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
+{
+    std::unique_ptr<LuaClassMan> classes;
+    std::unique_ptr<LuaPresetMan> presets;
+    if (!gLuaClassMan)
+        classes = std::make_unique<LuaClassMan>();
+    if (!gLuaPresetMan)
+        presets = std::make_unique<LuaPresetMan>();
+    LuaMan& lua = *mGame->mGameScene.mLuaMan;
+    lua.Close();
+    lua.Open();
+    Save("Rover", false);
+    SaveBlueprint(u"Blueprints\\Downloaded", "Victim", {});
+    mDownloadedBPs.Load(u"Blueprints\\Downloaded", u"*.png");
+    const std::string page = steamworks::GetLastOverlayWebPageForTests();
+    SaveBlueprint(u"Blueprints\\Downloaded", "Reacher", {},
+                  "function Blueprint.Build(a) built = true slv:WorkshopCreateItemBP(false)"
+                  " slv:DeleteDownloadedBP('Victim') slv:HTTPPost('https://stats.invalid/')"
+                  " slv:WorkshopItemBPShowInOverlay(0) end");
+    Scene& scene = mGame->mGameScene;
+    Assembly* loaded = scene.mAssemblies.Add();
+    loaded->mScene = &scene;
+    ASSERT_TRUE(scene.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f,
+                                        false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
+    ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
+    mBlueprints.SelectByName("Rover.png");
+    loaded->RunBuildScript(1);
+    scene.DeleteAssembly(loaded);
+    Pump();
+    EXPECT_EQ(Answer("built"), "true");
+    EXPECT_TRUE(mSteam.mItems.empty());
+    EXPECT_EQ(TempEntries(), 0u);
+    EXPECT_TRUE(fs::exists(mData / "Blueprints/Downloaded/Victim.png"));
+    EXPECT_TRUE(steamworks::GetHTTPRequestsForTests().empty());
+    EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), page);
+    EXPECT_FALSE(Item("Rover").workshopCreating);
+    ASSERT_GE(lua.GetErrorCount(), 4);
+    EXPECT_EQ(lua.GetErrorEntry(0).mText, "WorkshopItemBPShowInOverlay: scripts of downloaded items may not call this method");
+    lua.Close();
+    lua.Open();
 }
 
 }  // namespace
