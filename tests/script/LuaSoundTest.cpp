@@ -7,6 +7,7 @@
 #include "common/ScriptState.h"
 #include "common/SoundSystem.h"
 #include "game/SLVGame.h"
+#include "script/handles/CheckedRef.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -18,7 +19,7 @@ class LuaSoundTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScript.SetGlobal("sets", &mSets);
+        mScript.SetGlobal("sets", RefInside(&mSets, mOwner.Get(), nullptr));
         for (const char* name : {"a.wav", "b.wav", "c.wav"})
             mSystem.AddWav(name, 2.0f);
     }
@@ -29,6 +30,7 @@ protected:
     }
 
     test::SoundSystem mSystem{true};
+    ObjectSerial mOwner;  // the list lives as long as this serial
     SoundSetMan mSets;
     test::ScriptState mScript;
 };
@@ -83,7 +85,7 @@ TEST_F(LuaSoundTest, ScriptsEditTheListOfSets)
     SoundSet* set = mSets.data[0];
     set->mSoundNames.Add("");
     EXPECT_EQ(Run<std::string>("return sets:GetByName('Named') and 'found' or 'none'"), "found");
-    mScript.SetGlobal("first", set);
+    mScript.SetGlobal("first", RefOf(set, nullptr));
     EXPECT_EQ(Run<std::string>("return first:GetSoundsListArray()"), "['%21%20UNNAMED%20%21']");
     EXPECT_EQ(Run<int>("sets:Clear() return sets:GetSelectedIndex()"), -1);
     EXPECT_EQ(Run<int>("local s = sets:InsertIfListIsEmpty() return sets:GetCount() * 10 + sets:GetSelectedIndex()"),

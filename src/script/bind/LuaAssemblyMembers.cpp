@@ -8,6 +8,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "script/bind/LuaLight.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "physics/AssemblyList.h"
 #include "world/Light.h"
@@ -177,31 +178,36 @@ bool UnlinkPS(const AssemblyWrap& h, const PSWrap* ps)
     return p && a->UnlinkPSAndFromMO(p);
 }
 
-// Lights go out as the objects themselves.
-Light* LightAt(const AssemblyWrap& h, int32_t index)
+// Lights go out as checked references, nil for none.
+object LightValue(lua_State* state, Light* light) { return light ? object(state, LightRef(light)) : object(); }
+object LightAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? At(a->mLights, index) : nullptr;
+    return LightValue(state, a ? At(a->mLights, index) : nullptr);
 }
-Light* LightByName(const AssemblyWrap& h, const std::string& name)
+object LightByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? a->GetLightByName(name) : nullptr;
+    return LightValue(state, a ? a->GetLightByName(name) : nullptr);
 }
-Light* SelectedLight(const AssemblyWrap& h)
+object SelectedLight(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? Selected(a->mLights, a->mSelectedLight) : nullptr;
+    return LightValue(state, a ? Selected(a->mLights, a->mSelectedLight) : nullptr);
 }
 void SelectLight(const AssemblyWrap& h, int32_t index)
 {
     if (Assembly* a = Get(h))
         Select(a->mLights, a->mSelectedLight, index);
 }
-int32_t LightIndex(const AssemblyWrap& h, const Light* light)
+// A light that is gone is found nowhere: -1.
+int32_t LightIndex(const AssemblyWrap& h, const CheckedRef<Light>* light)
 {
     const Assembly* a = Get(h);
-    return a ? a->GetLightIndex(light) : 0;
+    if (!a)
+        return 0;
+    const Light* l = light ? Find(*light) : nullptr;
+    return l ? a->GetLightIndex(l) : -1;
 }
 int32_t LightIndexByID(const AssemblyWrap& h, int32_t id)
 {
@@ -213,10 +219,11 @@ int32_t LightIndexByID(const AssemblyWrap& h, int32_t id)
             return i;
     return -1;
 }
-bool UnlinkLight(const AssemblyWrap& h, Light* light)
+bool UnlinkLight(const AssemblyWrap& h, const CheckedRef<Light>* light)
 {
     Assembly* a = Get(h);
-    return a && a->UnlinkLightAndFromMO(light);
+    Light* l = light ? Get(*light) : nullptr;
+    return a && l && a->UnlinkLightAndFromMO(l);
 }
 object Lights(const AssemblyWrap& h, lua_State* state)
 {
@@ -225,7 +232,7 @@ object Lights(const AssemblyWrap& h, lua_State* state)
         return object();
     object table = luabind::newtable(state);
     for (int32_t i = 0; i < a->mLights.count; ++i)
-        table[i + 1] = a->mLights.data[i];
+        table[i + 1] = LightRef(a->mLights.data[i]);
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "assembly/Blueprint.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
+#include "script/handles/CheckedRef.h"
 #include "world/scene/Scene.h"
 
 #include <luabind/operator.hpp>
@@ -23,6 +24,15 @@ namespace {
 
 // The pose clipboard belongs to the scene's editor; from Lua these do nothing.
 void DoNothing(Blueprint&) {}
+
+// The list lives and dies inside the blueprint's assembly.
+luabind::object SoundSets(Blueprint& blueprint, lua_State* state)
+{
+    Assembly* owner = blueprint.mAssembly;
+    if (!owner)
+        return luabind::object();
+    return luabind::object(state, RefInside(&blueprint.mSoundSets, owner->mSerial.Get(), owner->mScene));
+}
 
 }  // namespace
 
@@ -93,7 +103,7 @@ void RegisterBlueprintClass(lua_State* state)
         .def("SetRandomHueShift", &Blueprint::SetRandomHueShift)
         .def("GetUpdateWhenOutOfSight", &Blueprint::GetUpdateWhenOutOfSight)
         .def("SetUpdateWhenOutOfSight", &Blueprint::SetUpdateWhenOutOfSight)
-        .def("GetSoundSets", &Blueprint::GetSoundSets)
+        .def("GetSoundSets", &SoundSets)
         .def("UpdateObjectNames", &Blueprint::UpdateObjectNames)
         .def("ScaleBlueprint", &Blueprint::ScaleBlueprint)
         .def("FlipBlueprint", &Blueprint::FlipBlueprint)

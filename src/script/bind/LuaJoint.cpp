@@ -11,8 +11,10 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaJointParts.h"
+#include "script/handles/CheckedRef.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -232,10 +234,11 @@ void SolveSoftlyNow(const JointWrap& h)
 {
     Write<float, &Joint::mSolveSoftlyTime>(h, gSLVOptions ? gSLVOptions->mJointSoftSpringTime : 0.4f);
 }
-SoundSetMan* JointSoundSets(const JointWrap& h)
+// The list lives and dies inside the joint.
+object JointSoundSets(const JointWrap& h, lua_State* state)
 {
     Joint* j = Get(h);
-    return j ? &j->mSoundSets : nullptr;
+    return j ? object(state, RefInside(&j->mSoundSets, j->mSerial.Get(), SceneWrap::GetScene())) : object();
 }
 object WrapSound(lua_State* state, Sound* sound)
 {

@@ -6,50 +6,61 @@
 #include "audio/SoundMan.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
-#include "script/handles/Handles.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/CheckedCall.h"
+#include "script/handles/Handles.h"
 #include "world/Light.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
 namespace SLV {
 
-// The text of __tostring.
-std::ostream& operator<<(std::ostream& out, const Light& light)
+// The text of __tostring; empty once the light is gone.
+std::ostream& operator<<(std::ostream& out, const CheckedRef<Light>& ref)
 {
-    return out << light.ToString();
+    if (const Light* light = Find(ref))
+        out << light->ToString();
+    return out;
 }
+
+CheckedRef<Light> LightRef(Light* light) { return RefOf(light, light ? light->mScene : nullptr); }
 
 namespace {
 
-std::string LinkedAssemblyName(const Light& light)
+using Ref = CheckedRef<Light>;
+
+std::string LinkedAssemblyName(const Ref& ref)
 {
-    return light.mLinkedAssembly ? GetAssemblyName(light.mLinkedAssembly) : std::string("(none)");
+    const Light* light = Get(ref);
+    if (!light)
+        return std::string();
+    return light->mLinkedAssembly ? GetAssemblyName(light->mLinkedAssembly) : std::string("(none)");
 }
 
-// A new handle of the light's assembly, or nil; a blueprint editor's light
-// belongs to an assembly of the scene's second list.
-luabind::object AssemblyLinked(const Light& light, lua_State* state)
+// New handles that Lua adopts, one per call; null (nil) when unlinked. A
+// blueprint editor's light belongs to an assembly of the scene's second list.
+AssemblyWrap* AssemblyLinked(const Ref& ref)
 {
-    if (!light.mLinkedAssembly)
+    const Light* light = Get(ref);
+    return light && light->mLinkedAssembly ? new AssemblyWrap(HandleOfAssembly(light->mLinkedAssembly)) : nullptr;
+}
+MOWrap* MOLinked(const Ref& ref)
+{
+    const Light* light = Get(ref);
+    return light && light->mLinkedMO ? new MOWrap(HandleOfMO(light->mLinkedMO)) : nullptr;
+}
+
+// The list lives and dies inside the light.
+luabind::object SoundSets(const Ref& ref, lua_State* state)
+{
+    Light* light = Get(ref);
+    if (!light)
         return luabind::object();
-    return luabind::object(state, HandleOfAssembly(light.mLinkedAssembly));
-}
-
-// A new handle of the MO the light is linked to, or nil.
-luabind::object MOLinked(const Light& light, lua_State* state)
-{
-    if (!light.mLinkedMO)
-        return luabind::object();
-    return luabind::object(state, HandleOfMO(light.mLinkedMO));
-}
-
-SoundSetMan* SoundSets(Light& light)
-{
-    return &light.mSoundSets;
+    return luabind::object(state, RefInside(&light->mSoundSets, ref.mSerial, ref.mScene));
 }
 
 // The script's value of a Sound, or nil.
@@ -60,30 +71,37 @@ luabind::object Wrap(lua_State* state, Sound* sound)
     return luabind::object(state, SoundWrap{sound->mSerial});
 }
 
-luabind::object PlaySound(Light& light, const std::string& name, lua_State* state)
+luabind::object PlaySound(const Ref& ref, const std::string& name, lua_State* state)
 {
-    return Wrap(state, light.PlaySound(name, 0.0f));
+    Light* light = Get(ref);
+    return Wrap(state, light ? light->PlaySound(name, 0.0f) : nullptr);
 }
 
-luabind::object PlaySoundPitched(Light& light, const std::string& name, float pitch, lua_State* state)
+luabind::object PlaySoundPitched(const Ref& ref, const std::string& name, float pitch, lua_State* state)
 {
-    return Wrap(state, light.PlaySound(name, pitch));
+    Light* light = Get(ref);
+    return Wrap(state, light ? light->PlaySound(name, pitch) : nullptr);
 }
 
-luabind::object PlaySoundPreview(Light& light, const std::string& name, lua_State* state)
+luabind::object PlaySoundPreview(const Ref& ref, const std::string& name, lua_State* state)
 {
-    return Wrap(state, light.PlaySoundPreview(name));
+    Light* light = Get(ref);
+    return Wrap(state, light ? light->PlaySoundPreview(name) : nullptr);
 }
 
-luabind::object PlaySoundLoop(Light& light, const std::string& name, lua_State* state)
+luabind::object PlaySoundLoop(const Ref& ref, const std::string& name, lua_State* state)
 {
-    return Wrap(state, light.PlaySoundLoop(name));
+    Light* light = Get(ref);
+    return Wrap(state, light ? light->PlaySoundLoop(name) : nullptr);
 }
 
-bool StopSoundLoop(Light&, const SoundWrap& sound)
+// A sound that has ended (or nil) stops nothing: its serial finds no sound.
+bool StopSoundLoop(const Ref& ref, const SoundWrap* sound)
 {
-    if (gSoundMan)
-        gSoundMan->StopSoundLoop(sound.Get(), true);
+    if (!Get(ref))
+        return false;
+    if (gSoundMan && sound)
+        gSoundMan->StopSoundLoop(sound->Get(), true);
     return true;
 }
 
@@ -92,58 +110,58 @@ bool StopSoundLoop(Light&, const SoundWrap& sound)
 void RegisterLightClass(lua_State* state)
 {
     using luabind::const_self;
-    luabind::module(state)[luabind::class_<Light>("Light")
+    luabind::module(state)[luabind::class_<Ref>("Light")
                                .def(luabind::tostring(const_self))
-                               .def("GetID", &Light::GetID)
-                               .def("SetLight", &Light::SetLight)
-                               .def("Reset", &Light::Reset)
+                               .def("GetID", &Checked<&Light::GetID>::Call)
+                               .def("SetLight", &Checked<&Light::SetLight>::Call)
+                               .def("Reset", &Checked<&Light::Reset>::Call)
                                .def("GeLinkedAssemblyName", &LinkedAssemblyName)
-                               .def("GetPosition", &Light::GetPosition)
-                               .def("SetPosition", &Light::SetPosition)
-                               .def("GetRadius", &Light::GetRadius)
-                               .def("SetRadius", &Light::SetRadius)
-                               .def("GetColor", &Light::GetColor)
-                               .def("SetColor", &Light::SetColor)
-                               .def("GetLightGlow", &Light::GetLightGlow)
-                               .def("SetLightGlow", &Light::SetLightGlow)
-                               .def("GetTextureFN", &Light::GetTextureFN)
-                               .def("SetTextureFN", &Light::SetTextureFN)
-                               .def("MoveXY", &Light::MoveXY)
-                               .def("GetName", &Light::GetName)
-                               .def("SetName", &Light::SetName)
-                               .def("GetSwitchedOn", &Light::GetSwitchedOn)
-                               .def("SetSwitchedOn", &Light::SetSwitchedOn)
-                               .def("SwitchOff", &Light::SwitchOff)
-                               .def("SwitchOn", &Light::SwitchOn)
-                               .def("GetStartsSwitchedOff", &Light::GetStartsSwitchedOff)
-                               .def("SetStartsSwitchedOff", &Light::SetStartsSwitchedOff)
-                               .def("GetDoBlink", &Light::GetDoBlink)
-                               .def("SetDoBlink", &Light::SetDoBlink)
-                               .def("GetBlinkTime", &Light::GetBlinkTime)
-                               .def("SetBlinkTime", &Light::SetBlinkTime)
-                               .def("GetBlinkColor1", &Light::GetBlinkColor1)
-                               .def("SetBlinkColor1", &Light::SetBlinkColor1)
-                               .def("GetBlinkColor2", &Light::GetBlinkColor2)
-                               .def("SetBlinkColor2", &Light::SetBlinkColor2)
-                               .def("GetSpotLight", &Light::GetSpotLight)
-                               .def("SetSpotLight", &Light::SetSpotLight)
-                               .def("GetSpotLightAngle", &Light::GetSpotLightAngle)
-                               .def("SetSpotLightAngle", &Light::SetSpotLightAngle)
-                               .def("GetSpotLightConeAngle", &Light::GetSpotLightConeAngle)
-                               .def("SetSpotLightConeAngle", &Light::SetSpotLightConeAngle)
-                               .def("GetDiscovery", &Light::GetDiscovery)
-                               .def("SetDiscovery", &Light::SetDiscovery)
-                               .def("SetDiscoverForNumOfFrames", &Light::SetDiscoverForNumOfFrames)
-                               .def("MakeFlash", &Light::MakeFlash)
-                               .def("GetRayLight", &Light::GetRayLight)
-                               .def("SetRayLight", &Light::SetRayLight)
-                               .def("GetRayLightTOFalloff", &Light::GetRayLightTOFalloff)
-                               .def("SetRayLightTOFalloff", &Light::SetRayLightTOFalloff)
-                               .def("GetRaySelected", &Light::GetRaySelected)
-                               .def("SetRaySelected", &Light::SetRaySelected)
-                               .def("GetRaysInfo", &Light::GetRaysInfo)
-                               .def("GetAssemblyLinked", &AssemblyLinked)
-                               .def("GetMOLinked", &MOLinked)
+                               .def("GetPosition", &Checked<&Light::GetPosition>::Call)
+                               .def("SetPosition", &Checked<&Light::SetPosition>::Call)
+                               .def("GetRadius", &Checked<&Light::GetRadius>::Call)
+                               .def("SetRadius", &Checked<&Light::SetRadius>::Call)
+                               .def("GetColor", &Checked<&Light::GetColor>::Call)
+                               .def("SetColor", &Checked<&Light::SetColor>::Call)
+                               .def("GetLightGlow", &Checked<&Light::GetLightGlow>::Call)
+                               .def("SetLightGlow", &Checked<&Light::SetLightGlow>::Call)
+                               .def("GetTextureFN", &Checked<&Light::GetTextureFN>::Call)
+                               .def("SetTextureFN", &Checked<&Light::SetTextureFN>::Call)
+                               .def("MoveXY", &Checked<&Light::MoveXY>::Call)
+                               .def("GetName", &Checked<&Light::GetName>::Call)
+                               .def("SetName", &Checked<&Light::SetName>::Call)
+                               .def("GetSwitchedOn", &Checked<&Light::GetSwitchedOn>::Call)
+                               .def("SetSwitchedOn", &Checked<&Light::SetSwitchedOn>::Call)
+                               .def("SwitchOff", &Checked<&Light::SwitchOff>::Call)
+                               .def("SwitchOn", &Checked<&Light::SwitchOn>::Call)
+                               .def("GetStartsSwitchedOff", &Checked<&Light::GetStartsSwitchedOff>::Call)
+                               .def("SetStartsSwitchedOff", &Checked<&Light::SetStartsSwitchedOff>::Call)
+                               .def("GetDoBlink", &Checked<&Light::GetDoBlink>::Call)
+                               .def("SetDoBlink", &Checked<&Light::SetDoBlink>::Call)
+                               .def("GetBlinkTime", &Checked<&Light::GetBlinkTime>::Call)
+                               .def("SetBlinkTime", &Checked<&Light::SetBlinkTime>::Call)
+                               .def("GetBlinkColor1", &Checked<&Light::GetBlinkColor1>::Call)
+                               .def("SetBlinkColor1", &Checked<&Light::SetBlinkColor1>::Call)
+                               .def("GetBlinkColor2", &Checked<&Light::GetBlinkColor2>::Call)
+                               .def("SetBlinkColor2", &Checked<&Light::SetBlinkColor2>::Call)
+                               .def("GetSpotLight", &Checked<&Light::GetSpotLight>::Call)
+                               .def("SetSpotLight", &Checked<&Light::SetSpotLight>::Call)
+                               .def("GetSpotLightAngle", &Checked<&Light::GetSpotLightAngle>::Call)
+                               .def("SetSpotLightAngle", &Checked<&Light::SetSpotLightAngle>::Call)
+                               .def("GetSpotLightConeAngle", &Checked<&Light::GetSpotLightConeAngle>::Call)
+                               .def("SetSpotLightConeAngle", &Checked<&Light::SetSpotLightConeAngle>::Call)
+                               .def("GetDiscovery", &Checked<&Light::GetDiscovery>::Call)
+                               .def("SetDiscovery", &Checked<&Light::SetDiscovery>::Call)
+                               .def("SetDiscoverForNumOfFrames", &Checked<&Light::SetDiscoverForNumOfFrames>::Call)
+                               .def("MakeFlash", &Checked<&Light::MakeFlash>::Call)
+                               .def("GetRayLight", &Checked<&Light::GetRayLight>::Call)
+                               .def("SetRayLight", &Checked<&Light::SetRayLight>::Call)
+                               .def("GetRayLightTOFalloff", &Checked<&Light::GetRayLightTOFalloff>::Call)
+                               .def("SetRayLightTOFalloff", &Checked<&Light::SetRayLightTOFalloff>::Call)
+                               .def("GetRaySelected", &Checked<&Light::GetRaySelected>::Call)
+                               .def("SetRaySelected", &Checked<&Light::SetRaySelected>::Call)
+                               .def("GetRaysInfo", &Checked<&Light::GetRaysInfo>::Call)
+                               .def("GetAssemblyLinked", &AssemblyLinked, luabind::adopt(luabind::result))
+                               .def("GetMOLinked", &MOLinked, luabind::adopt(luabind::result))
                                .def("GetSoundSets", &SoundSets)
                                .def("PlaySound", &PlaySound)
                                .def("PlaySound", &PlaySoundPitched)

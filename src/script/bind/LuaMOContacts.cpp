@@ -6,6 +6,7 @@
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/LuaLight.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/MOCalls.h"
 #include "world/Light.h"
@@ -88,7 +89,7 @@ object MOLights(const MOWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     for (int32_t i = 0; i < mo->mLinkedLights.count; ++i)
         if (mo->mLinkedLights.data[i])
-            table[i + 1] = mo->mLinkedLights.data[i];
+            table[i + 1] = LightRef(mo->mLinkedLights.data[i]);
     return table;
 }
 object MOCollidedMOs(const MOWrap& h, lua_State* state)

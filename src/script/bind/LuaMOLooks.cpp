@@ -7,6 +7,7 @@
 #include "physics/SceneLinks.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaMOParts.h"
+#include "script/handles/CheckedRef.h"
 #include "script/handles/MOCalls.h"
 
 namespace SLV {
@@ -29,10 +30,11 @@ void VectorOf(MO& mo, VectorF v) { Line(mo, mo.mPosition, mo.mPosition + v, kWhi
 void VectorAt(MO& mo, VectorF a, VectorF v) { Line(mo, a, a + v, kWhite); }
 void VectorAtColored(MO& mo, VectorF a, VectorF v, const ColorRGBA& c) { Line(mo, a, a + v, c); }
 
-SoundSetMan* SoundSets(const MOWrap& h)
+// The list lives and dies inside the MO.
+object SoundSets(const MOWrap& h, lua_State* state)
 {
     MO* mo = Get(h);
-    return mo ? &mo->mSoundSets : nullptr;
+    return mo ? object(state, RefInside(&mo->mSoundSets, mo->mSerial.Get(), mo->mScene)) : object();
 }
 object WrapSound(lua_State* state, Sound* sound)
 {

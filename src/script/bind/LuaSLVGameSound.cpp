@@ -8,13 +8,23 @@
 #include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
+#include "script/handles/CheckedRef.h"
 
 namespace SLV {
 
 namespace {
 
-void PlaySoundPreview(SLVGame& game, SoundSet* set) { game.mSoundPreviews->PlaySoundPreview(set); }
-void PlaySoundPreviewSel(SLVGame& game, SoundSet* set) { game.mSoundPreviews->PlaySoundPreviewSel(set); }
+// A set already gone (or nil) plays nothing.
+void PlaySoundPreview(SLVGame& game, const CheckedRef<SoundSet>* set)
+{
+    if (SoundSet* s = set ? Get(*set) : nullptr)
+        game.mSoundPreviews->PlaySoundPreview(s);
+}
+void PlaySoundPreviewSel(SLVGame& game, const CheckedRef<SoundSet>* set)
+{
+    if (SoundSet* s = set ? Get(*set) : nullptr)
+        game.mSoundPreviews->PlaySoundPreviewSel(s);
+}
 void PlaySoundFilePreview(SLVGame& game, const std::string& path) { game.mSoundPreviews->PlaySoundFilePreview(path); }
 
 float GetFXVolume(SLVGame& game) { return game.mUserChoices->GetFXVolume(); }

@@ -11,6 +11,7 @@
 #include "physics/AssemblyLinks.h"
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/LuaLight.h"
 #include "script/bind/LuaSceneSelection.h"
 #include "script/bind/LuaSceneTransforms.h"
 #include "script/bind/LuaSceneUndo.h"
@@ -155,7 +156,7 @@ AssemblyWrap AssemblyValue(const Assembly* assembly, Scene*) { return HandleOfAs
 MOWrap MOValue(const MO* mo, Scene*) { return HandleOfMO(mo); }
 PSWrap PSValue(const PS* ps, Scene*) { return HandleOfPS(ps); }
 JointWrap JointValue(const Joint* joint, Scene*) { return HandleOfJoint(joint); }
-Light* LightValue(Light* light, Scene*) { return light; }
+CheckedRef<Light> LightValue(Light* light, Scene*) { return LightRef(light); }
 ControllerWrap ControllerValue(const Controller* controller, Scene*) { return HandleOfController(controller); }
 
 // The current scene's type and blueprint flag; neutral values without one.

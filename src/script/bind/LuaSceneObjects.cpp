@@ -14,6 +14,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
+#include "script/bind/LuaLight.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
@@ -77,17 +78,20 @@ void SetCollideMOs(W, const MOWrap* a, const MOWrap* b, bool collide)
         first->SetBouncesOffMO(second, collide);
 }
 
-Light* AddLight(W, const VectorF& position, float radius)
+luabind::object AddLight(W, const VectorF& position, float radius, lua_State* state)
 {
     Scene* s = Current();
     if (!s || !std::isfinite(position.mX) || !std::isfinite(position.mY))
-        return nullptr;
-    return s->AddLight(position, Finite(radius, "AddLight"));
+        return luabind::object();
+    Light* light = s->AddLight(position, Finite(radius, "AddLight"));
+    return light ? luabind::object(state, LightRef(light)) : luabind::object();
 }
-void DeleteLight(W, Light* light)
+// A light already gone (or nil) deletes nothing.
+void DeleteLight(W, const CheckedRef<Light>* light)
 {
-    if (Scene* s = Current())
-        s->DeleteLight(light);
+    Light* l = light ? Find(*light) : nullptr;
+    if (Scene* s = Current(); s && l)
+        s->DeleteLight(l);
 }
 
 bool IsInsideTerrain(W, const VectorF& point)

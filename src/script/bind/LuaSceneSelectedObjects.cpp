@@ -11,6 +11,7 @@
 #include "gameplay/MaterialEffects.h"
 #include "physics/materials/Material.h"
 #include "script/bind/LuaHandles.h"
+#include "script/handles/CheckedRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"
@@ -69,6 +70,12 @@ luabind::object MaterialMO(W, lua_State* state)
 {
     MO* mo = Call<MO*>([](E& e) { return e.GetSelectedMaterialMO(); });
     return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
+}
+// The selected material as a checked reference, or nil.
+luabind::object SelectedMaterial(W, lua_State* state)
+{
+    Material* material = Call<Material*>([](E& e) { return e.GetSelectedMaterial(); });
+    return material ? luabind::object(state, RefOf(material, SceneWrap::GetScene())) : luabind::object();
 }
 
 ColorRGBA DayLayersColorInPreviewPic(W)
@@ -166,7 +173,7 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
             Do([v](E& e) { e.STO_SetHeatingMax(v); });
         })
         .def("SM_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedMaterialWhere(); }); })
-        .def("SM", +[](W) { return Call<Material*>([](E& e) { return e.GetSelectedMaterial(); }); })
+        .def("SM", &SelectedMaterial)
         .def("SMMO", &MaterialMO)
         .def("SelectPhysicsMaterial", +[](W, int32_t i) { Do([i](E& e) { e.SelectPhysicsMaterial(i); }); })
         .def("SelectObjectMaterial", +[](W) { Do([](E& e) { e.SelectObjectMaterial(); }); })

@@ -5,6 +5,7 @@
 #include "audio/SoundMan.h"
 #include "audio/SoundSet.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/CheckedCall.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -15,36 +16,67 @@ namespace SLV {
 
 Sound* SoundWrap::Get() const { return gSoundMan ? gSoundMan->FindSound(mSerial) : nullptr; }
 
-// The text forms that luabind's tostring operator writes.
-std::ostream& operator<<(std::ostream& out, const SoundSet& set) { return out << set.ToString(); }
-std::ostream& operator<<(std::ostream& out, const SoundSetMan& sets) { return out << sets.ToString(); }
+// The text forms that luabind's tostring operator writes; empty once the
+// object is gone.
+std::ostream& operator<<(std::ostream& out, const CheckedRef<SoundSet>& ref)
+{
+    if (const SoundSet* set = Find(ref))
+        out << set->ToString();
+    return out;
+}
+std::ostream& operator<<(std::ostream& out, const CheckedRef<SoundSetMan>& ref)
+{
+    if (const SoundSetMan* sets = Find(ref))
+        out << sets->ToString();
+    return out;
+}
 // Constant: a kept value of a deleted Sound prints without touching it.
 std::ostream& operator<<(std::ostream& out, const SoundWrap&) { return out << "Sound"; }
 
 namespace {
 
-std::string GetName(const SoundSet& set) { return set.mName; }
-float GetVolume(const SoundSet& set) { return set.mVolume; }
-int GetPitchChange(const SoundSet& set) { return set.mPitchChange; }
-IntervalF GetCustomPitch(const SoundSet& set) { return set.mCustomPitch; }
-void SetCustomPitch(SoundSet& set, const IntervalF& pitch) { set.mCustomPitch = pitch; }
-float GetMinDelay(const SoundSet& set) { return set.mMinDelay; }
+using SetRef = CheckedRef<SoundSet>;
+using ListRef = CheckedRef<SoundSetMan>;
 
-// A plain field of the set as a getter and setter pair.
-template <typename T, T SoundSet::*Field>
-T Read(const SoundSet& set)
+template <auto Field>
+constexpr auto Read = &CheckedField<Field>::Read;
+template <auto Field>
+constexpr auto Write = &CheckedField<Field>::Write;
+
+void SetCustomPitch(const SetRef& ref, const IntervalF& pitch)
 {
-    return set.*Field;
-}
-template <typename T, T SoundSet::*Field>
-void Write(SoundSet& set, T value)
-{
-    set.*Field = value;
+    if (SoundSet* set = Get(ref))
+        set->mCustomPitch = pitch;
 }
 
-bool Delete(SoundSetMan& sets, int index) { return sets.DeleteAt(index); }
-void Clear(SoundSetMan& sets) { sets.Clear(); }
-SoundSet* GetByName(const SoundSetMan& sets, const std::string& name) { return sets.GetByName(name); }
+void Clear(const ListRef& ref)
+{
+    if (SoundSetMan* sets = Get(ref))
+        sets->Clear();
+}
+
+// A set of the list as a reference of its own, or nil.
+luabind::object SetOf(lua_State* state, SoundSet* set, const ListRef& list)
+{
+    return set ? luabind::object(state, RefOf(set, list.mScene)) : luabind::object();
+}
+
+template <SoundSet* (SoundSetMan::*Method)()>
+luabind::object MakeSet(const ListRef& ref, lua_State* state)
+{
+    SoundSetMan* sets = Get(ref);
+    return sets ? SetOf(state, (sets->*Method)(), ref) : luabind::object();
+}
+luabind::object GetSelected(const ListRef& ref, lua_State* state)
+{
+    const SoundSetMan* sets = Get(ref);
+    return sets ? SetOf(state, sets->GetSelected(), ref) : luabind::object();
+}
+luabind::object GetByName(const ListRef& ref, const std::string& name, lua_State* state)
+{
+    const SoundSetMan* sets = Get(ref);
+    return sets ? SetOf(state, sets->GetByName(name), ref) : luabind::object();
+}
 
 }  // namespace
 
@@ -53,60 +85,60 @@ void RegisterSoundClasses(lua_State* state)
     using namespace luabind;
     module(state)[class_<SoundWrap>("Sound").def(tostring(const_self))];
     module(state)[
-        class_<SoundSet>("SoundSet")
-            .def("GetName", &GetName)
-            .def("SetName", &SoundSet::SetName)
-            .def("AddSound", &SoundSet::AddSound)
-            .def("AssignFromAudioLib", &SoundSet::AssignFromAudioLib)
-            .def("RemoveSelectedSound", &SoundSet::RemoveSelectedSound)
-            .def("SelectSound", &SoundSet::SelectSound)
-            .def("GetSelectedSound", &SoundSet::GetSelectedSound)
-            .def("GetSelectedSoundFileName", &SoundSet::GetSelectedSoundFileName)
-            .def("SetSoundVolume", &SoundSet::SetSoundVolume)
-            .def("GetSoundVolume", &SoundSet::GetSoundVolume)
-            .def("GetVolume", &GetVolume)
-            .def("SetVolume", &SoundSet::SetVolume)
-            .def("GetPitchChange", &GetPitchChange)
-            .def("SetPitchChange", &SoundSet::SetPitchChange)
-            .def("GetCustomPitch", &GetCustomPitch)
+        class_<SetRef>("SoundSet")
+            .def("GetName", Read<&SoundSet::mName>)
+            .def("SetName", &Checked<&SoundSet::SetName>::Call)
+            .def("AddSound", &Checked<&SoundSet::AddSound>::Call)
+            .def("AssignFromAudioLib", &Checked<&SoundSet::AssignFromAudioLib>::Call)
+            .def("RemoveSelectedSound", &Checked<&SoundSet::RemoveSelectedSound>::Call)
+            .def("SelectSound", &Checked<&SoundSet::SelectSound>::Call)
+            .def("GetSelectedSound", &Checked<&SoundSet::GetSelectedSound>::Call)
+            .def("GetSelectedSoundFileName", &Checked<&SoundSet::GetSelectedSoundFileName>::Call)
+            .def("SetSoundVolume", &Checked<&SoundSet::SetSoundVolume>::Call)
+            .def("GetSoundVolume", &Checked<&SoundSet::GetSoundVolume>::Call)
+            .def("GetVolume", Read<&SoundSet::mVolume>)
+            .def("SetVolume", &Checked<&SoundSet::SetVolume>::Call)
+            .def("GetPitchChange", Read<&SoundSet::mPitchChange>)
+            .def("SetPitchChange", &Checked<&SoundSet::SetPitchChange>::Call)
+            .def("GetCustomPitch", Read<&SoundSet::mCustomPitch>)
             .def("SetCustomPitch", &SetCustomPitch)
-            .def("GetOverlapLoopStart", &Read<bool, &SoundSet::mOverlapLoopStart>)
-            .def("SetOverlapLoopStart", &Write<bool, &SoundSet::mOverlapLoopStart>)
-            .def("GetOverlapLoopEnd", &Read<bool, &SoundSet::mOverlapLoopEnd>)
-            .def("SetOverlapLoopEnd", &Write<bool, &SoundSet::mOverlapLoopEnd>)
-            .def("GetBypassReverb", &Read<bool, &SoundSet::mBypassReverb>)
-            .def("SetBypassReverb", &Write<bool, &SoundSet::mBypassReverb>)
-            .def("GetVolumeByWeightMin", &Read<float, &SoundSet::mVolumeByWeightMin>)
-            .def("SetVolumeByWeightMin", &Write<float, &SoundSet::mVolumeByWeightMin>)
-            .def("GetVolumeByWeightMinWeight", &Read<float, &SoundSet::mVolumeByWeightMinWeight>)
-            .def("SetVolumeByWeightMinWeight", &Write<float, &SoundSet::mVolumeByWeightMinWeight>)
-            .def("GetVolumeByWeightMaxWeight", &Read<float, &SoundSet::mVolumeByWeightMaxWeight>)
-            .def("SetVolumeByWeightMaxWeight", &Write<float, &SoundSet::mVolumeByWeightMaxWeight>)
-            .def("GetPitchByWeightMax", &Read<float, &SoundSet::mPitchByWeightMax>)
-            .def("SetPitchByWeightMax", &Write<float, &SoundSet::mPitchByWeightMax>)
-            .def("GetPitchByWeightMinWeight", &Read<float, &SoundSet::mPitchByWeightMinWeight>)
-            .def("SetPitchByWeightMinWeight", &Write<float, &SoundSet::mPitchByWeightMinWeight>)
-            .def("GetPitchByWeightMaxWeight", &Read<float, &SoundSet::mPitchByWeightMaxWeight>)
-            .def("SetPitchByWeightMaxWeight", &Write<float, &SoundSet::mPitchByWeightMaxWeight>)
-            .def("GetMinDelay", &GetMinDelay)
-            .def("SetMinDelay", &SoundSet::SetMinDelay)
-            .def("GetSoundsCount", &SoundSet::GetSoundsCount)
-            .def("GetSoundsListArray", &SoundSet::GetSoundsListArray)
+            .def("GetOverlapLoopStart", Read<&SoundSet::mOverlapLoopStart>)
+            .def("SetOverlapLoopStart", Write<&SoundSet::mOverlapLoopStart>)
+            .def("GetOverlapLoopEnd", Read<&SoundSet::mOverlapLoopEnd>)
+            .def("SetOverlapLoopEnd", Write<&SoundSet::mOverlapLoopEnd>)
+            .def("GetBypassReverb", Read<&SoundSet::mBypassReverb>)
+            .def("SetBypassReverb", Write<&SoundSet::mBypassReverb>)
+            .def("GetVolumeByWeightMin", Read<&SoundSet::mVolumeByWeightMin>)
+            .def("SetVolumeByWeightMin", Write<&SoundSet::mVolumeByWeightMin>)
+            .def("GetVolumeByWeightMinWeight", Read<&SoundSet::mVolumeByWeightMinWeight>)
+            .def("SetVolumeByWeightMinWeight", Write<&SoundSet::mVolumeByWeightMinWeight>)
+            .def("GetVolumeByWeightMaxWeight", Read<&SoundSet::mVolumeByWeightMaxWeight>)
+            .def("SetVolumeByWeightMaxWeight", Write<&SoundSet::mVolumeByWeightMaxWeight>)
+            .def("GetPitchByWeightMax", Read<&SoundSet::mPitchByWeightMax>)
+            .def("SetPitchByWeightMax", Write<&SoundSet::mPitchByWeightMax>)
+            .def("GetPitchByWeightMinWeight", Read<&SoundSet::mPitchByWeightMinWeight>)
+            .def("SetPitchByWeightMinWeight", Write<&SoundSet::mPitchByWeightMinWeight>)
+            .def("GetPitchByWeightMaxWeight", Read<&SoundSet::mPitchByWeightMaxWeight>)
+            .def("SetPitchByWeightMaxWeight", Write<&SoundSet::mPitchByWeightMaxWeight>)
+            .def("GetMinDelay", Read<&SoundSet::mMinDelay>)
+            .def("SetMinDelay", &Checked<&SoundSet::SetMinDelay>::Call)
+            .def("GetSoundsCount", &Checked<&SoundSet::GetSoundsCount>::Call)
+            .def("GetSoundsListArray", &Checked<&SoundSet::GetSoundsListArray>::Call)
             .def(tostring(const_self))];
     module(state)[
-        class_<SoundSetMan>("SoundSetMan")
-            .def("Add", &SoundSetMan::AddSelected)
-            .def("Insert", &SoundSetMan::InsertAfterSelected)
-            .def("InsertIfListIsEmpty", &SoundSetMan::InsertIfListIsEmpty)
-            .def("Delete", &Delete)
-            .def("DeleteSelected", &SoundSetMan::DeleteSelected)
+        class_<ListRef>("SoundSetMan")
+            .def("Add", &MakeSet<&SoundSetMan::AddSelected>)
+            .def("Insert", &MakeSet<&SoundSetMan::InsertAfterSelected>)
+            .def("InsertIfListIsEmpty", &MakeSet<&SoundSetMan::InsertIfListIsEmpty>)
+            .def("Delete", &Checked<&SoundSetMan::DeleteAt>::Call)
+            .def("DeleteSelected", &Checked<&SoundSetMan::DeleteSelected>::Call)
             .def("Clear", &Clear)
-            .def("Select", &SoundSetMan::Select)
-            .def("GetSelected", &SoundSetMan::GetSelected)
-            .def("GetSelectedIndex", &SoundSetMan::GetSelectedIndex)
-            .def("GetCount", &SoundSetMan::GetCount)
+            .def("Select", &Checked<&SoundSetMan::Select>::Call)
+            .def("GetSelected", &GetSelected)
+            .def("GetSelectedIndex", &Checked<&SoundSetMan::GetSelectedIndex>::Call)
+            .def("GetCount", &Checked<&SoundSetMan::GetCount>::Call)
             .def("GetByName", &GetByName)
-            .def("GetSoundSetsListArray", &SoundSetMan::GetSoundSetsListArray)
+            .def("GetSoundSetsListArray", &Checked<&SoundSetMan::GetSoundSetsListArray>::Call)
             .def(tostring(const_self))];
 }
 

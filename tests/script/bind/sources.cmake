@@ -1,6 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   LuaJointDrivesTest.cpp
+  LuaKeptReferencesTest.cpp
   LuaMOsSetTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp

@@ -7,11 +7,15 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
+#include "script/bind/detail/CheckedCall.h"
+
 namespace SLV {
 
 class Material;
 
-using MaterialClass = luabind::class_<Material>;
+// Scripts hold a material as a checked reference: one removed from the
+// material list answers neutral values.
+using MaterialClass = luabind::class_<CheckedRef<Material>>;
 
 void AddMaterialPropertyMethods(MaterialClass& material);
 void AddMaterialPSMethods(MaterialClass& material);
