@@ -11,6 +11,7 @@
 #include "common/ScratchFolder.h"
 #include "common/ScriptState.h"
 #include "common/SoundSystem.h"
+#include "script/handles/CheckedRef.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ namespace {
 class LightScriptTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mScript.SetGlobal("light", &mLight); }
+    void SetUp() override { mScript.SetGlobal("light", RefOf(&mLight, nullptr)); }
     void Run(const char* script) { ASSERT_EQ(luaL_dostring(mScript.State(), script), 0) << lua_tostring(mScript.State(), -1); }
 
     Light mLight;
