@@ -8,7 +8,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "script/bind/LuaLight.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "physics/AssemblyList.h"
 #include "world/Light.h"

@@ -4,8 +4,10 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
+#include "foundation/Interval.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/CheckedCall.h"
 #include "script/handles/Handles.h"
@@ -52,6 +54,26 @@ MOWrap* MOLinked(const Ref& ref)
 {
     const Light* light = Get(ref);
     return light && light->mLinkedMO ? new MOWrap(HandleOfMO(light->mLinkedMO)) : nullptr;
+}
+
+// Scripts see the blink's off and on times as an interval.
+IntervalF BlinkTime(const Ref& ref)
+{
+    const Light* light = Get(ref);
+    const VectorF time = light ? light->GetBlinkTime() : VectorF();
+    return IntervalF(time.mX, time.mY);
+}
+void SetBlinkTime(const Ref& ref, const IntervalF& time)
+{
+    if (Light* light = Get(ref))
+        light->SetBlinkTime(VectorF(time.mMinValue, time.mMaxValue));
+}
+
+// The flash starts or not; scripts get no result.
+void MakeFlash(const Ref& ref, float fadeIn, float hold, float fadeOut, bool deleteAfter)
+{
+    if (Light* light = Get(ref))
+        light->MakeFlash(fadeIn, hold, fadeOut, deleteAfter);
 }
 
 // The list lives and dies inside the light.
@@ -115,7 +137,9 @@ void RegisterLightClass(lua_State* state)
                                .def("GetID", &Checked<&Light::GetID>::Call)
                                .def("SetLight", &Checked<&Light::SetLight>::Call)
                                .def("Reset", &Checked<&Light::Reset>::Call)
+                               .def("GetAssemblyLinked", &AssemblyLinked, luabind::adopt(luabind::result))
                                .def("GeLinkedAssemblyName", &LinkedAssemblyName)
+                               .def("GetMOLinked", &MOLinked, luabind::adopt(luabind::result))
                                .def("GetPosition", &Checked<&Light::GetPosition>::Call)
                                .def("SetPosition", &Checked<&Light::SetPosition>::Call)
                                .def("GetRadius", &Checked<&Light::GetRadius>::Call)
@@ -127,7 +151,7 @@ void RegisterLightClass(lua_State* state)
                                .def("GetTextureFN", &Checked<&Light::GetTextureFN>::Call)
                                .def("SetTextureFN", &Checked<&Light::SetTextureFN>::Call)
                                .def("MoveXY", &Checked<&Light::MoveXY>::Call)
-                               .def("GetName", &Checked<&Light::GetName>::Call)
+                               .def("GetName", &CheckedField<&Light::mName>::Read)
                                .def("SetName", &Checked<&Light::SetName>::Call)
                                .def("GetSwitchedOn", &Checked<&Light::GetSwitchedOn>::Call)
                                .def("SetSwitchedOn", &Checked<&Light::SetSwitchedOn>::Call)
@@ -137,8 +161,8 @@ void RegisterLightClass(lua_State* state)
                                .def("SetStartsSwitchedOff", &Checked<&Light::SetStartsSwitchedOff>::Call)
                                .def("GetDoBlink", &Checked<&Light::GetDoBlink>::Call)
                                .def("SetDoBlink", &Checked<&Light::SetDoBlink>::Call)
-                               .def("GetBlinkTime", &Checked<&Light::GetBlinkTime>::Call)
-                               .def("SetBlinkTime", &Checked<&Light::SetBlinkTime>::Call)
+                               .def("GetBlinkTime", &BlinkTime)
+                               .def("SetBlinkTime", &SetBlinkTime)
                                .def("GetBlinkColor1", &Checked<&Light::GetBlinkColor1>::Call)
                                .def("SetBlinkColor1", &Checked<&Light::SetBlinkColor1>::Call)
                                .def("GetBlinkColor2", &Checked<&Light::GetBlinkColor2>::Call)
@@ -152,22 +176,20 @@ void RegisterLightClass(lua_State* state)
                                .def("GetDiscovery", &Checked<&Light::GetDiscovery>::Call)
                                .def("SetDiscovery", &Checked<&Light::SetDiscovery>::Call)
                                .def("SetDiscoverForNumOfFrames", &Checked<&Light::SetDiscoverForNumOfFrames>::Call)
-                               .def("MakeFlash", &Checked<&Light::MakeFlash>::Call)
+                               .def("MakeFlash", &MakeFlash)
+                               .def("GetSoundSets", &SoundSets)
+                               .def("PlaySound", &PlaySound)
+                               .def("PlaySound", &PlaySoundPitched)
+                               .def("PlaySoundLoop", &PlaySoundLoop)
+                               .def("StopSoundLoop", &StopSoundLoop)
+                               .def("PlaySoundPreview", &PlaySoundPreview)
                                .def("GetRayLight", &Checked<&Light::GetRayLight>::Call)
                                .def("SetRayLight", &Checked<&Light::SetRayLight>::Call)
                                .def("GetRayLightTOFalloff", &Checked<&Light::GetRayLightTOFalloff>::Call)
                                .def("SetRayLightTOFalloff", &Checked<&Light::SetRayLightTOFalloff>::Call)
                                .def("GetRaySelected", &Checked<&Light::GetRaySelected>::Call)
                                .def("SetRaySelected", &Checked<&Light::SetRaySelected>::Call)
-                               .def("GetRaysInfo", &Checked<&Light::GetRaysInfo>::Call)
-                               .def("GetAssemblyLinked", &AssemblyLinked, luabind::adopt(luabind::result))
-                               .def("GetMOLinked", &MOLinked, luabind::adopt(luabind::result))
-                               .def("GetSoundSets", &SoundSets)
-                               .def("PlaySound", &PlaySound)
-                               .def("PlaySound", &PlaySoundPitched)
-                               .def("PlaySoundPreview", &PlaySoundPreview)
-                               .def("PlaySoundLoop", &PlaySoundLoop)
-                               .def("StopSoundLoop", &StopSoundLoop)];
+                               .def("GetRaysInfo", &Checked<&Light::GetRaysInfo>::Call)];
 }
 
 }  // namespace SLV

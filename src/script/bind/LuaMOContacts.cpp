@@ -6,7 +6,7 @@
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/LuaLight.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/MOCalls.h"
 #include "world/Light.h"

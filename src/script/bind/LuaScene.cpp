@@ -11,7 +11,7 @@
 #include "physics/AssemblyLinks.h"
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/LuaLight.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/LuaSceneSelection.h"
 #include "script/bind/LuaSceneTransforms.h"
 #include "script/bind/LuaSceneUndo.h"

@@ -14,7 +14,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
-#include "script/bind/LuaLight.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"

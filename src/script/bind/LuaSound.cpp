@@ -83,19 +83,21 @@ luabind::object GetByName(const ListRef& ref, const std::string& name, lua_State
 void RegisterSoundClasses(lua_State* state)
 {
     using namespace luabind;
-    module(state)[class_<SoundWrap>("Sound").def(tostring(const_self))];
     module(state)[
         class_<SetRef>("SoundSet")
+            .def(tostring(const_self))
             .def("GetName", Read<&SoundSet::mName>)
             .def("SetName", &Checked<&SoundSet::SetName>::Call)
+            .def("GetSoundsListArray", &Checked<&SoundSet::GetSoundsListArray>::Call)
+            .def("GetSoundsCount", &Checked<&SoundSet::GetSoundsCount>::Call)
             .def("AddSound", &Checked<&SoundSet::AddSound>::Call)
-            .def("AssignFromAudioLib", &Checked<&SoundSet::AssignFromAudioLib>::Call)
             .def("RemoveSelectedSound", &Checked<&SoundSet::RemoveSelectedSound>::Call)
+            .def("AssignFromAudioLib", &Checked<&SoundSet::AssignFromAudioLib>::Call)
             .def("SelectSound", &Checked<&SoundSet::SelectSound>::Call)
             .def("GetSelectedSound", &Checked<&SoundSet::GetSelectedSound>::Call)
             .def("GetSelectedSoundFileName", &Checked<&SoundSet::GetSelectedSoundFileName>::Call)
-            .def("SetSoundVolume", &Checked<&SoundSet::SetSoundVolume>::Call)
             .def("GetSoundVolume", &Checked<&SoundSet::GetSoundVolume>::Call)
+            .def("SetSoundVolume", &Checked<&SoundSet::SetSoundVolume>::Call)
             .def("GetVolume", Read<&SoundSet::mVolume>)
             .def("SetVolume", &Checked<&SoundSet::SetVolume>::Call)
             .def("GetPitchChange", Read<&SoundSet::mPitchChange>)
@@ -106,6 +108,8 @@ void RegisterSoundClasses(lua_State* state)
             .def("SetOverlapLoopStart", Write<&SoundSet::mOverlapLoopStart>)
             .def("GetOverlapLoopEnd", Read<&SoundSet::mOverlapLoopEnd>)
             .def("SetOverlapLoopEnd", Write<&SoundSet::mOverlapLoopEnd>)
+            .def("GetMinDelay", Read<&SoundSet::mMinDelay>)
+            .def("SetMinDelay", &Checked<&SoundSet::SetMinDelay>::Call)
             .def("GetBypassReverb", Read<&SoundSet::mBypassReverb>)
             .def("SetBypassReverb", Write<&SoundSet::mBypassReverb>)
             .def("GetVolumeByWeightMin", Read<&SoundSet::mVolumeByWeightMin>)
@@ -119,27 +123,23 @@ void RegisterSoundClasses(lua_State* state)
             .def("GetPitchByWeightMinWeight", Read<&SoundSet::mPitchByWeightMinWeight>)
             .def("SetPitchByWeightMinWeight", Write<&SoundSet::mPitchByWeightMinWeight>)
             .def("GetPitchByWeightMaxWeight", Read<&SoundSet::mPitchByWeightMaxWeight>)
-            .def("SetPitchByWeightMaxWeight", Write<&SoundSet::mPitchByWeightMaxWeight>)
-            .def("GetMinDelay", Read<&SoundSet::mMinDelay>)
-            .def("SetMinDelay", &Checked<&SoundSet::SetMinDelay>::Call)
-            .def("GetSoundsCount", &Checked<&SoundSet::GetSoundsCount>::Call)
-            .def("GetSoundsListArray", &Checked<&SoundSet::GetSoundsListArray>::Call)
-            .def(tostring(const_self))];
+            .def("SetPitchByWeightMaxWeight", Write<&SoundSet::mPitchByWeightMaxWeight>)];
     module(state)[
         class_<ListRef>("SoundSetMan")
+            .def(tostring(const_self))
             .def("Add", &MakeSet<&SoundSetMan::AddSelected>)
             .def("Insert", &MakeSet<&SoundSetMan::InsertAfterSelected>)
             .def("InsertIfListIsEmpty", &MakeSet<&SoundSetMan::InsertIfListIsEmpty>)
             .def("Delete", &Checked<&SoundSetMan::DeleteAt>::Call)
             .def("DeleteSelected", &Checked<&SoundSetMan::DeleteSelected>::Call)
             .def("Clear", &Clear)
-            .def("Select", &Checked<&SoundSetMan::Select>::Call)
-            .def("GetSelected", &GetSelected)
-            .def("GetSelectedIndex", &Checked<&SoundSetMan::GetSelectedIndex>::Call)
             .def("GetCount", &Checked<&SoundSetMan::GetCount>::Call)
             .def("GetByName", &GetByName)
-            .def("GetSoundSetsListArray", &Checked<&SoundSetMan::GetSoundSetsListArray>::Call)
-            .def(tostring(const_self))];
+            .def("GetSelected", &GetSelected)
+            .def("GetSelectedIndex", &Checked<&SoundSetMan::GetSelectedIndex>::Call)
+            .def("Select", &Checked<&SoundSetMan::Select>::Call)
+            .def("GetSoundSetsListArray", &Checked<&SoundSetMan::GetSoundSetsListArray>::Call)];
+    module(state)[class_<SoundWrap>("Sound").def(tostring(const_self))];
 }
 
 }  // namespace SLV

@@ -8,7 +8,7 @@
 
 #include "audio/SoundSet.h"
 #include "physics/materials/Material.h"
-#include "script/bind/LuaLight.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/ScriptClassFixture.h"
 #include "world/Light.h"
 
