@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace SLV {
 namespace {
@@ -96,6 +97,40 @@ TEST_F(LightScriptTest, SetLightMarksTheLightChangedInItsScene)
     EXPECT_EQ(mScript.Return<std::string>("return light:GeLinkedAssemblyName()"), "(none)");
     mLight.mScene = nullptr;
     scene.mChangedLights.Free();
+}
+
+// Each setter's value read back through its getter, as text.
+TEST_F(LightScriptTest, PairsRoundTripAndTheTellingRowsHold)
+{
+    const struct
+    {
+        const char* chunk;
+        const char* result;
+    } cases[] = {
+        {"light:SetSwitchedOn(false) return tostring(light:GetSwitchedOn())", "false"},
+        {"light:SwitchOn() return tostring(light:GetSwitchedOn())", "true"},
+        {"light:SetStartsSwitchedOff(true) return tostring(light:GetStartsSwitchedOff())", "true"},
+        {"light:SetDoBlink(true) return tostring(light:GetDoBlink())", "true"},
+        {"light:SetBlinkTime(IntervalF(0.25, 0.5)) local t = light:GetBlinkTime() return t.mMinValue .. ' ' .. t.mMaxValue",
+         "0.25 0.5"},
+        {"light:SetBlinkColor2(ColorRGBA(1, 2, 3, 4)) return light:GetBlinkColor2().mBlue", "3"},
+        {"light:SetSpotLightConeAngle(0.5) return light:GetSpotLightConeAngle()", "0.5"},
+        {"light:SetDiscovery(true) return tostring(light:GetDiscovery())", "true"},
+        {"light:SetRayLightTOFalloff(0.75) return light:GetRayLightTOFalloff()", "0.75"},
+        {"light:SetRaySelected(3) return light:GetRaySelected()", "3"},
+        {"light:SetLightGlow(200) return light:GetLightGlow()", "200"},
+        // MakeFlash starts the flash and gives scripts nothing back.
+        {"return select('#', light:MakeFlash(0.1, 0.1, 0.1, false))", "0"},
+        // A sound already gone, or nil, is handed to the stop and touches nothing.
+        {"return tostring(light:StopSoundLoop(nil))", "true"},
+        {"return tostring(light.type) .. ' ' .. tostring(light.GetLinkedAssemblyName)", "nil nil"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string chunk = std::string("return tostring((function() ") + c.chunk + " end)())";
+        EXPECT_EQ(mScript.Return<std::string>(chunk.c_str()), c.result) << c.chunk;
+    }
+    EXPECT_TRUE(mLight.mFlashOn);
 }
 
 TEST_F(LightScriptTest, RaysInfoCountsTheDisc)
