@@ -130,10 +130,17 @@ TEST_F(MaterialScriptTest, PropertyDecalAndSoundFamilies)
         sets:Add()
         check(sets:GetCount() == 1, 'sound sets')
         check(tostring(M):find('Material, name: ""; metals: 0.75', 1, true) == 1, tostring(M))
+        check(M:GetName() == '', 'unnamed')
+        local size = M:GetBurnDecalSize()
+        size.mMaxValue = 9
+        check(M:GetBurnDecalSize().mMaxValue == 4, 'a copy')
     )"),
               "ok");
     EXPECT_EQ(mMaterial.mBreakSounds[2], "");
-    EXPECT_EQ(&mMaterial.mSoundSets, mMaterial.GetSoundSets());
+    EXPECT_EQ(mMaterial.mSoundSets.GetCount(), 1);
+    // The name is the quoted one of the text form.
+    mMaterial.mName = "Steel";
+    EXPECT_EQ(Run("check(tostring(M):find('\"' .. M:GetName() .. '\"', 1, true) == 17, tostring(M))"), "ok");
 }
 
 }  // namespace
