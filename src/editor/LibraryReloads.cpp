@@ -5,11 +5,11 @@
 
 namespace SLV {
 
-void LibraryReloads::ExtractLibraryBlueprints() {}
+void LibraryReloads::ExtractAllBlueprints() {}
 
-void LibraryReloads::ExtractLibraryPSs() {}
+void LibraryReloads::ExtractAllPSs() {}
 
-void LibraryReloads::ExtractLibraryMaterialPSs() {}
+void LibraryReloads::ExtractAllMaterialPSs() {}
 
 void LibraryReloads::LoadZurOzududa()
 {

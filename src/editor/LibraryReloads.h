@@ -14,9 +14,9 @@ class LibraryReloads : public LibraryLoadHooks
 public:
     explicit LibraryReloads(SLVGame& game) : mGame(game) {}
 
-    void ExtractLibraryBlueprints() override;
-    void ExtractLibraryPSs() override;
-    void ExtractLibraryMaterialPSs() override;
+    void ExtractAllBlueprints() override;
+    void ExtractAllPSs() override;
+    void ExtractAllMaterialPSs() override;
     void LoadZurOzududa() override;
     void EdyReloadSceneBPLib() override;
 

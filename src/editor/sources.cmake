@@ -3,6 +3,7 @@ set(SOURCES
   DragItems.cpp
   DropFiles.cpp
   LibraryReloads.cpp
+  LibraryPages.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
   PSSelection.cpp
