@@ -12,6 +12,7 @@
 #include "editor/DragItems.h"
 #include "editor/EdyControlUpdates.h"
 #include "editor/EditPagePoll.h"
+#include "editor/EditorMaintenance.h"
 #include "editor/LibraryPages.h"
 #include "editor/WindowLayout.h"
 #include "game/GameHooks.h"
@@ -36,6 +37,7 @@ public:
     LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
     ColorPickerCalls* PickerCalls() override { return &mPicker; }
     LibraryPageCalls* LibraryCalls() override { return &mLibraries; }
+    MaintenanceCalls* Maintenance() override { return &mMaintenance; }
     void DrawEditHUD(Scene& scene) override;
     void UpdateLibraryPages() override { mLibraries.UpdateLibraryPages(); }
     void LoadWindowsLayout(int32_t index, bool keepMainWindow) override;
@@ -61,6 +63,7 @@ public:
     EdyControlUpdates mControls;
     ColorPickerPage mPicker;
     LibraryPages mLibraries;
+    EditorMaintenance mMaintenance;
 };
 
 }  // namespace SLV

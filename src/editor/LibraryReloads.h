@@ -1,6 +1,5 @@
 // The editor's library loads at start-up: the first-start extraction of the
 // shipped libraries, the page model and the scene's own blueprint library.
-// Those that come with the editor's libraries have nothing to do yet.
 #pragma once
 
 #include "game/GameHooks.h"

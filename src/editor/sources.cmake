@@ -4,6 +4,7 @@ set(SOURCES
   DropFiles.cpp
   LibraryReloads.cpp
   LibraryPages.cpp
+  EditorMaintenance.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
   PSSelection.cpp

@@ -17,6 +17,7 @@ class ColorPickerCalls;
 class EdyControlCalls;
 class LibraryPageCalls;
 class LuaConsoleCalls;
+class MaintenanceCalls;
 class Scene;
 
 class EditorFrameHooks
@@ -37,6 +38,7 @@ public:
     virtual LuaConsoleCalls* ConsoleCalls() { return nullptr; }
     virtual ColorPickerCalls* PickerCalls() { return nullptr; }
     virtual LibraryPageCalls* LibraryCalls() { return nullptr; }
+    virtual MaintenanceCalls* Maintenance() { return nullptr; }
     // The scene's screen texts of the frame: the edit HUD, the pause texts,
     // the logo and the messages.
     virtual void DrawEditHUD(Scene& /*scene*/) {}

@@ -37,5 +37,9 @@ void AddEdyControlMethods(SLVGameClass& game);
 // The Lua console, the last action, edit and error texts, the colour picker
 // and the Lua errors page.
 void AddEditPageMethods(SLVGameClass& game);
+// The library pages: updates, reloads, selections, deletions.
+void AddLibraryPageMethods(SLVGameClass& game);
+// The file browser, the default z-order, requests, test logs and the test number.
+void AddMaintenanceMethods(SLVGameClass& game);
 
 }  // namespace SLV
