@@ -16,10 +16,11 @@ class LibraryReloadScheduler
 public:
     explicit LibraryReloadScheduler(SLVGame& game) : mGame(game) {}
 
-    // Re-arms the library's reload timer: the rescan follows at its limit,
-    // and further requests meanwhile add nothing.
+    // Arms the library's reload timer: the rescan follows at its limit, and
+    // further requests meanwhile add nothing, so a burst of requests costs
+    // one rescan per limit instead of putting it off for as long as it lasts.
     void RestartReloadTimer(ReloadLibrary library) { Arm(mLibraries[library].mReload); }
-    // Re-arms the timer that applies the library's collected folder changes.
+    // Arms the timer that applies the library's collected folder changes, alike.
     void RestartChangesTimer(ReloadLibrary library) { Arm(mLibraries[library].mChanges); }
     // Rescans of the libraries the first-start extraction and scene loads write into.
     void ScheduleRescans();
@@ -42,6 +43,8 @@ public:
 private:
     static void Arm(Timer& timer)
     {
+        if (!timer.GetPaused())
+            return;
         timer.SetTime(0.0f);
         timer.Play();
     }
