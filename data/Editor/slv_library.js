@@ -30,7 +30,8 @@ function lib_decode(text) {
 // A list drawn into the element with the id elementId. onSelect and onOpen
 // make the Lua for a click and a double click from the encoded path.
 function make_library(elementId, onSelect, onOpen) {
-  var lib = {dirs: [], files: [], selected: '', path: '', decals: {}, element: elementId};
+  // changes counts the update_file and delete_file calls taken.
+  var lib = {dirs: [], files: [], selected: '', path: '', decals: {}, changes: 0, element: elementId};
 
   lib.cleanup = function () {
     lib.dirs = [];
@@ -49,9 +50,11 @@ function make_library(elementId, onSelect, onOpen) {
     return -1;
   };
   lib.update_file = function (name, path, dir) {
+    ++lib.changes;
     if (lib.find(path) < 0) lib.add_file(name, path, dir);
   };
   lib.delete_file = function (name, path) {
+    ++lib.changes;
     var i = lib.find(path);
     if (i >= 0) lib.files.splice(i, 1);
   };

@@ -92,13 +92,12 @@ void SendTree(EditWindow* window, const FileList& list, const std::string& prefi
     window->QueueScript(text);
 }
 
-// A scene's file as the game resolves it: the workshop copy when there is one.
-std::u16string GetScenePath(const std::string& name)
+// Whether the workshop copy of a scene stands in for it: the file on disk
+// counts, so the mark goes with the next refresh after the copy is gone.
+bool WorkshopSceneExists(const std::u16string& file)
 {
-    const std::u16string workshop = u"Scenes\\Workshop\\" + StringToWString(name) + u".png";
-    if (FileExists(u"DATA:" + workshop))
-        return workshop;
-    return u"Scenes\\" + StringToWString(name) + u".png";
+    const std::u16string folder = gWorkshopSceneLib ? gWorkshopSceneLib->mFolder : u"Scenes\\Workshop";
+    return FileExists(u"DATA:" + folder + u"\\" + file);
 }
 
 // The workshop item that stands for a library file, if any.
@@ -201,6 +200,9 @@ void LibraryPages::SendLibraryChanges(ReloadLibrary library)
     const PageOf page = PageOfLibrary(library);
     FileLibrary* files = page.files ? *page.files : nullptr;
     if (!files || files->mWindowChanges.count == 0)
+        return;
+    // The page follows the library: its changes go once the library has taken them in.
+    if (mGame.mReloadScheduler->IsChangesPending(library))
         return;
     EditWindow* window = ShownWindowOf(library);
     if (!window)
@@ -360,8 +362,7 @@ void LibraryPages::SendSceneLibDecals()
     for (int32_t i = 0; i < list.files.count; ++i)
     {
         const std::u16string& file = list.files.strings[size_t(i)];
-        const std::u16string path = GetScenePath(Narrow(RemoveExtensionW(GetFileNamePartW(file))));
-        const bool workshop = GetFolderPartW(path) == u"Scenes\\Workshop\\";
+        const bool workshop = WorkshopSceneExists(RemoveExtensionW(GetFileNamePartW(file)) + u".png");
         text += DecalCall("scenelib", file, workshop ? "'decal_overriden_by_workshop.png', '', true" : "'', '', false");
     }
     window->QueueScript(text);

@@ -5,6 +5,7 @@
 
 #include "audio/SoundLib.h"
 #include "foundation/Strings.h"
+#include "game/BlueprintEditorLoads.h"
 #include "game/GameHooks.h"
 #include "game/LibraryPageCalls.h"
 #include "game/LibraryReloadScheduler.h"
@@ -114,6 +115,16 @@ bool AutoShowAudioLib(SLVGame& game)
     return pages && pages->AutoShowAudioLib();
 }
 
+void LoadBlueprintForEditing(SLVGame& game, Text name, bool zoomIn, int loadMode, bool hideLibrary)
+{
+    BlueprintEditorLoads(game).LoadBlueprintForEditing(name, zoomIn, loadMode, hideLibrary);
+}
+void SaveEditedBlueprint(SLVGame& game) { BlueprintEditorLoads(game).SaveEditedBlueprint(); }
+void LoadPrevVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintPrevVersionSelected(); }
+void LoadCurrentVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintCurrentVersion(); }
+void SavePSToPSLib(SLVGame& game, Text name) { BlueprintEditorLoads(game).SavePSToPSLib(name); }
+void SavePSToMaterialPSLib(SLVGame& game, Text name) { BlueprintEditorLoads(game).SavePSToMaterialPSLib(name); }
+
 }  // namespace
 
 void AddLibraryPageMethods(SLVGameClass& game)
@@ -165,7 +176,13 @@ void AddLibraryPageMethods(SLVGameClass& game)
         .def("EdySelectSound", &SelectSound)
         .def("EdySelectSoundDir", &SelectSoundDirInPage)
         .def("SelectSoundDir", &SelectSoundDir)
-        .def("AutoShowAudioLib", &AutoShowAudioLib);
+        .def("AutoShowAudioLib", &AutoShowAudioLib)
+        .def("LoadBlueprintForEditing", &LoadBlueprintForEditing)
+        .def("SaveEditedBlueprint", &SaveEditedBlueprint)
+        .def("EdyLoadBlueprintPrevVersionSelected", &LoadPrevVersion)
+        .def("EdyLoadBlueprintCurrentVersion", &LoadCurrentVersion)
+        .def("SavePSToPSLib", &SavePSToPSLib)
+        .def("SavePSToMaterialPSLib", &SavePSToMaterialPSLib);
 }
 
 }  // namespace SLV
