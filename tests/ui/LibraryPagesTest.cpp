@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -350,6 +351,59 @@ TEST_F(LibraryPagesTest, ATextureChangeRefreshesTheTexturePagesPictures)
     Deliver();
     EXPECT_EQ(Read(*page, "texture_refreshes"), "1");
     EXPECT_TRUE(*Reloads().PageFlag(LibTextures));
+}
+
+// ---- Scripts
+
+TEST_F(LibraryPagesTest, TheTestNumberIsReadFromItsBits)
+{
+    mFrame.mMaintenance.mTestNumber = 0x40D00000u;  // 6.5
+    Run("t = slv:GetMyTestFPNTrunc() t3 = slv:GetMyTestFPNTrunc3() e = slv:GetMyTestFPNTruncExp()"
+        " h = slv:GetMyTestFPNTruncHex() f = slv:GetMyTestFPNTruncFin()");
+    Run("assert(t == 6 and t3 == 26 and e == 2 and h == '40D00000' and f == 'number is finite')");
+    // Infinity: every exponent bit set.
+    Run("for bit = 23, 30 do slv:SetMyTestFPNBit(bit, true) end slv:SetMyTestFPNBit(22, false)");
+    Run("assert(slv:GetMyTestFPNTruncFin() == 'number is not finite')");
+    Run("assert(slv:DefaultZOrderGet(-1) == '' and slv:DefaultZOrderGet(slv:DefaultZOrderGetCount()) == '')");
+}
+
+TEST_F(LibraryPagesTest, TheSaveAsNamesAreIndependent)
+{
+    Run("slv:SetPSSaveAsName('Smoke') slv:SetMaterialPSSaveAsName('Sparks')");
+    Run("assert(slv:GetPSSaveAsName() == 'Smoke' and slv:GetMaterialPSSaveAsName() == 'Sparks')");
+}
+
+// Scripts that came with a downloaded item may not delete the player's
+// files; a page's script may.
+TEST_F(LibraryPagesTest, DownloadedScriptsMayNotDeleteLibraryFiles)
+{
+    Write("Blueprints/Rover.png", "Rover");
+    mBlueprints.Reload();
+    ASSERT_TRUE(mBlueprints.SelectByName("Rover.png"));
+    {
+        DownloadedRun downloaded(&Lua(), true);
+        for (const char* method : {"EdyDeleteSelectedBlueprint", "OpenFileFolderShell", "TestFunc"})
+        {
+            SCOPED_TRACE(method);
+            const int32_t errors = Lua().GetErrorCount();
+            const std::string args = std::string(method) == "OpenFileFolderShell" ? "'Blueprints\\\\Rover.png'" : "";
+            EXPECT_TRUE(Lua().RunString(std::string("slv:") + method + "(" + args + ")", true));
+            ASSERT_EQ(Lua().GetErrorCount(), errors + 1);
+            bool told = false;
+            for (int32_t i = 0; i < Lua().GetErrorCount(); ++i)
+                told = told || Lua().GetErrorEntry(i).mText ==
+                                   std::string(method) + ": scripts of downloaded items may not call this method";
+            EXPECT_TRUE(told);
+        }
+    }
+    EXPECT_TRUE(std::ifstream(mFolder.NativePath() + "/Blueprints/Rover.png").good());
+    Lua().ClearErrors();
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    page->ExecuteScript("lib_lua('slv:EdyDeleteSelectedBlueprint()');");
+    Deliver();
+    EXPECT_EQ(Lua().GetErrorCount(), 0);
+    EXPECT_FALSE(std::ifstream(mFolder.NativePath() + "/Blueprints/Rover.png").good());
 }
 
 // ---- Decals
