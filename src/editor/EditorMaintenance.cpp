@@ -16,20 +16,28 @@ std::u16string EditorMaintenance::CutFileText(const std::u16string& text)
     return rest;
 }
 
+std::u16string EditorMaintenance::FolderToShow(const std::u16string& text)
+{
+    const std::u16string rest = CutFileText(text);
+    if (!IsInsideRelativeName(rest) || !FileExists(u"DATA:" + rest))
+        return std::u16string();
+    const std::u16string folder = RemoveTrailingBackslash(GetFolderPartW(rest));
+    return ResolvePath(folder.empty() ? u"DATA:" : u"DATA:" + folder);
+}
+
 bool EditorMaintenance::ShowFileInExplorer(const std::u16string& path)
 {
-    const std::u16string rest = CutFileText(path);
     // Scripts hand this text in: only a file that exists inside the data
     // folder opens anything, and its folder goes to the desktop's handler
     // as one argument, never through a shell.
-    if (!IsInsideRelativeName(rest) || !FileExists(u"DATA:" + rest))
+    const std::u16string folder = FolderToShow(path);
+    if (folder.empty())
     {
         SLVLogger::Error("Show file in the file browser: no file of the data folder is named " +
                          WStringToString(path));
         return false;
     }
-    const std::u16string folder = RemoveTrailingBackslash(GetFolderPartW(rest));
-    return OpenWithShell(ResolvePath(folder.empty() ? u"DATA:" : u"DATA:" + folder));
+    return OpenWithShell(folder);
 }
 
 std::string EditorMaintenance::DefaultZOrderGet(int32_t index) const
