@@ -112,7 +112,7 @@ void ApplyTextureChanges()
 
 void LibraryReloadScheduler::ScheduleRescans()
 {
-    for (ReloadLibrary library : {LibBlueprints, LibPSs, LibMaterialPSs, LibScenes})
+    for (ReloadLibrary library : {LibBlueprints, LibSceneBPs, LibPSs, LibMaterialPSs, LibScenes})
         RestartReloadTimer(library);
 }
 

@@ -22,7 +22,8 @@ public:
     void RestartReloadTimer(ReloadLibrary library) { Arm(mLibraries[library].mReload); }
     // Arms the timer that applies the library's collected folder changes, alike.
     void RestartChangesTimer(ReloadLibrary library) { Arm(mLibraries[library].mChanges); }
-    // Rescans of the libraries the first-start extraction and scene loads write into.
+    // Rescans of the libraries the first-start extraction and scene loads
+    // write into, the scene's own blueprints among them.
     void ScheduleRescans();
     // Stops every timer without running its action.
     void ClearLibraryReloadTimers();
