@@ -87,6 +87,8 @@ void RegisterSLVGameClass(lua_State* state)
     AddEditPageMethods(game);
     AddLibraryPageMethods(game);
     AddMaintenanceMethods(game);
+    AddWorkshopPublishingMethods(game);
+    AddWorkshopQueryMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)

@@ -41,5 +41,9 @@ void AddEditPageMethods(SLVGameClass& game);
 void AddLibraryPageMethods(SLVGameClass& game);
 // The file browser, the default z-order, requests, test logs and the test number.
 void AddMaintenanceMethods(SLVGameClass& game);
+// Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
+void AddWorkshopPublishingMethods(SLVGameClass& game);
+// Workshop queries, item operations by id and the downloaded library files.
+void AddWorkshopQueryMethods(SLVGameClass& game);
 
 }  // namespace SLV
