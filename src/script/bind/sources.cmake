@@ -12,6 +12,8 @@ set(SOURCES
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
   LuaClassesCore.cpp
+  LuaClassesCoreVectorF.cpp
+  LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
   LuaEngineTuning.cpp
@@ -64,4 +66,5 @@ set(SOURCES
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaOperators.cpp
 )
