@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  CurrentScene.cpp
   LuaActivity.cpp
   LuaAssembly.cpp
   LuaAssemblyLife.cpp
@@ -17,6 +18,7 @@ set(SOURCES
   LuaConstruct.cpp
   LuaController.cpp
   LuaEngineTuning.cpp
+  LuaFields.cpp
   LuaGameObject.cpp
   LuaHandles.cpp
   LuaJoint.cpp

@@ -27,8 +27,7 @@ class LuaValueClassesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mLua = SharedScene().mLuaMan;
-        Run("fixture = {}");
+        mLua = SharedSceneWorld().mScene->mLuaMan;
     }
     void TearDown() override { Run("fixture = nil collectgarbage()"); }
 
@@ -70,6 +69,17 @@ TEST_F(LuaValueClassesTest, TheDriverNamesWhatATableLacks)
     const ClassTableResult missing = RunClassTable(*mLua, "NoSuchClass", "fixture", true, faulty);
     EXPECT_TRUE(missing.mFailures.empty());
     EXPECT_EQ(missing.mLacking, std::vector<std::string>{"NoSuchClass: no table"});
+}
+
+TEST_F(LuaValueClassesTest, TheFixtureHandsItsObjectsToScripts)
+{
+    EXPECT_EQ(Run("local n = 0 for _, k in ipairs({'scene', 'assembly', 'mo', 'other', 'joint', 'ps', 'childps', "
+                  "'light', 'controller'}) do n = n + (type(fixture[k]) == 'userdata' and 1 or 0) end return n"),
+              "9");
+    SharedWorld& world = SharedSceneWorld();
+    EXPECT_EQ(world.mMO->mAssemblyLinked, world.mAssembly);
+    EXPECT_EQ(world.mChildPS->mParentPS, world.mPS);
+    EXPECT_EQ(world.mScene->mMOs.count, 2);
 }
 
 struct Case
