@@ -66,6 +66,10 @@ TEST_F(LuaValueClassesTest, TheDriverNamesWhatATableLacks)
     const ClassTableResult pending = RunClassTable(*mLua, "VectorI", "fixture", true, faulty);
     EXPECT_EQ(pending.mFailures, std::vector<std::string>{"VectorI.Bogus: the row names nothing the class holds"});
     EXPECT_EQ(pending.mLacking.size(), 3u);
+    // A deleted object's calls: neutral results of the declared kinds and the kind's ring entry.
+    const ClassTableResult dead = RunClassTable(*mLua, "MO", "fixture", true, faulty);
+    EXPECT_TRUE(dead.mFailures.empty()) << ::testing::PrintToString(dead.mFailures);
+    EXPECT_FALSE(dead.mLacking.empty());
     const ClassTableResult missing = RunClassTable(*mLua, "NoSuchClass", "fixture", true, faulty);
     EXPECT_TRUE(missing.mFailures.empty());
     EXPECT_EQ(missing.mLacking, std::vector<std::string>{"NoSuchClass: no table"});
