@@ -20,6 +20,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "script/bind/CurrentScene.h"
 #include "script/bind/LuaClassNames.h"
 
 #include "common/HandleScene.h"
@@ -114,6 +115,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static LuaClassMan classes;
     static LuaPresetMan presets;
     static HandleScene scene;
+    // "scene" means the kept scene.
+    static CurrentScene current(scene.GetScene());
     static Api api;
     api.mScene = &scene;
     lua_State* state = scene.State();
