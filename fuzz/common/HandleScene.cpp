@@ -35,6 +35,9 @@ void HandleScene::Run(const std::string& text)
     mScene->mLuaMan->CollectErrors("fuzz", 1, false);
     mScene->mLuaMan->ClearStack();
     Undo();
+    // Every value the input made is freed before it ends: libFuzzer then
+    // sees no allocation outlive an input and skips its slow leak scan.
+    lua_gc(State(), LUA_GCCOLLECT, 0);
 }
 
 // An assembly of two joined boxes with a PS tree, and one of each kind
