@@ -3,6 +3,7 @@ set(SOURCES
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaMOsSetTest.cpp
+  LuaValueClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
