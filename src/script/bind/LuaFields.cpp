@@ -1,5 +1,6 @@
 #include "script/bind/LuaFields.h"
 
+#include "script/bind/LightRef.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 
@@ -45,7 +46,7 @@ void SetLuaField(lua_State* state, int table, const char* key, Light* light)
 {
     table = lua_absindex(state, table);
     if (light)
-        luabind::object(state, light).push(state);
+        luabind::object(state, LightRef(light)).push(state);
     else
         lua_pushnil(state);
     lua_setfield(state, table, key);

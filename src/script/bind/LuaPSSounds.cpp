@@ -7,6 +7,7 @@
 #include "audio/SoundSet.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaPSTables.h"
+#include "script/handles/CheckedRef.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -39,10 +40,11 @@ struct SoundOrNil<F>
 
 bool StopSoundLoop(const PSWrap& h, const SoundWrap& sound) { return pscall::StopSoundLoop(h, sound.Get()); }
 
+// The list of "SoundSetMan", living and dying inside the PS.
 luabind::object SoundSets(const PSWrap& h, lua_State* state)
 {
-    const std::optional<PSSoundSetsRef> ref = SoundSetsOf(h);
-    return ref ? luabind::object(state, *ref) : luabind::object();
+    PS* ps = Get(h);
+    return ps ? luabind::object(state, RefInside(&ps->mSoundSets, ps->mSerial.Get(), h.mScene)) : luabind::object();
 }
 
 // A method of the list, called through the checked reference.
