@@ -70,6 +70,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
         RegisterJointClass(state);
+        RegisterTOClass(state);
         RegisterMOClass(state);
         RegisterMOsSetClass(state);
         RegisterPSClass(state);

@@ -61,6 +61,7 @@ set(SOURCES
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
   LuaSound.cpp
+  LuaTO.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp

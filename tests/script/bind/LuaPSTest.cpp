@@ -176,7 +176,9 @@ TEST_F(LuaPSTest, LooksSettersKeepTheirRules)
                   "root:SetFadeAlphaFadeIn(IntervalF(-1, 2)) local f = root:GetFadeAlphaFadeIn()"
                   " return f.mMinValue .. ' ' .. f.mMaxValue",
                   "0 2"},
-                 {"alpha blink byte", "root:SetAlphaBlinkAlpha1(300) return root:GetAlphaBlinkAlpha1()", "255"},
+                 {"alpha blink byte keeps its low bits", "root:SetAlphaBlinkAlpha1(300) return root:GetAlphaBlinkAlpha1()", "44"},
+                 {"alpha blink byte 511", "root:SetAlphaBlinkAlpha1(511) return root:GetAlphaBlinkAlpha1()", "255"},
+                 {"alpha blink byte -2", "root:SetAlphaBlinkAlpha2(-2) return root:GetAlphaBlinkAlpha2()", "254"},
     });
 }
 
