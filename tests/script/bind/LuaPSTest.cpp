@@ -596,6 +596,7 @@ TEST_F(LuaPSTest, FormsCopiesAndEditorLists)
          "3"},
         {"children as an editor list", "return root:GetChildPSsListArray()", "['child']"},
         {"no children", "return grandchild:GetChildPSsListArray()", "[]"},
+        {"stopping nil", "return root:StopSoundLoop(nil)", "true"},
         {"rotation style as a whole number", "root:SetGlowRotationStyle(2) return root:GetGlowRotationStyle()", "2"},
     };
     for (const SetterCase& c : cases)
