@@ -472,6 +472,11 @@ TEST_F(MOFormsTest, TextAndIdentity)
     };
     ExpectChunks(std::begin(cases), std::end(cases));
 
+    // After a hit each call gives its own new value of the same MO.
+    leg->mCollidedMOID = loose->mID;
+    EXPECT_EQ(Run("local a, b = m:GetCollidedMO(), m:GetCollidedMO() return not rawequal(a, b) and a == b and a == o"),
+              "true");
+
     // The blueprint editor's MO of the same id is another object.
     MOWrap edited = HandleOfMO(leg);
     edited.mBlueprintEdit = true;
