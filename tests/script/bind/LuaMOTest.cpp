@@ -8,6 +8,7 @@
 #include "physics/PhysicsStats.h"
 #include "physics/materials/Material.h"
 #include "ScriptClassFixture.h"
+#include "world/TO.h"
 
 namespace SLV {
 namespace {
@@ -390,22 +391,28 @@ TEST_F(MOFormsTest, OverloadsPickTheirFormByCountAndType)
     Run("c = nil");
 }
 
-TEST_F(MOFormsTest, SharedOperationsAgreeWhileAnMOFalls)
+TEST_F(MOFormsTest, SharedOperationsAgreeWhileAnMOFallsOntoTerrain)
 {
-    MO* mo = Box({300.0f, 300.0f}, "Leg");
+    TO ground;
+    test::AddGround(*sScene, ground, 20.0f);
+    MO* mo = Box({test::PileCentreX, test::PileGroundY + 1.5f}, "Leg");
     SetGlobal("m", HandleOfMO(mo));
     const char* pairs = "return m:GetMainTextureFn() == m:GetTextureFn() and m:GetWeight() == m:GetMass() and "
                         "m:GetCollidedWithMOorTOThisFrame() == m:GetCollidedWithMOorTO()";
-    for (int i = 0; i < 40; ++i)
+    bool hit = false;
+    for (int i = 0; i < 120; ++i)
     {
         EXPECT_EQ(Run(pairs), "true") << "step " << i;
         Step();
+        hit = hit || Run("return m:GetCollidedWithTO()") == "true";
     }
+    EXPECT_TRUE(hit) << "the box reached the ground";
     const ChunkCase cases[] = {
         {"holes off is wounds off", "m:SetAllowWounds(true) m:SetAllowHoles(false) return m:GetAllowWounds()", "false"},
         {"wounds on is holes on", "m:SetAllowHoles(false) m:SetAllowWounds(true) return m:GetAllowHoles()", "true"},
     };
     ExpectChunks(std::begin(cases), std::end(cases));
+    Clear();
 }
 
 TEST_F(MOFormsTest, NumberSettersReplaceWhatIsNotFinite)
