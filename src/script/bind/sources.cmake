@@ -40,6 +40,8 @@ set(SOURCES
   LuaSLVGame.cpp
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
+  LuaSLVGameLibraries.cpp
+  LuaSLVGameMaintenance.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
