@@ -1,7 +1,9 @@
 #include "script/bind/LuaFields.h"
 
+#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/TO.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -46,6 +48,16 @@ void SetLuaField(lua_State* state, int table, const char* key, Light* light)
     table = lua_absindex(state, table);
     if (light)
         luabind::object(state, light).push(state);
+    else
+        lua_pushnil(state);
+    lua_setfield(state, table, key);
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, TO* to)
+{
+    table = lua_absindex(state, table);
+    if (to)
+        luabind::object(state, RefOf(to, to->mScene)).push(state);
     else
         lua_pushnil(state);
     lua_setfield(state, table, key);

@@ -164,8 +164,21 @@ TEST_F(MOsSetTest, OneSetPerAssemblyWithBothForms)
         EXPECT_EQ(a->mMOs.data[i]->mColor, ColorRGBA(1, 1, 1, 1)) << a->mMOs.data[i]->mName;
     }
 
-    const std::string wrong = Run("s:SetRestitution('x')");
-    EXPECT_EQ(wrong.rfind("(error) No matching overload found", 0), 0u) << wrong;
+    struct Case
+    {
+        const char* chunk;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"return tostring(s)", "(error) No such operator defined"},
+        {"return s == a:MOSet('x')", "(error) No such operator defined"},
+        {"s:SetRestitution('x')", "(error) No matching overload found"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string result = Run(c.chunk);
+        EXPECT_EQ(result.substr(0, std::string(c.error).size()), c.error) << c.chunk << ": " << result;
+    }
 
     // A number that is not finite is reported once, and every MO keeps a finite one.
     Run("a:MOSet():SetRestitution(0/0)");

@@ -3,6 +3,7 @@ set(SOURCES
   LuaJointDrivesTest.cpp
   LuaMOsSetTest.cpp
   LuaValueClassesTest.cpp
+  LuaBodyClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
