@@ -41,10 +41,20 @@ protected:
     }
     void TearDown() override { setenv("PATH", mOldPath.c_str(), 1); }
 
+    // The opener's record; with wait, once its line is whole (the file
+    // exists before the line is written into it).
     std::string Opened(bool wait)
     {
-        for (int i = 0; wait && i < 500 && !fs::exists(mRecord); ++i)
+        std::string record = Read();
+        for (int i = 0; wait && i < 500 && (record.empty() || record.back() != '\n'); ++i)
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            record = Read();
+        }
+        return record;
+    }
+    std::string Read() const
+    {
         std::ifstream in(mRecord);
         std::stringstream text;
         text << in.rdbuf();
