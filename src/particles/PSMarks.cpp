@@ -123,7 +123,7 @@ void PS::WriteDescription(std::ostream& out) const
 {
     const PS* root = GetRoot();
     out << "PS, layer: " << mLayer << "; name: \"" << mName << "\"; particles: " << GetPSCountInfo()
-        << "; emitting ON: " << (mParticleEmitting ? "true" : "false") << "; linked to MO: ";
+        << "; emitting ON: " << (mParticleEmitting ? "Yes" : "No") << "; linked to MO: ";
     if (root->mMOLinked)
         out << '"' << GetMONameForPS(root->mMOLinked) << '"';
     else

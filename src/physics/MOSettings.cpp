@@ -74,6 +74,22 @@ float WrapAngleTo2Pi(float a)
 
 }  // namespace
 
+float CheckedNumber(float value, const char* what)
+{
+    if (std::isfinite(value))
+        return value;
+    SLVLogger::Warning(std::string("MO ") + what + " - invalid number!");
+    return 0.0f;
+}
+
+VectorF CheckedNumber(VectorF value, const char* what)
+{
+    if (std::isfinite(value.mX) && std::isfinite(value.mY))
+        return value;
+    SLVLogger::Warning(std::string("MO ") + what + " - invalid number!");
+    return VectorF();
+}
+
 void SetHidden(MO& mo, bool hidden)
 {
     if (mo.mHidden == hidden)
@@ -136,7 +152,7 @@ void SetWheel(MO& mo, bool on)
 
 void SetThickness(MO& mo, float value)
 {
-    if (!(value > 0.0f))
+    if (!(value > 0.0f) || !std::isfinite(value))
         return;
     mo.mThickness = value;
     RefreshMassProperties(mo);
@@ -144,25 +160,25 @@ void SetThickness(MO& mo, float value)
 
 void SetHollownessBase(MO& mo, float value)
 {
-    mo.mHollownessBase = value;
+    mo.mHollownessBase = CheckedNumber(value, "HollownessBase");
     mo.SetHollowness(mo.mHollownessBase + mo.mHollownessTune);
 }
 
 void SetHollownessTune(MO& mo, float value)
 {
-    mo.mHollownessTune = value;
+    mo.mHollownessTune = CheckedNumber(value, "HollownessTune");
     mo.SetHollowness(mo.mHollownessTune + mo.mHollownessBase);
 }
 
 void SetHullWidth(MO& mo, float value)
 {
-    mo.mHullWidth = value;
+    mo.mHullWidth = CheckedNumber(value, "HullWidth");
     RefreshHull(mo);
 }
 
 void SetHullRadius(MO& mo, float value)
 {
-    mo.mHullRadius = value;
+    mo.mHullRadius = CheckedNumber(value, "HullRadius");
     RefreshHull(mo);
 }
 
@@ -192,6 +208,7 @@ float GetFriction(const MO& mo)
 
 void SetBreakMOToMoreParts(MO& mo, float value)
 {
+    value = CheckedNumber(value, "BreakMOToMoreParts");
     mo.mBreakMOToMoreParts = value >= 0.0f ? value : 0.0f;
 }
 
@@ -207,6 +224,7 @@ void SetDestruction(MO& mo, bool on)
 
 void SetDontCollideParticlesSpeed(MO& mo, float speed)
 {
+    speed = CheckedNumber(speed, "DontCollideParticlesSpeed");
     mo.mDontCollideParticlesSpeed = speed * speed;
 }
 
@@ -287,6 +305,7 @@ void SetAurium(MO& mo, float value)
 {
     if (!GetSceneEditMode(mo.mScene))
         return;
+    value = CheckedNumber(value, "Aurium");
     mo.mAurium = value >= 0.0f ? value : 0.0f;
 }
 
@@ -368,6 +387,7 @@ void SetPositionAndOrientation(MO& mo, VectorF position, float angle)
 
 void SetColor(MO& mo, const ColorRGBA& color, float seconds)
 {
+    seconds = CheckedNumber(seconds, "Color time");
     mo.mColorTo = color;
     if (seconds > 0.0f)
     {
@@ -382,6 +402,8 @@ void SetColor(MO& mo, const ColorRGBA& color, float seconds)
 
 void SetLightness(MO& mo, float lightness, float seconds)
 {
+    lightness = CheckedNumber(lightness, "Lightness");
+    seconds = CheckedNumber(seconds, "Lightness time");
     mo.mLightnessTo = lightness;
     if (seconds > 0.0f)
     {

@@ -20,6 +20,11 @@ class MO;
 
 namespace MORules {
 
+// A script's number that is not finite becomes 0 and is reported as
+// "MO <what> - invalid number!", as the MO's own state checks report theirs.
+float CheckedNumber(float value, const char* what);
+VectorF CheckedNumber(VectorF value, const char* what);
+
 // Visibility, draw order and the foot/wheel pair; each does nothing when the
 // value is already stored.
 void SetHidden(MO& mo, bool hidden);

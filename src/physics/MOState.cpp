@@ -201,7 +201,7 @@ void RefreshMassProperties(MO& mo)
 
 void MO::SetDensity(float x)
 {
-    if (!(x > 0.0f))
+    if (!(x > 0.0f) || IsBad(x))
         return;
     mDensity = x;
     if (mPrivateMaterial)
@@ -530,6 +530,8 @@ void MO::UpdateColorFades()
 
 void MO::SetRenderScale(VectorF scale, float seconds)
 {
+    CheckVector(scale, "MO Render Scale - invalid number!");
+    CheckFloat(seconds, "MO Render Scale time - invalid number!");
     if (seconds > 0.0f)
     {
         mRenderScaleFrom = mRenderScale;

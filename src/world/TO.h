@@ -18,6 +18,7 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "geometry/PictureShape.h"
@@ -161,6 +162,7 @@ public:
     bool mFadeOutWhenPlayerInZone = false;
     bool mFadeInWhenPlayerNotInZone = false;
     std::string mName;  // scripts and scene transitions find objects by it
+    ObjectSerial mSerial;  // what a script's kept TO checks before reading it
     float mAlpha = 1.0f;  // zone fades move it towards mAlphaTarget
     float mAlphaTarget = 1.0f;
     float mHeating = 0.0f;

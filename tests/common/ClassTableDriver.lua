@@ -64,6 +64,14 @@ local function checkRefused(name, label, o, args, n)
   if snapshot(o) ~= before then fail(name, label .. " changed the object") end
 end
 
+-- Whether another form of the row takes that many arguments.
+local function hasFormOf(row, count)
+  for _, f in ipairs(row.forms or {}) do
+    if (f.n or #resolve(f.args or {})) == count then return true end
+  end
+  return false
+end
+
 local function runForm(row, name, form)
   local args = resolve(form.args or {})
   local n = #args
@@ -78,7 +86,7 @@ local function runForm(row, name, form)
   local more = { table.unpack(args, 1, n) }
   more[n + 1] = {}
   checkRefused(name, "one argument too many", object(row), more, n + 1)
-  if n > 0 then checkRefused(name, "one argument too few", object(row), args, n - 1) end
+  if n > 0 and not hasFormOf(row, n - 1) then checkRefused(name, "one argument too few", object(row), args, n - 1) end
   -- The empty handle of the class: neutral results, nothing in the ring.
   if tbl.empty then
     local count = ring()

@@ -8,7 +8,7 @@
 // controlling the assembly. Each call empties the scene's lists and builds
 // them afresh, binds the Lua global table "fixture" with the objects as
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, and deadmo, the value of an MO deleted since) and makes
+// light, controller, to (the ground), and deadmo, the value of an MO deleted since) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -119,6 +119,7 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "childps", world.mChildPS);
     SetLuaField(state, -1, "light", world.mLight);
     SetLuaField(state, -1, "controller", world.mController);
+    SetLuaField(state, -1, "to", &world.mGround);
     // An MO made and deleted: the kept value of a deleted object.
     MO* dead = AddBox(s, {PileCentreX - 3.0f, PileGroundY + 0.5f}, 1.0f);
     SetLuaField(state, -1, "deadmo", dead);

@@ -654,5 +654,51 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
 }
 
+TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
+{
+    EXPECT_EQ(Run("return scene:STO()"), "nil");
+
+    TO* to = AddTO(true);
+    to->mLayer = 2;
+    to->mPhysicsMaterialName = "Rock";
+    to->mAtomizable = true;
+    to->mVisible = false;
+    to->mSlippery = 0.25f;
+    to->mZoneName.clear();
+    to->mTextureFileName = u"t.png";
+    mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 1;
+    struct Case
+    {
+        const char* chunk;
+        const char* expected;
+    };
+    const Case live[] = {
+        {"kept = scene:STO() return tostring(kept)",
+         "TO layer: 2; material: \"Rock\"; atomizable: Yes; visible: No; slippery: 0.25; zone name: \"\"; "
+         "texture: \"t.png\""},
+        {"return kept:GetLayer()", "2"},
+        {"return kept:GetMainTexture()", "t.png"},
+        {"return kept:GetLayer('x')", "(error) No matching overload found"},
+    };
+    for (const Case& c : live)
+        EXPECT_EQ(Run(c.chunk).substr(0, std::string(c.expected).size()), c.expected) << c.chunk;
+
+    // Deleted by the editor: the kept value reads nothing of it.
+    mScene->Terrain().DeleteTO(mScene->Terrain().mTOs.count - 1);
+    mScene->mLuaMan->ClearErrors();
+    const Case dead[] = {
+        {"return kept:GetLayer()", "0"},
+        {"return kept:GetMainTexture()", ""},
+    };
+    for (const Case& c : dead)
+    {
+        EXPECT_EQ(Run(c.chunk), c.expected) << c.chunk;
+        ASSERT_GE(mScene->mLuaMan->GetErrorCount(), 1) << c.chunk;
+        EXPECT_EQ(mScene->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil TO object") << c.chunk;
+    }
+    EXPECT_EQ(Run("return tostring(kept)"), "");
+    Run("kept = nil");
+}
+
 }  // namespace
 }  // namespace SLV

@@ -398,7 +398,7 @@ TEST(PSMarks, DescriptionNamesWhatThePSIsLinkedTo)
     ps.AddChildPS()->AddParticle({0, 0}, 1.0f, ColorRGBA(1, 1, 1, 1));
     std::ostringstream alone;
     ps.WriteDescription(alone);
-    EXPECT_EQ(alone.str(), "PS, layer: -3; name: \"smoke\"; particles: 1 ( 1 + 0 ) /[ 2 ]; emitting ON: false; "
+    EXPECT_EQ(alone.str(), "PS, layer: -3; name: \"smoke\"; particles: 1 ( 1 + 0 ) /[ 2 ]; emitting ON: No; "
                            "linked to MO: No; linked to assembly: No");
 
     MO mo;
@@ -410,7 +410,7 @@ TEST(PSMarks, DescriptionNamesWhatThePSIsLinkedTo)
     std::ostringstream linked;
     ps.mChildPSs.data[0]->WriteDescription(linked);
     EXPECT_EQ(linked.str(), "PS, layer: -3; name: \"child PS 1\"; particles: 1 ( 1 + 0 ) /[ 2 ]; "
-                            "emitting ON: false; linked to MO: \"hull\"; linked to assembly: \"ship\"");
+                            "emitting ON: No; linked to MO: \"hull\"; linked to assembly: \"ship\"");
     ps.mMOLinked = nullptr;
     ps.mAssemblyLinked = nullptr;
 }

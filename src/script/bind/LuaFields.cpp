@@ -1,8 +1,10 @@
 #include "script/bind/LuaFields.h"
 
 #include "script/bind/LightRef.h"
+#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/TO.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -47,6 +49,16 @@ void SetLuaField(lua_State* state, int table, const char* key, Light* light)
     table = lua_absindex(state, table);
     if (light)
         luabind::object(state, LightRef(light)).push(state);
+    else
+        lua_pushnil(state);
+    lua_setfield(state, table, key);
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, TO* to)
+{
+    table = lua_absindex(state, table);
+    if (to)
+        luabind::object(state, RefOf(to, to->mScene)).push(state);
     else
         lua_pushnil(state);
     lua_setfield(state, table, key);

@@ -14,6 +14,7 @@ class Joint;
 class Light;
 class MO;
 class PS;
+class TO;
 
 // table[key] = the value; table is a stack index.
 void SetLuaField(lua_State* state, int table, const char* key, const MO* mo);
@@ -22,5 +23,6 @@ void SetLuaField(lua_State* state, int table, const char* key, const Assembly* a
 void SetLuaField(lua_State* state, int table, const char* key, const PS* ps);
 void SetLuaField(lua_State* state, int table, const char* key, const Controller* controller);
 void SetLuaField(lua_State* state, int table, const char* key, Light* light);
+void SetLuaField(lua_State* state, int table, const char* key, TO* to);
 
 }  // namespace SLV

@@ -45,5 +45,7 @@ void RegisterMOClass(lua_State* state);
 void RegisterPSClass(lua_State* state);
 // LuaMOsSet.cpp.
 void RegisterMOsSetClass(lua_State* state);
+// LuaTO.cpp: the terrain objects' class "TO".
+void RegisterTOClass(lua_State* state);
 
 }  // namespace SLV

@@ -68,6 +68,12 @@ void Do(const MOWrap& h)
         (mo->*Method)();
 }
 
+bool Mirrored(const MOWrap& h)
+{
+    const MO* mo = Get(h);
+    return mo && mo->mShape.mMirrored;
+}
+
 float MaxVelocity(const MOWrap& h)
 {
     const MO* mo = Get(h);
@@ -108,6 +114,7 @@ void RegisterMOClass(lua_State* state)
         .def("GetMaxHitImpulseReached", &ReadOwn<float, &MO::mMaxHitImpulseReached>)
         .def("NullMeasuredStuff", &Do<&MO::NullMeasuredStuff>)
         .def("Mirror", &Do<&MO::Mirror>)
+        .def("GetMirrored", &Mirrored)
         .def("GetHidden", &ReadOwn<bool, &MO::mHidden>)
         .def("Hide", &Do<&MO::Hide>)
         .def("UnHide", &Do<&MO::UnHide>)

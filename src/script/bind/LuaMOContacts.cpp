@@ -12,33 +12,28 @@
 #include "world/Light.h"
 #include "world/scene/Scene.h"
 
+#include <luabind/adopt_policy.hpp>
+
 namespace SLV {
 
 namespace {
 
 using luabind::object;
 
-template <typename H>
-object Wrap(lua_State* state, bool exists, const H& handle)
-{
-    return exists ? object(state, handle) : object();
-}
-
 bool CollidedWithMOorTO(const MO& mo) { return mo.mCollidedWithMO || mo.mCollidedWithTO; }
 float AssemblyWeight(const MO& mo) { return mo.mAssemblyLinked ? mo.mAssemblyLinked->GetMass() : 0.0f; }
 
-object MOAssembly(const MOWrap& h, lua_State* state)
+// New handles that Lua adopts, one per call; null (nil) for none.
+AssemblyWrap* MOAssembly(const MOWrap& h)
 {
     const MO* mo = Get(h);
-    return mo ? Wrap(state, mo->mAssemblyLinked != nullptr, HandleOfAssembly(mo->mAssemblyLinked)) : object();
+    return mo && mo->mAssemblyLinked ? new AssemblyWrap(HandleOfAssembly(mo->mAssemblyLinked)) : nullptr;
 }
-object MOCollidedMO(const MOWrap& h, lua_State* state)
+MOWrap* MOCollidedMO(const MOWrap& h)
 {
     const MO* mo = Get(h);
-    if (!mo || !mo->mScene)
-        return object();
-    const MO* collided = mo->mScene->mMOs.GetMOByID(mo->mCollidedMOID);
-    return Wrap(state, collided != nullptr, HandleOfMO(collided));
+    const MO* collided = mo && mo->mScene ? mo->mScene->mMOs.GetMOByID(mo->mCollidedMOID) : nullptr;
+    return collided ? new MOWrap(HandleOfMO(collided)) : nullptr;
 }
 bool MODirectlyJointed(const MOWrap& h, const MOWrap* other, bool skipGears, bool skipMounted)
 {
@@ -143,7 +138,7 @@ void AddMOContactMethods(luabind::class_<MOWrap>& mo)
         .def("GetCollidedWithMOorTOThisFrame", MOCall<&CollidedWithMOorTO>)
         .def("GetCollidedWithMO", MORead<&MO::mCollidedWithMO>)
         .def("GetCollidedWithTO", MORead<&MO::mCollidedWithTO>)
-        .def("GetCollidedMO", &MOCollidedMO)
+        .def("GetCollidedMO", &MOCollidedMO, luabind::adopt(luabind::result))
         .def("GetCollidedWithMOPoint", MORead<&MO::mCollidedWithMOPoint>)
         .def("GetPSImpulse", MORead<&MO::mPSImpulse>)
         .def("GetColImpulse", MORead<&MO::mColImpulse>)
@@ -157,7 +152,7 @@ void AddMOContactMethods(luabind::class_<MOWrap>& mo)
         .def("GetReportCollidedPSs", MORead<&MO::mReportCollidedPSs>)
         .def("SetReportCollidedPSs", MOCall<&SetReportCollidedPSs>)
         .def("GetCollidedPSs", &MOCollidedPSs)
-        .def("GetAssemblyLinked", &MOAssembly)
+        .def("GetAssemblyLinked", &MOAssembly, luabind::adopt(luabind::result))
         .def("GetAssemblyLinkedName", MOCall<&MO::GetAssemblyLinkedName>)
         .def("GetAssemblyLinkedWeight", MOCall<&AssemblyWeight>)
         .def("GetLinkedLights", &MOLights)

@@ -22,17 +22,17 @@ float ResourceMass(const MO& mo)
 void Indestructible(MO& mo) { MORules::SetDestruction(mo, false); }
 void DestructionDefaults(MO& mo) { MORules::SetDestruction(mo, true); }
 
-// The source is a Controller or another MO; nil, dead or anything else is none.
-float ChargeAurium(const MOWrap& h, float amount, const luabind::object& source)
+// Two forms, so that nil (which fits both) is ambiguous and any other value
+// fits neither; a dead source charges from nothing.
+float ChargeFromController(const MOWrap& h, float amount, const ControllerWrap* source)
 {
     MO* mo = Get(h);
-    if (!mo)
-        return 0.0f;
-    if (auto controller = luabind::object_cast_nothrow<ControllerWrap>(source))
-        return mo->ChargeAurium(amount, Find(*controller));
-    if (auto other = luabind::object_cast_nothrow<MOWrap>(source))
-        return mo->ChargeAurium(amount, Find(*other));
-    return mo->ChargeAurium(amount, static_cast<MO*>(nullptr));
+    return mo ? mo->ChargeAurium(amount, source ? Find(*source) : static_cast<Controller*>(nullptr)) : 0.0f;
+}
+float ChargeFromMO(const MOWrap& h, float amount, const MOWrap* source)
+{
+    MO* mo = Get(h);
+    return mo ? mo->ChargeAurium(amount, source ? Find(*source) : static_cast<MO*>(nullptr)) : 0.0f;
 }
 
 }  // namespace
@@ -41,37 +41,37 @@ void AddMOMaterialMethods(luabind::class_<MOWrap>& mo)
 {
     using namespace MORules;
     mo.def("GetRestitution", MORead<&MO::mRestitution>)
-        .def("SetRestitution", MOWrite<&MO::mRestitution>)
+        .def("SetRestitution", MOWriteNumber<&MO::mRestitution, "Restitution">)
         .def("GetRestitutionWithTerrain", MORead<&MO::mRestitutionWithTerrain>)
-        .def("SetRestitutionWithTerrain", MOWrite<&MO::mRestitutionWithTerrain>)
+        .def("SetRestitutionWithTerrain", MOWriteNumber<&MO::mRestitutionWithTerrain, "RestitutionWithTerrain">)
         .def("GetSlippery", MORead<&MO::mSlippery>)
         .def("SetSlippery", MOCall<&SetSlippery>)
         .def("GetFriction", MOCall<&GetFriction>)
         .def("SetFriction", MOCall<&SetFriction>)
         .def("GetDeformPower", MORead<&MO::mDeformPower>)
-        .def("SetDeformPower", MOWrite<&MO::mDeformPower>)
+        .def("SetDeformPower", MOWriteNumber<&MO::mDeformPower, "DeformPower">)
         .def("GetMinimalImpulseToDeform", MORead<&MO::mMinimalImpulseToDeform>)
-        .def("SetMinimalImpulseToDeform", MOWrite<&MO::mMinimalImpulseToDeform>)
+        .def("SetMinimalImpulseToDeform", MOWriteNumber<&MO::mMinimalImpulseToDeform, "MinimalImpulseToDeform">)
         .def("GetAllowPlasticDeform", MORead<&MO::mAllowPlasticDeform>)
         .def("SetAllowPlasticDeform", MOWrite<&MO::mAllowPlasticDeform>)
         .def("GetAllowBreaking", MORead<&MO::mAllowBreaking>)
         .def("SetAllowBreaking", MOWrite<&MO::mAllowBreaking>)
         .def("GetMinimalImpulseToBreakHull", MORead<&MO::mMinimalImpulseToBreakHull>)
-        .def("SetMinimalImpulseToBreakHull", MOWrite<&MO::mMinimalImpulseToBreakHull>)
+        .def("SetMinimalImpulseToBreakHull", MOWriteNumber<&MO::mMinimalImpulseToBreakHull, "MinimalImpulseToBreakHull">)
         .def("GetMinimalImpulseToBreakCore", MORead<&MO::mMinimalImpulseToBreakCore>)
-        .def("SetMinimalImpulseToBreakCore", MOWrite<&MO::mMinimalImpulseToBreakCore>)
+        .def("SetMinimalImpulseToBreakCore", MOWriteNumber<&MO::mMinimalImpulseToBreakCore, "MinimalImpulseToBreakCore">)
         .def("GetAllowBreakCore", MORead<&MO::mAllowBreakCore>)
         .def("SetAllowBreakCore", MOWrite<&MO::mAllowBreakCore>)
         .def("GetBreakLineDirectionShifter", MORead<&MO::mBreakLineDirectionShifter>)
-        .def("SetBreakLineDirectionShifter", MOWrite<&MO::mBreakLineDirectionShifter>)
+        .def("SetBreakLineDirectionShifter", MOWriteNumber<&MO::mBreakLineDirectionShifter, "BreakLineDirectionShifter">)
         .def("GetBreakLineRandomizer", MORead<&MO::mBreakLineRandomizer>)
-        .def("SetBreakLineRandomizer", MOWrite<&MO::mBreakLineRandomizer>)
+        .def("SetBreakLineRandomizer", MOWriteNumber<&MO::mBreakLineRandomizer, "BreakLineRandomizer">)
         .def("GetBreakMOToMoreParts", MOCall<&GetBreakMOToMoreParts>)
         .def("SetBreakMOToMoreParts", MOCall<&SetBreakMOToMoreParts>)
         .def("GetAfterBreakMulBreakForce", MORead<&MO::mAfterBreakMulBreakForce>)
-        .def("SetAfterBreakMulBreakForce", MOWrite<&MO::mAfterBreakMulBreakForce>)
+        .def("SetAfterBreakMulBreakForce", MOWriteNumber<&MO::mAfterBreakMulBreakForce, "AfterBreakMulBreakForce">)
         .def("GetAfterBreakMulBreakParts", MORead<&MO::mAfterBreakMulBreakParts>)
-        .def("SetAfterBreakMulBreakParts", MOWrite<&MO::mAfterBreakMulBreakParts>)
+        .def("SetAfterBreakMulBreakParts", MOWriteNumber<&MO::mAfterBreakMulBreakParts, "AfterBreakMulBreakParts">)
         .def("GetAllowWounds", MORead<&MO::mAllowWounds>)
         .def("SetAllowWounds", MOWrite<&MO::mAllowWounds>)
         .def("GetAllowHoles", MORead<&MO::mAllowWounds>)
@@ -83,14 +83,14 @@ void AddMOMaterialMethods(luabind::class_<MOWrap>& mo)
         .def("SetIndestructible", MOCall<&Indestructible>)
         .def("SetDestructionDefaults", MOCall<&DestructionDefaults>)
         .def("GetBulletDeform", MORead<&MO::mBulletDeform>)
-        .def("SetBulletDeform", MOWrite<&MO::mBulletDeform>)
+        .def("SetBulletDeform", MOWriteNumber<&MO::mBulletDeform, "BulletDeform">)
         .def("GetTemperature", MOCall<&GetTemperature>)
         .def("GetTemperatureFrozen", MOCall<&GetTemperatureFrozen>)
         .def("GetTemperatureBurning", MOCall<&GetTemperatureBurning>)
         .def("GetDontCollideParticlesPercFlag", MORead<&MO::mDontCollideParticlesPercFlag>)
         .def("SetDontCollideParticlesPercFlag", MOWrite<&MO::mDontCollideParticlesPercFlag>)
         .def("GetDontCollideParticlesPerc", MORead<&MO::mDontCollideParticlesPerc>)
-        .def("SetDontCollideParticlesPerc", MOWrite<&MO::mDontCollideParticlesPerc>)
+        .def("SetDontCollideParticlesPerc", MOWriteNumber<&MO::mDontCollideParticlesPerc, "DontCollideParticlesPerc">)
         .def("GetDontCollideParticlesSpeedFlag", MORead<&MO::mDontCollideParticlesSpeedFlag>)
         .def("SetDontCollideParticlesSpeedFlag", MOWrite<&MO::mDontCollideParticlesSpeedFlag>)
         .def("GetDontCollideParticlesSpeed", MOCall<&GetDontCollideParticlesSpeed>)
@@ -118,7 +118,8 @@ void AddMOMaterialMethods(luabind::class_<MOWrap>& mo)
         .def("GetAurium", MORead<&MO::mAurium>)
         .def("SetAurium", MOCall<&SetAurium>)
         .def("ConsumeAurium", MOCall<&MO::ConsumeAurium>)
-        .def("ChargeAurium", &ChargeAurium);
+        .def("ChargeAurium", &ChargeFromController)
+        .def("ChargeAurium", &ChargeFromMO);
 }
 
 }  // namespace SLV

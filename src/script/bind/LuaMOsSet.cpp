@@ -2,6 +2,7 @@
 // setter applies the rule of the MO method of the same name to each MO the
 // set reaches; a set kept past its assembly takes the dead path.
 #include <functional>
+#include <type_traits>
 
 #include "assembly/Assembly.h"
 #include "assembly/MOsSet.h"
@@ -9,6 +10,7 @@
 #include "physics/MOSettings.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/handles/Handles.h"
+#include "script/handles/MOCalls.h"
 #include "script/handles/MOsSetRef.h"
 
 namespace SLV {
@@ -32,8 +34,26 @@ struct Store<Member>
 {
     static void Call(const MOsSetRef& ref, T value)
     {
+        static_assert(!std::is_same_v<T, float> && !std::is_same_v<T, VectorF>,
+                      "numbers go through StoreNumber, which refuses what is not finite");
         if (const MOsSet* set = Get(ref))
             set->ForEach([&](MO& mo) { mo.*Member = value; });
+    }
+};
+
+// A number setting: a value that is not finite is reported once and 0 stored.
+template <auto Member, SettingName Name>
+struct StoreNumber;
+template <typename T, typename C, T C::*Member, SettingName Name>
+struct StoreNumber<Member, Name>
+{
+    static void Call(const MOsSetRef& ref, T value)
+    {
+        if (const MOsSet* set = Get(ref))
+        {
+            const T checked = MORules::CheckedNumber(value, Name.text);
+            set->ForEach([&](MO& mo) { mo.*Member = checked; });
+        }
     }
 };
 
@@ -81,48 +101,6 @@ void RegisterMOsSetClass(lua_State* state)
     luabind::module(state)[luabind::class_<MOsSetRef>("MOsSet")
         .def("SetInvisible", &Store<&M::mInvisible>::Call)
         .def("SetAllCollisionsOFF", &All<&SetAllCollisionsOFF, bool>)
-        .def("SetHidden", &All<&SetHidden, bool>)
-        .def("Hide", &All<&Hide>)
-        .def("UnHide", &All<&UnHide>)
-        .def("SetZOrderFront", &All<&SetZOrderFront, bool>)
-        .def("SetZOrderBack", &All<&SetZOrderBack, bool>)
-        .def("SetFoot", &All<&SetFoot, bool>)
-        .def("SetWheel", &All<&SetWheel, bool>)
-        .def("SetAllowSleep", &Store<&M::mAllowSleep>::Call)
-        .def("SetDenySleepIfJointed", &Store<&M::mDenySleepIfJointed>::Call)
-        .def("SetWannaChangeToShard", &Store<&M::mWannaChangeToShard>::Call)
-        .def("SetApplyGravity", &Store<&M::mApplyGravity>::Call)
-        .def("SetAtomizable", &Store<&M::mAtomizable>::Call)
-        .def("SetStopsRayLight", &Store<&M::mStopsRayLight>::Call)
-        .def("SetInertiaMultiplier", &All<&M::SetInertiaMultiplier, float>)
-        .def("SetRestitution", &Store<&M::mRestitution>::Call)
-        .def("SetRestitutionWithTerrain", &Store<&M::mRestitutionWithTerrain>::Call)
-        .def("SetSlippery", &All<&SetSlippery, float>)
-        .def("SetFriction", &All<&SetFriction, float>)
-        .def("SetDeformPower", &Store<&M::mDeformPower>::Call)
-        .def("SetMinimalImpulseToDeform", &Store<&M::mMinimalImpulseToDeform>::Call)
-        .def("SetMinimalImpulseToBreakHull", &Store<&M::mMinimalImpulseToBreakHull>::Call)
-        .def("SetMinimalImpulseToBreakCore", &Store<&M::mMinimalImpulseToBreakCore>::Call)
-        .def("SetBreakLineDirectionShifter", &Store<&M::mBreakLineDirectionShifter>::Call)
-        .def("SetBreakLineRandomizer", &Store<&M::mBreakLineRandomizer>::Call)
-        .def("SetAfterBreakMulBreakForce", &Store<&M::mAfterBreakMulBreakForce>::Call)
-        .def("SetAfterBreakMulBreakParts", &Store<&M::mAfterBreakMulBreakParts>::Call)
-        .def("SetBulletDeform", &Store<&M::mBulletDeform>::Call)
-        .def("SetMotionBlurIntensity", &Store<&M::mMotionBlurIntensity>::Call)
-        .def("SetBreakMOToMoreParts", &All<&SetBreakMOToMoreParts, float>)
-        .def("SetAllowPlasticDeform", &Store<&M::mAllowPlasticDeform>::Call)
-        .def("SetAllowBreaking", &Store<&M::mAllowBreaking>::Call)
-        .def("SetAllowBreakCore", &Store<&M::mAllowBreakCore>::Call)
-        .def("SetAllowWounds", &Store<&M::mAllowWounds>::Call)
-        .def("SetAllowHoles", &Store<&M::mAllowWounds>::Call)
-        .def("SetAllowBurning", &Store<&M::mAllowBurning>::Call)
-        .def("SetAllowMelting", &Store<&M::mAllowMelting>::Call)
-        .def("SetIndestructible", &All<&Indestructible>)
-        .def("SetDestructionDefaults", &All<&DestructionDefaults>)
-        .def("SetDontBounceOffMOs", &Store<&M::mDontBounceOffMOs>::Call)
-        .def("SetDontBounceOffTerrain", &Store<&M::mDontBounceOffTerrain>::Call)
-        .def("SetDontBounceOffAssemblyLinked", &Store<&M::mDontBounceOffAssemblyLinked>::Call)
-        .def("SetBouncesOffMO", &All<&BouncesOffMO, int32_t, bool>)
         .def("SetVelocity", &All<&SetVelocity, VectorF>)
         .def("AddVelocity", &All<&M::AddVelocity, VectorF>)
         .def("SetAngularVelocity", &All<&M::SetAngularVelocity, float>)
@@ -130,22 +108,64 @@ void RegisterMOsSetClass(lua_State* state)
         .def("AddAcceleration", &AddAccelerationAll)
         .def("AddAccelerationRotatedByGravity", &All<&M::AddAccelerationRotatedByGravity, VectorF>)
         .def("AddAngularAcceleration", &All<&MORules::AddAngularAcceleration, float>)
-        .def("SetAirFriction", &Store<&M::mAirFriction>::Call)
-        .def("SetAirAngularFriction", &Store<&M::mAirAngularFriction>::Call)
-        .def("SetBalancer", &Store<&M::mBalancer>::Call)
-        .def("SetBalancerStyle2", &Store<&M::mBalancerStyle2>::Call)
-        .def("SetBalanceToAngle", &Store<&M::mBalanceToAngle>::Call)
-        .def("SetBalancerPower", &Store<&M::mBalancerPower>::Call)
-        .def("SetPositionAndOrientation", &All<&SetPositionAndOrientation, VectorF, float>)
+        .def("SetAirFriction", &StoreNumber<&M::mAirFriction, "AirFriction">::Call)
+        .def("SetAirAngularFriction", &StoreNumber<&M::mAirAngularFriction, "AirAngularFriction">::Call)
+        .def("SetAllowSleep", &Store<&M::mAllowSleep>::Call)
+        .def("SetDenySleepIfJointed", &Store<&M::mDenySleepIfJointed>::Call)
+        .def("SetApplyGravity", &Store<&M::mApplyGravity>::Call)
+        .def("SetAtomizable", &Store<&M::mAtomizable>::Call)
         .def("SetColor", &All<&SetColorNow, ColorRGBA>)
         .def("SetColor", &All<&SetColor, ColorRGBA, float>)
         .def("SetLightness", &All<&SetLightnessNow, float>)
         .def("SetLightness", &All<&SetLightness, float, float>)
+        .def("SetBalancer", &Store<&M::mBalancer>::Call)
+        .def("SetBalanceToAngle", &StoreNumber<&M::mBalanceToAngle, "BalanceToAngle">::Call)
+        .def("SetBalancerPower", &StoreNumber<&M::mBalancerPower, "BalancerPower">::Call)
+        .def("SetBalancerStyle2", &Store<&M::mBalancerStyle2>::Call)
+        .def("SetBouncesOffMO", &All<&BouncesOffMO, int32_t, bool>)
+        .def("SetBulletDeform", &StoreNumber<&M::mBulletDeform, "BulletDeform">::Call)
+        .def("SetRestitution", &StoreNumber<&M::mRestitution, "Restitution">::Call)
+        .def("SetRestitutionWithTerrain", &StoreNumber<&M::mRestitutionWithTerrain, "RestitutionWithTerrain">::Call)
+        .def("SetSlippery", &All<&SetSlippery, float>)
+        .def("SetFriction", &All<&SetFriction, float>)
+        .def("SetDeformPower", &StoreNumber<&M::mDeformPower, "DeformPower">::Call)
+        .def("SetMinimalImpulseToDeform", &StoreNumber<&M::mMinimalImpulseToDeform, "MinimalImpulseToDeform">::Call)
+        .def("SetAllowBreaking", &Store<&M::mAllowBreaking>::Call)
+        .def("SetAllowWounds", &Store<&M::mAllowWounds>::Call)
+        .def("SetAllowHoles", &Store<&M::mAllowWounds>::Call)
+        .def("SetAllowBurning", &Store<&M::mAllowBurning>::Call)
+        .def("SetAllowMelting", &Store<&M::mAllowMelting>::Call)
+        .def("SetIndestructible", &All<&Indestructible>)
+        .def("SetDestructionDefaults", &All<&DestructionDefaults>)
+        .def("SetAllowPlasticDeform", &Store<&M::mAllowPlasticDeform>::Call)
+        .def("SetMinimalImpulseToBreakHull", &StoreNumber<&M::mMinimalImpulseToBreakHull, "MinimalImpulseToBreakHull">::Call)
+        .def("SetMinimalImpulseToBreakCore", &StoreNumber<&M::mMinimalImpulseToBreakCore, "MinimalImpulseToBreakCore">::Call)
+        .def("SetAllowBreakCore", &Store<&M::mAllowBreakCore>::Call)
+        .def("SetBreakLineDirectionShifter", &StoreNumber<&M::mBreakLineDirectionShifter, "BreakLineDirectionShifter">::Call)
+        .def("SetBreakLineRandomizer", &StoreNumber<&M::mBreakLineRandomizer, "BreakLineRandomizer">::Call)
+        .def("SetBreakMOToMoreParts", &All<&SetBreakMOToMoreParts, float>)
+        .def("SetAfterBreakMulBreakForce", &StoreNumber<&M::mAfterBreakMulBreakForce, "AfterBreakMulBreakForce">::Call)
+        .def("SetAfterBreakMulBreakParts", &StoreNumber<&M::mAfterBreakMulBreakParts, "AfterBreakMulBreakParts">::Call)
+        .def("SetDontBounceOffMOs", &Store<&M::mDontBounceOffMOs>::Call)
+        .def("SetDontBounceOffTerrain", &Store<&M::mDontBounceOffTerrain>::Call)
+        .def("SetDontBounceOffAssemblyLinked", &Store<&M::mDontBounceOffAssemblyLinked>::Call)
+        .def("SetMotionBlurIntensity", &StoreNumber<&M::mMotionBlurIntensity, "MotionBlurIntensity">::Call)
+        .def("SetReportCollidedMOs", &All<&SetReportCollidedMOs, bool>)
+        .def("SetReportCollidedPSs", &All<&SetReportCollidedPSs, bool>)
         .def("SetRenderScale", &All<&SetRenderScaleNow, VectorF>)
         .def("SetRenderScale", &All<&MORules::SetRenderScale, VectorF, float>)
-        .def("SetRenderShiftPos", &Store<&M::mRenderShiftPos>::Call)
-        .def("SetReportCollidedMOs", &All<&SetReportCollidedMOs, bool>)
-        .def("SetReportCollidedPSs", &All<&SetReportCollidedPSs, bool>)];
+        .def("SetRenderShiftPos", &StoreNumber<&M::mRenderShiftPos, "RenderShiftPos">::Call)
+        .def("SetHidden", &All<&SetHidden, bool>)
+        .def("Hide", &All<&Hide>)
+        .def("UnHide", &All<&UnHide>)
+        .def("SetInertiaMultiplier", &All<&M::SetInertiaMultiplier, float>)
+        .def("SetPositionAndOrientation", &All<&SetPositionAndOrientation, VectorF, float>)
+        .def("SetWannaChangeToShard", &Store<&M::mWannaChangeToShard>::Call)
+        .def("SetFoot", &All<&SetFoot, bool>)
+        .def("SetWheel", &All<&SetWheel, bool>)
+        .def("SetZOrderBack", &All<&SetZOrderBack, bool>)
+        .def("SetZOrderFront", &All<&SetZOrderFront, bool>)
+        .def("SetStopsRayLight", &Store<&M::mStopsRayLight>::Call)];
 }
 
 }  // namespace SLV

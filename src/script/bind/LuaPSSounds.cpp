@@ -38,7 +38,11 @@ struct SoundOrNil<F>
     }
 };
 
-bool StopSoundLoop(const PSWrap& h, const SoundWrap& sound) { return pscall::StopSoundLoop(h, sound.Get()); }
+// nil stops nothing, as a finished sound does.
+bool StopSoundLoop(const PSWrap& h, const SoundWrap* sound)
+{
+    return pscall::StopSoundLoop(h, sound ? sound->Get() : nullptr);
+}
 
 // The list of "SoundSetMan", living and dying inside the PS.
 luabind::object SoundSets(const PSWrap& h, lua_State* state)

@@ -5,6 +5,7 @@
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
 
 namespace SLV {
@@ -15,16 +16,20 @@ bool Exists(const PSWrap& h) { return h.mPSList != nullptr; }
 bool Exists(const MOWrap& h) { return h.mScene != nullptr; }
 bool Exists(const AssemblyWrap& h) { return h.mScene != nullptr; }
 
-// A callback that gives a handle, as a method that gives the handle or nil.
+// A callback that gives a handle, as a method that gives Lua a new handle to
+// adopt (one per call), or nil.
 template <auto F>
 struct HandleOrNil;
 template <typename H, typename... A, H (*F)(const PSWrap&, A...)>
 struct HandleOrNil<F>
 {
-    static luabind::object Call(const PSWrap& h, lua_State* state, A... args)
+    static H* Call(const PSWrap& h, A... args)
     {
-        const H result = F(h, args...);
-        return Exists(result) ? luabind::object(state, result) : luabind::object();
+        H* result = new H(F(h, args...));
+        if (Exists(*result))
+            return result;
+        delete result;
+        return nullptr;
     }
 };
 
@@ -78,7 +83,7 @@ struct HandleOrNil<F>
     X(GetChildPSByName)        \
     X(AddChildPS)              \
     X(GetSelectedChildPS)
-#define SLV_PS_TREE_HANDLE(Name) .def(#Name, &HandleOrNil<&pscall::Name>::Call)
+#define SLV_PS_TREE_HANDLE(Name) .def(#Name, &HandleOrNil<&pscall::Name>::Call, luabind::adopt(luabind::result))
 
 void AddPSTreeMethods(luabind::class_<PSWrap>& ps)
 {

@@ -8,6 +8,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneServices.h"
+#include "script/handles/CheckedRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneTerrain.h"
@@ -50,6 +51,17 @@ float Finite(float value, const char* method)
     return 0.0f;
 }
 
+// The primary selected TO as a checked reference; nil when none.
+luabind::object SelectedTO(W, lua_State* state)
+{
+    Scene* s = SceneWrap::GetScene();
+    if (!s)
+        return luabind::object();
+    const DefaultMan<TO>& tos = s->Terrain().mTOs;
+    TO* to = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
+    return to ? luabind::object(state, RefOf(to, s)) : luabind::object();
+}
+
 // The SCENE edit mode's input step makes the object, as for its add key.
 bool CreateTO(W)
 {
@@ -74,7 +86,8 @@ void SetShowTOEditButtons(W, bool on)
 
 void AddSceneSTOMethods(SceneClass& scene)
 {
-    scene.def("STO_GetLayer", +[](W) { return Read<int32_t>([](const TO& t) { return t.mLayer; }, 0); })
+    scene.def("STO", &SelectedTO)
+        .def("STO_GetLayer", +[](W) { return Read<int32_t>([](const TO& t) { return t.mLayer; }, 0); })
         .def("STO_GetTextureWrapX", +[](W) { return Read<float>([](const TO& t) { return t.mTextureWrap.mX; }, 1.0f); })
         .def("STO_GetTextureWrapY", +[](W) { return Read<float>([](const TO& t) { return t.mTextureWrap.mY; }, 1.0f); })
         .def("STO_GetParalTex", +[](W) { return Read<bool>([](const TO& t) { return t.mParalTex; }, false); })

@@ -71,6 +71,7 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
         RegisterJointClass(state);
+        RegisterTOClass(state);
         RegisterMOClass(state);
         RegisterMOsSetClass(state);
         RegisterPSClass(state);

@@ -69,6 +69,7 @@ set(SOURCES
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
   LuaSound.cpp
+  LuaTO.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp

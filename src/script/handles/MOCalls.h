@@ -4,17 +4,30 @@
 // gone, so a family of plain accessors is a list of registrations.
 //
 //   MORead<&MO::mDensity>         the member's value
-//   MOWrite<&MO::mDensity>        stores the argument
+//   MOWrite<&MO::mFoot>           stores the argument (flags)
+//   MOWriteNumber<&MO::mRestitution, "Restitution">
+//                                 stores a finite number, else 0 with a report
 //   MOCall<&MORules::SetSlippery> a rule or method taking the MO first
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 #include "physics/MO.h"
+#include "physics/MOSettings.h"
 #include "script/MOWrap.h"
 #include "script/handles/Handles.h"
 
 namespace SLV {
+
+// The name a number setting reports under when it refuses what is not finite.
+template <size_t N>
+struct SettingName
+{
+    constexpr SettingName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    char text[N];
+};
 
 namespace detail {
 
@@ -31,8 +44,16 @@ struct MOMember<Member>
     }
     static void Write(const MOWrap& h, T value)
     {
+        static_assert(!std::is_same_v<T, float> && !std::is_same_v<T, VectorF>,
+                      "numbers go through MOWriteNumber, which refuses what is not finite");
         if (MO* mo = Get(h))
             mo->*Member = value;
+    }
+    template <SettingName Name>
+    static void WriteNumber(const MOWrap& h, T value)
+    {
+        if (MO* mo = Get(h))
+            mo->*Member = MORules::CheckedNumber(value, Name.text);
     }
 };
 
@@ -89,6 +110,8 @@ template <auto Member>
 constexpr auto MORead = &detail::MOMember<Member>::Read;
 template <auto Member>
 constexpr auto MOWrite = &detail::MOMember<Member>::Write;
+template <auto Member, SettingName Name>
+constexpr auto MOWriteNumber = &detail::MOMember<Member>::template WriteNumber<Name>;
 template <auto F>
 constexpr auto MOCall = &detail::MOFunction<F>::Call;
 

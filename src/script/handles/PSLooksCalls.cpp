@@ -22,7 +22,7 @@ std::u16string SelectedLibTexture()
     return gTextureMan ? gTextureMan->mSelectedTexture : std::u16string();
 }
 
-uint8_t ToAlpha(int32_t alpha) { return uint8_t(std::clamp(alpha, 0, 255)); }
+uint8_t ToAlpha(int32_t alpha) { return uint8_t(uint32_t(alpha) & 0xFFu); }
 
 }  // namespace
 
@@ -168,7 +168,7 @@ int32_t GetAlphaBlinkAlpha2(const PSWrap& h)
     return ps ? ps->mAlphaBlinkAlpha2 : 0;
 }
 
-// An alpha is a byte: a script's number is held to 0..255 rather than wrapped.
+// An alpha is a byte: a script's number keeps its low 8 bits, as every byte argument does.
 void SetAlphaBlinkAlpha1(const PSWrap& h, int32_t alpha)
 {
     if (PS* ps = Get(h))

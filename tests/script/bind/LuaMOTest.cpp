@@ -8,6 +8,7 @@
 #include "physics/PhysicsStats.h"
 #include "physics/materials/Material.h"
 #include "ScriptClassFixture.h"
+#include "world/TO.h"
 
 namespace SLV {
 namespace {
@@ -227,7 +228,6 @@ TEST_F(MOScriptTest, MaterialCopyResourcesAndAurium)
     EXPECT_EQ(mo->mAurium, 0.0f);
     mo->mPrivateMaterial->mAuriumChargePerKG = 10.0f / mo->mMass;
     source->mAurium = 3.0f;
-    EXPECT_EQ(Num("return m:ChargeAurium(2, nil)"), 0.0);
     EXPECT_EQ(Num("return m:ChargeAurium(2, o)"), 2.0);
     EXPECT_EQ(Num("return m:ConsumeAurium(1)"), 0.0) << "right after a charge";
 
@@ -323,6 +323,179 @@ TEST_F(MOScriptTest, EveryFamilyAnswersNeutrallyForAGoneMO)
         EXPECT_EQ(Lua().GetErrorEntry(0).mText, "attempt to dereference a nil MO object") << c.call;
     }
     Run("m:SetVelocity(VectorF(1, 1)) m:SetColor(ColorRGBA(1, 2, 3, 4), 2) m:SetFriction(0.5)");
+}
+
+struct ChunkCase
+{
+    const char* name;
+    const char* chunk;
+    const char* expected;  // the text of the one result, or the start of the error
+};
+
+class MOFormsTest : public test::ScriptClassTest
+{
+protected:
+    static void ExpectChunks(const ChunkCase* begin, const ChunkCase* end)
+    {
+        for (const ChunkCase* c = begin; c != end; ++c)
+        {
+            const std::string result = Run(c->chunk);
+            EXPECT_EQ(result.substr(0, std::string(c->expected).size()), c->expected) << c->name << ": " << result;
+        }
+    }
+};
+
+TEST_F(MOFormsTest, OverloadsPickTheirFormByCountAndType)
+{
+    MO* mo = Box({300.0f, 300.0f});
+    MO* source = Box({303.0f, 300.0f});
+    SetGlobal("m", HandleOfMO(mo));
+    SetGlobal("o", HandleOfMO(source));
+    SetGlobal("c", HandleOfController(nullptr));
+    mo->mPosition = VectorF(300.0f, 300.0f);
+    mo->mOrientation = 0.0f;
+    mo->mPhysicsMaterial = nullptr;
+    Run("m:SetUsePhysicsMaterial(false)");
+    ASSERT_NE(mo->mPrivateMaterial, nullptr);
+    mo->mPrivateMaterial->mAuriumChargePerKG = 10.0f / mo->mMass;
+    mo->mAurium = 0.0f;
+    source->mAurium = 3.0f;
+    const ChunkCase cases[] = {
+        // A controller of nothing charges nothing; the MO form takes from the other MO.
+        {"charge from a controller", "return m:ChargeAurium(1, c)", "0"},
+        {"charge from an MO", "return m:ChargeAurium(1, o)", "1"},
+        {"charge from nil", "return m:ChargeAurium(1, nil)", "(error) Ambiguous, candidates:"},
+        {"charge from a text", "return m:ChargeAurium(1, 'x')", "(error) No matching overload found, candidates:"},
+        {"charge from a number", "return m:ChargeAurium(1, 2)", "(error) No matching overload found, candidates:"},
+        {"border point along", "local p = m:GetBorderPoint(VectorF(1, 0)) return p.mX .. ',' .. p.mY", "0.5,0"},
+        {"border point from", "local p = m:GetBorderPoint(VectorF(0.25, 0), VectorF(0, 1)) return p.mX .. ',' .. p.mY",
+         "0.25,0.5"},
+        {"jointed, three", "return m:IsSomeHowJointedToMO(o, true, true)", "false"},
+        {"jointed, four", "return m:IsSomeHowJointedToMO(o, true, true, true)", "false"},
+        {"jointed to nil", "return m:IsSomeHowJointedToMO(nil, true, true)", "false"},
+        {"directly to nil", "return m:IsDirectlyJointedToMO(nil, true, true)", "false"},
+        {"wire line, one", "m:DrawWireLine(VectorF(1, 1)) return 1", "1"},
+        {"wire line, two", "m:DrawWireLine(VectorF(1, 1), VectorF(2, 2)) return 2", "2"},
+        {"wire line, three", "m:DrawWireLine(VectorF(1, 1), VectorF(2, 2), ColorRGBA(1, 2, 3, 4)) return 3", "3"},
+        {"wire line, four", "m:DrawWireLine(VectorF(), VectorF(), ColorRGBA(), 1)",
+         "(error) No matching overload found"},
+        {"colour now", "m:SetColor(ColorRGBA(1, 2, 3, 4)) return m:GetColor().mBlue", "3"},
+        {"colour over time", "m:SetColor(ColorRGBA(9, 9, 9, 9), 0) return m:GetColor().mBlue", "9"},
+        {"render scale now", "m:SetRenderScale(VectorF(2, 3)) return m:GetRenderScale().mY", "3"},
+        {"render scale of a number", "m:SetRenderScale(2)", "(error) No matching overload found"},
+        {"mirrored", "local a = m:GetMirrored() m:Mirror() return tostring(a) .. tostring(m:GetMirrored())",
+         "falsetrue"},
+    };
+    ExpectChunks(std::begin(cases), std::end(cases));
+    EXPECT_EQ(source->mAurium, 2.0f) << "the MO form took one";
+    Run("c = nil");
+}
+
+TEST_F(MOFormsTest, SharedOperationsAgreeWhileAnMOFallsOntoTerrain)
+{
+    TO ground;
+    test::AddGround(*sScene, ground, 20.0f);
+    MO* mo = Box({test::PileCentreX, test::PileGroundY + 1.5f}, "Leg");
+    SetGlobal("m", HandleOfMO(mo));
+    const char* pairs = "return m:GetMainTextureFn() == m:GetTextureFn() and m:GetWeight() == m:GetMass() and "
+                        "m:GetCollidedWithMOorTOThisFrame() == m:GetCollidedWithMOorTO()";
+    bool hit = false;
+    for (int i = 0; i < 120; ++i)
+    {
+        EXPECT_EQ(Run(pairs), "true") << "step " << i;
+        Step();
+        hit = hit || Run("return m:GetCollidedWithTO()") == "true";
+    }
+    EXPECT_TRUE(hit) << "the box reached the ground";
+    const ChunkCase cases[] = {
+        {"holes off is wounds off", "m:SetAllowWounds(true) m:SetAllowHoles(false) return m:GetAllowWounds()", "false"},
+        {"wounds on is holes on", "m:SetAllowHoles(false) m:SetAllowWounds(true) return m:GetAllowHoles()", "true"},
+    };
+    ExpectChunks(std::begin(cases), std::end(cases));
+    Clear();
+}
+
+TEST_F(MOFormsTest, NumberSettersReplaceWhatIsNotFinite)
+{
+    MO* mo = Box({300.0f, 300.0f});
+    SetGlobal("m", HandleOfMO(mo));
+    sScene->mEditMode = true;
+    // Each setter takes nan, +inf and -inf; its getter must read a finite number after each.
+    const char* setters[] = {
+        "Density", "Thickness", "Hollowness", "HollownessBase", "HollownessTune", "InertiaMultiplier",
+        "AngularVelocity", "AirFriction", "AirAngularFriction", "HullWidth", "HullRadius", "Lightness", "Aurium",
+        "BalanceToAngle", "BalancerPower", "BulletDeform", "Restitution", "RestitutionWithTerrain", "Slippery",
+        "Friction", "DeformPower", "MinimalImpulseToDeform", "MinimalImpulseToBreakHull",
+        "MinimalImpulseToBreakCore", "BreakLineDirectionShifter", "BreakLineRandomizer", "BreakMOToMoreParts",
+        "AfterBreakMulBreakForce", "AfterBreakMulBreakParts", "DontCollideParticlesPerc",
+        "DontCollideParticlesSpeed", "MotionBlurIntensity", "RenderShiftOrientation",
+    };
+    for (const char* name : setters)
+        for (const char* bad : {"0/0", "1/0", "-1/0"})
+        {
+            const std::string chunk = std::string("m:Set") + name + "(" + bad + ") local v = m:Get" + name +
+                                      "() return v == v and v ~= 1/0 and v ~= -1/0";
+            EXPECT_EQ(Run(chunk), "true") << name << " " << bad;
+        }
+    const char* vectorSetters[] = {"Velocity", "RenderShiftPos", "RenderScale"};
+    for (const char* name : vectorSetters)
+    {
+        const std::string chunk = std::string("m:Set") + name + "(VectorF(0/0, 1/0)) local v = m:Get" + name +
+                                  "() return v.mX == v.mX and v.mY ~= 1/0";
+        EXPECT_EQ(Run(chunk), "true") << name;
+    }
+    Run("m:SetPositionAndOrientation(VectorF(0/0, 300), 1/0) m:AddVelocity(VectorF(1/0, 0)) "
+        "m:AddAcceleration(VectorF(0/0, 0)) m:AddAngularAcceleration(0/0) m:AddAngularVelocity(0/0)");
+    Step();
+    EXPECT_TRUE(std::isfinite(mo->mPosition.mX) && std::isfinite(mo->mPosition.mY));
+    EXPECT_TRUE(std::isfinite(mo->mVelocity.mX) && std::isfinite(mo->mVelocity.mY));
+    EXPECT_TRUE(std::isfinite(mo->mOrientation) && std::isfinite(mo->mAngularVelocity));
+    EXPECT_GE(Logged(sLogger->warnings, "MO Restitution - invalid number!"), 1);
+}
+
+TEST_F(MOFormsTest, TextAndIdentity)
+{
+    Assembly* walker = NewAssembly();
+    walker->mBlueprint.mName = "Walker";
+    MO* leg = Box({300.0f, 300.0f}, "Leg");
+    walker->AddMO(leg);
+    leg->mPosition = VectorF(2.25f, -3.0f);
+    leg->mOrientation = std::numbers::pi_v<float> / 4.0f;
+    leg->mMass = 3.0f;
+    MO* loose = Box({310.0f, 300.0f}, "loose");
+    SetGlobal("m", HandleOfMO(leg));
+    SetGlobal("o", HandleOfMO(loose));
+    SetGlobal("m2", HandleOfMO(leg));
+    const ChunkCase cases[] = {
+        {"text", "return tostring(m)",
+         "MO, name: \"Leg\"; linked to Blueprint: \"Walker\"; position: 2.25, -3; orientation: 0.7854 RAD ; "
+         "mass: 3 Kg"},
+        {"text of no assembly", "return tostring(o):match('linked to Blueprint: No;') ~= nil", "true"},
+        {"two handles of one MO", "return m == m2", "true"},
+        {"other MO", "return m == o", "false"},
+        {"collided MO before any", "return m:GetCollidedMO()", "nil"},
+        {"type", "return m:type()", "MO"},
+        {"a copy of the position", "local p = m:GetPosition() p.mX = 99 return m:GetPosition().mX", "2.25"},
+    };
+    ExpectChunks(std::begin(cases), std::end(cases));
+
+    // After a hit each call gives its own new value of the same MO.
+    leg->mCollidedMOID = loose->mID;
+    EXPECT_EQ(Run("local a, b = m:GetCollidedMO(), m:GetCollidedMO() return not rawequal(a, b) and a == b and a == o"),
+              "true");
+
+    // The blueprint editor's MO of the same id is another object.
+    MOWrap edited = HandleOfMO(leg);
+    edited.mBlueprintEdit = true;
+    SetGlobal("e", edited);
+    EXPECT_EQ(Run("return m == e"), "false");
+
+    sScene->DeleteMO(leg);
+    Lua().ClearErrors();
+    EXPECT_EQ(Run("return m:type()"), "MO");
+    EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";
+    EXPECT_EQ(Run("return tostring(m)"), "");
+    Run("e = nil m2 = nil");
 }
 
 }  // namespace

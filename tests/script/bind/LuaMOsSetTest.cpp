@@ -142,5 +142,51 @@ TEST_F(MOsSetTest, AnEmptyAssemblyAndAGoneAssembly)
     EXPECT_EQ(Run("return tostring(a:MOSet('x'))"), "nil");
 }
 
+TEST_F(MOsSetTest, OneSetPerAssemblyWithBothForms)
+{
+    Assembly* a = AssemblyOf({"Leg", "LegLeft", "leftLeg", "leg"});
+    Run("s = a:MOSet('Leg') s:SetHidden(true)");
+    const bool hidden[] = {true, true, false, false};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(a->mMOs.data[i]->mHidden, hidden[i]) << a->mMOs.data[i]->mName;
+
+    // The filter set through another value is the one the kept value sees.
+    Run("a:MOSet() s:SetRenderScale(VectorF(2, 3)) s:SetColor(ColorRGBA(5, 6, 7, 8))");
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(a->mMOs.data[i]->mRenderScale, VectorF(2.0f, 3.0f)) << a->mMOs.data[i]->mName;
+        EXPECT_EQ(a->mMOs.data[i]->mColor, ColorRGBA(5, 6, 7, 8)) << a->mMOs.data[i]->mName;
+    }
+    Run("s:SetRenderScale(VectorF(4, 5), 0) s:SetColor(ColorRGBA(1, 1, 1, 1), 0)");
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(a->mMOs.data[i]->mRenderScale, VectorF(4.0f, 5.0f)) << a->mMOs.data[i]->mName;
+        EXPECT_EQ(a->mMOs.data[i]->mColor, ColorRGBA(1, 1, 1, 1)) << a->mMOs.data[i]->mName;
+    }
+
+    struct Case
+    {
+        const char* chunk;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"return tostring(s)", "(error) No such operator defined"},
+        {"return s == a:MOSet('x')", "(error) No such operator defined"},
+        {"s:SetRestitution('x')", "(error) No matching overload found"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string result = Run(c.chunk);
+        EXPECT_EQ(result.substr(0, std::string(c.error).size()), c.error) << c.chunk << ": " << result;
+    }
+
+    // A number that is not finite is reported once, and every MO keeps a finite one.
+    Run("a:MOSet():SetRestitution(0/0)");
+    EXPECT_EQ(Logged(sLogger->warnings, "MO Restitution - invalid number!"), 1);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(a->mMOs.data[i]->mRestitution, 0.0f);
+    Run("s = nil");
+}
+
 }  // namespace
 }  // namespace SLV

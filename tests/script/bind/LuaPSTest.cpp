@@ -176,7 +176,9 @@ TEST_F(LuaPSTest, LooksSettersKeepTheirRules)
                   "root:SetFadeAlphaFadeIn(IntervalF(-1, 2)) local f = root:GetFadeAlphaFadeIn()"
                   " return f.mMinValue .. ' ' .. f.mMaxValue",
                   "0 2"},
-                 {"alpha blink byte", "root:SetAlphaBlinkAlpha1(300) return root:GetAlphaBlinkAlpha1()", "255"},
+                 {"alpha blink byte keeps its low bits", "root:SetAlphaBlinkAlpha1(300) return root:GetAlphaBlinkAlpha1()", "44"},
+                 {"alpha blink byte 511", "root:SetAlphaBlinkAlpha1(511) return root:GetAlphaBlinkAlpha1()", "255"},
+                 {"alpha blink byte -2", "root:SetAlphaBlinkAlpha2(-2) return root:GetAlphaBlinkAlpha2()", "254"},
     });
 }
 
@@ -539,6 +541,69 @@ TEST_F(LuaPSTest, ChoicesTheParticleCodeDoesNotKnowActAsItsDefault)
     mRoot->mGlowTexture = glow;
     EXPECT_EQ(sprites, n);
     EXPECT_EQ(glows, n);
+}
+
+// ---- Text, identity, ownership and forms
+
+TEST_F(LuaPSTest, TextOfALoneSystemAndOfAGoneOne)
+{
+    PS* sparks = NewPS("Sparks", {200.0f, 300.0f});
+    sparks->mLayer = 0;
+    Fill(sparks, 3, 0);
+    sparks->mParticleEmitting = true;
+    Bind("s", sparks);
+    EXPECT_EQ(Run("return tostring(s)"),
+              "PS, layer: 0; name: \"Sparks\"; particles: 3 ( 3 + 0 ) /[ 3 ]; emitting ON: Yes; linked to MO: No; "
+              "linked to assembly: No");
+    Run("s2 = s:GetTopParentPS()");
+    EXPECT_EQ(Run("return s == s2"), "true") << "equal by id";
+    EXPECT_EQ(Run("return s == root"), "false");
+
+    mScene->DeletePS(sparks);
+    Lua().ClearErrors();
+    EXPECT_EQ(Run("return s:type()"), "PS");
+    EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";
+    EXPECT_EQ(Run("return tostring(s)"), "");
+    EXPECT_EQ(Run("return s:GetLayer()"), "0");
+    ASSERT_GE(Lua().GetErrorCount(), 1);
+    EXPECT_EQ(Lua().GetErrorEntry(0).mText, "Attempt to dereference a nil PS object.");
+    Run("s = nil s2 = nil collectgarbage()");
+}
+
+TEST_F(LuaPSTest, EachHandleResultIsOneNewHandleThatLuaOwns)
+{
+    Run("collectgarbage()");
+    const int32_t live = PSWrap::GetLiveCount();
+    const int32_t total = PSWrap::GetTotalCount();
+    Run("for i = 1, 1000 do local p = child:GetParentPS() end collectgarbage()");
+    EXPECT_EQ(PSWrap::GetLiveCount(), live);
+    EXPECT_EQ(PSWrap::GetTotalCount(), total + 1000);
+    EXPECT_EQ(Run("return root:GetParentPS()"), "nil");
+    EXPECT_EQ(Run("local a, b = child:GetParentPS(), child:GetParentPS() return rawequal(a, b) == false and a == b"),
+              "true");
+}
+
+TEST_F(LuaPSTest, FormsCopiesAndEditorLists)
+{
+    Fill(mRoot, 2, 0);
+    const SetterCase cases[] = {
+        {"fade out, default span", "root:FadeOutAllParticles() return 0", "0"},
+        {"fade out, given span", "root:FadeOutAllParticles(1, 2) return 2", "2"},
+        {"fade out, one number", "root:FadeOutAllParticles(1)", "(error) No matching overload found"},
+        {"burst count is a copy",
+         "root:SetEmitBoomCountMin(3) local c = root:GetEmitBoomCount() c.mMinValue = 99 "
+         "return root:GetEmitBoomCount().mMinValue",
+         "3"},
+        {"children as an editor list", "return root:GetChildPSsListArray()", "['child']"},
+        {"no children", "return grandchild:GetChildPSsListArray()", "[]"},
+        {"stopping nil", "return root:StopSoundLoop(nil)", "true"},
+        {"rotation style as a whole number", "root:SetGlowRotationStyle(2) return root:GetGlowRotationStyle()", "2"},
+    };
+    for (const SetterCase& c : cases)
+    {
+        const std::string result = Run(c.chunk);
+        EXPECT_EQ(result.substr(0, std::string(c.expected).size()), c.expected) << c.name << ": " << result;
+    }
 }
 
 }  // namespace

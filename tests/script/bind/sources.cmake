@@ -5,6 +5,7 @@ set(SOURCES
   LuaKeptReferencesTest.cpp
   LuaMOsSetTest.cpp
   LuaValueClassesTest.cpp
+  LuaBodyClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp

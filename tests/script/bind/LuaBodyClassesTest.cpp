@@ -1,0 +1,20 @@
+// The class tables of the world's bodies (terrain objects, movable objects,
+// an assembly's MO set, particle systems) on the shared scene's small world.
+#include <gtest/gtest.h>
+
+#include "common/LuaClassTables.h"
+#include "common/SharedScene.h"
+#include "script/LuaMan.h"
+
+namespace SLV::test {
+namespace {
+
+TEST(LuaBodyClasses, EveryRowOfTheTablesHolds)
+{
+    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
+    for (const char* name : {"TO", "MO", "MOsSet", "PS"})
+        ExpectClassTable(lua, name, "fixture", {});
+}
+
+}  // namespace
+}  // namespace SLV::test
