@@ -12,6 +12,9 @@
 #include "editor/DragItems.h"
 #include "editor/EdyControlUpdates.h"
 #include "editor/EditPagePoll.h"
+#include "editor/EditorClipboards.h"
+#include "editor/MasterEditPanel.h"
+#include "editor/MaterialEditing.h"
 #include "editor/WindowLayout.h"
 #include "game/GameHooks.h"
 
@@ -34,6 +37,9 @@ public:
     EdyControlCalls* ControlCalls() override { return &mControls; }
     LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
     ColorPickerCalls* PickerCalls() override { return &mPicker; }
+    EditModeCalls* ModeCalls() override { return &mPanel; }
+    MaterialEditCalls* MaterialCalls() override { return &mMaterials; }
+    ClipboardCalls* Clipboards() override { return &mClipboards; }
     void DrawEditHUD(Scene& scene) override;
     std::string GetLibraryReloadText() override;
     void FinishLibraryReloads() override;
@@ -42,7 +48,6 @@ public:
     VectorI GetMainWindowPosition() override;
     void ShowHelpPage(const std::string& page) override;
     void OpenHelpPage(const std::string& page) override;
-    void CloseHelpWindow();
     void HandleDroppedFiles() override;
     void UpdateDropTargets(float seconds) override;
     void ClearAllDragItems() override;
@@ -59,6 +64,9 @@ public:
     EditPagePoll mPoll;
     EdyControlUpdates mControls;
     ColorPickerPage mPicker;
+    MasterEditPanel mPanel;
+    MaterialEditing mMaterials;
+    EditorClipboards mClipboards;
 };
 
 }  // namespace SLV

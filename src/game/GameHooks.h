@@ -13,7 +13,10 @@
 
 namespace SLV {
 
+class ClipboardCalls;
 class ColorPickerCalls;
+class EditModeCalls;
+class MaterialEditCalls;
 class EdyControlCalls;
 class LuaConsoleCalls;
 class Scene;
@@ -35,6 +38,9 @@ public:
     virtual EdyControlCalls* ControlCalls() { return nullptr; }
     virtual LuaConsoleCalls* ConsoleCalls() { return nullptr; }
     virtual ColorPickerCalls* PickerCalls() { return nullptr; }
+    virtual EditModeCalls* ModeCalls() { return nullptr; }
+    virtual MaterialEditCalls* MaterialCalls() { return nullptr; }
+    virtual ClipboardCalls* Clipboards() { return nullptr; }
     // The scene's screen texts of the frame: the edit HUD, the pause texts,
     // the logo and the messages.
     virtual void DrawEditHUD(Scene& /*scene*/) {}

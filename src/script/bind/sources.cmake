@@ -41,6 +41,9 @@ set(SOURCES
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
   LuaSLVGameMisc.cpp
+  LuaSLVGameEditModes.cpp
+  LuaSLVGameMaterials.cpp
+  LuaSLVGameClipboards.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
   LuaSLVGameVideo.cpp
