@@ -177,7 +177,8 @@ public:
 };
 
 // The editor's in-memory clipboards and the terrain-object placing settings.
-// A missing set or list or an empty clipboard does nothing.
+// A missing set or list, an empty clipboard, no edited blueprint or a joint
+// the target lacks does nothing.
 class ClipboardCalls
 {
 public:
@@ -198,6 +199,11 @@ public:
     virtual bool EdyCopySoundSetVolumeBWSaved() = 0;
     virtual void EdyCopyActivity() = 0;
     virtual void EdyPasteActivity() = 0;
+    // indexes: pose numbers separated by ','; the first empty piece ends them.
+    virtual void EdyCopyBlueprintPoses(const std::string& indexes) = 0;
+    virtual void EdyCopyBlueprintPosesByString(const std::string& prefix) = 0;
+    virtual void EdyPasteBlueprintPoses() = 0;
+    virtual void EdyPasteBlueprintPosesNoOverwrite() = 0;
 };
 
 }  // namespace SLV

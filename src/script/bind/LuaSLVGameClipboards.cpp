@@ -1,4 +1,6 @@
 // slv's editor clipboards and the settings new terrain objects are placed with.
+#include <string>
+
 #include "audio/SoundSet.h"
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
@@ -34,6 +36,13 @@ void With(SLVGame& g, T* value)
 {
     if (ClipboardCalls* c = Clips(g))
         (c->*Method)(value);
+}
+
+template <void (ClipboardCalls::*Method)(const std::string&)>
+void Poses(SLVGame& g, const std::string& text)
+{
+    if (ClipboardCalls* c = Clips(g))
+        (c->*Method)(text);
 }
 
 // The placing settings live in the engine settings; without them nothing is
@@ -72,6 +81,10 @@ void AddClipboardMethods(SLVGameClass& game)
         .def("EdyCopySoundSetVolumeBWSaved", &Ask<&C::EdyCopySoundSetVolumeBWSaved>)
         .def("EdyCopyActivity", &Call<&C::EdyCopyActivity>)
         .def("EdyPasteActivity", &Call<&C::EdyPasteActivity>)
+        .def("EdyCopyBlueprintPoses", &Poses<&C::EdyCopyBlueprintPoses>)
+        .def("EdyCopyBlueprintPosesByString", &Poses<&C::EdyCopyBlueprintPosesByString>)
+        .def("EdyPasteBlueprintPoses", &Call<&C::EdyPasteBlueprintPoses>)
+        .def("EdyPasteBlueprintPosesNoOverwrite", &Call<&C::EdyPasteBlueprintPosesNoOverwrite>)
         .def("EdySetTOsPlacingRandom", &SetPlacing<bool, &S::mTOsPlacingRandom>)
         .def("EdyGetTOsPlacingRandom", &GetPlacing<bool, &S::mTOsPlacingRandom>)
         .def("EdySetTOsPlacingSizeMin", &SetPlacing<VectorF, &S::mTOsPlacingSizeMin>)
