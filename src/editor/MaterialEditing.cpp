@@ -35,7 +35,8 @@ ColorRGBA UnpackColor(uint32_t v)
 
 }  // namespace
 
-MaterialEditing::MaterialEditing(SLVGame& game, EditModeCalls& modes) : mGame(game), mModes(modes)
+MaterialEditing::MaterialEditing(SLVGame& game, EditModeCalls& modes)
+    : mMaterialsFile(MaterialsFileName), mColorTableFile(ColorTableFileName), mGame(game), mModes(modes)
 {
     for (ColorRGBA& c : mColorTable)
         c = ColorRGBA(255, 255, 255, 255);
@@ -208,7 +209,7 @@ void MaterialEditing::UpdateAllMOsBurningParametersByMaterial()
 bool MaterialEditing::LoadPhysicsMaterials()
 {
     MaterialMan* list = Materials();
-    return list && LoadMaterialsFile(*list, mGame.mCurrentScene);
+    return list && LoadMaterialsFile(*list, mGame.mCurrentScene, mMaterialsFile);
 }
 
 void MaterialEditing::SavePhysicsMaterials()
@@ -216,12 +217,12 @@ void MaterialEditing::SavePhysicsMaterials()
     MaterialMan* list = Materials();
     if (!list)
         return;
-    BackupLibraryFile(MaterialsFileName);
+    BackupLibraryFile(mMaterialsFile);
     // The shipped file is the archive's XML form, which loading reads.
     File file;
     file.ClearXml();
     list->Save(file);
-    file.Save(MaterialsFileName);
+    file.Save(mMaterialsFile);
     for (int32_t i = 0; i < list->mMaterialPSs.mPSs.count; ++i)
         if (list->mMaterialPSs.mPSs.data[i]->mModified)
             list->mPSResavePending = true;
@@ -303,13 +304,13 @@ void MaterialEditing::SaveColorPickerTable()
     file.SaveUChar(ColorTableVersion);
     for (const ColorRGBA& c : mColorTable)
         file.SaveUInt(PackColor(c));
-    file.Save(ColorTableFileName);
+    file.Save(mColorTableFile);
 }
 
 void MaterialEditing::LoadColorPickerTable()
 {
     File file;
-    if (!file.Load(ColorTableFileName))
+    if (!file.Load(mColorTableFile))
         return;
     uint8_t version = 0;
     file.LoadByte(version);

@@ -59,6 +59,9 @@ public:
     static constexpr int32_t TableColors = TableSide * TableSide;
     static const char16_t* const ColorTableFileName;
 
+    // Drive paths of the two files.
+    std::u16string mMaterialsFile;
+    std::u16string mColorTableFile;
     ColorRGBA mColorTable[TableColors] = {};
     bool mColorTableLoaded = false;
     File mMaterialClipboard;
