@@ -26,6 +26,7 @@ set(SOURCES
   WindowDetachTest.cpp
   EditModeSwitchTest.cpp
   MaterialEditingTest.cpp
+  EditorClipboardsTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)
