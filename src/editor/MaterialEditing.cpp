@@ -312,17 +312,22 @@ void MaterialEditing::LoadColorPickerTable()
     File file;
     if (!file.Load(mColorTableFile))
         return;
+    ReadColorTable(file, mColorTable);
+    mColorTableLoaded = true;
+}
+
+void MaterialEditing::ReadColorTable(File& file, ColorRGBA* table)
+{
     uint8_t version = 0;
     file.LoadByte(version);
-    // A short file keeps what it lacks; the archive reports the short read.
-    for (ColorRGBA& c : mColorTable)
+    // The archive reports a short read; what the file lacks stays.
+    for (int32_t i = 0; i < TableColors; ++i)
     {
         uint32_t value = 0;
         if (!file.LoadUInt(value))
             break;
-        c = UnpackColor(value);
+        table[i] = UnpackColor(value);
     }
-    mColorTableLoaded = true;
 }
 
 }  // namespace SLV

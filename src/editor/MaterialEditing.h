@@ -54,6 +54,9 @@ public:
     // The table from its file; without a readable file the table and the
     // loaded flag stay as they are.
     void LoadColorPickerTable();
+    // Reads a table record into table (TableColors entries); a record that
+    // ends early leaves the entries it lacks as they are.
+    static void ReadColorTable(File& file, ColorRGBA* table);
 
     static constexpr int32_t TableSide = 12;
     static constexpr int32_t TableColors = TableSide * TableSide;
