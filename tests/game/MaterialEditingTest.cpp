@@ -231,6 +231,30 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
     scene.mEditMaterialPSSlot = 0;
 }
 
+TEST_F(MaterialEditingTest, AKeptMaterialDiesWithItsEntry)
+{
+    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    lua.ClearErrors();
+    mMaterials->selected = 2;
+    EXPECT_EQ(Run("kept = slv:AddPhysicsMaterial() kept:SetDensity(4) return kept:GetDensity()"), "4");
+    EXPECT_EQ(lua.GetErrorCount(), 0);
+    Run("slv:DelPhysicsMaterial()");
+    EXPECT_EQ(Run("kept:SetDensity(5) return kept:GetDensity()"), "0");
+    ASSERT_GE(lua.GetErrorCount(), 1);
+    EXPECT_NE(lua.GetErrorEntry(0).mText.find("attempt to dereference a nil Material object"), std::string::npos);
+
+    // A step of the list's history replaces every material.
+    lua.ClearErrors();
+    File before;
+    mMaterials->Save(before);
+    EXPECT_EQ(Run("kept = slv:AddPhysicsMaterial() return tostring(kept) ~= ''"), "true");
+    before.Seek(0);
+    mMaterials->Load(before);
+    EXPECT_EQ(Run("return kept:GetDensity() == 0 and tostring(kept) == ''"), "true");
+    EXPECT_GE(lua.GetErrorCount(), 1);
+    lua.ClearErrors();
+}
+
 // ---- The colour table
 
 TEST_F(MaterialEditingTest, TheColourTableKeepsItsPlacesThroughItsFile)

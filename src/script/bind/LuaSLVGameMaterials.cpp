@@ -8,6 +8,7 @@
 #include "game/SLVGame.h"
 #include "physics/materials/Material.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
+#include "script/handles/CheckedRef.h"
 
 namespace SLV {
 
@@ -55,10 +56,12 @@ bool Changed(SLVGame& g)
     MaterialEditCalls* m = Materials(g);
     return m && m->GetMaterialsChanged();
 }
-Material* Add(SLVGame& g)
+// The new material by reference: deleting it or a step of the list's
+// history leaves the script's value dead, not dangling.
+CheckedRef<Material> Add(SLVGame& g)
 {
     MaterialEditCalls* m = Materials(g);
-    return m ? m->AddPhysicsMaterial() : nullptr;
+    return RefOf(m ? m->AddPhysicsMaterial() : nullptr, g.mCurrentScene);
 }
 void SetName(SLVGame& g, const std::string& name)
 {
