@@ -8,7 +8,7 @@
 #include "game/SLVGame.h"
 #include "physics/materials/Material.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
-#include "script/handles/CheckedRef.h"
+#include "script/bind/detail/LuaMaterialParts.h"
 
 namespace SLV {
 
@@ -58,10 +58,10 @@ bool Changed(SLVGame& g)
 }
 // The new material by reference: deleting it or a step of the list's
 // history leaves the script's value dead, not dangling.
-CheckedRef<Material> Add(SLVGame& g)
+luabind::object Add(SLVGame& g, lua_State* state)
 {
     MaterialEditCalls* m = Materials(g);
-    return RefOf(m ? m->AddPhysicsMaterial() : nullptr, g.mCurrentScene);
+    return MaterialObject(state, m ? m->AddPhysicsMaterial() : nullptr, g.mCurrentScene);
 }
 void SetName(SLVGame& g, const std::string& name)
 {

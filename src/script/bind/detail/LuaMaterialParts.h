@@ -19,6 +19,12 @@ namespace SLV {
 using MaterialRef = CheckedRef<Material>;
 using MaterialClass = luabind::class_<MaterialRef>;
 
+// The script's value of a material: nil for none.
+inline luabind::object MaterialObject(lua_State* state, Material* material, Scene* scene)
+{
+    return material ? luabind::object(state, RefOf(material, scene)) : luabind::object();
+}
+
 // A method of the material, or its neutral value once the material is gone.
 template <auto Method>
 struct OnMaterial;
