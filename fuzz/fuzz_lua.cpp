@@ -11,7 +11,9 @@
 // it holds an MO, a joint, an assembly and a PS tree, with live and dead
 // handles of each kind, the assembly's MO set, a construct and the
 // blueprint records (each live and dead), and the blueprint and a light
-// bound by reference as globals. After each input only what it added is
+// bound by reference as globals, and "slv", a game object whose current
+// scene is this one, with the editor's frame, a small material list and an
+// edited blueprint with posed joints. After each input only what it added is
 // undone (objects beyond the scene's own, the globals); an input that
 // deleted one of the scene's own objects has them made again. Method names
 // are in fuzz/dicts/fuzz_lua.dict.
@@ -27,12 +29,15 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "editor/EditorFrame.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/SLVGame.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/materials/MaterialMan.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -83,6 +88,8 @@ public:
         mScene->mWorldGrid.Init();
         mScene->mLuaMan->Open();
         Make();
+        if (gSLVGame)
+            gSLVGame->mCurrentScene = mScene.get();
     }
 
     void Run(const std::string& text)
@@ -116,6 +123,16 @@ private:
             mAssembly->AddMO(other);
             mAssembly->AddJoint(mJoint);
         }
+        // The blueprint editor's assembly, two joints with three poses.
+        s.ClearBlueprintForEditing();
+        if (Assembly* edited = s.mEditAssembly)
+            for (const char* name : {"knee", "hip"})
+            {
+                BlueprintJoint* joint = edited->mBlueprint.mJoints.AddNew();
+                joint->mName = name;
+                for (const char* pose : {"Idle 1", "Walk", "Run"})
+                    joint->mPoses.AddNew()->mName = pose;
+            }
         mLight = s.mLights.AddLight(false);
         mLight->mScene = &s;
         // A construct building the assembly; the records start empty.
@@ -172,6 +189,7 @@ private:
         globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
         globals["records"] = BPListWrap{mScene.get(), 0};
         globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
+        globals["slv"] = gSLVGame;
         globals["moSet"] = MOsSetRef{mLive.assembly};
         globals["deadMOSet"] = MOsSetRef{mDead.assembly};
     }
@@ -246,6 +264,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gLua = &lua;
     gLua->Open();
     static SLVLogger logger;
+    static MaterialMan materials;
+    for (const char* name : {"Stone", "Ice"})
+        materials.AddNew()->mName = name;
+    static SLVGame game;
+    static EditorFrame frame(game);
+    game.SetShellHooks(&frame, nullptr, nullptr);
     static HandleScene handleScene;
     gHandleScene = &handleScene;
     return 0;

@@ -134,7 +134,7 @@ void MaterialEditing::DelPhysicsMaterial()
     MaterialMan* list = Materials();
     if (!list)
         return;
-    list->RemoveAt(list->selected);
+    list->Delete(list->selected);
     if (list->count == 0)
         if (Material* material = AddPhysicsMaterial())
             material->mName = MakeCleanName("Default");

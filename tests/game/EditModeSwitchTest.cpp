@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "common/HiddenGLWindow.h"
 #include "common/SharedGame.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/UserConfig.h"
@@ -160,6 +163,19 @@ TEST_F(EditModeSwitch, InvalidModesChangeNothingAndTheSameModeOnlyTheScene)
     EXPECT_EQ(scene.mEditWhat, 3);
 }
 
+TEST_F(EditModeSwitch, SwitchingToActivityMarksEveryEntryChanged)
+{
+    Activity& activity = *mGame->mCurrentScene->mActivity;
+    ActivityBlueprint* entry = activity.mBlueprints.AddNew();
+    ASSERT_TRUE(entry);
+    entry->mPictureChanged = 0;
+    mGame->mCurrentScene->mEditWhat = 3;
+    Run("slv:EdyRequestEditWhat(8, false, -1)");
+    EXPECT_EQ(mGame->mCurrentScene->mEditWhat, 8);
+    EXPECT_EQ(entry->mPictureChanged, 1);
+    activity.mBlueprints.Delete(activity.mBlueprints.count - 1);
+}
+
 // ---- Test switches and the shader reload
 
 TEST_F(EditModeSwitch, TestSwitchesBlendValuesAndTheShaderReload)
@@ -216,6 +232,26 @@ TEST_F(EditModeSwitch, ThePanelButtonsShowAndHideTheirWindows)
     for (int32_t i = 0; i < mGame->mEditWindows.mWindows.count; ++i)
         EXPECT_FALSE(Window(i).mDetached) << i;
     EXPECT_EQ(Run("return 1"), "1");
+}
+
+TEST_F(EditModeSwitch, DetachingThePagesButtonMovesAllElevenModePages)
+{
+    test::HiddenGLWindow main;
+    ASSERT_TRUE(main.Open("main", 64, 64));
+    for (int32_t mode = 0; mode <= 10; ++mode)
+        Window(mode).mVisible = mode == 3;
+    Run("slv:MasterPanelRequestSwitchWindowExternal(0)");
+    for (int32_t mode = 0; mode <= 10; ++mode)
+        EXPECT_TRUE(Window(mode).mDetached) << mode;
+    EXPECT_FALSE(OfKind(EditWindow::KindHelp).mDetached);
+    Run("slv:MasterPanelRequestSwitchWindowExternal(0)");
+    for (int32_t mode = 0; mode <= 10; ++mode)
+    {
+        EXPECT_FALSE(Window(mode).mDetached) << mode;
+        Window(mode).mVisible = false;
+        Window(mode).mNativeWindow.reset();
+    }
+    mGame->mEditWindows.mLayoutChanged = false;
 }
 
 TEST_F(EditModeSwitch, GoEditTerrainClosesTheBlueprintEditorTheBlueprintSwitchesKeepIt)

@@ -229,6 +229,13 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
     Run("slv:GoEditMaterialPS(-3)");
     EXPECT_EQ(scene.mEditMaterialPSSlot, -3);
     scene.mEditMaterialPSSlot = 0;
+
+    // The MATERIAL page edits a list material or the selected object's own.
+    mMaterials->selected = 1;
+    Run("slv:GoEditPhysicsMaterial()");
+    EXPECT_EQ(scene.Services().mSelectedMaterial, 1);
+    Run("slv:GoEditObjectMaterial()");
+    EXPECT_EQ(scene.Services().mSelectedMaterial, -1);
 }
 
 TEST_F(MaterialEditingTest, AKeptMaterialDiesWithItsEntry)
