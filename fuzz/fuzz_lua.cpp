@@ -23,9 +23,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_set>
+
+#include <unistd.h>
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
@@ -38,6 +42,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
+#include "platform/win/WinApi.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -270,6 +275,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static SLVGame game;
     static EditorFrame frame(game);
     game.SetShellHooks(&frame, nullptr, nullptr);
+    // The editor's files go to a folder of the run's own, removed at exit.
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("slv_fuzz_lua_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    frame.mMaterials.mMaterialsFile = win::EnginePath((folder / "materials.xml").string());
+    frame.mMaterials.mColorTableFile = win::EnginePath((folder / "ColorPickerTable.slv").string());
     static HandleScene handleScene;
     gHandleScene = &handleScene;
     return 0;
