@@ -27,6 +27,7 @@ set(SOURCES
   EditModeSwitchTest.cpp
   MaterialEditingTest.cpp
   EditorClipboardsTest.cpp
+  WorkshopPublishingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

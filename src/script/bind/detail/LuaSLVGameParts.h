@@ -44,5 +44,9 @@ void AddEditModeMethods(SLVGameClass& game);
 void AddMaterialEditMethods(SLVGameClass& game);
 // The editor's clipboards and the terrain-object placing settings.
 void AddClipboardMethods(SLVGameClass& game);
+// Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
+void AddWorkshopPublishingMethods(SLVGameClass& game);
+// Workshop queries, item operations by id and the downloaded library files.
+void AddWorkshopQueryMethods(SLVGameClass& game);
 
 }  // namespace SLV
