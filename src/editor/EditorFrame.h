@@ -15,6 +15,8 @@
 #include "editor/EditorClipboards.h"
 #include "editor/MasterEditPanel.h"
 #include "editor/MaterialEditing.h"
+#include "editor/EditorMaintenance.h"
+#include "editor/LibraryPages.h"
 #include "editor/WindowLayout.h"
 #include "game/GameHooks.h"
 
@@ -40,9 +42,10 @@ public:
     EditModeCalls* ModeCalls() override { return &mPanel; }
     MaterialEditCalls* MaterialCalls() override { return &mMaterials; }
     ClipboardCalls* Clipboards() override { return &mClipboards; }
+    LibraryPageCalls* LibraryCalls() override { return &mLibraries; }
+    MaintenanceCalls* Maintenance() override { return &mMaintenance; }
     void DrawEditHUD(Scene& scene) override;
-    std::string GetLibraryReloadText() override;
-    void FinishLibraryReloads() override;
+    void UpdateLibraryPages() override { mLibraries.UpdateLibraryPages(); }
     void LoadWindowsLayout(int32_t index, bool keepMainWindow) override;
     void SaveWindowsLayout(int32_t index) override;
     VectorI GetMainWindowPosition() override;
@@ -67,6 +70,8 @@ public:
     MasterEditPanel mPanel;
     MaterialEditing mMaterials;
     EditorClipboards mClipboards;
+    LibraryPages mLibraries;
+    EditorMaintenance mMaintenance;
 };
 
 }  // namespace SLV

@@ -6,6 +6,8 @@ set(SOURCES
   MaterialEditing.cpp
   EditorClipboards.cpp
   LibraryReloads.cpp
+  LibraryPages.cpp
+  EditorMaintenance.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
   PSSelection.cpp

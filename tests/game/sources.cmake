@@ -27,6 +27,9 @@ set(SOURCES
   EditModeSwitchTest.cpp
   MaterialEditingTest.cpp
   EditorClipboardsTest.cpp
+  LibraryReloadSchedulerTest.cpp
+  BlueprintEditorLoadsTest.cpp
+  ExtractAllTest.cpp
   WorkshopPublishingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

@@ -8,6 +8,7 @@ set(SOURCES
   EdyPagesTest.cpp
   EdyPanelPageTest.cpp
   MasterPanelPageTest.cpp
+  LibraryPagesTest.cpp
   FileResourceHandlerTest.cpp
   UIInputTest.cpp
 )

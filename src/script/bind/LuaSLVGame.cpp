@@ -88,6 +88,8 @@ void RegisterSLVGameClass(lua_State* state)
     AddEditModeMethods(game);
     AddMaterialEditMethods(game);
     AddClipboardMethods(game);
+    AddLibraryPageMethods(game);
+    AddMaintenanceMethods(game);
     AddWorkshopPublishingMethods(game);
     AddWorkshopQueryMethods(game);
     luabind::module(state)[game

@@ -44,6 +44,10 @@ void AddEditModeMethods(SLVGameClass& game);
 void AddMaterialEditMethods(SLVGameClass& game);
 // The editor's clipboards and the terrain-object placing settings.
 void AddClipboardMethods(SLVGameClass& game);
+// The library pages: updates, reloads, selections, deletions.
+void AddLibraryPageMethods(SLVGameClass& game);
+// The file browser, the default z-order, requests, test logs and the test number.
+void AddMaintenanceMethods(SLVGameClass& game);
 // Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
 void AddWorkshopPublishingMethods(SLVGameClass& game);
 // Workshop queries, item operations by id and the downloaded library files.
