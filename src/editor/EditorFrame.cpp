@@ -28,7 +28,7 @@ namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
     : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mPoll(game), mControls(game),
-      mPicker(game), mLibraries(game)
+      mPicker(game), mPanel(game), mMaterials(game, mPanel), mClipboards(game), mLibraries(game)
 {
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
@@ -58,9 +58,16 @@ VectorI EditorFrame::GetMainWindowPosition()
     return mLayout.GetMainWindowPosition();
 }
 
-void EditorFrame::ShowHelpPage(const std::string&) {}
-void EditorFrame::OpenHelpPage(const std::string&) {}
-void EditorFrame::CloseHelpWindow() {}
+// F1: the help window closes when open, else it is asked for.
+void EditorFrame::ShowHelpPage(const std::string& page)
+{
+    if (mPanel.GetHelpWindowIsOpen())
+        mPanel.CloseHelpWindow();
+    else
+        mPanel.OpenHelpWindow(page);
+}
+
+void EditorFrame::OpenHelpPage(const std::string& page) { mPanel.OpenHelpPage(page); }
 void EditorFrame::HandleDroppedFiles() {}
 void EditorFrame::UpdateDropTargets(float) {}
 

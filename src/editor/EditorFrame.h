@@ -12,6 +12,9 @@
 #include "editor/DragItems.h"
 #include "editor/EdyControlUpdates.h"
 #include "editor/EditPagePoll.h"
+#include "editor/EditorClipboards.h"
+#include "editor/MasterEditPanel.h"
+#include "editor/MaterialEditing.h"
 #include "editor/EditorMaintenance.h"
 #include "editor/LibraryPages.h"
 #include "editor/WindowLayout.h"
@@ -36,6 +39,9 @@ public:
     EdyControlCalls* ControlCalls() override { return &mControls; }
     LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
     ColorPickerCalls* PickerCalls() override { return &mPicker; }
+    EditModeCalls* ModeCalls() override { return &mPanel; }
+    MaterialEditCalls* MaterialCalls() override { return &mMaterials; }
+    ClipboardCalls* Clipboards() override { return &mClipboards; }
     LibraryPageCalls* LibraryCalls() override { return &mLibraries; }
     MaintenanceCalls* Maintenance() override { return &mMaintenance; }
     void DrawEditHUD(Scene& scene) override;
@@ -45,7 +51,6 @@ public:
     VectorI GetMainWindowPosition() override;
     void ShowHelpPage(const std::string& page) override;
     void OpenHelpPage(const std::string& page) override;
-    void CloseHelpWindow();
     void HandleDroppedFiles() override;
     void UpdateDropTargets(float seconds) override;
     void ClearAllDragItems() override;
@@ -62,6 +67,9 @@ public:
     EditPagePoll mPoll;
     EdyControlUpdates mControls;
     ColorPickerPage mPicker;
+    MasterEditPanel mPanel;
+    MaterialEditing mMaterials;
+    EditorClipboards mClipboards;
     LibraryPages mLibraries;
     EditorMaintenance mMaintenance;
 };

@@ -2,6 +2,9 @@
 set(SOURCES
   DragItems.cpp
   DropFiles.cpp
+  MasterEditPanel.cpp
+  MaterialEditing.cpp
+  EditorClipboards.cpp
   LibraryReloads.cpp
   LibraryPages.cpp
   EditorMaintenance.cpp

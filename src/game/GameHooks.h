@@ -13,7 +13,10 @@
 
 namespace SLV {
 
+class ClipboardCalls;
 class ColorPickerCalls;
+class EditModeCalls;
+class MaterialEditCalls;
 class EdyControlCalls;
 class LibraryPageCalls;
 class LuaConsoleCalls;
@@ -37,6 +40,9 @@ public:
     virtual EdyControlCalls* ControlCalls() { return nullptr; }
     virtual LuaConsoleCalls* ConsoleCalls() { return nullptr; }
     virtual ColorPickerCalls* PickerCalls() { return nullptr; }
+    virtual EditModeCalls* ModeCalls() { return nullptr; }
+    virtual MaterialEditCalls* MaterialCalls() { return nullptr; }
+    virtual ClipboardCalls* Clipboards() { return nullptr; }
     virtual LibraryPageCalls* LibraryCalls() { return nullptr; }
     virtual MaintenanceCalls* Maintenance() { return nullptr; }
     // The scene's screen texts of the frame: the edit HUD, the pause texts,

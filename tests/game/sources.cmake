@@ -24,6 +24,9 @@ set(SOURCES
   SceneFragmentsTest.cpp
   NavigationBarTest.cpp
   WindowDetachTest.cpp
+  EditModeSwitchTest.cpp
+  MaterialEditingTest.cpp
+  EditorClipboardsTest.cpp
   LibraryReloadSchedulerTest.cpp
   BlueprintEditorLoadsTest.cpp
   ExtractAllTest.cpp

@@ -6,6 +6,7 @@
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
 #include "physics/materials/MaterialMan.h"
+#include "script/handles/CheckedRef.h"
 
 namespace SLV {
 namespace {
@@ -17,7 +18,7 @@ class MaterialScriptTest : public ::testing::Test
 protected:
     std::string Run(const std::string& body)
     {
-        mScript.SetGlobal("M", &mMaterial);
+        mScript.SetGlobal("M", RefOf(&mMaterial, nullptr));
         const std::string script = "local function check(ok, what) if not ok then error(what, 0) end end\n" + body +
                                    "\nreturn 'ok'";
         if (luaL_dostring(mScript.State(), script.c_str()) != 0)

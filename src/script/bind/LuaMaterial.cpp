@@ -5,11 +5,15 @@
 
 #include <luabind/operator.hpp>
 
+#include <ostream>
+
 namespace SLV {
 
 void AddMaterialPropertyMethods(MaterialClass& material)
 {
-#define SLV_BIND_PROPERTY(P, m) material.def("Get" #P, &Material::Get##P).def("Set" #P, &Material::Set##P);
+#define SLV_BIND_PROPERTY(P, m)                              \
+    material.def("Get" #P, &OnMaterial<&Material::Get##P>::Run) \
+        .def("Set" #P, &OnMaterial<&Material::Set##P>::Run);
     SLV_MATERIAL_FLOAT_PROPERTIES(SLV_BIND_PROPERTY)
     SLV_MATERIAL_BOOL_PROPERTIES(SLV_BIND_PROPERTY)
     SLV_MATERIAL_INTERVALI_PROPERTIES(SLV_BIND_PROPERTY)
@@ -20,9 +24,17 @@ void AddMaterialPropertyMethods(MaterialClass& material)
     SLV_BIND_PROPERTY(ResWater, mResWater)
     SLV_BIND_PROPERTY(ResSilicon, mResSilicon)
 #undef SLV_BIND_PROPERTY
-    material.def("GetSoundSets", &Material::GetSoundSets)
-        .def("SetBreakEdgeToDefault", &Material::SetBreakEdgeToDefault)
-        .def("SetBreakEdgeTextureToDefault", &Material::SetBreakEdgeTextureToDefault);
+    material.def("GetSoundSets", &OnMaterial<&Material::GetSoundSets>::Run)
+        .def("SetBreakEdgeToDefault", &OnMaterial<&Material::SetBreakEdgeToDefault>::Run)
+        .def("SetBreakEdgeTextureToDefault", &OnMaterial<&Material::SetBreakEdgeTextureToDefault>::Run);
+}
+
+// A material that is gone has no text.
+std::ostream& operator<<(std::ostream& out, const MaterialRef& ref)
+{
+    if (const Material* material = Find(ref))
+        out << *material;
+    return out;
 }
 
 void RegisterMaterialClass(lua_State* state)

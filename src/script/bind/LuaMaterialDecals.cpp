@@ -7,29 +7,29 @@ namespace SLV {
 void AddMaterialDecalAndSoundMethods(MaterialClass& material)
 {
 #define SLV_BIND_DECAL_FAMILY(S)                                                   \
-    material.def("Clear" #S "Decal", &Material::Clear##S##Decal)                   \
-        .def("Get" #S "DecalTexture", &Material::Get##S##DecalTexture)             \
-        .def("Set" #S "DecalTexture", &Material::Set##S##DecalTexture)             \
-        .def("Set" #S "DecalTextureFromLib", &Material::Set##S##DecalTextureFromLib) \
-        .def("Get" #S "DecalSize", &Material::Get##S##DecalSize)                   \
-        .def("Set" #S "DecalSize", &Material::Set##S##DecalSize)                   \
-        .def("Get" #S "DecalOpacity", &Material::Get##S##DecalOpacity)             \
-        .def("Set" #S "DecalOpacity", &Material::Set##S##DecalOpacity)             \
-        .def("Get" #S "DecalMultiTexture", &Material::Get##S##DecalMultiTexture)   \
-        .def("Set" #S "DecalMultiTexture", &Material::Set##S##DecalMultiTexture);
+    material.def("Clear" #S "Decal", &OnMaterial<&Material::Clear##S##Decal>::Run)                   \
+        .def("Get" #S "DecalTexture", &OnMaterial<&Material::Get##S##DecalTexture>::Run)             \
+        .def("Set" #S "DecalTexture", &OnMaterial<&Material::Set##S##DecalTexture>::Run)             \
+        .def("Set" #S "DecalTextureFromLib", &OnMaterial<&Material::Set##S##DecalTextureFromLib>::Run) \
+        .def("Get" #S "DecalSize", &OnMaterial<&Material::Get##S##DecalSize>::Run)                   \
+        .def("Set" #S "DecalSize", &OnMaterial<&Material::Set##S##DecalSize>::Run)                   \
+        .def("Get" #S "DecalOpacity", &OnMaterial<&Material::Get##S##DecalOpacity>::Run)             \
+        .def("Set" #S "DecalOpacity", &OnMaterial<&Material::Set##S##DecalOpacity>::Run)             \
+        .def("Get" #S "DecalMultiTexture", &OnMaterial<&Material::Get##S##DecalMultiTexture>::Run)   \
+        .def("Set" #S "DecalMultiTexture", &OnMaterial<&Material::Set##S##DecalMultiTexture>::Run);
     SLV_MATERIAL_DECAL_STEMS(SLV_BIND_DECAL_FAMILY)
 #undef SLV_BIND_DECAL_FAMILY
 
 #define SLV_BIND_SLOT_SOUND(S) \
-    material.def("Get" #S "Sound", &Material::Get##S##Sound).def("Set" #S "Sound", &Material::Set##S##Sound);
+    material.def("Get" #S "Sound", &OnMaterial<&Material::Get##S##Sound>::Run).def("Set" #S "Sound", &OnMaterial<&Material::Set##S##Sound>::Run);
     SLV_MATERIAL_SLOT_SOUND_STEMS(SLV_BIND_SLOT_SOUND)
 #undef SLV_BIND_SLOT_SOUND
 
 #define SLV_BIND_SOUND_TABLE(T, n, names, limits, L)                 \
-    material.def("Get" #T "Sound", &Material::Get##T##Sound)         \
-        .def("Set" #T "Sound", &Material::Set##T##Sound)             \
-        .def("Get" #L, &Material::Get##L)                            \
-        .def("Set" #L, &Material::Set##L);
+    material.def("Get" #T "Sound", &OnMaterial<&Material::Get##T##Sound>::Run)         \
+        .def("Set" #T "Sound", &OnMaterial<&Material::Set##T##Sound>::Run)             \
+        .def("Get" #L, &OnMaterial<&Material::Get##L>::Run)                            \
+        .def("Set" #L, &OnMaterial<&Material::Set##L>::Run);
     SLV_MATERIAL_SOUND_TABLES(SLV_BIND_SOUND_TABLE)
 #undef SLV_BIND_SOUND_TABLE
 }

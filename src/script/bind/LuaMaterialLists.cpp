@@ -7,13 +7,13 @@ namespace SLV {
 void AddMaterialPSMethods(MaterialClass& material)
 {
 #define SLV_BIND_PS_FAMILY(S)                                             \
-    material.def("Add" #S "PS", &Material::Add##S##PS)                    \
-        .def("Del" #S "PS", &Material::Del##S##PS)                        \
-        .def("Get" #S "PSSelectedIndex", &Material::Get##S##PSSelectedIndex) \
-        .def("Select" #S "PS", &Material::Select##S##PS)                  \
-        .def("Get" #S "PSListArray", &Material::Get##S##PSListArray)      \
-        .def("Get" #S "PSName", &Material::Get##S##PSName)                \
-        .def("Set" #S "PSName", &Material::Set##S##PSName);
+    material.def("Add" #S "PS", &OnMaterial<&Material::Add##S##PS>::Run)                    \
+        .def("Del" #S "PS", &OnMaterial<&Material::Del##S##PS>::Run)                        \
+        .def("Get" #S "PSSelectedIndex", &OnMaterial<&Material::Get##S##PSSelectedIndex>::Run) \
+        .def("Select" #S "PS", &OnMaterial<&Material::Select##S##PS>::Run)                  \
+        .def("Get" #S "PSListArray", &OnMaterial<&Material::Get##S##PSListArray>::Run)      \
+        .def("Get" #S "PSName", &OnMaterial<&Material::Get##S##PSName>::Run)                \
+        .def("Set" #S "PSName", &OnMaterial<&Material::Set##S##PSName>::Run);
     SLV_MATERIAL_PS_STEMS(SLV_BIND_PS_FAMILY)
 #undef SLV_BIND_PS_FAMILY
 }

@@ -12,6 +12,7 @@
 #include "physics/materials/Material.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "script/bind/detail/LuaMaterialParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"
 
@@ -166,7 +167,10 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
             Do([v](E& e) { e.STO_SetHeatingMax(v); });
         })
         .def("SM_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedMaterialWhere(); }); })
-        .def("SM", +[](W) { return Call<Material*>([](E& e) { return e.GetSelectedMaterial(); }); })
+        .def("SM", +[](W, lua_State* state) {
+            return Call<luabind::object>(
+                [state](E& e) { return MaterialObject(state, e.GetSelectedMaterial(), SceneWrap::GetScene()); });
+        })
         .def("SMMO", &MaterialMO)
         .def("SelectPhysicsMaterial", +[](W, int32_t i) { Do([i](E& e) { e.SelectPhysicsMaterial(i); }); })
         .def("SelectObjectMaterial", +[](W) { Do([](E& e) { e.SelectObjectMaterial(); }); })

@@ -47,6 +47,9 @@ set(SOURCES
   LuaSLVGameLibraries.cpp
   LuaSLVGameMaintenance.cpp
   LuaSLVGameMisc.cpp
+  LuaSLVGameEditModes.cpp
+  LuaSLVGameMaterials.cpp
+  LuaSLVGameClipboards.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
   LuaSLVGameVideo.cpp
