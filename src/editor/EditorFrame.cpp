@@ -18,6 +18,7 @@
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "script/LuaMan.h"
@@ -27,9 +28,10 @@
 namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
-    : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mPoll(game), mControls(game),
-      mPicker(game)
+    : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mDropCopy(game, mDrag),
+      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game)
 {
+    mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
             scene->mViewport = size;
@@ -68,12 +70,10 @@ VectorI EditorFrame::GetMainWindowPosition()
 void EditorFrame::ShowHelpPage(const std::string&) {}
 void EditorFrame::OpenHelpPage(const std::string&) {}
 void EditorFrame::CloseHelpWindow() {}
-void EditorFrame::HandleDroppedFiles() {}
-void EditorFrame::UpdateDropTargets(float) {}
 
-void EditorFrame::ClearAllDragItems()
+std::string EditorFrame::GetLastLibraryBlueprint()
 {
-    mDrag.ClearAllDragItems();
+    return gBlueprintLib ? gBlueprintLib->GetSelectedName() : std::string();
 }
 
 void EditorFrame::UpdateSceneEditing(Scene& scene)

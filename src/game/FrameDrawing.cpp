@@ -2,6 +2,7 @@
 
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
+#include "game/GameHooks.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
@@ -25,6 +26,7 @@ FrameGame MakeFrameGame(SLVGame& game)
     frame.mMainWindow = game.mWindow.mWindow;
     frame.mGameScene = &game.mGameScene;
     frame.mMenuScene = &game.mMenuScene;
+    frame.mDragOverlay = game.EditorFrame().DragOverlay();
     return frame;
 }
 

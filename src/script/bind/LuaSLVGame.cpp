@@ -85,6 +85,7 @@ void RegisterSLVGameClass(lua_State* state)
     AddSceneFileMethods(game);
     AddEdyControlMethods(game);
     AddEditPageMethods(game);
+    AddDragDropMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)

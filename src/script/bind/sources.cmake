@@ -38,6 +38,7 @@ set(SOURCES
   LuaPSSounds.cpp
   LuaPSTree.cpp
   LuaSLVGame.cpp
+  LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
   LuaSLVGameMisc.cpp

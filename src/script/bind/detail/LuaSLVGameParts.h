@@ -37,5 +37,7 @@ void AddEdyControlMethods(SLVGameClass& game);
 // The Lua console, the last action, edit and error texts, the colour picker
 // and the Lua errors page.
 void AddEditPageMethods(SLVGameClass& game);
+// Dropped files into the libraries and the world, library items dragged out.
+void AddDragDropMethods(SLVGameClass& game);
 
 }  // namespace SLV
