@@ -99,7 +99,10 @@ std::u16string TextName(const uint8_t* bytes, size_t size)
     text = PercentDecode(text);
     if (GetExtensionUpper(text) != "PNG")
         return std::u16string();
-    const std::u16string name = GetTailAfterReservedChar(StringToWString(text));
+    // Only the file name: a web address or a path gives its last part.
+    const std::u16string wide = StringToWString(text);
+    const size_t cut = wide.find_last_of(u"\\/:*?\"<>|");
+    const std::u16string name = cut == std::u16string::npos ? wide : wide.substr(cut + 1);
     return name.size() >= 5 ? name : std::u16string();
 }
 
