@@ -13,6 +13,7 @@
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "game/GameSceneFiles.h"
 #include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
@@ -352,10 +353,11 @@ bool DropCopy::SpawnPS(bool material)
 
 void DropCopy::SpawnDraggedScene()
 {
+    // As the scripts' LoadScene asks for it.
     if (mDroppedSceneSource == 1 && gWorkshopSceneLib)
-        mGame.SetSceneToLoad(u"Workshop\\" + StringToWString(gWorkshopSceneLib->GetSelectedName()));
+        mGame.mSceneFiles->RequestLoad("Workshop\\" + gWorkshopSceneLib->GetSelectedName());
     else if (gSceneLib)
-        mGame.SetSceneToLoad(StringToWString(gSceneLib->GetSelectedName()));
+        mGame.mSceneFiles->RequestLoad(gSceneLib->GetSelectedName());
 }
 
 void DropCopy::SpawnDraggedSceneFragment()
@@ -388,7 +390,7 @@ void DropCopy::DropFileToBPEditor()
         return;
     // Only a blueprint is handed over here; kind 1 and the rest do nothing.
     if (gDropFiles->GetFirstKind() == FileTypeBlueprint && gBlueprintLib)
-        scene->LoadBlueprintForEditing(gBlueprintLib->GetSelectedName());
+        scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
 }
 
 void DropCopy::StartDragItem(const std::string& kind, const std::string& name)

@@ -533,6 +533,9 @@ TEST_F(MainLoopDropsPrivate, DISABLED_ADroppedPictureGoesIntoTheTextureLibrary)
     EXPECT_EQ(overlay.mDropTargets.data[overlay.mHoveredDropTarget]->mLabel, "CREATE TERRAIN OBJECT");
     EXPECT_EQ(overlay.GetDropKindLabel(), "TEXTURE");
     EXPECT_EQ(overlay.GetDropItemName(), "rock.png");
+    // The frame drew the overlay: its pictures were taken on first use.
+    EXPECT_NE(gTextureMan->FindTexture(u"Editor\\Drop Target.png"), nullptr);
+    EXPECT_NE(gTextureMan->FindTexture(u"Editor\\Drop Target Rect Border.png"), nullptr);
 
     RunPasses(1);
     EXPECT_FALSE(gDropFiles->mOver || gDropFiles->mDropped) << "the drop was handled";
