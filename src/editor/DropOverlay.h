@@ -73,6 +73,11 @@ public:
     // Moves the first mouse to the drag's point (window pixels, y down);
     // the application sets it.
     std::function<void(const VectorI&)> mFollowDrag;
+    // The overlay's meshes as the last frame drew them.
+    Mesh mBorderMesh;
+    Mesh mHighlightMesh;
+    Mesh mIconMesh;
+    Mesh mInfoMesh;
 
 private:
     DropFiles* Files() const;
@@ -90,10 +95,6 @@ private:
     Texture* mBorderPicture = nullptr;
     Texture* mWhitePicture = nullptr;
     Texture* mTargetPicture = nullptr;
-    Mesh mBorderMesh;
-    Mesh mHighlightMesh;
-    Mesh mIconMesh;
-    Mesh mInfoMesh;
 };
 
 }  // namespace SLV

@@ -533,9 +533,14 @@ TEST_F(MainLoopDropsPrivate, DISABLED_ADroppedPictureGoesIntoTheTextureLibrary)
     EXPECT_EQ(overlay.mDropTargets.data[overlay.mHoveredDropTarget]->mLabel, "CREATE TERRAIN OBJECT");
     EXPECT_EQ(overlay.GetDropKindLabel(), "TEXTURE");
     EXPECT_EQ(overlay.GetDropItemName(), "rock.png");
-    // The frame drew the overlay: its pictures were taken on first use.
-    EXPECT_NE(gTextureMan->FindTexture(u"Editor\\Drop Target.png"), nullptr);
-    EXPECT_NE(gTextureMan->FindTexture(u"Editor\\Drop Target Rect Border.png"), nullptr);
+    // The frame drew the overlay: the chosen full-window zone in orange, and the texts.
+    ASSERT_EQ(overlay.mHighlightMesh.mColors.count, 4);
+    const ColorRGBA highlight = overlay.mHighlightMesh.mColors.data[0];
+    EXPECT_EQ(ColorRGBA(highlight.mRed, highlight.mGreen, highlight.mBlue, 0), ColorRGBA(255, 175, 34, 0));
+    EXPECT_GT(highlight.mAlpha, 0);
+    EXPECT_LE(highlight.mAlpha, 40);
+    EXPECT_GT(overlay.mBorderMesh.mVertices.count, 0);
+    EXPECT_GT(overlay.mInfoMesh.mVertices.count, 0);
 
     RunPasses(1);
     EXPECT_FALSE(gDropFiles->mOver || gDropFiles->mDropped) << "the drop was handled";
