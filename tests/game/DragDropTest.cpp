@@ -2,7 +2,9 @@
 // drop zones a drag builds, the pages told of it, the drop's Lua and the copy
 // of dropped files into real libraries in a scratch data folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +21,9 @@
 #include "persistence/FileLibrary.h"
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
+#include "render/PictureMan.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 
@@ -377,6 +382,46 @@ TEST_F(DragDropCopyTest, ADropRunsItsZoneScriptOrLeavesThePageTheFiles)
     const Assembly* before = scene.mEditAssembly;
     Calls().DropFileToBPEditor();
     EXPECT_EQ(scene.mEditAssembly, before);
+}
+
+}  // namespace
+}  // namespace SLV
+
+namespace SLV {
+namespace {
+
+// Dropped pictures already in the texture library are selected there, not copied.
+TEST_F(DragDropTest, TwoDroppedTexturesAreBothSelected)
+{
+    PictureMan pictures;
+    TextureMan textures;
+    const std::string folder = "droptest_" + std::to_string(getpid());
+    const std::string native = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + folder;
+    fs::create_directories(native);
+    mDrop.Reset();
+    for (const char* name : {"a.png", "b.png"})
+    {
+        const std::string bytes = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(24, '\0');
+        std::FILE* out = std::fopen((native + "/" + name).c_str(), "wb");
+        ASSERT_TRUE(out);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        ASSERT_NE(textures.AddTexture(win::Utf8ToUtf16(folder) + u"\\" + win::Utf8ToUtf16(name)), nullptr);
+        DroppedFile* file = mDrop.NewFile();
+        file->mFullPath = win::EnginePath(native + "/" + name);
+        file->mKind = 6;
+        file->mSupported = true;
+    }
+    mDrop.mAnySupported = true;
+    mFrame->DragCalls()->CopyDroppedFilesToLibraries("");
+    const std::u16string first = win::Utf8ToUtf16(folder) + u"\\a.png";
+    const std::u16string second = win::Utf8ToUtf16(folder) + u"\\b.png";
+    EXPECT_EQ(textures.mCurrentFolder, win::Utf8ToUtf16(folder));
+    EXPECT_EQ(WStringToString(textures.mSelectedTexture), WStringToString(first));
+    EXPECT_EQ(textures.FindTexture(second)->mSelected, 1) << "the second is added to the selection";
+    EXPECT_FALSE(fs::exists(native + "/!-Import-")) << "nothing was imported";
+    std::error_code error;
+    fs::remove_all(native, error);
 }
 
 }  // namespace
