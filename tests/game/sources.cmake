@@ -25,6 +25,7 @@ set(SOURCES
   NavigationBarTest.cpp
   WindowDetachTest.cpp
   DragDropTest.cpp
+  WorkshopPublishingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

@@ -45,6 +45,8 @@ set(SOURCES
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
   LuaSLVGameVideo.cpp
+  LuaSLVGameWorkshop.cpp
+  LuaSLVGameWorkshopQueries.cpp
   LuaScene.cpp
   LuaSceneHTML.cpp
   LuaSceneLayers.cpp

@@ -39,5 +39,9 @@ void AddEdyControlMethods(SLVGameClass& game);
 void AddEditPageMethods(SLVGameClass& game);
 // Dropped files into the libraries and the world, library items dragged out.
 void AddDragDropMethods(SLVGameClass& game);
+// Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
+void AddWorkshopPublishingMethods(SLVGameClass& game);
+// Workshop queries, item operations by id and the downloaded library files.
+void AddWorkshopQueryMethods(SLVGameClass& game);
 
 }  // namespace SLV
