@@ -29,7 +29,7 @@ namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
     : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mDropCopy(game, mDrag),
-      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game)
+      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game), mLibraries(game)
 {
     mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
@@ -44,13 +44,6 @@ void EditorFrame::DrawEditHUD(Scene& scene)
     hud.DrawEditHUD();
     hud.DrawEditMessages(mGame.mEditWindows.mWindowsHidden);
 }
-
-std::string EditorFrame::GetLibraryReloadText()
-{
-    return std::string();
-}
-
-void EditorFrame::FinishLibraryReloads() {}
 
 void EditorFrame::LoadWindowsLayout(int32_t index, bool keepMainWindow)
 {

@@ -14,6 +14,8 @@
 #include "editor/DropOverlay.h"
 #include "editor/EdyControlUpdates.h"
 #include "editor/EditPagePoll.h"
+#include "editor/EditorMaintenance.h"
+#include "editor/LibraryPages.h"
 #include "editor/WindowLayout.h"
 #include "game/GameHooks.h"
 
@@ -36,9 +38,10 @@ public:
     EdyControlCalls* ControlCalls() override { return &mControls; }
     LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
     ColorPickerCalls* PickerCalls() override { return &mPicker; }
+    LibraryPageCalls* LibraryCalls() override { return &mLibraries; }
+    MaintenanceCalls* Maintenance() override { return &mMaintenance; }
     void DrawEditHUD(Scene& scene) override;
-    std::string GetLibraryReloadText() override;
-    void FinishLibraryReloads() override;
+    void UpdateLibraryPages() override { mLibraries.UpdateLibraryPages(); }
     void LoadWindowsLayout(int32_t index, bool keepMainWindow) override;
     void SaveWindowsLayout(int32_t index) override;
     VectorI GetMainWindowPosition() override;
@@ -66,6 +69,8 @@ public:
     EditPagePoll mPoll;
     EdyControlUpdates mControls;
     ColorPickerPage mPicker;
+    LibraryPages mLibraries;
+    EditorMaintenance mMaintenance;
 };
 
 }  // namespace SLV

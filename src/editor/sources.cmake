@@ -6,6 +6,8 @@ set(SOURCES
   DropOverlayDraw.cpp
   DropFiles.cpp
   LibraryReloads.cpp
+  LibraryPages.cpp
+  EditorMaintenance.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
   PSSelection.cpp

@@ -3,6 +3,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
+#include "game/MaintenanceCalls.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
@@ -27,6 +28,8 @@ FrameGame MakeFrameGame(SLVGame& game)
     frame.mGameScene = &game.mGameScene;
     frame.mMenuScene = &game.mMenuScene;
     frame.mDragOverlay = game.EditorFrame().DragOverlay();
+    if (MaintenanceCalls* services = game.EditorFrame().Maintenance())
+        frame.mClosingText = services->GetClosingAppString();
     return frame;
 }
 

@@ -14,4 +14,5 @@ set(SOURCES
   WindowLayoutTest.cpp
   MemoryLogTest.cpp
   DropFilesTest.cpp
+  EditorMaintenanceTest.cpp
 )

@@ -25,6 +25,9 @@ set(SOURCES
   NavigationBarTest.cpp
   WindowDetachTest.cpp
   DragDropTest.cpp
+  LibraryReloadSchedulerTest.cpp
+  BlueprintEditorLoadsTest.cpp
+  ExtractAllTest.cpp
   WorkshopPublishingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

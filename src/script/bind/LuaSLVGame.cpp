@@ -86,6 +86,8 @@ void RegisterSLVGameClass(lua_State* state)
     AddEdyControlMethods(game);
     AddEditPageMethods(game);
     AddDragDropMethods(game);
+    AddLibraryPageMethods(game);
+    AddMaintenanceMethods(game);
     AddWorkshopPublishingMethods(game);
     AddWorkshopQueryMethods(game);
     luabind::module(state)[game

@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  CurrentScene.cpp
   LuaActivity.cpp
   LuaAssembly.cpp
   LuaAssemblyLife.cpp
@@ -12,9 +13,12 @@ set(SOURCES
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
   LuaClassesCore.cpp
+  LuaClassesCoreVectorF.cpp
+  LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
   LuaEngineTuning.cpp
+  LuaFields.cpp
   LuaGameObject.cpp
   LuaHandles.cpp
   LuaJoint.cpp
@@ -41,6 +45,8 @@ set(SOURCES
   LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
+  LuaSLVGameLibraries.cpp
+  LuaSLVGameMaintenance.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
@@ -67,4 +73,5 @@ set(SOURCES
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaOperators.cpp
 )

@@ -2,6 +2,7 @@
 set(SOURCES
   LuaJointDrivesTest.cpp
   LuaMOsSetTest.cpp
+  LuaValueClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp

@@ -39,6 +39,10 @@ void AddEdyControlMethods(SLVGameClass& game);
 void AddEditPageMethods(SLVGameClass& game);
 // Dropped files into the libraries and the world, library items dragged out.
 void AddDragDropMethods(SLVGameClass& game);
+// The library pages: updates, reloads, selections, deletions.
+void AddLibraryPageMethods(SLVGameClass& game);
+// The file browser, the default z-order, requests, test logs and the test number.
+void AddMaintenanceMethods(SLVGameClass& game);
 // Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
 void AddWorkshopPublishingMethods(SLVGameClass& game);
 // Workshop queries, item operations by id and the downloaded library files.
