@@ -1,6 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DragItems.cpp
+  DropCopy.cpp
+  DropOverlay.cpp
+  DropOverlayDraw.cpp
   DropFiles.cpp
   MasterEditPanel.cpp
   MaterialEditing.cpp

@@ -15,8 +15,13 @@ namespace SLV {
 
 class ClipboardCalls;
 class ColorPickerCalls;
+<<<<<<< HEAD
 class EditModeCalls;
 class MaterialEditCalls;
+=======
+class DragDropCalls;
+class DragOverlayDraw;
+>>>>>>> h-73
 class EdyControlCalls;
 class LibraryPageCalls;
 class LuaConsoleCalls;
@@ -55,9 +60,13 @@ public:
     virtual VectorI GetMainWindowPosition() { return VectorI(); }
     virtual void ShowHelpPage(const std::string& /*page*/) {}
     virtual void OpenHelpPage(const std::string& /*page*/) {}
-    virtual void HandleDroppedFiles() {}
-    virtual void UpdateDropTargets(float /*seconds*/) {}
+    // Drag and drop: the frame's drop handling (while files wait dropped),
+    // the overlay's update with the frame time, and the drag-out items.
+    virtual void HandleDrop() {}
+    virtual void UpdateDropOverlay(float /*seconds*/) {}
     virtual void ClearAllDragItems() {}
+    virtual DragDropCalls* DragCalls() { return nullptr; }
+    virtual DragOverlayDraw* DragOverlay() { return nullptr; }
     // The scene editor's selection of the frame, once its input is filled in.
     virtual void UpdateSceneEditing(Scene& /*scene*/) {}
     // The blueprint file last dropped on or selected in the blueprint library; empty for none.

@@ -27,6 +27,7 @@ set(SOURCES
   EditModeSwitchTest.cpp
   MaterialEditingTest.cpp
   EditorClipboardsTest.cpp
+  DragDropTest.cpp
   LibraryReloadSchedulerTest.cpp
   BlueprintEditorLoadsTest.cpp
   ExtractAllTest.cpp

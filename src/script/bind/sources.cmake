@@ -42,6 +42,7 @@ set(SOURCES
   LuaPSSounds.cpp
   LuaPSTree.cpp
   LuaSLVGame.cpp
+  LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
   LuaSLVGameLibraries.cpp

@@ -44,6 +44,8 @@ void AddEditModeMethods(SLVGameClass& game);
 void AddMaterialEditMethods(SLVGameClass& game);
 // The editor's clipboards and the terrain-object placing settings.
 void AddClipboardMethods(SLVGameClass& game);
+// Dropped files into the libraries and the world, library items dragged out.
+void AddDragDropMethods(SLVGameClass& game);
 // The library pages: updates, reloads, selections, deletions.
 void AddLibraryPageMethods(SLVGameClass& game);
 // The file browser, the default z-order, requests, test logs and the test number.
