@@ -69,7 +69,9 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
+        RegisterTimerClass(state);
         RegisterJointClass(state);
+        RegisterJointsSetClass(state);
         RegisterMOClass(state);
         RegisterMOsSetClass(state);
         RegisterPSClass(state);

@@ -11,6 +11,9 @@ set(SOURCES
   LuaAssemblyTargets.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
+  LuaBlueprintJoints.cpp
+  LuaBlueprintMOs.cpp
+  LuaBlueprintPoses.cpp
   LuaClassesCore.cpp
   LuaConstruct.cpp
   LuaController.cpp
@@ -19,6 +22,7 @@ set(SOURCES
   LuaHandles.cpp
   LuaJoint.cpp
   LuaJointDrives.cpp
+  LuaJointsSet.cpp
   LuaLight.cpp
   LuaMO.cpp
   LuaMOContacts.cpp
@@ -61,6 +65,7 @@ set(SOURCES
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
   LuaSound.cpp
+  LuaTimer.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp

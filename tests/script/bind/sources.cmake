@@ -1,9 +1,12 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  LuaJointBlueprintTest.cpp
   LuaJointDrivesTest.cpp
+  LuaJointsSetTest.cpp
   LuaMOsSetTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
+  LuaTimerTest.cpp
   ../../world/PileScene.cpp
 )
