@@ -6,7 +6,9 @@
 // only for a file that resolves inside the Textures folder. The bytes as a
 // page's sound path (percent escapes, "/" between folders) find only the one
 // file the sound library lists, a name passed as a plain file name holds
-// no folder or drive, and a scene name the game loads stays in the data folder.
+// no folder or drive, a scene name the game loads stays in the data folder,
+// and a script's name of a downloaded library file (the bytes as UTF-8) is a
+// plain ".png" file name or nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "platform/win/WinApi.h"
+#include "steam/WorkshopScriptItems.h"
 
 using namespace SLV;
 
@@ -109,6 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::u16string notInPlainNames(u"/\\:\0", 4);
     if (IsPlainFileName(path) &&
         (path == u"." || path == u".." || path.find_first_of(notInPlainNames) != std::u16string::npos))
+        __builtin_trap();
+
+    const std::u16string libraryFile = WorkshopScriptItems::LibraryFileName(pagePath);
+    if (!libraryFile.empty() &&
+        (libraryFile == u"." || libraryFile == u".." || libraryFile.find_first_of(notInPlainNames) != std::u16string::npos ||
+         libraryFile.size() < 4 || libraryFile.compare(libraryFile.size() - 4, 4, u".png") != 0))
         __builtin_trap();
 
     if (IsDataDriveName(path))

@@ -1,12 +1,17 @@
 // Feeds arbitrary bytes to the local workshop's item-record reader and to the
 // Steam service's reading of an item's metadata and key/value tags. A record
 // read back from its own text must be the same record, and an item's type is
-// only ever none, scene or blueprint.
+// only ever none, scene or blueprint. The first eight bytes, as the Lua
+// number a script passes for an item id, give a whole id or none (and no
+// undefined conversion).
 #include "platform/steamworks/Steamworks.h"
 #include "script/WorkshopItem.h"
 #include "steam/SteamService.h"
+#include "steam/WorkshopScriptItems.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 using namespace SLV;
@@ -61,5 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     if (item.mMetadata != metadata || item.mKeyValueTags.count != tags.count)
         __builtin_trap();
+
+    if (size >= sizeof(double))
+    {
+        double number = 0.0;
+        std::memcpy(&number, data, sizeof(number));
+        const uint64_t id = WorkshopScriptItems::IdFromNumber(number);
+        if (id != 0 && (double(id) != number || std::floor(number) != number))
+            __builtin_trap();
+    }
     return 0;
 }

@@ -19,6 +19,9 @@
 // both directions (whole sine periods across the picture), light so that the
 // water colours tint it.
 //
+// The ground of scene previews, data/Textures/Editor/Scene File BG.png,
+// 256 x 256 opaque: a dusky sky over a dark ground band inside a light rim.
+//
 // And the editor's two joint icons, 32 x 32 each: data/Textures/Editor/joint2.png,
 // an amber ring around a dark pin, and data/Textures/Editor/joint.png, a blue
 // ring crossed by a dark cross; both on a clear ground.
@@ -709,6 +712,34 @@ std::vector<Rgba> BlueprintBackdrop(int side, bool particles)
     return pixels;
 }
 
+// The ground of scene previews: a night sky falling to a dusky horizon, a
+// dark ground band at the bottom and a thin light rim; opaque, so a
+// thumbnail's clear parts show it.
+std::vector<Rgba> SceneFileBackdrop(int side)
+{
+    std::vector<Rgba> pixels(size_t(side) * size_t(side));
+    const int horizon = side * 3 / 4;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            Rgba c{};
+            if (y < horizon)
+            {
+                const float t = float(y) / float(horizon);
+                c = {uint8_t(18 + 70 * t), uint8_t(24 + 50 * t), uint8_t(48 + 60 * t), 255};
+            }
+            else
+            {
+                const float t = float(y - horizon) / float(side - horizon);
+                c = {uint8_t(40 - 20 * t), uint8_t(34 - 16 * t), uint8_t(30 - 14 * t), 255};
+            }
+            if (x < 2 || y < 2 || x >= side - 2 || y >= side - 2)
+                c = {150, 160, 180, 255};
+            pixels[size_t(y) * size_t(side) + size_t(x)] = c;
+        }
+    return pixels;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -763,6 +794,8 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Editor", "Blueprint BG.png", 256, 256, BlueprintBackdrop(256, false).data()))
         return 1;
     if (!WritePicture(data, "Editor", "Blueprint PS.png", 256, 256, BlueprintBackdrop(256, true).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "Scene File BG.png", 256, 256, SceneFileBackdrop(256).data()))
         return 1;
     for (const ButtonPicture& b : ButtonPictures)
     {

@@ -106,6 +106,13 @@ function add_block(id, label, appendTo, width, height, align, colorIndex, icon, 
   edy_lua(luaGetVisible);
 }
 
+// Opens or closes a block's body: the engine opens the block of the blueprint
+// editor's current tab this way.
+function restore_block(id, open) {
+  var body = document.getElementById(id);
+  if (body) body.style.display = open ? '' : 'none';
+}
+
 function add_slider(id, value, min, max, step, luaOnChange, luaGetValue, hint, appendTo, newLine, width,
                     luaEnabled, luaObjectCheck) {
   var input = edy_make('input', id, hint, 'edy_slider');

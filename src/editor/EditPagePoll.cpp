@@ -1,6 +1,7 @@
 #include "editor/EditPagePoll.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -20,6 +21,8 @@ namespace SLV {
 namespace {
 
 constexpr int32_t KindLuaConsole = 1;
+// The mode pages come first in the window table, each at its mode's index.
+constexpr int32_t BlueprintModePage = 1;
 const char* const ListenMarker = " --[[ SLV lua script update: --]] ";
 const ColorRGBA NoticeColor(255, 0, 0, 255);
 
@@ -73,11 +76,27 @@ void EditPagePoll::DeliverQueuedScripts(bool textLayersOnly, bool gameTextLayer)
         if (textLayersOnly ? w->mKind != layer : isLayer)
             continue;
         windows.SetCurrentWindow(i);
+        if (i == BlueprintModePage && w->mKind == EditWindow::KindEditModePage)
+            QueueBlueprintTab(*w);
         const std::string script = w->TakeQueuedScript();
         if (!script.empty())
             w->ExecuteScript(script);
     }
     windows.SetCurrentWindow(-1);
+}
+
+void EditPagePoll::QueueBlueprintTab(EditWindow& page)
+{
+    static const char* const blocks[] = {"blueprint_def_obj", "blueprint_def_joints", "blueprint_def_particles",
+                                         "blueprint_def_lights", "blueprint_def_poses"};
+    const Scene* scene = mGame.mCurrentScene;
+    if (!scene)
+        return;
+    const int32_t tab = scene->mBlueprintEdit.mEditWhat;
+    if (tab == mBlueprintTabSent || tab < 0 || tab >= int32_t(std::size(blocks)))
+        return;
+    mBlueprintTabSent = tab;
+    page.QueueScript(std::string("restore_block('") + blocks[tab] + "', true);");
 }
 
 // Only pages the data folder served answer: the view runs nothing with a

@@ -44,6 +44,9 @@ public:
     // Lua the pages ran, for the console to show.
     std::vector<std::string> mListenedCommands;
     std::string mLastError;
+    // The blueprint editor tab whose block the BLUEPRINT page was last told
+    // to open; -1 before the first.
+    int32_t mBlueprintTabSent = -1;
 
 private:
     void AskPagesForScripts();
@@ -51,6 +54,8 @@ private:
     void AnswerAgreement(EditWindow& window, bool accepted);
     void RunPageScripts();
     void DeliverQueuedScripts(bool textLayersOnly, bool gameTextLayer);
+    // Queues the opening of the current tab's block when the tab changed.
+    void QueueBlueprintTab(EditWindow& page);
 
     SLVGame& mGame;
 };

@@ -8,6 +8,7 @@
 #include "foundation/settings/UserConfigHooks.h"
 #include "platform/steamworks/SteamController.h"
 #include "platform/win/WinApi.h"
+#include "steam/WorkshopPublisher.h"
 
 #include <algorithm>
 #include <chrono>
@@ -130,7 +131,7 @@ private:
     CSteamCallback<steamworks::PersonaStateChange_t> mPersona;
 };
 
-SteamService::SteamService()
+SteamService::SteamService() : mPublisher(std::make_unique<WorkshopPublisher>(*this))
 {
     gSteamService = this;
     const win::LocalTime now = win::GetLocalTime();

@@ -20,6 +20,7 @@
 #include "foundation/Vector.h"
 #include "platform/steamworks/Steamworks.h"
 #include "script/WorkshopItem.h"
+#include "steam/WorkshopItemData.h"
 
 namespace SLV {
 
@@ -109,6 +110,7 @@ private:
 };
 
 class CSteamCallbacks;
+class WorkshopPublisher;
 
 // One workshop item as a query returns it.
 struct WorkshopQueryResult
@@ -166,6 +168,26 @@ public:
     // The last item of mItems with this id.
     WorkshopItem* FindItem(uint64_t id);
 
+    // Publishing. CreateItem starts a new item and then submits it; UpdateItem
+    // submits a new version of the user's item (SteamResNoItem, SteamResNotUsersItem
+    // or SteamResOK when started). The completion runs inside RunCallbacks, or at
+    // once when a call is refused.
+    void CreateItem(const WorkshopItemData& data, const std::string& note, bool curated, WorkshopCompletion completion);
+    SteamRes UpdateItem(WorkshopItem* item, const WorkshopItemData& data, const std::string& note,
+                        WorkshopCompletion completion);
+    void SubmitItemUpdate(WorkshopItem* item, const WorkshopItemData& data, const std::string& note, bool created,
+                          bool curated, const std::string& url, WorkshopCompletion completion);
+
+    // The scripts' queries over the item list. The random and recent ones keep
+    // items of the type that the user neither subscribed to nor published,
+    // whose up-vote fraction is at least minScore and that carry every
+    // non-empty tag.
+    std::vector<WorkshopItem*> GetRandomItems(int32_t type, int32_t count, float minScore, const std::string (&tags)[3]);
+    std::vector<WorkshopItem*> GetRecentItems(int32_t type, int32_t count, float minScore, const std::string (&tags)[3]);
+    // Names of the library copies in the "Downloaded" (subscribed: "Workshop") folders, each once.
+    std::vector<std::string> GetDownloadedItemNames(int32_t type, const std::string (&tags)[2]);
+    std::vector<std::string> GetSubscribedItemNames(int32_t type, const std::string (&tags)[2]);
+
     // The metadata and key/value tags of a query result into an item: type,
     // name and SHA-1 from "itype", "iname" and "isha".
     static void ReadItemTags(WorkshopItem& item, const std::string& metadata, const StringArray& keyValueTags);
@@ -192,6 +214,9 @@ public:
     std::vector<std::unique_ptr<WorkshopItem>> mDeletedItems;
     bool mInventoryRequested = false;
 
+    // Publishing from the editor, with its settings.
+    WorkshopPublisher& Publisher() { return *mPublisher; }
+
 private:
     enum class QueryList
     {
@@ -204,8 +229,10 @@ private:
     WorkshopItem* AppendItem(uint64_t id);
     void FillItem(WorkshopItem& item, const WorkshopQueryResult& result);
     WorkshopItem* FindOrAppendItem(uint64_t id);
+    bool PassesQueryFilter(const WorkshopItem& item, int32_t type, float minScore, const std::string (&tags)[3]) const;
 
     std::unique_ptr<CSteamCallbacks> mCallbacks;
+    std::unique_ptr<WorkshopPublisher> mPublisher;
 };
 
 // The one Steam service, set by its constructor and cleared by its destructor.

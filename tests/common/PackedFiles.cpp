@@ -9,14 +9,15 @@ namespace SLV::test {
 namespace {
 
 std::string PackedBytes(const char* typeText, const std::string& headerName,
-                        const std::vector<std::string>& tags)
+                        const std::vector<std::string>& tags, const std::string& author = "author-pc",
+                        const std::string& picture = "PNG")
 {
     File file;
-    file.SaveBytes("PNG", 3);
+    file.SaveBytes(picture.data(), int(picture.size()));
     file.WritePackedFileHeader(typeText);
     file.SaveUChar(7);
     file.SaveString(headerName);
-    file.SaveString("author-pc");
+    file.SaveString(author);
     StringArray list;
     for (const std::string& tag : tags)
         list.Add(tag);
@@ -24,9 +25,9 @@ std::string PackedBytes(const char* typeText, const std::string& headerName,
     for (int i = 0; i < 4; ++i)
         file.SaveFloat(0.0f);
     file.SaveUChar(0);
-    const int32_t dataSize = file.GetSize() - 3;
+    const int32_t dataSize = file.GetSize() - int32_t(picture.size());
     file.SaveUInt(PackedFileMagic);
-    file.SaveInt(3);
+    file.SaveInt(int32_t(picture.size()));
     file.SaveInt(dataSize);
     return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
 }
@@ -41,6 +42,12 @@ std::string PackedBlueprintBytes(const std::string& headerName, const std::vecto
 std::string PackedSceneBytes(const std::string& headerName, const std::vector<std::string>& tags)
 {
     return PackedBytes(PackedTextScene, headerName, tags);
+}
+
+std::string PackedFileBytes(bool scene, const std::string& headerName, const std::vector<std::string>& tags,
+                            const std::string& author, const std::string& picture)
+{
+    return PackedBytes(scene ? PackedTextScene : PackedTextBlueprint, headerName, tags, author, picture);
 }
 
 }  // namespace SLV::test

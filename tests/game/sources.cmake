@@ -24,6 +24,7 @@ set(SOURCES
   SceneFragmentsTest.cpp
   NavigationBarTest.cpp
   WindowDetachTest.cpp
+  WorkshopPublishingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.
 set(TEST_RESOURCE_LOCK game-object)

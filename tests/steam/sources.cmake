@@ -4,4 +4,5 @@ set(SOURCES
   WorkshopFixture.cpp
   WorkshopMirrorTest.cpp
   WorkshopTest.cpp
+  WorkshopUploadTest.cpp
 )

@@ -287,6 +287,33 @@ TEST_F(EditPageTrafficTest, NoAnswerStopsThePoll)
 }
 
 // Only local pages give Lua: a page from the network answers nothing.
+// The BLUEPRINT mode page opens the block of the blueprint editor's tab, told
+// once each time the tab changes.
+TEST_F(EditPageTrafficTest, TheBlueprintPageOpensTheCurrentTabsBlockOnce)
+{
+    ASSERT_EQ(mGame.mEditWindows.mWindows.count, 0);
+    ASSERT_TRUE(LocalPage(EditWindow::KindEditModePage, "scene", ""));
+    EditWindow* page = LocalPage(EditWindow::KindEditModePage, "blueprint",
+                                 "<div id='blueprint_def_poses' style='display:none'></div>"
+                                 "<script>var opened = [];"
+                                 "var restore = restore_block;"
+                                 "restore_block = function(id, open) { opened.push(id); restore(id, open); };</script>");
+    ASSERT_TRUE(page && page->mView);
+    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = 4;
+    Poll();
+    Poll();
+    EXPECT_EQ(Read(*page, "opened.join()"), "blueprint_def_poses");
+    EXPECT_EQ(Read(*page, "document.getElementById('blueprint_def_poses').style.display"), "");
+
+    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = 1;
+    Poll();
+    EXPECT_EQ(Read(*page, "opened.join()"), "blueprint_def_poses,blueprint_def_joints");
+    // The text layers' delivery never reaches the mode pages.
+    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = 0;
+    mFrame.PollEditWindows(true, true);
+    EXPECT_EQ(Read(*page, "opened.length"), "2");
+}
+
 TEST_F(EditPageTrafficTest, AnOnlinePageGivesNoLua)
 {
     LoopbackServer server("<html><body><script>"

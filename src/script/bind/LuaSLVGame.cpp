@@ -85,6 +85,8 @@ void RegisterSLVGameClass(lua_State* state)
     AddSceneFileMethods(game);
     AddEdyControlMethods(game);
     AddEditPageMethods(game);
+    AddWorkshopPublishingMethods(game);
+    AddWorkshopQueryMethods(game);
     luabind::module(state)[game
                                .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)

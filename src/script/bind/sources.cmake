@@ -48,6 +48,8 @@ set(SOURCES
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
   LuaSLVGameVideo.cpp
+  LuaSLVGameWorkshop.cpp
+  LuaSLVGameWorkshopQueries.cpp
   LuaScene.cpp
   LuaSceneHTML.cpp
   LuaSceneLayers.cpp

@@ -37,5 +37,9 @@ void AddEdyControlMethods(SLVGameClass& game);
 // The Lua console, the last action, edit and error texts, the colour picker
 // and the Lua errors page.
 void AddEditPageMethods(SLVGameClass& game);
+// Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
+void AddWorkshopPublishingMethods(SLVGameClass& game);
+// Workshop queries, item operations by id and the downloaded library files.
+void AddWorkshopQueryMethods(SLVGameClass& game);
 
 }  // namespace SLV

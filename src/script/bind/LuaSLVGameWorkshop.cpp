@@ -1,0 +1,201 @@
+// slv's publishing methods: what the library pages may offer for the
+// selected blueprint or scene, starting its creation or update as a workshop
+// item, the item's page in the overlay, the publishing settings, and the
+// pages and addresses that the editor opens. Scripts of downloaded items may
+// neither publish nor open anything.
+#include <string>
+
+#include "foundation/PackedFile.h"
+#include "foundation/Strings.h"
+#include "game/FrameClock.h"
+#include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
+#include "steam/SteamService.h"
+#include "steam/WorkshopPublisher.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr int32_t BP = FileTypeBlueprint;
+constexpr int32_t SC = FileTypeScene;
+
+// Null without a Steam service; its methods answer for Steam not running.
+WorkshopPublisher* Publisher() { return gSteamService ? &gSteamService->Publisher() : nullptr; }
+
+std::u16string Selected(int32_t type) { return WorkshopPublisher::SelectedFilePath(type); }
+
+// The selected file name of a library by the page's library number.
+std::string SelectedName(int32_t type, int library)
+{
+    FileLibrary* chosen = nullptr;
+    if (library == 0)
+        chosen = type == BP ? gBlueprintLib : gSceneLib;
+    else if (library == 1)
+        chosen = type == BP ? gWorkshopBPLib : gWorkshopSceneLib;
+    else if ((type == BP && library == 3) || (type == SC && library == 2))
+        chosen = type == BP ? gDownloadedBPLib : gDownloadedSceneLib;
+    return chosen ? chosen->GetSelectedName() : std::string();
+}
+
+std::string GetItemVisibilityList(SLVGame&)
+{
+    std::string list = "[";
+    for (const char* name : {"public", "friends-only", "private"})
+        AppendJsArrayItem(list, name);
+    CloseJsArray(list);
+    return list;
+}
+
+int GetBPVisibility(SLVGame&) { return Publisher() ? Publisher()->mBPCreateVisibility : 0; }
+void SetBPVisibility(SLVGame&, int value)
+{
+    if (Publisher())
+        Publisher()->mBPCreateVisibility = value;
+}
+bool GetBPCurated(SLVGame&) { return Publisher() && Publisher()->mBPCreateCurated; }
+void SetBPCurated(SLVGame&, bool on)
+{
+    if (Publisher())
+        Publisher()->mBPCreateCurated = on;
+}
+int GetSceneVisibility(SLVGame&) { return Publisher() ? Publisher()->mSceneCreateVisibility : 0; }
+void SetSceneVisibility(SLVGame&, int value)
+{
+    if (Publisher())
+        Publisher()->mSceneCreateVisibility = value;
+}
+bool GetSceneCurated(SLVGame&) { return Publisher() && Publisher()->mSceneCreateCurated; }
+void SetSceneCurated(SLVGame&, bool on)
+{
+    if (Publisher())
+        Publisher()->mSceneCreateCurated = on;
+}
+
+bool CreateItemBP(SLVGame& game, bool curated)
+{
+    return !RefusedToDownloadedScript(game, "WorkshopCreateItemBP") && Publisher() &&
+           Publisher()->WorkshopCreateItem(Selected(BP), BP, curated, Publisher()->mBPCreateVisibility,
+                                           game.mMachineKey);
+}
+bool CreateItemScene(SLVGame& game, bool curated)
+{
+    return !RefusedToDownloadedScript(game, "WorkshopCreateItemScene") && Publisher() &&
+           Publisher()->WorkshopCreateItem(Selected(SC), SC, curated, Publisher()->mSceneCreateVisibility,
+                                           game.mMachineKey);
+}
+bool UpdateItemBP(SLVGame& game)
+{
+    return !RefusedToDownloadedScript(game, "WorkshopUpdateItemBP") && Publisher() &&
+           Publisher()->WorkshopUpdateItem(Selected(BP), BP, game.mMachineKey);
+}
+bool UpdateItemScene(SLVGame& game)
+{
+    return !RefusedToDownloadedScript(game, "WorkshopUpdateItemScene") && Publisher() &&
+           Publisher()->WorkshopUpdateItem(Selected(SC), SC, game.mMachineKey);
+}
+bool CanCreateBP(SLVGame& game)
+{
+    return Publisher() && Publisher()->WorkshopGetCanCreateItem(Selected(BP), BP, game.mMachineKey);
+}
+bool CanCreateScene(SLVGame& game)
+{
+    return Publisher() && Publisher()->WorkshopGetCanCreateItem(Selected(SC), SC, game.mMachineKey);
+}
+bool CanUpdateBP(SLVGame& game)
+{
+    return Publisher() && Publisher()->WorkshopGetCanUpdateItem(Selected(BP), BP, game.mMachineKey);
+}
+bool CanUpdateScene(SLVGame& game)
+{
+    return Publisher() && Publisher()->WorkshopGetCanUpdateItem(Selected(SC), SC, game.mMachineKey);
+}
+bool CanShowBP(SLVGame&, int library)
+{
+    return Publisher() && Publisher()->WorkshopGetCanShowItem(SelectedName(BP, library), BP, library != 1);
+}
+bool CanShowScene(SLVGame&, int library)
+{
+    return Publisher() && Publisher()->WorkshopGetCanShowItem(SelectedName(SC, library), SC, library != 1);
+}
+void ShowBPInOverlay(SLVGame& game, int library)
+{
+    if (!RefusedToDownloadedScript(game, "WorkshopItemBPShowInOverlay") && Publisher())
+        Publisher()->WorkshopShowItemInOverlay(SelectedName(BP, library), BP, library == 0);
+}
+void ShowSceneInOverlay(SLVGame& game, int library)
+{
+    if (!RefusedToDownloadedScript(game, "WorkshopItemSceneShowInOverlay") && Publisher())
+        Publisher()->WorkshopShowItemInOverlay(SelectedName(SC, library), SC, library != 1);
+}
+std::string GetItemBPState(SLVGame& game)
+{
+    return Publisher() ? Publisher()->WorkshopGetItemState(Selected(BP), BP, game.mMachineKey, game.mClock.mLastTimeMs)
+                       : std::string();
+}
+std::string GetItemSceneState(SLVGame& game)
+{
+    return Publisher() ? Publisher()->WorkshopGetItemState(Selected(SC), SC, game.mMachineKey, game.mClock.mLastTimeMs)
+                       : std::string();
+}
+void UploadEditBlueprint(SLVGame& game) { WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, game.mCurrentScene); }
+void UploadEditScene(SLVGame& game) { WorkshopPublisher::UploadEditScene(game.mEditWindows, game.mCurrentScene); }
+void GoToHub(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "WorkshopGoToHub") && Publisher())
+        Publisher()->WorkshopGoToHub();
+}
+void GoToAgreementPage(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "WorkshopGoToAgreementPage") && Publisher())
+        Publisher()->WorkshopGoToAgreementPage();
+}
+void OpenVLMGKWeb(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "OpenVLMGKWeb") && Publisher())
+        Publisher()->OpenVLMGKWeb();
+}
+void OpenSteamGKWeb(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "OpenSteamGKWeb") && Publisher())
+        Publisher()->OpenSteamGKWeb();
+}
+
+}  // namespace
+
+void AddWorkshopPublishingMethods(SLVGameClass& game)
+{
+    game.def("WorkshopGetItemVisibilityList", &GetItemVisibilityList)
+        .def("WorkshopGetItemBPCreateVisibility", &GetBPVisibility)
+        .def("WorkshopSetItemBPCreateVisibility", &SetBPVisibility)
+        .def("WorkshopGetItemBPCreateCurated", &GetBPCurated)
+        .def("WorkshopSetItemBPCreateCurated", &SetBPCurated)
+        .def("WorkshopGetItemSceneCreateVisibility", &GetSceneVisibility)
+        .def("WorkshopSetItemSceneCreateVisibility", &SetSceneVisibility)
+        .def("WorkshopGetItemSceneCreateCurated", &GetSceneCurated)
+        .def("WorkshopSetItemSceneCreateCurated", &SetSceneCurated)
+        .def("WorkshopCreateItemBP", &CreateItemBP)
+        .def("WorkshopCreateItemScene", &CreateItemScene)
+        .def("WorkshopUpdateItemBP", &UpdateItemBP)
+        .def("WorkshopUpdateItemScene", &UpdateItemScene)
+        .def("WorkshopGetCanCreateItemBP", &CanCreateBP)
+        .def("WorkshopGetCanCreateItemScene", &CanCreateScene)
+        .def("WorkshopGetCanUpdateItemBP", &CanUpdateBP)
+        .def("WorkshopGetCanUpdateItemScene", &CanUpdateScene)
+        .def("WorkshopGetCanShowItemBP", &CanShowBP)
+        .def("WorkshopGetCanShowItemScene", &CanShowScene)
+        .def("WorkshopItemBPShowInOverlay", &ShowBPInOverlay)
+        .def("WorkshopItemSceneShowInOverlay", &ShowSceneInOverlay)
+        .def("WorkshopGetItemBPState", &GetItemBPState)
+        .def("WorkshopGetItemSceneState", &GetItemSceneState)
+        .def("UploadEditBlueprint", &UploadEditBlueprint)
+        .def("UploadEditScene", &UploadEditScene)
+        .def("WorkshopGoToHub", &GoToHub)
+        .def("WorkshopGoToAgreementPage", &GoToAgreementPage)
+        .def("OpenVLMGKWeb", &OpenVLMGKWeb)
+        .def("OpenSteamGKWeb", &OpenSteamGKWeb);
+}
+
+}  // namespace SLV

@@ -1,0 +1,182 @@
+// slv's workshop queries and item operations: lists of item tables or
+// names answered from the Steam service's item list, the operations on one
+// item by its id, and the downloaded library files by name. Ids and names
+// are the scripts' own: an unknown id gives the neutral answer.
+#include <string>
+#include <vector>
+
+#include "foundation/PackedFile.h"
+#include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
+#include "script/bind/LuaWorkshopItem.h"
+#include "script/bind/detail/LuaSLVGameParts.h"
+#include "steam/SteamService.h"
+#include "steam/WorkshopScriptItems.h"
+
+namespace SLV {
+
+namespace {
+
+using luabind::object;
+
+constexpr int32_t BP = FileTypeBlueprint;
+constexpr int32_t SC = FileTypeScene;
+
+WorkshopScriptItems Items() { return WorkshopScriptItems(gSteamService); }
+uint64_t Id(double number) { return WorkshopScriptItems::IdFromNumber(number); }
+
+object ItemTables(lua_State* state, const std::vector<WorkshopItem*>& items)
+{
+    object table = luabind::newtable(state);
+    for (size_t i = 0; i < items.size(); ++i)
+        table[i + 1] = MakeWorkshopItemTable(state, items[i]);
+    return table;
+}
+
+object Names(lua_State* state, const std::vector<std::string>& names)
+{
+    object table = luabind::newtable(state);
+    for (size_t i = 0; i < names.size(); ++i)
+        table[i + 1] = names[i];
+    return table;
+}
+
+object Random(lua_State* state, int32_t type, int count, float score, const std::string& a, const std::string& b,
+              const std::string& c)
+{
+    const std::string tags[3] = {a, b, c};
+    return ItemTables(state, gSteamService ? gSteamService->GetRandomItems(type, count, score, tags)
+                                           : std::vector<WorkshopItem*>());
+}
+
+object Recent(lua_State* state, int32_t type, int count, float score, const std::string& a, const std::string& b,
+              const std::string& c)
+{
+    const std::string tags[3] = {a, b, c};
+    return ItemTables(state, gSteamService ? gSteamService->GetRecentItems(type, count, score, tags)
+                                           : std::vector<WorkshopItem*>());
+}
+
+object BPsRandom(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
+                 lua_State* state)
+{
+    return Random(state, BP, n, s, a, b, c);
+}
+object ScenesRandom(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
+                    lua_State* state)
+{
+    return Random(state, SC, n, s, a, b, c);
+}
+object BPsRecent(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
+                 lua_State* state)
+{
+    return Recent(state, BP, n, s, a, b, c);
+}
+object ScenesRecent(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
+                    lua_State* state)
+{
+    return Recent(state, SC, n, s, a, b, c);
+}
+
+object DownloadedNames(lua_State* state, int32_t type, const std::string& a, const std::string& b)
+{
+    const std::string tags[2] = {a, b};
+    return Names(state, gSteamService ? gSteamService->GetDownloadedItemNames(type, tags) : std::vector<std::string>());
+}
+object SubscribedNames(lua_State* state, int32_t type, const std::string& a, const std::string& b)
+{
+    const std::string tags[2] = {a, b};
+    return Names(state, gSteamService ? gSteamService->GetSubscribedItemNames(type, tags) : std::vector<std::string>());
+}
+object DownloadedBPs(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
+{
+    return DownloadedNames(state, BP, a, b);
+}
+object DownloadedScenes(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
+{
+    return DownloadedNames(state, SC, a, b);
+}
+object SubscribedBPs(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
+{
+    return SubscribedNames(state, BP, a, b);
+}
+object SubscribedScenes(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
+{
+    return SubscribedNames(state, SC, a, b);
+}
+object BPInfo(SLVGame&, const std::string& name, lua_State* state)
+{
+    return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, BP) : nullptr);
+}
+object SceneInfo(SLVGame&, const std::string& name, lua_State* state)
+{
+    return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, SC) : nullptr);
+}
+
+std::string Download(SLVGame&, double id) { return Items().DownloadWorkshopItem(Id(id)); }
+float Progress(SLVGame&, double id) { return Items().GetDownloadProgress(Id(id)); }
+void Subscribe(SLVGame&, double id) { Items().SubscribeToItem(Id(id)); }
+void Unsubscribe(SLVGame&, double id) { Items().UnsubscribeItem(Id(id)); }
+bool Subscribed(SLVGame&, double id) { return Items().GetSubscribedToWorkshopItem(Id(id)); }
+void UpVote(SLVGame&, double id) { Items().VoteWorkshopItem(Id(id), true); }
+void DownVote(SLVGame&, double id) { Items().VoteWorkshopItem(Id(id), false); }
+int Rated(SLVGame&, double id) { return Items().GetRatedWorkshopItem(Id(id)); }
+
+bool IsAutoDownloadedBP(SLVGame&, const std::string& name)
+{
+    return WorkshopScriptItems::LibraryHasFile(gDownloadedBPLib, name);
+}
+bool IsAutoDownloadedScene(SLVGame&, const std::string& name)
+{
+    return WorkshopScriptItems::LibraryHasFile(gDownloadedSceneLib, name);
+}
+bool IsLibraryBP(SLVGame&, const std::string& name) { return WorkshopScriptItems::LibraryHasFile(gBlueprintLib, name); }
+void DeleteDownloadedBP(SLVGame& game, const std::string& name)
+{
+    if (!RefusedToDownloadedScript(game, "DeleteDownloadedBP"))
+        Items().DeleteDownloaded(BP, name);
+}
+void DeleteDownloadedScene(SLVGame& game, const std::string& name)
+{
+    if (!RefusedToDownloadedScript(game, "DeleteDownloadedScene"))
+        Items().DeleteDownloaded(SC, name);
+}
+void HTTPPost(SLVGame& game, const std::string& url)
+{
+    if (!RefusedToDownloadedScript(game, "HTTPPost") && gSteamService)
+        gSteamService->HTTPPost(url);
+}
+void OnCompletedScenePart(SLVGame&, const std::string&) {}
+
+}  // namespace
+
+void AddWorkshopQueryMethods(SLVGameClass& game)
+{
+    game.def("GetWorkshopBPsRandom", &BPsRandom)
+        .def("GetWorkshopScenesRandom", &ScenesRandom)
+        .def("GetWorkshopBPsRecent", &BPsRecent)
+        .def("GetWorkshopScenesRecent", &ScenesRecent)
+        .def("GetDownloadedWorkshopBlueprints", &DownloadedBPs)
+        .def("GetDownloadedWorkshopScenes", &DownloadedScenes)
+        .def("GetSubscribedWorkshopBlueprints", &SubscribedBPs)
+        .def("GetSubscribedWorkshopScenes", &SubscribedScenes)
+        .def("GetWorkshopBlueprintInfoByName", &BPInfo)
+        .def("GetWorkshopSceneInfoByName", &SceneInfo)
+        .def("DownloadWorkshopItem", &Download)
+        .def("GetDownloadProgress", &Progress)
+        .def("SubscribeToItem", &Subscribe)
+        .def("UnsubscribeItem", &Unsubscribe)
+        .def("GetSubscribedToWorkshopItem", &Subscribed)
+        .def("UpVoteWorkshopItem", &UpVote)
+        .def("DownVoteWorkshopItem", &DownVote)
+        .def("GetRatedWorkshopItem", &Rated)
+        .def("IsAutoDownloadedBP", &IsAutoDownloadedBP)
+        .def("IsAutoDownloadedScene", &IsAutoDownloadedScene)
+        .def("IsLibraryBP", &IsLibraryBP)
+        .def("DeleteDownloadedBP", &DeleteDownloadedBP)
+        .def("DeleteDownloadedScene", &DeleteDownloadedScene)
+        .def("HTTPPost", &HTTPPost)
+        .def("OnCompletedScenePart", &OnCompletedScenePart);
+}
+
+}  // namespace SLV
