@@ -3,6 +3,9 @@
 // preset's table. Reports Lua's own allocations per step (none once running).
 // And a handle method called from Lua in a loop (mo:GetPosition()), its
 // lookup and serial check included: the goal is below 1 microsecond a call.
+// The same for a getter, a setter taking a VectorF and a call whose result is
+// a new handle. And the time the Lua API takes to register into a new state,
+// with the state's memory after it.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -17,6 +20,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
+#include "script/LuaAPI.h"
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -89,5 +93,100 @@ void BM_HandleMethodCallsFromLua(benchmark::State& state)
     scene->mLuaMan->Close();
 }
 BENCHMARK(BM_HandleMethodCallsFromLua)->Unit(benchmark::kMicrosecond);
+
+// One scene with an MO bound as "mo", shared by the call cases below.
+struct CallScene
+{
+    CallScene()
+    {
+        scene = std::make_unique<Scene>();
+        scene->mWorldGrid.Init();
+        scene->mLuaMan->Open();
+        lua = scene->mLuaMan->mLuaState;
+        luabind::globals(lua)["mo"] = HandleOfMO(scene->AddMO(false));
+    }
+    SLVLogger logger;
+    SLVConfig config;
+    LuaClassMan classes;
+    LuaPresetMan presets;
+    std::unique_ptr<Scene> scene;
+    lua_State* lua = nullptr;
+};
+
+CallScene& Calls()
+{
+    static CallScene calls;
+    return calls;
+}
+
+// Runs a loop of 1,000 calls per iteration; reports seconds per call.
+void RunCallLoop(benchmark::State& state, const char* loop)
+{
+    lua_State* lua = Calls().lua;
+    if (luaL_loadstring(lua, loop) != 0)
+    {
+        state.SkipWithError("the loop did not compile");
+        return;
+    }
+    const int chunk = luaL_ref(lua, LUA_REGISTRYINDEX);
+    for (auto _ : state)
+    {
+        lua_rawgeti(lua, LUA_REGISTRYINDEX, chunk);
+        if (lua_pcall(lua, 0, 0, 0) != 0)
+        {
+            state.SkipWithError(lua_tostring(lua, -1));
+            break;
+        }
+    }
+    state.counters["s_per_call"] =
+        benchmark::Counter(1000.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    luaL_unref(lua, LUA_REGISTRYINDEX, chunk);
+    lua_gc(lua, LUA_GCCOLLECT, 0);
+}
+
+void BM_LuaGetter(benchmark::State& state)
+{
+    RunCallLoop(state, "local mo = mo for i = 1, 1000 do mo:GetMass() end");
+}
+BENCHMARK(BM_LuaGetter)->Unit(benchmark::kMicrosecond);
+
+void BM_LuaVectorFSetter(benchmark::State& state)
+{
+    RunCallLoop(state, "local mo, v = mo, VectorF(1, 2) for i = 1, 1000 do mo:SetVelocity(v) end");
+}
+BENCHMARK(BM_LuaVectorFSetter)->Unit(benchmark::kMicrosecond);
+
+// Each call makes a new handle that Lua owns and later collects.
+void BM_LuaHandleResult(benchmark::State& state)
+{
+    RunCallLoop(state, "for i = 1, 1000 do ToAssembly(0) end");
+}
+BENCHMARK(BM_LuaHandleResult)->Unit(benchmark::kMicrosecond);
+
+// Opening a state with and without the API: the difference is the
+// registration's time. The counter is the state's memory after the open.
+void BM_OpenLuaState(benchmark::State& state)
+{
+    SLVLogger logger;
+    SLVConfig config;
+    LuaClassMan classes;
+    LuaPresetMan presets;
+    const LuaApiHooks api = gLuaApi;
+    if (state.range(0) == 0)
+        gLuaApi.mRegister = nullptr;
+    double kilobytes = 0.0;
+    for (auto _ : state)
+    {
+        LuaMan lua;
+        lua.Open();
+        state.PauseTiming();
+        kilobytes = lua_gc(lua.mLuaState, LUA_GCCOUNT, 0) + lua_gc(lua.mLuaState, LUA_GCCOUNTB, 0) / 1024.0;
+        lua.Close();
+        state.ResumeTiming();
+    }
+    gLuaApi = api;
+    state.counters["state_kB"] = kilobytes;
+}
+BENCHMARK(BM_OpenLuaState)->ArgName("api")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

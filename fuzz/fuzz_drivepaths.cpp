@@ -8,7 +8,9 @@
 // file the sound library lists, a name passed as a plain file name holds
 // no folder or drive, a scene name the game loads stays in the data folder,
 // and a script's name of a downloaded library file (the bytes as UTF-8) is a
-// plain ".png" file name or nothing.
+// plain ".png" file name or nothing. The bytes as a name a page hands to the
+// file browser request (percent escapes, then cut at ':', '>' and '|') open
+// only a folder of the data folder.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +20,14 @@
 #include <unistd.h>
 
 #include "audio/SoundLib.h"
+#include "editor/EditorMaintenance.h"
 #include "editor/SceneSelection.h"
 #include "foundation/PathText.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameSoundPreviews.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 #include "steam/WorkshopScriptItems.h"
 
@@ -107,6 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string pagePath(reinterpret_cast<const char*>(data), size);
     AudioFile* found = FindPreviewFile(pagePath);
     if (found && found != gWind)
+        __builtin_trap();
+
+    const std::u16string shown = EditorMaintenance::FolderToShow(StringToWString(PercentDecode(pagePath)));
+    if (!shown.empty() && !Inside(Normal(shown), Normal(ResolvePath(u"DATA:"))))
         __builtin_trap();
 
     const std::u16string notInPlainNames(u"/\\:\0", 4);

@@ -10,6 +10,7 @@ set(SOURCES
   fuzz_userconfig.cpp
   fuzz_polygon.cpp
   fuzz_lua.cpp
+  fuzz_lua_api.cpp
   fuzz_grid.cpp
   fuzz_world_records.cpp
   fuzz_terrain_records.cpp

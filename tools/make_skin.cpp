@@ -60,6 +60,13 @@
 // timeline_bar2.png, 6 x 19. The backdrops of blueprint and particle-system
 // thumbnails, "Blueprint BG.png" and "Blueprint PS.png", 256 x 256.
 //
+// The library pages' decals, 24 x 24 on a clear ground, beside the pages in
+// data/Editor: decal_overriden_by_workshop.png (a blue disc with a down
+// arrow: a workshop copy is used instead), decal_overriden_by_scene.png (a
+// green disc with a square: the scene's own copy is used instead),
+// decal_published.png (a violet disc with an up arrow) and decal_curated.png
+// (a gold disc with a star).
+//
 //   make_skin <data folder>
 
 #include <stb_image_write.h>
@@ -70,6 +77,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -740,6 +748,72 @@ std::vector<Rgba> SceneFileBackdrop(int side)
     return pixels;
 }
 
+enum class Decal
+{
+    Workshop,
+    Scene,
+    Published,
+    Curated
+};
+
+// Inside the glyph of a decal, at (x, y) from -1 to 1 with y up.
+bool InDecalGlyph(Decal kind, float x, float y)
+{
+    switch (kind)
+    {
+    case Decal::Workshop:  // down arrow
+        return (std::fabs(x) < 0.14f && y > -0.1f && y < 0.55f) || (y <= -0.1f && y > -0.6f && std::fabs(x) < y + 0.6f);
+    case Decal::Published:  // up arrow
+        return (std::fabs(x) < 0.14f && y < 0.1f && y > -0.55f) || (y >= 0.1f && y < 0.6f && std::fabs(x) < 0.6f - y);
+    case Decal::Scene:  // square
+        return std::fabs(x) < 0.38f && std::fabs(y) < 0.38f;
+    case Decal::Curated:
+    {
+        // Five-pointed star: the radius swings between inner and outer with the angle.
+        const float r = std::hypot(x, y), a = std::atan2(y, x) - 1.5707963f;
+        const float t = std::fabs(std::fmod(std::fabs(a) * 5.0f / 6.2831853f, 1.0f) - 0.5f) * 2.0f;
+        return r < 0.28f + 0.38f * t;
+    }
+    }
+    return false;
+}
+
+std::vector<uint8_t> DecalPixels(int side, Decal kind)
+{
+    const Rgba fills[] = {{40, 110, 210, 255}, {40, 160, 80, 255}, {130, 70, 190, 255}, {210, 160, 30, 255}};
+    const Rgba fill = fills[int(kind)];
+    std::vector<uint8_t> pixels(size_t(side) * side * 4, 0);
+    const float half = float(side) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (half - float(y) - 0.5f) / half;
+            const float cover = std::clamp((1.0f - std::hypot(dx, dy)) * half + 0.5f, 0.0f, 1.0f);
+            const bool glyph = InDecalGlyph(kind, dx * 1.25f, dy * 1.25f);
+            uint8_t* p = &pixels[(size_t(y) * side + x) * 4];
+            p[0] = glyph ? 255 : fill.r;
+            p[1] = glyph ? 255 : fill.g;
+            p[2] = glyph ? 255 : fill.b;
+            p[3] = uint8_t(std::lround(cover * 255.0f));
+        }
+    return pixels;
+}
+
+// Writes a picture of the edit pages into data/Editor.
+bool WritePagePicture(const std::filesystem::path& data, const char* name, int side, const void* rgba)
+{
+    const std::filesystem::path dir = data / "Editor";
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / name).string();
+    if (!stbi_write_png(out.c_str(), side, side, 4, rgba, side * 4))
+    {
+        std::fprintf(stderr, "make_skin: cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("%s\n", out.c_str());
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -805,5 +879,12 @@ int main(int argc, char** argv)
                                            ButtonPlate(b.mWidth, b.mHeight, Lighter(b.mFill)).data()))
             return 1;
     }
+    const std::pair<const char*, Decal> decals[] = {{"decal_overriden_by_workshop.png", Decal::Workshop},
+                                                    {"decal_overriden_by_scene.png", Decal::Scene},
+                                                    {"decal_published.png", Decal::Published},
+                                                    {"decal_curated.png", Decal::Curated}};
+    for (const auto& [name, kind] : decals)
+        if (!WritePagePicture(data, name, 24, DecalPixels(24, kind).data()))
+            return 1;
     return 0;
 }

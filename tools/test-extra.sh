@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 # The fuzz targets that read whole files or run scripts: few inputs a second.
-FUZZ_SLOW_TARGETS=${FUZZ_SLOW_TARGETS:-"fuzz_blueprintfile fuzz_scenefile fuzz_discovery_map fuzz_lua fuzz_world_records fuzz_terrain_records"}
+FUZZ_SLOW_TARGETS=${FUZZ_SLOW_TARGETS:-"fuzz_blueprintfile fuzz_scenefile fuzz_discovery_map fuzz_lua fuzz_lua_api fuzz_world_records fuzz_terrain_records"}
 export LIBGL_ALWAYS_SOFTWARE=1
 # Any sanitizer report fails the run; only reports from inside third-party libraries are suppressed.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

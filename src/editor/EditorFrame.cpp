@@ -28,7 +28,7 @@ namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
     : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mPoll(game), mControls(game),
-      mPicker(game)
+      mPicker(game), mLibraries(game)
 {
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
@@ -42,13 +42,6 @@ void EditorFrame::DrawEditHUD(Scene& scene)
     hud.DrawEditHUD();
     hud.DrawEditMessages(mGame.mEditWindows.mWindowsHidden);
 }
-
-std::string EditorFrame::GetLibraryReloadText()
-{
-    return std::string();
-}
-
-void EditorFrame::FinishLibraryReloads() {}
 
 void EditorFrame::LoadWindowsLayout(int32_t index, bool keepMainWindow)
 {

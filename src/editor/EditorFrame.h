@@ -12,6 +12,8 @@
 #include "editor/DragItems.h"
 #include "editor/EdyControlUpdates.h"
 #include "editor/EditPagePoll.h"
+#include "editor/EditorMaintenance.h"
+#include "editor/LibraryPages.h"
 #include "editor/WindowLayout.h"
 #include "game/GameHooks.h"
 
@@ -34,9 +36,10 @@ public:
     EdyControlCalls* ControlCalls() override { return &mControls; }
     LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
     ColorPickerCalls* PickerCalls() override { return &mPicker; }
+    LibraryPageCalls* LibraryCalls() override { return &mLibraries; }
+    MaintenanceCalls* Maintenance() override { return &mMaintenance; }
     void DrawEditHUD(Scene& scene) override;
-    std::string GetLibraryReloadText() override;
-    void FinishLibraryReloads() override;
+    void UpdateLibraryPages() override { mLibraries.UpdateLibraryPages(); }
     void LoadWindowsLayout(int32_t index, bool keepMainWindow) override;
     void SaveWindowsLayout(int32_t index) override;
     VectorI GetMainWindowPosition() override;
@@ -59,6 +62,8 @@ public:
     EditPagePoll mPoll;
     EdyControlUpdates mControls;
     ColorPickerPage mPicker;
+    LibraryPages mLibraries;
+    EditorMaintenance mMaintenance;
 };
 
 }  // namespace SLV

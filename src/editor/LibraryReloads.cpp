@@ -1,21 +1,68 @@
 #include "editor/LibraryReloads.h"
 
+#include "assembly/Assembly.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
 #include "ui/EditModePages.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
-void LibraryReloads::ExtractLibraryBlueprints() {}
+namespace {
 
-void LibraryReloads::ExtractLibraryPSs() {}
+// Loading a library file writes out the textures, sounds and script it
+// carries; each file is loaded once into an assembly that goes again.
+void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& folder)
+{
+    if (!scene || !library)
+        return;
+    // A copy: loading may bring the library's own listing up to date.
+    const WStringArray files = library->mFiles.files;
+    for (int32_t i = 0; i < files.count; ++i)
+    {
+        const std::u16string& file = files.strings[size_t(i)];
+        Assembly* assembly = scene->LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false,
+                                                          false);
+        if (!assembly)
+            return;
+        if (!scene->LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false, false,
+                                      std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
+            SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
+                             ": the file does not load, skipped");
+        scene->DeleteAssembly(assembly);
+    }
+}
 
-void LibraryReloads::ExtractLibraryMaterialPSs() {}
+}  // namespace
+
+void LibraryReloads::ExtractAllBlueprints()
+{
+    ExtractLibrary(mGame.mCurrentScene, gBlueprintLib, u"Blueprints");
+    ExtractLibrary(mGame.mCurrentScene, gWorkshopBPLib, u"Blueprints\\Workshop");
+    ExtractLibrary(mGame.mCurrentScene, gDownloadedBPLib, u"Blueprints\\Downloaded");
+}
+
+void LibraryReloads::ExtractAllPSs()
+{
+    ExtractLibrary(mGame.mCurrentScene, gPSLib, u"Particle Systems");
+}
+
+void LibraryReloads::ExtractAllMaterialPSs()
+{
+    ExtractLibrary(mGame.mCurrentScene, gMaterialPSLib, u"Material PSs");
+}
 
 void LibraryReloads::LoadZurOzududa()
 {
     mGame.mEditModePages.Load(EditorPagesFolder);
 }
 
-void LibraryReloads::EdyReloadSceneBPLib() {}
+void LibraryReloads::EdyReloadSceneBPLib()
+{
+    mGame.mReloadScheduler->RestartReloadTimer(LibSceneBPs);
+}
 
 }  // namespace SLV

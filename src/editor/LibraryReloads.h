@@ -1,6 +1,5 @@
 // The editor's library loads at start-up: the first-start extraction of the
 // shipped libraries, the page model and the scene's own blueprint library.
-// Those that come with the editor's libraries have nothing to do yet.
 #pragma once
 
 #include "game/GameHooks.h"
@@ -14,9 +13,9 @@ class LibraryReloads : public LibraryLoadHooks
 public:
     explicit LibraryReloads(SLVGame& game) : mGame(game) {}
 
-    void ExtractLibraryBlueprints() override;
-    void ExtractLibraryPSs() override;
-    void ExtractLibraryMaterialPSs() override;
+    void ExtractAllBlueprints() override;
+    void ExtractAllPSs() override;
+    void ExtractAllMaterialPSs() override;
     void LoadZurOzududa() override;
     void EdyReloadSceneBPLib() override;
 

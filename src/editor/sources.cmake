@@ -3,6 +3,8 @@ set(SOURCES
   DragItems.cpp
   DropFiles.cpp
   LibraryReloads.cpp
+  LibraryPages.cpp
+  EditorMaintenance.cpp
   TerrainSelection.cpp
   WindowLayout.cpp
   PSSelection.cpp

@@ -61,7 +61,7 @@ struct LibraryRoute
 {
     const char16_t* folderPart;
     FileLibrary* library;
-    ReloadTimerId timer;
+    ReloadLibrary timer;
     bool noted;
 };
 
@@ -136,10 +136,10 @@ void EngineFileWatchers::RouteChanges(FileWatcher watcher)
         RouteBlueprintChanges();
         break;
     case WatchPSs:
-        RouteFirstPng(gPSLib, ReloadChangedPSs);
+        RouteFirstPng(gPSLib, LibPSs);
         break;
     case WatchMaterialPSs:
-        RouteFirstPng(gMaterialPSLib, ReloadChangedMaterialPSs);
+        RouteFirstPng(gMaterialPSLib, LibMaterialPSs);
         break;
     case WatchAudio:
         RouteAudioChanges();
@@ -164,31 +164,31 @@ void EngineFileWatchers::RouteTextureChanges()
             added = true;
     }
     if (added)
-        mGame.mReloadScheduler->Restart(ReloadChangedTextures);
+        mGame.mReloadScheduler->RestartChangesTimer(LibTextures);
 }
 
 void EngineFileWatchers::RouteSceneChanges()
 {
     LibraryRoute routes[] = {
-        {u"", gSceneLib, ReloadChangedScenes, false},
-        {u"Workshop\\", gWorkshopSceneLib, ReloadChangedWorkshopScenes, false},
-        {u"Downloaded\\", gDownloadedSceneLib, ReloadChangedDownloadedScenes, false},
-        {u"Fragments\\", gSceneFragmentLib, ReloadChangedFragments, false},
+        {u"", gSceneLib, LibScenes, false},
+        {u"Workshop\\", gWorkshopSceneLib, LibWorkshopScenes, false},
+        {u"Downloaded\\", gDownloadedSceneLib, LibDownloadedScenes, false},
+        {u"Fragments\\", gSceneFragmentLib, LibSceneFragments, false},
     };
     for (int i = 0; i < mChanges.count; ++i)
         if (IsPngFile(mChanges.data[i]->path))
             NoteInRoute(routes, int(std::size(routes)), *mChanges.data[i]);
     for (const LibraryRoute& route : routes)
         if (route.noted)
-            mGame.mReloadScheduler->Restart(route.timer);
+            mGame.mReloadScheduler->RestartChangesTimer(route.timer);
 }
 
 void EngineFileWatchers::RouteBlueprintChanges()
 {
     LibraryRoute routes[] = {
-        {u"", gBlueprintLib, ReloadChangedBlueprints, false},
-        {u"Workshop\\", gWorkshopBPLib, ReloadChangedWorkshopBPs, false},
-        {u"Downloaded\\", gDownloadedBPLib, ReloadChangedDownloadedBPs, false},
+        {u"", gBlueprintLib, LibBlueprints, false},
+        {u"Workshop\\", gWorkshopBPLib, LibWorkshopBPs, false},
+        {u"Downloaded\\", gDownloadedBPLib, LibDownloadedBPs, false},
     };
     bool sceneBPNoted = false;
     const std::u16string sceneFolder = mGame.mCurrentScene ? GetSceneBlueprintsFolder(*mGame.mCurrentScene) : std::u16string();
@@ -207,12 +207,12 @@ void EngineFileWatchers::RouteBlueprintChanges()
     }
     for (const LibraryRoute& route : routes)
         if (route.noted)
-            mGame.mReloadScheduler->Restart(route.timer);
+            mGame.mReloadScheduler->RestartChangesTimer(route.timer);
     if (sceneBPNoted)
-        mGame.mReloadScheduler->Restart(ReloadChangedSceneBPs);
+        mGame.mReloadScheduler->RestartChangesTimer(LibSceneBPs);
 }
 
-void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadTimerId timer)
+void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadLibrary timer)
 {
     // One file per frame: the rest of this frame's changes are dropped.
     for (int i = 0; i < mChanges.count; ++i)
@@ -221,7 +221,7 @@ void EngineFileWatchers::RouteFirstPng(FileLibrary* library, ReloadTimerId timer
             if (library)
             {
                 library->AddFileChange(*mChanges.data[i], mChanges.data[i]->action);
-                mGame.mReloadScheduler->Restart(timer);
+                mGame.mReloadScheduler->RestartChangesTimer(timer);
             }
             return;
         }
@@ -239,7 +239,7 @@ void EngineFileWatchers::RouteAudioChanges()
             added = true;
     }
     if (added)
-        mGame.mReloadScheduler->Restart(ReloadChangedSounds);
+        mGame.mReloadScheduler->RestartChangesTimer(LibSounds);
 }
 
 void EngineFileWatchers::RouteScriptChanges()
@@ -260,7 +260,7 @@ void EngineFileWatchers::RouteScriptChanges()
     if (mGame.mScriptEditing->mSaveBlueprint)
     {
         scene->SaveEditedBlueprint();
-        mGame.mReloadScheduler->Restart(RescanTextures);
+        mGame.mReloadScheduler->RestartReloadTimer(LibTextures);
     }
     if (mGame.mScriptEditing->mResetScene)
         scene->mResetRequest = true;

@@ -12,7 +12,7 @@ namespace SLV {
 
 class FileLibrary;
 class SLVGame;
-enum ReloadTimerId : int;
+enum ReloadLibrary : int;
 
 class EngineFileWatchers
 {
@@ -53,7 +53,7 @@ private:
     void RouteSceneChanges();
     void RouteBlueprintChanges();
     // Only the first picture file of the frame's changes reaches the library.
-    void RouteFirstPng(FileLibrary* library, ReloadTimerId timer);
+    void RouteFirstPng(FileLibrary* library, ReloadLibrary timer);
     void RouteAudioChanges();
     void RouteScriptChanges();
 

@@ -2,6 +2,8 @@
 
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
+#include "game/GameHooks.h"
+#include "game/MaintenanceCalls.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
@@ -25,6 +27,8 @@ FrameGame MakeFrameGame(SLVGame& game)
     frame.mMainWindow = game.mWindow.mWindow;
     frame.mGameScene = &game.mGameScene;
     frame.mMenuScene = &game.mMenuScene;
+    if (MaintenanceCalls* services = game.EditorFrame().Maintenance())
+        frame.mClosingText = services->GetClosingAppString();
     return frame;
 }
 

@@ -212,8 +212,8 @@ void FrameDriver::Run()
 
     // Library reloads.
     Note(FrameStep::LibraryReloads);
-    game.mReloadScheduler->Process(game.mClock.mFrameTime, false);
-    game.EditorFrame().FinishLibraryReloads();
+    game.mReloadScheduler->ProcessLibraryReloads(game.mClock.mFrameTime, false);
+    game.EditorFrame().UpdateLibraryPages();
 
     // Baking asked for by the boot file.
     Note(FrameStep::BootBaking);
@@ -232,7 +232,7 @@ void FrameDriver::DrawWorld()
     if (scene->mLuaMan)
         scene->mLuaMan->CollectErrors("undefined", -1, false);
     game.EditorFrame().DrawLuaErrorNotice();
-    const std::string status = game.EditorFrame().GetLibraryReloadText();
+    const std::string status = game.mReloadScheduler->GetLibraryReloadingText();
 
     // The transition to and from the menu.
     float k = 0.0f;

@@ -15,7 +15,9 @@ namespace SLV {
 
 class ColorPickerCalls;
 class EdyControlCalls;
+class LibraryPageCalls;
 class LuaConsoleCalls;
+class MaintenanceCalls;
 class Scene;
 
 class EditorFrameHooks
@@ -35,12 +37,13 @@ public:
     virtual EdyControlCalls* ControlCalls() { return nullptr; }
     virtual LuaConsoleCalls* ConsoleCalls() { return nullptr; }
     virtual ColorPickerCalls* PickerCalls() { return nullptr; }
+    virtual LibraryPageCalls* LibraryCalls() { return nullptr; }
+    virtual MaintenanceCalls* Maintenance() { return nullptr; }
     // The scene's screen texts of the frame: the edit HUD, the pause texts,
     // the logo and the messages.
     virtual void DrawEditHUD(Scene& /*scene*/) {}
-    // The library reload status line of the frame; empty when nothing reloads.
-    virtual std::string GetLibraryReloadText() { return std::string(); }
-    virtual void FinishLibraryReloads() {}
+    // Each frame after the reloads: the library pages' full updates and changes.
+    virtual void UpdateLibraryPages() {}
     virtual void LoadWindowsLayout(int32_t /*index*/, bool /*keepMainWindow*/) {}
     virtual void SaveWindowsLayout(int32_t /*index*/) {}
     virtual VectorI GetMainWindowPosition() { return VectorI(); }
@@ -76,9 +79,9 @@ class LibraryLoadHooks
 public:
     virtual ~LibraryLoadHooks() = default;
     // First-start extraction of the shipped libraries.
-    virtual void ExtractLibraryBlueprints() {}
-    virtual void ExtractLibraryPSs() {}
-    virtual void ExtractLibraryMaterialPSs() {}
+    virtual void ExtractAllBlueprints() {}
+    virtual void ExtractAllPSs() {}
+    virtual void ExtractAllMaterialPSs() {}
     // The editor's page model, and the scene's own blueprint library.
     virtual void LoadZurOzududa() {}
     virtual void EdyReloadSceneBPLib() {}

@@ -176,7 +176,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     game.mReloadScheduler->ScheduleRescans();
     std::this_thread::sleep_for(WatcherSettleTime);
     game.mFileWatchers->ApplyChanges();
-    game.mReloadScheduler->Process(0.0f, true);
+    game.mReloadScheduler->ProcessLibraryReloads(0.0f, true);
     SetStatusText("Scene loaded: " + (gUserConfig ? gUserConfig->mLastSceneFile : WStringToString(name)));
 
     if (game.mRestarted)

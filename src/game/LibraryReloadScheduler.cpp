@@ -6,51 +6,84 @@
 #include "audio/SoundLib.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
+#include "physics/materials/MaterialMan.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
-FileLibrary* LibraryOf(ReloadTimerId id)
+FileLibrary* LibraryOf(ReloadLibrary library)
 {
-    switch (id)
+    switch (library)
     {
-    case ReloadChangedBlueprints:
-    case RescanBlueprints:
-        return gBlueprintLib;
-    case ReloadChangedWorkshopBPs:
-        return gWorkshopBPLib;
-    case ReloadChangedDownloadedBPs:
-        return gDownloadedBPLib;
-    case ReloadChangedSceneBPs:
-        return gSceneBPLib;
-    case ReloadChangedScenes:
-    case RescanScenes:
-        return gSceneLib;
-    case ReloadChangedWorkshopScenes:
-        return gWorkshopSceneLib;
-    case ReloadChangedDownloadedScenes:
-        return gDownloadedSceneLib;
-    case ReloadChangedFragments:
-        return gSceneFragmentLib;
-    case ReloadChangedPSs:
-    case RescanPSs:
-        return gPSLib;
-    case ReloadChangedMaterialPSs:
-    case RescanMaterialPSs:
-        return gMaterialPSLib;
-    default:
-        return nullptr;
+    case LibScenes: return gSceneLib;
+    case LibWorkshopScenes: return gWorkshopSceneLib;
+    case LibDownloadedScenes: return gDownloadedSceneLib;
+    case LibSceneFragments: return gSceneFragmentLib;
+    case LibBlueprints: return gBlueprintLib;
+    case LibWorkshopBPs: return gWorkshopBPLib;
+    case LibDownloadedBPs: return gDownloadedBPLib;
+    case LibSceneBPs: return gSceneBPLib;
+    case LibPSs: return gPSLib;
+    case LibMaterialPSs: return gMaterialPSLib;
+    default: return nullptr;
     }
+}
+
+// The texts in the order they are looked at; textures and sounds have none.
+const char* ReloadingTextOf(ReloadLibrary library)
+{
+    switch (library)
+    {
+    case LibScenes: return "RELOADING SCENE LIBRARY";
+    case LibWorkshopScenes: return "RELOADING WORKSHOP SCENE LIBRARY";
+    case LibDownloadedScenes: return "RELOADING DOWNLOADED SCENE LIBRARY";
+    case LibSceneFragments: return "RELOADING SCENE FRAGMENT LIBRARY";
+    case LibBlueprints: return "RELOADING BLUEPRINT LIBRARY";
+    case LibWorkshopBPs: return "RELOADING WORKSHOP BLUEPRINT LIBRARY";
+    case LibDownloadedBPs: return "RELOADING DOWNLOADED BLUEPRINT LIBRARY";
+    case LibSceneBPs: return "RELOADING SCENE BLUEPRINT LIBRARY";
+    case LibPSs: return "RELOADING PARTICLES LIBRARY";
+    case LibMaterialPSs: return "RELOADING MATERIAL PARTICLES LIBRARY";
+    default: return nullptr;
+    }
+}
+
+bool IsSceneLibrary(ReloadLibrary library)
+{
+    return library == LibScenes || library == LibWorkshopScenes || library == LibDownloadedScenes;
+}
+
+bool IsBlueprintLibrary(ReloadLibrary library)
+{
+    return library == LibBlueprints || library == LibWorkshopBPs || library == LibDownloadedBPs ||
+           library == LibSceneBPs;
+}
+
+// The previews of the files a library is about to apply, named below the
+// preview folder ("Scenes" or "Blueprints") as the texture manager keeps them.
+WStringArray ChangedPreviewNames(const FileLibrary& library, const std::u16string& top)
+{
+    WStringArray names;
+    std::u16string prefix = library.mFolder.size() > top.size() ? library.mFolder.substr(top.size() + 1) + u"\\"
+                                                                : std::u16string();
+    for (int i = 0; i < library.mItemChanges.count; ++i)
+        if (library.mItemChanges.data[i]->action != FileRemoved)
+            names.Add(prefix + library.mItemChanges.data[i]->path);
+    return names;
 }
 
 // Reloads the changed texture files and logs what the program now holds of
 // each: a picture in use shows its new size.
-void ReloadChangedTextureFiles()
+void ApplyTextureChanges()
 {
     if (!gTextureMan || gTextureMan->mFileChanges.count == 0)
         return;
@@ -75,61 +108,144 @@ void ReloadChangedTextureFiles()
     }
 }
 
-void RunReload(ReloadTimerId id)
+}  // namespace
+
+void LibraryReloadScheduler::ScheduleRescans()
 {
-    switch (id)
+    for (ReloadLibrary library : {LibBlueprints, LibSceneBPs, LibPSs, LibMaterialPSs, LibScenes})
+        RestartReloadTimer(library);
+}
+
+void LibraryReloadScheduler::ClearLibraryReloadTimers()
+{
+    for (LibraryReloadTimers& timers : mLibraries)
+        for (Timer* timer : {&timers.mReload, &timers.mChanges})
+        {
+            timer->SetTime(0.0f);
+            timer->Pause();
+        }
+}
+
+void LibraryReloadScheduler::ProcessLibraryReloads(float frameSeconds, bool force)
+{
+    for (int i = 0; i < ReloadLibraryCount; ++i)
     {
-    case ReloadChangedTextures:
-        ReloadChangedTextureFiles();
-        return;
-    case RescanTextures:
+        const ReloadLibrary library = ReloadLibrary(i);
+        LibraryReloadTimers& timers = mLibraries[i];
+        if (!timers.mReload.GetPaused())
+        {
+            timers.mReload.Update(frameSeconds);
+            if (timers.mReload.TimeIsUp() || force)
+            {
+                timers.mReload.SetTime(0.0f);
+                timers.mReload.Pause();
+                RunReload(library);
+                timers.mPageFlag = true;
+            }
+        }
+        if (!timers.mChanges.GetPaused())
+        {
+            timers.mChanges.Update(frameSeconds);
+            if (timers.mChanges.TimeIsUp())
+            {
+                timers.mChanges.SetTime(0.0f);
+                timers.mChanges.Pause();
+                RunChanges(library);
+            }
+        }
+    }
+}
+
+std::string LibraryReloadScheduler::GetLibraryReloadingText() const
+{
+    if (mGame.mVideoPlaying)
+        return std::string();
+    std::string text;
+    for (int i = 0; i < ReloadLibraryCount; ++i)
+        if (const char* name = ReloadingTextOf(ReloadLibrary(i)); name && IsReloadPending(ReloadLibrary(i)))
+            text = name;
+    return text;
+}
+
+void LibraryReloadScheduler::RunReload(ReloadLibrary library)
+{
+    Scene* scene = mGame.mCurrentScene;
+    FileLibrary* files = LibraryOf(library);
+    if (library == LibTextures)
+    {
+        mGame.mEditWindows.RefreshAllTexturePictures();
         if (gTextureMan)
         {
             LogLine("Rescanning textures");
             gTextureMan->RescanTextures();
         }
         return;
-    case ReloadChangedSounds:
+    }
+    if (library == LibSounds)
+    {
+        if (gSoundLib)
+        {
+            gSoundLib->Refresh();
+            gSoundLib->mChanges.DeleteAll();
+        }
+        mLibraries[LibSounds].mChanges.SetTime(0.0f);
+        mLibraries[LibSounds].mChanges.Pause();
+        return;
+    }
+    if (!files)
+        return;
+    if (library == LibSceneBPs)
+    {
+        // The scene's own folder may have changed with the scene.
+        if (scene)
+            files->Load(GetSceneBlueprintsFolder(*scene), u"*.png");
+    }
+    else
+        files->Reload();
+    if (IsSceneLibrary(library))
+    {
+        if (gTextureMan)
+            gTextureMan->LoadScenePreviews();
+        if (gUserConfig)
+            gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+    }
+    else if (IsBlueprintLibrary(library))
+    {
+        if (gTextureMan)
+            gTextureMan->LoadBlueprintPreviews();
+    }
+    else if (library == LibMaterialPSs && gMaterialMan)
+        gMaterialMan->LoadMaterialPSs(scene);
+}
+
+void LibraryReloadScheduler::RunChanges(ReloadLibrary library)
+{
+    if (library == LibTextures)
+    {
+        mGame.mEditWindows.RefreshAllTexturePictures();
+        ApplyTextureChanges();
+        mLibraries[library].mPageFlag = true;
+        return;
+    }
+    if (library == LibSounds)
+    {
         if (gSoundLib)
             gSoundLib->ApplyChanges();
-        return;
-    case RescanBlueprints:
-    case RescanPSs:
-    case RescanMaterialPSs:
-    case RescanScenes:
-        if (FileLibrary* library = LibraryOf(id))
-            library->Reload();
-        return;
-    default:
-        if (FileLibrary* library = LibraryOf(id))
-            library->ApplyFileChanges();
+        mLibraries[library].mPageFlag = true;
         return;
     }
-}
-
-}  // namespace
-
-void LibraryReloadScheduler::ScheduleRescans()
-{
-    Restart(RescanBlueprints);
-    Restart(RescanPSs);
-    Restart(RescanMaterialPSs);
-    Restart(RescanScenes);
-}
-
-void LibraryReloadScheduler::Process(float frameSeconds, bool force)
-{
-    for (int i = 0; i < ReloadTimerCount; ++i)
-    {
-        ReloadTimer& timer = mTimers[i];
-        if (timer.mDone)
-            continue;
-        timer.mTime += frameSeconds;
-        if (!force && timer.mTime < DelaySeconds)
-            continue;
-        timer.mDone = true;
-        RunReload(ReloadTimerId(i));
-    }
+    FileLibrary* files = LibraryOf(library);
+    if (!files)
+        return;
+    if (IsSceneLibrary(library) && gTextureMan)
+        gTextureMan->AddScenePreviews(ChangedPreviewNames(*files, u"Scenes"));
+    else if (IsBlueprintLibrary(library) && gTextureMan)
+        gTextureMan->AddBlueprintPreviews(ChangedPreviewNames(*files, u"Blueprints"));
+    files->ApplyFileChanges();
+    if (IsSceneLibrary(library) && gUserConfig)
+        gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+    else if (library == LibMaterialPSs && gMaterialMan)
+        gMaterialMan->LoadMaterialPSs(mGame.mCurrentScene);
 }
 
 }  // namespace SLV

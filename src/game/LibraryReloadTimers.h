@@ -1,45 +1,49 @@
-// The timers of the library reload scheduler. Restarting a timer schedules
-// its reload; the scheduler runs it once the timer has counted a short delay
-// of frame time, so a file that a program writes in several steps is read
-// once it is complete, and a burst of changes costs one reload.
+// The libraries the reload scheduler looks after, in the order it handles
+// them, and the two timers each has. A request arms a timer instead of
+// rescanning at once, so a file that a program writes in several steps is
+// read once it is complete, and a burst of changes costs one rescan.
 #pragma once
+
+#include "foundation/Timer.h"
 
 namespace SLV {
 
-enum ReloadTimerId : int
+enum ReloadLibrary : int
 {
-    // Changed files handed over by the file watchers.
-    ReloadChangedTextures,
-    ReloadChangedSounds,
-    ReloadChangedBlueprints,
-    ReloadChangedWorkshopBPs,
-    ReloadChangedDownloadedBPs,
-    ReloadChangedSceneBPs,
-    ReloadChangedScenes,
-    ReloadChangedWorkshopScenes,
-    ReloadChangedDownloadedScenes,
-    ReloadChangedFragments,
-    ReloadChangedPSs,
-    ReloadChangedMaterialPSs,
-    // Whole folders listed again.
-    RescanTextures,
-    RescanBlueprints,
-    RescanPSs,
-    RescanMaterialPSs,
-    RescanScenes,
-    ReloadTimerCount
+    LibScenes,
+    LibWorkshopScenes,
+    LibDownloadedScenes,
+    LibSceneFragments,
+    LibTextures,
+    LibSounds,
+    LibBlueprints,
+    LibWorkshopBPs,
+    LibDownloadedBPs,
+    LibSceneBPs,
+    LibPSs,
+    LibMaterialPSs,
+    ReloadLibraryCount
 };
 
-struct ReloadTimer
+struct LibraryReloadTimers
 {
-    float mTime = 0.0f;  // seconds since the restart
-    bool mDone = true;
+    static constexpr float LimitSeconds = 0.2f;
 
-    void Restart()
+    LibraryReloadTimers()
     {
-        mTime = 0.0f;
-        mDone = false;
+        for (Timer* timer : {&mReload, &mChanges})
+        {
+            timer->SetTimer(0.0f, LimitSeconds);
+            timer->Pause();
+        }
     }
+
+    // Rescans the whole library when it runs out.
+    Timer mReload;
+    // Applies the library's collected folder changes when it runs out.
+    Timer mChanges;
+    // The library's page wants a full update.
+    bool mPageFlag = false;
 };
 
 }  // namespace SLV

@@ -14,6 +14,7 @@
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
 #include "game/GameSceneFiles.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "game/SceneSwitcher.h"
 #include "gameplay/SceneCopies.h"
@@ -435,7 +436,8 @@ void PendingActions::ResaveAllBlueprints()
         Message("RESAVING BLUEPRINT " + WStringToString(library->mFolder + u"\\" + entry), "", 255);
         ResaveLibraryBlueprint(folder, name, nullptr, false);
     }
-    library->Reload();
+    for (ReloadLibrary resaved : {LibBlueprints, LibWorkshopBPs, LibPSs, LibMaterialPSs})
+        mGame.mReloadScheduler->RestartReloadTimer(resaved);
 }
 
 void PendingActions::BakeDayLightStep(Scene& scene)

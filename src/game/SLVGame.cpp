@@ -75,7 +75,7 @@ SLVGame::SLVGame()
       mLoadingScreen(*mLoadingScreenStore),
       mCurrentScene(&mGameScene),
       mFileWatchers(std::make_unique<EngineFileWatchers>(*this)),
-      mReloadScheduler(std::make_unique<LibraryReloadScheduler>()),
+      mReloadScheduler(std::make_unique<LibraryReloadScheduler>(*this)),
       mScriptEditing(std::make_unique<BlueprintScriptEditing>()),
       mEditingSwitches(std::make_unique<EditingSwitches>(*this)),
       mStartupLoading(std::make_unique<StartupLoading>(*this)),

@@ -120,9 +120,9 @@ void StartupLoading::Run()
     {
         SetText("Extracting all Blueprints and PSs");
         LogLine("Extracting all blueprints and PSs");
-        mGame.LibraryLoads().ExtractLibraryBlueprints();
-        mGame.LibraryLoads().ExtractLibraryPSs();
-        mGame.LibraryLoads().ExtractLibraryMaterialPSs();
+        mGame.LibraryLoads().ExtractAllBlueprints();
+        mGame.LibraryLoads().ExtractAllPSs();
+        mGame.LibraryLoads().ExtractAllMaterialPSs();
         SetText("Extracting Scene: Rezoredo Rode");
         mGame.mCurrentScene->LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
         SetText("Extracting Scene: Roduriv");
@@ -131,7 +131,7 @@ void StartupLoading::Run()
         mGame.mReloadScheduler->ScheduleRescans();
         std::this_thread::sleep_for(FileChangeSettleTime);
         mGame.mFileWatchers->ApplyChanges();
-        mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
+        mGame.mReloadScheduler->ProcessLibraryReloads(mGame.mClock.mFrameTime, true);
     }
 
     SetText("Starting files change detectors");
@@ -212,7 +212,7 @@ void StartupLoading::LoadStartupScenes()
     // No settling wait: a change the watchers report later is applied by the
     // game's frame like any other, so waiting here only delays the first frame.
     mGame.mFileWatchers->ApplyChanges();
-    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
+    mGame.mReloadScheduler->ProcessLibraryReloads(mGame.mClock.mFrameTime, true);
 
     SetText("Loading Controller Layout");
     LogLine("Read/Write Controller Binding");

@@ -19,9 +19,9 @@ void SwitchWindowExternal(SLVGame& game, EditWindow& window)
     // The page in its new place starts empty.
     switch (window.mKind)
     {
-    case EditWindow::KindBlueprintLibrary: game.mReloadScheduler->Restart(RescanBlueprints); break;
-    case EditWindow::KindPSLibrary: game.mReloadScheduler->Restart(RescanPSs); break;
-    case EditWindow::KindTextureLibrary: game.mReloadScheduler->Restart(RescanTextures); break;
+    case EditWindow::KindBlueprintLibrary: game.mReloadScheduler->RestartReloadTimer(LibBlueprints); break;
+    case EditWindow::KindPSLibrary: game.mReloadScheduler->RestartReloadTimer(LibPSs); break;
+    case EditWindow::KindTextureLibrary: game.mReloadScheduler->RestartReloadTimer(LibTextures); break;
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   BlueprintScriptEditing.cpp
+  BlueprintEditorLoads.cpp
   EngineFileWatchers.cpp
   FrameClock.cpp
   MaterialsFile.cpp

@@ -1,10 +1,35 @@
 // The one set-up scene of a test program (its Lua state, grid and ray tables
 // are made once), shared by its cases. Every call resets it to the state after a
 // reset in play (not paused, not editing, default gravity and limits).
+//
+// SharedSceneWorld() builds a small world in it for the script class tests:
+// flat terrain, an assembly holding a box MO, a joint from that box to a
+// second one, a particle system with a child, a light and a player
+// controlling the assembly. Each call empties the scene's lists and builds
+// them afresh, binds the Lua global table "fixture" with the objects as
+// scripts receive them (scene, assembly, mo, other, joint, ps, childps,
+// light, controller, and deadmo, the value of an MO deleted since) and makes
+// the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
+
+#include <lua.hpp>
 
 #include <memory>
 
+#include "assembly/Assembly.h"
+#include "gameplay/ControllerList.h"
+#include "gameplay/ScenePlayers.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
+#include "script/bind/LuaFields.h"
+#include "world/Light.h"
+#include "world/LightList.h"
+#include "world/PileScene.h"
+#include "world/TO.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -20,6 +45,88 @@ inline Scene& SharedScene()
     }
     scene->ResetForPlay();
     return *scene;
+}
+
+struct SharedWorld
+{
+    Scene* mScene = nullptr;
+    TO mGround;
+    Assembly* mAssembly = nullptr;
+    MO* mMO = nullptr;
+    MO* mOther = nullptr;
+    Joint* mJoint = nullptr;
+    PS* mPS = nullptr;
+    PS* mChildPS = nullptr;
+    Light* mLight = nullptr;
+    Controller* mController = nullptr;
+};
+
+inline SharedWorld& SharedSceneWorld()
+{
+    static SharedWorld world;
+    static std::unique_ptr<CurrentScene> current;
+    Scene& s = SharedScene();
+    world.mScene = &s;
+    if (!current)
+        current = std::make_unique<CurrentScene>(s);
+
+    while (s.mControllers->Count() > 0)
+        s.Players().DeleteController(s.mControllers->At(s.mControllers->Count() - 1));
+    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+    {
+        s.mAssemblies.data[i]->ClearLists();
+        s.DeleteAssembly(s.mAssemblies.data[i]);
+    }
+    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+        s.DeletePS(s.mPSs.mPSs.data[i]);
+    while (s.mLights.GetCount() > 0)
+        s.DeleteLight(s.mLights.GetAt(0));
+    ClearScenePhysics(s);
+
+    AddGround(s, world.mGround, 400.0f);
+    world.mAssembly = s.LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 2.0f}, 0.0f, false, false, false,
+                                              false);
+    world.mMO = AddBox(s, {PileCentreX, PileGroundY + 0.5f}, 1.0f);
+    world.mOther = AddBox(s, {PileCentreX + 1.0f, PileGroundY + 0.5f}, 1.0f);
+    world.mJoint = s.mJoints.Add();
+    world.mJoint->mMOA = world.mMO;
+    world.mJoint->mMOB = world.mOther;
+    world.mMO->AddJoint(world.mJoint);
+    world.mOther->AddJoint(world.mJoint);
+    if (world.mAssembly)
+    {
+        world.mAssembly->AddMO(world.mMO);
+        world.mAssembly->AddJoint(world.mJoint);
+    }
+    world.mPS = s.mPSs.AddPS();
+    world.mPS->mScene = &s;
+    world.mPS->SetName("ps");
+    world.mChildPS = world.mPS->AddChildPS();
+    world.mChildPS->SetName("childps");
+    world.mLight = s.mLights.AddLight(false);
+    world.mLight->mScene = &s;
+    world.mController = s.Players().AddController(world.mAssembly, true, true);
+
+    lua_State* state = s.mLuaMan->mLuaState;
+    lua_newtable(state);
+    lua_getglobal(state, "scene");
+    lua_setfield(state, -2, "scene");
+    SetLuaField(state, -1, "assembly", world.mAssembly);
+    SetLuaField(state, -1, "mo", world.mMO);
+    SetLuaField(state, -1, "other", world.mOther);
+    SetLuaField(state, -1, "joint", world.mJoint);
+    SetLuaField(state, -1, "ps", world.mPS);
+    SetLuaField(state, -1, "childps", world.mChildPS);
+    SetLuaField(state, -1, "light", world.mLight);
+    SetLuaField(state, -1, "controller", world.mController);
+    // An MO made and deleted: the kept value of a deleted object.
+    MO* dead = AddBox(s, {PileCentreX - 3.0f, PileGroundY + 0.5f}, 1.0f);
+    SetLuaField(state, -1, "deadmo", dead);
+    if (dead)
+        s.DeleteMO(dead);
+    lua_setglobal(state, "fixture");
+    s.mLuaMan->ClearErrors();
+    return world;
 }
 
 }  // namespace SLV::test

@@ -2,6 +2,7 @@
 set(SOURCES
   BuildLoop.cpp
   HiddenGLWindow.cpp
+  LuaClassTables.cpp
   PackedFiles.cpp
   Paths.cpp
   PrivateCopy.cpp

@@ -13,4 +13,5 @@ set(SOURCES
   SceneDebugPanelsTest.cpp
   WindowLayoutTest.cpp
   MemoryLogTest.cpp
+  EditorMaintenanceTest.cpp
 )

@@ -84,12 +84,9 @@ protected:
             *mGame.mFileWatchers->mChanges.AddNew() = FileChange{path, uint8_t(action)};
         mGame.mFileWatchers->RouteChanges(watcher);
     }
-    bool Scheduled(ReloadTimerId id) const { return !mGame.mReloadScheduler->mTimers[id].mDone; }
-    void ClearSchedule()
-    {
-        for (ReloadTimer& timer : mGame.mReloadScheduler->mTimers)
-            timer = ReloadTimer();
-    }
+    bool Scheduled(ReloadLibrary id) const { return mGame.mReloadScheduler->IsChangesPending(id); }
+    bool RescanScheduled(ReloadLibrary id) const { return mGame.mReloadScheduler->IsReloadPending(id); }
+    void ClearSchedule() { mGame.mReloadScheduler->ClearLibraryReloadTimers(); }
 
     SLVLogger mLogger;
     SLVConfig mOptions;
@@ -117,14 +114,14 @@ TEST_F(EngineFileWatchersTest, ScenesGoToTheLibraryOfTheirExactSubFolder)
     EXPECT_EQ(gSceneFragmentLib->mItemChanges.count, 0);
     // The browser's list gets the same notes.
     EXPECT_EQ(Entries(gWorkshopSceneLib->mWindowChanges), (Changes{{u"Rocks.png", FileAdded}}));
-    EXPECT_TRUE(Scheduled(ReloadChangedScenes));
-    EXPECT_TRUE(Scheduled(ReloadChangedWorkshopScenes));
-    EXPECT_TRUE(Scheduled(ReloadChangedDownloadedScenes));
-    EXPECT_FALSE(Scheduled(ReloadChangedFragments));
+    EXPECT_TRUE(Scheduled(LibScenes));
+    EXPECT_TRUE(Scheduled(LibWorkshopScenes));
+    EXPECT_TRUE(Scheduled(LibDownloadedScenes));
+    EXPECT_FALSE(Scheduled(LibSceneFragments));
 
     Route(EngineFileWatchers::WatchScenes, {{u"Fragments\\Bridge.png", FileAdded}});
     EXPECT_EQ(Entries(gSceneFragmentLib->mItemChanges), (Changes{{u"Bridge.png", FileAdded}}));
-    EXPECT_TRUE(Scheduled(ReloadChangedFragments));
+    EXPECT_TRUE(Scheduled(LibSceneFragments));
 }
 
 TEST_F(EngineFileWatchersTest, BlueprintsOfTheCurrentScenesOwnFolderGoToTheSceneLibrary)
@@ -140,8 +137,8 @@ TEST_F(EngineFileWatchersTest, BlueprintsOfTheCurrentScenesOwnFolderGoToTheScene
     EXPECT_EQ(Entries(gWorkshopBPLib->mItemChanges), (Changes{{u"Rover.png", FileAdded}}));
     EXPECT_EQ(Entries(gDownloadedBPLib->mItemChanges), (Changes{{u"Crane.png", FileAdded}}));
     EXPECT_EQ(Entries(gSceneBPLib->mItemChanges), (Changes{{u"Hut.png", FileChanged}}));
-    for (ReloadTimerId id : {ReloadChangedBlueprints, ReloadChangedWorkshopBPs, ReloadChangedDownloadedBPs,
-                             ReloadChangedSceneBPs})
+    for (ReloadLibrary id : {LibBlueprints, LibWorkshopBPs, LibDownloadedBPs,
+                             LibSceneBPs})
         EXPECT_TRUE(Scheduled(id)) << id;
 }
 
@@ -159,12 +156,12 @@ TEST_F(EngineFileWatchersTest, OnlyPicturesReachTheTextureManagerAndRepeatsAreDr
                                                         {u"Rocks\\Stone.png", FileAdded},
                                                         {u"Rocks\\Stone.png", FileRemoved},
                                                         {u"Rocks\\Stone.png", FileAdded}}));
-    EXPECT_TRUE(Scheduled(ReloadChangedTextures));
+    EXPECT_TRUE(Scheduled(LibTextures));
 
     // Nothing new: the timer is not restarted.
     ClearSchedule();
     Route(EngineFileWatchers::WatchTextures, {{u"sky.JPEG", FileChanged}, {u"readme.md", FileAdded}});
-    EXPECT_FALSE(Scheduled(ReloadChangedTextures));
+    EXPECT_FALSE(Scheduled(LibTextures));
 }
 
 TEST_F(EngineFileWatchersTest, AudioFilesReachTheSoundLibrary)
@@ -176,7 +173,7 @@ TEST_F(EngineFileWatchersTest, AudioFilesReachTheSoundLibrary)
                                 {u"Boom.wav", FileAdded}});
     EXPECT_EQ(Entries(mSounds.mChanges),
               (Changes{{u"Boom.wav", FileAdded}, {u"Music\\Theme.OGG", FileChanged}, {u"Voice.oga", FileChanged}}));
-    EXPECT_TRUE(Scheduled(ReloadChangedSounds));
+    EXPECT_TRUE(Scheduled(LibSounds));
 }
 
 TEST_F(EngineFileWatchersTest, OnlyTheFirstParticleSystemFileOfAFrameIsNoted)
@@ -185,10 +182,10 @@ TEST_F(EngineFileWatchersTest, OnlyTheFirstParticleSystemFileOfAFrameIsNoted)
     {
         EngineFileWatchers::FileWatcher watcher;
         FileLibrary** library;
-        ReloadTimerId timer;
+        ReloadLibrary timer;
     };
-    for (const Case& c : {Case{EngineFileWatchers::WatchPSs, &gPSLib, ReloadChangedPSs},
-                          Case{EngineFileWatchers::WatchMaterialPSs, &gMaterialPSLib, ReloadChangedMaterialPSs}})
+    for (const Case& c : {Case{EngineFileWatchers::WatchPSs, &gPSLib, LibPSs},
+                          Case{EngineFileWatchers::WatchMaterialPSs, &gMaterialPSLib, LibMaterialPSs}})
     {
         SCOPED_TRACE(c.watcher);
         Route(c.watcher, {{u"readme.txt", FileAdded}, {u"Fire.png", FileChanged}, {u"Smoke.png", FileChanged}});
@@ -206,36 +203,38 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
     Route(EngineFileWatchers::WatchPSs, {{u"Fire.png", FileChanged}});
     Route(EngineFileWatchers::WatchScripts, {{u"Kelvan.lua", FileChanged}});
     Route(EngineFileWatchers::WatchTextures, {});
-    EXPECT_FALSE(Scheduled(ReloadChangedScenes));
-    EXPECT_FALSE(Scheduled(ReloadChangedPSs));
-    EXPECT_FALSE(Scheduled(ReloadChangedTextures));
+    EXPECT_FALSE(Scheduled(LibScenes));
+    EXPECT_FALSE(Scheduled(LibPSs));
+    EXPECT_FALSE(Scheduled(LibTextures));
     // Without active watchers nothing is collected.
     mGame.mFileWatchers->ApplyChanges();
 }
 
-TEST_F(EngineFileWatchersTest, TimersRunTheirReloadOnceAfterTheDelayOrAtOnceWhenForced)
+TEST_F(EngineFileWatchersTest, ChangesApplyOnceTheirTimerRunsOutAndForceLeavesThemWaiting)
 {
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileAdded}});
     const int before = mSounds.mFiles.count;
-    mGame.mClock.mFrameTime = 0.3f;
-    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, false);
+    mGame.mClock.mFrameTime = 0.15f;
+    mGame.mReloadScheduler->ProcessLibraryReloads(mGame.mClock.mFrameTime, false);
     EXPECT_EQ(mSounds.mChanges.count, 1);
-    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, false);
+    mGame.mReloadScheduler->ProcessLibraryReloads(mGame.mClock.mFrameTime, false);
     EXPECT_EQ(mSounds.mChanges.count, 0);
     ASSERT_EQ(mSounds.mFiles.count, before + 1);
     EXPECT_EQ(mSounds.mFiles.data[before]->mName, u"Boom.wav");
-    EXPECT_FALSE(Scheduled(ReloadChangedSounds));
+    EXPECT_FALSE(Scheduled(LibSounds));
+    EXPECT_TRUE(*mGame.mReloadScheduler->PageFlag(LibSounds));
 
-    // A change of a listed file adds no second entry; a forced pass runs at once.
+    // A change of a listed file adds no second entry.
     Route(EngineFileWatchers::WatchAudio, {{u"Boom.wav", FileChanged}});
-    mGame.mClock.mFrameTime = 0.0f;
-    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
+    mGame.mReloadScheduler->ProcessLibraryReloads(0.25f, false);
     EXPECT_EQ(mSounds.mChanges.count, 0);
     EXPECT_EQ(mSounds.mFiles.count, before + 1);
 
-    // A library's own change list empties when its timer runs.
+    // A forced pass rescans but leaves the changes to their own time.
     Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileAdded}});
-    mGame.mReloadScheduler->Process(mGame.mClock.mFrameTime, true);
+    mGame.mReloadScheduler->ProcessLibraryReloads(0.0f, true);
+    EXPECT_EQ(gSceneLib->mItemChanges.count, 1);
+    mGame.mReloadScheduler->ProcessLibraryReloads(0.2f, false);
     EXPECT_EQ(gSceneLib->mItemChanges.count, 0);
     EXPECT_EQ(gSceneLib->mWindowChanges.count, 1);
 }
@@ -334,7 +333,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     EXPECT_EQ(mBlueprint.mScriptObject.GetScript(), "return 2\n");
     EXPECT_EQ(mBlueprint.mBlueprint.mScript, "return 2\n");
     EXPECT_EQ(mConfig.mLastBlueprint, win::Utf16ToUtf8(Folder()) + "\\Kelvan.png");
-    EXPECT_TRUE(Scheduled(RescanTextures));
+    EXPECT_TRUE(RescanScheduled(LibTextures));
     ASSERT_TRUE(ServeSaveRequest());
     EXPECT_EQ(ReadScript(), "return 2\n");
     EXPECT_FALSE(mBlueprint.mScriptFileWritten) << "an unchanged script is not written";
@@ -343,7 +342,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     ClearSchedule();
     mConfig.mLastBlueprint.clear();
     ScriptsChanged();
-    EXPECT_FALSE(Scheduled(RescanTextures));
+    EXPECT_FALSE(RescanScheduled(LibTextures));
     EXPECT_TRUE(mConfig.mLastBlueprint.empty());
 
     // A script edited in the game is written by the save, which marks the
@@ -355,7 +354,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     EXPECT_TRUE(mBlueprint.mScriptFileWritten);
     ClearSchedule();
     ScriptsChanged();
-    EXPECT_FALSE(Scheduled(RescanTextures));
+    EXPECT_FALSE(RescanScheduled(LibTextures));
     EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 }
 
@@ -380,7 +379,7 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
         WriteScript("return " + std::to_string(10 + edit++) + "\n");
         ScriptsChanged();
         mBlueprint.mScriptFileWritten = false;
-        EXPECT_EQ(Scheduled(RescanTextures), c.save);
+        EXPECT_EQ(RescanScheduled(LibTextures), c.save);
         EXPECT_EQ(scene.mResetRequest, c.reset);
         EXPECT_EQ(scene.mPendingScript, c.run ? mGame.mScriptEditing->mExtraScript : "");
     }

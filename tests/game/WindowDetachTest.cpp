@@ -27,8 +27,7 @@ TEST(WindowDetach, OnlyTheGamesWindowsSwitchOnceTheAgreementIsAccepted)
                                             EditWindow::KindBlueprintLibrary, "library", "page.html", "", false);
     ASSERT_TRUE(library);
     library->Show();
-    ReloadTimer& rescan = game.mReloadScheduler->mTimers[RescanBlueprints];
-    rescan.mDone = true;
+    game.mReloadScheduler->ClearLibraryReloadTimers();
 
     SwitchWindowExternal(game, *library);
     EXPECT_FALSE(library->mDetached);
@@ -39,15 +38,14 @@ TEST(WindowDetach, OnlyTheGamesWindowsSwitchOnceTheAgreementIsAccepted)
                               false));
     SwitchWindowExternal(game, stranger);
     EXPECT_FALSE(stranger.mDetached);
-    EXPECT_TRUE(rescan.mDone);
+    EXPECT_FALSE(game.mReloadScheduler->IsReloadPending(LibBlueprints));
 
     // Out into a native window, its page filled again; then back.
     SwitchWindowExternal(game, *library);
     EXPECT_TRUE(library->mDetached);
     ASSERT_TRUE(library->mNativeWindow);
     EXPECT_TRUE(SDL_GetWindowFlags(library->mNativeWindow->mWindow) & SDL_WINDOW_SHOWN);
-    EXPECT_FALSE(rescan.mDone);
-    EXPECT_EQ(rescan.mTime, 0.0f);
+    EXPECT_TRUE(game.mReloadScheduler->IsReloadPending(LibBlueprints));
     EXPECT_TRUE(windows.mLayoutChanged);
     SwitchWindowExternal(game, *library);
     EXPECT_FALSE(library->mDetached);

@@ -24,6 +24,9 @@ set(SOURCES
   SceneFragmentsTest.cpp
   NavigationBarTest.cpp
   WindowDetachTest.cpp
+  LibraryReloadSchedulerTest.cpp
+  BlueprintEditorLoadsTest.cpp
+  ExtractAllTest.cpp
   WorkshopPublishingTest.cpp
 )
 # The shared game object holds set-up scenes: its programs run one at a time.

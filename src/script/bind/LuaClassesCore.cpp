@@ -1,68 +1,127 @@
+// The first registration step: the value classes scripts compute with, each
+// owning its copy. Their texts and operators go through the operator layer.
 #include "script/bind/LuaClassesCore.h"
 
+#include "foundation/Angle.h"
 #include "foundation/Color.h"
 #include "foundation/Interval.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
-
-// luabind still reaches boost's placeholders through the global namespace.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
+#include "script/bind/detail/LuaOperators.h"
+#include "script/bind/detail/LuaValueClasses.h"
 
 namespace SLV {
 
+namespace {
+
+void AngleFromRadians(const luabind::argument& self, float radians)
+{
+    ConstructFrom(self, Angle::FromRadians(radians));
+}
+void IntervalFFromOne(const luabind::argument& self, float value)
+{
+    ConstructFrom(self, IntervalF(value, value));
+}
+void IntervalIFromOne(const luabind::argument& self, int32_t value)
+{
+    ConstructFrom(self, IntervalI(value, value));
+}
+
+}  // namespace
+
+luabind::scope VectorIClass()
+{
+    luabind::class_<VectorI> c("VectorI");
+    AddTextForm(c);
+    c.def(luabind::constructor<>())
+        .def(luabind::constructor<int32_t, int32_t>())
+        .def_readwrite("mX", &VectorI::mX)
+        .def_readwrite("mY", &VectorI::mY)
+        .def_readwrite("x", &VectorI::mX)
+        .def_readwrite("y", &VectorI::mY);
+    return c;
+}
+
+luabind::scope AngleClass()
+{
+    luabind::class_<Angle> c("Angle");
+    AddTextForm(c);
+    c.def(luabind::constructor<>())
+        .def(luabind::constructor<float, float>())
+        .def("__init", &AngleFromRadians)
+        .def(luabind::constructor<const Angle&>())
+        .def_readwrite("mSinAngle", &Angle::mSinAngle)
+        .def_readwrite("mCosAngle", &Angle::mCosAngle)
+        .def("SetZeroAngle", &Angle::SetZeroAngle)
+        .def("SetAngleToRadians", &Angle::SetAngleToRadians)
+        .def("GetAngleRadians", &Angle::GetAngleRadians);
+    return c;
+}
+
+luabind::scope IntervalClasses()
+{
+    luabind::class_<IntervalF> f("IntervalF");
+    AddTextForm(f);
+    f.def(luabind::constructor<>())
+        .def("__init", &IntervalFFromOne)
+        .def(luabind::constructor<float, float>())
+        .def_readwrite("mMinValue", &IntervalF::mMinValue)
+        .def_readwrite("mMaxValue", &IntervalF::mMaxValue);
+    luabind::class_<IntervalI> i("IntervalI");
+    AddTextForm(i);
+    i.def(luabind::constructor<>())
+        .def("__init", &IntervalIFromOne)
+        .def(luabind::constructor<int32_t, int32_t>())
+        .def_readwrite("mMinValue", &IntervalI::mMinValue)
+        .def_readwrite("mMaxValue", &IntervalI::mMaxValue);
+    return luabind::scope(f), i;
+}
+
+// The corners are read by reference: luabind keeps the rectangle alive while
+// a corner value lives, and writing the corner's fields writes the rectangle.
+luabind::scope RectClasses()
+{
+    luabind::class_<RectI> i("RectI");
+    AddTextForm(i);
+    i.def(luabind::constructor<>())
+        .def(luabind::constructor<const VectorI&, const VectorI&>())
+        .def(luabind::constructor<int32_t, int32_t, int32_t, int32_t>())
+        .def_readwrite("mP1", &RectI::mP1)
+        .def_readwrite("mP2", &RectI::mP2);
+    luabind::class_<RectF> f("RectF");
+    AddTextForm(f);
+    f.def(luabind::constructor<>())
+        .def(luabind::constructor<const VectorF&, const VectorF&>())
+        .def(luabind::constructor<float, float, float, float>())
+        .def_readwrite("mP1", &RectF::mP1)
+        .def_readwrite("mP2", &RectF::mP2);
+    return luabind::scope(i), f;
+}
+
+luabind::scope ColorClasses()
+{
+    luabind::class_<ColorRGB> rgb("ColorRGB");
+    AddTextForm(rgb);
+    rgb.def(luabind::constructor<>())
+        .def(luabind::constructor<uint8_t, uint8_t, uint8_t>())
+        .def_readwrite("mRed", &ColorRGB::mRed)
+        .def_readwrite("mGreen", &ColorRGB::mGreen)
+        .def_readwrite("mBlue", &ColorRGB::mBlue);
+    luabind::class_<ColorRGBA> rgba("ColorRGBA");
+    AddTextForm(rgba);
+    rgba.def(luabind::constructor<>())
+        .def(luabind::constructor<uint8_t, uint8_t, uint8_t, uint8_t>())
+        .def_readwrite("mRed", &ColorRGBA::mRed)
+        .def_readwrite("mGreen", &ColorRGBA::mGreen)
+        .def_readwrite("mBlue", &ColorRGBA::mBlue)
+        .def_readwrite("mAlpha", &ColorRGBA::mAlpha);
+    return luabind::scope(rgb), rgba;
+}
+
 void RegisterLuaClassesCore(lua_State* state)
 {
-    luabind::module(state)[luabind::class_<VectorF>("VectorF")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<float, float>())
-                               .def_readwrite("mX", &VectorF::mX)
-                               .def_readwrite("mY", &VectorF::mY)];
-    luabind::module(state)[luabind::class_<ColorRGB>("ColorRGB")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<uint8_t, uint8_t, uint8_t>())
-                               .def_readwrite("mRed", &ColorRGB::mRed)
-                               .def_readwrite("mGreen", &ColorRGB::mGreen)
-                               .def_readwrite("mBlue", &ColorRGB::mBlue)];
-    luabind::module(state)[luabind::class_<ColorRGBA>("ColorRGBA")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<uint8_t, uint8_t, uint8_t, uint8_t>())
-                               .def_readwrite("mRed", &ColorRGBA::mRed)
-                               .def_readwrite("mGreen", &ColorRGBA::mGreen)
-                               .def_readwrite("mBlue", &ColorRGBA::mBlue)
-                               .def_readwrite("mAlpha", &ColorRGBA::mAlpha)];
-    luabind::module(state)[luabind::class_<ColorRGBAF>("ColorRGBAF")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<float, float, float, float>())
-                               .def_readwrite("mRed", &ColorRGBAF::mRed)
-                               .def_readwrite("mGreen", &ColorRGBAF::mGreen)
-                               .def_readwrite("mBlue", &ColorRGBAF::mBlue)
-                               .def_readwrite("mAlpha", &ColorRGBAF::mAlpha)];
-    luabind::module(state)[luabind::class_<VectorI>("VectorI")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<int32_t, int32_t>())
-                               .def_readwrite("mX", &VectorI::mX)
-                               .def_readwrite("mY", &VectorI::mY)
-                               .def_readwrite("x", &VectorI::mX)
-                               .def_readwrite("y", &VectorI::mY)];
-    luabind::module(state)[luabind::class_<IntervalF>("IntervalF")
-                               .def(luabind::tostring(luabind::const_self))
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<float, float>())
-                               .def_readwrite("mMinValue", &IntervalF::mMinValue)
-                               .def_readwrite("mMaxValue", &IntervalF::mMaxValue)];
-    luabind::module(state)[luabind::class_<IntervalI>("IntervalI")
-                               .def(luabind::tostring(luabind::const_self))
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<int32_t, int32_t>())
-                               .def_readwrite("mMinValue", &IntervalI::mMinValue)
-                               .def_readwrite("mMaxValue", &IntervalI::mMaxValue)];
-    luabind::module(state)[luabind::class_<RectI>("RectI")
-                               .def(luabind::constructor<>())
-                               .def(luabind::constructor<int32_t, int32_t, int32_t, int32_t>())
-                               .def_readwrite("mP1", &RectI::mP1)
-                               .def_readwrite("mP2", &RectI::mP2)];
+    luabind::module(state)[(VectorFClass(), VectorIClass(), AngleClass(), IntervalClasses(), RectClasses(), ColorClasses())];
+    InstallOperatorLayer(state);
 }
 
 }  // namespace SLV

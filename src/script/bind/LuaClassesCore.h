@@ -5,8 +5,9 @@ struct lua_State;
 
 namespace SLV {
 
-// Registers "VectorF", "VectorI", "IntervalF", "IntervalI" and "ColorRGBA";
-// luabind must be open on the state.
+// Registers "VectorF", "VectorI", "Angle", "IntervalF", "IntervalI", "RectI",
+// "RectF", "ColorRGB" and "ColorRGBA" in that order, then puts the operator
+// layer on them; luabind must be open on the state.
 void RegisterLuaClassesCore(lua_State* state);
 
 }  // namespace SLV

@@ -85,6 +85,8 @@ void RegisterSLVGameClass(lua_State* state)
     AddSceneFileMethods(game);
     AddEdyControlMethods(game);
     AddEditPageMethods(game);
+    AddLibraryPageMethods(game);
+    AddMaintenanceMethods(game);
     AddWorkshopPublishingMethods(game);
     AddWorkshopQueryMethods(game);
     luabind::module(state)[game

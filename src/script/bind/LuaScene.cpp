@@ -1,5 +1,7 @@
 #include "script/bind/LuaScene.h"
 
+#include "script/bind/CurrentScene.h"
+
 #include <string>
 
 #include "assembly/Blueprint.h"
@@ -28,7 +30,7 @@
 
 namespace SLV {
 
-Scene* SceneWrap::GetScene() { return gSLVGame ? gSLVGame->GetCurrentScene() : nullptr; }
+Scene* SceneWrap::GetScene() { return CurrentScene::Get(); }
 
 namespace {
 

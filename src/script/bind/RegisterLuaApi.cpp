@@ -16,6 +16,7 @@
 #include "script/bind/LuaScene.h"
 #include "script/bind/LuaSound.h"
 #include "script/bind/LuaZurOzududa.h"
+#include "script/bind/detail/LuaOperators.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -89,6 +90,7 @@ void RegisterLuaAPI(lua_State* state)
     lua_register(state, "ToBlueprint", &ToAssemblyLua);
     lua_register(state, "ToAssembly", &ToAssemblyLua);
     lua_register(state, "ToActivity", &ToActivityLua);
+    InstallOperatorLayer(state);
 }
 
 }  // namespace

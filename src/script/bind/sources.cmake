@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  CurrentScene.cpp
   LuaActivity.cpp
   LuaAssembly.cpp
   LuaAssemblyLife.cpp
@@ -15,9 +16,12 @@ set(SOURCES
   LuaBlueprintMOs.cpp
   LuaBlueprintPoses.cpp
   LuaClassesCore.cpp
+  LuaClassesCoreVectorF.cpp
+  LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
   LuaEngineTuning.cpp
+  LuaFields.cpp
   LuaGameObject.cpp
   LuaHandles.cpp
   LuaJoint.cpp
@@ -44,6 +48,8 @@ set(SOURCES
   LuaSLVGame.cpp
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
+  LuaSLVGameLibraries.cpp
+  LuaSLVGameMaintenance.cpp
   LuaSLVGameMisc.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
@@ -71,4 +77,5 @@ set(SOURCES
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaOperators.cpp
 )

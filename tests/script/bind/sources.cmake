@@ -4,6 +4,7 @@ set(SOURCES
   LuaJointDrivesTest.cpp
   LuaJointsSetTest.cpp
   LuaMOsSetTest.cpp
+  LuaValueClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp

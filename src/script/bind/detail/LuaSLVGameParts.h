@@ -37,6 +37,10 @@ void AddEdyControlMethods(SLVGameClass& game);
 // The Lua console, the last action, edit and error texts, the colour picker
 // and the Lua errors page.
 void AddEditPageMethods(SLVGameClass& game);
+// The library pages: updates, reloads, selections, deletions.
+void AddLibraryPageMethods(SLVGameClass& game);
+// The file browser, the default z-order, requests, test logs and the test number.
+void AddMaintenanceMethods(SLVGameClass& game);
 // Publishing the library's blueprints and scenes to the workshop, and the pages it opens.
 void AddWorkshopPublishingMethods(SLVGameClass& game);
 // Workshop queries, item operations by id and the downloaded library files.

@@ -1,0 +1,160 @@
+#include "common/HandleScene.h"
+
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include "assembly/Assembly.h"
+#include "assembly/Construct.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/ScenePlayers.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "script/handles/Handles.h"
+#include "script/handles/MOsSetRef.h"
+#include "world/Light.h"
+#include "world/PileScene.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+HandleScene::HandleScene()
+{
+    mScene = std::make_unique<Scene>();
+    mScene->mWorldGrid.Init();
+    mScene->mLuaMan->Open();
+    Make();
+}
+
+void HandleScene::Run(const std::string& text)
+{
+    mScene->mLuaMan->RunString(text, true);
+    mScene->mLuaMan->CollectErrors("fuzz", 1, false);
+    mScene->mLuaMan->ClearStack();
+    Undo();
+    // Every value the input made is freed before it ends: libFuzzer then
+    // sees no allocation outlive an input and skips its slow leak scan.
+    lua_gc(State(), LUA_GCCOLLECT, 0);
+}
+
+// An assembly of two joined boxes with a PS tree, and one of each kind
+// made and deleted, for the dead handles.
+void HandleScene::Make()
+{
+    Scene& s = *mScene;
+    mAssembly = s.LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+    mMO = SLV::test::AddBox(s, {300.0f, 300.0f}, 1.0f);
+    MO* other = SLV::test::AddBox(s, {301.0f, 300.0f}, 1.0f);
+    mJoint = s.mJoints.Add();
+    mJoint->mMOA = mMO;
+    mJoint->mMOB = other;
+    mMO->AddJoint(mJoint);
+    other->AddJoint(mJoint);
+    mPS = s.mPSs.AddPS();
+    mPS->mScene = &s;
+    mPS->AddChildPS();
+    if (mAssembly)
+    {
+        mAssembly->AddMO(mMO);
+        mAssembly->AddMO(other);
+        mAssembly->AddJoint(mJoint);
+    }
+    mLight = s.mLights.AddLight(false);
+    mLight->mScene = &s;
+    // A construct building the assembly; the records start empty.
+    s.Constructs().DeleteAllConstructs();
+    if (Construct* c = s.Constructs().List().Add())
+    {
+        s.Constructs().mConstructIds.Add(c);
+        c->mID = s.Constructs().mConstructIds.count - 1;
+        c->mScene = &s;
+        c->mAssemblyID = mAssembly ? mAssembly->mID : -1;
+        c->SetBlueprintFile("Fuzz.png");
+        mConstruct = HandleOfConstruct(c);
+    }
+
+    Assembly* deadAssembly = s.LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
+    MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
+    Joint* deadJoint = s.mJoints.Add();
+    deadJoint->mMOA = deadMO;
+    deadMO->AddJoint(deadJoint);
+    PS* deadPS = s.mPSs.AddPS();
+    deadPS->mScene = &s;
+    mDead = {HandleOfMO(deadMO), HandleOfJoint(deadJoint), HandleOfAssembly(deadAssembly), HandleOfPS(deadPS)};
+    s.DeleteJoint(deadJoint);
+    s.DeleteMO(deadMO);
+    s.DeletePS(deadPS);
+    if (deadAssembly)
+        s.DeleteAssembly(deadAssembly);
+
+    mOwnMOs = {mMO, other};
+    mOwnJoints = {mJoint};
+    mOwnAssemblies = {mAssembly};
+    mOwnPSs = {mPS};
+    mLive = {HandleOfMO(mMO), HandleOfJoint(mJoint), HandleOfAssembly(mAssembly), HandleOfPS(mPS)};
+    Bind();
+}
+
+void HandleScene::Bind()
+{
+    lua_State* state = mScene->mLuaMan->mLuaState;
+    luabind::object globals = luabind::globals(state);
+    globals["mo"] = mLive.mo;
+    globals["joint"] = mLive.joint;
+    globals["assembly"] = mLive.assembly;
+    globals["ps"] = mLive.ps;
+    if (mAssembly)
+        globals["blueprint"] = &mAssembly->mBlueprint;
+    globals["light"] = mLight;
+    globals["deadMO"] = mDead.mo;
+    globals["deadJoint"] = mDead.joint;
+    globals["deadAssembly"] = mDead.assembly;
+    globals["deadPS"] = mDead.ps;
+    globals["construct"] = mConstruct;
+    // Serial 0 and a record no list holds never resolve.
+    globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
+    globals["records"] = BPListWrap{mScene.get(), 0};
+    globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
+    globals["moSet"] = MOsSetRef{mLive.assembly};
+    globals["deadMOSet"] = MOsSetRef{mDead.assembly};
+}
+
+// Deletes what the input added; remakes everything when it deleted one
+// of the scene's own objects.
+void HandleScene::Undo()
+{
+    Scene& s = *mScene;
+    s.Players().ClearBlueprintRecords();
+    const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps);
+    for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
+        if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
+            s.DeleteJoint(s.mJoints.data[i]);
+    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+        if (!intact || !mOwnAssemblies.count(s.mAssemblies.data[i]))
+        {
+            s.mAssemblies.data[i]->ClearLists();
+            s.DeleteAssembly(s.mAssemblies.data[i]);
+        }
+    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+        if (!intact || !mOwnMOs.count(s.mMOs.data[i]))
+            s.DeleteMO(s.mMOs.data[i]);
+    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+        if (!intact || !mOwnPSs.count(s.mPSs.mPSs.data[i]))
+            s.DeletePS(s.mPSs.mPSs.data[i]);
+    if (!intact)
+    {
+        while (s.mLights.GetCount() > 0)
+            s.DeleteLight(s.mLights.GetAt(0));
+        Make();
+        return;
+    }
+    Bind();
+}
+HandleScene::~HandleScene() = default;
+
+lua_State* HandleScene::State() const { return mScene->mLuaMan->mLuaState; }
+
+}  // namespace SLV

@@ -1,0 +1,125 @@
+#include "common/LuaClassTables.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <iostream>
+
+#include "common/Paths.h"
+#include "script/LuaMan.h"
+#include "script/bind/LuaClassNames.h"
+
+namespace SLV::test {
+
+namespace {
+
+// classof(v): the registered class of an engine value, else Lua's type name.
+int ClassOfLua(lua_State* state)
+{
+    const std::string name = LuaClassOf(state, 1);
+    if (name.empty())
+        lua_pushstring(state, luaL_typename(state, 1));
+    else
+        lua_pushlstring(state, name.data(), name.size());
+    return 1;
+}
+
+// ring(): the error ring's count of occurrences and its newest text.
+int RingLua(lua_State* state)
+{
+    const LuaMan& lua = *static_cast<const LuaMan*>(lua_touserdata(state, lua_upvalueindex(1)));
+    int occurrences = 0;
+    for (int32_t i = 0; i < lua.GetErrorCount(); ++i)
+        occurrences += lua.GetErrorEntry(i).mOccurrences;
+    lua_pushinteger(state, occurrences);
+    if (lua.GetErrorCount() > 0)
+        lua_pushstring(state, lua.GetErrorEntry(0).mText.c_str());
+    else
+        lua_pushnil(state);
+    return 2;
+}
+
+std::vector<std::string> Strings(lua_State* state, int index)
+{
+    std::vector<std::string> out;
+    if (!lua_istable(state, index))
+        return out;
+    const int count = int(lua_rawlen(state, index));
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_rawgeti(state, index, i);
+        out.push_back(lua_isstring(state, -1) ? lua_tostring(state, -1) : "?");
+        lua_pop(state, 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const std::string& fixtureGlobal,
+                               bool pending, const std::string& tableDir)
+{
+    ClassTableResult result;
+    lua_State* state = lua.mLuaState;
+    const int top = lua_gettop(state);
+    const std::string driver = SourceDir() + "/tests/common/ClassTableDriver.lua";
+    const std::string table =
+        (tableDir.empty() ? SourceDir() + "/tests/script/lua" : tableDir) + "/" + className + ".lua";
+    if (luaL_loadfile(state, driver.c_str()) != LUA_OK)
+    {
+        result.mFailures.push_back(className + ": the driver did not load: " + lua_tostring(state, -1));
+        lua_settop(state, top);
+        return result;
+    }
+    lua_pushcfunction(state, &ClassOfLua);
+    lua_setglobal(state, "classof");
+    lua_pushlightuserdata(state, &lua);
+    lua_pushcclosure(state, &RingLua, 1);
+    lua_setglobal(state, "ring");
+
+    lua_pushstring(state, className.c_str());
+    if (luaL_dofile(state, table.c_str()) != LUA_OK)
+    {
+        const std::string error = lua_tostring(state, -1);
+        lua_settop(state, top);
+        if (pending)
+            result.mLacking.push_back(className + ": no table");
+        else
+            result.mFailures.push_back(className + ": its table did not load: " + error);
+        return result;
+    }
+    lua_newtable(state);
+    for (const LuaClassMember& member : LuaClassMembers(state, className))
+    {
+        lua_pushstring(state, member.mProperty ? "property" : "method");
+        lua_setfield(state, -2, member.mName.c_str());
+    }
+    lua_getglobal(state, fixtureGlobal.c_str());
+    lua_pushboolean(state, pending);
+    if (lua_pcall(state, 5, 2, 0) != LUA_OK)
+        result.mFailures.push_back(className + ": the driver stopped: " + lua_tostring(state, -1));
+    else
+    {
+        result.mFailures = Strings(state, -2);
+        result.mLacking = Strings(state, -1);
+    }
+    lua_settop(state, top);
+    lua_pushnil(state);
+    lua_setglobal(state, "classof");
+    lua_pushnil(state);
+    lua_setglobal(state, "ring");
+    return result;
+}
+
+void ExpectClassTable(LuaMan& lua, const std::string& className, const std::string& fixtureGlobal,
+                      const std::set<std::string>& pendingClasses)
+{
+    const bool pending = pendingClasses.count(className) > 0;
+    const ClassTableResult result = RunClassTable(lua, className, fixtureGlobal, pending);
+    for (const std::string& failure : result.mFailures)
+        ADD_FAILURE() << failure;
+    for (const std::string& lack : result.mLacking)
+        std::cout << "[ pending  ] " << lack << "\n";
+}
+
+}  // namespace SLV::test

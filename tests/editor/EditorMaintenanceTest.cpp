@@ -1,0 +1,130 @@
+// The editor's small services: the file browser opens only folders of the
+// data folder that hold the named file, through the desktop's handler with
+// one argument; the default z-order answers "" outside its list; the test
+// number's parts are worked out from its bits.
+#include "editor/EditorMaintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include "common/ScratchFolder.h"
+#include "foundation/Drives.h"
+#include "foundation/Strings.h"
+#include "platform/win/WinApi.h"
+
+namespace SLV {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stand-in desktop opener on the PATH that records each argument it gets.
+class FileBrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRecord = mFolder.NativePath() + "/opened";
+        mFolder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + mRecord + "\"\n");
+        fs::permissions(mFolder.NativePath() + "/bin/xdg-open", fs::perms::owner_all);
+        mOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (mFolder.NativePath() + "/bin:" + mOldPath).c_str(), 1);
+        mFolder.WriteFile("Scenes/Moon.png", "x");
+    }
+    void TearDown() override { setenv("PATH", mOldPath.c_str(), 1); }
+
+    std::string Opened(bool wait)
+    {
+        for (int i = 0; wait && i < 500 && !fs::exists(mRecord); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(mRecord);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The scratch folder's path below "DATA:" with the rest of a text.
+    std::u16string Below(const std::u16string& rest) { return mFolder.DrivePath().substr(5) + u"\\" + rest; }
+
+    test::TempDataFolder mFolder;
+    std::string mRecord;
+    std::string mOldPath;
+    EditorMaintenance mServices;
+};
+
+TEST_F(FileBrowserTest, OpensTheFolderThatHoldsTheFileCutAtTheMarks)
+{
+    for (const char16_t* tail : {u"", u":1", u">cell 3", u"|x", u":12>3|y"})
+    {
+        SCOPED_TRACE(WStringToString(tail));
+        fs::remove(mRecord);
+        ASSERT_TRUE(mServices.ShowFileInExplorer(Below(std::u16string(u"Scenes\\Moon.png") + tail)));
+        EXPECT_EQ(Opened(true), "1|" + mFolder.NativePath() + "/Scenes\n");
+    }
+}
+
+TEST_F(FileBrowserTest, TextsThatNameNothingInsideTheDataFolderOpenNothing)
+{
+    for (const char16_t* text : {u"..\\..\\etc\\passwd", u"\\etc\\passwd", u"C:\\Windows", u"", u"Scenes\\Sun.png",
+                                 u":Scenes\\Moon.png"})
+    {
+        SCOPED_TRACE(WStringToString(text));
+        EXPECT_FALSE(mServices.ShowFileInExplorer(text));
+    }
+    EXPECT_FALSE(mServices.ShowFileInExplorer(Below(u"Scenes\\Sun.png")));
+    EXPECT_FALSE(mServices.ShowFileInExplorer(Below(u"..\\..\\Scenes\\Moon.png")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Opened(false), "");
+}
+
+TEST(EditorMaintenance, TheDefaultZOrderAnswersNothingOutsideItsList)
+{
+    EditorMaintenance services;
+    services.DefaultZOrderAdd("Sky");
+    services.DefaultZOrderAdd("Rocks");
+    EXPECT_EQ(services.DefaultZOrderGetCount(), 2);
+    EXPECT_EQ(services.DefaultZOrderGet(1), "Rocks");
+    EXPECT_EQ(services.DefaultZOrderGet(-1), "");
+    EXPECT_EQ(services.DefaultZOrderGet(2), "");
+    services.DefaultZOrderClear();
+    EXPECT_EQ(services.DefaultZOrderGet(0), "");
+}
+
+uint32_t BitsOf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+TEST(EditorMaintenance, TheTestNumbersIntegerPartComesFromItsBits)
+{
+    struct Case
+    {
+        float value;
+        int32_t trunc, trunc3;
+    };
+    const Case cases[] = {{6.5f, 6, 26}, {-6.5f, -6, -26}, {0.75f, 0, 3}, {1.0f, 1, 4}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TruncOfFloatBits(BitsOf(c.value), 0), c.trunc);
+        EXPECT_EQ(TruncOfFloatBits(BitsOf(c.value), 2), c.trunc3);
+    }
+}
+
+TEST(EditorMaintenance, WithoutAStatisticsEndpointNothingIsPosted)
+{
+    EditorMaintenance services;
+    EXPECT_FALSE(services.TestFunc());
+}
+
+}  // namespace
+}  // namespace SLV

@@ -1,0 +1,145 @@
+// The library reload scheduler driven by chosen frame times: a request arms
+// the library's reload timer, which rescans once 0.2 s have passed; the
+// folder watcher's changes wait on their own timer; the reloading text names
+// the last pending library in its order.
+#include "game/LibraryReloadScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/PackedFiles.h"
+#include "common/ScratchFolder.h"
+#include "common/SharedGame.h"
+#include "foundation/DirectoryWatcher.h"
+#include "persistence/FileLibrary.h"
+
+namespace SLV {
+namespace {
+
+// The PS, blueprint and scene libraries on folders of a scratch data folder.
+class LibraryReloadSchedulerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFolder.MakeFolder("Particle Systems");
+        mFolder.MakeFolder("Blueprints");
+        mFolder.MakeFolder("Scenes");
+        const std::u16string root = mFolder.DrivePath().substr(5) + u"\\";
+        for (auto [library, global, folder] :
+             {std::tuple{&mPSs, &gPSLib, u"Particle Systems"}, std::tuple{&mBlueprints, &gBlueprintLib, u"Blueprints"},
+              std::tuple{&mScenes, &gSceneLib, u"Scenes"}})
+        {
+            *global = library;
+            library->Load(root + folder, u"*.png");
+        }
+        Reloads().ClearLibraryReloadTimers();
+        for (LibraryReloadTimers& timers : Reloads().mLibraries)
+            timers.mPageFlag = false;
+    }
+    void TearDown() override
+    {
+        Reloads().ClearLibraryReloadTimers();
+        gPSLib = gBlueprintLib = gSceneLib = nullptr;
+        mGame.mVideoPlaying = false;
+    }
+    LibraryReloadScheduler& Reloads() { return *mGame.mReloadScheduler; }
+
+    SLVGame& mGame = test::SharedGame();
+    test::TempDataFolder mFolder;
+    FileLibrary mPSs, mBlueprints, mScenes;
+};
+
+TEST_F(LibraryReloadSchedulerTest, ABurstOfRequestsCostsOneRescanAtTheLimitOfTheFirst)
+{
+    struct Step
+    {
+        bool request;
+        float advance;
+        bool rescanned;  // the folder was listed again
+        bool pending;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"one request", {{true, 0.1f, false, true}, {false, 0.1f, true, false}}},
+        {"two requests 0.1 s apart",
+         {{true, 0.1f, false, true}, {true, 0.1f, true, false}, {false, 0.1f, true, false}}},
+        {"a long frame", {{true, 0.5f, true, false}}},
+        {"no request, no rescan", {{false, 1.0f, false, false}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reloads().ClearLibraryReloadTimers();
+        bool* flag = Reloads().PageFlag(LibPSs);
+        *flag = false;
+        mFolder.WriteFile("Particle Systems/Spark.png", test::PackedBlueprintBytes("Spark"));
+        mPSs.Reload();
+        mFolder.WriteFile("Particle Systems/Smoke.png", test::PackedBlueprintBytes("Smoke"));
+        int step = 0;
+        for (const Step& s : c.steps)
+        {
+            SCOPED_TRACE(step++);
+            if (s.request)
+                Reloads().RestartReloadTimer(LibPSs);
+            Reloads().ProcessLibraryReloads(s.advance, false);
+            EXPECT_EQ(*flag, s.rescanned);
+            EXPECT_EQ(mPSs.mFiles.files.count, s.rescanned ? 2 : 1);
+            EXPECT_EQ(Reloads().IsReloadPending(LibPSs), s.pending);
+        }
+        std::remove((mFolder.NativePath() + "/Particle Systems/Smoke.png").c_str());
+    }
+}
+
+TEST_F(LibraryReloadSchedulerTest, TheReloadingTextNamesTheLastPendingLibraryAndNothingDuringAVideo)
+{
+    EXPECT_EQ(Reloads().GetLibraryReloadingText(), "");
+    Reloads().RestartReloadTimer(LibBlueprints);
+    Reloads().RestartReloadTimer(LibScenes);
+    // Textures and sounds have no text of their own.
+    Reloads().RestartReloadTimer(LibSounds);
+    EXPECT_EQ(Reloads().GetLibraryReloadingText(), "RELOADING BLUEPRINT LIBRARY");
+    mGame.mVideoPlaying = true;
+    EXPECT_EQ(Reloads().GetLibraryReloadingText(), "");
+    mGame.mVideoPlaying = false;
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    EXPECT_EQ(Reloads().GetLibraryReloadingText(), "");
+}
+
+TEST_F(LibraryReloadSchedulerTest, ForceRescansAtOnceButLeavesTheChangesToTheirTime)
+{
+    mFolder.WriteFile("Blueprints/Rover.png", test::PackedBlueprintBytes("Rover"));
+    mBlueprints.AddFileChange(FileChange{u"Rover.png", FileAdded}, FileAdded);
+    Reloads().RestartChangesTimer(LibBlueprints);
+    Reloads().RestartReloadTimer(LibPSs);
+    mFolder.WriteFile("Particle Systems/Spark.png", test::PackedBlueprintBytes("Spark"));
+
+    Reloads().ProcessLibraryReloads(0.0f, true);
+    EXPECT_EQ(mPSs.mFiles.files.count, 1);
+    EXPECT_TRUE(*Reloads().PageFlag(LibPSs));
+    EXPECT_FALSE(Reloads().IsReloadPending(LibPSs));
+    // The libraries nobody asked for are left alone.
+    EXPECT_FALSE(*Reloads().PageFlag(LibScenes));
+    EXPECT_TRUE(Reloads().IsChangesPending(LibBlueprints));
+    EXPECT_EQ(mBlueprints.mItemChanges.count, 1);
+
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    EXPECT_FALSE(Reloads().IsChangesPending(LibBlueprints));
+    EXPECT_EQ(mBlueprints.mItemChanges.count, 0);
+    EXPECT_TRUE(mBlueprints.mFiles.Contains(u"Rover.png"));
+    // The page's own list of the change stays for the page.
+    EXPECT_EQ(mBlueprints.mWindowChanges.count, 1);
+    // Applying changes is no full rescan: the page needs no full update.
+    EXPECT_FALSE(*Reloads().PageFlag(LibBlueprints));
+}
+
+}  // namespace
+}  // namespace SLV

@@ -1,0 +1,511 @@
+// The library pages on the real headless browser: the shipped pages take
+// the lists, changes, selections and decals the engine sends, and the tests
+// read the page objects back. Libraries are real folders of a scratch data
+// folder; changes come through the file watchers' routing and the reload
+// scheduler's timers; Lua runs in a real scene state.
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "common/HiddenGLWindow.h"
+#include "common/PackedFiles.h"
+#include "common/ScratchFolder.h"
+#include "common/SharedBrowser.h"
+#include "common/ShippedData.h"
+#include "editor/EditorFrame.h"
+#include "foundation/FileList.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "game/EngineFileWatchers.h"
+#include "game/FrameClock.h"
+#include "game/LibraryReloadScheduler.h"
+#include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
+#include "render/Texture.h"
+#include "render/TextureMan.h"
+#include "render/gl/GLTexture.h"
+#include "script/LuaMan.h"
+#include "script/WorkshopItem.h"
+#include "steam/SteamService.h"
+#include "ui/CoherentUI.h"
+#include "ui/CoherentUIView.h"
+#include "ui/EditWindow.h"
+#include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+namespace {
+
+class LibraryPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::InstallShippedData({"Editor"});
+        test::SharedHtmlUI();
+        ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
+        ASSERT_TRUE(mMain.Open("libraries", 64, 64));
+        mContext = SDL_GL_CreateContext(mMain.Window());
+        ASSERT_TRUE(mContext) << SDL_GetError();
+        glGenTextures(1, &mRecord.mName);
+        mGame.SetShellHooks(&mFrame, nullptr, nullptr);
+        Lua().Open();
+        mGame.mClock.mFrameTime = 0.25f;
+        if (!gSLVOptions)
+            mOptions = std::make_unique<SLVConfig>();
+        mGame.mCurrentScene->mEditMode = true;
+        mGame.mEditWindows.mWindowsHidden = 0;
+
+        const std::u16string root = mFolder.DrivePath().substr(5) + u"\\";
+        const struct
+        {
+            FileLibrary* library;
+            FileLibrary** global;
+            const char* folder;
+        } libraries[] = {{&mBlueprints, &gBlueprintLib, "Blueprints"},
+                         {&mWorkshopBPs, &gWorkshopBPLib, "Blueprints/Workshop"},
+                         {&mDownloadedBPs, &gDownloadedBPLib, "Blueprints/Downloaded"},
+                         {&mSceneBPs, &gSceneBPLib, "Blueprints/Scenes/Glade"},
+                         {&mScenes, &gSceneLib, "Scenes"},
+                         {&mWorkshopScenes, &gWorkshopSceneLib, "Scenes/Workshop"},
+                         {&mDownloadedScenes, &gDownloadedSceneLib, "Scenes/Downloaded"},
+                         {&mFragments, &gSceneFragmentLib, "Scenes/Fragments"},
+                         {&mPSs, &gPSLib, "Particle Systems"},
+                         {&mMaterialPSs, &gMaterialPSLib, "Material PSs"}};
+        for (const auto& l : libraries)
+        {
+            mFolder.MakeFolder(l.folder);
+            std::string folder = l.folder;
+            for (char& c : folder)
+                if (c == '/')
+                    c = '\\';
+            *l.global = l.library;
+            l.library->Load(root + StringToWString(folder), u"*.png");
+        }
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < mGame.mEditWindows.mWindows.count; ++i)
+        {
+            EditWindow* w = mGame.mEditWindows.mWindows.data[i];
+            w->mView.reset();
+            if (w->mTexture)
+                w->mTexture->mGLTexture = nullptr;
+        }
+        for (FileLibrary** global : {&gBlueprintLib, &gWorkshopBPLib, &gDownloadedBPLib, &gSceneBPLib, &gSceneLib,
+                                     &gWorkshopSceneLib, &gDownloadedSceneLib, &gSceneFragmentLib, &gPSLib,
+                                     &gMaterialPSLib})
+            *global = nullptr;
+        Lua().Close();
+        mGame.SetShellHooks(nullptr, nullptr, nullptr);
+        glDeleteTextures(1, &mRecord.mName);
+        SDL_GL_DeleteContext(mContext);
+    }
+
+    LuaMan& Lua() { return *mGame.mCurrentScene->mLuaMan; }
+    LibraryPages& Pages() { return mFrame.mLibraries; }
+    LibraryReloadScheduler& Reloads() { return *mGame.mReloadScheduler; }
+
+    // A shipped library page in a shown window, loaded and answering.
+    EditWindow* Page(int32_t kind, const std::string& file)
+    {
+        EditWindow* w = mGame.mEditWindows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, kind, file,
+                                                     GetEditorPageBaseURL() + file, "", false);
+        EXPECT_TRUE(w);
+        if (!w)
+            return nullptr;
+        w->EnsureTexture();
+        w->mTexture->mGLTexture = &mRecord;
+        w->Update(0.0f);
+        EXPECT_TRUE(w->mView) << file;
+        if (!w->mView)
+            return nullptr;
+        EXPECT_TRUE(test::UpdateUntil(*w->mView, [&] {
+            w->Update(0.01f);
+            return w->mView->IsPageReady() && w->mView->AreBindingsReady();
+        })) << file;
+        w->mVisible = true;
+        w->TakeQueuedScript();
+        return w;
+    }
+    std::string Read(EditWindow& w, const std::string& expression)
+    {
+        std::string answer;
+        EXPECT_TRUE(w.ExecuteScriptGetResult("return String(" + expression + ")", answer));
+        return answer;
+    }
+    // Runs the queued page texts (and the pages' Lua).
+    void Deliver() { mFrame.PollEditWindows(false, false); }
+    void Run(const std::string& lua)
+    {
+        EXPECT_TRUE(Lua().RunString(lua, true));
+        std::string error;
+        EXPECT_EQ(Lua().GetErrorCount(), 0) << (Lua().GetError(error), error);
+    }
+    void Write(const std::string& path, const std::string& title)
+    {
+        mFolder.WriteFile(path, test::PackedBlueprintBytes(title));
+    }
+    void Remove(const std::string& path) { std::remove((mFolder.NativePath() + "/" + path).c_str()); }
+    // Hands changes of the blueprints' folder to the watchers' routing.
+    void RouteBlueprintChange(const std::u16string& path, int action)
+    {
+        mGame.mFileWatchers->mChanges.Clear();
+        *mGame.mFileWatchers->mChanges.AddNew() = FileChange{path, uint8_t(action)};
+        mGame.mFileWatchers->RouteChanges(EngineFileWatchers::WatchBlueprints);
+    }
+
+    TextureMan mTextures;
+    test::HiddenGLWindow mMain;
+    SDL_GLContext mContext = nullptr;
+    GLTexture mRecord;
+    test::TempDataFolder mFolder;
+    std::unique_ptr<SLVConfig> mOptions;
+    FileLibrary mBlueprints, mWorkshopBPs, mDownloadedBPs, mSceneBPs, mScenes, mWorkshopScenes, mDownloadedScenes,
+        mFragments, mPSs, mMaterialPSs;
+    SLVGame mGame;
+    EditorFrame mFrame{mGame};
+};
+
+// ---- Lists
+
+TEST_F(LibraryPagesTest, AFolderTreeReachesThePageFolderByFolder)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    Write("Tree/A/a1.png", "a1");
+    Write("Tree/A/a2.png", "a2");
+    Write("Tree/B/b1.png", "b1");
+    FileList list;
+    list.Scan(u"DATA:", mFolder.DrivePath().substr(5) + u"\\Tree", {u"*.png"}, false);
+    LibraryPages::SendLibraryTreeToPage(page, list, "bplib");
+    Deliver();
+    // The folders come in the order the file system lists them.
+    EXPECT_EQ(Read(*page, "bplib.dirs.map(function (d, i) {"
+                          "  var files = bplib.files.slice(d.first, d.first + d.count);"
+                          "  return d.name + ':' + d.count + ':' + files.map(function (f) { return f.name; }).sort()"
+                          "    + ':' + files.every(function (f) { return f.dir === i; });"
+                          "}).sort().join(' ')"),
+              "A:2:a1.png,a2.png:true B:1:b1.png:true");
+    EXPECT_EQ(Read(*page, "bplib.files.length"), "3");
+}
+
+// Library files come from downloads and drops: every character of a name
+// reaches the page as it is.
+TEST_F(LibraryPagesTest, NamesReachThePageIntact)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    const std::string names[] = {"it's", "back\\slash", "#hash", "line\nbreak", "n\xC3\xA4me", "</script>\"'"};
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        FileList list;
+        list.folders.Add(u"Sub");
+        list.files.Add(u"Sub\\" + StringToWString(name) + u".png");
+        list.folderRanges.Add(FolderRange{0, 1});
+        LibraryPages::SendLibraryTreeToPage(page, list, "bplib");
+        Deliver();
+        const size_t slash = name.find('\\');
+        const std::string plain = (slash == std::string::npos ? name : name.substr(slash + 1)) + ".png";
+        EXPECT_EQ(Read(*page, "bplib.files[0].name === decodeURIComponent('" + PercentEncode(plain) + "')"), "true");
+        EXPECT_EQ(Read(*page, "bplib.files[0].path === decodeURIComponent('" + PercentEncode("Sub\\" + name + ".png") +
+                                  "')"),
+                  "true");
+        EXPECT_EQ(Read(*page, "bplib.files.length"), "1");
+    }
+}
+
+TEST_F(LibraryPagesTest, ARemovedFileLeavesThePageWithTheNextChanges)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    Write("Blueprints/Rover.png", "Rover");
+    Write("Blueprints/Kart.png", "Kart");
+    mBlueprints.Reload();
+    Run("slv:EdyUpdateBlueprintLib()");
+    Deliver();
+    EXPECT_EQ(Read(*page, "bplib.files.length"), "2");
+
+    Remove("Blueprints/Kart.png");
+    RouteBlueprintChange(u"Kart.png", FileRemoved);
+    // The change waits for its timer: nothing on the page in between.
+    Reloads().ProcessLibraryReloads(0.1f, false);
+    mFrame.UpdateLibraryPages();
+    Deliver();
+    EXPECT_EQ(Read(*page, "bplib.files.length"), "2");
+    Reloads().ProcessLibraryReloads(0.1f, false);
+    mFrame.UpdateLibraryPages();
+    Deliver();
+    EXPECT_EQ(Read(*page, "bplib.names()"), "Rover.png");
+    EXPECT_EQ(Read(*page, "bplib.changes"), "1");
+}
+
+TEST_F(LibraryPagesTest, AFileWrittenOnDiskArrivesAsOneChangeOnceItsTimerRan)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    Run("slv:EdyUpdateBlueprintLib()");
+    Deliver();
+    Write("Blueprints/Hopper.png", "Hopper");
+    RouteBlueprintChange(u"Hopper.png", FileAdded);
+    RouteBlueprintChange(u"Hopper.png", FileChanged);
+    for (float frame : {0.05f, 0.05f, 0.05f})
+    {
+        Reloads().ProcessLibraryReloads(frame, false);
+        mFrame.UpdateLibraryPages();
+    }
+    Deliver();
+    EXPECT_EQ(Read(*page, "bplib.files.length"), "0");
+    Reloads().ProcessLibraryReloads(0.05f, false);
+    mFrame.UpdateLibraryPages();
+    Deliver();
+    EXPECT_EQ(Read(*page, "bplib.names()"), "Hopper.png");
+    EXPECT_EQ(Read(*page, "bplib.changes"), "2");
+}
+
+TEST_F(LibraryPagesTest, AHiddenWindowGetsItsListWhenShownAgain)
+{
+    EditWindow* page = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");
+    ASSERT_TRUE(page);
+    Write("Scenes/Glade.png", "Glade");
+    mScenes.Reload();
+    page->mVisible = false;
+    Run("slv:EdyUpdateSceneLib()");
+    EXPECT_EQ(page->mQueuedScript, "");
+    Run("slv:EdyReloadSceneLib()");
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    mFrame.UpdateLibraryPages();
+    EXPECT_EQ(page->mQueuedScript, "");
+    EXPECT_TRUE(*Reloads().PageFlag(LibScenes));
+
+    page->mVisible = true;
+    mFrame.UpdateLibraryPages();
+    Deliver();
+    EXPECT_EQ(Read(*page, "scenelib.names()"), "Glade.png");
+    EXPECT_FALSE(*Reloads().PageFlag(LibScenes));
+}
+
+TEST_F(LibraryPagesTest, AFullUpdateKeepsTheBlueprintChangesAndDropsTheScenes)
+{
+    EditWindow* blueprints = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    EditWindow* scenes = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");
+    ASSERT_TRUE(blueprints && scenes);
+    Write("Blueprints/Rover.png", "Rover");
+    Write("Scenes/Glade.png", "Glade");
+    mBlueprints.Reload();
+    mScenes.Reload();
+    mBlueprints.AddFileChange(FileChange{u"Rover.png", FileChanged}, FileChanged);
+    mScenes.AddFileChange(FileChange{u"Glade.png", FileChanged}, FileChanged);
+    *Reloads().PageFlag(LibBlueprints) = true;
+    *Reloads().PageFlag(LibScenes) = true;
+    mFrame.UpdateLibraryPages();
+    Deliver();
+    EXPECT_EQ(Read(*blueprints, "bplib.names()"), "Rover.png");
+    EXPECT_EQ(Read(*blueprints, "bplib.changes"), "1");
+    EXPECT_EQ(Read(*scenes, "scenelib.names()"), "Glade.png");
+    EXPECT_EQ(Read(*scenes, "scenelib.changes"), "0");
+    EXPECT_EQ(mBlueprints.mWindowChanges.count, 0);
+    EXPECT_EQ(mScenes.mWindowChanges.count, 0);
+}
+
+TEST_F(LibraryPagesTest, OnlyANameTheLibraryListsSelects)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    Write("Blueprints/My Rover.png", "My Rover");
+    mBlueprints.Reload();
+    Run("slv:EdySelectBlueprintInLib('My%20Rover.png')");
+    Deliver();
+    EXPECT_EQ(Read(*page, "bplib.selected"), "My Rover.png");
+    for (const char* name : {"Nobody.png", "My%2GRover.png", "..%5CBlueprints%5CMy%20Rover.png", ""})
+    {
+        SCOPED_TRACE(name);
+        Run(std::string("slv:EdySelectBlueprintInLib('") + name + "')");
+        Deliver();
+        EXPECT_EQ(Read(*page, "bplib.selected"), "My Rover.png");
+        EXPECT_EQ(mBlueprints.GetSelectedName(), "My Rover.png");
+    }
+}
+
+TEST_F(LibraryPagesTest, TheDownloadedScenesUpdateSendsNoPageText)
+{
+    EditWindow* page = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");
+    ASSERT_TRUE(page);
+    Run("slv:EdyUpdateDownloadedSceneLib()");
+    EXPECT_EQ(page->mQueuedScript, "");
+    EXPECT_TRUE(Reloads().IsChangesPending(LibDownloadedScenes));
+}
+
+TEST_F(LibraryPagesTest, ATextureChangeRefreshesTheTexturePagesPictures)
+{
+    EditWindow* page = Page(EditWindow::KindTextureLibrary, "slv_texture_lib.html");
+    ASSERT_TRUE(page);
+    Reloads().RestartChangesTimer(LibTextures);
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    Deliver();
+    EXPECT_EQ(Read(*page, "texture_refreshes"), "1");
+    EXPECT_TRUE(*Reloads().PageFlag(LibTextures));
+}
+
+// ---- Scripts
+
+TEST_F(LibraryPagesTest, TheTestNumberIsReadFromItsBits)
+{
+    mFrame.mMaintenance.mTestNumber = 0x40D00000u;  // 6.5
+    Run("t = slv:GetMyTestFPNTrunc() t3 = slv:GetMyTestFPNTrunc3() e = slv:GetMyTestFPNTruncExp()"
+        " h = slv:GetMyTestFPNTruncHex() f = slv:GetMyTestFPNTruncFin()");
+    Run("assert(t == 6 and t3 == 26 and e == 2 and h == '40D00000' and f == 'number is finite')");
+    // Infinity: every exponent bit set.
+    Run("for bit = 23, 30 do slv:SetMyTestFPNBit(bit, true) end slv:SetMyTestFPNBit(22, false)");
+    Run("assert(slv:GetMyTestFPNTruncFin() == 'number is not finite')");
+    Run("assert(slv:DefaultZOrderGet(-1) == '' and slv:DefaultZOrderGet(slv:DefaultZOrderGetCount()) == '')");
+}
+
+TEST_F(LibraryPagesTest, TheSaveAsNamesAreIndependent)
+{
+    Run("slv:SetPSSaveAsName('Smoke') slv:SetMaterialPSSaveAsName('Sparks')");
+    Run("assert(slv:GetPSSaveAsName() == 'Smoke' and slv:GetMaterialPSSaveAsName() == 'Sparks')");
+}
+
+// Scripts that came with a downloaded item may not delete the player's
+// files; a page's script may.
+TEST_F(LibraryPagesTest, DownloadedScriptsMayNotDeleteLibraryFiles)
+{
+    Write("Blueprints/Rover.png", "Rover");
+    mBlueprints.Reload();
+    ASSERT_TRUE(mBlueprints.SelectByName("Rover.png"));
+    {
+        DownloadedRun downloaded(&Lua(), true);
+        for (const char* method : {"EdyDeleteSelectedBlueprint", "OpenFileFolderShell", "TestFunc"})
+        {
+            SCOPED_TRACE(method);
+            const int32_t errors = Lua().GetErrorCount();
+            const std::string args = std::string(method) == "OpenFileFolderShell" ? "'Blueprints\\\\Rover.png'" : "";
+            EXPECT_TRUE(Lua().RunString(std::string("slv:") + method + "(" + args + ")", true));
+            ASSERT_EQ(Lua().GetErrorCount(), errors + 1);
+            bool told = false;
+            for (int32_t i = 0; i < Lua().GetErrorCount(); ++i)
+                told = told || Lua().GetErrorEntry(i).mText ==
+                                   std::string(method) + ": scripts of downloaded items may not call this method";
+            EXPECT_TRUE(told);
+        }
+    }
+    EXPECT_TRUE(std::ifstream(mFolder.NativePath() + "/Blueprints/Rover.png").good());
+    Lua().ClearErrors();
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    page->ExecuteScript("lib_lua('slv:EdyDeleteSelectedBlueprint()');");
+    Deliver();
+    EXPECT_EQ(Lua().GetErrorCount(), 0);
+    EXPECT_FALSE(std::ifstream(mFolder.NativePath() + "/Blueprints/Rover.png").good());
+}
+
+// ---- Decals
+
+class LibraryDecalsTest : public LibraryPagesTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryPagesTest::SetUp();
+        mGame.mCurrentScene->Identity().SetName("Glade");
+    }
+    std::string Decal(EditWindow& page, const std::string& object, const std::string& file)
+    {
+        const std::string d = object + ".decals['" + file + "']";
+        return Read(page, d + " ? [" + d + ".first, " + d + ".second, " + d + ".overridden].join('|') : 'none'");
+    }
+    WorkshopItem& Item(const std::string& name, int32_t type, bool holder, bool published, bool curated)
+    {
+        mSteam.mItems.push_back(std::make_unique<WorkshopItem>());
+        WorkshopItem& item = *mSteam.mItems.back();
+        item.mName = name;
+        item.mType = type;
+        item.mLibraryHolder = holder;
+        item.mPublishedByUser = published;
+        item.mCurated = curated;
+        return item;
+    }
+
+    SteamService mSteam;
+};
+
+TEST_F(LibraryDecalsTest, AWorkshopSceneOverridesTheLibrarysUntilItIsGone)
+{
+    EditWindow* page = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");
+    ASSERT_TRUE(page);
+    Write("Scenes/Moon.png", "Moon");
+    Write("Scenes/Sun.png", "Sun");
+    Write("Scenes/Workshop/Moon.png", "Moon");
+    mScenes.Reload();
+    mWorkshopScenes.Reload();
+    Pages().SendSceneLibDecals();
+    Deliver();
+    EXPECT_EQ(Decal(*page, "scenelib", "Moon.png"), "decal_overriden_by_workshop.png||true");
+    EXPECT_EQ(Decal(*page, "scenelib", "Sun.png"), "||false");
+    Remove("Scenes/Workshop/Moon.png");
+    Pages().SendSceneLibDecals();
+    Deliver();
+    EXPECT_EQ(Decal(*page, "scenelib", "Moon.png"), "||false");
+}
+
+TEST_F(LibraryDecalsTest, ABlueprintIsMarkedByTheCopyThatStandsInForIt)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    for (const char* name : {"Rover", "Kart", "Plain"})
+        Write(std::string("Blueprints/") + name + ".png", name);
+    Write("Blueprints/Scenes/Glade/Rover.png", "Rover");
+    Write("Blueprints/Workshop/Kart.png", "Kart");
+    for (FileLibrary* library : {&mBlueprints, &mWorkshopBPs, &mSceneBPs})
+        library->Reload();
+    Pages().SendBlueprintLibDecals();
+    Deliver();
+    EXPECT_EQ(Decal(*page, "bplib", "Rover.png"), "decal_overriden_by_scene.png||true");
+    EXPECT_EQ(Decal(*page, "bplib", "Kart.png"), "decal_overriden_by_workshop.png||true");
+    EXPECT_EQ(Decal(*page, "bplib", "Plain.png"), "||false");
+}
+
+TEST_F(LibraryDecalsTest, APublishedWorkshopBlueprintShowsItsOwnershipAndTheScenesOverride)
+{
+    EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(page);
+    Write("Blueprints/Workshop/Rover.png", "Rover");
+    Write("Blueprints/Workshop/Kart.png", "Kart");
+    Write("Blueprints/Scenes/Glade/Rover.png", "Rover");
+    mWorkshopBPs.Reload();
+    mSceneBPs.Reload();
+    // Of two items of one name and type only the library holder counts.
+    Item("Kart", 3, false, true, true);
+    Item("Kart", 3, true, false, false);
+    Item("Rover", 3, true, true, true);
+    Pages().SendWorkshopBPLibDecals();
+    Deliver();
+    EXPECT_EQ(Decal(*page, "workshopbplib", "Rover.png"), "decal_curated.png|decal_overriden_by_scene.png|true");
+    EXPECT_EQ(Decal(*page, "workshopbplib", "Kart.png"), "||false");
+}
+
+TEST_F(LibraryDecalsTest, ADownloadedSceneTheUserDidNotPublishGetsNoCall)
+{
+    EditWindow* page = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");
+    ASSERT_TRUE(page);
+    Write("Scenes/Downloaded/Cave.png", "Cave");
+    Write("Scenes/Downloaded/Mine.png", "Mine");
+    mDownloadedScenes.Reload();
+    Item("Cave", 2, true, false, false);
+    Item("Mine", 2, true, true, false);
+    Pages().SendDownloadedSceneLibDecals();
+    EXPECT_EQ(page->mQueuedScript.find("Cave"), std::string::npos);
+    Deliver();
+    EXPECT_EQ(Decal(*page, "dl_scenelib", "Cave.png"), "none");
+    EXPECT_EQ(Decal(*page, "dl_scenelib", "Mine.png"), "decal_published.png||false");
+}
+
+}  // namespace
+}  // namespace SLV
