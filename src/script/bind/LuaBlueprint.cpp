@@ -9,9 +9,9 @@
 #include "assembly/Assembly.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "world/scene/Scene.h"
 
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -70,7 +70,8 @@ luabind::object GetEditBlueprint(const SceneWrap&, lua_State* state)
 void RegisterBlueprintClass(lua_State* state)
 {
     BlueprintClass blueprint("Blueprint");
-    blueprint.def(luabind::tostring(luabind::const_self))
+    AddTextForm(blueprint);
+    blueprint
         .def("GetName", &BlueprintName)
         .def("SetName", &On<&Blueprint::SetName>::Call)
         .def("SetAT", &On<&Blueprint::SetAT>::Call)

@@ -12,11 +12,11 @@
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaJointParts.h"
+#include "script/bind/detail/LuaOperators.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -227,9 +227,9 @@ void RegisterJointClass(lua_State* state)
     using namespace luabind;
     using J = Joint;
     class_<JointWrap> joint("Joint");
-    joint.def(tostring(const_self))
-        .def(const_self == const_self)
-        .def("type", &JointType)
+    AddTextForm(joint);
+    AddIdentity(joint);
+    joint.def("type", &JointType)
         .def("GetName", &Read<std::string, &J::mName>)
         .def("SetName", &Write<std::string, &J::mName>)
         .def("GetNameFirstCharsEqual", &NameFirstCharsEqual)

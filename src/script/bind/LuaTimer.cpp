@@ -7,11 +7,11 @@
 
 #include "foundation/Timer.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/detail/LuaOperators.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -64,10 +64,10 @@ void RegisterTimerClass(lua_State* state)
 {
     using namespace luabind;
     using T = Timer;
-    module(state)[class_<TimerWrap>("Timer")
-                      .def(tostring(const_self))
-                      .def(const_self == other<TimerWrap>())
-                      .def("type", &TimerType)
+    class_<TimerWrap> timer("Timer");
+    AddTextForm(timer);
+    AddIdentity(timer);
+    module(state)[timer.def("type", &TimerType)
                       .def("SetTimer", &Call<&T::SetTimer, void, float, float>)
                       .def("GetTime", &Call<&T::GetTime, float>)
                       .def("SetTime", &Call<&T::SetTime, void, float>)
