@@ -12,6 +12,9 @@ set(SOURCES
   LuaAssemblyTargets.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
+  LuaBlueprintJoints.cpp
+  LuaBlueprintMOs.cpp
+  LuaBlueprintPoses.cpp
   LuaClassesCore.cpp
   LuaClassesCoreVectorF.cpp
   LuaClassNames.cpp
@@ -23,6 +26,7 @@ set(SOURCES
   LuaHandles.cpp
   LuaJoint.cpp
   LuaJointDrives.cpp
+  LuaJointsSet.cpp
   LuaLight.cpp
   LuaMO.cpp
   LuaMOContacts.cpp
@@ -74,6 +78,7 @@ set(SOURCES
   LuaSceneTransforms.cpp
   LuaSound.cpp
   LuaTO.cpp
+  LuaTimer.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp

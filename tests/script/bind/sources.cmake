@@ -1,11 +1,14 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  LuaJointBlueprintTest.cpp
   LuaJointDrivesTest.cpp
+  LuaJointsSetTest.cpp
   LuaMOsSetTest.cpp
   LuaValueClassesTest.cpp
   LuaBodyClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
+  LuaTimerTest.cpp
   ../../world/PileScene.cpp
 )
