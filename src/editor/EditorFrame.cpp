@@ -28,13 +28,9 @@
 namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
-<<<<<<< HEAD
-    : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mPoll(game), mControls(game),
-      mPicker(game), mPanel(game), mMaterials(game, mPanel), mClipboards(game), mLibraries(game)
-=======
     : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mDropCopy(game, mDrag),
-      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game), mLibraries(game)
->>>>>>> h-73
+      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game), mPanel(game),
+      mMaterials(game, mPanel), mClipboards(game), mLibraries(game)
 {
     mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
@@ -65,7 +61,6 @@ VectorI EditorFrame::GetMainWindowPosition()
     return mLayout.GetMainWindowPosition();
 }
 
-<<<<<<< HEAD
 // F1: the help window closes when open, else it is asked for.
 void EditorFrame::ShowHelpPage(const std::string& page)
 {
@@ -76,13 +71,6 @@ void EditorFrame::ShowHelpPage(const std::string& page)
 }
 
 void EditorFrame::OpenHelpPage(const std::string& page) { mPanel.OpenHelpPage(page); }
-void EditorFrame::HandleDroppedFiles() {}
-void EditorFrame::UpdateDropTargets(float) {}
-=======
-void EditorFrame::ShowHelpPage(const std::string&) {}
-void EditorFrame::OpenHelpPage(const std::string&) {}
-void EditorFrame::CloseHelpWindow() {}
->>>>>>> h-73
 
 std::string EditorFrame::GetLastLibraryBlueprint()
 {

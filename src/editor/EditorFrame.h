@@ -53,19 +53,12 @@ public:
     VectorI GetMainWindowPosition() override;
     void ShowHelpPage(const std::string& page) override;
     void OpenHelpPage(const std::string& page) override;
-<<<<<<< HEAD
-    void HandleDroppedFiles() override;
-    void UpdateDropTargets(float seconds) override;
-    void ClearAllDragItems() override;
-=======
-    void CloseHelpWindow();
     void HandleDrop() override { mDropOverlay.HandleDrop(); }
     void UpdateDropOverlay(float seconds) override { mDropOverlay.UpdateDropOverlay(seconds); }
     void ClearAllDragItems() override { mDrag.ClearAllDragItems(); }
     DragDropCalls* DragCalls() override { return &mDropCopy; }
     DragOverlayDraw* DragOverlay() override { return &mDropOverlay; }
     std::string GetLastLibraryBlueprint() override;
->>>>>>> h-73
     void UpdateSceneEditing(Scene& scene) override;
     void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
     void RefreshEditedAssembly(Scene& scene) override;

@@ -15,13 +15,10 @@ namespace SLV {
 
 class ClipboardCalls;
 class ColorPickerCalls;
-<<<<<<< HEAD
 class EditModeCalls;
 class MaterialEditCalls;
-=======
 class DragDropCalls;
 class DragOverlayDraw;
->>>>>>> h-73
 class EdyControlCalls;
 class LibraryPageCalls;
 class LuaConsoleCalls;

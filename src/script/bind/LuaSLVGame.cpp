@@ -85,13 +85,10 @@ void RegisterSLVGameClass(lua_State* state)
     AddSceneFileMethods(game);
     AddEdyControlMethods(game);
     AddEditPageMethods(game);
-<<<<<<< HEAD
     AddEditModeMethods(game);
     AddMaterialEditMethods(game);
     AddClipboardMethods(game);
-=======
     AddDragDropMethods(game);
->>>>>>> h-73
     AddLibraryPageMethods(game);
     AddMaintenanceMethods(game);
     AddWorkshopPublishingMethods(game);
