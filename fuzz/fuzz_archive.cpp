@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the archive's binary and XML readers.
 // Input: byte 0 picks the form (bit 0 set: XML) and the reader (bits 1-2:
 // 1 a sound set record, 2 a list of sound sets, 3 a record chosen by bits
-// 3-4: 0 a joint, 1 a material, 2 a material list, 3 an MO; else the
-// generic reads);
+// 3-4: 0 a joint, 1 a material, 2 a material list, 3 an MO, bit 5 set
+// instead the colour picker's table; else the generic reads);
 // the rest is the file.
 // In the binary form the file's own bytes also choose the next read, so the
 // fuzzer steers which reader meets which bytes.
 #include "audio/SoundSet.h"
+#include "editor/MaterialEditing.h"
 #include "foundation/File.h"
 #include "geometry/BezierCurve.h"
 #include "physics/Joint.h"
@@ -162,7 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (xml)
             file.ClearXml();
         file.LoadFullPath(gScratchPath);
-        if (reader == 3)
+        if (reader == 3 && (data[0] & 0x20))
+        {
+            ColorRGBA table[MaterialEditing::TableColors];
+            MaterialEditing::ReadColorTable(file, table);
+        }
+        else if (reader == 3)
         {
             switch ((data[0] >> 3) & 3)
             {

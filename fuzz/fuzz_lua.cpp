@@ -8,15 +8,24 @@
 // every input, so no input depends on the globals an earlier one left.
 //
 // A first byte of 0xF4 runs the rest in one long-lived set-up scene instead
-// (common/HandleScene.h). Method names are in fuzz/dicts/fuzz_lua.dict.
+// (common/HandleScene.h), with "slv", a game object with the editor's
+// frame whose current scene is that one. Method names are in fuzz/dicts/fuzz_lua.dict.
 #include <lua.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include "editor/EditorFrame.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/SLVGame.h"
+#include "physics/materials/MaterialMan.h"
+#include "platform/win/WinApi.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -66,6 +75,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gLua = &lua;
     gLua->Open();
     static SLVLogger logger;
+    // The handle mode's slv: the editor's frame, a small material list, and
+    // the editor's files in a folder of the run's own, removed at exit.
+    static MaterialMan materials;
+    for (const char* name : {"Stone", "Ice"})
+        materials.AddNew()->mName = name;
+    static SLVGame game;
+    static EditorFrame frame(game);
+    game.SetShellHooks(&frame, nullptr, nullptr);
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("slv_fuzz_lua_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    frame.mMaterials.mMaterialsFile = win::EnginePath((folder / "materials.xml").string());
+    frame.mMaterials.mColorTableFile = win::EnginePath((folder / "ColorPickerTable.slv").string());
     static HandleScene handleScene;
     gHandleScene = &handleScene;
     return 0;

@@ -2,6 +2,7 @@ set(SOURCES
   fuzz_archive.cpp
   fuzz_commandline.cpp
   fuzz_drivepaths.cpp
+  fuzz_dropdata.cpp
   fuzz_icons.cpp
   fuzz_audio.cpp
   fuzz_packedpng.cpp

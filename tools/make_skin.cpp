@@ -60,6 +60,10 @@
 // timeline_bar2.png, 6 x 19. The backdrops of blueprint and particle-system
 // thumbnails, "Blueprint BG.png" and "Blueprint PS.png", 256 x 256.
 //
+// The drag-and-drop overlay's two pictures: "Drop Target Rect Border.png",
+// 16 x 16 white whose alpha softens towards its edges, stretched along each
+// zone border; and "Drop Target.png", 64 x 64, a white ring around an orange
+// one with an arrow pointing down into them, drawn under the cursor.
 // The library pages' decals, 24 x 24 on a clear ground, beside the pages in
 // data/Editor: decal_overriden_by_workshop.png (a blue disc with a down
 // arrow: a workshop copy is used instead), decal_overriden_by_scene.png (a
@@ -720,6 +724,46 @@ std::vector<Rgba> BlueprintBackdrop(int side, bool particles)
     return pixels;
 }
 
+// White, fully opaque inside, its alpha falling over the outer quarter.
+std::vector<uint8_t> DropBorderPicture(int side)
+{
+    std::vector<uint8_t> rgba(size_t(side) * side * 4, 255);
+    const float half = float(side) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float edge = std::min(std::min(float(x) + 0.5f, float(side) - float(x) - 0.5f),
+                                        std::min(float(y) + 0.5f, float(side) - float(y) - 0.5f));
+            const float cover = std::clamp(edge / (0.25f * half * 2.0f), 0.0f, 1.0f);
+            rgba[(size_t(y) * side + x) * 4 + 3] = uint8_t(std::lround(255.0f * cover));
+        }
+    return rgba;
+}
+
+// Two rings and a downward arrow on a clear ground.
+std::vector<Rgba> DropTargetIcon(int side)
+{
+    std::vector<Rgba> pixels(size_t(side) * size_t(side), Rgba{0, 0, 0, 0});
+    const float c = float(side) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            const float r = std::sqrt(dx * dx + dy * dy) / c;
+            Rgba& p = pixels[size_t(y) * size_t(side) + size_t(x)];
+            if (r > 0.82f && r < 0.96f)
+                p = {255, 255, 255, 255};
+            else if (r > 0.52f && r < 0.66f)
+                p = {255, 175, 34, 255};
+            // The arrow: a shaft down the middle and a head above the centre (y down).
+            const bool shaft = std::fabs(dx) < 0.08f * c && dy > -0.75f * c && dy < -0.1f * c;
+            const bool head = dy >= -0.1f * c && dy < 0.3f * c && std::fabs(dx) < (0.3f * c - dy) * 0.75f;
+            if (shaft || head)
+                p = {255, 255, 255, 255};
+        }
+    return pixels;
+}
+
 // The ground of scene previews: a night sky falling to a dusky horizon, a
 // dark ground band at the bottom and a thin light rim; opaque, so a
 // thumbnail's clear parts show it.
@@ -868,6 +912,10 @@ int main(int argc, char** argv)
     if (!WritePicture(data, "Editor", "Blueprint BG.png", 256, 256, BlueprintBackdrop(256, false).data()))
         return 1;
     if (!WritePicture(data, "Editor", "Blueprint PS.png", 256, 256, BlueprintBackdrop(256, true).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "Drop Target Rect Border.png", 16, 16, DropBorderPicture(16).data()))
+        return 1;
+    if (!WritePicture(data, "Editor", "Drop Target.png", 64, 64, DropTargetIcon(64).data()))
         return 1;
     if (!WritePicture(data, "Editor", "Scene File BG.png", 256, 256, SceneFileBackdrop(256).data()))
         return 1;

@@ -6,6 +6,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "game/SLVGame.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
@@ -27,6 +28,9 @@ HandleScene::HandleScene()
     mScene->mWorldGrid.Init();
     mScene->mLuaMan->Open();
     Make();
+    // A game object made before this scene (fuzz_lua's) works on it.
+    if (gSLVGame)
+        gSLVGame->mCurrentScene = mScene.get();
 }
 
 void HandleScene::Run(const std::string& text)
@@ -62,6 +66,16 @@ void HandleScene::Make()
         mAssembly->AddMO(other);
         mAssembly->AddJoint(mJoint);
     }
+    // The blueprint editor's assembly, two joints with three poses.
+    s.ClearBlueprintForEditing();
+    if (Assembly* edited = s.mEditAssembly)
+        for (const char* name : {"knee", "hip"})
+        {
+            BlueprintJoint* joint = edited->mBlueprint.mJoints.AddNew();
+            joint->mName = name;
+            for (const char* pose : {"Idle 1", "Walk", "Run"})
+                joint->mPoses.AddNew()->mName = pose;
+        }
     mLight = s.mLights.AddLight(false);
     mLight->mScene = &s;
     // A construct building the assembly; the records start empty.
@@ -118,6 +132,7 @@ void HandleScene::Bind()
     globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
     globals["records"] = BPListWrap{mScene.get(), 0};
     globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
+    globals["slv"] = gSLVGame;
     globals["moSet"] = MOsSetRef{mLive.assembly};
     globals["deadMOSet"] = MOsSetRef{mDead.assembly};
 }

@@ -1,7 +1,8 @@
 // The long-lived set-up scene of the Lua fuzz targets: an MO, a joint, an
 // assembly and a PS tree, with live and dead handles of each kind, the
 // assembly's MO set, a construct and the blueprint records (each live and
-// dead), and the blueprint and a light bound by reference as globals. After
+// dead), the blueprint and a light bound by reference as globals, an edited
+// blueprint with posed joints, and "slv" when a game object exists. After
 // each input only what it added is undone (objects beyond the scene's own,
 // the globals); an input that deleted one of the scene's own objects has
 // them made again.

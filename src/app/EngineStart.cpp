@@ -94,7 +94,7 @@ void EngineStart::StartFirstFrame()
     mFirstFrameDone = true;
     InitUI();
     LogLine("Initializing Drag and Drop");
-    mDrag.InitDragAndDrop();
+    mDrag.InitDragAndDrop(mGame.mWindow.mWindow, mDropSink);
     mGame.mCurrentScene = &mGame.mMenuScene;
     mGame.DoSceneReset(false);
     mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();

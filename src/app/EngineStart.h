@@ -7,14 +7,17 @@ namespace SLV {
 
 class Cursors;
 class DragItems;
+namespace win {
+class DropTargetSink;
+}
 class MainWindow;
 class SLVGame;
 
 class EngineStart
 {
 public:
-    EngineStart(SLVGame& game, MainWindow& window, Cursors& cursors, DragItems& drag)
-        : mGame(game), mWindow(window), mCursors(cursors), mDrag(drag)
+    EngineStart(SLVGame& game, MainWindow& window, Cursors& cursors, DragItems& drag, win::DropTargetSink& dropSink)
+        : mGame(game), mWindow(window), mCursors(cursors), mDrag(drag), mDropSink(dropSink)
     {
     }
     EngineStart(const EngineStart&) = delete;
@@ -35,6 +38,7 @@ private:
     MainWindow& mWindow;
     Cursors& mCursors;
     DragItems& mDrag;
+    win::DropTargetSink& mDropSink;
 };
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/Cursors.h"
+#include "app/DropIntake.h"
 #include "app/EngineStart.h"
 #include "app/MainWindow.h"
 #include "editor/EditorFrame.h"
@@ -31,6 +32,7 @@ public:
     MainWindow mMainWindow;
     Cursors mCursors;
     EngineStart mStart;
+    DropIntake mDropIntake;
 
 private:
     SLVGame& mGame;

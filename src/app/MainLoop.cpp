@@ -132,11 +132,10 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         if (event.jbutton.button != 4 && event.jbutton.button != 5)
             game.AbortPlayingVideo();
         break;
+    case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
-        // The dropped name is not used here; SDL's copy of it is ours to free.
-        SDL_free(event.drop.file);
-        return;
+    case SDL_DROPCOMPLETE: gGameShell->mDropIntake.HandleEvent(event, game.mWindow.mWindow); return;
     case SDL_JOYDEVICEREMOVED:
     {
         // A player losing its controller pauses the game (never the menu).
@@ -246,10 +245,10 @@ void MainLoop::RunGameFrame()
     }
 
     DragItems& drag = gGameShell->mEditorFrame.mDrag;
-    std::u16string dragged = drag.GetDragItemPath();
+    const std::u16string dragged = drag.GetDragOutPath();
     if (!dragged.empty())
     {
-        drag.ClearDragItemPath(u"");
+        drag.SetDragOutPath(u"");
         drag.DoDragItemOut(WStringToString(dragged));
     }
 }
@@ -259,6 +258,7 @@ MainLoop::PassResult MainLoop::RunPass()
     SLVGame& game = *gSLVGame;
     gInputMan->ApplyRequestedClear();
     SDL_Event event;
+    gGameShell->mDropIntake.BeginDrain(game.mWindow.mWindow);
     while (SDL_PollEvent(&event))
         HandleEvent(event);
 

@@ -4,6 +4,7 @@ set(SOURCES
   AppObjects.cpp
   CommandLine.cpp
   CursorArt.cpp
+  DropIntake.cpp
   Cursors.cpp
   EngineStart.cpp
   InputMan.cpp

@@ -307,7 +307,7 @@ public:
     void FlyOutFromAllAssemblies(int32_t frame);
     void UpdateDrawMeshes();
     // The joint set covers every joint again.
-    void ClearJointsSetFilter() { mJointsSet.mFilter.clear(); }
+    void ClearJointsSetFilter() { mJointsSet.mNameFilter.clear(); }
     void StartPerfLog(const std::string& label);
     void PerfLogNow(const std::string& label);
     void FinishLog();

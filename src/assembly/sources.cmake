@@ -4,6 +4,7 @@ set(SOURCES
   Assembly.cpp
   AssemblyControllerLinks.cpp
   Construct.cpp
+  JointsSet.cpp
   MOsSet.cpp
   AssemblyEditing.cpp
   AssemblyRecord.cpp

@@ -18,6 +18,7 @@
 #include "game/GameInput.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "script/LuaMan.h"
@@ -27,9 +28,11 @@
 namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
-    : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mPoll(game), mControls(game),
-      mPicker(game), mLibraries(game)
+    : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mDropCopy(game, mDrag),
+      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game), mPanel(game),
+      mMaterials(game, mPanel), mClipboards(game), mLibraries(game)
 {
+    mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
             scene->mViewport = size;
@@ -58,15 +61,20 @@ VectorI EditorFrame::GetMainWindowPosition()
     return mLayout.GetMainWindowPosition();
 }
 
-void EditorFrame::ShowHelpPage(const std::string&) {}
-void EditorFrame::OpenHelpPage(const std::string&) {}
-void EditorFrame::CloseHelpWindow() {}
-void EditorFrame::HandleDroppedFiles() {}
-void EditorFrame::UpdateDropTargets(float) {}
-
-void EditorFrame::ClearAllDragItems()
+// F1: the help window closes when open, else it is asked for.
+void EditorFrame::ShowHelpPage(const std::string& page)
 {
-    mDrag.ClearAllDragItems();
+    if (mPanel.GetHelpWindowIsOpen())
+        mPanel.CloseHelpWindow();
+    else
+        mPanel.OpenHelpWindow(page);
+}
+
+void EditorFrame::OpenHelpPage(const std::string& page) { mPanel.OpenHelpPage(page); }
+
+std::string EditorFrame::GetLastLibraryBlueprint()
+{
+    return gBlueprintLib ? gBlueprintLib->GetSelectedName() : std::string();
 }
 
 void EditorFrame::UpdateSceneEditing(Scene& scene)

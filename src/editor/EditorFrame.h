@@ -10,8 +10,13 @@
 
 #include "editor/ColorPickerPage.h"
 #include "editor/DragItems.h"
+#include "editor/DropCopy.h"
+#include "editor/DropOverlay.h"
 #include "editor/EdyControlUpdates.h"
 #include "editor/EditPagePoll.h"
+#include "editor/EditorClipboards.h"
+#include "editor/MasterEditPanel.h"
+#include "editor/MaterialEditing.h"
 #include "editor/EditorMaintenance.h"
 #include "editor/LibraryPages.h"
 #include "editor/WindowLayout.h"
@@ -36,6 +41,9 @@ public:
     EdyControlCalls* ControlCalls() override { return &mControls; }
     LuaConsoleCalls* ConsoleCalls() override { return &mPoll; }
     ColorPickerCalls* PickerCalls() override { return &mPicker; }
+    EditModeCalls* ModeCalls() override { return &mPanel; }
+    MaterialEditCalls* MaterialCalls() override { return &mMaterials; }
+    ClipboardCalls* Clipboards() override { return &mClipboards; }
     LibraryPageCalls* LibraryCalls() override { return &mLibraries; }
     MaintenanceCalls* Maintenance() override { return &mMaintenance; }
     void DrawEditHUD(Scene& scene) override;
@@ -45,10 +53,12 @@ public:
     VectorI GetMainWindowPosition() override;
     void ShowHelpPage(const std::string& page) override;
     void OpenHelpPage(const std::string& page) override;
-    void CloseHelpWindow();
-    void HandleDroppedFiles() override;
-    void UpdateDropTargets(float seconds) override;
-    void ClearAllDragItems() override;
+    void HandleDrop() override { mDropOverlay.HandleDrop(); }
+    void UpdateDropOverlay(float seconds) override { mDropOverlay.UpdateDropOverlay(seconds); }
+    void ClearAllDragItems() override { mDrag.ClearAllDragItems(); }
+    DragDropCalls* DragCalls() override { return &mDropCopy; }
+    DragOverlayDraw* DragOverlay() override { return &mDropOverlay; }
+    std::string GetLastLibraryBlueprint() override;
     void UpdateSceneEditing(Scene& scene) override;
     void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
     void RefreshEditedAssembly(Scene& scene) override;
@@ -59,9 +69,14 @@ public:
     SLVGame& mGame;
     WindowLayout mLayout;
     DragItems mDrag;
+    DropCopy mDropCopy;
+    DropOverlay mDropOverlay;
     EditPagePoll mPoll;
     EdyControlUpdates mControls;
     ColorPickerPage mPicker;
+    MasterEditPanel mPanel;
+    MaterialEditing mMaterials;
+    EditorClipboards mClipboards;
     LibraryPages mLibraries;
     EditorMaintenance mMaintenance;
 };

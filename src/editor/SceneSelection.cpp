@@ -858,7 +858,7 @@ void SceneSelection::SelectTOsByDroppedTexture()
 {
     if (!gDropFiles || gDropFiles->mFiles.count == 0)
         return;
-    const std::u16string name = DroppedTextureName(gDropFiles->mFiles.data[0]->mPath);
+    const std::u16string name = DroppedTextureName(gDropFiles->mFiles.data[0]->mFullPath);
     if (!name.empty())
         SelectTOsByTexture(name);
 }

@@ -1,7 +1,13 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   DragItems.cpp
+  DropCopy.cpp
+  DropOverlay.cpp
+  DropOverlayDraw.cpp
   DropFiles.cpp
+  MasterEditPanel.cpp
+  MaterialEditing.cpp
+  EditorClipboards.cpp
   LibraryReloads.cpp
   LibraryPages.cpp
   EditorMaintenance.cpp

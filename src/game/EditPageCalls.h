@@ -11,6 +11,9 @@
 namespace SLV {
 
 class ColorRGB;
+class Material;
+class SoundSet;
+class SoundSetMan;
 class ColorRGBA;
 class ColorRGBAF;
 class IntervalF;
@@ -90,6 +93,117 @@ public:
     // The errors revision last sent; one the ring's counter does not hold
     // (-1) makes the next refresh send every row.
     virtual void EdyUpdateLuaResWindow(int32_t revision) = 0;
+};
+
+// The edit-mode switch, the master edit panel and the game's editor-window
+// methods. Those that answer a page queue on the calling window.
+class EditModeCalls
+{
+public:
+    enum GoEditTarget
+    {
+        GoBlueprintMO,
+        GoBlueprintJoint,
+        GoBlueprintPS,
+        GoBlueprintLight,
+        GoTerrain,
+        GoMO,
+        GoJoint,
+        GoPS,
+        GoLight,
+    };
+    enum ShowHideTarget
+    {
+        BlueprintEditor,
+        BlueprintLibrary,
+        TextureLibrary,
+        PSLibrary,
+        SceneLibrary,
+        AudioLibrary,
+    };
+    virtual ~EditModeCalls() = default;
+    // A previous mode outside 0 .. 10 stands for the scene's current one.
+    virtual void EdyRequestEditWhat(int32_t mode, bool keepOldPage, int32_t previousMode) = 0;
+    virtual void MasterPanelGetEditingWhat() = 0;
+    virtual void MasterPanelGetVisibleWindows() = 0;
+    // id goes into the call as it is: the caller supplies its quotes.
+    virtual void MasterPanelUpdateViewButton(const std::string& id, bool on) = 0;
+    virtual void MasterPanelRequestShowHideWindow(int32_t button) = 0;
+    virtual void MasterPanelRequestSwitchWindowExternal(int32_t n) = 0;
+    virtual void GoEdit(GoEditTarget target) = 0;
+    virtual void ShowHide(ShowHideTarget target) = 0;
+    virtual void ShowBlueprint3DVisualisation() = 0;
+    virtual void SetEditMode() = 0;
+    virtual void SelectEditWindowNone() = 0;
+    virtual void ShowHideJointConstraints() = 0;
+    virtual void ZurOzududaRefresh() = 0;
+    virtual void RequireEdyWindowRefresh() = 0;
+    // A web address goes to the desktop's browser; "" is the help window.
+    virtual void OpenHelpWindow(const std::string& address) = 0;
+    virtual void CloseHelpWindow() = 0;
+    virtual bool GetHelpWindowIsOpen() = 0;
+    virtual void VideoPlaybackEndedEvent() = 0;
+};
+
+// The material list's editing, the colour picker's table and the blend modes.
+class MaterialEditCalls
+{
+public:
+    virtual ~MaterialEditCalls() = default;
+    virtual int32_t GetPhysicsMaterialsCount() = 0;
+    virtual int32_t GetSelectedPhysicsMaterialIndex() = 0;
+    virtual std::string GetPhysicsMaterialNameByIndex(int32_t index) = 0;
+    virtual int32_t GetPhysicsMaterialIndexByName(const std::string& name) = 0;
+    virtual std::string GetPhysicsMaterialsListArray() = 0;
+    virtual bool GetMaterialsChanged() = 0;
+    // Null when none was inserted.
+    virtual Material* AddPhysicsMaterial() = 0;
+    virtual void DelPhysicsMaterial() = 0;
+    virtual void MovePhysicsMaterialUp() = 0;
+    virtual void MovePhysicsMaterialDown() = 0;
+    virtual void SM_SetName(const std::string& name) = 0;
+    virtual void CopySelectedMaterial() = 0;
+    virtual void PasteMaterialToSelected() = 0;
+    virtual void UpdateAllMOsBurningParametersByMaterial() = 0;
+    virtual void SavePhysicsMaterials() = 0;
+    virtual void GoEditPhysicsMaterial() = 0;
+    virtual void GoEditObjectMaterial() = 0;
+    virtual void GoEditMaterialPS(int32_t slot) = 0;
+    virtual void GetColorPickerTableColors() = 0;
+    virtual void SaveColorPickerTableColor(int32_t column, int32_t row, int32_t red, int32_t green, int32_t blue,
+                                           int32_t alpha) = 0;
+    virtual void EdyRefreshColorPickerColor(const ColorRGBA& color) = 0;
+    virtual void EdyRefreshColorPickerColor(const ColorRGB& color) = 0;
+};
+
+// The editor's in-memory clipboards and the terrain-object placing settings.
+// A missing set or list, an empty clipboard, no edited blueprint or a joint
+// the target lacks does nothing.
+class ClipboardCalls
+{
+public:
+    virtual ~ClipboardCalls() = default;
+    virtual void EdyCopySoundSet(SoundSet* set) = 0;
+    virtual void EdyPasteSoundSet(SoundSetMan* list) = 0;
+    virtual bool EdyCopySoundSetSaved() = 0;
+    virtual void EdyCopySoundSetList(SoundSetMan* list) = 0;
+    virtual void EdyPasteSoundSetList(SoundSetMan* list) = 0;
+    virtual bool EdyCopySoundSetListSaved() = 0;
+    virtual void EdyCopySoundSetPitchBW(SoundSet* set) = 0;
+    virtual void EdyPasteSoundSetPitchBW(SoundSet* set) = 0;
+    virtual void EdyPasteSoundSetPitchBWToAll() = 0;
+    virtual bool EdyCopySoundSetPitchBWSaved() = 0;
+    virtual void EdyCopySoundSetVolumeBW(SoundSet* set) = 0;
+    virtual void EdyPasteSoundSetVolumeBW(SoundSet* set) = 0;
+    virtual void EdyPasteSoundSetVolumeBWToAll() = 0;
+    virtual bool EdyCopySoundSetVolumeBWSaved() = 0;
+    virtual void EdyCopyActivity() = 0;
+    virtual void EdyPasteActivity() = 0;
+    // indexes: pose numbers separated by ','; the first empty piece ends them.
+    virtual void EdyCopyBlueprintPoses(const std::string& indexes) = 0;
+    virtual void EdyCopyBlueprintPosesByString(const std::string& prefix) = 0;
+    virtual void EdyPasteBlueprintPoses() = 0;
+    virtual void EdyPasteBlueprintPosesNoOverwrite() = 0;
 };
 
 }  // namespace SLV

@@ -93,4 +93,11 @@ bool EditingSwitches::GetShowAllRadars() const
     return gSLVOptions && gSLVOptions->mShowAllRadars;
 }
 
+bool EditingSwitches::TakeShaderReloadRequest()
+{
+    const bool requested = mGame.mReloadShadersRequested;
+    mGame.mReloadShadersRequested = false;
+    return requested;
+}
+
 }  // namespace SLV

@@ -31,6 +31,9 @@ public:
     bool GetShowBPDebugWiresInGameMode() const;
     void SetShowAllRadars(bool on);
     bool GetShowAllRadars() const;
+    // The shader reload the key chord asked for, once: the frame driver takes
+    // it for the frame's drawing.
+    bool TakeShaderReloadRequest();
 
 private:
     SLVGame& mGame;

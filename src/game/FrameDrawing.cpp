@@ -27,6 +27,7 @@ FrameGame MakeFrameGame(SLVGame& game)
     frame.mMainWindow = game.mWindow.mWindow;
     frame.mGameScene = &game.mGameScene;
     frame.mMenuScene = &game.mMenuScene;
+    frame.mDragOverlay = game.EditorFrame().DragOverlay();
     if (MaintenanceCalls* services = game.EditorFrame().Maintenance())
         frame.mClosingText = services->GetClosingAppString();
     return frame;

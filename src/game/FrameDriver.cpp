@@ -8,6 +8,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/BlueprintScriptEditing.h"
+#include "game/EditingSwitches.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/GameStats.h"
@@ -255,8 +256,7 @@ void FrameDriver::DrawWorld()
     }
     request.mDrawSceneTexts = true;
     request.mText = status;
-    request.mReloadShaders = game.mReloadShadersRequested;
-    game.mReloadShadersRequested = false;
+    request.mReloadShaders = game.mEditingSwitches->TakeShaderReloadRequest();
     request.mPresent = true;
     DrawScene(scene, request);
 }

@@ -13,7 +13,12 @@
 
 namespace SLV {
 
+class ClipboardCalls;
 class ColorPickerCalls;
+class EditModeCalls;
+class MaterialEditCalls;
+class DragDropCalls;
+class DragOverlayDraw;
 class EdyControlCalls;
 class LibraryPageCalls;
 class LuaConsoleCalls;
@@ -37,6 +42,9 @@ public:
     virtual EdyControlCalls* ControlCalls() { return nullptr; }
     virtual LuaConsoleCalls* ConsoleCalls() { return nullptr; }
     virtual ColorPickerCalls* PickerCalls() { return nullptr; }
+    virtual EditModeCalls* ModeCalls() { return nullptr; }
+    virtual MaterialEditCalls* MaterialCalls() { return nullptr; }
+    virtual ClipboardCalls* Clipboards() { return nullptr; }
     virtual LibraryPageCalls* LibraryCalls() { return nullptr; }
     virtual MaintenanceCalls* Maintenance() { return nullptr; }
     // The scene's screen texts of the frame: the edit HUD, the pause texts,
@@ -49,9 +57,13 @@ public:
     virtual VectorI GetMainWindowPosition() { return VectorI(); }
     virtual void ShowHelpPage(const std::string& /*page*/) {}
     virtual void OpenHelpPage(const std::string& /*page*/) {}
-    virtual void HandleDroppedFiles() {}
-    virtual void UpdateDropTargets(float /*seconds*/) {}
+    // Drag and drop: the frame's drop handling (while files wait dropped),
+    // the overlay's update with the frame time, and the drag-out items.
+    virtual void HandleDrop() {}
+    virtual void UpdateDropOverlay(float /*seconds*/) {}
     virtual void ClearAllDragItems() {}
+    virtual DragDropCalls* DragCalls() { return nullptr; }
+    virtual DragOverlayDraw* DragOverlay() { return nullptr; }
     // The scene editor's selection of the frame, once its input is filled in.
     virtual void UpdateSceneEditing(Scene& /*scene*/) {}
     // The blueprint file last dropped on or selected in the blueprint library; empty for none.

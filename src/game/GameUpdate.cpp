@@ -121,8 +121,8 @@ void GameUpdate::Update()
         UpdateHelpWindow();
     if (input && input->IsMouseButtonPressed(0, 3))
         game.EditorFrame().ClearAllDragItems();
-    game.EditorFrame().HandleDroppedFiles();
-    game.EditorFrame().UpdateDropTargets(clock.mFrameTime / clock.mTimeScale);
+    game.EditorFrame().HandleDrop();
+    game.EditorFrame().UpdateDropOverlay(clock.mFrameTime / clock.mTimeScale);
     if (scene.mEditMode)
         game.EditorFrame().UpdateEditHighlights(scene, clock.mFrameTime / clock.mTimeScale);
 

@@ -1,6 +1,7 @@
 #include "physics/Joint.h"
 
 #include <cmath>
+#include <limits>
 
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
@@ -191,6 +192,9 @@ void Joint::SetAngularSpringAngle(float angle)
 
 void Joint::SetAngularSpringAngleByPose(const std::string& name)
 {
+    // An empty name selects no pose, not one left unnamed.
+    if (name.empty())
+        return;
     for (int i = 0; i < mPoses.count; ++i)
         if (mPoses.data[i]->mName == name)
         {
@@ -214,8 +218,15 @@ void Joint::FadeAngularSpringByPose(float angle, float time)
     mFadeDelta = WrapAngleToPi(angle - mFadeStartAngle);
     mFadePaused = false;
     mFadeStep = 0;
+    // A script's time may be anything: not-a-number and counts below one give
+    // one step, counts past the range the largest count.
     const float steps = std::nearbyint(time * mInvDeltaTime);
-    mFadeSteps = steps >= 1.0f && steps < 4.0e9f ? uint32_t(steps) : 1u;
+    if (!(steps >= 1.0f))
+        mFadeSteps = 1u;
+    else if (steps >= 4294967296.0f)
+        mFadeSteps = std::numeric_limits<uint32_t>::max();
+    else
+        mFadeSteps = uint32_t(steps);
 }
 
 void Joint::SetSlideJoint(bool on)

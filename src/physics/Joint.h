@@ -148,6 +148,7 @@ public:
     float mInvInertiaB = 0.0f;
     float mInvInertiaSum = 0.0f;
     bool mIsMountJoint = false;
+    bool mMountedShowBehind = false;  // what is mounted here draws behind its carrier
     bool mAutoMountToObjects = false;
     bool mAutoMountToTerrain = false;
     bool mLegacyMountFlag = false;

@@ -9,6 +9,7 @@
 namespace SLV {
 
 class Joint;
+struct JointPose;
 
 namespace JointRules {
 
@@ -18,6 +19,8 @@ void SetMarked(Joint& joint, bool& field, bool value);
 
 // Power and angle together; a running fade goes on.
 void SetAngularSpring(Joint& joint, float power, float angle);
+// The first pose of exactly that name; an empty name finds none.
+const JointPose* FindPose(const Joint& joint, const std::string& name);
 // A fade to the named pose's angle; nothing for an unknown pose.
 void FadeAngularSpringToPose(Joint& joint, const std::string& pose, float time);
 
@@ -32,6 +35,19 @@ void DoMotorForce(Joint& joint, float target);
 void DoMotorForce(Joint& joint, float target, bool keep);
 // Nothing without both MOs; nearly equal spins become equal at once.
 void DoBrakeMotor(Joint& joint, float value);
+
+// Switching gearing on takes the present angle between the MOs as its reference.
+void SetGearJoint(Joint& joint, bool on);
+// The reference is taken only when the joint becomes a gear joint.
+void SetGear(Joint& joint, bool on, float ratio);
+// Nothing for the stored ratio; a ratio of exactly 1 takes a new reference.
+void SetGearRatio(Joint& joint, float ratio);
+
+// The drives go quiet and stay so: enabling again restores none of them.
+void DisableJoint(Joint& joint);
+void EnableJoint(Joint& joint);
+// Soft for the configured time (JointSoftSpringTime).
+void SolveSoftlyNow(Joint& joint);
 
 }  // namespace JointRules
 }  // namespace SLV

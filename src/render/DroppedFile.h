@@ -1,7 +1,8 @@
-// A file dropped on the main window with the archive read from it, waiting
-// for an importer (the texture library, the editor's other libraries).
+// A file dragged onto the main window, with its bytes read at the moment of
+// the drag, waiting for an importer (the libraries, the texture library).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/File.h"
@@ -10,12 +11,18 @@ namespace SLV {
 
 struct DroppedFile
 {
-    std::u16string mPath;  // full path of the dropped file
-    std::u16string mName;  // its file name
+    // The file's full path; a file that came inside the drag itself has only
+    // a bare file name here.
+    std::u16string mFullPath;
     // Item name from a packed file's header, empty for other files; importers
     // use it as the target name. Untrusted like the rest.
     std::u16string mItemName;
-    File mArchive;
+    File mContent;
+    // The file exists only in mContent.
+    bool mInMemory = false;
+    // The packed-file type, or 6 (picture) or 7 (sound) by content; 0 unknown.
+    int32_t mKind = 0;
+    bool mSupported = false;
 };
 
 }  // namespace SLV

@@ -20,6 +20,19 @@ class LoadingScreen;
 class Mesh;
 class Scene;
 
+// The drag-and-drop overlay as world drawing sees it: while a drag is over
+// the window it asks for the four meshes in this order, each drawn at once.
+class DragOverlayDraw
+{
+public:
+    virtual ~DragOverlayDraw() = default;
+    virtual bool IsDragOver() const = 0;
+    virtual Mesh& DrawDropTargetBorders() = 0;
+    virtual Mesh& DrawDropTargetHighlight() = 0;
+    virtual Mesh& DrawDropTargetIcon() = 0;
+    virtual Mesh& DrawDragInfo() = 0;
+};
+
 // What a frame reads of the game object: its edit windows, its main window,
 // its closing text and the two scenes whose waiting textures are streamed.
 struct FrameGame
@@ -29,9 +42,8 @@ struct FrameGame
     std::string mClosingText;
     Scene* mGameScene = nullptr;
     Scene* mMenuScene = nullptr;
-    // Drag and drop over the window: the border, highlight, mark and label meshes.
-    bool mDragging = false;
-    Mesh* mDragMeshes[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Null without an editor.
+    DragOverlayDraw* mDragOverlay = nullptr;
 };
 
 // What a frame changed that belongs to the game; the frame driver applies it.

@@ -52,34 +52,32 @@ bool Refuse(const std::u16string& name, const char* reason)
 
 bool TextureMan::ImportDroppedTexture(DroppedFile& file, bool intoCurrentFolder)
 {
-    const std::u16string fileName = GetFileNamePartW(file.mPath);
+    const std::u16string fileName = GetFileNamePartW(file.mFullPath);
     std::u16string target = file.mItemName.empty() ? u"!-Import-\\" + fileName : file.mItemName;
     if (intoCurrentFolder && !mCurrentFolder.empty() && FolderExists(u"DATA:Textures\\" + mCurrentFolder))
         target = mCurrentFolder + u"\\" + fileName;
     // Names from outside never choose a folder outside the library.
     if (!IsPlainPart(fileName) || !IsPlainRelativePath(target) || GetFileTitleW(target).empty())
-        return Refuse(file.mPath + u" -> " + target, "not a plain file name");
-    if (file.mArchive.IsXmlMode() || file.mArchive.GetSize() <= 0)
-        return Refuse(file.mPath, "no picture data");
+        return Refuse(file.mFullPath + u" -> " + target, "not a plain file name");
+    if (file.mContent.IsXmlMode() || file.mContent.GetSize() <= 0)
+        return Refuse(file.mFullPath, "no picture data");
 
     // Every dropped file is decoded, also a PNG that is kept as it is: bytes
     // that are no picture do not go into the library.
     Picture scratch;
-    if (!scratch.Decode(file.mArchive.GetData(), file.mArchive.GetSize(), target))
-        return Refuse(file.mPath, "not a readable picture");
+    if (!scratch.Decode(file.mContent.GetData(), file.mContent.GetSize(), target))
+        return Refuse(file.mFullPath, "not a readable picture");
 
     std::u16string texturePath = u"Textures\\" + target;
-    const bool convert = ToLowerW(GetExtensionW(file.mPath)) != u"png";
+    const bool convert = ToLowerW(GetExtensionW(file.mFullPath)) != u"png";
     if (convert)
     {
         File png;
         if (!EncodePNG(scratch.mPixels.data, scratch.mStoredSize, scratch.mChannels == 4, VectorI(), &png, nullptr) ||
-            !png.Seek(0) || !file.mArchive.LoadFromFile(png, png.GetSize()))
-            return Refuse(file.mPath, "could not convert it to PNG");
+            !png.Seek(0) || !file.mContent.LoadFromFile(png, png.GetSize()))
+            return Refuse(file.mFullPath, "could not convert it to PNG");
         texturePath = SetExtensionW(texturePath, u"png");
-        file.mPath = SetExtensionW(file.mPath, u"png");
-        if (!file.mName.empty())
-            file.mName = SetExtensionW(file.mName, u"png");
+        file.mFullPath = SetExtensionW(file.mFullPath, u"png");
         target = SetExtensionW(target, u"png");
     }
 
@@ -88,8 +86,11 @@ bool TextureMan::ImportDroppedTexture(DroppedFile& file, bool intoCurrentFolder)
     const std::u16string drivePath = u"DATA:" + texturePath;
     if (FileExists(drivePath))
     {
-        if (!convert && FileEqualsArchive(drivePath, &file.mArchive))
+        if (!convert && FileEqualsArchive(drivePath, &file.mContent))
+        {
+            file.mItemName = target;
             return true;
+        }
         // Not replaced silently: the old file stays in the backups folder.
         if (!BackupFile(drivePath, u""))
             return Refuse(target, "could not back up the texture of that name");
@@ -97,8 +98,10 @@ bool TextureMan::ImportDroppedTexture(DroppedFile& file, bool intoCurrentFolder)
             DeleteFilePath(drivePath);
         SLVLogger::Info("Texture replaced, the old file is in its backups folder: " + WStringToString(target));
     }
-    if (!file.mArchive.Save(drivePath))
+    if (!file.mContent.Save(drivePath))
         return Refuse(target, "could not write the file");
+    // The library's name of the picture, for the selection that follows.
+    file.mItemName = target;
     return true;
 }
 

@@ -29,5 +29,6 @@ extern LuaApiHooks gLuaApi;
 // messages). The stack is left as it was, so the caller's neutral value is
 // all the script gets.
 void PushDeadObjectError(LuaMan& man, const std::string& message);
+void PushDeadObjectError(LuaMan& man, const std::string& message, const std::string& source);
 
 }  // namespace SLV

@@ -808,6 +808,11 @@ void LuaMan::DisconnectDebugger()
 
 void PushDeadObjectError(LuaMan& man, const std::string& message)
 {
+    PushDeadObjectError(man, message, message);
+}
+
+void PushDeadObjectError(LuaMan& man, const std::string& message, const std::string& source)
+{
     if (!man.mLuaState)
         return;
     // Only the message goes into the ring, and the stack is left as it was:
@@ -817,7 +822,7 @@ void PushDeadObjectError(LuaMan& man, const std::string& message)
     // first result, a truthy answer where the caller gives its neutral value.
     const int top = lua_gettop(man.mLuaState);
     lua_pushstring(man.mLuaState, message.c_str());
-    man.AddError(message, message, -1);
+    man.AddError(message, source, -1);
     lua_settop(man.mLuaState, top);
 }
 

@@ -6,6 +6,11 @@
 #include "app/LoadTasks.h"
 #include "common/PackedFiles.h"
 #include "common/PrivateCopy.h"
+#include "editor/DropFiles.h"
+#include "editor/DropOverlay.h"
+#include "render/Picture.h"
+#include "render/TextureMan.h"
+#include "platform/win/WinApi.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/ThreadPool.h"
@@ -30,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -359,8 +365,8 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
 
     // A mouse press forgets the dragged library items.
     DragItems& drag = gGameShell->mEditorFrame.mDrag;
-    drag.mDragItemPath = u"Blueprints\\Cart.png";
-    drag.mDragRunning = true;
+    drag.mDragItemBlueprint = u"Cart.png";
+    drag.mDragItemTexture = u"Rocks\\Stone.png";
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_LEFT;
@@ -368,7 +374,8 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
     press.button.y = 6;
     Push(press);
     RunPasses(1);
-    EXPECT_TRUE(drag.mDragItemPath.empty());
+    EXPECT_TRUE(drag.mDragItemBlueprint.empty());
+    EXPECT_TRUE(drag.mDragItemTexture.empty());
     EXPECT_EQ(gInputMan->GetMousePosition(0), VectorI(5, 6));
 
     // A player's controller leaving pauses the game scene, never the menu.
@@ -470,4 +477,74 @@ TEST_F(MainLoopWorkshopPrivate, DISABLED_TheLoadingTaskMirrorsTheWorkshop)
     EXPECT_TRUE(gSteamService->mItems[0]->mInLibrary);
     EXPECT_TRUE(FileExists(u"DATA:Blueprints\\Workshop\\Loaded Tank.png"));
     EXPECT_TRUE(gWorkshopBPLib->mFiles.Contains(u"Loaded Tank.png"));
+}
+
+namespace {
+
+// A drop writes into the shipped texture folder: the game runs in a private
+// copy of this program.
+class MainLoopDropsPrivate : public MainLoopTest
+{
+};
+
+}  // namespace
+
+TEST(MainLoopDrops, RunInAPrivateCopy)
+{
+    if (!test::HaveDisplay())
+        GTEST_SKIP() << "needs a display: run under xvfb-run";
+    EXPECT_TRUE(test::RunInPrivateCopy("MainLoopDropsPrivate.*"));
+}
+
+// SDL's drop events, as a file manager's drop arrives: the drag enters at the
+// pointer, the game builds its zones for one frame, and the next pass drops.
+TEST_F(MainLoopDropsPrivate, DISABLED_ADroppedPictureGoesIntoTheTextureLibrary)
+{
+    StartAndPlay();
+    SLVGame& game = *gSLVGame;
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "drops";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path rock = folder / "rock.png";
+    {
+        const uint8_t pixels[4 * 4] = {200, 100, 50, 255, 10, 20, 30, 255, 90, 90, 90, 255, 0, 0, 0, 255};
+        File png;
+        ASSERT_TRUE(EncodePNG(pixels, VectorI(2, 2), true, VectorI(), &png, nullptr));
+        ASSERT_TRUE(png.SaveFullPath(win::EnginePath(rock.string())));
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
+    SDL_WarpMouseGlobal(x + 40, y + 40);
+    RunPasses(1);
+
+    auto drop = [&](uint32_t type, const char* text) {
+        SDL_Event event{};
+        event.type = type;
+        event.drop.windowID = game.mWindow.mWindowId;
+        event.drop.file = text ? SDL_strdup(text) : nullptr;
+        Push(event);
+    };
+    drop(SDL_DROPBEGIN, nullptr);
+    drop(SDL_DROPFILE, rock.string().c_str());
+    drop(SDL_DROPCOMPLETE, nullptr);
+    RunPasses(1);
+    ASSERT_TRUE(gDropFiles->mOver) << "the drag is over the window for one frame";
+    DropOverlay& overlay = gGameShell->mEditorFrame.mDropOverlay;
+    ASSERT_GE(overlay.mHoveredDropTarget, 0);
+    EXPECT_EQ(overlay.mDropTargets.data[overlay.mHoveredDropTarget]->mLabel, "CREATE TERRAIN OBJECT");
+    EXPECT_EQ(overlay.GetDropKindLabel(), "TEXTURE");
+    EXPECT_EQ(overlay.GetDropItemName(), "rock.png");
+    // The frame drew the overlay: the chosen full-window zone in orange, and the texts.
+    ASSERT_EQ(overlay.mHighlightMesh.mColors.count, 4);
+    const ColorRGBA highlight = overlay.mHighlightMesh.mColors.data[0];
+    EXPECT_EQ(ColorRGBA(highlight.mRed, highlight.mGreen, highlight.mBlue, 0), ColorRGBA(255, 175, 34, 0));
+    EXPECT_GT(highlight.mAlpha, 0);
+    EXPECT_LE(highlight.mAlpha, 40);
+    EXPECT_GT(overlay.mBorderMesh.mVertices.count, 0);
+    EXPECT_GT(overlay.mInfoMesh.mVertices.count, 0);
+
+    RunPasses(1);
+    EXPECT_FALSE(gDropFiles->mOver || gDropFiles->mDropped) << "the drop was handled";
+    EXPECT_TRUE(FileExists(u"DATA:Textures\\!-Import-\\rock.png"));
+    EXPECT_EQ(gTextureMan->mSelectedTexture, u"!-Import-\\rock.png");
+    std::filesystem::remove_all(folder);
 }

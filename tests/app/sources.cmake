@@ -18,4 +18,4 @@ set(SOURCES
   WindowFixtures.cpp
 )
 # Tests that wait on asynchronous X events (see tests/CMakeLists.txt).
-set(X_EVENT_TESTS "WindowModes.*:MainLoopTest.*:Program.*:ProgramFileWatchers.*")
+set(X_EVENT_TESTS "WindowModes.*:MainLoopTest.*:MainLoopDrops.*:Program.*:ProgramFileWatchers.*")

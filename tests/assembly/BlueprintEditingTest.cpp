@@ -10,6 +10,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "script/bind/LuaBlueprint.h"
 
 namespace SLV {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 class BlueprintEditingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { lua.SetGlobal("bp", &bp); }
+    void SetUp() override { lua.SetGlobal("bp", RefOfBlueprint(&owner)); }
     void Run(const std::string& script)
     {
         ASSERT_EQ(luaL_dostring(lua.State(), script.c_str()), 0) << lua_tostring(lua.State(), -1);

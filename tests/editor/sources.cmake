@@ -13,5 +13,6 @@ set(SOURCES
   SceneDebugPanelsTest.cpp
   WindowLayoutTest.cpp
   MemoryLogTest.cpp
+  DropFilesTest.cpp
   EditorMaintenanceTest.cpp
 )

@@ -171,7 +171,7 @@ TEST_F(SceneEditorScripts, SelectionsByTextureDroppedFileAndTexelDensity)
     {
         SCOPED_TRACE(path);
         Run("scene:SelectTOsByPPM(0, 0)");
-        dropped->mPath = win::EnginePath(path);
+        dropped->mFullPath = win::EnginePath(path);
         EXPECT_EQ(Run("scene:SelectTOsByDroppedTexture() return 0"), "0");
         EXPECT_EQ(Selected(), selected);
     }

@@ -24,6 +24,10 @@ set(SOURCES
   SceneFragmentsTest.cpp
   NavigationBarTest.cpp
   WindowDetachTest.cpp
+  EditModeSwitchTest.cpp
+  MaterialEditingTest.cpp
+  EditorClipboardsTest.cpp
+  DragDropTest.cpp
   LibraryReloadSchedulerTest.cpp
   BlueprintEditorLoadsTest.cpp
   ExtractAllTest.cpp

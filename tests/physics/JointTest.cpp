@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -558,6 +559,27 @@ TEST_F(JointTest, FadeTakesTheShortWayAndAtLeastOneStep)
     j.PreStep();
     EXPECT_TRUE(j.mFadeFinishedNow);
     EXPECT_NEAR(j.mAngularSpringAngle, 3.0f + 0.2831853f, 1e-4f);
+
+    // Times from scripts: no count (not-a-number, negative) is one step, a
+    // count past the range the largest.
+    const struct
+    {
+        float time;
+        uint32_t steps;
+    } times[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1u},
+        {-1.0f, 1u},
+        {0.004f, 1u},
+        {1e30f, std::numeric_limits<uint32_t>::max()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<uint32_t>::max()},
+        {2.5f, 300u},
+    };
+    for (const auto& t : times)
+    {
+        j.FadeAngularSpringByPose(1.0f, t.time);
+        EXPECT_EQ(j.mFadeSteps, t.steps) << t.time;
+        EXPECT_EQ(j.mFadeStep, 0u);
+    }
 }
 
 }  // namespace

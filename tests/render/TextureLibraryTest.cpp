@@ -171,9 +171,9 @@ protected:
 
     static void Drop(DroppedFile& file, const std::u16string& path, const std::string& bytes)
     {
-        file.mPath = path;
-        file.mArchive.Clear();
-        file.mArchive.SaveBytes(bytes.data(), int(bytes.size()));
+        file.mFullPath = path;
+        file.mContent.Clear();
+        file.mContent.SaveBytes(bytes.data(), int(bytes.size()));
     }
 
     static std::string ReadNative(const std::string& path)
@@ -203,7 +203,7 @@ TEST_F(TextureImportTest, APhotoBecomesAPngInTheImportFolder)
     const std::string stored = ImportFolder() + "/" + title + ".png";
     ASSERT_TRUE(fs::exists(stored));
     EXPECT_FALSE(fs::exists(ImportFolder() + "/" + title + ".JPG"));
-    EXPECT_EQ(file.mPath, u"C:\\Users\\me\\Pictures\\" + win::Utf8ToUtf16(title) + u".png");
+    EXPECT_EQ(file.mFullPath, u"C:\\Users\\me\\Pictures\\" + win::Utf8ToUtf16(title) + u".png");
     const std::string bytes = ReadNative(stored);
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");

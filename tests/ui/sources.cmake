@@ -7,6 +7,7 @@ set(SOURCES
   EditWindowDrawTest.cpp
   EdyPagesTest.cpp
   EdyPanelPageTest.cpp
+  MasterPanelPageTest.cpp
   LibraryPagesTest.cpp
   FileResourceHandlerTest.cpp
   UIInputTest.cpp

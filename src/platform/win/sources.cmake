@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   FolderChanges.cpp
+  OleDragDrop.cpp
   PngChunks.cpp
   WinApi.cpp
   WinFile.cpp

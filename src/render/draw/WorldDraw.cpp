@@ -147,10 +147,14 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
                      request.mShowLogo, request.mCleanView, gamma, request.mLightGamma, toSceneTexture);
 
     // Common end.
-    if (game.mDragging)
-        for (Mesh* mesh : game.mDragMeshes)
-            if (mesh)
-                DrawScreenMesh(mRenderer, *mesh);
+    if (DragOverlayDraw* drag = game.mDragOverlay; drag && drag->IsDragOver())
+    {
+        mRenderer.SetScreenView();
+        DrawScreenMesh(mRenderer, drag->DrawDropTargetBorders());
+        DrawScreenMesh(mRenderer, drag->DrawDropTargetHighlight());
+        DrawScreenMesh(mRenderer, drag->DrawDropTargetIcon());
+        DrawScreenMesh(mRenderer, drag->DrawDragInfo());
+    }
     if (scene)
         scene->mWorldTextMesh.UseDefaultFont();
     if (request.mPresent && game.mMainWindow)

@@ -24,19 +24,14 @@ std::ostream& operator<<(std::ostream& out, const Activity&)
     return out << "Activity";
 }
 
-std::ostream& operator<<(std::ostream& out, const TimerWrap&)
-{
-    return out << "Timer";
-}
-
 namespace {
 
 // A new handle for Lua to own, or nil.
-luabind::object Wrap(lua_State* state, const Activity& activity, Timer* timer)
+luabind::object Wrap(lua_State* state, const Activity&, Timer* timer)
 {
     if (!timer)
         return luabind::object();
-    return luabind::object(state, TimerWrap(timer->mID, activity.mScene, timer->mInBlueprintEditList, timer->mSerial));
+    return luabind::object(state, HandleOfTimer(timer));
 }
 
 luabind::object CreateTimer0(Activity& a, lua_State* state)
@@ -71,12 +66,6 @@ void AddBlueprint(Activity& a, const std::string& name, int32_t assemblyId)
     a.AddBlueprint(name, assemblyId);
 }
 
-float TimerGetTime(const TimerWrap& handle)
-{
-    const Timer* timer = Get(handle);
-    return timer ? timer->mTime : 0.0f;
-}
-
 }  // namespace
 
 int ToActivityLua(lua_State* state)
@@ -104,7 +93,6 @@ void RegisterActivityClass(lua_State* state)
 {
     using namespace luabind;
     using A = Activity;
-    module(state)[class_<TimerWrap>("Timer").def(tostring(const_self)).def("GetTime", &TimerGetTime)];
     module(state)[class_<A>("Activity")
                       .def(tostring(const_self))
                       .def("Clear", &A::Clear)

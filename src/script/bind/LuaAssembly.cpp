@@ -4,6 +4,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
+#include "script/bind/LuaBlueprint.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
@@ -55,10 +56,10 @@ std::string GetName(const AssemblyWrap& h)
     return a ? a->GetName() : std::string();
 }
 // The assembly's own blueprint; nil for a dead handle.
-Blueprint* BlueprintOf(const AssemblyWrap& h)
+object BlueprintOf(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? &a->mBlueprint : nullptr;
+    return a ? object(state, RefOfBlueprint(a)) : object();
 }
 object ControllerOf(const AssemblyWrap& h, lua_State* state)
 {
@@ -116,7 +117,6 @@ void RegisterAssemblyClasses(lua_State* state)
                       .def("GetTO", &SignalTO)];
     RegisterConstructClasses(state);
     RegisterRadarHandleClasses(state);
-    RegisterJointsSetClass(state);
 }
 
 }  // namespace SLV

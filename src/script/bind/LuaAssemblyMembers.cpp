@@ -5,6 +5,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/JointsSet.h"
+#include "script/handles/CheckedRef.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -121,14 +122,19 @@ void SelectJoint(const AssemblyWrap& h, int32_t index)
         Select(a->mJoints, a->mSelectedJoint, index);
 }
 
-// The assembly's own joint set, handed out as a checked value.
+// The assembly's own joint set: a reference that dies with the assembly.
+// Every reference sees the filter of the last JointSet call.
+object JointSetRef(Assembly& a, lua_State* state)
+{
+    return object(state, RefInside(&a.mJointsSet, a.mSerial.Get(), a.mScene));
+}
 object JointSetNamed(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     Assembly* a = Get(h);
     if (!a)
         return object();
-    a->mJointsSet.mFilter = name;
-    return object(state, JointsSetWrap{a->mID, a->mScene, a->mSecondaryList, a->mSerial.Get()});
+    a->mJointsSet.mNameFilter = name;
+    return JointSetRef(*a, state);
 }
 object JointSetAll(const AssemblyWrap& h, lua_State* state)
 {
@@ -136,13 +142,7 @@ object JointSetAll(const AssemblyWrap& h, lua_State* state)
     if (!a)
         return object();
     a->ClearJointsSetFilter();
-    return object(state, JointsSetWrap{a->mID, a->mScene, a->mSecondaryList, a->mSerial.Get()});
-}
-// The one bulk setter built so far: every joint under the filter.
-void JointsSetSpringPower(const JointsSetWrap& h, float power)
-{
-    if (JointsSet* set = Get(h))
-        set->mAssembly->SetAngularSpringPowers(set->mFilter, power);
+    return JointSetRef(*a, state);
 }
 
 // PSs.
@@ -344,23 +344,6 @@ void ReportCollidedPSs(const AssemblyWrap& h, bool on)
 }
 
 }  // namespace
-
-JointsSet* Get(const JointsSetWrap& handle)
-{
-    if (!handle.mScene)
-        return nullptr;
-    const AssemblyList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
-    Assembly* a = list.GetByID(handle.mId);
-    if (a && a->mSerial.Get() == handle.mSerial)
-        return &a->mJointsSet;
-    TakeDeadPath(handle.mScene, DeadObjectMessage("JointsSet"));
-    return nullptr;
-}
-
-void RegisterJointsSetClass(lua_State* state)
-{
-    luabind::module(state)[luabind::class_<JointsSetWrap>("JointsSet").def("SetAngularSpringPower", &JointsSetSpringPower)];
-}
 
 void AddAssemblyMemberMethods(AssemblyClass& assembly)
 {

@@ -1,170 +1,143 @@
+// The Lua class "Blueprint": the blueprint editor's API on the blueprint of
+// an assembly. Here its name, tags, targets and options; the entry lists by
+// family in LuaBlueprint*.cpp.
 #include "script/bind/LuaBlueprint.h"
 
 #include <ostream>
+#include <string>
 
 #include "assembly/Assembly.h"
-#include "assembly/Blueprint.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
-#include "script/handles/CheckedRef.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "world/scene/Scene.h"
 
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
-// The text of __tostring.
-std::ostream& operator<<(std::ostream& out, const Blueprint& blueprint)
+// The text of __tostring; empty once the blueprint is gone.
+std::ostream& operator<<(std::ostream& out, const BlueprintRef& ref)
 {
-    blueprint.WriteText(out);
+    if (const Blueprint* blueprint = Find(ref))
+        blueprint->WriteText(out);
     return out;
 }
 
 namespace {
 
-// The pose clipboard belongs to the scene's editor; from Lua these do nothing.
-void DoNothing(Blueprint&) {}
+// Name and notes are plain members.
+std::string BlueprintName(const BlueprintRef& ref)
+{
+    const Blueprint* b = Get(ref);
+    return b ? b->mName : std::string();
+}
+std::string Notes(const BlueprintRef& ref)
+{
+    const Blueprint* b = Get(ref);
+    return b ? b->mNotes : std::string();
+}
+void SetNotes(const BlueprintRef& ref, const std::string& notes)
+{
+    if (Blueprint* b = Get(ref))
+        b->mNotes = notes;
+}
+// The tags in order, as a table of strings (nil once the blueprint is gone).
+luabind::object Tags(const BlueprintRef& ref, lua_State* state)
+{
+    const Blueprint* b = Get(ref);
+    if (!b)
+        return luabind::object();
+    luabind::object table = luabind::newtable(state);
+    for (int32_t i = 0; i < b->mTags.count; ++i)
+        table[i + 1] = b->mTags.strings[size_t(i)];
+    return table;
+}
 
 // The list lives and dies inside the blueprint's assembly.
-luabind::object SoundSets(Blueprint& blueprint, lua_State* state)
+luabind::object SoundSets(const BlueprintRef& ref, lua_State* state)
 {
-    Assembly* owner = blueprint.mAssembly;
-    if (!owner)
-        return luabind::object();
-    return luabind::object(state, RefInside(&blueprint.mSoundSets, owner->mSerial.Get(), owner->mScene));
+    Blueprint* b = Get(ref);
+    return b ? luabind::object(state, RefInside(&b->mSoundSets, ref.mSerial, ref.mScene)) : luabind::object();
 }
 
 }  // namespace
 
-Blueprint* GetEditBlueprint(const SceneWrap&)
+CheckedRef<Blueprint> RefOfBlueprint(Assembly* assembly)
+{
+    return assembly ? RefInside(&assembly->mBlueprint, assembly->mSerial.Get(), assembly->mScene) : BlueprintRef();
+}
+
+luabind::object GetEditBlueprint(const SceneWrap&, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && scene->mEditAssembly ? &scene->mEditAssembly->mBlueprint : nullptr;
+    Assembly* edited = scene ? scene->mEditAssembly : nullptr;
+    return edited ? luabind::object(state, RefOfBlueprint(edited)) : luabind::object();
 }
 
 void RegisterBlueprintClass(lua_State* state)
 {
     BlueprintClass blueprint("Blueprint");
-    blueprint.def(luabind::tostring(luabind::const_self))
-        .def("CopySelectedPose", &DoNothing)
-        .def("PastePose", &DoNothing)
-        .def("SetBrokenOffMOsFriction", static_cast<void (Blueprint::*)(bool)>(&Blueprint::SetBrokenOffMOsFriction))
+    AddTextForm(blueprint);
+    blueprint
+        .def("GetName", &BlueprintName)
+        .def("SetName", &On<&Blueprint::SetName>::Call)
+        .def("SetAT", &On<&Blueprint::SetAT>::Call)
+        .def("GetAT", &On<&Blueprint::GetAT>::Call)
+        .def("GetTags", &Tags)
+        .def("HasTag", &On<&Blueprint::HasTag>::Call)
+        .def("HasTags", &On<&Blueprint::HasTags>::Call)
+        .def("AddTag", &On<&Blueprint::AddTag>::Call)
+        .def("RemoveTag", &On<&Blueprint::RemoveTag>::Call)
+        .def("RemoveAllTags", &On<&Blueprint::RemoveAllTags>::Call)
+        .def("GetTagsListArray", &On<&Blueprint::GetTagsListArray>::Call)
+        .def("TagsSelect", &On<&Blueprint::TagsSelect>::Call)
+        .def("MoveTagUp", &On<&Blueprint::MoveTagUp>::Call)
+        .def("MoveTagDown", &On<&Blueprint::MoveTagDown>::Call)
+        .def("TagsGetSelectedIndex", &On<&Blueprint::TagsGetSelectedIndex>::Call)
+        .def("TagsDeleteSelected", &On<&Blueprint::TagsDeleteSelected>::Call)
+        .def("AddTarget", &On<&Blueprint::AddTarget>::Call)
+        .def("DelSelectedTarget", &On<&Blueprint::DelSelectedTarget>::Call)
+        .def("SelectTarget", &On<&Blueprint::SelectTarget>::Call)
+        .def("MoveTargetUp", &On<&Blueprint::MoveTargetUp>::Call)
+        .def("MoveTargetDown", &On<&Blueprint::MoveTargetDown>::Call)
+        .def("GetSelectedTargetIndex", &On<&Blueprint::GetSelectedTargetIndex>::Call)
+        .def("GetTargetsArray", &On<&Blueprint::GetTargetsArray>::Call)
+        .def("GetUserListArray", &On<&Blueprint::GetUserListArray>::Call)
+        .def("GetCurrentUserInfo", &On<&Blueprint::GetCurrentUserInfo>::Call)
+        .def("SetCanCopyWhenAtomized", &On<&Blueprint::SetCanCopyWhenAtomized>::Call)
+        .def("GetCanCopyWhenAtomized", &On<&Blueprint::GetCanCopyWhenAtomized>::Call)
+        .def("SetAtomizeAddsAsBPName", &On<&Blueprint::SetAtomizeAddsAsBPName>::Call)
+        .def("GetAtomizeAddsAsBPName", &On<&Blueprint::GetAtomizeAddsAsBPName>::Call)
+        .def("GetScanningMassMultiplier", &On<&Blueprint::GetScanningMassMultiplier>::Call)
+        .def("SetScanningMassMultiplier", &On<&Blueprint::SetScanningMassMultiplier>::Call)
+        .def("GetNotes", &Notes)
+        .def("SetNotes", &SetNotes)
+        .def("SetBrokenOffMOsFriction", &On<static_cast<void (Blueprint::*)(bool)>(&Blueprint::SetBrokenOffMOsFriction)>::Call)
         .def("SetBrokenOffMOsFriction",
-             static_cast<void (Blueprint::*)(bool, float)>(&Blueprint::SetBrokenOffMOsFriction))
-        .def("AddPose", &Blueprint::AddPose)
-        .def("DelSelectedPose", &Blueprint::DelSelectedPose)
-        .def("MoveUpSelectedPose", &Blueprint::MoveUpSelectedPose)
-        .def("MoveDownSelectedPose", &Blueprint::MoveDownSelectedPose)
-        .def("SelectPose", &Blueprint::SelectPose)
-        .def("GetSelectedPoseIndex", &Blueprint::GetSelectedPoseIndex)
-        .def("GetPosesListArray", &Blueprint::GetPosesListArray)
-        .def("GetPosesListColorsArray", &Blueprint::GetPosesListColorsArray)
-        .def("GetSelectedPoseName", &Blueprint::GetSelectedPoseName)
-        .def("SetSelectedPoseName", &Blueprint::SetSelectedPoseName)
-        .def("GetSelectedPoseAngle", &Blueprint::GetSelectedPoseAngle)
-        .def("SetSelectedPoseAngle", &Blueprint::SetSelectedPoseAngle)
-        .def("MirrorPose", &Blueprint::MirrorPose)
-        .def("SetAllJointsOfSelectedPoseTo0", &Blueprint::SetAllJointsOfSelectedPoseTo0)
-        .def("SetAllPoseAnglesOfSelectedJointTo0", &Blueprint::SetAllPoseAnglesOfSelectedJointTo0)
-        .def("SetPlayingAnim", &Blueprint::SetPlayingAnim)
-        .def("GetPlayingAnim", &Blueprint::GetPlayingAnim)
-        .def("SetAnimFromPose", &Blueprint::SetAnimFromPose)
-        .def("GetAnimFromPose", &Blueprint::GetAnimFromPose)
-        .def("SetAnimToPose", &Blueprint::SetAnimToPose)
-        .def("GetAnimToPose", &Blueprint::GetAnimToPose)
-        .def("SetAnimFPS", &Blueprint::SetAnimFPS)
-        .def("GetAnimFPS", &Blueprint::GetAnimFPS)
-        .def("SetAnimSmooth", &Blueprint::SetAnimSmooth)
-        .def("GetAnimSmooth", &Blueprint::GetAnimSmooth)
-        .def("SetAnimFromPoseSelected", &Blueprint::SetAnimFromPoseSelected)
-        .def("SetAnimToPoseSelected", &Blueprint::SetAnimToPoseSelected)
-        .def("GetName", &Blueprint::GetName)
-        .def("SetName", &Blueprint::SetName)
-        .def("GetScript", &Blueprint::GetScript)
-        .def("SetScript", &Blueprint::SetScript)
-        .def("GetNotes", &Blueprint::GetNotes)
-        .def("SetNotes", &Blueprint::SetNotes)
-        .def("GetCanCopyWhenAtomized", &Blueprint::GetCanCopyWhenAtomized)
-        .def("SetCanCopyWhenAtomized", &Blueprint::SetCanCopyWhenAtomized)
-        .def("GetAtomizeAddsAsBPName", &Blueprint::GetAtomizeAddsAsBPName)
-        .def("SetAtomizeAddsAsBPName", &Blueprint::SetAtomizeAddsAsBPName)
-        .def("GetScanningMassMultiplier", &Blueprint::GetScanningMassMultiplier)
-        .def("SetScanningMassMultiplier", &Blueprint::SetScanningMassMultiplier)
-        .def("GetBrokenOffMOsFriction", &Blueprint::GetBrokenOffMOsFriction)
-        .def("GetBrokenOffMOsFrictionValue", &Blueprint::GetBrokenOffMOsFrictionValue)
-        .def("SetBrokenOffMOsFrictionValue", &Blueprint::SetBrokenOffMOsFrictionValue)
-        .def("GetStartDead", &Blueprint::GetStartDead)
-        .def("SetStartDead", &Blueprint::SetStartDead)
-        .def("GetDeleteHiddenMOsWhenDead", &Blueprint::GetDeleteHiddenMOsWhenDead)
-        .def("SetDeleteHiddenMOsWhenDead", &Blueprint::SetDeleteHiddenMOsWhenDead)
-        .def("GetHue", &Blueprint::GetHue)
-        .def("SetHue", &Blueprint::SetHue)
-        .def("GetRandomHueShift", &Blueprint::GetRandomHueShift)
-        .def("SetRandomHueShift", &Blueprint::SetRandomHueShift)
-        .def("GetUpdateWhenOutOfSight", &Blueprint::GetUpdateWhenOutOfSight)
-        .def("SetUpdateWhenOutOfSight", &Blueprint::SetUpdateWhenOutOfSight)
-        .def("GetSoundSets", &SoundSets)
-        .def("UpdateObjectNames", &Blueprint::UpdateObjectNames)
-        .def("ScaleBlueprint", &Blueprint::ScaleBlueprint)
-        .def("FlipBlueprint", &Blueprint::FlipBlueprint)
-        .def("GetUserListArray", &Blueprint::GetUserListArray)
-        .def("GetCurrentUserInfo", &Blueprint::GetCurrentUserInfo)
-        .def("GetTags", &Blueprint::GetTags)
-        .def("HasTag", &Blueprint::HasTag)
-        .def("HasTags", &Blueprint::HasTags)
-        .def("AddTag", &Blueprint::AddTag)
-        .def("SetAT", &Blueprint::SetAT)
-        .def("GetAT", &Blueprint::GetAT)
-        .def("RemoveTag", &Blueprint::RemoveTag)
-        .def("RemoveAllTags", &Blueprint::RemoveAllTags)
-        .def("GetTagsListArray", &Blueprint::GetTagsListArray)
-        .def("TagsSelect", &Blueprint::TagsSelect)
-        .def("TagsGetSelectedIndex", &Blueprint::TagsGetSelectedIndex)
-        .def("MoveTagUp", &Blueprint::MoveTagUp)
-        .def("MoveTagDown", &Blueprint::MoveTagDown)
-        .def("TagsDeleteSelected", &Blueprint::TagsDeleteSelected)
-        .def("AddTarget", &Blueprint::AddTarget)
-        .def("SelectTarget", &Blueprint::SelectTarget)
-        .def("GetSelectedTargetIndex", &Blueprint::GetSelectedTargetIndex)
-        .def("MoveTargetUp", &Blueprint::MoveTargetUp)
-        .def("MoveTargetDown", &Blueprint::MoveTargetDown)
-        .def("DelSelectedTarget", &Blueprint::DelSelectedTarget)
-        .def("GetTargetsArray", &Blueprint::GetTargetsArray)
-        .def("SelectMO", &Blueprint::SelectMO)
-        .def("SelectJoint", &Blueprint::SelectJoint)
-        .def("SelectPS", &Blueprint::SelectPS)
-        .def("SelectLight", &Blueprint::SelectLight)
-        .def("GetMOsListArray", &Blueprint::GetMOsListArray)
-        .def("GetJointsListArray", &Blueprint::GetJointsListArray)
-        .def("GetPSsListArray", &Blueprint::GetPSsListArray)
-        .def("GetLightsListArray", &Blueprint::GetLightsListArray)
-        .def("GetMOsListColorsArray", &Blueprint::GetMOsListColorsArray)
-        .def("GetJointsListColorsArray", &Blueprint::GetJointsListColorsArray)
-        .def("GetPSsListColorsArray", &Blueprint::GetPSsListColorsArray)
-        .def("GetLightsListColorsArray", &Blueprint::GetLightsListColorsArray)
-        .def("AddMO", &Blueprint::AddMO)
-        .def("AddJoint", &Blueprint::AddJoint)
-        .def("AddPS", &Blueprint::AddPS)
-        .def("AddLight", &Blueprint::AddLight)
-        .def("DeleteSelectedMO", &Blueprint::DeleteSelectedMO)
-        .def("DeleteSelectedJoint", &Blueprint::DeleteSelectedJoint)
-        .def("DeleteSelectedPS", &Blueprint::DeleteSelectedPS)
-        .def("DeleteSelectedLight", &Blueprint::DeleteSelectedLight)
-        .def("ShiftSelectedMO", &Blueprint::ShiftSelectedMO)
-        .def("ShiftSelectedJoint", &Blueprint::ShiftSelectedJoint)
-        .def("GetSelectedMOIndex", &Blueprint::GetSelectedMOIndex)
-        .def("GetJointSelectedIndex", &Blueprint::GetJointSelectedIndex)
-        .def("GetSelectedPSIndex", &Blueprint::GetSelectedPSIndex)
-        .def("GetSelectedLightIndex", &Blueprint::GetSelectedLightIndex)
-        .def("GetMOsCount", &Blueprint::GetMOsCount)
-        .def("GetJointsCount", &Blueprint::GetJointsCount)
-        .def("GetPSsCount", &Blueprint::GetPSsCount)
-        .def("GetLightsCount", &Blueprint::GetLightsCount)
-        .def("GetMOsList", &Blueprint::GetMOsList)
-        .def("GetJointsList", &Blueprint::GetJointsList)
-        .def("GetPSsList", &Blueprint::GetPSsList)
-        .def("GetLightsList", &Blueprint::GetLightsList);
+             &On<static_cast<void (Blueprint::*)(bool, float)>(&Blueprint::SetBrokenOffMOsFriction)>::Call)
+        .def("GetBrokenOffMOsFriction", &On<&Blueprint::GetBrokenOffMOsFriction>::Call)
+        .def("SetBrokenOffMOsFrictionValue", &On<&Blueprint::SetBrokenOffMOsFrictionValue>::Call)
+        .def("GetBrokenOffMOsFrictionValue", &On<&Blueprint::GetBrokenOffMOsFrictionValue>::Call)
+        .def("UpdateObjectNames", &On<&Blueprint::UpdateObjectNames>::Call)
+        .def("GetStartDead", &On<&Blueprint::GetStartDead>::Call)
+        .def("SetStartDead", &On<&Blueprint::SetStartDead>::Call)
+        .def("SetDeleteHiddenMOsWhenDead", &On<&Blueprint::SetDeleteHiddenMOsWhenDead>::Call)
+        .def("GetDeleteHiddenMOsWhenDead", &On<&Blueprint::GetDeleteHiddenMOsWhenDead>::Call)
+        .def("GetHue", &On<&Blueprint::GetHue>::Call)
+        .def("SetHue", &On<&Blueprint::SetHue>::Call)
+        .def("SetRandomHueShift", &On<&Blueprint::SetRandomHueShift>::Call)
+        .def("GetRandomHueShift", &On<&Blueprint::GetRandomHueShift>::Call)
+        .def("GetUpdateWhenOutOfSight", &On<&Blueprint::GetUpdateWhenOutOfSight>::Call)
+        .def("SetUpdateWhenOutOfSight", &On<&Blueprint::SetUpdateWhenOutOfSight>::Call)
+        .def("GetScript", &On<&Blueprint::GetScript>::Call)
+        .def("SetScript", &On<&Blueprint::SetScript>::Call)
+        .def("ScaleBlueprint", &On<&Blueprint::ScaleBlueprint>::Call)
+        .def("FlipBlueprint", &On<&Blueprint::FlipBlueprint>::Call);
+    AddBlueprintMOMethods(blueprint);
+    AddBlueprintJointMethods(blueprint);
+    AddBlueprintPoseMethods(blueprint);
     AddBlueprintEntryMethods(blueprint);
+    blueprint.def("GetSoundSets", &SoundSets);
     luabind::module(state)[blueprint];
 }
 

@@ -1,25 +1,24 @@
 // The Lua class "Joint": a checked handle of a joint; its drives are in
 // LuaJointDrives.cpp.
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
-#include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
+#include "physics/JointSettings.h"
 #include "physics/MO.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaJointParts.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "script/handles/CheckedRef.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -56,34 +55,6 @@ bool NameFirstCharsEqual(const JointWrap& h, const std::string& prefix)
 {
     const Joint* j = Get(h);
     return j && j->mName.compare(0, prefix.size(), prefix) == 0;
-}
-void SetGear(const JointWrap& h, bool on, float ratio)
-{
-    Joint* j = Get(h);
-    if (!j)
-        return;
-    j->mGearJoint = on;
-    j->mGearRatio = ratio;
-    if (on)
-        j->ResetGearAngle();
-}
-void SetGearJoint(const JointWrap& h, bool on)
-{
-    Joint* j = Get(h);
-    if (!j)
-        return;
-    j->mGearJoint = on;
-    if (on)
-        j->ResetGearAngle();
-}
-void SetGearRatio(const JointWrap& h, float ratio)
-{
-    Joint* j = Get(h);
-    if (!j || ratio != ratio || ratio == j->mGearRatio)
-        return;
-    j->mGearRatio = ratio;
-    if (ratio == 1.0f)
-        j->ResetGearAngle();
 }
 // A nil or dead argument names no MO, which matches an absent one.
 const MO* ArgumentMO(const MOWrap* mo)
@@ -137,23 +108,6 @@ float AngleBetween(const JointWrap& h)
     if (!j || !j->mMOA || !j->mMOB)
         return 0.0f;
     return WrapAngleToPi(j->mMOB->mOrientation - j->mMOA->mOrientation);
-}
-// The drives go quiet and stay so: EnableJoint restores none of this.
-void DisableJoint(const JointWrap& h)
-{
-    Joint* j = Get(h);
-    if (!j)
-        return;
-    j->mDisabled = true;
-    j->mMotorEnabled = false;
-    j->mMotorPower = 0.0f;
-    j->mMotorForce = 0.0f;
-    j->mMotorForceTarget = 0.0f;
-    j->mMotorForceHold = false;
-    j->mBrakePower = 0.0f;
-    j->mBrake = 0.0f;
-    j->mAngularFriction = std::min(j->mAngularFriction, 10.0f);
-    j->mAngularSpringPower = std::min(j->mAngularSpringPower, 10.0f);
 }
 bool CanChangeToMountJoint(const Joint& j)
 {
@@ -230,10 +184,6 @@ float ConsumeAurium(const JointWrap& h, float amount)
     Joint* j = Get(h);
     return j ? j->ConsumeAurium(amount) : 0.0f;
 }
-void SolveSoftlyNow(const JointWrap& h)
-{
-    Write<float, &Joint::mSolveSoftlyTime>(h, gSLVOptions ? gSLVOptions->mJointSoftSpringTime : 0.4f);
-}
 // The list lives and dies inside the joint.
 object JointSoundSets(const JointWrap& h, lua_State* state)
 {
@@ -280,9 +230,9 @@ void RegisterJointClass(lua_State* state)
     using namespace luabind;
     using J = Joint;
     class_<JointWrap> joint("Joint");
-    joint.def(tostring(const_self))
-        .def(const_self == const_self)
-        .def("type", &JointType)
+    AddTextForm(joint);
+    AddIdentity(joint);
+    joint.def("type", &JointType)
         .def("GetName", &Read<std::string, &J::mName>)
         .def("SetName", &Write<std::string, &J::mName>)
         .def("GetNameFirstCharsEqual", &NameFirstCharsEqual)
@@ -299,10 +249,10 @@ void RegisterJointClass(lua_State* state)
         .def("GetWorldJoint", &Read<bool, &J::mWorldJoint>)
         .def("IsGearJoint", &Read<bool, &J::mGearJoint>)
         .def("GetGearJoint", &Read<bool, &J::mGearJoint>)
-        .def("SetGearJoint", &SetGearJoint)
-        .def("SetGear", &SetGear)
+        .def("SetGearJoint", &Do<&JointRules::SetGearJoint, bool>)
+        .def("SetGear", &Do<&JointRules::SetGear, bool, float>)
         .def("GetGearRatio", &Read<float, &J::mGearRatio>)
-        .def("SetGearRatio", &SetGearRatio)
+        .def("SetGearRatio", &Do<&JointRules::SetGearRatio, float>)
         .def("GetGearPinObjects", &Read<bool, &J::mGearPinObjects>)
         .def("SetGearPinObjects", &Write<bool, &J::mGearPinObjects>)
         .def("IsMOA", &IsMOA)
@@ -313,8 +263,8 @@ void RegisterJointClass(lua_State* state)
         .def("GetNameB", &NameB)
         .def("GetOtherMO", &OtherMO)
         .def("GetAngleBetweenObjects", &AngleBetween)
-        .def("EnableJoint", &Flag<&J::mDisabled, false>)
-        .def("DisableJoint", &DisableJoint)
+        .def("EnableJoint", &Do<&JointRules::EnableJoint>)
+        .def("DisableJoint", &Do<&JointRules::DisableJoint>)
         .def("CanChangeToMountJoint", &CanChangeToMount)
         .def("ChangeToMountJoint", &ChangeToMountJoint)
         .def("GetJointEnabled", &JointEnabled)
@@ -352,7 +302,7 @@ void RegisterJointClass(lua_State* state)
         .def("DontBreakFor", &Write<float, &J::mDontBreakTime>)
         .def("ConsumeAurium", &ConsumeAurium)
         .def("GetFrozen", &Read<bool, &J::mFrozen>)
-        .def("SolveSoftlyNow", &SolveSoftlyNow)
+        .def("SolveSoftlyNow", &Do<&JointRules::SolveSoftlyNow>)
         .def("GetSoundSets", &JointSoundSets)
         .def("PlaySound", &JointPlaySound)
         .def("PlaySound", &JointPlaySoundPitched)

@@ -17,12 +17,6 @@ void Marked(const JointWrap& h, T value)
     if (Joint* j = Get(h))
         JointRules::SetMarked(*j, j->*M, value);
 }
-template <auto F, typename... A>
-void Do(const JointWrap& h, A... args)
-{
-    if (Joint* j = Get(h))
-        F(*j, args...);
-}
 
 void SpringAngle(Joint& j, float angle) { j.SetAngularSpringAngle(angle); }
 void Fade(Joint& j, float angle, float time) { j.FadeAngularSpringByPose(angle, time); }

@@ -3,36 +3,29 @@
 #include "physics/materials/Material.h"
 #include "script/bind/detail/LuaMaterialParts.h"
 
-#include <ostream>
-
 #include <luabind/operator.hpp>
 
-namespace SLV {
+#include <ostream>
 
-// The text of __tostring; empty once the material is gone.
-std::ostream& operator<<(std::ostream& out, const CheckedRef<Material>& ref)
-{
-    if (const Material* material = Find(ref))
-        out << *material;
-    return out;
-}
+namespace SLV {
 
 namespace {
 
 // The material's own list, living and dying inside it.
-luabind::object SoundSets(const CheckedRef<Material>& ref, lua_State* state)
+luabind::object SoundSets(const MaterialRef& ref, lua_State* state)
 {
     Material* material = Get(ref);
-    if (!material)
-        return luabind::object();
-    return luabind::object(state, RefInside(material->GetSoundSets(), ref.mSerial, ref.mScene));
+    return material ? luabind::object(state, RefInside(material->GetSoundSets(), ref.mSerial, ref.mScene))
+                    : luabind::object();
 }
 
 }  // namespace
 
 void AddMaterialPropertyMethods(MaterialClass& material)
 {
-#define SLV_BIND_PROPERTY(P, m) material.def("Get" #P, &Checked<&Material::Get##P>::Call).def("Set" #P, &Checked<&Material::Set##P>::Call);
+#define SLV_BIND_PROPERTY(P, m)                              \
+    material.def("Get" #P, &OnMaterial<&Material::Get##P>::Run) \
+        .def("Set" #P, &OnMaterial<&Material::Set##P>::Run);
     SLV_MATERIAL_FLOAT_PROPERTIES(SLV_BIND_PROPERTY)
     SLV_MATERIAL_BOOL_PROPERTIES(SLV_BIND_PROPERTY)
     SLV_MATERIAL_INTERVALI_PROPERTIES(SLV_BIND_PROPERTY)
@@ -43,10 +36,18 @@ void AddMaterialPropertyMethods(MaterialClass& material)
     SLV_BIND_PROPERTY(ResWater, mResWater)
     SLV_BIND_PROPERTY(ResSilicon, mResSilicon)
 #undef SLV_BIND_PROPERTY
-    material.def("GetName", &Checked<&Material::GetName>::Call)
+    material.def("GetName", &OnMaterial<&Material::GetName>::Run)
         .def("GetSoundSets", &SoundSets)
-        .def("SetBreakEdgeToDefault", &Checked<&Material::SetBreakEdgeToDefault>::Call)
-        .def("SetBreakEdgeTextureToDefault", &Checked<&Material::SetBreakEdgeTextureToDefault>::Call);
+        .def("SetBreakEdgeToDefault", &OnMaterial<&Material::SetBreakEdgeToDefault>::Run)
+        .def("SetBreakEdgeTextureToDefault", &OnMaterial<&Material::SetBreakEdgeTextureToDefault>::Run);
+}
+
+// A material that is gone has no text.
+std::ostream& operator<<(std::ostream& out, const MaterialRef& ref)
+{
+    if (const Material* material = Find(ref))
+        out << *material;
+    return out;
 }
 
 void RegisterMaterialClass(lua_State* state)

@@ -7,13 +7,13 @@ namespace SLV {
 void AddMaterialPSMethods(MaterialClass& material)
 {
 #define SLV_BIND_PS_FAMILY(S)                                             \
-    material.def("Add" #S "PS", &Checked<&Material::Add##S##PS>::Call)                    \
-        .def("Del" #S "PS", &Checked<&Material::Del##S##PS>::Call)                        \
-        .def("Get" #S "PSSelectedIndex", &Checked<&Material::Get##S##PSSelectedIndex>::Call) \
-        .def("Select" #S "PS", &Checked<&Material::Select##S##PS>::Call)                  \
-        .def("Get" #S "PSListArray", &Checked<&Material::Get##S##PSListArray>::Call)      \
-        .def("Get" #S "PSName", &Checked<&Material::Get##S##PSName>::Call)                \
-        .def("Set" #S "PSName", &Checked<&Material::Set##S##PSName>::Call);
+    material.def("Add" #S "PS", &OnMaterial<&Material::Add##S##PS>::Run)                    \
+        .def("Del" #S "PS", &OnMaterial<&Material::Del##S##PS>::Run)                        \
+        .def("Get" #S "PSSelectedIndex", &OnMaterial<&Material::Get##S##PSSelectedIndex>::Run) \
+        .def("Select" #S "PS", &OnMaterial<&Material::Select##S##PS>::Run)                  \
+        .def("Get" #S "PSListArray", &OnMaterial<&Material::Get##S##PSListArray>::Run)      \
+        .def("Get" #S "PSName", &OnMaterial<&Material::Get##S##PSName>::Run)                \
+        .def("Set" #S "PSName", &OnMaterial<&Material::Set##S##PSName>::Run);
     SLV_MATERIAL_PS_STEMS(SLV_BIND_PS_FAMILY)
 #undef SLV_BIND_PS_FAMILY
 }

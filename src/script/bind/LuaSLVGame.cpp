@@ -85,6 +85,10 @@ void RegisterSLVGameClass(lua_State* state)
     AddSceneFileMethods(game);
     AddEdyControlMethods(game);
     AddEditPageMethods(game);
+    AddEditModeMethods(game);
+    AddMaterialEditMethods(game);
+    AddClipboardMethods(game);
+    AddDragDropMethods(game);
     AddLibraryPageMethods(game);
     AddMaintenanceMethods(game);
     AddWorkshopPublishingMethods(game);

@@ -11,8 +11,8 @@
 #include "gameplay/MaterialEffects.h"
 #include "physics/materials/Material.h"
 #include "script/bind/LuaHandles.h"
-#include "script/handles/CheckedRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "script/bind/detail/LuaMaterialParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"
 
@@ -70,12 +70,6 @@ luabind::object MaterialMO(W, lua_State* state)
 {
     MO* mo = Call<MO*>([](E& e) { return e.GetSelectedMaterialMO(); });
     return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
-}
-// The selected material as a checked reference, or nil.
-luabind::object SelectedMaterial(W, lua_State* state)
-{
-    Material* material = Call<Material*>([](E& e) { return e.GetSelectedMaterial(); });
-    return material ? luabind::object(state, RefOf(material, SceneWrap::GetScene())) : luabind::object();
 }
 
 ColorRGBA DayLayersColorInPreviewPic(W)
@@ -173,7 +167,10 @@ void AddSceneSelectedObjectMethods(SceneClass& scene)
             Do([v](E& e) { e.STO_SetHeatingMax(v); });
         })
         .def("SM_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedMaterialWhere(); }); })
-        .def("SM", &SelectedMaterial)
+        .def("SM", +[](W, lua_State* state) {
+            return Call<luabind::object>(
+                [state](E& e) { return MaterialObject(state, e.GetSelectedMaterial(), SceneWrap::GetScene()); });
+        })
         .def("SMMO", &MaterialMO)
         .def("SelectPhysicsMaterial", +[](W, int32_t i) { Do([i](E& e) { e.SelectPhysicsMaterial(i); }); })
         .def("SelectObjectMaterial", +[](W) { Do([](E& e) { e.SelectObjectMaterial(); }); })

@@ -70,7 +70,9 @@ void RegisterLuaAPI(lua_State* state)
         RegisterSoundClasses(state);
         RegisterSceneClass(state);
         RegisterMaterialClass(state);
+        RegisterTimerClass(state);
         RegisterJointClass(state);
+        RegisterJointsSetClass(state);
         RegisterTOClass(state);
         RegisterMOClass(state);
         RegisterMOsSetClass(state);

@@ -12,6 +12,9 @@ set(SOURCES
   LuaAssemblyTargets.cpp
   LuaBlueprint.cpp
   LuaBlueprintEntries.cpp
+  LuaBlueprintJoints.cpp
+  LuaBlueprintMOs.cpp
+  LuaBlueprintPoses.cpp
   LuaClassesCore.cpp
   LuaClassesCoreVectorF.cpp
   LuaClassNames.cpp
@@ -23,6 +26,7 @@ set(SOURCES
   LuaHandles.cpp
   LuaJoint.cpp
   LuaJointDrives.cpp
+  LuaJointsSet.cpp
   LuaLight.cpp
   LuaMO.cpp
   LuaMOContacts.cpp
@@ -42,11 +46,15 @@ set(SOURCES
   LuaPSSounds.cpp
   LuaPSTree.cpp
   LuaSLVGame.cpp
+  LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
   LuaSLVGameEditPages.cpp
   LuaSLVGameLibraries.cpp
   LuaSLVGameMaintenance.cpp
   LuaSLVGameMisc.cpp
+  LuaSLVGameEditModes.cpp
+  LuaSLVGameMaterials.cpp
+  LuaSLVGameClipboards.cpp
   LuaSLVGameSceneFiles.cpp
   LuaSLVGameSound.cpp
   LuaSLVGameVideo.cpp
@@ -70,6 +78,7 @@ set(SOURCES
   LuaSceneTransforms.cpp
   LuaSound.cpp
   LuaTO.cpp
+  LuaTimer.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp

@@ -41,6 +41,7 @@ struct CheckedRefClass;
         static constexpr const char* kName = Name; \
     };
 SLV_CHECKED_REF_CLASS(struct, BPAddedToControllerInfo, "BPAddedToControllerInfo")
+SLV_CHECKED_REF_CLASS(class, Blueprint, "Blueprint")
 SLV_CHECKED_REF_CLASS(class, Camera, "Camera")
 SLV_CHECKED_REF_CLASS(class, Construct, "Construct")
 SLV_CHECKED_REF_CLASS(struct, JointsSet, "JointsSet")

@@ -23,6 +23,9 @@ const std::string kDeadJoint = "attempt to dereference a nil Joint object";
 const std::string kDeadAssembly = "attempt to dereference a nil Assembly object";
 const std::string kDeadPS = "Attempt to dereference a nil PS object.";
 const std::string kDeadTimer = "attempt to dereference a nil Timer object";
+// Timers have always filed their message under this source; scripts' error
+// pages filter on it.
+const std::string kDeadTimerSource = "attempt to dereference a nil engine object";
 const std::string kDeadController = "attempt to dereference a nil Controller object";
 const std::string kDeadUIBar = "attempt to dereference a nil UIBar object";
 const std::string kDeadRadar = "attempt to dereference a nil Radar object";
@@ -62,8 +65,13 @@ std::string DeadObjectMessage(const std::string& className)
 
 void TakeDeadPath(Scene* scene, const std::string& message)
 {
+    TakeDeadPath(scene, message, message);
+}
+
+void TakeDeadPath(Scene* scene, const std::string& message, const std::string& source)
+{
     if (scene && scene->mLuaMan)
-        PushDeadObjectError(*scene->mLuaMan, message);
+        PushDeadObjectError(*scene->mLuaMan, message, source);
 }
 
 MOWrap HandleOfMO(const MO* mo)
@@ -161,17 +169,26 @@ PS* Get(const PSWrap& handle)
     return Checked(Find(handle), handle, kDeadPS);
 }
 
+TimerWrap HandleOfTimer(const Timer* timer)
+{
+    return timer ? TimerWrap(timer->mID, timer->mOwner, timer->mInBlueprintEditList, timer->mSerial) : TimerWrap();
+}
+
+Timer* Find(const TimerWrap& handle)
+{
+    if (!handle.mScene)
+        return nullptr;
+    const TimerList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditTimers : handle.mScene->mTimers;
+    Timer* timer = list.GetByID(handle.mId);
+    return timer && timer->mSerial == handle.mSerial ? timer : nullptr;
+}
+
 Timer* Get(const TimerWrap& handle)
 {
-    Timer* timer = nullptr;
-    if (handle.mScene)
-    {
-        const TimerList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditTimers : handle.mScene->mTimers;
-        timer = list.GetByID(handle.mId);
-        if (timer && timer->mSerial != handle.mSerial)
-            timer = nullptr;
-    }
-    return Checked(timer, handle, kDeadTimer);
+    Timer* timer = Find(handle);
+    if (!timer && handle.mScene)
+        TakeDeadPath(handle.mScene, kDeadTimer, kDeadTimerSource);
+    return timer;
 }
 
 Controller* Find(const ControllerWrap& handle)

@@ -14,7 +14,7 @@
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
 #include "script/RadarWrap.h"
-#include "script/TimerWrap.h"
+#include "script/handles/TimerWrap.h"
 #include "script/UIBarWrap.h"
 
 namespace SLV {
@@ -38,6 +38,7 @@ PSWrap HandleOfPS(const PS* ps);
 ControllerWrap HandleOfController(const Controller* controller);
 UIBarWrap HandleOfUIBar(const Controller& controller, const UIBar* bar);
 RadarWrap HandleOfRadar(const Radar* radar);
+TimerWrap HandleOfTimer(const Timer* timer);
 // The radars of the assembly.
 RadarManWrap HandleOfRadarMan(const Assembly* assembly);
 
@@ -58,6 +59,7 @@ Joint* Find(const JointWrap& handle);
 Assembly* Find(const AssemblyWrap& handle);
 PS* Find(const PSWrap& handle);
 Controller* Find(const ControllerWrap& handle);
+Timer* Find(const TimerWrap& handle);
 
 // Both resolve (each reporting when gone) to one object.
 bool operator==(const MOWrap& a, const MOWrap& b);
@@ -71,5 +73,7 @@ std::string DeadObjectMessage(const std::string& className);
 // the scene's Lua stack and into its error ring (source the message, frame
 // -1); nothing without a scene or a Lua state.
 void TakeDeadPath(Scene* scene, const std::string& message);
+// The same with another source in the ring (a timer's is the generic one).
+void TakeDeadPath(Scene* scene, const std::string& message, const std::string& source);
 
 }  // namespace SLV

@@ -8,6 +8,7 @@
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
+#include <cmath>
 #include <string>
 
 #include "assembly/AssemblySceneFixture.h"

@@ -3,11 +3,15 @@ set(SOURCES
   LuaGameplayClassTablesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
+  LuaJointBlueprintTest.cpp
+  LuaJointDrivesTest.cpp
+  LuaJointsSetTest.cpp
   LuaMOsSetTest.cpp
   LuaValueClassesTest.cpp
   LuaBodyClassesTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
+  LuaTimerTest.cpp
   ../../world/PileScene.cpp
 )

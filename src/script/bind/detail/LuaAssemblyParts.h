@@ -17,10 +17,6 @@
 #include "script/handles/Handles.h"
 
 namespace SLV {
-struct JointsSet;
-}
-
-namespace SLV {
 
 using AssemblyClass = luabind::class_<AssemblyWrap>;
 
@@ -44,21 +40,6 @@ void AddAssemblyMOSetMethods(AssemblyClass& assembly);
 void RegisterConstructClasses(lua_State* state);
 // The least forms of "Radar" and "RadarMan" (LuaAssemblySenses.cpp).
 void RegisterRadarHandleClasses(lua_State* state);
-// "JointsSet" (LuaAssemblyMembers.cpp).
-void RegisterJointsSetClass(lua_State* state);
-
-// Lua class "JointsSet": the joint set of the assembly it names, checked on
-// every use, so a set kept past its assembly takes the dead path.
-struct JointsSetWrap
-{
-    int32_t mId = -1;
-    Scene* mScene = nullptr;
-    bool mBlueprintEdit = false;
-    uint64_t mSerial = 0;
-};
-
-// The set, or null after the dead path.
-JointsSet* Get(const JointsSetWrap& handle);
 
 namespace assemblybind {
 

@@ -28,5 +28,13 @@ void Write(const JointWrap& h, T value)
     if (Joint* j = Get(h))
         j->*M = value;
 }
+// A rule of the joint (physics/JointSettings.h) on the handle's joint; the
+// joint set applies the same rule to each of its joints.
+template <auto F, typename... A>
+void Do(const JointWrap& h, A... args)
+{
+    if (Joint* j = Get(h))
+        F(*j, args...);
+}
 
 }  // namespace SLV

@@ -37,6 +37,15 @@ void AddEdyControlMethods(SLVGameClass& game);
 // The Lua console, the last action, edit and error texts, the colour picker
 // and the Lua errors page.
 void AddEditPageMethods(SLVGameClass& game);
+// The edit-mode switch, the master edit panel, the mode and window switches,
+// the help window and the editor's test switches.
+void AddEditModeMethods(SLVGameClass& game);
+// The material list's editing, the colour picker's table and the blend modes.
+void AddMaterialEditMethods(SLVGameClass& game);
+// The editor's clipboards and the terrain-object placing settings.
+void AddClipboardMethods(SLVGameClass& game);
+// Dropped files into the libraries and the world, library items dragged out.
+void AddDragDropMethods(SLVGameClass& game);
 // The library pages: updates, reloads, selections, deletions.
 void AddLibraryPageMethods(SLVGameClass& game);
 // The file browser, the default z-order, requests, test logs and the test number.

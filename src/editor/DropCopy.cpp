@@ -1,0 +1,411 @@
+#include "editor/DropCopy.h"
+
+#include <cmath>
+#include <vector>
+
+#include "assembly/Activity.h"
+#include "assembly/Assembly.h"
+#include "audio/SoundLib.h"
+#include "editor/DragItems.h"
+#include "editor/DropFiles.h"
+#include "editor/DropOverlay.h"
+#include "foundation/PackedFile.h"
+#include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
+#include "game/GameSceneFiles.h"
+#include "game/GameUserChoices.h"
+#include "game/SLVGame.h"
+#include "game/WindowState.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneUndo.h"
+#include "render/TextureMan.h"
+#include "ui/EditWindow.h"
+#include "ui/EditWindowMan.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+bool Has(const std::string& mode, const char* text)
+{
+    return mode.find(text) != std::string::npos;
+}
+
+// A library that was written to, and the first name kept for its selection.
+struct LibraryOutcome
+{
+    bool mWritten = false;
+    std::u16string mSelect;
+
+    void Keep(const std::u16string& name)
+    {
+        if (mSelect.empty())
+            mSelect = name;
+    }
+};
+
+bool InLibrary(FileLibrary* library, const DroppedFile& file)
+{
+    return library && !file.mInMemory && library->ContainsPath(file.mFullPath);
+}
+
+// Stores the file's bytes under its item name; a name from the header that is
+// not a plain file name is refused, so nothing lands outside the library.
+bool Store(FileLibrary* library, DroppedFile& file, bool overwrite)
+{
+    if (!library)
+        return false;
+    if (!IsPlainFileName(file.mItemName))
+    {
+        SLVLogger::Error("Dropped file not copied: its item name \"" + WStringToString(file.mItemName) +
+                         "\" is not a plain file name (" + WStringToString(GetFileNamePartW(file.mFullPath)) + ")");
+        return false;
+    }
+    file.mContent.Seek(0);
+    return library->AddDroppedFile(WStringToString(file.mItemName), file.mContent, overwrite);
+}
+
+void Select(FileLibrary* library, const LibraryOutcome& outcome)
+{
+    if (library && !outcome.mSelect.empty())
+        library->SelectByNameW(outcome.mSelect);
+}
+
+void ReloadIfWritten(FileLibrary* library, const LibraryOutcome& outcome)
+{
+    if (library && outcome.mWritten)
+        library->Reload();
+}
+
+std::u16string FolderOf(const std::u16string& name)
+{
+    const size_t slash = name.rfind(u'\\');
+    return slash == std::u16string::npos ? std::u16string() : name.substr(0, slash);
+}
+
+}  // namespace
+
+void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
+{
+    DropFiles* files = gDropFiles;
+    if (!files || files->mCopied)
+        return;
+    files->mCopied = true;
+    mDroppedBlueprintSource = -1;
+    mDroppedSceneSource = -1;
+
+    LibraryOutcome blueprints, workshopBPs, sceneBPs, scenes, workshopScenes, fragments, pss, materialPSs;
+    std::vector<std::u16string> textures, sounds;
+    bool textureImported = false, soundImported = false;
+
+    for (int32_t i = 0; i < files->mFiles.count; ++i)
+    {
+        DroppedFile& file = *files->mFiles.data[i];
+        if (!file.mSupported)
+            continue;
+        const std::u16string name = file.mItemName + u".png";
+        switch (file.mKind)
+        {
+        case FileTypeOldPack:
+        case FileTypeBlueprint:
+            if (Has(mode, "BPs to current scene BP lib.") || Has(mode, "BPs to workshop BP lib."))
+            {
+                const bool toScene = Has(mode, "BPs to current scene BP lib.");
+                FileLibrary* library = toScene ? gSceneBPLib : gWorkshopBPLib;
+                LibraryOutcome& outcome = toScene ? sceneBPs : workshopBPs;
+                if (!InLibrary(library, file))
+                    outcome.mWritten |= Store(library, file, true);
+                outcome.Keep(name);
+            }
+            else if (InLibrary(gBlueprintLib, file))
+                blueprints.Keep(name);
+            else
+            {
+                const int32_t source = file.mInMemory              ? -1
+                                       : InLibrary(gWorkshopBPLib, file) ? 1
+                                       : InLibrary(gSceneBPLib, file)    ? 2
+                                                                         : -1;
+                if (mDroppedBlueprintSource == -1)
+                    mDroppedBlueprintSource = source;
+                const bool overwrite = !(Has(mode, "BPs no overwrite if present.") && source != -1);
+                if (Store(gBlueprintLib, file, overwrite))
+                {
+                    blueprints.mWritten = true;
+                    blueprints.Keep(name);
+                }
+                if (source == 2)
+                    sceneBPs.Keep(name);
+                else if (source == 1)
+                    workshopBPs.Keep(name);
+                else
+                    blueprints.Keep(name);
+            }
+            break;
+        case FileTypeScene:
+            if (InLibrary(gSceneLib, file))
+                scenes.Keep(name);
+            else
+            {
+                const int32_t source = !file.mInMemory && InLibrary(gWorkshopSceneLib, file) ? 1 : -1;
+                if (mDroppedSceneSource == -1)
+                    mDroppedSceneSource = source;
+                const bool overwrite = !(Has(mode, "Scenes no overwrite if present.") && source != -1);
+                if (Store(gSceneLib, file, overwrite))
+                {
+                    scenes.mWritten = true;
+                    scenes.Keep(name);
+                }
+                if (source == 1)
+                    workshopScenes.Keep(name);
+                else
+                    scenes.Keep(name);
+            }
+            break;
+        case FileTypeParticleSystem:
+        case FileTypeMaterialPS:
+        case FileTypeSceneFragment:
+        {
+            FileLibrary* library = file.mKind == FileTypeParticleSystem ? gPSLib
+                                   : file.mKind == FileTypeMaterialPS   ? gMaterialPSLib
+                                                                        : gSceneFragmentLib;
+            LibraryOutcome& outcome = file.mKind == FileTypeParticleSystem ? pss
+                                      : file.mKind == FileTypeMaterialPS   ? materialPSs
+                                                                           : fragments;
+            if (!InLibrary(library, file))
+                outcome.mWritten |= Store(library, file, true);
+            outcome.Keep(name);
+            break;
+        }
+        case FileTypeTexture:
+        {
+            if (!gTextureMan)
+                break;
+            const bool intoFolder = Has(mode, "Dropped into Texture library.");
+            const std::u16string listed = file.mInMemory ? std::u16string() : gTextureMan->GetTextureNameFromPath(file.mFullPath);
+            if (file.mInMemory || listed.empty() || intoFolder)
+            {
+                if (!gTextureMan->ImportDroppedTexture(file, intoFolder))
+                    break;
+                textureImported = true;
+            }
+            else
+                file.mItemName = listed;
+            textures.push_back(file.mItemName);
+            break;
+        }
+        case FileTypeAudio:
+        {
+            if (!gSoundLib)
+                break;
+            const std::u16string relative = file.mInMemory ? std::u16string() : gSoundLib->GetRelativePath(file.mFullPath);
+            if (file.mInMemory || relative.empty() || !gSoundLib->FindFile(relative))
+            {
+                std::u16string target = file.mItemName;
+                file.mContent.Seek(0);
+                if (!gSoundLib->ImportFile(file.mFullPath, target, file.mContent))
+                    break;
+                file.mItemName = target;
+                soundImported = true;
+            }
+            else
+                file.mItemName = relative;
+            sounds.push_back(file.mItemName);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // The selections, each library reloaded first when it was written to.
+    ReloadIfWritten(gBlueprintLib, blueprints);
+    Select(gBlueprintLib, blueprints);
+    ReloadIfWritten(gWorkshopBPLib, workshopBPs);
+    Select(gWorkshopBPLib, workshopBPs);
+    ReloadIfWritten(gSceneBPLib, sceneBPs);
+    Select(gSceneBPLib, sceneBPs);
+    ReloadIfWritten(gSceneLib, scenes);
+    Select(gSceneLib, scenes);
+    Select(gWorkshopSceneLib, workshopScenes);
+    ReloadIfWritten(gSceneFragmentLib, fragments);
+    Select(gSceneFragmentLib, fragments);
+    ReloadIfWritten(gPSLib, pss);
+    Select(gPSLib, pss);
+    ReloadIfWritten(gMaterialPSLib, materialPSs);
+    Select(gMaterialPSLib, materialPSs);
+    EditWindow* psLibrary = mGame.mEditWindows.GetPSLibraryWindow();
+    if (psLibrary && !pss.mSelect.empty())
+        psLibrary->QueueScript("tab_show_ps_lib();");
+    if (psLibrary && !materialPSs.mSelect.empty())
+        psLibrary->QueueScript("tab_show_matps_lib();");
+
+    if (gTextureMan && !textures.empty())
+    {
+        if (textureImported)
+            gTextureMan->RescanTextures();
+        for (size_t j = 0; j < textures.size(); ++j)
+        {
+            if (j == 0)
+                gTextureMan->SetCurrentFolder(FolderOf(textures[0]));
+            gTextureMan->SelectTexture(textures[j], j > 0, false);
+        }
+    }
+    if (gSoundLib && !sounds.empty())
+    {
+        if (soundImported)
+            gSoundLib->Refresh();
+        for (size_t j = 0; j < sounds.size(); ++j)
+        {
+            if (j == 0)
+                gSoundLib->SelectFolder(FolderOf(sounds[0]));
+            gSoundLib->SelectFile(sounds[j], j > 0, false);
+        }
+    }
+}
+
+void DropCopy::GetDropPlace(VectorF& world, float& angle) const
+{
+    world = VectorF();
+    angle = 0.0f;
+    Scene* scene = mGame.GetCurrentScene();
+    if (!scene || !mOverlay)
+        return;
+    const VectorI point = mOverlay->GetDropPointInWindowUp();
+    const VectorI size = mGame.mWindow.mWindowSize;
+    const VectorF view(float(point.mX) / float(std::max(size.mX, 1)), float(point.mY) / float(std::max(size.mY, 1)));
+    world = scene->mLayers.ApplyLayerTransform(view, 0);
+    const VectorF gravity = scene->Fields().GetGravityAtPoint(world);
+    angle = std::atan2(gravity.mY, gravity.mX) + float(M_PI / 2);
+}
+
+void DropCopy::SpawnDraggedBlueprint()
+{
+    Scene* scene = mGame.GetCurrentScene();
+    if (!scene)
+        return;
+    VectorF world;
+    float angle;
+    GetDropPlace(world, angle);
+    FileLibrary* library = mDroppedBlueprintSource == 2   ? gSceneBPLib
+                           : mDroppedBlueprintSource == 1 ? gWorkshopBPLib
+                                                          : gBlueprintLib;
+    if (!library)
+        return;
+    const std::string name = library->GetSelectedName();
+    if (scene->mEditMode && scene->mEditWhat == EditWhatActivity && scene->mActivity)
+    {
+        scene->SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
+        scene->mActivity->AddBlueprint(name, -1);
+        scene->mActivity->SetSelectedBlueprintPosition(world);
+        scene->SceneUndoAutoSaveEndSerie();
+    }
+    const std::u16string folder = mDroppedBlueprintSource == 2   ? GetSceneBlueprintsFolder(*scene)
+                                  : mDroppedBlueprintSource == 1 ? std::u16string(u"Blueprints\\Workshop")
+                                                                 : std::u16string(u"Blueprints");
+    LibraryLoad load;
+    load.mFolder = folder.c_str();
+    load.mFileName = name;
+    load.mPosition = world;
+    load.mAngle = angle;
+    Assembly* assembly = scene->Content().LoadAssemblyFromLibrary(load);
+    if (!assembly)
+        return;
+    scene->ConnectAssemblyJoints(assembly);
+    if (assembly->HasTag("Kelvan"))
+    {
+        mGame.mUserChoices->SetStandardKelvanByDrop();
+        scene->KillFirstLocalPlayer();
+    }
+}
+
+bool DropCopy::SpawnPS(bool material)
+{
+    Scene* scene = mGame.GetCurrentScene();
+    FileLibrary* library = material ? gMaterialPSLib : gPSLib;
+    if (!scene || !library)
+        return false;
+    VectorF world;
+    float angle;
+    GetDropPlace(world, angle);
+    if (scene->mEditMode && scene->mEditWhat == EditWhatScene)
+        scene->SceneUndoAutoSave("added PS to scene", "PS");
+    LibraryLoad load;
+    load.mFolder = material ? u"Material PSs" : u"Particle Systems";
+    load.mFileName = library->GetSelectedName();
+    load.mBlueprint = false;
+    load.mPosition = world;
+    load.mAngle = angle;
+    Assembly* assembly = scene->Content().LoadAssemblyFromLibrary(load);
+    if (!assembly)
+        return false;
+    if (assembly->mPSs.count > 0 && scene->mEditWhat == EditWhatScene)
+        assembly->mPSs.data[0]->SetIncludeInScene(true);
+    // The systems stay in the world as free systems.
+    while (assembly->mPSs.count > 0)
+        if (!assembly->RemovePS(assembly->mPSs.data[assembly->mPSs.count - 1]))
+            break;
+    return scene->DeleteAssembly(assembly);
+}
+
+void DropCopy::SpawnDraggedScene()
+{
+    // As the scripts' LoadScene asks for it.
+    if (mDroppedSceneSource == 1 && gWorkshopSceneLib)
+        mGame.mSceneFiles->RequestLoad("Workshop\\" + gWorkshopSceneLib->GetSelectedName());
+    else if (gSceneLib)
+        mGame.mSceneFiles->RequestLoad(gSceneLib->GetSelectedName());
+}
+
+void DropCopy::SpawnDraggedSceneFragment()
+{
+    Scene* scene = mGame.GetCurrentScene();
+    if (!scene || !gSceneFragmentLib)
+        return;
+    mGame.mEditWindows.HideWindowsOfKind(EditWindow::KindBlueprintEditor);
+    scene->SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
+    mGame.SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), false,
+                             false, false);
+    scene->SceneUndoAutoSaveEndSerie();
+}
+
+void DropCopy::SpawnSelectedSceneFragment()
+{
+    Scene* scene = mGame.GetCurrentScene();
+    if (!scene || !gSceneFragmentLib)
+        return;
+    scene->SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
+    mGame.SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), true,
+                             false, false);
+    scene->SceneUndoAutoSaveEndSerie();
+}
+
+void DropCopy::DropFileToBPEditor()
+{
+    Scene* scene = mGame.GetCurrentScene();
+    if (!scene || !gDropFiles)
+        return;
+    // Only a blueprint is handed over here; kind 1 and the rest do nothing.
+    if (gDropFiles->GetFirstKind() == FileTypeBlueprint && gBlueprintLib)
+        scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+}
+
+void DropCopy::StartDragItem(const std::string& kind, const std::string& name)
+{
+    mDrag.StartDragItem(kind, name, mGame.GetCurrentScene());
+}
+
+void DropCopy::StopDragItem(const std::string& kind)
+{
+    mDrag.StopDragItem(kind);
+}
+
+std::string DropCopy::GetSelectedSoundsListForDragAndDrop()
+{
+    return mDrag.GetSelectedSoundsListForDragAndDrop();
+}
+
+}  // namespace SLV

@@ -1,0 +1,60 @@
+// Lua methods of "Blueprint": the joint list and its selected entry.
+#include "script/bind/detail/LuaBlueprintParts.h"
+
+namespace SLV {
+
+void AddBlueprintJointMethods(BlueprintClass& blueprint)
+{
+    blueprint
+        .def("SelectJoint", &On<&Blueprint::SelectJoint>::Call)
+        .def("GetJointsListArray", &On<&Blueprint::GetJointsListArray>::Call)
+        .def("GetJointsListColorsArray", &On<&Blueprint::GetJointsListColorsArray>::Call)
+        .def("AddJoint", &On<&Blueprint::AddJoint>::Call)
+        .def("DeleteSelectedJoint", &On<&Blueprint::DeleteSelectedJoint>::Call)
+        .def("CopySelectedJoint", &On<&Blueprint::CopySelectedJoint>::Call)
+        .def("PasteJoint", &On<&Blueprint::PasteJoint>::Call)
+        .def("ShiftSelectedJoint", &On<&Blueprint::ShiftSelectedJoint>::Call)
+        .def("GetJointSelectedIndex", &On<&Blueprint::GetJointSelectedIndex>::Call)
+        .def("GetJointsCount", &On<&Blueprint::GetJointsCount>::Call)
+        .def("GetJointsList", &On<&Blueprint::GetJointsList>::Call)
+        .def("JointSetName", &On<&Blueprint::JointSetName>::Call)
+        .def("JointGetName", &On<&Blueprint::JointGetName>::Call)
+        .def("JointSetObjAName", &On<&Blueprint::JointSetObjAName>::Call)
+        .def("JointGetObjAName", &On<&Blueprint::JointGetObjAName>::Call)
+        .def("JointSetObjANameBySel", &On<&Blueprint::JointSetObjANameBySel>::Call)
+        .def("JointSetObjAPosX", &On<&Blueprint::JointSetObjAPosX>::Call)
+        .def("JointGetObjAPosX", &On<&Blueprint::JointGetObjAPosX>::Call)
+        .def("JointSetObjAPosY", &On<&Blueprint::JointSetObjAPosY>::Call)
+        .def("JointGetObjAPosY", &On<&Blueprint::JointGetObjAPosY>::Call)
+        .def("JointSetObjAByPic", &On<&Blueprint::JointSetObjAByPic>::Call)
+        .def("JointGetObjAByPic", &On<&Blueprint::JointGetObjAByPic>::Call)
+        .def("JointSetObjBName", &On<&Blueprint::JointSetObjBName>::Call)
+        .def("JointGetObjBName", &On<&Blueprint::JointGetObjBName>::Call)
+        .def("JointSetObjBNameBySel", &On<&Blueprint::JointSetObjBNameBySel>::Call)
+        .def("JointSetObjBPosX", &On<&Blueprint::JointSetObjBPosX>::Call)
+        .def("JointGetObjBPosX", &On<&Blueprint::JointGetObjBPosX>::Call)
+        .def("JointSetObjBPosY", &On<&Blueprint::JointSetObjBPosY>::Call)
+        .def("JointGetObjBPosY", &On<&Blueprint::JointGetObjBPosY>::Call)
+        .def("JointSetObjBByPic", &On<&Blueprint::JointSetObjBByPic>::Call)
+        .def("JointGetObjBByPic", &On<&Blueprint::JointGetObjBByPic>::Call)
+        .def("JointSetAngle", &On<&Blueprint::JointSetAngle>::Call)
+        .def("JointGetAngle", &On<&Blueprint::JointGetAngle>::Call)
+        .def("JointSetMountJoint", &On<&Blueprint::JointSetMountJoint>::Call)
+        .def("JointGetMountJoint", &On<&Blueprint::JointGetMountJoint>::Call)
+        .def("JointSetInvoluntary", &On<&Blueprint::JointSetInvoluntary>::Call)
+        .def("JointGetInvoluntary", &On<&Blueprint::JointGetInvoluntary>::Call)
+        .def("JointSetAutoMountToObjects", &On<&Blueprint::JointSetAutoMountToObjects>::Call)
+        .def("JointGetAutoMountToObjects", &On<&Blueprint::JointGetAutoMountToObjects>::Call)
+        .def("JointSetAutoMountToTerrain", &On<&Blueprint::JointSetAutoMountToTerrain>::Call)
+        .def("JointGetAutoMountToTerrain", &On<&Blueprint::JointGetAutoMountToTerrain>::Call)
+        .def("JointSetAutoMountToWorld", &On<&Blueprint::JointSetAutoMountToWorld>::Call)
+        .def("JointGetAutoMountToWorld", &On<&Blueprint::JointGetAutoMountToWorld>::Call)
+        .def("JointSetGearJoint", &On<&Blueprint::JointSetGearJoint>::Call)
+        .def("JointGetGearJoint", &On<&Blueprint::JointGetGearJoint>::Call)
+        .def("JointGetGearPinObjects", &On<&Blueprint::JointGetGearPinObjects>::Call)
+        .def("JointSetGearPinObjects", &On<&Blueprint::JointSetGearPinObjects>::Call)
+        .def("JointSwapAB", &On<&Blueprint::JointSwapAB>::Call)
+        .def("JointInvertPoses", &On<&Blueprint::JointInvertPoses>::Call);
+}
+
+}  // namespace SLV
