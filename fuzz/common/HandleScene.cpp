@@ -14,6 +14,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
+#include "script/bind/LightRef.h"
+#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "script/handles/MOsSetRef.h"
 #include "world/Light.h"
@@ -121,8 +123,8 @@ void HandleScene::Bind()
     globals["assembly"] = mLive.assembly;
     globals["ps"] = mLive.ps;
     if (mAssembly)
-        globals["blueprint"] = &mAssembly->mBlueprint;
-    globals["light"] = mLight;
+        globals["blueprint"] = RefInside(&mAssembly->mBlueprint, mAssembly->mSerial.Get(), mAssembly->mScene);
+    globals["light"] = LightRef(mLight);
     globals["deadMO"] = mDead.mo;
     globals["deadJoint"] = mDead.joint;
     globals["deadAssembly"] = mDead.assembly;
