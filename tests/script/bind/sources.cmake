@@ -4,7 +4,6 @@ set(SOURCES
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaJointBlueprintTest.cpp
-  LuaJointDrivesTest.cpp
   LuaJointsSetTest.cpp
   LuaMOsSetTest.cpp
   LuaValueClassesTest.cpp
