@@ -245,7 +245,7 @@ public:
     void FadeAngularSpringAnglesByPose(const std::string& prefix, const std::string& pose, float time);
     void SetAngularSpringPowers(const std::string& prefix, float power);
     void SetAngularFrictions(const std::string& prefix, float friction);
-    void SetAngularSpringAngleFadePaused(const std::string& prefix, int32_t paused);
+    void SetAngularSpringAngleFadePaused(const std::string& prefix, bool paused);
     void MirrorPose(const std::string& prefix, const std::string& pose);
     void GunAim1(VectorF target, const std::string& aimedMO, const std::string& referenceMO,
                  const std::string& jointName, float springPower);

@@ -301,9 +301,9 @@ void Assembly::SetAngularFrictions(const std::string& prefix, float friction)
     });
 }
 
-void Assembly::SetAngularSpringAngleFadePaused(const std::string& prefix, int32_t paused)
+void Assembly::SetAngularSpringAngleFadePaused(const std::string& prefix, bool paused)
 {
-    ForJointsWithPrefix(mJoints, prefix, [paused](Joint& joint) { joint.mFadePaused = paused != 0; });
+    ForJointsWithPrefix(mJoints, prefix, [paused](Joint& joint) { joint.mFadePaused = paused; });
 }
 
 void Assembly::MirrorPose(const std::string& prefix, const std::string& pose)

@@ -14,27 +14,24 @@ class Scene;
 struct RadarWrap : CountedHandle<RadarWrap>
 {
     RadarWrap() = default;
-    RadarWrap(int32_t id, Scene* scene, uint64_t ownerSerial) : mId(id), mScene(scene), mOwnerSerial(ownerSerial) {}
+    RadarWrap(int32_t id, Scene* scene, uint64_t serial) : mID(id), mScene(scene), mSerial(serial) {}
 
-    int32_t mId = -1;         // the radar's slot in the scene's radar list
+    int32_t mID = -1;         // the radar's slot in the scene's radar list
     Scene* mScene = nullptr;  // the owning scene; null for a handle of no radar
-    // The owner assembly's serial: the radar list starts its ids over after a
-    // clear, so a slot alone could name another assembly's radar.
-    uint64_t mOwnerSerial = 0;
+    // The radar's serial: the radar list starts its ids over after a clear,
+    // so a slot alone could name a newer radar.
+    uint64_t mSerial = 0;
 };
 
+// Names the radar manager of a world assembly.
 struct RadarManWrap : CountedHandle<RadarManWrap>
 {
     RadarManWrap() = default;
-    RadarManWrap(int32_t assemblyId, Scene* scene, bool blueprintEdit, uint64_t serial)
-        : mAssemblyId(assemblyId), mScene(scene), mBlueprintEdit(blueprintEdit), mSerial(serial)
-    {
-    }
+    RadarManWrap(int32_t assemblyId, Scene* scene, uint64_t serial) : mID(assemblyId), mScene(scene), mSerial(serial) {}
 
-    int32_t mAssemblyId = -1;  // the owner assembly's slot in its list's id table
+    int32_t mID = -1;  // the owner assembly's id; -1 for none
     Scene* mScene = nullptr;
-    bool mBlueprintEdit = false;  // the owner is in the blueprint editor's list
-    uint64_t mSerial = 0;         // the owner assembly's serial
+    uint64_t mSerial = 0;  // the owner assembly's serial
 };
 
 }  // namespace SLV

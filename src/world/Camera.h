@@ -9,6 +9,7 @@
 
 #include "foundation/Angle.h"
 #include "foundation/BasicArray.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Rect.h"
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
@@ -137,6 +138,8 @@ public:
     Timer mTransitionTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
     BasicArray<CameraShake> mShakes;
     VectorF mCopiedShakeOffset;
+    // What scripts' references check: a player's camera dies with its player.
+    ObjectSerial mSerial;
 
 private:
     void SubStep(float zoomResponse, int32_t mode, const Camera* followed);

@@ -154,7 +154,10 @@ void Radar::Scan()
     if (!mEnabled || !mScene)
         return;
     mScanned = true;
-    const int32_t n = mRaysCount;
+    // The grid walk needs finite ends.
+    const bool finite = std::isfinite(mConePoint.mX) && std::isfinite(mConePoint.mY) && std::isfinite(mConeRange) &&
+                        std::isfinite(mConeAngle);
+    const int32_t n = finite ? mRaysCount : 0;
     // Both arrays hold MaxRays from the start; entries beyond the last scan's keep their values.
     if (mRayEnds.capacity < n || mRayColors.capacity < n)
         return;

@@ -13,6 +13,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Vector.h"
 #include "script/RadarSignal.h"
 
@@ -45,6 +46,7 @@ public:
     void SetCheckMOs(bool on);
     void SetCheckTerrain(bool on);
     void SetCheckResources(bool on);
+    // A cone a script left with a non-finite point, angle or range casts no ray.
     void Scan();
     // Both scan first unless this step already did; 0 / null while disabled.
     int32_t GetSignalsCount();
@@ -76,6 +78,7 @@ public:
     bool mScanned = false;
     Scene* mScene = nullptr;
     Assembly* mOwner = nullptr;  // its MOs are transparent to the rays
+    ObjectSerial mSerial;        // what script handles check the id against
 };
 
 // The scene's radars: an owning list beside an id table in which a radar's id

@@ -7,11 +7,10 @@
 #include "script/bind/LuaBlueprint.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
-#include "script/RadarSignal.h"
+#include "script/bind/LuaCameraClasses.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "world/scene/Scene.h"
-
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -26,20 +25,6 @@ namespace {
 
 using namespace assemblybind;
 using A = Assembly;
-
-object SignalMO(const RadarSignal& signal, lua_State* state)
-{
-    const MO* mo = signal.mMOID >= 0 && signal.mScene ? signal.mScene->mMOs.GetMOByID(signal.mMOID) : nullptr;
-    return WrapMO(state, mo);
-}
-bool SignalTO(const RadarSignal& signal)
-{
-    return signal.mTerrain >= 0;
-}
-VectorF SignalPoint(const RadarSignal& signal)
-{
-    return signal.mPoint;
-}
 
 std::string AssemblyType(const AssemblyWrap&)
 {
@@ -92,31 +77,37 @@ void RegisterAssemblyClasses(lua_State* state)
 {
     using namespace luabind;
     AssemblyClass assembly("Assembly");
-    assembly.def(tostring(const_self))
-        .def(const_self == const_self)
-        .def("type", &AssemblyType)
-        .def("GetID", &GetID)
-        .def("GetName", &GetName)
-        .def("GetBlueprint", &BlueprintOf)
-        .def("GetController", &ControllerOf)
-        .def("GetLuaObjID", &Call<&A::GetLuaObjID, std::string>)
-        .def("GetDeltaTime", &DeltaTime)
-        .def("GetInvDeltaTime", &InvDeltaTime);
-    AddAssemblyLifeMethods(assembly);
+    AddTextForm(assembly);
+    AddIdentity(assembly);
+    assembly.def("type", &AssemblyType);
+    AddAssemblyLifeStateMethods(assembly);
+    assembly.def("GetBlueprint", &BlueprintOf);
+    AddAssemblyBrokenOffMethods(assembly);
+    assembly.def("GetID", &GetID).def("GetName", &GetName);
     AddAssemblyTargetMethods(assembly);
-    AddAssemblyMemberMethods(assembly);
-    AddAssemblyMotionMethods(assembly);
-    AddAssemblyMountingMethods(assembly);
-    AddAssemblySenseMethods(assembly);
-    AddAssemblyFileMethods(assembly);
+    assembly.def("GetDeltaTime", &DeltaTime).def("GetInvDeltaTime", &InvDeltaTime);
+    AddAssemblyConstructionMethods(assembly);
     AddAssemblyMOSetMethods(assembly);
+    AddAssemblyMOMethods(assembly);
+    AddAssemblyMassMethods(assembly);
+    AddAssemblyMemberMethods(assembly);
+    AddAssemblySenseMethods(assembly);
+    AddAssemblyPoseMethods(assembly);
+    AddAssemblyZoneMethods(assembly);
+    AddAssemblyStartMethods(assembly);
+    AddAssemblyDestroyMethods(assembly);
+    assembly.def("GetController", &ControllerOf);
+    AddAssemblyAtomizingMethods(assembly);
+    AddAssemblyMountingMethods(assembly);
+    AddAssemblyFlyOutMethods(assembly);
+    assembly.def("GetLuaObjID", &Call<&A::GetLuaObjID, std::string>);
+    AddAssemblyMotionMethods(assembly);
+    AddAssemblyRadarMethods(assembly);
+    AddAssemblyCollectionMethods(assembly);
+    AddAssemblyFileMethods(assembly);
     module(state)[assembly];
-    module(state)[class_<RadarSignal>("RadarSignal")
-                      .def("GetPoint", &SignalPoint)
-                      .def("GetMO", &SignalMO)
-                      .def("GetTO", &SignalTO)];
+    module(state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterCameraClass())];
     RegisterConstructClasses(state);
-    RegisterRadarHandleClasses(state);
 }
 
 }  // namespace SLV

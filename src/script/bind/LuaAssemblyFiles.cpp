@@ -53,6 +53,15 @@ void AddReport(const AssemblyWrap& h, const std::string& text)
 
 }  // namespace
 
+void AddAssemblyFlyOutMethods(AssemblyClass& assembly)
+{
+    assembly.def("AddFlyOutAssembly", &AddFlyOut)
+        .def("GetFlyOutAssembly", &FlyOutCell<1>)
+        .def("GetFlyOutAssemblyFlag", &FlyOutCell<2>)
+        .def("GetFlyOutAssemblies", &FlyOutAssemblies)
+        .def("GetFlyOutAssembliesInString", &Call<&A::GetFlyOutAssembliesInString, std::string>);
+}
+
 void AddAssemblyFileMethods(AssemblyClass& assembly)
 {
     assembly.def("GetFileName", &Call<&A::GetFileName, std::string>)
@@ -70,16 +79,10 @@ void AddAssemblyFileMethods(AssemblyClass& assembly)
         .def("RecomputeSelectedJointDefToRelative", &Do<&A::RecomputeSelectedJointDefToRelative>)
         .def("AutoAdjustJointPosB", &Do<&A::AutoAdjustJointPosB>)
         .def("GetExternalScriptDiffersFromInternal", &Call<&A::GetExternalScriptDiffersFromInternal, bool>)
-        .def("GetExternalScriptDiffersFromInternalStr",
-             &Call<&A::GetExternalScriptDiffersFromInternalStr, std::string>)
+        .def("GetExternalScriptDiffersFromInternalStr", &Call<&A::GetExternalScriptDiffersFromInternalStr, std::string>)
         .def("GetExternalScriptFNforEditor", &Call<&A::GetExternalScriptFNforEditor, std::string>)
         .def("GetExternalScriptCanBeEdited", &Call<&A::GetExternalScriptCanBeEdited, bool>)
         .def("GetBPNotSavedByCurrentUserWarning", &Call<&A::GetBPNotSavedByCurrentUserWarning, std::string>)
-        .def("AddFlyOutAssembly", &AddFlyOut)
-        .def("GetFlyOutAssembly", &FlyOutCell<1>)
-        .def("GetFlyOutAssemblyFlag", &FlyOutCell<2>)
-        .def("GetFlyOutAssemblies", &FlyOutAssemblies)
-        .def("GetFlyOutAssembliesInString", &Call<&A::GetFlyOutAssembliesInString, std::string>)
         .def("GetReport", &Read<std::string, &A::mReport>)
         .def("AddReport", &AddReport)
         .def("StartPerfLog", &Do<&A::StartPerfLog, const std::string&>)

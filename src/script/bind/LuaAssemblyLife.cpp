@@ -123,7 +123,7 @@ float BrokenOffFrictionValue(const AssemblyWrap& h)
 
 }  // namespace
 
-void AddAssemblyLifeMethods(AssemblyClass& assembly)
+void AddAssemblyLifeStateMethods(AssemblyClass& assembly)
 {
     assembly.def("IsDead", &Read<bool, &Assembly::mDead>)
         .def("IsAlive", &IsAlive)
@@ -134,33 +134,44 @@ void AddAssemblyLifeMethods(AssemblyClass& assembly)
         .def("SetDeleteHiddenMOsWhenDead", &Write<bool, &Assembly::mDeleteHiddenMOsWhenDead>)
         .def("DeleteHiddenMOs", &DeleteHiddenMOs)
         .def("GetHidden", &Read<bool, &Assembly::mHidden>)
-        .def("Hide", &Do<&A::Hide>)
-        .def("UnHide", &Do<&A::UnHide>)
         .def("SetHidden", &SetHidden)
-        .def("IsUnoccupied", &Call<&A::IsUnoccupied, bool>)
-        .def("IsActive", &Read<bool, &Assembly::mActive>)
-        .def("GetStayActive", &Read<float, &Assembly::mStayActive>)
-        .def("SetStayActive", &SetStayActive)
-        .def("DestroyAssembly", &DestroyAssembly)
-        .def("IsBrokenOff", &Read<bool, &Assembly::mBrokenOff>)
+        .def("Hide", &Do<&A::Hide>)
+        .def("UnHide", &Do<&A::UnHide>);
+}
+
+void AddAssemblyBrokenOffMethods(AssemblyClass& assembly)
+{
+    assembly.def("IsBrokenOff", &Read<bool, &Assembly::mBrokenOff>)
         .def("SetIsBrokenOff", &Write<bool, &Assembly::mBrokenOff>)
         .def("GetBrokenOffMOs", &BrokenOffMOs)
         .def("SetBrokenOffMOsFriction", &SetBrokenOffFriction2)
         .def("SetBrokenOffMOsFriction", &SetBrokenOffFriction1)
         .def("GetBrokenOffMOsFriction", &BrokenOffFriction)
         .def("SetBrokenOffMOsFrictionValue", &SetBrokenOffFrictionValue)
-        .def("GetBrokenOffMOsFrictionValue", &BrokenOffFrictionValue)
-        .def("GetPrivateZone", &Read<std::string, &Assembly::mPrivateZone>)
-        .def("GetHomeZone", &Read<std::string, &Assembly::mPrivateZone>)
-        .def("GetGuardZone", &Read<std::string, &Assembly::mGuardZone>)
-        .def("GetAttackZone", &Read<std::string, &Assembly::mAttackZone>)
-        .def("IsInsideZone", &IsInsideZone)
+        .def("GetBrokenOffMOsFrictionValue", &BrokenOffFrictionValue);
+}
+
+void AddAssemblyZoneMethods(AssemblyClass& assembly)
+{
+    assembly.def("GetPrivateZone", &Read<std::string, &Assembly::mPrivateZone>)
         .def("SetPrivateZone", &Write<std::string, &Assembly::mPrivateZone>)
+        .def("GetHomeZone", &Read<std::string, &Assembly::mPrivateZone>)
         .def("SetHomeZone", &Write<std::string, &Assembly::mPrivateZone>)
+        .def("GetGuardZone", &Read<std::string, &Assembly::mGuardZone>)
         .def("SetGuardZone", &Write<std::string, &Assembly::mGuardZone>)
+        .def("GetAttackZone", &Read<std::string, &Assembly::mAttackZone>)
         .def("SetAttackZone", &Write<std::string, &Assembly::mAttackZone>)
         .def("GetTeamTag", &Read<std::string, &Assembly::mTeamTag>)
-        .def("SetTeamTag", &SetTeamTag);
+        .def("SetTeamTag", &SetTeamTag)
+        .def("IsInsideZone", &IsInsideZone)
+        .def("IsActive", &Read<bool, &Assembly::mActive>)
+        .def("GetStayActive", &Read<float, &Assembly::mStayActive>)
+        .def("SetStayActive", &SetStayActive);
+}
+
+void AddAssemblyDestroyMethods(AssemblyClass& assembly)
+{
+    assembly.def("DestroyAssembly", &DestroyAssembly);
 }
 
 }  // namespace SLV

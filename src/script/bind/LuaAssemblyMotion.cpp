@@ -67,11 +67,6 @@ VectorF MassAndCenterOfMass(const AssemblyWrap& h, float& mass)
     const Assembly* a = Get(h);
     return a ? a->GetMassAndCenterOfMass(&mass) : VectorF();
 }
-float ResourceMass(const AssemblyWrap& h, int32_t resource)
-{
-    const Assembly* a = Get(h);
-    return a ? a->GetResourceMass(resource) : 0.0f;
-}
 
 void AddAngularVelocity(const AssemblyWrap& h, float value)
 {
@@ -156,7 +151,16 @@ bool Assembling(const AssemblyWrap& h)
 
 }  // namespace
 
-void AddAssemblyMotionMethods(AssemblyClass& assembly)
+void AddAssemblyConstructionMethods(AssemblyClass& assembly)
+{
+    assembly.def("GetBeingConstructed", &Read<bool, &A::mBeingConstructed>)
+        .def("GetConstructionStarted", &ConstructionStarted)
+        .def("GetWasAssembledByController", &WasAssembledBy)
+        .def("GetControllersThatAssembledThis", &AssembledBy)
+        .def("GetControllerIDsThatAssembledThis", &AssembledByIds);
+}
+
+void AddAssemblyMassMethods(AssemblyClass& assembly)
 {
     assembly.def("GetApproxPos", &ApproxPos)
         .def("GetAssemblyApproxPos", &ApproxPos)
@@ -166,43 +170,46 @@ void AddAssemblyMotionMethods(AssemblyClass& assembly)
         .def("GetOriginalMass", &OriginalMass)
         .def("GetMassRemainPerc", &MassRemain)
         .def("GetMassLossPerc", &MassLoss)
-        .def("GetArea", &Call<&A::GetArea, float>)
-        .def("GetTotalArea", &Call<&A::GetArea, float>)
-        .def("GetOriginalArea", &OriginalArea)
-        .def("GetAreaRemainPerc", &AreaRemain)
-        .def("GetAreaLossPerc", &AreaLoss)
         .def("GetCenterOfMass", &Call<&A::GetCenterOfMass, VectorF>)
         .def("GetMassAndCenterOfMass", &MassAndCenterOfMass, luabind::pure_out_value(_2))
-        .def("GetTotalResMetalsMass", &Call<&A::GetTotalResMetalsMass, float>)
-        .def("GetTotalResCarbonMass", &Call<&A::GetTotalResCarbonMass, float>)
-        .def("GetTotalResWaterMass", &Call<&A::GetTotalResWaterMass, float>)
-        .def("GetTotalResSiliconMass", &Call<&A::GetTotalResSiliconMass, float>)
-        .def("GetResourceMass", &ResourceMass)
-        .def("SetVelocity", &Do<&A::SetVelocity, VectorF, float>)
-        .def("AddVelocity", &Do<&A::AddVelocity, VectorF>)
-        .def("AddAngularVelocity", &AddAngularVelocity)
-        .def("AddAcceleration", &Do<&A::AddAcceleration, VectorF>)
-        .def("AddAngularAcceleration", &Do<&A::AddAngularAcceleration, float>)
-        .def("RotateVectorForGravity", &Call<&A::RotateVectorForGravity, VectorF, VectorF>)
-        .def("UnRotateVectorForGravity", &Call<&A::UnRotateVectorForGravity, VectorF, VectorF>)
-        .def("RotateAngleForGravity", &RotateAngle)
-        .def("UnRotateAngleForGravity", &UnRotateAngle)
-        .def("GetInitPosition", &Read<VectorF, &A::mInitPosition>)
+        .def("GetTotalArea", &Call<&A::GetArea, float>)
+        .def("GetArea", &Call<&A::GetArea, float>)
+        .def("GetOriginalArea", &OriginalArea)
+        .def("GetAreaRemainPerc", &AreaRemain)
+        .def("GetAreaLossPerc", &AreaLoss);
+}
+
+void AddAssemblyStartMethods(AssemblyClass& assembly)
+{
+    assembly.def("GetInitPosition", &Read<VectorF, &A::mInitPosition>)
         .def("GetInitOrientation", &Read<float, &A::mInitOrientation>)
+        .def("GetTargetVectorStart", &Call<&A::GetTargetVectorStart, VectorF>)
         .def("AddShaking", &Shake)
-        .def("AddShaking", &ShakeBoth)
-        .def("GetBeingConstructed", &Read<bool, &A::mBeingConstructed>)
-        .def("GetConstructionStarted", &ConstructionStarted)
-        .def("GetWasAssembledByController", &WasAssembledBy)
-        .def("GetControllersThatAssembledThis", &AssembledBy)
-        .def("GetControllerIDsThatAssembledThis", &AssembledByIds)
-        .def("GetIsAtomizing", &Atomizing)
+        .def("AddShaking", &ShakeBoth);
+}
+
+void AddAssemblyAtomizingMethods(AssemblyClass& assembly)
+{
+    assembly.def("GetIsAtomizing", &Atomizing)
         .def("IsAtomizing", &Atomizing)
         .def("IsAssembling", &Assembling)
         .def("GetAtomizedPos", &Read<VectorF, &A::mAtomizedPos>)
         .def("SetAtomizedPos", &Write<VectorF, &A::mAtomizedPos>)
         .def("GetAssembledPos", &Read<VectorF, &A::mAssemblerPos>)
         .def("SetAssembledPos", &Write<VectorF, &A::mAssemblerPos>);
+}
+
+void AddAssemblyMotionMethods(AssemblyClass& assembly)
+{
+    assembly.def("SetVelocity", &Do<&A::SetVelocity, VectorF, float>)
+        .def("AddVelocity", &Do<&A::AddVelocity, VectorF>)
+        .def("AddAngularVelocity", &AddAngularVelocity)
+        .def("AddAcceleration", &Do<&A::AddAcceleration, VectorF>)
+        .def("AddAngularAcceleration", &Do<&A::AddAngularAcceleration, float>)
+        .def("RotateVectorForGravity", &Call<&A::RotateVectorForGravity, VectorF, VectorF>)
+        .def("RotateAngleForGravity", &RotateAngle)
+        .def("UnRotateVectorForGravity", &Call<&A::UnRotateVectorForGravity, VectorF, VectorF>)
+        .def("UnRotateAngleForGravity", &UnRotateAngle);
 }
 
 }  // namespace SLV

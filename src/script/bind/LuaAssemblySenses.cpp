@@ -1,7 +1,6 @@
 // The "Assembly" methods that give a blueprint script its senses and voice:
 // ray casts, debug wires, radars, timers, its own random numbers, sounds from
-// its sound sets and the turret aiming routine. Also the handle classes
-// "Radar" and "RadarMan" in their least form.
+// its sound sets and the turret aiming routine.
 #include <ostream>
 #include <string>
 
@@ -19,17 +18,6 @@
 
 namespace SLV {
 
-// The texts of __tostring.
-std::ostream& operator<<(std::ostream& out, const RadarWrap& handle)
-{
-    const Radar* radar = handle.mScene ? handle.mScene->mRadars.GetByID(handle.mId) : nullptr;
-    return out << "Radar" << (radar ? ", " + radar->mName : std::string());
-}
-std::ostream& operator<<(std::ostream& out, const RadarManWrap&)
-{
-    return out << "RadarMan";
-}
-
 namespace {
 
 using namespace assemblybind;
@@ -37,16 +25,9 @@ using A = Assembly;
 
 const ColorRGBA kWhite(255, 255, 255, 255);
 
-// A Lua value that is a live Assembly handle, else none.
-Assembly* AssemblyArg(const object& value)
-{
-    if (luabind::type(value) != LUA_TUSERDATA)
-        return nullptr;
-    const AssemblyWrap* handle = luabind::object_cast_nothrow<const AssemblyWrap*>(value).get_value_or(nullptr);
-    return handle ? Find(*handle) : nullptr;
-}
-
-// Ray casts: a new signal owned by Lua, or nil.
+// Ray casts: a new signal owned by Lua, or nil. Handle arguments come as
+// pointers, so nil is none and a number matches no form; a gone assembly to
+// ignore ignores nothing.
 object Cast(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, Assembly* ignore,
             lua_State* state)
 {
@@ -63,23 +44,21 @@ object Line4(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool
 {
     return Cast(h, from, to, mos, terrain, Find(h), state);
 }
-object Line3(const AssemblyWrap& h, const VectorF& from, const VectorF& to, const object& ignore, lua_State* state)
+object Line3(const AssemblyWrap& h, const VectorF& from, const VectorF& to, const AssemblyWrap* ignore, lua_State* state)
 {
-    return Cast(h, from, to, true, true, AssemblyArg(ignore), state);
+    return Cast(h, from, to, true, true, Other(ignore), state);
 }
 object Line5(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain,
-             const object& ignore, lua_State* state)
+             const AssemblyWrap* ignore, lua_State* state)
 {
-    return Cast(h, from, to, mos, terrain, AssemblyArg(ignore), state);
+    return Cast(h, from, to, mos, terrain, Other(ignore), state);
 }
 // The MO is resolved (a dead one reports) and not used further.
-object Line6(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, const object& mo,
-             const object& ignore, lua_State* state)
+object Line6(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, const MOWrap* mo,
+             const AssemblyWrap* ignore, lua_State* state)
 {
-    if (luabind::type(mo) == LUA_TUSERDATA)
-        if (const MOWrap* handle = luabind::object_cast_nothrow<const MOWrap*>(mo).get_value_or(nullptr))
-            Get(*handle);
-    return Cast(h, from, to, mos, terrain, AssemblyArg(ignore), state);
+    GetArg(mo);
+    return Cast(h, from, to, mos, terrain, Other(ignore), state);
 }
 object Vector2(const AssemblyWrap& h, const VectorF& from, const VectorF& v, lua_State* state)
 {
@@ -89,17 +68,17 @@ object Vector4(const AssemblyWrap& h, const VectorF& from, const VectorF& v, boo
 {
     return Line4(h, from, from + v, mos, terrain, state);
 }
-object Vector3(const AssemblyWrap& h, const VectorF& from, const VectorF& v, const object& ignore, lua_State* state)
+object Vector3(const AssemblyWrap& h, const VectorF& from, const VectorF& v, const AssemblyWrap* ignore, lua_State* state)
 {
     return Line3(h, from, from + v, ignore, state);
 }
 object Vector5(const AssemblyWrap& h, const VectorF& from, const VectorF& v, bool mos, bool terrain,
-               const object& ignore, lua_State* state)
+               const AssemblyWrap* ignore, lua_State* state)
 {
     return Line5(h, from, from + v, mos, terrain, ignore, state);
 }
 object Vector6(const AssemblyWrap& h, const VectorF& from, const VectorF& v, bool mos, bool terrain,
-               const object& mo, const object& ignore, lua_State* state)
+               const MOWrap* mo, const AssemblyWrap* ignore, lua_State* state)
 {
     return Line6(h, from, from + v, mos, terrain, mo, ignore, state);
 }
@@ -198,13 +177,10 @@ object CreateTimer4(const AssemblyWrap& h, float time, float limit, bool paused,
     Assembly* a = Get(h);
     return a ? TimerObject(state, a->CreateTimer(time, limit, paused, looping), a->mScene) : object();
 }
-void DestroyTimer(const AssemblyWrap& h, const object& timer)
+void DestroyTimer(const AssemblyWrap& h, const TimerWrap* timer)
 {
-    Assembly* a = Get(h);
-    if (!a || luabind::type(timer) != LUA_TUSERDATA)
-        return;
-    if (const TimerWrap* handle = luabind::object_cast_nothrow<const TimerWrap*>(timer).get_value_or(nullptr))
-        a->DestroyTimer(Get(*handle));
+    if (Assembly* a = Get(h))
+        a->DestroyTimer(GetArg(timer));
 }
 
 // Its own generator: a dead handle touches none.
@@ -279,16 +255,11 @@ bool StopSoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
 
 void AddAssemblySenseMethods(AssemblyClass& assembly)
 {
-    assembly.def("RayCastLine", &Line2)
-        .def("RayCastLine", &Line3)
-        .def("RayCastLine", &Line4)
-        .def("RayCastLine", &Line5)
-        .def("RayCastLine", &Line6)
-        .def("RayCastVector", &Vector2)
-        .def("RayCastVector", &Vector3)
-        .def("RayCastVector", &Vector4)
-        .def("RayCastVector", &Vector5)
-        .def("RayCastVector", &Vector6)
+    assembly.def("CreateTimer", &CreateTimer0)
+        .def("CreateTimer", &CreateTimer1)
+        .def("CreateTimer", &CreateTimer2)
+        .def("CreateTimer", &CreateTimer4)
+        .def("DestroyTimer", &DestroyTimer)
         .def("DrawWireLine", &WireTo)
         .def("DrawWireLine", &WireLine)
         .def("DrawWireLine", &Wire)
@@ -296,17 +267,6 @@ void AddAssemblySenseMethods(AssemblyClass& assembly)
         .def("DrawWireVector", &WireVector)
         .def("DrawWireVector", &WireVectorColour)
         .def("DrawWiresAllRadars", &Do<&A::DrawWiresAllRadars>)
-        .def("AddRadar", &AddRadar1)
-        .def("AddRadar", &AddRadar2)
-        .def("AddRadar", &AddRadar5)
-        .def("GetRadar", &RadarNamed)
-        .def("DeleteRadar", &DeleteRadar)
-        .def("GetRadars", &Radars)
-        .def("CreateTimer", &CreateTimer0)
-        .def("CreateTimer", &CreateTimer1)
-        .def("CreateTimer", &CreateTimer2)
-        .def("CreateTimer", &CreateTimer4)
-        .def("DestroyTimer", &DestroyTimer)
         .def("GetRandomI", &RandomI1)
         .def("GetRandomI", &RandomI2)
         .def("GetRandomBool", &RandomBool)
@@ -315,23 +275,35 @@ void AddAssemblySenseMethods(AssemblyClass& assembly)
         .def("GetRandomF", &RandomF2)
         .def("GetRandomFS", &RandomFS1)
         .def("GetRandomFS", &RandomFS2)
+        .def("RayCastVector", &Vector2)
+        .def("RayCastVector", &Vector4)
+        .def("RayCastVector", &Vector3)
+        .def("RayCastVector", &Vector5)
+        .def("RayCastVector", &Vector6)
+        .def("RayCastLine", &Line2)
+        .def("RayCastLine", &Line4)
+        .def("RayCastLine", &Line3)
+        .def("RayCastLine", &Line5)
+        .def("RayCastLine", &Line6)
         .def("PlaySound", &PlaySound1)
         .def("PlaySound", &PlaySound2)
         .def("PlaySoundUI", &PlayNamed<&A::PlaySoundUI>)
         .def("PlayVoiceSound", &PlayNamed<&A::PlayVoiceSound>)
         .def("PlayVoiceSoundBG", &PlayNamed<&A::PlayVoiceSoundBG>)
-        .def("PlaySoundPreview", &PlayNamed<&A::PlaySoundPreview>)
         .def("PlaySoundLoop", &PlayNamed<&A::PlaySoundLoop>)
         .def("StopSoundLoop", &StopSoundLoop)
-        .def("GunAim1",
-             &Do<&A::GunAim1, VectorF, const std::string&, const std::string&, const std::string&, float>);
+        .def("PlaySoundPreview", &PlayNamed<&A::PlaySoundPreview>)
+        .def("GunAim1", &Do<&A::GunAim1, VectorF, const std::string&, const std::string&, const std::string&, float>);
 }
 
-void RegisterRadarHandleClasses(lua_State* state)
+void AddAssemblyRadarMethods(AssemblyClass& assembly)
 {
-    using namespace luabind;
-    module(state)[class_<RadarWrap>("Radar").def(tostring(const_self))];
-    module(state)[class_<RadarManWrap>("RadarMan").def(tostring(const_self))];
+    assembly.def("AddRadar", &AddRadar1)
+        .def("AddRadar", &AddRadar2)
+        .def("AddRadar", &AddRadar5)
+        .def("GetRadar", &RadarNamed)
+        .def("DeleteRadar", &DeleteRadar)
+        .def("GetRadars", &Radars);
 }
 
 }  // namespace SLV

@@ -15,6 +15,7 @@ set(SOURCES
   LuaBlueprintJoints.cpp
   LuaBlueprintMOs.cpp
   LuaBlueprintPoses.cpp
+  LuaCamera.cpp
   LuaClassesCore.cpp
   LuaClassesCoreVectorF.cpp
   LuaClassNames.cpp
@@ -45,6 +46,9 @@ set(SOURCES
   LuaPSMotion.cpp
   LuaPSSounds.cpp
   LuaPSTree.cpp
+  LuaRadar.cpp
+  LuaRadarMan.cpp
+  LuaRadarSignal.cpp
   LuaSLVGame.cpp
   LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp

@@ -109,13 +109,12 @@ UIBarWrap HandleOfUIBar(const Controller& controller, const UIBar* bar)
 
 RadarWrap HandleOfRadar(const Radar* radar)
 {
-    return radar && radar->mOwner ? RadarWrap(radar->mID, radar->mScene, radar->mOwner->mSerial.Get()) : RadarWrap();
+    return radar ? RadarWrap(radar->mID, radar->mScene, radar->mSerial.Get()) : RadarWrap();
 }
 
 RadarManWrap HandleOfRadarMan(const Assembly* assembly)
 {
-    return assembly ? RadarManWrap(assembly->mID, assembly->mScene, assembly->mSecondaryList, assembly->mSerial.Get())
-                    : RadarManWrap();
+    return assembly ? RadarManWrap(assembly->mID, assembly->mScene, assembly->mSerial.Get()) : RadarManWrap();
 }
 
 MO* Find(const MOWrap& handle)
@@ -210,24 +209,27 @@ UIBar* Get(const UIBarWrap& handle)
     return bar;
 }
 
+Radar* Find(const RadarWrap& handle)
+{
+    return handle.mScene ? Match(handle.mScene->mRadars.GetByID(handle.mID), handle.mSerial) : nullptr;
+}
+
 Radar* Get(const RadarWrap& handle)
 {
-    Radar* radar = handle.mScene ? handle.mScene->mRadars.GetByID(handle.mId) : nullptr;
-    if (radar && !(radar->mOwner && radar->mOwner->mSerial.Get() == handle.mOwnerSerial))
-        radar = nullptr;
-    return Checked(radar, handle, kDeadRadar);
+    return Checked(Find(handle), handle, kDeadRadar);
+}
+
+// The world assemblies only: the blueprint editor's have no radar managers
+// for scripts.
+RadarMan* Find(const RadarManWrap& handle)
+{
+    Assembly* owner = handle.mScene ? Match(handle.mScene->mAssemblies.GetByID(handle.mID), handle.mSerial) : nullptr;
+    return owner ? &owner->mRadarMan : nullptr;
 }
 
 RadarMan* Get(const RadarManWrap& handle)
 {
-    Assembly* owner = nullptr;
-    if (handle.mScene)
-    {
-        const AssemblyList& list =
-            handle.mBlueprintEdit ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
-        owner = Match(list.GetByID(handle.mAssemblyId), handle.mSerial);
-    }
-    return Checked(owner ? &owner->mRadarMan : nullptr, handle, kDeadRadarMan);
+    return Checked(Find(handle), handle, kDeadRadarMan);
 }
 
 // Each operand reports on its own when gone; a gone handle equals nothing, itself included.
@@ -257,6 +259,21 @@ bool operator==(const PSWrap& a, const PSWrap& b)
     const PS* x = Get(a);
     const PS* y = Get(b);
     return x && x == y;
+}
+
+bool operator==(const RadarWrap& a, const RadarWrap& b)
+{
+    const Radar* x = Get(a);
+    const Radar* y = Get(b);
+    return x && y && x->mID == y->mID;
+}
+
+// By the owners' ids: two managers of one assembly are one.
+bool operator==(const RadarManWrap& a, const RadarManWrap& b)
+{
+    const RadarMan* x = Get(a);
+    const RadarMan* y = Get(b);
+    return x && y && a.mID == b.mID;
 }
 
 }  // namespace SLV

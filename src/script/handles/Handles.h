@@ -60,12 +60,16 @@ Assembly* Find(const AssemblyWrap& handle);
 PS* Find(const PSWrap& handle);
 Controller* Find(const ControllerWrap& handle);
 Timer* Find(const TimerWrap& handle);
+Radar* Find(const RadarWrap& handle);
+RadarMan* Find(const RadarManWrap& handle);
 
 // Both resolve (each reporting when gone) to one object.
 bool operator==(const MOWrap& a, const MOWrap& b);
 bool operator==(const JointWrap& a, const JointWrap& b);
 bool operator==(const AssemblyWrap& a, const AssemblyWrap& b);
 bool operator==(const PSWrap& a, const PSWrap& b);
+bool operator==(const RadarWrap& a, const RadarWrap& b);
+bool operator==(const RadarManWrap& a, const RadarManWrap& b);
 
 // "attempt to dereference a nil " + class + " object".
 std::string DeadObjectMessage(const std::string& className);

@@ -20,26 +20,50 @@ namespace SLV {
 
 using AssemblyClass = luabind::class_<AssemblyWrap>;
 
-// Identity, life state, zones and team tag (LuaAssemblyLife.cpp).
-void AddAssemblyLifeMethods(AssemblyClass& assembly);
+// The families register in the order of the class's method list, so a
+// family can hold several runs of it (LuaAssembly.cpp calls them in turn).
+// Life state and hiding (LuaAssemblyLife.cpp).
+void AddAssemblyLifeStateMethods(AssemblyClass& assembly);
+// Broken-off state (LuaAssemblyLife.cpp).
+void AddAssemblyBrokenOffMethods(AssemblyClass& assembly);
+// Zones, team tag and activity (LuaAssemblyLife.cpp).
+void AddAssemblyZoneMethods(AssemblyClass& assembly);
+// Destruction (LuaAssemblyLife.cpp).
+void AddAssemblyDestroyMethods(AssemblyClass& assembly);
 // Tags, target links, target vectors and target values (LuaAssemblyTargets.cpp).
 void AddAssemblyTargetMethods(AssemblyClass& assembly);
-// Member objects, sets and collections (LuaAssemblyMembers.cpp).
+// Member MOs and their selection (LuaAssemblyMembers.cpp).
+void AddAssemblyMOMethods(AssemblyClass& assembly);
+// Joints, particle systems and lights and their selections (LuaAssemblyMembers.cpp).
 void AddAssemblyMemberMethods(AssemblyClass& assembly);
-// Motion, mass, gravity frame and construction state (LuaAssemblyMotion.cpp).
+// Collisions, whole lists, states and temperatures (LuaAssemblyMembers.cpp).
+void AddAssemblyCollectionMethods(AssemblyClass& assembly);
+// Construction state (LuaAssemblyMotion.cpp).
+void AddAssemblyConstructionMethods(AssemblyClass& assembly);
+// Position, velocity, mass and area (LuaAssemblyMotion.cpp).
+void AddAssemblyMassMethods(AssemblyClass& assembly);
+// Start frame and shaking (LuaAssemblyMotion.cpp).
+void AddAssemblyStartMethods(AssemblyClass& assembly);
+// Atomizing and assembling (LuaAssemblyMotion.cpp).
+void AddAssemblyAtomizingMethods(AssemblyClass& assembly);
+// Motion and the gravity frame (LuaAssemblyMotion.cpp).
 void AddAssemblyMotionMethods(AssemblyClass& assembly);
-// Poses, mirroring, mounting and links (LuaAssemblyMounting.cpp).
+// Mirroring and joint poses (LuaAssemblyMounting.cpp).
+void AddAssemblyPoseMethods(AssemblyClass& assembly);
+// Links and mounts (LuaAssemblyMounting.cpp).
 void AddAssemblyMountingMethods(AssemblyClass& assembly);
-// Ray casts, wires, radars, timers, random numbers, sounds, aiming (LuaAssemblySenses.cpp).
+// Timers, wires, random numbers, ray casts, sounds and aiming (LuaAssemblySenses.cpp).
 void AddAssemblySenseMethods(AssemblyClass& assembly);
-// Files, editing state, fly-out links, reports, performance log (LuaAssemblyFiles.cpp).
+// Radars (LuaAssemblySenses.cpp).
+void AddAssemblyRadarMethods(AssemblyClass& assembly);
+// Fly-out links (LuaAssemblyFiles.cpp).
+void AddAssemblyFlyOutMethods(AssemblyClass& assembly);
+// Files, undo, editing state, reports and the performance log (LuaAssemblyFiles.cpp).
 void AddAssemblyFileMethods(AssemblyClass& assembly);
 // MOSet, the assembly's MO set with its name filter (LuaMOsSet.cpp).
 void AddAssemblyMOSetMethods(AssemblyClass& assembly);
 // "Construct", "BPAddedToControllerInfo" and "BPsAddedToControllers" (LuaConstruct.cpp).
 void RegisterConstructClasses(lua_State* state);
-// The least forms of "Radar" and "RadarMan" (LuaAssemblySenses.cpp).
-void RegisterRadarHandleClasses(lua_State* state);
 
 namespace assemblybind {
 
