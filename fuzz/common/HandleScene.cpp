@@ -18,8 +18,10 @@
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "script/handles/MOsSetRef.h"
+#include "world/Camera.h"
 #include "world/Light.h"
 #include "world/PileScene.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -137,6 +139,9 @@ void HandleScene::Bind()
     globals["slv"] = gSLVGame;
     globals["moSet"] = MOsSetRef{mLive.assembly};
     globals["deadMOSet"] = MOsSetRef{mDead.assembly};
+    globals["camera"] = RefOf(&mScene->Cameras().mGameCamera, mScene.get());
+    globals["radars"] = HandleOfRadarMan(mAssembly);
+    globals["deadRadars"] = RadarManWrap(mDead.assembly.mId, mScene.get(), mDead.assembly.mSerial);
 }
 
 // Deletes what the input added; remakes everything when it deleted one
@@ -161,6 +166,9 @@ void HandleScene::Undo()
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
         if (!intact || !mOwnPSs.count(s.mPSs.mPSs.data[i]))
             s.DeletePS(s.mPSs.mPSs.data[i]);
+    // Radars an input added to the kept assembly go with the input.
+    if (intact && mAssembly)
+        mAssembly->mRadarMan.DeleteAll();
     if (!intact)
     {
         while (s.mLights.GetCount() > 0)

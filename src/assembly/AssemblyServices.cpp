@@ -11,6 +11,7 @@
 #include "assembly/BlueprintEntries.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
+#include "foundation/PerformanceTiming.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
@@ -83,11 +84,10 @@ void RemoveSound(BasicArray<Sound*>& list, const Sound* sound)
         }
 }
 
+// In the performance timing mode's unit (microseconds unless changed).
 int32_t ElapsedMicros(int64_t start)
 {
-    const int64_t ticks = ReadPerformanceCounter() - start;
-    const int64_t frequency = ClockFrequency > 0 ? ClockFrequency : 1;
-    return int32_t(ticks * 1000000 / frequency);
+    return int32_t(PerformanceTicksToTime(ReadPerformanceCounter() - start));
 }
 
 // Milliseconds with two decimals from microseconds.

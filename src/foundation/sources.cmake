@@ -23,6 +23,7 @@ set(SOURCES
   Rect.cpp
   FileList.cpp
   PathText.cpp
+  PerformanceTiming.cpp
   SLVLogger.cpp
   Sha1.cpp
   StringArray.cpp

@@ -2,6 +2,7 @@
 
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/PerformanceTiming.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/ThreadPool.h"
@@ -37,6 +38,27 @@ TEST(SLVLoggerLife, GlobalPointerAndSafeWithoutLogger)
         EXPECT_EQ(logger->errors.count, 0);
     }
     EXPECT_EQ(gSLVLogger, nullptr);
+}
+
+// The performance log's spans in each timing mode, at a counter of 1 MHz.
+TEST(PerformanceTiming, TicksBecomeTimesByTheMode)
+{
+    const int64_t frequency = ClockFrequency;
+    ClockFrequency = 1000000;
+    struct Case
+    {
+        int32_t mode;
+        int64_t ticks;
+        int64_t time;
+    };
+    for (const Case& c : {Case{1, 2500, 2500}, Case{1, -40, -40}, Case{2, 2500, 250}, Case{2, -40, 0},
+                          Case{0, 2500, 0}, Case{3, 2500, 0}})
+    {
+        gPerformanceTimingMode = c.mode;
+        EXPECT_EQ(PerformanceTicksToTime(c.ticks), c.time) << "mode " << c.mode << ", " << c.ticks << " ticks";
+    }
+    gPerformanceTimingMode = 1;
+    ClockFrequency = frequency;
 }
 
 using MessageRings = LoggerTest;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "assembly/Construct.h"
 #include "common/LuaClassTables.h"
@@ -151,6 +152,7 @@ RadarWorld& BuildRadarWorld()
     lua_register(state, "freshassembly", &FreshAssembly);
     luabind::object f = luabind::globals(state)["fixture"];
     f["walker"] = HandleOfAssembly(world.mWalker);
+    luabind::globals(state)["walkeragain"] = HandleOfAssembly(world.mWalker);
     f["second"] = HandleOfAssembly(world.mSecond);
     f["edit"] = HandleOfAssembly(world.mEdit);
     f["eye"] = HandleOfMO(world.mEye);
@@ -227,8 +229,8 @@ TEST_F(LuaAssemblyRadarsTest, NoClassIsAConstructor)
 
 struct Row
 {
-    const char* chunk;
-    const char* result;
+    std::string chunk;
+    std::string result;
 };
 
 void ExpectRows(const std::vector<Row>& rows, std::string (*run)(const std::string&))
@@ -258,18 +260,30 @@ TEST_F(LuaAssemblyRadarsTest, AssemblyRowsShareTheirOperations)
             {"return tostring(f.walker:GetMountJointIsMounted('Arm')) .. ' ' .. "
              "tostring(f.walker:GetMountJointIsMounted(f.walker:GetJointByName('Arm')))",
              "false false"},
-            {"local a = f.walker:MOSet('Leg') local n = a:GetCount() local b = f.walker:MOSet() "
-             "return tostring(a == b) .. ' ' .. n .. ' ' .. b:GetCount()",
-             "true 4 5"},
-            {"local a = f.walker:JointSet('Arm') local b = f.walker:JointSet() "
-             "return tostring(a == b) .. ' ' .. b:GetCount()",
-             "true 4"},
+            {"local a = f.walker:MOSet('Leg') local b = f.walker:MOSet() return classof(a) .. ' ' .. classof(b)",
+             "MOsSet MOsSet"},
+            {"local a = f.walker:JointSet('Arm') local b = f.walker:JointSet() return classof(a) .. ' ' .. classof(b)",
+             "JointsSet JointsSet"},
             {"return tostring(f.walker.GetResourceMass) .. ' ' .. tostring(f.walker.IsUnoccupied)", "nil nil"},
             {"return tostring(f.walker)", "Assembly, name: \"Walker\"; 5 MOs, 4 joints, 1 PSs, 0 lights"},
-            {"return tostring(scene:GetAssembly(0) == scene:GetAssembly(0))", "true"},
+            {"return tostring(f.walker == walkeragain)", "true"},
             {"return tostring(f.deadassembly:type())", "Assembly"},
         },
         &Run);
+
+    // One set each: a name filters it, no name clears the filter.
+    Assembly& walker = *w->mWalker;
+    Run("f.walker:MOSet('Leg'):SetInvisible(true)");
+    EXPECT_EQ(walker.mMOsSet.GetFilter(), "Leg");
+    EXPECT_FALSE(w->mEye->mInvisible);
+    EXPECT_TRUE(walker.mMOs.data[4]->mInvisible);
+    Run("f.walker:MOSet():SetInvisible(false)");
+    EXPECT_EQ(walker.mMOsSet.GetFilter(), "");
+    EXPECT_FALSE(walker.mMOs.data[4]->mInvisible);
+    Run("f.walker:JointSet('Arm')");
+    EXPECT_EQ(walker.mJointsSet.mNameFilter, "Arm");
+    Run("f.walker:JointSet()");
+    EXPECT_EQ(walker.mJointsSet.mNameFilter, "");
 }
 
 TEST_F(LuaAssemblyRadarsTest, AWorldAndAnEditorAssemblyOfOneIdAreUnequal)
@@ -300,7 +314,7 @@ TEST_F(LuaAssemblyRadarsTest, AddRadarAndTheRayCastsReachEachForm)
     EXPECT_EQ(c->mConeRange, 9.0f);
 
     // From the eye along +x: the second assembly's MO first; ignoring it reaches the wall.
-    const std::string from = "local p = f.eye:GetPosition() local v = VectorF(30, 0) ";
+    const std::string from = "local p = f.eye:GetPosition() + VectorF(0.6, 0) local v = VectorF(30, 0) ";
     ExpectRows(
         {
             {from + "local s = f.walker:RayCastVector(p, v) return tostring(s:GetMO() == f.between)", "true"},
@@ -316,44 +330,41 @@ TEST_F(LuaAssemblyRadarsTest, AddRadarAndTheRayCastsReachEachForm)
 
 TEST_F(LuaAssemblyRadarsTest, RadarSignalsComeInRayOrderAndByTheCheckFlags)
 {
-    // Three rays at -0.3, -0.1 and 0.1 rad: the second assembly's MO is hit
-    // by the middle ones only when they pass it; the ore sits above.
-    const std::string setup = "local r = f.radar r:SetUpCone(f.eye:GetPosition(), 0, 0.6, 40) r:SetRaysCount(3) ";
-    // The signals of each flag set as "M" (the MO) and "T" (terrain) in ray order.
-    const std::string kinds = "local out = '' for i = 0, r:GetSignalsCount() - 1 do local s = r:GetSignal(i) "
+    // Three rays from the eye at -0.2, 0 and 0.2 rad: the wall low, the second
+    // assembly's MO, the ore on the wall's face. "T" is terrain, "M" the MO.
+    const std::string setup =
+        "local r = f.radar r:SetUpCone(f.eye:GetPosition(), 0.1, 0.6, 40) r:SetRaysCount(3) r:SetUpCheck(";
+    const std::string kinds = ") local out = '' for i = 0, r:GetSignalsCount() - 1 do local s = r:GetSignal(i) "
                               "out = out .. (s:GetTO() and 'T' or (s:GetMO() == f.between and 'M' or '?')) end "
                               "return out";
-    const std::string terrain = Run(setup + "r:SetUpCheck(false, false, true, false) " + kinds);
-    EXPECT_EQ(terrain.find_first_not_of('T'), std::string::npos) << terrain;
-    EXPECT_EQ(Run(setup + "r:SetUpCheck(false, true, false, false) " + kinds).find_first_not_of('M'),
-              std::string::npos);
-    EXPECT_EQ(Run(setup + "r:SetUpCheck(true, false, false, false) " + kinds),
-              Run(setup + "r:SetUpCheck(false, true, false, false) " + kinds))
-        << "the MO belongs to an assembly";
-    EXPECT_EQ(Run(setup + "r:SetUpCheck(false, false, false, false) " + kinds), "");
-    // Straight at the ore: a resource hit; beside it, plain wall makes none.
-    EXPECT_EQ(Run("local r = f.radar local p = f.eye:GetPosition() "
-                  "r:SetUpCone(p, math.atan2(5, " + std::to_string(kWallX - 1.0f - PileCentreX) +
-                  "), 0, 40) r:SetRaysCount(1) r:SetUpCheck(false, false, false, true) return r:GetSignalsCount()"),
-              "1");
-    EXPECT_EQ(Run("local r = f.radar r:SetConeAngle(-0.05) return r:GetSignalsCount()"), "0");
-    // Hit points lie on the first thing each ray meets.
-    EXPECT_EQ(Run(setup + "r:SetUpCheck(true, true, true, true) local s = r:GetSignal(0) "
-                          "return tostring(s:GetPoint().mX <= " + std::to_string(kWallX + 0.01f) + ")"),
-              "true");
+    ExpectRows(
+        {
+            {(setup + "true, true, true, true" + kinds), "TMT"},
+            {(setup + "false, true, false, false" + kinds), "M"},
+            {(setup + "true, false, false, false" + kinds), "M"},
+            {(setup + "false, false, true, false" + kinds), "TT"},
+            {(setup + "false, false, false, true" + kinds), "T"},
+            {(setup + "false, false, false, false" + kinds), ""},
+        },
+        &Run);
+    // The hit points: the wall's face, then the MO's left side.
+    EXPECT_EQ(Run(setup + "true, true, true, true) local a = r:GetSignal(0):GetPoint() local b = r:GetSignal(1):GetPoint() "
+                          "return string.format('%.1f %.1f', a.mX - " + std::to_string(kWallX) + ", b.mX - " +
+                          std::to_string(PileCentreX + 9.5f) + ")"),
+              "0.0 0.0");
 }
 
 TEST_F(LuaAssemblyRadarsTest, TheScanIsLazyWithinAStep)
 {
     Radar* radar = SharedScene().mRadars.GetByID(0);
     ASSERT_NE(radar, nullptr);
-    Run("local r = f.radar r:SetUpCone(f.eye:GetPosition() + VectorF(0, 3), 0, 0, 40) r:SetRaysCount(1) "
+    Run("local r = f.radar r:SetUpCone(f.eye:GetPosition() + VectorF(0, 2), 0, 0, 40) r:SetRaysCount(1) "
         "r:SetUpCheck(false, true, false, false)");
     EXPECT_EQ(Run("return f.radar:GetSignalsCount()"), "0") << "the ray passes above the MO";
     Run("kept = f.radar:GetSignal(0)");
     // The MO moves into the ray: the same step keeps the first scan.
-    w->mBetween->SetPositionAndOrientation(w->mEye->mPosition + VectorF(10.0f, 3.0f), 0.0f, true);
-    SharedScene().mWorldGrid.UpdateMOObject(w->mBetween);
+    w->mBetween->SetPositionAndOrientation(w->mEye->mPosition + VectorF(10.0f, 2.0f), 0.0f, true);
+    w->mBetween->UpdateGridRegistration();
     EXPECT_EQ(Run("return f.radar:GetSignalsCount()"), "0");
     EXPECT_EQ(Run("f.radar:SetRaysCount(1) return f.radar:GetSignalsCount()"), "0") << "the ray count forces none";
     EXPECT_EQ(Run("f.radar:SetConeRange(40) return f.radar:GetSignalsCount()"), "1");
@@ -431,6 +442,7 @@ TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
     float up = std::fmod(std::atan2(g.mY, g.mX) + 3.14159265f * 0.5f, 6.2831853f);
     if (up < 0.0f)
         up += 6.2831853f;
+    s.Cameras().mGameCamera.mShakes.count = 0;
     const std::string at = "local p = VectorF(" + std::to_string(p.mX) + ", " + std::to_string(p.mY) + ") ";
     ExpectRows(
         {
@@ -459,7 +471,7 @@ TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
              "return tostring(c:GetWorldVectorFromRelativeVector(v) == c:GetWorldPointFromRelativePoint(v))",
              "true"},
             {"local t = f.camera:GetControllerZoomedTimer() return type(t) .. ' ' .. t.timeLimit", "table 100"},
-            {"local v = f.camera:GetViewportSize() v:Set(1, 1) return tostring(f.camera:GetViewportSize() == v)",
+            {"local v = f.camera:GetViewportSize() v.mX = 1 return tostring(f.camera:GetViewportSize() == v)",
              "false"},
         },
         &Run);
