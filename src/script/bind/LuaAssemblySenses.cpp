@@ -44,7 +44,8 @@ object Line4(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool
 {
     return Cast(h, from, to, mos, terrain, Find(h), state);
 }
-object Line3(const AssemblyWrap& h, const VectorF& from, const VectorF& to, const AssemblyWrap* ignore, lua_State* state)
+object Line3(const AssemblyWrap& h, const VectorF& from, const VectorF& to, const AssemblyWrap* ignore,
+             lua_State* state)
 {
     return Cast(h, from, to, true, true, Other(ignore), state);
 }
@@ -68,7 +69,8 @@ object Vector4(const AssemblyWrap& h, const VectorF& from, const VectorF& v, boo
 {
     return Line4(h, from, from + v, mos, terrain, state);
 }
-object Vector3(const AssemblyWrap& h, const VectorF& from, const VectorF& v, const AssemblyWrap* ignore, lua_State* state)
+object Vector3(const AssemblyWrap& h, const VectorF& from, const VectorF& v, const AssemblyWrap* ignore,
+               lua_State* state)
 {
     return Line3(h, from, from + v, ignore, state);
 }

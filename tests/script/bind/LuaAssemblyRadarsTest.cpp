@@ -304,7 +304,8 @@ TEST_F(LuaAssemblyRadarsTest, AddRadarAndTheRayCastsReachEachForm)
             {"local r = f.walker:AddRadar('B', 12) return tostring(r)", "Radar, name: B"},
             {"local r = f.walker:AddRadar('C', VectorF(1, 2), 0.5, -1, 9) return r:GetRaysCount()", "1"},
             {"local p = f.eye:GetPosition() "
-             "return classof(f.walker:RayCastLine(p, VectorF(" + std::to_string(kWallX + 1.0f) + ", p.mY)))",
+             "return classof(f.walker:RayCastLine(p, VectorF(" +
+                 std::to_string(kWallX + 1.0f) + ", p.mY)))",
              "RadarSignal"},
         },
         &Run);
@@ -334,9 +335,10 @@ TEST_F(LuaAssemblyRadarsTest, RadarSignalsComeInRayOrderAndByTheCheckFlags)
     // assembly's MO, the ore on the wall's face. "T" is terrain, "M" the MO.
     const std::string setup =
         "local r = f.radar r:SetUpCone(f.eye:GetPosition(), 0.1, 0.6, 40) r:SetRaysCount(3) r:SetUpCheck(";
-    const std::string kinds = ") local out = '' for i = 0, r:GetSignalsCount() - 1 do local s = r:GetSignal(i) "
-                              "out = out .. (s:GetTO() and 'T' or (s:GetMO() == f.between and 'M' or '?')) end "
-                              "return out";
+    const std::string kinds =
+        ") local out = '' for i = 0, r:GetSignalsCount() - 1 do local s = r:GetSignal(i) "
+        "out = out .. (s:GetTO() and 'T' or (s:GetMO() == f.between and 'M' or '?')) end "
+        "return out";
     ExpectRows(
         {
             {(setup + "true, true, true, true" + kinds), "TMT"},
@@ -348,9 +350,10 @@ TEST_F(LuaAssemblyRadarsTest, RadarSignalsComeInRayOrderAndByTheCheckFlags)
         },
         &Run);
     // The hit points: the wall's face, then the MO's left side.
-    EXPECT_EQ(Run(setup + "true, true, true, true) local a = r:GetSignal(0):GetPoint() local b = r:GetSignal(1):GetPoint() "
-                          "return string.format('%.1f %.1f', a.mX - " + std::to_string(kWallX) + ", b.mX - " +
-                          std::to_string(PileCentreX + 9.5f) + ")"),
+    EXPECT_EQ(Run(setup +
+                  "true, true, true, true) local a = r:GetSignal(0):GetPoint() local b = r:GetSignal(1):GetPoint() "
+                  "return string.format('%.1f %.1f', a.mX - " +
+                  std::to_string(kWallX) + ", b.mX - " + std::to_string(PileCentreX + 9.5f) + ")"),
               "0.0 0.0");
 }
 
@@ -455,8 +458,7 @@ TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
             {"local c = f.camera c:MoveTo(VectorF(9, 9)) return c:GetPositionStart().mX .. ' ' .. "
              "c:GetPositionTarget().mX",
              "1.5 9"},
-            {"local c = f.camera c:SetZoom(2) c:ZoomTo(3) return c:GetZoomStart() .. ' ' .. c:GetZoomTarget()",
-             "2 3"},
+            {"local c = f.camera c:SetZoom(2) c:ZoomTo(3) return c:GetZoomStart() .. ' ' .. c:GetZoomTarget()", "2 3"},
             {"local c = f.camera c:SetOrientation(0.5) c:RotateTo(-1) "
              "return c:GetOrientationStart() .. ' ' .. tostring(math.abs(c:GetOrientationTarget() - (2 * math.pi - 1)) "
              "< 1e-5)",
@@ -471,8 +473,7 @@ TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
              "return tostring(c:GetWorldVectorFromRelativeVector(v) == c:GetWorldPointFromRelativePoint(v))",
              "true"},
             {"local t = f.camera:GetControllerZoomedTimer() return type(t) .. ' ' .. t.timeLimit", "table 100"},
-            {"local v = f.camera:GetViewportSize() v.mX = 1 return tostring(f.camera:GetViewportSize() == v)",
-             "false"},
+            {"local v = f.camera:GetViewportSize() v.mX = 1 return tostring(f.camera:GetViewportSize() == v)", "false"},
         },
         &Run);
     Run(at + "f.camera:SetPosition(p)");
