@@ -98,8 +98,13 @@ local function runForm(row, name, form)
     local count = ring()
     checkResults(name, "call on a deleted object", call(resolve(tbl.deleted), name, args, n), results)
     local after, text = ring()
-    if after == count and not tbl.deletedText then fail(name, "the deleted object's call left no ring entry") end
-    if tbl.deletedText and text ~= tbl.deletedText then fail(name, "the ring holds " .. tostring(text)) end
+    if row.silent then
+      -- A name that never reaches the object (such as type) reports nothing.
+      if after ~= count then fail(name, "the deleted object's call wrote to the ring") end
+    else
+      if after == count and not tbl.deletedText then fail(name, "the deleted object's call left no ring entry") end
+      if tbl.deletedText and text ~= tbl.deletedText then fail(name, "the ring holds " .. tostring(text)) end
+    end
   end
 end
 

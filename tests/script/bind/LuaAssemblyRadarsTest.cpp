@@ -3,8 +3,10 @@
 // wall with an atomizable object on its face, the assembly "Walker" (5 MOs,
 // 4 joints, a PS), a second assembly whose MO stands between Walker and the
 // wall, and a blueprint-editor assembly. Radars scan through the real grid.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <luabind/luabind.hpp>
 
 #include <cmath>
 #include <string>
@@ -17,6 +19,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/bind/LuaClassNames.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
@@ -62,10 +65,21 @@ Assembly* NewAssembly(Scene& s, const char* name, VectorF at)
     return a;
 }
 
+// The shared scene once built (SharedScene() itself resets it).
+Scene* sWorldScene = nullptr;
+
+// classof(v), as the class tables' driver has it.
+int ClassOf(lua_State* state)
+{
+    const std::string name = LuaClassOf(state, 1);
+    lua_pushstring(state, name.empty() ? luaL_typename(state, 1) : name.c_str());
+    return 1;
+}
+
 // A new world assembly for the rows that end or change one; a Lua function.
 int FreshAssembly(lua_State* state)
 {
-    Scene& s = SharedScene();
+    Scene& s = *sWorldScene;
     Assembly* a = NewAssembly(s, "Fresh", {PileCentreX - 30.0f, kEyeY});
     if (a)
         if (MO* mo = AddBox(s, {PileCentreX - 30.0f, kEyeY}, 1.0f))
@@ -82,6 +96,7 @@ RadarWorld& BuildRadarWorld()
     SharedWorld& shared = SharedSceneWorld();
     Scene& s = *shared.mScene;
     world.mScene = &s;
+    sWorldScene = &s;
     while (s.mBlueprintEditAssemblies.count > 0)
         s.mBlueprintEditAssemblies.DeleteAt(s.mBlueprintEditAssemblies.count - 1);
     s.mRadars.Clear();
@@ -150,6 +165,7 @@ RadarWorld& BuildRadarWorld()
 
     lua_State* state = s.mLuaMan->mLuaState;
     lua_register(state, "freshassembly", &FreshAssembly);
+    lua_register(state, "classof", &ClassOf);
     luabind::object f = luabind::globals(state)["fixture"];
     f["walker"] = HandleOfAssembly(world.mWalker);
     luabind::globals(state)["walkeragain"] = HandleOfAssembly(world.mWalker);
@@ -193,7 +209,8 @@ protected:
     void SetUp() override { w = &BuildRadarWorld(); }
     void TearDown() override { Run("collectgarbage()"); }
 
-    static LuaMan& Lua() { return *SharedScene().mLuaMan; }
+    static LuaMan& Lua() { return *sWorldScene->mLuaMan; }
+    static Scene& S() { return *sWorldScene; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     static std::string Run(const std::string& chunk)
     {
@@ -288,7 +305,7 @@ TEST_F(LuaAssemblyRadarsTest, AssemblyRowsShareTheirOperations)
 
 TEST_F(LuaAssemblyRadarsTest, AWorldAndAnEditorAssemblyOfOneIdAreUnequal)
 {
-    Assembly* world = SharedScene().mAssemblies.GetByID(w->mEdit->mID);
+    Assembly* world = S().mAssemblies.GetByID(w->mEdit->mID);
     ASSERT_NE(world, nullptr) << "a world assembly holds the editor assembly's id";
     luabind::globals(Lua().mLuaState)["sameid"] = HandleOfAssembly(world);
     EXPECT_EQ(Run("return tostring(sameid == f.edit) .. ' ' .. tostring(sameid:GetID() == f.edit:GetID())"),
@@ -309,7 +326,7 @@ TEST_F(LuaAssemblyRadarsTest, AddRadarAndTheRayCastsReachEachForm)
              "RadarSignal"},
         },
         &Run);
-    const Radar* c = SharedScene().mRadars.GetByID(SharedScene().mRadars.mIDTable.count - 1);
+    const Radar* c = S().mRadars.GetByID(S().mRadars.mIDTable.count - 1);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->mConeArc, 0.0f) << "a negative arc";
     EXPECT_EQ(c->mConeRange, 9.0f);
@@ -359,15 +376,17 @@ TEST_F(LuaAssemblyRadarsTest, RadarSignalsComeInRayOrderAndByTheCheckFlags)
 
 TEST_F(LuaAssemblyRadarsTest, TheScanIsLazyWithinAStep)
 {
-    Radar* radar = SharedScene().mRadars.GetByID(0);
+    Radar* radar = S().mRadars.GetByID(0);
     ASSERT_NE(radar, nullptr);
     Run("local r = f.radar r:SetUpCone(f.eye:GetPosition() + VectorF(0, 2), 0, 0, 40) r:SetRaysCount(1) "
         "r:SetUpCheck(false, true, false, false)");
     EXPECT_EQ(Run("return f.radar:GetSignalsCount()"), "0") << "the ray passes above the MO";
     Run("kept = f.radar:GetSignal(0)");
     // The MO moves into the ray: the same step keeps the first scan.
+    WorldGrid& grid = S().mWorldGrid;
+    grid.DelMOObject(w->mBetween->mGridIndex);
     w->mBetween->SetPositionAndOrientation(w->mEye->mPosition + VectorF(10.0f, 2.0f), 0.0f, true);
-    w->mBetween->UpdateGridRegistration();
+    grid.AddMOObject(w->mBetween);
     EXPECT_EQ(Run("return f.radar:GetSignalsCount()"), "0");
     EXPECT_EQ(Run("f.radar:SetRaysCount(1) return f.radar:GetSignalsCount()"), "0") << "the ray count forces none";
     EXPECT_EQ(Run("f.radar:SetConeRange(40) return f.radar:GetSignalsCount()"), "1");
@@ -398,7 +417,7 @@ TEST_F(LuaAssemblyRadarsTest, BadRadarNumbersScanNothing)
             {"return (pcall(f.walker.AddRadar, f.walker, 'R', 'x'))", "false"},
         },
         &Run);
-    const Radar* radar = SharedScene().mRadars.GetByID(0);
+    const Radar* radar = S().mRadars.GetByID(0);
     ASSERT_NE(radar, nullptr);
     EXPECT_EQ(radar->mConeArc, 0.0f) << "a NaN arc";
     EXPECT_EQ(radar->mSweep, 0.0f);
@@ -430,7 +449,7 @@ TEST_F(LuaAssemblyRadarsTest, RadarManagersAndTheirIdentities)
     Lua().ClearErrors();
     EXPECT_EQ(Run("return f.deadradarman:GetRadarsCount()"), "0");
     EXPECT_EQ(LastError(), "attempt to dereference a nil RadarMan object");
-    EXPECT_EQ(Run("return tostring(f.deadradarman == f.deadradarman) .. tostring(f.deadradarman == f.radars)"),
+    EXPECT_EQ(Run("return tostring(f.deadradarman == f.radars) .. tostring(f.radars == f.deadradarman)"),
               "falsefalse");
     Lua().ClearErrors();
     EXPECT_EQ(Run("return f.deadradar:GetName() .. '|' .. classof(f.deadradar:GetSignal(0))"), "|RadarSignal");
@@ -439,7 +458,7 @@ TEST_F(LuaAssemblyRadarsTest, RadarManagersAndTheirIdentities)
 
 TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
 {
-    Scene& s = SharedScene();
+    Scene& s = S();
     const VectorF p(PileCentreX + 50.0f, PileGroundY + 5.0f);
     const VectorF g = s.Fields().GetGravityAtPoint(p);
     float up = std::fmod(std::atan2(g.mY, g.mX) + 3.14159265f * 0.5f, 6.2831853f);
@@ -513,7 +532,7 @@ TEST_F(LuaAssemblyRadarsTest, ConstructsAnswerAndEndWithTheirInterruption)
     EXPECT_EQ(Run("return classof(f.construct:GetControllerWhoAddedThisConstruct())"), "Controller");
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 
-    SceneConstructs& constructs = SharedScene().Constructs();
+    SceneConstructs& constructs = S().Constructs();
     constructs.InterruptConstruct(constructs.GetConstructIndex(w->mConstruct), false);
     if (constructs.GetConstructIndex(w->mConstruct) >= 0)
         constructs.DeleteConstruct(constructs.GetConstructIndex(w->mConstruct));

@@ -5,10 +5,12 @@ local function fresh() return freshassembly() end
 return {
   class = "Assembly",
   object = "walker",
-  deleted = "deadassembly",
+  deleted = function(f) return f.deadassembly end,
   deletedText = "attempt to dereference a nil Assembly object",
   rows = {
-    { names = {"type", "GetName", "GetPrivateZone", "GetHomeZone", "GetGuardZone", "GetAttackZone", "GetTeamTag", "GetFileName", "GetFileDir", "GetCurrentFilePathShort", "GetCurrentFilePath", "GetReport"},
+    { names = {"type"}, silent = true, forms = { { args = {}, results = {"string"} } } },
+    { names = {"GetMassAndCenterOfMass"}, forms = { { args = {}, results = {"VectorF", "number"} } } },
+    { names = {"GetName", "GetPrivateZone", "GetHomeZone", "GetGuardZone", "GetAttackZone", "GetTeamTag", "GetFileName", "GetFileDir", "GetCurrentFilePathShort", "GetCurrentFilePath", "GetReport"},
       forms = { { args = {}, results = {"string"} } } },
     { names = {"IsDead", "IsAlive", "GetHidden", "GetBrokenOffMOsFriction", "DelAllTargetAssemblies", "GetBeingConstructed", "GetConstructionStarted", "GetIsJointedToWorld", "GetRandomBool", "IsMirrored", "GetMirrored", "GetChanged", "CanUndo", "CanRedo", "GetExternalScriptDiffersFromInternal", "GetExternalScriptCanBeEdited"},
       forms = { { args = {}, results = {"boolean"} } } },

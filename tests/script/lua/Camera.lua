@@ -4,7 +4,7 @@ local function v() return { VectorF(1, 2) } end
 return {
   class = "Camera",
   object = "camera",
-  deleted = "deadcamera",
+  deleted = function(f) return f.deadcamera end,
   deletedText = "attempt to dereference a nil Camera object",
   rows = {
     { names = {"MoveTo", "SetCurrentPosition", "SetPositionTarget", "SetPositionStart"},

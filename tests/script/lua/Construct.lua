@@ -2,7 +2,7 @@
 return {
   class = "Construct",
   object = "construct",
-  deleted = "deadconstruct",
+  deleted = function(f) return f.deadconstruct end,
   deletedText = "attempt to dereference a nil Construct object",
   rows = {
     { names = {"GetID"}, forms = { { args = {}, results = {"number"} } } },

@@ -2,10 +2,11 @@
 return {
   class = "Radar",
   object = "radar",
-  deleted = "deadradar",
+  deleted = function(f) return f.deadradar end,
   deletedText = "attempt to dereference a nil Radar object",
   rows = {
-    { names = {"type", "GetName"}, forms = { { args = {}, results = {"string"} } } },
+    { names = {"type"}, silent = true, forms = { { args = {}, results = {"string"} } } },
+    { names = {"GetName"}, forms = { { args = {}, results = {"string"} } } },
     { names = {"SetName"}, forms = { { args = {"R"}, results = {} } } },
     { names = {"SetEnabled", "SetCheckAssemblies", "SetCheckMOs", "SetCheckTerrain", "SetCheckResources"},
       forms = { { args = {true}, results = {} } } },
