@@ -1,4 +1,4 @@
-#include "script/bind/LuaAssembly.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 
@@ -7,7 +7,6 @@
 #include "script/bind/LuaBlueprint.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
-#include "script/bind/LuaCameraClasses.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "world/scene/Scene.h"
@@ -73,7 +72,7 @@ float InvDeltaTime(const AssemblyWrap& h)
 
 }  // namespace
 
-void RegisterAssemblyClasses(lua_State* state)
+luabind::scope RegisterAssemblyClass()
 {
     using namespace luabind;
     AssemblyClass assembly("Assembly");
@@ -105,9 +104,7 @@ void RegisterAssemblyClasses(lua_State* state)
     AddAssemblyRadarMethods(assembly);
     AddAssemblyCollectionMethods(assembly);
     AddAssemblyFileMethods(assembly);
-    module(state)[assembly];
-    module(state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterCameraClass())];
-    RegisterConstructClasses(state);
+    return assembly;
 }
 
 }  // namespace SLV

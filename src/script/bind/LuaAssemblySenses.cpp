@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "script/bind/LuaClasses.h"
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "script/bind/LuaCameraClasses.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/detail/CheckedCall.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "world/Camera.h"

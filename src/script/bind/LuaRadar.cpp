@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "script/RadarSignal.h"
-#include "script/bind/LuaCameraClasses.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/Handles.h"
 #include "world/Radar.h"

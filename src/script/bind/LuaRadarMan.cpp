@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assembly/RadarMan.h"
-#include "script/bind/LuaCameraClasses.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/Handles.h"
 #include "world/Radar.h"

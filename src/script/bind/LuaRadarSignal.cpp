@@ -6,7 +6,7 @@
 #include "physics/MO.h"
 #include "physics/MOList.h"
 #include "script/RadarSignal.h"
-#include "script/bind/LuaCameraClasses.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"

@@ -19,6 +19,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/LuaAPI.h"
 #include "script/bind/LuaClassNames.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
@@ -236,6 +237,26 @@ TEST_F(LuaAssemblyRadarsTest, TheClassTablesHold)
         BuildRadarWorld();
         ExpectClassTable(Lua(), name, "fixture", {});
     }
+}
+
+// The whole API into a bare state whose globals table records each new name.
+TEST(LuaCameraClasses, TheCameraStepCreatesItsFiveClassesInOrder)
+{
+    lua_State* state = luaL_newstate();
+    luaL_openlibs(state);
+    gLuaApi.mOpen(state);
+    ASSERT_EQ(luaL_dostring(state, "created = {} setmetatable(_G, {__newindex = function(t, k, v) "
+                                   "created[#created + 1] = k rawset(t, k, v) end})"),
+              LUA_OK);
+    gLuaApi.mRegister(state);
+    lua_settop(state, 0);
+    ASSERT_EQ(luaL_dostring(state, "local at = {} for i, k in ipairs(created) do at[k] = i end "
+                                   "local out = {} for _, k in ipairs({'Radar', 'RadarMan', 'RadarSignal', 'Camera', "
+                                   "'Construct'}) do out[#out + 1] = tostring(at[k] and at[k] - at.Radar) end "
+                                   "return table.concat(out, ' ')"),
+              LUA_OK);
+    EXPECT_STREQ(lua_tostring(state, -1), "0 1 2 3 4");
+    lua_close(state);
 }
 
 TEST_F(LuaAssemblyRadarsTest, NoClassIsAConstructor)

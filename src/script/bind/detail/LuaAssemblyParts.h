@@ -62,8 +62,6 @@ void AddAssemblyFlyOutMethods(AssemblyClass& assembly);
 void AddAssemblyFileMethods(AssemblyClass& assembly);
 // MOSet, the assembly's MO set with its name filter (LuaMOsSet.cpp).
 void AddAssemblyMOSetMethods(AssemblyClass& assembly);
-// "Construct", "BPAddedToControllerInfo" and "BPsAddedToControllers" (LuaConstruct.cpp).
-void RegisterConstructClasses(lua_State* state);
 
 namespace assemblybind {
 
