@@ -22,6 +22,7 @@ using AssemblyClass = luabind::class_<AssemblyWrap>;
 
 // The families register in the order of the class's method list, so a
 // family can hold several runs of it (LuaAssembly.cpp calls them in turn).
+
 // Life state and hiding (LuaAssemblyLife.cpp).
 void AddAssemblyLifeStateMethods(AssemblyClass& assembly);
 // Broken-off state (LuaAssemblyLife.cpp).
