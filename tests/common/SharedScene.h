@@ -72,11 +72,9 @@ inline SharedWorld& SharedSceneWorld()
 
     while (s.mControllers->Count() > 0)
         s.Players().DeleteController(s.mControllers->At(s.mControllers->Count() - 1));
+    // With their members: a member left behind would keep a link to the freed assembly.
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-    {
-        s.mAssemblies.data[i]->ClearLists();
         s.DeleteAssembly(s.mAssemblies.data[i]);
-    }
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
         s.DeletePS(s.mPSs.mPSs.data[i]);
     while (s.mLights.GetCount() > 0)

@@ -239,24 +239,30 @@ TEST_F(LuaAssemblyRadarsTest, TheClassTablesHold)
     }
 }
 
-// The whole API into a bare state whose globals table records each new name.
+// The API's registration runs in a state whose globals table records each new name.
+void (*sRegister)(lua_State*) = nullptr;
+void RegisterRecordingNames(lua_State* state)
+{
+    luaL_dostring(state, "created = {} setmetatable(_G, {__newindex = function(t, k, v) "
+                         "created[#created + 1] = k rawset(t, k, v) end})");
+    lua_settop(state, 0);
+    sRegister(state);
+}
+
 TEST(LuaCameraClasses, TheCameraStepCreatesItsFiveClassesInOrder)
 {
-    lua_State* state = luaL_newstate();
-    luaL_openlibs(state);
-    gLuaApi.mOpen(state);
-    ASSERT_EQ(luaL_dostring(state, "created = {} setmetatable(_G, {__newindex = function(t, k, v) "
-                                   "created[#created + 1] = k rawset(t, k, v) end})"),
-              LUA_OK);
-    gLuaApi.mRegister(state);
-    lua_settop(state, 0);
-    ASSERT_EQ(luaL_dostring(state, "local at = {} for i, k in ipairs(created) do at[k] = i end "
-                                   "local out = {} for _, k in ipairs({'Radar', 'RadarMan', 'RadarSignal', 'Camera', "
-                                   "'Construct'}) do out[#out + 1] = tostring(at[k] and at[k] - at.Radar) end "
-                                   "return table.concat(out, ' ')"),
-              LUA_OK);
-    EXPECT_STREQ(lua_tostring(state, -1), "0 1 2 3 4");
-    lua_close(state);
+    sRegister = gLuaApi.mRegister;
+    gLuaApi.mRegister = &RegisterRecordingNames;
+    LuaMan lua;
+    lua.Open();
+    gLuaApi.mRegister = sRegister;
+    ASSERT_TRUE(lua.RunString("local at = {} for i, k in ipairs(created) do at[k] = i end "
+                              "local out = {} for _, k in ipairs({'Radar', 'RadarMan', 'RadarSignal', 'Camera', "
+                              "'Construct'}) do out[#out + 1] = tostring(at[k] and at[k] - at.Radar) end "
+                              "return table.concat(out, ' ')",
+                              false));
+    EXPECT_STREQ(lua_tostring(lua.mLuaState, -1), "0 1 2 3 4");
+    lua.Close();
 }
 
 TEST_F(LuaAssemblyRadarsTest, NoClassIsAConstructor)
