@@ -64,8 +64,19 @@ public:
     void GetPartialBlueprints(StringArray& names, BasicArray<float>& fractions) const;
     // Fully scanned entries whose library blueprint carries the tag.
     void GetBlueprintsWithTag(const std::string& tag, StringArray& names) const;
+    // Some menu entry's name begins with the prefix (any entry for "").
+    bool HasAnyBlueprint(const std::string& prefix) const;
+    // Open, or still opening or closing.
+    bool GetMenuVisible() const { return mBlueprintMenu.mOpen || mBlueprintMenu.IsAnimating(); }
     void SetChosenBlueprint(const std::string& name) { mChosenBlueprint = name; }
     const std::string& GetChosenBlueprint() const { return mChosenBlueprint; }
+
+    // A construct of the blueprint "<name>.png" owned by this player, turned to
+    // the local up; its id, or -1 for an empty or unsafe name or no construct.
+    int32_t AddConstruct(const VectorF& point, const std::string& name);
+    // Aims the Assembler at a construct of the scene and runs one pass unless
+    // a pulse is still running; false in every case.
+    bool Assemble(Construct* construct);
 
     // Holograms: tint on a validity change, turn by the turn input; the new angle.
     void TintHologram(bool invalid);
