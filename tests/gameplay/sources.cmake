@@ -6,6 +6,7 @@ set(SOURCES
   ConstructsTest.cpp
   ControllerInputTest.cpp
   ControllerTest.cpp
+  LuaControllerInputTest.cpp
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
   SceneDrawListsTest.cpp
