@@ -87,7 +87,7 @@ protected:
 TEST_F(LuaControllerInputTest, PressAndReleaseShowInExactlyOneStepEach)
 {
     // Steps with Up ("w") held: '#', else '.'.
-    const std::string holds = "..###..#.....####..#";
+    const std::string holds = "..###..#.....####..#.";
     bool held = false;
     int presses = 0;
     int releases = 0;
