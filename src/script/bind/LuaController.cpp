@@ -10,7 +10,7 @@
 
 #include "gameplay/UIBar.h"
 #include "script/bind/ConstructWrap.h"
-#include "script/bind/LuaController.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaControllerParts.h"
 #include "script/handles/ControllerCalls.h"
 #include "world/Camera.h"
@@ -185,7 +185,7 @@ void BarSetTexture(const UIBarWrap& h, const std::string& name)
 
 }  // namespace
 
-void RegisterControllerClasses(lua_State* state)
+luabind::scope RegisterControllerClass()
 {
     using namespace luabind;
     ControllerClass c("Controller");
@@ -328,8 +328,13 @@ void RegisterControllerClasses(lua_State* state)
         .def("GetButtonHoldTimeMinimum", &GetButtonHoldTimeMinimum);
     RegisterControllerReaders(c);
     RegisterControllerSimulated(c);
-    module(state)[c];
-    module(state)[class_<UIBarWrap>("UIBar")
+    return c;
+}
+
+luabind::scope RegisterUIBarClass()
+{
+    using namespace luabind;
+    return class_<UIBarWrap>("UIBar")
                       .def("GetID", &BarRead<int32_t, &UIBar::mID>)
                       .def("SetWasVisible", &BarWrite<bool, &UIBar::mWasVisible>)
                       .def("GetWasVisible", &BarRead<bool, &UIBar::mWasVisible>)
@@ -392,7 +397,7 @@ void RegisterControllerClasses(lua_State* state)
                       .def("GetBlinkColorLabel", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabel>)
                       .def("SetBlinkColorLabel", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabel>)
                       .def("GetBlinkColorLabelOutline", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabelOutline>)
-                      .def("SetBlinkColorLabelOutline", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabelOutline>)];
+                      .def("SetBlinkColorLabelOutline", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabelOutline>);
 }
 
 }  // namespace SLV
