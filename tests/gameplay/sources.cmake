@@ -7,6 +7,7 @@ set(SOURCES
   ControllerInputTest.cpp
   ControllerTest.cpp
   LuaControllerInputTest.cpp
+  LuaControllerMenuTest.cpp
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
   SceneDrawListsTest.cpp
