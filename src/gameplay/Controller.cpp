@@ -423,7 +423,7 @@ void Controller::SetGameController(int32_t id, int32_t type)
 std::string Controller::ToString() const
 {
     if (!mAssemblyLinked)
-        return std::string();
+        return "Player, assembly linked: nil";
     return "Player, assembly linked: \"" + mAssemblyLinked->GetName() + "\"";
 }
 

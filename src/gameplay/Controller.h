@@ -116,7 +116,7 @@ public:
     // The crosshair quad for the camera (mCamera when null).
     void UpdateCrosshairMesh(const Camera* camera);
     void SetGameController(int32_t id, int32_t type);
-    // "Player, assembly linked: \"name\""; empty when no assembly is linked.
+    // "Player, assembly linked: \"name\"", or "... nil" when no assembly is linked.
     std::string ToString() const;
 
     // Flags and queries scripts read.

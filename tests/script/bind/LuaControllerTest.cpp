@@ -371,7 +371,7 @@ TEST_F(LuaControllerTest, BarIdsAreSlotsThatStayClearedAndTheTextNamesTheAssembl
     Lua().ClearErrors();
 
     EXPECT_EQ(Run("a:LinkAssembly(walker) return tostring(a)"), "Player, assembly linked: \"Walker\"");
-    EXPECT_EQ(Run("return tostring(b)"), "");
+    EXPECT_EQ(Run("return tostring(b)"), "Player, assembly linked: nil");
     EXPECT_EQ(Run("local x, y = a:GetAssemblyLinked(), a:GetAssemblyLinked() return not rawequal(x, y) and x == y"),
               "true");
     SetGlobal("x", HandleOfController(mPlayers[0]));
