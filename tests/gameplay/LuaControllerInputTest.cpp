@@ -316,5 +316,18 @@ TEST_F(LuaControllerInputTest, AControlledPlayerReadsTheChainsEndAndASimulatedOn
     Run("p1:SetSimulatedInputOnly(false)");
 }
 
+TEST_F(LuaControllerInputTest, ThePlayersReadWhichDeviceTheyHave)
+{
+    EXPECT_EQ(Run("return p1:GetAttachedGameControllerType() .. ' ' .. p1:GetGameControllerID()"), "3 0");
+    EXPECT_EQ(Run("return p2:GetAttachedGameControllerType() .. ' ' .. p2:GetGameControllerID()"), "0 -1");
+    EXPECT_FALSE(Is("p2:HasGameControllerAttached()"));
+    const int32_t pad = AttachPad();
+    ASSERT_TRUE(mScene->Players().AttachGameController(pad, mP2, mInput.get()));
+    EXPECT_TRUE(Is("p1:HasGameControllerAttached() and p2:HasGameControllerAttached()"));
+    // A pad that is no Steam Controller and no NVIDIA Shield controller is a game pad.
+    EXPECT_EQ(Run("return p2:GetAttachedGameControllerType() .. ' ' .. p2:GetGameControllerID()"),
+              "1 " + std::to_string(pad));
+}
+
 }  // namespace
 }  // namespace SLV::test

@@ -33,11 +33,10 @@ std::ostream& operator<<(std::ostream& out, const ControllerWrap& handle)
     return out << (controller ? controller->ToString() : std::string());
 }
 
+namespace ctlcall {
 namespace {
 
 using luabind::object;
-using namespace ctlcall;
-using C = Controller;
 
 // New handles that Lua owns; null (nil) for none.
 ControllerWrap* Owned(const ControllerWrap& h) { return h.mScene ? new ControllerWrap(h) : nullptr; }
@@ -157,38 +156,11 @@ void (*const PercScanned2)(const ControllerWrap&, const std::string&, float) = &
 void (*const PercScanned3)(const ControllerWrap&, const std::string&, float,
                            const VectorF&) = &AddPercScannedToBPInMenu;
 
-// UIBar: plain reads and writes of the members named after them.
-template <typename T, T UIBar::*M>
-T BarRead(const UIBarWrap& h)
-{
-    const UIBar* bar = Get(h);
-    return bar ? bar->*M : T();
-}
-template <typename T, T UIBar::*M>
-void BarWrite(const UIBarWrap& h, T value)
-{
-    if (UIBar* bar = Get(h))
-        bar->*M = value;
-}
-template <void (UIBar::*Set)(float)>
-void BarSetTime(const UIBarWrap& h, float value)
-{
-    if (UIBar* bar = Get(h))
-        (bar->*Set)(value);
-}
-template <void (UIBar::*Set)(const std::string&)>
-void BarSetTexture(const UIBarWrap& h, const std::string& name)
-{
-    if (UIBar* bar = Get(h))
-        (bar->*Set)(name);
-}
-
-}  // namespace
-
-luabind::scope RegisterControllerClass()
+// The general methods, in the order scripts know them.
+void DefGeneral(ControllerClass& c)
 {
     using namespace luabind;
-    ControllerClass c("Controller");
+    using C = Controller;
     c.def(tostring(const_self))
         .def(const_self == other<ControllerWrap>())
         .def("type", &Type)
@@ -326,6 +298,45 @@ luabind::scope RegisterControllerClass()
         .def("GetSimulatedInputOnly", &Read<bool, &C::mSimulatedInputOnly>)
         .def("SetSimulatedInputOnly", &Write<bool, &C::mSimulatedInputOnly>)
         .def("GetButtonHoldTimeMinimum", &GetButtonHoldTimeMinimum);
+}
+
+}  // namespace
+}  // namespace ctlcall
+
+namespace {
+
+// UIBar: plain reads and writes of the members named after them.
+template <typename T, T UIBar::*M>
+T BarRead(const UIBarWrap& h)
+{
+    const UIBar* bar = Get(h);
+    return bar ? bar->*M : T();
+}
+template <typename T, T UIBar::*M>
+void BarWrite(const UIBarWrap& h, T value)
+{
+    if (UIBar* bar = Get(h))
+        bar->*M = value;
+}
+template <void (UIBar::*Set)(float)>
+void BarSetTime(const UIBarWrap& h, float value)
+{
+    if (UIBar* bar = Get(h))
+        (bar->*Set)(value);
+}
+template <void (UIBar::*Set)(const std::string&)>
+void BarSetTexture(const UIBarWrap& h, const std::string& name)
+{
+    if (UIBar* bar = Get(h))
+        (bar->*Set)(name);
+}
+
+}  // namespace
+
+luabind::scope RegisterControllerClass()
+{
+    ControllerClass c("Controller");
+    ctlcall::DefGeneral(c);
     RegisterControllerReaders(c);
     RegisterControllerSimulated(c);
     return c;

@@ -14,9 +14,8 @@ const char* KeptMethodName(std::string name)
     return names.insert(std::move(name)).first->c_str();
 }
 
+namespace ctlcall {
 namespace {
-
-using namespace ctlcall;
 
 template <size_t Row, size_t Form>
 void DefReader(ControllerClass& c)
@@ -42,17 +41,18 @@ void DefAllReaders(ControllerClass& c, std::index_sequence<Row...>)
 }
 
 }  // namespace
+}  // namespace ctlcall
 
 void RegisterControllerReaders(ControllerClass& c)
 {
-    DefAllReaders(c, std::make_index_sequence<kActionCount>());
-    c.def("AnyButtonPressed", &AnyButtonPressed)
-        .def("AnyButtonPressedExceptMovement", &AnyButtonPressedExceptMovement)
-        .def("AnyButtonHeld", &AnyButtonHeld)
-        .def("AnyButtonHeldExceptMovement", &AnyButtonHeldExceptMovement)
-        .def("AimPoint", &AimPoint)
-        .def("MoveVector", &MoveVector)
-        .def("AnyDeviceButtonPressed", &AnyDeviceButtonPressed);
+    ctlcall::DefAllReaders(c, std::make_index_sequence<ctlcall::kActionCount>());
+    c.def("AnyButtonPressed", &ctlcall::AnyButtonPressed)
+        .def("AnyButtonPressedExceptMovement", &ctlcall::AnyButtonPressedExceptMovement)
+        .def("AnyButtonHeld", &ctlcall::AnyButtonHeld)
+        .def("AnyButtonHeldExceptMovement", &ctlcall::AnyButtonHeldExceptMovement)
+        .def("AimPoint", &ctlcall::AimPoint)
+        .def("MoveVector", &ctlcall::MoveVector)
+        .def("AnyDeviceButtonPressed", &ctlcall::AnyDeviceButtonPressed);
 }
 
 }  // namespace SLV

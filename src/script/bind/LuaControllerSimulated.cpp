@@ -8,9 +8,8 @@
 
 namespace SLV {
 
+namespace ctlcall {
 namespace {
-
-using namespace ctlcall;
 
 template <size_t Rank>
 void DefSimulated(ControllerClass& c)
@@ -51,7 +50,11 @@ void DefAll(ControllerClass& c, std::index_sequence<Rank...>)
 }
 
 }  // namespace
+}  // namespace ctlcall
 
-void RegisterControllerSimulated(ControllerClass& c) { DefAll(c, std::make_index_sequence<kActionCount>()); }
+void RegisterControllerSimulated(ControllerClass& c)
+{
+    ctlcall::DefAll(c, std::make_index_sequence<ctlcall::kActionCount>());
+}
 
 }  // namespace SLV
