@@ -8,7 +8,7 @@ return {
   deleted = function(f) return f.deadassembly end,
   deletedText = "attempt to dereference a nil Assembly object",
   rows = {
-    { names = {"type"}, silent = true, forms = { { args = {}, results = {"string"} } } },
+    { names = {"type"}, noDeref = true, forms = { { args = {}, results = {"string"} } } },
     { names = {"GetMassAndCenterOfMass"}, forms = { { args = {}, results = {"VectorF", "number"} } } },
     { names = {"GetName", "GetPrivateZone", "GetHomeZone", "GetGuardZone", "GetAttackZone", "GetTeamTag", "GetFileName", "GetFileDir", "GetCurrentFilePathShort", "GetCurrentFilePath", "GetReport"},
       forms = { { args = {}, results = {"string"} } } },

@@ -5,7 +5,7 @@ return {
   deleted = function(f) return f.deadradar end,
   deletedText = "attempt to dereference a nil Radar object",
   rows = {
-    { names = {"type"}, silent = true, forms = { { args = {}, results = {"string"} } } },
+    { names = {"type"}, noDeref = true, forms = { { args = {}, results = {"string"} } } },
     { names = {"GetName"}, forms = { { args = {}, results = {"string"} } } },
     { names = {"SetName"}, forms = { { args = {"R"}, results = {} } } },
     { names = {"SetEnabled", "SetCheckAssemblies", "SetCheckMOs", "SetCheckTerrain", "SetCheckResources"},

@@ -5,7 +5,7 @@ return {
   deleted = function(f) return f.deadradarman end,
   deletedText = "attempt to dereference a nil RadarMan object",
   rows = {
-    { names = {"type"}, silent = true, forms = { { args = {}, results = {"string"} } } },
+    { names = {"type"}, noDeref = true, forms = { { args = {}, results = {"string"} } } },
     { names = {"GetRadarsCount"}, forms = { { args = {}, results = {"number"} } } },
     { names = {"AddRadar", "GetRadar"}, forms = { { args = {"Table"}, results = {"Radar|nil"} } } },
     { names = {"GetRadarByIndex"}, forms = { { args = {0}, results = {"Radar|nil"} } } },
