@@ -189,8 +189,12 @@ RadarWorld& BuildRadarWorld()
     Radar* goneRadar = gone->AddRadar("G");
     f["deadradar"] = HandleOfRadar(goneRadar);
     s.DeleteAssembly(gone);
+    // A player's camera as scripts get it, kept past its player.
     Controller* player = s.Players().AddController(nullptr, true, true);
-    f["deadcamera"] = RefOf(&player->mCamera, &s);
+    luabind::globals(state)["doomed"] = HandleOfController(player);
+    const int top = lua_gettop(state);
+    s.mLuaMan->RunString("fixture.deadcamera = doomed:GetCamera() doomed = nil", false);
+    lua_settop(state, top);
     s.Players().DeleteController(player);
     Construct* doomed = constructs.List().Add();
     constructs.mConstructIds.Add(doomed);
