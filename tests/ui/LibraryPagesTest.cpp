@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "common/HiddenGLWindow.h"
+#include "common/BrowserPages.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
@@ -41,23 +41,14 @@
 namespace SLV {
 namespace {
 
-class LibraryPagesTest : public ::testing::Test
+class LibraryPagesTest : public test::GamePageTest
 {
 protected:
     void SetUp() override
     {
-        test::InstallShippedData({"Editor"});
-        test::SharedHtmlUI();
-        ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
-        ASSERT_TRUE(mMain.Open("libraries", 64, 64));
-        mContext = SDL_GL_CreateContext(mMain.Window());
-        ASSERT_TRUE(mContext) << SDL_GetError();
-        glGenTextures(1, &mRecord.mName);
-        mGame.SetShellHooks(&mFrame, nullptr, nullptr);
-        Lua().Open();
-        mGame.mClock.mFrameTime = 0.25f;
-        if (!gSLVOptions)
-            mOptions = std::make_unique<SLVConfig>();
+        GamePageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mGame.mCurrentScene->mEditMode = true;
         mGame.mEditWindows.mWindowsHidden = 0;
 
@@ -90,54 +81,20 @@ protected:
     }
     void TearDown() override
     {
-        for (int32_t i = 0; i < mGame.mEditWindows.mWindows.count; ++i)
-        {
-            EditWindow* w = mGame.mEditWindows.mWindows.data[i];
-            w->mView.reset();
-            if (w->mTexture)
-                w->mTexture->mGLTexture = nullptr;
-        }
         for (FileLibrary** global : {&gBlueprintLib, &gWorkshopBPLib, &gDownloadedBPLib, &gSceneBPLib, &gSceneLib,
                                      &gWorkshopSceneLib, &gDownloadedSceneLib, &gSceneFragmentLib, &gPSLib,
                                      &gMaterialPSLib})
             *global = nullptr;
-        Lua().Close();
-        mGame.SetShellHooks(nullptr, nullptr, nullptr);
-        glDeleteTextures(1, &mRecord.mName);
-        SDL_GL_DeleteContext(mContext);
+        GamePageTest::TearDown();
     }
 
-    LuaMan& Lua() { return *mGame.mCurrentScene->mLuaMan; }
     LibraryPages& Pages() { return mFrame.mLibraries; }
     LibraryReloadScheduler& Reloads() { return *mGame.mReloadScheduler; }
 
     // A shipped library page in a shown window, loaded and answering.
     EditWindow* Page(int32_t kind, const std::string& file)
     {
-        EditWindow* w = mGame.mEditWindows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, kind, file,
-                                                     GetEditorPageBaseURL() + file, "", false);
-        EXPECT_TRUE(w);
-        if (!w)
-            return nullptr;
-        w->EnsureTexture();
-        w->mTexture->mGLTexture = &mRecord;
-        w->Update(0.0f);
-        EXPECT_TRUE(w->mView) << file;
-        if (!w->mView)
-            return nullptr;
-        EXPECT_TRUE(test::UpdateUntil(*w->mView, [&] {
-            w->Update(0.01f);
-            return w->mView->IsPageReady() && w->mView->AreBindingsReady();
-        })) << file;
-        w->mVisible = true;
-        w->TakeQueuedScript();
-        return w;
-    }
-    std::string Read(EditWindow& w, const std::string& expression)
-    {
-        std::string answer;
-        EXPECT_TRUE(w.ExecuteScriptGetResult("return String(" + expression + ")", answer));
-        return answer;
+        return ShownPage(kind, file, GetEditorPageBaseURL() + file);
     }
     // Runs the queued page texts (and the pages' Lua).
     void Deliver() { mFrame.PollEditWindows(false, false); }
@@ -160,16 +117,8 @@ protected:
         mGame.mFileWatchers->RouteChanges(EngineFileWatchers::WatchBlueprints);
     }
 
-    TextureMan mTextures;
-    test::HiddenGLWindow mMain;
-    SDL_GLContext mContext = nullptr;
-    GLTexture mRecord;
-    test::TempDataFolder mFolder;
-    std::unique_ptr<SLVConfig> mOptions;
     FileLibrary mBlueprints, mWorkshopBPs, mDownloadedBPs, mSceneBPs, mScenes, mWorkshopScenes, mDownloadedScenes,
         mFragments, mPSs, mMaterialPSs;
-    SLVGame mGame;
-    EditorFrame mFrame{mGame};
 };
 
 // ---- Lists
