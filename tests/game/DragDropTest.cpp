@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "assembly/Assembly.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
@@ -17,6 +18,10 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "gameplay/Controller.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/ScenePlayers.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/OleDragDrop.h"
@@ -324,6 +329,106 @@ TEST_F(DragDropCopyTest, BlueprintsGoWhereTheModeSays)
     Calls().CopyDroppedFilesToLibraries("BPs to current scene BP lib.");
     EXPECT_TRUE(fs::exists(mScratch.NativePath() + "/Scene/Cart.png"));
     EXPECT_EQ(mSceneBPs.GetSelectedName(), "Cart.png");
+}
+
+// Dragged out of the workshop browser and dropped without overwriting: the
+// player's own file stays, the workshop tab shows the blueprint, and the
+// spawn takes the workshop's copy.
+TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorkshop)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    const std::string workshop = test::PackedBlueprintBytes("Rover", {"workshop"});
+    mScratch.WriteFile("Blueprints/Rover.png", test::PackedBlueprintBytes("Rover", {"own"}));
+    mScratch.WriteFile("Blueprints/Workshop/Rover.png", workshop);
+    mMain.Reload();
+    mWorkshop.Reload();
+    EditWindow* browser = Window(EditWindow::KindBlueprintLibrary, 0, Height, 400, 300);
+    ASSERT_TRUE(browser);
+
+    DropBlueprint("Blueprints/Workshop/Rover.png", workshop);
+    Calls().CopyDroppedFilesToLibraries("BPs no overwrite if present.");
+    EXPECT_NE(browser->mQueuedScript.find("workshopbplib.select_file('Rover.png');"), std::string::npos)
+        << browser->mQueuedScript;
+    const std::string& queued = browser->mQueuedScript;
+    EXPECT_EQ(queued.find("select_file"), queued.rfind("select_file")) << "only the workshop tab is told";
+
+    const int32_t before = scene.mAssemblies.count;
+    Calls().SpawnDraggedBlueprint();
+    ASSERT_EQ(scene.mAssemblies.count, before + 1);
+    Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    EXPECT_TRUE(spawned->HasTag("workshop"));
+    EXPECT_FALSE(spawned->HasTag("own"));
+    scene.DeleteAssembly(spawned);
+}
+
+// A dropped blueprint tagged "Kelvan" becomes the standard player character,
+// and the player on this computer comes back as it.
+TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    UserConfig config;
+    UserConfig* saved = gUserConfig;
+    gUserConfig = &config;
+    mScratch.WriteFile("Blueprints/Walker.png", test::PackedBlueprintBytes("Walker"));
+    mMain.Reload();
+    LibraryLoad load;
+    load.mFolder = mMain.mFolder.c_str();
+    load.mFileName = "Walker.png";
+    load.mAddController = true;
+    Assembly* walker = scene.Content().LoadAssemblyFromLibrary(load);
+    ASSERT_TRUE(walker && walker->mController);
+    Controller* player = walker->mController;
+    ASSERT_FALSE(walker->mDead);
+
+    DropBlueprint("", test::PackedBlueprintBytes("Hero", {"Kelvan"}));
+    Calls().CopyDroppedFilesToLibraries("");
+    Calls().SpawnDraggedBlueprint();
+    Assembly* hero = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_NE(hero, walker);
+    EXPECT_TRUE(hero->HasTag("Kelvan"));
+    EXPECT_EQ(config.mStandardKelvanPicture, "Hero.png");
+    EXPECT_TRUE(walker->mDead) << "the player's body was told to die";
+
+    scene.Players().DeleteController(player);
+    scene.DeleteAssembly(hero);
+    scene.DeleteAssembly(walker);
+    gUserConfig = saved;
+}
+
+// A scene from the workshop library with "Scenes no overwrite if present.":
+// the player's scene of that name stays, and the workshop copy loads.
+TEST_F(DragDropCopyTest, AWorkshopSceneDoesNotReplaceThePlayersOwn)
+{
+    const std::u16string base = mScratch.DrivePath().substr(std::u16string(u"DATA:").size());
+    mScratch.MakeFolder("Scenes/Workshop");
+    const std::string own = test::PackedSceneBytes("Moon", {"own"});
+    const std::string workshop = test::PackedSceneBytes("Moon", {"workshop"});
+    mScratch.WriteFile("Scenes/Moon.png", own);
+    mScratch.WriteFile("Scenes/Workshop/Moon.png", workshop);
+    FileLibrary scenes, workshopScenes;
+    scenes.Load(base + u"\\Scenes", u"*.png");
+    workshopScenes.Load(base + u"\\Scenes\\Workshop", u"*.png");
+    gSceneLib = &scenes;
+    gWorkshopSceneLib = &workshopScenes;
+
+    mDrop.Reset();
+    DroppedFile* file = mDrop.NewFile();
+    file->mFullPath = win::EnginePath(mScratch.NativePath() + "/Scenes/Workshop/Moon.png");
+    file->mContent.SaveBytes(workshop.data(), int(workshop.size()));
+    file->mContent.Seek(0);
+    file->mKind = GetFileKindW(file->mContent, &file->mItemName);
+    ASSERT_EQ(file->mKind, FileTypeScene);
+    file->mSupported = true;
+    Calls().CopyDroppedFilesToLibraries("Scenes no overwrite if present.");
+    EXPECT_EQ(mScratch.ReadFile("Scenes/Moon.png"), own);
+    EXPECT_EQ(mFrame->mDropCopy.mDroppedSceneSource, 1);
+    EXPECT_EQ(workshopScenes.GetSelectedName(), "Moon.png");
+    Calls().SpawnDraggedScene();
+    EXPECT_EQ(WStringToString(mGame->mSceneToLoad), "Workshop\\Moon.png");
+
+    mGame->mSceneToLoad.clear();
+    gSceneLib = nullptr;
+    gWorkshopSceneLib = nullptr;
 }
 
 TEST_F(DragDropCopyTest, HeaderNamesThatClimbOutAreRefused)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/SoundLib.h"
 #include "common/BrowserPages.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
@@ -302,6 +303,64 @@ TEST_F(LibraryPagesTest, ATextureChangeRefreshesTheTexturePagesPictures)
     EXPECT_TRUE(*Reloads().PageFlag(LibTextures));
 }
 
+// The audio library window shows on demand; its page takes the sound
+// library's folders and files, and the selection, only while it is shown.
+TEST_F(LibraryPagesTest, TheAudioPageShowsOnDemandAndListsTheSoundFolder)
+{
+    mFolder.WriteFile("Audio/Engines/hum.wav", "RIFF");
+    mFolder.WriteFile("Audio/Engines/rattle.wav", "RIFF");
+    mFolder.WriteFile("Audio/thud.ogg", "OggS");
+    SoundLib sounds;
+    sounds.mAudioFolder = mFolder.DrivePath().substr(5) + u"\\Audio";
+    sounds.Init();
+    EditWindow* page = Page(EditWindow::KindAudioLibrary, "slv_sound_lib.html");
+    ASSERT_TRUE(page);
+
+    Run("shown = slv:AutoShowAudioLib()");
+    Run("assert(shown == false)");
+    page->mVisible = false;
+    Run("slv:EdyUpdateAudioLib()");
+    EXPECT_EQ(page->mQueuedScript, "") << "a hidden page is sent nothing";
+    Run("shown = slv:AutoShowAudioLib()");
+    Run("assert(shown == true)");
+    EXPECT_TRUE(page->mVisible);
+
+    Run("slv:EdyUpdateAudioLib()");
+    Deliver();
+    EXPECT_EQ(Read(*page, "lib_plain.files.map(function (f) { return f.path; }).sort().join(' ')"),
+              "Engines\\hum.wav Engines\\rattle.wav thud.ogg");
+    Run("slv:EdySelectSound('Engines%5Crattle.wav', false, false)");
+    Deliver();
+    EXPECT_EQ(Read(*page, "lib_plain.selected"), "Engines\\rattle.wav");
+    ASSERT_TRUE(sounds.FindFile(u"Engines\\rattle.wav"));
+    EXPECT_TRUE(sounds.FindFile(u"Engines\\rattle.wav")->mSelected);
+    // An unknown name selects nothing and sends nothing.
+    Run("slv:EdySelectSound('Engines%5Cnone.wav', false, false)");
+    EXPECT_EQ(page->mQueuedScript, "");
+
+    // After a reload the page driver rebuilds the shown page once.
+    mFolder.WriteFile("Audio/bang.wav", "RIFF");
+    Reloads().RestartReloadTimer(LibSounds);
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    ASSERT_TRUE(*Reloads().PageFlag(LibSounds));
+    Pages().UpdateLibraryPages();
+    EXPECT_FALSE(*Reloads().PageFlag(LibSounds));
+    Deliver();
+    EXPECT_EQ(Read(*page, "lib_plain.files.length"), "4");
+}
+
+// The texture manager's folder alone: the page is not told.
+TEST_F(LibraryPagesTest, SelectTextureDirSelectsInTheTextureManagerOnly)
+{
+    EditWindow* page = Page(EditWindow::KindTextureLibrary, "slv_texture_lib.html");
+    ASSERT_TRUE(page);
+    Run("slv:SelectTextureDir('Rocks%5CGrey')");
+    EXPECT_EQ(mTextures.mCurrentFolder, u"Rocks\\Grey");
+    EXPECT_EQ(page->mQueuedScript, "");
+    Run("slv:SelectTextureDir('Rocks%G1')");
+    EXPECT_EQ(mTextures.mCurrentFolder, u"Rocks\\Grey") << "a malformed escape names no folder";
+}
+
 // ---- Scripts
 
 TEST_F(LibraryPagesTest, TheTestNumberIsReadFromItsBits)
@@ -314,6 +373,20 @@ TEST_F(LibraryPagesTest, TheTestNumberIsReadFromItsBits)
     Run("for bit = 23, 30 do slv:SetMyTestFPNBit(bit, true) end slv:SetMyTestFPNBit(22, false)");
     Run("assert(slv:GetMyTestFPNTruncFin() == 'number is not finite')");
     Run("assert(slv:DefaultZOrderGet(-1) == '' and slv:DefaultZOrderGet(slv:DefaultZOrderGetCount()) == '')");
+}
+
+// A scene takes its own copy of the default z-order when it is set up.
+TEST_F(LibraryPagesTest, AScenesSetUpCopiesTheDefaultZOrder)
+{
+    Run("slv:DefaultZOrderClear() slv:DefaultZOrderAdd('Back') slv:DefaultZOrderAdd('Front')");
+    Scene& scene = mGame.mMenuScene;
+    scene.Init(VectorI(64, 64), 60, "user", "computer");
+    scene.SetUp(mFrame.mMaintenance.GetDefaultZOrder());
+    EXPECT_EQ(scene.ZOrderGet(0), "Back");
+    EXPECT_EQ(scene.ZOrderGet(1), "Front");
+    EXPECT_EQ(scene.ZOrderGet(2), "");
+    Run("slv:DefaultZOrderAdd('Later')");
+    EXPECT_EQ(scene.ZOrderGet(2), "") << "the scene keeps the list it copied";
 }
 
 TEST_F(LibraryPagesTest, TheSaveAsNamesAreIndependent)
