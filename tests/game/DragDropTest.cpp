@@ -288,6 +288,28 @@ protected:
         mDrop.mDropped = true;
     }
     DragDropCalls& Calls() { return *mFrame->DragCalls(); }
+    // A blueprint file that loads, saved by the scene into the scratch
+    // folder's relative folder (with "/"); its bytes.
+    std::string SavedBlueprint(const std::string& folder, const std::string& name,
+                               const std::vector<std::string>& tags = {})
+    {
+        Scene& scene = *mGame->mCurrentScene;
+        Assembly* assembly = scene.mAssemblies.Add();
+        assembly->mScene = &scene;
+        assembly->mBlueprint.mName = name;
+        for (const std::string& tag : tags)
+            assembly->mBlueprint.AddTag(tag);
+        File picture;
+        picture.SaveBytes("pic", 3);
+        std::string drive = folder;
+        for (char& c : drive)
+            if (c == '/')
+                c = '\\';
+        const std::u16string path = mScratch.DrivePath().substr(5) + u"\\" + StringToWString(drive);
+        EXPECT_TRUE(scene.SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false, false, RectF()));
+        scene.DeleteAssembly(assembly);
+        return mScratch.ReadFile(folder + "/" + name + ".png");
+    }
 
     SLVLogger mLogger;
     test::TempDataFolder mScratch;
@@ -337,9 +359,8 @@ TEST_F(DragDropCopyTest, BlueprintsGoWhereTheModeSays)
 TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorkshop)
 {
     Scene& scene = *mGame->mCurrentScene;
-    const std::string workshop = test::PackedBlueprintBytes("Rover", {"workshop"});
-    mScratch.WriteFile("Blueprints/Rover.png", test::PackedBlueprintBytes("Rover", {"own"}));
-    mScratch.WriteFile("Blueprints/Workshop/Rover.png", workshop);
+    SavedBlueprint("Blueprints", "Rover", {"own"});
+    const std::string workshop = SavedBlueprint("Blueprints/Workshop", "Rover", {"workshop"});
     mMain.Reload();
     mWorkshop.Reload();
     EditWindow* browser = Window(EditWindow::KindBlueprintLibrary, 0, Height, 400, 300);
@@ -347,7 +368,7 @@ TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorks
 
     DropBlueprint("Blueprints/Workshop/Rover.png", workshop);
     Calls().CopyDroppedFilesToLibraries("BPs no overwrite if present.");
-    EXPECT_NE(browser->mQueuedScript.find("workshopbplib.select_file('Rover.png');"), std::string::npos)
+    EXPECT_NE(browser->mQueuedScript.find("workshopbplib.select_file('Rover%2Epng');"), std::string::npos)
         << browser->mQueuedScript;
     const std::string& queued = browser->mQueuedScript;
     EXPECT_EQ(queued.find("select_file"), queued.rfind("select_file")) << "only the workshop tab is told";
@@ -369,7 +390,7 @@ TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
     UserConfig config;
     UserConfig* saved = gUserConfig;
     gUserConfig = &config;
-    mScratch.WriteFile("Blueprints/Walker.png", test::PackedBlueprintBytes("Walker"));
+    SavedBlueprint("Blueprints", "Walker");
     mMain.Reload();
     LibraryLoad load;
     load.mFolder = mMain.mFolder.c_str();
@@ -380,17 +401,18 @@ TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
     Controller* player = walker->mController;
     ASSERT_FALSE(walker->mDead);
 
-    DropBlueprint("", test::PackedBlueprintBytes("Hero", {"Kelvan"}));
+    const std::string hero = SavedBlueprint("Elsewhere", "Hero", {"Kelvan"});
+    DropBlueprint("", hero);
     Calls().CopyDroppedFilesToLibraries("");
     Calls().SpawnDraggedBlueprint();
-    Assembly* hero = scene.mAssemblies.data[scene.mAssemblies.count - 1];
-    ASSERT_NE(hero, walker);
-    EXPECT_TRUE(hero->HasTag("Kelvan"));
+    Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_NE(spawned, walker);
+    EXPECT_TRUE(spawned->HasTag("Kelvan"));
     EXPECT_EQ(config.mStandardKelvanPicture, "Hero.png");
     EXPECT_TRUE(walker->mDead) << "the player's body was told to die";
 
     scene.Players().DeleteController(player);
-    scene.DeleteAssembly(hero);
+    scene.DeleteAssembly(spawned);
     scene.DeleteAssembly(walker);
     gUserConfig = saved;
 }

@@ -13,6 +13,7 @@
 #include "common/SharedGame.h"
 #include "assembly/Assembly.h"
 #include "editor/EditorFrame.h"
+#include "editor/SceneEditorCalls.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameStats.h"
@@ -28,6 +29,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditorHooks.h"
 
 namespace SLV {
 namespace {
@@ -496,12 +498,15 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
     EditWindow* library = mGame->mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintLibrary);
     ASSERT_TRUE(library);
     library->TakeQueuedScript();
+    SceneEditorCalls editor;
+    SetSceneEditorHooks(&editor);
 
     Events().Chord({SDLK_b});
+    SetSceneEditorHooks(nullptr);
     EXPECT_TRUE(library->mVisible);
     EXPECT_EQ(workshop.GetSelectedName(), "Rover.png");
     EXPECT_NE(library->mQueuedScript.find("tab_show_lib(1);"), std::string::npos) << library->mQueuedScript;
-    EXPECT_NE(library->mQueuedScript.find("workshopbplib.select_file('Rover.png');"), std::string::npos);
+    EXPECT_NE(library->mQueuedScript.find("workshopbplib.select_file('Rover%2Epng');"), std::string::npos);
     EXPECT_EQ(scene.mEditAssembly->GetName(), "") << "B opens nothing for editing";
 
     mo->mAssemblyLinked = nullptr;

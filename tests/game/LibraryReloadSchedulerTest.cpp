@@ -208,6 +208,8 @@ TEST_F(LibraryReloadSchedulerTest, ATextureRescanGivesParticleSystemsTheirTextur
     ps->SetTexture(WStringToString(name));
     EXPECT_EQ(ps->mParticleTexture, nullptr);
 
+    const std::string native = win::NativePath(ResolvePath(u"DATA:Textures\\" + StringToWString(folder)));
+    std::filesystem::create_directories(native);
     std::vector<uint8_t> pixels(4 * 4 * 4, 200);
     ASSERT_TRUE(SaveTexturePNG(name, pixels.data(), VectorI(4, 4), VectorI(4, 4)));
     Reloads().RestartReloadTimer(LibTextures);
@@ -216,7 +218,7 @@ TEST_F(LibraryReloadSchedulerTest, ATextureRescanGivesParticleSystemsTheirTextur
 
     scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
     std::error_code error;
-    std::filesystem::remove_all(win::NativePath(ResolvePath(u"DATA:Textures\\" + StringToWString(folder))), error);
+    std::filesystem::remove_all(native, error);
 }
 
 }  // namespace

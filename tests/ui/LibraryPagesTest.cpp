@@ -22,6 +22,7 @@
 #include "foundation/FileList.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/LibraryReloadScheduler.h"
@@ -309,12 +310,16 @@ TEST_F(LibraryPagesTest, TheAudioPageShowsOnDemandAndListsTheSoundFolder)
 {
     mFolder.WriteFile("Audio/Engines/hum.wav", "RIFF");
     mFolder.WriteFile("Audio/Engines/rattle.wav", "RIFF");
-    mFolder.WriteFile("Audio/thud.ogg", "OggS");
+    mFolder.WriteFile("Audio/Hits/thud.ogg", "OggS");
     SoundLib sounds;
     sounds.mAudioFolder = mFolder.DrivePath().substr(5) + u"\\Audio";
     sounds.Init();
     EditWindow* page = Page(EditWindow::KindAudioLibrary, "slv_sound_lib.html");
     ASSERT_TRUE(page);
+    UserConfig config;
+    config.mEulaAccepted = true;
+    UserConfig* saved = gUserConfig;
+    gUserConfig = &config;
 
     Run("shown = slv:AutoShowAudioLib()");
     Run("assert(shown == false)");
@@ -328,7 +333,7 @@ TEST_F(LibraryPagesTest, TheAudioPageShowsOnDemandAndListsTheSoundFolder)
     Run("slv:EdyUpdateAudioLib()");
     Deliver();
     EXPECT_EQ(Read(*page, "lib_plain.files.map(function (f) { return f.path; }).sort().join(' ')"),
-              "Engines\\hum.wav Engines\\rattle.wav thud.ogg");
+              "Engines\\hum.wav Engines\\rattle.wav Hits\\thud.ogg");
     Run("slv:EdySelectSound('Engines%5Crattle.wav', false, false)");
     Deliver();
     EXPECT_EQ(Read(*page, "lib_plain.selected"), "Engines\\rattle.wav");
@@ -339,7 +344,7 @@ TEST_F(LibraryPagesTest, TheAudioPageShowsOnDemandAndListsTheSoundFolder)
     EXPECT_EQ(page->mQueuedScript, "");
 
     // After a reload the page driver rebuilds the shown page once.
-    mFolder.WriteFile("Audio/bang.wav", "RIFF");
+    mFolder.WriteFile("Audio/Hits/bang.wav", "RIFF");
     Reloads().RestartReloadTimer(LibSounds);
     Reloads().ProcessLibraryReloads(0.2f, false);
     ASSERT_TRUE(*Reloads().PageFlag(LibSounds));
@@ -347,6 +352,7 @@ TEST_F(LibraryPagesTest, TheAudioPageShowsOnDemandAndListsTheSoundFolder)
     EXPECT_FALSE(*Reloads().PageFlag(LibSounds));
     Deliver();
     EXPECT_EQ(Read(*page, "lib_plain.files.length"), "4");
+    gUserConfig = saved;
 }
 
 // The texture manager's folder alone: the page is not told.
