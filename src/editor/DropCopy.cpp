@@ -7,6 +7,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
+#include "editor/BlueprintEditor.h"
 #include "editor/DragItems.h"
 #include "editor/DropFiles.h"
 #include "editor/DropOverlay.h"
@@ -486,9 +487,39 @@ void DropCopy::DropFileToBPEditor()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !gDropFiles)
         return;
-    // Only a blueprint is handed over here; kind 1 and the rest do nothing.
-    if (gDropFiles->GetFirstKind() == FileTypeBlueprint && gBlueprintLib)
-        scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+    const int32_t kind = gDropFiles->GetFirstKind();
+    if (kind == FileTypeBlueprint)
+    {
+        if (gBlueprintLib)
+            scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+        return;
+    }
+    // A picture becomes an object, a particle system a system of the edited
+    // blueprint, where the drop fell in the editor's window; kind 1 and the
+    // rest do nothing.
+    const bool texture = kind == FileTypeTexture;
+    const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
+    if (!(texture || particles) || !scene->mEditAssembly)
+        return;
+    scene->BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
+                                           texture ? "bp2" : "bp4");
+    EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
+    if (window && mOverlay)
+    {
+        BlueprintEditor(*scene).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
+        scene->mBlueprintEditMousePoint = scene->mBlueprintEdit.mPointer;
+    }
+    scene->mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
+    if (texture)
+        scene->AddBlueprintMOFromTextureLib();
+    else
+    {
+        // The library's own folder ("Particle Systems" or "Material PSs").
+        FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
+        if (library)
+            scene->AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
+    }
+    scene->mEditAssembly->EndUndoSerie();
 }
 
 void DropCopy::StartDragItem(const std::string& kind, const std::string& name)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "assembly/Assembly.h"
+#include "assembly/BlueprintEntries.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
@@ -31,6 +32,7 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/BlueprintEditState.h"
 
 namespace SLV {
 namespace {
@@ -451,6 +453,29 @@ TEST_F(DragDropCopyTest, AWorkshopSceneDoesNotReplaceThePlayersOwn)
     mGame->mSceneToLoad.clear();
     gSceneLib = nullptr;
     gWorkshopSceneLib = nullptr;
+}
+
+// A picture dropped on the blueprint editor becomes an object of the edited
+// blueprint with the texture library's selected texture.
+TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    ASSERT_TRUE(scene.mEditAssembly);
+    PictureMan pictures;
+    TextureMan textures;
+    textures.mSelectedTexture = u"Rocks\\grey.png";
+    ASSERT_TRUE(Window(EditWindow::KindBlueprintEditor, 0, Height, 400, 300));
+    Drag(FileTypeTexture, 200, Height - 150);
+    scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+    DefaultMan<BlueprintMO>& objects = scene.mEditAssembly->mBlueprint.mMOs;
+    const int32_t before = objects.count;
+
+    Calls().DropFileToBPEditor();
+    ASSERT_EQ(objects.count, before + 1);
+    EXPECT_EQ(objects.data[objects.selected]->mTextureFile, "Rocks\\grey.png");
+    EXPECT_EQ(scene.mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
+    EXPECT_FALSE(scene.mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
+    objects.RemoveAt(objects.selected);
 }
 
 TEST_F(DragDropCopyTest, HeaderNamesThatClimbOutAreRefused)
