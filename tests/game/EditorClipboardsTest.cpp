@@ -157,9 +157,10 @@ TEST_F(EditorClipboardsTest, ScriptsPassCheckedSetsAndAGoneOneCountsAsNone)
     lua.ClearErrors();
 }
 
-// The clipboard and placing rows of slv through the class-table driver: good
-// calls give their results, wrong arguments are refused and change nothing.
-TEST_F(EditorClipboardsTest, TheClipboardRowsOfSlvHold)
+// The clipboard, placing, material and switch rows of slv through the
+// class-table driver: good calls give their results, wrong arguments are
+// refused and change nothing.
+TEST_F(EditorClipboardsTest, TheClipboardMaterialAndSwitchRowsOfSlvHold)
 {
     LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
     ASSERT_EQ(Run("fixture = { slv = slv, light = scene:AddLight(VectorF(0, 0), 10) }\n"

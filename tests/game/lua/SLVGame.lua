@@ -1,6 +1,7 @@
 -- The rows of slv's clipboard and terrain-object placing methods, on the
--- fixture light's sound-set list and a set of it; slv's other names are
--- covered where their owners are tested.
+-- fixture light's sound-set list and a set of it, and of the material and
+-- editor-switch methods that change no list or window; slv's other names
+-- are covered where their owners are tested.
 return {
   class = "SLVGame",
   object = "slv",
@@ -28,5 +29,14 @@ return {
     { names = {"EdySetTOsColorizeColor1", "EdySetTOsColorizeColor2"},
       forms = { { args = function() return {ColorRGBA(1, 2, 3, 4)} end, results = {} } } },
     { names = {"EdyGetTOsColorizeColor1", "EdyGetTOsColorizeColor2"}, forms = { { args = {}, results = {"ColorRGBA"} } } },
+    { names = {"GetPhysicsMaterialsCount", "GetSelectedPhysicsMaterialIndex", "GetBlendSrcTest", "GetBlendDestTest"},
+      forms = { { args = {}, results = {"number"} } } },
+    { names = {"GetPhysicsMaterialNameByIndex"}, forms = { { args = {1000000}, results = {"string"} } } },
+    { names = {"GetPhysicsMaterialIndexByName"}, forms = { { args = {"none"}, results = {"number"} } } },
+    { names = {"GetPhysicsMaterialsListArray", "GetBlendersList"}, forms = { { args = {}, results = {"string"} } } },
+    { names = {"GetMaterialsChanged", "GetHelpWindowIsOpen"}, forms = { { args = {}, results = {"boolean"} } } },
+    { names = {"UnEscapeString", "Unescape"}, forms = { { args = {"a%20b"}, results = {"string"} } } },
+    { names = {"GetMOSubPlayEnabled"}, forms = { { args = {3}, results = {"boolean"} } } },
+    { names = {"SetBlendSrcTest", "SetBlendDestTest"}, forms = { { args = {1}, results = {} } } },
   },
 }
