@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "assembly/BlueprintEntries.h"
 #include "common/PackedFiles.h"
@@ -25,6 +27,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
@@ -476,6 +479,47 @@ TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
     EXPECT_EQ(scene.mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
     EXPECT_FALSE(scene.mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
     objects.RemoveAt(objects.selected);
+}
+
+// In the activity's editing, or the scene's with the activity shown, a
+// dropped blueprint also becomes the selected activity entry; it is spawned
+// as an assembly in every case.
+TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBecomesAnEntry)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    ASSERT_TRUE(scene.mActivity);
+    const std::string cart = SavedBlueprint("Elsewhere", "Cart");
+    const struct
+    {
+        int32_t mode;
+        bool shown;
+        bool entry;
+    } cases[] = {{EditWhatActivity, false, true}, {EditWhatScene, true, true}, {EditWhatScene, false, false}};
+    scene.mEditMode = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode * 10 + c.shown);
+        DropBlueprint("", cart);
+        Calls().CopyDroppedFilesToLibraries("");
+        scene.mEditWhat = c.mode;
+        scene.mDrawOptions.mSceneEditShowBPs = c.shown;
+        Activity& activity = *scene.mActivity;
+        const int32_t entries = activity.GetCount(), assemblies = scene.mAssemblies.count;
+        Calls().SpawnDraggedBlueprint();
+        ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
+        scene.DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
+        ASSERT_EQ(activity.GetCount(), entries + (c.entry ? 1 : 0));
+        if (!c.entry)
+            continue;
+        ActivityBlueprint* entry = activity.GetSelected();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->mName, "Cart.png");
+        EXPECT_FALSE(scene.mUndoSeriesOpen);
+        activity.DeleteSelectedBlueprint();
+    }
+    scene.mEditMode = false;
+    scene.mEditWhat = 0;
+    scene.mDrawOptions.mSceneEditShowBPs = true;
 }
 
 TEST_F(DragDropCopyTest, HeaderNamesThatClimbOutAreRefused)
