@@ -82,5 +82,6 @@ set(SOURCES
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaConventions.cpp
   detail/LuaOperators.cpp
 )
