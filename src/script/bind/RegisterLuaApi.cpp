@@ -2,11 +2,12 @@
 
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
-#include "script/bind/LuaActivity.h"
 #include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
@@ -15,40 +16,33 @@
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
+#include <luabind/make_function.hpp>
 
+#include <cstdio>
 #include <exception>
-#include <string>
 
 namespace SLV {
 
 namespace {
 
-int GetCurrentlyScriptedObjectLua(lua_State* state)
+// The free functions. Each takes exactly one number, so that anything else
+// raises luabind's no-matching-overload error; a number that is no live
+// script object's gives the empty handle or nil.
+double GetCurrentlyScriptedObjectNumber()
 {
-    lua_pushnumber(state, lua_Number(GetCurrentlyScriptedObject()));
-    return 1;
+    return double(GetCurrentlyScriptedObject());
 }
-
-// ToBlueprint and ToAssembly: a new assembly handle for the blueprint whose
-// registration number that is; any other value gives the empty handle.
-int ToAssemblyLua(lua_State* state)
+// ToAssembly and ToBlueprint: a new handle for Lua to adopt, one per call.
+AssemblyWrap* ToAssembly(double number)
 {
-    const Assembly* assembly =
-        static_cast<const Assembly*>(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Blueprint"));
-    bool failed = false;
-    try
-    {
-        luabind::object(state, HandleOfAssembly(assembly)).push(state);
-    }
-    catch (const std::exception&)
-    {
-        failed = true;
-    }
-    // The Lua error is raised once no C++ object is alive.
-    if (failed)
-        return luaL_error(state, "ToAssembly: the handle could not be made");
-    return 1;
+    const void* assembly = ScriptedObjectOf(ScriptedObjectNumber(number), "Blueprint");
+    return new AssemblyWrap(HandleOfAssembly(static_cast<const Assembly*>(assembly)));
+}
+Activity* ToActivity(double number)
+{
+    return Activity::FromObjectNumber(ScriptedObjectOf(ScriptedObjectNumber(number), "Activity"));
 }
 
 void OpenLuabind(lua_State* state)
@@ -82,54 +76,97 @@ void RegisterLuaClassesCamera(lua_State* state)
         state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass())];
 }
 
-// The free functions, then the classes of the scene, the editor builder and
-// the game.
+// The free functions, then the classes of the scene, the editor builder, the
+// game and the two configurations.
 void RegisterLuaApiOwnStep(lua_State* state)
 {
-    lua_register(state, "GetCurrentlyScriptedObject", &GetCurrentlyScriptedObjectLua);
-    lua_register(state, "ToAssembly", &ToAssemblyLua);
-    lua_register(state, "ToBlueprint", &ToAssemblyLua);
-    lua_register(state, "ToActivity", &ToActivityLua);
-    luabind::module(
-        state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass())];
-}
-
-void SetLuaApiGlobals(lua_State* state)
-{
+    using luabind::detail::deduce_signature;
     luabind::object globals = luabind::globals(state);
-    if (gSLVGame)
-        globals["slv"] = gSLVGame;
-    globals["scene"] = SceneWrap();
-    // The activity of the scene current at the open: the fragment and copy
-    // scenes load while another scene is current, and theirs is that one's.
-    Scene* scene = SceneWrap::GetScene();
-    if (scene && scene->mActivity)
-        globals["activity"] = scene->mActivity;
+    globals["GetCurrentlyScriptedObject"] = luabind::make_function(state, &GetCurrentlyScriptedObjectNumber);
+    const auto adopted = luabind::adopt(luabind::result);
+    globals["ToAssembly"] = luabind::make_function(state, &ToAssembly, deduce_signature(&ToAssembly), adopted);
+    globals["ToBlueprint"] = luabind::make_function(state, &ToAssembly, deduce_signature(&ToAssembly), adopted);
+    globals["ToActivity"] = luabind::make_function(state, &ToActivity);
+    luabind::module(state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(),
+                            RegisterSLVGameClass(), RegisterUserConfigClass(), RegisterSLVConfigClass())];
 }
 
-// Each step on its own: a step that fails leaves its message on the stack
-// for the open to file, and the steps after it still run.
-template <void (*Step)(lua_State*)>
-void RunStep(lua_State* state)
+// The five globals, each set on its own (nil for an absent object), so that
+// one whose class failed to register leaves the others in place.
+void SetGame(lua_State* state)
 {
+    luabind::globals(state)["slv"] = gSLVGame;
+}
+void SetScene(lua_State* state)
+{
+    luabind::globals(state)["scene"] = SceneWrap();
+}
+// The activity of the scene current at the open: the fragment and copy
+// scenes load while another scene is current, and theirs is that one's.
+void SetActivity(lua_State* state)
+{
+    Scene* scene = SceneWrap::GetScene();
+    luabind::globals(state)["activity"] = scene ? scene->mActivity : nullptr;
+}
+void SetUserConfig(lua_State* state)
+{
+    luabind::globals(state)["cfg"] = gUserConfig;
+}
+void SetEngineConfig(lua_State* state)
+{
+    luabind::globals(state)["slvcfg"] = gSLVOptions;
+}
+
+// Each step runs in a protected call of its own: a C++ exception or a Lua
+// error inside it (luabind's, or memory running out) becomes a message left
+// on the stack, which the open files into the ring, and the steps after it
+// still run. Nothing of it escapes into the open.
+struct StepCall
+{
+    void (*mStep)(lua_State*);
+};
+
+int ProtectedStep(lua_State* state)
+{
+    const StepCall* call = static_cast<const StepCall*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    char message[512] = {};
     try
     {
-        Step(state);
+        call->mStep(state);
     }
     catch (const std::exception& error)
     {
-        lua_pushstring(state, error.what());
+        std::snprintf(message, sizeof(message), "%s", error.what());
     }
+    catch (...)
+    {
+        std::snprintf(message, sizeof(message), "%s", "unknown failure");
+    }
+    // Raised once no C++ object of the step is alive.
+    if (message[0])
+    {
+        lua_pushstring(state, message);
+        return lua_error(state);
+    }
+    return 0;
+}
+
+void RunStep(lua_State* state, void (*step)(lua_State*))
+{
+    StepCall call{step};
+    lua_pushcfunction(state, &ProtectedStep);
+    lua_pushlightuserdata(state, &call);
+    // A failed step leaves its message; a finished one leaves nothing.
+    lua_pcall(state, 1, 0, 0);
 }
 
 void RegisterLuaAPI(lua_State* state)
 {
-    RunStep<&RegisterLuaClassesCore>(state);
-    RunStep<&RegisterLuaClassesGameplay>(state);
-    RunStep<&RegisterLuaClassesCamera>(state);
-    RunStep<&RegisterLuaApiOwnStep>(state);
-    RunStep<&SetLuaApiGlobals>(state);
-    InstallOperatorLayer(state);
+    for (void (*step)(lua_State*) : {&RegisterLuaClassesCore, &RegisterLuaClassesGameplay, &RegisterLuaClassesCamera,
+                                     &RegisterLuaApiOwnStep, &SetGame, &SetScene, &SetActivity, &SetUserConfig,
+                                     &SetEngineConfig, &InstallOperatorLayer})
+        RunStep(state, step);
 }
 
 }  // namespace

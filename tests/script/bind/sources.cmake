@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  LuaApiFrameTest.cpp
   LuaGameplayClassTablesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp

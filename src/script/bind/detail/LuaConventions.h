@@ -12,15 +12,9 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/Strings.h"
+#include "script/bind/detail/LuaForward.h"
 
 struct lua_State;
-
-namespace luabind {
-namespace adl {
-class object;
-}
-using adl::object;
-}  // namespace luabind
 
 namespace SLV {
 
