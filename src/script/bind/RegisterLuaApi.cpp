@@ -50,35 +50,93 @@ void OpenLuabind(lua_State* state)
     luabind::open(state);
 }
 
+// Work on the state runs in a protected call: a C++ exception or a Lua error
+// inside it (luabind's, or memory running out) becomes a message left on the
+// stack, which the open files into the ring, and the work after it still
+// runs. A step's registration chain belongs to the frame that calls, outside
+// the protected call, so a Lua error frees it all the same.
+struct ProtectedWork
+{
+    void (*mWork)(lua_State*) = nullptr;
+    const luabind::scope* mChain = nullptr;
+};
+
+int RunProtectedWork(lua_State* state)
+{
+    const ProtectedWork* work = static_cast<const ProtectedWork*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    char message[512] = {};
+    try
+    {
+        if (work->mChain)
+        {
+            // A module without a name: the classes go into the global table.
+            lua_pushglobaltable(state);
+            work->mChain->register_(state);
+            lua_settop(state, 0);
+        }
+        else
+        {
+            work->mWork(state);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::snprintf(message, sizeof(message), "%s", error.what());
+    }
+    catch (...)
+    {
+        std::snprintf(message, sizeof(message), "%s", "unknown failure");
+    }
+    // Raised once no C++ object of the work is alive.
+    if (message[0])
+    {
+        lua_pushstring(state, message);
+        return lua_error(state);
+    }
+    return 0;
+}
+
+void RunProtected(lua_State* state, const ProtectedWork& work)
+{
+    lua_pushcfunction(state, &RunProtectedWork);
+    lua_pushlightuserdata(state, const_cast<ProtectedWork*>(&work));
+    // A failure leaves its message; finished work leaves nothing.
+    lua_pcall(state, 1, 0, 0);
+}
+
+void Register(lua_State* state, const luabind::scope& chain)
+{
+    RunProtected(state, ProtectedWork{nullptr, &chain});
+}
+
 // Classes 1 to 13: the value classes, then the world's objects.
 void RegisterLuaClassesCore(lua_State* state)
 {
-    luabind::module(state)[(RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(),
-                            RegisterIntervalFClass(), RegisterIntervalIClass(), RegisterRectIClass(),
-                            RegisterRectFClass(), RegisterColorRGBClass(), RegisterColorRGBAClass(), RegisterTOClass(),
-                            RegisterMOClass(), RegisterMOsSetClass(), RegisterPSClass(), RegisterPSSoundSetsClass())];
+    Register(state, (RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(), RegisterIntervalFClass(),
+                     RegisterIntervalIClass(), RegisterRectIClass(), RegisterRectFClass(), RegisterColorRGBClass(),
+                     RegisterColorRGBAClass(), RegisterTOClass(), RegisterMOClass(), RegisterMOsSetClass(),
+                     RegisterPSClass(), RegisterPSSoundSetsClass()));
 }
 
 // Classes 14 to 28: what blueprints, players and activities are made of.
 void RegisterLuaClassesGameplay(lua_State* state)
 {
-    luabind::module(
-        state)[(RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
-                RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
-                RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
-                RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(), RegisterSoundClass())];
+    Register(state, (RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
+                     RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
+                     RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
+                     RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(),
+                     RegisterSoundClass()));
 }
 
 // Classes 29 to 33.
 void RegisterLuaClassesCamera(lua_State* state)
 {
-    luabind::module(
-        state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass())];
+    Register(state,
+             (RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass()));
 }
 
-// The free functions, then the classes of the scene, the editor builder, the
-// game and the two configurations.
-void RegisterLuaApiOwnStep(lua_State* state)
+void RegisterFreeFunctions(lua_State* state)
 {
     using luabind::detail::deduce_signature;
     luabind::object globals = luabind::globals(state);
@@ -87,8 +145,15 @@ void RegisterLuaApiOwnStep(lua_State* state)
     globals["ToAssembly"] = luabind::make_function(state, &ToAssembly, deduce_signature(&ToAssembly), adopted);
     globals["ToBlueprint"] = luabind::make_function(state, &ToAssembly, deduce_signature(&ToAssembly), adopted);
     globals["ToActivity"] = luabind::make_function(state, &ToActivity);
-    luabind::module(state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(),
-                            RegisterSLVGameClass(), RegisterUserConfigClass(), RegisterSLVConfigClass())];
+}
+
+// The free functions, then the classes of the scene, the editor builder, the
+// game and the two configurations.
+void RegisterLuaApiOwnStep(lua_State* state)
+{
+    RunProtected(state, ProtectedWork{&RegisterFreeFunctions});
+    Register(state, (RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
+                     RegisterUserConfigClass(), RegisterSLVConfigClass()));
 }
 
 // The five globals, each set on its own (nil for an absent object), so that
@@ -117,56 +182,27 @@ void SetEngineConfig(lua_State* state)
     luabind::globals(state)["slvcfg"] = gSLVOptions;
 }
 
-// Each step runs in a protected call of its own: a C++ exception or a Lua
-// error inside it (luabind's, or memory running out) becomes a message left
-// on the stack, which the open files into the ring, and the steps after it
-// still run. Nothing of it escapes into the open.
-struct StepCall
-{
-    void (*mStep)(lua_State*);
-};
-
-int ProtectedStep(lua_State* state)
-{
-    const StepCall* call = static_cast<const StepCall*>(lua_touserdata(state, 1));
-    lua_settop(state, 0);
-    char message[512] = {};
-    try
-    {
-        call->mStep(state);
-    }
-    catch (const std::exception& error)
-    {
-        std::snprintf(message, sizeof(message), "%s", error.what());
-    }
-    catch (...)
-    {
-        std::snprintf(message, sizeof(message), "%s", "unknown failure");
-    }
-    // Raised once no C++ object of the step is alive.
-    if (message[0])
-    {
-        lua_pushstring(state, message);
-        return lua_error(state);
-    }
-    return 0;
-}
-
-void RunStep(lua_State* state, void (*step)(lua_State*))
-{
-    StepCall call{step};
-    lua_pushcfunction(state, &ProtectedStep);
-    lua_pushlightuserdata(state, &call);
-    // A failed step leaves its message; a finished one leaves nothing.
-    lua_pcall(state, 1, 0, 0);
-}
-
 void RegisterLuaAPI(lua_State* state)
 {
-    for (void (*step)(lua_State*) : {&RegisterLuaClassesCore, &RegisterLuaClassesGameplay, &RegisterLuaClassesCamera,
-                                     &RegisterLuaApiOwnStep, &SetGame, &SetScene, &SetActivity, &SetUserConfig,
-                                     &SetEngineConfig, &InstallOperatorLayer})
-        RunStep(state, step);
+    // Building a chain can throw too (out of memory); then that step is left out.
+    for (void (*step)(lua_State*) :
+         {&RegisterLuaClassesCore, &RegisterLuaClassesGameplay, &RegisterLuaClassesCamera, &RegisterLuaApiOwnStep})
+    {
+        char message[512] = {};
+        try
+        {
+            step(state);
+        }
+        catch (const std::exception& error)
+        {
+            std::snprintf(message, sizeof(message), "%s", error.what());
+        }
+        if (message[0])
+            lua_pushstring(state, message);
+    }
+    for (void (*global)(lua_State*) : {&SetGame, &SetScene, &SetActivity, &SetUserConfig, &SetEngineConfig})
+        RunProtected(state, ProtectedWork{global});
+    RunProtected(state, ProtectedWork{&InstallOperatorLayer});
 }
 
 }  // namespace
