@@ -1,6 +1,8 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   LuaAssemblyRadarsTest.cpp
+  LuaApiFrameTest.cpp
+  LuaApiThreadsTest.cpp
   LuaGameplayClassTablesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
