@@ -61,7 +61,7 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     if (ShowRayWires())
     {
         mCore.mDebugWireMesh.AddLine(from, to, RayColor);
-        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Magenta : Red);
+        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Red : Magenta);
     }
     return true;
 }

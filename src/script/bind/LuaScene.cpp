@@ -223,6 +223,12 @@ void RegisterSceneClass(lua_State* state)
     AddSceneSTOMethods(scene);
     AddSceneLayerPanelMethods(scene);
     AddSceneSpawningMethods(scene);
+    RegisterSceneObjectQueries(scene);
+    RegisterSceneLights(scene);
+    RegisterSceneTimers(scene);
+    RegisterSceneZOrder(scene);
+    RegisterSceneRandom(scene);
+    RegisterSceneRayCasts(scene);
     module(state)[scene];
     globals(state)["scene"] = SceneWrap();
 }

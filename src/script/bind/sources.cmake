@@ -76,6 +76,10 @@ set(SOURCES
   LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
+  LuaSceneObjectQueries.cpp
+  LuaSceneLights.cpp
+  LuaSceneTimers.cpp
+  LuaSceneRayCasts.cpp
   LuaSound.cpp
   LuaTO.cpp
   LuaTimer.cpp
