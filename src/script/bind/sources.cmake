@@ -80,6 +80,9 @@ set(SOURCES
   LuaSceneLights.cpp
   LuaSceneTimers.cpp
   LuaSceneRayCasts.cpp
+  LuaSceneRanges.cpp
+  LuaSceneDayLight.cpp
+  LuaSceneZones.cpp
   LuaSound.cpp
   LuaTO.cpp
   LuaTimer.cpp

@@ -51,5 +51,12 @@ void RegisterSceneZOrder(SceneClass& c);
 void RegisterSceneRandom(SceneClass& c);
 // Debug wire lines and ray casts.
 void RegisterSceneRayCasts(SceneClass& c);
+// Objects near a point, whole lists, constructs and fly-out links.
+void RegisterSceneRanges(SceneClass& c);
+// Day light, the surface ambient colours, temperature and heating.
+void RegisterSceneDayLight(SceneClass& c);
+void RegisterSceneDiscovery(SceneClass& c);
+void RegisterSceneZones(SceneClass& c);
+void RegisterSceneZoomFade(SceneClass& c);
 
 }  // namespace SLV
