@@ -2,6 +2,7 @@
 
 #include "script/bind/CurrentScene.h"
 
+#include <ostream>
 #include <string>
 
 #include "assembly/Blueprint.h"
@@ -32,6 +33,13 @@
 namespace SLV {
 
 Scene* SceneWrap::GetScene() { return CurrentScene::Get(); }
+
+std::ostream& operator<<(std::ostream& out, const SceneWrap&)
+{
+    if (const Scene* scene = SceneWrap::GetScene())
+        out << "Scene, file name: " << scene->mName << "; current frame: " << scene->mFrame;
+    return out;
+}
 
 namespace {
 
@@ -117,6 +125,7 @@ void RegisterSceneClass(lua_State* state)
     DefineSceneSelectionMethods(scene);
     DefineSceneTransformMethods(scene);
     DefineSceneUndoMethods(scene)
+        .def(tostring(const_self))
         .def(const_self == const_self)
         .def("type", &SceneType)
         .def("GetIncludeBlueprints", &IncludeBlueprints)

@@ -4,6 +4,8 @@
 // is current; without one the calls do nothing.
 #pragma once
 
+#include <iosfwd>
+
 namespace SLV {
 
 class Scene;
@@ -15,5 +17,8 @@ struct SceneWrap
     // Equal whenever a current scene exists.
     bool operator==(const SceneWrap&) const { return GetScene() != nullptr; }
 };
+
+// "Scene, file name: <name>; current frame: <frame>"; empty without a current scene.
+std::ostream& operator<<(std::ostream& out, const SceneWrap& scene);
 
 }  // namespace SLV

@@ -12,5 +12,6 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  LuaSceneCallsTest.cpp
   ../../world/PileScene.cpp
 )
