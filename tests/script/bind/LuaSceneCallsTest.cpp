@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +16,18 @@
 #include "foundation/SLVLogger.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/Timer.h"
+#include "physics/ExplosionWave.h"
+#include "physics/MO.h"
+#include "script/bind/LightRef.h"
+#include "script/handles/Handles.h"
+#include "world/DayLightAnim.h"
+#include "world/SceneDayLight.h"
+#include "world/SceneFields.h"
+#include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
+#include "world/TO.h"
 
 namespace SLV::test {
 namespace {
@@ -139,6 +153,376 @@ TEST_F(LuaSceneCalls, TheSceneValueNamesTheCurrentScene)
     mScene->mFrame = 42;
     EXPECT_EQ(Run("return scene:type() .. ' ' .. tostring(scene) .. ' ' .. tostring(scene == scene)"),
               "Scene Scene, file name: Demo; current frame: 42 true");
+}
+
+
+// The test's own copy of the generator's step, from the scene's state.
+int32_t NextState(int32_t state)
+{
+    state = 16807 * (state % 127773) - 2836 * (state / 127773);
+    if (state <= 0)
+        state += 2147483647;
+    return state < 0 ? 1 : state;
+}
+
+TEST_F(LuaSceneCalls, RandomNumbersFollowTheGeneratorRule)
+{
+    RandomGenerator& random = mScene->mRandom;
+    random.SetSeed(90210);
+    int32_t state = 90210;
+    const struct
+    {
+        const char* call;
+        // The value from the state before and after the step.
+        double (*expected)(int32_t before, int32_t after);
+    } cases[] = {
+        {"scene:GetRandomI(0)", [](int32_t, int32_t) { return 0.0; }},
+        {"scene:GetRandomI(-3)", [](int32_t, int32_t s) { return -std::floor(double(s) * 4 / 2147483648.0); }},
+        {"scene:GetRandomI(5, 2)", [](int32_t, int32_t s) { return 2 + std::floor(double(s) * 4 / 2147483648.0); }},
+        {"scene:GetRandomI(2147483647)", [](int32_t, int32_t s) { return std::floor(double(s) * 2147483648.0 / 2147483648.0); }},
+        {"scene:GetRandomI(-2147483648)", [](int32_t, int32_t s) { return -std::floor(double(s) * 2147483649.0 / 2147483648.0); }},
+        {"scene:GetRandomI(-2147483648, 2147483647)",
+         [](int32_t, int32_t s) { return -2147483648.0 + std::floor(double(s) * 4294967296.0 / 2147483648.0); }},
+        {"scene:GetRandomBool() and 1 or 0", [](int32_t, int32_t s) { return double(s & 1); }},
+        {"scene:GetRandom()", [](int32_t, int32_t s) { return double(float(s * (1.0 / 2147483647.0))); }},
+        {"scene:GetRandomF(2, 6)", [](int32_t, int32_t s) { return double(2.0f + float(s * (1.0 / 2147483647.0)) * 4.0f); }},
+        {"scene:GetRandomFS(2, 6)", [](int32_t b, int32_t s) {
+             const float v = 2.0f + float(s * (1.0 / 2147483647.0)) * 4.0f;
+             return double((b & 8) ? -v : v);
+         }},
+    };
+    for (int round = 0; round < 40; ++round)
+        for (const auto& c : cases)
+        {
+            const int32_t before = state;
+            state = NextState(state);
+            EXPECT_EQ(Num(std::string("return ") + c.call), c.expected(before, state)) << c.call << " round " << round;
+        }
+    // Both ends of a small range come up; a zero spread draws nothing.
+    EXPECT_EQ(Run("local lo, hi = 9, 0 for i = 1, 1000 do local r = scene:GetRandomI(5, 2) "
+                  "lo = math.min(lo, r) hi = math.max(hi, r) end return lo .. ' ' .. hi"),
+              "2 5");
+    const int32_t kept = random.GetState();
+    EXPECT_EQ(Num("return scene:GetRandomFS(0)"), 0.0);
+    EXPECT_EQ(random.GetState(), kept);
+}
+
+TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
+{
+    Scene& s = *mScene;
+    Light* second = s.mLights.AddLight(true);
+    Light* third = s.mLights.AddLight(true);
+    ASSERT_TRUE(second && third);
+    second->mScene = third->mScene = &s;
+    s.mLights.mLights.selected = 2;
+    Run("scene:LightsSelectNext()");
+    EXPECT_EQ(s.mLights.mLights.selected, 0) << "from the last back to the first";
+    Run("scene:LightsSelectPrev()");
+    EXPECT_EQ(s.mLights.mLights.selected, 2) << "below the first to the last";
+    s.mLights.mLights.selected = -1;
+    Run("scene:LightsSelectPrev()");
+    EXPECT_EQ(s.mLights.mLights.selected, 2);
+    s.mBlueprintEditLightsOn = true;
+    EXPECT_EQ(Run("return scene:SelectLightByIndex(1)"), "true");
+    EXPECT_FALSE(s.mBlueprintEditLightsOn);
+    EXPECT_EQ(Run("return tostring(scene:SelectLightByIndex(3)) .. tostring(scene:GetLight(3)) .. "
+                  "tostring(scene:GetLightByID(99))"),
+              "falsenilnil");
+
+    Run("scene:SetAmbientLightColor(ColorRGBA(255, 0, 51, 255))");
+    EXPECT_NEAR(s.mAmbientLightColor.mRed, 1.0f, 1e-6f);
+    EXPECT_EQ(s.mAmbientLightColor.mGreen, 0.0f);
+    EXPECT_NEAR(s.mAmbientLightColor.mBlue, 0.2f, 1e-6f);
+    EXPECT_NEAR(s.mAmbientLightColor.mAlpha, 1.0f, 1e-6f);
+
+    // A spot light switched back to a plain light loses its spot and is relit.
+    second->mRayLight = second->mSpotLight = true;
+    second->mChanged = false;
+    Run("scene:SLI_SetRayLight(false)");
+    EXPECT_FALSE(second->mSpotLight);
+    EXPECT_TRUE(second->mChanged);
+
+    const struct
+    {
+        bool ray;
+        const char* radius;
+        float expected;
+    } radii[] = {{false, "0.01", 0.1f}, {false, "80", 80.0f}, {true, "80", 50.0f}, {true, "-4", 0.1f}, {true, "20", 20.0f}};
+    for (const auto& c : radii)
+    {
+        second->mRayLight = c.ray;
+        Run(std::string("scene:SLI_SetRadius(") + c.radius + ")");
+        EXPECT_FLOAT_EQ(second->mRadius, c.expected) << c.radius << (c.ray ? " ray light" : " plain light");
+        EXPECT_FLOAT_EQ(second->mRadiusSq, c.expected * c.expected);
+    }
+
+    // A kept value of the edited light after its deletion answers neutral values.
+    EXPECT_EQ(Run("r = scene:SLI() scene:LightsDelete() return r:GetRadius()"), "0");
+    EXPECT_EQ(s.mLights.GetCount(), 2);
+    EXPECT_GE(Lua().GetErrorCount(), 1);
+    Lua().ClearErrors();
+}
+
+TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
+{
+    // The fixture's box sits on the ground with its top at y = 101.
+    const std::string above = "VectorF(512.2, 110)";
+    EXPECT_EQ(Run("return scene:RayCastVectorMO(" + above + ", VectorF(0, -20)) == fixture.mo"), "true");
+    EXPECT_EQ(Run("return tostring(scene:RayCastVectorMO(VectorF(512.2, 90), VectorF(0, 20)))"), "nil")
+        << "the ground hides the box from below";
+    EXPECT_EQ(Run("return scene:RayCastVectorTerrain(" + above + ", VectorF(0, -9.5))"), "true")
+        << "only the box in the way";
+    EXPECT_EQ(Run("t = VectorF(7, 7) local hit, f = scene:RayCastVector(" + above +
+                  ", VectorF(0, -20), t, true, true, nil, nil) return tostring(hit) .. ' ' .. f .. ' ' .. t.y"),
+              "true 0.45 101");
+    EXPECT_EQ(Run("return select('#', scene:RayCastLine(" + above +
+                  ", VectorF(512.2, 90), nil, 3, true, true, nil, nil))"),
+              "1");
+    EXPECT_EQ(Run("local hit, f = scene:RayCastLine(VectorF(0, 900), VectorF(1, 900), nil, true, true, nil, nil) "
+                  "return tostring(hit) .. ' ' .. f"),
+              "false 0");
+    EXPECT_EQ(Run("return select('#', scene:RayCastVector(" + above + ", VectorF(0, -20)))"), "1");
+
+    // Ends that are not finite are refused as misses.
+    EXPECT_EQ(Run("return tostring(scene:RayCastVector(VectorF(0/0, 110), VectorF(0, -20))) .. "
+                  "tostring(scene:RayCastLineMO(VectorF(512, 110), VectorF(1/0, 90), nil, nil, nil))"),
+              "falsenil");
+    EXPECT_EQ(Logged("scene:RayCastVector: an end point that is not finite; the ray was not cast"), 1);
+    EXPECT_EQ(Logged("scene:RayCastLineMO: an end point that is not finite; the ray was not cast"), 1);
+
+    // With the debug rays on, a hit draws the segment and its part up to the hit.
+    if (gSLVOptions)
+    {
+        gSLVOptions->mShowAllRadars = true;
+        mScene->mDebugWireMesh.ClearGeometry();
+        Run("scene:RayCastVector(" + above + ", VectorF(0, -20)) scene:RayCastVector(VectorF(0, 900), VectorF(1, 0))");
+        const Mesh& wires = mScene->mDebugWireMesh;
+        ASSERT_EQ(wires.mVertices.count, 4) << "two lines for the hit, none for the miss";
+        EXPECT_EQ(wires.mColors.data[0], ColorRGBA(255, 255, 255, 100));
+        EXPECT_EQ(wires.mColors.data[2], ColorRGBA(255, 0, 0, 255)) << "an MO was hit";
+        gSLVOptions->mShowAllRadars = false;
+    }
+}
+
+TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
+{
+    Scene& s = *mScene;
+    s.Timers().ClearTimers();
+    EXPECT_EQ(Run("t = { scene:CreateTimer(), scene:CreateTimer(5), scene:CreateTimer(1, 2), scene:CreateTimer(1, -2), "
+                  "scene:CreateTimer(0.5, 3, true, true) } return #t"),
+              "5");
+    const struct
+    {
+        float time, limit;
+        bool hasLimit, paused, looping;
+    } expected[] = {{0, 0, false, false, false}, {0, 5, false, false, false}, {1, 2, true, false, false},
+                    {1, -2, false, false, false}, {0.5f, 3, true, true, true}};
+    for (int i = 0; i < 5; ++i)
+    {
+        Timer* t = s.mTimers.GetByID(i);
+        ASSERT_NE(t, nullptr) << i;
+        EXPECT_EQ(t->mTime, expected[i].time) << i;
+        EXPECT_EQ(t->mTimeLimit, expected[i].limit) << i;
+        EXPECT_EQ(t->mHasLimit, expected[i].hasLimit) << i;
+        EXPECT_EQ(t->mPaused, expected[i].paused) << i;
+        EXPECT_EQ(t->mLooping, expected[i].looping) << i;
+    }
+    EXPECT_NE(Run("return scene:CreateTimer(1, 2, 3)").find("No matching overload found, candidates:"),
+              std::string::npos);
+    EXPECT_EQ(Run("scene:DestroyTimer(nil) scene:DestroyTimer(t[1]) return scene:CreateTimer():GetID()"), "5")
+        << "ids are not reused";
+    Run("t = nil");
+    s.Timers().ClearTimers();
+
+    s.mExplosionWaves.DeleteAll();
+    Run("scene:MakeExplosionWave(VectorF(1, 2), 0, 5) scene:MakeExplosionWave(VectorF(1, 2), 3, 5, 0.5, 7) "
+        "scene:MakeExplosionWave(VectorF(1, 2), 3, 5, 0, 7, 0.25) "
+        "scene:MakeExplosionWave(VectorF(0/0, 2), 3, 5) scene:MakeExplosionWave(VectorF(1, 2), 1/0, 5)");
+    ASSERT_EQ(s.mExplosionWaves.count, 3) << "waves of numbers that are not finite are refused";
+    const ExplosionWave& a = *s.mExplosionWaves.data[0];
+    const ExplosionWave& b = *s.mExplosionWaves.data[1];
+    const ExplosionWave& c = *s.mExplosionWaves.data[2];
+    EXPECT_EQ(a.mRadius, 1e-5f);
+    EXPECT_EQ(a.mRadiusSqr, 1e-5f * 1e-5f);
+    EXPECT_EQ(a.mInnerRadius, 1e-5f);
+    EXPECT_EQ(a.mInnerStrength, 0.0f);
+    EXPECT_EQ(b.mInnerRadius, 0.5f);
+    EXPECT_EQ(b.mInnerRadiusSqr, 0.25f);
+    EXPECT_EQ(b.mInnerStrength, 7.0f);
+    EXPECT_EQ(b.mDelay, 0.0f);
+    EXPECT_EQ(c.mInnerRadius, 1e-5f);
+    EXPECT_EQ(c.mDelay, 0.25f);
+    EXPECT_EQ(Logged("scene:MakeExplosionWave: a number that is not finite; no wave was added"), 2);
+    s.mExplosionWaves.DeleteAll();
+
+    EXPECT_EQ(Run("scene:ZOrderClear() scene:ZOrderAdd('a') scene:ZOrderAdd('b') "
+                  "return scene:ZOrderGet(-1) .. '|' .. scene:ZOrderGet(1) .. '|' .. scene:ZOrderGet(scene:ZOrderGetCount())"),
+              "|b|");
+}
+
+TEST_F(LuaSceneCalls, RangesComeNearestFirst)
+{
+    Scene& s = *mScene;
+    // Around (300, 300): a at distance 2, b and c at 1 (b first in the list).
+    MO* a = AddBox(s, {302.0f, 300.0f}, 0.5f);
+    MO* b = AddBox(s, {300.0f, 301.0f}, 0.5f);
+    MO* c = AddBox(s, {299.0f, 300.0f}, 0.5f);
+    MO* hidden = AddBox(s, {300.0f, 300.5f}, 0.5f);
+    MO* centre = AddBox(s, {300.0f, 300.0f}, 0.5f);
+    ASSERT_TRUE(a && b && c && hidden && centre);
+    hidden->mHidden = true;
+    luabind::globals(Lua().mLuaState)["r"] = luabind::newtable(Lua().mLuaState);
+    for (auto [name, mo] : {std::pair{"a", a}, {"b", b}, {"c", c}, {"centre", centre}})
+        luabind::globals(Lua().mLuaState)["r"][name] = HandleOfMO(mo);
+    const std::string names = "local function n(t) local out = {} for i, m in ipairs(t) do "
+                              "for k, v in pairs(r) do if v == m then out[#out + 1] = k end end end "
+                              "return table.concat(out, ' ') end ";
+    // Equal distances: the later entry of the list wins the scan, then the
+    // swap-remove keeps the rest in place.
+    EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 2.5))"), "centre c b a");
+    EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), -1))"), "centre c b");
+    EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 0))"), "centre");
+    EXPECT_EQ(Run("return #scene:GetMOsInRange(VectorF(0/0, 300), 5) + #scene:GetAssembliesInRange(VectorF(300, 300), 1/0)"),
+              "0");
+    EXPECT_EQ(Logged("scene:GetMOsInRange: a centre or range that is not finite; nothing was looked up"), 1);
+    EXPECT_EQ(Logged("scene:GetAssembliesInRange: a centre or range that is not finite; nothing was looked up"), 1);
+    EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0) << "the grid is not looked at";
+    // Whole lists have keys 1..n without gaps after a middle entry goes.
+    s.DeleteMO(b);
+    EXPECT_EQ(Run("local t = scene:GetMOs() local n = 0 for k in pairs(t) do n = n + 1 end "
+                  "return tostring(n == #t) .. ' ' .. tostring(t[#t] == r.centre)"),
+              "true true");
+    for (MO* mo : {a, c, hidden, centre})
+        s.DeleteMO(mo);
+}
+
+TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
+{
+    Scene& s = *mScene;
+    DayLightAnim& day = s.DayLight().mDayLight;
+    day.mSurfaceAmbientColors.SetSize(0, day.mSurfaceAmbientColors.capacity);
+    EXPECT_EQ(Run("local c = scene:GetSurfaceAmbientColorDay() return c.mRed .. ' ' .. c.mGreen .. ' ' .. c.mBlue"),
+              "60 60 60");
+    EXPECT_EQ(day.mSurfaceAmbientColors.count, 2);
+    Run("scene:SetSurfaceAmbientColorNight(ColorRGB(1, 2, 3))");
+    EXPECT_EQ(day.mSurfaceAmbientColors.data[0].mColor, ColorRGBA(1, 2, 3, 255));
+
+    const float period = day.mDayTimer.mTimeLimit;
+    day.mDayTimer.mTimeLimit = 10.0f;
+    EXPECT_FLOAT_EQ(float(Num("scene:SetGleboraOrientation(23) return scene:GetGleboraOrientation()")), 3.0f);
+    day.mDayTimer.mTimeLimit = 0.0f;
+    EXPECT_EQ(Num("scene:SetGleboraOrientation(23) return scene:GetGleboraOrientation()"), 0.0);
+    day.mDayTimer.mTimeLimit = period;
+    EXPECT_EQ(Num("scene:SetDayLightAnimPresetFramesCount(5000) return scene:GetDayLightAnimPresetFramesCount()"), 5000);
+
+    EXPECT_EQ(Run("scene:SetLightHeatingSpeed(0) scene:SetShadowCoolingSpeed(3) return "
+                  "scene:GetAmbientTemperatureChangeSpeed() .. ' ' .. scene:GetShadowCoolingSpeed() .. ' ' .. "
+                  "tostring(scene:GetLightHeatingOrCoolingON())"),
+              "-3 3 true");
+    EXPECT_EQ(Run("scene:SetAmbientTemperatureChangeSpeed(0) return tostring(scene:GetAmbientTemperatureChangesON())"),
+              "false");
+
+    // Outside edit mode the field is rebuilt at once; in edit mode later.
+    SceneFields& fields = s.Fields();
+    Run("scene:SetAmbientTemperatureMax(7)");
+    ASSERT_GT(s.mWorldGrid.mHeatingField.count, 0);
+    EXPECT_EQ(s.mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
+    s.mEditMode = true;
+    fields.mHeatingTimer.mTime = 0.3f;
+    fields.mHeatingTimer.mPaused = true;
+    Run("scene:SetLightHeatingMax(9)");
+    EXPECT_EQ(fields.mAmbientTemperatureMax, 9.0f);
+    EXPECT_EQ(s.mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
+    EXPECT_EQ(fields.mHeatingTimer.mTime, 0.0f);
+    EXPECT_FALSE(fields.mHeatingTimer.mPaused);
+    s.mEditMode = false;
+    fields.SetAmbientTemperatureMax(1.0f);
+
+    EXPECT_EQ(Run("scene:SetZoomFadeInnerLimit(1.5) scene:SetZoomFadeOuterLimit(12) return "
+                  "scene:GetZoomFadeInnerLimit() .. ' ' .. scene:GetZoomFadeOuterLimit()"),
+              "1.5 12");
+    EXPECT_EQ(Run("return tostring(scene:IsDiscovered(VectorF(-5, 300)))"), "true") << "outside the grid";
+    EXPECT_EQ(Run("scene:SaveDiscoveryMap() scene:LoadDiscoveryMap() scene:ResetDiscoveryMap()"), "nil");
+    EXPECT_TRUE(s.TakeSaveDiscoveryMapRequest());
+    EXPECT_TRUE(s.TakeLoadDiscoveryMapRequest());
+    EXPECT_TRUE(s.mDiscoveryMapReset);
+}
+
+// Two overlapping "Camp" objects and a "Lake" with a zone text.
+TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
+{
+    Scene& s = *mScene;
+    auto block = [&s](const RectF& r, const char* zone, const char* text) {
+        TO* to = s.Terrain().AddTO();
+        to->mOutline.mPoints.SetSize(4, 4);
+        to->mOutline.mPoints.data[0] = r.mP1;
+        to->mOutline.mPoints.data[1] = {r.mP2.mX, r.mP1.mY};
+        to->mOutline.mPoints.data[2] = r.mP2;
+        to->mOutline.mPoints.data[3] = {r.mP1.mX, r.mP2.mY};
+        to->mOutlineBounds = r;
+        to->mZoneName = zone;
+        to->mZoneText = text;
+    };
+    const int32_t before = s.Terrain().mTOs.count;
+    block(RectF(200, 200, 210, 210), "Camp", "tents");
+    block(RectF(205, 205, 220, 215), "Camp", "fire");
+    block(RectF(250, 200, 260, 204), "Lake", "cold water");
+    s.Fields().RebuildZoneList();
+    s.Fields().ComputeZonesGrid();
+
+    EXPECT_EQ(Run("local bad = 0 for x = 195, 265, 0.5 do for y = 195, 220, 0.5 do local p = VectorF(x, y) "
+                  "if scene:IsInsideZone(p, 'Camp') ~= scene:IsInsideZonePoly(p, 'Camp') then bad = bad + 1 end "
+                  "end end return bad"),
+              "0");
+    EXPECT_EQ(Run("return table.concat(scene:GetZoneNamesAtPoint(VectorF(207.5, 207.5)), ',') .. '|' .. "
+                  "table.concat(scene:GetAllZones(), ',') .. '|' .. tostring(scene:ZoneExists('Lake')) .. "
+                  "tostring(scene:ZoneExists('')) .. tostring(scene:IsInsideZone(VectorF(255, 202), 'Lake'))"),
+              "Camp|Camp,Lake|truefalsetrue");
+    EXPECT_EQ(Run("local c = scene:GetZoneCenter('Camp') local cs = scene:GetZoneCenters('Camp') "
+                  "local b = scene:GetZoneCenterByPoint('Camp', VectorF(215, 212)) "
+                  "return c.x .. ',' .. c.y .. ' ' .. #cs .. ' ' .. cs[2].x .. ',' .. cs[2].y .. ' ' .. b.x .. ',' .. b.y"),
+              "205,205 2 212.5,210 212.5,210");
+    EXPECT_EQ(Run("return scene:GetZoneTextAtPoint('Lake', VectorF(255, 202)) .. '|' .. "
+                  "scene:GetZoneTextAtPoint('Camp', VectorF(255, 202)) .. '|' .. scene:GetZoneNameAtPoint(VectorF(100, 300))"),
+              "cold water||");
+    EXPECT_EQ(Run("local u = scene:GetZoneCenter('Nowhere') return u.x .. ',' .. u.y .. ' ' .. "
+                  "#scene:GetAssembliesInsideZone('Nowhere') .. ' ' .. #scene:GetSceneLightsInsideZone('Nowhere')"),
+              "0,0 0 0");
+
+    // A random point of a zone takes three draws; an unknown zone none.
+    RandomGenerator& random = s.mRandom;
+    random.SetSeed(4242);
+    const std::string point = Run("local p = scene:GetRandomPointInsideZone('Camp') return p.x .. ',' .. p.y");
+    EXPECT_EQ(random.GetState(), NextState(NextState(NextState(4242))));
+    float x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(point.c_str(), "%f,%f", &x, &y), 2) << point;
+    const bool inFirst = x >= 200 && x <= 210 && y >= 200 && y <= 210;
+    const bool inSecond = x >= 205 && x <= 220 && y >= 205 && y <= 215;
+    EXPECT_TRUE(inFirst || inSecond) << point;
+    Run("scene:GetRandomPointInsideZone('Nowhere')");
+    EXPECT_EQ(random.GetState(), NextState(NextState(NextState(4242))));
+
+    while (s.Terrain().mTOs.count > before)
+        s.Terrain().DeleteTO(s.Terrain().mTOs.count - 1);
+    s.Fields().RebuildZoneList();
+    s.Fields().ComputeZonesGrid();
+}
+
+TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
+{
+    const int32_t kept = mScene->mUndo.mTotalSize;
+    const struct
+    {
+        int32_t bytes;
+        const char* text;
+    } cases[] = {{0, "0 bytes"}, {999, "999 bytes"}, {1000, "0.977 KB"}, {99999, "97.655 KB"},
+                 {100000, "0.095 MB"}, {134217728, "128 MB"}};
+    for (const auto& c : cases)
+    {
+        mScene->mUndo.mTotalSize = c.bytes;
+        EXPECT_EQ(Run("return scene:GetTotalUndoSizeString()"), c.text) << c.bytes;
+    }
+    mScene->mUndo.mTotalSize = kept;
 }
 
 }  // namespace
