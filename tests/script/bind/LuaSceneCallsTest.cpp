@@ -63,12 +63,16 @@ protected:
         lua_settop(state, top);
         return text;
     }
+    // The chunk's one result as a number (NaN when it is none).
     double Num(const std::string& chunk)
     {
-        const std::string text = Run(chunk);
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        return end && *end == 0 && !text.empty() ? value : std::nan("");
+        lua_State* state = Lua().mLuaState;
+        const int top = lua_gettop(state);
+        double value = std::nan("");
+        if (Lua().RunString(chunk, false) && lua_isnumber(state, -1))
+            value = lua_tonumber(state, -1);
+        lua_settop(state, top);
+        return value;
     }
     int Logged(const std::string& text)
     {
@@ -273,8 +277,8 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     EXPECT_EQ(Run("return scene:RayCastVectorTerrain(" + above + ", VectorF(0, -9.5))"), "true")
         << "only the box in the way";
     EXPECT_EQ(Run("t = VectorF(7, 7) local hit, f = scene:RayCastVector(" + above +
-                  ", VectorF(0, -20), t, true, true, nil, nil) return tostring(hit) .. ' ' .. f .. ' ' .. t.y"),
-              "true 0.45 101");
+                  ", VectorF(0, -20), t, true, true, nil, nil) return tostring(hit) .. ' ' .. string.format('%.4f', f) .. ' ' .. t.y"),
+              "true 0.4500 101");
     EXPECT_EQ(Run("return select('#', scene:RayCastLine(" + above +
                   ", VectorF(512.2, 90), nil, 3, true, true, nil, nil))"),
               "1");
@@ -294,7 +298,7 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     if (gSLVOptions)
     {
         gSLVOptions->mShowAllRadars = true;
-        mScene->mDebugWireMesh.ClearGeometry();
+        mScene->mDebugWireMesh.ResetLines();
         Run("scene:RayCastVector(" + above + ", VectorF(0, -20)) scene:RayCastVector(VectorF(0, 900), VectorF(1, 0))");
         const Mesh& wires = mScene->mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, 4) << "two lines for the hit, none for the miss";
@@ -329,8 +333,10 @@ TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
     }
     EXPECT_NE(Run("return scene:CreateTimer(1, 2, 3)").find("No matching overload found, candidates:"),
               std::string::npos);
-    EXPECT_EQ(Run("scene:DestroyTimer(nil) scene:DestroyTimer(t[1]) return scene:CreateTimer():GetID()"), "5")
-        << "ids are not reused";
+    Run("scene:DestroyTimer(nil) scene:DestroyTimer(t[1]) t[6] = scene:CreateTimer()");
+    EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
+    ASSERT_NE(s.mTimers.GetByID(5), nullptr) << "ids are not reused";
+    EXPECT_EQ(s.Timers().mTimerIDs.count, 5);
     Run("t = nil");
     s.Timers().ClearTimers();
 
