@@ -16,7 +16,9 @@
 #include "foundation/SLVLogger.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
+#include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
+#include "physics/Joint.h"
 #include "foundation/Timer.h"
 #include "physics/ExplosionWave.h"
 #include "physics/MO.h"
@@ -529,6 +531,121 @@ TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
         EXPECT_EQ(Run("return scene:GetTotalUndoSizeString()"), c.text) << c.bytes;
     }
     mScene->mUndo.mTotalSize = kept;
+}
+
+// Assemblies of one box each, and mount joints between their boxes.
+class LuaSceneAssemblies : public LuaSceneCalls
+{
+protected:
+    Assembly* Make(const char* name, VectorF at)
+    {
+        Scene& s = *mScene;
+        Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        MO* mo = AddBox(s, at, 1.0f);
+        EXPECT_TRUE(a && mo);
+        a->AddMO(mo);
+        a->mApproxPosValid = false;  // from its box from now on
+        luabind::globals(Lua().mLuaState)[name] = HandleOfAssembly(a);
+        return a;
+    }
+    Joint* Mount(Assembly* carrier, Assembly* mounted, bool voluntary)
+    {
+        Joint* j = mScene->mJoints.Add();
+        j->mMOA = carrier->mMOs.data[0];
+        j->mMOB = mounted->mMOs.data[0];
+        j->mIsMountJoint = true;
+        j->mVoluntary = voluntary;
+        j->mMOA->AddJoint(j);
+        j->mMOB->AddJoint(j);
+        carrier->AddJoint(j);
+        j->mAssemblyLinked = carrier;
+        return j;
+    }
+    void TearDown() override
+    {
+        Run("A = nil B = nil C = nil D = nil");
+        LuaSceneCalls::TearDown();
+    }
+};
+
+TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
+{
+    Assembly* a = Make("A", {300, 300});
+    Assembly* b = Make("B", {303, 300});
+    Assembly* c = Make("C", {306, 300});
+    Make("D", {320, 300});
+    Mount(a, b, true);
+    Mount(b, c, false);
+    // Rows: first argument A..D; columns: second argument A..D.
+    const char* voluntary[] = {"ftff", "tfff", "ffff", "ffff"};
+    const char* involuntary[] = {"fftf", "fftf", "ttff", "ffff"};
+    const char* names = "ABCD";
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+        {
+            const std::string args = std::string("(") + names[i] + ", " + names[k] + ")";
+            const std::string v = Run("return scene:GetAssembliesMountedVoluntary" + args);
+            const std::string n = Run("return scene:GetAssembliesMountedInvoluntary" + args);
+            EXPECT_EQ(v, voluntary[i][k] == 't' ? "true" : "false") << "voluntary " << args;
+            EXPECT_EQ(n, involuntary[i][k] == 't' ? "true" : "false") << "involuntary " << args;
+        }
+    EXPECT_EQ(Run("return tostring(scene:GetAssembliesMountedVoluntary(nil, B))"), "false");
+
+    // A mount joint inside one assembly is not made; between two it is.
+    const int32_t joints = mScene->mJoints.count;
+    EXPECT_EQ(Run("local m = A:GetMO(0) return tostring(scene:AddMountJoint('m', m, VectorF(0, 0), m, VectorF(0, 0), false))"),
+              "nil");
+    EXPECT_EQ(mScene->mJoints.count, joints);
+    EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', nil, VectorF(0, 0), D:GetMO(0), VectorF(0, 0), false))"), "nil");
+    EXPECT_EQ(Run("local j = scene:AddMountJoint('  hook  ', A:GetMO(0), VectorF(0, 0), D:GetMO(0), VectorF(0, 0), false) "
+                  "return j:GetName()"),
+              "hook");
+    EXPECT_EQ(mScene->mJoints.count, joints + 1);
+}
+
+TEST_F(LuaSceneAssemblies, TheNearestOfTwoAtOneDistanceIsTheLaterOne)
+{
+    Make("A", {300, 300});
+    Make("B", {297, 300});
+    Assembly* c = Make("C", {303, 300});
+    EXPECT_EQ(Run("return scene:GetNearestAssemblyByAT(A, '', 10) == C"), "true");
+    EXPECT_EQ(Run("return tostring(scene:GetNearestAssemblyByAT(A, '', 2)) .. tostring(scene:GetNearestAssemblyByAT(nil, '', 10))"),
+              "nilnil");
+    (void)c;
+}
+
+// A carries B on an involuntary mount, C stands free, D is jointed to the world.
+TEST_F(LuaSceneAssemblies, FlyOutLinksLeaveTheWorldJointedOut)
+{
+    for (bool withMounted : {false, true})
+    {
+        SharedSceneWorld();
+        Assembly* a = Make("A", {300, 300});
+        Assembly* b = Make("B", {303, 300});
+        Assembly* c = Make("C", {306, 300});
+        Assembly* d = Make("D", {320, 300});
+        Mount(a, b, false);
+        Joint* world = mScene->mJoints.Add();
+        world->mMOA = d->mMOs.data[0];
+        world->mWorldJoint = true;
+        world->mMOA->AddJoint(world);
+        d->AddJoint(world);
+        Run(std::string("scene:SetFlyOutAllAssembliesNotJointedToWorld(A, ") + (withMounted ? "true" : "false") + ")");
+        auto linked = [](const Assembly* x, const Assembly* y) {
+            for (int32_t i = 0; i < x->mFlyOutAssemblies.count; ++i)
+                if (x->mFlyOutAssemblies.data[i] == y->mID)
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(linked(c, a), true) << withMounted;
+        EXPECT_EQ(linked(b, a), !withMounted) << "B belongs to A's group with the mounted ones";
+        EXPECT_EQ(linked(c, b), withMounted);
+        EXPECT_FALSE(linked(d, a));
+        EXPECT_FALSE(linked(d, b));
+        EXPECT_EQ(d->mFlyOutAssemblies.count, 0);
+    }
+    // A nil assembly does nothing.
+    EXPECT_EQ(Run("scene:SetFlyOutAllAssembliesNotJointedToWorld(nil, true)"), "nil");
 }
 
 }  // namespace
