@@ -648,5 +648,49 @@ TEST_F(LuaSceneAssemblies, FlyOutLinksLeaveTheWorldJointedOut)
     EXPECT_EQ(Run("scene:SetFlyOutAllAssembliesNotJointedToWorld(nil, true)"), "nil");
 }
 
+TEST_F(LuaSceneAssemblies, ZOrderMovesTheAssemblyBesideTheReference)
+{
+    const struct
+    {
+        bool under, withJoined, frontFlag;
+        // Whether a1, a2 and j end before the reference r.
+        bool a1, a2, j;
+    } cases[] = {
+        {true, true, false, true, true, true},    {true, false, false, true, true, false},
+        {false, true, false, false, false, false}, {false, false, false, false, false, false},
+        {true, true, true, true, true, true},     {false, true, true, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SharedSceneWorld();
+        Scene& s = *mScene;
+        Assembly* a = Make("A", {300, 300});
+        MO* a2 = AddBox(s, {302, 300}, 1.0f);
+        a->AddMO(a2);
+        Make("C", {320, 300});
+        Assembly* r = Make("B", {310, 300});
+        MO* j = AddBox(s, {330, 300}, 1.0f);
+        Joint* joint = s.mJoints.Add();
+        joint->mMOA = a->mMOs.data[0];
+        joint->mMOB = j;
+        joint->mMOA->AddJoint(joint);
+        j->AddJoint(joint);
+        a2->mZOrderFront = c.frontFlag;
+        if (c.frontFlag)
+            s.mMOs.MoveItem(s.mMOs.IndexOf(a2), s.mMOs.count - 1);  // behind the reference before the move
+        Run(std::string("scene:ZOrderAssemblyByMO(A, B:GetMO(0), ") + (c.under ? "true" : "false") +
+            (c.withJoined ? ", true)" : ", false)"));
+        const int32_t at = s.mMOs.IndexOf(r->mMOs.data[0]);
+        const std::string label = std::string(c.under ? "under" : "over") + (c.withJoined ? " joined" : "") +
+                                  (c.frontFlag ? " front flag" : "");
+        EXPECT_EQ(s.mMOs.IndexOf(a->mMOs.data[0]) < at, c.a1) << label;
+        EXPECT_EQ(s.mMOs.IndexOf(a2) < at, c.a2 && !c.frontFlag) << label << ": a flag that differs keeps its place";
+        EXPECT_EQ(s.mMOs.IndexOf(j) < at, c.j) << label;
+    }
+    EXPECT_EQ(Run("scene:ZOrderAssemblyByMO(nil, nil, true) return tostring(scene:GetMOByID(-1)) .. "
+                  "tostring(scene:GetMOByID(#scene:GetMOs() + 100000)) .. tostring(scene:GetConstructByID(-1))"),
+              "nilnilnil");
+}
+
 }  // namespace
 }  // namespace SLV::test
