@@ -692,5 +692,35 @@ TEST_F(LuaSceneAssemblies, ZOrderMovesTheAssemblyBesideTheReference)
               "nilnilnil");
 }
 
+TEST_F(LuaSceneAssemblies, AssemblyRangesCountTheMasterMOAndTheTag)
+{
+    Scene& s = *mScene;
+    Assembly* a = Make("A", {303, 300});
+    Assembly* b = Make("B", {297, 300});
+    Assembly* c = Make("C", {300, 302});
+    Assembly* d = Make("D", {301, 300});
+    MO* far = AddBox(s, {309, 300}, 1.0f);
+    d->AddMO(far);
+    d->mApproxPosValid = false;  // (305, 300), but its master MO lies 1 from the centre
+    d->mMasterMO = d->mMOs.data[0];
+    a->mBlueprint.mTags.Add("Kelvan");
+    c->mBlueprint.mTags.Add("Kelvan");
+    c->mBeingConstructed = true;
+    for (Assembly* x : {a, b, c, d})
+        s.mWorldGrid.AddAssembly(x);
+    const std::string names = "local function n(t) local out = {} for i, x in ipairs(t) do "
+                              "for _, k in ipairs({'A', 'B', 'C', 'D'}) do if _G[k] == x then out[#out + 1] = k end end end "
+                              "return table.concat(out, ' ') end ";
+    const std::string all = Run(names + "return n(scene:GetAssembliesInRange(VectorF(300, 300), 10))");
+    EXPECT_EQ(all.substr(0, 4), "D C ") << all;
+    EXPECT_EQ(all.size(), std::string("D C A B").size()) << all;
+    EXPECT_EQ(Run(names + "return n(scene:GetAssembliesInRangeByTag(VectorF(300, 300), 10, ''))"), all)
+        << "an empty tag keeps the one being constructed";
+    EXPECT_EQ(Run(names + "return n(scene:GetAssembliesInRangeByTag(VectorF(300, 300), 10, 'Kelvan'))"), "A");
+    EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 10))").find('C'), std::string::npos)
+        << "MOs of an assembly being constructed are left out";
+    c->mBeingConstructed = false;
+}
+
 }  // namespace
 }  // namespace SLV::test
