@@ -248,6 +248,12 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
     EXPECT_FALSE(second->mSpotLight);
     EXPECT_TRUE(second->mChanged);
 
+    // A new terrain falloff rebuilds the rays at once.
+    second->mRayLight = true;
+    Run("scene:SLI_SetRayLightTOFalloff(4.5)");
+    EXPECT_EQ(second->mRaysTOFalloff, 4.5f);
+    EXPECT_TRUE(second->mMeshChanged);
+
     const struct
     {
         bool ray;
