@@ -539,6 +539,34 @@ TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
     mScene->mUndo.mTotalSize = kept;
 }
 
+TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
+{
+    UndoHistory& undo = mScene->mUndo;
+    const int32_t limit = undo.mMaxSize;
+    Run("scene:SceneUndoAutoSaveEndSerie()");
+    undo.SetMaxSize(0);  // an empty history to start from
+    undo.SetMaxSize(100000000);
+    const int32_t before = undo.GetCount();
+    ASSERT_EQ(before, 0);
+    mScene->mSceneChanged = false;
+    Run("scene:SceneUndoAutoSave('Move', 'terrain')");
+    EXPECT_EQ(undo.GetCount(), before + 1);
+    EXPECT_TRUE(mScene->mSceneChanged);
+    // A series adds one snapshot however many saves it holds.
+    Run("scene:SceneUndoAutoSaveStartSerie('Drag') for i = 1, 3 do scene:SceneUndoAutoSave('Drag step') end "
+        "scene:SceneUndoAutoSaveEndSerie()");
+    EXPECT_EQ(undo.GetCount(), before + 2);
+    EXPECT_EQ(Run("return tostring(scene:CanUndo()) .. ' ' .. tostring(scene:CanRedo())"),
+              std::string(undo.CanUndo() ? "true" : "false") + " " + (undo.CanRedo() ? "true" : "false"));
+    // A negative limit is 0: every snapshot goes.
+    EXPECT_EQ(Run("scene:SetMaximumUndoSize(-5) return scene:GetMaximumUndoSize() .. ' ' .. scene:GetTotalUndoSize()"),
+              "0 0");
+    EXPECT_EQ(undo.GetCount(), 0);
+    EXPECT_EQ(Run("return tostring(scene:CanUndo())"), "false");
+    EXPECT_NE(Run("scene:SetMaximumUndoSize('x')").find("No matching overload found"), std::string::npos);
+    undo.SetMaxSize(limit);
+}
+
 // Assemblies of one box each, and mount joints between their boxes.
 class LuaSceneAssemblies : public LuaSceneCalls
 {

@@ -112,7 +112,7 @@ return {
       forms = { { args = function(f) return { f.assembly, false } end, results = {} } } },
     -- Undo that keeps the objects: the state calls.
     { names = {"GetChanged", "CanUndo", "CanRedo"}, forms = { { args = {}, results = {"boolean"} } } },
-    { names = {"SetChanged", "SceneUndoAutoSaveEndSerie", "UndoAutoSaveEndSerie"}, forms = { { args = {}, results = {} } } },
+    { names = {"SetChanged"}, forms = { { args = {}, results = {} } } },
     { names = {"GetMaximumUndoSize", "GetTotalUndoSize"}, forms = { { args = {}, results = {"number"} } } },
     { names = {"GetTotalUndoSizeString"}, forms = { { args = {}, results = {"string"} } } },
     -- Day light, temperature and heating.
@@ -153,6 +153,7 @@ return {
     -- Last: the calls that record or restore the scene or delete its objects.
     { names = {"SceneUndoAutoSave", "SceneUndoAutoSaveStartSerie", "UndoAutoSave", "UndoAutoSaveStartSerie"}, last = true,
       forms = { { args = {"Row"}, results = {} }, { args = {"Row", "terrain"}, results = {} } } },
+    { names = {"SceneUndoAutoSaveEndSerie", "UndoAutoSaveEndSerie"}, last = true, forms = { { args = {}, results = {} } } },
     { names = {"SetMaximumUndoSize"}, last = true, forms = { { args = {100000000}, results = {} } } },
     { names = {"SceneUndoNow", "SceneRedoNow", "LightsDelete"}, last = true, forms = { { args = {}, results = {} } } },
   },
