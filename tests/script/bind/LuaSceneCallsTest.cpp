@@ -22,6 +22,7 @@
 #include "foundation/Timer.h"
 #include "physics/ExplosionWave.h"
 #include "physics/MO.h"
+#include "physics/materials/Material.h"
 #include "script/bind/LightRef.h"
 #include "script/handles/Handles.h"
 #include "world/DayLightAnim.h"
@@ -396,6 +397,14 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 2.5))"), "centre c b a");
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), -1))"), "centre c b");
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 0))"), "centre");
+    // Only MOs of an explode-when-broken material that have not exploded yet.
+    for (MO* mo : {a, c})
+    {
+        mo->mPrivateMaterial = new Material;  // the MO owns it
+        mo->mPrivateMaterial->mExplodeWhenBroken = true;
+    }
+    c->mExploded = true;
+    EXPECT_EQ(Run(names + "return n(scene:GetExplosiveMOsInRange(VectorF(300, 300), 5))"), "a");
     EXPECT_EQ(Run("return #scene:GetMOsInRange(VectorF(0/0, 300), 5) + #scene:GetAssembliesInRange(VectorF(300, 300), 1/0)"),
               "0");
     EXPECT_EQ(Logged("scene:GetMOsInRange: a centre or range that is not finite; nothing was looked up"), 1);
