@@ -15,5 +15,6 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  LuaSceneCallsTest.cpp
   ../../world/PileScene.cpp
 )
