@@ -91,6 +91,10 @@ void HandleScene::Make()
         c->SetBlueprintFile("Fuzz.png");
         mConstruct = HandleOfConstruct(c);
     }
+    DefaultMan<BPAddedToControllerInfo>& records = s.Players().mBPsAddedToControllers;
+    records.DeleteAll();
+    mDeadRecord = RefOf(records.AddNew(), &s);
+    records.DeleteAll();
 
     Assembly* deadAssembly = s.LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
     MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
@@ -130,10 +134,10 @@ void HandleScene::Bind()
     globals["deadAssembly"] = mDead.assembly;
     globals["deadPS"] = mDead.ps;
     globals["construct"] = mConstruct;
-    // Serial 0 and a record no list holds never resolve.
+    // Serial 0 never resolves.
     globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
     globals["records"] = BPListWrap{mScene.get(), 0};
-    globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
+    globals["deadRecord"] = mDeadRecord;
     globals["slv"] = gSLVGame;
     globals["moSet"] = MOsSetRef{mLive.assembly};
     globals["deadMOSet"] = MOsSetRef{mDead.assembly};

@@ -17,6 +17,7 @@
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/handles/CheckedRef.h"
 
 struct lua_State;
 
@@ -64,6 +65,7 @@ private:
     PS* mPS = nullptr;
     Light* mLight = nullptr;
     ConstructWrap mConstruct;
+    CheckedRef<BPAddedToControllerInfo> mDeadRecord;  // of a record deleted since
     Handles mLive;
     Handles mDead;
     std::unordered_set<const MO*> mOwnMOs;

@@ -6,7 +6,7 @@ struct lua_State;
 
 namespace SLV {
 
-// Registers the classes "Controller" and "UIBar"; luabind must be open on the state.
+// Registers the class "Controller"; luabind must be open on the state.
 void RegisterControllerClasses(lua_State* state);
 
 }  // namespace SLV

@@ -15,11 +15,14 @@ set(SOURCES
   LuaBlueprintJoints.cpp
   LuaBlueprintMOs.cpp
   LuaBlueprintPoses.cpp
+  LuaBPAddedToControllerInfo.cpp
+  LuaBPsAddedToControllers.cpp
   LuaClassesCore.cpp
   LuaClassesCoreVectorF.cpp
   LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
+  LuaDrawOptions.cpp
   LuaEngineTuning.cpp
   LuaFields.cpp
   LuaGameObject.cpp
@@ -77,8 +80,11 @@ set(SOURCES
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
   LuaSound.cpp
+  LuaSoundSet.cpp
+  LuaSoundSetMan.cpp
   LuaTO.cpp
   LuaTimer.cpp
+  LuaUIBar.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
