@@ -1,13 +1,17 @@
 // The Lua class "BPAddedToControllerInfo": one record of a blueprint a
 // player's menu took in, on a checked reference, so a record kept past its
 // deletion from the list answers neutral values.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include <string>
 
 #include "foundation/Strings.h"
 #include "script/bind/detail/CheckedCall.h"
 #include "world/SceneTypes.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 
 namespace SLV {
 

@@ -1,12 +1,16 @@
 // The Lua class "BPsAddedToControllers": one of the scene's three lists of
 // blueprint records (added, being scanned, fully scanned), named by its scene.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include <string>
 
 #include "foundation/Vector.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/handles/CheckedRef.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 
 namespace SLV {
 

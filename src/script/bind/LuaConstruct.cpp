@@ -1,6 +1,7 @@
 // Registration of the Lua class "Construct": the scene's placed blueprints,
 // reached through checked values; and the lookup of the blueprint-record
 // lists that "BPsAddedToControllers" names.
+#include "script/bind/LuaClasses.h"
 #include "script/bind/ConstructWrap.h"
 
 #include <ostream>
@@ -121,10 +122,10 @@ bool ConstructIsRed(const ConstructWrap& h)
 
 }  // namespace
 
-void RegisterConstructClasses(lua_State* state)
+luabind::scope RegisterConstructClass()
 {
     using namespace luabind;
-    module(state)[class_<ConstructWrap>("Construct")
+    return class_<ConstructWrap>("Construct")
                       .def(tostring(const_self))
                       .def("GetID", &ConstructID)
                       .def("GetBlueprintName", &ConstructBlueprintName)
@@ -132,7 +133,7 @@ void RegisterConstructClasses(lua_State* state)
                       .def("GetHologramAssembly", &ConstructHologram)
                       .def("GetApproxPos", &ConstructApproxPos)
                       .def("GetControllerWhoAddedThisConstruct", &ConstructController)
-                      .def("IsRed", &ConstructIsRed)];
+                      .def("IsRed", &ConstructIsRed);
 }
 
 }  // namespace SLV

@@ -11,7 +11,7 @@
 #include "gameplay/ControllerActions.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/UIBar.h"
-#include "script/bind/LuaController.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "world/scene/Scene.h"
 
@@ -272,14 +272,14 @@ bool SchedIsEmpty(const ControllerWrap& h)
         .def("SchedBtn_" #X "_Release", &Sched<2, B>)                                                           \
         .def("SchedBtn_" #X "_Click", &Sched<3, B>)
 
-void RegisterControllerClasses(lua_State* state)
+luabind::scope RegisterControllerClass()
 {
     using namespace luabind;
     using C = Controller;
     constexpr int32_t Mount = Action::Pickup;
     constexpr int32_t Inventory = Action::Jetpack;
     constexpr int32_t MenuAction = Action::MenuUp;
-    module(state)[class_<ControllerWrap>("Controller")
+    return class_<ControllerWrap>("Controller")
                       .def(tostring(const_self))
                       .def(const_self == const_self)
                       .def("type", &Type)
@@ -433,7 +433,7 @@ void RegisterControllerClasses(lua_State* state)
                                                                                                         Action::Shield)
                                                                                                   SLV_SCHED(
                                                                                                       Help,
-                                                                                                      Action::Help)];
+                                                                                                      Action::Help);
 }
 
 #undef SLV_BTN_BASE

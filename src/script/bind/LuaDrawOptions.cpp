@@ -1,9 +1,13 @@
 // The Lua class "DrawOptions": the scene's draw switches as read-write
 // properties bound straight to the members; assigning one stores it and
 // nothing else runs. It lives as long as its scene.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include "world/DrawOptions.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 
 namespace SLV {
 

@@ -1,11 +1,10 @@
 // The Lua class "Sound": a playing sound, held by its serial. Its only
 // entry is its text form; scripts hand it back to the stop calls.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 
 #include "audio/SoundMan.h"
-#include "script/bind/LuaSound.h"
 #include "script/bind/SoundWrap.h"
 
 #include <luabind/operator.hpp>
@@ -21,13 +20,6 @@ luabind::scope RegisterSoundClass()
 {
     using namespace luabind;
     return class_<SoundWrap>("Sound").def(tostring(const_self));
-}
-
-void RegisterSoundClasses(lua_State* state)
-{
-    luabind::module(state)[(RegisterBPsAddedToControllersClass(), RegisterBPAddedToControllerInfoClass(),
-                            RegisterUIBarClass(), RegisterDrawOptionsClass(), RegisterSoundSetClass(),
-                            RegisterSoundSetManClass(), RegisterSoundClass())];
 }
 
 }  // namespace SLV

@@ -1,12 +1,15 @@
 // The Lua class "SoundSet": one set of an object's sound-set list, on a
 // checked reference, so a set deleted from its list answers neutral values.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 
 #include "audio/SoundSet.h"
 #include "script/bind/detail/CheckedCall.h"
 
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
 namespace SLV {

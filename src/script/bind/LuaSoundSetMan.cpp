@@ -1,7 +1,7 @@
 // The Lua class "SoundSetMan": an object's sound-set list, on a checked
 // reference that dies with its owner; the sets it hands out are checked
 // references of their own.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 #include <string>
@@ -9,6 +9,9 @@
 #include "audio/SoundSet.h"
 #include "script/bind/detail/CheckedCall.h"
 
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
 namespace SLV {

@@ -1,12 +1,16 @@
 // The Lua class "UIBar": a player's HUD bar on its checked handle (the
 // player's handle, the bar's id and its serial), so a bar kept after
 // DeleteUIBar answers neutral values instead of reading freed memory.
-#include "script/bind/detail/LuaGameplayParts.h"
+#include "script/bind/LuaClasses.h"
 
 #include <string>
 
 #include "gameplay/UIBar.h"
 #include "script/handles/Handles.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 
 namespace SLV {
 
