@@ -1,6 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
   LuaGameplayClassTablesTest.cpp
+  LuaGameplayClassesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaJointBlueprintTest.cpp
