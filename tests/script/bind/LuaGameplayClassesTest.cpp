@@ -20,6 +20,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "script/LuaAPI.h"
 #include "script/handles/Handles.h"
+#include "world/Light.h"
 #include "world/TimerList.h"
 
 namespace SLV::test {
@@ -321,6 +322,57 @@ TEST_F(LuaGameplayClassesTest, TheMaterialsSlotFamiliesKeepTheirValues)
     S().Services().mSelectedMaterial = -1;
     materials.DeleteAll();
     SetSceneEditorHooks(nullptr);
+}
+
+TEST_F(LuaGameplayClassesTest, ALightsCallsReachTheirOperations)
+{
+    Light& light = *mWorld->mLight;
+    light.SetName("Lamp");
+    EXPECT_EQ(Run("return tostring(fixture.light)"), "Light, name: Lamp; linked to MO: No; linked to assembly: No");
+    EXPECT_EQ(Run("local l = fixture.light return tostring(l:GetAssemblyLinked()) .. tostring(l:GetMOLinked())"),
+              "nilnil");
+    mWorld->mMO->mName = "Leg";
+    mWorld->mAssembly->mBlueprint.mName = "Walker";
+    light.mLinkedMO = mWorld->mMO;
+    light.mLinkedAssembly = mWorld->mAssembly;
+    EXPECT_EQ(Run("return tostring(fixture.light)"),
+              "Light, name: Lamp; linked to MO: \"Leg\"; linked to assembly: \"Walker\"");
+    // Each call a new handle of its own, all naming the same objects.
+    EXPECT_EQ(Run("local l = fixture.light local a, b = l:GetAssemblyLinked(), l:GetAssemblyLinked() "
+                  "return tostring(rawequal(a, b)) .. ' ' .. tostring(a == b) .. ' ' .. a:GetName() .. ' ' .. "
+                  "l:GetMOLinked():GetName() .. ' ' .. l:GeLinkedAssemblyName() .. ' ' .. "
+                  "tostring(l.GetLinkedAssemblyName)"),
+              "false true Walker Leg Walker nil");
+    light.mLinkedMO = nullptr;
+    light.mLinkedAssembly = nullptr;
+
+    const char* const cases[][2] = {
+        {"l:SetLight(10, 12, 4, ColorRGBA(9, 8, 7, 255), false) local p = l:GetPosition() "
+         "return p.mX .. ' ' .. p.mY .. ' ' .. l:GetRadius() .. ' ' .. l:GetColor().mGreen",
+         "10 12 4 8"},
+        {"l:MoveXY(VectorF(1, -2)) local p = l:GetPosition() return p.mX .. ' ' .. p.mY", "11 10"},
+        {"l:SwitchOff() local off = l:GetSwitchedOn() l:SwitchOn() return tostring(off) .. tostring(l:GetSwitchedOn())",
+         "falsetrue"},
+        {"l:SetBlinkTime(IntervalF(0.25, 0.5)) local t = l:GetBlinkTime() return t.mMinValue .. ' ' .. t.mMaxValue",
+         "0.25 0.5"},
+        {"l:SetSpotLight(true) l:SetSpotLightAngle(30) return tostring(l:GetSpotLight()) .. l:GetSpotLightAngle()",
+         "true30"},
+        {"l:SetDiscovery(true) return tostring(l:GetDiscovery())", "true"},
+        {"l:SetRayLight(true) l:SetRayLightTOFalloff(0.5) return tostring(l:GetRayLight()) .. l:GetRayLightTOFalloff()",
+         "true0.5"},
+        {"return select('#', l:MakeFlash(0.1, 0.1, 0.1, false))", "0"},
+        // nil stops nothing; the light answers that it lives.
+        {"return tostring(l:StopSoundLoop(nil))", "true"},
+        {"return tostring(l:PlaySound('none')) .. tostring(l:PlaySound('none', 0.5))", "nilnil"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(Run(std::string("local l = fixture.light ") + c[0]), c[1]);
+    }
+    EXPECT_TRUE(RaisesBindingError("fixture.light:SetColor(1)"));
+    EXPECT_TRUE(RaisesBindingError("fixture.light:PlaySound('none', 0.5, 1)"));
+    EXPECT_EQ(Lua().GetErrorCount(), 0);
 }
 
 }  // namespace
