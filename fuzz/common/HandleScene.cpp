@@ -129,6 +129,8 @@ void HandleScene::Bind()
     if (mAssembly)
         globals["blueprint"] = RefInside(&mAssembly->mBlueprint, mAssembly->mSerial.Get(), mAssembly->mScene);
     globals["light"] = LightRef(mLight);
+    globals["lightSets"] = RefInside(&mLight->mSoundSets, mLight->mSerial.Get(), mLight->mScene);
+    globals["drawoptions"] = &mScene->mDrawOptions;
     globals["deadMO"] = mDead.mo;
     globals["deadJoint"] = mDead.joint;
     globals["deadAssembly"] = mDead.assembly;
