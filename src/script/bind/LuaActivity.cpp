@@ -7,8 +7,6 @@
 #include "foundation/Timer.h"
 #include "script/LuaObj.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/SceneWrap.h"
-#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/TargetRecords.h"
 #include "common/SharedScene.h"
 #include "editor/SceneEditorCalls.h"
 #include "editor/SceneSelection.h"
@@ -250,6 +252,26 @@ TEST_F(LuaGameplayClassesTest, TheActivityMakesItsTimersAndEntries)
                   "return activity:GetBlueprintSelectedIndex() .. ' ' .. activity:GetBlueprintsCount()"),
               "2 4");
     EXPECT_EQ(Run("return tostring(activity)"), "Activity");
+
+    // The selected entry's target assemblies, vectors and values each keep
+    // their own selection.
+    ActivityBlueprint* entry = activity.GetSelected();
+    ASSERT_NE(entry, nullptr);
+    for (const char* name : {"Door", "Gate"})
+    {
+        entry->mTargetAssemblies.AddNew()->mName = name;
+        entry->mTargetVectors.AddNew()->mName = std::string(name) + " point";
+        entry->mTargetValues.AddNew()->mTargetName = std::string(name) + " value";
+    }
+    EXPECT_EQ(Run("activity:BPSelectTargetAssembly(1) activity:BPSelectTargetVector(0) activity:BPSelectTargetValues(1) "
+                  "activity:BPSetTargetName('Hatch') activity:BPSetTargetValuesNumber(2.5) "
+                  "return activity:BPGetSelectedTargetAssembly() .. activity:BPGetSelectedTargetVector() .. "
+                  "activity:BPGetSelectedTargetValues() .. ' ' .. activity:BPGetTargetName() .. ' ' .. "
+                  "activity:BPGetTargetVectorName() .. ' ' .. activity:BPGetTargetValuesTargetName() .. ' ' .. "
+                  "activity:BPGetTargetValuesNumber()"),
+              "101 Hatch Door point Gate value 2.5");
+    EXPECT_EQ(entry->mTargetAssemblies.data[1]->mName, "Hatch");
+    EXPECT_EQ(entry->mTargetAssemblies.data[0]->mName, "Door");
     activity.Clear();
 }
 
@@ -315,6 +337,24 @@ TEST_F(LuaGameplayClassesTest, TheMaterialsSlotFamiliesKeepTheirValues)
     EXPECT_EQ(steel.GetBreakEdgeDecalSize().mMinValue, defaults.GetBreakEdgeDecalSize().mMinValue);
     EXPECT_EQ(steel.GetBreakEdgeDecalTexture(), defaults.GetBreakEdgeDecalTexture());
     EXPECT_EQ(steel.GetBreakEdgeDecalMultiTexture().mX, defaults.GetBreakEdgeDecalMultiTexture().mX);
+
+    // Indexes outside the lists and sound tables: no error, nothing changes.
+    const char* const pass =
+        "local stems = {'AuriumCharge', 'Dent', 'EntryHole', 'ExitHole', 'Grind', 'Hit', 'Burn', 'Ash', 'Melt', "
+        "'Explosion'} "
+        "local function state() local t = {} for _, s in ipairs(stems) do "
+        "t[#t + 1] = m['Get' .. s .. 'PSSelectedIndex'](m) .. m['Get' .. s .. 'PSListArray'](m) end "
+        "for _, s in ipairs({'Break', 'Grind', 'Hit'}) do for i = 0, 4 do t[#t + 1] = m['Get' .. s .. 'Sound'](m, i) end end "
+        "return table.concat(t, '|') end "
+        "for _, s in ipairs(stems) do m['Add' .. s .. 'PS'](m) m['Select' .. s .. 'PS'](m, -1) end "
+        "local before = state() "
+        "for _, i in ipairs({-1, 10, 1000000000}) do "
+        "for _, s in ipairs(stems) do m['Del' .. s .. 'PS'](m, i) m['Select' .. s .. 'PS'](m, i) end "
+        "for _, s in ipairs({'Break', 'Grind', 'Hit'}) do m['Set' .. s .. 'Sound'](m, i, 'x') end "
+        "m:SetBreakSoundMinLineLength(i, 9) m:SetGrindSoundMinImpulse(i, 9) m:SetHitSoundMinImpulse(i, 9) "
+        "end "
+        "return tostring(state() == before)";
+    EXPECT_EQ(Run(pass), "true");
 
     EXPECT_EQ(Run("m:GetSoundSets():Add() return m:GetSoundSets():GetCount()"), "1");
     EXPECT_EQ(steel.GetSoundSets()->GetCount(), 1);
