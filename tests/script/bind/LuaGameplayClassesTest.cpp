@@ -62,25 +62,38 @@ protected:
 };
 
 // luabind creates each class as a global of the state; a recorder on the
-// global table sees them in the order the steps create them.
-TEST_F(LuaGameplayClassesTest, TheGameplayStepCreatesItsClassesInOrderAndNoneIsAConstructor)
+// global table, set before the API registers, sees them in the order the
+// steps create them. The state is a manager's own, with its allocator.
+void (*gRegisterApi)(lua_State*) = nullptr;
+void RegisterWithRecorder(lua_State* state)
 {
-    lua_State* state = luaL_newstate();
-    luaL_openlibs(state);
-    gLuaApi.mOpen(state);
     luaL_dostring(state, "created = {} setmetatable(_G, { __newindex = function(t, k, v) "
                          "created[#created + 1] = k rawset(t, k, v) end })");
-    gLuaApi.mRegister(state);
-    lua_settop(state, 0);
-    lua_getglobal(state, "created");
+    gRegisterApi(state);
+}
+
+TEST_F(LuaGameplayClassesTest, TheGameplayStepCreatesItsClassesInOrderAndNoneIsAConstructor)
+{
     std::vector<std::string> created;
-    for (int i = 1; i <= int(lua_rawlen(state, 1)); ++i)
     {
-        lua_rawgeti(state, 1, i);
-        created.push_back(lua_tostring(state, -1));
-        lua_pop(state, 1);
+        gRegisterApi = gLuaApi.mRegister;
+        gLuaApi.mRegister = &RegisterWithRecorder;
+        LuaMan probe;
+        probe.Open();
+        gLuaApi.mRegister = gRegisterApi;
+        lua_State* state = probe.mLuaState;
+        ASSERT_NE(state, nullptr);
+        lua_getglobal(state, "created");
+        const int table = lua_gettop(state);
+        for (int i = 1; i <= int(lua_rawlen(state, table)); ++i)
+        {
+            lua_rawgeti(state, table, i);
+            created.push_back(lua_tostring(state, -1));
+            lua_pop(state, 1);
+        }
+        lua_settop(state, 0);
+        probe.Close();
     }
-    lua_close(state);
 
     const std::vector<std::string> gameplay = {"Timer", "Joint", "JointsSet", "Blueprint", "Assembly",
                                                "Controller", "BPsAddedToControllers", "BPAddedToControllerInfo",
