@@ -10,8 +10,9 @@
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
 // light, controller, to (the ground), bar (a HUD bar of the controller),
 // added, scanning and scanned (the scene's three blueprint-record lists, one
-// record each, as the players' menus note them), drawoptions, activity, and
-// deadmo, the value of an MO deleted since) and makes
+// record each, as the players' menus note them), drawoptions, activity,
+// deadmo and deadcontroller, the values of an MO and a player deleted since,
+// and nocontroller, a handle of no player) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -144,6 +145,11 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "deadmo", dead);
     if (dead)
         s.DeleteMO(dead);
+    // A player made and deleted, and a handle of no player.
+    Controller* gone = s.Players().AddController(nullptr, false, false);
+    SetLuaField(state, -1, "deadcontroller", gone);
+    s.Players().DeleteController(gone);
+    SetLuaField(state, -1, "nocontroller", static_cast<const Controller*>(nullptr));
     lua_setglobal(state, "fixture");
     s.mLuaMan->ClearErrors();
     return world;

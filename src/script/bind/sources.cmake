@@ -23,6 +23,8 @@ set(SOURCES
   LuaConstruct.cpp
   LuaController.cpp
   LuaDrawOptions.cpp
+  LuaControllerReaders.cpp
+  LuaControllerSimulated.cpp
   LuaEngineTuning.cpp
   LuaFields.cpp
   LuaGameObject.cpp

@@ -17,8 +17,8 @@ namespace {
 
 TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
 {
-    for (const char* name : {"Light", "SoundSet", "SoundSetMan", "Sound", "UIBar", "DrawOptions", "Activity",
-                             "BPsAddedToControllers", "BPAddedToControllerInfo"})
+    for (const char* name : {"Controller", "Light", "SoundSet", "SoundSetMan", "Sound", "UIBar", "DrawOptions",
+                             "Activity", "BPsAddedToControllers", "BPAddedToControllerInfo"})
     {
         SCOPED_TRACE(name);
         LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
