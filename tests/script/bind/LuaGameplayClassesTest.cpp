@@ -425,6 +425,7 @@ TEST_F(LuaGameplayClassesTest, ALightsCallsReachTheirOperations)
     }
     EXPECT_TRUE(RaisesBindingError("fixture.light:SetColor(1)"));
     EXPECT_TRUE(RaisesBindingError("fixture.light:PlaySound('none', 0.5, 1)"));
+    EXPECT_TRUE(RaisesBindingError("fixture.light:StopSoundLoop(1)")) << "a number is no Sound";
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 }
 
