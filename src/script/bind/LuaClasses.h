@@ -52,5 +52,7 @@ luabind::scope RegisterMaterialClass();
 luabind::scope RegisterSceneClass();
 luabind::scope RegisterZurOzududaClass();
 luabind::scope RegisterSLVGameClass();
+luabind::scope RegisterUserConfigClass();
+luabind::scope RegisterSLVConfigClass();
 
 }  // namespace SLV

@@ -50,6 +50,7 @@ set(SOURCES
   LuaPSMotion.cpp
   LuaPSSounds.cpp
   LuaPSTree.cpp
+  LuaSLVConfig.cpp
   LuaSLVGame.cpp
   LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
@@ -87,8 +88,10 @@ set(SOURCES
   LuaTO.cpp
   LuaTimer.cpp
   LuaUIBar.cpp
+  LuaUserConfig.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaConventions.cpp
   detail/LuaOperators.cpp
 )

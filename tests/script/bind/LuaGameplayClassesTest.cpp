@@ -6,10 +6,8 @@
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
@@ -20,7 +18,6 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneServices.h"
 #include "physics/materials/MaterialMan.h"
-#include "script/LuaAPI.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/TimerList.h"
@@ -61,49 +58,10 @@ protected:
     SharedWorld* mWorld = nullptr;
 };
 
-// luabind creates each class as a global of the state; a recorder on the
-// global table, set before the API registers, sees them in the order the
-// steps create them. The state is a manager's own, with its allocator.
-void (*gRegisterApi)(lua_State*) = nullptr;
-void RegisterWithRecorder(lua_State* state)
+// The order the gameplay step creates its classes in is the frame's test
+// (LuaApiFrameTest); calling one creates nothing.
+TEST_F(LuaGameplayClassesTest, NoneOfTheClassesIsAConstructor)
 {
-    luaL_dostring(state, "created = {} setmetatable(_G, { __newindex = function(t, k, v) "
-                         "created[#created + 1] = k rawset(t, k, v) end })");
-    gRegisterApi(state);
-}
-
-TEST_F(LuaGameplayClassesTest, TheGameplayStepCreatesItsClassesInOrderAndNoneIsAConstructor)
-{
-    std::vector<std::string> created;
-    {
-        gRegisterApi = gLuaApi.mRegister;
-        gLuaApi.mRegister = &RegisterWithRecorder;
-        LuaMan probe;
-        probe.Open();
-        gLuaApi.mRegister = gRegisterApi;
-        lua_State* state = probe.mLuaState;
-        ASSERT_NE(state, nullptr);
-        lua_getglobal(state, "created");
-        const int table = lua_gettop(state);
-        for (int i = 1; i <= int(lua_rawlen(state, table)); ++i)
-        {
-            lua_rawgeti(state, table, i);
-            created.push_back(lua_tostring(state, -1));
-            lua_pop(state, 1);
-        }
-        lua_settop(state, 0);
-        probe.Close();
-    }
-
-    const std::vector<std::string> gameplay = {"Timer", "Joint", "JointsSet", "Blueprint", "Assembly",
-                                               "Controller", "BPsAddedToControllers", "BPAddedToControllerInfo",
-                                               "UIBar", "Light", "DrawOptions", "Activity", "SoundSet",
-                                               "SoundSetMan", "Sound"};
-    auto first = std::find(created.begin(), created.end(), gameplay.front());
-    ASSERT_NE(first, created.end());
-    ASSERT_GE(created.end() - first, std::ptrdiff_t(gameplay.size()));
-    EXPECT_EQ(std::vector<std::string>(first, first + std::ptrdiff_t(gameplay.size())), gameplay);
-
     for (const char* name : {"Sound", "SoundSetMan", "SoundSet", "Activity", "DrawOptions", "Light", "UIBar",
                              "BPAddedToControllerInfo", "BPsAddedToControllers", "Material"})
     {
