@@ -3,6 +3,7 @@ set(SOURCES
   LuaApiFrameTest.cpp
   LuaApiThreadsTest.cpp
   LuaGameplayClassTablesTest.cpp
+  LuaGameplayClassesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaJointBlueprintTest.cpp
