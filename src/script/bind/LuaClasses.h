@@ -35,6 +35,7 @@ luabind::scope RegisterBPsAddedToControllersClass();
 luabind::scope RegisterBPAddedToControllerInfoClass();
 luabind::scope RegisterUIBarClass();
 luabind::scope RegisterLightClass();
+luabind::scope RegisterDrawOptionsClass();
 luabind::scope RegisterActivityClass();
 luabind::scope RegisterSoundSetClass();
 luabind::scope RegisterSoundSetManClass();

@@ -4,6 +4,7 @@ set(SOURCES
   LuaApiFrameTest.cpp
   LuaApiThreadsTest.cpp
   LuaGameplayClassTablesTest.cpp
+  LuaGameplayClassesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaJointBlueprintTest.cpp
@@ -16,5 +17,6 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  LuaSceneCallsTest.cpp
   ../../world/PileScene.cpp
 )
