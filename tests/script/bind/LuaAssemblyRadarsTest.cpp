@@ -18,8 +18,8 @@
 #include "gameplay/Controller.h"
 #include "gameplay/SceneConstructs.h"
 #include "physics/grid/WorldGrid.h"
-#include "script/bind/ConstructWrap.h"
 #include "script/LuaAPI.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/bind/LuaClassNames.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
@@ -247,8 +247,9 @@ TEST_F(LuaAssemblyRadarsTest, TheClassTablesHold)
 void (*sRegister)(lua_State*) = nullptr;
 void RegisterRecordingNames(lua_State* state)
 {
-    luaL_dostring(state, "created = {} setmetatable(_G, {__newindex = function(t, k, v) "
-                         "created[#created + 1] = k rawset(t, k, v) end})");
+    luaL_dostring(state,
+                  "created = {} setmetatable(_G, {__newindex = function(t, k, v) "
+                  "created[#created + 1] = k rawset(t, k, v) end})");
     lua_settop(state, 0);
     sRegister(state);
 }
@@ -260,11 +261,12 @@ TEST(LuaCameraClasses, TheCameraStepCreatesItsFiveClassesInOrder)
     LuaMan lua;
     lua.Open();
     gLuaApi.mRegister = sRegister;
-    ASSERT_TRUE(lua.RunString("local at = {} for i, k in ipairs(created) do at[k] = i end "
-                              "local out = {} for _, k in ipairs({'Radar', 'RadarMan', 'RadarSignal', 'Camera', "
-                              "'Construct'}) do out[#out + 1] = tostring(at[k] and at[k] - at.Radar) end "
-                              "return table.concat(out, ' ')",
-                              false));
+    ASSERT_TRUE(
+        lua.RunString("local at = {} for i, k in ipairs(created) do at[k] = i end "
+                      "local out = {} for _, k in ipairs({'Radar', 'RadarMan', 'RadarSignal', 'Camera', "
+                      "'Construct'}) do out[#out + 1] = tostring(at[k] and at[k] - at.Radar) end "
+                      "return table.concat(out, ' ')",
+                      false));
     EXPECT_STREQ(lua_tostring(lua.mLuaState, -1), "0 1 2 3 4");
     lua.Close();
 }
@@ -314,7 +316,9 @@ TEST_F(LuaAssemblyRadarsTest, AssemblyRowsShareTheirOperations)
              "JointsSet JointsSet"},
             {"return tostring(f.walker.GetResourceMass) .. ' ' .. tostring(f.walker.IsUnoccupied)", "nil nil"},
             {"return tostring(f.walker)", "Assembly, name: \"Walker\"; 5 MOs, 4 joints, 1 PSs, 0 lights"},
-            {"return tostring(f.walker == walkeragain)", "true"},
+            {"return tostring(f.walker == walkeragain) .. ' ' .. tostring(scene:GetAssembly(0) == "
+             "scene:GetAssembly(0))",
+             "true true"},
             {"return tostring(f.deadassembly:type())", "Assembly"},
         },
         &Run);
@@ -480,8 +484,7 @@ TEST_F(LuaAssemblyRadarsTest, RadarManagersAndTheirIdentities)
     Lua().ClearErrors();
     EXPECT_EQ(Run("return f.deadradarman:GetRadarsCount()"), "0");
     EXPECT_EQ(LastError(), "attempt to dereference a nil RadarMan object");
-    EXPECT_EQ(Run("return tostring(f.deadradarman == f.radars) .. tostring(f.radars == f.deadradarman)"),
-              "falsefalse");
+    EXPECT_EQ(Run("return tostring(f.deadradarman == f.radars) .. tostring(f.radars == f.deadradarman)"), "falsefalse");
     Lua().ClearErrors();
     EXPECT_EQ(Run("return f.deadradar:GetName() .. '|' .. classof(f.deadradar:GetSignal(0))"), "|RadarSignal");
     EXPECT_EQ(LastError(), "attempt to dereference a nil Radar object");
@@ -563,8 +566,8 @@ TEST_F(LuaAssemblyRadarsTest, ConstructsAnswerAndEndWithTheirInterruption)
     EXPECT_EQ(Run("return classof(f.construct:GetControllerWhoAddedThisConstruct())"), "Controller");
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 
+    Run("scene:InterruptConstruct(f.construct)");
     SceneConstructs& constructs = S().Constructs();
-    constructs.InterruptConstruct(constructs.GetConstructIndex(w->mConstruct), false);
     if (constructs.GetConstructIndex(w->mConstruct) >= 0)
         constructs.DeleteConstruct(constructs.GetConstructIndex(w->mConstruct));
     EXPECT_EQ(Run("local c = f.construct return c:GetBlueprintName() .. '|' .. c:GetID() .. '|' .. "
