@@ -12,10 +12,15 @@ DropIntake::~DropIntake()
         mEntered->Release();
 }
 
-void DropIntake::BeginDrain(SDL_Window* window)
+void DropIntake::BeginDrain(SDL_Window* window, bool zonesBuilt)
 {
     if (!mEntered)
         return;
+    // A pass may draw a loading frame or no frame at all: without its zones
+    // the drop would miss the zone the player sees under the pointer.
+    if (!zonesBuilt && ++mWaitedDrains < MaxWaitDrains)
+        return;
+    mWaitedDrains = 0;
     win::IDataObject* data = mEntered;
     mEntered = nullptr;
     if (win::IDropTarget* target = win::GetRegisteredDropTarget(window))
@@ -81,6 +86,7 @@ void DropIntake::Enter(SDL_Window* window)
     // A drag that entered and was never dropped gives way to this one.
     if (mEntered)
         mEntered->Release();
+    mWaitedDrains = 0;
     uint32_t effect = win::DROPEFFECT_COPY;
     target->DragEnter(data, 0, mPoint, &effect);
     mEntered = data;

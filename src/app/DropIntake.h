@@ -19,8 +19,10 @@ class DropIntake
 {
 public:
     ~DropIntake();
-    // At the start of each event drain: a drag that entered in the last one drops.
-    void BeginDrain(SDL_Window* window);
+    // At the start of each event drain: a drag that entered drops once a
+    // frame has built its zones (zonesBuilt), or after MaxWaitDrains drains
+    // without one (a loading screen has no zones).
+    void BeginDrain(SDL_Window* window, bool zonesBuilt);
     // Takes a drop event (and frees SDL's text); false for any other event.
     bool HandleEvent(const SDL_Event& event, SDL_Window* window);
 
@@ -31,6 +33,8 @@ private:
     std::u16string mPaths;  // NUL after each
     std::string mText;
     win::IDataObject* mEntered = nullptr;
+    static constexpr int32_t MaxWaitDrains = 600;
+    int32_t mWaitedDrains = 0;
     win::POINTL mPoint;
 };
 

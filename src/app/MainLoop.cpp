@@ -258,7 +258,7 @@ MainLoop::PassResult MainLoop::RunPass()
     SLVGame& game = *gSLVGame;
     gInputMan->ApplyRequestedClear();
     SDL_Event event;
-    gGameShell->mDropIntake.BeginDrain(game.mWindow.mWindow);
+    gGameShell->mDropIntake.BeginDrain(game.mWindow.mWindow, gGameShell->mEditorFrame.mDropOverlay.mZonesBuilt);
     while (SDL_PollEvent(&event))
         HandleEvent(event);
 

@@ -243,11 +243,13 @@ void DropOverlay::UpdateDropOverlay(float seconds)
     {
         mDropTargetFlash = 0.0f;
         mHoveredDropTarget = -1;
+        mZonesBuilt = false;
         return;
     }
     if (mFollowDrag)
         mFollowDrag(GetDropPointInWindow());
     UpdateDropTargets();
+    mZonesBuilt = true;
     mDropTargetFlash = std::max(0.0f, mDropTargetFlash - 8.0f * seconds);
 }
 

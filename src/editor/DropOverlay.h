@@ -70,6 +70,9 @@ public:
     DefaultMan<DropTargetRect> mDropTargets;
     int32_t mHoveredDropTarget = -1;
     float mDropTargetFlash = 0.0f;
+    // A frame built the zones of the drag now over the window: its drop
+    // can go to the zone under the pointer.
+    bool mZonesBuilt = false;
     // Moves the first mouse to the drag's point (window pixels, y down);
     // the application sets it.
     std::function<void(const VectorI&)> mFollowDrag;

@@ -511,10 +511,18 @@ TEST_F(MainLoopDropsPrivate, DISABLED_ADroppedPictureGoesIntoTheTextureLibrary)
         ASSERT_TRUE(EncodePNG(pixels, VectorI(2, 2), true, VectorI(), &png, nullptr));
         ASSERT_TRUE(png.SaveFullPath(win::EnginePath(rock.string())));
     }
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
-    SDL_WarpMouseGlobal(x + 40, y + 40);
-    RunPasses(1);
+    // The X server places the window and moves the pointer in its own time:
+    // warp until the pointer is 40 pixels into the window where it stands now.
+    auto pointerInside = [&] {
+        int x = 0, y = 0, px = 0, py = 0;
+        SDL_GetWindowPosition(game.mWindow.mWindow, &x, &y);
+        SDL_GetGlobalMouseState(&px, &py);
+        if (px == x + 40 && py == y + 40)
+            return true;
+        SDL_WarpMouseGlobal(x + 40, y + 40);
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(pointerInside, 200)) << "the pointer never reached the window";
 
     auto drop = [&](uint32_t type, const char* text) {
         SDL_Event event{};
@@ -526,9 +534,10 @@ TEST_F(MainLoopDropsPrivate, DISABLED_ADroppedPictureGoesIntoTheTextureLibrary)
     drop(SDL_DROPBEGIN, nullptr);
     drop(SDL_DROPFILE, rock.string().c_str());
     drop(SDL_DROPCOMPLETE, nullptr);
-    RunPasses(1);
-    ASSERT_TRUE(gDropFiles->mOver) << "the drag is over the window for one frame";
+    // The drop waits over the window until a frame built its zones.
     DropOverlay& overlay = gGameShell->mEditorFrame.mDropOverlay;
+    ASSERT_TRUE(RunUntil([&] { return overlay.mZonesBuilt; }, 200)) << "no frame built the drop zones";
+    ASSERT_TRUE(gDropFiles->mOver) << "the drag is over the window until it drops";
     ASSERT_GE(overlay.mHoveredDropTarget, 0);
     EXPECT_EQ(overlay.mDropTargets.data[overlay.mHoveredDropTarget]->mLabel, "CREATE TERRAIN OBJECT");
     EXPECT_EQ(overlay.GetDropKindLabel(), "TEXTURE");
@@ -542,8 +551,7 @@ TEST_F(MainLoopDropsPrivate, DISABLED_ADroppedPictureGoesIntoTheTextureLibrary)
     EXPECT_GT(overlay.mBorderMesh.mVertices.count, 0);
     EXPECT_GT(overlay.mInfoMesh.mVertices.count, 0);
 
-    RunPasses(1);
-    EXPECT_FALSE(gDropFiles->mOver || gDropFiles->mDropped) << "the drop was handled";
+    EXPECT_TRUE(RunUntil([] { return !gDropFiles->mOver && !gDropFiles->mDropped; }, 200)) << "the drop was handled";
     EXPECT_TRUE(FileExists(u"DATA:Textures\\!-Import-\\rock.png"));
     EXPECT_EQ(gTextureMan->mSelectedTexture, u"!-Import-\\rock.png");
     std::filesystem::remove_all(folder);
