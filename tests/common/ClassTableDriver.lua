@@ -98,8 +98,14 @@ local function runForm(row, name, form)
     local count = ring()
     checkResults(name, "call on a deleted object", call(resolve(tbl.deleted), name, args, n), results)
     local after, text = ring()
-    if after == count and not tbl.deletedText then fail(name, "the deleted object's call left no ring entry") end
-    if tbl.deletedText and text ~= tbl.deletedText then fail(name, "the ring holds " .. tostring(text)) end
+    -- One entry added or counted up per call; a row marked silent reads
+    -- nothing of the object and adds none.
+    local expected = row.silent and count or count + 1
+    if after ~= expected then
+      fail(name, "the deleted object's call gave " .. (after - count) .. " ring entries, expected " .. (expected - count))
+    elseif tbl.deletedText and after > count and text ~= tbl.deletedText then
+      fail(name, "the ring holds " .. tostring(text))
+    end
   end
 end
 

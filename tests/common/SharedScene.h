@@ -8,7 +8,9 @@
 // controlling the assembly. Each call empties the scene's lists and builds
 // them afresh, binds the Lua global table "fixture" with the objects as
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, to (the ground), and deadmo, the value of an MO deleted since) and makes
+// light, controller, to (the ground); deadmo, deadjoint, deadps and deadto, the
+// values of objects deleted since; deadblueprint, deadjointsset and deadmosset,
+// taken from an assembly deleted since) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -125,7 +127,33 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "deadmo", dead);
     if (dead)
         s.DeleteMO(dead);
+    // The same for a joint, a particle system and a terrain object.
+    Joint* deadJoint = s.mJoints.Add();
+    deadJoint->mMOA = world.mOther;  // a joint knows its scene through its bodies
+    world.mOther->AddJoint(deadJoint);
+    SetLuaField(state, -1, "deadjoint", deadJoint);
+    s.DeleteJoint(deadJoint);
+    PS* deadPS = s.mPSs.AddPS();
+    deadPS->mScene = &s;
+    SetLuaField(state, -1, "deadps", deadPS);
+    s.DeletePS(deadPS);
+    {
+        TO gone;
+        gone.mScene = &s;
+        SetLuaField(state, -1, "deadto", &gone);
+    }
+    // What a script took of an assembly deleted since: its blueprint, joint
+    // set and MO set.
+    Assembly* spare =
+        s.LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false, false, false, false);
+    SetLuaField(state, -1, "spare", spare);
     lua_setglobal(state, "fixture");
+    const int top = lua_gettop(state);
+    luaL_dostring(state, "local f = fixture f.deadblueprint = f.spare:GetBlueprint() f.deadjointsset = f.spare:JointSet() "
+                         "f.deadmosset = f.spare:MOSet() f.spare = nil");
+    lua_settop(state, top);
+    if (spare)
+        s.DeleteAssembly(spare);
     s.mLuaMan->ClearErrors();
     return world;
 }
