@@ -1,4 +1,4 @@
-#include "script/bind/LuaScene.h"
+#include "script/bind/LuaClasses.h"
 
 #include "script/bind/CurrentScene.h"
 
@@ -176,7 +176,7 @@ void SetIncludeBlueprints(const SceneWrap&, bool on)
 
 }  // namespace
 
-void RegisterSceneClass(lua_State* state)
+luabind::scope RegisterSceneClass()
 {
     using namespace luabind;
     SceneClass scene("Scene");
@@ -223,8 +223,7 @@ void RegisterSceneClass(lua_State* state)
     AddSceneSTOMethods(scene);
     AddSceneLayerPanelMethods(scene);
     AddSceneSpawningMethods(scene);
-    module(state)[scene];
-    globals(state)["scene"] = SceneWrap();
+    return scene;
 }
 
 }  // namespace SLV
