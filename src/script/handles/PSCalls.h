@@ -192,6 +192,7 @@ void SetGlowTextureFromLib(const PSWrap& h);
 void SetGlowRenderInScene(const PSWrap& h, bool on);
 void SetGlowRenderInLightMap(const PSWrap& h, bool on);
 void SetGlowRenderAboveAll(const PSWrap& h, bool on);
+int32_t GetGlowRotationStyle(const PSWrap& h);
 void SetGlowRotationStyle(const PSWrap& h, int32_t style);
 int32_t GetGlowBlender(const PSWrap& h);
 void SetGlowBlender(const PSWrap& h, int32_t blender);
