@@ -20,7 +20,7 @@ return {
       "GetMaxGrindImpulseReached", "GetMaxHitImpulseReached"
     }, forms = { form({}, number) } },
     { names = {"NullMeasuredStuff"}, forms = { form({}, none) } },
-    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|PSSoundSets|nil"}) } },
+    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|nil"}) } },
     { names = {"PlaySound"}, forms = { form({"s"}, sound), form({"s", 0.5}, sound) } },
     { names = {"PlaySoundLoop"}, forms = { form({"s"}, sound) } },
     { names = {"StopSoundLoop"}, forms = { { args = {nil}, results = boolean, n = 1 } } },
