@@ -62,7 +62,7 @@ void RegisterLuaClassesCore(lua_State* state)
     luabind::module(state)[(RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(),
                             RegisterIntervalFClass(), RegisterIntervalIClass(), RegisterRectIClass(),
                             RegisterRectFClass(), RegisterColorRGBClass(), RegisterColorRGBAClass(), RegisterTOClass(),
-                            RegisterMOClass(), RegisterMOsSetClass(), RegisterPSClass(), RegisterPSSoundSetsClass())];
+                            RegisterMOClass(), RegisterMOsSetClass(), RegisterPSClass())];
 }
 
 // Classes 14 to 28: what blueprints, players and activities are made of.

@@ -412,7 +412,7 @@ return {
     { names = {"SetAuriumPerParticle"}, forms = { form({0.5}, none) } },
     { names = {"GetCanIncludeInScene", "GetIncludeInScene"}, forms = { form({}, boolean) } },
     { names = {"SetIncludeInScene"}, forms = { form({true}, none) } },
-    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|PSSoundSets|nil"}) } },
+    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|nil"}) } },
     { names = {"GetSoundEventBoom"}, forms = { form({}, string) } },
     { names = {"SetSoundEventBoom"}, forms = { form({"s"}, none) } },
     { names = {"GetSoundEventBoomFail"}, forms = { form({}, string) } },
