@@ -4,7 +4,9 @@
 -- whether the class is still pending. Returns the failures and, for a
 -- pending class, what it lacks; each entry starts with "<Class>.<name>".
 -- The host provides classof(v) (the class of an engine value, or type(v))
--- and ring() (the error ring's count and newest text).
+-- and ring() (the error ring's count and newest text). A call on the
+-- table's deleted object adds or counts up one ring entry, except on rows
+-- marked silent (they read nothing of the object).
 local className, tbl, members, fixture, pending = ...
 local failures, lacking = {}, {}
 local function fail(name, text) failures[#failures + 1] = className .. "." .. name .. ": " .. text end
