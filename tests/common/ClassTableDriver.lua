@@ -6,7 +6,7 @@
 -- The host provides classof(v) (the class of an engine value, or type(v))
 -- and ring() (the error ring's count and newest text). A call on the
 -- table's deleted object adds or counts up one ring entry, except on rows
--- marked silent (they read nothing of the object).
+-- marked noDeref (they read nothing of the object).
 local className, tbl, members, fixture, pending = ...
 local failures, lacking = {}, {}
 local function fail(name, text) failures[#failures + 1] = className .. "." .. name .. ": " .. text end
@@ -58,6 +58,15 @@ local function checkResults(name, label, r, results)
   end
 end
 
+-- A form's neutral value, when it names one, is the first result of a call
+-- on the empty or a deleted object ("nil" stands for nil).
+local function checkNeutral(name, label, r, form)
+  if form.neutral == nil or not r[1] then return end
+  local want = form.neutral
+  if want == "nil" then want = nil end
+  if r[2] ~= want then fail(name, label .. " gave " .. tostring(r[2]) .. ", expected " .. tostring(want)) end
+end
+
 local function checkRefused(name, label, o, args, n)
   local before = snapshot(o)
   local r = call(o, name, args, n)
@@ -92,19 +101,23 @@ local function runForm(row, name, form)
   -- The empty handle of the class: neutral results, nothing in the ring.
   if tbl.empty then
     local count = ring()
-    checkResults(name, "call on the empty object", call(resolve(tbl.empty), name, args, n), results)
+    local r = call(resolve(tbl.empty), name, args, n)
+    checkResults(name, "call on the empty object", r, results)
+    checkNeutral(name, "call on the empty object", r, form)
     if ring() ~= count then fail(name, "the empty object's call wrote to the ring") end
   end
   -- A value of a deleted object: neutral results and the kind's ring entry.
   if tbl.deleted then
     local count = ring()
-    checkResults(name, "call on a deleted object", call(resolve(tbl.deleted), name, args, n), results)
+    local r = call(resolve(tbl.deleted), name, args, n)
+    checkResults(name, "call on a deleted object", r, results)
+    checkNeutral(name, "call on a deleted object", r, form)
     local after, text = ring()
-    -- One entry added or counted up per call; a row marked silent reads
+    -- One entry added or counted up per call; a row marked noDeref reads
     -- nothing of the object and adds none.
-    local expected = row.silent and count or count + 1
+    local expected = row.noDeref and count or count + 1
     if after ~= expected then
-      fail(name, "the deleted object's call gave " .. (after - count) .. " ring entries, expected " .. (expected - count))
+      fail(name, "the deleted object's call counted " .. (after - count) .. " ring entries, expected " .. (expected - count))
     elseif tbl.deletedText and after > count and text ~= tbl.deletedText then
       fail(name, "the ring holds " .. tostring(text))
     end

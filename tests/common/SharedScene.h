@@ -8,9 +8,10 @@
 // controlling the assembly. Each call empties the scene's lists and builds
 // them afresh, binds the Lua global table "fixture" with the objects as
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, to (the ground); deadmo, deadjoint, deadps and deadto, the
-// values of objects deleted since; deadblueprint, deadjointsset and deadmosset,
-// taken from an assembly deleted since) and makes
+// light, controller, to (the ground); deadmo, deadjoint, deadps, deadto and
+// deadcontroller, the values of objects deleted since; deadblueprint,
+// deadjointsset and deadmosset, taken from an assembly deleted since; and
+// nocontroller, a handle of no player) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -127,6 +128,11 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "deadmo", dead);
     if (dead)
         s.DeleteMO(dead);
+    // A player made and deleted, and a handle of no player.
+    Controller* gone = s.Players().AddController(nullptr, false, false);
+    SetLuaField(state, -1, "deadcontroller", gone);
+    s.Players().DeleteController(gone);
+    SetLuaField(state, -1, "nocontroller", static_cast<const Controller*>(nullptr));
     // The same for a joint, a particle system and a terrain object.
     Joint* deadJoint = s.mJoints.Add();
     deadJoint->mMOA = world.mOther;  // a joint knows its scene through its bodies
@@ -138,9 +144,9 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "deadps", deadPS);
     s.DeletePS(deadPS);
     {
-        TO gone;
-        gone.mScene = &s;
-        SetLuaField(state, -1, "deadto", &gone);
+        TO ground;
+        ground.mScene = &s;
+        SetLuaField(state, -1, "deadto", &ground);
     }
     // What a script took of an assembly deleted since: its blueprint, joint
     // set and MO set.

@@ -14,7 +14,7 @@ namespace {
 TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
 {
     LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
-    for (const char* name : {"Timer", "Joint", "JointsSet", "Blueprint", "Light", "SoundSet", "SoundSetMan"})
+    for (const char* name : {"Timer", "Joint", "JointsSet", "Blueprint", "Controller", "Light", "SoundSet", "SoundSetMan"})
         ExpectClassTable(lua, name, "fixture", {});
     lua.RunString("fixture = nil collectgarbage()", false);
 }

@@ -39,7 +39,7 @@ return {
       "MOSetTextureCropYY", "SelectPose", "SelectPS", "PSSetLayer", "SelectLight"
     }, forms = { { args = { 1 }, results = {} } } },
     { names = {"CopySelectedPose", "PastePose"}, forms = { { args = {}, results = {} } },
-      silent = "one operation that does nothing, so it reads nothing of the blueprint" },
+      noDeref = "one operation that does nothing, so it reads nothing of the blueprint" },
     { names = {"SelectJoint"}, forms = { { args = { 1 }, results = {"boolean"} } } },
     { names = {
       "TagsGetSelectedIndex", "GetSelectedTargetIndex", "GetSelectedMOIndex", "GetMOsCount",

@@ -17,7 +17,7 @@ return {
     return ok and text or ""
   end,
   rows = {
-    { names = {"type"}, forms = { form({}, string) }, silent = "reads nothing of the joint" },
+    { names = {"type"}, forms = { form({}, string) }, noDeref = "reads nothing of the joint" },
     { names = {"GetName", "GetNameA", "GetNameB"}, forms = { form({}, string) } },
     { names = {"SetName", "SetAngularSpringAngleByPose"}, forms = { form({"x"}, none) } },
     { names = {"GetNameFirstCharsEqual"}, forms = { form({"x"}, boolean) } },

@@ -8,7 +8,7 @@ return {
   deleted = function(f) return f.deadmo end,
   deletedText = "attempt to dereference a nil MO object",
   rows = {
-    { names = {"type"}, forms = { form({}, string) }, silent = "reads nothing of the MO" },
+    { names = {"type"}, forms = { form({}, string) }, noDeref = "reads nothing of the MO" },
     { names = {"GetName"}, forms = { form({}, string) } },
     { names = {"SetName"}, forms = { form({"s"}, none) } },
     { names = {

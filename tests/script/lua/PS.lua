@@ -8,7 +8,7 @@ return {
   deleted = function(f) return f.deadps end,
   deletedText = "Attempt to dereference a nil PS object.",
   rows = {
-    { names = {"type"}, forms = { form({}, string) }, silent = "reads nothing of the system" },
+    { names = {"type"}, forms = { form({}, string) }, noDeref = "reads nothing of the system" },
     { names = {"EmitOne"}, forms = { form({}, number) } },
     { names = {"EmitBoom"}, forms = { form({}, none) } },
     { names = {"EmitBoomNow"}, forms = { form({}, number) } },

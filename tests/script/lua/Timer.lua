@@ -13,7 +13,7 @@ return {
   end,
   deletedText = "attempt to dereference a nil Timer object",
   rows = {
-    { names = {"type"}, forms = { { args = {}, results = {"string"} } }, silent = "reads nothing of the timer" },
+    { names = {"type"}, forms = { { args = {}, results = {"string"} } }, noDeref = "reads nothing of the timer" },
     { names = {"SetTimer"}, forms = { { args = { 0.5, 2 }, results = {} } } },
     { names = {"GetTime", "GetTimeLimit", "GetMorphTime", "GetMorphTimeInv"}, forms = { { args = {}, results = {"number"} } } },
     { names = {"SetTime", "SetTimeLimit", "UpdateTimer"}, forms = { { args = { 0.5 }, results = {} } } },
