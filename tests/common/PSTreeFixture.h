@@ -86,8 +86,7 @@ protected:
     void Clear()
     {
         Scene& s = *mScene;
-        // The systems first: each leaves its assembly's list while the
-        // assembly still lives.
+        // The systems first: each leaves its assembly's list, which must still exist.
         while (s.mPSs.mPSs.count > 0)
             s.DeletePS(s.mPSs.mPSs.data[0]);
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)

@@ -8,10 +8,12 @@
 // controlling the assembly. Each call empties the scene's lists and builds
 // them afresh, binds the Lua global table "fixture" with the objects as
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, to (the ground); deadmo, deadjoint, deadps, deadto and
-// deadcontroller, the values of objects deleted since; deadblueprint,
-// deadjointsset and deadmosset, taken from an assembly deleted since; and
-// nocontroller, a handle of no player) and makes
+// light, controller, to (the ground), bar (a HUD bar of the controller),
+// added, scanning and scanned (the scene's three blueprint-record lists, one
+// record each, as the players' menus note them), drawoptions, activity;
+// deadmo, deadjoint, deadps, deadto and deadcontroller, the values of objects
+// deleted since; deadblueprint, deadjointsset and deadmosset, taken from an
+// assembly deleted since; and nocontroller, a handle of no player) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -20,13 +22,16 @@
 #include <memory>
 
 #include "assembly/Assembly.h"
+#include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/UIBar.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/bind/CurrentScene.h"
 #include "script/bind/LuaFields.h"
 #include "world/Light.h"
@@ -62,6 +67,7 @@ struct SharedWorld
     PS* mChildPS = nullptr;
     Light* mLight = nullptr;
     Controller* mController = nullptr;
+    UIBar* mBar = nullptr;
 };
 
 inline SharedWorld& SharedSceneWorld()
@@ -109,6 +115,12 @@ inline SharedWorld& SharedSceneWorld()
     world.mLight = s.mLights.AddLight(false);
     world.mLight->mScene = &s;
     world.mController = s.Players().AddController(world.mAssembly, true, true);
+    world.mBar = world.mController ? world.mController->AddUIBar() : nullptr;
+    ScenePlayers& players = s.Players();
+    players.ClearBlueprintRecords();
+    players.NoteBPAddedToController("Crate", {1.0f, 2.0f}, 7, 0.5f);
+    players.NoteBPBeingScanned("Cart", {3.0f, 4.0f}, 8, 0.25f);
+    players.NoteBPFullyScanned("Crane", {5.0f, 6.0f}, 9);
 
     lua_State* state = s.mLuaMan->mLuaState;
     lua_newtable(state);
@@ -123,6 +135,12 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "light", world.mLight);
     SetLuaField(state, -1, "controller", world.mController);
     SetLuaField(state, -1, "to", &world.mGround);
+    SetLuaField(state, -1, "bar", world.mController, world.mBar);
+    SetLuaField(state, -1, "added", BPListWrap{&s, 0});
+    SetLuaField(state, -1, "scanning", BPListWrap{&s, 1});
+    SetLuaField(state, -1, "scanned", BPListWrap{&s, 2});
+    SetLuaField(state, -1, "drawoptions", &s.mDrawOptions);
+    SetLuaField(state, -1, "activity", s.mActivity);
     // An MO made and deleted: the kept value of a deleted object.
     MO* dead = AddBox(s, {PileCentreX - 3.0f, PileGroundY + 0.5f}, 1.0f);
     SetLuaField(state, -1, "deadmo", dead);

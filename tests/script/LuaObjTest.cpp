@@ -89,9 +89,8 @@ class LuaObjTest : public LuaTest
 {
 protected:
     // A registered object of class "Blueprint" with its preset's script set.
-    // Its Lua variable is a handle made from the owner, so the owner is an
-    // assembly: one of a scene's list where handles are compared or used,
-    // else the fixture's own, which no list holds.
+    // Its Lua variable is an assembly handle made from the owner, so the owner
+    // is always a real assembly (a shared scene-less one unless given).
     void Make(LuaObj& object, const std::string& preset, const std::string& script, void* owner = nullptr)
     {
         object.mLuaMan = &mLua;

@@ -1,21 +1,16 @@
 #include "script/bind/LuaClasses.h"
-#include "script/bind/LuaActivity.h"
 
 #include <ostream>
 
 #include "assembly/Activity.h"
 #include "foundation/Timer.h"
-#include "script/LuaObj.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/SceneWrap.h"
-#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
-#include <exception>
 #include <string>
 
 namespace SLV {
@@ -69,45 +64,28 @@ void AddBlueprint(Activity& a, const std::string& name, int32_t assemblyId)
 
 }  // namespace
 
-int ToActivityLua(lua_State* state)
-{
-    Activity* activity = Activity::FromObjectNumber(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Activity"));
-    bool failed = false;
-    try
-    {
-        if (activity)
-            luabind::object(state, activity).push(state);
-        else
-            lua_pushnil(state);
-    }
-    catch (const std::exception&)
-    {
-        failed = true;
-    }
-    // The Lua error is raised once no C++ object is alive.
-    if (failed)
-        return luaL_error(state, "ToActivity: the reference could not be made");
-    return 1;
-}
-
 luabind::scope RegisterActivityClass()
 {
     using namespace luabind;
     using A = Activity;
     return class_<A>("Activity")
                       .def(tostring(const_self))
+                      .def("CreateTimer", &CreateTimer0)
+                      .def("CreateTimer", &CreateTimer1)
+                      .def("CreateTimer", &CreateTimer2)
+                      .def("CreateTimer", &CreateTimer4)
+                      .def("DestroyTimer", &DestroyTimer)
                       .def("Clear", &A::Clear)
                       .def("GetChanged", &A::GetChanged)
                       .def("SetSavedOK", &A::SetSavedOK)
                       .def("GetScript", &A::GetScript)
                       .def("SetScript", &A::SetScript)
+                      .def("ChangeBPsName", &A::ChangeBPsName)
                       .def("GetBPNameReplace", &A::GetBPNameReplace)
                       .def("SetBPNameReplace", &A::SetBPNameReplace)
-                      .def("ChangeBPsName", &A::ChangeBPsName)
                       .def("AddBlueprint", &AddBlueprint)
                       .def("AddStandardKelvan", &A::AddStandardKelvan)
                       .def("SelectBlueprint", &A::SelectBlueprint)
-                      .def("DeleteSelectedBlueprint", &A::DeleteSelectedBlueprint)
                       .def("GetSelectedBlueprintName", &A::GetSelectedBlueprintName)
                       .def("GetBlueprintSelectedIndex", &A::GetBlueprintSelectedIndex)
                       .def("GetBlueprintsCount", &A::GetBlueprintsCount)
@@ -115,26 +93,20 @@ luabind::scope RegisterActivityClass()
                       .def("GetBlueprintsListColorsArray", &A::GetBlueprintsListColorsArray)
                       .def("SetSelectedBlueprintPosition", &A::SetSelectedBlueprintPosition)
                       .def("GetSelectedBlueprintPosX", &A::GetSelectedBlueprintPosX)
-                      .def("GetSelectedBlueprintPosY", &A::GetSelectedBlueprintPosY)
                       .def("SetSelectedBlueprintPosX", &A::SetSelectedBlueprintPosX)
+                      .def("GetSelectedBlueprintPosY", &A::GetSelectedBlueprintPosY)
                       .def("SetSelectedBlueprintPosY", &A::SetSelectedBlueprintPosY)
                       .def("GetSelectedBlueprintOrientation", &A::GetSelectedBlueprintOrientation)
                       .def("SetSelectedBlueprintOrientation", &A::SetSelectedBlueprintOrientation)
-                      .def("CreateTimer", &CreateTimer0)
-                      .def("CreateTimer", &CreateTimer1)
-                      .def("CreateTimer", &CreateTimer2)
-                      .def("CreateTimer", &CreateTimer4)
-                      .def("DestroyTimer", &DestroyTimer)
-                      .def("SetNewTargetName", &A::SetNewTargetName)
-                      .def("GetNewTargetName", &A::GetNewTargetName)
-                      .def("SetSelectedBlueprintIsConstruct", &A::SetSelectedBlueprintIsConstruct)
+                      .def("DeleteSelectedBlueprint", &A::DeleteSelectedBlueprint)
                       .def("GetSelectedBlueprintIsConstruct", &A::GetSelectedBlueprintIsConstruct)
+                      .def("SetSelectedBlueprintIsConstruct", &A::SetSelectedBlueprintIsConstruct)
                       .def("SetSelBPConstructAutoRecreate", &A::SetSelBPConstructAutoRecreate)
                       .def("GetSelBPConstructAutoRecreate", &A::GetSelBPConstructAutoRecreate)
                       .def("SetBPConstructAssembledPart", &A::SetBPConstructAssembledPart)
                       .def("GetBPConstructAssembledPart", &A::GetBPConstructAssembledPart)
-                      .def("SetSelectedBlueprintIsPlayer", &A::SetSelectedBlueprintIsPlayer)
                       .def("GetSelectedBlueprintIsPlayer", &A::GetSelectedBlueprintIsPlayer)
+                      .def("SetSelectedBlueprintIsPlayer", &A::SetSelectedBlueprintIsPlayer)
                       .def("SetSelectedBlueprintHomeZone", &A::SetSelectedBlueprintHomeZone)
                       .def("GetSelectedBlueprintHomeZone", &A::GetSelectedBlueprintHomeZone)
                       .def("SetSelectedBlueprintGuardZone", &A::SetSelectedBlueprintGuardZone)
@@ -157,8 +129,9 @@ luabind::scope RegisterActivityClass()
                       .def("BPSetTargetName", &A::BPSetTargetName)
                       .def("BPGetTargetConnector", &A::BPGetTargetConnector)
                       .def("BPSetTargetConnector", &A::BPSetTargetConnector)
-                      .def("BPGetTargetsCount", &A::BPGetTargetsCount)
                       .def("BPGetTargetsCountStr", &A::BPGetTargetsCountStr)
+                      .def("BPGetTargetsCount", &A::BPGetTargetsCount)
+                      .def("BPGetTargetVectorsCountStr", &A::BPGetTargetVectorsCountStr)
                       .def("BPSelectTargetVector", &A::BPSelectTargetVector)
                       .def("BPGetSelectedTargetVector", &A::BPGetSelectedTargetVector)
                       .def("BPGetTargetVectorsArray", &A::BPGetTargetVectorsArray)
@@ -166,9 +139,8 @@ luabind::scope RegisterActivityClass()
                       .def("BPGetTargetVectorName", &A::BPGetTargetVectorName)
                       .def("BPSetTargetVectorName", &A::BPSetTargetVectorName)
                       .def("BPGetTargetVectorsCount", &A::BPGetTargetVectorsCount)
-                      .def("BPGetTargetVectorsCountStr", &A::BPGetTargetVectorsCountStr)
-                      .def("BPSelectTargetValues", &A::BPSelectTargetValues)
                       .def("BPGetSelectedTargetValues", &A::BPGetSelectedTargetValues)
+                      .def("BPSelectTargetValues", &A::BPSelectTargetValues)
                       .def("BPDeleteTargetValues", &A::BPDeleteTargetValues)
                       .def("BPGetTargetValuesInArray", &A::BPGetTargetValuesInArray)
                       .def("BPGetTargetValuesTargetName", &A::BPGetTargetValuesTargetName)
@@ -177,7 +149,9 @@ luabind::scope RegisterActivityClass()
                       .def("BPGetTargetValuesNumber", &A::BPGetTargetValuesNumber)
                       .def("BPSetTargetValuesNumber", &A::BPSetTargetValuesNumber)
                       .def("BPGetTargetValuesString", &A::BPGetTargetValuesString)
-                      .def("BPSetTargetValuesString", &A::BPSetTargetValuesString);
+                      .def("BPSetTargetValuesString", &A::BPSetTargetValuesString)
+                      .def("SetNewTargetName", &A::SetNewTargetName)
+                      .def("GetNewTargetName", &A::GetNewTargetName);
 }
 
 }  // namespace SLV

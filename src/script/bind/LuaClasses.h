@@ -33,6 +33,7 @@ luabind::scope RegisterBPsAddedToControllersClass();
 luabind::scope RegisterBPAddedToControllerInfoClass();
 luabind::scope RegisterUIBarClass();
 luabind::scope RegisterLightClass();
+luabind::scope RegisterDrawOptionsClass();
 luabind::scope RegisterActivityClass();
 luabind::scope RegisterSoundSetClass();
 luabind::scope RegisterSoundSetManClass();
@@ -49,5 +50,7 @@ luabind::scope RegisterMaterialClass();
 luabind::scope RegisterSceneClass();
 luabind::scope RegisterZurOzududaClass();
 luabind::scope RegisterSLVGameClass();
+luabind::scope RegisterUserConfigClass();
+luabind::scope RegisterSLVConfigClass();
 
 }  // namespace SLV

@@ -15,11 +15,14 @@ set(SOURCES
   LuaBlueprintJoints.cpp
   LuaBlueprintMOs.cpp
   LuaBlueprintPoses.cpp
+  LuaBPAddedToControllerInfo.cpp
+  LuaBPsAddedToControllers.cpp
   LuaClassesCore.cpp
   LuaClassesCoreVectorF.cpp
   LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
+  LuaDrawOptions.cpp
   LuaControllerReaders.cpp
   LuaControllerSimulated.cpp
   LuaEngineTuning.cpp
@@ -47,6 +50,7 @@ set(SOURCES
   LuaPSMotion.cpp
   LuaPSSounds.cpp
   LuaPSTree.cpp
+  LuaSLVConfig.cpp
   LuaSLVGame.cpp
   LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
@@ -78,11 +82,23 @@ set(SOURCES
   LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
+  LuaSceneObjectQueries.cpp
+  LuaSceneLights.cpp
+  LuaSceneTimers.cpp
+  LuaSceneRayCasts.cpp
+  LuaSceneRanges.cpp
+  LuaSceneDayLight.cpp
+  LuaSceneZones.cpp
   LuaSound.cpp
+  LuaSoundSet.cpp
+  LuaSoundSetMan.cpp
   LuaTO.cpp
   LuaTimer.cpp
+  LuaUIBar.cpp
+  LuaUserConfig.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaConventions.cpp
   detail/LuaOperators.cpp
 )

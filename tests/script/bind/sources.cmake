@@ -1,6 +1,9 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  LuaApiFrameTest.cpp
+  LuaApiThreadsTest.cpp
   LuaGameplayClassTablesTest.cpp
+  LuaGameplayClassesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaJointBlueprintTest.cpp
@@ -13,5 +16,6 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  LuaSceneCallsTest.cpp
   ../../world/PileScene.cpp
 )
