@@ -172,10 +172,9 @@ inline SharedWorld& SharedSceneWorld()
         s.LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false, false, false, false);
     SetLuaField(state, -1, "spare", spare);
     lua_setglobal(state, "fixture");
-    const int top = lua_gettop(state);
-    luaL_dostring(state, "local f = fixture f.deadblueprint = f.spare:GetBlueprint() f.deadjointsset = f.spare:JointSet() "
-                         "f.deadmosset = f.spare:MOSet() f.spare = nil");
-    lua_settop(state, top);
+    s.mLuaMan->RunString("local f = fixture f.deadblueprint = f.spare:GetBlueprint() "
+                         "f.deadjointsset = f.spare:JointSet() f.deadmosset = f.spare:MOSet() f.spare = nil collectgarbage()",
+                         true);
     if (spare)
         s.DeleteAssembly(spare);
     s.mLuaMan->ClearErrors();
