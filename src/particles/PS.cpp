@@ -641,15 +641,15 @@ void PS::SetGlowRenderFlags(bool inScene, bool inLightMap, bool aboveAll)
     SetGlowRotationStyle(mGlowRotationStyle);
 }
 
-void PS::SetGlowRotationStyle(int32_t style)
+void PS::SetGlowRotationStyle(PSRotation style)
 {
     mGlowRotationStyle = style;
-    if (style == 0 || style == 2 || style == 3)
+    if (style == PSRotationAlongMotion || style == PSRotationBehind || style == PSRotationAhead)
     {
         EmptyColumn(mGlowAngles);
         EmptyColumn(mGlowAngularSpeeds);
     }
-    else if (style == 1)
+    else if (style == PSRotationSpin)
     {
         ResizeColumn(mGlowAngles, mSlots.count);
         ResizeColumn(mGlowAngularSpeeds, mSlots.count);

@@ -45,6 +45,17 @@ class Texture;
 class WorldGrid;
 struct GLMeshState;
 
+// How the glow quads turn. Files and scripts carry it as a whole number, and
+// a number beyond these is kept as given (the quads then turn as the particle
+// styles of that number do).
+enum PSRotation : int32_t
+{
+    PSRotationAlongMotion = 0,   // along the particle's motion
+    PSRotationSpin = 1,          // each glow its own angle and spin
+    PSRotationBehind = 2,        // along the motion, drawn behind the particle
+    PSRotationAhead = 3,         // along the motion, drawn ahead of it
+};
+
 struct SlotLink
 {
     int32_t mNext;
@@ -184,7 +195,7 @@ public:
     void SetIsLaser(bool on);
     void SetMultiTexture(int32_t columns, int32_t rows);
     void SetGlowRenderFlags(bool inScene, bool inLightMap, bool aboveAll);
-    void SetGlowRotationStyle(int32_t style);
+    void SetGlowRotationStyle(PSRotation style);
     void SetAllowTrail(bool on);
     void SetAllowTrailByDistance(bool on);
     void SetTrailByDistance(float min, float max);
@@ -606,7 +617,7 @@ public:
     int32_t mFinalGlowAlphaMultiplier = 256;
     bool mGlowColorCopy = false;
     bool mGlowAlphaCopy = true;
-    int32_t mGlowRotationStyle = 0;
+    PSRotation mGlowRotationStyle = PSRotationAlongMotion;
     float mGlowStretch = 0.0f;
     bool mGlowFlipY = false;
     bool mAllowTrail = false;

@@ -340,7 +340,7 @@ void PS::FrameRectOf(int32_t frame, FrameRect& rect) const
         mGlowSizes.data[s] = Draw(mGlowSizeMin, mGlowSizeMax);
         mGlowColors.data[s] = Blend(mGlowColor1, mGlowColor2, random.GetRandom());
     }
-    if (AnyGlowRender() && mGlowRotationStyle == 1 && mGlowAngles.count > 0)
+    if (AnyGlowRender() && mGlowRotationStyle == PSRotationSpin && mGlowAngles.count > 0)
     {
         mGlowAngles.data[s] = random.GetRandom() * TwoPi;
         mGlowAngularSpeeds.data[s] = random.GetRandom() * 120.0f - 60.0f;

@@ -614,7 +614,9 @@ void PS::ReadGlow(RecordReader& in)
             in.Int(mFinalGlowAlphaMultiplier);
         in.Bool(mGlowColorCopy);
         in.Bool(mGlowAlphaCopy);
-        in.Int(mGlowRotationStyle);
+        int32_t glowRotation = 0;
+        in.Int(glowRotation);
+        mGlowRotationStyle = PSRotation(glowRotation);
         mGlowFlipY = false;
         if (v >= 47)
             in.Bool(mGlowFlipY);

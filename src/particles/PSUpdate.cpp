@@ -973,7 +973,7 @@ void PS::SpinStep()
             if (std::fabs(v.mX) > 3.0f || std::fabs(v.mY) > 3.0f)
                 mAngles.data[s] -= mAngularSpeeds.data[s] * dt;
         }
-    if (AnyGlowRender() && mGlowRotationStyle == 1 && mGlowAngles.count > 0)
+    if (AnyGlowRender() && mGlowRotationStyle == PSRotationSpin && mGlowAngles.count > 0)
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];

@@ -120,7 +120,7 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
         angles[3] = std::sin(-a);
         angles[4] = std::cos(-a);
     }
-    const int32_t style = glow ? mGlowRotationStyle : mParticleRotationStyle;
+    const int32_t style = glow ? int32_t(mGlowRotationStyle) : mParticleRotationStyle;
     float stretch = glow ? mGlowStretch : mParticleStretch;
     if (!glow && mScalingUsed[ScaleStretch])
         stretch *= mScaling[ScaleStretch];

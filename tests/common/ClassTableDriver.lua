@@ -4,7 +4,9 @@
 -- whether the class is still pending. Returns the failures and, for a
 -- pending class, what it lacks; each entry starts with "<Class>.<name>".
 -- The host provides classof(v) (the class of an engine value, or type(v))
--- and ring() (the error ring's count and newest text).
+-- and ring() (the error ring's count and newest text). A call on the
+-- table's deleted object adds or counts up one ring entry, except on rows
+-- marked noDeref (they read nothing of the object).
 local className, tbl, members, fixture, pending = ...
 local failures, lacking = {}, {}
 local function fail(name, text) failures[#failures + 1] = className .. "." .. name .. ": " .. text end
@@ -114,15 +116,13 @@ local function runForm(row, name, form)
     checkResults(name, "call on a deleted object", r, results)
     checkNeutral(name, "call on a deleted object", r, form)
     local after, text = ring()
-    if row.noDeref then
-      -- A name that never reaches the object (such as type) reports nothing.
-      if after ~= count then fail(name, "the deleted object's call wrote to the ring") end
-    else
-      if after == count and not tbl.deletedText then fail(name, "the deleted object's call left no ring entry") end
-      if tbl.deletedOncePerCall and after ~= count + 1 then
-        fail(name, "the deleted object's call counted " .. (after - count) .. " ring entries")
-      end
-      if tbl.deletedText and text ~= tbl.deletedText then fail(name, "the ring holds " .. tostring(text)) end
+    -- One entry added or counted up per call; a row marked noDeref reads
+    -- nothing of the object and adds none.
+    local expected = row.noDeref and count or count + 1
+    if after ~= expected then
+      fail(name, "the deleted object's call counted " .. (after - count) .. " ring entries, expected " .. (expected - count))
+    elseif tbl.deletedText and after > count and text ~= tbl.deletedText then
+      fail(name, "the ring holds " .. tostring(text))
     end
   end
 end

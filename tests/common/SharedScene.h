@@ -10,9 +10,10 @@
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
 // light, controller, to (the ground), bar (a HUD bar of the controller),
 // added, scanning and scanned (the scene's three blueprint-record lists, one
-// record each, as the players' menus note them), drawoptions, activity,
-// deadmo and deadcontroller, the values of an MO and a player deleted since,
-// and nocontroller, a handle of no player) and makes
+// record each, as the players' menus note them), drawoptions, activity;
+// deadmo, deadjoint, deadps, deadto and deadcontroller, the values of objects
+// deleted since; deadblueprint, deadjointsset and deadmosset, taken from an
+// assembly deleted since; and nocontroller, a handle of no player) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -148,7 +149,32 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "deadcontroller", gone);
     s.Players().DeleteController(gone);
     SetLuaField(state, -1, "nocontroller", static_cast<const Controller*>(nullptr));
+    // The same for a joint, a particle system and a terrain object.
+    Joint* deadJoint = s.mJoints.Add();
+    deadJoint->mMOA = world.mOther;  // a joint knows its scene through its bodies
+    world.mOther->AddJoint(deadJoint);
+    SetLuaField(state, -1, "deadjoint", deadJoint);
+    s.DeleteJoint(deadJoint);
+    PS* deadPS = s.mPSs.AddPS();
+    deadPS->mScene = &s;
+    SetLuaField(state, -1, "deadps", deadPS);
+    s.DeletePS(deadPS);
+    {
+        TO ground;
+        ground.mScene = &s;
+        SetLuaField(state, -1, "deadto", &ground);
+    }
+    // What a script took of an assembly deleted since: its blueprint, joint
+    // set and MO set.
+    Assembly* spare =
+        s.LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false, false, false, false);
+    SetLuaField(state, -1, "spare", spare);
     lua_setglobal(state, "fixture");
+    s.mLuaMan->RunString("local f = fixture f.deadblueprint = f.spare:GetBlueprint() "
+                         "f.deadjointsset = f.spare:JointSet() f.deadmosset = f.spare:MOSet() f.spare = nil collectgarbage()",
+                         true);
+    if (spare)
+        s.DeleteAssembly(spare);
     s.mLuaMan->ClearErrors();
     return world;
 }

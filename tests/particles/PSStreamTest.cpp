@@ -67,7 +67,7 @@ void Dress(PS& ps, int salt)
     ps.mGlowRenderInScene = true;
     ps.mGlowColor2 = ColorRGBA(9, 10, 11, 12);
     ps.mGlowMesh.mBlendMode = 2;
-    ps.mGlowRotationStyle = 1;
+    ps.mGlowRotationStyle = PSRotationSpin;
     ps.mAllowTrail = true;
     ps.mTrailTextureName = "trail.png";
     ps.mTrailMesh.mBlendMode = 1;

@@ -882,7 +882,7 @@ void BuildRichTree(PS* root)
     root->SetDoAlphaBlink(true);
     root->SetParticleRotationStyle(1);
     root->SetGlowRenderFlags(true, false, false);
-    root->SetGlowRotationStyle(1);
+    root->SetGlowRotationStyle(PSRotationSpin);
     root->mTrailLength = 0.1f;
     root->mTrailPercentage = 0.5f;
     root->SetAllowTrail(true);

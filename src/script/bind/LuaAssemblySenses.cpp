@@ -156,29 +156,29 @@ object Radars(const AssemblyWrap& h, lua_State* state)
 }
 
 // Timers from the scene's pool of the assembly's list; nil when it gives none.
-object TimerObject(lua_State* state, const Timer* timer, Scene* scene)
+object TimerObject(lua_State* state, const Timer* timer)
 {
-    return timer ? object(state, TimerWrap(timer->mID, scene, timer->mInBlueprintEditList, timer->mSerial)) : object();
+    return timer ? object(state, HandleOfTimer(timer)) : object();
 }
 object CreateTimer0(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? TimerObject(state, a->CreateTimer(), a->mScene) : object();
+    return a ? TimerObject(state, a->CreateTimer()) : object();
 }
 object CreateTimer1(const AssemblyWrap& h, float limit, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? TimerObject(state, a->CreateTimer(limit), a->mScene) : object();
+    return a ? TimerObject(state, a->CreateTimer(limit)) : object();
 }
 object CreateTimer2(const AssemblyWrap& h, float time, float limit, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? TimerObject(state, a->CreateTimer(time, limit), a->mScene) : object();
+    return a ? TimerObject(state, a->CreateTimer(time, limit)) : object();
 }
 object CreateTimer4(const AssemblyWrap& h, float time, float limit, bool paused, bool looping, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? TimerObject(state, a->CreateTimer(time, limit, paused, looping), a->mScene) : object();
+    return a ? TimerObject(state, a->CreateTimer(time, limit, paused, looping)) : object();
 }
 void DestroyTimer(const AssemblyWrap& h, const TimerWrap* timer)
 {

@@ -21,8 +21,6 @@ luabind::scope RegisterTOClass();
 luabind::scope RegisterMOClass();
 luabind::scope RegisterMOsSetClass();
 luabind::scope RegisterPSClass();
-// The sound-set list of a particle system (LuaPSSounds.cpp).
-luabind::scope RegisterPSSoundSetsClass();
 
 // RegisterLuaClassesGameplay.
 luabind::scope RegisterTimerClass();

@@ -73,21 +73,21 @@ bool IsMountJointFree(const Joint& j)
 
 std::ostream& operator<<(std::ostream& out, const MOWrap& handle)
 {
-    if (const MO* mo = Find(handle))
+    if (const MO* mo = Get(handle))
         out << *mo;
     return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const JointWrap& handle)
 {
-    if (const Joint* joint = Find(handle))
+    if (const Joint* joint = Get(handle))
         out << *joint;
     return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const PSWrap& handle)
 {
-    if (const PS* ps = Find(handle))
+    if (const PS* ps = Get(handle))
         ps->WriteDescription(out);
     return out;
 }

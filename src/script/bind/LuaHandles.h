@@ -33,7 +33,8 @@ void PushPSTable(lua_State* state, const BasicArray<PS*>& list);
 bool IsMountJointMounted(const Joint& joint);
 bool IsMountJointFree(const Joint& joint);
 
-// The text of a handle for scripts: its object's, or empty once it is gone.
+// The text of a handle for scripts: its object's, or empty once it is gone
+// (the use of a gone handle is reported, as every other use).
 std::ostream& operator<<(std::ostream& out, const MOWrap& handle);
 std::ostream& operator<<(std::ostream& out, const JointWrap& handle);
 std::ostream& operator<<(std::ostream& out, const PSWrap& handle);

@@ -215,12 +215,13 @@ object JointPlaySoundPreview(const JointWrap& h, const std::string& name, lua_St
     Joint* j = Get(h);
     return WrapSound(state, j ? j->PlaySoundPreview(name) : nullptr);
 }
-bool JointStopSoundLoop(const JointWrap& h, const SoundWrap& sound)
+// True for any live joint, also with a nil or finished sound.
+bool JointStopSoundLoop(const JointWrap& h, const SoundWrap* sound)
 {
     if (!Get(h))
         return false;
-    if (gSoundMan)
-        gSoundMan->StopSoundLoop(sound.Get(), true);
+    if (sound && gSoundMan)
+        gSoundMan->StopSoundLoop(sound->Get(), true);
     return true;
 }
 

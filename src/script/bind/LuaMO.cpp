@@ -8,13 +8,13 @@
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/MOCalls.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -97,9 +97,9 @@ luabind::scope RegisterMOClass()
 {
     using namespace luabind;
     class_<MOWrap> mo("MO");
-    mo.def(tostring(const_self))
-        .def(const_self == const_self)
-        .def("type", &MOType)
+    AddTextForm(mo);
+    AddIdentity(mo);
+    mo.def("type", &MOType)
         .def("GetName", &MOName)
         .def("SetName", &MOSetName)
         .def("GetID", &MOID)

@@ -6,12 +6,12 @@
 
 #include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaPSTables.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -90,7 +90,8 @@ luabind::scope RegisterPSClass()
 {
     using namespace luabind;
     PSClass ps("PS");
-    ps.def(const_self == const_self).def(tostring(const_self));
+    AddTextForm(ps);
+    AddIdentity(ps);
     AddPSIdentityMethods(ps);
     AddPSEmitterMethods(ps);
     AddPSLooksMethods(ps);

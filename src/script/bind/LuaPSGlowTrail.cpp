@@ -37,7 +37,6 @@ namespace SLV {
     X(GlowRenderInScene, mGlowRenderInScene)             \
     X(GlowRenderInLightMap, mGlowRenderInLightMap)       \
     X(GlowRenderAboveAll, mGlowRenderAboveAll)           \
-    X(GlowRotationStyle, mGlowRotationStyle)             \
     X(AllowTrail, mAllowTrail)                           \
     X(TrailTexture, mTrailTextureName)                   \
     X(AllowTrailByDistance, mAllowTrailByDistance)
@@ -53,6 +52,7 @@ void AddPSGlowTrailMethods(luabind::class_<PSWrap>& ps)
         SLV_PS_CALL(SetGlowRenderInScene)
         SLV_PS_CALL(SetGlowRenderInLightMap)
         SLV_PS_CALL(SetGlowRenderAboveAll)
+        SLV_PS_CALL(GetGlowRotationStyle)
         SLV_PS_CALL(SetGlowRotationStyle)
         SLV_PS_CALL(GetGlowBlender)
         SLV_PS_CALL(SetGlowBlender)

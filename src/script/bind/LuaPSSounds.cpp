@@ -1,7 +1,5 @@
 // The "PS" methods of its sounds, its scaling and the resources its
 // particles carry, and the PS's sound-set list as scripts keep it.
-#include <ostream>
-#include <type_traits>
 
 #include "script/bind/LuaClasses.h"
 #include "audio/Sound.h"
@@ -13,16 +11,8 @@
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
-
-// Empty once the PS is gone, without touching the list.
-std::ostream& operator<<(std::ostream& out, const PSSoundSetsRef& ref)
-{
-    const PS* ps = Find(ref.mOwner);
-    return out << (ps ? ps->mSoundSets.ToString() : std::string());
-}
 
 namespace {
 
@@ -50,36 +40,6 @@ luabind::object SoundSets(const PSWrap& h, lua_State* state)
 {
     PS* ps = Get(h);
     return ps ? luabind::object(state, RefInside(&ps->mSoundSets, ps->mSerial.Get(), h.mScene)) : luabind::object();
-}
-
-// A method of the list, called through the checked reference.
-template <auto Method>
-struct Via;
-template <typename R, typename... A, R (SoundSetMan::*Method)(A...)>
-struct Via<Method>
-{
-    static R Call(const PSSoundSetsRef& ref, A... args)
-    {
-        if (SoundSetMan* sets = Get(ref))
-            return (sets->*Method)(args...);
-        return R();
-    }
-};
-template <typename R, typename... A, R (SoundSetMan::*Method)(A...) const>
-struct Via<Method>
-{
-    static std::decay_t<R> Call(const PSSoundSetsRef& ref, A... args)
-    {
-        if (const SoundSetMan* sets = Get(ref))
-            return (sets->*Method)(args...);
-        return std::decay_t<R>();
-    }
-};
-
-void ClearSets(const PSSoundSetsRef& ref)
-{
-    if (SoundSetMan* sets = Get(ref))
-        sets->Clear();
 }
 
 }  // namespace
@@ -154,26 +114,5 @@ void AddPSSoundMethods(luabind::class_<PSWrap>& ps)
 
 #undef SLV_PS_SOUND_GETTERS
 #undef SLV_PS_SOUND_SETTERS
-
-// The list a PS's GetSoundSets gives: the methods of "SoundSetMan" on a
-// reference that is checked on every call.
-luabind::scope RegisterPSSoundSetsClass()
-{
-    using namespace luabind;
-    return class_<PSSoundSetsRef>("PSSoundSets")
-                      .def(tostring(const_self))
-                      .def("Add", &Via<&SoundSetMan::AddSelected>::Call)
-                      .def("Insert", &Via<&SoundSetMan::InsertAfterSelected>::Call)
-                      .def("InsertIfListIsEmpty", &Via<&SoundSetMan::InsertIfListIsEmpty>::Call)
-                      .def("Delete", &Via<&SoundSetMan::DeleteAt>::Call)
-                      .def("DeleteSelected", &Via<&SoundSetMan::DeleteSelected>::Call)
-                      .def("Clear", &ClearSets)
-                      .def("Select", &Via<&SoundSetMan::Select>::Call)
-                      .def("GetSelected", &Via<&SoundSetMan::GetSelected>::Call)
-                      .def("GetSelectedIndex", &Via<&SoundSetMan::GetSelectedIndex>::Call)
-                      .def("GetCount", &Via<&SoundSetMan::GetCount>::Call)
-                      .def("GetByName", &Via<&SoundSetMan::GetByName>::Call)
-                      .def("GetSoundSetsListArray", &Via<&SoundSetMan::GetSoundSetsListArray>::Call);
-}
 
 }  // namespace SLV

@@ -7,13 +7,13 @@
 #include "script/bind/LuaClasses.h"
 #include "foundation/Strings.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "script/handles/CheckedRef.h"
 #include "world/TO.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 namespace SLV {
 
@@ -44,10 +44,9 @@ std::string GetMainTexture(const CheckedRef<TO>& ref)
 luabind::scope RegisterTOClass()
 {
     using namespace luabind;
-    return class_<CheckedRef<TO>>("TO")
-                      .def(tostring(const_self))
-                      .def("GetLayer", &GetLayer)
-                      .def("GetMainTexture", &GetMainTexture);
+    class_<CheckedRef<TO>> to("TO");
+    AddTextForm(to);
+    return to.def("GetLayer", &GetLayer).def("GetMainTexture", &GetMainTexture);
 }
 
 }  // namespace SLV

@@ -116,7 +116,7 @@ void RegisterLuaClassesCore(lua_State* state)
     Register(state, (RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(), RegisterIntervalFClass(),
                      RegisterIntervalIClass(), RegisterRectIClass(), RegisterRectFClass(), RegisterColorRGBClass(),
                      RegisterColorRGBAClass(), RegisterTOClass(), RegisterMOClass(), RegisterMOsSetClass(),
-                     RegisterPSClass(), RegisterPSSoundSetsClass()));
+                     RegisterPSClass()));
 }
 
 // Classes 15 to 29: what blueprints, players and activities are made of.

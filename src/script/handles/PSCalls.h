@@ -25,7 +25,6 @@
 namespace SLV {
 
 class Sound;
-class SoundSetMan;
 
 namespace pscall {
 
@@ -192,6 +191,7 @@ void SetGlowTextureFromLib(const PSWrap& h);
 void SetGlowRenderInScene(const PSWrap& h, bool on);
 void SetGlowRenderInLightMap(const PSWrap& h, bool on);
 void SetGlowRenderAboveAll(const PSWrap& h, bool on);
+int32_t GetGlowRotationStyle(const PSWrap& h);
 void SetGlowRotationStyle(const PSWrap& h, int32_t style);
 int32_t GetGlowBlender(const PSWrap& h);
 void SetGlowBlender(const PSWrap& h, int32_t blender);
@@ -287,18 +287,5 @@ void SetSiliconPerParticle(const PSWrap& h, float amount);
 void SetAuriumPerParticle(const PSWrap& h, float amount);
 
 }  // namespace pscall
-
-// The PS's own sound-set list as scripts keep it: found again through the
-// PS's handle on every call, so a list kept past its PS takes the dead path
-// ("attempt to dereference a nil SoundSetMan object") instead of freed memory.
-struct PSSoundSetsRef
-{
-    PSWrap mOwner;
-};
-
-// Nothing, after the dead path, when the PS is gone.
-std::optional<PSSoundSetsRef> SoundSetsOf(const PSWrap& h);
-// The list, or null after the dead path.
-SoundSetMan* Get(const PSSoundSetsRef& ref);
 
 }  // namespace SLV

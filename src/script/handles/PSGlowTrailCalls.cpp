@@ -51,10 +51,17 @@ void SetGlowRenderAboveAll(const PSWrap& h, bool on)
         ps->SetGlowRenderFlags(ps->mGlowRenderInScene, ps->mGlowRenderInLightMap, on);
 }
 
+// The style as a whole number: any int32 value is kept, as a file keeps it.
+int32_t GetGlowRotationStyle(const PSWrap& h)
+{
+    const PS* ps = Get(h);
+    return ps ? int32_t(ps->mGlowRotationStyle) : 0;
+}
+
 void SetGlowRotationStyle(const PSWrap& h, int32_t style)
 {
     if (PS* ps = Get(h))
-        ps->SetGlowRotationStyle(style);
+        ps->SetGlowRotationStyle(PSRotation(style));
 }
 
 int32_t GetGlowBlender(const PSWrap& h)

@@ -114,19 +114,5 @@ void SetAuriumPerParticle(const PSWrap& h, float a) { StoreResource<&PS::mAurium
 
 }  // namespace pscall
 
-std::optional<PSSoundSetsRef> SoundSetsOf(const PSWrap& h)
-{
-    if (!Get(h))
-        return std::nullopt;
-    return PSSoundSetsRef{h};
-}
-
-SoundSetMan* Get(const PSSoundSetsRef& ref)
-{
-    if (PS* ps = Find(ref.mOwner))
-        return &ps->mSoundSets;
-    TakeDeadPath(ref.mOwner.mScene, DeadObjectMessage("SoundSetMan"));
-    return nullptr;
-}
 
 }  // namespace SLV

@@ -17,8 +17,9 @@ namespace {
 
 TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
 {
-    for (const char* name : {"Controller", "Light", "SoundSet", "SoundSetMan", "Sound", "UIBar", "DrawOptions",
-                             "Activity", "BPsAddedToControllers", "BPAddedToControllerInfo"})
+    for (const char* name : {"Timer", "Joint", "JointsSet", "Blueprint", "Controller", "Light", "SoundSet",
+                             "SoundSetMan", "Sound", "UIBar", "DrawOptions", "Activity", "BPsAddedToControllers",
+                             "BPAddedToControllerInfo"})
     {
         SCOPED_TRACE(name);
         LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;

@@ -144,7 +144,7 @@ TEST_F(LuaJointBlueprintTest, BlueprintMembersTagsAndTheTellingRows)
     EXPECT_EQ(Run("return tostring(bp)"), text);
     EXPECT_EQ(text.rfind("Blueprint, name: \"Walker\"", 0), 0u);
 
-    for (const char* call : {"bp:SelectJoint('x')", "bp:HasTags('a')", "Blueprint()"})
+    for (const char* call : {"bp:SelectJoint('x')", "bp:HasTags('a')", "Blueprint()", "Joint()"})
         EXPECT_EQ(Run(call).rfind("(error)", 0), 0u) << call;
 }
 

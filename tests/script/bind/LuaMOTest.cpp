@@ -494,7 +494,13 @@ TEST_F(MOFormsTest, TextAndIdentity)
     Lua().ClearErrors();
     EXPECT_EQ(Run("return m:type()"), "MO");
     EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";
+    // Text and equality dereference like every other use: empty and unequal,
+    // with the one counted ring entry.
     EXPECT_EQ(Run("return tostring(m)"), "");
+    EXPECT_EQ(Run("return m == m2"), "false");
+    ASSERT_EQ(Lua().GetErrorCount(), 1);
+    EXPECT_EQ(Lua().GetErrorEntry(0).mText, "attempt to dereference a nil MO object");
+    EXPECT_EQ(Lua().GetErrorEntry(0).mOccurrences, 3) << "the text once, each operand of == once";
     Run("e = nil m2 = nil");
 }
 

@@ -565,8 +565,9 @@ TEST_F(LuaPSTest, TextOfALoneSystemAndOfAGoneOne)
     EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";
     EXPECT_EQ(Run("return tostring(s)"), "");
     EXPECT_EQ(Run("return s:GetLayer()"), "0");
-    ASSERT_GE(Lua().GetErrorCount(), 1);
+    ASSERT_EQ(Lua().GetErrorCount(), 1);
     EXPECT_EQ(Lua().GetErrorEntry(0).mText, "Attempt to dereference a nil PS object.");
+    EXPECT_EQ(Lua().GetErrorEntry(0).mOccurrences, 2) << "the text reports as the getter does";
     Run("s = nil s2 = nil collectgarbage()");
 }
 

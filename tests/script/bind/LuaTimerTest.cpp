@@ -167,6 +167,27 @@ TEST_F(LuaTimerTest, DeadAndEmptyHandlesAndIdentity)
     Run("kept = nil e = nil none = nil");
 }
 
+TEST_F(LuaTimerTest, AnAssemblysTimersLiveInTheListOfItsScene)
+{
+    // A world assembly's timer sits in the world list, one in the blueprint
+    // editor in the editor's; each handle finds its own.
+    Assembly* world = NewAssembly();
+    Assembly* edited = NewAssembly();
+    ASSERT_TRUE(world && edited);
+    SetGlobal("a", HandleOfAssembly(world));
+    SetGlobal("b", HandleOfAssembly(edited));
+    // Marked as the editor's after its handle was made, which still finds it
+    // in the world's list of assemblies.
+    edited->mSecondaryList = true;
+    EXPECT_EQ(Run("u = a:CreateTimer(2, 10) v = b:CreateTimer(7, 10) return u:GetTime() .. ' ' .. v:GetTime()"), "2 7");
+    ASSERT_EQ(sScene->mBlueprintEditTimers.mTimers.count, 1);
+    EXPECT_EQ(sScene->mBlueprintEditTimers.mTimers.data[0]->mTime, 7.0f);
+    EXPECT_TRUE(sScene->mBlueprintEditTimers.mTimers.data[0]->mInBlueprintEditList);
+    EXPECT_EQ(Lua().GetErrorCount(), 0);
+    edited->mSecondaryList = false;
+    Run("a = nil b = nil v = nil");
+}
+
 TEST_F(LuaTimerTest, WrongArgumentsRaiseTheBindingErrorAndChangeNothing)
 {
     Run("t:SetTimer(1, 2)");

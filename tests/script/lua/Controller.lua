@@ -122,6 +122,5 @@ return {
   empty = function(f) return f.nocontroller end,
   deleted = function(f) return f.deadcontroller end,
   deletedText = "attempt to dereference a nil Controller object",
-  deletedOncePerCall = true,
   rows = rows,
 }

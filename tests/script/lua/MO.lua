@@ -8,7 +8,7 @@ return {
   deleted = function(f) return f.deadmo end,
   deletedText = "attempt to dereference a nil MO object",
   rows = {
-    { names = {"type"}, forms = { form({}, string) }, last = "reads nothing of the MO, so a deleted one adds no ring entry of its own" },
+    { names = {"type"}, forms = { form({}, string) }, noDeref = "reads nothing of the MO" },
     { names = {"GetName"}, forms = { form({}, string) } },
     { names = {"SetName"}, forms = { form({"s"}, none) } },
     { names = {
@@ -20,7 +20,7 @@ return {
       "GetMaxGrindImpulseReached", "GetMaxHitImpulseReached"
     }, forms = { form({}, number) } },
     { names = {"NullMeasuredStuff"}, forms = { form({}, none) } },
-    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|PSSoundSets|nil"}) } },
+    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|nil"}) } },
     { names = {"PlaySound"}, forms = { form({"s"}, sound), form({"s", 0.5}, sound) } },
     { names = {"PlaySoundLoop"}, forms = { form({"s"}, sound) } },
     { names = {"StopSoundLoop"}, forms = { { args = {nil}, results = boolean, n = 1 } } },

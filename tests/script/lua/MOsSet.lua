@@ -1,9 +1,12 @@
--- The rows of "MOsSet": every bulk setter on the set of the fixture's assembly.
+-- The rows of "MOsSet": every bulk setter on the set of the fixture's assembly,
+-- and on the set of an assembly deleted since.
 local none, number, boolean, string, vector, sound = {}, {"number"}, {"boolean"}, {"string"}, {"VectorF"}, {"Sound|nil"}
 local function form(args, results) return { args = args, results = results } end
 return {
   class = "MOsSet",
   object = function(f) return f.assembly:MOSet() end,
+  deleted = function(f) return f.deadmosset end,
+  deletedText = "attempt to dereference a nil MOsSet object",
   rows = {
     { names = {"SetInvisible", "SetAllCollisionsOFF"}, forms = { form({true}, none) } },
     { names = {"SetVelocity", "AddVelocity"}, forms = { form(function(f) return { VectorF(1, 1) } end, none) } },

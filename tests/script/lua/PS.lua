@@ -1,12 +1,14 @@
 -- The rows of "PS": every method on the fixture's particle system, which has
--- one child.
+-- one child, and on a system deleted since.
 local none, number, boolean, string, vector, sound = {}, {"number"}, {"boolean"}, {"string"}, {"VectorF"}, {"Sound|nil"}
 local function form(args, results) return { args = args, results = results } end
 return {
   class = "PS",
   object = "ps",
+  deleted = function(f) return f.deadps end,
+  deletedText = "Attempt to dereference a nil PS object.",
   rows = {
-    { names = {"type"}, forms = { form({}, string) } },
+    { names = {"type"}, forms = { form({}, string) }, noDeref = "reads nothing of the system" },
     { names = {"EmitOne"}, forms = { form({}, number) } },
     { names = {"EmitBoom"}, forms = { form({}, none) } },
     { names = {"EmitBoomNow"}, forms = { form({}, number) } },
@@ -410,7 +412,7 @@ return {
     { names = {"SetAuriumPerParticle"}, forms = { form({0.5}, none) } },
     { names = {"GetCanIncludeInScene", "GetIncludeInScene"}, forms = { form({}, boolean) } },
     { names = {"SetIncludeInScene"}, forms = { form({true}, none) } },
-    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|PSSoundSets|nil"}) } },
+    { names = {"GetSoundSets"}, forms = { form({}, {"SoundSetMan|nil"}) } },
     { names = {"GetSoundEventBoom"}, forms = { form({}, string) } },
     { names = {"SetSoundEventBoom"}, forms = { form({"s"}, none) } },
     { names = {"GetSoundEventBoomFail"}, forms = { form({}, string) } },
