@@ -84,15 +84,22 @@ luabind::object PlayNamed(const SceneWrap&, const std::string& name, lua_State* 
     return Wrap(state, scene ? (scene->Sounds().*Play)(name) : nullptr);
 }
 
-void StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
+// True also for a sound that had already ended: it is not playing either way.
+bool StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
 {
+    if (!SceneWrap::GetScene())
+        return false;
     if (gSoundMan)
         gSoundMan->StopSoundLoop(sound.Get(), true);
+    return true;
 }
-void StopSound(const SceneWrap&, const SoundWrap& sound)
+bool StopSound(const SceneWrap&, const SoundWrap& sound)
 {
+    if (!SceneWrap::GetScene())
+        return false;
     if (gSoundMan)
         gSoundMan->StopSound(sound.Get(), true);
+    return true;
 }
 
 // The table a call left on top of the stack, taken off it.
@@ -223,7 +230,12 @@ void RegisterSceneClass(lua_State* state)
     AddSceneSTOMethods(scene);
     AddSceneLayerPanelMethods(scene);
     AddSceneSpawningMethods(scene);
+    RegisterScenePlayers(scene);
+    RegisterSceneMixerAndFade(scene);
+    RegisterSceneCameras(scene);
+    RegisterSceneUserScenes(scene);
     module(state)[scene];
+    AddSceneRawMethods(state);
     globals(state)["scene"] = SceneWrap();
 }
 

@@ -76,6 +76,10 @@ set(SOURCES
   LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
+  LuaScenePlayers.cpp
+  LuaSceneMixerFade.cpp
+  LuaSceneCameras.cpp
+  LuaSceneUserScenes.cpp
   LuaSound.cpp
   LuaTO.cpp
   LuaTimer.cpp

@@ -38,5 +38,15 @@ void AddSceneSTOMethods(SceneClass& scene);
 void AddSceneLayerPanelMethods(SceneClass& scene);
 // Spawning from the libraries, moving assemblies, the edited assembly.
 void AddSceneSpawningMethods(SceneClass& scene);
+// Controllers, the game controllers attached to them, blueprints given to them.
+void RegisterScenePlayers(SceneClass& c);
+// The mixer's reverb and filters, the full-screen fade, the menu scene.
+void RegisterSceneMixerAndFade(SceneClass& c);
+// Cameras, shards from an object, gravity at a point.
+void RegisterSceneCameras(SceneClass& c);
+// The user's scene entries, the meta game, blueprints carrying tags.
+void RegisterSceneUserScenes(SceneClass& c);
+// The methods luabind cannot bind, put into the registered class's table.
+void AddSceneRawMethods(lua_State* state);
 
 }  // namespace SLV
