@@ -78,8 +78,8 @@ TEST_F(LuaSceneIdentityTest, UserSceneListsTagTextsAndRectangles)
                        "#scene:GetUpdatedUserScenes()"),
               0);
     EXPECT_TRUE(Run<bool>("return scene:GetSceneExists('Kelp') and not scene:GetSceneExists('none')"));
-    EXPECT_TRUE(Run<bool>("local r = scene:GetSceneRect('none') return r.x1 == 0 and r.y1 == 0 and r.x2 == 0 and "
-                          "r.y2 == 0"));
+    EXPECT_TRUE(Run<bool>("local r = scene:GetSceneRect('none') return r.mP1.x == 0 and r.mP1.y == 0 and "
+                          "r.mP2.x == 0 and r.mP2.y == 0"));
 
     EXPECT_TRUE(Run<bool>("return scene:SetSceneUserTagValue('Kelp', 't', 0.125)"));
     EXPECT_EQ(mConfig.GetSceneTag(0, "t"), "0.125");
@@ -87,7 +87,7 @@ TEST_F(LuaSceneIdentityTest, UserSceneListsTagTextsAndRectangles)
     EXPECT_FALSE(Run<bool>("return scene:RemoveSceneUserTag('Kelp', 't')"));
     EXPECT_FALSE(Run<bool>("return scene:SetSceneUserTagValue('Kelp', '', 'x')")) << "an empty tag";
     EXPECT_FALSE(Run<bool>("return scene:SetSceneUserTagValue('none', 't', 'x')")) << "an unknown scene";
-    EXPECT_FALSE(Run<bool>("return pcall(function() scene:SetSceneUserTagValue('Kelp', 't', {}) end)"));
+    EXPECT_FALSE(Run<bool>("return (pcall(function() scene:SetSceneUserTagValue('Kelp', 't', {}) end))"));
 
     // Values read as numbers: the longest decimal number they begin with.
     const std::pair<const char*, double> numbers[] = {

@@ -174,7 +174,7 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     EXPECT_TRUE(Run<bool>("return scene:StopSound(ended) and scene:StopSoundLoop(ended)"));
     ASSERT_EQ(mSystem.mSounds.mSounds.count, playing + 1);
     EXPECT_FALSE(mSystem.mSounds.mSounds.data[playing]->mFinished);
-    EXPECT_FALSE(Run<bool>("return pcall(function() scene:StopSound(3) end)")) << "a number is no Sound";
+    EXPECT_FALSE(Run<bool>("return (pcall(function() scene:StopSound(3) end))")) << "a number is no Sound";
     scene.Sounds().StopAllSounds();
 
     // Accepted values are stored; values outside the mixer's ranges change nothing.
