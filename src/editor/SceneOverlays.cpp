@@ -6,7 +6,10 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
+#include "world/LayerList.h"
 #include "world/SceneCameras.h"
+#include "world/SceneTerrain.h"
+#include "world/TO.h"
 #include "world/ScreenButton.h"
 #include "world/scene/Scene.h"
 
@@ -107,6 +110,18 @@ std::string SceneOverlays::GetSelectionSummaryText() const
         text += s.mFirstLayer == s.mLastLayer
                     ? " in layer " + IntToString(s.mFirstLayer)
                     : " in layers " + IntToString(s.mFirstLayer) + " to " + IntToString(s.mLastLayer);
+        const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+        if (s.mTOCount == 1 && tos.selected >= 0 && tos.selected < tos.count && tos.data[tos.selected])
+        {
+            TO& to = *tos.data[tos.selected];
+            float p = to.GetTexelDensity();
+            // Pixels per unit as seen on screen: a far layer shows its texture smaller.
+            const Layer* layer = mScene.mLayers.GetLayer(to.mLayer);
+            if (layer && layer->mParallaxFactor > 0.0f)
+                p /= layer->mParallaxFactor;
+            if (p != 0.0f)
+                text += "    TO PPM: " + FloatToString(p, 2);
+        }
         text += '\n';
     }
     if (s.mLightCount > 0)

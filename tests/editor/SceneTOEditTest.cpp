@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "common/SharedScene.h"
+#include "editor/SceneOverlays.h"
 #include "editor/SceneTOEdit.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
 #include "world/Camera.h"
+#include "render/Texture.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SelectionInfo.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
@@ -339,6 +343,51 @@ TEST_F(SceneTOEditTest, AddingOrDeletingObjectsMarksTheOrderUntilTheMetaMapClean
     EXPECT_EQ(Index(meta), -1);
     EXPECT_NE(Index(kept), -1);
     EXPECT_FALSE(terrain.mTOOrderChanged);
+}
+
+// One selected terrain object adds its texture's pixels per unit to the
+// summary's first line, as its layer shows them; none without a texture.
+TEST_F(SceneTOEditTest, TheSummaryGivesOneSelectedObjectsPixelsPerUnitInItsLayer)
+{
+    Texture texture;
+    texture.mSourceSize = VectorI(64, 64);
+    TO* to = AddTO(-1, RectF(0.0f, 0.0f, 4.0f, 4.0f), true);
+    to->SetGridSize(1, 1);
+    mScene->Terrain().mTOs.selected = Index(to);
+    SelectionInfo& selection = mScene->mSelection;
+    const SelectionInfo before = selection;
+    selection.mTOCount = 1;
+    selection.mFirstLayer = selection.mLastLayer = -1;
+    Layer* layer = mScene->mLayers.GetLayer(-1);
+    ASSERT_NE(layer, nullptr);
+
+    struct Case
+    {
+        const char* mName;
+        bool mTextured;
+        int32_t mCount;
+        float mParallax;
+        const char* mFirstLine;
+    };
+    // 64 x 64 pixels over 16 square units: 16 pixels per unit.
+    const Case cases[] = {
+        {"textured, plain layer", true, 1, 1.0f, "1 TERRAIN OBJECT in layer -1    TO PPM: 16"},
+        {"textured, half parallax", true, 1, 0.5f, "1 TERRAIN OBJECT in layer -1    TO PPM: 32"},
+        {"textured, no parallax factor", true, 1, 0.0f, "1 TERRAIN OBJECT in layer -1    TO PPM: 16"},
+        {"no texture", false, 1, 1.0f, "1 TERRAIN OBJECT in layer -1"},
+        {"two selected", true, 2, 1.0f, "2 TERRAIN OBJECTS in layer -1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        to->mMainMesh.mTexture = c.mTextured ? &texture : nullptr;
+        layer->mParallaxFactor = c.mParallax;
+        selection.mTOCount = c.mCount;
+        const std::string text = SceneOverlays(*mScene).GetSelectionSummaryText();
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.mFirstLine);
+    }
+    to->mMainMesh.mTexture = nullptr;
+    selection = before;
 }
 
 TEST_F(SceneTOEditTest, TheEditedSystemMovesByThePointerInItsLayer)

@@ -33,7 +33,6 @@
 #include "platform/luaide/LuaIde.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
-#include "script/bind/LuaSLVGame.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
 

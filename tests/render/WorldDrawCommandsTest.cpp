@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "ui/LoadingScreen.h"
 #include "world/SceneCameras.h"
+#include "world/BlueprintEditState.h"
 #include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
 
@@ -243,6 +244,63 @@ TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
     EXPECT_FALSE(Drawn(parent->mParticleMesh));
     EXPECT_TRUE(Drawn(child->mParticleMesh));
     (void)scene;
+}
+
+// The posed blueprint follows the pointer only while the poses are edited and
+// the preview plays, drawn in a view moved so its origin is 2 units above it.
+TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePreviewPlays)
+{
+    Scene& scene = BuildWorld({3});
+    Assembly assembly;
+    MO* mo = mWorld->AddMO();
+    mo->mMeshes[0].SetQuad(nullptr, RectF(0.0f, 0.0f, 1.0f, 1.0f), ColorRGBA(255, 255, 255, 255), false, false);
+    assembly.mMOs.Add(mo);
+    scene.mEditAssembly = &assembly;
+    scene.mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
+    const RectF layerView = scene.mLayers.GetLayer(0)->mViewRect;
+
+    struct Case
+    {
+        const char* mName;
+        bool mEditMode;
+        int32_t mEditWhat;
+        bool mPlaying;
+        bool mDrawn;
+    };
+    const Case cases[] = {
+        {"poses, preview playing", true, BlueprintEditState::Poses, true, true},
+        {"poses, preview stopped", true, BlueprintEditState::Poses, false, false},
+        {"joints, preview playing", true, BlueprintEditState::Joints, true, false},
+        {"play mode", false, BlueprintEditState::Poses, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        scene.mEditMode = c.mEditMode;
+        scene.mBlueprintEdit.mEditWhat = c.mEditWhat;
+        assembly.mBlueprint.SetPlayingAnim(c.mPlaying);
+        Com().Empty();
+        mDraw->EditWindows().DrawPosedBlueprintAtPointer(scene);
+        EXPECT_EQ(Drawn(mo->mMeshes[0]), c.mDrawn);
+        std::vector<SetViewPayload> views;
+        for (const RecordedCommand& command : ReadCommands(Com()))
+            if (command.mType == Type::SetView)
+                views.push_back(command.Payload<SetViewPayload>());
+        if (!c.mDrawn)
+        {
+            EXPECT_TRUE(views.empty());
+            continue;
+        }
+        // The moved view, then layer 0's again.
+        ASSERT_EQ(views.size(), 2u);
+        EXPECT_FLOAT_EQ(views[0].mX0, layerView.mP1.mX - 5.0f);
+        EXPECT_FLOAT_EQ(views[0].mY0, layerView.mP1.mY - 9.0f);
+        EXPECT_FLOAT_EQ(views[0].mX1, layerView.mP2.mX - 5.0f);
+        EXPECT_FLOAT_EQ(views[0].mY1, layerView.mP2.mY - 9.0f);
+        EXPECT_FLOAT_EQ(views[1].mX0, layerView.mP1.mX);
+        EXPECT_FLOAT_EQ(views[1].mY1, layerView.mP2.mY);
+    }
+    scene.mEditAssembly = nullptr;
 }
 
 TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)

@@ -1,4 +1,3 @@
-#include "script/bind/LuaSLVGame.h"
 
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"

@@ -1,4 +1,3 @@
-#include "script/bind/LuaSound.h"
 
 #include <gtest/gtest.h>
 

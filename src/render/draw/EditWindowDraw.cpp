@@ -477,6 +477,22 @@ void EditWindowDraw::DrawPoseTimeline(EditWindow& window, Assembly& assembly)
     DrawPlain(mRenderer, window.mTextMesh);
 }
 
+void EditWindowDraw::DrawPosedBlueprintAtPointer(Scene& scene)
+{
+    Assembly* assembly = scene.mEditAssembly;
+    const Layer* layer = scene.mLayers.GetLayer(0);
+    if (!scene.mEditMode || scene.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses || !assembly ||
+        !assembly->mBlueprint.GetPlayingAnim() || !layer)
+        return;
+    const VectorF shift = scene.mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
+    mRenderer.SetViewRect(RectF(layer->mViewRect.mP1 - shift, layer->mViewRect.mP2 - shift));
+    BlueprintDrawFlags flags;
+    flags.mParticles = true;
+    flags.mShapes = true;
+    DrawBlueprint(assembly, flags);
+    mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
+}
+
 void EditWindowDraw::DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags& flags)
 {
     if (!assembly)

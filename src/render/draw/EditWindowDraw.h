@@ -67,6 +67,10 @@ public:
     void DrawVideo(EditWindow& window);
     void DrawBlueprintEditWindow(EditWindow& window, Scene* scene, uint8_t alpha);
     void DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags& flags);
+    // While the poses are edited and the edited blueprint plays its pose
+    // preview: the edited assembly in the world, its origin 2 units above the
+    // pointer. Leaves layer 0's view set.
+    void DrawPosedBlueprintAtPointer(Scene& scene);
 
 private:
     RectF ScreenRect() const;

@@ -111,7 +111,8 @@ void OverlayDraw::Draw(Scene& scene)
     const int32_t mode = scene.mEditWhat;
     SetLayerView(scene.mLayers.GetLayer(0));
 
-    // The pose preview at the pointer waits for the assemblies' pose-preview switch.
+    // The posed blueprint at the pointer is drawn just before, by the edit
+    // windows' drawing; it stays while the view is panned.
     if (!scene.mEditInput.mPanning)
     {
         if (editing)

@@ -277,6 +277,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             const bool hideEditor = cleanView && !scene->mEditMode;
             if (!hideEditor)
             {
+                mEditWindows.DrawPosedBlueprintAtPointer(*scene);
                 mHUD.DrawEditorOverlays(scene);
                 mHUD.DrawGravityIndicator(scene);
             }

@@ -1,3 +1,4 @@
+#include "script/bind/LuaClasses.h"
 #include "script/bind/LuaActivity.h"
 
 #include <ostream>
@@ -89,11 +90,11 @@ int ToActivityLua(lua_State* state)
     return 1;
 }
 
-void RegisterActivityClass(lua_State* state)
+luabind::scope RegisterActivityClass()
 {
     using namespace luabind;
     using A = Activity;
-    module(state)[class_<A>("Activity")
+    return class_<A>("Activity")
                       .def(tostring(const_self))
                       .def("Clear", &A::Clear)
                       .def("GetChanged", &A::GetChanged)
@@ -176,10 +177,7 @@ void RegisterActivityClass(lua_State* state)
                       .def("BPGetTargetValuesNumber", &A::BPGetTargetValuesNumber)
                       .def("BPSetTargetValuesNumber", &A::BPSetTargetValuesNumber)
                       .def("BPGetTargetValuesString", &A::BPGetTargetValuesString)
-                      .def("BPSetTargetValuesString", &A::BPSetTargetValuesString)];
-    Scene* scene = SceneWrap::GetScene();
-    if (scene && scene->mActivity)
-        globals(state)["activity"] = scene->mActivity;
+                      .def("BPSetTargetValuesString", &A::BPSetTargetValuesString);
 }
 
 }  // namespace SLV

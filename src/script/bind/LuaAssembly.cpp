@@ -1,4 +1,4 @@
-#include "script/bind/LuaAssembly.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 
@@ -88,7 +88,7 @@ float InvDeltaTime(const AssemblyWrap& h)
 
 }  // namespace
 
-void RegisterAssemblyClasses(lua_State* state)
+luabind::scope RegisterAssemblyClass()
 {
     using namespace luabind;
     AssemblyClass assembly("Assembly");
@@ -110,13 +110,16 @@ void RegisterAssemblyClasses(lua_State* state)
     AddAssemblySenseMethods(assembly);
     AddAssemblyFileMethods(assembly);
     AddAssemblyMOSetMethods(assembly);
-    module(state)[assembly];
-    module(state)[class_<RadarSignal>("RadarSignal")
-                      .def("GetPoint", &SignalPoint)
-                      .def("GetMO", &SignalMO)
-                      .def("GetTO", &SignalTO)];
-    RegisterConstructClasses(state);
-    RegisterRadarHandleClasses(state);
+    return assembly;
+}
+
+luabind::scope RegisterRadarSignalClass()
+{
+    using namespace luabind;
+    return class_<RadarSignal>("RadarSignal")
+        .def("GetPoint", &SignalPoint)
+        .def("GetMO", &SignalMO)
+        .def("GetTO", &SignalTO);
 }
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "script/bind/LuaClasses.h"
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
@@ -327,11 +328,16 @@ void AddAssemblySenseMethods(AssemblyClass& assembly)
              &Do<&A::GunAim1, VectorF, const std::string&, const std::string&, const std::string&, float>);
 }
 
-void RegisterRadarHandleClasses(lua_State* state)
+luabind::scope RegisterRadarClass()
 {
     using namespace luabind;
-    module(state)[class_<RadarWrap>("Radar").def(tostring(const_self))];
-    module(state)[class_<RadarManWrap>("RadarMan").def(tostring(const_self))];
+    return class_<RadarWrap>("Radar").def(tostring(const_self));
+}
+
+luabind::scope RegisterRadarManClass()
+{
+    using namespace luabind;
+    return class_<RadarManWrap>("RadarMan").def(tostring(const_self));
 }
 
 }  // namespace SLV

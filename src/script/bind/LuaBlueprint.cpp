@@ -1,6 +1,7 @@
 // The Lua class "Blueprint": the blueprint editor's API on the blueprint of
 // an assembly. Here its name, tags, targets and options; the entry lists by
 // family in LuaBlueprint*.cpp.
+#include "script/bind/LuaClasses.h"
 #include "script/bind/LuaBlueprint.h"
 
 #include <ostream>
@@ -74,7 +75,7 @@ luabind::object GetEditBlueprint(const SceneWrap&, lua_State* state)
     return edited ? luabind::object(state, RefOfBlueprint(edited)) : luabind::object();
 }
 
-void RegisterBlueprintClass(lua_State* state)
+luabind::scope RegisterBlueprintClass()
 {
     BlueprintClass blueprint("Blueprint");
     AddTextForm(blueprint);
@@ -138,7 +139,7 @@ void RegisterBlueprintClass(lua_State* state)
     AddBlueprintPoseMethods(blueprint);
     AddBlueprintEntryMethods(blueprint);
     blueprint.def("GetSoundSets", &SoundSets);
-    luabind::module(state)[blueprint];
+    return blueprint;
 }
 
 }  // namespace SLV

@@ -17,8 +17,6 @@ class Assembly;
 class Blueprint;
 struct SceneWrap;
 
-// Registers the class "Blueprint"; luabind must be open on the state.
-void RegisterBlueprintClass(lua_State* state);
 // The assembly's blueprint; the reference of no object for null.
 CheckedRef<Blueprint> RefOfBlueprint(Assembly* assembly);
 // Lua GetEditBlueprint of "Scene": the blueprint being edited, or nil.

@@ -1,6 +1,5 @@
-// The first registration step: the value classes scripts compute with, each
-// owning its copy. Their texts and operators go through the operator layer.
-#include "script/bind/LuaClassesCore.h"
+// The value classes scripts compute with, each owning its copy. Their texts and operators go through the operator layer.
+#include "script/bind/LuaClasses.h"
 
 #include "foundation/Angle.h"
 #include "foundation/Color.h"
@@ -29,7 +28,7 @@ void IntervalIFromOne(const luabind::argument& self, int32_t value)
 
 }  // namespace
 
-luabind::scope VectorIClass()
+luabind::scope RegisterVectorIClass()
 {
     luabind::class_<VectorI> c("VectorI");
     AddTextForm(c);
@@ -42,7 +41,7 @@ luabind::scope VectorIClass()
     return c;
 }
 
-luabind::scope AngleClass()
+luabind::scope RegisterAngleClass()
 {
     luabind::class_<Angle> c("Angle");
     AddTextForm(c);
@@ -58,7 +57,7 @@ luabind::scope AngleClass()
     return c;
 }
 
-luabind::scope IntervalClasses()
+luabind::scope RegisterIntervalFClass()
 {
     luabind::class_<IntervalF> f("IntervalF");
     AddTextForm(f);
@@ -67,6 +66,11 @@ luabind::scope IntervalClasses()
         .def(luabind::constructor<float, float>())
         .def_readwrite("mMinValue", &IntervalF::mMinValue)
         .def_readwrite("mMaxValue", &IntervalF::mMaxValue);
+    return f;
+}
+
+luabind::scope RegisterIntervalIClass()
+{
     luabind::class_<IntervalI> i("IntervalI");
     AddTextForm(i);
     i.def(luabind::constructor<>())
@@ -74,12 +78,12 @@ luabind::scope IntervalClasses()
         .def(luabind::constructor<int32_t, int32_t>())
         .def_readwrite("mMinValue", &IntervalI::mMinValue)
         .def_readwrite("mMaxValue", &IntervalI::mMaxValue);
-    return luabind::scope(f), i;
+    return i;
 }
 
 // The corners are read by reference: luabind keeps the rectangle alive while
 // a corner value lives, and writing the corner's fields writes the rectangle.
-luabind::scope RectClasses()
+luabind::scope RegisterRectIClass()
 {
     luabind::class_<RectI> i("RectI");
     AddTextForm(i);
@@ -88,6 +92,11 @@ luabind::scope RectClasses()
         .def(luabind::constructor<int32_t, int32_t, int32_t, int32_t>())
         .def_readwrite("mP1", &RectI::mP1)
         .def_readwrite("mP2", &RectI::mP2);
+    return i;
+}
+
+luabind::scope RegisterRectFClass()
+{
     luabind::class_<RectF> f("RectF");
     AddTextForm(f);
     f.def(luabind::constructor<>())
@@ -95,10 +104,10 @@ luabind::scope RectClasses()
         .def(luabind::constructor<float, float, float, float>())
         .def_readwrite("mP1", &RectF::mP1)
         .def_readwrite("mP2", &RectF::mP2);
-    return luabind::scope(i), f;
+    return f;
 }
 
-luabind::scope ColorClasses()
+luabind::scope RegisterColorRGBClass()
 {
     luabind::class_<ColorRGB> rgb("ColorRGB");
     AddTextForm(rgb);
@@ -107,6 +116,11 @@ luabind::scope ColorClasses()
         .def_readwrite("mRed", &ColorRGB::mRed)
         .def_readwrite("mGreen", &ColorRGB::mGreen)
         .def_readwrite("mBlue", &ColorRGB::mBlue);
+    return rgb;
+}
+
+luabind::scope RegisterColorRGBAClass()
+{
     luabind::class_<ColorRGBA> rgba("ColorRGBA");
     AddTextForm(rgba);
     rgba.def(luabind::constructor<>())
@@ -115,13 +129,7 @@ luabind::scope ColorClasses()
         .def_readwrite("mGreen", &ColorRGBA::mGreen)
         .def_readwrite("mBlue", &ColorRGBA::mBlue)
         .def_readwrite("mAlpha", &ColorRGBA::mAlpha);
-    return luabind::scope(rgb), rgba;
-}
-
-void RegisterLuaClassesCore(lua_State* state)
-{
-    luabind::module(state)[(VectorFClass(), VectorIClass(), AngleClass(), IntervalClasses(), RectClasses(), ColorClasses())];
-    InstallOperatorLayer(state);
+    return rgba;
 }
 
 }  // namespace SLV

@@ -1,6 +1,7 @@
 // "VectorF": each method is the engine's own operation; the glue below only
 // adapts what luabind cannot bind directly (overloaded names, a result that
 // is the vector itself, metamethods that push their result).
+#include "script/bind/LuaClasses.h"
 #include "foundation/Angle.h"
 #include "foundation/Vector.h"
 #include "script/bind/detail/LuaOperators.h"
@@ -53,7 +54,7 @@ using TurnedBy = VectorF (VectorF::*)(const Angle&) const;
 
 }  // namespace
 
-luabind::scope VectorFClass()
+luabind::scope RegisterVectorFClass()
 {
     luabind::class_<VectorF> c("VectorF");
     AddTextForm(c);

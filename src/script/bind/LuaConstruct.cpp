@@ -1,6 +1,7 @@
 // Registration of the Lua classes "Construct", "BPAddedToControllerInfo" and
 // "BPsAddedToControllers": the scene's placed blueprints and the records of
 // blueprints added to the players' menus, reached through checked values.
+#include "script/bind/LuaClasses.h"
 #include "script/bind/ConstructWrap.h"
 
 #include <ostream>
@@ -199,10 +200,10 @@ void DeleteAllBPs(const BPListWrap& h)
 
 }  // namespace
 
-void RegisterConstructClasses(lua_State* state)
+luabind::scope RegisterConstructClass()
 {
     using namespace luabind;
-    module(state)[class_<ConstructWrap>("Construct")
+    return class_<ConstructWrap>("Construct")
                       .def(tostring(const_self))
                       .def("GetID", &ConstructID)
                       .def("GetBlueprintName", &ConstructBlueprintName)
@@ -210,19 +211,29 @@ void RegisterConstructClasses(lua_State* state)
                       .def("GetHologramAssembly", &ConstructHologram)
                       .def("GetApproxPos", &ConstructApproxPos)
                       .def("GetControllerWhoAddedThisConstruct", &ConstructController)
-                      .def("IsRed", &ConstructIsRed)];
-    module(state)[class_<BPRecordWrap>("BPAddedToControllerInfo")
+                      .def("IsRed", &ConstructIsRed);
+}
+
+luabind::scope RegisterBPAddedToControllerInfoClass()
+{
+    using namespace luabind;
+    return class_<BPRecordWrap>("BPAddedToControllerInfo")
                       .def("GetName", &RecordName)
                       .def("GetFileName", &RecordFileName)
                       .def("GetPosition", &RecordPosition)
                       .def("GetAssemblyID", &RecordAssemblyID)
-                      .def("GetProgress", &RecordProgress)];
-    module(state)[class_<BPListWrap>("BPsAddedToControllers")
+                      .def("GetProgress", &RecordProgress);
+}
+
+luabind::scope RegisterBPsAddedToControllersClass()
+{
+    using namespace luabind;
+    return class_<BPListWrap>("BPsAddedToControllers")
                       .def("AddBP", &AddBP)
                       .def("GetBPCount", &BPCount)
                       .def("GetBP", &BPAt)
                       .def("Delete", &DeleteBP)
-                      .def("DeleteAll", &DeleteAllBPs)];
+                      .def("DeleteAll", &DeleteAllBPs);
 }
 
 }  // namespace SLV

@@ -12,7 +12,7 @@
 #include "gameplay/ControllerActions.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/UIBar.h"
-#include "script/bind/LuaController.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "world/scene/Scene.h"
 
@@ -299,14 +299,14 @@ void BarSetTexture(const UIBarWrap& h, const std::string& name)
         .def("SchedBtn_" #X "_Release", &Sched<2, B>)                                                           \
         .def("SchedBtn_" #X "_Click", &Sched<3, B>)
 
-void RegisterControllerClasses(lua_State* state)
+luabind::scope RegisterControllerClass()
 {
     using namespace luabind;
     using C = Controller;
     constexpr int32_t Mount = Action::Pickup;
     constexpr int32_t Inventory = Action::Jetpack;
     constexpr int32_t MenuAction = Action::MenuUp;
-    module(state)[class_<ControllerWrap>("Controller")
+    return class_<ControllerWrap>("Controller")
                       .def(tostring(const_self))
                       .def(const_self == const_self)
                       .def("type", &Type)
@@ -460,8 +460,13 @@ void RegisterControllerClasses(lua_State* state)
                                                                                                         Action::Shield)
                                                                                                   SLV_SCHED(
                                                                                                       Help,
-                                                                                                      Action::Help)];
-    module(state)[class_<UIBarWrap>("UIBar")
+                                                                                                      Action::Help);
+}
+
+luabind::scope RegisterUIBarClass()
+{
+    using namespace luabind;
+    return class_<UIBarWrap>("UIBar")
                       .def("GetID", &BarRead<int32_t, &UIBar::mID>)
                       .def("SetWasVisible", &BarWrite<bool, &UIBar::mWasVisible>)
                       .def("GetWasVisible", &BarRead<bool, &UIBar::mWasVisible>)
@@ -524,7 +529,7 @@ void RegisterControllerClasses(lua_State* state)
                       .def("GetBlinkColorLabel", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabel>)
                       .def("SetBlinkColorLabel", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabel>)
                       .def("GetBlinkColorLabelOutline", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabelOutline>)
-                      .def("SetBlinkColorLabelOutline", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabelOutline>)];
+                      .def("SetBlinkColorLabelOutline", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabelOutline>);
 }
 
 #undef SLV_BTN_BASE

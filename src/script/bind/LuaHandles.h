@@ -38,17 +38,4 @@ std::ostream& operator<<(std::ostream& out, const MOWrap& handle);
 std::ostream& operator<<(std::ostream& out, const JointWrap& handle);
 std::ostream& operator<<(std::ostream& out, const PSWrap& handle);
 
-// Register the classes "Timer", "Joint", "JointsSet", "MO" and "PS"
-// (LuaTimer.cpp, LuaJoint.cpp, LuaJointsSet.cpp, LuaMO.cpp, LuaPS.cpp);
-// luabind must be open on the state.
-void RegisterTimerClass(lua_State* state);
-void RegisterJointClass(lua_State* state);
-void RegisterJointsSetClass(lua_State* state);
-void RegisterMOClass(lua_State* state);
-void RegisterPSClass(lua_State* state);
-// LuaMOsSet.cpp.
-void RegisterMOsSetClass(lua_State* state);
-// LuaTO.cpp: the terrain objects' class "TO".
-void RegisterTOClass(lua_State* state);
-
 }  // namespace SLV

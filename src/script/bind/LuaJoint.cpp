@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "script/bind/LuaClasses.h"
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
@@ -225,7 +226,7 @@ bool JointStopSoundLoop(const JointWrap& h, const SoundWrap& sound)
 
 }  // namespace
 
-void RegisterJointClass(lua_State* state)
+luabind::scope RegisterJointClass()
 {
     using namespace luabind;
     using J = Joint;
@@ -310,7 +311,7 @@ void RegisterJointClass(lua_State* state)
         .def("StopSoundLoop", &JointStopSoundLoop)
         .def("PlaySoundPreview", &JointPlaySoundPreview);
     AddJointDriveMethods(joint);
-    module(state)[joint];
+    return joint;
 }
 
 }  // namespace SLV

@@ -1,6 +1,7 @@
 // The Lua class "JointsSet": a checked reference to an assembly's joint set.
 // Each method changes every joint the set's filter lets through; a set kept
 // past its assembly takes the dead path and changes nothing.
+#include "script/bind/LuaClasses.h"
 #include "assembly/JointsSet.h"
 #include "script/bind/LuaHandles.h"
 #include "script/handles/CheckedRef.h"
@@ -24,11 +25,11 @@ void Each(const Ref& ref, A... args)
 
 }  // namespace
 
-void RegisterJointsSetClass(lua_State* state)
+luabind::scope RegisterJointsSetClass()
 {
     using S = JointsSet;
     using Name = const std::string&;
-    luabind::module(state)[luabind::class_<Ref>("JointsSet")
+    return luabind::class_<Ref>("JointsSet")
                                .def("SetBreakJointMinForce", &Each<&S::SetBreakJointMinForce, float>)
                                .def("SetAngularFriction", &Each<&S::SetAngularFriction, float>)
                                .def("SetAngularSpring", &Each<&S::SetAngularSpring, float, float>)
@@ -74,7 +75,7 @@ void RegisterJointsSetClass(lua_State* state)
                                .def("DontBreakFor", &Each<&S::DontBreakFor, float>)
                                .def("SolveSoftlyNow", &Each<&S::SolveSoftlyNow>)
                                .def("EnableJoint", &Each<&S::EnableJoint>)
-                               .def("DisableJoint", &Each<&S::DisableJoint>)];
+                               .def("DisableJoint", &Each<&S::DisableJoint>);
 }
 
 }  // namespace SLV

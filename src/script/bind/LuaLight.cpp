@@ -1,4 +1,4 @@
-#include "script/bind/LuaLight.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 
@@ -129,10 +129,10 @@ bool StopSoundLoop(const Ref& ref, const SoundWrap* sound)
 
 }  // namespace
 
-void RegisterLightClass(lua_State* state)
+luabind::scope RegisterLightClass()
 {
     using luabind::const_self;
-    luabind::module(state)[luabind::class_<Ref>("Light")
+    return luabind::class_<Ref>("Light")
                                .def(luabind::tostring(const_self))
                                .def("GetID", &Checked<&Light::GetID>::Call)
                                .def("SetLight", &Checked<&Light::SetLight>::Call)
@@ -189,7 +189,7 @@ void RegisterLightClass(lua_State* state)
                                .def("SetRayLightTOFalloff", &Checked<&Light::SetRayLightTOFalloff>::Call)
                                .def("GetRaySelected", &Checked<&Light::GetRaySelected>::Call)
                                .def("SetRaySelected", &Checked<&Light::SetRaySelected>::Call)
-                               .def("GetRaysInfo", &Checked<&Light::GetRaysInfo>::Call)];
+                               .def("GetRaysInfo", &Checked<&Light::GetRaysInfo>::Call);
 }
 
 }  // namespace SLV

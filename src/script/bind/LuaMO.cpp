@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "script/bind/LuaClasses.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
 #include "script/bind/LuaHandles.h"
@@ -92,7 +93,7 @@ VectorF MaxVelocityMinus(const MOWrap& h)
 
 }  // namespace
 
-void RegisterMOClass(lua_State* state)
+luabind::scope RegisterMOClass()
 {
     using namespace luabind;
     class_<MOWrap> mo("MO");
@@ -153,7 +154,7 @@ void RegisterMOClass(lua_State* state)
     AddMOMotionMethods(mo);
     AddMOLooksMethods(mo);
     AddMOContactMethods(mo);
-    module(state)[mo];
+    return mo;
 }
 
 }  // namespace SLV

@@ -4,6 +4,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "script/bind/LuaClasses.h"
 #include "assembly/Assembly.h"
 #include "assembly/MOsSet.h"
 #include "physics/MO.h"
@@ -94,11 +95,11 @@ void AddAssemblyMOSetMethods(AssemblyClass& assembly)
     assembly.def("MOSet", &MOSetNamed).def("MOSet", &MOSetAll);
 }
 
-void RegisterMOsSetClass(lua_State* state)
+luabind::scope RegisterMOsSetClass()
 {
     using namespace MORules;
     using M = MO;
-    luabind::module(state)[luabind::class_<MOsSetRef>("MOsSet")
+    return luabind::class_<MOsSetRef>("MOsSet")
         .def("SetInvisible", &Store<&M::mInvisible>::Call)
         .def("SetAllCollisionsOFF", &All<&SetAllCollisionsOFF, bool>)
         .def("SetVelocity", &All<&SetVelocity, VectorF>)
@@ -165,7 +166,7 @@ void RegisterMOsSetClass(lua_State* state)
         .def("SetWheel", &All<&SetWheel, bool>)
         .def("SetZOrderBack", &All<&SetZOrderBack, bool>)
         .def("SetZOrderFront", &All<&SetZOrderFront, bool>)
-        .def("SetStopsRayLight", &Store<&M::mStopsRayLight>::Call)];
+        .def("SetStopsRayLight", &Store<&M::mStopsRayLight>::Call);
 }
 
 }  // namespace SLV

@@ -1,4 +1,4 @@
-#include "script/bind/LuaMaterial.h"
+#include "script/bind/LuaClasses.h"
 
 #include "physics/materials/Material.h"
 #include "script/bind/detail/LuaMaterialParts.h"
@@ -50,14 +50,14 @@ std::ostream& operator<<(std::ostream& out, const MaterialRef& ref)
     return out;
 }
 
-void RegisterMaterialClass(lua_State* state)
+luabind::scope RegisterMaterialClass()
 {
     MaterialClass material("Material");
     material.def(luabind::tostring(luabind::const_self));
     AddMaterialPropertyMethods(material);
     AddMaterialPSMethods(material);
     AddMaterialDecalAndSoundMethods(material);
-    luabind::module(state)[material];
+    return material;
 }
 
 }  // namespace SLV

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaPSTables.h"
 
@@ -23,7 +24,6 @@ void AddPSGlowTrailMethods(PSClass& ps);
 void AddPSMotionMethods(PSClass& ps);
 void AddPSTreeMethods(PSClass& ps);
 void AddPSSoundMethods(PSClass& ps);
-void RegisterPSSoundSetsClass(lua_State* state);
 
 namespace {
 
@@ -86,7 +86,7 @@ void AddPSIdentityMethods(PSClass& ps)
 
 }  // namespace
 
-void RegisterPSClass(lua_State* state)
+luabind::scope RegisterPSClass()
 {
     using namespace luabind;
     PSClass ps("PS");
@@ -98,8 +98,7 @@ void RegisterPSClass(lua_State* state)
     AddPSMotionMethods(ps);
     AddPSTreeMethods(ps);
     AddPSSoundMethods(ps);
-    module(state)[ps];
-    RegisterPSSoundSetsClass(state);
+    return ps;
 }
 
 }  // namespace SLV

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "script/bind/LuaClasses.h"
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
 #include "script/bind/SoundWrap.h"
@@ -156,10 +157,10 @@ void AddPSSoundMethods(luabind::class_<PSWrap>& ps)
 
 // The list a PS's GetSoundSets gives: the methods of "SoundSetMan" on a
 // reference that is checked on every call.
-void RegisterPSSoundSetsClass(lua_State* state)
+luabind::scope RegisterPSSoundSetsClass()
 {
     using namespace luabind;
-    module(state)[class_<PSSoundSetsRef>("PSSoundSets")
+    return class_<PSSoundSetsRef>("PSSoundSets")
                       .def(tostring(const_self))
                       .def("Add", &Via<&SoundSetMan::AddSelected>::Call)
                       .def("Insert", &Via<&SoundSetMan::InsertAfterSelected>::Call)
@@ -172,7 +173,7 @@ void RegisterPSSoundSetsClass(lua_State* state)
                       .def("GetSelectedIndex", &Via<&SoundSetMan::GetSelectedIndex>::Call)
                       .def("GetCount", &Via<&SoundSetMan::GetCount>::Call)
                       .def("GetByName", &Via<&SoundSetMan::GetByName>::Call)
-                      .def("GetSoundSetsListArray", &Via<&SoundSetMan::GetSoundSetsListArray>::Call)];
+                      .def("GetSoundSetsListArray", &Via<&SoundSetMan::GetSoundSetsListArray>::Call);
 }
 
 }  // namespace SLV

@@ -1,4 +1,4 @@
-#include "script/bind/LuaSLVGame.h"
+#include "script/bind/LuaClasses.h"
 
 #include "game/BlueprintScriptEditing.h"
 #include "game/EditingSwitches.h"
@@ -73,7 +73,7 @@ bool RefusedToDownloadedScript(SLVGame& game, const char* method)
     return false;
 }
 
-void RegisterSLVGameClass(lua_State* state)
+luabind::scope RegisterSLVGameClass()
 {
     SLVGameClass game("SLVGame");
     AddGameObjectMethods(game);
@@ -93,7 +93,7 @@ void RegisterSLVGameClass(lua_State* state)
     AddMaintenanceMethods(game);
     AddWorkshopPublishingMethods(game);
     AddWorkshopQueryMethods(game);
-    luabind::module(state)[game
+    return game
                                .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)
                                .def("GetSteamIsRunning", &GetSteamIsRunning)
@@ -120,10 +120,7 @@ void RegisterSLVGameClass(lua_State* state)
                                .def("GetShowAllRadars", &GetShowAllRadars)
                                .def("BlueprintEditExternalScript", &EditExternalScript)
                                .def("LuaDebugConnect", &LuaDebugConnect)
-                               .def("LuaDebugDisconnect", &LuaDebugDisconnect)];
-    // Scripts reach the one game object as "slv".
-    if (gSLVGame)
-        luabind::globals(state)["slv"] = gSLVGame;
+                               .def("LuaDebugDisconnect", &LuaDebugDisconnect);
 }
 
 }  // namespace SLV

@@ -1,4 +1,4 @@
-#include "script/bind/LuaScene.h"
+#include "script/bind/LuaClasses.h"
 
 #include "script/bind/CurrentScene.h"
 
@@ -183,7 +183,7 @@ void SetIncludeBlueprints(const SceneWrap&, bool on)
 
 }  // namespace
 
-void RegisterSceneClass(lua_State* state)
+luabind::scope RegisterSceneClass()
 {
     using namespace luabind;
     SceneClass scene("Scene");
@@ -234,9 +234,7 @@ void RegisterSceneClass(lua_State* state)
     RegisterSceneMixerAndFade(scene);
     RegisterSceneCameras(scene);
     RegisterSceneUserScenes(scene);
-    module(state)[scene];
-    AddSceneRawMethods(state);
-    globals(state)["scene"] = SceneWrap();
+    return scene;
 }
 
 }  // namespace SLV

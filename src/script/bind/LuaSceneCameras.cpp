@@ -7,6 +7,7 @@
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneCameraFraming.h"
 #include "physics/MO.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"

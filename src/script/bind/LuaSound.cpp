@@ -1,4 +1,4 @@
-#include "script/bind/LuaSound.h"
+#include "script/bind/LuaClasses.h"
 
 #include <ostream>
 
@@ -80,11 +80,10 @@ luabind::object GetByName(const ListRef& ref, const std::string& name, lua_State
 
 }  // namespace
 
-void RegisterSoundClasses(lua_State* state)
+luabind::scope RegisterSoundSetClass()
 {
     using namespace luabind;
-    module(state)[
-        class_<SetRef>("SoundSet")
+    return class_<SetRef>("SoundSet")
             .def(tostring(const_self))
             .def("GetName", Read<&SoundSet::mName>)
             .def("SetName", &Checked<&SoundSet::SetName>::Call)
@@ -123,9 +122,13 @@ void RegisterSoundClasses(lua_State* state)
             .def("GetPitchByWeightMinWeight", Read<&SoundSet::mPitchByWeightMinWeight>)
             .def("SetPitchByWeightMinWeight", Write<&SoundSet::mPitchByWeightMinWeight>)
             .def("GetPitchByWeightMaxWeight", Read<&SoundSet::mPitchByWeightMaxWeight>)
-            .def("SetPitchByWeightMaxWeight", Write<&SoundSet::mPitchByWeightMaxWeight>)];
-    module(state)[
-        class_<ListRef>("SoundSetMan")
+            .def("SetPitchByWeightMaxWeight", Write<&SoundSet::mPitchByWeightMaxWeight>);
+}
+
+luabind::scope RegisterSoundSetManClass()
+{
+    using namespace luabind;
+    return class_<ListRef>("SoundSetMan")
             .def(tostring(const_self))
             .def("Add", &MakeSet<&SoundSetMan::AddSelected>)
             .def("Insert", &MakeSet<&SoundSetMan::InsertAfterSelected>)
@@ -138,8 +141,13 @@ void RegisterSoundClasses(lua_State* state)
             .def("GetSelected", &GetSelected)
             .def("GetSelectedIndex", &Checked<&SoundSetMan::GetSelectedIndex>::Call)
             .def("Select", &Checked<&SoundSetMan::Select>::Call)
-            .def("GetSoundSetsListArray", &Checked<&SoundSetMan::GetSoundSetsListArray>::Call)];
-    module(state)[class_<SoundWrap>("Sound").def(tostring(const_self))];
+            .def("GetSoundSetsListArray", &Checked<&SoundSetMan::GetSoundSetsListArray>::Call);
+}
+
+luabind::scope RegisterSoundClass()
+{
+    using namespace luabind;
+    return class_<SoundWrap>("Sound").def(tostring(const_self));
 }
 
 }  // namespace SLV

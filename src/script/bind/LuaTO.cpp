@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "script/bind/LuaClasses.h"
 #include "foundation/Strings.h"
 #include "script/bind/LuaHandles.h"
 #include "script/handles/CheckedRef.h"
@@ -40,13 +41,13 @@ std::string GetMainTexture(const CheckedRef<TO>& ref)
 
 }  // namespace
 
-void RegisterTOClass(lua_State* state)
+luabind::scope RegisterTOClass()
 {
     using namespace luabind;
-    module(state)[class_<CheckedRef<TO>>("TO")
+    return class_<CheckedRef<TO>>("TO")
                       .def(tostring(const_self))
                       .def("GetLayer", &GetLayer)
-                      .def("GetMainTexture", &GetMainTexture)];
+                      .def("GetMainTexture", &GetMainTexture);
 }
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "script/bind/LuaClasses.h"
 #include "foundation/Timer.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaOperators.h"
@@ -60,14 +61,14 @@ std::string TimerType(const TimerWrap&)
 
 }  // namespace
 
-void RegisterTimerClass(lua_State* state)
+luabind::scope RegisterTimerClass()
 {
     using namespace luabind;
     using T = Timer;
     class_<TimerWrap> timer("Timer");
     AddTextForm(timer);
     AddIdentity(timer);
-    module(state)[timer.def("type", &TimerType)
+    return timer.def("type", &TimerType)
                       .def("SetTimer", &Call<&T::SetTimer, void, float, float>)
                       .def("GetTime", &Call<&T::GetTime, float>)
                       .def("SetTime", &Call<&T::SetTime, void, float>)
@@ -88,7 +89,7 @@ void RegisterTimerClass(lua_State* state)
                       .def("SetLooping", &Call<&T::SetLooping, void, bool>)
                       .def("Reset", &Call<static_cast<void (T::*)(float)>(&T::Reset), void, float>)
                       .def("Reset", &Call<static_cast<void (T::*)()>(&T::Reset), void>)
-                      .def("UpdateTimer", &Call<&T::Update, void, float>)];
+                      .def("UpdateTimer", &Call<&T::Update, void, float>);
 }
 
 }  // namespace SLV

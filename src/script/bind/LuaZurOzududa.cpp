@@ -1,4 +1,4 @@
-#include "script/bind/LuaZurOzududa.h"
+#include "script/bind/LuaClasses.h"
 
 #include "ui/EditModePages.h"
 
@@ -8,9 +8,9 @@
 
 namespace SLV {
 
-void RegisterZurOzududaClass(lua_State* state)
+luabind::scope RegisterZurOzududaClass()
 {
-    luabind::module(state)[luabind::class_<ZurOzududa>("ZurOzududa")
+    return luabind::class_<ZurOzududa>("ZurOzududa")
                                .def("GetSelectedPageName", &ZurOzududa::GetSelectedPageName)
                                .def("GetControlsList", &ZurOzududa::GetControlsList)
                                .def("DeleteSelectedControl", &ZurOzududa::DeleteSelectedControl)
@@ -41,7 +41,7 @@ void RegisterZurOzududaClass(lua_State* state)
                                .def("GetSelectedControlIndex", &ZurOzududa::GetSelectedControlIndex)
                                .def("SetSelectedControlIndex", &ZurOzududa::SetSelectedControlIndex)
                                .def("SetControlParam", &ZurOzududa::SetControlParam)
-                               .def("SetControlEnabled", &ZurOzududa::SetControlEnabled)];
+                               .def("SetControlEnabled", &ZurOzududa::SetControlEnabled);
 }
 
 }  // namespace SLV

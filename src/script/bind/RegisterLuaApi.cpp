@@ -1,22 +1,17 @@
 #include "script/bind/LuaBindings.h"
 
+#include "assembly/Activity.h"
 #include "assembly/Assembly.h"
+#include "game/SLVGame.h"
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/bind/LuaActivity.h"
-#include "script/bind/LuaAssembly.h"
-#include "script/bind/LuaBlueprint.h"
-#include "script/bind/LuaClassesCore.h"
-#include "script/bind/LuaController.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/LuaLight.h"
-#include "script/bind/LuaMaterial.h"
-#include "script/bind/LuaSLVGame.h"
-#include "script/bind/LuaScene.h"
-#include "script/bind/LuaSound.h"
-#include "script/bind/LuaZurOzududa.h"
+#include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaOperators.h"
+#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -39,7 +34,8 @@ int GetCurrentlyScriptedObjectLua(lua_State* state)
 // registration number that is; any other value gives the empty handle.
 int ToAssemblyLua(lua_State* state)
 {
-    const Assembly* assembly = static_cast<const Assembly*>(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Blueprint"));
+    const Assembly* assembly =
+        static_cast<const Assembly*>(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Blueprint"));
     bool failed = false;
     try
     {
@@ -60,37 +56,80 @@ void OpenLuabind(lua_State* state)
     luabind::open(state);
 }
 
-void RegisterLuaAPI(lua_State* state)
+// Classes 1 to 13: the value classes, then the world's objects.
+void RegisterLuaClassesCore(lua_State* state)
+{
+    luabind::module(state)[(RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(),
+                            RegisterIntervalFClass(), RegisterIntervalIClass(), RegisterRectIClass(),
+                            RegisterRectFClass(), RegisterColorRGBClass(), RegisterColorRGBAClass(), RegisterTOClass(),
+                            RegisterMOClass(), RegisterMOsSetClass(), RegisterPSClass(), RegisterPSSoundSetsClass())];
+}
+
+// Classes 14 to 28: what blueprints, players and activities are made of.
+void RegisterLuaClassesGameplay(lua_State* state)
+{
+    luabind::module(
+        state)[(RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
+                RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
+                RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
+                RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(), RegisterSoundClass())];
+}
+
+// Classes 29 to 33.
+void RegisterLuaClassesCamera(lua_State* state)
+{
+    luabind::module(
+        state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass())];
+}
+
+// The free functions, then the classes of the scene, the editor builder and
+// the game.
+void RegisterLuaApiOwnStep(lua_State* state)
+{
+    lua_register(state, "GetCurrentlyScriptedObject", &GetCurrentlyScriptedObjectLua);
+    lua_register(state, "ToAssembly", &ToAssemblyLua);
+    lua_register(state, "ToBlueprint", &ToAssemblyLua);
+    lua_register(state, "ToActivity", &ToActivityLua);
+    luabind::module(
+        state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass())];
+    AddSceneRawMethods(state);
+}
+
+void SetLuaApiGlobals(lua_State* state)
+{
+    luabind::object globals = luabind::globals(state);
+    if (gSLVGame)
+        globals["slv"] = gSLVGame;
+    globals["scene"] = SceneWrap();
+    // The activity of the scene current at the open: the fragment and copy
+    // scenes load while another scene is current, and theirs is that one's.
+    Scene* scene = SceneWrap::GetScene();
+    if (scene && scene->mActivity)
+        globals["activity"] = scene->mActivity;
+}
+
+// Each step on its own: a step that fails leaves its message on the stack
+// for the open to file, and the steps after it still run.
+template <void (*Step)(lua_State*)>
+void RunStep(lua_State* state)
 {
     try
     {
-        RegisterSLVGameClass(state);
-        RegisterLuaClassesCore(state);
-        RegisterLightClass(state);
-        RegisterSoundClasses(state);
-        RegisterSceneClass(state);
-        RegisterMaterialClass(state);
-        RegisterTimerClass(state);
-        RegisterJointClass(state);
-        RegisterJointsSetClass(state);
-        RegisterTOClass(state);
-        RegisterMOClass(state);
-        RegisterMOsSetClass(state);
-        RegisterPSClass(state);
-        RegisterBlueprintClass(state);
-        RegisterAssemblyClasses(state);
-        RegisterControllerClasses(state);
-        RegisterActivityClass(state);
-        RegisterZurOzududaClass(state);
+        Step(state);
     }
     catch (const std::exception& error)
     {
         lua_pushstring(state, error.what());
     }
-    lua_register(state, "GetCurrentlyScriptedObject", &GetCurrentlyScriptedObjectLua);
-    lua_register(state, "ToBlueprint", &ToAssemblyLua);
-    lua_register(state, "ToAssembly", &ToAssemblyLua);
-    lua_register(state, "ToActivity", &ToActivityLua);
+}
+
+void RegisterLuaAPI(lua_State* state)
+{
+    RunStep<&RegisterLuaClassesCore>(state);
+    RunStep<&RegisterLuaClassesGameplay>(state);
+    RunStep<&RegisterLuaClassesCamera>(state);
+    RunStep<&RegisterLuaApiOwnStep>(state);
+    RunStep<&SetLuaApiGlobals>(state);
     InstallOperatorLayer(state);
 }
 

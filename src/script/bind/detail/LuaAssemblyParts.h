@@ -36,10 +36,6 @@ void AddAssemblySenseMethods(AssemblyClass& assembly);
 void AddAssemblyFileMethods(AssemblyClass& assembly);
 // MOSet, the assembly's MO set with its name filter (LuaMOsSet.cpp).
 void AddAssemblyMOSetMethods(AssemblyClass& assembly);
-// "Construct", "BPAddedToControllerInfo" and "BPsAddedToControllers" (LuaConstruct.cpp).
-void RegisterConstructClasses(lua_State* state);
-// The least forms of "Radar" and "RadarMan" (LuaAssemblySenses.cpp).
-void RegisterRadarHandleClasses(lua_State* state);
 
 namespace assemblybind {
 

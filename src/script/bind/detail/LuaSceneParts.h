@@ -46,7 +46,5 @@ void RegisterSceneMixerAndFade(SceneClass& c);
 void RegisterSceneCameras(SceneClass& c);
 // The user's scene entries, the meta game, blueprints carrying tags.
 void RegisterSceneUserScenes(SceneClass& c);
-// The methods luabind cannot bind, put into the registered class's table.
-void AddSceneRawMethods(lua_State* state);
 
 }  // namespace SLV

@@ -1,5 +1,4 @@
-// The value classes' descriptions, each built by its own file and chained by
-// RegisterLuaClassesCore (LuaClassesCore.cpp) in the registration order.
+// Glue the value classes' registrations share.
 #pragma once
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -17,14 +16,5 @@ void ConstructFrom(const luabind::argument& self, const T& value)
     using Pointer = typename luabind::detail::default_pointer<luabind::detail::null_type, T>::type;
     luabind::detail::construct<T, Pointer, boost::mpl::vector<void, const luabind::argument&, const T&>>()(self, value);
 }
-
-// LuaClassesCoreVectorF.cpp: "VectorF", its operators and its methods.
-luabind::scope VectorFClass();
-// LuaClassesCore.cpp: the eight others.
-luabind::scope VectorIClass();
-luabind::scope AngleClass();
-luabind::scope IntervalClasses();
-luabind::scope RectClasses();
-luabind::scope ColorClasses();
 
 }  // namespace SLV
