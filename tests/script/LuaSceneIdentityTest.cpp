@@ -52,9 +52,9 @@ TEST_F(LuaSceneIdentityTest, UserSceneEntries)
     mConfig.mSceneTagValues.AddNew();
     mConfig.mSceneMappable.Add(1);
     mConfig.mNewMappableScenes.Add("Kelp");
-    EXPECT_EQ(Run<int>("local t = scene:GetAddedUserScenes({}) return #t"), 1);
-    EXPECT_EQ(Run<int>("local t = scene:GetAddedUserScenes({}) return #t"), 0);
-    EXPECT_EQ(Run<std::string>("return scene:GetAllUserScenes({})[1]"), "Kelp");
+    EXPECT_EQ(Run<int>("local t = scene:GetAddedUserScenes() return #t"), 1);
+    EXPECT_EQ(Run<int>("local t = scene:GetAddedUserScenes() return #t"), 0);
+    EXPECT_EQ(Run<std::string>("return scene:GetAllUserScenes()[1]"), "Kelp");
     EXPECT_TRUE(Run<bool>("return scene:SetSceneUserTagValue('Kelp', 'Score', 0.5)"));
     EXPECT_EQ(Run<std::string>("return scene:GetSceneUserTagValue('Kelp', 'Score')"), "0.5");
     EXPECT_EQ(Run<double>("return scene:GetSceneUserTagValueNumber('Kelp', 'Score')"), 0.5);

@@ -132,19 +132,14 @@ luabind::object ToTable(const StringArray& list, lua_State* state)
     return table;
 }
 template <void (*Take)(StringArray&)>
-luabind::object UserScenesNow(const SceneWrap&, lua_State* state)
+luabind::object UserScenes(const SceneWrap&, lua_State* state)
 {
     StringArray names;
     if (Current())
         Take(names);
     return ToTable(names, state);
 }
-// The older form takes a value it does not use.
-template <void (*Take)(StringArray&)>
-luabind::object UserScenes(const SceneWrap& w, const luabind::object&, lua_State* state)
-{
-    return UserScenesNow<Take>(w, state);
-}
+
 
 std::string GetTagValue(const SceneWrap&, const std::string& name, const std::string& key)
 {
@@ -196,13 +191,9 @@ void AddSceneIdentityMethods(SceneClass& scene)
         .def("GetUserListArray", &GetUserListArray)
         .def("GetCurrentUserInfo", &GetCurrentUserInfo)
         .def("GetAllUserScenes", &UserScenes<&TakeAllUserScenes>)
-        .def("GetAllUserScenes", &UserScenesNow<&TakeAllUserScenes>)
         .def("GetAddedUserScenes", &UserScenes<&TakeAddedUserScenes>)
-        .def("GetAddedUserScenes", &UserScenesNow<&TakeAddedUserScenes>)
         .def("GetRemovedUserScenes", &UserScenes<&TakeRemovedUserScenes>)
-        .def("GetRemovedUserScenes", &UserScenesNow<&TakeRemovedUserScenes>)
         .def("GetUpdatedUserScenes", &UserScenes<&TakeUpdatedUserScenes>)
-        .def("GetUpdatedUserScenes", &UserScenesNow<&TakeUpdatedUserScenes>)
         .def("GetSceneUserTagValue", &GetTagValue)
         .def("GetSceneUserTagValueNumber", &GetTagValueNumber)
         .def("SetSceneUserTagValue", &SetTagValue)
