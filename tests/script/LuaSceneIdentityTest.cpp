@@ -37,6 +37,7 @@ TEST_F(LuaSceneIdentityTest, NameTextsAndTags)
     EXPECT_FALSE(Run<bool>("return scene:AddTag('')"));
     EXPECT_TRUE(Run<bool>("scene:AddTag('Water') scene:AddTag('Night') return scene:HasTags('Cave', 'Night')"));
     EXPECT_EQ(Run<std::string>("return scene:GetTagsListArray()"), "['Cave','Water','Night']");
+    EXPECT_EQ(Run<std::string>("local t = scene:GetTags() return #t .. t[1] .. t[3]"), "3CaveNight");
     // Removing the first of three while the third is selected moves the selection to the new last.
     EXPECT_EQ(Run<int>("scene:TagsSelect(2) scene:RemoveTag('Cave') return scene:TagsGetSelectedIndex()"), 1);
     EXPECT_EQ(Run<int>("scene:TagsSelect(-5) return scene:TagsGetSelectedIndex()"), -1);

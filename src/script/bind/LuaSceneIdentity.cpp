@@ -131,6 +131,13 @@ luabind::object ToTable(const StringArray& list, lua_State* state)
         table[i + 1] = list.strings[size_t(i)];
     return table;
 }
+// A copy of the tags, in order; the selection is TagsGetSelectedIndex's.
+luabind::object GetTags(const SceneWrap&, lua_State* state)
+{
+    Scene* s = Current();
+    return ToTable(s ? s->Identity().mTags : StringArray(), state);
+}
+
 template <void (*Take)(StringArray&)>
 luabind::object UserScenes(const SceneWrap&, lua_State* state)
 {
@@ -180,6 +187,7 @@ void AddSceneIdentityMethods(SceneClass& scene)
         .def("AddTag", &AddTag)
         .def("RemoveTag", &RemoveTag)
         .def("RemoveAllTags", &RemoveAllTags)
+        .def("GetTags", &GetTags)
         .def("GetTagsListArray", &GetTagsListArray)
         .def("TagsSelect", &TagsSelect)
         .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)
