@@ -32,8 +32,12 @@ std::string HexRGB(const ColorRGBA& color)
 
 }  // namespace
 
-// The references go with the scene's Lua state, which the scene closes itself.
-SceneHTMLElements::~SceneHTMLElements() = default;
+// A handler kept in another scene's state would stay in that state's registry.
+SceneHTMLElements::~SceneHTMLElements()
+{
+    for (const auto& slot : mUIHTMLHandlers)
+        ReleaseSlot(slot.second);
+}
 
 void SceneHTMLElements::Debug(const std::string& text) const
 {
