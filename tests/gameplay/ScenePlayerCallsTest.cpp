@@ -98,8 +98,8 @@ TEST_F(ScenePlayerCallsTest, ControllersAreAddedQueriedRespawnedAndDeleted)
 
     // The humans in list order: the fixture's two players, then the new one.
     Run("local t = scene:GetHumanControllers() ids = '' for i = 1, #t do ids = ids .. t[i]:GetID() .. ' ' end");
-    EXPECT_EQ(Eval("ids"), std::to_string(mP1->mID) + " " + std::to_string(mP2->mID) + " " +
-                               std::to_string(added->mID) + " ");
+    EXPECT_EQ(Eval("ids"),
+              std::to_string(mP1->mID) + " " + std::to_string(mP2->mID) + " " + std::to_string(added->mID) + " ");
     EXPECT_EQ(Eval("scene:GetControllersCount()"), "4");
     EXPECT_EQ(Eval("scene:GetController(3):GetID()"), std::to_string(added->mID));
     EXPECT_EQ(Eval("scene:GetController(4)"), "nil");
@@ -299,11 +299,11 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
     s.mWorldGrid.mGravityStrength = 20.0f;
     EXPECT_EQ(Eval("scene:GetGravityAtPoint(VectorF(100, 100)).x"), "20");
     EXPECT_EQ(Eval("scene:GetGravityAtPoint(VectorF(100, 100)).y"), "0");
-    const char* pairs[][2] = {{"GetGravityAtPoint(VectorF(130, 80)).x", "GetGravityAtPointPrecise(VectorF(130, 80)).x"},
-                              {"GetGravityRotAngleAtPoint(VectorF(130, 80))",
-                               "GetGravityRotAngleAtPointPrecise(VectorF(130, 80))"},
-                              {"RotateVectorForGravity(VectorF(1, 2), VectorF(130, 80)).y",
-                               "RotateVectorForGravityPrecise(VectorF(1, 2), VectorF(130, 80)).y"}};
+    const char* pairs[][2] = {
+        {"GetGravityAtPoint(VectorF(130, 80)).x", "GetGravityAtPointPrecise(VectorF(130, 80)).x"},
+        {"GetGravityRotAngleAtPoint(VectorF(130, 80))", "GetGravityRotAngleAtPointPrecise(VectorF(130, 80))"},
+        {"RotateVectorForGravity(VectorF(1, 2), VectorF(130, 80)).y",
+         "RotateVectorForGravityPrecise(VectorF(1, 2), VectorF(130, 80)).y"}};
     for (const auto& [plain, precise] : pairs)
         EXPECT_EQ(Eval(std::string("scene:") + plain), Eval(std::string("scene:") + precise)) << precise;
     for (const char* angle : {"0", "1", "4", "-2", "9"})

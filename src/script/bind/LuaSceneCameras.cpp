@@ -21,7 +21,10 @@ namespace {
 
 using W = const SceneWrap&;
 
-Scene* Current() { return SceneWrap::GetScene(); }
+Scene* Current()
+{
+    return SceneWrap::GetScene();
+}
 
 void SetUseCamera(W, bool on)
 {

@@ -14,7 +14,10 @@ namespace {
 
 using W = const SceneWrap&;
 
-Scene* Current() { return SceneWrap::GetScene(); }
+Scene* Current()
+{
+    return SceneWrap::GetScene();
+}
 
 void SetReverbDecayTime(W, double seconds)
 {

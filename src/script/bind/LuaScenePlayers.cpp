@@ -7,8 +7,8 @@
 #include "game/GameInput.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "gameplay/SceneServices.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneServices.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
@@ -21,7 +21,10 @@ namespace {
 using W = const SceneWrap&;
 using luabind::object;
 
-Scene* Current() { return SceneWrap::GetScene(); }
+Scene* Current()
+{
+    return SceneWrap::GetScene();
+}
 ScenePlayers* Players()
 {
     Scene* s = Current();
@@ -160,7 +163,10 @@ object AssembliesByTag(const std::string& tag, int32_t alive, lua_State* state)
     }
     return table;
 }
-object AllAssembliesByTag(W, const std::string& tag, lua_State* state) { return AssembliesByTag(tag, -1, state); }
+object AllAssembliesByTag(W, const std::string& tag, lua_State* state)
+{
+    return AssembliesByTag(tag, -1, state);
+}
 object AssembliesByTagAlive(W, const std::string& tag, bool alive, lua_State* state)
 {
     return AssembliesByTag(tag, alive ? 1 : 0, state);

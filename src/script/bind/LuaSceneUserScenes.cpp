@@ -18,11 +18,23 @@ using W = const SceneWrap&;
 using S = const std::string&;
 using luabind::object;
 
-Scene* Current() { return SceneWrap::GetScene(); }
+Scene* Current()
+{
+    return SceneWrap::GetScene();
+}
 
-bool SceneExists(W, S name) { return Current() && GetUserSceneExists(name); }
-RectF SceneRect(W, S name) { return Current() ? GetUserSceneRect(name) : RectF(); }
-bool SetTagText(W, S name, S key, S value) { return Current() && SetSceneUserTagValue(name, key, value); }
+bool SceneExists(W, S name)
+{
+    return Current() && GetUserSceneExists(name);
+}
+RectF SceneRect(W, S name)
+{
+    return Current() ? GetUserSceneRect(name) : RectF();
+}
+bool SetTagText(W, S name, S key, S value)
+{
+    return Current() && SetSceneUserTagValue(name, key, value);
+}
 bool WasLoadedFromMetaGame(W)
 {
     Scene* s = Current();
