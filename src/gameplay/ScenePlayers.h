@@ -55,8 +55,11 @@ public:
     void LoadAllBlueprintsToController(Controller* controller);
     // No device any more: no pad id, no keyboard and mouse, input mode 0.
     void DetachGameController(Controller* controller);
-    void ValidateBlueprintMenuSelections();
-    void OnBlueprintLibrariesChanged();
+    // Every player's remembered blueprint-menu indices that no longer exist become -1.
+    void ClampPlayerMenuSelections();
+    // After a blueprint library changed: the menus clamped, and every entry of
+    // the scene's activity takes its blueprint information anew.
+    void RefreshBlueprintReferences();
     void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
                                  float progress);
     void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);

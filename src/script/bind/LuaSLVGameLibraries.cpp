@@ -11,6 +11,7 @@
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
+#include "render/TextureMan.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 
 namespace SLV {
@@ -88,6 +89,14 @@ void SelectTextureDirInPage(SLVGame& game, Text folder)
 {
     if (LibraryPageCalls* pages = Pages(game))
         pages->EdySelectTextureDir(folder);
+}
+// The texture manager's folder alone; the page is not told. A malformed
+// escape names no folder.
+void SelectTextureDir(SLVGame&, Text folder)
+{
+    const std::string decoded = PercentDecode(folder);
+    if (gTextureMan && (!decoded.empty() || folder.empty()))
+        gTextureMan->SetCurrentFolder(StringToWString(decoded));
 }
 void UpdateAudioLib(SLVGame& game)
 {
@@ -172,6 +181,7 @@ void AddLibraryPageMethods(SLVGameClass& game)
         .def("EdyUpdateTextureLib", &UpdateTextureLib)
         .def("EdySelectTexture", &SelectTexture)
         .def("EdySelectTextureDir", &SelectTextureDirInPage)
+        .def("SelectTextureDir", &SelectTextureDir)
         .def("EdyUpdateAudioLib", &UpdateAudioLib)
         .def("EdySelectSound", &SelectSound)
         .def("EdySelectSoundDir", &SelectSoundDirInPage)
