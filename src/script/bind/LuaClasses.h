@@ -55,5 +55,7 @@ luabind::scope RegisterSceneClass();
 void AddSceneRawMethods(lua_State* state);
 luabind::scope RegisterZurOzududaClass();
 luabind::scope RegisterSLVGameClass();
+luabind::scope RegisterUserConfigClass();
+luabind::scope RegisterSLVConfigClass();
 
 }  // namespace SLV

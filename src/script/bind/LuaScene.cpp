@@ -19,6 +19,7 @@
 #include "script/bind/LuaSceneUndo.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Light.h"
 #include "world/SceneSounds.h"
@@ -100,14 +101,6 @@ bool StopSound(const SceneWrap&, const SoundWrap& sound)
     if (gSoundMan)
         gSoundMan->StopSound(sound.Get(), true);
     return true;
-}
-
-// The table a call left on top of the stack, taken off it.
-luabind::object TakeTable(lua_State* state)
-{
-    luabind::object table(luabind::from_stack(state, -1));
-    lua_pop(state, 1);
-    return table;
 }
 
 // Assemblies near a point, nearest first, as a table with keys 1..n.

@@ -47,6 +47,7 @@ set(SOURCES
   LuaPSMotion.cpp
   LuaPSSounds.cpp
   LuaPSTree.cpp
+  LuaSLVConfig.cpp
   LuaSLVGame.cpp
   LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
@@ -85,8 +86,10 @@ set(SOURCES
   LuaSound.cpp
   LuaTO.cpp
   LuaTimer.cpp
+  LuaUserConfig.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaConventions.cpp
   detail/LuaOperators.cpp
 )

@@ -1,0 +1,22 @@
+#include "script/bind/LuaClasses.h"
+
+#include "foundation/settings/SLVConfig.h"
+#include "script/bind/detail/LuaOperators.h"
+
+namespace SLV {
+
+namespace {
+
+void EngineConfigText(lua_State* state, SLVConfig&)
+{
+    PushText(state, "Engine configuration");
+}
+
+}  // namespace
+
+luabind::scope RegisterSLVConfigClass()
+{
+    return luabind::class_<SLVConfig>("SLVConfig").def("__tostring", &EngineConfigText);
+}
+
+}  // namespace SLV
