@@ -93,6 +93,10 @@ void HandleScene::Make()
         c->SetBlueprintFile("Fuzz.png");
         mConstruct = HandleOfConstruct(c);
     }
+    DefaultMan<BPAddedToControllerInfo>& records = s.Players().mBPsAddedToControllers;
+    records.DeleteAll();
+    mDeadRecord = RefOf(records.AddNew(), &s);
+    records.DeleteAll();
 
     Assembly* deadAssembly = s.LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
     MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
@@ -137,15 +141,17 @@ void HandleScene::Bind()
     if (mAssembly)
         globals["blueprint"] = RefInside(&mAssembly->mBlueprint, mAssembly->mSerial.Get(), mAssembly->mScene);
     globals["light"] = LightRef(mLight);
+    globals["lightSets"] = RefInside(&mLight->mSoundSets, mLight->mSerial.Get(), mLight->mScene);
+    globals["drawoptions"] = &mScene->mDrawOptions;
     globals["deadMO"] = mDead.mo;
     globals["deadJoint"] = mDead.joint;
     globals["deadAssembly"] = mDead.assembly;
     globals["deadPS"] = mDead.ps;
     globals["construct"] = mConstruct;
-    // Serial 0 and a record no list holds never resolve.
+    // Serial 0 never resolves.
     globals["deadConstruct"] = ConstructWrap{mConstruct.mId, mScene.get(), 0};
     globals["records"] = BPListWrap{mScene.get(), 0};
-    globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
+    globals["deadRecord"] = mDeadRecord;
     globals["slv"] = gSLVGame;
     globals["controller"] = mPlayers[0];
     globals["controller2"] = mPlayers[1];

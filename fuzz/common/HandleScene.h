@@ -19,6 +19,7 @@
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/handles/CheckedRef.h"
 
 struct lua_State;
 
@@ -67,6 +68,7 @@ private:
     PS* mPS = nullptr;
     Light* mLight = nullptr;
     ConstructWrap mConstruct;
+    CheckedRef<BPAddedToControllerInfo> mDeadRecord;  // of a record deleted since
     ControllerWrap mPlayers[2];
     ControllerWrap mDeadPlayer;
     Handles mLive;

@@ -92,7 +92,7 @@ public:
     std::u16string mAnchor;
     std::u16string mCurrentFolder;
     std::u16string mIterationFolder;
-    int32_t mIterationIndex = 0;
+    int32_t mIterationIndex = -1;  // the next file to look at; -1 when no walk is on
 
 private:
     int IndexOfName(const std::u16string& name) const;

@@ -97,14 +97,14 @@ void SoundLib::SelectFolder(const std::u16string& folder)
 
 AudioFile* SoundLib::GetFirstSelected()
 {
-    mIterationFolder.clear();
-    mIterationIndex = 0;
+    // The folder alone cannot tell a walk is on: the audio folder's own is "".
+    mIterationFolder = mCurrentFolder;
+    mIterationIndex = -1;
     for (int i = 0; i < mFiles.count; ++i)
     {
         AudioFile* entry = mFiles.data[i];
         if (entry->mSelected && entry->mFolder == mCurrentFolder)
         {
-            mIterationFolder = mCurrentFolder;
             mIterationIndex = i + 1;
             return entry;
         }
@@ -114,7 +114,7 @@ AudioFile* SoundLib::GetFirstSelected()
 
 AudioFile* SoundLib::GetNextSelected()
 {
-    if (mIterationFolder.empty() || mIterationIndex < 0 || mIterationIndex >= mFiles.count)
+    if (mIterationIndex <= 0 || mIterationIndex >= mFiles.count)
         return nullptr;
     for (int i = mIterationIndex; i < mFiles.count; ++i)
     {
@@ -125,8 +125,7 @@ AudioFile* SoundLib::GetNextSelected()
             return entry;
         }
     }
-    mIterationFolder.clear();
-    mIterationIndex = 0;
+    mIterationIndex = -1;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/BasicArray.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "world/DrawOptions.h"
@@ -62,6 +63,7 @@ struct CompassState
 // A blueprint a player's menu took in: added, being scanned or fully scanned.
 struct BPAddedToControllerInfo
 {
+    ObjectSerial mSerial;  // what a script's kept record checks
     std::string mName;
     std::u16string mFilePath;
     VectorF mPosition;

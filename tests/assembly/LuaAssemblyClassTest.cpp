@@ -493,29 +493,5 @@ TEST_F(LuaAssemblyClassTest, ConstructsAnswerWithHandlesThatMayBeDead)
     EXPECT_EQ(LastError(), "attempt to dereference a nil Construct object");
 }
 
-TEST_F(LuaAssemblyClassTest, BlueprintRecordsListAndDelete)
-{
-    ScenePlayers& players = sScene->Players();
-    players.ClearBlueprintRecords();
-    SetGlobal("list", BPListWrap{sScene, 0});
-    Run("list:AddBP('Crane', 'Blueprints\\\\Kräne\\\\Crane.png', VectorF(1, 2), 7, 0.5) "
-        "list:AddBP('Cart', 'Cart.png', VectorF(3, 4), 8, 1)");
-    EXPECT_EQ(Run("return list:GetBPCount() .. tostring(list:GetBP(-1)) .. tostring(list:GetBP(2))"), "2nilnil");
-    EXPECT_EQ(Run("local r = list:GetBP(0) local p = r:GetPosition() "
-                  "return r:GetName() .. ' ' .. r:GetFileName() .. ' ' .. p.mY .. ' ' .. r:GetAssemblyID() .. ' ' .. "
-                  "r:GetProgress()"),
-              "Crane Blueprints\\Kräne\\Crane.png 2 7 0.5")
-        << "the file name reads back as stored";
-
-    Run("kept = list:GetBP(1) list:Delete(5)");
-    EXPECT_EQ(players.mBPsAddedToControllers.count, 2);
-    Run("list:Delete(1)");
-    sScene->mLuaMan->ClearErrors();
-    EXPECT_EQ(Run("return '[' .. kept:GetName() .. ']'"), "[]");
-    EXPECT_EQ(LastError(), "attempt to dereference a nil BPAddedToControllerInfo object");
-    EXPECT_EQ(Run("list:DeleteAll() return list:GetBPCount() .. ' ' .. tostring(list:GetBP(0))"), "0 nil");
-    EXPECT_EQ(players.mBPsAddedToControllers.selected, -1);
-}
-
 }  // namespace
 }  // namespace SLV

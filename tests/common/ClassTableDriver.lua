@@ -85,6 +85,9 @@ local function runForm(row, name, form)
   local args = resolve(form.args or {})
   local n = #args
   if form.n then n = form.n end
+  -- A form no Lua value matches (a wide-text parameter): each call raises
+  -- the binding's error and changes nothing.
+  if form.refused then checkRefused(name, "a call", object(row), args, n) return end
   local results = form.results or {}
   checkResults(name, "good call", call(object(row), name, args, n), results)
   for i = 1, n do

@@ -8,8 +8,11 @@
 // controlling the assembly. Each call empties the scene's lists and builds
 // them afresh, binds the Lua global table "fixture" with the objects as
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, to (the ground), deadmo and deadcontroller, the values of an MO and a
-// player deleted since, and nocontroller, a handle of no player) and makes
+// light, controller, to (the ground), bar (a HUD bar of the controller),
+// added, scanning and scanned (the scene's three blueprint-record lists, one
+// record each, as the players' menus note them), drawoptions, activity,
+// deadmo and deadcontroller, the values of an MO and a player deleted since,
+// and nocontroller, a handle of no player) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -18,13 +21,16 @@
 #include <memory>
 
 #include "assembly/Assembly.h"
+#include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/UIBar.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/bind/CurrentScene.h"
 #include "script/bind/LuaFields.h"
 #include "world/Light.h"
@@ -60,6 +66,7 @@ struct SharedWorld
     PS* mChildPS = nullptr;
     Light* mLight = nullptr;
     Controller* mController = nullptr;
+    UIBar* mBar = nullptr;
 };
 
 inline SharedWorld& SharedSceneWorld()
@@ -107,6 +114,12 @@ inline SharedWorld& SharedSceneWorld()
     world.mLight = s.mLights.AddLight(false);
     world.mLight->mScene = &s;
     world.mController = s.Players().AddController(world.mAssembly, true, true);
+    world.mBar = world.mController ? world.mController->AddUIBar() : nullptr;
+    ScenePlayers& players = s.Players();
+    players.ClearBlueprintRecords();
+    players.NoteBPAddedToController("Crate", {1.0f, 2.0f}, 7, 0.5f);
+    players.NoteBPBeingScanned("Cart", {3.0f, 4.0f}, 8, 0.25f);
+    players.NoteBPFullyScanned("Crane", {5.0f, 6.0f}, 9);
 
     lua_State* state = s.mLuaMan->mLuaState;
     lua_newtable(state);
@@ -121,6 +134,12 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "light", world.mLight);
     SetLuaField(state, -1, "controller", world.mController);
     SetLuaField(state, -1, "to", &world.mGround);
+    SetLuaField(state, -1, "bar", world.mController, world.mBar);
+    SetLuaField(state, -1, "added", BPListWrap{&s, 0});
+    SetLuaField(state, -1, "scanning", BPListWrap{&s, 1});
+    SetLuaField(state, -1, "scanned", BPListWrap{&s, 2});
+    SetLuaField(state, -1, "drawoptions", &s.mDrawOptions);
+    SetLuaField(state, -1, "activity", s.mActivity);
     // An MO made and deleted: the kept value of a deleted object.
     MO* dead = AddBox(s, {PileCentreX - 3.0f, PileGroundY + 0.5f}, 1.0f);
     SetLuaField(state, -1, "deadmo", dead);

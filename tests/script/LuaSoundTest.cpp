@@ -93,6 +93,38 @@ TEST_F(LuaSoundTest, ScriptsEditTheListOfSets)
               10);
 }
 
+TEST_F(LuaSoundTest, TheListAndItsSetsAtTheirEdges)
+{
+    EXPECT_EQ(Run<std::string>("return tostring(sets:GetSelected()) .. ' ' .. sets:GetCount()"), "nil 0");
+    // With none selected a set goes to the end.
+    EXPECT_EQ(Run<std::string>("sets:Add() sets:Add() sets:Select(-1) sets:Insert():SetName('Last') "
+                               "return sets:GetSelectedIndex() .. ' ' .. sets:GetSelected():GetName()"),
+              "2 Last");
+    EXPECT_EQ(Run<std::string>("local s = sets:InsertIfListIsEmpty() "
+                               "return sets:GetCount() .. ' ' .. sets:GetSelectedIndex() .. ' ' .. s:GetName()"),
+              "3 2 Last");
+    mSets.selected = 7;  // a selection outside the list gives the first set
+    EXPECT_EQ(Run<std::string>("local s = sets:InsertIfListIsEmpty() "
+                               "return sets:GetCount() .. ' ' .. sets:GetSelectedIndex() .. ' [' .. s:GetName() .. ']'"),
+              "3 0 []");
+    mSets.Select(2);
+    EXPECT_EQ(Run<std::string>("return tostring(sets:GetByName(''))"), "nil");
+    EXPECT_EQ(Run<std::string>("return sets:GetSoundSetsListArray()"),
+              "['%21%20UNNAMED%20%21','%21%20UNNAMED%20%21','Last']");
+
+    EXPECT_EQ(Run<std::string>("local s = sets:GetSelected() s:SetName(string.rep('n', 30) .. 'abcdefghij') "
+                               "return s:GetName()"),
+              std::string(30, 'n') + "ab");
+    EXPECT_FLOAT_EQ(Run<float>("local s = sets:GetSelected() s:SetVolume(2) return s:GetVolume()"), 1.0f);
+
+    // The files the audio library has selected.
+    ASSERT_TRUE(mSystem.mLibrary.SelectFile(u"a.wav", false, false));
+    ASSERT_TRUE(mSystem.mLibrary.SelectFile(u"c.wav", true, false));
+    EXPECT_EQ(Run<std::string>("local s = sets:GetSelected() s:AssignFromAudioLib() local l = s:GetSoundsListArray() "
+                               "return s:GetSoundsCount() .. l"),
+              "2['a%2Ewav','c%2Ewav']");
+}
+
 TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
 {
     SLVGame game;

@@ -1,7 +1,8 @@
-// What scripts keep of the scene's constructs and blueprint records: values
-// that name the object and are checked on every use, so a kept value of a
-// deleted construct or record takes the dead path instead of reading freed
-// memory.
+// What scripts keep of the scene's constructs and blueprint-record lists. A
+// construct is named by its slot and serial and checked on every use, so a
+// kept value of a deleted construct takes the dead path instead of reading
+// freed memory; a record list lives as long as its scene. A single record is
+// a checked reference (CheckedRef<BPAddedToControllerInfo>).
 #pragma once
 
 #include <cstdint>
@@ -30,19 +31,10 @@ struct BPListWrap
     int32_t mWhich = 0;
 };
 
-// Lua class "BPAddedToControllerInfo": one record, valid while its list holds it.
-struct BPRecordWrap
-{
-    BPListWrap mList;
-    const BPAddedToControllerInfo* mRecord = nullptr;
-};
-
 ConstructWrap HandleOfConstruct(const Construct* construct);
 // The construct, or null after the dead path.
 Construct* Get(const ConstructWrap& handle);
 // The list the value names; null without a scene.
 DefaultMan<BPAddedToControllerInfo>* Get(const BPListWrap& handle);
-// The record while its list still holds it, else null after the dead path.
-const BPAddedToControllerInfo* Get(const BPRecordWrap& handle);
 
 }  // namespace SLV

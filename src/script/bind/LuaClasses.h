@@ -37,6 +37,7 @@ luabind::scope RegisterBPsAddedToControllersClass();
 luabind::scope RegisterBPAddedToControllerInfoClass();
 luabind::scope RegisterUIBarClass();
 luabind::scope RegisterLightClass();
+luabind::scope RegisterDrawOptionsClass();
 luabind::scope RegisterActivityClass();
 luabind::scope RegisterSoundSetClass();
 luabind::scope RegisterSoundSetManClass();

@@ -1,6 +1,6 @@
-// Registration of the Lua classes "Construct", "BPAddedToControllerInfo" and
-// "BPsAddedToControllers": the scene's placed blueprints and the records of
-// blueprints added to the players' menus, reached through checked values.
+// Registration of the Lua class "Construct": the scene's placed blueprints,
+// reached through checked values; and the lookup of the blueprint-record
+// lists that "BPsAddedToControllers" names.
 #include "script/bind/LuaClasses.h"
 #include "script/bind/ConstructWrap.h"
 
@@ -9,7 +9,6 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
-#include "foundation/Strings.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
@@ -22,7 +21,6 @@ namespace SLV {
 namespace {
 
 const std::string kDeadConstruct = DeadObjectMessage("Construct");
-const std::string kDeadRecord = DeadObjectMessage("BPAddedToControllerInfo");
 
 }  // namespace
 
@@ -55,17 +53,6 @@ DefaultMan<BPAddedToControllerInfo>* Get(const BPListWrap& handle)
     case 2: return &players.mBPsFullyScannedByControllers;
     default: return nullptr;
     }
-}
-
-const BPAddedToControllerInfo* Get(const BPRecordWrap& handle)
-{
-    // Found by address in its list: a deleted record is no longer listed.
-    if (const DefaultMan<BPAddedToControllerInfo>* list = Get(handle.mList))
-        for (int32_t i = 0; i < list->count; ++i)
-            if (list->data[i] == handle.mRecord)
-                return handle.mRecord;
-    TakeDeadPath(handle.mList.mScene, kDeadRecord);
-    return nullptr;
 }
 
 // The texts of __tostring.
@@ -133,71 +120,6 @@ bool ConstructIsRed(const ConstructWrap& h)
     return c && c->mHologramInvalid;
 }
 
-// One record.
-std::string RecordName(const BPRecordWrap& h)
-{
-    const BPAddedToControllerInfo* r = Get(h);
-    return r ? r->mName : std::string();
-}
-// Narrowed without loss, so a name with letters beyond 8 bits reads back as stored.
-std::string RecordFileName(const BPRecordWrap& h)
-{
-    const BPAddedToControllerInfo* r = Get(h);
-    return r ? WStringToString(r->mFilePath) : std::string();
-}
-VectorF RecordPosition(const BPRecordWrap& h)
-{
-    const BPAddedToControllerInfo* r = Get(h);
-    return r ? r->mPosition : VectorF();
-}
-int32_t RecordAssemblyID(const BPRecordWrap& h)
-{
-    const BPAddedToControllerInfo* r = Get(h);
-    return r ? r->mAssemblyID : 0;
-}
-float RecordProgress(const BPRecordWrap& h)
-{
-    const BPAddedToControllerInfo* r = Get(h);
-    return r ? r->mProgress : 0.0f;
-}
-
-// The record list.
-void AddBP(const BPListWrap& h, const std::string& name, const std::string& file, const VectorF& position,
-           int32_t assemblyId, float progress)
-{
-    DefaultMan<BPAddedToControllerInfo>* list = Get(h);
-    BPAddedToControllerInfo* record = list ? list->AddNew() : nullptr;
-    if (!record)
-        return;
-    record->mName = name;
-    record->mFilePath = StringToWString(file);
-    record->mPosition = position;
-    record->mAssemblyID = assemblyId;
-    record->mProgress = progress;
-}
-int32_t BPCount(const BPListWrap& h)
-{
-    const DefaultMan<BPAddedToControllerInfo>* list = Get(h);
-    return list ? list->count : 0;
-}
-object BPAt(const BPListWrap& h, int32_t index, lua_State* state)
-{
-    const DefaultMan<BPAddedToControllerInfo>* list = Get(h);
-    if (!list || index < 0 || index >= list->count)
-        return object();
-    return object(state, BPRecordWrap{h, list->data[index]});
-}
-void DeleteBP(const BPListWrap& h, int32_t index)
-{
-    if (DefaultMan<BPAddedToControllerInfo>* list = Get(h))
-        list->RemoveAt(index);
-}
-void DeleteAllBPs(const BPListWrap& h)
-{
-    if (DefaultMan<BPAddedToControllerInfo>* list = Get(h))
-        list->DeleteAll();
-}
-
 }  // namespace
 
 luabind::scope RegisterConstructClass()
@@ -212,28 +134,6 @@ luabind::scope RegisterConstructClass()
                       .def("GetApproxPos", &ConstructApproxPos)
                       .def("GetControllerWhoAddedThisConstruct", &ConstructController)
                       .def("IsRed", &ConstructIsRed);
-}
-
-luabind::scope RegisterBPAddedToControllerInfoClass()
-{
-    using namespace luabind;
-    return class_<BPRecordWrap>("BPAddedToControllerInfo")
-                      .def("GetName", &RecordName)
-                      .def("GetFileName", &RecordFileName)
-                      .def("GetPosition", &RecordPosition)
-                      .def("GetAssemblyID", &RecordAssemblyID)
-                      .def("GetProgress", &RecordProgress);
-}
-
-luabind::scope RegisterBPsAddedToControllersClass()
-{
-    using namespace luabind;
-    return class_<BPListWrap>("BPsAddedToControllers")
-                      .def("AddBP", &AddBP)
-                      .def("GetBPCount", &BPCount)
-                      .def("GetBP", &BPAt)
-                      .def("Delete", &DeleteBP)
-                      .def("DeleteAll", &DeleteAllBPs);
 }
 
 }  // namespace SLV

@@ -1,10 +1,10 @@
-// The Lua classes "Controller" (on its checked handle) and "UIBar". The
-// general methods of "Controller" register here in their order; its button
-// readers, simulated buttons and schedule come from the action table
-// (LuaControllerReaders.cpp, LuaControllerSimulated.cpp). A bar reaches
-// scripts as a checked handle (its player's id and its own id), not as a
-// bare pointer, so a script that keeps a bar after DeleteUIBar gets nil
-// answers instead of freed memory.
+// The Lua class "Controller" (on its checked handle). Its general methods
+// register here in their order; its button readers, simulated buttons and
+// schedule come from the action table (LuaControllerReaders.cpp,
+// LuaControllerSimulated.cpp). A bar reaches scripts as a checked handle
+// (its player's id, its own id and serial; class "UIBar", LuaUIBar.cpp), so a
+// script that keeps a bar after DeleteUIBar gets nil answers instead of
+// freed memory.
 #include <ostream>
 #include <string>
 
@@ -303,36 +303,6 @@ void DefGeneral(ControllerClass& c)
 }  // namespace
 }  // namespace ctlcall
 
-namespace {
-
-// UIBar: plain reads and writes of the members named after them.
-template <typename T, T UIBar::*M>
-T BarRead(const UIBarWrap& h)
-{
-    const UIBar* bar = Get(h);
-    return bar ? bar->*M : T();
-}
-template <typename T, T UIBar::*M>
-void BarWrite(const UIBarWrap& h, T value)
-{
-    if (UIBar* bar = Get(h))
-        bar->*M = value;
-}
-template <void (UIBar::*Set)(float)>
-void BarSetTime(const UIBarWrap& h, float value)
-{
-    if (UIBar* bar = Get(h))
-        (bar->*Set)(value);
-}
-template <void (UIBar::*Set)(const std::string&)>
-void BarSetTexture(const UIBarWrap& h, const std::string& name)
-{
-    if (UIBar* bar = Get(h))
-        (bar->*Set)(name);
-}
-
-}  // namespace
-
 luabind::scope RegisterControllerClass()
 {
     ControllerClass c("Controller");
@@ -340,75 +310,6 @@ luabind::scope RegisterControllerClass()
     RegisterControllerReaders(c);
     RegisterControllerSimulated(c);
     return c;
-}
-
-luabind::scope RegisterUIBarClass()
-{
-    using namespace luabind;
-    return class_<UIBarWrap>("UIBar")
-                      .def("GetID", &BarRead<int32_t, &UIBar::mID>)
-                      .def("SetWasVisible", &BarWrite<bool, &UIBar::mWasVisible>)
-                      .def("GetWasVisible", &BarRead<bool, &UIBar::mWasVisible>)
-                      .def("GetVisible", &BarRead<bool, &UIBar::mVisible>)
-                      .def("SetVisible", &BarWrite<bool, &UIBar::mVisible>)
-                      .def("GetPosition", &BarRead<VectorF, &UIBar::mPosition>)
-                      .def("SetPosition", &BarWrite<VectorF, &UIBar::mPosition>)
-                      .def("GetRelativePos", &BarRead<VectorF, &UIBar::mRelativePos>)
-                      .def("SetRelativePos", &BarWrite<VectorF, &UIBar::mRelativePos>)
-                      .def("GetUseRelativePosition", &BarRead<bool, &UIBar::mUseRelativePosition>)
-                      .def("SetUseRelativePosition", &BarWrite<bool, &UIBar::mUseRelativePosition>)
-                      .def("GetScreenPositioning", &BarRead<bool, &UIBar::mScreenPositioning>)
-                      .def("SetScreenPositioning", &BarWrite<bool, &UIBar::mScreenPositioning>)
-                      .def("GetCenteredX", &BarRead<bool, &UIBar::mCenteredX>)
-                      .def("SetCenteredX", &BarWrite<bool, &UIBar::mCenteredX>)
-                      .def("GetCenteredY", &BarRead<bool, &UIBar::mCenteredY>)
-                      .def("SetCenteredY", &BarWrite<bool, &UIBar::mCenteredY>)
-                      .def("GetSize", &BarRead<VectorF, &UIBar::mSize>)
-                      .def("SetSize", &BarWrite<VectorF, &UIBar::mSize>)
-                      .def("GetValue", &BarRead<float, &UIBar::mValue>)
-                      .def("SetValue", &BarWrite<float, &UIBar::mValue>)
-                      .def("GetMaxValue", &BarRead<float, &UIBar::mMaxValue>)
-                      .def("SetMaxValue", &BarWrite<float, &UIBar::mMaxValue>)
-                      .def("GetColorBar", &BarRead<ColorRGBA, &UIBar::mColorBar>)
-                      .def("SetColorBar", &BarWrite<ColorRGBA, &UIBar::mColorBar>)
-                      .def("GetColorBG", &BarRead<ColorRGBA, &UIBar::mColorBG>)
-                      .def("SetColorBG", &BarWrite<ColorRGBA, &UIBar::mColorBG>)
-                      .def("GetTextureBar", &BarRead<std::string, &UIBar::mTextureBar>)
-                      .def("SetTextureBar", &BarSetTexture<&UIBar::SetTextureBar>)
-                      .def("GetTextureBG", &BarRead<std::string, &UIBar::mTextureBG>)
-                      .def("SetTextureBG", &BarSetTexture<&UIBar::SetTextureBG>)
-                      .def("GetLabel", &BarRead<std::string, &UIBar::mLabel>)
-                      .def("SetLabel", &BarWrite<std::string, &UIBar::mLabel>)
-                      .def("GetLabelVisible", &BarRead<bool, &UIBar::mLabelVisible>)
-                      .def("SetLabelVisible", &BarWrite<bool, &UIBar::mLabelVisible>)
-                      .def("GetLabelPosition", &BarRead<VectorF, &UIBar::mLabelPosition>)
-                      .def("SetLabelPosition", &BarWrite<VectorF, &UIBar::mLabelPosition>)
-                      .def("GetLabelCenteredX", &BarRead<bool, &UIBar::mLabelCenteredX>)
-                      .def("SetLabelCenteredX", &BarWrite<bool, &UIBar::mLabelCenteredX>)
-                      .def("GetLabelCenteredY", &BarRead<bool, &UIBar::mLabelCenteredY>)
-                      .def("SetLabelCenteredY", &BarWrite<bool, &UIBar::mLabelCenteredY>)
-                      .def("GetLabelFontSize", &BarRead<float, &UIBar::mLabelFontSize>)
-                      .def("SetLabelFontSize", &BarWrite<float, &UIBar::mLabelFontSize>)
-                      .def("GetLabelColor", &BarRead<ColorRGBA, &UIBar::mLabelColor>)
-                      .def("SetLabelColor", &BarWrite<ColorRGBA, &UIBar::mLabelColor>)
-                      .def("GetLabelColorOutline", &BarRead<ColorRGBA, &UIBar::mLabelColorOutline>)
-                      .def("SetLabelColorOutline", &BarWrite<ColorRGBA, &UIBar::mLabelColorOutline>)
-                      .def("GetBlinking", &BarRead<bool, &UIBar::mBlinking>)
-                      .def("SetBlinking", &BarWrite<bool, &UIBar::mBlinking>)
-                      .def("GetBlinkingTimeLighted", &BarRead<float, &UIBar::mBlinkingTimeLighted>)
-                      .def("SetBlinkingTimeLighted", &BarSetTime<&UIBar::SetBlinkingTimeLighted>)
-                      .def("GetBlinkingTimeNormal", &BarRead<float, &UIBar::mBlinkingTimeNormal>)
-                      .def("SetBlinkingTimeNormal", &BarSetTime<&UIBar::SetBlinkingTimeNormal>)
-                      .def("GetBlinkingTiming", &BarRead<float, &UIBar::mBlinkingTiming>)
-                      .def("SetBlinkingTiming", &BarWrite<float, &UIBar::mBlinkingTiming>)
-                      .def("GetBlinkColorBar", &BarRead<ColorRGBA, &UIBar::mBlinkColorBar>)
-                      .def("SetBlinkColorBar", &BarWrite<ColorRGBA, &UIBar::mBlinkColorBar>)
-                      .def("GetBlinkColorBG", &BarRead<ColorRGBA, &UIBar::mBlinkColorBG>)
-                      .def("SetBlinkColorBG", &BarWrite<ColorRGBA, &UIBar::mBlinkColorBG>)
-                      .def("GetBlinkColorLabel", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabel>)
-                      .def("SetBlinkColorLabel", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabel>)
-                      .def("GetBlinkColorLabelOutline", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabelOutline>)
-                      .def("SetBlinkColorLabelOutline", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabelOutline>);
 }
 
 }  // namespace SLV

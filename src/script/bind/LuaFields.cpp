@@ -1,9 +1,13 @@
 #include "script/bind/LuaFields.h"
 
+#include "assembly/Activity.h"
+#include "gameplay/Controller.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/bind/LightRef.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/DrawOptions.h"
 #include "world/TO.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
@@ -19,6 +23,18 @@ void Set(lua_State* state, int table, const char* key, const T& value)
 {
     table = lua_absindex(state, table);
     luabind::object(state, value).push(state);
+    lua_setfield(state, table, key);
+}
+
+// A reference to an object that outlives the state's use of it; nil for null.
+template <class T>
+void SetReference(lua_State* state, int table, const char* key, T* object)
+{
+    table = lua_absindex(state, table);
+    if (object)
+        luabind::object(state, object).push(state);
+    else
+        lua_pushnil(state);
     lua_setfield(state, table, key);
 }
 
@@ -62,6 +78,29 @@ void SetLuaField(lua_State* state, int table, const char* key, TO* to)
     else
         lua_pushnil(state);
     lua_setfield(state, table, key);
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, const Controller* controller, const UIBar* bar)
+{
+    table = lua_absindex(state, table);
+    if (controller && bar)
+        luabind::object(state, HandleOfUIBar(*controller, bar)).push(state);
+    else
+        lua_pushnil(state);
+    lua_setfield(state, table, key);
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, DrawOptions* options)
+{
+    SetReference(state, table, key, options);
+}
+void SetLuaField(lua_State* state, int table, const char* key, Activity* activity)
+{
+    SetReference(state, table, key, activity);
+}
+void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records)
+{
+    Set(state, table, key, records);
 }
 
 }  // namespace SLV

@@ -26,19 +26,18 @@ void AddMaterialPropertyMethods(MaterialClass& material)
 #define SLV_BIND_PROPERTY(P, m)                              \
     material.def("Get" #P, &OnMaterial<&Material::Get##P>::Run) \
         .def("Set" #P, &OnMaterial<&Material::Set##P>::Run);
-    SLV_MATERIAL_FLOAT_PROPERTIES(SLV_BIND_PROPERTY)
-    SLV_MATERIAL_BOOL_PROPERTIES(SLV_BIND_PROPERTY)
-    SLV_MATERIAL_INTERVALI_PROPERTIES(SLV_BIND_PROPERTY)
-    SLV_MATERIAL_INTERVALF_PROPERTIES(SLV_BIND_PROPERTY)
-    SLV_BIND_PROPERTY(AuriumChargePerKG, mAuriumChargePerKG)
+    material.def("GetName", &OnMaterial<&Material::GetName>::Run);
     SLV_BIND_PROPERTY(ResMetals, mResMetals)
     SLV_BIND_PROPERTY(ResCarbon, mResCarbon)
     SLV_BIND_PROPERTY(ResWater, mResWater)
     SLV_BIND_PROPERTY(ResSilicon, mResSilicon)
+    SLV_MATERIAL_FLOAT_PROPERTIES(SLV_BIND_PROPERTY)
+    SLV_MATERIAL_BOOL_PROPERTIES(SLV_BIND_PROPERTY)
+    SLV_BIND_PROPERTY(AuriumChargePerKG, mAuriumChargePerKG)
+    SLV_MATERIAL_INTERVALI_PROPERTIES(SLV_BIND_PROPERTY)
+    SLV_MATERIAL_INTERVALF_PROPERTIES(SLV_BIND_PROPERTY)
 #undef SLV_BIND_PROPERTY
-    material.def("GetName", &OnMaterial<&Material::GetName>::Run)
-        .def("GetSoundSets", &SoundSets)
-        .def("SetBreakEdgeToDefault", &OnMaterial<&Material::SetBreakEdgeToDefault>::Run)
+    material.def("SetBreakEdgeToDefault", &OnMaterial<&Material::SetBreakEdgeToDefault>::Run)
         .def("SetBreakEdgeTextureToDefault", &OnMaterial<&Material::SetBreakEdgeTextureToDefault>::Run);
 }
 
@@ -57,6 +56,7 @@ luabind::scope RegisterMaterialClass()
     AddMaterialPropertyMethods(material);
     AddMaterialPSMethods(material);
     AddMaterialDecalAndSoundMethods(material);
+    material.def("GetSoundSets", &SoundSets);
     return material;
 }
 

@@ -15,23 +15,30 @@ void AddMaterialDecalAndSoundMethods(MaterialClass& material)
         .def("Set" #S "DecalSize", &OnMaterial<&Material::Set##S##DecalSize>::Run)                   \
         .def("Get" #S "DecalOpacity", &OnMaterial<&Material::Get##S##DecalOpacity>::Run)             \
         .def("Set" #S "DecalOpacity", &OnMaterial<&Material::Set##S##DecalOpacity>::Run)             \
-        .def("Get" #S "DecalMultiTexture", &OnMaterial<&Material::Get##S##DecalMultiTexture>::Run)   \
-        .def("Set" #S "DecalMultiTexture", &OnMaterial<&Material::Set##S##DecalMultiTexture>::Run);
+        .def("Set" #S "DecalMultiTexture", &OnMaterial<&Material::Set##S##DecalMultiTexture>::Run)   \
+        .def("Get" #S "DecalMultiTexture", &OnMaterial<&Material::Get##S##DecalMultiTexture>::Run);
     SLV_MATERIAL_DECAL_STEMS(SLV_BIND_DECAL_FAMILY)
 #undef SLV_BIND_DECAL_FAMILY
 
-#define SLV_BIND_SLOT_SOUND(S) \
-    material.def("Get" #S "Sound", &OnMaterial<&Material::Get##S##Sound>::Run).def("Set" #S "Sound", &OnMaterial<&Material::Set##S##Sound>::Run);
-    SLV_MATERIAL_SLOT_SOUND_STEMS(SLV_BIND_SLOT_SOUND)
-#undef SLV_BIND_SLOT_SOUND
-
-#define SLV_BIND_SOUND_TABLE(T, n, names, limits, L)                 \
-    material.def("Get" #T "Sound", &OnMaterial<&Material::Get##T##Sound>::Run)         \
-        .def("Set" #T "Sound", &OnMaterial<&Material::Set##T##Sound>::Run)             \
-        .def("Get" #L, &OnMaterial<&Material::Get##L>::Run)                            \
-        .def("Set" #L, &OnMaterial<&Material::Set##L>::Run);
-    SLV_MATERIAL_SOUND_TABLES(SLV_BIND_SOUND_TABLE)
-#undef SLV_BIND_SOUND_TABLE
+// The slots' sounds and the break, grind and hit sound tables (sound index
+// first); the dent, grind and hit register their setters first.
+#define SLV_BIND_GET(N) material.def("Get" #N, &OnMaterial<&Material::Get##N>::Run);
+#define SLV_BIND_SET(N) material.def("Set" #N, &OnMaterial<&Material::Set##N>::Run);
+#define SLV_BIND_PAIR(N) SLV_BIND_GET(N) SLV_BIND_SET(N)
+#define SLV_BIND_PAIR_SETTER_FIRST(N) SLV_BIND_SET(N) SLV_BIND_GET(N)
+    SLV_BIND_PAIR_SETTER_FIRST(DentSound)
+    SLV_BIND_PAIR(EntryHoleSound)
+    SLV_BIND_PAIR(ExitHoleSound)
+    SLV_BIND_PAIR(BreakSoundMinLineLength)
+    SLV_BIND_PAIR(BreakSound)
+    SLV_BIND_PAIR_SETTER_FIRST(GrindSound)
+    SLV_BIND_PAIR_SETTER_FIRST(GrindSoundMinImpulse)
+    SLV_BIND_PAIR_SETTER_FIRST(HitSound)
+    SLV_BIND_PAIR_SETTER_FIRST(HitSoundMinImpulse)
+#undef SLV_BIND_PAIR_SETTER_FIRST
+#undef SLV_BIND_PAIR
+#undef SLV_BIND_GET
+#undef SLV_BIND_SET
 }
 
 }  // namespace SLV

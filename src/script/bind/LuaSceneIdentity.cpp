@@ -6,6 +6,7 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "gameplay/SceneDrawLists.h"
+#include "world/DrawOptions.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneUserTags.h"
@@ -124,6 +125,15 @@ std::string GetCurrentUserInfo(const SceneWrap&)
     return s ? s->Identity().GetCurrentAuthorText() : std::string();
 }
 
+// The scene's draw switches by reference; without a scene the defaults every
+// new scene starts from, so a script always gets a value.
+DrawOptions* GetDrawOptions(const SceneWrap&)
+{
+    static DrawOptions defaults;
+    Scene* s = Current();
+    return s ? &s->mDrawOptions : &defaults;
+}
+
 // A copy of the tags, in order; the selection is TagsGetSelectedIndex's.
 luabind::object GetTags(const SceneWrap&, lua_State* state)
 {
@@ -180,6 +190,7 @@ void AddSceneIdentityMethods(SceneClass& scene)
         .def("RemoveTag", &RemoveTag)
         .def("RemoveAllTags", &RemoveAllTags)
         .def("GetTags", &GetTags)
+        .def("GetDrawOptions", &GetDrawOptions)
         .def("GetTagsListArray", &GetTagsListArray)
         .def("TagsSelect", &TagsSelect)
         .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)

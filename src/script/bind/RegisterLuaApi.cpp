@@ -110,7 +110,7 @@ void Register(lua_State* state, const luabind::scope& chain)
     RunProtected(state, ProtectedWork{nullptr, &chain});
 }
 
-// Classes 1 to 13: the value classes, then the world's objects.
+// Classes 1 to 14: the value classes, then the world's objects.
 void RegisterLuaClassesCore(lua_State* state)
 {
     Register(state, (RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(), RegisterIntervalFClass(),
@@ -119,17 +119,17 @@ void RegisterLuaClassesCore(lua_State* state)
                      RegisterPSClass(), RegisterPSSoundSetsClass()));
 }
 
-// Classes 14 to 28: what blueprints, players and activities are made of.
+// Classes 15 to 29: what blueprints, players and activities are made of.
 void RegisterLuaClassesGameplay(lua_State* state)
 {
     Register(state, (RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
                      RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
                      RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
-                     RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(),
-                     RegisterSoundClass()));
+                     RegisterDrawOptionsClass(), RegisterActivityClass(), RegisterSoundSetClass(),
+                     RegisterSoundSetManClass(), RegisterSoundClass()));
 }
 
-// Classes 29 to 33.
+// Classes 30 to 33.
 void RegisterLuaClassesCamera(lua_State* state)
 {
     Register(state,

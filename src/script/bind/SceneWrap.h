@@ -5,6 +5,8 @@
 // every handle's are (the global "scene" is one).
 #pragma once
 
+#include <iosfwd>
+
 #include "script/CountedHandle.h"
 
 namespace SLV {
@@ -18,5 +20,8 @@ struct SceneWrap : CountedHandle<SceneWrap>
     // Equal whenever a current scene exists.
     bool operator==(const SceneWrap&) const { return GetScene() != nullptr; }
 };
+
+// "Scene, file name: <name>; current frame: <frame>"; empty without a current scene.
+std::ostream& operator<<(std::ostream& out, const SceneWrap& scene);
 
 }  // namespace SLV

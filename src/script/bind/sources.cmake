@@ -15,11 +15,14 @@ set(SOURCES
   LuaBlueprintJoints.cpp
   LuaBlueprintMOs.cpp
   LuaBlueprintPoses.cpp
+  LuaBPAddedToControllerInfo.cpp
+  LuaBPsAddedToControllers.cpp
   LuaClassesCore.cpp
   LuaClassesCoreVectorF.cpp
   LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
+  LuaDrawOptions.cpp
   LuaControllerReaders.cpp
   LuaControllerSimulated.cpp
   LuaEngineTuning.cpp
@@ -83,9 +86,19 @@ set(SOURCES
   LuaSceneMixerFade.cpp
   LuaSceneCameras.cpp
   LuaSceneUserScenes.cpp
+  LuaSceneObjectQueries.cpp
+  LuaSceneLights.cpp
+  LuaSceneTimers.cpp
+  LuaSceneRayCasts.cpp
+  LuaSceneRanges.cpp
+  LuaSceneDayLight.cpp
+  LuaSceneZones.cpp
   LuaSound.cpp
+  LuaSoundSet.cpp
+  LuaSoundSetMan.cpp
   LuaTO.cpp
   LuaTimer.cpp
+  LuaUIBar.cpp
   LuaUserConfig.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp

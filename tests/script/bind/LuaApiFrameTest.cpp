@@ -38,7 +38,7 @@ const std::set<std::string> FreeFunctions = {"GetCurrentlyScriptedObject", "ToAs
                                              "ToActivity"};
 // Classes whose registration comes with a later step. Each is reported
 // missing until then; one that turns up must leave this list.
-const std::set<std::string> PendingNames = {"DrawOptions", "Camera"};
+const std::set<std::string> PendingNames = {"Camera"};
 
 LuaApiHooks gRealApi;
 

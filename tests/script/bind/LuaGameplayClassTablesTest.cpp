@@ -1,7 +1,9 @@
-// The class tables of the gameplay classes on the shared scene's objects.
+// The class tables of the gameplay classes and of "Material" on the shared
+// scene's objects.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +12,9 @@
 #include "common/Paths.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
+#include "editor/SceneEditorCalls.h"
+#include "gameplay/SceneServices.h"
+#include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
 
 namespace SLV::test {
@@ -17,10 +22,42 @@ namespace {
 
 TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
 {
-    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
-    for (const char* name : {"Controller", "Light", "SoundSet", "SoundSetMan"})
+    for (const char* name : {"Controller", "Light", "SoundSet", "SoundSetMan", "Sound", "UIBar", "DrawOptions",
+                             "Activity", "BPsAddedToControllers", "BPAddedToControllerInfo"})
+    {
+        SCOPED_TRACE(name);
+        LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
         ExpectClassTable(lua, name, "fixture", {});
+    }
+    SharedSceneWorld().mScene->mLuaMan->RunString("fixture = nil collectgarbage()", false);
+}
+
+// "Steel" is the material the scene edits; a second material is removed
+// from the list while a script holds it.
+TEST(LuaGameplayClassTables, TheMaterialTableHolds)
+{
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    materials.DeleteAll();
+    materials.AddNew()->mName = "Steel";
+    materials.AddNew()->mName = "Gone";
+    SceneEditorCalls editor;  // scene:SM() asks the scene editor
+    SetSceneEditorHooks(&editor);
+    SharedWorld& world = SharedSceneWorld();
+    world.mScene->Services().mSelectedMaterial = 1;
+    LuaMan& lua = *world.mScene->mLuaMan;
+    ASSERT_TRUE(lua.RunString("fixture.deadmaterial = scene:SM()", false));
+    materials.Delete(1);
+    world.mScene->Services().mSelectedMaterial = 0;
+    ASSERT_TRUE(lua.RunString("fixture.material = scene:SM() assert(fixture.material:GetName() == 'Steel')", false));
+    lua.ClearErrors();
+    ExpectClassTable(lua, "Material", "fixture", {});
     lua.RunString("fixture = nil collectgarbage()", false);
+    world.mScene->Services().mSelectedMaterial = -1;
+    materials.DeleteAll();
+    SetSceneEditorHooks(nullptr);
 }
 
 // The Scene rows of the gameplay calls, run alone: the class's other rows

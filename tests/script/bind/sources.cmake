@@ -3,6 +3,7 @@ set(SOURCES
   LuaApiFrameTest.cpp
   LuaApiThreadsTest.cpp
   LuaGameplayClassTablesTest.cpp
+  LuaGameplayClassesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
   LuaJointBlueprintTest.cpp
@@ -15,5 +16,6 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  LuaSceneCallsTest.cpp
   ../../world/PileScene.cpp
 )

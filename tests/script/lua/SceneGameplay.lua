@@ -38,6 +38,8 @@ return {
       forms = { { args = function(f) return { fresh(f) } end, results = {} } } },
     { names = {"SetAutoAttachGameControllers", "SetRenderFullScrFadeInEditMode", "GroupsSetIncludeWhenSceneIsImported"},
       forms = { { args = {true}, results = {} } } },
+    { names = {"GetDrawOptions"}, forms = { { args = {}, results = {"DrawOptions"} } } },
+    { names = {"GetTags"}, forms = { { args = {}, results = {"table"} } } },
     { names = {"GetBPsAddedToControllers", "GetBPsBeingScannedByControllers", "GetBPsFullyScannedByControllers"},
       forms = { { args = {}, results = {"BPsAddedToControllers"} } } },
 

@@ -1,0 +1,61 @@
+// The Lua class "BPsAddedToControllers": one of the scene's three lists of
+// blueprint records (added, being scanned, fully scanned), named by its scene.
+#include "script/bind/LuaClasses.h"
+
+#include <string>
+
+#include "foundation/Vector.h"
+#include "script/bind/ConstructWrap.h"
+#include "script/handles/CheckedRef.h"
+
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+
+namespace SLV {
+
+namespace {
+
+using luabind::object;
+using Records = DefaultMan<BPAddedToControllerInfo>;
+
+// The engine adds records itself: the file name is wide text, which no Lua
+// value converts to, so every call from a script raises the binding's error.
+void AddBP(const BPListWrap&, const std::string&, const std::wstring&, const VectorF&, int32_t, float) {}
+
+int32_t Count(const BPListWrap& h)
+{
+    const Records* list = Get(h);
+    return list ? list->count : 0;
+}
+object At(const BPListWrap& h, int32_t index, lua_State* state)
+{
+    Records* list = Get(h);
+    if (!list || index < 0 || index >= list->count)
+        return object();
+    return object(state, RefOf(list->data[index], h.mScene));
+}
+void Delete(const BPListWrap& h, int32_t index)
+{
+    if (Records* list = Get(h))
+        list->RemoveAt(index);
+}
+void DeleteAll(const BPListWrap& h)
+{
+    if (Records* list = Get(h))
+        list->DeleteAll();
+}
+
+}  // namespace
+
+luabind::scope RegisterBPsAddedToControllersClass()
+{
+    return luabind::class_<BPListWrap>("BPsAddedToControllers")
+        .def("AddBP", &AddBP)
+        .def("GetBPCount", &Count)
+        .def("GetBP", &At)
+        .def("Delete", &Delete)
+        .def("DeleteAll", &DeleteAll);
+}
+
+}  // namespace SLV

@@ -1,0 +1,2 @@
+-- "Sound" has its text form only: no method to call.
+return { class = "Sound", object = "sound", rows = {} }
