@@ -40,7 +40,8 @@ const char* const Excluded[] = {
 
 bool IsExcluded(const std::string& name)
 {
-    if (name.rfind("Get", 0) == 0 || name.rfind("Is", 0) == 0)
+    // Screen texts write to the screen, not to a file.
+    if (name.rfind("Get", 0) == 0 || name.rfind("Is", 0) == 0 || name.rfind("WriteToScreen", 0) == 0)
         return false;
     for (const char* fragment : Excluded)
         if (name.find(fragment) != std::string::npos)

@@ -448,6 +448,14 @@ void SelectedObjectEdit::STO_SetVisible(bool on)
     ForEachSelected([&](TO& to) { to.mVisible = on; });
 }
 
+void SelectedObjectEdit::STO_SetBlender(int32_t blender)
+{
+    ForEachSelected([&](TO& to) {
+        to.mBlender = blender;
+        to.mFlashFrames = 0;
+    });
+}
+
 void SelectedObjectEdit::STO_SetTextureBlur(float blur)
 {
     ForEachSelected([&](TO& to) { to.mTextureBlur = blur; });

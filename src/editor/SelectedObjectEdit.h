@@ -78,6 +78,7 @@ public:
     void STO_SetParalTex(bool on) override;
     void STO_SetParalTexScale(const VectorF& scale) override;
     void STO_SetVisible(bool on) override;
+    void STO_SetBlender(int32_t blender) override;
     void STO_SetTextureBlur(float blur) override;
     void STO_SetFadeOutWhenPlayerInZone(bool on) override;
     void STO_SetFadeInWhenPlayerNotInZone(bool on) override;

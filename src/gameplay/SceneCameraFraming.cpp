@@ -184,7 +184,7 @@ void SceneCameraFraming::GetCameraPositionByAssemblies(VectorF& position, Vector
         for (int32_t j = 0; j < assembly->mMOs.count; ++j)
         {
             const BasicArray<VectorF>& outline = assembly->mMOs.data[j]->mOutline;
-            for (int32_t p = outline.count - 1; p >= 0; p -= 4)
+            for (int32_t p = 0; p < outline.count; ++p)
                 grow(outline.data[p]);
         }
     }

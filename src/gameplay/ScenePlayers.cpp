@@ -289,10 +289,27 @@ void ScenePlayers::LoadAllBlueprintsToAllControllers()
 {
     const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
-    {
-        list.At(i)->mBlueprintMenu.AddAllLibraryBlueprints();
-        list.At(i)->mHasCheatedBPs = true;
-    }
+        LoadAllBlueprintsToController(list.At(i));
+}
+
+void ScenePlayers::LoadAllBlueprintsToController(Controller* controller)
+{
+    if (!controller)
+        return;
+    controller->mBlueprintMenu.AddAllLibraryBlueprints();
+    controller->mHasCheatedBPs = true;
+}
+
+void ScenePlayers::DetachGameController(Controller* controller)
+{
+    if (!controller)
+        return;
+    controller->mGameControllerID = 0;
+    controller->mHasKeyboardMouse = false;
+    controller->mGameControllerType = 0;
+    // Whatever the device held is let go, as when a pad is unplugged.
+    controller->mForceReleaseActions |= controller->mActions;
+    controller->mDeviceActions = 0;
 }
 
 void ScenePlayers::ClampPlayerMenuSelections()

@@ -51,6 +51,10 @@ public:
     void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
     void UpdateControllerFocusPoints();
     void LoadAllBlueprintsToAllControllers();
+    // Every library blueprint into the menu; the player is marked as having cheated.
+    void LoadAllBlueprintsToController(Controller* controller);
+    // No device any more: no pad id, no keyboard and mouse, input mode 0.
+    void DetachGameController(Controller* controller);
     // Every player's remembered blueprint-menu indices that no longer exist become -1.
     void ClampPlayerMenuSelections();
     // After a blueprint library changed: the menus clamped, and every entry of

@@ -184,7 +184,7 @@ void SceneServices::SelectKelvanAssembly()
     list.selected = 0;
 }
 
-void SceneServices::PutPlayerInsideVehicle()
+void SceneServices::PutKelvanInsideVehicle()
 {
     SceneCore& s = mCore;
     Controller* player = mPlayers.GetFirstLocalHumanController();
@@ -209,32 +209,13 @@ void SceneServices::PutPlayerInsideVehicle()
     }
     if (!vehicle)
         return;
-    // The nearest free mountable joint of the vehicle.
-    Joint* joint = nullptr;
-    float nearest = 0.0f;
-    for (int32_t i = 0; i < vehicle->mJoints.count; ++i)
-    {
-        Joint* j = vehicle->mJoints.data[i];
-        if (!j->mIsMountJoint || !j->mMOA || j->mMOB)
-            continue;
-        const VectorF d = j->GetWorldPositionA() - p;
-        const float distance = d.mX * d.mX + d.mY * d.mY;
-        if (!joint || distance < nearest)
-        {
-            joint = j;
-            nearest = distance;
-        }
-    }
-    MO* torso = nullptr;
-    for (int32_t i = 0; i < body->mMOs.count && !torso; ++i)
-        if (body->mMOs.data[i]->mName == "Torso")
-            torso = body->mMOs.data[i];
+    // Only a seat the player may leave again.
+    Joint* joint = vehicle->GetNearestFreeMountJoint(p, true);
+    MO* torso = body->GetMOByName("Torso");
     if (!joint || !torso)
         return;
     mMoves.MoveAssemblyBy(body, 0.0f, p, joint->GetWorldPositionA() - p, false);
-    joint->mMOB = torso;
-    torso->AddJoint(joint);
-    joint->UpdateEffectiveMass();
+    body->MountToJoint(joint, torso, VectorF(), true);
 }
 
 void SceneServices::DrawCompass()

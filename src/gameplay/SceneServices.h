@@ -42,7 +42,8 @@ public:
     void SelectAssemblyLight(int32_t index) { SelectAssemblyPart(3, index); }
     // The first assembly tagged "Kelvan" is selected and blinks; else the first one.
     void SelectKelvanAssembly();
-    void PutPlayerInsideVehicle();
+    // The local human player's "Torso" onto the nearest free voluntary seat of the nearest "Vehicle".
+    void PutKelvanInsideVehicle();
     void DrawCompass();
     // The compass with the mouse of the game's input; left held, pressed and
     // released this frame, and the mouse moved by (dx, dy) pixels.

@@ -592,6 +592,25 @@ void SceneUpdate::UpdateFullScreenFade()
     }
 }
 
+void SceneUpdate::FullScrFadeTo(const ColorRGBA& color, float time)
+{
+    Scene& s = mScene;
+    Timer& t = s.mFullScrFadeTimer;
+    if (time > 0.0f)
+    {
+        // From where the last fade was heading, not from where it got to.
+        s.mFullScrFadeStartColor = s.mFullScrFadeEndColor;
+        s.mFullScrFadeEndColor = color;
+        t.mTime = 0.0f;
+        t.mTimeLimit = time;
+        t.mHasLimit = true;
+        t.mPaused = false;
+        return;
+    }
+    s.mFullScrFadeStartColor = s.mFullScrFadeEndColor = s.mFullScrFadeColor = color;
+    t.mPaused = true;
+}
+
 void SceneUpdate::UpdateMiniMap()
 {
     Scene& s = mScene;

@@ -41,6 +41,8 @@ public:
     void PreStep();
     void DestroyMarkedAssemblies();
     void UpdateFullScreenFade();
+    // Over time seconds, or at once for a time of 0 or less.
+    void FullScrFadeTo(const ColorRGBA& color, float time);
     void UpdateMiniMap();
     void StepBlueprintEditorObjects(int32_t steps);
     void ReindexChangedLights();

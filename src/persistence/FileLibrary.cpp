@@ -394,7 +394,8 @@ std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& na
 
 namespace {
 
-void CollectTagged(FileLibrary* library, const std::string (&tags)[4], bool unique, StringArray& names)
+// Each name once, at its first appearance.
+void CollectTagged(FileLibrary* library, const std::string (&tags)[4], StringArray& names)
 {
     if (!library)
         return;
@@ -408,7 +409,7 @@ void CollectTagged(FileLibrary* library, const std::string (&tags)[4], bool uniq
         for (const std::string& tag : tags)
             qualifies = qualifies && (tag.empty() || item->listV7.Find(tag, item->listV7.count) >= 0);
         const std::string name = WStringToString(RemoveExtensionW(file));
-        if (qualifies && (!unique || names.Find(name, names.count) < 0))
+        if (qualifies && names.Find(name, names.count) < 0)
             names.Add(name);
     }
 }
@@ -419,15 +420,15 @@ void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], Str
 {
     names.SetSize(0, 0);
     if (scene.mIncludeBlueprints)
-        CollectTagged(gSceneBPLib, tags, true, names);
-    CollectTagged(gWorkshopBPLib, tags, true, names);
-    CollectTagged(gBlueprintLib, tags, false, names);
+        CollectTagged(gSceneBPLib, tags, names);
+    CollectTagged(gWorkshopBPLib, tags, names);
+    CollectTagged(gBlueprintLib, tags, names);
 }
 
 void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& names)
 {
     names.SetSize(0, 0);
-    CollectTagged(gWorkshopBPLib, tags, true, names);
+    CollectTagged(gWorkshopBPLib, tags, names);
 }
 
 }  // namespace SLV

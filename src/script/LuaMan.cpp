@@ -265,6 +265,7 @@ void LuaMan::Open()
         SLVLogger::Error("LuaMan could not create a Lua state");
         return;
     }
+    mOpenSerial = std::make_unique<ObjectSerial>();
     lua_State* state = mLuaState;
     if (gSLVOptions)
     {
@@ -427,6 +428,7 @@ void LuaMan::Close()
     mDeferred.clear();
     lua_close(mLuaState);
     mLuaState = nullptr;
+    mOpenSerial.reset();
     mDebugLibsOpen = false;
 }
 
@@ -459,9 +461,50 @@ bool LuaMan::RunProtected(const std::string& text)
     return RunChunk(luaL_loadbufferx(mLuaState, text.data(), text.size(), text.c_str(), "t"));
 }
 
+bool LuaKeptFunction::IsLive() const
+{
+    return mOwner && mRef >= 0 && IsObjectSerialLive(mStateSerial);
+}
+
+LuaMan* LuaMan::Of(lua_State* state)
+{
+    void* user = nullptr;
+    if (!state || lua_getallocf(state, &user) != &LuaMan::Allocate)
+        return nullptr;
+    return static_cast<LuaMan*>(user);
+}
+
+uint64_t LuaMan::GetStateSerial() const { return mOpenSerial ? mOpenSerial->Get() : 0; }
+
+LuaKeptFunction LuaMan::KeepFunction(lua_State* state, int index)
+{
+    LuaMan* owner = Of(state);
+    if (!owner || !owner->mLuaState)
+        return {};
+    const int ref = owner->RefFunction(state, index);
+    if (ref < 0)
+        return {};
+    return {owner, owner->GetStateSerial(), ref};
+}
+
+int LuaMan::CallKept(const LuaKeptFunction& function, const std::string& argument, std::string& error)
+{
+    error.clear();
+    if (!function.IsLive())
+        return LUA_OK;
+    return function.mOwner->CallRef(function.mRef, argument, error);
+}
+
+void LuaMan::ReleaseKept(const LuaKeptFunction& function)
+{
+    if (function.IsLive())
+        function.mOwner->ReleaseRef(function.mRef);
+}
+
 int LuaMan::RefFunction(lua_State* state, int index)
 {
-    if (!mLuaState || state != mLuaState || !lua_isfunction(state, index))
+    // A coroutine of this state shares its registry.
+    if (!mLuaState || Of(state) != this || !lua_isfunction(state, index))
         return -1;
     lua_pushvalue(state, index);
     return luaL_ref(state, LUA_REGISTRYINDEX);

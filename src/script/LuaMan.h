@@ -17,9 +17,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "foundation/ObjectSerial.h"
+#include "script/LuaKeptFunction.h"
 
 struct lua_State;
 struct lua_Debug;
@@ -79,6 +83,17 @@ public:
     int RefFunction(lua_State* state, int index);
     int CallRef(int ref, const std::string& argument, std::string& error);
     void ReleaseRef(int ref);
+    // The same for a function of any manager's state, or of a coroutine of
+    // one: the value at the index kept in its own state (no owner when it
+    // is no function or the state is no manager's). Calling a function whose
+    // state has closed since does nothing and gives Lua's status 0.
+    static LuaKeptFunction KeepFunction(lua_State* state, int index);
+    static int CallKept(const LuaKeptFunction& function, const std::string& argument, std::string& error);
+    static void ReleaseKept(const LuaKeptFunction& function);
+    // The manager whose state (or coroutine of it) this is; null for any other.
+    static LuaMan* Of(lua_State* state);
+    // Live from Open to Close; 0 while closed.
+    uint64_t GetStateSerial() const;
     // Runs a file given as a drive path ("DATA:Lua\slv.lua").
     bool RunFile(const std::u16string& path);
     // Takes the message a run left on the stack (see the nesting rule in the .cpp).
@@ -158,6 +173,8 @@ private:
     bool RunChunk(int loadStatus);
     void ApplySandbox();
 
+    // Drawn at Open and dropped at Close, so kept functions know the state went.
+    std::unique_ptr<ObjectSerial> mOpenSerial;
     // Compiled generated texts, by text: registry references.
     std::unordered_map<std::string, int> mKeptChunks;
     // Defer's work, in the order asked.

@@ -2,6 +2,7 @@
 
 #include "render/Mesh.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/Strings.h"
@@ -31,20 +32,22 @@ std::string HexRGB(const ColorRGBA& color)
 
 }  // namespace
 
-// The references go with the scene's Lua state, which the scene closes itself.
-SceneHTMLElements::~SceneHTMLElements() = default;
+// A handler kept in another scene's state would stay in that state's registry.
+SceneHTMLElements::~SceneHTMLElements()
+{
+    for (const auto& slot : mUIHTMLHandlers)
+        ReleaseSlot(slot.second);
+}
 
 void SceneHTMLElements::Debug(const std::string& text) const
 {
     win::OutputDebugStringA(text + (mCore.mIsMenuScene ? "Menu Scene" : "Game Scene") + "\n");
 }
 
-void SceneHTMLElements::ReleaseSlot(const std::map<int32_t, int>& handlers)
+void SceneHTMLElements::ReleaseSlot(const std::map<int32_t, LuaKeptFunction>& handlers)
 {
-    if (!mCore.mLuaMan)
-        return;
     for (const auto& handler : handlers)
-        mCore.mLuaMan->ReleaseRef(handler.second);
+        LuaMan::ReleaseKept(handler.second);
 }
 
 std::string SceneHTMLElements::GetHandlerSlot(const std::string& id, const std::string& event)
@@ -96,34 +99,33 @@ void SceneHTMLElements::ModifyUIHTMLElementInnerHTML(const std::string& id, cons
                            Quoted(third) + ");");
 }
 
-int32_t SceneHTMLElements::Register(const std::string& slot, int functionRef)
+int32_t SceneHTMLElements::Register(const std::string& slot, const LuaKeptFunction& handler)
 {
     const int32_t index = ++gHandlerCounter;
-    int& stored = mUIHTMLHandlers[slot][index];
-    // A fresh index never holds a reference already.
-    stored = functionRef;
+    // A fresh index never holds a function already.
+    mUIHTMLHandlers[slot][index] = handler;
     return index;
 }
 
 int32_t SceneHTMLElements::AddUIHTMLEventHandler(const std::string& id, const std::string& event,
-                                                 const std::string& third, int functionRef)
+                                                 const std::string& third, const LuaKeptFunction& handler)
 {
     // The line names its own operation.
     Debug("Scene::AddUIHTMLEventHandler()   " + id + "   " + event + "  - ");
-    if (functionRef < 0)
+    if (!handler.IsLive())
         return 0;
-    const int32_t index = Register(GetHandlerSlot(id, event), functionRef);
+    const int32_t index = Register(GetHandlerSlot(id, event), handler);
     mUIHTMLCalls.push_back("slv_add_gui_html_event_handler(" + Quoted(id) + "," + Quoted(event) + "," + Quoted(third) +
                            "," + IntToString(index) + ");");
     return index;
 }
 
-int32_t SceneHTMLElements::AddUIHTMLRemoveHandler(const std::string& id, int functionRef)
+int32_t SceneHTMLElements::AddUIHTMLRemoveHandler(const std::string& id, const LuaKeptFunction& handler)
 {
     Debug("Scene::AddUIHTMLRemoveHandler()   " + id + "  - ");
-    if (functionRef < 0)
+    if (!handler.IsLive())
         return 0;
-    const int32_t index = Register(GetHandlerSlot(id, std::string()), functionRef);
+    const int32_t index = Register(GetHandlerSlot(id, std::string()), handler);
     mUIHTMLCalls.push_back("slv_add_gui_html_remove_handler(" + Quoted(id) + "," + IntToString(index) + ");");
     return index;
 }
@@ -137,8 +139,7 @@ void SceneHTMLElements::RemoveUIHTMLEventHandler(const std::string& id, const st
     auto handler = slot->second.find(index);
     if (handler == slot->second.end())
         return;
-    if (mCore.mLuaMan)
-        mCore.mLuaMan->ReleaseRef(handler->second);
+    LuaMan::ReleaseKept(handler->second);
     slot->second.erase(handler);
 }
 
@@ -180,27 +181,38 @@ void SceneHTMLElements::ClearUIHTMLElements()
 bool SceneHTMLElements::HasHandler(const std::string& id, const std::string& event, int32_t index) const
 {
     auto slot = mUIHTMLHandlers.find(GetHandlerSlot(id, event));
-    return slot != mUIHTMLHandlers.end() && slot->second.count(index) > 0;
+    if (slot == mUIHTMLHandlers.end())
+        return false;
+    auto handler = slot->second.find(index);
+    return handler != slot->second.end() && handler->second.IsLive();
 }
 
 void SceneHTMLElements::CallUIHTMLEventHandler(const std::string& id, const std::string& event, int32_t index)
 {
     Debug("Scene::CallUIHTMLEventHandler()   " + id + "   " + event + "  - ");
     auto slot = mUIHTMLHandlers.find(GetHandlerSlot(id, event));
-    if (slot == mUIHTMLHandlers.end() || !mCore.mLuaMan)
+    if (slot == mUIHTMLHandlers.end())
         return;
-    // The handler may add or remove handlers while it runs: look up in a copy.
-    const std::map<int32_t, int> handlers = slot->second;
-    auto handler = handlers.find(index);
-    if (handler == handlers.end())
+    auto found = slot->second.find(index);
+    if (found == slot->second.end())
         return;
+    // A handler whose state has closed since is dropped, never called.
+    if (!found->second.IsLive())
+    {
+        slot->second.erase(found);
+        if (slot->second.empty())
+            mUIHTMLHandlers.erase(slot);
+        return;
+    }
+    // The handler may add or remove handlers while it runs: call a copy.
+    const LuaKeptFunction handler = found->second;
     std::string error;
-    const int status = mCore.mLuaMan->CallRef(handler->second, event, error);
-    if (status == LuaMan::CallRunError && !error.empty())
-        mCore.mLuaMan->AddError(error,
-                                "Lua GUI event callback failed for " + id + " " + event + " (id " +
-                                    IntToString(index) + ")",
-                                mCore.mFrame);
+    const int status = LuaMan::CallKept(handler, event, error);
+    if (status == LuaMan::CallRunError && !error.empty() && handler.IsLive())
+        handler.mOwner->AddError(error,
+                                 "Lua GUI event callback failed for " + id + " " + event + " (id " +
+                                     IntToString(index) + ")",
+                                 mCore.mFrame);
 }
 
 bool SceneHTMLElements::TakeStatements(std::string& script)
@@ -214,39 +226,71 @@ bool SceneHTMLElements::TakeStatements(std::string& script)
     return true;
 }
 
-void SceneHTMLElements::WriteToScreen(const std::string& text, const VectorF& position, bool centred,
-                                      const ColorRGBA& color, float size)
+namespace {
+
+// A coordinate that converts to a whole pixel without undefined behaviour.
+bool IsPixelCoordinate(float value)
+{
+    return std::isfinite(value) && double(value) > -2147483649.0 && double(value) < 2147483648.0;
+}
+
+VectorF Truncated(const VectorF& point)
+{
+    return VectorF(float(int32_t(point.mX)), float(int32_t(point.mY)));
+}
+
+}  // namespace
+
+VectorF SceneHTMLElements::Checked(const VectorF& point, const char* call) const
+{
+    if (IsPixelCoordinate(point.mX) && IsPixelCoordinate(point.mY))
+        return point;
+    if (call && mCore.mLuaMan)
+        mCore.mLuaMan->AddError(std::string(call) + ": a screen position that is no pixel coordinate was taken as 0",
+                                std::string("scene:") + call, mCore.mFrame);
+    return VectorF(IsPixelCoordinate(point.mX) ? point.mX : 0.0f, IsPixelCoordinate(point.mY) ? point.mY : 0.0f);
+}
+
+void SceneHTMLElements::Store(const std::string& text, const VectorF& position, bool centred, const ColorRGBA& color,
+                              float size)
 {
     ScreenText* record = mScreenTexts.AddNew();
     if (!record)
         return;
     record->mText = text;
-    record->mPos = VectorI(int32_t(position.mX), int32_t(position.mY));
+    record->mPos = position;
     record->mAlign = centred ? "center" : "left";
     record->mColor = color;
     record->mSize = size;
+}
+
+void SceneHTMLElements::WriteToScreen(const std::string& text, const VectorF& position, bool centred,
+                                      const ColorRGBA& color, float size, bool wholePixels)
+{
+    const VectorF at = Checked(position, "WriteToScreen");
+    Store(text, wholePixels ? Truncated(at) : at, centred, color, size);
 }
 
 void SceneHTMLElements::WriteToScreenRel(const std::string& text, const VectorF& relative, const VectorF& offset,
                                          bool centred, const ColorRGBA& color, float size)
 {
     const VectorF view = mCore.mViewport.GetVectorF();
-    WriteToScreen(text, VectorF(relative.mX * view.mX + offset.mX, relative.mY * view.mY + offset.mY), centred, color,
-                  size);
+    const VectorF at(relative.mX * view.mX + offset.mX, relative.mY * view.mY + offset.mY);
+    Store(text, Truncated(Checked(at, "WriteToScreenRel")), centred, color, size);
 }
 
 void SceneHTMLElements::WriteToScreenByWorldPos(const std::string& text, const VectorF& world, const VectorF& offset,
                                                 bool centred, const ColorRGBA& color, float size)
 {
-    const VectorI at = GetScreenPoint(world, offset);
-    WriteToScreen(text, at.GetVectorF(), centred, color, size);
+    Store(text, GetScreenPoint(world, offset, "WriteToScreenByWorldPos").GetVectorF(), centred, color, size);
 }
 
-VectorI SceneHTMLElements::GetScreenPoint(const VectorF& world, const VectorF& offset) const
+VectorI SceneHTMLElements::GetScreenPoint(const VectorF& world, const VectorF& offset, const char* call) const
 {
     const VectorF view = mCore.mViewport.GetVectorF();
     const VectorF r = mCore.mLayers.InvertLayerTransform(world, 0);
-    return VectorI(int32_t(r.mX * view.mX + offset.mX), int32_t(r.mY * view.mY + offset.mY));
+    const VectorF at = Checked(VectorF(r.mX * view.mX + offset.mX, r.mY * view.mY + offset.mY), call);
+    return VectorI(int32_t(at.mX), int32_t(at.mY));
 }
 
 void SceneHTMLElements::AddWorldLabel(Mesh& worldText, const std::string& text, const VectorF& world,
@@ -265,8 +309,10 @@ std::string SceneHTMLElements::BuildScreenTextScript(int32_t windowHeight) const
     for (int32_t i = 0; i < mScreenTexts.count; ++i)
     {
         const ScreenText& t = *mScreenTexts.data[i];
-        script += "slvui_add_label(" + Quoted(t.mText) + "," + IntToString(t.mPos.mX) + "," +
-                  IntToString(mCore.mViewport.mY - t.mPos.mY - 1) + ",'" + t.mAlign + "'," +
+        // Stored positions are pixel coordinates; counted from the top they may pass the int range.
+        const int64_t top = int64_t(mCore.mViewport.mY) - int64_t(t.mPos.mY) - 1;
+        script += "slvui_add_label(" + Quoted(t.mText) + "," + std::to_string(int64_t(t.mPos.mX)) + "," +
+                  std::to_string(top) + ",'" + t.mAlign + "'," +
                   FloatToString(scale * t.mSize, 2) + ",'" + HexRGB(t.mColor) + "');";
     }
     return script;

@@ -13,6 +13,7 @@
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
+#include "script/LuaKeptFunction.h"
 
 namespace SLV {
 
@@ -22,7 +23,7 @@ struct SceneCore;
 struct ScreenText
 {
     std::string mText;
-    VectorI mPos;  // pixels, y up from the bottom edge
+    VectorF mPos;  // pixels, y up from the bottom edge; whole or not as written
     std::string mAlign = "left";
     ColorRGBA mColor{255, 255, 255, 255};
     float mSize = 18.0f;  // for a 1080-pixel-high window
@@ -46,13 +47,15 @@ public:
     void ModifyUIHTMLElementStyleEntire(const std::string& id, const std::string& second, const std::string& third);
     void ModifyUIHTMLElementInnerHTML(const std::string& id, const std::string& second, const std::string& third);
 
-    // Handlers: functionRef is a reference of the scene's Lua state
-    // (LuaMan::RefFunction), -1 for a value that is not a function, which
-    // registers nothing and gives 0. The index is taken from one counter for
-    // the whole program, so indexes are never reused.
+    // Handlers: a function kept in the state that registered it
+    // (LuaMan::KeepFunction), which may be another scene's; one without an
+    // owner (no function) registers nothing and gives 0. A handler runs only
+    // in its own state, and once that state has closed it is dropped. The
+    // index is taken from one counter for the whole program, so indexes are
+    // never reused.
     int32_t AddUIHTMLEventHandler(const std::string& id, const std::string& event, const std::string& third,
-                                  int functionRef);
-    int32_t AddUIHTMLRemoveHandler(const std::string& id, int functionRef);
+                                  const LuaKeptFunction& handler);
+    int32_t AddUIHTMLRemoveHandler(const std::string& id, const LuaKeptFunction& handler);
     void RemoveUIHTMLEventHandler(const std::string& id, const std::string& event, int32_t index);
     void RemoveUIHTMLEventHandlers(const std::string& id, const std::string& event);
     // Every slot of the element ("btn" and "btn:click", not "btn2:click").
@@ -68,16 +71,20 @@ public:
     bool TakeStatements(std::string& script);
 
     // Screen texts: the step's list and the page script that shows it on a
-    // text layer of that height.
+    // text layer of that height. WriteToScreen keeps the position as given,
+    // or truncated toward zero with wholePixels; the other two truncate. A
+    // coordinate that is no finite pixel position (NaN, infinite, beyond the
+    // pixel range) is taken as 0, with one error-ring entry naming the call.
     void WriteToScreen(const std::string& text, const VectorF& position, bool centred, const ColorRGBA& color,
-                       float size);
+                       float size, bool wholePixels);
     void WriteToScreenRel(const std::string& text, const VectorF& relative, const VectorF& offset, bool centred,
                           const ColorRGBA& color, float size);
     void WriteToScreenByWorldPos(const std::string& text, const VectorF& world, const VectorF& offset, bool centred,
                                  const ColorRGBA& color, float size);
     // A world point's place on the screen: fractions of the first layer's
     // view times the view's pixels, plus the offset, truncated toward zero.
-    VectorI GetScreenPoint(const VectorF& world, const VectorF& offset) const;
+    // A coordinate outside the pixel range is 0 (reported for a named call).
+    VectorI GetScreenPoint(const VectorF& world, const VectorF& offset, const char* call = nullptr) const;
     // An outlined label for the editor overlays, ending left of and below
     // the point; worldText is the scene's world-text mesh, emptied each frame.
     void AddWorldLabel(Mesh& worldText, const std::string& text, const VectorF& world, const VectorF& offset,
@@ -89,13 +96,16 @@ public:
 
     DefaultMan<ScreenText> mScreenTexts;
     std::vector<std::string> mUIHTMLCalls;
-    // Slot, then index, to the function's reference.
-    std::map<std::string, std::map<int32_t, int>> mUIHTMLHandlers;
+    // Slot, then index, to the kept function.
+    std::map<std::string, std::map<int32_t, LuaKeptFunction>> mUIHTMLHandlers;
 
 private:
     void Debug(const std::string& text) const;
-    void ReleaseSlot(const std::map<int32_t, int>& handlers);
-    int32_t Register(const std::string& slot, int functionRef);
+    void Store(const std::string& text, const VectorF& position, bool centred, const ColorRGBA& color, float size);
+    // The point with each coordinate a finite pixel position, else 0.
+    VectorF Checked(const VectorF& point, const char* call) const;
+    void ReleaseSlot(const std::map<int32_t, LuaKeptFunction>& handlers);
+    int32_t Register(const std::string& slot, const LuaKeptFunction& handler);
 
     SceneCore& mCore;
 };

@@ -1,6 +1,7 @@
 #include "world/SceneUserTags.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
@@ -34,8 +35,42 @@ std::string GetSceneUserTagValue(const std::string& sceneName, const std::string
 
 double GetSceneUserTagValueNumber(const std::string& sceneName, const std::string& key)
 {
-    const std::string text = GetSceneUserTagValue(sceneName, key);
-    return std::strtod(text.c_str(), nullptr);
+    return LeadingDecimalNumber(GetSceneUserTagValue(sceneName, key));
+}
+
+double LeadingDecimalNumber(const std::string& text)
+{
+    // Only digits, a point and an exponent: no spaces, hex, "inf" or "nan",
+    // which a plain strtod would take.
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    const char* digits = p;
+    while (p != end && *p >= '0' && *p <= '9')
+        ++p;
+    bool any = p != digits;
+    if (p != end && *p == '.')
+    {
+        const char* fraction = ++p;
+        while (p != end && *p >= '0' && *p <= '9')
+            ++p;
+        any = any || p != fraction;
+    }
+    if (!any)
+        return 0.0;
+    const char* number = begin != end && *begin == '+' ? begin + 1 : begin;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(number, end, value, std::chars_format::general);
+    (void)stop;
+    return error == std::errc() ? value : 0.0;
+}
+
+bool GetUserSceneExists(const std::string& sceneName)
+{
+    const int index = FindEntry(sceneName);
+    return index >= 0 && index < gUserConfig->mSceneAvailable.count && gUserConfig->mSceneAvailable.data[index];
 }
 
 bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, float value)
@@ -43,6 +78,13 @@ bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, 
     if (!gUserConfig)
         return false;
     return gUserConfig->SetSceneTag(FindEntry(sceneName), key, FloatToString(value, 8));
+}
+
+bool SetSceneUserTagValue(const std::string& sceneName, const std::string& key, const std::string& value)
+{
+    if (!gUserConfig)
+        return false;
+    return gUserConfig->SetSceneTag(FindEntry(sceneName), key, value);
 }
 
 bool RemoveSceneUserTag(const std::string& sceneName, const std::string& key)

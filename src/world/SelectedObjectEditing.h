@@ -63,6 +63,8 @@ public:
     virtual void STO_SetParalTex(bool on) = 0;
     virtual void STO_SetParalTexScale(const VectorF& scale) = 0;
     virtual void STO_SetVisible(bool on) = 0;
+    // 0 is the default material; the objects flash again.
+    virtual void STO_SetBlender(int32_t blender) = 0;
     virtual void STO_SetTextureBlur(float blur) = 0;
     virtual void STO_SetFadeOutWhenPlayerInZone(bool on) = 0;
     virtual void STO_SetFadeInWhenPlayerNotInZone(bool on) = 0;

@@ -154,6 +154,8 @@ public:
     bool mVisible = true;
     float mSlippery = 0.0f;
     VectorF mTextureWrap{1.0f, 1.0f};
+    // The texture blender the edit page picks; 0 is the default material.
+    int32_t mBlender = 0;
     float mTextureBlur = 0.0f;
     std::string mZoneName;
     std::string mZoneText;

@@ -3,6 +3,7 @@
 // calls that come back through the game's hooks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/SharedGame.h"
@@ -97,7 +98,7 @@ TEST_F(SceneHTMLElementsTest, ScreenTextsAreScaledToTheLayerAndCountedFromTheTop
 {
     Run("scene:WriteToScreen('hi there', VectorF(10.7, 0), true, ColorRGBA(0, 255, 0, 128))");
     Run("scene:WriteToScreen('big', VectorF(5, 100), false, ColorRGBA(255, 255, 255, 255), 20)");
-    EXPECT_EQ(Elements().mScreenTexts.data[0]->mPos, VectorI(10, 0));
+    EXPECT_EQ(Elements().mScreenTexts.data[0]->mPos, VectorF(10.7f, 0.0f)) << "a form with a colour keeps the position";
     EXPECT_EQ(Sent(), "slvui_clear();"
                       "slvui_add_label('hi%20there',10,719,'center',12,'#00FF00');"
                       "slvui_add_label('big',5,619,'left',13.33,'#FFFFFF');");
@@ -144,7 +145,7 @@ TEST_F(SceneHTMLElementsTest, WorldPointTextsAndLabelsStandWhereThePointShows)
     for (int i = 0; i < 5; ++i)
     {
         const ScreenText& t = *Elements().mScreenTexts.data[i];
-        EXPECT_EQ(t.mPos, expected[i].mPos) << t.mText;
+        EXPECT_EQ(t.mPos, expected[i].mPos.GetVectorF()) << t.mText;
         EXPECT_EQ(t.mAlign, expected[i].mAlign) << t.mText;
         EXPECT_EQ(t.mColor, expected[i].mColor) << t.mText;
         EXPECT_EQ(t.mSize, expected[i].mSize) << t.mText;
@@ -240,6 +241,171 @@ TEST_F(SceneHTMLElementsTest, RemovingAnElementKeepsOthersWithTheSameStart)
     EXPECT_FALSE(Elements().HasHandler("btn", "", Number("i1")));
     EXPECT_FALSE(Elements().HasHandler("btn", "click", Number("i2")));
     EXPECT_TRUE(Elements().HasHandler("btn2", "click", Number("i3")));
+}
+
+// Each screen-text form stores what its row says: the form without a colour
+// and the relative and world forms truncate, the others keep the position.
+TEST_F(SceneHTMLElementsTest, ScreenTextFormsStoreTheirPositionsColoursAndSizes)
+{
+    const VectorI viewport = mScene->mViewport;
+    mScene->mViewport = VectorI(1280, 720);
+    const ColorRGBA white(255, 255, 255, 255), red(255, 0, 0, 255);
+    struct Case
+    {
+        const char* mCall;
+        VectorF mPos;
+        const char* mAlign;
+        ColorRGBA mColor;
+        float mSize;
+    };
+    const VectorF p(10.7f, -3.2f), q(-0.6f, 2.5f), r(0.1234f, -0.0567f), off(3.5f, -1.25f);
+    const float W = 1280.0f, H = 720.0f;
+    auto trunc = [](VectorF v) { return VectorF(std::trunc(v.mX), std::trunc(v.mY)); };
+    const Case cases[] = {
+        {"WriteToScreen('a', VectorF(10.7, -3.2), true)", trunc(p), "center", white, 18.0f},
+        {"WriteToScreen('b', VectorF(-0.6, 2.5), false)", trunc(q), "left", white, 18.0f},
+        {"WriteToScreen('c', VectorF(10.7, -3.2), false, ColorRGBA(255, 0, 0, 255))", p, "left", red, 18.0f},
+        {"WriteToScreen('d', VectorF(-0.6, 2.5), true, ColorRGBA(255, 0, 0, 255), 30)", q, "center", red, 30.0f},
+        {"WriteToScreenRel('e', VectorF(0.1234, -0.0567))", trunc(VectorF(r.mX * W, r.mY * H)), "left", white, 18.0f},
+        {"WriteToScreenRel('f', VectorF(0.1234, -0.0567), true, ColorRGBA(255, 0, 0, 255), ColorRGBA(0, 0, 9, 9), 25)",
+         trunc(VectorF(r.mX * W, r.mY * H)), "center", red, 25.0f},
+        {"WriteToScreenRel('g', VectorF(0.1234, -0.0567), VectorF(3.5, -1.25), false, ColorRGBA(255, 0, 0, 255), "
+         "ColorRGBA(0, 0, 9, 9), 25)",
+         trunc(VectorF(r.mX * W + off.mX, r.mY * H + off.mY)), "left", red, 25.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Elements().ClearScreenTexts();
+        Run(std::string("scene:") + c.mCall);
+        ASSERT_EQ(Elements().mScreenTexts.count, 1) << c.mCall;
+        const ScreenText& t = *Elements().mScreenTexts.data[0];
+        EXPECT_EQ(t.mPos, c.mPos) << c.mCall;
+        EXPECT_EQ(t.mAlign, c.mAlign) << c.mCall;
+        EXPECT_EQ(t.mColor, c.mColor) << c.mCall;
+        EXPECT_EQ(t.mSize, c.mSize) << c.mCall;
+    }
+    // Written again each step, or gone after the next one.
+    mScene->Update(nullptr, true);
+    EXPECT_EQ(Elements().mScreenTexts.count, 0);
+
+    // Wrong types match no form.
+    EXPECT_FALSE(mScene->mLuaMan->RunString("scene:WriteToScreen('t', 1, true)", true));
+    EXPECT_NE(Result().find("No matching overload"), std::string::npos);
+    mScene->mViewport = viewport;
+}
+
+// A coordinate that is no pixel position is reported once per call, naming
+// it, and taken as 0 before any conversion to whole pixels.
+TEST_F(SceneHTMLElementsTest, NonFiniteScreenPositionsAreReportedAndTakenAsZero)
+{
+    struct Case
+    {
+        const char* mCall;
+        const char* mName;
+        VectorF mPos;
+    };
+    const Case cases[] = {
+        {"WriteToScreen('a', VectorF(0/0, 5.5), true)", "WriteToScreen", {0.0f, 5.0f}},
+        {"WriteToScreen('b', VectorF(1/0, -1/0), true, ColorRGBA(1, 2, 3, 4))", "WriteToScreen", {0.0f, 0.0f}},
+        {"WriteToScreen('c', VectorF(3e9, 7), false, ColorRGBA(1, 2, 3, 4), 20)", "WriteToScreen", {0.0f, 7.0f}},
+        {"WriteToScreenRel('d', VectorF(1e30, 0.5))", "WriteToScreenRel", {0.0f, 0.5f * float(mScene->mViewport.mY)}},
+        {"WriteToScreenByWorldPos('e', VectorF(0/0, 0/0))", "WriteToScreenByWorldPos", {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        Elements().ClearScreenTexts();
+        mScene->mLuaMan->ClearErrors();
+        Run(std::string("scene:") + c.mCall);
+        ASSERT_EQ(Elements().mScreenTexts.count, 1) << c.mCall;
+        EXPECT_EQ(Elements().mScreenTexts.data[0]->mPos, c.mPos) << c.mCall;
+        ASSERT_EQ(mScene->mLuaMan->GetErrorCount(), 1) << c.mCall;
+        EXPECT_NE(mScene->mLuaMan->GetErrorEntry(0).mText.find(c.mName), std::string::npos) << c.mCall;
+    }
+    // The page gets whole pixels.
+    EXPECT_NE(Sent().find("slvui_add_label('e',0,"), std::string::npos);
+}
+
+TEST_F(SceneHTMLElementsTest, ElementCallsQueueTheirExactTexts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"RemoveUIHTMLElement('x y')", "slv_remove_gui_html_element('x%20y');"},
+        {"SetUIHTMLElementBounds('e', '1', '2', '3', '4')", "slv_gui_html_element_bounds('e', ['1','2','3','4']);"},
+        {"ModifyUIHTMLElementStyleProperty('e', 'color', 'red', '')",
+         "slv_modify_gui_html_element_style_property('e','color','red','');"},
+        {"ModifyUIHTMLElementStyleEntire('e', 'a', 'b')", "slv_modify_gui_html_element_style_entire('e','a','b');"},
+        {"ClearUIHTMLElements()", "slv_clear_gui_html_elements();"},
+        // A quote, a backslash or a line break cannot end the string.
+        {"AddUIHTMLElement([[q'b\\c]] .. '\\n', '<b>\"</b>')",
+         "slv_add_gui_html_element('q%27b%5Cc%0A','%3Cb%3E%22%3C%2Fb%3E', []);"},
+    };
+    for (const auto& [call, queued] : cases)
+    {
+        Elements().mUIHTMLCalls.clear();
+        Run(std::string("scene:") + call);
+        ASSERT_EQ(Elements().mUIHTMLCalls.size(), 1u) << call;
+        EXPECT_EQ(Elements().mUIHTMLCalls[0], queued) << call;
+    }
+
+    // A handler that is no function registers and queues nothing.
+    Elements().mUIHTMLCalls.clear();
+    EXPECT_EQ(Number("scene:AddUIHTMLEventHandler('e', 'click', '', 'f')"), 0);
+    EXPECT_EQ(Number("scene:AddUIHTMLRemoveHandler('e', {})"), 0);
+    EXPECT_TRUE(Elements().mUIHTMLCalls.empty());
+
+    // Three arguments remove one handler, two every handler of the element for the event.
+    Run("function f() end a = scene:AddUIHTMLEventHandler('e', 'click', '', f) "
+        "b = scene:AddUIHTMLEventHandler('e', 'click', '', f) c = scene:AddUIHTMLEventHandler('e', 'hover', '', f)");
+    const int a = Number("a"), b = Number("b"), c = Number("c");
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
+    Run("scene:RemoveUIHTMLEventHandler('e', 'click', a)");
+    EXPECT_FALSE(Elements().HasHandler("e", "click", a));
+    EXPECT_TRUE(Elements().HasHandler("e", "click", b));
+    Run("scene:RemoveUIHTMLEventHandler('e', 'click')");
+    EXPECT_FALSE(Elements().HasHandler("e", "click", b));
+    EXPECT_TRUE(Elements().HasHandler("e", "hover", c));
+    Elements().ClearUIHTMLElements();
+}
+
+// A fragment or copy scene's state can register handlers while another scene
+// is current: they run in their own state and go when it closes.
+TEST_F(SceneHTMLElementsTest, AHandlerFromAnotherStateRunsThereAndGoesWithIt)
+{
+    LuaMan other;
+    other.Open();
+    ASSERT_TRUE(other.RunString("hits = 0 return scene:AddUIHTMLEventHandler('m', 'click', '', "
+                                "function(e) hits = hits + 1 end)",
+                                true));
+    std::string text;
+    other.GetError(text);
+    const int index = std::stoi(text);
+    ASSERT_GT(index, 0);
+    Run("hits = 'untouched'");
+    EXPECT_TRUE(Elements().HasHandler("m", "click", index));
+    gSceneHTMLUIHooks.mCallEventHandler("m", "click", index);
+    ASSERT_TRUE(other.RunString("return hits", true));
+    other.GetError(text);
+    EXPECT_EQ(text, "1");
+    mScene->mLuaMan->RunString("return hits", true);
+    EXPECT_EQ(Result(), "untouched");
+
+    // A coroutine of the other state registers in that state too.
+    ASSERT_TRUE(other.RunString("co = coroutine.wrap(function() return scene:AddUIHTMLRemoveHandler('m', "
+                                "function() hits = hits + 10 end) end) return co()",
+                                true));
+    other.GetError(text);
+    const int removal = std::stoi(text);
+    gSceneHTMLUIHooks.mCallEventHandler("m", "", removal);
+    ASSERT_TRUE(other.RunString("return hits", true));
+    other.GetError(text);
+    EXPECT_EQ(text, "11");
+
+    other.Close();
+    EXPECT_FALSE(Elements().HasHandler("m", "click", index));
+    mScene->mLuaMan->ClearErrors();
+    gSceneHTMLUIHooks.mCallEventHandler("m", "click", index);
+    EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
+    Elements().ClearUIHTMLElements();
 }
 
 }  // namespace

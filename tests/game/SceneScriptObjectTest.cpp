@@ -29,7 +29,9 @@
 #include "platform/win/WinApi.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
@@ -100,6 +102,12 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
     const VectorF centre = mScene->Fields().mGravityCenter;
     TO* to = AddTO(true);
     mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 1;
+    const struct
+    {
+        ColorRGBA mFadeEnd;
+        int32_t mTexts;
+        bool mUseCamera;
+    } before{mScene->mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
     mGame->mCurrentScene = nullptr;
 
     struct Case
@@ -128,14 +136,32 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
         {"return scene:BoomPS('x', VectorF(1, 1))", "nil"},
         {"return scene:SelectJointByIndex(0)", "false"},
         {"return scene:GetSelectedJointIndex()", "0"},
+        {"return #scene:GetTags()", "0"},
+        {"return scene:GetControllersCount()", "0"},
+        {"return scene:AddController(nil, true, true, 0)", "nil"},
+        {"return #scene:GetHumanControllers() + #scene:GetGameControllers()", "0"},
+        {"return scene:GetGameControllerType(0)", "0"},
+        {"return scene:GetFreeGameControllerWithActiveInput()", "-1"},
+        {"return scene:GetBPsAddedToControllers()", "nil"},
+        {"local g = scene:GetGravityAtPoint(VectorF(1, 1)) return g.x .. ',' .. g.y", "0,0"},
+        {"return scene:RotateAngleForGravity(1, VectorF(1, 1))", "0"},
+        {"return scene:GetSceneRect('x').mP2.x", "0"},
+        {"return scene:GetUseCamera() or scene:IsMenuScene() or scene:GetSceneExists('x')", "false"},
+        {"return #scene:GetBlueprintsWithTag('x')", "0"},
+        {"return scene:SetSceneUserTagValue('a', 'b', 'c')", "false"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.chunk), c.expected) << c.chunk;
 
     // Setters change nothing and write no message.
     EXPECT_EQ(Run("scene:SetName('Other') scene:SetGravityPoint(VectorF(3, 3)) scene:Pause() "
-                  "scene:STO_SetVisible(false) scene:LayerSetLightingType(1) scene:CleanUp() return 0"),
+                  "scene:STO_SetVisible(false) scene:LayerSetLightingType(1) scene:CleanUp() "
+                  "scene:FullScrFadeTo(ColorRGBA(1, 2, 3, 4), 0) scene:WriteToScreen('t', VectorF(1, 1), true) "
+                  "scene:SetUseCamera(true, false) return 0"),
               "0");
+    EXPECT_EQ(mScene->mFullScrFadeEndColor, before.mFadeEnd);
+    EXPECT_EQ(mScene->HTMLElements().mScreenTexts.count, before.mTexts);
+    EXPECT_EQ(mScene->Cameras().mUseCamera, before.mUseCamera);
     EXPECT_EQ(mScene->mName, name);
     EXPECT_EQ(mScene->Fields().mGravityCenter, centre);
     EXPECT_FALSE(mScene->mPaused);
@@ -457,6 +483,7 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
     const Default defaults[] = {
         {"STO_GetVisible", "true"},          {"STO_GetRingSegments", "1"},     {"STO_GetHeatingMin", "-1"},
         {"STO_GetVectorBorderMinAlpha", "128"}, {"STO_GetTextureWrapX", "1"}, {"STO_GetLayer", "0"},
+        {"STO_GetBlender", "0"},
     };
     for (const Default& d : defaults)
         EXPECT_EQ(Run(std::string("return scene:") + d.getter + "()"), d.expected) << d.getter;
@@ -518,6 +545,60 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
     Run("scene:STO_SetPassParticles(true) scene:STO_SetSlippery(0.5)");
     EXPECT_TRUE(zone->mPassParticles);
     EXPECT_EQ(Run("return scene:STO_GetSlippery()"), "0.5");
+
+    // The blender of every selected object, read from the primary; each flashes again.
+    for (TO* to : {plain, ring, zone})
+        to->mFlashFrames = to->mFlashFramesLimit;
+    Run("scene:STO_SetBlender(3)");
+    for (TO* to : {plain, ring, zone})
+    {
+        EXPECT_EQ(to->mBlender, 3);
+        EXPECT_EQ(to->mFlashFrames, 0);
+    }
+    EXPECT_EQ(Run("return scene:STO_GetBlender()"), "3");
+    Run("scene:STO_SetDefaultMaterial()");
+    EXPECT_EQ(Run("return scene:STO_GetBlender()"), "0");
+}
+
+TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
+{
+    EXPECT_EQ(Run("return scene:GroupsGetName()"), "");
+    TO* a = AddTO(true);
+    AddTO(true);
+    AddTO(false);
+    Light* light = mScene->mLights.AddLight(true);
+    ASSERT_NE(light, nullptr);
+    light->mSelected = true;
+    light->mIncludeInScene = true;
+    const int32_t groupsBefore = mScene->mGroups.count;
+    Run("scene:GroupsAdd() scene:GroupsRename('G1')");
+    ASSERT_EQ(mScene->mGroups.count, groupsBefore + 1);
+    EXPECT_EQ(Run("return scene:GroupsGetName()"), "G1");
+    EXPECT_NE(Run("return scene:GroupsGetInArray()").find("'G1%20%282%2C0%2C0%2C1%29'"), std::string::npos);
+    Run("scene:GroupsSetIncludeWhenSceneIsImported(true)");
+    EXPECT_NE(Run("return scene:GroupsGetColorsInArray()").find("'%231E3B2B'"), std::string::npos);
+    a->mSelected = false;
+    EXPECT_EQ(Run("return scene:GroupsSelect(" + std::to_string(mScene->mGroups.count - 1) + ")"), "true");
+    EXPECT_TRUE(a->mSelected);
+    EXPECT_EQ(Run("return scene:GroupsSelect(99)"), "false");
+    Run("scene:GroupsDel()");
+    EXPECT_EQ(mScene->mGroups.count, groupsBefore);
+    mScene->DeleteLight(light);
+
+    // A meta-map object centred on the point with the name as its zone; the last one goes first.
+    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    const int32_t before = tos.count;
+    Run("scene:CreateMetaMapTO('', VectorF(0, 0))");
+    EXPECT_EQ(tos.count, before);
+    Run("scene:CreateMetaMapTO('pin.png', VectorF(-5, 0)) scene:CreateMetaMapTO('pin.png', VectorF(5, 0))");
+    ASSERT_EQ(tos.count, before + 2);
+    EXPECT_TRUE(tos.data[tos.count - 1]->mMetaMap);
+    EXPECT_EQ(tos.data[tos.count - 1]->mZoneName, "pin.png");
+    Run("scene:DeleteMetaMapTO('pin.png')");
+    ASSERT_EQ(tos.count, before + 1);
+    const VectorF centre = tos.data[tos.count - 1]->GetCenter();
+    EXPECT_NEAR(centre.mX, -5.0f, 1e-3f);
+    EXPECT_NEAR(centre.mY, 0.0f, 1e-3f);
 }
 
 TEST_F(SceneScriptObject, LayerPanelRules)

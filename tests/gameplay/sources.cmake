@@ -14,6 +14,7 @@ set(SOURCES
   SceneMeasureLinesTest.cpp
   SceneGroupingTest.cpp
   ScenePlayersTest.cpp
+  ScenePlayerCallsTest.cpp
   ScenePSCopyTest.cpp
   TestPullTest.cpp
   UIBarTest.cpp

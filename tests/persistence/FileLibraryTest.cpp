@@ -129,10 +129,14 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheWorkshopThenTheMainLibrary)
     Scene scene;
     scene.mIncludeBlueprints = false;
     StringArray names;
+    // A blueprint in both libraries is listed once, where it first appears.
     GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
-    EXPECT_EQ(names.count, 2);
+    ASSERT_EQ(names.count, 1);
+    EXPECT_EQ(names.strings[0], "Rover");
     GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
-    EXPECT_EQ(names.count, 3);
+    ASSERT_EQ(names.count, 2);
+    EXPECT_EQ(names.strings[0], "Rover");
+    EXPECT_EQ(names.strings[1], "Rock");
     GetWorkshopBlueprintsWithTags({"fast", "vehicle", "", ""}, names);
     EXPECT_EQ(names.count, 1);
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/Sound.h"
+#include "audio/mixer/OutputFilter.h"
+#include "audio/mixer/Reverb.h"
 #include "audio/SoundSet.h"
 #include "common/ScriptState.h"
 #include "common/SoundSystem.h"
@@ -153,6 +155,81 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
     Run<bool>("scene:StopSoundLoop(loop) return true");
     EXPECT_EQ(second->mPhase, SoundPhaseDone);
     scene.Sounds().StopAllSounds();
+}
+
+// Each play form passes its type; the ambient fallback plays its file once;
+// stopping an ended sound touches nothing; the mixer keeps what it accepts.
+TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
+{
+    mSystem.AddWav("Ambience\\wind.ogg", 3.0f);
+    SLVGame game;
+    Scene& scene = *game.GetCurrentScene();
+    scene.mFrame = 1;
+    test::AddSoundSet(scene.Sounds().mSoundSets, "Talk", {"a.wav"});
+    const std::pair<const char*, int32_t> forms[] = {
+        {"scene:PlaySound('Talk')", SoundTypeAmbience},
+        {"scene:PlaySound('Talk', VectorF(1, 2))", SoundTypeWorld},
+        {"scene:PlaySound('Talk', VectorF(1, 2), 1.5)", SoundTypeWorld},
+        {"scene:PlaySoundUI('Talk')", SoundTypeWorld},
+        {"scene:PlaySoundLoop('Talk', VectorF(1, 2))", SoundTypeWorld},
+        {"scene:PlayAmbientSound('Talk')", SoundTypeAmbience},
+        {"scene:PlayVoiceSound('Talk')", SoundTypeVoice},
+        {"scene:PlayVoiceSoundBG('Talk')", SoundTypeVoiceBG},
+        {"scene:PlaySoundPreview('Talk')", SoundTypePreview},
+    };
+    for (const auto& [form, type] : forms)
+    {
+        scene.Sounds().StopAllSounds();
+        mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
+        const int before = mSystem.mSounds.mSounds.count;
+        ASSERT_TRUE(Run<bool>((std::string("return ") + form + " ~= nil").c_str())) << form;
+        ASSERT_EQ(mSystem.mSounds.mSounds.count, before + 1) << form;
+        EXPECT_EQ(mSystem.mSounds.mSounds.data[before]->mType, type) << form;
+    }
+    scene.Sounds().StopAllSounds();
+    mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
+
+    // No set "wind": its ambience file, once while it plays; a path never leaves the folder.
+    ASSERT_TRUE(Run<bool>("wind = scene:PlayAmbientSound('wind') return wind ~= nil"));
+    EXPECT_EQ(mSystem.mSounds.mSounds.data[mSystem.mSounds.mSounds.count - 1]->mFileName, u"Ambience\\wind.ogg");
+    EXPECT_TRUE(Run<bool>("return scene:PlayAmbientSound('wind') == nil"));
+    EXPECT_TRUE(Run<bool>("return scene:PlayAmbientSound('../x') == nil"));
+    EXPECT_TRUE(Run<bool>("return scene:PlaySound('../Talk') == nil"));
+
+    // A sound that has ended: the stop reports true and touches nothing.
+    Run<bool>("ended = scene:PlaySoundUI('Talk') scene:StopSound(ended) return true");
+    scene.Sounds().StopAllSounds();
+    mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
+    const int playing = mSystem.mSounds.mSounds.count;
+    ASSERT_TRUE(Run<bool>("other = scene:PlaySoundUI('Talk') return other ~= nil"));
+    EXPECT_TRUE(Run<bool>("return scene:StopSound(ended) and scene:StopSoundLoop(ended)"));
+    ASSERT_EQ(mSystem.mSounds.mSounds.count, playing + 1);
+    EXPECT_FALSE(mSystem.mSounds.mSounds.data[playing]->mFinished);
+    EXPECT_FALSE(Run<bool>("return (pcall(function() scene:StopSound(3) end))")) << "a number is no Sound";
+    scene.Sounds().StopAllSounds();
+
+    // Accepted values are stored; values outside the mixer's ranges change nothing.
+    Run<bool>("scene:SetReverbMix(0.25) scene:SetReverbDampening(0.4) scene:SetReverbDecayTime(2) "
+              "scene:SetFilterCutoff(1, 1000) scene:SetFilterHPFMode(0, true) return true");
+    const Reverb::Params kept = Reverb::GetParams();
+    const double keptCutoff0 = OutputFilter::GetTarget(0), keptCutoff1 = OutputFilter::GetTarget(1);
+    EXPECT_DOUBLE_EQ(kept.wet, 0.25);
+    EXPECT_DOUBLE_EQ(kept.dry, 0.75);
+    EXPECT_DOUBLE_EQ(kept.dampening, 0.4);
+    const double g = 2.0 / double(0.007f) * double(1.357f);
+    EXPECT_DOUBLE_EQ(kept.feedback, g / (g + double(24.8f)));
+    EXPECT_TRUE(OutputFilter::GetHighPass(0));
+    EXPECT_GT(keptCutoff1, 0.0);
+    EXPECT_LT(keptCutoff1, 1.0);
+    Run<bool>("scene:SetReverbMix(1.5) scene:SetReverbDampening(1) scene:SetReverbDecayTime(-1) "
+              "scene:SetFilterCutoff(2, 100) scene:SetFilterCutoff(0, -1) return true");
+    const Reverb::Params after = Reverb::GetParams();
+    EXPECT_EQ(after.wet, kept.wet);
+    EXPECT_EQ(after.dampening, kept.dampening);
+    EXPECT_EQ(after.feedback, kept.feedback);
+    EXPECT_EQ(OutputFilter::GetTarget(0), keptCutoff0);
+    EXPECT_EQ(OutputFilter::GetTarget(1), keptCutoff1);
+    Run<bool>("scene:SetFilterHPFMode(0, false) return true");
 }
 
 }  // namespace

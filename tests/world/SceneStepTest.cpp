@@ -553,7 +553,7 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     // No vehicle: the player stays where it is.
     Player(a, true);
     const VectorF before = a->GetApproxPos();
-    s.Services().PutPlayerInsideVehicle();
+    s.Services().PutKelvanInsideVehicle();
     EXPECT_EQ(a->GetApproxPos(), before);
 }
 

@@ -176,6 +176,13 @@ int Reverb::SetMix(double wet)
     return 1;
 }
 
+Reverb::Params Reverb::GetParams()
+{
+    EffectsLock lock;
+    const ReverbParams& p = gEffects.stored;
+    return {p.feedback, p.dampening, p.wet, p.dry, p.crossfeed};
+}
+
 void Reverb::Process(int32_t* samples, int count)
 {
     // Held for the whole block: Init may clear the delay lines from the game
@@ -261,6 +268,22 @@ int OutputFilter::SetHighPass(int slot, int on)
     EffectsLock lock;
     gEffects.slots[slot].pendingHighPass = on != 0;
     return 1;
+}
+
+double OutputFilter::GetTarget(int slot)
+{
+    if (slot < 0 || slot > 1)
+        return 0.0;
+    EffectsLock lock;
+    return gEffects.slots[slot].target;
+}
+
+bool OutputFilter::GetHighPass(int slot)
+{
+    if (slot < 0 || slot > 1)
+        return false;
+    EffectsLock lock;
+    return gEffects.slots[slot].pendingHighPass;
 }
 
 void OutputFilter::Process(int slot, int32_t* samples, int count)

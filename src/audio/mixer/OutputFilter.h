@@ -18,6 +18,10 @@ public:
     static int Set(int slot, double cutoff, int stages, int highPass);
     static int SetCutoff(int slot, double cutoff);
     static int SetHighPass(int slot, int on);
+    // The coefficient the slot glides toward and its next high-pass form;
+    // 0 and false for a slot other than 0 or 1.
+    static double GetTarget(int slot);
+    static bool GetHighPass(int slot);
     // count interleaved stereo 32-bit samples; holds the effects mutex for
     // the whole block.
     static void Process(int slot, int32_t* samples, int count);

@@ -27,6 +27,12 @@ public:
     static int SetDecayTime(double seconds);
     // 0 <= wet <= 1; dry = 1 - wet.
     static int SetMix(double wet);
+    // The parameters the next block takes.
+    struct Params
+    {
+        double feedback, dampening, wet, dry, crossfeed;
+    };
+    static Params GetParams();
     // count interleaved stereo 32-bit samples, at most 2 x kMaxFrames.
     static void Process(int32_t* samples, int count);
 };

@@ -5,6 +5,8 @@
 
 #include "script/bind/detail/LuaForward.h"
 
+struct lua_State;
+
 namespace SLV {
 
 // RegisterLuaClassesCore: the value classes, then the world's objects.
@@ -49,6 +51,8 @@ luabind::scope RegisterConstructClass();
 // The API's own step, after the free functions.
 luabind::scope RegisterMaterialClass();
 luabind::scope RegisterSceneClass();
+// Then the Scene methods luabind cannot bind, into its registered class (LuaSceneCameras.cpp).
+void AddSceneRawMethods(lua_State* state);
 luabind::scope RegisterZurOzududaClass();
 luabind::scope RegisterSLVGameClass();
 luabind::scope RegisterUserConfigClass();

@@ -93,15 +93,22 @@ luabind::object PlayNamed(const SceneWrap&, const std::string& name, lua_State* 
     return Wrap(state, scene ? (scene->Sounds().*Play)(name) : nullptr);
 }
 
-void StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
+// True also for a sound that had already ended: it is not playing either way.
+bool StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
 {
+    if (!SceneWrap::GetScene())
+        return false;
     if (gSoundMan)
         gSoundMan->StopSoundLoop(sound.Get(), true);
+    return true;
 }
-void StopSound(const SceneWrap&, const SoundWrap& sound)
+bool StopSound(const SceneWrap&, const SoundWrap& sound)
 {
+    if (!SceneWrap::GetScene())
+        return false;
     if (gSoundMan)
         gSoundMan->StopSound(sound.Get(), true);
+    return true;
 }
 
 // The current scene's type and blueprint flag; neutral values without one.
@@ -167,6 +174,10 @@ luabind::scope RegisterSceneClass()
     RegisterSceneDiscovery(scene);
     RegisterSceneZones(scene);
     RegisterSceneZoomFade(scene);
+    RegisterScenePlayers(scene);
+    RegisterSceneMixerAndFade(scene);
+    RegisterSceneCameras(scene);
+    RegisterSceneUserScenes(scene);
     return scene;
 }
 

@@ -21,17 +21,17 @@ SceneHTMLElements* Elements()
     return scene ? &scene->HTMLElements() : nullptr;
 }
 
-// A reference of the scene's state to the value; -1 when it is no function.
-int RefOf(const object& function)
+// The function kept in the state it came from, which may be another
+// scene's (a fragment or copy scene loading while this one is current).
+LuaKeptFunction Keep(const object& function)
 {
-    Scene* scene = SceneWrap::GetScene();
     lua_State* state = function.interpreter();
-    if (!scene || !state || luabind::type(function) != LUA_TFUNCTION)
-        return -1;
+    if (!state || luabind::type(function) != LUA_TFUNCTION)
+        return {};
     function.push(state);
-    const int ref = scene->mLuaMan->RefFunction(state, -1);
+    const LuaKeptFunction kept = LuaMan::KeepFunction(state, -1);
     lua_pop(state, 1);
-    return ref;
+    return kept;
 }
 
 const ColorRGBA White(255, 255, 255, 255);
@@ -39,18 +39,18 @@ const ColorRGBA White(255, 255, 255, 255);
 void Write(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreen(text, at, centred, White, 18.0f);
+        e->WriteToScreen(text, at, centred, White, 18.0f, true);
 }
 void WriteColored(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreen(text, at, centred, color, 18.0f);
+        e->WriteToScreen(text, at, centred, color, 18.0f, false);
 }
 void WriteSized(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color,
                 float size)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreen(text, at, centred, color, size);
+        e->WriteToScreen(text, at, centred, color, size, false);
 }
 void WriteRel(const SceneWrap&, const std::string& text, const VectorF& relative)
 {
@@ -138,12 +138,12 @@ int AddEventHandler(const SceneWrap&, const std::string& id, const std::string& 
                     const object& function)
 {
     SceneHTMLElements* e = Elements();
-    return e ? e->AddUIHTMLEventHandler(id, event, third, RefOf(function)) : 0;
+    return e ? e->AddUIHTMLEventHandler(id, event, third, Keep(function)) : 0;
 }
 int AddRemoveHandler(const SceneWrap&, const std::string& id, const object& function)
 {
     SceneHTMLElements* e = Elements();
-    return e ? e->AddUIHTMLRemoveHandler(id, RefOf(function)) : 0;
+    return e ? e->AddUIHTMLRemoveHandler(id, Keep(function)) : 0;
 }
 void RemoveHandler(const SceneWrap&, const std::string& id, const std::string& event, int index)
 {

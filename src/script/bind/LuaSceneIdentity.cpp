@@ -6,6 +6,7 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "gameplay/SceneDrawLists.h"
+#include "world/DrawOptions.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "world/SceneUserTags.h"
@@ -124,8 +125,24 @@ std::string GetCurrentUserInfo(const SceneWrap&)
     return s ? s->Identity().GetCurrentAuthorText() : std::string();
 }
 
+// The scene's draw switches by reference; without a scene the defaults every
+// new scene starts from, so a script always gets a value.
+DrawOptions* GetDrawOptions(const SceneWrap&)
+{
+    static DrawOptions defaults;
+    Scene* s = Current();
+    return s ? &s->mDrawOptions : &defaults;
+}
+
+// A copy of the tags, in order; the selection is TagsGetSelectedIndex's.
+luabind::object GetTags(const SceneWrap&, lua_State* state)
+{
+    Scene* s = Current();
+    return StringTable(state, s ? s->Identity().mTags : StringArray());
+}
+
 template <void (*Take)(StringArray&)>
-luabind::object UserScenes(const SceneWrap&, const luabind::object&, lua_State* state)
+luabind::object UserScenes(const SceneWrap&, lua_State* state)
 {
     StringArray names;
     if (Current())
@@ -172,6 +189,8 @@ void AddSceneIdentityMethods(SceneClass& scene)
         .def("AddTag", &AddTag)
         .def("RemoveTag", &RemoveTag)
         .def("RemoveAllTags", &RemoveAllTags)
+        .def("GetTags", &GetTags)
+        .def("GetDrawOptions", &GetDrawOptions)
         .def("GetTagsListArray", &GetTagsListArray)
         .def("TagsSelect", &TagsSelect)
         .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)

@@ -90,6 +90,7 @@ void AddSceneLayersMethods(SceneClass& scene)
         .def("GroupsUpdateCurrent", +[](W) { Call<void>([](E& e) { e.GroupsUpdateCurrent(); }); })
         .def("GroupsRename", +[](W, const std::string& t) { Call<void>([&t](E& e) { e.GroupsRename(t); }); })
         .def("GroupsGetName", +[](W) { return Call<std::string>([](E& e) { return e.GroupsGetName(); }); })
+        .def("GroupsSelect", +[](W, int32_t i) { return Call<bool>([=](E& e) { return e.GroupsSelect(i, false); }); })
         .def("GroupsSelect",
              +[](W, int32_t i, bool add) { return Call<bool>([=](E& e) { return e.GroupsSelect(i, add); }); })
         .def("GroupsGetInArray", +[](W) { return Call<std::string>([](E& e) { return e.GroupsGetInArray(); }); })

@@ -120,6 +120,9 @@ void AddSceneSTOMethods(SceneClass& scene)
             Do([&scale](E& e) { e.STO_SetParalTexScale(scale); });
         })
         .def("STO_SetVisible", +[](W, bool on) { Do([on](E& e) { e.STO_SetVisible(on); }); })
+        .def("STO_GetBlender", +[](W) { return Read<int32_t>([](const TO& t) { return t.mBlender; }, 0); })
+        .def("STO_SetBlender", +[](W, int32_t blender) { Do([blender](E& e) { e.STO_SetBlender(blender); }); })
+        .def("STO_SetDefaultMaterial", +[](W) { Do([](E& e) { e.STO_SetBlender(0); }); })
         .def("STO_SetTextureBlur", +[](W, float v) {
             v = Finite(v, "STO_SetTextureBlur");
             Do([v](E& e) { e.STO_SetTextureBlur(v); });

@@ -154,6 +154,7 @@ void RegisterLuaApiOwnStep(lua_State* state)
     RunProtected(state, ProtectedWork{&RegisterFreeFunctions});
     Register(state, (RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
                      RegisterUserConfigClass(), RegisterSLVConfigClass()));
+    AddSceneRawMethods(state);
 }
 
 // The five globals, each set on its own (nil for an absent object), so that

@@ -86,6 +86,10 @@ set(SOURCES
   LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
+  LuaScenePlayers.cpp
+  LuaSceneMixerFade.cpp
+  LuaSceneCameras.cpp
+  LuaSceneUserScenes.cpp
   LuaSceneObjectQueries.cpp
   LuaSceneLights.cpp
   LuaSceneTimers.cpp

@@ -38,6 +38,14 @@ void AddSceneSTOMethods(SceneClass& scene);
 void AddSceneLayerPanelMethods(SceneClass& scene);
 // Spawning from the libraries, moving assemblies, the edited assembly.
 void AddSceneSpawningMethods(SceneClass& scene);
+// Controllers, the game controllers attached to them, blueprints given to them.
+void RegisterScenePlayers(SceneClass& c);
+// The mixer's reverb and filters, the full-screen fade, the menu scene.
+void RegisterSceneMixerAndFade(SceneClass& c);
+// Cameras, shards from an object, gravity at a point.
+void RegisterSceneCameras(SceneClass& c);
+// The user's scene entries, the meta game, blueprints carrying tags.
+void RegisterSceneUserScenes(SceneClass& c);
 
 // Objects by id and index, assemblies near and mounted on each other, waves.
 void RegisterSceneObjectQueries(SceneClass& c);

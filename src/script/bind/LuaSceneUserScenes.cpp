@@ -1,0 +1,103 @@
+// The scene's Lua methods on the user's scene entries, the meta game, and
+// the library blueprints that carry given tags. Names, tags and values stay
+// configuration texts; blueprint names come from the libraries' own lists.
+#include <string>
+
+#include "foundation/Rect.h"
+#include "foundation/StringArray.h"
+#include "persistence/FileLibrary.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneUserTags.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+using S = const std::string&;
+using luabind::object;
+
+Scene* Current()
+{
+    return SceneWrap::GetScene();
+}
+
+bool SceneExists(W, S name)
+{
+    return Current() && GetUserSceneExists(name);
+}
+RectF SceneRect(W, S name)
+{
+    return Current() ? GetUserSceneRect(name) : RectF();
+}
+bool SetTagText(W, S name, S key, S value)
+{
+    return Current() && SetSceneUserTagValue(name, key, value);
+}
+bool WasLoadedFromMetaGame(W)
+{
+    Scene* s = Current();
+    return s && s->mLoadedFromMetaGame;
+}
+
+object NamesTable(const StringArray& names, lua_State* state)
+{
+    object table = luabind::newtable(state);
+    for (int32_t i = 0; i < names.count; ++i)
+        table[i + 1] = names.strings[size_t(i)];
+    return table;
+}
+object WithTags(S a, S b, S c, S d, bool workshopOnly, lua_State* state)
+{
+    StringArray names;
+    const std::string tags[4] = {a, b, c, d};
+    if (Scene* s = Current())
+    {
+        if (workshopOnly)
+            GetWorkshopBlueprintsWithTags(tags, names);
+        else
+            GetBlueprintsWithTags(*s, tags, names);
+    }
+    return NamesTable(names, state);
+}
+template <bool Workshop>
+object With1(W, S a, lua_State* state)
+{
+    return WithTags(a, {}, {}, {}, Workshop, state);
+}
+template <bool Workshop>
+object With2(W, S a, S b, lua_State* state)
+{
+    return WithTags(a, b, {}, {}, Workshop, state);
+}
+template <bool Workshop>
+object With3(W, S a, S b, S c, lua_State* state)
+{
+    return WithTags(a, b, c, {}, Workshop, state);
+}
+template <bool Workshop>
+object With4(W, S a, S b, S c, S d, lua_State* state)
+{
+    return WithTags(a, b, c, d, Workshop, state);
+}
+
+}  // namespace
+
+void RegisterSceneUserScenes(SceneClass& c)
+{
+    c.def("GetSceneExists", &SceneExists)
+        .def("GetSceneRect", &SceneRect)
+        .def("SetSceneUserTagValue", &SetTagText)
+        .def("WasLoadedFromMetaGame", &WasLoadedFromMetaGame)
+        .def("GetBlueprintsWithTag", &With1<false>)
+        .def("GetBlueprintsWithTags", &With2<false>)
+        .def("GetBlueprintsWithTags", &With3<false>)
+        .def("GetBlueprintsWithTags", &With4<false>)
+        .def("GetWorkshopBlueprintsWithTag", &With1<true>)
+        .def("GetWorkshopBlueprintsWithTags", &With2<true>)
+        .def("GetWorkshopBlueprintsWithTags", &With3<true>)
+        .def("GetWorkshopBlueprintsWithTags", &With4<true>);
+}
+
+}  // namespace SLV
