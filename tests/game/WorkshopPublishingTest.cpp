@@ -662,7 +662,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
     EXPECT_TRUE(fs::exists(mData / "Blueprints/Downloaded/Rover.png"));
     EXPECT_FALSE(Item("Rover").workshopCreating);
     ASSERT_GT(lua.GetErrorCount(), 0);
-    EXPECT_NE(lua.GetErrorEntry(0).mText.find("scripts of downloaded items may not call this method"),
+    EXPECT_NE(lua.GetErrorEntry(0).mText.find(" is not available to downloaded scripts"),
               std::string::npos);
 
     // The player's own scripts keep them.
@@ -712,7 +712,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), page);
     EXPECT_FALSE(Item("Rover").workshopCreating);
     ASSERT_GE(lua.GetErrorCount(), 4);
-    EXPECT_EQ(lua.GetErrorEntry(0).mText, "WorkshopItemBPShowInOverlay: scripts of downloaded items may not call this method");
+    EXPECT_EQ(lua.GetErrorEntry(0).mText, "WorkshopItemBPShowInOverlay is not available to downloaded scripts");
     lua.Close();
     lua.Open();
 }

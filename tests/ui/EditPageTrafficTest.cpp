@@ -636,18 +636,25 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     loaded->RunBuildScript(1);
     EXPECT_EQ(Global("built"), "true");
     EXPECT_EQ(gSLVOptions->mLastActionString, "") << "the downloaded hook started the editor";
-    const std::string message = "BlueprintEditExternalScript: scripts of downloaded items may not call this method";
+    const std::string message = "BlueprintEditExternalScript is not available to downloaded scripts";
     ASSERT_GE(Lua().GetErrorCount(), 1);
     EXPECT_EQ(Lua().GetErrorEntry(0).mText, message);
     EXPECT_EQ(SLVLogger::GetLastError(), message);
     EXPECT_FALSE(Lua().mDownloadedRun);
 
-    // The player's page runs the same call.
+    // The player's page shares the state the downloaded code was loaded
+    // into, which may have replaced its globals: refused until the next open.
+    scene.DeleteAssembly(loaded);
     EditWindow* page = Answering(0, "page", "'slv:BlueprintEditExternalScript()'");
     ASSERT_TRUE(page && page->mView);
     Poll();
+    EXPECT_EQ(gSLVOptions->mLastActionString, "");
+    EXPECT_EQ(Lua().GetErrorEntry(0).mText, message);
+    Lua().Open();
+    Poll();
+    Answering(0, "page", "'slv:BlueprintEditExternalScript()'");
+    Poll();
     EXPECT_EQ(gSLVOptions->mLastActionString, "Editing Blueprint Script");
-    scene.DeleteAssembly(loaded);
     Lua().Close();
     std::error_code ignored;
     for (const std::string& path : made)

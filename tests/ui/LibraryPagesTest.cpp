@@ -392,7 +392,7 @@ TEST_F(LibraryPagesTest, DownloadedScriptsMayNotDeleteLibraryFiles)
             bool told = false;
             for (int32_t i = 0; i < Lua().GetErrorCount(); ++i)
                 told = told || Lua().GetErrorEntry(i).mText ==
-                                   std::string(method) + ": scripts of downloaded items may not call this method";
+                                   std::string(method) + " is not available to downloaded scripts";
             EXPECT_TRUE(told);
         }
     }

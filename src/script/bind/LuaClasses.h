@@ -51,5 +51,7 @@ luabind::scope RegisterMaterialClass();
 luabind::scope RegisterSceneClass();
 luabind::scope RegisterZurOzududaClass();
 luabind::scope RegisterSLVGameClass();
+luabind::scope RegisterUserConfigClass();
+luabind::scope RegisterSLVConfigClass();
 
 }  // namespace SLV

@@ -11,6 +11,7 @@
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
+#include "render/TextureMan.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 
 namespace SLV {
@@ -104,6 +105,12 @@ void SelectSoundDirInPage(SLVGame& game, Text folder)
     if (LibraryPageCalls* pages = Pages(game))
         pages->EdySelectSoundDir(folder);
 }
+// The texture manager alone; the page is not told.
+void SelectTextureDir(SLVGame&, Text folder)
+{
+    if (gTextureMan)
+        gTextureMan->SetCurrentFolder(StringToWString(PercentDecode(folder)));
+}
 void SelectSoundDir(SLVGame&, Text folder)
 {
     if (gSoundLib)
@@ -122,8 +129,17 @@ void LoadBlueprintForEditing(SLVGame& game, Text name, bool zoomIn, int loadMode
 void SaveEditedBlueprint(SLVGame& game) { BlueprintEditorLoads(game).SaveEditedBlueprint(); }
 void LoadPrevVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintPrevVersionSelected(); }
 void LoadCurrentVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintCurrentVersion(); }
-void SavePSToPSLib(SLVGame& game, Text name) { BlueprintEditorLoads(game).SavePSToPSLib(name); }
-void SavePSToMaterialPSLib(SLVGame& game, Text name) { BlueprintEditorLoads(game).SavePSToMaterialPSLib(name); }
+// Saves under a name the script chooses: refused to downloaded scripts.
+void SavePSToPSLib(SLVGame& game, Text name)
+{
+    if (!RefusedToDownloadedScript(game, "SavePSToPSLib"))
+        BlueprintEditorLoads(game).SavePSToPSLib(name);
+}
+void SavePSToMaterialPSLib(SLVGame& game, Text name)
+{
+    if (!RefusedToDownloadedScript(game, "SavePSToMaterialPSLib"))
+        BlueprintEditorLoads(game).SavePSToMaterialPSLib(name);
+}
 
 }  // namespace
 
@@ -172,6 +188,7 @@ void AddLibraryPageMethods(SLVGameClass& game)
         .def("EdyUpdateTextureLib", &UpdateTextureLib)
         .def("EdySelectTexture", &SelectTexture)
         .def("EdySelectTextureDir", &SelectTextureDirInPage)
+        .def("SelectTextureDir", &SelectTextureDir)
         .def("EdyUpdateAudioLib", &UpdateAudioLib)
         .def("EdySelectSound", &SelectSound)
         .def("EdySelectSoundDir", &SelectSoundDirInPage)

@@ -2,6 +2,8 @@
 
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
@@ -82,8 +84,8 @@ void RegisterLuaClassesCamera(lua_State* state)
         state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass())];
 }
 
-// The free functions, then the classes of the scene, the editor builder and
-// the game.
+// The free functions, then the classes of the scene, the editor builder, the
+// game and the two configurations.
 void RegisterLuaApiOwnStep(lua_State* state)
 {
     lua_register(state, "GetCurrentlyScriptedObject", &GetCurrentlyScriptedObjectLua);
@@ -91,7 +93,8 @@ void RegisterLuaApiOwnStep(lua_State* state)
     lua_register(state, "ToBlueprint", &ToAssemblyLua);
     lua_register(state, "ToActivity", &ToActivityLua);
     luabind::module(
-        state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass())];
+        state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
+                            RegisterUserConfigClass(), RegisterSLVConfigClass())];
 }
 
 void SetLuaApiGlobals(lua_State* state)
@@ -105,6 +108,10 @@ void SetLuaApiGlobals(lua_State* state)
     Scene* scene = SceneWrap::GetScene();
     if (scene && scene->mActivity)
         globals["activity"] = scene->mActivity;
+    if (gUserConfig)
+        globals["cfg"] = gUserConfig;
+    if (gSLVOptions)
+        globals["slvcfg"] = gSLVOptions;
 }
 
 // Each step on its own: a step that fails leaves its message on the stack

@@ -45,6 +45,7 @@ set(SOURCES
   LuaPSMotion.cpp
   LuaPSSounds.cpp
   LuaPSTree.cpp
+  LuaSLVConfig.cpp
   LuaSLVGame.cpp
   LuaSLVGameDragDrop.cpp
   LuaSLVGameEdyControls.cpp
@@ -79,6 +80,7 @@ set(SOURCES
   LuaSound.cpp
   LuaTO.cpp
   LuaTimer.cpp
+  LuaUserConfig.cpp
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
