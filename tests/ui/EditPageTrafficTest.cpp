@@ -486,11 +486,29 @@ TEST_F(ControlUpdatesTest, LuaReachesEachFormByTheValuesType)
         {"slv:EdyUpdateTexture('t', 'x')", "update_texture('t','x',1,1,0,0,0,0);"},
         {"slv:EdyUpdateStringBoxEnabled('s', true)", "enable_stringbox('s');"},
         {"slv:EdyUpdateStringBox('s', 'q')", "update_textbox('s','q');"},
+        {"slv:EdyUpdateTextbox('s', 'q')", "update_textbox('s','q');"},
+        {"slv:EdyUpdateLabel('l', false)", "update_label('l','No');"},
+        {"slv:EdyUpdateLabel('l', VectorF(0.5, 2))", "update_label('l','0.5,2');"},
+        {"slv:EdyUpdateLabel('l', IntervalI(2, 5))", "update_label('l','2..5');"},
+        {"slv:EdyUpdateLabel('l', RectI(1, 2, 3, 4))", "update_label('l','1,2..3,4');"},
+        {"slv:EdyUpdateLabel('l', RectF(0.5, 1, 2, 3))", "update_label('l','0.5,1..2,3');"},
     };
     for (const Case& c : cases)
     {
         EXPECT_TRUE(lua.RunString(c.mLua, true)) << c.mLua;
         EXPECT_EQ(Sent(), c.mSent) << c.mLua;
+    }
+    // A value of no listed class, or a value where a sound set is expected,
+    // matches no form: luabind's error, nothing sent.
+    for (const char* call : {"slv:EdyUpdateLabel('l', {})", "slv:EdyUpdateLabel('l', slv)",
+                             "slv:EdyUpdateColor('c', {})", "slv:EdyCopySoundSet(1)", "slv:EdyPasteSoundSetList(1)",
+                             "slv:PlaySong({}, 1)", "slv:SaveColorPickerTableColor(1, 2)"})
+    {
+        EXPECT_FALSE(lua.RunString(call, true)) << call;
+        std::string error;
+        lua.GetError(error);
+        EXPECT_NE(error.find("No matching overload found, candidates:"), std::string::npos) << call << ": " << error;
+        EXPECT_EQ(Sent(), "") << call;
     }
     lua.Close();
 }

@@ -397,6 +397,8 @@ TEST_F(LibraryPagesTest, DownloadedScriptsMayNotDeleteLibraryFiles)
         }
     }
     EXPECT_TRUE(std::ifstream(mFolder.NativePath() + "/Blueprints/Rover.png").good());
+    // A state that held downloaded code refuses until its next open.
+    Lua().Open();
     Lua().ClearErrors();
     EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
     ASSERT_TRUE(page);
