@@ -55,7 +55,7 @@ const char* const Pool[] = {
     "VectorF(1, 2)", "VectorI(3, 4)", "Angle(0.5)", "IntervalF(1, 2)", "IntervalI(3, 4)", "RectI(1, 2, 3, 4)",
     "RectF(0, 0, 1, 1)", "ColorRGB(1, 2, 3)", "ColorRGBA(1, 2, 3, 4)", "{}", "mo", "joint", "assembly", "ps",
     "blueprint", "light", "construct", "records", "moSet", "deadMO", "deadJoint", "deadAssembly", "deadPS",
-    "deadConstruct", "deadRecord", "deadMOSet", "scene", "activity", "slv", "cfg", "slvcfg", "'mo'", "'x'"};
+    "deadConstruct", "deadRecord", "deadMOSet", "controller", "controller2", "deadController", "scene", "activity", "slv", "cfg", "slvcfg", "'mo'", "'x'"};
 constexpr int PoolSize = int(sizeof(Pool) / sizeof(Pool[0]));
 
 // Defines LONG and CLIMB; each input then sorts the pool's engine values by

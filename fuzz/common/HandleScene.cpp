@@ -7,6 +7,8 @@
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
 #include "game/SLVGame.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
@@ -106,6 +108,16 @@ void HandleScene::Make()
     if (deadAssembly)
         s.DeleteAssembly(deadAssembly);
 
+    // Two players, the first driving the assembly, and one deleted.
+    ControllerList& players = *s.mControllers;
+    while (players.Count() > 0)
+        s.Players().DeleteController(players.At(players.Count() - 1));
+    mPlayers[0] = HandleOfController(s.Players().AddController(mAssembly, true, true));
+    mPlayers[1] = HandleOfController(s.Players().AddController(nullptr, false, false));
+    Controller* deadPlayer = s.Players().AddController(nullptr, false, false);
+    mDeadPlayer = HandleOfController(deadPlayer);
+    s.Players().DeleteController(deadPlayer);
+
     mOwnMOs = {mMO, other};
     mOwnJoints = {mJoint};
     mOwnAssemblies = {mAssembly};
@@ -135,6 +147,9 @@ void HandleScene::Bind()
     globals["records"] = BPListWrap{mScene.get(), 0};
     globals["deadRecord"] = BPRecordWrap{BPListWrap{mScene.get(), 0}, nullptr};
     globals["slv"] = gSLVGame;
+    globals["controller"] = mPlayers[0];
+    globals["controller2"] = mPlayers[1];
+    globals["deadController"] = mDeadPlayer;
     globals["moSet"] = MOsSetRef{mLive.assembly};
     globals["deadMOSet"] = MOsSetRef{mDead.assembly};
 }
@@ -145,7 +160,16 @@ void HandleScene::Undo()
 {
     Scene& s = *mScene;
     s.Players().ClearBlueprintRecords();
-    const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps);
+    const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps) &&
+                        Find(mPlayers[0]) && Find(mPlayers[1]);
+    // What scripts gave the players: bars, a schedule, remote links.
+    for (const ControllerWrap& handle : mPlayers)
+        if (Controller* player = intact ? Find(handle) : nullptr)
+        {
+            player->DeleteAllUIBars();
+            player->SchedClear();
+            player->RemoteControlDisconnectAll();
+        }
     for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
         if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
             s.DeleteJoint(s.mJoints.data[i]);

@@ -2,7 +2,8 @@
 // assembly and a PS tree, with live and dead handles of each kind, the
 // assembly's MO set, a construct and the blueprint records (each live and
 // dead), the blueprint and a light bound by reference as globals, an edited
-// blueprint with posed joints, and "slv" when a game object exists. After
+// blueprint with posed joints, two players (the first driving the
+// assembly) and a deleted one, and "slv" when a game object exists. After
 // each input only what it added is undone (objects beyond the scene's own,
 // the globals); an input that deleted one of the scene's own objects has
 // them made again.
@@ -13,6 +14,7 @@
 #include <unordered_set>
 
 #include "script/AssemblyWrap.h"
+#include "script/ControllerWrap.h"
 #include "script/JointWrap.h"
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
@@ -23,6 +25,7 @@ struct lua_State;
 namespace SLV {
 
 class Assembly;
+class Controller;
 class Joint;
 class Light;
 class MO;
@@ -64,6 +67,8 @@ private:
     PS* mPS = nullptr;
     Light* mLight = nullptr;
     ConstructWrap mConstruct;
+    ControllerWrap mPlayers[2];
+    ControllerWrap mDeadPlayer;
     Handles mLive;
     Handles mDead;
     std::unordered_set<const MO*> mOwnMOs;

@@ -7,6 +7,7 @@
 #include "gameplay/ControllerPSLinks.h"
 #include "foundation/LibraryItem.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
@@ -249,7 +250,7 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if (added && notify && mAssemblyLinked && mScene)
         mScene->Players().NoteBPAddedToController(name, point, assemblyId, f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
-    if (completed && notify && mScene)
+    if (completed && notify && mAssemblyLinked && mScene)
         mScene->Players().NoteBPFullyScanned(name, point, assemblyId);
     return added;
 }
@@ -325,6 +326,38 @@ void Controller::GetBlueprintsWithTag(const std::string& tag, StringArray& names
     }
 }
 
+bool Controller::HasAnyBlueprint(const std::string& prefix) const
+{
+    const DefaultMan<BlueprintMenuCategory>& categories = mBlueprintMenu.mCategories;
+    for (int32_t c = categories.count - 1; c >= 0; --c)
+        if (categories.data[c]->HasNamePrefix(prefix))
+            return true;
+    return false;
+}
+
+int32_t Controller::AddConstruct(const VectorF& point, const std::string& name)
+{
+    // Script names reach the libraries' lookup only as plain names.
+    if (!mScene || !IsPlainBlueprintName(name))
+        return -1;
+    const Construct* construct = mScene->Constructs().AddConstruct(name + ".png", point, GetUpAngleAt(mScene, point),
+                                                                  this, false);
+    return construct ? construct->mID : -1;
+}
+
+bool Controller::Assemble(Construct* construct)
+{
+    if (!mScene || !mAssemblyLinked)
+        return false;
+    const int32_t index = mScene->Constructs().GetConstructIndex(construct);
+    if (index < 0)
+        return false;
+    mAimingAtConstruct = construct;
+    if (!(mAssemblyLinked->mAssemblerTickTimer > 0.0f))
+        mScene->Tools().AssembleConstruct(index, mAssemblyLinked, false, 0.0f);
+    return false;
+}
+
 void Controller::TintHologram(bool invalid)
 {
     if (!mPlacingConstruct || !mScene)
@@ -390,7 +423,7 @@ void Controller::SetGameController(int32_t id, int32_t type)
 std::string Controller::ToString() const
 {
     if (!mAssemblyLinked)
-        return std::string();
+        return "Player, assembly linked: nil";
     return "Player, assembly linked: \"" + mAssemblyLinked->GetName() + "\"";
 }
 

@@ -64,8 +64,19 @@ public:
     void GetPartialBlueprints(StringArray& names, BasicArray<float>& fractions) const;
     // Fully scanned entries whose library blueprint carries the tag.
     void GetBlueprintsWithTag(const std::string& tag, StringArray& names) const;
+    // Some menu entry's name begins with the prefix (any entry for "").
+    bool HasAnyBlueprint(const std::string& prefix) const;
+    // Open, or still opening or closing.
+    bool GetMenuVisible() const { return mBlueprintMenu.mOpen || mBlueprintMenu.IsAnimating(); }
     void SetChosenBlueprint(const std::string& name) { mChosenBlueprint = name; }
     const std::string& GetChosenBlueprint() const { return mChosenBlueprint; }
+
+    // A construct of the blueprint "<name>.png" owned by this player, turned to
+    // the local up; its id, or -1 for an empty or unsafe name or no construct.
+    int32_t AddConstruct(const VectorF& point, const std::string& name);
+    // Aims the Assembler at a construct of the scene and runs one pass unless
+    // a pulse is still running; false in every case.
+    bool Assemble(Construct* construct);
 
     // Holograms: tint on a validity change, turn by the turn input; the new angle.
     void TintHologram(bool invalid);
@@ -105,7 +116,7 @@ public:
     // The crosshair quad for the camera (mCamera when null).
     void UpdateCrosshairMesh(const Camera* camera);
     void SetGameController(int32_t id, int32_t type);
-    // "Player, assembly linked: \"name\""; empty when no assembly is linked.
+    // "Player, assembly linked: \"name\"", or "... nil" when no assembly is linked.
     std::string ToString() const;
 
     // Flags and queries scripts read.

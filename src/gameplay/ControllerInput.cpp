@@ -45,8 +45,9 @@ VectorF AtTen(const VectorF& p, const VectorF& v)
 
 float HoldMinimum() { return gSLVOptions ? gSLVOptions->mHoldButtonTimeStart : 0.2f; }
 
-// The bits scripts may press and release.
-constexpr int32_t SimulatedBits[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 24, 25};
+// The bits scripts may press and release; Shield among them, so that the
+// scripts' Shield buttons press Shield.
+constexpr int32_t SimulatedBits[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 24, 25};
 
 }  // namespace
 

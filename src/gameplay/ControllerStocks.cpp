@@ -30,9 +30,12 @@ float ConsumeStock(const Controller& c, float& stock, float& changeBlink, float&
     return taken;
 }
 
-// Scripts may set a stock below 0: a negative value is stored as it is.
+// Scripts may set a stock below 0: a negative value is stored as it is. A
+// NaN from a script names no amount and leaves the stock as it was.
 void SetStock(const Controller& c, float& stock, float capacity, float& full, float& change, float& empty, float x)
 {
+    if (std::isnan(x))
+        return;
     if (x != stock)
         c.StartChangeBlink(change);
     if (x >= capacity)
@@ -47,6 +50,9 @@ void SetStock(const Controller& c, float& stock, float capacity, float& full, fl
 
 void AddStock(const Controller& c, float& stock, float capacity, float& change, float x)
 {
+    // fmin would turn a NaN amount into a full stock.
+    if (std::isnan(x))
+        return;
     stock = std::fmin(stock + x, capacity);
     c.StartChangeBlink(change);
 }
@@ -125,7 +131,7 @@ void Controller::SetResSilicon(float x)
 
 void Controller::SetResAurium(float x)
 {
-    if (x == mAurium)
+    if (std::isnan(x) || x == mAurium)
         return;
     StartChangeBlink(mBlinkChangeOfAurium);
     if (x == 0.0f)
@@ -140,6 +146,8 @@ void Controller::AddResSilicon(float x) { AddStock(*this, mResSilicon, mResMaxSi
 
 void Controller::AddResAurium(float x)
 {
+    if (std::isnan(x))
+        return;
     mAurium += x;
     StartChangeBlink(mBlinkChangeOfAurium);
 }

@@ -20,15 +20,17 @@
 
 namespace SLV {
 
-namespace {
-
-// Blueprint names reach here from scripts and scene files: only a plain name
-// inside the blueprint libraries is loaded.
 bool IsPlainBlueprintName(const std::string& name)
 {
-    return IsInsideRelativeName(name) && name.find('\\') == std::string::npos &&
-           name.find('/') == std::string::npos;
+    if (!IsInsideRelativeName(name) || name.find_first_of("\\/") != std::string::npos)
+        return false;
+    for (const char ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            return false;
+    return true;
 }
+
+namespace {
 
 Assembly* HologramOf(SceneCore& s, const Construct& c)
 {

@@ -23,6 +23,11 @@ class SceneGrouping;
 class SceneQueries;
 struct SceneCore;
 
+// Blueprint names reach the constructs from scripts and scene files: only a
+// plain name (no folder separator, drive colon, "..", or control character)
+// is looked up in the blueprint libraries.
+bool IsPlainBlueprintName(const std::string& name);
+
 class SceneConstructs
 {
 public:

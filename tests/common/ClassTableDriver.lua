@@ -56,6 +56,15 @@ local function checkResults(name, label, r, results)
   end
 end
 
+-- A form's neutral value, when it names one, is the first result of a call
+-- on the empty or a deleted object ("nil" stands for nil).
+local function checkNeutral(name, label, r, form)
+  if form.neutral == nil or not r[1] then return end
+  local want = form.neutral
+  if want == "nil" then want = nil end
+  if r[2] ~= want then fail(name, label .. " gave " .. tostring(r[2]) .. ", expected " .. tostring(want)) end
+end
+
 local function checkRefused(name, label, o, args, n)
   local before = snapshot(o)
   local r = call(o, name, args, n)
@@ -90,15 +99,22 @@ local function runForm(row, name, form)
   -- The empty handle of the class: neutral results, nothing in the ring.
   if tbl.empty then
     local count = ring()
-    checkResults(name, "call on the empty object", call(resolve(tbl.empty), name, args, n), results)
+    local r = call(resolve(tbl.empty), name, args, n)
+    checkResults(name, "call on the empty object", r, results)
+    checkNeutral(name, "call on the empty object", r, form)
     if ring() ~= count then fail(name, "the empty object's call wrote to the ring") end
   end
   -- A value of a deleted object: neutral results and the kind's ring entry.
   if tbl.deleted then
     local count = ring()
-    checkResults(name, "call on a deleted object", call(resolve(tbl.deleted), name, args, n), results)
+    local r = call(resolve(tbl.deleted), name, args, n)
+    checkResults(name, "call on a deleted object", r, results)
+    checkNeutral(name, "call on a deleted object", r, form)
     local after, text = ring()
     if after == count and not tbl.deletedText then fail(name, "the deleted object's call left no ring entry") end
+    if tbl.deletedOncePerCall and after ~= count + 1 and not row.noDeref then
+      fail(name, "the deleted object's call counted " .. (after - count) .. " ring entries")
+    end
     if tbl.deletedText and text ~= tbl.deletedText then fail(name, "the ring holds " .. tostring(text)) end
   end
 end

@@ -8,7 +8,8 @@
 // controlling the assembly. Each call empties the scene's lists and builds
 // them afresh, binds the Lua global table "fixture" with the objects as
 // scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, to (the ground), and deadmo, the value of an MO deleted since) and makes
+// light, controller, to (the ground), deadmo and deadcontroller, the values of an MO and a
+// player deleted since, and nocontroller, a handle of no player) and makes
 // the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
 #pragma once
 
@@ -125,6 +126,11 @@ inline SharedWorld& SharedSceneWorld()
     SetLuaField(state, -1, "deadmo", dead);
     if (dead)
         s.DeleteMO(dead);
+    // A player made and deleted, and a handle of no player.
+    Controller* gone = s.Players().AddController(nullptr, false, false);
+    SetLuaField(state, -1, "deadcontroller", gone);
+    s.Players().DeleteController(gone);
+    SetLuaField(state, -1, "nocontroller", static_cast<const Controller*>(nullptr));
     lua_setglobal(state, "fixture");
     s.mLuaMan->ClearErrors();
     return world;

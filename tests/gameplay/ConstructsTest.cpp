@@ -430,3 +430,39 @@ TEST_F(ConstructsTest, BadIndicesAndNamesAreRefusedQuietly)
 
 }  // namespace
 }  // namespace SLV::test
+
+namespace SLV::test {
+namespace {
+
+TEST_F(ConstructsTest, AScriptNamesItsConstructByAPlainBlueprintNameOnly)
+{
+    const std::string crate = mCrate.substr(0, mCrate.size() - 4);
+    const VectorF at{PlayerX - 3.0f, GroundY + 0.5f};
+    const int32_t id = mPlayer->AddConstruct(at, crate);
+    ASSERT_GE(id, 0);
+    const Construct* made = mScene->Constructs().mConstructIds.data[id];
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mController, mPlayer);
+    // Names that would leave the libraries' folders, or carry control characters, reach no path.
+    const std::string refused[] = {"",
+                                   "../Blueprints/" + crate,
+                                   "Blueprints/" + crate,
+                                   "Blueprints\\" + crate,
+                                   "DATA:Blueprints\\" + crate,
+                                   "..",
+                                   crate + "\n",
+                                   std::string("\x01") + crate,
+                                   crate + "\x7f"};
+    const int32_t count = ConstructCount();
+    for (const std::string& name : refused)
+    {
+        EXPECT_FALSE(IsPlainBlueprintName(name)) << name;
+        EXPECT_EQ(mPlayer->AddConstruct(at, name), -1) << name;
+    }
+    EXPECT_EQ(ConstructCount(), count);
+    EXPECT_TRUE(IsPlainBlueprintName(crate));
+    EXPECT_TRUE(IsPlainBlueprintName("Crate v2.1"));
+}
+
+}  // namespace
+}  // namespace SLV::test

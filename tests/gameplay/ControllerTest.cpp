@@ -181,7 +181,7 @@ TEST_F(ControllerListTest, LinkingIsTwoSidedAndPlacesTheCameraOnce)
     second.SetTeamTag("blue");
     EXPECT_EQ(p->mTeamTag, "blue");
     p->UnlinkAssembly();
-    EXPECT_EQ(p->ToString(), "");
+    EXPECT_EQ(p->ToString(), "Player, assembly linked: nil");
 }
 
 TEST_F(ControllerListTest, AnAssemblyThatGoesLeavesItsControllerUnlinked)

@@ -6,6 +6,8 @@ set(SOURCES
   ConstructsTest.cpp
   ControllerInputTest.cpp
   ControllerTest.cpp
+  LuaControllerInputTest.cpp
+  LuaControllerMenuTest.cpp
   PlayersInputFixture.cpp
   PlayersInputTest.cpp
   SceneDrawListsTest.cpp

@@ -1,24 +1,21 @@
-// The Lua classes "Controller" (on its checked handle) and "UIBar". A bar
-// reaches scripts as a checked handle (its player's id and its own id), not as
-// a bare pointer, so a script that keeps a bar after DeleteUIBar gets nil
+// The Lua classes "Controller" (on its checked handle) and "UIBar". The
+// general methods of "Controller" register here in their order; its button
+// readers, simulated buttons and schedule come from the action table
+// (LuaControllerReaders.cpp, LuaControllerSimulated.cpp). A bar reaches
+// scripts as a checked handle (its player's id and its own id), not as a
+// bare pointer, so a script that keeps a bar after DeleteUIBar gets nil
 // answers instead of freed memory.
 #include <ostream>
 #include <string>
 
-#include "assembly/Assembly.h"
-#include "foundation/SLVLogger.h"
-#include "foundation/settings/SLVConfig.h"
-#include "gameplay/Controller.h"
-#include "gameplay/ControllerActions.h"
-#include "gameplay/ScenePlayers.h"
 #include "gameplay/UIBar.h"
+#include "script/bind/ConstructWrap.h"
 #include "script/bind/LuaClasses.h"
-#include "script/bind/LuaHandles.h"
-#include "world/scene/Scene.h"
+#include "script/bind/detail/LuaControllerParts.h"
+#include "script/handles/ControllerCalls.h"
+#include "world/Camera.h"
 
-// luabind still reaches boost's placeholders through the global namespace.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <luabind/luabind.hpp>
+#include <luabind/adopt_policy.hpp>
 #include <luabind/operator.hpp>
 
 namespace SLV {
@@ -36,218 +33,277 @@ std::ostream& operator<<(std::ostream& out, const ControllerWrap& handle)
     return out << (controller ? controller->ToString() : std::string());
 }
 
+namespace ctlcall {
 namespace {
 
 using luabind::object;
 
-// Plain forwarders: the handle's controller or a neutral value.
-template <auto Method, typename R, typename... A>
-R Call(const ControllerWrap& handle, A... args)
+// New handles that Lua owns; null (nil) for none.
+ControllerWrap* Owned(const ControllerWrap& h) { return h.mScene ? new ControllerWrap(h) : nullptr; }
+AssemblyWrap* Owned(const AssemblyWrap& h) { return h.mScene ? new AssemblyWrap(h) : nullptr; }
+
+template <ControllerWrap (*F)(const ControllerWrap&)>
+ControllerWrap* NewController(const ControllerWrap& h)
 {
-    if (Controller* controller = Get(handle))
-        return (controller->*Method)(args...);
-    return R();
+    return Owned(F(h));
 }
-template <auto Method, typename... A>
-void Do(const ControllerWrap& handle, A... args)
+ControllerWrap* RemoteControlling(const ControllerWrap& h, double index) { return Owned(GetRemoteControlling(h, index)); }
+template <AssemblyWrap (*F)(const ControllerWrap&)>
+AssemblyWrap* NewAssembly(const ControllerWrap& h)
 {
-    if (Controller* controller = Get(handle))
-        (controller->*Method)(args...);
-}
-template <typename T, T Controller::*M>
-T Read(const ControllerWrap& handle)
-{
-    const Controller* controller = Get(handle);
-    return controller ? controller->*M : T();
-}
-template <typename T, T Controller::*M>
-void Write(const ControllerWrap& handle, T value)
-{
-    if (Controller* controller = Get(handle))
-        controller->*M = value;
+    return Owned(F(h));
 }
 
-std::string Type(const ControllerWrap&) { return "Controller"; }
-object WrapController(lua_State* state, const Controller* controller)
+// References of objects the engine keeps owning; nil for none.
+object CameraOf(const ControllerWrap& h, lua_State* state)
 {
-    return controller ? object(state, HandleOfController(controller)) : object();
+    const CheckedRef<SLV::Camera> ref = GetCamera(h);
+    return ref.mObject ? object(state, ref) : object();
+}
+template <const Construct* (*F)(const ControllerWrap&)>
+object ConstructOf(const ControllerWrap& h, lua_State* state)
+{
+    const Construct* k = F(h);
+    return k ? object(state, HandleOfConstruct(k)) : object();
+}
+object Bar(const UIBarWrap& bar, lua_State* state) { return bar.mController.mScene ? object(state, bar) : object(); }
+object NewBar(const ControllerWrap& h, lua_State* state) { return Bar(AddUIBar(h), state); }
+object BarByID(const ControllerWrap& h, double id, lua_State* state) { return Bar(GetUIBarByID(h, id), state); }
+
+// A stale construct reports itself and is no construct.
+bool AssembleConstruct(const ControllerWrap& h, const ConstructWrap* construct)
+{
+    return Assemble(h, construct ? Get(*construct) : nullptr);
 }
 
-object AssemblyLinked(const ControllerWrap& h, lua_State* state)
+// Lists into tables of the calling state; nil for none.
+template <typename T>
+object Table(lua_State* state, const std::optional<std::vector<T>>& items)
 {
-    const Controller* c = Get(h);
-    return c && c->mAssemblyLinked ? object(state, HandleOfAssembly(c->mAssemblyLinked)) : object();
-}
-bool LinkAssembly(const ControllerWrap& h, const AssemblyWrap& assembly)
-{
-    Controller* c = Get(h);
-    Assembly* a = c ? Find(assembly) : nullptr;
-    return a && c->LinkAssembly(a);
-}
-void SetCameraPosition(const ControllerWrap& h, const VectorF& point, float angle)
-{
-    if (Controller* c = Get(h))
-        c->SetCameraPosition(point, angle);
-}
-object RemoteController(const ControllerWrap& h, lua_State* state)
-{
-    Controller* c = Get(h);
-    return WrapController(state, c ? c->GetRemoteController() : nullptr);
-}
-object DirectRemoteController(const ControllerWrap& h, lua_State* state)
-{
-    const Controller* c = Get(h);
-    return c && c->mScene ? WrapController(state, c->mScene->Players().GetControllerByID(c->mDirectRemoteController))
-                          : object();
-}
-int32_t RemoteControllingCount(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c ? c->mRemoteControlling.count : 0;
-}
-bool IsRemoteControlling(const ControllerWrap& h) { return RemoteControllingCount(h) > 0; }
-bool IsRemoteControlled(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c && c->mDirectRemoteController >= 0;
-}
-bool RemoteControl(const ControllerWrap& h, const ControllerWrap& other, bool connect)
-{
-    Controller* c = Get(h);
-    Controller* o = Get(other);
-    if (!c || !o)
-        return false;
-    return connect ? c->RemoteControlConnect(o) : c->RemoteControlDisconnect(o);
-}
-bool RemoteControlConnect(const ControllerWrap& h, const ControllerWrap& other) { return RemoteControl(h, other, true); }
-bool RemoteControlDisconnect(const ControllerWrap& h, const ControllerWrap& other)
-{
-    return RemoteControl(h, other, false);
-}
-
-// UI bars.
-object WrapBar(lua_State* state, const Controller& c, const UIBar* bar)
-{
-    return bar ? object(state, HandleOfUIBar(c, bar)) : object();
-}
-object AddUIBar(const ControllerWrap& h, lua_State* state)
-{
-    Controller* c = Get(h);
-    return c ? WrapBar(state, *c, c->AddUIBar()) : object();
-}
-object UIBarByID(const ControllerWrap& h, int32_t id, lua_State* state)
-{
-    const Controller* c = Get(h);
-    return c ? WrapBar(state, *c, c->GetUIBarByID(id)) : object();
-}
-// Only a bar of this player; a bar of another player is left alone.
-bool DeleteUIBar(const ControllerWrap& h, const UIBarWrap& bar)
-{
-    Controller* c = Get(h);
-    if (!c || Get(bar.mController) != c)
-        return false;
-    return c->DeleteUIBarByID(bar.mId);
-}
-// The bars in list order; nil without a scene.
-object AllUIBars(const ControllerWrap& h, lua_State* state)
-{
-    const Controller* c = Get(h);
-    if (!c || !c->mScene)
+    if (!items)
         return object();
     object table = luabind::newtable(state);
-    const DefaultMan<UIBar>& bars = c->mUIBars.mBars;
     int32_t n = 0;
-    for (int32_t i = 0; i < bars.count; ++i)
-        if (bars.data[i])
-            table[++n] = HandleOfUIBar(*c, bars.data[i]);
+    for (const T& item : *items)
+        table[++n] = item;
+    return table;
+}
+object Blueprints(const ControllerWrap& h, lua_State* state) { return Table(state, GetBlueprints(h)); }
+object BlueprintsWithTag(const ControllerWrap& h, const std::string& tag, lua_State* state)
+{
+    return Table(state, GetBlueprintsWithTag(h, tag));
+}
+object PartialBlueprints(const ControllerWrap& h, lua_State* state)
+{
+    const auto items = GetPartialBlueprints(h);
+    if (!items)
+        return object();
+    object table = luabind::newtable(state);
+    int32_t n = 0;
+    for (const auto& [name, fraction] : *items)
+    {
+        object pair = luabind::newtable(state);
+        pair[1] = name;
+        pair[2] = fraction;
+        table[++n] = pair;
+    }
+    return table;
+}
+object RemoteControllingControllers(const ControllerWrap& h, lua_State* state)
+{
+    return Table(state, GetRemoteControllingControllers(h));
+}
+object AllUIBars(const ControllerWrap& h, lua_State* state) { return Table(state, GetAllUIBars(h)); }
+object AtomizedResources(const ControllerWrap& h, lua_State* state)
+{
+    const auto shares = GetAtomizedResources(h);
+    if (!shares)
+        return object();
+    object table = luabind::newtable(state);
+    table["metals"] = (*shares)[0];
+    table["carbon"] = (*shares)[1];
+    table["water"] = (*shares)[2];
+    table["silicon"] = (*shares)[3];
     return table;
 }
 
-// Input: the readers read the end of the remote chain, the writers this player.
-template <int32_t Bit>
-bool Btn(const ControllerWrap& h)
+int32_t WithTags2(const ControllerWrap& h, const std::string& a, const std::string& b)
 {
-    const Controller* c = Get(h);
-    return c && c->Btn(Bit);
+    return GetBlueprintsWithTags(h, {a, b});
 }
-template <int32_t Bit>
-bool BtnPress(const ControllerWrap& h)
+int32_t WithTags3(const ControllerWrap& h, const std::string& a, const std::string& b, const std::string& c)
 {
-    const Controller* c = Get(h);
-    return c && c->BtnPress(Bit);
+    return GetBlueprintsWithTags(h, {a, b, c});
 }
-template <int32_t Bit>
-bool BtnRelease(const ControllerWrap& h)
+int32_t WithTags4(const ControllerWrap& h, const std::string& a, const std::string& b, const std::string& c,
+                  const std::string& d)
 {
-    const Controller* c = Get(h);
-    return c && c->BtnRelease(Bit);
+    return GetBlueprintsWithTags(h, {a, b, c, d});
 }
-template <int32_t Bit>
-bool BtnTap(const ControllerWrap& h)
+
+// The overloads, by their argument lists.
+bool (*const PartlyScanned4)(const ControllerWrap&, const std::string&, const VectorF&, bool,
+                             float) = &AddBlueprintToMenuPartlyScanned;
+bool (*const PartlyScanned5)(const ControllerWrap&, const std::string&, const VectorF&, bool, float,
+                             bool) = &AddBlueprintToMenuPartlyScanned;
+bool (*const NoEffect2)(const ControllerWrap&, const std::string&, bool) = &AddBlueprintToMenuNoEffect;
+bool (*const NoEffectFraction)(const ControllerWrap&, const std::string&, bool, float) = &AddBlueprintToMenuNoEffect;
+bool (*const NoEffectMark)(const ControllerWrap&, const std::string&, bool, bool) = &AddBlueprintToMenuNoEffect;
+void (*const MassScanned2)(const ControllerWrap&, const std::string&, float) = &AddMassScannedToBPInMenu;
+void (*const MassScanned3)(const ControllerWrap&, const std::string&, float,
+                           const VectorF&) = &AddMassScannedToBPInMenu;
+void (*const PercScanned2)(const ControllerWrap&, const std::string&, float) = &AddPercScannedToBPInMenu;
+void (*const PercScanned3)(const ControllerWrap&, const std::string&, float,
+                           const VectorF&) = &AddPercScannedToBPInMenu;
+
+// The general methods, in the order scripts know them.
+void DefGeneral(ControllerClass& c)
 {
-    const Controller* c = Get(h);
-    return c && c->BtnTap(Bit);
+    using namespace luabind;
+    using C = Controller;
+    c.def(tostring(const_self))
+        .def(const_self == other<ControllerWrap>())
+        .def("type", &Type)
+        .def("GetID", &GetID)
+        .def("GetLinkedMOsAuriumChargeAndCapacity", &GetLinkedMOsAuriumChargeAndCapacity)
+        .def("ResetOnRespawn", &ResetOnRespawn)
+        .def("GetIsPlayerOrRemoteControlled", &GetIsPlayerOrRemoteControlled)
+        .def("GetIsHumanAndPlayingOnThisComputer", &GetIsHumanAndPlayingOnThisComputer)
+        .def("GetIsMenuController", &Read<bool, &C::mIsMenuController>)
+        .def("SetIsMenuController", &Write<bool, &C::mIsMenuController>)
+        .def("GetCamera", &CameraOf)
+        .def("SetCameraPosition", &SetCameraPosition)
+        .def("SetCameraPositionTarget", &SetCameraPositionTarget)
+        .def("SetCameraZoom", &SetCameraZoom)
+        .def("GetCameraZoom", &GetCameraZoom)
+        .def("SetCameraZoomTarget", &SetCameraZoomTarget)
+        .def("SetCameraRelativeOffsetTarget", &SetCameraRelativeOffsetTarget)
+        .def("GetCanAtomize", &Read<bool, &C::mCanAtomize>)
+        .def("SetCanAtomize", &Write<bool, &C::mCanAtomize>)
+        .def("GetCanAssemble", &Read<bool, &C::mCanAssemble>)
+        .def("SetCanAssemble", &Write<bool, &C::mCanAssemble>)
+        .def("GetPlacingConstruct", &ConstructOf<&GetPlacingConstruct>)
+        .def("GetAimingAtConstruct", &ConstructOf<&GetAimingAtConstruct>)
+        .def("GetAssemblingAssembly", &NewAssembly<&GetAssemblingAssembly>, adopt(result))
+        .def("GetAtomizedResources", &AtomizedResources)
+        .def("GetAssemblyLinked", &NewAssembly<&GetAssemblyLinked>, adopt(result))
+        .def("LinkAssembly", &LinkAssembly)
+        .def("UnlinkAssembly", &UnlinkAssembly)
+        .def("GetWannaRespawn", &GetWannaRespawn)
+        .def("GetAssemblyIsAlive", &GetAssemblyIsAlive)
+        .def("GetHowLongIsDead", &Read<float, &C::mHowLongIsDead>)
+        .def("AddBlueprintToMenu", &AddBlueprintToMenu)
+        .def("AddBlueprintToMenuPartlyScanned", PartlyScanned4)
+        .def("AddBlueprintToMenuPartlyScanned", PartlyScanned5)
+        .def("AddBlueprintToMenuNoEffect", NoEffect2)
+        .def("AddBlueprintToMenuNoEffect", NoEffectFraction)
+        .def("AddBlueprintToMenuNoEffect", NoEffectMark)
+        .def("AddMassScannedToBPInMenu", MassScanned2)
+        .def("AddMassScannedToBPInMenu", MassScanned3)
+        .def("AddPercScannedToBPInMenu", PercScanned2)
+        .def("AddPercScannedToBPInMenu", PercScanned3)
+        .def("HasBlueprint", &HasBlueprint)
+        .def("HasBlueprintFullyScanned", &HasBlueprintFullyScanned)
+        .def("HasAnyBlueprint", &HasAnyBlueprint)
+        .def("GetBlueprints", &Blueprints)
+        .def("GetPartialBlueprints", &PartialBlueprints)
+        .def("GetBlueprintsWithTag", &BlueprintsWithTag)
+        .def("GetBlueprintsWithTags", &WithTags2)
+        .def("GetBlueprintsWithTags", &WithTags3)
+        .def("GetBlueprintsWithTags", &WithTags4)
+        .def("SetFocusPoint", &Write<VectorF, &C::mFocusPoint>)
+        .def("GetFocusPoint", &Read<VectorF, &C::mFocusPoint>)
+        .def("HasGameControllerAttached", &HasGameControllerAttached)
+        .def("GetAttachedGameControllerType", &GetAttachedGameControllerType)
+        .def("GetGameControllerID", &GetGameControllerID)
+        .def("GetRemoteController", &NewController<&GetRemoteController>, adopt(result))
+        .def("GetDirectRemoteController", &NewController<&GetDirectRemoteController>, adopt(result))
+        .def("GetRemoteControllingControllers", &RemoteControllingControllers)
+        .def("GetRemoteControllingCount", &GetRemoteControllingCount)
+        .def("GetRemoteControlling", &RemoteControlling, adopt(result))
+        .def("GetIsRemoteControlling", &GetIsRemoteControlling)
+        .def("GetIsRemoteControlled", &GetIsRemoteControlled)
+        .def("RemoteControlConnect", &RemoteControlConnect)
+        .def("RemoteControlDisconnect", &RemoteControlDisconnect)
+        .def("RemoteControlDisconnectAll", &RemoteControlDisconnectAll)
+        .def("GetMenuVisible", &GetMenuVisible)
+        .def("AddConstruct", &AddConstruct)
+        .def("Assemble", &AssembleConstruct)
+        .def("AddUIBar", &NewBar)
+        .def("GetUIBarByID", &BarByID)
+        .def("DeleteUIBar", &DeleteUIBar)
+        .def("DeleteUIBarByID", &DeleteUIBarByID)
+        .def("DeleteAllUIBars", &DeleteAllUIBars)
+        .def("GetAllUIBars", &AllUIBars)
+        .def("GetResMetals", &Read<float, &C::mResMetals>)
+        .def("GetResCarbon", &Read<float, &C::mResCarbon>)
+        .def("GetResWater", &Read<float, &C::mResWater>)
+        .def("GetResSilicon", &Read<float, &C::mResSilicon>)
+        .def("GetAurium", &Read<float, &C::mAurium>)
+        .def("GetResMax", &GetResMax)
+        .def("GetResCharge", &GetResCharge)
+        .def("GetResChargeMax", &GetResChargeMax)
+        .def("GetResChargeFree", &GetResChargeFree)
+        .def("SetResMetals", &Stock<&C::SetResMetals>)
+        .def("SetResCarbon", &Stock<&C::SetResCarbon>)
+        .def("SetResWater", &Stock<&C::SetResWater>)
+        .def("SetResSilicon", &Stock<&C::SetResSilicon>)
+        .def("SetResAurium", &Stock<&C::SetResAurium>)
+        .def("AddResMetals", &Stock<&C::AddResMetals>)
+        .def("AddResCarbon", &Stock<&C::AddResCarbon>)
+        .def("AddResWater", &Stock<&C::AddResWater>)
+        .def("AddResSilicon", &Stock<&C::AddResSilicon>)
+        .def("AddResAurium", &Stock<&C::AddResAurium>)
+        .def("ConsumeMetals", &Consume<&C::ConsumeMetals>)
+        .def("ConsumeCarbon", &Consume<&C::ConsumeCarbon>)
+        .def("ConsumeWater", &Consume<&C::ConsumeWater>)
+        .def("ConsumeSilicon", &Consume<&C::ConsumeSilicon>)
+        .def("ConsumeAurium", &Consume<&C::ConsumeAurium>)
+        .def("HasCheatedResources", &Read<bool, &C::mHasCheatedResources>)
+        .def("HasCheatedBPs", &Read<bool, &C::mHasCheatedBPs>)
+        .def("GetBlinkFullOfMetals", &Blinking<&C::mBlinkFullOfMetals>)
+        .def("GetBlinkEmptyOfMetals", &Blinking<&C::mBlinkEmptyOfMetals>)
+        .def("GetBlinkChangeOfMetals", &Blinking<&C::mBlinkChangeOfMetals>)
+        .def("GetBlinkAnyOfMetals", &BlinkAny<&C::mBlinkFullOfMetals, &C::mBlinkChangeOfMetals, &C::mBlinkEmptyOfMetals>)
+        .def("GetBlinkFullOfCarbon", &Blinking<&C::mBlinkFullOfCarbon>)
+        .def("GetBlinkEmptyOfCarbon", &Blinking<&C::mBlinkEmptyOfCarbon>)
+        .def("GetBlinkChangeOfCarbon", &Blinking<&C::mBlinkChangeOfCarbon>)
+        .def("GetBlinkAnyOfCarbon", &BlinkAny<&C::mBlinkFullOfCarbon, &C::mBlinkChangeOfCarbon, &C::mBlinkEmptyOfCarbon>)
+        .def("GetBlinkFullOfWater", &Blinking<&C::mBlinkFullOfWater>)
+        .def("GetBlinkEmptyOfWater", &Blinking<&C::mBlinkEmptyOfWater>)
+        .def("GetBlinkChangeOfWater", &Blinking<&C::mBlinkChangeOfWater>)
+        .def("GetBlinkAnyOfWater", &BlinkAny<&C::mBlinkFullOfWater, &C::mBlinkChangeOfWater, &C::mBlinkEmptyOfWater>)
+        .def("GetBlinkFullOfSilicon", &Blinking<&C::mBlinkFullOfSilicon>)
+        .def("GetBlinkEmptyOfSilicon", &Blinking<&C::mBlinkEmptyOfSilicon>)
+        .def("GetBlinkChangeOfSilicon", &Blinking<&C::mBlinkChangeOfSilicon>)
+        .def("GetBlinkAnyOfSilicon",
+             &BlinkAny<&C::mBlinkFullOfSilicon, &C::mBlinkChangeOfSilicon, &C::mBlinkEmptyOfSilicon>)
+        .def("GetBlinkEmptyOfAurium", &Blinking<&C::mBlinkEmptyOfAurium>)
+        .def("GetBlinkChangeOfAurium", &Blinking<&C::mBlinkChangeOfAurium>)
+        .def("GetBlinkAnyOfAurium", &BlinkAny<&C::mBlinkChangeOfAurium, &C::mBlinkEmptyOfAurium>)
+        .def("GetBlinkFullOfCharge", &Blinking<&C::mBlinkFullOfCharge>)
+        .def("GetBlinkEmptyOfCharge", &Blinking<&C::mBlinkEmptyOfCharge>)
+        .def("GetBlinkEmptyOfChargeSomeMO", &Blinking<&C::mBlinkEmptyOfChargeSomeMO>)
+        .def("GetBlinkChangeOfCharge", &Blinking<&C::mBlinkChangeOfCharge>)
+        .def("GetBlinkAnyOfCharge", &BlinkAny<&C::mBlinkFullOfCharge, &C::mBlinkChangeOfCharge,
+                                              &C::mBlinkEmptyOfCharge, &C::mBlinkEmptyOfChargeSomeMO>)
+        .def("BlinkToolEmptyOfMetals", &BlinkToolEmpty<&C::mBlinkEmptyOfMetals>)
+        .def("BlinkToolEmptyOfCarbon", &BlinkToolEmpty<&C::mBlinkEmptyOfCarbon>)
+        .def("BlinkToolEmptyOfWater", &BlinkToolEmpty<&C::mBlinkEmptyOfWater>)
+        .def("BlinkToolEmptyOfSilicon", &BlinkToolEmpty<&C::mBlinkEmptyOfSilicon>)
+        .def("BlinkToolEmptyOfAurium", &BlinkToolEmpty<&C::mBlinkEmptyOfAurium>)
+        .def("BlinkToolEmptyOfCharge", &BlinkToolEmpty<&C::mBlinkEmptyOfCharge>)
+        .def("BlinkToolEmptyOfChargeSomeMO", &BlinkToolEmpty<&C::mBlinkEmptyOfChargeSomeMO>)
+        .def("JustCheatedPosition", &Read<bool, &C::mJustCheatedPosition>)
+        .def("GetSimulatedInputOnly", &Read<bool, &C::mSimulatedInputOnly>)
+        .def("SetSimulatedInputOnly", &Write<bool, &C::mSimulatedInputOnly>)
+        .def("GetButtonHoldTimeMinimum", &GetButtonHoldTimeMinimum);
 }
-template <int32_t Bit>
-bool BtnRepeat(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c && c->BtnRepeat(Bit);
-}
-template <int32_t Bit>
-bool BtnHold(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c && c->BtnHold(Bit);
-}
-template <int32_t Bit>
-float BtnHoldTime(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c ? c->BtnHoldTime(Bit) : 0.0f;
-}
-template <int32_t Bit>
-void SimPress(const ControllerWrap& h)
-{
-    if (Controller* c = Get(h))
-        c->SimBtnPress(Bit);
-}
-template <int32_t Bit>
-void SimRelease(const ControllerWrap& h)
-{
-    if (Controller* c = Get(h))
-        c->SimBtnRelease(Bit);
-}
-template <int32_t Kind, int32_t Bit>
-void Sched(const ControllerWrap& h)
-{
-    if (Controller* c = Get(h))
-        c->SchedBtn(Kind, Bit);
-}
-bool AnyHeld(const ControllerWrap& h, uint32_t mask)
-{
-    const Controller* c = Get(h);
-    return c && (c->GetInputController()->mActions & mask) != 0;
-}
-bool AnyButtonHeld(const ControllerWrap& h) { return AnyHeld(h, AnyButtonMask); }
-bool AnyButtonHeldExceptMovement(const ControllerWrap& h) { return AnyHeld(h, AnyButtonExceptMovementMask); }
-bool AnyDeviceButtonPressed(const ControllerWrap& h) { return AnyHeld(h, ActionBit(Action::AnyDeviceButton)); }
-VectorF MoveVector(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c ? c->MoveVector() : VectorF();
-}
-float HoldTimeMinimum(const ControllerWrap& h)
-{
-    if (!Get(h))
-        return 0.0f;
-    return gSLVOptions ? gSLVOptions->mHoldButtonTimeStart : 0.2f;
-}
-bool SchedIsEmpty(const ControllerWrap& h)
-{
-    const Controller* c = Get(h);
-    return c && c->SchedIsEmpty();
-}
+
+}  // namespace
+}  // namespace ctlcall
+
+namespace {
 
 // UIBar: plain reads and writes of the members named after them.
 template <typename T, T UIBar::*M>
@@ -277,190 +333,13 @@ void BarSetTexture(const UIBarWrap& h, const std::string& name)
 
 }  // namespace
 
-// The readers of an action, in the order scripts know them.
-#define SLV_BTN_BASE(X, B) .def("Btn_" #X, &Btn<B>).def("Btn_" #X "_Press", &BtnPress<B>)
-#define SLV_BTN6(X, B)                                                                                          \
-    SLV_BTN_BASE(X, B)                                                                                          \
-        .def("Btn_" #X "_Tap", &BtnTap<B>)                                                                      \
-        .def("Btn_" #X "_Release", &BtnRelease<B>)                                                              \
-        .def("Btn_" #X "_Hold", &BtnHold<B>)                                                                    \
-        .def("Btn_" #X "_HoldTime", &BtnHoldTime<B>)
-#define SLV_BTN7(X, B)                                                                                          \
-    SLV_BTN_BASE(X, B)                                                                                          \
-        .def("Btn_" #X "_Tap", &BtnTap<B>)                                                                      \
-        .def("Btn_" #X "_Repeat", &BtnRepeat<B>)                                                                \
-        .def("Btn_" #X "_Release", &BtnRelease<B>)                                                              \
-        .def("Btn_" #X "_Hold", &BtnHold<B>)                                                                    \
-        .def("Btn_" #X "_HoldTime", &BtnHoldTime<B>)
-#define SLV_BTN3(X, B) SLV_BTN_BASE(X, B).def("Btn_" #X "_Release", &BtnRelease<B>)
-#define SLV_SIM(X, B) .def("SimBtn_" #X "_Press", &SimPress<B>).def("SimBtn_" #X "_Release", &SimRelease<B>)
-#define SLV_SCHED(X, B)                                                                                         \
-    .def("SchedBtn_" #X "_Press", &Sched<1, B>)                                                                 \
-        .def("SchedBtn_" #X "_Release", &Sched<2, B>)                                                           \
-        .def("SchedBtn_" #X "_Click", &Sched<3, B>)
-
 luabind::scope RegisterControllerClass()
 {
-    using namespace luabind;
-    using C = Controller;
-    constexpr int32_t Mount = Action::Pickup;
-    constexpr int32_t Inventory = Action::Jetpack;
-    constexpr int32_t MenuAction = Action::MenuUp;
-    return class_<ControllerWrap>("Controller")
-                      .def(tostring(const_self))
-                      .def(const_self == const_self)
-                      .def("type", &Type)
-                      .def("GetID", &Read<int32_t, &C::mID>)
-                      .def("ResetOnRespawn", &Do<&C::ResetOnRespawn>)
-                      .def("GetIsPlayerOrRemoteControlled", &Call<&C::GetIsPlayerOrRemoteControlled, bool>)
-                      .def("GetIsHumanAndPlayingOnThisComputer",
-                           &Call<&C::GetIsHumanAndPlayingOnThisComputer, bool>)
-                      .def("GetIsMenuController", &Read<bool, &C::mIsMenuController>)
-                      .def("SetIsMenuController", &Write<bool, &C::mIsMenuController>)
-                      .def("SetCameraPosition", &SetCameraPosition)
-                      .def("GetCanAtomize", &Read<bool, &C::mCanAtomize>)
-                      .def("SetCanAtomize", &Write<bool, &C::mCanAtomize>)
-                      .def("GetCanAssemble", &Read<bool, &C::mCanAssemble>)
-                      .def("SetCanAssemble", &Write<bool, &C::mCanAssemble>)
-                      .def("GetAssemblyLinked", &AssemblyLinked)
-                      .def("LinkAssembly", &LinkAssembly)
-                      .def("UnlinkAssembly", &Call<&C::UnlinkAssembly, bool>)
-                      .def("GetWannaRespawn", &Call<&C::GetWannaRespawn, bool>)
-                      .def("GetAssemblyIsAlive", &Call<&C::GetAssemblyIsAlive, bool>)
-                      .def("GetHowLongIsDead", &Read<float, &C::mHowLongIsDead>)
-                      .def("SetFocusPoint", &Write<VectorF, &C::mFocusPoint>)
-                      .def("GetFocusPoint", &Read<VectorF, &C::mFocusPoint>)
-                      .def("HasGameControllerAttached", &Call<&C::HasGameControllerAttached, bool>)
-                      .def("GetAttachedGameControllerType", &Read<int32_t, &C::mGameControllerType>)
-                      .def("GetGameControllerID", &Call<&C::GetGameControllerID, int32_t>)
-                      .def("GetRemoteController", &RemoteController)
-                      .def("GetDirectRemoteController", &DirectRemoteController)
-                      .def("GetRemoteControllingCount", &RemoteControllingCount)
-                      .def("GetIsRemoteControlling", &IsRemoteControlling)
-                      .def("GetIsRemoteControlled", &IsRemoteControlled)
-                      .def("RemoteControlConnect", &RemoteControlConnect)
-                      .def("RemoteControlDisconnect", &RemoteControlDisconnect)
-                      .def("RemoteControlDisconnectAll", &Call<&C::RemoteControlDisconnectAll, bool>)
-                      .def("AddUIBar", &AddUIBar)
-                      .def("GetUIBarByID", &UIBarByID)
-                      .def("DeleteUIBar", &DeleteUIBar)
-                      .def("DeleteUIBarByID", &Call<&C::DeleteUIBarByID, bool, int32_t>)
-                      .def("DeleteAllUIBars", &Do<&C::DeleteAllUIBars>)
-                      .def("GetAllUIBars", &AllUIBars)
-                      .def("GetResMetals", &Read<float, &C::mResMetals>)
-                      .def("GetResCarbon", &Read<float, &C::mResCarbon>)
-                      .def("GetResWater", &Read<float, &C::mResWater>)
-                      .def("GetResSilicon", &Read<float, &C::mResSilicon>)
-                      .def("GetAurium", &Read<float, &C::mAurium>)
-                      .def("GetResMax", &Call<&C::GetResMax, float>)
-                      .def("SetResMetals", &Do<&C::SetResMetals, float>)
-                      .def("SetResCarbon", &Do<&C::SetResCarbon, float>)
-                      .def("SetResWater", &Do<&C::SetResWater, float>)
-                      .def("SetResSilicon", &Do<&C::SetResSilicon, float>)
-                      .def("SetResAurium", &Do<&C::SetResAurium, float>)
-                      .def("AddResMetals", &Do<&C::AddResMetals, float>)
-                      .def("AddResCarbon", &Do<&C::AddResCarbon, float>)
-                      .def("AddResWater", &Do<&C::AddResWater, float>)
-                      .def("AddResSilicon", &Do<&C::AddResSilicon, float>)
-                      .def("AddResAurium", &Do<&C::AddResAurium, float>)
-                      .def("ConsumeMetals", &Call<&C::ConsumeMetals, float, float>)
-                      .def("ConsumeCarbon", &Call<&C::ConsumeCarbon, float, float>)
-                      .def("ConsumeWater", &Call<&C::ConsumeWater, float, float>)
-                      .def("ConsumeSilicon", &Call<&C::ConsumeSilicon, float, float>)
-                      .def("ConsumeAurium", &Call<&C::ConsumeAurium, float, float>)
-                      .def("HasCheatedResources", &Read<bool, &C::mHasCheatedResources>)
-                      .def("HasCheatedBPs", &Read<bool, &C::mHasCheatedBPs>)
-                      .def("JustCheatedPosition", &Read<bool, &C::mJustCheatedPosition>)
-                      .def("GetSimulatedInputOnly", &Read<bool, &C::mSimulatedInputOnly>)
-                      .def("SetSimulatedInputOnly", &Write<bool, &C::mSimulatedInputOnly>)
-                      .def("GetButtonHoldTimeMinimum", &HoldTimeMinimum)
-                          SLV_BTN7(Up, Action::Up)
-                              SLV_BTN7(Down, Action::Down)
-                                  SLV_BTN7(Left, Action::Left)
-                                      SLV_BTN7(Right, Action::Right)
-                                          SLV_BTN6(AimUp, Action::AimUp)
-                                              SLV_BTN6(AimDown, Action::AimDown)
-                                                  SLV_BTN6(AimLeft, Action::AimLeft)
-                                                      SLV_BTN6(AimRight, Action::AimRight)
-                                                          SLV_BTN6(Jump, Action::Jump)
-                                                              SLV_BTN6(Prone, Action::Prone)
-                                                                  SLV_BTN6(Tool1, Action::Tool1)
-                                                                      SLV_BTN6(Tool2, Action::Tool2)
-                                                                          SLV_BTN3(Pickup, Mount)
-                                                                              SLV_BTN3(Jetpack, Inventory)
-                                                                                  SLV_BTN6(Inventory, Inventory)
-                                                                                      SLV_BTN6(EnterExit,
-                                                                                               Action::EnterExit)
-                                                                                          SLV_BTN6(Mount, Mount)
-                                                                                              SLV_BTN6(
-                                                                                                  Shield,
-                                                                                                  Action::Shield)
-                                                                                                  SLV_BTN6(
-                                                                                                      Help,
-                                                                                                      Action::Help)
-                          SLV_BTN6(Reset, Action::Reset)
-                              SLV_BTN6(Pause, Action::Pause)
-                      .def("Btn_ZoomIn_Press", &BtnPress<Action::ZoomIn>)
-                      .def("Btn_ZoomIn", &Btn<Action::ZoomIn>)
-                      .def("Btn_ZoomIn_Release", &BtnRelease<Action::ZoomIn>)
-                      .def("Btn_ZoomOut_Press", &BtnPress<Action::ZoomOut>)
-                      .def("Btn_ZoomOut", &Btn<Action::ZoomOut>)
-                      .def("Btn_ZoomOut_Release", &BtnRelease<Action::ZoomOut>)
-                      .def("AnyButtonPressed", &Call<&C::AnyButtonPressed, bool>)
-                      .def("AnyButtonPressedExceptMovement", &Call<&C::AnyButtonPressedExceptMovement, bool>)
-                      .def("AnyButtonHeld", &AnyButtonHeld)
-                      .def("AnyButtonHeldExceptMovement", &AnyButtonHeldExceptMovement)
-                      .def("AimPoint", &Read<VectorF, &C::mAimPoint>)
-                      .def("MoveVector", &MoveVector)
-                      .def("AnyDeviceButtonPressed", &AnyDeviceButtonPressed)
-                          SLV_SIM(Up, Action::Up)
-                              SLV_SIM(Down, Action::Down)
-                                  SLV_SIM(Left, Action::Left)
-                                      SLV_SIM(Right, Action::Right)
-                                          SLV_SIM(AimUp, Action::AimUp)
-                                              SLV_SIM(AimDown, Action::AimDown)
-                                                  SLV_SIM(AimLeft, Action::AimLeft)
-                                                      SLV_SIM(AimRight, Action::AimRight)
-                                                          SLV_SIM(Jump, Action::Jump)
-                                                              SLV_SIM(Prone, Action::Prone)
-                                                                  SLV_SIM(Tool1, Action::Tool1)
-                                                                      SLV_SIM(Tool2, Action::Tool2)
-                                                                          SLV_SIM(Pickup, Mount)
-                                                                              SLV_SIM(Jetpack, Inventory)
-                                                                                  SLV_SIM(EnterExit, Mount)
-                                                                                      SLV_SIM(Mount, Mount)
-                                                                                          SLV_SIM(Inventory, Inventory)
-                                                                                              SLV_SIM(Shield,
-                                                                                                      Action::Shield)
-                                                                                                  SLV_SIM(Help,
-                                                                                                          Action::Help)
-                      .def("SimBtn_ReleaseAllPressed", &Do<&C::SimBtnReleaseAllPressed>)
-                      .def("SchedWait", &Do<&C::SchedWait, float>)
-                      .def("SchedClear", &Do<&C::SchedClear>)
-                      .def("SchedIsEmpty", &SchedIsEmpty)
-                          SLV_SCHED(Up, Action::Up)
-                              SLV_SCHED(Down, Action::Down)
-                                  SLV_SCHED(Left, Action::Left)
-                                      SLV_SCHED(Right, Action::Right)
-                                          SLV_SCHED(AimUp, Action::AimUp)
-                                              SLV_SCHED(AimDown, Action::AimDown)
-                                                  SLV_SCHED(AimLeft, Action::AimLeft)
-                                                      SLV_SCHED(AimRight, Action::AimRight)
-                                                          SLV_SCHED(Jump, Action::Jump)
-                                                              SLV_SCHED(Prone, Action::Prone)
-                                                                  SLV_SCHED(Tool1, Action::Tool1)
-                                                                      SLV_SCHED(Tool2, Action::Tool2)
-                                                                          SLV_SCHED(Pickup, Mount)
-                                                                              SLV_SCHED(Jetpack, Action::EnterExit)
-                                                                                  SLV_SCHED(EnterExit, MenuAction)
-                                                                                      SLV_SCHED(Mount, Mount)
-                                                                                          SLV_SCHED(Inventory,
-                                                                                                    Inventory)
-                                                                                              SLV_SCHED(Shield,
-                                                                                                        Action::Shield)
-                                                                                                  SLV_SCHED(
-                                                                                                      Help,
-                                                                                                      Action::Help);
+    ControllerClass c("Controller");
+    ctlcall::DefGeneral(c);
+    RegisterControllerReaders(c);
+    RegisterControllerSimulated(c);
+    return c;
 }
 
 luabind::scope RegisterUIBarClass()
@@ -531,12 +410,5 @@ luabind::scope RegisterUIBarClass()
                       .def("GetBlinkColorLabelOutline", &BarRead<ColorRGBA, &UIBar::mBlinkColorLabelOutline>)
                       .def("SetBlinkColorLabelOutline", &BarWrite<ColorRGBA, &UIBar::mBlinkColorLabelOutline>);
 }
-
-#undef SLV_BTN_BASE
-#undef SLV_BTN6
-#undef SLV_BTN7
-#undef SLV_BTN3
-#undef SLV_SIM
-#undef SLV_SCHED
 
 }  // namespace SLV

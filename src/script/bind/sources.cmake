@@ -20,6 +20,8 @@ set(SOURCES
   LuaClassNames.cpp
   LuaConstruct.cpp
   LuaController.cpp
+  LuaControllerReaders.cpp
+  LuaControllerSimulated.cpp
   LuaEngineTuning.cpp
   LuaFields.cpp
   LuaGameObject.cpp

@@ -1,6 +1,11 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   CheckedRef.cpp
+  ControllerWrapInput.cpp
+  ControllerWrapLinks.cpp
+  ControllerWrapMenu.cpp
+  ControllerWrapState.cpp
+  ControllerWrapStocks.cpp
   Handles.cpp
   MOsSetRef.cpp
   PSEmissionCalls.cpp

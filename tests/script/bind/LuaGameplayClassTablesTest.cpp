@@ -14,7 +14,7 @@ namespace {
 TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
 {
     LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
-    for (const char* name : {"Light", "SoundSet", "SoundSetMan"})
+    for (const char* name : {"Controller", "Light", "SoundSet", "SoundSetMan"})
         ExpectClassTable(lua, name, "fixture", {});
     lua.RunString("fixture = nil collectgarbage()", false);
 }

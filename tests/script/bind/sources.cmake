@@ -8,6 +8,7 @@ set(SOURCES
   LuaMOsSetTest.cpp
   LuaValueClassesTest.cpp
   LuaBodyClassesTest.cpp
+  LuaControllerTest.cpp
   LuaMOTest.cpp
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
