@@ -468,7 +468,23 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_WithoutSteamOnlyTheBrowserAddressesOp
         EXPECT_EQ(Answer(call), "false") << call;
     EXPECT_EQ(Answer("slv:WorkshopGetItemBPState()"), "");
     EXPECT_EQ(Answer("slv:GetWorkshopBPsRecent(5, 0, '', '', '')[1]"), "nil");
-    Run("slv:WorkshopGoToHub() slv:WorkshopItemBPShowInOverlay(0)");
+    // The item operations by id answer their neutral values for any number.
+    for (const char* id : {"12", "-1", "0.5", "2^53 + 2"})
+    {
+        const std::string i = std::string("(") + id + ")";
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Answer("slv:DownloadWorkshopItem" + i), "");
+        EXPECT_EQ(Answer("slv:GetDownloadProgress" + i), "0");
+        EXPECT_EQ(Answer("slv:GetRatedWorkshopItem" + i), "0");
+        EXPECT_EQ(Answer("slv:GetSubscribedToWorkshopItem" + i), "false");
+        EXPECT_EQ(Answer("slv:DownloadWorkShopItemThumbnail" + i), "false");
+        Run("slv:SubscribeToItem" + i + " slv:UnsubscribeItem" + i + " slv:UpVoteWorkshopItem" + i +
+            " slv:DownVoteWorkshopItem" + i);
+    }
+    Run("slv:WorkshopGoToHub() slv:WorkshopItemBPShowInOverlay(0) slv:WorkshopItemSceneShowInOverlay(0)"
+        " slv:WorkshopGoToAgreementPage() slv:HTTPPost('https://stats.invalid/')");
+    Pump();
+    EXPECT_TRUE(steamworks::GetHTTPRequestsForTests().empty());
     EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), page);
     EXPECT_EQ(TempEntries(), 0u);
 
