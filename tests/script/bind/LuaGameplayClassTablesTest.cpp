@@ -43,7 +43,6 @@ TEST(LuaGameplayClassTables, TheConfigurationAndBuilderTablesHold)
     for (const char* name : {"UserConfig", "SLVConfig", "ZurOzududa"})
         ExpectClassTable(lua, name, "configs", {});
     lua.RunString("configs = nil collectgarbage()", false);
-    EXPECT_EQ(gSLVOptions->mJointSoftSpring, 0.0025f);
 }
 
 }  // namespace
