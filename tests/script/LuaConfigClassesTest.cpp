@@ -78,6 +78,9 @@ TEST_F(LuaConfigClassesTest, TheNamedFloatsAreTheJointSettings)
 
 TEST_F(LuaConfigClassesTest, FourSeparateStoresAndTheNeutralValueRemoves)
 {
+    // A new configuration may hold values of its own.
+    const int32_t ints = mConfig.mIntKeys.count;
+    const int32_t bools = mConfig.mBoolKeys.count;
     Do("cfg:SetInt('lives_left', 5)");
     EXPECT_EQ(Run<int>("return cfg:GetInt('lives_left')"), 5);
     // The stores are separate: the other three know no such name.
@@ -92,7 +95,7 @@ TEST_F(LuaConfigClassesTest, FourSeparateStoresAndTheNeutralValueRemoves)
     // Each neutral value removes the name from its own store only; the next
     // saved configuration holds it no more.
     Do("cfg:SetInt('lives_left', 0)");
-    EXPECT_EQ(mConfig.mIntKeys.count, 0);
+    EXPECT_EQ(mConfig.mIntKeys.count, ints);
     EXPECT_EQ(Run<std::string>("return cfg:GetString('lives_left')"), "many");
     Do("cfg:SetString('lives_left', '') cfg:SetFloat('lives_left', 0) cfg:SetBool('lives_left', false)");
     File saved;
@@ -101,16 +104,17 @@ TEST_F(LuaConfigClassesTest, FourSeparateStoresAndTheNeutralValueRemoves)
 
     // False on an absent name changes nothing.
     Do("cfg:SetBool('absent', false)");
-    EXPECT_EQ(mConfig.mBoolKeys.count, 0);
+    EXPECT_EQ(mConfig.mBoolKeys.count, bools);
     EXPECT_EQ(Run<std::string>("return tostring(cfg)"), "User configuration");
 }
 
 TEST_F(LuaConfigClassesTest, WrongArgumentsMatchNoForm)
 {
+    const int32_t stored = mConfig.mIntKeys.count + mConfig.mStringKeys.count + mConfig.mBoolKeys.count;
     for (const char* call : {"cfg:SetInt('n')", "cfg:SetInt({}, 1)", "cfg:GetString(cfg)", "slvcfg:SetFloat('n')",
                              "slvcfg:GetFloat({})", "cfg:SetBool('n', 'yes')"})
         EXPECT_NE(Failure(call).find("No matching overload found, candidates:"), std::string::npos) << call;
-    EXPECT_EQ(mConfig.mIntKeys.count + mConfig.mStringKeys.count + mConfig.mBoolKeys.count, 0);
+    EXPECT_EQ(mConfig.mIntKeys.count + mConfig.mStringKeys.count + mConfig.mBoolKeys.count, stored);
     // Neither class can be made or compared by a script.
     EXPECT_FALSE(mScript.mLua.RunString("return UserConfig()", true));
     std::string ignored;
