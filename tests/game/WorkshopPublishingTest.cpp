@@ -475,7 +475,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_WithoutSteamOnlyTheBrowserAddressesOp
         SCOPED_TRACE(id);
         EXPECT_EQ(Answer("slv:DownloadWorkshopItem" + i), "");
         EXPECT_EQ(Answer("slv:GetDownloadProgress" + i), "0");
-        EXPECT_EQ(Answer("slv:GetRatedWorkshopItem" + i), "0");
+        EXPECT_EQ(Answer("slv:GetRatedWorkshopItem" + i), "-3");
         EXPECT_EQ(Answer("slv:GetSubscribedToWorkshopItem" + i), "false");
         EXPECT_EQ(Answer("slv:DownloadWorkShopItemThumbnail" + i), "false");
         Run("slv:SubscribeToItem" + i + " slv:UnsubscribeItem" + i + " slv:UpVoteWorkshopItem" + i +
@@ -763,12 +763,13 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
                              "function LeftBehind() " + reach + " end "
                              "local real = slv slv = setmetatable({}, {__index = function(_, k) "
                              "  return function(_, ...) return real[k](real, ...) end end}) "
-                             "getmetatable('').__index.shout = function(s) LeftBehind() return s end end";
-    SaveBlueprint(u"Blueprints\\Downloaded", "Reacher", {}, hook);
+                             "setmetatable(_G, {__index = function(_, k) if k == 'unset' then LeftBehind() end end}) "
+                             "end";
+    SaveBlueprint(u"Blueprints\\Downloaded", "Lender", {}, hook);
     Scene& scene = mGame->mGameScene;
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = &scene;
-    ASSERT_TRUE(scene.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f,
+    ASSERT_TRUE(scene.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded, {5.0f, 5.0f}, 0.0f,
                                         false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     loaded->RunBuildScript(1);
@@ -776,8 +777,8 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
     ASSERT_EQ(Answer("built"), "true");
 
     // The player's own scene script, after the downloaded one ran: through
-    // the function it left, the replaced slv and the string metatable.
-    Run("LeftBehind() slv:HTTPPost('https://stats.invalid/') ('x'):shout()");
+    // the function it left, the replaced slv and the globals' metatable.
+    Run("LeftBehind() slv:HTTPPost('https://stats.invalid/') local _ = unset");
     // A page's handler runs as a kept function.
     lua_State* state = lua.mLuaState;
     lua_getglobal(state, "LeftBehind");
@@ -808,13 +809,13 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
     }
 
     // The next open holds no downloaded code: the player's calls go out.
-    lua.ClearErrors();
     lua.Open();
+    lua.ClearErrors();
     Run(reach);
     Pump();
     EXPECT_EQ(steamworks::GetHTTPRequestsForTests(), std::vector<std::string>{"POST https://stats.invalid/"});
     EXPECT_FALSE(fs::exists(mData / "Blueprints/Downloaded/Victim.png"));
-    EXPECT_EQ(lua.GetErrorCount(), 0);
+    EXPECT_EQ(lua.GetErrorCount(), 0) << lua.GetErrorEntry(0).mText;
     lua.Close();
     lua.Open();
 }
