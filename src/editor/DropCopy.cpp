@@ -4,20 +4,30 @@
 #include <vector>
 
 #include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
+#include "editor/BlueprintEditor.h"
 #include "editor/DragItems.h"
 #include "editor/DropFiles.h"
 #include "editor/DropOverlay.h"
+#include "editor/SceneSelection.h"
 #include "foundation/PackedFile.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/EditPageCalls.h"
+#include "game/GameHooks.h"
+#include "game/LibraryPageCalls.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "gameplay/Controller.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
@@ -70,9 +80,14 @@ bool Store(FileLibrary* library, DroppedFile& file, bool overwrite)
     return library->AddDroppedFile(WStringToString(file.mItemName), file.mContent, overwrite);
 }
 
-void Select(FileLibrary* library, const LibraryOutcome& outcome)
+// Selected as the library browser selects: in the library, then on its page.
+void Select(LibraryPageCalls* pages, FileLibrary* library, ReloadLibrary page, const LibraryOutcome& outcome)
 {
-    if (library && !outcome.mSelect.empty())
+    if (outcome.mSelect.empty())
+        return;
+    if (pages)
+        pages->SelectInLibrary(page, PercentEncode(WStringToString(outcome.mSelect)));
+    else if (library)
         library->SelectByNameW(outcome.mSelect);
 }
 
@@ -80,6 +95,24 @@ void ReloadIfWritten(FileLibrary* library, const LibraryOutcome& outcome)
 {
     if (library && outcome.mWritten)
         library->Reload();
+}
+
+// A blueprint library that was written to: its previews, and the current
+// scene's players and activity entries that name its blueprints.
+void BlueprintLibraryChanged(FileLibrary* library, const LibraryOutcome& outcome, Scene* scene)
+{
+    if (!library || !outcome.mWritten)
+        return;
+    library->Reload();
+    if (gTextureMan)
+        gTextureMan->LoadBlueprintPreviews();
+    if (scene)
+        scene->Players().RefreshBlueprintReferences();
+}
+
+std::string Encoded(const std::u16string& name)
+{
+    return PercentEncode(WStringToString(name));
 }
 
 std::u16string FolderOf(const std::u16string& name)
@@ -222,36 +255,65 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
     }
 
     // The selections, each library reloaded first when it was written to.
-    ReloadIfWritten(gBlueprintLib, blueprints);
-    Select(gBlueprintLib, blueprints);
-    ReloadIfWritten(gWorkshopBPLib, workshopBPs);
-    Select(gWorkshopBPLib, workshopBPs);
-    ReloadIfWritten(gSceneBPLib, sceneBPs);
-    Select(gSceneBPLib, sceneBPs);
-    ReloadIfWritten(gSceneLib, scenes);
-    Select(gSceneLib, scenes);
-    Select(gWorkshopSceneLib, workshopScenes);
+    Scene* scene = mGame.GetCurrentScene();
+    LibraryPageCalls* pages = mGame.EditorFrame().LibraryCalls();
+    BlueprintLibraryChanged(gBlueprintLib, blueprints, scene);
+    Select(pages, gBlueprintLib, LibBlueprints, blueprints);
+    BlueprintLibraryChanged(gWorkshopBPLib, workshopBPs, scene);
+    Select(pages, gWorkshopBPLib, LibWorkshopBPs, workshopBPs);
+    BlueprintLibraryChanged(gSceneBPLib, sceneBPs, scene);
+    Select(pages, gSceneBPLib, LibSceneBPs, sceneBPs);
+    if (gSceneLib && scenes.mWritten)
+    {
+        gSceneLib->Reload();
+        if (gTextureMan)
+            gTextureMan->LoadScenePreviews();
+        if (gUserConfig)
+            gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+    }
+    Select(pages, gSceneLib, LibScenes, scenes);
+    Select(pages, gWorkshopSceneLib, LibWorkshopScenes, workshopScenes);
     ReloadIfWritten(gSceneFragmentLib, fragments);
-    Select(gSceneFragmentLib, fragments);
+    Select(pages, gSceneFragmentLib, LibSceneFragments, fragments);
     ReloadIfWritten(gPSLib, pss);
-    Select(gPSLib, pss);
+    Select(pages, gPSLib, LibPSs, pss);
     ReloadIfWritten(gMaterialPSLib, materialPSs);
-    Select(gMaterialPSLib, materialPSs);
+    Select(pages, gMaterialPSLib, LibMaterialPSs, materialPSs);
     EditWindow* psLibrary = mGame.mEditWindows.GetPSLibraryWindow();
     if (psLibrary && !pss.mSelect.empty())
         psLibrary->QueueScript("tab_show_ps_lib();");
     if (psLibrary && !materialPSs.mSelect.empty())
         psLibrary->QueueScript("tab_show_matps_lib();");
 
+    // Textures and sounds: the first one's folder, then each added to the
+    // selection, in the libraries and on their pages.
     if (gTextureMan && !textures.empty())
     {
         if (textureImported)
             gTextureMan->RescanTextures();
         for (size_t j = 0; j < textures.size(); ++j)
         {
+            const std::u16string& name = textures[j];
+            const std::u16string folder = FolderOf(name);
             if (j == 0)
-                gTextureMan->SetCurrentFolder(FolderOf(textures[0]));
-            gTextureMan->SelectTexture(textures[j], j > 0, false);
+                gTextureMan->SetCurrentFolder(folder);
+            // Unmarked first, so that adding it to the selection marks it.
+            if (gTextureMan->FindTexture(name))
+            {
+                if (gSLVOptions)
+                    gSLVOptions->mTOsPlacingNextIndex = 0;
+                gTextureMan->DeselectByName(name);
+            }
+            if (!pages)
+            {
+                gTextureMan->SelectTexture(name, j > 0, false);
+                continue;
+            }
+            if (j == 0 && textureImported)
+                pages->EdyUpdateTextureLib();
+            if (j == 0)
+                pages->EdySelectTextureDir(Encoded(folder));
+            pages->EdySelectTexture(Encoded(name), j > 0, false);
         }
     }
     if (gSoundLib && !sounds.empty())
@@ -260,9 +322,20 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
             gSoundLib->Refresh();
         for (size_t j = 0; j < sounds.size(); ++j)
         {
+            const std::u16string& name = sounds[j];
+            const std::u16string folder = FolderOf(name);
             if (j == 0)
-                gSoundLib->SelectFolder(FolderOf(sounds[0]));
-            gSoundLib->SelectFile(sounds[j], j > 0, false);
+                gSoundLib->SelectFolder(folder);
+            if (!pages)
+            {
+                gSoundLib->SelectFile(name, j > 0, false);
+                continue;
+            }
+            if (j == 0 && soundImported)
+                pages->EdyUpdateAudioLib();
+            if (j == 0)
+                pages->EdySelectSoundDir(Encoded(folder));
+            pages->EdySelectSound(Encoded(name), j > 0, false);
         }
     }
 }
@@ -296,16 +369,23 @@ void DropCopy::SpawnDraggedBlueprint()
     if (!library)
         return;
     const std::string name = library->GetSelectedName();
-    if (scene->mEditMode && scene->mEditWhat == EditWhatActivity && scene->mActivity)
+    // Into the activity while it is edited, or shown in the scene's editing.
+    const bool intoActivity =
+        scene->mEditMode && scene->mActivity &&
+        (scene->mEditWhat == EditWhatActivity ||
+         (scene->mEditWhat == EditWhatScene && scene->mDrawOptions.mSceneEditShowBPs));
+    if (intoActivity)
     {
         scene->SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
-        scene->mActivity->AddBlueprint(name, -1);
+        ActivityBlueprint* entry = scene->mActivity->AddBlueprint(name, -1);
         scene->mActivity->SetSelectedBlueprintPosition(world);
         scene->SceneUndoAutoSaveEndSerie();
+        if (entry)
+            SceneSelection::Of(*scene).SelectOnlyActivityBlueprint(entry);
     }
-    const std::u16string folder = mDroppedBlueprintSource == 2   ? GetSceneBlueprintsFolder(*scene)
-                                  : mDroppedBlueprintSource == 1 ? std::u16string(u"Blueprints\\Workshop")
-                                                                 : std::u16string(u"Blueprints");
+    // The source library's own folder ("Blueprints", its workshop folder or
+    // the scene's), which its selected name lies in.
+    const std::u16string folder = library->mFolder;
     LibraryLoad load;
     load.mFolder = folder.c_str();
     load.mFileName = name;
@@ -315,10 +395,19 @@ void DropCopy::SpawnDraggedBlueprint()
     if (!assembly)
         return;
     scene->ConnectAssemblyJoints(assembly);
+    if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
+        scene->SplitDisconnectedAssembly(assembly);
     if (assembly->HasTag("Kelvan"))
     {
         mGame.mUserChoices->SetStandardKelvanByDrop();
-        scene->KillFirstLocalPlayer();
+        // The player comes back as the new character, unless one is between bodies.
+        BasicArray<Controller*> humans;
+        scene->Players().GetHumanControllers(humans);
+        bool allEmbodied = true;
+        for (int32_t i = 0; i < humans.count; ++i)
+            allEmbodied = allEmbodied && humans.data[i]->mAssemblyLinked;
+        if (allEmbodied)
+            scene->KillFirstLocalPlayer();
     }
 }
 
@@ -342,8 +431,18 @@ bool DropCopy::SpawnPS(bool material)
     Assembly* assembly = scene->Content().LoadAssemblyFromLibrary(load);
     if (!assembly)
         return false;
-    if (assembly->mPSs.count > 0 && scene->mEditWhat == EditWhatScene)
-        assembly->mPSs.data[0]->SetIncludeInScene(true);
+    if (assembly->mPSs.count > 0)
+    {
+        PS* first = assembly->mPSs.data[0];
+        SceneSelection::Of(*scene).SelectPS(first);
+        if (scene->mEditWhat != EditWhatScene)
+        {
+            if (EditModeCalls* modes = mGame.EditorFrame().ModeCalls())
+                modes->GoEdit(EditModeCalls::GoPS);
+        }
+        else
+            first->SetIncludeInScene(true);
+    }
     // The systems stay in the world as free systems.
     while (assembly->mPSs.count > 0)
         if (!assembly->RemovePS(assembly->mPSs.data[assembly->mPSs.count - 1]))
@@ -388,9 +487,39 @@ void DropCopy::DropFileToBPEditor()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !gDropFiles)
         return;
-    // Only a blueprint is handed over here; kind 1 and the rest do nothing.
-    if (gDropFiles->GetFirstKind() == FileTypeBlueprint && gBlueprintLib)
-        scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+    const int32_t kind = gDropFiles->GetFirstKind();
+    if (kind == FileTypeBlueprint)
+    {
+        if (gBlueprintLib)
+            scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+        return;
+    }
+    // A picture becomes an object, a particle system a system of the edited
+    // blueprint, where the drop fell in the editor's window; kind 1 and the
+    // rest do nothing.
+    const bool texture = kind == FileTypeTexture;
+    const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
+    if (!(texture || particles) || !scene->mEditAssembly)
+        return;
+    scene->BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
+                                           texture ? "bp2" : "bp4");
+    EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
+    if (window && mOverlay)
+    {
+        BlueprintEditor(*scene).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
+        scene->mBlueprintEditMousePoint = scene->mBlueprintEdit.mPointer;
+    }
+    scene->mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
+    if (texture)
+        scene->AddBlueprintMOFromTextureLib();
+    else
+    {
+        // The library's own folder ("Particle Systems" or "Material PSs").
+        FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
+        if (library)
+            scene->AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
+    }
+    scene->mEditAssembly->EndUndoSerie();
 }
 
 void DropCopy::StartDragItem(const std::string& kind, const std::string& name)

@@ -19,6 +19,7 @@ public:
     void DefaultZOrderAdd(const std::string& name) override { mDefaultZOrder.Add(name); }
     std::string DefaultZOrderGet(int32_t index) const override;
     int32_t DefaultZOrderGetCount() const override { return mDefaultZOrder.count; }
+    const StringArray& GetDefaultZOrder() const override { return mDefaultZOrder; }
 
     std::string GetClosingAppString() const override { return mClosingText; }
     void SetClosingAppString(const std::string& text) override { mClosingText = text; }

@@ -38,6 +38,7 @@ public:
     void PasteMaterialToSelected() override;
     void UpdateAllMOsBurningParametersByMaterial() override;
     void SavePhysicsMaterials() override;
+    bool LoadPhysicsMaterials() override;
     void GoEditPhysicsMaterial() override;
     void GoEditObjectMaterial() override;
     void GoEditMaterialPS(int32_t slot) override;
@@ -47,9 +48,6 @@ public:
     void EdyRefreshColorPickerColor(const ColorRGBA& color) override;
     void EdyRefreshColorPickerColor(const ColorRGB& color) override;
 
-    // The materials file into the list (the loading task); a file that
-    // cannot be read leaves the list as it is.
-    bool LoadPhysicsMaterials();
     void SaveColorPickerTable();
     // The table from its file; without a readable file the table and the
     // loaded flag stay as they are.

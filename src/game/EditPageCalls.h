@@ -168,6 +168,9 @@ public:
     virtual void PasteMaterialToSelected() = 0;
     virtual void UpdateAllMOsBurningParametersByMaterial() = 0;
     virtual void SavePhysicsMaterials() = 0;
+    // The materials file into the list (the loading task); a file that
+    // cannot be read leaves the list as it is.
+    virtual bool LoadPhysicsMaterials() = 0;
     virtual void GoEditPhysicsMaterial() = 0;
     virtual void GoEditObjectMaterial() = 0;
     virtual void GoEditMaterialPS(int32_t slot) = 0;

@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/SceneAssemblyMoves.h"
+#include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
@@ -17,6 +18,7 @@
 #include "game/GameHooks.h"
 #include "game/GameUpdate.h"
 #include "game/KeyPoll.h"
+#include "game/LibraryPageCalls.h"
 #include "game/SLVGame.h"
 #include "game/SceneSwitcher.h"
 #include "game/WindowState.h"
@@ -25,6 +27,7 @@
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/FileLibrary.h"
 #include "physics/MO.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
@@ -236,6 +239,8 @@ void GameKeys::HandleFunctionKeys()
         EnterEditMode(scene);
         ToggleWindowKind(KindBlueprintLibrary, false);
     }
+    if (k.Chord(SDLK_b))
+        ShowSelectedBlueprintInLibrary(scene);
     if (k.ChordReleased(SDLK_LCTRL, SDLK_b))
         EditSelectedBlueprint(scene);
     if (k.CtrlChord(SDLK_F10))
@@ -250,17 +255,50 @@ void GameKeys::HandleFunctionKeys()
         mGame.mCleanPictureTime = 1.0f;
 }
 
-void GameKeys::EditSelectedBlueprint(Scene& scene)
+Assembly* GameKeys::SelectedSceneAssembly(Scene& scene) const
 {
     if (!scene.mEditMode || WindowFocused())
-        return;
+        return nullptr;
     if (gUserConfig && !gUserConfig->mEulaAccepted && gUserConfig->mForeignTitle)
-        return;
+        return nullptr;
     // Only an object of the scene's own list, not one of the blueprint editor's.
     std::unique_ptr<SceneTOEditing> editing = GetSceneEditorHooks().TOEditing(scene);
     MO* mo = editing && !scene.mBlueprintEditMOsOn ? editing->GetSelectedMO() : nullptr;
     Assembly* assembly = mo ? mo->mAssemblyLinked : nullptr;
-    if (!assembly || assembly->GetName().empty())
+    return assembly && !assembly->GetName().empty() ? assembly : nullptr;
+}
+
+void GameKeys::ShowSelectedBlueprintInLibrary(Scene& scene)
+{
+    Assembly* assembly = SelectedSceneAssembly(scene);
+    LibraryPageCalls* pages = mGame.EditorFrame().LibraryCalls();
+    if (!assembly || !pages)
+        return;
+    const std::string file = assembly->GetName() + ".png";
+    // The downloaded copy first, then the workshop's, then the player's own;
+    // each library's tab in the blueprint library window.
+    const struct
+    {
+        FileLibrary* library;
+        ReloadLibrary page;
+        int32_t tab;
+    } places[] = {{gDownloadedBPLib, LibDownloadedBPs, 2}, {gWorkshopBPLib, LibWorkshopBPs, 1},
+                  {gBlueprintLib, LibBlueprints, 0}};
+    for (const auto& place : places)
+    {
+        if (!place.library || !place.library->SelectByName(file))
+            continue;
+        mGame.mEditWindows.ShowBlueprintLibrary();
+        pages->ShowBlueprintLibraryTab(place.tab);
+        pages->SelectInLibrary(place.page, PercentEncode(file));
+        return;
+    }
+}
+
+void GameKeys::EditSelectedBlueprint(Scene& scene)
+{
+    Assembly* assembly = SelectedSceneAssembly(scene);
+    if (!assembly)
         return;
     scene.LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
     if (scene.mEditWhat != ModeBlueprint)

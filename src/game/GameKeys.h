@@ -13,6 +13,7 @@
 
 namespace SLV {
 
+class Assembly;
 class Scene;
 class SLVGame;
 
@@ -51,7 +52,14 @@ private:
     void HandleDeveloperKeys(Scene& scene);
     // Ctrl+B: the selected object's blueprint into the blueprint editor,
     // with its script in the external editor. Nothing without one.
+    // B: the selected object's blueprint shown in the blueprint library
+    // window, on the tab of the first library that has it.
+    void ShowSelectedBlueprintInLibrary(Scene& scene);
+    // Ctrl+B: that blueprint opened for editing, with its script.
     void EditSelectedBlueprint(Scene& scene);
+    // The assembly of the scene object selected in the scene editor, when
+    // the editor keys reach it; null otherwise or when it has no name.
+    Assembly* SelectedSceneAssembly(Scene& scene) const;
 
     SLVGame& mGame;
 };

@@ -8,6 +8,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "gameplay/ScenePlayers.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Picture.h"
@@ -108,6 +109,27 @@ void ApplyTextureChanges()
     }
 }
 
+// Particle systems hold their textures by pointer: after a rescan they take
+// them again by name.
+void RefreshParticleTextures(Scene* scene)
+{
+    if (!scene)
+        return;
+    scene->mPSs.RefreshParticleTextures();
+    scene->mBlueprintEditPSs.RefreshParticleTextures();
+}
+
+// The scene's players and activity entries after a blueprint library changed;
+// the scene's own library also marks the scene as carrying its blueprints.
+void RefreshBlueprintReferences(Scene* scene, ReloadLibrary library)
+{
+    if (!scene)
+        return;
+    scene->Players().RefreshBlueprintReferences();
+    if (library == LibSceneBPs && CheckSceneBlueprintFolder(*scene))
+        scene->mIncludeBlueprints = true;
+}
+
 }  // namespace
 
 void LibraryReloadScheduler::ScheduleRescans()
@@ -179,6 +201,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
             LogLine("Rescanning textures");
             gTextureMan->RescanTextures();
         }
+        RefreshParticleTextures(scene);
         return;
     }
     if (library == LibSounds)
@@ -213,6 +236,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
     {
         if (gTextureMan)
             gTextureMan->LoadBlueprintPreviews();
+        RefreshBlueprintReferences(scene, library);
     }
     else if (library == LibMaterialPSs && gMaterialMan)
         gMaterialMan->LoadMaterialPSs(scene);
@@ -224,6 +248,7 @@ void LibraryReloadScheduler::RunChanges(ReloadLibrary library)
     {
         mGame.mEditWindows.RefreshAllTexturePictures();
         ApplyTextureChanges();
+        RefreshParticleTextures(mGame.mCurrentScene);
         mLibraries[library].mPageFlag = true;
         return;
     }
@@ -244,6 +269,8 @@ void LibraryReloadScheduler::RunChanges(ReloadLibrary library)
     files->ApplyFileChanges();
     if (IsSceneLibrary(library) && gUserConfig)
         gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+    else if (IsBlueprintLibrary(library))
+        RefreshBlueprintReferences(mGame.mCurrentScene, library);
     else if (library == LibMaterialPSs && gMaterialMan)
         gMaterialMan->LoadMaterialPSs(mGame.mCurrentScene);
 }

@@ -8,6 +8,8 @@
 
 namespace SLV {
 
+class StringArray;
+
 class MaintenanceCalls
 {
 public:
@@ -21,6 +23,8 @@ public:
     virtual void DefaultZOrderAdd(const std::string& name) = 0;
     virtual std::string DefaultZOrderGet(int32_t index) const = 0;
     virtual int32_t DefaultZOrderGetCount() const = 0;
+    // The list every scene copies at its set-up.
+    virtual const StringArray& GetDefaultZOrder() const = 0;
 
     virtual std::string GetClosingAppString() const = 0;
     virtual void SetClosingAppString(const std::string& text) = 0;

@@ -8,8 +8,10 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/BootFile.h"
+#include "game/EditPageCalls.h"
 #include "game/GameHooks.h"
 #include "game/LibraryReloadScheduler.h"
+#include "game/MaintenanceCalls.h"
 #include "game/MaterialsFile.h"
 #include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
@@ -64,6 +66,13 @@ bool LoadBlueprintToEditor(SLVGame& game, const std::string& name)
     return game.GetCurrentScene()->LoadBlueprintForEditing(name, 0, std::string(), false);
 }
 
+// The editor's default z-order, which the scenes copy; empty without an editor.
+StringArray DefaultZOrder(SLVGame& game)
+{
+    const MaintenanceCalls* maintenance = game.EditorFrame().Maintenance();
+    return maintenance ? maintenance->GetDefaultZOrder() : StringArray();
+}
+
 const char* const FirstRunNotice =
     "This is the first time the game is loaded, so it will take a bit longer to extract all the data - future "
     "starts will be quicker!";
@@ -91,7 +100,12 @@ void StartupLoading::Run()
 
     SetText("Loading Physics Materials");
     LogLine("Loading Materials");
-    LoadMaterialsFile(*gMaterialMan, mGame.mCurrentScene);
+    // The editor's material owner keeps the file's path; a game without
+    // an editor reads the shipped file itself.
+    if (MaterialEditCalls* materials = mGame.EditorFrame().MaterialCalls())
+        materials->LoadPhysicsMaterials();
+    else
+        LoadMaterialsFile(*gMaterialMan, mGame.mCurrentScene);
 
     SetText("Checking Scenes");
     // The menu scene is not loaded yet: its name is the one the boot file gave.
@@ -164,7 +178,8 @@ void StartupLoading::LoadStartupScenes()
     LogLine("Initializing Menu Scene");
     mGame.SetCurrentScene(&mGame.mMenuScene, false);
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    mGame.mMenuScene.SetUp();
+    const StringArray defaultZOrder = DefaultZOrder(mGame);
+    mGame.mMenuScene.SetUp(defaultZOrder);
     mGame.mMenuScene.LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
@@ -172,7 +187,7 @@ void StartupLoading::LoadStartupScenes()
     LogLine("Initializing Game Scene");
     mGame.SetCurrentScene(&mGame.mGameScene, false);
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    mGame.mGameScene.SetUp();
+    mGame.mGameScene.SetUp(defaultZOrder);
     mGame.mGameScene.mLoadedFromMetaGame = true;
     mGame.LoadSceneNow(StringToWString(choice.startScene));
     mGame.mCurrentScene->mLoadedFromMetaGame = true;

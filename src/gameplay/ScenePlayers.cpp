@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/Controller.h"
@@ -293,7 +295,7 @@ void ScenePlayers::LoadAllBlueprintsToAllControllers()
     }
 }
 
-void ScenePlayers::ValidateBlueprintMenuSelections()
+void ScenePlayers::ClampPlayerMenuSelections()
 {
     const ControllerList& list = *mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
@@ -304,6 +306,12 @@ void ScenePlayers::ValidateBlueprintMenuSelections()
         // The category list follows the names, so nothing indexes past it.
         if (menu.mCategories.selected >= menu.mCategories.count)
             menu.mCategories.selected = -1;
+        for (int32_t c = 0; c < menu.mCategories.count; ++c)
+        {
+            DefaultMan<BlueprintMenuEntry>& entries = menu.mCategories.data[c]->mEntries;
+            if (entries.selected >= entries.count)
+                entries.selected = -1;
+        }
     }
 }
 
@@ -333,10 +341,18 @@ Controller* ScenePlayers::GetControllerByID(int32_t id) const { return mCore.mCo
 
 const BasicArray<int32_t>& ScenePlayers::GetAddedControllers() const { return mCore.mControllers->mIDs; }
 
-void ScenePlayers::OnBlueprintLibrariesChanged()
+void ScenePlayers::RefreshBlueprintReferences()
 {
-    // The activity's entries reload their blueprint information with the activities.
-    ValidateBlueprintMenuSelections();
+    ClampPlayerMenuSelections();
+    Activity* activity = mCore.mActivity;
+    if (!activity)
+        return;
+    for (int32_t i = 0; i < activity->GetCount(); ++i)
+    {
+        ActivityBlueprint& entry = *activity->GetAt(i);
+        entry.mBlueprintInfoLoaded = false;
+        entry.LoadBlueprintInfo();
+    }
 }
 
 void ScenePlayers::ClearBlueprintRecords()

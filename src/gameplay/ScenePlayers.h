@@ -51,8 +51,11 @@ public:
     void GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const;
     void UpdateControllerFocusPoints();
     void LoadAllBlueprintsToAllControllers();
-    void ValidateBlueprintMenuSelections();
-    void OnBlueprintLibrariesChanged();
+    // Every player's remembered blueprint-menu indices that no longer exist become -1.
+    void ClampPlayerMenuSelections();
+    // After a blueprint library changed: the menus clamped, and every entry of
+    // the scene's activity takes its blueprint information anew.
+    void RefreshBlueprintReferences();
     void NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
                                  float progress);
     void NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId, float progress);

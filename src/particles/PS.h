@@ -375,6 +375,9 @@ public:
     // The quad angles of the particle texture (its frame's aspect).
     void UpdateQuadAngles();
     void RefreshQuadAnglesTree();
+    // Takes the three textures again by name, for this PS and its children:
+    // after a texture rescan a file may have come back or changed its size.
+    void RefreshTexturesTree();
     // Sprite and glow quads: four vertices per drawn particle into arrays
     // sized for 4 x (live + sleeping); up is the view's up as (sin, cos).
     // False with quads 0 without a texture or particles.

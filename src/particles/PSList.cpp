@@ -127,6 +127,12 @@ void PSList::ClearCollidedLists()
         mActivePSs.data[i]->ClearCollidedLists();
 }
 
+void PSList::RefreshParticleTextures()
+{
+    for (int32_t i = 0; i < mPSs.count; ++i)
+        mPSs.data[i]->RefreshTexturesTree();
+}
+
 void PSList::UpdateAll(bool timing, bool emit)
 {
     const int64_t start = timing ? ReadPerformanceCounter() : 0;

@@ -39,6 +39,8 @@ public:
     void RebuildIndex();
     void ActivateAll();
     void ClearCollidedLists();
+    // Every root and child takes its textures again (after a texture rescan).
+    void RefreshParticleTextures();
     // One phase of every active root; timing adds to the logger's particle statistics.
     void UpdateAll(bool timing, bool emit);
 

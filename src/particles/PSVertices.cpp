@@ -84,6 +84,15 @@ void PS::RefreshQuadAnglesTree()
         mChildPSs.data[i]->RefreshQuadAnglesTree();
 }
 
+void PS::RefreshTexturesTree()
+{
+    SetTexture(mTextureName);
+    SetGlowTexture(mGlowTextureName);
+    SetTrailTexture(mTrailTextureName);
+    for (int32_t i = 0; i < mChildPSs.count; ++i)
+        mChildPSs.data[i]->RefreshTexturesTree();
+}
+
 int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, VectorF* uvs, const float* up,
                          float fade) const
 {

@@ -346,6 +346,14 @@ std::u16string GetSceneTexturePath(const std::string& name)
     return path;
 }
 
+bool CheckSceneBlueprintFolder(const Scene& scene)
+{
+    // Without a name the folder would be the one that holds every scene's.
+    if (GetSceneFileName(scene).empty())
+        return false;
+    return FolderExists(u"DATA:" + GetSceneBlueprintsFolder(scene));
+}
+
 bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
                           LibraryItem** item)
 {

@@ -90,6 +90,9 @@ std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& na
 // library (when it carries its blueprints), the workshop, then the main one.
 void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], StringArray& names);
 void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& names);
+// True when the scene has a name and its own blueprint folder
+// ("Blueprints\Scenes\" + name) lies in the data folder; false when it has none.
+bool CheckSceneBlueprintFolder(const Scene& scene);
 
 // Fill in the tables through which the layers below read the libraries.
 void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp

@@ -72,6 +72,13 @@ void TextureMan::SetCurrentFolder(const std::u16string& folder)
     }
 }
 
+void TextureMan::DeselectByName(const std::u16string& name)
+{
+    for (int i = 0; i < mFileTextures.count; ++i)
+        if (mFileTextures.data[i]->mFullName == name)
+            mFileTextures.data[i]->mSelected = 0;
+}
+
 void TextureMan::DeselectFolder(const std::u16string& folder)
 {
     for (int i = 0; i < mFileTextures.count; ++i)

@@ -83,6 +83,8 @@ public:
     // Shows a folder; its first marked texture, else its first texture, is selected.
     void SetCurrentFolder(const std::u16string& folder);
     void DeselectFolder(const std::u16string& folder);
+    // Clears the marks of the textures of the name; the current texture stays.
+    void DeselectByName(const std::u16string& name);
     // Full name of the texture for the next placement: a marked texture of
     // the current folder, at random or in turn; the selected one without marks.
     std::u16string PickLibraryTexture();

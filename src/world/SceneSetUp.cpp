@@ -101,8 +101,9 @@ void SceneSetUp::SetViewport(const VectorI& size)
     mScene.UpdateLayersForCamera();
 }
 
-void SceneSetUp::SetUp()
+void SceneSetUp::SetUp(const StringArray& defaultZOrder)
 {
+    mScene.mZOrderNames = defaultZOrder;
     mScene.ResetStatistics();
     LogLine("Initializing Lua for scene");
     mScene.mLuaMan->Open();

@@ -11,6 +11,7 @@
 namespace SLV {
 
 class Scene;
+class StringArray;
 
 class SceneSetUp
 {
@@ -18,7 +19,7 @@ public:
     explicit SceneSetUp(Scene& scene) : mScene(scene) {}
 
     void SetViewport(const VectorI& size);
-    void SetUp();
+    void SetUp(const StringArray& defaultZOrder);
     void Reset();
     void CreateActivityAssemblies(bool playersOnly);
     void ComputeLayers();

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
+#include "assembly/BlueprintEntries.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
@@ -17,8 +21,13 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "gameplay/Controller.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/ScenePlayers.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
@@ -26,6 +35,7 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/BlueprintEditState.h"
 
 namespace SLV {
 namespace {
@@ -283,6 +293,28 @@ protected:
         mDrop.mDropped = true;
     }
     DragDropCalls& Calls() { return *mFrame->DragCalls(); }
+    // A blueprint file that loads, saved by the scene into the scratch
+    // folder's relative folder (with "/"); its bytes.
+    std::string SavedBlueprint(const std::string& folder, const std::string& name,
+                               const std::vector<std::string>& tags = {})
+    {
+        Scene& scene = *mGame->mCurrentScene;
+        Assembly* assembly = scene.mAssemblies.Add();
+        assembly->mScene = &scene;
+        assembly->mBlueprint.mName = name;
+        for (const std::string& tag : tags)
+            assembly->mBlueprint.AddTag(tag);
+        File picture;
+        picture.SaveBytes("pic", 3);
+        std::string drive = folder;
+        for (char& c : drive)
+            if (c == '/')
+                c = '\\';
+        const std::u16string path = mScratch.DrivePath().substr(5) + u"\\" + StringToWString(drive);
+        EXPECT_TRUE(scene.SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false, false, RectF()));
+        scene.DeleteAssembly(assembly);
+        return mScratch.ReadFile(folder + "/" + name + ".png");
+    }
 
     SLVLogger mLogger;
     test::TempDataFolder mScratch;
@@ -324,6 +356,170 @@ TEST_F(DragDropCopyTest, BlueprintsGoWhereTheModeSays)
     Calls().CopyDroppedFilesToLibraries("BPs to current scene BP lib.");
     EXPECT_TRUE(fs::exists(mScratch.NativePath() + "/Scene/Cart.png"));
     EXPECT_EQ(mSceneBPs.GetSelectedName(), "Cart.png");
+}
+
+// Dragged out of the workshop browser and dropped without overwriting: the
+// player's own file stays, the workshop tab shows the blueprint, and the
+// spawn takes the workshop's copy.
+TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorkshop)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    SavedBlueprint("Blueprints", "Rover", {"own"});
+    const std::string workshop = SavedBlueprint("Blueprints/Workshop", "Rover", {"workshop"});
+    mMain.Reload();
+    mWorkshop.Reload();
+    EditWindow* browser = Window(EditWindow::KindBlueprintLibrary, 0, Height, 400, 300);
+    ASSERT_TRUE(browser);
+
+    DropBlueprint("Blueprints/Workshop/Rover.png", workshop);
+    Calls().CopyDroppedFilesToLibraries("BPs no overwrite if present.");
+    EXPECT_NE(browser->mQueuedScript.find("workshopbplib.select_file('Rover%2Epng');"), std::string::npos)
+        << browser->mQueuedScript;
+    const std::string& queued = browser->mQueuedScript;
+    EXPECT_EQ(queued.find("select_file"), queued.rfind("select_file")) << "only the workshop tab is told";
+
+    const int32_t before = scene.mAssemblies.count;
+    Calls().SpawnDraggedBlueprint();
+    ASSERT_EQ(scene.mAssemblies.count, before + 1);
+    Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    EXPECT_TRUE(spawned->HasTag("workshop"));
+    EXPECT_FALSE(spawned->HasTag("own"));
+    scene.DeleteAssembly(spawned);
+}
+
+// A dropped blueprint tagged "Kelvan" becomes the standard player character,
+// and the player on this computer comes back as it.
+TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    UserConfig config;
+    UserConfig* saved = gUserConfig;
+    gUserConfig = &config;
+    SavedBlueprint("Blueprints", "Walker");
+    mMain.Reload();
+    LibraryLoad load;
+    load.mFolder = mMain.mFolder.c_str();
+    load.mFileName = "Walker.png";
+    load.mAddController = true;
+    Assembly* walker = scene.Content().LoadAssemblyFromLibrary(load);
+    ASSERT_TRUE(walker && walker->mController);
+    Controller* player = walker->mController;
+    ASSERT_FALSE(walker->mDead);
+
+    const std::string hero = SavedBlueprint("Elsewhere", "Hero", {"Kelvan"});
+    DropBlueprint("", hero);
+    Calls().CopyDroppedFilesToLibraries("");
+    Calls().SpawnDraggedBlueprint();
+    Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_NE(spawned, walker);
+    EXPECT_TRUE(spawned->HasTag("Kelvan"));
+    EXPECT_EQ(config.mStandardKelvanPicture, "Hero.png");
+    EXPECT_TRUE(walker->mDead) << "the player's body was told to die";
+
+    scene.Players().DeleteController(player);
+    scene.DeleteAssembly(spawned);
+    scene.DeleteAssembly(walker);
+    gUserConfig = saved;
+}
+
+// A scene from the workshop library with "Scenes no overwrite if present.":
+// the player's scene of that name stays, and the workshop copy loads.
+TEST_F(DragDropCopyTest, AWorkshopSceneDoesNotReplaceThePlayersOwn)
+{
+    const std::u16string base = mScratch.DrivePath().substr(std::u16string(u"DATA:").size());
+    mScratch.MakeFolder("Scenes/Workshop");
+    const std::string own = test::PackedSceneBytes("Moon", {"own"});
+    const std::string workshop = test::PackedSceneBytes("Moon", {"workshop"});
+    mScratch.WriteFile("Scenes/Moon.png", own);
+    mScratch.WriteFile("Scenes/Workshop/Moon.png", workshop);
+    FileLibrary scenes, workshopScenes;
+    scenes.Load(base + u"\\Scenes", u"*.png");
+    workshopScenes.Load(base + u"\\Scenes\\Workshop", u"*.png");
+    gSceneLib = &scenes;
+    gWorkshopSceneLib = &workshopScenes;
+
+    mDrop.Reset();
+    DroppedFile* file = mDrop.NewFile();
+    file->mFullPath = win::EnginePath(mScratch.NativePath() + "/Scenes/Workshop/Moon.png");
+    file->mContent.SaveBytes(workshop.data(), int(workshop.size()));
+    file->mContent.Seek(0);
+    file->mKind = GetFileKindW(file->mContent, &file->mItemName);
+    ASSERT_EQ(file->mKind, FileTypeScene);
+    file->mSupported = true;
+    Calls().CopyDroppedFilesToLibraries("Scenes no overwrite if present.");
+    EXPECT_EQ(mScratch.ReadFile("Scenes/Moon.png"), own);
+    EXPECT_EQ(mFrame->mDropCopy.mDroppedSceneSource, 1);
+    EXPECT_EQ(workshopScenes.GetSelectedName(), "Moon.png");
+    Calls().SpawnDraggedScene();
+    EXPECT_EQ(WStringToString(mGame->mSceneToLoad), "Workshop\\Moon.png");
+
+    mGame->mSceneToLoad.clear();
+    gSceneLib = nullptr;
+    gWorkshopSceneLib = nullptr;
+}
+
+// A picture dropped on the blueprint editor becomes an object of the edited
+// blueprint with the texture library's selected texture.
+TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    ASSERT_TRUE(scene.mEditAssembly);
+    PictureMan pictures;
+    TextureMan textures;
+    textures.mSelectedTexture = u"Rocks\\grey.png";
+    ASSERT_TRUE(Window(EditWindow::KindBlueprintEditor, 0, Height, 400, 300));
+    Drag(FileTypeTexture, 200, Height - 150);
+    scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+    DefaultMan<BlueprintMO>& objects = scene.mEditAssembly->mBlueprint.mMOs;
+    const int32_t before = objects.count;
+
+    Calls().DropFileToBPEditor();
+    ASSERT_EQ(objects.count, before + 1);
+    EXPECT_EQ(objects.data[objects.selected]->mTextureFile, "Rocks\\grey.png");
+    EXPECT_EQ(scene.mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
+    EXPECT_FALSE(scene.mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
+    objects.RemoveAt(objects.selected);
+}
+
+// In the activity's editing, or the scene's with the activity shown, a
+// dropped blueprint also becomes the selected activity entry; it is spawned
+// as an assembly in every case.
+TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBecomesAnEntry)
+{
+    Scene& scene = *mGame->mCurrentScene;
+    ASSERT_TRUE(scene.mActivity);
+    const std::string cart = SavedBlueprint("Elsewhere", "Cart");
+    const struct
+    {
+        int32_t mode;
+        bool shown;
+        bool entry;
+    } cases[] = {{EditWhatActivity, false, true}, {EditWhatScene, true, true}, {EditWhatScene, false, false}};
+    scene.mEditMode = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode * 10 + c.shown);
+        DropBlueprint("", cart);
+        Calls().CopyDroppedFilesToLibraries("");
+        scene.mEditWhat = c.mode;
+        scene.mDrawOptions.mSceneEditShowBPs = c.shown;
+        Activity& activity = *scene.mActivity;
+        const int32_t entries = activity.GetCount(), assemblies = scene.mAssemblies.count;
+        Calls().SpawnDraggedBlueprint();
+        ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
+        scene.DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
+        ASSERT_EQ(activity.GetCount(), entries + (c.entry ? 1 : 0));
+        if (!c.entry)
+            continue;
+        ActivityBlueprint* entry = activity.GetSelected();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->mName, "Cart.png");
+        EXPECT_FALSE(scene.mUndoSeriesOpen);
+        activity.DeleteSelectedBlueprint();
+    }
+    scene.mEditMode = false;
+    scene.mEditWhat = 0;
+    scene.mDrawOptions.mSceneEditShowBPs = true;
 }
 
 TEST_F(DragDropCopyTest, HeaderNamesThatClimbOutAreRefused)

@@ -14,10 +14,13 @@
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
 #include "audio/SoundSet.h"
+#include "common/LuaClassTables.h"
+#include "common/Paths.h"
 #include "common/SharedGame.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/materials/MaterialMan.h"
+#include "script/LuaMan.h"
 
 namespace SLV {
 namespace {
@@ -123,6 +126,55 @@ TEST_F(EditorClipboardsTest, SoundSetsAndTheirListsPasteWhatWasCopied)
     ASSERT_EQ(target.count, 2);
     EXPECT_EQ(target.data[1]->mName, "thud");
     EXPECT_TRUE(Clips().EdyCopySoundSetListSaved());
+}
+
+// Scripts hand in checked values: nil, or a set or list already gone, counts
+// as none and leaves the clipboards as they were.
+TEST_F(EditorClipboardsTest, ScriptsPassCheckedSetsAndAGoneOneCountsAsNone)
+{
+    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    EXPECT_EQ(Run("light = scene:AddLight(VectorF(0, 0), 10)\n"
+                  "sets = light:GetSoundSets()\n"
+                  "kept = sets:Add() kept:SetName('hum')\n"
+                  "slv:EdyCopySoundSet(kept) slv:EdyPasteSoundSet(sets) slv:EdyCopySoundSetList(sets)\n"
+                  "slv:EdyCopySoundSet(nil) slv:EdyPasteSoundSet(nil)\n"
+                  "return sets:GetCount()"),
+              "2");
+    EXPECT_EQ(lua.GetErrorCount(), 0);
+
+    ASSERT_EQ(Run("scene:DeleteLight(light) return true"), "true");
+    EXPECT_EQ(Run("slv:EdyCopySoundSet(kept) slv:EdyPasteSoundSetList(sets) return slv:EdyCopySoundSetSaved()"),
+              "true");
+    EXPECT_EQ(lua.GetErrorCount(), 2) << "one report for each gone value";
+    // The copies made before the light went are whole.
+    SoundSetMan target;
+    Clips().EdyPasteSoundSetList(&target);
+    ASSERT_EQ(target.count, 2);
+    EXPECT_EQ(target.data[0]->mName, "hum");
+    Clips().EdyPasteSoundSet(&target);
+    ASSERT_EQ(target.count, 3);
+    EXPECT_EQ(target.data[2]->mName, "hum");
+    lua.ClearErrors();
+}
+
+// The clipboard, placing, material and switch rows of slv through the
+// class-table driver: good calls give their results, wrong arguments are
+// refused and change nothing.
+TEST_F(EditorClipboardsTest, TheClipboardMaterialAndSwitchRowsOfSlvHold)
+{
+    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    ASSERT_EQ(Run("fixture = { slv = slv, light = scene:AddLight(VectorF(0, 0), 10) }\n"
+                  "fixture.sets = fixture.light:GetSoundSets() fixture.set = fixture.sets:Add()\n"
+                  "return fixture.set ~= nil"),
+              "true");
+    // slv's other names have no row here: only the failures count.
+    const test::ClassTableResult result =
+        test::RunClassTable(lua, "SLVGame", "fixture", true, test::SourceDir() + "/tests/game/lua");
+    for (const std::string& failure : result.mFailures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(lua.GetErrorCount(), 0);
+    Run("scene:DeleteLight(fixture.light) fixture = nil collectgarbage()");
+    lua.ClearErrors();
 }
 
 TEST_F(EditorClipboardsTest, ByWeightValuesCopyUnlessNegativeAndPasteToEveryMaterial)

@@ -8,21 +8,28 @@
 #include <string>
 
 #include "common/GameEvents.h"
+#include "common/PackedFiles.h"
+#include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
 #include "assembly/Assembly.h"
 #include "editor/EditorFrame.h"
+#include "editor/SceneEditorCalls.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameStats.h"
 #include "game/GameUpdate.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/FileLibrary.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
+#include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditorHooks.h"
 
 namespace SLV {
 namespace {
@@ -460,6 +467,53 @@ TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
     Events().Chord({SDLK_i});
     mGame->mClock.mStepsDue = 0;
     EXPECT_FALSE(scene.mEditMode);
+}
+
+// B: the selected object's blueprint in the blueprint library window, on the
+// tab of the first library that has it (downloaded, workshop, the player's).
+TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt)
+{
+    EnterEditor();
+    Scene& scene = Current();
+    test::TempDataFolder folder;
+    folder.WriteFile("Own/Rover.png", test::PackedBlueprintBytes("Rover"));
+    folder.WriteFile("Workshop/Rover.png", test::PackedBlueprintBytes("Rover"));
+    folder.MakeFolder("Downloaded");
+    FileLibrary own, workshop, downloaded;
+    const std::u16string root = folder.DrivePath().substr(5) + u"\\";
+    own.Load(root + u"Own", u"*.png");
+    workshop.Load(root + u"Workshop", u"*.png");
+    downloaded.Load(root + u"Downloaded", u"*.png");
+    gBlueprintLib = &own;
+    gWorkshopBPLib = &workshop;
+    gDownloadedBPLib = &downloaded;
+
+    Assembly* assembly = scene.LoadBlueprintAssembly(false, std::string(), VectorF(), 0.0f, false, false, false, false);
+    ASSERT_TRUE(assembly);
+    assembly->mBlueprint.mName = "Rover";
+    MO* mo = scene.Content().AddMO(false);
+    ASSERT_TRUE(mo);
+    mo->mAssemblyLinked = assembly;
+    scene.mMOs.selected = scene.mMOs.count - 1;
+    EditWindow* library = mGame->mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintLibrary);
+    ASSERT_TRUE(library);
+    library->TakeQueuedScript();
+    SceneEditorCalls editor;
+    SetSceneEditorHooks(&editor);
+
+    Events().Chord({SDLK_b});
+    SetSceneEditorHooks(nullptr);
+    EXPECT_TRUE(library->mVisible);
+    EXPECT_EQ(workshop.GetSelectedName(), "Rover.png");
+    EXPECT_NE(library->mQueuedScript.find("tab_show_lib(1);"), std::string::npos) << library->mQueuedScript;
+    EXPECT_NE(library->mQueuedScript.find("workshopbplib.select_file('Rover%2Epng');"), std::string::npos);
+    EXPECT_EQ(scene.mEditAssembly->GetName(), "") << "B opens nothing for editing";
+
+    mo->mAssemblyLinked = nullptr;
+    scene.mMOs.selected = -1;
+    scene.DeleteMO(mo);
+    scene.DeleteAssembly(assembly);
+    gBlueprintLib = gWorkshopBPLib = gDownloadedBPLib = nullptr;
 }
 
 TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)

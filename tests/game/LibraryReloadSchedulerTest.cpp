@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,7 +18,17 @@
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
 #include "foundation/DirectoryWatcher.h"
+#include "foundation/Drives.h"
+#include "foundation/Strings.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ScenePlayers.h"
+#include "particles/PS.h"
 #include "persistence/FileLibrary.h"
+#include "platform/win/WinApi.h"
+#include "render/Picture.h"
+#include "render/PictureMan.h"
+#include "render/TextureMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -139,6 +152,73 @@ TEST_F(LibraryReloadSchedulerTest, ForceRescansAtOnceButLeavesTheChangesToTheirT
     EXPECT_EQ(mBlueprints.mWindowChanges.count, 1);
     // Applying changes is no full rescan: the page needs no full update.
     EXPECT_FALSE(*Reloads().PageFlag(LibBlueprints));
+}
+
+// After a blueprint rescan the scene's players forget menu places that are
+// gone; the scene's own library marks the scene as carrying its blueprints
+// when its folder is there.
+TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
+{
+    Scene& scene = *mGame.mCurrentScene;
+    Controller* player = scene.Players().AddController(nullptr, true, true);
+    ASSERT_TRUE(player);
+    player->mBlueprintMenu.mCategories.selected = player->mBlueprintMenu.mCategories.count + 3;
+    Reloads().RestartReloadTimer(LibBlueprints);
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    EXPECT_EQ(player->mBlueprintMenu.mCategories.selected, -1);
+    scene.Players().DeleteController(player);
+
+    FileLibrary sceneBPs;
+    gSceneBPLib = &sceneBPs;
+    const std::string savedName = scene.mName, savedFile = scene.mFileName;
+    scene.mName = "ReloadTest" + std::to_string(getpid());
+    scene.mFileName.clear();
+    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + GetSceneBlueprintsFolder(scene)));
+    for (bool present : {false, true})
+    {
+        SCOPED_TRACE(present);
+        if (present)
+            std::filesystem::create_directories(folder);
+        scene.mIncludeBlueprints = false;
+        Reloads().RestartReloadTimer(LibSceneBPs);
+        Reloads().ProcessLibraryReloads(0.2f, false);
+        EXPECT_EQ(scene.mIncludeBlueprints, present);
+        EXPECT_EQ(sceneBPs.mFolder, GetSceneBlueprintsFolder(scene));
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    scene.mName = savedName;
+    scene.mFileName = savedFile;
+    scene.mIncludeBlueprints = true;
+    gSceneBPLib = nullptr;
+}
+
+// The scene's particle systems hold their textures by pointer: a texture
+// that only appears with a rescan reaches a system that names it.
+TEST_F(LibraryReloadSchedulerTest, ATextureRescanGivesParticleSystemsTheirTextures)
+{
+    PictureMan pictures;
+    TextureMan textures;
+    textures.Init();
+    const std::string folder = "ReloadTest" + std::to_string(getpid());
+    const std::u16string name = StringToWString(folder) + u"\\spark.png";
+    Scene& scene = *mGame.mCurrentScene;
+    PS* ps = scene.mPSs.AddPS();
+    ASSERT_TRUE(ps);
+    ps->SetTexture(WStringToString(name));
+    EXPECT_EQ(ps->mParticleTexture, nullptr);
+
+    const std::string native = win::NativePath(ResolvePath(u"DATA:Textures\\" + StringToWString(folder)));
+    std::filesystem::create_directories(native);
+    std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    ASSERT_TRUE(SaveTexturePNG(name, pixels.data(), VectorI(4, 4), VectorI(4, 4)));
+    Reloads().RestartReloadTimer(LibTextures);
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    EXPECT_NE(ps->mParticleTexture, nullptr);
+
+    scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
+    std::error_code error;
+    std::filesystem::remove_all(native, error);
 }
 
 }  // namespace

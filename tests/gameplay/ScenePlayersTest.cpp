@@ -170,13 +170,17 @@ TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
     // A selection outside the lists after a library change becomes -1.
     menu.mCategoryNames.selected = menu.mCategoryNames.count + 2;
     menu.mCategories.selected = menu.mCategories.count + 2;
-    s.Players().ValidateBlueprintMenuSelections();
+    s.Players().ClampPlayerMenuSelections();
     EXPECT_EQ(menu.mCategoryNames.selected, -1);
     EXPECT_EQ(menu.mCategories.selected, -1);
     EXPECT_EQ(menu.GetSelectedEntry(), nullptr);
     menu.mCategories.selected = 0;
-    s.Players().ValidateBlueprintMenuSelections();
+    s.Players().ClampPlayerMenuSelections();
     EXPECT_EQ(menu.mCategories.selected, 0) << "a selection inside stays";
+    DefaultMan<BlueprintMenuEntry>& entries = menu.mCategories.data[0]->mEntries;
+    entries.selected = entries.count;
+    s.Players().ClampPlayerMenuSelections();
+    EXPECT_EQ(entries.selected, -1) << "an entry the category lost";
 
     // A reset starts the next scene without the records of this one.
     s.Reset();

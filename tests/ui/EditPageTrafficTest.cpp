@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "assembly/Assembly.h"
-#include "common/HiddenGLWindow.h"
+#include "common/BrowserPages.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
 #include "common/ShippedData.h"
@@ -110,62 +110,13 @@ private:
 
 // A real game object with the editor's frame as its hooks, the current
 // scene's Lua state open, and pages on the one shared browser.
-class EditPageTrafficTest : public ::testing::Test
+class EditPageTrafficTest : public test::GamePageTest
 {
 protected:
-    void SetUp() override
-    {
-        test::InstallShippedData({"Editor"});
-        test::SharedHtmlUI();
-        ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
-        ASSERT_TRUE(mMain.Open("traffic", 64, 64));
-        mContext = SDL_GL_CreateContext(mMain.Window());
-        ASSERT_TRUE(mContext) << SDL_GetError();
-        glGenTextures(1, &mRecord.mName);
-        mGame.SetShellHooks(&mFrame, nullptr, nullptr);
-        Lua().Open();
-        mGame.mClock.mFrameTime = 0.25f;
-        if (!gSLVOptions)
-            mOptions = std::make_unique<SLVConfig>();
-    }
-    void TearDown() override
-    {
-        for (int32_t i = 0; i < mGame.mEditWindows.mWindows.count; ++i)
-        {
-            EditWindow* w = mGame.mEditWindows.mWindows.data[i];
-            w->mView.reset();
-            if (w->mTexture)
-                w->mTexture->mGLTexture = nullptr;
-        }
-        Lua().Close();
-        mGame.SetShellHooks(nullptr, nullptr, nullptr);
-        glDeleteTextures(1, &mRecord.mName);
-        SDL_GL_DeleteContext(mContext);
-    }
-
-    LuaMan& Lua() { return *mGame.mCurrentScene->mLuaMan; }
-
     // A shown window whose page has loaded and (local pages) answers the engine.
     EditWindow* Page(int32_t kind, const std::string& title, const std::string& url, bool local = true)
     {
-        EditWindow* w = mGame.mEditWindows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, kind, title, url,
-                                                     "", false);
-        EXPECT_TRUE(w);
-        if (!w)
-            return nullptr;
-        w->EnsureTexture();
-        w->mTexture->mGLTexture = &mRecord;
-        w->Update(0.0f);
-        EXPECT_TRUE(w->mView) << title;
-        if (!w->mView)
-            return w;
-        EXPECT_TRUE(test::UpdateUntil(*w->mView, [&] {
-            w->Update(0.01f);
-            return w->mView->IsPageReady() && (!local || w->mView->AreBindingsReady());
-        })) << title;
-        w->mVisible = true;
-        w->TakeQueuedScript();
-        return w;
+        return ShownPage(kind, title, url, VectorF(64, 48), local);
     }
     // A page of the temporary folder with the shipped page scripts; body
     // holds its own elements and script.
@@ -183,12 +134,6 @@ protected:
     {
         return LocalPage(kind, title, "<script>function get_lua_script() { return " + answer + "; }</script>");
     }
-    std::string Read(EditWindow& w, const std::string& expression)
-    {
-        std::string answer;
-        EXPECT_TRUE(w.ExecuteScriptGetResult("return String(" + expression + ")", answer));
-        return answer;
-    }
     std::string Global(const std::string& name)
     {
         Lua().RunString("return tostring(" + name + ")", true);
@@ -197,15 +142,6 @@ protected:
         return value;
     }
     void Poll() { mFrame.PollEditWindows(false, false); }
-
-    TextureMan mTextures;
-    test::HiddenGLWindow mMain;
-    SDL_GLContext mContext = nullptr;
-    GLTexture mRecord;
-    test::TempDataFolder mFolder;
-    std::unique_ptr<SLVConfig> mOptions;
-    SLVGame mGame;
-    EditorFrame mFrame{mGame};
 };
 
 // ---- Polling

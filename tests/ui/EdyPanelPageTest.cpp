@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/HiddenGLWindow.h"
+#include "common/BrowserPages.h"
 #include "common/SharedBrowser.h"
 #include "common/ShippedData.h"
 #include "foundation/Strings.h"
@@ -21,26 +21,15 @@
 namespace SLV {
 namespace {
 
-class EdyPanelPageTest : public ::testing::Test
+class EdyPanelPageTest : public test::BrowserPageTest
 {
 protected:
-    void SetUp() override
-    {
-        test::InstallShippedData({"Editor"});
-        test::SharedHtmlUI();
-        ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
-        ASSERT_TRUE(mMain.Open("panel", 64, 64));
-        mContext = SDL_GL_CreateContext(mMain.Window());
-        ASSERT_TRUE(mContext) << SDL_GetError();
-        glGenTextures(1, &mRecord.mName);
-    }
     void TearDown() override
     {
         mWindow.mView.reset();
         if (mWindow.mTexture)
             mWindow.mTexture->mGLTexture = nullptr;
-        glDeleteTextures(1, &mRecord.mName);
-        SDL_GL_DeleteContext(mContext);
+        BrowserPageTest::TearDown();
     }
 
     // The shipped page of an edit mode, loaded and answering scripts.
@@ -49,18 +38,13 @@ protected:
     {
         EditWindow& w = mWindow;
         ASSERT_TRUE(w.Init(VectorF(320, 480), VectorF(0, 480), true, true, 0, "panel", false));
-        w.EnsureTexture();
-        ASSERT_TRUE(w.mTexture);
-        w.mTexture->mGLTexture = &mRecord;
         w.mPendingURL = GetEditorPageBaseURL() + name;
         w.mPendingLoad = true;
-        w.Update(0.0f);
-        ASSERT_TRUE(w.mView);
+        ASSERT_TRUE(WaitForPage(w, mRecord, true));
         ASSERT_TRUE(test::UpdateUntil(*w.mView, [&] {
             w.Update(0.01f);
             std::string answer;
-            return w.mView->IsPageReady() && w.mView->AreBindingsReady() &&
-                   w.ExecuteScriptGetResult("typeof reload_edy_page", answer) && answer == "function";
+            return w.ExecuteScriptGetResult("typeof reload_edy_page", answer) && answer == "function";
         }));
     }
     std::string Ask(const std::string& script)
@@ -70,11 +54,6 @@ protected:
         return answer;
     }
 
-    // The windows' page textures are made in it.
-    TextureMan mTextures;
-    test::HiddenGLWindow mMain;
-    SDL_GLContext mContext = nullptr;
-    GLTexture mRecord;
     EditWindow mWindow;
 };
 

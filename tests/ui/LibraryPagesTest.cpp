@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "common/HiddenGLWindow.h"
+#include "audio/SoundLib.h"
+#include "common/BrowserPages.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
@@ -21,6 +22,7 @@
 #include "foundation/FileList.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/LibraryReloadScheduler.h"
@@ -41,23 +43,14 @@
 namespace SLV {
 namespace {
 
-class LibraryPagesTest : public ::testing::Test
+class LibraryPagesTest : public test::GamePageTest
 {
 protected:
     void SetUp() override
     {
-        test::InstallShippedData({"Editor"});
-        test::SharedHtmlUI();
-        ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
-        ASSERT_TRUE(mMain.Open("libraries", 64, 64));
-        mContext = SDL_GL_CreateContext(mMain.Window());
-        ASSERT_TRUE(mContext) << SDL_GetError();
-        glGenTextures(1, &mRecord.mName);
-        mGame.SetShellHooks(&mFrame, nullptr, nullptr);
-        Lua().Open();
-        mGame.mClock.mFrameTime = 0.25f;
-        if (!gSLVOptions)
-            mOptions = std::make_unique<SLVConfig>();
+        GamePageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mGame.mCurrentScene->mEditMode = true;
         mGame.mEditWindows.mWindowsHidden = 0;
 
@@ -90,54 +83,20 @@ protected:
     }
     void TearDown() override
     {
-        for (int32_t i = 0; i < mGame.mEditWindows.mWindows.count; ++i)
-        {
-            EditWindow* w = mGame.mEditWindows.mWindows.data[i];
-            w->mView.reset();
-            if (w->mTexture)
-                w->mTexture->mGLTexture = nullptr;
-        }
         for (FileLibrary** global : {&gBlueprintLib, &gWorkshopBPLib, &gDownloadedBPLib, &gSceneBPLib, &gSceneLib,
                                      &gWorkshopSceneLib, &gDownloadedSceneLib, &gSceneFragmentLib, &gPSLib,
                                      &gMaterialPSLib})
             *global = nullptr;
-        Lua().Close();
-        mGame.SetShellHooks(nullptr, nullptr, nullptr);
-        glDeleteTextures(1, &mRecord.mName);
-        SDL_GL_DeleteContext(mContext);
+        GamePageTest::TearDown();
     }
 
-    LuaMan& Lua() { return *mGame.mCurrentScene->mLuaMan; }
     LibraryPages& Pages() { return mFrame.mLibraries; }
     LibraryReloadScheduler& Reloads() { return *mGame.mReloadScheduler; }
 
     // A shipped library page in a shown window, loaded and answering.
     EditWindow* Page(int32_t kind, const std::string& file)
     {
-        EditWindow* w = mGame.mEditWindows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, kind, file,
-                                                     GetEditorPageBaseURL() + file, "", false);
-        EXPECT_TRUE(w);
-        if (!w)
-            return nullptr;
-        w->EnsureTexture();
-        w->mTexture->mGLTexture = &mRecord;
-        w->Update(0.0f);
-        EXPECT_TRUE(w->mView) << file;
-        if (!w->mView)
-            return nullptr;
-        EXPECT_TRUE(test::UpdateUntil(*w->mView, [&] {
-            w->Update(0.01f);
-            return w->mView->IsPageReady() && w->mView->AreBindingsReady();
-        })) << file;
-        w->mVisible = true;
-        w->TakeQueuedScript();
-        return w;
-    }
-    std::string Read(EditWindow& w, const std::string& expression)
-    {
-        std::string answer;
-        EXPECT_TRUE(w.ExecuteScriptGetResult("return String(" + expression + ")", answer));
-        return answer;
+        return ShownPage(kind, file, GetEditorPageBaseURL() + file);
     }
     // Runs the queued page texts (and the pages' Lua).
     void Deliver() { mFrame.PollEditWindows(false, false); }
@@ -160,16 +119,8 @@ protected:
         mGame.mFileWatchers->RouteChanges(EngineFileWatchers::WatchBlueprints);
     }
 
-    TextureMan mTextures;
-    test::HiddenGLWindow mMain;
-    SDL_GLContext mContext = nullptr;
-    GLTexture mRecord;
-    test::TempDataFolder mFolder;
-    std::unique_ptr<SLVConfig> mOptions;
     FileLibrary mBlueprints, mWorkshopBPs, mDownloadedBPs, mSceneBPs, mScenes, mWorkshopScenes, mDownloadedScenes,
         mFragments, mPSs, mMaterialPSs;
-    SLVGame mGame;
-    EditorFrame mFrame{mGame};
 };
 
 // ---- Lists
@@ -353,6 +304,69 @@ TEST_F(LibraryPagesTest, ATextureChangeRefreshesTheTexturePagesPictures)
     EXPECT_TRUE(*Reloads().PageFlag(LibTextures));
 }
 
+// The audio library window shows on demand; its page takes the sound
+// library's folders and files, and the selection, only while it is shown.
+TEST_F(LibraryPagesTest, TheAudioPageShowsOnDemandAndListsTheSoundFolder)
+{
+    mFolder.WriteFile("Audio/Engines/hum.wav", "RIFF");
+    mFolder.WriteFile("Audio/Engines/rattle.wav", "RIFF");
+    mFolder.WriteFile("Audio/Hits/thud.ogg", "OggS");
+    SoundLib sounds;
+    sounds.mAudioFolder = mFolder.DrivePath().substr(5) + u"\\Audio";
+    sounds.Init();
+    EditWindow* page = Page(EditWindow::KindAudioLibrary, "slv_sound_lib.html");
+    ASSERT_TRUE(page);
+    UserConfig config;
+    config.mEulaAccepted = true;
+    UserConfig* saved = gUserConfig;
+    gUserConfig = &config;
+
+    Run("shown = slv:AutoShowAudioLib()");
+    Run("assert(shown == false)");
+    page->mVisible = false;
+    Run("slv:EdyUpdateAudioLib()");
+    EXPECT_EQ(page->mQueuedScript, "") << "a hidden page is sent nothing";
+    Run("shown = slv:AutoShowAudioLib()");
+    Run("assert(shown == true)");
+    EXPECT_TRUE(page->mVisible);
+
+    Run("slv:EdyUpdateAudioLib()");
+    Deliver();
+    EXPECT_EQ(Read(*page, "lib_plain.files.map(function (f) { return f.path; }).sort().join(' ')"),
+              "Engines\\hum.wav Engines\\rattle.wav Hits\\thud.ogg");
+    Run("slv:EdySelectSound('Engines%5Crattle.wav', false, false)");
+    Deliver();
+    EXPECT_EQ(Read(*page, "lib_plain.selected"), "Engines\\rattle.wav");
+    ASSERT_TRUE(sounds.FindFile(u"Engines\\rattle.wav"));
+    EXPECT_TRUE(sounds.FindFile(u"Engines\\rattle.wav")->mSelected);
+    // An unknown name selects nothing and sends nothing.
+    Run("slv:EdySelectSound('Engines%5Cnone.wav', false, false)");
+    EXPECT_EQ(page->mQueuedScript, "");
+
+    // After a reload the page driver rebuilds the shown page once.
+    mFolder.WriteFile("Audio/Hits/bang.wav", "RIFF");
+    Reloads().RestartReloadTimer(LibSounds);
+    Reloads().ProcessLibraryReloads(0.2f, false);
+    ASSERT_TRUE(*Reloads().PageFlag(LibSounds));
+    Pages().UpdateLibraryPages();
+    EXPECT_FALSE(*Reloads().PageFlag(LibSounds));
+    Deliver();
+    EXPECT_EQ(Read(*page, "lib_plain.files.length"), "4");
+    gUserConfig = saved;
+}
+
+// The texture manager's folder alone: the page is not told.
+TEST_F(LibraryPagesTest, SelectTextureDirSelectsInTheTextureManagerOnly)
+{
+    EditWindow* page = Page(EditWindow::KindTextureLibrary, "slv_texture_lib.html");
+    ASSERT_TRUE(page);
+    Run("slv:SelectTextureDir('Rocks%5CGrey')");
+    EXPECT_EQ(mTextures.mCurrentFolder, u"Rocks\\Grey");
+    EXPECT_EQ(page->mQueuedScript, "");
+    Run("slv:SelectTextureDir('Rocks%G1')");
+    EXPECT_EQ(mTextures.mCurrentFolder, u"Rocks\\Grey") << "a malformed escape names no folder";
+}
+
 // ---- Scripts
 
 TEST_F(LibraryPagesTest, TheTestNumberIsReadFromItsBits)
@@ -365,6 +379,20 @@ TEST_F(LibraryPagesTest, TheTestNumberIsReadFromItsBits)
     Run("for bit = 23, 30 do slv:SetMyTestFPNBit(bit, true) end slv:SetMyTestFPNBit(22, false)");
     Run("assert(slv:GetMyTestFPNTruncFin() == 'number is not finite')");
     Run("assert(slv:DefaultZOrderGet(-1) == '' and slv:DefaultZOrderGet(slv:DefaultZOrderGetCount()) == '')");
+}
+
+// A scene takes its own copy of the default z-order when it is set up.
+TEST_F(LibraryPagesTest, AScenesSetUpCopiesTheDefaultZOrder)
+{
+    Run("slv:DefaultZOrderClear() slv:DefaultZOrderAdd('Back') slv:DefaultZOrderAdd('Front')");
+    Scene& scene = mGame.mMenuScene;
+    scene.Init(VectorI(64, 64), 60, "user", "computer");
+    scene.SetUp(mFrame.mMaintenance.GetDefaultZOrder());
+    EXPECT_EQ(scene.ZOrderGet(0), "Back");
+    EXPECT_EQ(scene.ZOrderGet(1), "Front");
+    EXPECT_EQ(scene.ZOrderGet(2), "");
+    Run("slv:DefaultZOrderAdd('Later')");
+    EXPECT_EQ(scene.ZOrderGet(2), "") << "the scene keeps the list it copied";
 }
 
 TEST_F(LibraryPagesTest, TheSaveAsNamesAreIndependent)

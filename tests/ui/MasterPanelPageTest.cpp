@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "common/HiddenGLWindow.h"
+#include "common/BrowserPages.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
 #include "common/ShippedData.h"
@@ -33,23 +33,14 @@
 namespace SLV {
 namespace {
 
-class MasterPanelPage : public ::testing::Test
+class MasterPanelPage : public test::GamePageTest
 {
 protected:
     void SetUp() override
     {
-        test::InstallShippedData({"Editor"});
-        test::SharedHtmlUI();
-        ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
-        ASSERT_TRUE(mMain.Open("panel", 64, 64));
-        mContext = SDL_GL_CreateContext(mMain.Window());
-        ASSERT_TRUE(mContext) << SDL_GetError();
-        glGenTextures(1, &mRecord.mName);
-        mGame.SetShellHooks(&mFrame, nullptr, nullptr);
-        mGame.mCurrentScene->mLuaMan->Open();
-        mGame.mClock.mFrameTime = 0.25f;
-        if (!gSLVOptions)
-            mOptions = std::make_unique<SLVConfig>();
+        GamePageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mSavedConfig = gUserConfig;
         mConfig.mEulaAccepted = true;
         gUserConfig = &mConfig;
@@ -61,47 +52,16 @@ protected:
     }
     void TearDown() override
     {
-        for (int32_t i = 0; i < mGame.mEditWindows.mWindows.count; ++i)
-        {
-            EditWindow* w = mGame.mEditWindows.mWindows.data[i];
-            w->mView.reset();
-            if (w->mTexture)
-                w->mTexture->mGLTexture = nullptr;
-        }
-        mGame.mCurrentScene->mLuaMan->Close();
-        mGame.SetShellHooks(nullptr, nullptr, nullptr);
-        gUserConfig = mSavedConfig;
-        glDeleteTextures(1, &mRecord.mName);
-        SDL_GL_DeleteContext(mContext);
+        if (gUserConfig == &mConfig)
+            gUserConfig = mSavedConfig;
+        GamePageTest::TearDown();
     }
 
     // A shipped page in a shown window of the kind, loaded and answering.
     EditWindow* Shipped(int32_t kind, const std::string& file)
     {
         const std::string url = test::FileUrl(win::NativePath(ResolvePath(u"DATA:Editor")) + "/" + file);
-        EditWindow* w = mGame.mEditWindows.AddWindow(VectorF(640, 200), VectorF(0, 200), true, true, kind, file, url,
-                                                     "", false);
-        EXPECT_TRUE(w);
-        if (!w)
-            return nullptr;
-        w->EnsureTexture();
-        w->mTexture->mGLTexture = &mRecord;
-        w->Update(0.0f);
-        EXPECT_TRUE(w->mView) << file;
-        if (!w->mView)
-            return w;
-        EXPECT_TRUE(test::UpdateUntil(*w->mView, [&] {
-            w->Update(0.01f);
-            return w->mView->IsPageReady() && w->mView->AreBindingsReady();
-        })) << file;
-        w->mVisible = true;
-        return w;
-    }
-    std::string Read(EditWindow& w, const std::string& expression)
-    {
-        std::string answer;
-        EXPECT_TRUE(w.ExecuteScriptGetResult("return String(" + expression + ")", answer));
-        return answer;
+        return ShownPage(kind, file, url, VectorF(640, 200));
     }
     // Two polls: the first takes the page's Lua and queues the answer, the
     // frame delivers it; the wait lets the page run what it was sent.
@@ -112,16 +72,8 @@ protected:
         Read(w, "0");
     }
 
-    TextureMan mTextures;
-    test::HiddenGLWindow mMain;
-    SDL_GLContext mContext = nullptr;
-    GLTexture mRecord;
-    test::TempDataFolder mFolder;
-    std::unique_ptr<SLVConfig> mOptions;
     UserConfig mConfig;
     UserConfig* mSavedConfig = nullptr;
-    SLVGame mGame;
-    EditorFrame mFrame{mGame};
 };
 
 TEST_F(MasterPanelPage, ButtonsShowWhichWindowsAreOpenAndClicksToggleThem)

@@ -9,6 +9,7 @@
 #include "game/GameHooks.h"
 #include "game/SLVGame.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
+#include "script/handles/CheckedRef.h"
 
 namespace SLV {
 
@@ -31,9 +32,11 @@ bool Ask(SLVGame& g)
     ClipboardCalls* c = Clips(g);
     return c && (c->*Method)();
 }
+// A set or list a script passes: nil, or one already gone, counts as none.
 template <typename T, void (ClipboardCalls::*Method)(T*)>
-void With(SLVGame& g, T* value)
+void With(SLVGame& g, const CheckedRef<T>* ref)
 {
+    T* value = ref ? Get(*ref) : nullptr;
     if (ClipboardCalls* c = Clips(g))
         (c->*Method)(value);
 }

@@ -90,6 +90,14 @@ void SelectTextureDirInPage(SLVGame& game, Text folder)
     if (LibraryPageCalls* pages = Pages(game))
         pages->EdySelectTextureDir(folder);
 }
+// The texture manager's folder alone; the page is not told. A malformed
+// escape names no folder.
+void SelectTextureDir(SLVGame&, Text folder)
+{
+    const std::string decoded = PercentDecode(folder);
+    if (gTextureMan && (!decoded.empty() || folder.empty()))
+        gTextureMan->SetCurrentFolder(StringToWString(decoded));
+}
 void UpdateAudioLib(SLVGame& game)
 {
     if (LibraryPageCalls* pages = Pages(game))

@@ -220,7 +220,7 @@ void Scene::FreeRayGridTables()
 
 
 void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
-void Scene::SetUp() { mSceneSetUp->SetUp(); }
+void Scene::SetUp(const StringArray& defaultZOrder) { mSceneSetUp->SetUp(defaultZOrder); }
 void Scene::Reset() { mSceneSetUp->Reset(); }
 
 void Scene::ResetForPlay()

@@ -184,8 +184,9 @@ public:
     // Appends copies of the source's selected entries; targets follow the copies.
     bool CopySelectedActivityEntries(const Activity& source);
     // Once per scene: opens the scene's Lua state, builds the world grid
-    // (about 6 MB until something is entered) and the ray tables.
-    void SetUp();
+    // (about 6 MB until something is entered) and the ray tables, and takes a
+    // copy of the game's default z-order list, which its scripts then read.
+    void SetUp(const StringArray& defaultZOrder = StringArray());
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
     // False when the file cannot be read.

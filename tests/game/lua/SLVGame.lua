@@ -1,0 +1,42 @@
+-- The rows of slv's clipboard and terrain-object placing methods, on the
+-- fixture light's sound-set list and a set of it, and of the material and
+-- editor-switch methods that change no list or window; slv's other names
+-- are covered where their owners are tested.
+return {
+  class = "SLVGame",
+  object = "slv",
+  rows = {
+    { names = {"EdyCopySoundSet", "EdyCopySoundSetPitchBW", "EdyPasteSoundSetPitchBW", "EdyCopySoundSetVolumeBW",
+               "EdyPasteSoundSetVolumeBW"},
+      forms = { { args = function(f) return {f.set} end, results = {} } } },
+    { names = {"EdyPasteSoundSet", "EdyCopySoundSetList", "EdyPasteSoundSetList"},
+      forms = { { args = function(f) return {f.sets} end, results = {} } } },
+    { names = {"EdyCopySoundSetSaved", "EdyCopySoundSetListSaved", "EdyCopySoundSetPitchBWSaved",
+               "EdyCopySoundSetVolumeBWSaved", "EdyGetTOsPlacingRandom"},
+      forms = { { args = {}, results = {"boolean"} } } },
+    { names = {"EdyPasteSoundSetPitchBWToAll", "EdyPasteSoundSetVolumeBWToAll", "EdyCopyActivity",
+               "EdyPasteActivity", "EdyPasteBlueprintPoses", "EdyPasteBlueprintPosesNoOverwrite"},
+      forms = { { args = {}, results = {} } } },
+    { names = {"EdyCopyBlueprintPoses", "EdyCopyBlueprintPosesByString"}, forms = { { args = {"0,1"}, results = {} } } },
+    { names = {"EdySetTOsPlacingRandom"}, forms = { { args = {false}, results = {} } } },
+    { names = {"EdySetTOsPlacingSizeMin", "EdySetTOsPlacingSizeMax"},
+      forms = { { args = function() return {VectorF(100, 100)} end, results = {} } } },
+    { names = {"EdyGetTOsPlacingSizeMin", "EdyGetTOsPlacingSizeMax"}, forms = { { args = {}, results = {"VectorF"} } } },
+    { names = {"EdySetTOsPlacingOrientationMin", "EdySetTOsPlacingOrientationMax"},
+      forms = { { args = {0}, results = {} } } },
+    { names = {"EdyGetTOsPlacingOrientationMin", "EdyGetTOsPlacingOrientationMax"},
+      forms = { { args = {}, results = {"number"} } } },
+    { names = {"EdySetTOsColorizeColor1", "EdySetTOsColorizeColor2"},
+      forms = { { args = function() return {ColorRGBA(1, 2, 3, 4)} end, results = {} } } },
+    { names = {"EdyGetTOsColorizeColor1", "EdyGetTOsColorizeColor2"}, forms = { { args = {}, results = {"ColorRGBA"} } } },
+    { names = {"GetPhysicsMaterialsCount", "GetSelectedPhysicsMaterialIndex", "GetBlendSrcTest", "GetBlendDestTest"},
+      forms = { { args = {}, results = {"number"} } } },
+    { names = {"GetPhysicsMaterialNameByIndex"}, forms = { { args = {1000000}, results = {"string"} } } },
+    { names = {"GetPhysicsMaterialIndexByName"}, forms = { { args = {"none"}, results = {"number"} } } },
+    { names = {"GetPhysicsMaterialsListArray", "GetBlendersList"}, forms = { { args = {}, results = {"string"} } } },
+    { names = {"GetMaterialsChanged", "GetHelpWindowIsOpen"}, forms = { { args = {}, results = {"boolean"} } } },
+    { names = {"UnEscapeString", "Unescape"}, forms = { { args = {"a%20b"}, results = {"string"} } } },
+    { names = {"GetMOSubPlayEnabled"}, forms = { { args = {3}, results = {"boolean"} } } },
+    { names = {"SetBlendSrcTest", "SetBlendDestTest"}, forms = { { args = {1}, results = {} } } },
+  },
+}
