@@ -113,12 +113,6 @@ void SelectSoundDirInPage(SLVGame& game, Text folder)
     if (LibraryPageCalls* pages = Pages(game))
         pages->EdySelectSoundDir(folder);
 }
-// The texture manager alone; the page is not told.
-void SelectTextureDir(SLVGame&, Text folder)
-{
-    if (gTextureMan)
-        gTextureMan->SetCurrentFolder(StringToWString(PercentDecode(folder)));
-}
 void SelectSoundDir(SLVGame&, Text folder)
 {
     if (gSoundLib)
