@@ -2,13 +2,6 @@
 
 namespace SLV {
 
-namespace {
-
-// 32-bit sums that wrap instead of overflowing, as the draw formulas expect.
-inline int32_t Wrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
-
-}  // namespace
-
 void RandomGenerator::SetSeed(int32_t s)
 {
     mPosition.mSeed = s;
@@ -31,9 +24,10 @@ int32_t RandomGenerator::GetRandomI(int32_t n)
 {
     Step();
     int64_t state = mPosition.mState;
+    // In 64 bits: n + 1 and 1 - n leave 32 bits at the ends of the range.
     if (n >= 0)
-        return int32_t((int64_t(Wrap(int64_t(n) + 1)) * state) >> 31);
-    return int32_t(-((int64_t(Wrap(1 - int64_t(n))) * state) >> 31));
+        return int32_t(((int64_t(n) + 1) * state) >> 31);
+    return int32_t(-(((1 - int64_t(n)) * state) >> 31));
 }
 
 int32_t RandomGenerator::GetRandomI(int32_t a, int32_t b)
@@ -41,8 +35,8 @@ int32_t RandomGenerator::GetRandomI(int32_t a, int32_t b)
     int32_t lo = a < b ? a : b;
     int32_t hi = a < b ? b : a;
     Step();
-    int64_t range = Wrap(int64_t(hi) - lo + 1);
-    return Wrap(lo + ((range * mPosition.mState) >> 31));
+    const int64_t range = int64_t(hi) - lo + 1;
+    return int32_t(lo + ((range * mPosition.mState) >> 31));
 }
 
 int32_t RandomGenerator::GetRandomIndex(int32_t n)

@@ -329,3 +329,34 @@ bool SceneConstructs::IsActivityEntryBlocked(ActivityBlueprint* entry)
 }
 
 }  // namespace SLV
+
+namespace SLV {
+
+Assembly* SceneConstructs::GetHologram(const Construct& construct) const
+{
+    return construct.mScene ? HologramOf(mCore, construct) : nullptr;
+}
+
+void SceneConstructs::GetConstructsInRange(const VectorF& point, float range, BasicArray<Construct*>& objects,
+                                           BasicArray<float>& distances) const
+{
+    objects.SetSize(0, objects.capacity);
+    distances.SetSize(0, distances.capacity);
+    const float rangeSq = range * range;
+    for (int32_t i = 0; i < mConstructs->count; ++i)
+    {
+        Construct* c = mConstructs->data[i];
+        Assembly* hologram = GetHologram(*c);
+        if (!hologram)
+            continue;
+        const VectorF d = hologram->GetApproxPos() - point;
+        const float dSq = d.mX * d.mX + d.mY * d.mY;
+        if (dSq <= rangeSq)
+        {
+            objects.Add(c);
+            distances.Add(dSq);
+        }
+    }
+}
+
+}  // namespace SLV

@@ -45,6 +45,12 @@ public:
     void DeleteConstruct(int32_t index);
     void DeleteForeignHologramPSs(int32_t index);
     void DeleteAllConstructs();
+    // Constructs whose hologram lies within the range, in list order, with
+    // their squared distances (objects and distances emptied first).
+    void GetConstructsInRange(const VectorF& point, float range, BasicArray<Construct*>& objects,
+                              BasicArray<float>& distances) const;
+    // A construct's hologram assembly; null when it or the construct's scene is gone.
+    Assembly* GetHologram(const Construct& construct) const;
     void UpdateConstructs();
     void UpdateConstructRecreation();
     bool IsActivityEntryBlocked(ActivityBlueprint* entry);

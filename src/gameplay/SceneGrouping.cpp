@@ -215,15 +215,16 @@ uint32_t& SceneGrouping::StampOf(const MO* mo)
     return mMOVisitStamps.IsValidIndex(mo->mID) ? mMOVisitStamps.data[mo->mID] : none;
 }
 
-MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* skipJoinedTo)
+MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, bool skipJoined, bool skipNonColliding)
 {
     uint32_t stamp = 0;
-    if (skipJoinedTo && skipJoinedTo->mMOs.count > 0)
+    const bool joined = skipJoined && assembly;
+    if (joined && assembly->mMOs.count > 0)
     {
         // Everything joined to the assembly's first MO, over engaged joints.
         stamp = NewStamp();
         mMOVisitMarks.SetSize(0, mMOVisitMarks.capacity);
-        MO* start = skipJoinedTo->mMOs.data[0];
+        MO* start = assembly->mMOs.data[0];
         StampOf(start) = stamp;
         mMOVisitMarks.Add(start);
         for (int32_t q = 0; q < mMOVisitMarks.count; ++q)
@@ -249,8 +250,20 @@ MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* skipJoinedT
         MO* mo = list.data[i];
         if (mo->mAssemblyLinked && mo->mAssemblyLinked->mToDestroy)
             continue;
-        if (skipJoinedTo && (mo->mAssemblyLinked == skipJoinedTo || (stamp && StampOf(mo) == stamp)))
-            continue;
+        if (joined)
+        {
+            if (mo->mAssemblyLinked == assembly || (stamp && StampOf(mo) == stamp))
+                continue;
+            if (skipNonColliding && mo->mAllCollisionsOFF)
+                continue;
+        }
+        else
+        {
+            if (assembly && mo->mAssemblyLinked == assembly)
+                continue;
+            if (skipNonColliding && (mo->mAllCollisionsOFF || mo->mDontBounceOffMOs))
+                continue;
+        }
         if (mo->IsPointInside(point))
             return mo;
     }

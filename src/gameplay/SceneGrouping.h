@@ -43,8 +43,13 @@ public:
     bool GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b);
     void UpdateTestPull(bool teleportAllowed);
 
-    // The topmost MO containing the point that is not joined to the assembly.
-    MO* GetMOAtWorldPoint(const VectorF& point, Assembly* skipJoinedTo);
+    // The topmost MO containing the point, skipping MOs of an assembly being
+    // destroyed. With skipJoined and an assembly, every MO joined to its first
+    // MO is skipped (with skipNonColliding also MOs with all collisions off);
+    // otherwise the assembly's own MOs (with skipNonColliding also MOs that
+    // collide with nothing or bounce off no MO).
+    MO* GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, bool skipJoined = true,
+                          bool skipNonColliding = false);
 
     // One list per group; the assembly of each pool node.
     IndexListPool mMountGroups;

@@ -61,7 +61,7 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     if (ShowRayWires())
     {
         mCore.mDebugWireMesh.AddLine(from, to, RayColor);
-        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Magenta : Red);
+        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Red : Magenta);
     }
     return true;
 }
@@ -167,7 +167,11 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
     const float rangeSq = range * range;
     for (int32_t i = 0; i < list.count;)
     {
-        const float d = DistanceSq(point, list.data[i]->GetApproxPos());
+        Assembly* a = list.data[i];
+        float d = DistanceSq(point, a->GetApproxPos());
+        // The master MO counts where it is nearer than the approximate position.
+        if (a->mMasterMO)
+            d = std::min(d, DistanceSq(point, a->mMasterMO->mPosition));
         if (d > rangeSq)
         {
             list.data[i] = list.data[list.count - 1];

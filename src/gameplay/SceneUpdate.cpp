@@ -18,6 +18,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "script/LuaMan.h"
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
 #include "world/SceneHTMLElements.h"
@@ -95,6 +96,10 @@ bool SceneUpdate::PassesTransitionGate() const
 bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
 {
     Scene& s = mScene;
+    // What scripts asked for that closes their state (a clean-up) happens
+    // here, between their runs.
+    if (s.mLuaMan)
+        s.mLuaMan->RunDeferred();
     // The transition gate.
     if (!PassesTransitionGate())
         return false;

@@ -425,9 +425,27 @@ void LuaMan::Close()
     if (gLuaPresetMan)
         gLuaPresetMan->UnregisterAll(this);
     mKeptChunks.clear();
+    mDeferred.clear();
     lua_close(mLuaState);
     mLuaState = nullptr;
     mDebugLibsOpen = false;
+}
+
+void LuaMan::Defer(std::function<void()> work)
+{
+    if (work)
+        mDeferred.push_back(std::move(work));
+}
+
+void LuaMan::RunDeferred()
+{
+    if (mRunDepth > 0 || mDeferred.empty())
+        return;
+    // The work may close this state, and Close empties the list.
+    std::vector<std::function<void()>> work;
+    work.swap(mDeferred);
+    for (std::function<void()>& item : work)
+        item();
 }
 
 bool LuaMan::RunChunk(int loadStatus)

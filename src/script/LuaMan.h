@@ -16,8 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct lua_State;
 struct lua_Debug;
@@ -48,9 +50,17 @@ public:
 
     // Creates the state: libraries, sandbox, the whole Lua API, "Lua\slv.lua".
     void Open();
-    // Unregisters this state's presets and closes it; the ring stays.
+    // Unregisters this state's presets and closes it; the ring stays. Work
+    // deferred to the next step is dropped: it was asked of the old state.
     void Close();
     bool IsOpen() const { return mLuaState != nullptr; }
+
+    // Work that closes this state (a scene reset a script asks for) never runs
+    // under the script that asked: it waits until the scene's next step, which
+    // calls RunDeferred. RunDeferred does nothing while a run is in progress.
+    void Defer(std::function<void()> work);
+    void RunDeferred();
+    bool HasDeferred() const { return !mDeferred.empty(); }
 
     // Runs a text; true when it loaded and ran. An error message, or the
     // text's results, stay on the stack.
@@ -154,6 +164,8 @@ private:
 
     // Compiled generated texts, by text: registry references.
     std::unordered_map<std::string, int> mKeptChunks;
+    // Defer's work, in the order asked.
+    std::vector<std::function<void()>> mDeferred;
 
     // Steady-clock seconds: the end of the current run, and until when a
     // state that just stopped a script gives its runs a tenth of the limit,

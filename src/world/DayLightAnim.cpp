@@ -341,19 +341,39 @@ ColorRGBA KeyColor(const BasicArray<DayColorKey>& keys, int32_t index)
 
 }  // namespace
 
+void DayLightAnim::EnsureSurfaceAmbientKeys()
+{
+    // Night at 0 and day at 0.5, grey until set.
+    if (mSurfaceAmbientColors.count == 0)
+    {
+        mSurfaceAmbientColors.Add(DayColorKey{0.0f, ColorRGBA(60, 60, 60, 255)});
+        mSurfaceAmbientColors.Add(DayColorKey{0.5f, ColorRGBA(60, 60, 60, 255)});
+    }
+}
+
 void DayLightAnim::SetSurfaceAmbientColorNight(const ColorRGBA& color)
 {
+    EnsureSurfaceAmbientKeys();
     SetKeyColor(mSurfaceAmbientColors, 0, color, 0.0f);
 }
 
 void DayLightAnim::SetSurfaceAmbientColorDay(const ColorRGBA& color)
 {
+    EnsureSurfaceAmbientKeys();
     SetKeyColor(mSurfaceAmbientColors, 1, color, 0.5f);
 }
 
-ColorRGBA DayLightAnim::GetSurfaceAmbientColorNight() const { return KeyColor(mSurfaceAmbientColors, 0); }
+ColorRGBA DayLightAnim::GetSurfaceAmbientColorNight()
+{
+    EnsureSurfaceAmbientKeys();
+    return KeyColor(mSurfaceAmbientColors, 0);
+}
 
-ColorRGBA DayLightAnim::GetSurfaceAmbientColorDay() const { return KeyColor(mSurfaceAmbientColors, 1); }
+ColorRGBA DayLightAnim::GetSurfaceAmbientColorDay()
+{
+    EnsureSurfaceAmbientKeys();
+    return KeyColor(mSurfaceAmbientColors, 1);
+}
 
 void DayLightAnim::DropBakedData()
 {

@@ -107,8 +107,10 @@ public:
     // The night (first) and day (second) keys of the surface ambient gradient.
     void SetSurfaceAmbientColorNight(const ColorRGBA& color);
     void SetSurfaceAmbientColorDay(const ColorRGBA& color);
-    ColorRGBA GetSurfaceAmbientColorNight() const;
-    ColorRGBA GetSurfaceAmbientColorDay() const;
+    // The gradient's first (night) and second (day) key; a gradient without
+    // keys gets both first.
+    ColorRGBA GetSurfaceAmbientColorNight();
+    ColorRGBA GetSurfaceAmbientColorDay();
     // The baked data: in memory after a bake (mDataFile), else where it lies in
     // the scene file it came from.
     bool HasBakedData() const { return mDataFile.GetSize() > 0; }
@@ -180,6 +182,7 @@ public:
     ThreadPool* mPool = nullptr;
 
 private:
+    void EnsureSurfaceAmbientKeys();
     // Worker side of a frame load; the result is the frame index.
     int32_t LoadFrameTask(int32_t index);
     // Takes one finished future; a future without a shared state is dropped.

@@ -307,8 +307,9 @@ bool SceneDayLight::IsDiscovered(const VectorF& point) const
 {
     const WorldGrid& grid = mCore.mWorldGrid;
     const VectorI cell = PointToGridCellUnclamped(point);
+    // Beyond the grid there is nothing to discover: it counts as discovered.
     if (cell.mX == GridOutside || cell.mX < 0 || cell.mY < 0 || cell.mX >= grid.mCellsX || cell.mY >= grid.mCellsY)
-        return false;
+        return true;
     // Lights paint what they discover white into the map, so a point is
     // discovered where the map is bright; without a map nothing is.
     if (!gRenderer || !gRenderer->Records().FindRenderTexture(mDiscoveryMapFile))

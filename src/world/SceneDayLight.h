@@ -47,7 +47,7 @@ public:
     // 0..1; 0 while sun heating and shadow cooling are off.
     float GetDayLightIntensityAtPoint(const VectorF& point) const;
     // Discovered where the discovery map is painted (red byte 128 or more);
-    // false outside the grid or without a map.
+    // true outside the grid, false inside it without a map.
     bool IsDiscovered(const VectorF& point) const;
     // mFilePath \ mName.png
     std::u16string GetDiscoveryBaseName() const;

@@ -1,8 +1,10 @@
 #include "world/SceneFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
 #include "world/Camera.h"
@@ -267,6 +269,94 @@ std::string SceneFields::GetZoneNameAtPoint(const VectorF& point) const
         first = false;
     });
     return name;
+}
+
+namespace {
+
+RectF ZoneBounds(const TO& to) { return to.HasOutline() ? to.mOutlineBounds : to.GetQuadBounds(); }
+
+}  // namespace
+
+std::vector<std::string> SceneFields::GetZoneNamesAtPoint(const VectorF& point) const
+{
+    std::vector<std::string> names;
+    ForEachZoneTOAt(point, [&](TO* to) {
+        if (std::find(names.begin(), names.end(), to->mZoneName) == names.end())
+            names.push_back(to->mZoneName);
+    });
+    return names;
+}
+
+std::vector<VectorF> SceneFields::GetZoneCenters(const std::string& name) const
+{
+    std::vector<VectorF> centres;
+    const Zone* zone = mZones.FindZone(name);
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
+    for (int32_t i = 0; zone && i < zone->mTOIndices.count; ++i)
+    {
+        const int32_t k = zone->mTOIndices.data[i];
+        if (k >= 0 && k < tos.count && tos.data[k]->mZoneName == name)
+            centres.push_back(ZoneBounds(*tos.data[k]).GetCenter());
+    }
+    return centres;
+}
+
+VectorF SceneFields::GetZoneCenter(const std::string& name) const
+{
+    const std::vector<VectorF> centres = GetZoneCenters(name);
+    return centres.empty() ? VectorF() : centres.front();
+}
+
+VectorF SceneFields::GetZoneCenterByPoint(const std::string& name, const VectorF& point) const
+{
+    VectorF centre;
+    bool found = false;
+    ForEachZoneTOAt(point, [&](TO* to) {
+        if (!found && !name.empty() && to->mZoneName == name)
+        {
+            centre = ZoneBounds(*to).GetCenter();
+            found = true;
+        }
+    });
+    return centre;
+}
+
+std::string SceneFields::GetZoneTextAtPoint(const std::string& name, const VectorF& point) const
+{
+    std::string text;
+    bool found = false;
+    ForEachZoneTOAt(point, [&](TO* to) {
+        if (!found && !name.empty() && to->mZoneName == name)
+        {
+            text = to->mZoneText;
+            found = true;
+        }
+    });
+    return text;
+}
+
+VectorF SceneFields::GetRandomPointInsideZone(const std::string& name, RandomGenerator& random) const
+{
+    const Zone* zone = mZones.FindZone(name);
+    if (!zone)
+        return VectorF();
+    const int32_t c = zone->mTOIndices.count;
+    const int32_t a = random.GetRandomI(c);
+    if (c == 0)
+        return VectorF();
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
+    for (int32_t i = 0; i < c; ++i)
+    {
+        const int32_t k = zone->mTOIndices.data[(a + i) % c];
+        if (k < 0 || k >= tos.count || tos.data[k]->mZoneName != zone->mName)
+            continue;
+        const RectF bounds = ZoneBounds(*tos.data[k]);
+        const float r1 = random.GetRandom();
+        const float r2 = random.GetRandom();
+        const VectorF size = bounds.GetSize();
+        return VectorF(bounds.mP1.mX + r1 * size.mX, bounds.mP1.mY + r2 * size.mY);
+    }
+    return VectorF();
 }
 
 VectorF SceneFields::RotateVectorForGravity(const VectorF& v, const VectorF& point) const

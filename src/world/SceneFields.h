@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
@@ -13,6 +14,7 @@
 
 namespace SLV {
 
+class RandomGenerator;
 class SceneTerrain;
 class TO;
 
@@ -56,6 +58,20 @@ public:
     // Zones: terrain objects with a zone name, filed in the world grid.
     bool IsInsideZone(const VectorF& point, const std::string& name) const;
     std::string GetZoneNameAtPoint(const VectorF& point) const;
+    // Every zone name at the point once, in chain order.
+    std::vector<std::string> GetZoneNamesAtPoint(const VectorF& point) const;
+    // Centres of the bounding rectangles of the zone's terrain objects that
+    // still carry its name (the first one, or all in the zone's order);
+    // (0, 0) or none for an unknown zone.
+    VectorF GetZoneCenter(const std::string& name) const;
+    std::vector<VectorF> GetZoneCenters(const std::string& name) const;
+    // The first terrain object at the point that carries the zone name: the
+    // centre of its bounding rectangle and its zone text.
+    VectorF GetZoneCenterByPoint(const std::string& name, const VectorF& point) const;
+    std::string GetZoneTextAtPoint(const std::string& name, const VectorF& point) const;
+    // A point in the bounding rectangle of one of the zone's terrain objects,
+    // drawn from the generator (three draws); an unknown zone draws nothing.
+    VectorF GetRandomPointInsideZone(const std::string& name, RandomGenerator& random) const;
     // Calls f with every terrain object the zones grid lists at the point.
     template <typename F>
     void ForEachZoneTOAt(const VectorF& point, F&& f) const;

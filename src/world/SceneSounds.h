@@ -11,6 +11,7 @@
 
 #include "audio/SoundSet.h"
 #include "foundation/BasicArray.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -59,6 +60,8 @@ public:
     static std::u16string GetAmbienceFileName(const std::string& name);
 
     SoundSetMan mSoundSets;
+    // Scripts' references to the sound sets live as long as this serial.
+    ObjectSerial mSerial;
     SoundDelayList mSoundDelayList;
     BasicArray<Sound*> mSounds{16};  // the Sounds attached to the scene, in attach order
 

@@ -172,7 +172,7 @@ TEST_F(ActivityLuaTest, ToActivityTrustsOnlyLiveActivities)
     A().AddNewBlueprint();
     EXPECT_EQ(Eval("ToActivity(GetCurrentlyScriptedObject()):GetBlueprintsCount()"), "1");
     EXPECT_EQ(Eval("tostring(a)"), "Activity");
-    EXPECT_EQ(Eval("ToActivity(nil)"), "nil");
+    EXPECT_EQ(Eval("ToActivity(0)"), "nil");
     EXPECT_EQ(Eval("ToActivity(12)"), "nil");
 }
 

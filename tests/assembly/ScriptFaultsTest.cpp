@@ -91,30 +91,26 @@ TEST_F(ScriptFaultsTest, CastsRefuseEveryOtherKindOfValue)
     lua_pushlightuserdata(Lua().mLuaState, &notScripted);
     lua_setglobal(Lua().mLuaState, "stranger");
     ASSERT_EQ(Eval("activity = ToActivity(GetCurrentlyScriptedObject()) return activity ~= nil"), "true");
-    const char* const values[] = {"VectorF(1, 2)",
-                                  "{}",
-                                  "nil",
-                                  "12",
-                                  "'text'",
-                                  "true",
-                                  "activity",
-                                  "ToAssembly(nil)",
-                                  "activity:CreateTimer()",
-                                  "stranger",
-                                  "print"};
+    // The casts take numbers only; any other value is the binding's error.
+    const char* const values[] = {"VectorF(1, 2)", "{}",     "nil",      "'text'", "true", "activity",
+                                  "ToAssembly(0)", "activity:CreateTimer()", "stranger", "print"};
     for (const char* value : values)
     {
         const std::string v = value;
-        EXPECT_EQ(Eval("return ToAssembly(" + v + "):GetName()"), "") << value;
-        EXPECT_EQ(Eval("return ToBlueprint(" + v + "):GetName()"), "") << value;
-        EXPECT_EQ(Eval("return ToActivity(" + v + ")"), "nil") << value;
+        for (const char* cast : {"ToAssembly", "ToBlueprint", "ToActivity"})
+            EXPECT_EQ(Eval(std::string("return ") + cast + "(" + v + ")").rfind("(error) No matching overload found", 0),
+                      0u)
+                << cast << " " << value;
     }
+    EXPECT_EQ(Eval("return ToAssembly(12):GetName()"), "");
+    EXPECT_EQ(Eval("return ToBlueprint(12):GetName()"), "");
+    EXPECT_EQ(Eval("return ToActivity(12)"), "nil");
     // The activity's own object number is an activity, not an assembly.
     EXPECT_EQ(Eval("return ToAssembly(GetCurrentlyScriptedObject()):GetName()"), "");
     EXPECT_EQ(Eval("return ToActivity(GetCurrentlyScriptedObject()) ~= nil"), "true");
     // A handle of the wrong class is refused by the method, as an error.
     EXPECT_EQ(Eval("return (pcall(function() return activity.GetBlueprintsCount(VectorF(1, 2)) end))"), "false");
-    EXPECT_EQ(Eval("return (pcall(function() return ToAssembly(nil).GetName(activity) end))"), "false");
+    EXPECT_EQ(Eval("return (pcall(function() return ToAssembly(0).GetName(activity) end))"), "false");
     // Once unregistered, the number is nobody's.
     EXPECT_EQ(Eval("stale = GetCurrentlyScriptedObject() return stale ~= nil"), "true");
     A().mScriptObject.Unregister();

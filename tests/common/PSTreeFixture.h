@@ -86,14 +86,15 @@ protected:
     void Clear()
     {
         Scene& s = *mScene;
+        // The systems first: each leaves its assembly's list, which must still exist.
+        while (s.mPSs.mPSs.count > 0)
+            s.DeletePS(s.mPSs.mPSs.data[0]);
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         {
             Assembly* a = s.mAssemblies.data[i];
             a->ClearLists();
             s.DeleteAssembly(a);
         }
-        while (s.mPSs.mPSs.count > 0)
-            s.DeletePS(s.mPSs.mPSs.data[0]);
         ClearScenePhysics(s);
         mRoot = mChild = mGrandchild = nullptr;
     }

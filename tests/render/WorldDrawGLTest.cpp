@@ -276,7 +276,7 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f)));
     EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(600.0f, 600.0f)));
     EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(900.0f, 900.0f)));
-    EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
+    EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
     const int32_t map = scene.DayLight().mDiscoveryMapFile;
     scene.DayLight().mDiscoveryMapFile = 987654;
     EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f))) << "an unknown texture reads as all 255";

@@ -89,18 +89,19 @@ class LuaObjTest : public LuaTest
 {
 protected:
     // A registered object of class "Blueprint" with its preset's script set.
-    // Its Lua variable is an assembly handle: an owner whose handles are
-    // compared or used must be a real assembly (the object itself will do when
-    // they are not).
+    // Its Lua variable is an assembly handle made from the owner, so the owner
+    // is always a real assembly (a shared scene-less one unless given).
     void Make(LuaObj& object, const std::string& preset, const std::string& script, void* owner = nullptr)
     {
         object.mLuaMan = &mLua;
-        object.Register(owner ? owner : &object, "Blueprint", preset);
+        object.Register(owner ? owner : &mOwner, "Blueprint", preset);
         ASSERT_TRUE(object.mRegistered);
         ASSERT_NE(object.mPreset, nullptr);
         if (!script.empty())
             object.SetScript(script);
     }
+
+    Assembly mOwner;
 };
 
 TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
@@ -150,7 +151,7 @@ TEST_F(LuaObjTest, EmptyPresetNamesAreCountedAcrossScenes)
     LuaObj a, b, c;
     Make(a, "", "");
     b.mLuaMan = &otherScene;
-    b.Register(&b, "Blueprint", "");
+    b.Register(&mOwner, "Blueprint", "");
     Make(c, "", "");
     EXPECT_EQ(a.mPresetName, "AutoPreset 0");
     EXPECT_EQ(b.mPresetName, "AutoPreset 1");
@@ -186,7 +187,7 @@ TEST_F(LuaObjTest, AReopenedStateRegistersTheSamePresetUnderANewTable)
 
     // Bound again in the new state, the object calls the reloaded script.
     object.mRegistered = false;
-    object.Register(&object, "Blueprint", "Kelvan");
+    object.Register(&mOwner, "Blueprint", "Kelvan");
     preset->LoadScript(object.mScriptPath);
     EXPECT_TRUE(object.CallBuild());
     EXPECT_TRUE(Eval("built == 1"));

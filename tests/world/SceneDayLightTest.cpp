@@ -312,13 +312,13 @@ TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
         EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
 }
 
-TEST_F(SceneDayLightTest, DiscoveryNeedsAMapAndAPointInTheGrid)
+TEST_F(SceneDayLightTest, DiscoveryNeedsAMapInsideTheGrid)
 {
     Scene& s = *sScene;
     // No renderer holds the scene's discovery map here: nothing is discovered.
     s.DayLight().mDiscoveryMapFile = 12345;
     EXPECT_FALSE(s.DayLight().IsDiscovered({500.0f, 500.0f}));
-    EXPECT_FALSE(s.DayLight().IsDiscovered({-3.0f, 500.0f}));
+    EXPECT_TRUE(s.DayLight().IsDiscovered({-3.0f, 500.0f})) << "outside the grid";
     s.mFilePath = u"Scenes";
     s.mName = "Roduriv";
     EXPECT_EQ(s.DayLight().GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");

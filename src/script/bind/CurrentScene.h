@@ -4,6 +4,8 @@
 // fixtures do, since one set-up scene is all a test program keeps).
 #pragma once
 
+#include <cstddef>
+
 namespace SLV {
 
 class Scene;
@@ -16,12 +18,16 @@ public:
 
     // Makes scene current for scripts while the holder lives; holders nest.
     explicit CurrentScene(Scene& scene);
+    // Makes no scene current while the holder lives (what scripts meet
+    // between scenes).
+    explicit CurrentScene(std::nullptr_t);
     ~CurrentScene();
     CurrentScene(const CurrentScene&) = delete;
     CurrentScene& operator=(const CurrentScene&) = delete;
 
 private:
     Scene* mPrevious;
+    bool mPreviousHeld;
 };
 
 }  // namespace SLV

@@ -1,11 +1,9 @@
 #include "script/bind/LuaClasses.h"
-#include "script/bind/LuaActivity.h"
 
 #include <ostream>
 
 #include "assembly/Activity.h"
 #include "foundation/Timer.h"
-#include "script/LuaObj.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
 #include "world/scene/Scene.h"
@@ -15,7 +13,6 @@
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
-#include <exception>
 #include <string>
 
 namespace SLV {
@@ -68,27 +65,6 @@ void AddBlueprint(Activity& a, const std::string& name, int32_t assemblyId)
 }
 
 }  // namespace
-
-int ToActivityLua(lua_State* state)
-{
-    Activity* activity = Activity::FromObjectNumber(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Activity"));
-    bool failed = false;
-    try
-    {
-        if (activity)
-            luabind::object(state, activity).push(state);
-        else
-            lua_pushnil(state);
-    }
-    catch (const std::exception&)
-    {
-        failed = true;
-    }
-    // The Lua error is raised once no C++ object is alive.
-    if (failed)
-        return luaL_error(state, "ToActivity: the reference could not be made");
-    return 1;
-}
 
 luabind::scope RegisterActivityClass()
 {

@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "script/bind/SceneWrap.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "world/scene/Scene.h"
@@ -46,12 +47,7 @@ void SetNotes(const BlueprintRef& ref, const std::string& notes)
 luabind::object Tags(const BlueprintRef& ref, lua_State* state)
 {
     const Blueprint* b = Get(ref);
-    if (!b)
-        return luabind::object();
-    luabind::object table = luabind::newtable(state);
-    for (int32_t i = 0; i < b->mTags.count; ++i)
-        table[i + 1] = b->mTags.strings[size_t(i)];
-    return table;
+    return b ? StringTable(state, b->mTags) : luabind::object();
 }
 
 // The list lives and dies inside the blueprint's assembly.

@@ -54,11 +54,8 @@ void PushPSTable(lua_State* state, const BasicArray<PS*>& list)
     PushTable(state, list, &HandleOfPS);
 }
 
-uint64_t ScriptedObjectNumber(lua_State* state, int index)
+uint64_t ScriptedObjectNumber(double n)
 {
-    if (lua_type(state, index) != LUA_TNUMBER)
-        return 0;
-    const lua_Number n = lua_tonumber(state, index);
     // Serials stay far below 2^53, where doubles hold every whole number.
     if (!(n >= 1.0 && n < 9007199254740992.0) || n != std::floor(n))
         return 0;

@@ -18,9 +18,9 @@ class MO;
 class PS;
 class Scene;
 
-// The registration number at that stack index (GetCurrentlyScriptedObject's
+// The registration number a script passed (GetCurrentlyScriptedObject's
 // result); 0 for anything but a whole number in range.
-uint64_t ScriptedObjectNumber(lua_State* state, int index);
+uint64_t ScriptedObjectNumber(double number);
 
 // Each pushes one new table onto the state; null entries are skipped.
 void PushMOTable(lua_State* state, const BasicArray<MO*>& list);

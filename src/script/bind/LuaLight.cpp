@@ -10,6 +10,7 @@
 #include "script/bind/LightRef.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/CheckedCall.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 
@@ -48,12 +49,12 @@ std::string LinkedAssemblyName(const Ref& ref)
 AssemblyWrap* AssemblyLinked(const Ref& ref)
 {
     const Light* light = Get(ref);
-    return light && light->mLinkedAssembly ? new AssemblyWrap(HandleOfAssembly(light->mLinkedAssembly)) : nullptr;
+    return AdoptOrNil(light ? light->mLinkedAssembly : nullptr, &HandleOfAssembly);
 }
 MOWrap* MOLinked(const Ref& ref)
 {
     const Light* light = Get(ref);
-    return light && light->mLinkedMO ? new MOWrap(HandleOfMO(light->mLinkedMO)) : nullptr;
+    return AdoptOrNil(light ? light->mLinkedMO : nullptr, &HandleOfMO);
 }
 
 // Scripts see the blink's off and on times as an interval.

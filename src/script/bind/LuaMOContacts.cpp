@@ -7,6 +7,7 @@
 #include "physics/MOSettings.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/MOCalls.h"
 #include "world/Light.h"
@@ -27,13 +28,13 @@ float AssemblyWeight(const MO& mo) { return mo.mAssemblyLinked ? mo.mAssemblyLin
 AssemblyWrap* MOAssembly(const MOWrap& h)
 {
     const MO* mo = Get(h);
-    return mo && mo->mAssemblyLinked ? new AssemblyWrap(HandleOfAssembly(mo->mAssemblyLinked)) : nullptr;
+    return AdoptOrNil(mo ? mo->mAssemblyLinked : nullptr, &HandleOfAssembly);
 }
 MOWrap* MOCollidedMO(const MOWrap& h)
 {
     const MO* mo = Get(h);
     const MO* collided = mo && mo->mScene ? mo->mScene->mMOs.GetMOByID(mo->mCollidedMOID) : nullptr;
-    return collided ? new MOWrap(HandleOfMO(collided)) : nullptr;
+    return AdoptOrNil(collided, &HandleOfMO);
 }
 bool MODirectlyJointed(const MOWrap& h, const MOWrap* other, bool skipGears, bool skipMounted)
 {
@@ -80,11 +81,12 @@ object MOLights(const MOWrap& h, lua_State* state)
     const MO* mo = Get(h);
     if (!mo || !mo->mScene)
         return object();
-    // Keys follow the list: an empty entry leaves its key nil.
+    // Keys 1..n: an empty entry of the list is skipped.
     object table = luabind::newtable(state);
+    int32_t n = 0;
     for (int32_t i = 0; i < mo->mLinkedLights.count; ++i)
         if (mo->mLinkedLights.data[i])
-            table[i + 1] = LightRef(mo->mLinkedLights.data[i]);
+            table[++n] = LightRef(mo->mLinkedLights.data[i]);
     return table;
 }
 object MOCollidedMOs(const MOWrap& h, lua_State* state)

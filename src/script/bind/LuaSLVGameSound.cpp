@@ -7,6 +7,7 @@
 #include "game/GameSoundPreviews.h"
 #include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "script/handles/CheckedRef.h"
 
@@ -43,11 +44,7 @@ void StopPlayingSong(SLVGame& game, float fadeSeconds) { game.mMusic->StopPlayin
 std::string GetCurrentSongPlaying(SLVGame& game) { return game.mMusic->GetCurrentSong(); }
 luabind::object GetAllSongs(SLVGame& game, lua_State* state)
 {
-    luabind::object table = luabind::newtable(state);
-    const std::vector<std::string> songs = game.mMusic->GetAllSongs();
-    for (size_t i = 0; i < songs.size(); ++i)
-        table[i + 1] = songs[i];
-    return table;
+    return StringTable(state, game.mMusic->GetAllSongs());
 }
 bool GetAutoPlayNextSong(SLVGame& game) { return game.mMusic->mAutoPlayNextSong; }
 void SetAutoPlayNextSong(SLVGame& game, bool on) { game.mMusic->mAutoPlayNextSong = on; }

@@ -10,6 +10,7 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
@@ -42,11 +43,7 @@ std::string SelectedName(int32_t type, int library)
 
 std::string GetItemVisibilityList(SLVGame&)
 {
-    std::string list = "[";
-    for (const char* name : {"public", "friends-only", "private"})
-        AppendJsArrayItem(list, name);
-    CloseJsArray(list);
-    return list;
+    return JsArrayText({"public", "friends-only", "private"});
 }
 
 int GetBPVisibility(SLVGame&) { return Publisher() ? Publisher()->mBPCreateVisibility : 0; }

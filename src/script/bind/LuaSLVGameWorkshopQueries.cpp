@@ -9,6 +9,7 @@
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "script/bind/LuaWorkshopItem.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopScriptItems.h"
@@ -35,10 +36,7 @@ object ItemTables(lua_State* state, const std::vector<WorkshopItem*>& items)
 
 object Names(lua_State* state, const std::vector<std::string>& names)
 {
-    object table = luabind::newtable(state);
-    for (size_t i = 0; i < names.size(); ++i)
-        table[i + 1] = names[i];
-    return table;
+    return StringTable(state, names);
 }
 
 object Random(lua_State* state, int32_t type, int count, float score, const std::string& a, const std::string& b,

@@ -2,6 +2,7 @@
 
 #include "script/bind/CurrentScene.h"
 
+#include <ostream>
 #include <string>
 
 #include "assembly/Blueprint.h"
@@ -19,6 +20,7 @@
 #include "script/bind/LuaSceneUndo.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Light.h"
 #include "world/SceneSounds.h"
@@ -32,6 +34,13 @@
 namespace SLV {
 
 Scene* SceneWrap::GetScene() { return CurrentScene::Get(); }
+
+std::ostream& operator<<(std::ostream& out, const SceneWrap&)
+{
+    if (const Scene* scene = SceneWrap::GetScene())
+        out << "Scene, file name: " << scene->mName << "; current frame: " << scene->mFrame;
+    return out;
+}
 
 namespace {
 
@@ -95,72 +104,6 @@ void StopSound(const SceneWrap&, const SoundWrap& sound)
         gSoundMan->StopSound(sound.Get(), true);
 }
 
-// The table a call left on top of the stack, taken off it.
-luabind::object TakeTable(lua_State* state)
-{
-    luabind::object table(luabind::from_stack(state, -1));
-    lua_pop(state, 1);
-    return table;
-}
-
-// Assemblies near a point, nearest first, as a table with keys 1..n.
-luabind::object AssembliesInRangeByTag(const SceneWrap&, const VectorF& point, float range, const std::string& tag,
-                                       lua_State* state)
-{
-    luabind::object table = luabind::newtable(state);
-    Scene* scene = SceneWrap::GetScene();
-    if (!scene)
-        return table;
-    BasicArray<Assembly*> found;
-    scene->Queries().GetAssembliesInRange(point, range, tag, found);
-    for (int32_t i = 0; i < found.count; ++i)
-        table[i + 1] = HandleOfAssembly(found.data[i]);
-    return table;
-}
-luabind::object AssembliesInRange(const SceneWrap& wrap, const VectorF& point, float range, lua_State* state)
-{
-    return AssembliesInRangeByTag(wrap, point, range, std::string(), state);
-}
-
-// Objects near a point, nearest first; an empty table without a scene.
-template <void (SceneQueries::*Query)(const VectorF&, float, BasicArray<MO*>&)>
-luabind::object MOsInRange(const SceneWrap&, const VectorF& point, float range, lua_State* state)
-{
-    BasicArray<MO*> found;
-    if (Scene* scene = SceneWrap::GetScene())
-        (scene->Queries().*Query)(point, range, found);
-    PushMOTable(state, found);
-    return TakeTable(state);
-}
-luabind::object JointsInRange(const SceneWrap&, const VectorF& point, float range, lua_State* state)
-{
-    BasicArray<Joint*> found;
-    if (Scene* scene = SceneWrap::GetScene())
-        scene->Queries().GetJointsInRange(point, range, found);
-    PushJointTable(state, found);
-    return TakeTable(state);
-}
-
-// Every world object of a kind, in list order, as script values; nil without a scene.
-template <auto List, auto ValueOf>
-luabind::object WholeList(const SceneWrap&, lua_State* state)
-{
-    Scene* scene = SceneWrap::GetScene();
-    if (!scene)
-        return luabind::object();
-    luabind::object table = luabind::newtable(state);
-    int32_t n = 0;
-    for (auto* item : (scene->Queries().*List)())
-        table[++n] = ValueOf(item, scene);
-    return table;
-}
-AssemblyWrap AssemblyValue(const Assembly* assembly, Scene*) { return HandleOfAssembly(assembly); }
-MOWrap MOValue(const MO* mo, Scene*) { return HandleOfMO(mo); }
-PSWrap PSValue(const PS* ps, Scene*) { return HandleOfPS(ps); }
-JointWrap JointValue(const Joint* joint, Scene*) { return HandleOfJoint(joint); }
-CheckedRef<Light> LightValue(Light* light, Scene*) { return LightRef(light); }
-ControllerWrap ControllerValue(const Controller* controller, Scene*) { return HandleOfController(controller); }
-
 // The current scene's type and blueprint flag; neutral values without one.
 std::string SceneType(const SceneWrap&) { return "Scene"; }
 bool IncludeBlueprints(const SceneWrap&)
@@ -183,22 +126,12 @@ luabind::scope RegisterSceneClass()
     DefineSceneSelectionMethods(scene);
     DefineSceneTransformMethods(scene);
     DefineSceneUndoMethods(scene)
+        .def(tostring(const_self))
         .def(const_self == const_self)
         .def("type", &SceneType)
         .def("GetIncludeBlueprints", &IncludeBlueprints)
         .def("SetIncludeBlueprints", &SetIncludeBlueprints)
         .def("PlaySound", &PlayAmbience)
-        .def("GetAssembliesInRange", &AssembliesInRange)
-        .def("GetAssembliesInRangeByTag", &AssembliesInRangeByTag)
-        .def("GetMOsInRange", &MOsInRange<&SceneQueries::GetMOsInRange>)
-        .def("GetExplosiveMOsInRange", &MOsInRange<&SceneQueries::GetExplosiveMOsInRange>)
-        .def("GetJointsInRange", &JointsInRange)
-        .def("GetAssemblies", &WholeList<&SceneQueries::GetAssemblies, &AssemblyValue>)
-        .def("GetMOs", &WholeList<&SceneQueries::GetMOs, &MOValue>)
-        .def("GetPSs", &WholeList<&SceneQueries::GetPSs, &PSValue>)
-        .def("GetJoints", &WholeList<&SceneQueries::GetJoints, &JointValue>)
-        .def("GetLights", &WholeList<&SceneQueries::GetLights, &LightValue>)
-        .def("GetControllers", &WholeList<&SceneQueries::GetControllers, &ControllerValue>)
         .def("PlaySound", &PlaySoundAt)
         .def("PlaySound", &PlaySoundPitched)
         .def("PlaySoundUI", &PlayNamed<&SceneSounds::PlaySoundUI>)
@@ -223,6 +156,17 @@ luabind::scope RegisterSceneClass()
     AddSceneSTOMethods(scene);
     AddSceneLayerPanelMethods(scene);
     AddSceneSpawningMethods(scene);
+    RegisterSceneObjectQueries(scene);
+    RegisterSceneLights(scene);
+    RegisterSceneTimers(scene);
+    RegisterSceneZOrder(scene);
+    RegisterSceneRandom(scene);
+    RegisterSceneRayCasts(scene);
+    RegisterSceneRanges(scene);
+    RegisterSceneDayLight(scene);
+    RegisterSceneDiscovery(scene);
+    RegisterSceneZones(scene);
+    RegisterSceneZoomFade(scene);
     return scene;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "gameplay/SceneCopies.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "gameplay/SceneDrawLists.h"
 #include "world/SceneIdentity.h"
@@ -123,21 +124,13 @@ std::string GetCurrentUserInfo(const SceneWrap&)
     return s ? s->Identity().GetCurrentAuthorText() : std::string();
 }
 
-// A new table with keys 1, 2, ... from the list.
-luabind::object ToTable(const StringArray& list, lua_State* state)
-{
-    luabind::object table = luabind::newtable(state);
-    for (int32_t i = 0; i < list.count; ++i)
-        table[i + 1] = list.strings[size_t(i)];
-    return table;
-}
 template <void (*Take)(StringArray&)>
 luabind::object UserScenes(const SceneWrap&, const luabind::object&, lua_State* state)
 {
     StringArray names;
     if (Current())
         Take(names);
-    return ToTable(names, state);
+    return StringTable(state, names);
 }
 
 std::string GetTagValue(const SceneWrap&, const std::string& name, const std::string& key)

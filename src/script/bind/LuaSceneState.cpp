@@ -7,6 +7,7 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneConstructs.h"
+#include "script/LuaMan.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -45,10 +46,13 @@ void Write(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value
         s->*Field = value;
 }
 
+// The clean-up resets the scene, which closes its Lua state: never under
+// the running script, so it waits for the scene's next step.
 void CleanUp(W)
 {
-    if (Scene* s = Current())
-        s->CleanUp();
+    Scene* s = Current();
+    if (s && s->mLuaMan)
+        s->mLuaMan->Defer([s] { s->CleanUp(); });
 }
 
 void Pause(W)

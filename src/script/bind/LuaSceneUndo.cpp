@@ -84,10 +84,10 @@ bool GetChanged(const SceneWrap&)
     const Scene* scene = SceneWrap::GetScene();
     return scene && scene->mSceneChanged;
 }
-void SetChanged(const SceneWrap&, bool changed)
+void SetChanged(const SceneWrap&)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        scene->mSceneChanged = changed;
+        scene->mSceneChanged = true;
 }
 bool PasteMO(const SceneWrap&, const VectorF& offset)
 {
@@ -100,7 +100,9 @@ bool PasteMO(const SceneWrap&, const VectorF& offset)
 luabind::class_<SceneWrap>& DefineSceneUndoMethods(luabind::class_<SceneWrap>& scene)
 {
     return scene.def("SceneUndoAutoSave", &CallLabel<&Scene::SceneUndoAutoSave>)
+        .def("SceneUndoAutoSave", &CallLabelCategory<&Scene::SceneUndoAutoSave>)
         .def("SceneUndoAutoSaveStartSerie", &CallLabel<&Scene::SceneUndoAutoSaveStartSerie>)
+        .def("SceneUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::SceneUndoAutoSaveStartSerie>)
         .def("SceneUndoAutoSaveEndSerie", &Call<&Scene::SceneUndoAutoSaveEndSerie>)
         .def("SceneUndoNow", &Call<&Scene::SceneUndoNow>)
         .def("SceneRedoNow", &Call<&Scene::SceneRedoNow>)

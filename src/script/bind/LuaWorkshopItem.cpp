@@ -1,6 +1,7 @@
 #include "script/bind/LuaWorkshopItem.h"
 
 #include "script/WorkshopItem.h"
+#include "script/bind/detail/LuaConventions.h"
 
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
@@ -16,10 +17,7 @@ luabind::object MakeWorkshopItemTable(lua_State* state, const WorkshopItem* item
     table["workshopID"] = static_cast<lua_Number>(item->mId);
     table["name"] = item->mName;
     table["authorName"] = item->mAuthorName;
-    luabind::object tags = luabind::newtable(state);
-    for (int i = 0; i < item->mTags.count; ++i)
-        tags[i + 1] = item->mTags.strings[size_t(i)];
-    table["tags"] = tags;
+    table["tags"] = StringTable(state, item->mTags);
     table["upvotes"] = item->mVotesUp;
     table["downvotes"] = item->mVotesDown;
     table["scorePercent"] = item->mUpVoteFraction;

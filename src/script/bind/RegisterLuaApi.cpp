@@ -8,7 +8,6 @@
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
-#include "script/bind/LuaActivity.h"
 #include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
@@ -17,40 +16,33 @@
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
+#include <luabind/make_function.hpp>
 
+#include <cstdio>
 #include <exception>
-#include <string>
 
 namespace SLV {
 
 namespace {
 
-int GetCurrentlyScriptedObjectLua(lua_State* state)
+// The free functions. Each takes exactly one number, so that anything else
+// raises luabind's no-matching-overload error; a number that is no live
+// script object's gives the empty handle or nil.
+double GetCurrentlyScriptedObjectNumber()
 {
-    lua_pushnumber(state, lua_Number(GetCurrentlyScriptedObject()));
-    return 1;
+    return double(GetCurrentlyScriptedObject());
 }
-
-// ToBlueprint and ToAssembly: a new assembly handle for the blueprint whose
-// registration number that is; any other value gives the empty handle.
-int ToAssemblyLua(lua_State* state)
+// ToAssembly and ToBlueprint: a new handle for Lua to adopt, one per call.
+AssemblyWrap* ToAssembly(double number)
 {
-    const Assembly* assembly =
-        static_cast<const Assembly*>(ScriptedObjectOf(ScriptedObjectNumber(state, 1), "Blueprint"));
-    bool failed = false;
-    try
-    {
-        luabind::object(state, HandleOfAssembly(assembly)).push(state);
-    }
-    catch (const std::exception&)
-    {
-        failed = true;
-    }
-    // The Lua error is raised once no C++ object is alive.
-    if (failed)
-        return luaL_error(state, "ToAssembly: the handle could not be made");
-    return 1;
+    const void* assembly = ScriptedObjectOf(ScriptedObjectNumber(number), "Blueprint");
+    return new AssemblyWrap(HandleOfAssembly(static_cast<const Assembly*>(assembly)));
+}
+Activity* ToActivity(double number)
+{
+    return Activity::FromObjectNumber(ScriptedObjectOf(ScriptedObjectNumber(number), "Activity"));
 }
 
 void OpenLuabind(lua_State* state)
@@ -58,85 +50,159 @@ void OpenLuabind(lua_State* state)
     luabind::open(state);
 }
 
+// Work on the state runs in a protected call: a C++ exception or a Lua error
+// inside it (luabind's, or memory running out) becomes a message left on the
+// stack, which the open files into the ring, and the work after it still
+// runs. A step's registration chain belongs to the frame that calls, outside
+// the protected call, so a Lua error frees it all the same.
+struct ProtectedWork
+{
+    void (*mWork)(lua_State*) = nullptr;
+    const luabind::scope* mChain = nullptr;
+};
+
+int RunProtectedWork(lua_State* state)
+{
+    const ProtectedWork* work = static_cast<const ProtectedWork*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    char message[512] = {};
+    try
+    {
+        if (work->mChain)
+        {
+            // A module without a name: the classes go into the global table.
+            lua_pushglobaltable(state);
+            work->mChain->register_(state);
+            lua_settop(state, 0);
+        }
+        else
+        {
+            work->mWork(state);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::snprintf(message, sizeof(message), "%s", error.what());
+    }
+    catch (...)
+    {
+        std::snprintf(message, sizeof(message), "%s", "unknown failure");
+    }
+    // Raised once no C++ object of the work is alive.
+    if (message[0])
+    {
+        lua_pushstring(state, message);
+        return lua_error(state);
+    }
+    return 0;
+}
+
+void RunProtected(lua_State* state, const ProtectedWork& work)
+{
+    lua_pushcfunction(state, &RunProtectedWork);
+    lua_pushlightuserdata(state, const_cast<ProtectedWork*>(&work));
+    // A failure leaves its message; finished work leaves nothing.
+    lua_pcall(state, 1, 0, 0);
+}
+
+void Register(lua_State* state, const luabind::scope& chain)
+{
+    RunProtected(state, ProtectedWork{nullptr, &chain});
+}
+
 // Classes 1 to 13: the value classes, then the world's objects.
 void RegisterLuaClassesCore(lua_State* state)
 {
-    luabind::module(state)[(RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(),
-                            RegisterIntervalFClass(), RegisterIntervalIClass(), RegisterRectIClass(),
-                            RegisterRectFClass(), RegisterColorRGBClass(), RegisterColorRGBAClass(), RegisterTOClass(),
-                            RegisterMOClass(), RegisterMOsSetClass(), RegisterPSClass(), RegisterPSSoundSetsClass())];
+    Register(state, (RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(), RegisterIntervalFClass(),
+                     RegisterIntervalIClass(), RegisterRectIClass(), RegisterRectFClass(), RegisterColorRGBClass(),
+                     RegisterColorRGBAClass(), RegisterTOClass(), RegisterMOClass(), RegisterMOsSetClass(),
+                     RegisterPSClass(), RegisterPSSoundSetsClass()));
 }
 
 // Classes 14 to 28: what blueprints, players and activities are made of.
 void RegisterLuaClassesGameplay(lua_State* state)
 {
-    luabind::module(
-        state)[(RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
-                RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
-                RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
-                RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(), RegisterSoundClass())];
+    Register(state, (RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
+                     RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
+                     RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
+                     RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(),
+                     RegisterSoundClass()));
 }
 
 // Classes 29 to 33.
 void RegisterLuaClassesCamera(lua_State* state)
 {
-    luabind::module(
-        state)[(RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass())];
+    Register(state,
+             (RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterConstructClass()));
+}
+
+void RegisterFreeFunctions(lua_State* state)
+{
+    using luabind::detail::deduce_signature;
+    luabind::object globals = luabind::globals(state);
+    globals["GetCurrentlyScriptedObject"] = luabind::make_function(state, &GetCurrentlyScriptedObjectNumber);
+    const auto adopted = luabind::adopt(luabind::result);
+    globals["ToAssembly"] = luabind::make_function(state, &ToAssembly, deduce_signature(&ToAssembly), adopted);
+    globals["ToBlueprint"] = luabind::make_function(state, &ToAssembly, deduce_signature(&ToAssembly), adopted);
+    globals["ToActivity"] = luabind::make_function(state, &ToActivity);
 }
 
 // The free functions, then the classes of the scene, the editor builder, the
 // game and the two configurations.
 void RegisterLuaApiOwnStep(lua_State* state)
 {
-    lua_register(state, "GetCurrentlyScriptedObject", &GetCurrentlyScriptedObjectLua);
-    lua_register(state, "ToAssembly", &ToAssemblyLua);
-    lua_register(state, "ToBlueprint", &ToAssemblyLua);
-    lua_register(state, "ToActivity", &ToActivityLua);
-    luabind::module(
-        state)[(RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
-                            RegisterUserConfigClass(), RegisterSLVConfigClass())];
+    RunProtected(state, ProtectedWork{&RegisterFreeFunctions});
+    Register(state, (RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
+                     RegisterUserConfigClass(), RegisterSLVConfigClass()));
 }
 
-void SetLuaApiGlobals(lua_State* state)
+// The five globals, each set on its own (nil for an absent object), so that
+// one whose class failed to register leaves the others in place.
+void SetGame(lua_State* state)
 {
-    luabind::object globals = luabind::globals(state);
-    if (gSLVGame)
-        globals["slv"] = gSLVGame;
-    globals["scene"] = SceneWrap();
-    // The activity of the scene current at the open: the fragment and copy
-    // scenes load while another scene is current, and theirs is that one's.
+    luabind::globals(state)["slv"] = gSLVGame;
+}
+void SetScene(lua_State* state)
+{
+    luabind::globals(state)["scene"] = SceneWrap();
+}
+// The activity of the scene current at the open: the fragment and copy
+// scenes load while another scene is current, and theirs is that one's.
+void SetActivity(lua_State* state)
+{
     Scene* scene = SceneWrap::GetScene();
-    if (scene && scene->mActivity)
-        globals["activity"] = scene->mActivity;
-    if (gUserConfig)
-        globals["cfg"] = gUserConfig;
-    if (gSLVOptions)
-        globals["slvcfg"] = gSLVOptions;
+    luabind::globals(state)["activity"] = scene ? scene->mActivity : nullptr;
 }
-
-// Each step on its own: a step that fails leaves its message on the stack
-// for the open to file, and the steps after it still run.
-template <void (*Step)(lua_State*)>
-void RunStep(lua_State* state)
+void SetUserConfig(lua_State* state)
 {
-    try
-    {
-        Step(state);
-    }
-    catch (const std::exception& error)
-    {
-        lua_pushstring(state, error.what());
-    }
+    luabind::globals(state)["cfg"] = gUserConfig;
+}
+void SetEngineConfig(lua_State* state)
+{
+    luabind::globals(state)["slvcfg"] = gSLVOptions;
 }
 
 void RegisterLuaAPI(lua_State* state)
 {
-    RunStep<&RegisterLuaClassesCore>(state);
-    RunStep<&RegisterLuaClassesGameplay>(state);
-    RunStep<&RegisterLuaClassesCamera>(state);
-    RunStep<&RegisterLuaApiOwnStep>(state);
-    RunStep<&SetLuaApiGlobals>(state);
-    InstallOperatorLayer(state);
+    // Building a chain can throw too (out of memory); then that step is left out.
+    for (void (*step)(lua_State*) :
+         {&RegisterLuaClassesCore, &RegisterLuaClassesGameplay, &RegisterLuaClassesCamera, &RegisterLuaApiOwnStep})
+    {
+        char message[512] = {};
+        try
+        {
+            step(state);
+        }
+        catch (const std::exception& error)
+        {
+            std::snprintf(message, sizeof(message), "%s", error.what());
+        }
+        if (message[0])
+            lua_pushstring(state, message);
+    }
+    for (void (*global)(lua_State*) : {&SetGame, &SetScene, &SetActivity, &SetUserConfig, &SetEngineConfig})
+        RunProtected(state, ProtectedWork{global});
+    RunProtected(state, ProtectedWork{&InstallOperatorLayer});
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ set(SOURCES
   LuaSceneSpawning.cpp
   LuaSceneSelection.cpp
   LuaSceneTransforms.cpp
+  LuaSceneObjectQueries.cpp
+  LuaSceneLights.cpp
+  LuaSceneTimers.cpp
+  LuaSceneRayCasts.cpp
+  LuaSceneRanges.cpp
+  LuaSceneDayLight.cpp
+  LuaSceneZones.cpp
   LuaSound.cpp
   LuaTO.cpp
   LuaTimer.cpp
@@ -86,5 +93,6 @@ set(SOURCES
   LuaWorkshopItem.cpp
   LuaZurOzududa.cpp
   RegisterLuaApi.cpp
+  detail/LuaConventions.cpp
   detail/LuaOperators.cpp
 )

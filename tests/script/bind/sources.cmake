@@ -1,5 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  LuaApiFrameTest.cpp
+  LuaApiThreadsTest.cpp
   LuaGameplayClassTablesTest.cpp
   LuaJointDrivesTest.cpp
   LuaKeptReferencesTest.cpp
@@ -13,5 +15,6 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  LuaSceneCallsTest.cpp
   ../../world/PileScene.cpp
 )

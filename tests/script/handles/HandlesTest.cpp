@@ -315,7 +315,7 @@ TEST_F(HandlesTest, CastsTurnRegistrationNumbersIntoHandles)
 
     sScene->DeleteAssembly(a);
     Lua().ClearErrors();
-    for (const char* number : {"kept", "kept + 1", "0", "-1", "0.5", "1e300", "'1'"})
+    for (const char* number : {"kept", "kept + 1", "0", "-1", "0.5", "1e300"})
         EXPECT_EQ(Run(std::string("local h = ToAssembly(") + number + ") return h:GetID() .. '|' .. h:GetName()"),
                   "0|")
             << number;

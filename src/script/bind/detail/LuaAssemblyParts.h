@@ -14,6 +14,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/StringArray.h"
 #include "script/bind/LuaHandles.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/handles/Handles.h"
 
 namespace SLV {
@@ -103,14 +104,6 @@ inline object WrapPS(lua_State* state, const PS* ps)
     return ps ? object(state, HandleOfPS(ps)) : object();
 }
 
-// The table the Push function left on the stack, as an object.
-inline object TakeTable(lua_State* state)
-{
-    object table(luabind::from_stack(state, -1));
-    lua_pop(state, 1);
-    return table;
-}
-
 // Lua arrays of the assembly's lists; nil when the assembly has no scene.
 inline object Table(lua_State* state, const Assembly& self, const BasicArray<Assembly*>& list)
 {
@@ -146,12 +139,7 @@ inline object Table(lua_State* state, const Assembly& self, const BasicArray<PS*
 
 inline object Table(lua_State* state, const Assembly& self, const StringArray& list)
 {
-    if (!self.mScene)
-        return object();
-    object table = luabind::newtable(state);
-    for (int32_t i = 0; i < list.count; ++i)
-        table[i + 1] = list.strings[size_t(i)];
-    return table;
+    return self.mScene ? StringTable(state, list) : object();
 }
 
 template <typename T>

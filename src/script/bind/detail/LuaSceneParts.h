@@ -39,4 +39,24 @@ void AddSceneLayerPanelMethods(SceneClass& scene);
 // Spawning from the libraries, moving assemblies, the edited assembly.
 void AddSceneSpawningMethods(SceneClass& scene);
 
+// Objects by id and index, assemblies near and mounted on each other, waves.
+void RegisterSceneObjectQueries(SceneClass& c);
+// The light list, the ambient light and the SLI_ setters.
+void RegisterSceneLights(SceneClass& c);
+// Timers, sound sets and camera shaking.
+void RegisterSceneTimers(SceneClass& c);
+// The z-order names and moves, the top and bottom MO.
+void RegisterSceneZOrder(SceneClass& c);
+// The scene's random numbers.
+void RegisterSceneRandom(SceneClass& c);
+// Debug wire lines and ray casts.
+void RegisterSceneRayCasts(SceneClass& c);
+// Objects near a point, whole lists, constructs and fly-out links.
+void RegisterSceneRanges(SceneClass& c);
+// Day light, the surface ambient colours, temperature and heating.
+void RegisterSceneDayLight(SceneClass& c);
+void RegisterSceneDiscovery(SceneClass& c);
+void RegisterSceneZones(SceneClass& c);
+void RegisterSceneZoomFade(SceneClass& c);
+
 }  // namespace SLV

@@ -1,0 +1,213 @@
+// The scene's Lua methods on its script timers, sound sets and camera
+// shaking switches, the z-order name list and z-order moves, and its random
+// numbers. Without a current scene each is neutral and no generator steps.
+#include <cstdint>
+#include <string>
+
+#include "audio/SoundSet.h"
+#include "foundation/Timer.h"
+#include "physics/MO.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/CheckedRef.h"
+#include "script/handles/Handles.h"
+#include "world/SceneSounds.h"
+#include "world/SceneTimers.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+
+Scene* Current() { return SceneWrap::GetScene(); }
+
+template <typename Wrap>
+auto* Arg(const Wrap* handle)
+{
+    return handle ? Get(*handle) : nullptr;
+}
+
+luabind::object TimerValue(lua_State* state, const Timer* timer)
+{
+    return timer ? luabind::object(state, HandleOfTimer(timer)) : luabind::object();
+}
+luabind::object CreateTimer0(W, lua_State* state)
+{
+    Scene* s = Current();
+    return TimerValue(state, s ? s->Timers().CreateTimer() : nullptr);
+}
+luabind::object CreateTimer1(W, float limit, lua_State* state)
+{
+    Scene* s = Current();
+    return TimerValue(state, s ? s->Timers().CreateTimer(limit) : nullptr);
+}
+luabind::object CreateTimer2(W, float time, float limit, lua_State* state)
+{
+    Scene* s = Current();
+    return TimerValue(state, s ? s->Timers().CreateTimer(time, limit) : nullptr);
+}
+luabind::object CreateTimer4(W, float time, float limit, bool paused, bool looping, lua_State* state)
+{
+    Scene* s = Current();
+    return TimerValue(state, s ? s->Timers().CreateTimer(time, limit, paused, looping) : nullptr);
+}
+void DestroyTimer(W, const TimerWrap* timer)
+{
+    Timer* t = Arg(timer);
+    Scene* s = Current();
+    if (s && t)
+        s->Timers().DestroyTimer(t);
+}
+
+luabind::object SoundSets(W, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s)
+        return luabind::object();
+    SceneSounds& sounds = s->Sounds();
+    return luabind::object(state, RefInside(&sounds.mSoundSets, sounds.mSerial.Get(), s));
+}
+
+template <bool Scene::*Flag>
+bool GetFlag(W)
+{
+    Scene* s = Current();
+    return s && s->*Flag;
+}
+template <bool Scene::*Flag>
+void SetFlag(W, bool on)
+{
+    if (Scene* s = Current())
+        s->*Flag = on;
+}
+
+void ZOrderClear(W)
+{
+    if (Scene* s = Current())
+        s->mZOrderNames.Clear();
+}
+void ZOrderAdd(W, const std::string& name)
+{
+    if (Scene* s = Current())
+        s->ZOrderAdd(name);
+}
+std::string ZOrderGet(W, int32_t index)
+{
+    Scene* s = Current();
+    return s ? s->ZOrderGet(index) : std::string();
+}
+int32_t ZOrderGetCount(W)
+{
+    Scene* s = Current();
+    return s ? s->mZOrderNames.count : 0;
+}
+void ZOrderByMO4(W, const AssemblyWrap* assembly, const MOWrap* reference, bool under, bool withJoined)
+{
+    Assembly* a = Arg(assembly);
+    MO* mo = Arg(reference);
+    Scene* s = Current();
+    if (s && a && mo)
+        s->ZOrderAssemblyByMO(a, mo, under, withJoined);
+}
+void ZOrderByMO3(W w, const AssemblyWrap* assembly, const MOWrap* reference, bool under)
+{
+    ZOrderByMO4(w, assembly, reference, under, true);
+}
+luabind::object MOValue(lua_State* state, const MO* mo)
+{
+    return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
+}
+luabind::object MostTopMO(W, lua_State* state)
+{
+    Scene* s = Current();
+    return MOValue(state, s && s->mMOs.count > 0 ? s->mMOs.data[s->mMOs.count - 1] : nullptr);
+}
+luabind::object MostBottomMO(W, lua_State* state)
+{
+    Scene* s = Current();
+    return MOValue(state, s && s->mMOs.count > 0 ? s->mMOs.data[0] : nullptr);
+}
+
+int32_t RandomI(W, int32_t n)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandomI(n) : 0;
+}
+int32_t RandomIRange(W, int32_t a, int32_t b)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandomI(a, b) : 0;
+}
+bool RandomBool(W)
+{
+    Scene* s = Current();
+    return s && s->mRandom.GetRandomBool();
+}
+float Random(W)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandom() : 0.0f;
+}
+float RandomF(W, float x)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandomF(x) : 0.0f;
+}
+float RandomFRange(W, float a, float b)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandomF(a, b) : 0.0f;
+}
+float RandomFS(W, float x)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandomFS(x) : 0.0f;
+}
+float RandomFSRange(W, float a, float b)
+{
+    Scene* s = Current();
+    return s ? s->mRandom.GetRandomFS(a, b) : 0.0f;
+}
+
+}  // namespace
+
+void RegisterSceneTimers(SceneClass& c)
+{
+    c.def("CreateTimer", &CreateTimer0)
+        .def("CreateTimer", &CreateTimer1)
+        .def("CreateTimer", &CreateTimer2)
+        .def("CreateTimer", &CreateTimer4)
+        .def("DestroyTimer", &DestroyTimer)
+        .def("GetSoundSets", &SoundSets)
+        .def("GetAutoCameraShakingOnExplosion", &GetFlag<&Scene::mAutoCameraShakingOnExplosion>)
+        .def("SetAutoCameraShakingOnExplosion", &SetFlag<&Scene::mAutoCameraShakingOnExplosion>)
+        .def("GetAutoCameraShakingOnHit", &GetFlag<&Scene::mAutoCameraShakingOnHit>)
+        .def("SetAutoCameraShakingOnHit", &SetFlag<&Scene::mAutoCameraShakingOnHit>);
+}
+
+void RegisterSceneZOrder(SceneClass& c)
+{
+    c.def("ZOrderClear", &ZOrderClear)
+        .def("ZOrderAdd", &ZOrderAdd)
+        .def("ZOrderGet", &ZOrderGet)
+        .def("ZOrderGetCount", &ZOrderGetCount)
+        .def("ZOrderAssemblyByMO", &ZOrderByMO3)
+        .def("ZOrderAssemblyByMO", &ZOrderByMO4)
+        .def("GetMostTopMO", &MostTopMO)
+        .def("GetMostBottomMO", &MostBottomMO);
+}
+
+void RegisterSceneRandom(SceneClass& c)
+{
+    c.def("GetRandomI", &RandomI)
+        .def("GetRandomI", &RandomIRange)
+        .def("GetRandomBool", &RandomBool)
+        .def("GetRandom", &Random)
+        .def("GetRandomF", &RandomF)
+        .def("GetRandomF", &RandomFRange)
+        .def("GetRandomFS", &RandomFS)
+        .def("GetRandomFS", &RandomFSRange);
+}
+
+}  // namespace SLV

@@ -1,0 +1,192 @@
+// The scene's Lua methods on zones: terrain objects named as zones, looked
+// up through the world grid's zone cells. Names are compared as text; an
+// unknown name gives false, "", (0, 0) or an empty table.
+#include <string>
+#include <vector>
+
+#include "assembly/Assembly.h"
+#include "assembly/Construct.h"
+#include "gameplay/SceneConstructs.h"
+#include "particles/PS.h"
+#include "script/bind/ConstructWrap.h"
+#include "script/bind/LightRef.h"
+#include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/Handles.h"
+#include "world/Light.h"
+#include "world/SceneFields.h"
+#include "world/scene/Scene.h"
+
+namespace SLV {
+
+namespace {
+
+using W = const SceneWrap&;
+
+Scene* Current() { return SceneWrap::GetScene(); }
+
+template <typename T>
+luabind::object Table(lua_State* state, const std::vector<T>& values)
+{
+    luabind::object table = luabind::newtable(state);
+    for (size_t i = 0; i < values.size(); ++i)
+        table[i + 1] = values[i];
+    return table;
+}
+
+luabind::object AllZones(W, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s)
+        return luabind::object();
+    std::vector<std::string> names;
+    const DefaultMan<Zone>& zones = s->Fields().mZones.mZones;
+    for (int32_t i = 0; i < zones.count; ++i)
+        names.push_back(zones.data[i]->mName);
+    return Table(state, names);
+}
+bool ZoneExists(W, const std::string& name)
+{
+    Scene* s = Current();
+    return s && s->Fields().mZones.FindZone(name) != nullptr;
+}
+bool InsideZone(W, const VectorF& point, const std::string& name)
+{
+    Scene* s = Current();
+    return s && s->Fields().IsInsideZone(point, name);
+}
+std::string ZoneNameAtPoint(W, const VectorF& point)
+{
+    Scene* s = Current();
+    return s ? s->Fields().GetZoneNameAtPoint(point) : std::string();
+}
+luabind::object ZoneNamesAtPoint(W, const VectorF& point, lua_State* state)
+{
+    Scene* s = Current();
+    return s ? Table(state, s->Fields().GetZoneNamesAtPoint(point)) : luabind::object();
+}
+VectorF ZoneCenter(W, const std::string& name)
+{
+    Scene* s = Current();
+    return s ? s->Fields().GetZoneCenter(name) : VectorF();
+}
+VectorF ZoneCenterByPoint(W, const std::string& name, const VectorF& point)
+{
+    Scene* s = Current();
+    return s ? s->Fields().GetZoneCenterByPoint(name, point) : VectorF();
+}
+luabind::object ZoneCenters(W, const std::string& name, lua_State* state)
+{
+    Scene* s = Current();
+    return s ? Table(state, s->Fields().GetZoneCenters(name)) : luabind::object();
+}
+VectorF RandomPointInsideZone(W, const std::string& name)
+{
+    Scene* s = Current();
+    return s ? s->Fields().GetRandomPointInsideZone(name, s->mRandom) : VectorF();
+}
+std::string ZoneTextAtPoint(W, const std::string& name, const VectorF& point)
+{
+    Scene* s = Current();
+    return s ? s->Fields().GetZoneTextAtPoint(name, point) : std::string();
+}
+
+// Assemblies not being constructed whose approximate position is in the zone.
+luabind::object AssembliesIn(const BasicArray<Assembly*>& list, Scene& s, const std::string& name,
+                             lua_State* state)
+{
+    luabind::object table = luabind::newtable(state);
+    int32_t n = 0;
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        Assembly* a = list.data[i];
+        if (a && !a->mBeingConstructed && s.Fields().IsInsideZone(a->GetApproxPos(), name))
+            table[++n] = HandleOfAssembly(a);
+    }
+    return table;
+}
+luabind::object AssembliesInsideZone(W, const std::string& name, lua_State* state)
+{
+    Scene* s = Current();
+    return s ? AssembliesIn(s->mAssemblies.mActiveList, *s, name, state) : luabind::object();
+}
+luabind::object AssembliesInsideZoneAll(W, const std::string& name, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s)
+        return luabind::object();
+    BasicArray<Assembly*> all;
+    for (int32_t i = 0; i < s->mAssemblies.count; ++i)
+        all.Add(s->mAssemblies.data[i]);
+    return AssembliesIn(all, *s, name, state);
+}
+luabind::object ConstructsInsideZone(W, const std::string& name, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s)
+        return luabind::object();
+    luabind::object table = luabind::newtable(state);
+    int32_t n = 0;
+    const ConstructList& list = s->Constructs().List();
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        Assembly* hologram = s->Constructs().GetHologram(*list.data[i]);
+        if (hologram && s->Fields().IsInsideZone(hologram->GetApproxPos(), name))
+            table[++n] = HandleOfConstruct(list.data[i]);
+    }
+    return table;
+}
+luabind::object LightsInsideZone(W, const std::string& name, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s)
+        return luabind::object();
+    luabind::object table = luabind::newtable(state);
+    int32_t n = 0;
+    for (int32_t i = 0; i < s->mLights.GetCount(); ++i)
+    {
+        Light* light = s->mLights.GetAt(i);
+        if (light && light->mIncludeInScene && s->Fields().IsInsideZone(light->mPosition, name))
+            table[++n] = LightRef(light);
+    }
+    return table;
+}
+luabind::object PSsInsideZone(W, const std::string& name, lua_State* state)
+{
+    Scene* s = Current();
+    if (!s)
+        return luabind::object();
+    luabind::object table = luabind::newtable(state);
+    int32_t n = 0;
+    const DefaultMan<PS>& list = s->mPSs.mPSs;
+    for (int32_t i = 0; i < list.count; ++i)
+    {
+        PS* ps = list.data[i];
+        if (ps && ps->mIncludeInScene && s->Fields().IsInsideZone(ps->mPosition, name))
+            table[++n] = HandleOfPS(ps);
+    }
+    return table;
+}
+
+}  // namespace
+
+void RegisterSceneZones(SceneClass& c)
+{
+    c.def("GetAllZones", &AllZones)
+        .def("ZoneExists", &ZoneExists)
+        .def("IsInsideZone", &InsideZone)
+        .def("IsInsideZonePoly", &InsideZone)
+        .def("GetZoneNameAtPoint", &ZoneNameAtPoint)
+        .def("GetZoneNamesAtPoint", &ZoneNamesAtPoint)
+        .def("GetZoneCenter", &ZoneCenter)
+        .def("GetZoneCenterByPoint", &ZoneCenterByPoint)
+        .def("GetZoneCenters", &ZoneCenters)
+        .def("GetRandomPointInsideZone", &RandomPointInsideZone)
+        .def("GetAssembliesInsideZone", &AssembliesInsideZone)
+        .def("GetAssembliesInsideZoneAll", &AssembliesInsideZoneAll)
+        .def("GetConstructsInsideZone", &ConstructsInsideZone)
+        .def("GetSceneLightsInsideZone", &LightsInsideZone)
+        .def("GetScenePSsInsideZone", &PSsInsideZone)
+        .def("GetZoneTextAtPoint", &ZoneTextAtPoint);
+}
+
+}  // namespace SLV
