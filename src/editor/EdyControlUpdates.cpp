@@ -196,6 +196,11 @@ void EdyControlUpdates::EdyUpdateLabel(const std::string& id, const RectI& r)
                       IntToString(r.mP2.mY));
 }
 
+void EdyControlUpdates::EdyUpdateLabel(const std::string& id, const RectF& r)
+{
+    SendLabel(id, Float4(r.mP1.mX) + "," + Float4(r.mP1.mY) + ".." + Float4(r.mP2.mX) + "," + Float4(r.mP2.mY));
+}
+
 void EdyControlUpdates::EdyUpdateEnabled(const char* kind, const std::string& id, bool enabled)
 {
     Send(((enabled ? "enable_" : "disable_") + std::string(kind)).c_str(), Quoted(id));

@@ -48,6 +48,7 @@ public:
     void EdyUpdateLabel(const std::string& id, const IntervalI& value) override;
     void EdyUpdateLabel(const std::string& id, const IntervalF& value) override;
     void EdyUpdateLabel(const std::string& id, const RectI& value) override;
+    void EdyUpdateLabel(const std::string& id, const RectF& value) override;
     void EdyUpdateEnabled(const char* kind, const std::string& id, bool enabled) override;
     void EdyUpdateDropTargetsClear() override;
     void EdyUpdateDropTargetsAdd(const std::string& kind, const std::string& label, const std::string& script,

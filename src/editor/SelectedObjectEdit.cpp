@@ -581,6 +581,18 @@ void SelectedObjectEdit::OnMaterialDensityChanged(const std::string& name, float
     }
 }
 
+void SelectedObjectEdit::OnMaterialAuriumChargeChanged(const std::string& name)
+{
+    if (!gMaterialMan || !SelectedIn<Material>(*gMaterialMan))
+        return;
+    for (int32_t i = 0; i < mCore.mMOs.count; ++i)
+    {
+        MO& mo = *mCore.mMOs.data[i];
+        if (mo.mUsePhysicsMaterial && !mo.mPrivateMaterial && mo.GetPhysicsMaterialName() == name)
+            mo.UpdateAuriumCapacity();
+    }
+}
+
 void SelectedObjectEdit::MaterialsUndoAutoSave(const std::string& label, const std::string& text)
 {
     if (gMaterialMan && !gMaterialMan->mUndoSeriesOpen)

@@ -108,6 +108,9 @@ public:
     // While a library material is current: the scene's MOs that use the
     // named library material take the density.
     void OnMaterialDensityChanged(const std::string& name, float density) override;
+    // The same MOs work out their Aurium capacity again: each keeps its own
+    // copy, made from the material's charge per kilogram.
+    void OnMaterialAuriumChargeChanged(const std::string& name) override;
     // A snapshot of the material list under the label, unless a series is open.
     void MaterialsUndoAutoSave(const std::string& label, const std::string& text);
     void MaterialsUndoAutoSaveStartSerie(const std::string& label, const std::string& text);

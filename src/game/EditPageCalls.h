@@ -18,6 +18,7 @@ class ColorRGBA;
 class ColorRGBAF;
 class IntervalF;
 class IntervalI;
+class RectF;
 class RectI;
 class VectorF;
 class VectorI;
@@ -55,6 +56,7 @@ public:
     virtual void EdyUpdateLabel(const std::string& id, const IntervalI& value) = 0;
     virtual void EdyUpdateLabel(const std::string& id, const IntervalF& value) = 0;
     virtual void EdyUpdateLabel(const std::string& id, const RectI& value) = 0;
+    virtual void EdyUpdateLabel(const std::string& id, const RectF& value) = 0;
     // kind: "checkbox", "radio", "slider", "number", "stringbox", "button",
     // "texture", "listbox", "color" or "label".
     virtual void EdyUpdateEnabled(const char* kind, const std::string& id, bool enabled) = 0;

@@ -35,6 +35,9 @@ public:
     // it for the frame's drawing.
     bool TakeShaderReloadRequest();
 
+    // Whether the edit pages' commands are listened to.
+    bool mListenToEditorCommands = false;
+
 private:
     SLVGame& mGame;
     int32_t mSavePathClicks = 0;

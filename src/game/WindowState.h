@@ -27,6 +27,8 @@ struct MainWindowState
     bool mResizePending = false;
     int32_t mResizeCountdown = 0;
     VectorI mPendingSize;
+    // The size scripts ask for before they ask for a resize.
+    VectorI mWannaResizeSize;
 };
 
 }  // namespace SLV

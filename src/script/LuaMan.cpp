@@ -257,6 +257,7 @@ void LuaMan::Open()
 {
     if (mLuaState)
         Close();
+    mHoldsDownloadedCode = false;
     // 1-2: the state, every standard library, luabind and the base library again.
     const int32_t changed = mErrorsChanged;
     mLuaState = lua_newstate(&LuaMan::Allocate, this);
@@ -769,9 +770,11 @@ std::string LuaMan::GetErrorText(int32_t i) const
 
 bool LuaMan::RefuseInDownloadedRun(const std::string& method)
 {
-    if (!mDownloadedRun)
+    // A state that holds downloaded code is asked only while it runs: the
+    // refused call then came from it, whoever started the run.
+    if (!mDownloadedRun && !(mHoldsDownloadedCode && mRunDepth > 0))
         return false;
-    const std::string message = method + ": scripts of downloaded items may not call this method";
+    const std::string message = method + " is not available to downloaded scripts";
     SLVLogger::Error(message);
     AddError(message, "downloaded item script", -1);
     return true;

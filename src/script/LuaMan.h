@@ -111,9 +111,11 @@ public:
     int32_t GetErrorCount() const { return mErrorCount; }
 
     // Scripts of downloaded items may not reach outside the game (web
-    // addresses, programs, the player's files). During such a run this
-    // refuses the named method: one message into the engine log and the
-    // ring, and true; false, saying nothing, for the player's own scripts.
+    // addresses, programs, the player's files). During such a run, and during
+    // any run of a state into which downloaded code was loaded (its globals,
+    // functions and metatables may have been replaced), this refuses the
+    // named method: one message into the engine log and the ring, and true;
+    // false, saying nothing, for a state that holds only the player's code.
     bool RefuseInDownloadedRun(const std::string& method);
 
     // "Pre1", "Pre2" ... and "Obj1", "Obj2" ...: unique table names per manager.
@@ -156,6 +158,8 @@ public:
     int32_t mErrorsSeen = 0;
     // Set while a script that came with a downloaded item runs (DownloadedRun).
     bool mDownloadedRun = false;
+    // Set by the first such run; only the next Open clears it.
+    bool mHoldsDownloadedCode = false;
     int32_t mRunDepth = 0;
     int32_t mSavedTops[SavedTopCount] = {};
     std::string mEmptyScriptPieces[3];
@@ -197,14 +201,17 @@ private:
 };
 
 // Marks the runs of its lifetime as a downloaded item's when downloaded is
-// set. A run inside one stays marked whoever started it.
+// set, and the state as holding downloaded code. A run inside one stays
+// marked whoever started it.
 class DownloadedRun
 {
 public:
     DownloadedRun(LuaMan* man, bool downloaded) : mMan(man), mWas(man && man->mDownloadedRun)
     {
-        if (mMan)
-            mMan->mDownloadedRun = mWas || downloaded;
+        if (!mMan)
+            return;
+        mMan->mDownloadedRun = mWas || downloaded;
+        mMan->mHoldsDownloadedCode = mMan->mHoldsDownloadedCode || downloaded;
     }
     ~DownloadedRun()
     {

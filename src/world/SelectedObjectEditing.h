@@ -80,6 +80,7 @@ public:
     virtual void SelectObjectMaterial() = 0;
     virtual void SMO_MaterialChangeEvent(bool reload) = 0;
     virtual void OnMaterialDensityChanged(const std::string& name, float density) = 0;
+    virtual void OnMaterialAuriumChargeChanged(const std::string& name) = 0;
     virtual void MaterialsUndoNow() = 0;
     virtual void MaterialsRedoNow() = 0;
 };

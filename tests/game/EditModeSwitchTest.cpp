@@ -345,7 +345,11 @@ TEST_F(EditModeSwitch, HelpRequestsWaitOpenAndAreRefusedToDownloadedScripts)
         Run("slv:OpenHelpWindow('')");
         EXPECT_EQ(request, "");
     }
+    // The state keeps refusing until its next open.
     request = "none";
+    Run("slv:OpenHelpWindow('https://example.org/b')");
+    EXPECT_EQ(request, "none");
+    lua.Open();
     Run("slv:OpenHelpWindow('https://example.org/b')");
     EXPECT_EQ(request, "https://example.org/b");
 }

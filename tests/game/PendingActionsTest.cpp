@@ -411,4 +411,71 @@ TEST(PendingActions, DayLightProgressCountsInWholePercent)
         EXPECT_EQ(PendingActions::DayLightProgressText(frames.first, frames.second), text);
 }
 
+// Names from scripts for the saves and loads: "..", both separators, a drive
+// colon, a control character. Whatever the frame then does, nothing of that
+// name turns up outside the data folder.
+TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    SceneFragments fragments(game);
+    game.mSceneFiles->SetFragmentHooks(&fragments);
+    AddTO("wide.png", 180, 90);
+    Written("Scenes/" + mName + ".png");
+    Written("Textures/Scenes/" + mName);
+    scene.mSaveRequested = true;
+    game.mPendingActions->RunGroupB();
+    FileLibrary scenes;
+    FileLibrary blueprints;
+    FileLibrary* const saved[] = {gSceneLib, gBlueprintLib};
+    gSceneLib = &scenes;
+    gBlueprintLib = &blueprints;
+    scenes.mSelectedName = win::Utf8ToUtf16(mName);
+
+    const std::string marker = "Escaped" + mName;
+    // As Lua literals: backslashes doubled, the control character escaped.
+    const std::string names[] = {
+        "..\\\\..\\\\" + marker, "../../" + marker, "..\\\\" + marker, "C:" + marker,
+        "\\\\\\\\host\\\\" + marker, "/tmp/" + marker, marker + "\\1x", "Scenes\\\\..\\\\..\\\\" + marker,
+    };
+    LuaMan& lua = *scene.mLuaMan;
+    for (const std::string& name : names)
+        for (const char* method : {"SaveScene", "SaveSceneFragment", "SaveSelSceneAs", "SaveSelBPAs", "SavePSToPSLib",
+                                   "SavePSToMaterialPSLib", "LoadScene", "PlaySoundFilePreview", "StartDragItem",
+                                   "DeleteDownloadedBP", "DeleteDownloadedScene", "SetSaveSceneAs"})
+        {
+            const std::string call = std::string("slv:") + method +
+                                     (std::string(method) == "StartDragItem" ? "('scene', '" : "('") + name + "')";
+            EXPECT_TRUE(lua.RunString(call, true)) << call;
+        }
+    lua.RunString("slv:SaveScene()", true);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        game.mPendingActions->RunGroupA();
+        game.mPendingActions->RunGroupB();
+        game.mPendingActions->RunGroupC();
+    }
+    game.mSceneToLoad.clear();
+    gSceneLib = saved[0];
+    gBlueprintLib = saved[1];
+    game.mSceneFiles->SetFragmentHooks(nullptr);
+
+    const fs::path data = fs::weakly_canonical(fs::path(mData));
+    for (const fs::path& outside : {data.parent_path(), data.parent_path().parent_path(), fs::path("/tmp")})
+        for (const auto& entry : fs::directory_iterator(outside))
+            EXPECT_EQ(entry.path().filename().string().find(marker), std::string::npos) << entry.path();
+    // Inside, nothing left its library folder for the data folder's top; what
+    // a cleaned name wrote into its folder goes again.
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(data, fs::directory_options::skip_permission_denied, ec))
+        if (entry.path().filename().string().find(marker) != std::string::npos)
+            found.push_back(entry.path());
+    for (const fs::path& path : found)
+    {
+        EXPECT_NE(path.parent_path(), data) << path;
+        fs::remove_all(path, ec);
+    }
+}
+
 }  // namespace SLV::test

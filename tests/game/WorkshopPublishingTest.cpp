@@ -468,7 +468,23 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_WithoutSteamOnlyTheBrowserAddressesOp
         EXPECT_EQ(Answer(call), "false") << call;
     EXPECT_EQ(Answer("slv:WorkshopGetItemBPState()"), "");
     EXPECT_EQ(Answer("slv:GetWorkshopBPsRecent(5, 0, '', '', '')[1]"), "nil");
-    Run("slv:WorkshopGoToHub() slv:WorkshopItemBPShowInOverlay(0)");
+    // The item operations by id answer their neutral values for any number.
+    for (const char* id : {"12", "-1", "0.5", "2^53 + 2"})
+    {
+        const std::string i = std::string("(") + id + ")";
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Answer("slv:DownloadWorkshopItem" + i), "");
+        EXPECT_EQ(Answer("slv:GetDownloadProgress" + i), "0");
+        EXPECT_EQ(Answer("slv:GetRatedWorkshopItem" + i), "-3");
+        EXPECT_EQ(Answer("slv:GetSubscribedToWorkshopItem" + i), "false");
+        EXPECT_EQ(Answer("slv:DownloadWorkShopItemThumbnail" + i), "false");
+        Run("slv:SubscribeToItem" + i + " slv:UnsubscribeItem" + i + " slv:UpVoteWorkshopItem" + i +
+            " slv:DownVoteWorkshopItem" + i);
+    }
+    Run("slv:WorkshopGoToHub() slv:WorkshopItemBPShowInOverlay(0) slv:WorkshopItemSceneShowInOverlay(0)"
+        " slv:WorkshopGoToAgreementPage() slv:HTTPPost('https://stats.invalid/')");
+    Pump();
+    EXPECT_TRUE(steamworks::GetHTTPRequestsForTests().empty());
     EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), page);
     EXPECT_EQ(TempEntries(), 0u);
 
@@ -662,10 +678,11 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
     EXPECT_TRUE(fs::exists(mData / "Blueprints/Downloaded/Rover.png"));
     EXPECT_FALSE(Item("Rover").workshopCreating);
     ASSERT_GT(lua.GetErrorCount(), 0);
-    EXPECT_NE(lua.GetErrorEntry(0).mText.find("scripts of downloaded items may not call this method"),
+    EXPECT_NE(lua.GetErrorEntry(0).mText.find(" is not available to downloaded scripts"),
               std::string::npos);
 
-    // The player's own scripts keep them.
+    // The player's own scripts keep them, in a state that holds no downloaded code.
+    lua.Open();
     Run(outside);
     EXPECT_EQ(steamworks::GetHTTPRequestsForTests(), std::vector<std::string>{"POST https://stats.invalid/"});
     EXPECT_FALSE(fs::exists(mData / "Blueprints/Downloaded/Rover.png"));
@@ -712,7 +729,93 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), page);
     EXPECT_FALSE(Item("Rover").workshopCreating);
     ASSERT_GE(lua.GetErrorCount(), 4);
-    EXPECT_EQ(lua.GetErrorEntry(0).mText, "WorkshopItemBPShowInOverlay: scripts of downloaded items may not call this method");
+    EXPECT_EQ(lua.GetErrorEntry(0).mText, "WorkshopItemBPShowInOverlay is not available to downloaded scripts");
+    lua.Close();
+    lua.Open();
+}
+
+// Downloaded code shares its state's globals, so whatever it leaves behind
+// (a global function, a replaced slv, a metatable) may later run inside a
+// trusted run: the state refuses the outside-reaching methods to every run
+// until it is opened again.
+TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEveryRunUntilReopened)
+{
+    std::unique_ptr<LuaClassMan> classes;
+    std::unique_ptr<LuaPresetMan> presets;
+    if (!gLuaClassMan)
+        classes = std::make_unique<LuaClassMan>();
+    if (!gLuaPresetMan)
+        presets = std::make_unique<LuaPresetMan>();
+    LuaMan& lua = *mGame->mGameScene.mLuaMan;
+    lua.Open();
+    Save("Rover", false);
+    SaveBlueprint(u"Blueprints\\Downloaded", "Victim", {});
+    mDownloadedBPs.Load(u"Blueprints\\Downloaded", u"*.png");
+    const std::string page = steamworks::GetLastOverlayWebPageForTests();
+    // Each way a downloaded script may make the calls, and what it leaves
+    // for a trusted run to call later.
+    const std::string reach = "slv:HTTPPost('https://stats.invalid/') slv:DeleteDownloadedBP('Victim') "
+                              "slv:WorkshopItemBPShowInOverlay(0) ";
+    const std::string hook = "function Blueprint.Build(a) built = true " + reach +
+                             "coroutine.wrap(function() " + reach + " end)() "
+                             "pcall(function() " + reach + " end) "
+                             "local t = {f = function() " + reach + " end} t.f() "
+                             "function LeftBehind() " + reach + " end "
+                             "local real = slv slv = setmetatable({}, {__index = function(_, k) "
+                             "  return function(_, ...) return real[k](real, ...) end end}) "
+                             "setmetatable(_G, {__index = function(_, k) if k == 'unset' then LeftBehind() end end}) "
+                             "end";
+    SaveBlueprint(u"Blueprints\\Downloaded", "Lender", {}, hook);
+    Scene& scene = mGame->mGameScene;
+    Assembly* loaded = scene.mAssemblies.Add();
+    loaded->mScene = &scene;
+    ASSERT_TRUE(scene.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded, {5.0f, 5.0f}, 0.0f,
+                                        false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
+    ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
+    loaded->RunBuildScript(1);
+    scene.DeleteAssembly(loaded);
+    ASSERT_EQ(Answer("built"), "true");
+
+    // The player's own scene script, after the downloaded one ran: through
+    // the function it left, the replaced slv and the globals' metatable.
+    Run("LeftBehind() slv:HTTPPost('https://stats.invalid/') local _ = unset");
+    // A page's handler runs as a kept function.
+    lua_State* state = lua.mLuaState;
+    lua_getglobal(state, "LeftBehind");
+    const int ref = lua.RefFunction(state, -1);
+    lua_pop(state, 1);
+    std::string error;
+    EXPECT_EQ(lua.CallRef(ref, "", error), 0) << error;
+    lua.ReleaseRef(ref);
+    Pump();
+    EXPECT_TRUE(steamworks::GetHTTPRequestsForTests().empty());
+    EXPECT_TRUE(fs::exists(mData / "Blueprints/Downloaded/Victim.png"));
+    EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), page);
+    // One ring entry per method, counting every refused call: four ways in
+    // the hook, then three calls of LeftBehind and the one through slv.
+    struct Count
+    {
+        const char* mMethod;
+        int32_t mCalls;
+    };
+    for (const Count& c : {Count{"HTTPPost", 8}, Count{"DeleteDownloadedBP", 7}, Count{"WorkshopItemBPShowInOverlay", 7}})
+    {
+        SCOPED_TRACE(c.mMethod);
+        int32_t occurrences = 0;
+        for (int32_t i = 0; i < lua.GetErrorCount(); ++i)
+            if (lua.GetErrorEntry(i).mText == std::string(c.mMethod) + " is not available to downloaded scripts")
+                occurrences += lua.GetErrorEntry(i).mOccurrences;
+        EXPECT_EQ(occurrences, c.mCalls);
+    }
+
+    // The next open holds no downloaded code: the player's calls go out.
+    lua.Open();
+    lua.ClearErrors();
+    Run(reach);
+    Pump();
+    EXPECT_EQ(steamworks::GetHTTPRequestsForTests(), std::vector<std::string>{"POST https://stats.invalid/"});
+    EXPECT_FALSE(fs::exists(mData / "Blueprints/Downloaded/Victim.png"));
+    EXPECT_EQ(lua.GetErrorCount(), 0) << lua.GetErrorEntry(0).mText;
     lua.Close();
     lua.Open();
 }

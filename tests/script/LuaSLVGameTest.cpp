@@ -3,9 +3,12 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameMusic.h"
+#include "game/EditingSwitches.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
+#include "ui/EditModePages.h"
 
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
@@ -133,6 +136,10 @@ TEST_F(LuaSLVGameTest, SongsAndVideosAreAskedForByName)
     Run<bool>("game:PlaySong('4 Enter Glebora.ogg', 0) return true");
     EXPECT_EQ(mGame.mMusic->mRequestedSong, 2);
     EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 0.1f);
+    // By its index in the list, the same song.
+    mGame.mMusic->mRequestedSong = -1;
+    Run<bool>("game:PlaySong(2, 0) return true");
+    EXPECT_EQ(mGame.mMusic->mRequestedSong, 2);
     Run<bool>("game:PlaySong(5, 2) return true");
     EXPECT_EQ(mGame.mMusic->mRequestedSong, 5);
     EXPECT_EQ(mGame.mMusic->mSongFadeDuration, 2.0f);
@@ -147,6 +154,62 @@ TEST_F(LuaSLVGameTest, SongsAndVideosAreAskedForByName)
     Run<bool>("game:PlayVideo('Intro.avi', -4) return true");
     EXPECT_EQ(mGame.mVideoToPlay, u"Intro.avi");
     EXPECT_EQ(mGame.mVideoSkipTime, 0.0f);
+}
+
+// The names whose two forms, or two names, share one operation.
+TEST_F(LuaSLVGameTest, SharedOperationsAndFixedAnswers)
+{
+    EXPECT_EQ(Run<std::string>("return tostring(game)"), "SLVGame");
+    for (const char* reset : {"game:Reset()", "game:ResetScene()"})
+    {
+        SCOPED_TRACE(reset);
+        mGame.mResetRequested = false;
+        Run<bool>((std::string(reset) + " return true").c_str());
+        EXPECT_TRUE(mGame.mResetRequested);
+        EXPECT_FALSE(mGame.mResetGameSceneRequested);
+    }
+
+    UserConfig config;
+    config.mLastSceneFile = "Last Played.png";
+    Run<bool>("game:LoadScene('') return true");
+    const std::u16string withEmptyText = mGame.mSceneToLoad;
+    mGame.mSceneToLoad.clear();
+    Run<bool>("game:LoadScene() return true");
+    EXPECT_EQ(mGame.mSceneToLoad, withEmptyText);
+    EXPECT_EQ(mGame.mSceneToLoad, u"Last Played.png");
+
+    EXPECT_FALSE(Run<bool>("return game:Is32bit()"));
+    // Ids arrive as numbers: none of these fetches a thumbnail.
+    EXPECT_FALSE(Run<bool>("for _, id in ipairs({12, 0, -1, 0.5, 2^53 + 2, 1/0}) do "
+                           "  if game:DownloadWorkShopItemThumbnail(id) then return true end end return false"));
+    Run<bool>("game:OnCompletedScenePart('part 1') return true");
+}
+
+TEST_F(LuaSLVGameTest, TheBuilderIsTheGamesOwn)
+{
+    EXPECT_TRUE(Run<bool>("local z = game:GetZurOzududa() return tostring(z) == 'ZurOzududa'"));
+    // A value collected by Lua leaves the game's builder as it was.
+    Run<bool>("local z = game:GetZurOzududa() z:SetMyFind('kept') z = nil collectgarbage() collectgarbage() "
+              "return true");
+    EXPECT_EQ(mGame.mEditModePages.mMyFind, "kept");
+    EXPECT_EQ(Run<std::string>("return game:GetZurOzududa():GetMyFind()"), "kept");
+    EXPECT_GT(mGame.mEditModePages.mPages.count, 0);
+}
+
+TEST_F(LuaSLVGameTest, StoredSwitchesReadBackAsCopies)
+{
+    Run<bool>("game:SetWannaResizeWindowSizeX(1600) game:SetWannaResizeWindowSizeY(900) "
+              "game:SetListenToEditorCommands(true) return true");
+    EXPECT_EQ(mGame.mWindow.mWannaResizeSize, VectorI(1600, 900));
+    EXPECT_TRUE(mGame.mEditingSwitches->mListenToEditorCommands);
+    EXPECT_EQ(Run<int>("return game:GetWannaResizeWindowSizeX() + game:GetWannaResizeWindowSizeY()"), 2500);
+    EXPECT_TRUE(Run<bool>("return game:GetListenToEditorCommands()"));
+
+    // A getter of a stored text hands Lua a copy: changing it afterwards
+    // does not reach a value Lua already holds.
+    Run<bool>("game:SetSaveSceneAs('First') kept = game:GetSaveSceneAs() return true");
+    Run<bool>("game:SetSaveSceneAs('Second') return true");
+    EXPECT_EQ(Run<std::string>("return kept .. '/' .. game:GetSaveSceneAs()"), "First/Second");
 }
 
 }  // namespace

@@ -257,5 +257,101 @@ TEST_F(LuaZurOzududaTest, WithoutAPageOrControlEveryMethodIsNeutral)
         EXPECT_EQ(mBuilder.mPages.data[i]->mControls.count, 0);
 }
 
+// Display names a, b, c, d: the range runs from its first name through its
+// last, to the end when no control has the last, and is empty backwards.
+TEST_F(LuaZurOzududaTest, TheMultiCopyRangeByDisplayNames)
+{
+    Fill({{"br", "a"}, {"br", "b"}, {"br", "c"}, {"br", "d"}});
+    struct Case
+    {
+        const char* mFrom;
+        const char* mTo;
+        std::vector<std::string> mCopied;
+    };
+    const Case cases[] = {
+        {"b", "c", {"b", "c"}},
+        {"b", "zz", {"b", "c", "d"}},
+        {"c", "b", {}},
+        {"zz", "d", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mFrom) + ".." + c.mTo);
+        Do(std::string("z:SetMultiCopyFrom('") + c.mFrom + "') z:SetMultiCopyTo('" + c.mTo + "') z:MultiCopyNow()");
+        std::vector<std::string> copied;
+        for (int i = 0; i < mBuilder.mMultiCopyBuffer.mControls.count; ++i)
+            copied.push_back(mBuilder.mMultiCopyBuffer.mControls.data[i]->GetParam(0));
+        EXPECT_EQ(copied, c.mCopied);
+        EXPECT_FALSE(mBuilder.mChanged);
+    }
+    // Pasted after the selection, in order, each then selected.
+    Do("z:SetMultiCopyFrom('b') z:SetMultiCopyTo('c') z:MultiCopyNow() z:SetSelectedControlIndex(3) z:MultiPasteNow()");
+    EXPECT_EQ(IDs(), (std::vector<std::string>{"a", "b", "c", "d", "b", "c"}));
+    EXPECT_EQ(Page().mControls.selected, 5);
+    EXPECT_TRUE(mBuilder.mChanged);
+
+    // By id, bare or quoted; an empty id selects nothing.
+    Do("z:SelectControlByID('c')");
+    EXPECT_EQ(Page().mControls.selected, 2);
+    Page().mControls.data[0]->SetParam(0, "\"first\"");
+    Do("z:SelectControlByID('first')");
+    EXPECT_EQ(Page().mControls.selected, 0);
+    Do("z:SelectControlByID('\"d\"') z:SelectControlByID('')");
+    EXPECT_EQ(Page().mControls.selected, 0);
+    EXPECT_EQ(Run<std::string>("return z:GetControlParam(99) .. z:GetControlParam(-1) .. z:GetControlParamName(99)"),
+              "");
+    EXPECT_EQ(Run<std::string>("return tostring(z)"), "ZurOzududa");
+}
+
+// Which methods set the changed flag, with a page and control selected, with
+// a page but no control, and with no page.
+TEST_F(LuaZurOzududaTest, TheChangedFlagRules)
+{
+    enum Selection
+    {
+        Control,
+        PageOnly,
+        NoPage,
+    };
+    struct Case
+    {
+        const char* mCall;
+        bool mSets[3];
+    };
+    const Case cases[] = {
+        {"z:AddNewControl('br')", {true, true, true}},
+        {"z:DeleteSelectedControl()", {true, true, false}},
+        {"z:PasteSelectedControl()", {true, true, false}},
+        {"z:MoveSelectedControlUp()", {true, true, false}},
+        {"z:MoveSelectedControlDown()", {true, true, false}},
+        {"z:SetControlParam(0, 'x')", {true, false, false}},
+        {"z:SetControlEnabled(false)", {true, false, false}},
+        {"z:CopySelectedControl()", {false, false, false}},
+        {"z:MultiCopyNow()", {false, false, false}},
+        {"z:SetSelectedControlIndex(0)", {false, false, false}},
+        {"z:SelectControlByID('a')", {false, false, false}},
+        {"z:SetMyFind('q') z:SetMyReplace('r') z:MyReplaceNow()", {false, false, false}},
+        {"z:GetControlsList() z:GetControlName() z:GetControlParam(0) z:GetChanged()", {false, false, false}},
+    };
+    for (const Case& c : cases)
+        for (Selection selection : {Control, PageOnly, NoPage})
+        {
+            SCOPED_TRACE(std::string(c.mCall) + " selection " + std::to_string(selection));
+            mBuilder.mPages.selected = 2;
+            while (Page().mControls.count > 0)
+                Page().DeleteAt(0);
+            Fill({{"br", "a"}, {"br", "b"}});
+            mBuilder.mClipboard.SetDefaultParams("br");
+            Page().mControls.selected = selection == Control ? 1 : -1;
+            if (selection == NoPage)
+                mBuilder.mPages.selected = -1;
+            Do(c.mCall);
+            EXPECT_EQ(mBuilder.mChanged, c.mSets[selection]);
+        }
+    mBuilder.mPages.selected = -1;
+    EXPECT_EQ(Run<std::string>("return z:GetControlName()"), "");
+    EXPECT_FALSE(Run<bool>("return z:AddNewControl('button')"));
+}
+
 }  // namespace
 }  // namespace SLV

@@ -6,6 +6,7 @@ set(SOURCES
   LuaManTest.cpp
   LuaObjTest.cpp
   LuaZurOzududaTest.cpp
+  LuaConfigClassesTest.cpp
   LuaTestFixture.cpp
 )
 # The script tests' data folder is the test programs' folder: its "Lua"

@@ -422,11 +422,29 @@ TEST_F(ControlUpdatesTest, LuaReachesEachFormByTheValuesType)
         {"slv:EdyUpdateTexture('t', 'x')", "update_texture('t','x',1,1,0,0,0,0);"},
         {"slv:EdyUpdateStringBoxEnabled('s', true)", "enable_stringbox('s');"},
         {"slv:EdyUpdateStringBox('s', 'q')", "update_textbox('s','q');"},
+        {"slv:EdyUpdateTextbox('s', 'q')", "update_textbox('s','q');"},
+        {"slv:EdyUpdateLabel('l', false)", "update_label('l','No');"},
+        {"slv:EdyUpdateLabel('l', VectorF(0.5, 2))", "update_label('l','0.5,2');"},
+        {"slv:EdyUpdateLabel('l', IntervalI(2, 5))", "update_label('l','2..5');"},
+        {"slv:EdyUpdateLabel('l', RectI(1, 2, 3, 4))", "update_label('l','1,2..3,4');"},
+        {"slv:EdyUpdateLabel('l', RectF(0.5, 1, 2, 3))", "update_label('l','0.5,1..2,3');"},
     };
     for (const Case& c : cases)
     {
         EXPECT_TRUE(lua.RunString(c.mLua, true)) << c.mLua;
         EXPECT_EQ(Sent(), c.mSent) << c.mLua;
+    }
+    // A value of no listed class, or a value where a sound set is expected,
+    // matches no form: luabind's error, nothing sent.
+    for (const char* call : {"slv:EdyUpdateLabel('l', {})", "slv:EdyUpdateLabel('l', slv)",
+                             "slv:EdyUpdateColor('c', {})", "slv:EdyCopySoundSet(1)", "slv:EdyPasteSoundSetList(1)",
+                             "slv:PlaySong({}, 1)", "slv:SaveColorPickerTableColor(1, 2)"})
+    {
+        EXPECT_FALSE(lua.RunString(call, true)) << call;
+        std::string error;
+        lua.GetError(error);
+        EXPECT_NE(error.find("No matching overload found, candidates:"), std::string::npos) << call << ": " << error;
+        EXPECT_EQ(Sent(), "") << call;
     }
     lua.Close();
 }
@@ -572,18 +590,25 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     loaded->RunBuildScript(1);
     EXPECT_EQ(Global("built"), "true");
     EXPECT_EQ(gSLVOptions->mLastActionString, "") << "the downloaded hook started the editor";
-    const std::string message = "BlueprintEditExternalScript: scripts of downloaded items may not call this method";
+    const std::string message = "BlueprintEditExternalScript is not available to downloaded scripts";
     ASSERT_GE(Lua().GetErrorCount(), 1);
     EXPECT_EQ(Lua().GetErrorEntry(0).mText, message);
     EXPECT_EQ(SLVLogger::GetLastError(), message);
     EXPECT_FALSE(Lua().mDownloadedRun);
 
-    // The player's page runs the same call.
+    // The player's page shares the state the downloaded code was loaded
+    // into, which may have replaced its globals: refused until the next open.
+    scene.DeleteAssembly(loaded);
     EditWindow* page = Answering(0, "page", "'slv:BlueprintEditExternalScript()'");
     ASSERT_TRUE(page && page->mView);
     Poll();
+    EXPECT_EQ(gSLVOptions->mLastActionString, "");
+    EXPECT_EQ(Lua().GetErrorEntry(0).mText, message);
+    Lua().Open();
+    Poll();
+    Answering(0, "page", "'slv:BlueprintEditExternalScript()'");
+    Poll();
     EXPECT_EQ(gSLVOptions->mLastActionString, "Editing Blueprint Script");
-    scene.DeleteAssembly(loaded);
     Lua().Close();
     std::error_code ignored;
     for (const std::string& path : made)

@@ -420,11 +420,13 @@ TEST_F(LibraryPagesTest, DownloadedScriptsMayNotDeleteLibraryFiles)
             bool told = false;
             for (int32_t i = 0; i < Lua().GetErrorCount(); ++i)
                 told = told || Lua().GetErrorEntry(i).mText ==
-                                   std::string(method) + ": scripts of downloaded items may not call this method";
+                                   std::string(method) + " is not available to downloaded scripts";
             EXPECT_TRUE(told);
         }
     }
     EXPECT_TRUE(std::ifstream(mFolder.NativePath() + "/Blueprints/Rover.png").good());
+    // A state that held downloaded code refuses until its next open.
+    Lua().Open();
     Lua().ClearErrors();
     EditWindow* page = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
     ASSERT_TRUE(page);

@@ -5,6 +5,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
 
 namespace SLV {
 
@@ -19,6 +20,10 @@ void SetMOSubPlayEnabled(SLVGame&, int32_t n, bool on)
         gSLVOptions->SetMOSubPlayEnabled(n, on);
 }
 void SetSceneThumbnailWithDiscovery(SLVGame& game, bool on) { game.mSceneThumbnailWithDiscovery = on; }
+void SetWannaResizeX(SLVGame& game, int32_t x) { game.mWindow.mWannaResizeSize.mX = x; }
+int32_t GetWannaResizeX(SLVGame& game) { return game.mWindow.mWannaResizeSize.mX; }
+void SetWannaResizeY(SLVGame& game, int32_t y) { game.mWindow.mWannaResizeSize.mY = y; }
+int32_t GetWannaResizeY(SLVGame& game) { return game.mWindow.mWannaResizeSize.mY; }
 void SetGammaCorrection(SLVGame&, float value)
 {
     if (gUserConfig)
@@ -40,6 +45,10 @@ void AddGameObjectMethods(SLVGameClass& game)
         .def("GetLuaDebugConnected", &SLVGame::GetLuaDebugConnected)
         .def("MicroPause", &MicroPause)
         .def("QuitGameNow", &SLVGame::QuitGameNow)
+        .def("SetWannaResizeWindowSizeX", &SetWannaResizeX)
+        .def("GetWannaResizeWindowSizeX", &GetWannaResizeX)
+        .def("SetWannaResizeWindowSizeY", &SetWannaResizeY)
+        .def("GetWannaResizeWindowSizeY", &GetWannaResizeY)
         .def("AskToResizeWindow", &SLVGame::AskToResizeWindow)
         .def("GetSceneThumbnailWithDiscovery", &SLVGame::GetSceneThumbnailWithDiscovery)
         .def("SetSceneThumbnailWithDiscovery", &SetSceneThumbnailWithDiscovery)

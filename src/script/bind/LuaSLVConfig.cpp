@@ -14,9 +14,13 @@ void EngineConfigText(lua_State* state, SLVConfig&)
 
 }  // namespace
 
+// The scripts see only the named floats of the engine settings.
 luabind::scope RegisterSLVConfigClass()
 {
-    return luabind::class_<SLVConfig>("SLVConfig").def("__tostring", &EngineConfigText);
+    return luabind::class_<SLVConfig>("SLVConfig")
+        .def("__tostring", &EngineConfigText)
+        .def("GetFloat", &SLVConfig::GetFloat)
+        .def("SetFloat", &SLVConfig::SetFloat);
 }
 
 }  // namespace SLV

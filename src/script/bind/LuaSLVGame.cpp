@@ -5,6 +5,7 @@
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
+#include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "ui/EditModePages.h"
@@ -42,6 +43,11 @@ void DeleteAllSceneBlueprintFiles(SLVGame& game)
     if (!RefusedToDownloadedScript(game, "DeleteAllSceneBlueprintFiles"))
         game.DeleteAllSceneBlueprintFiles();
 }
+void GameText(lua_State* state, SLVGame&) { PushText(state, "SLVGame"); }
+bool GetListenToEditorCommands(SLVGame& game) { return Switches(game).mListenToEditorCommands; }
+void SetListenToEditorCommands(SLVGame& game, bool on) { Switches(game).mListenToEditorCommands = on; }
+// The game is built for 64-bit machines only.
+bool Is32bit(SLVGame&) { return false; }
 void OnBlueprintSavePathClick(SLVGame& game) { Switches(game).OnBlueprintSavePathClick(); }
 bool GetDoShowUserInfo(SLVGame& game) { return Switches(game).GetDoShowUserInfo(); }
 void GoEditChildPSInTree(SLVGame& game, int index) { Switches(game).GoEditChildPSInTree(index); }
@@ -76,6 +82,7 @@ bool RefusedToDownloadedScript(SLVGame& game, const char* method)
 luabind::scope RegisterSLVGameClass()
 {
     SLVGameClass game("SLVGame");
+    game.def("__tostring", &GameText);
     AddGameObjectMethods(game);
     AddSceneSwitchingMethods(game);
     AddEngineTuningMethods(game);
@@ -94,9 +101,12 @@ luabind::scope RegisterSLVGameClass()
     AddWorkshopPublishingMethods(game);
     AddWorkshopQueryMethods(game);
     return game
+                               .def("Is32bit", &Is32bit)
                                .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)
                                .def("GetSteamIsRunning", &GetSteamIsRunning)
+                               .def("GetListenToEditorCommands", &GetListenToEditorCommands)
+                               .def("SetListenToEditorCommands", &SetListenToEditorCommands)
                                .def("GetZurOzududa", &GetZurOzududa)
                                .def("SaveZurOzududa", &SaveZurOzududa)
                                .def("LoadZurOzududa", &LoadZurOzududa)

@@ -131,8 +131,17 @@ void LoadBlueprintForEditing(SLVGame& game, Text name, bool zoomIn, int loadMode
 void SaveEditedBlueprint(SLVGame& game) { BlueprintEditorLoads(game).SaveEditedBlueprint(); }
 void LoadPrevVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintPrevVersionSelected(); }
 void LoadCurrentVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintCurrentVersion(); }
-void SavePSToPSLib(SLVGame& game, Text name) { BlueprintEditorLoads(game).SavePSToPSLib(name); }
-void SavePSToMaterialPSLib(SLVGame& game, Text name) { BlueprintEditorLoads(game).SavePSToMaterialPSLib(name); }
+// Saves under a name the script chooses: refused to downloaded scripts.
+void SavePSToPSLib(SLVGame& game, Text name)
+{
+    if (!RefusedToDownloadedScript(game, "SavePSToPSLib"))
+        BlueprintEditorLoads(game).SavePSToPSLib(name);
+}
+void SavePSToMaterialPSLib(SLVGame& game, Text name)
+{
+    if (!RefusedToDownloadedScript(game, "SavePSToMaterialPSLib"))
+        BlueprintEditorLoads(game).SavePSToMaterialPSLib(name);
+}
 
 }  // namespace
 

@@ -55,11 +55,24 @@ void DensityChangeEvent(SLVGame& game)
             ops->OnMaterialDensityChanged(material.mName, material.mDensity);
 }
 
+// The same MOs work out their Aurium capacity from the material again.
+void AuriumChargeChangeEvent(SLVGame& game)
+{
+    const MaterialMan* materials = gMaterialMan;
+    if (!materials || materials->selected < 0 || materials->selected >= materials->count)
+        return;
+    const Material& material = *materials->data[materials->selected];
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
+        if (std::unique_ptr<SelectedObjectEditing> ops = GetSceneEditorHooks().SelectedEditing(*scene))
+            ops->OnMaterialAuriumChargeChanged(material.mName);
+}
+
 }  // namespace
 
 void AddMiscMethods(SLVGameClass& game)
 {
     game.def("SM_DensityChangeEvent", &DensityChangeEvent)
+        .def("SM_AuriumChargeChangeEvent", &AuriumChargeChangeEvent)
         .def("GetNDRandomI", &GetNDRandomI)
         .def("GetNDRandomI", &GetNDRandomIRange)
         .def("GetNDRandomBool", &GetNDRandomBool)

@@ -20,7 +20,17 @@ std::string SelectedIn(const FileLibrary* library) { return library ? library->G
 
 void LoadSceneNamed(SLVGame& game, const std::string& name) { Files(game).RequestLoad(name); }
 void LoadSceneLast(SLVGame& game) { Files(game).RequestLoad(std::string()); }
-void SaveSceneNamed(SLVGame& game, const std::string& name) { Files(game).SaveScene(name); }
+// Saves under a name the script chooses may overwrite the player's files:
+// refused to downloaded scripts. The scene's own name (the empty text) stays.
+bool RefusedSave(SLVGame& game, const char* method, const std::string& name)
+{
+    return !name.empty() && RefusedToDownloadedScript(game, method);
+}
+void SaveSceneNamed(SLVGame& game, const std::string& name)
+{
+    if (!RefusedSave(game, "SaveScene", name))
+        Files(game).SaveScene(name);
+}
 void SaveSceneSameName(SLVGame& game) { Files(game).SaveScene(std::string()); }
 
 std::string GetSceneAuthor(SLVGame& game, const std::string& name) { return Files(game).GetSceneAuthor(name); }
@@ -38,13 +48,25 @@ void SetSaveSceneFragmentAs(SLVGame& game, const std::string& name)
     game.mSceneFragmentSaveAsName = MakeCleanName(name);
 }
 std::string GetSaveSceneFragmentAs(SLVGame& game) { return game.mSceneFragmentSaveAsName; }
-void SaveSceneFragment(SLVGame& game, const std::string& name) { Files(game).RequestSaveSceneFragment(name); }
+void SaveSceneFragment(SLVGame& game, const std::string& name)
+{
+    if (!RefusedSave(game, "SaveSceneFragment", name))
+        Files(game).RequestSaveSceneFragment(name);
+}
 void SetSaveSelSceneAs(SLVGame& game, const std::string& name) { game.mLibrarySceneSaveAsName = MakeCleanName(name); }
 std::string GetSaveSelSceneAs(SLVGame& game) { return game.mLibrarySceneSaveAsName; }
-void SaveSelSceneAs(SLVGame& game, const std::string& name) { Files(game).RequestSaveLibrarySceneAs(name); }
+void SaveSelSceneAs(SLVGame& game, const std::string& name)
+{
+    if (!RefusedSave(game, "SaveSelSceneAs", name))
+        Files(game).RequestSaveLibrarySceneAs(name);
+}
 void SetSaveSelBPAs(SLVGame& game, const std::string& name) { game.mLibraryBlueprintSaveAsName = MakeCleanName(name); }
 std::string GetSaveSelBPAs(SLVGame& game) { return game.mLibraryBlueprintSaveAsName; }
-void SaveSelBPAs(SLVGame& game, const std::string& name) { Files(game).RequestSaveLibraryBlueprintAs(name); }
+void SaveSelBPAs(SLVGame& game, const std::string& name)
+{
+    if (!RefusedSave(game, "SaveSelBPAs", name))
+        Files(game).RequestSaveLibraryBlueprintAs(name);
+}
 // The particle-system names are kept as typed.
 void SetSaveSelPSAs(SLVGame& game, const std::string& name) { game.mPSSaveAsName = name; }
 std::string GetSaveSelPSAs(SLVGame& game) { return game.mPSSaveAsName; }

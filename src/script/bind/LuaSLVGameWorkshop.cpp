@@ -137,8 +137,17 @@ std::string GetItemSceneState(SLVGame& game)
     return Publisher() ? Publisher()->WorkshopGetItemState(Selected(SC), SC, game.mMachineKey, game.mClock.mLastTimeMs)
                        : std::string();
 }
-void UploadEditBlueprint(SLVGame& game) { WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, game.mCurrentScene); }
-void UploadEditScene(SLVGame& game) { WorkshopPublisher::UploadEditScene(game.mEditWindows, game.mCurrentScene); }
+// Publishing opens the upload pages: refused to downloaded items' scripts.
+void UploadEditBlueprint(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "UploadEditBlueprint"))
+        WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, game.mCurrentScene);
+}
+void UploadEditScene(SLVGame& game)
+{
+    if (!RefusedToDownloadedScript(game, "UploadEditScene"))
+        WorkshopPublisher::UploadEditScene(game.mEditWindows, game.mCurrentScene);
+}
 void GoToHub(SLVGame& game)
 {
     if (!RefusedToDownloadedScript(game, "WorkshopGoToHub") && Publisher())

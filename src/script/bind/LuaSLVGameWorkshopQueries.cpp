@@ -111,6 +111,8 @@ object SceneInfo(SLVGame&, const std::string& name, lua_State* state)
     return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, SC) : nullptr);
 }
 
+// Thumbnails are not fetched: false for every id.
+bool DownloadThumbnail(SLVGame&, double) { return false; }
 std::string Download(SLVGame&, double id) { return Items().DownloadWorkshopItem(Id(id)); }
 float Progress(SLVGame&, double id) { return Items().GetDownloadProgress(Id(id)); }
 void Subscribe(SLVGame&, double id) { Items().SubscribeToItem(Id(id)); }
@@ -174,7 +176,8 @@ void AddWorkshopQueryMethods(SLVGameClass& game)
         .def("DeleteDownloadedBP", &DeleteDownloadedBP)
         .def("DeleteDownloadedScene", &DeleteDownloadedScene)
         .def("HTTPPost", &HTTPPost)
-        .def("OnCompletedScenePart", &OnCompletedScenePart);
+        .def("OnCompletedScenePart", &OnCompletedScenePart)
+        .def("DownloadWorkShopItemThumbnail", &DownloadThumbnail);
 }
 
 }  // namespace SLV

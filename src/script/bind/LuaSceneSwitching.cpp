@@ -30,6 +30,7 @@ void LoadMenuScene(SLVGame& game, const std::string& name, bool onlyIfDifferent)
 void SwitchToGameScene(SLVGame& game) { game.mSwitchToGameScene = true; }
 void SwitchToMenuScene(SLVGame& game) { game.mSwitchToMenuScene = true; }
 void SetNoFadeIn(SLVGame& game) { game.mNoFadeInOnNextSwitchToGameScene = true; }
+void ActivityPreview(SLVGame& game) { game.mSceneSwitcher->ActivityPreview(); }
 // Only the step's scripts and the text layer's page input may restart: never
 // an edit page's script.
 void ResetUserConfig(SLVGame& game)
@@ -50,7 +51,8 @@ void AddSceneSwitchingMethods(SLVGameClass& game)
         .def("SwitchToGameScene", &SwitchToGameScene)
         .def("SetNoFadeInOnNextSwitchToGameScene", &SetNoFadeIn)
         .def("SwitchToMenuScene", &SwitchToMenuScene)
-        .def("ResetUserConfig", &ResetUserConfig);
+        .def("ResetUserConfig", &ResetUserConfig)
+        .def("ActivityPreview", &ActivityPreview);
 }
 
 }  // namespace SLV

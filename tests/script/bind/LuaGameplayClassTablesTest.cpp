@@ -15,7 +15,15 @@
 #include "editor/SceneEditorCalls.h"
 #include "gameplay/SceneServices.h"
 #include "physics/materials/MaterialMan.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "script/LuaMan.h"
+#include "ui/EditModePages.h"
+
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
+
+#include <memory>
 
 namespace SLV::test {
 namespace {
@@ -76,6 +84,24 @@ TEST(LuaGameplayClassTables, TheSceneGameplayRowsHold)
     for (const std::string& failure : result.mFailures)
         ADD_FAILURE() << failure;
     lua.RunString("fixture = nil collectgarbage()", false);
+}
+
+// The configurations of the program and a builder of its own.
+TEST(LuaGameplayClassTables, TheConfigurationAndBuilderTablesHold)
+{
+    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
+    // Made only when the program has none; kept to its end, as the program's are.
+    static std::unique_ptr<SLVConfig> options = gSLVOptions ? nullptr : std::make_unique<SLVConfig>();
+    static std::unique_ptr<UserConfig> config = gUserConfig ? nullptr : std::make_unique<UserConfig>();
+    ZurOzududa builder;
+    luabind::object configs = luabind::newtable(lua.mLuaState);
+    configs["cfg"] = gUserConfig;
+    configs["slvcfg"] = gSLVOptions;
+    configs["builder"] = &builder;
+    luabind::globals(lua.mLuaState)["configs"] = configs;
+    for (const char* name : {"UserConfig", "SLVConfig", "ZurOzududa"})
+        ExpectClassTable(lua, name, "configs", {});
+    lua.RunString("configs = nil collectgarbage()", false);
 }
 
 }  // namespace
