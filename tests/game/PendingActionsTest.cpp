@@ -461,16 +461,20 @@ TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
     game.mSceneFiles->SetFragmentHooks(nullptr);
 
     const fs::path data = fs::weakly_canonical(fs::path(mData));
+    std::error_code ec;
     for (const fs::path& outside : {data.parent_path(), data.parent_path().parent_path(), fs::path("/tmp")})
-        for (const auto& entry : fs::directory_iterator(outside))
-            EXPECT_EQ(entry.path().filename().string().find(marker), std::string::npos) << entry.path();
+        for (fs::directory_iterator it(outside, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            EXPECT_EQ(it->path().filename().string().find(marker), std::string::npos) << it->path();
     // Inside, nothing left its library folder for the data folder's top; what
     // a cleaned name wrote into its folder goes again.
-    std::error_code ec;
+    ec.clear();
     std::vector<fs::path> found;
-    for (const auto& entry : fs::recursive_directory_iterator(data, fs::directory_options::skip_permission_denied, ec))
-        if (entry.path().filename().string().find(marker) != std::string::npos)
-            found.push_back(entry.path());
+    // Other test programs make and remove folders here meanwhile: a folder
+    // that vanishes under the walk ends it instead of throwing.
+    fs::recursive_directory_iterator it(data, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().find(marker) != std::string::npos)
+            found.push_back(it->path());
     for (const fs::path& path : found)
     {
         EXPECT_NE(path.parent_path(), data) << path;

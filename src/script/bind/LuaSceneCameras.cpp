@@ -10,7 +10,9 @@
 #include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
+#include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/scene/Scene.h"
@@ -40,6 +42,18 @@ bool GetUseCamera(W)
 {
     Scene* s = Current();
     return s && s->Cameras().mUseCamera;
+}
+
+// The scene's cameras as checked references; nil without a scene.
+luabind::object ScriptCamera(W, lua_State* state)
+{
+    Scene* s = Current();
+    return s ? luabind::object(state, RefOf(&s->Cameras().mCamera, s)) : luabind::object();
+}
+luabind::object FinalCamera(W, lua_State* state)
+{
+    Scene* s = Current();
+    return s ? luabind::object(state, RefOf(&s->Cameras().GetFinalCamera(), s)) : luabind::object();
 }
 
 void EmitShards(W, const MOWrap* mo, int32_t count, float min, float max)
@@ -144,6 +158,8 @@ void RegisterSceneCameras(SceneClass& c)
     c.def("SetUseCamera", &SetUseCamera)
         .def("SetUseCamera", &SetUseCameraSmoothly)
         .def("GetUseCamera", &GetUseCamera)
+        .def("GetCamera", &ScriptCamera)
+        .def("GetFinalCamera", &FinalCamera)
         .def("EmitShards", &EmitShards)
         .def("GetGravityAtPoint", &GravityAt)
         .def("GetGravityAtPointPrecise", &GravityAt)

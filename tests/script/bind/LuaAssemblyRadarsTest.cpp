@@ -576,6 +576,21 @@ TEST_F(LuaAssemblyRadarsTest, ConstructsAnswerAndEndWithTheirInterruption)
     EXPECT_EQ(LastError(), "attempt to dereference a nil Construct object");
 }
 
+// The scene hands out its script camera and the camera in use, which is the
+// edit camera while editing.
+TEST_F(LuaAssemblyRadarsTest, TheSceneHandsOutItsScriptCameraAndTheCameraInUse)
+{
+    Scene& s = S();
+    const bool editing = s.mEditMode;
+    s.Cameras().mCamera.mZoom = 3.5f;
+    s.Cameras().mEditCamera.mZoom = 7.25f;
+    s.mEditMode = true;
+    EXPECT_EQ(Run("return scene:GetCamera():GetZoom()"), "3.5");
+    EXPECT_EQ(Run("return scene:GetFinalCamera():GetZoom()"), "7.25");
+    EXPECT_EQ(Run("return classof(scene:GetCamera())"), "Camera");
+    s.mEditMode = editing;
+}
+
 TEST_F(LuaAssemblyRadarsTest, NilAndStaleArgumentsCountAsNone)
 {
     ExpectRows(

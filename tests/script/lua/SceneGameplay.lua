@@ -27,6 +27,7 @@ return {
                "GroupsGetIncludeWhenSceneIsImported"},
       forms = { { args = {}, results = {"boolean"} } } },
     { names = {"GetAddedControllers", "GetHumanControllers", "GetGameControllers"}, forms = { { args = {}, results = {"table"} } } },
+    { names = {"GetCamera", "GetFinalCamera"}, forms = { { args = {}, results = {"Camera"} } } },
     { names = {"GetAssemblyToRespawn"}, forms = { { args = function(f) return { f.controller } end, results = {"Assembly|nil"} } } },
     { names = {"RespawnController"}, forms = {
         { args = function(f) return { fresh(f) } end, results = {"boolean"} },
