@@ -132,6 +132,8 @@ void DropOverlay::QueueToVisibleWindows(const std::string& script)
 
 void DropOverlay::OnDragEnter(void*)
 {
+    // A new drag waits for a frame to build its own zones.
+    mZonesBuilt = false;
     const std::string type = Files() ? Files()->GetTypeName() : "None";
     QueueToVisibleWindows("slv_drag_show_targets('" + type + "');");
     mDragHoverWindow = mGame.mEditWindows.FindWindowAt(GetDropPointInWindowUp(), 0);
@@ -160,6 +162,7 @@ void DropOverlay::OnDragOver(void*, win::POINTL)
 
 void DropOverlay::OnDragLeave(void*)
 {
+    mZonesBuilt = false;
     QueueToVisibleWindows("slv_drag_hide_targets();");
     if (mDragHoverWindow)
         mDragHoverWindow->QueueScript("slv_on_drag_leave();");
@@ -168,6 +171,7 @@ void DropOverlay::OnDragLeave(void*)
 
 void DropOverlay::OnDrop(void*, win::POINTL)
 {
+    mZonesBuilt = false;
     const std::string type = Files() ? Files()->GetTypeName() : "None";
     QueueToVisibleWindows("slv_drag_hide_targets();");
     EditWindow* window = mGame.mEditWindows.FindWindowAt(GetDropPointInWindowUp(), 0);
@@ -243,7 +247,6 @@ void DropOverlay::UpdateDropOverlay(float seconds)
     {
         mDropTargetFlash = 0.0f;
         mHoveredDropTarget = -1;
-        mZonesBuilt = false;
         return;
     }
     if (mFollowDrag)

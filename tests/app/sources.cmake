@@ -4,6 +4,7 @@ set(SOURCES
   CommandLineTest.cpp
   CursorArtTest.cpp
   CursorsTest.cpp
+  DropIntakeTest.cpp
   Fixtures.cpp
   FileWatchersProgramTest.cpp
   JoystickTest.cpp
