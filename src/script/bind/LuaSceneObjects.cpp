@@ -243,38 +243,53 @@ bool MaterialsCanRedo(W)
 
 }  // namespace
 
-void AddSceneObjectMethods(SceneClass& scene)
+void AddSceneObjectMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("DeleteMO", &DeleteMO)
-        .def("DeleteJoint", &DeleteJoint)
-        .def("DeletePS", &DeletePS)
-        .def("ExplodeMO", &ExplodeMO)
-        .def("SetCollideMOs", &SetCollideMOs)
-        .def("AddLight", &AddLight)
-        .def("DeleteLight", &DeleteLight)
-        .def("IsInsideTerrain", &IsInsideTerrain)
-        .def("GetMOLinkedAssembly", &MOLinkedAssembly)
-        .def("GetAssemblyByID", &AssemblyByID)
-        .def("MakeNewPhotoForBlueprint", &MakeNewPhoto)
-        .def("SetBlueprintEditingWhat", &SetBlueprintEditingWhat)
-        .def("SetBlueprintEditingWhatIfNotInJoints3DView", &SetBlueprintEditingWhatUnlessTurnedView)
-        .def("SJ_IsInEditBP", &JointInEditBP)
-        .def("SAS", &SelectedAssembly)
-        .def("SCN", &SceneActivity)
-        .def("SAS_SelectMO", &SelectInAssembly<&SceneServices::SelectAssemblyMO>)
-        .def("SAS_SelectJoint", &SelectInAssembly<&SceneServices::SelectAssemblyJoint>)
-        .def("SAS_SelectPS", &SelectInAssembly<&SceneServices::SelectAssemblyPS>)
-        .def("SAS_SelectLight", &SelectInAssembly<&SceneServices::SelectAssemblyLight>)
-        .def("SelectJointByIndex", &SelectJointByIndex)
-        .def("SelectTOByIndex", &SelectJointByIndex)
-        .def("GetSelectedJointIndex", &SelectedJointIndex)
-        .def("SelectAssemblyByIndex", &SelectAssemblyByIndex)
-        .def("GetSelectedAssemblyIndex", &SelectedAssemblyIndex)
-        .def("GetAllAssembliesInArray", &AllAssembliesInArray)
-        .def("EditCamFocusJoint", &FocusJoint)
-        .def("EditCamFocusAssembly", &FocusAssembly)
-        .def("MaterialsCanUndoNow", &MaterialsCanUndo)
-        .def("MaterialsCanRedoNow", &MaterialsCanRedo);
+    switch (family)
+    {
+    case SceneFamily::Deleting:
+        scene.def("DeleteMO", &DeleteMO)
+            .def("DeleteJoint", &DeleteJoint)
+            .def("DeletePS", &DeletePS)
+            .def("AddLight", &AddLight)
+            .def("DeleteLight", &DeleteLight)
+            .def("MakeNewPhotoForBlueprint", &MakeNewPhoto)
+            .def("SetBlueprintEditingWhat", &SetBlueprintEditingWhat)
+            .def("SetBlueprintEditingWhatIfNotInJoints3DView", &SetBlueprintEditingWhatUnlessTurnedView)
+            .def("IsInsideTerrain", &IsInsideTerrain);
+        break;
+    case SceneFamily::SelectedObjects:
+        scene.def("SAS", &SelectedAssembly)
+            .def("SAS_SelectMO", &SelectInAssembly<&SceneServices::SelectAssemblyMO>)
+            .def("SAS_SelectJoint", &SelectInAssembly<&SceneServices::SelectAssemblyJoint>)
+            .def("SAS_SelectPS", &SelectInAssembly<&SceneServices::SelectAssemblyPS>)
+            .def("SAS_SelectLight", &SelectInAssembly<&SceneServices::SelectAssemblyLight>)
+            .def("SetCollideMOs", &SetCollideMOs)
+            .def("ExplodeMO", &ExplodeMO)
+            .def("SJ_IsInEditBP", &JointInEditBP)
+            .def("SelectJointByIndex", &SelectJointByIndex)
+            .def("GetSelectedJointIndex", &SelectedJointIndex)
+            .def("EditCamFocusJoint", &FocusJoint);
+        break;
+    case SceneFamily::SelectedTO:
+        scene.def("SelectTOByIndex", &SelectJointByIndex);
+        break;
+    case SceneFamily::Materials:
+        scene.def("SCN", &SceneActivity)
+            .def("MaterialsCanUndoNow", &MaterialsCanUndo)
+            .def("MaterialsCanRedoNow", &MaterialsCanRedo);
+        break;
+    case SceneFamily::AssembliesByName:
+        scene.def("SelectAssemblyByIndex", &SelectAssemblyByIndex)
+            .def("GetSelectedAssemblyIndex", &SelectedAssemblyIndex)
+            .def("GetAllAssembliesInArray", &AllAssembliesInArray)
+            .def("EditCamFocusAssembly", &FocusAssembly)
+            .def("GetMOLinkedAssembly", &MOLinkedAssembly)
+            .def("GetAssemblyByID", &AssemblyByID);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

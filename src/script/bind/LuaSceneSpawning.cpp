@@ -150,22 +150,31 @@ void EndUndoSerie(W)
 
 }  // namespace
 
-void AddSceneSpawningMethods(SceneClass& scene)
+void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("AddAssembly", &AddAssembly)
-        .def("AddAssembly", &AddAssemblyMoving)
-        .def("AddAssembly", &AddAssemblyTurned)
-        .def("AddAssembly", &AddAssemblyTinted)
-        .def("AddAssembly2", &AddAssembly2)
-        .def("AddAssemblyPS", &AddAssemblyPS)
-        .def("AddPS", &AddPS)
-        .def("AddPS", &AddPSOnMO)
-        .def("BoomPS", &BoomPS)
-        .def("MoveAssemblyToPosition", &MoveAssemblyToPosition)
-        .def("GetEditAssembly", &EditAssembly)
-        .def("RefreshEditBP", &RefreshEditBP)
-        .def("SaveBlueprint", &SaveBlueprint)
-        .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+    switch (family)
+    {
+    case SceneFamily::EditedBlueprint:
+        scene.def("GetEditAssembly", &EditAssembly)
+            .def("RefreshEditBP", &RefreshEditBP)
+            .def("SaveBlueprint", &SaveBlueprint)
+            .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+        break;
+    case SceneFamily::AssembliesByName:
+        scene.def("AddAssembly", &AddAssembly)
+            .def("AddAssembly", &AddAssemblyMoving)
+            .def("AddAssembly", &AddAssemblyTurned)
+            .def("AddAssembly", &AddAssemblyTinted)
+            .def("AddAssembly2", &AddAssembly2)
+            .def("AddAssemblyPS", &AddAssemblyPS)
+            .def("AddPS", &AddPS)
+            .def("AddPS", &AddPSOnMO)
+            .def("BoomPS", &BoomPS)
+            .def("MoveAssemblyToPosition", &MoveAssemblyToPosition);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

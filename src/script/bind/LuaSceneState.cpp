@@ -172,40 +172,51 @@ float GeneralTime(W)
 
 }  // namespace
 
-void AddSceneStateMethods(SceneClass& scene)
+void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("CleanUp", &CleanUp)
-        .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime)
-        .def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
-        .def("GetCurrentTime", &Read<&Scene::mTime>)
-        .def("GetShowMiniMap", &ShowMiniMap)
-        .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
-        .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
-        .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
-        .def("GetPaused", &Read<&Scene::mPaused>)
-        .def("Pause", &Pause)
-        .def("Play", &Play)
-        .def("PausePlaySwitch", &PausePlaySwitch)
-        .def("GetPausedIcoFN", &PausedIcon)
-        .def("GetAutoPauseSimWhenTerrainComputeLags", &Read<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-        .def("SetAutoPauseSimWhenTerrainComputeLags", &Write<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-        .def("GetDeltaTime", &Read<&Scene::mDt>)
-        .def("GetInvDeltaTime", &InvDeltaTime)
-        .def("EditModeNow", &Read<&Scene::mEditMode>)
-        .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
-        .def("GetInitialConstructsCount", &InitialConstructsCount)
-        .def("GetGravityVector", &GravityVector)
-        .def("SetGravityVector", &SetGravityVector)
-        .def("GetGravityToPoint", &GravityToPoint)
-        .def("SetGravityToPoint", &SetGravityToPoint)
-        .def("GetGravityPoint", &GravityPoint)
-        .def("SetGravityPoint", &SetGravityPoint)
-        .def("GetGravityAcc", &GravityAcc)
-        .def("SetGravityAcc", &SetGravityAcc)
-        .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint>)
-        .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint>)
-        .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint>)
-        .def("GetGeneralTime", &GeneralTime);
+    switch (family)
+    {
+    case SceneFamily::Identity:
+        scene.def("CleanUp", &CleanUp)
+            .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime);
+        break;
+    case SceneFamily::SceneState:
+        scene.def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
+            .def("GetCurrentTime", &Read<&Scene::mTime>)
+            .def("GetShowMiniMap", &ShowMiniMap)
+            .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
+            .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
+            .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
+            .def("GetPaused", &Read<&Scene::mPaused>)
+            .def("Pause", &Pause)
+            .def("Play", &Play)
+            .def("PausePlaySwitch", &PausePlaySwitch)
+            .def("GetPausedIcoFN", &PausedIcon)
+            .def("GetAutoPauseSimWhenTerrainComputeLags", &Read<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("SetAutoPauseSimWhenTerrainComputeLags", &Write<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("GetDeltaTime", &Read<&Scene::mDt>)
+            .def("GetInvDeltaTime", &InvDeltaTime)
+            .def("EditModeNow", &Read<&Scene::mEditMode>)
+            .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
+            .def("GetInitialConstructsCount", &InitialConstructsCount);
+        break;
+    case SceneFamily::GravitySettings:
+        scene.def("GetGravityVector", &GravityVector)
+            .def("SetGravityVector", &SetGravityVector)
+            .def("GetGravityToPoint", &GravityToPoint)
+            .def("SetGravityToPoint", &SetGravityToPoint)
+            .def("GetGravityPoint", &GravityPoint)
+            .def("SetGravityPoint", &SetGravityPoint)
+            .def("GetGravityAcc", &GravityAcc)
+            .def("SetGravityAcc", &SetGravityAcc)
+            .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint>)
+            .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint>)
+            .def("GetGeneralTime", &GeneralTime)
+            .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint>);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV
