@@ -25,7 +25,9 @@
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -287,6 +289,62 @@ TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
     materials.DeleteAll();
     materials.mUndo.mSnapshots.DeleteAll();
     materials.mUndo.mSnapshots.selected = -1;
+}
+
+// The light page's calls: a new light at the edit camera, a clone beside
+// the selected one, a name cleaned and cut.
+TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
+{
+    LightList& lights = mScene->mLights;
+    Light* first = lights.AddLight(true);
+    ASSERT_NE(first, nullptr);
+    first->mScene = mScene;
+    const VectorF camera = mScene->Cameras().mEditCamera.mPosition;
+    const int32_t count = lights.GetCount();
+
+    EXPECT_EQ(Run("scene:LightsAdd() return scene:GetLightSelectedIndex()"), std::to_string(count));
+    ASSERT_EQ(lights.GetCount(), count + 1);
+    Light* added = lights.GetAt(count);
+    EXPECT_EQ(added->mPosition, camera);
+    EXPECT_EQ(added->mRadius, 10.0f);
+    EXPECT_EQ(added->mColor, ColorRGBA(255, 255, 255, 255));
+    EXPECT_EQ(added->mTextureFN, "Lights\\light1.png");
+    EXPECT_FALSE(added->mDoBlink);
+    EXPECT_TRUE(added->mIncludeInScene);
+    bool inLayer = false;
+    const Layer* main = mScene->mLayers.GetLayer(0);
+    for (int32_t i = 0; i < main->mLights.count; ++i)
+        inLayer = inLayer || main->mLights.data[i] == added;
+    EXPECT_TRUE(inLayer) << "the main layer files the new light";
+
+    // The clone goes right after the selected light, even when that is not the last.
+    lights.mLights.selected = count - 1;
+    EXPECT_EQ(Run("scene:LightsClone() return scene:GetLightSelectedIndex()"), std::to_string(count));
+    ASSERT_EQ(lights.GetCount(), count + 2);
+    Light* clone = lights.GetAt(count);
+    EXPECT_NE(clone, first);
+    EXPECT_EQ(clone->mPosition, first->mPosition + VectorF(5.0f, 0.0f));
+    EXPECT_EQ(lights.GetAt(count + 1), added);
+
+    const struct
+    {
+        const char* given;
+        const char* stored;
+    } names[] = {
+        {"  abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN  ", "abcdefghijklmnopqrstuvwxyzABCDEF"},
+        {"  Lamp  ", "Lamp"},
+        {"   ", ""},
+    };
+    for (const auto& c : names)
+    {
+        Run(std::string("scene:SLI_SetName('") + c.given + "')");
+        EXPECT_EQ(clone->mName, c.stored) << c.given;
+    }
+    // Nothing selected: nothing cloned, no name set.
+    lights.mLights.selected = -1;
+    Run("scene:LightsClone() scene:SLI_SetName('x')");
+    EXPECT_EQ(lights.GetCount(), count + 2);
+    EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
 }
 
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
