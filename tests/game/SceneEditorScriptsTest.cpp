@@ -347,6 +347,78 @@ TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
     EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
 }
 
+// The terrain page's index field selects a joint; the material being edited
+// is a list entry or the selected MO's shared material; what is missing is nil.
+TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
+{
+    TO* rock = AddRock("a.png", VectorF(0, 0), 2.0f);
+    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    tos.selected = tos.count - 1;
+    ASSERT_EQ(tos.data[tos.selected], rock);
+    const int32_t keptTO = tos.selected;
+    const int32_t joints = mScene->mJoints.count;
+    mScene->mJoints.Add();
+    mScene->mJoints.Add();
+    mScene->mBlueprintEditJointsOn = true;
+    const struct
+    {
+        int32_t index;
+        const char* result;
+        int32_t selected;
+    } rows[] = {{joints + 1, "true", joints + 1}, {joints + 2, "false", joints + 1}, {-1, "false", joints + 1}};
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ(Run("return scene:SelectTOByIndex(" + std::to_string(r.index) + ")"), r.result) << r.index;
+        EXPECT_EQ(mScene->mJoints.selected, r.selected) << r.index;
+        EXPECT_EQ(tos.selected, keptTO) << "the terrain selection stays";
+    }
+    EXPECT_FALSE(mScene->mBlueprintEditJointsOn);
+    while (mScene->mJoints.count > joints)
+        mScene->mJoints.Delete(mScene->mJoints.count - 1);
+
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    const int32_t listSelected = materials.selected;
+    Material* basalt = materials.AddNew();
+    basalt->mName = "Basalt test";
+    Material* slate = materials.AddNew();
+    slate->mName = "Slate test";
+    MO* mo = mScene->AddMO(false);
+    ASSERT_NE(mo, nullptr);
+    mo->SetPhysicsMaterialName("Basalt test");
+    Run("scene:SelectMOByIndex(" + std::to_string(mScene->mMOs.IndexOf(mo)) + ")");
+    const std::string show = "local m, o = scene:SM(), scene:SMMO() "
+                             "return (m and m:GetName() or 'nil') .. ' ' .. tostring(o ~= nil and o:GetID() == "
+                             + std::to_string(mo->mID) + ")";
+    EXPECT_EQ(Run("scene:SelectObjectMaterial() " + show), "Basalt test true");
+    EXPECT_EQ(Run("scene:SelectPhysicsMaterial(" + std::to_string(materials.count - 1) + ") " + show),
+              "Slate test false");
+    EXPECT_EQ(materials.selected, materials.count - 1);
+    // An index outside the list keeps the list's selection.
+    EXPECT_EQ(Run("scene:SelectPhysicsMaterial(" + std::to_string(materials.count) + ") " + show), "Slate test false");
+    // An MO with a copy of its own: no shared material to edit.
+    mo->SetUsePhysicsMaterial(false);
+    EXPECT_EQ(Run("scene:SelectObjectMaterial() " + show), "nil false");
+    mScene->DeleteMO(mo);
+    materials.Delete(materials.count - 1);
+    materials.Delete(materials.count - 1);
+    materials.selected = listSelected;
+
+    tos.selected = -1;
+    Activity* activity = mScene->mActivity;
+    mScene->mActivity = nullptr;
+    EXPECT_EQ(Run("return tostring(scene:STO()) .. tostring(scene:SCN()) .. tostring(scene:SM()) .. "
+                  "tostring(scene:GetLight(99)) .. tostring(scene:GetLightByID(99)) .. tostring(scene:GetMOByID(-1)) .. "
+                  "tostring(scene:GetMOByID(" + std::to_string(mScene->mMOs.mIDTable.count) + "))"),
+              "nilnilnilnilnilnilnil");
+    mScene->mActivity = activity;
+    mScene->mLights.mLights.selected = -1;
+    mScene->mBlueprintEditLightsOn = false;
+    EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
+}
+
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
 {
     MO* named = mScene->AddMO(false);
