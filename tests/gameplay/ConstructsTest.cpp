@@ -1,6 +1,10 @@
 // The Assembler, constructs and holograms on the tools fixture, played
 // through the player's buttons as a script would.
 #include <gtest/gtest.h>
+#include <lua.hpp>
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 
 #include <filesystem>
 #include <unistd.h>
@@ -16,7 +20,12 @@
 #include "gameplay/SceneTools.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "script/bind/ConstructWrap.h"
+#include "script/bind/CurrentScene.h"
 #include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
@@ -241,6 +250,93 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
     Steps(1);
     ASSERT_NE(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_EQ(ConstructCount(), 1);
+}
+
+bool HasPS(Scene& s, const PS* ps)
+{
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        if (s.mPSs.mPSs.data[i] == ps)
+            return true;
+    return false;
+}
+
+// Through the script's construct value: the hologram goes with the construct,
+// a PS of someone else's on it only when asked, the started parts stay.
+TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
+{
+    CurrentScene current(*mScene);
+    LuaMan& lua = *mScene->mLuaMan;
+    auto run = [&lua](const std::string& chunk) {
+        const int top = lua_gettop(lua.mLuaState);
+        EXPECT_TRUE(lua.RunString(chunk, false)) << chunk;
+        lua_settop(lua.mLuaState, top);
+    };
+    auto foreignOn = [this](const Construct* k) {
+        Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
+        EXPECT_TRUE(hologram && hologram->mMOs.count > 0);
+        PS* ps = mScene->mPSs.AddPS();
+        ps->mScene = mScene;
+        if (hologram && hologram->mMOs.count > 0)
+        {
+            EXPECT_TRUE(mScene->LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
+        }
+        return ps;
+    };
+    Full();
+    for (bool withForeign : {false, true})
+    {
+        SCOPED_TRACE(withForeign ? "with the other PSs" : "without");
+        Construct* k = PlaceAt(mCrate, Ahead);
+        ASSERT_NE(k, nullptr);
+        Assembly* built = nullptr;
+        for (int32_t n = 0; withForeign && n < 3000; ++n)
+        {
+            Steps(1);
+            built = BuiltOf(*mScene, k);
+            if (built && built->mBuildIndex >= 1)
+                break;
+        }
+        int32_t started = 0;
+        for (int32_t i = 0; built && i < built->mMOs.count; ++i)
+            started += built->mMOs.data[i]->mHidden ? 0 : 1;
+        if (withForeign)
+        {
+            ASSERT_NE(built, nullptr);
+            ASSERT_LT(started, built->mMOs.count) << "a part not started yet";
+        }
+        const int32_t hologramID = k->mHologramAssemblyID;
+        PS* foreign = foreignOn(k);
+        luabind::globals(lua.mLuaState)["k"] = HandleOfConstruct(k);
+        run(withForeign ? "scene:InterruptConstruct(k, true)" : "scene:InterruptConstruct(k)");
+        EXPECT_EQ(ConstructCount(), 0);
+        EXPECT_EQ(mScene->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";
+        EXPECT_EQ(HasPS(*mScene, foreign), !withForeign);
+        if (!withForeign)
+            mScene->DeletePS(foreign);
+        if (built)
+        {
+            EXPECT_FALSE(built->mBeingConstructed);
+            EXPECT_EQ(built->mMOs.count, started) << "only the started parts stay";
+            for (int32_t i = 0; i < built->mJoints.count; ++i)
+            {
+                const Joint* j = built->mJoints.data[i];
+                for (const MO* end : {j->mMOA, j->mMOB})
+                {
+                    bool kept = !end;
+                    for (int32_t m = 0; m < built->mMOs.count; ++m)
+                        kept = kept || built->mMOs.data[m] == end;
+                    EXPECT_TRUE(kept) << "no joint to a deleted part";
+                }
+            }
+        }
+        // The kept value and nil change nothing.
+        const int32_t assemblies = mScene->mAssemblies.count;
+        run("scene:InterruptConstruct(k, true) scene:InterruptConstruct(nil) k = nil");
+        EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+        if (built)
+            mScene->DeleteAssembly(built);
+    }
+    lua.ClearErrors();
 }
 
 TEST_F(ConstructsTest, ADeletedPlayerLeavesItsConstructsWithoutAnOwner)

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <memory>
+#include <tuple>
 #include <string>
 
 #include "common/LuaClassTables.h"
@@ -20,6 +23,11 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
 #include "foundation/Timer.h"
+#include "assembly/Construct.h"
+#include "gameplay/SceneConstructs.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "world/Light.h"
 #include "physics/ExplosionWave.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -317,6 +325,77 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     }
 }
 
+// With the debug rays on, what each cast draws: a hit its segment and the
+// part up to the hit (red on an MO, magenta on terrain); a plain miss
+// nothing; the MO and terrain casts mark a miss in pale yellow.
+TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
+{
+    std::unique_ptr<SLVConfig> options;
+    if (!gSLVOptions)
+        options = std::make_unique<SLVConfig>();
+    gSLVOptions->mShowAllRadars = true;
+    const ColorRGBA ray(255, 255, 255, 100), red(255, 0, 0, 255), magenta(255, 0, 255, 255), pale(255, 255, 200, 255);
+    const std::string mo = "VectorF(512.2, 110), VectorF(0, -20)";
+    const std::string ground = "VectorF(400, 110), VectorF(0, -20)";
+    const std::string miss = "VectorF(0, 900), VectorF(1, 0)";
+    const struct
+    {
+        std::string call;
+        std::vector<ColorRGBA> lines;
+    } cases[] = {
+        {"RayCastVector(" + mo + ")", {ray, red}},
+        {"RayCastVector(" + ground + ")", {ray, magenta}},
+        {"RayCastVector(" + miss + ")", {}},
+        {"RayCastVectorMO(" + mo + ")", {ray, red}},
+        {"RayCastVectorMO(" + ground + ")", {pale}},
+        {"RayCastVectorMO(" + miss + ")", {pale}},
+        {"RayCastVectorTerrain(" + mo + ")", {ray, magenta}},
+        {"RayCastVectorTerrain(" + miss + ")", {pale}},
+    };
+    for (const auto& c : cases)
+    {
+        mScene->mDebugWireMesh.ResetLines();
+        Run("scene:" + c.call);
+        const Mesh& wires = mScene->mDebugWireMesh;
+        ASSERT_EQ(wires.mVertices.count, int32_t(c.lines.size() * 2)) << c.call;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+        {
+            EXPECT_EQ(wires.mColors.data[2 * i], c.lines[i]) << c.call << " line " << i;
+            EXPECT_EQ(wires.mColors.data[2 * i + 1], c.lines[i]) << c.call << " line " << i;
+        }
+    }
+    // The whole segment first, from the start.
+    mScene->mDebugWireMesh.ResetLines();
+    Run("scene:RayCastVector(" + mo + ")");
+    EXPECT_EQ(mScene->mDebugWireMesh.mVertices.data[0].mX, 512.2f);
+    EXPECT_EQ(mScene->mDebugWireMesh.mVertices.data[1].mY, 90.0f);
+    gSLVOptions->mShowAllRadars = false;
+    mScene->mDebugWireMesh.ResetLines();
+}
+
+// Running timers advance by the step's length each scene step; paused ones
+// stay; a destroyed timer's id is not given again.
+TEST_F(LuaSceneCalls, TimersStepWithTheScene)
+{
+    Scene& s = *mScene;
+    s.Timers().ClearTimers();
+    Run("t = { scene:CreateTimer(), scene:CreateTimer(0, 5, true, false), scene:CreateTimer(1, 0.05, false, false) }");
+    for (int i = 0; i < 3; ++i)
+        s.Update();
+    const float dt = s.mDt;
+    ASSERT_GT(dt, 0.0f);
+    EXPECT_NEAR(Num("return t[1]:GetTime()"), 3 * dt, 1e-5);
+    EXPECT_EQ(Num("return t[2]:GetTime()"), 0.0);
+    EXPECT_NEAR(Num("return t[3]:GetTime()"), std::min(1.0f + 3 * dt, 0.05f), 1e-5) << "held at its limit";
+    Run("scene:DestroyTimer(t[1]) t[1] = scene:CreateTimer()");
+    EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
+    EXPECT_NE(s.mTimers.GetByID(3), nullptr) << "a new id, not the freed one";
+    s.Update();
+    EXPECT_NEAR(Num("return t[1]:GetTime()"), dt, 1e-5) << "a new timer joins the steps";
+    Run("t = nil");
+    s.Timers().ClearTimers();
+}
+
 TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
 {
     Scene& s = *mScene;
@@ -512,6 +591,69 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
                   "#scene:GetAssembliesInsideZone('Nowhere') .. ' ' .. #scene:GetSceneLightsInsideZone('Nowhere')"),
               "0,0 0 0");
 
+    // The objects of a zone: assemblies by their approximate position (the
+    // active ones, or all), included lights and PSs, constructs by their hologram.
+    auto assemblyAt = [&s, this](const char* name, VectorF at) {
+        Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        MO* mo = AddBox(s, at, 1.0f);
+        EXPECT_TRUE(a && mo);
+        a->AddMO(mo);
+        a->mApproxPosValid = false;
+        luabind::globals(Lua().mLuaState)[name] = HandleOfAssembly(a);
+        return a;
+    };
+    assemblyAt("Z1", {207, 207});
+    assemblyAt("Z2", {208, 208})->mBeingConstructed = true;
+    Assembly* resting = assemblyAt("Z3", {202, 202});
+    assemblyAt("Z4", {255, 202});
+    BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    for (int32_t i = 0; i < active.count; ++i)
+        if (active.data[i] == resting)
+            active.data[i] = active.data[--active.count];
+    resting->mActive = false;
+    for (auto [name, at, included] : {std::tuple{"lit", VectorF(207, 207), true}, {"unlisted", VectorF(208, 208), false},
+                                      {"lake", VectorF(255, 202), true}})
+    {
+        Light* light = s.mLights.AddLight(true);
+        light->mScene = &s;
+        light->mName = name;
+        light->mPosition = at;
+        light->mIncludeInScene = included;
+        PS* ps = s.mPSs.AddPS();
+        ps->mScene = &s;
+        ps->SetName(name);
+        ps->mPosition = at;
+        ps->mIncludeInScene = included;
+    }
+    SceneConstructs& constructs = s.Constructs();
+    Assembly* hologram = s.mBlueprintEditAssemblies.Add();
+    ASSERT_NE(hologram, nullptr);
+    hologram->mSecondaryList = true;  // so its deletion finds it in the editor's list
+    hologram->mApproxPos = VectorF(209, 209);
+    hologram->mApproxPosValid = true;
+    Construct* construct = constructs.List().Add();
+    constructs.mConstructIds.Add(construct);
+    construct->mID = constructs.mConstructIds.count - 1;
+    construct->mScene = &s;
+    construct->mHologramAssemblyID = hologram->mID;
+    const std::string which = "local function n(t) local out = {} for _, x in ipairs(t) do "
+                              "for _, k in ipairs({'Z1', 'Z2', 'Z3', 'Z4'}) do if _G[k] == x then out[#out + 1] = k end end end "
+                              "return table.concat(out, ' ') end "
+                              "local function names(t) local out = {} for _, x in ipairs(t) do out[#out + 1] = x:GetName() end "
+                              "return table.concat(out, ' ') end ";
+    EXPECT_EQ(Run(which + "return n(scene:GetAssembliesInsideZone('Camp')) .. '|' .. n(scene:GetAssembliesInsideZoneAll('Camp')) "
+                          ".. '|' .. n(scene:GetAssembliesInsideZone('Lake'))"),
+              "Z1|Z1 Z3|Z4");
+    EXPECT_EQ(Run(which + "return names(scene:GetSceneLightsInsideZone('Camp')) .. '|' .. names(scene:GetScenePSsInsideZone('Camp')) "
+                          ".. '|' .. names(scene:GetScenePSsInsideZone('Lake'))"),
+              "lit|lit|lake");
+    EXPECT_EQ(Run("local t = scene:GetConstructsInsideZone('Camp') return #t .. ' ' .. t[1]:GetID() .. ' ' .. "
+                  "#scene:GetConstructsInsideZone('Lake')"),
+              "1 " + std::to_string(construct->mID) + " 0");
+    constructs.DeleteConstruct(constructs.GetConstructIndex(construct));
+    s.mAssemblies.ActivateAll();
+    Run("Z1 = nil Z2 = nil Z3 = nil Z4 = nil");
+
     // A random point of a zone takes three draws; an unknown zone none.
     RandomGenerator& random = s.mRandom;
     random.SetSeed(4242);
@@ -573,6 +715,26 @@ TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
     EXPECT_EQ(undo.GetCount(), 0);
     EXPECT_EQ(Run("return tostring(scene:CanUndo())"), "false");
     EXPECT_NE(Run("scene:SetMaximumUndoSize('x')").find("No matching overload found"), std::string::npos);
+    undo.SetMaxSize(limit);
+}
+
+// An undo step restores the terrain and names the change; a redo takes it back.
+TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
+{
+    Scene& s = *mScene;
+    UndoHistory& undo = s.mUndo;
+    const int32_t limit = undo.mMaxSize;
+    undo.Empty();
+    undo.SetMaxSize(100000000);
+    Run("scene:SetDescriptionString('before') scene:SceneUndoAutoSave('Move') scene:SetDescriptionString('after')");
+    Run("scene:SceneUndoNow()");
+    EXPECT_EQ(Run("return scene:GetDescriptionString()"), "before");
+    EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > Move");
+    EXPECT_EQ(Run("return tostring(scene:CanRedo())"), "true");
+    Run("scene:SceneRedoNow()");
+    EXPECT_EQ(Run("return scene:GetDescriptionString()"), "after");
+    EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > Move");
+    undo.Empty();
     undo.SetMaxSize(limit);
 }
 
@@ -644,6 +806,110 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
                   "return j:GetName()"),
               "hook");
     EXPECT_EQ(mScene->mJoints.count, joints + 1);
+    // An MO of no assembly gets none; a stamped mount records the frame.
+    MO* loose = AddBox(*mScene, {330, 300}, 1.0f);
+    luabind::globals(Lua().mLuaState)["loose"] = HandleOfMO(loose);
+    EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', A:GetMO(0), VectorF(0, 0), loose, VectorF(0, 0), false))"),
+              "nil");
+    mScene->mFrame = 77;
+    Run("r = scene:AddMountJoint('stamped', C:GetMO(0), VectorF(0, 0), B:GetMO(0), VectorF(0, 0), true) loose = nil");
+    const Joint* stamped = mScene->mJoints.data[mScene->mJoints.count - 1];
+    EXPECT_EQ(stamped->mName, "stamped");
+    EXPECT_TRUE(stamped->mIsMountJoint);
+    EXPECT_EQ(stamped->mMOA, c->mMOs.data[0]);
+    EXPECT_EQ(stamped->mMOB, b->mMOs.data[0]) << "the second MO is mounted";
+    EXPECT_EQ(stamped->mMountFrame, 77);
+}
+
+// A carries B on a voluntary mount and C on an involuntary one; E is a box
+// of A's joined to nothing; D does not bounce off MOs, F collides with
+// nothing, G's assembly is marked for destruction.
+TEST_F(LuaSceneAssemblies, TheMOAtAPointFollowsTheSwitches)
+{
+    Scene& s = *mScene;
+    Assembly* a = Make("A", {300, 300});
+    Mount(a, Make("B", {303, 300}), true);
+    Mount(a, Make("C", {306, 300}), false);
+    MO* e = AddBox(s, {310, 300}, 1.0f);
+    a->AddMO(e);
+    Make("D", {320, 300})->mMOs.data[0]->mDontBounceOffMOs = true;
+    Make("F", {325, 300})->mMOs.data[0]->mAllCollisionsOFF = true;
+    Make("G", {330, 300})->mToDestroy = true;
+    luabind::globals(Lua().mLuaState)["E"] = HandleOfMO(e);
+    const std::string who = "local function who(m) if m == nil then return 'nil' end if m == E then return 'E' end "
+                            "for _, k in ipairs({'A', 'B', 'C', 'D', 'F', 'G'}) do if m == _G[k]:GetMO(0) then return k end end "
+                            "return '?' end ";
+    const struct
+    {
+        float x;
+        const char* assembly;
+        bool joined, colliding;
+        const char* found;
+    } cases[] = {
+        {300, "nil", false, false, "A"}, {300, "A", false, false, "nil"}, {300, "A", true, false, "nil"},
+        {303, "A", false, false, "B"},   {303, "A", true, false, "nil"},  {306, "A", true, false, "C"},
+        {310, "A", false, false, "nil"}, {310, "A", true, false, "E"},    {310, "nil", true, false, "E"},
+        {320, "A", false, true, "nil"},  {320, "A", true, true, "D"},     {320, "nil", false, false, "D"},
+        {325, "A", true, true, "nil"},   {325, "A", true, false, "F"},    {325, "A", false, true, "nil"},
+        {330, "nil", false, false, "nil"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string call = "scene:GetMOAtWorldPoint(VectorF(" + std::to_string(c.x) + ", 300), " + c.assembly +
+                                 ", " + (c.joined ? "true" : "false") + ", " + (c.colliding ? "true" : "false") + ")";
+        EXPECT_EQ(Run(who + "return who(" + call + ")"), c.found) << call;
+    }
+    Run("E = nil F = nil G = nil");
+}
+
+// Tools near a living Kelvan, and free voluntary mounts of other assemblies
+// near one, last in the list first.
+TEST_F(LuaSceneAssemblies, ArrowTipsFollowTheTagRules)
+{
+    Scene& s = *mScene;
+    auto tagged = [this](const char* name, VectorF at, const char* tag) {
+        Assembly* x = Make(name, at);
+        if (*tag)
+            x->mBlueprint.mTags.Add(tag);
+        return x;
+    };
+    auto freeMount = [&s](Assembly* x, const char* name, bool voluntary) {
+        Joint* j = s.mJoints.Add();
+        j->mMOA = x->mMOs.data[0];
+        j->mIsMountJoint = true;
+        j->mVoluntary = voluntary;
+        j->mName = name;
+        j->mMOA->AddJoint(j);
+        x->AddJoint(j);
+        j->mAssemblyLinked = x;
+        return j;
+    };
+    Assembly* kelvan = tagged("K", {400, 300}, "Kelvan");
+    tagged("DK", {450, 300}, "Kelvan")->mDead = true;
+    Assembly* t1 = tagged("T1", {402, 300}, "Tool");
+    tagged("T2", {403, 300}, "Tool")->mBeingConstructed = true;
+    tagged("T3", {401, 300}, "Tool")->mBrokenOff = true;
+    Mount(kelvan, tagged("T4", {404, 300}, "Tool"), true);
+    tagged("T5", {449, 300}, "Tool");
+    tagged("T6", {398, 300}, "Tool");
+    Assembly* v = tagged("V", {405, 300}, "");
+    freeMount(v, "j1", true);
+    freeMount(v, "j2", false);
+    freeMount(t1, "jt", true);
+    Assembly* building = tagged("VC", {407, 300}, "");
+    freeMount(building, "jc", true);
+    building->mBeingConstructed = true;
+    Mount(v, tagged("W", {408, 300}, ""), true)->mName = "jm";
+    freeMount(tagged("VF", {460, 300}, ""), "jf", true);
+    freeMount(v, "j4", true);
+    const std::string names = "local function n(t, f) local out = {} for _, x in ipairs(t) do out[#out + 1] = f(x) end "
+                              "return table.concat(out, ' ') end "
+                              "local function which(x) for _, k in ipairs({'T1', 'T2', 'T3', 'T4', 'T5', 'T6'}) do "
+                              "if _G[k] == x then return k end end return '?' end ";
+    EXPECT_EQ(Run(names + "return n(scene:GetAllToolsForArrowTip(10), which)"), "T6 T1");
+    EXPECT_EQ(Run(names + "return n(scene:GetAllJointsForArrowTip(10), function(j) return j:GetName() end)"), "j4 j1");
+    EXPECT_EQ(Run("return #scene:GetAllToolsForArrowTip(0) + #scene:GetAllJointsForArrowTip(-1)"), "0");
+    Run("K = nil DK = nil T1 = nil T2 = nil T3 = nil T4 = nil T5 = nil T6 = nil V = nil VC = nil W = nil VF = nil");
 }
 
 TEST_F(LuaSceneAssemblies, TheNearestOfTwoAtOneDistanceIsTheLaterOne)
