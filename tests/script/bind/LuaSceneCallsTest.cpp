@@ -16,7 +16,9 @@
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
 #include "common/SharedScene.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/UndoHistory.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "assembly/Assembly.h"
@@ -25,6 +27,8 @@
 #include "foundation/Timer.h"
 #include "assembly/Construct.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/ControllerList.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "world/Light.h"
@@ -476,6 +480,9 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 2.5))"), "centre c b a");
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), -1))"), "centre c b");
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 0))"), "centre");
+    c->mActive = false;
+    EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 2.5))"), "centre b a") << "resting MOs are left out";
+    c->mActive = true;
     // Only MOs of an explode-when-broken material that have not exploded yet.
     for (MO* mo : {a, c})
     {
@@ -489,6 +496,13 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     EXPECT_EQ(Logged("scene:GetMOsInRange: a centre or range that is not finite; nothing was looked up"), 1);
     EXPECT_EQ(Logged("scene:GetAssembliesInRange: a centre or range that is not finite; nothing was looked up"), 1);
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0) << "the grid is not looked at";
+    // A box beyond the grid is clamped into it; a grid not built has no fragments.
+    EXPECT_EQ(Run("return #scene:GetAssembliesInRange(VectorF(-1e6, -1e6), 5)"), "0");
+    EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0);
+    s.mWorldGrid.mInitialised = false;
+    EXPECT_EQ(Run("return #scene:GetAssembliesInRange(VectorF(300, 300), 5)"), "0");
+    s.mWorldGrid.mInitialised = true;
+    EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 1);
     // Whole lists have keys 1..n without gaps after a middle entry goes.
     s.DeleteMO(b);
     EXPECT_EQ(Run("local t = scene:GetMOs() local n = 0 for k in pairs(t) do n = n + 1 end "
@@ -496,6 +510,55 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
               "true true");
     for (MO* mo : {a, c, hidden, centre})
         s.DeleteMO(mo);
+}
+
+// Every whole list after a middle entry of it went: keys 1..n, one per entry.
+TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
+{
+    Scene& s = *mScene;
+    auto middle = [](auto make, auto drop) {
+        make();
+        auto gone = make();
+        make();
+        drop(gone);
+    };
+    middle([&s] { return s.LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false, false); },
+           [&s](Assembly* a) { s.DeleteAssembly(a); });
+    middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [&s](MO* mo) { s.DeleteMO(mo); });
+    middle([&s] { PS* ps = s.mPSs.AddPS(); ps->mScene = &s; return ps; }, [&s](PS* ps) { s.DeletePS(ps); });
+    middle([&s] { return s.mJoints.Add(); }, [&s](Joint* j) { s.DeleteJoint(j); });
+    middle([&s] { Light* l = s.mLights.AddLight(true); l->mScene = &s; return l; }, [&s](Light* l) { s.DeleteLight(l); });
+    middle([&s] { return s.Players().AddController(nullptr, false, false); },
+           [&s](Controller* c) { s.Players().DeleteController(c); });
+    SceneConstructs& constructs = s.Constructs();
+    middle(
+        [&constructs, &s] {
+            Construct* c = constructs.List().Add();
+            constructs.mConstructIds.Add(c);
+            c->mID = constructs.mConstructIds.count - 1;
+            c->mScene = &s;
+            return c;
+        },
+        [&constructs](Construct* c) { constructs.DeleteConstruct(constructs.GetConstructIndex(c)); });
+    const struct
+    {
+        const char* call;
+        int32_t count;
+    } lists[] = {{"GetAssemblies", s.mAssemblies.count}, {"GetMOs", s.mMOs.count},
+                 {"GetPSs", s.mPSs.mPSs.count},         {"GetJoints", s.mJoints.count},
+                 {"GetLights", s.mLights.GetCount()},    {"GetConstructs", constructs.List().count},
+                 {"GetControllers", s.mControllers->Count()}};
+    for (const auto& l : lists)
+        EXPECT_EQ(Run(std::string("local t = scene:") + l.call + "() local n = 0 for k in pairs(t) do n = n + 1 end "
+                      "return n .. ' ' .. #t"),
+                  std::to_string(l.count) + " " + std::to_string(l.count))
+            << l.call;
+    EXPECT_EQ(Run("return tostring(scene:GetConstructByID(" + std::to_string(constructs.mConstructIds.count) + ")) .. "
+                  "tostring(scene:GetConstructByID(1))"),
+              "nilnil")
+        << "past the table, and the middle entry that went";
+    while (constructs.List().count > 0)
+        constructs.DeleteConstruct(constructs.List().count - 1);
 }
 
 TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
@@ -715,6 +778,45 @@ TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
     EXPECT_EQ(undo.GetCount(), 0);
     EXPECT_EQ(Run("return tostring(scene:CanUndo())"), "false");
     EXPECT_NE(Run("scene:SetMaximumUndoSize('x')").find("No matching overload found"), std::string::npos);
+    undo.SetMaxSize(limit);
+}
+
+// The history's bounds as scripts read them, and a lower limit dropping the
+// oldest snapshots while the current one stays current.
+TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
+{
+    UndoHistory& undo = mScene->mUndo;
+    const int32_t limit = undo.mMaxSize;
+    auto fill = [&undo](int32_t count, int32_t selected) {
+        undo.Empty();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            File* snapshot = undo.mSnapshots.AddNew();
+            snapshot->SaveBytes(std::string(100, char('a' + i)).data(), 100);
+            undo.mTotalSize += snapshot->GetSize();
+        }
+        undo.mSnapshots.selected = selected;
+    };
+    const struct
+    {
+        int32_t count, selected;
+        const char* canUndoRedo;
+    } bounds[] = {{0, -1, "false false"}, {2, 0, "true false"}, {4, 1, "true true"},
+                  {4, 2, "true false"},   {3, -1, "false true"}, {3, 3, "false false"}};
+    for (const auto& b : bounds)
+    {
+        fill(b.count, b.selected);
+        EXPECT_EQ(Run("return tostring(scene:CanUndo()) .. ' ' .. tostring(scene:CanRedo())"), b.canUndoRedo)
+            << b.count << " snapshots at " << b.selected;
+    }
+    undo.SetMaxSize(100000000);
+    fill(4, 2);
+    EXPECT_EQ(Run("scene:SetMaximumUndoSize(250) return scene:GetTotalUndoSize() .. ' ' .. scene:GetMaximumUndoSize()"),
+              "200 250");
+    ASSERT_EQ(undo.mSnapshots.count, 2) << "the two oldest went";
+    ASSERT_EQ(undo.mSnapshots.selected, 0);
+    EXPECT_EQ(undo.mSnapshots.data[0]->GetData()[0], 'c') << "still the snapshot that was current";
+    undo.Empty();
     undo.SetMaxSize(limit);
 }
 
