@@ -229,6 +229,13 @@ TEST_F(LuaSceneCalls, RandomNumbersFollowTheGeneratorRule)
 TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
 {
     Scene& s = *mScene;
+    // Without lights neither step moves the selection.
+    while (s.mLights.GetCount() > 0)
+        s.DeleteLight(s.mLights.GetAt(0));
+    s.mLights.mLights.selected = 4;
+    Run("scene:LightsSelectNext() scene:LightsSelectPrev()");
+    EXPECT_EQ(s.mLights.mLights.selected, 4);
+    SharedSceneWorld();
     Light* second = s.mLights.AddLight(true);
     Light* third = s.mLights.AddLight(true);
     ASSERT_TRUE(second && third);
