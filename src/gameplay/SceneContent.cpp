@@ -497,6 +497,9 @@ void SceneContent::DeleteMO(MO* mo)
     {
         RemoveFrom(assembly->mMOs, mo);
         mo->mAssemblyLinked = nullptr;
+        // The range queries read the master MO's position.
+        if (assembly->mMasterMO == mo)
+            assembly->UpdateMasterMO();
     }
     // Joints keep their other MO; the break pass removes those left with none.
     for (int32_t i = 0; i < mo->mJoints.count; ++i)

@@ -288,7 +288,7 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         SCOPED_TRACE(withForeign ? "with the other PSs" : "without");
         Construct* k = PlaceAt(mCrate, Ahead);
         ASSERT_NE(k, nullptr);
-        Assembly* built = nullptr;
+        Assembly* built = BuiltOf(*mScene, k);
         for (int32_t n = 0; withForeign && n < 3000; ++n)
         {
             Steps(1);
@@ -317,6 +317,10 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         {
             EXPECT_FALSE(built->mBeingConstructed);
             EXPECT_EQ(built->mMOs.count, started) << "only the started parts stay";
+            bool masterKept = !built->mMasterMO;
+            for (int32_t m = 0; m < built->mMOs.count; ++m)
+                masterKept = masterKept || built->mMOs.data[m] == built->mMasterMO;
+            EXPECT_TRUE(masterKept) << "no master MO among the deleted parts";
             for (int32_t i = 0; i < built->mJoints.count; ++i)
             {
                 const Joint* j = built->mJoints.data[i];
