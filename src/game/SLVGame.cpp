@@ -193,57 +193,12 @@ void SLVGame::RequestResizeWindow(int32_t width, int32_t height)
     mWindow.mPendingSize = {width, height};
 }
 
-std::string SLVGame::GetMenuSceneName() const
-{
-    return mMenuScene.mName;
-}
-
 bool SLVGame::TakeResizeWindowRequest()
 {
     if (mWindow.mResizeCountdown <= 0)
         return false;
     --mWindow.mResizeCountdown;
     return true;
-}
-
-float SLVGame::GetMusicVolume()
-{
-    return gUserConfig->mMusicVolume;
-}
-
-void SLVGame::RunHookOnGameQuit()
-{
-    mSceneFiles->RunHookOnGameQuit();
-}
-
-void SLVGame::RunHookOnSceneUnload()
-{
-    mSceneFiles->RunHookOnSceneUnload();
-}
-
-void SLVGame::AbortPlayingVideo()
-{
-    mVideo->Skip();
-}
-
-void SLVGame::LoadSceneNow(const std::u16string& name)
-{
-    mSceneFiles->LoadSceneNow(name);
-}
-
-void SLVGame::UpdateMusic()
-{
-    mMusic->Update(mClock.mFrameTime, mClock.mFrameTimeMs);
-}
-
-bool SLVGame::SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient)
-{
-    return mSceneFiles->Fragments().SpawnSceneFragment(file, keepPlace, tryAsScene, ingredient);
-}
-
-std::string SLVGame::GetStandardKelvanFN()
-{
-    return gUserConfig->mStandardKelvanPicture;
 }
 
 }  // namespace SLV

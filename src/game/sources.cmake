@@ -24,10 +24,7 @@ set(SOURCES
   GameUpdate.cpp
   GameNavigationBars.cpp
   PendingActions.cpp
-  SceneSwitching.cpp
-  GameHotkeys.cpp
   GameKeys.cpp
-  GameVideo.cpp
   GameMusic.cpp
   GameSoundPreviews.cpp
   GameUserChoices.cpp
