@@ -88,7 +88,7 @@ void MainLoop::NoteResizeEvent(int32_t width, int32_t height)
     if (w.mResizePending)
         w.mPendingSize = {width, height};
     else
-        gSLVGame->RequestResizeWindow(width, height);
+        gSLVGame->mWindow.RequestResizeWindow(width, height);
 }
 
 void MainLoop::HandleEvent(const SDL_Event& event)
@@ -298,7 +298,7 @@ MainLoop::PassResult MainLoop::RunPass()
 
     gGameShell->mEditorFrame.mLayout.ApplyPendingMainWindowRect();
 
-    if (game.mWindow.mResizePending && !game.TakeResizeWindowRequest())
+    if (game.mWindow.mResizePending && !game.mWindow.TakeResizeWindowRequest())
     {
         LogLine("Resizing main window.");
         gGameShell->mEditorFrame.mLayout.ApplyPendingScreenSize();

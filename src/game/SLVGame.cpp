@@ -184,21 +184,4 @@ void SeedFromClock(RandomGenerator& random, int32_t hour, int32_t minute, int32_
     random.GetRandom();
 }
 
-void SLVGame::RequestResizeWindow(int32_t width, int32_t height)
-{
-    if (mWindow.mResizePending)
-        return;
-    mWindow.mResizePending = true;
-    mWindow.mResizeCountdown = ResizeCountdownPasses;
-    mWindow.mPendingSize = {width, height};
-}
-
-bool SLVGame::TakeResizeWindowRequest()
-{
-    if (mWindow.mResizeCountdown <= 0)
-        return false;
-    --mWindow.mResizeCountdown;
-    return true;
-}
-
 }  // namespace SLV

@@ -19,7 +19,6 @@
 #include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
 #include "foundation/Timer.h"
-#include "foundation/Vector.h"
 #include "script/LuaDebugRequests.h"
 #include "ui/EditModePages.h"
 
@@ -58,12 +57,6 @@ public:
     SLVGame(const SLVGame&) = delete;
     SLVGame& operator=(const SLVGame&) = delete;
 
-
-    // Notes a resize unless one is pending; the main loop applies it later.
-    void RequestResizeWindow(int32_t width, int32_t height);
-    // Counts the pending resize down one pass; false once it has run out.
-    bool TakeResizeWindowRequest();
-
     // Small operations of the game object.
     bool GetLuaDebugConnected() const;
     // Ends the program after this frame; only from the activity step, the Lua
@@ -84,10 +77,6 @@ public:
     void SaveUserConfig(bool rememberEditMode);
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetSceneToLoad(const std::u16string& path) { mSceneToLoad = path; }
-
-    // Lua-visible methods.
-    // Deletes the files the scene blueprint library lists; the library is not reloaded.
-    void DeleteAllSceneBlueprintFiles();
 
     // Engine start: the build label from "Build.txt", an empty frame-time
     // history and the user, computer and configuration names.

@@ -11,7 +11,7 @@ set(SOURCES
   LibraryReloadScheduler.cpp
   WindowDetach.cpp
   WindowInput.cpp
-  GameInfoMethods.cpp
+  WindowState.cpp
   SLVGame.cpp
   ScenePlayCounts.cpp
   SLVGameState.cpp
