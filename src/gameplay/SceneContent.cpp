@@ -493,14 +493,9 @@ void SceneContent::DeleteMO(MO* mo)
     if (!mo)
         return;
     Scene& s = mScene;
-    if (Assembly* assembly = mo->mAssemblyLinked)
-    {
-        RemoveFrom(assembly->mMOs, mo);
+    // The assembly also finds a new master MO: the range queries read its position.
+    if (Assembly* assembly = mo->mAssemblyLinked; assembly && !assembly->RemoveMO(mo))
         mo->mAssemblyLinked = nullptr;
-        // The range queries read the master MO's position.
-        if (assembly->mMasterMO == mo)
-            assembly->UpdateMasterMO();
-    }
     // Joints keep their other MO; the break pass removes those left with none.
     for (int32_t i = 0; i < mo->mJoints.count; ++i)
     {
