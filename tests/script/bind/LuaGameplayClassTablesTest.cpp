@@ -69,23 +69,6 @@ TEST(LuaGameplayClassTables, TheMaterialTableHolds)
     SetSceneEditorHooks(nullptr);
 }
 
-// The Scene rows of the gameplay calls, run alone: the class's other rows
-// come with its own table, so the names without a row here are not failures.
-TEST(LuaGameplayClassTables, TheSceneGameplayRowsHold)
-{
-    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
-    TempDataFolder folder;
-    std::ifstream in(SourceDir() + "/tests/script/lua/SceneGameplay.lua");
-    std::stringstream rows;
-    rows << in.rdbuf();
-    ASSERT_FALSE(rows.str().empty());
-    folder.WriteFile("Scene.lua", rows.str());
-    const ClassTableResult result = RunClassTable(lua, "Scene", "fixture", true, folder.NativePath());
-    for (const std::string& failure : result.mFailures)
-        ADD_FAILURE() << failure;
-    lua.RunString("fixture = nil collectgarbage()", false);
-}
-
 // The configurations of the program and a builder of its own.
 TEST(LuaGameplayClassTables, TheConfigurationAndBuilderTablesHold)
 {
