@@ -2,15 +2,11 @@
 // scene's objects.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "common/LuaClassTables.h"
-#include "common/Paths.h"
-#include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
 #include "editor/SceneEditorCalls.h"
 #include "gameplay/SceneServices.h"
