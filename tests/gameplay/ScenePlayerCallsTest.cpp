@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PlayersInputFixture.h"
+#include "app/JoystickState.h"
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
 #include "gameplay/Controller.h"
@@ -237,6 +238,16 @@ TEST_F(ScenePlayerCallsTest, GameControllersAttachAndDetach)
     s.Players().mGameHasInput = true;
     Button(second, 0, true);
     EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second));
+    // Of two pads with input, one held by Steam comes first; the attached one is never free.
+    Run("scene:DetachGameController(p2)");
+    Button(first, 0, true);
+    EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second)) << "the newer pad first";
+    mInput->GetJoystick(first)->mSteamHandle = 0x51;
+    EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(first));
+    EXPECT_EQ(Eval("scene:AttachGameController(" + std::to_string(first) + ", p2)"), "true");
+    EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second));
+    mInput->GetJoystick(first)->mSteamHandle = 0;
+    Button(first, 0, false);
     Button(second, 0, false);
 }
 
