@@ -1,10 +1,10 @@
 -- The rows of "Scene" for the scene as the editor pages see it: its name,
 -- tags and texts, play state and time, gravity settings, deletions, the
 -- editor's selections, the edited particle system, the selected terrain
--- objects, layers, the blueprint editor and spawning. Part of Scene.lua's
--- table, on the shared scene's fixture. Names given to the spawning calls
--- name no library file, so nothing is loaded; position arguments stay out
--- of range, so no layer, light or tag of the fixture changes.
+-- objects, layers, the blueprint editor and spawning: one of Scene.lua's
+-- parts, on the shared scene's fixture. Names given to the spawning calls
+-- name no library file, so nothing is loaded; the layer switches take a
+-- position outside the list, so no layer is hidden or locked.
 local function v(x, y) return function() return { VectorF(x, y) } end end
 local function color() return { ColorRGBA(10, 20, 30, 255) } end
 -- The handle of no assembly: what every AddAssembly gives without a scene.
