@@ -31,6 +31,7 @@
 #include "world/DayLightAnim.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -119,6 +120,10 @@ TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
     const RandomPosition before = mScene->mRandom.GetPosition();
     const int32_t lights = mScene->mLights.GetCount();
     const int32_t timers = mScene->mTimers.mTimers.count;
+    const int32_t assemblies = mScene->mAssemblies.count;
+    const std::string name = mScene->mName;
+    const int32_t tags = mScene->Identity().mTags.count;
+    const VectorF gravity = mScene->Fields().mGravityCenter;
     std::string failures;
     {
         // The rows come from the table files, read outside the sandbox.
@@ -181,6 +186,11 @@ TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
     EXPECT_EQ(mScene->mRandom.GetState(), before.mState) << "no generator steps without a scene";
     EXPECT_EQ(mScene->mLights.GetCount(), lights);
     EXPECT_EQ(mScene->mTimers.mTimers.count, timers);
+    EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+    EXPECT_EQ(mScene->mName, name);
+    EXPECT_EQ(mScene->Identity().mTags.count, tags);
+    EXPECT_EQ(mScene->Fields().mGravityCenter, gravity);
+    EXPECT_FALSE(Lua().HasDeferred()) << "no clean-up was asked for";
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 }
 
