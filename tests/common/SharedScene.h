@@ -88,11 +88,6 @@ inline SharedWorld& SharedSceneWorld()
         s.DeletePS(s.mPSs.mPSs.data[i]);
     while (s.mLights.GetCount() > 0)
         s.DeleteLight(s.mLights.GetAt(0));
-    // The off-world ones too (the edited blueprint's, the drop assembly): the
-    // physics clear below makes their list anew.
-    for (int32_t i = s.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        s.DeleteAssembly(s.mBlueprintEditAssemblies.data[i]);
-    s.mEditAssembly = s.mDropAssembly = nullptr;
     ClearScenePhysics(s);
 
     AddGround(s, world.mGround, 400.0f);
