@@ -64,7 +64,11 @@ void AddSceneLayersMethods(SceneClass& scene, SceneFamily family)
                 Call<void>([f](E& e) { e.LayerSetParallaxFactor(f); });
             })
             .def("LayerGetEditColor", +[](W) {
-                const ColorRGB c = Call<ColorRGB>([](E& e) { return e.LayerGetEditColor(); });
+                // Four zero bytes without a scene, as every colour getter.
+                std::unique_ptr<SceneLayersEditing> ops = Ops();
+                if (!ops)
+                    return ColorRGBA(0, 0, 0, 0);
+                const ColorRGB c = ops->LayerGetEditColor();
                 return ColorRGBA(c.mRed, c.mGreen, c.mBlue, 255);
             })
             .def("LayerGetNotes", +[](W) { return Call<std::string>([](E& e) { return e.LayerGetNotes(); }); })
