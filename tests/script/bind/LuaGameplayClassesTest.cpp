@@ -122,6 +122,32 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
     EXPECT_EQ(Run("local o = fixture.drawoptions return tostring(o.mLightingEnabled) .. "
                   "tostring(o.mShowLightMap) .. tostring(o.mDiscoveryEnabled)"),
               "truefalsetrue");
+    // The scene's own calls read and write the same three members.
+    struct SceneCall
+    {
+        const char* member;
+        const char* getter;
+        const char* setter;
+    };
+    const SceneCall calls[] = {
+        {"mLightingEnabled", "GetLightingEnabled", "SetLightingEnabled"},
+        {"mShowLightMap", "GetShowLightMap", "SetShowLightMap"},
+        {"mDiscoveryEnabled", "GetDiscoveryEnabled", "SetDiscoveryEnabled"},
+    };
+    for (const SceneCall& c : calls)
+    {
+        SCOPED_TRACE(c.member);
+        const std::string option = std::string("fixture.drawoptions.") + c.member;
+        const std::string get = std::string("fixture.scene:") + c.getter + "()";
+        const std::string set = std::string("fixture.scene:") + c.setter;
+        for (const char* value : {"false", "true"})
+        {
+            EXPECT_EQ(Run(option + " = " + value + " return " + get), value);
+            EXPECT_EQ(Run(set + "(" + (std::string(value) == "true" ? "false" : "true") + ") return " + option),
+                      std::string(value) == "true" ? "false" : "true");
+        }
+    }
+    own = DrawOptions();
 
     // Hidden lights cannot stay selected: the editor's next frame drops them.
     own.mSceneEditLockLights = false;
