@@ -106,10 +106,10 @@ std::string MTToolGetInfo(SLVGame& game) { return Files(game).GetMultitextureInf
 
 void AddSceneFileMethods(SLVGameClass& game)
 {
-    game.def("LoadScene", &LoadSceneNamed)
-        .def("LoadScene", &LoadSceneLast)
-        .def("SaveScene", &SaveSceneNamed)
+    game.def("LoadScene", &LoadSceneLast)
+        .def("LoadScene", &LoadSceneNamed)
         .def("SaveScene", &SaveSceneSameName)
+        .def("SaveScene", &SaveSceneNamed)
         .def("GetSceneAuthor", &GetSceneAuthor)
         .def("GetSceneDescription", &GetSceneDescription)
         .def("GetSceneGoal", &GetSceneGoal)
