@@ -1,10 +1,8 @@
 // The gameplay classes through real Lua on the shared scene: the order the
 // gameplay step creates them in, the draw options, HUD bars, blueprint
 // records, the activity and the physics material.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include <memory>
 #include <string>
@@ -98,7 +96,9 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
         {"mAddSceneFragmentToGroups", "true"},
     };
     DrawOptions fresh;  // what a new scene holds
-    luabind::globals(Lua().mLuaState)["opts"] = &fresh;
+    lua_pushglobaltable(Lua().mLuaState);
+    SetLuaField(Lua().mLuaState, -1, "opts", &fresh);
+    lua_pop(Lua().mLuaState, 1);
     for (const OptionDefault& row : defaults)
     {
         SCOPED_TRACE(row.name);
@@ -223,7 +223,9 @@ TEST_F(LuaGameplayClassesTest, TheActivityMakesItsTimersAndEntries)
     // Only a timer the activity made is its to destroy.
     Timer* world = S().mTimers.Create();
     ASSERT_NE(world, nullptr);
-    luabind::globals(Lua().mLuaState)["w"] = HandleOfTimer(world);
+    lua_pushglobaltable(Lua().mLuaState);
+    SetLuaField(Lua().mLuaState, -1, "w", world);
+    lua_pop(Lua().mLuaState, 1);
     Run("activity:DestroyTimer(w) activity:DestroyTimer(t1) activity:DestroyTimer(nil) return 0");
     EXPECT_EQ(S().mTimers.mTimers.count, timers + 4);
     EXPECT_TRUE(RaisesBindingError("activity:DestroyTimer(1)"));
