@@ -126,7 +126,8 @@ void AddLuaDebugMethods(SLVGameClass& game)
 
 }  // namespace
 
-// The families stand in the order of their first method.
+// The families follow the order of their first methods as far as the files
+// of their owners allow; each overloaded name's forms stand in their order.
 luabind::scope RegisterSLVGameClass()
 {
     SLVGameClass game("SLVGame");
