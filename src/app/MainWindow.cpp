@@ -221,7 +221,6 @@ void MainWindow::SwitchWindowMode(bool borderless)
 
 bool MainWindow::ResizeToAskedSize()
 {
-    constexpr int32_t largest = 16384;
     MainWindowState& w = mGame.mWindow;
     const VectorI size = w.mWannaResizeSize;
     if (!w.mWindow)
@@ -231,7 +230,7 @@ bool MainWindow::ResizeToAskedSize()
         SLVLogger::Error("Resize window: refused in full-screen");
         return false;
     }
-    if (size.mX < 1 || size.mY < 1 || size.mX > largest || size.mY > largest)
+    if (size.mX < 1 || size.mY < 1 || size.mX > MaxWindowSide || size.mY > MaxWindowSide)
     {
         SLVLogger::Error("Resize window: the size " + std::to_string(size.mX) + " x " + std::to_string(size.mY) +
                          " is refused");
