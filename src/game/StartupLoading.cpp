@@ -16,6 +16,8 @@
 #include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
 #include "game/FrameClock.h"
+#include "game/GameMusic.h"
+#include "game/GameSceneFiles.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "game/StartupMarkers.h"
@@ -23,6 +25,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
+#include "steam/WorkshopLibrarySync.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
@@ -31,6 +34,11 @@
 #include <thread>
 
 namespace SLV {
+
+StartupLoading::StartupLoading(SLVGame& game) : mGame(game) {}
+
+// The workshop mirror stays connected to the Steam service until the game goes.
+StartupLoading::~StartupLoading() = default;
 
 namespace {
 
@@ -87,9 +95,9 @@ void StartupLoading::Run()
     SetText("Loading Sound manager");
     LogLine("Initializing SoundMan");
     gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
-    gSoundMan->SetMusicVolume(mGame.GetMusicVolume());
+    gSoundMan->SetMusicVolume(gUserConfig->mMusicVolume);
     gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
-    mGame.UpdateMusic();
+    mGame.mMusic->Update(mGame.mClock.mFrameTime, mGame.mClock.mFrameTimeMs);
 
     for (const LibraryLoad& load : LibraryLoads)
     {
@@ -118,9 +126,10 @@ void StartupLoading::Run()
     // Steam nothing would bring them back, so they stay.
     if (IsSteamRunning())
     {
-        mGame.ClearWorkshopBlueprintFiles();
-        mGame.ClearWorkshopSceneFiles();
-        gSteamService->mItemStateChanged.Connect(&mGame, &SLVGame::OnWorkshopItemStateChanged);
+        WorkshopLibrarySync::ClearWorkshopBlueprintFiles();
+        WorkshopLibrarySync::ClearWorkshopSceneFiles();
+        mWorkshopSync = std::make_unique<WorkshopLibrarySync>(*gSteamService);
+        gSteamService->mItemStateChanged.Connect(mWorkshopSync.get(), &WorkshopLibrarySync::OnWorkshopItemStateChanged);
         gSteamService->Update();
     }
     LogLine("Reloading BP libs");
@@ -189,7 +198,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     mGame.mGameScene.SetUp(defaultZOrder);
     mGame.mGameScene.mLoadedFromMetaGame = true;
-    mGame.LoadSceneNow(StringToWString(choice.startScene));
+    mGame.mSceneFiles->LoadSceneNow(StringToWString(choice.startScene));
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
     if (config.mBakeMode)
@@ -198,7 +207,7 @@ void StartupLoading::LoadStartupScenes()
         {
             std::string entry = SetExtension(config.mBakeSceneList.strings[size_t(i)], "png");
             SetText("Baking " + choice.bakeName + ", adding ingredient : " + RemoveExtension(entry));
-            mGame.SpawnSceneFragment(StringToWString(entry), true, true, true);
+            mGame.mSceneFiles->Fragments().SpawnSceneFragment(StringToWString(entry), true, true, true);
         }
         mGame.mCurrentScene->SelectOverlappingTOs();
         mGame.mCurrentScene->DeleteSelectedTOs();
@@ -212,7 +221,7 @@ void StartupLoading::LoadStartupScenes()
         blueprintLoaded = LoadBlueprintToEditor(mGame, config.mLastBlueprint);
     if (!blueprintLoaded)
     {
-        std::string standard = "Blueprints\\" + mGame.GetStandardKelvanFN();
+        std::string standard = "Blueprints\\" + config.mStandardKelvanPicture;
         if (LoadBlueprintToEditor(mGame, standard))
             config.mLastBlueprint = standard;
     }

@@ -4,6 +4,7 @@
 #include "game/EditingSwitches.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
@@ -38,10 +39,10 @@ void EditExternalScript(SLVGame& game)
     if (!RefusedToDownloadedScript(game, "BlueprintEditExternalScript"))
         Editing(game).StartExternalEditor(game.mCurrentScene);
 }
-void DeleteAllSceneBlueprintFiles(SLVGame& game)
+void DeleteSceneBlueprintFiles(SLVGame& game)
 {
     if (!RefusedToDownloadedScript(game, "DeleteAllSceneBlueprintFiles"))
-        game.DeleteAllSceneBlueprintFiles();
+        DeleteAllSceneBlueprintFiles();
 }
 void GameText(lua_State* state, SLVGame&) { PushText(state, "SLVGame"); }
 bool GetListenToEditorCommands(SLVGame& game) { return Switches(game).mListenToEditorCommands; }
@@ -152,7 +153,7 @@ luabind::scope RegisterSLVGameClass()
     AddDragDropMethods(game);
     AddLuaDebugMethods(game);
     game.def("Is32bit", &Is32bit)
-        .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
+        .def("DeleteAllSceneBlueprintFiles", &DeleteSceneBlueprintFiles)
         .def("GetSteamIsRunning", &GetSteamIsRunning)
         .def("GetDateTime", &GetDateTime);
     AddWorkshopPublishingMethods(game);
