@@ -2,9 +2,6 @@
 // through the player's buttons as a script would.
 #include <gtest/gtest.h>
 #include <lua.hpp>
-// luabind still reaches boost's placeholders through the global namespace.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <luabind/luabind.hpp>
 
 #include <filesystem>
 #include <unistd.h>
@@ -24,8 +21,8 @@
 #include "particles/PSList.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
-#include "script/bind/ConstructWrap.h"
 #include "script/bind/CurrentScene.h"
+#include "script/bind/LuaFields.h"
 #include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
@@ -306,7 +303,9 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         }
         const int32_t hologramID = k->mHologramAssemblyID;
         PS* foreign = foreignOn(k);
-        luabind::globals(lua.mLuaState)["k"] = HandleOfConstruct(k);
+        lua_pushglobaltable(lua.mLuaState);
+        SetLuaField(lua.mLuaState, -1, "k", k);
+        lua_pop(lua.mLuaState, 1);
         run(withForeign ? "scene:InterruptConstruct(k, true)" : "scene:InterruptConstruct(k)");
         EXPECT_EQ(ConstructCount(), 0);
         EXPECT_EQ(mScene->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";

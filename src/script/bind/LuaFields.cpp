@@ -114,6 +114,10 @@ void SetLuaField(lua_State* state, int table, const char* key, const Timer* time
 {
     Set(state, table, key, HandleOfTimer(timer));
 }
+void SetLuaField(lua_State* state, int table, const char* key, const Construct* construct)
+{
+    Set(state, table, key, HandleOfConstruct(construct));
+}
 
 template <typename T>
 void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref)
