@@ -16,6 +16,7 @@ class SLVConfig;
 class SLVGame;
 class SoundSet;
 class SoundSetMan;
+struct SoundWrap;
 struct Timer;
 class UserConfig;
 class ZurOzududa;
@@ -47,6 +48,8 @@ void SetLuaField(lua_State* state, int table, const char* key, DrawOptions* opti
 void SetLuaField(lua_State* state, int table, const char* key, Activity* activity);
 void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records);
 void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer);
+// A playing sound's value, as the play calls hand it out.
+void SetLuaField(lua_State* state, int table, const char* key, const SoundWrap& sound);
 // A checked reference as made (kinds: Blueprint, Light, Material, SoundSet, SoundSetMan).
 template <typename T>
 void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref);
