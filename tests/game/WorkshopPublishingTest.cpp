@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include <lua.hpp>
+
 #include "assembly/Assembly.h"
 #include "common/PackedFiles.h"
 #include "common/PrivateCopy.h"

@@ -11,6 +11,7 @@
 #include "gameplay/Controller.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/SoundWrap.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
@@ -117,6 +118,11 @@ void SetLuaField(lua_State* state, int table, const char* key, const Timer* time
 void SetLuaField(lua_State* state, int table, const char* key, const Construct* construct)
 {
     Set(state, table, key, HandleOfConstruct(construct));
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, const SoundWrap& sound)
+{
+    Set(state, table, key, sound);
 }
 
 template <typename T>

@@ -16,6 +16,7 @@ class SLVConfig;
 class SLVGame;
 class SoundSet;
 class SoundSetMan;
+struct SoundWrap;
 struct Timer;
 class UserConfig;
 class ZurOzududa;
@@ -49,6 +50,8 @@ void SetLuaField(lua_State* state, int table, const char* key, Activity* activit
 void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records);
 void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer);
 void SetLuaField(lua_State* state, int table, const char* key, const Construct* construct);
+// A playing sound's value, as the play calls hand it out.
+void SetLuaField(lua_State* state, int table, const char* key, const SoundWrap& sound);
 // A checked reference as made (kinds: Blueprint, Light, Material, SoundSet, SoundSetMan).
 template <typename T>
 void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref);
