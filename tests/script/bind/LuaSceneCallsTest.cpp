@@ -49,6 +49,26 @@
 #include "world/TO.h"
 
 namespace SLV::test {
+
+namespace {
+
+// A global, or a field of a global table, set to a value as scripts get it.
+template <typename T>
+void SetGlobal(LuaMan& lua, const char* name, const T& value)
+{
+    lua_pushglobaltable(lua.mLuaState);
+    SetLuaField(lua.mLuaState, -1, name, value);
+    lua_pop(lua.mLuaState, 1);
+}
+template <typename T>
+void SetInTable(LuaMan& lua, const char* table, const char* name, const T& value)
+{
+    lua_getglobal(lua.mLuaState, table);
+    SetLuaField(lua.mLuaState, -1, name, value);
+    lua_pop(lua.mLuaState, 1);
+}
+
+}  // namespace
 namespace {
 
 class LuaSceneCalls : public ::testing::Test
@@ -62,7 +82,7 @@ protected:
             mLogger = std::make_unique<SLVLogger>();
         gSLVLogger->errors.Clear();
         // The value of a sound that has ended: its serial finds nothing.
-        luabind::globals(Lua().mLuaState)["fixture"]["endedsound"] = SoundWrap{};
+        SetInTable(Lua(), "fixture", "endedsound", SoundWrap{});
     }
     void TearDown() override
     {
@@ -516,9 +536,10 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     MO* centre = AddBox(s, {300.0f, 300.0f}, 0.5f);
     ASSERT_TRUE(a && b && c && hidden && centre);
     hidden->mHidden = true;
-    luabind::globals(Lua().mLuaState)["r"] = luabind::newtable(Lua().mLuaState);
+    lua_newtable(Lua().mLuaState);
+    lua_setglobal(Lua().mLuaState, "r");
     for (auto [name, mo] : {std::pair{"a", a}, {"b", b}, {"c", c}, {"centre", centre}})
-        luabind::globals(Lua().mLuaState)["r"][name] = HandleOfMO(mo);
+        SetInTable(Lua(), "r", name, mo);
     const std::string names = "local function n(t) local out = {} for i, m in ipairs(t) do "
                               "for k, v in pairs(r) do if v == m then out[#out + 1] = k end end end "
                               "return table.concat(out, ' ') end ";
@@ -709,7 +730,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;
-        luabind::globals(Lua().mLuaState)[name] = HandleOfAssembly(a);
+        SetGlobal(Lua(), name, a);
         return a;
     };
     assemblyAt("Z1", {207, 207});
@@ -899,7 +920,7 @@ protected:
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;  // from its box from now on
-        luabind::globals(Lua().mLuaState)[name] = HandleOfAssembly(a);
+        SetGlobal(Lua(), name, a);
         return a;
     }
     Joint* Mount(Assembly* carrier, Assembly* mounted, bool voluntary)
@@ -957,7 +978,7 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
     EXPECT_EQ(mScene->mJoints.count, joints + 1);
     // An MO of no assembly gets none; a stamped mount records the frame.
     MO* loose = AddBox(*mScene, {330, 300}, 1.0f);
-    luabind::globals(Lua().mLuaState)["loose"] = HandleOfMO(loose);
+    SetGlobal(Lua(), "loose", loose);
     EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', A:GetMO(0), VectorF(0, 0), loose, VectorF(0, 0), false))"),
               "nil");
     mScene->mFrame = 77;
@@ -984,7 +1005,7 @@ TEST_F(LuaSceneAssemblies, TheMOAtAPointFollowsTheSwitches)
     Make("D", {320, 300})->mMOs.data[0]->mDontBounceOffMOs = true;
     Make("F", {325, 300})->mMOs.data[0]->mAllCollisionsOFF = true;
     Make("G", {330, 300})->mToDestroy = true;
-    luabind::globals(Lua().mLuaState)["E"] = HandleOfMO(e);
+    SetGlobal(Lua(), "E", e);
     const std::string who = "local function who(m) if m == nil then return 'nil' end if m == E then return 'E' end "
                             "for _, k in ipairs({'A', 'B', 'C', 'D', 'F', 'G'}) do if m == _G[k]:GetMO(0) then return k end end "
                             "return '?' end ";
