@@ -27,7 +27,6 @@ set(SOURCES
   SceneActivityCopy.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
-  SceneAssemblySplit.cpp
   SoundOwnerLinks.cpp
   Activity.cpp
   ActivityRecord.cpp
@@ -36,6 +35,5 @@ set(SOURCES
   ActivityBlueprint.cpp
   ActivityBlueprintRecord.cpp
   ActivityBlueprintDisplay.cpp
-  SceneActivityAssemblies.cpp
   SceneEditIds.cpp
 )

@@ -241,7 +241,7 @@ bool SceneTOEdit::DeleteSelected()
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
         if (lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected)
         {
-            mCore.mScene->DeleteLightAt(i, false);
+            mCore.mScene->Content().DeleteLightAt(i, false);
             deleted = true;
         }
 

@@ -10,19 +10,20 @@
 #include <memory>
 #include <string>
 
+#include "assembly/Assembly.h"
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
-#include "script/LuaMan.h"
-#include "script/bind/CurrentScene.h"
-#include "assembly/Assembly.h"
-#include "foundation/settings/SLVConfig.h"
-#include "physics/Joint.h"
 #include "foundation/Timer.h"
+#include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
 #include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
 #include "script/bind/LightRef.h"
 #include "script/handles/Handles.h"
 #include "world/DayLightAnim.h"
@@ -411,12 +412,12 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     EXPECT_EQ(Logged("scene:GetAssembliesInRange: a centre or range that is not finite; nothing was looked up"), 1);
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0) << "the grid is not looked at";
     // Whole lists have keys 1..n without gaps after a middle entry goes.
-    s.DeleteMO(b);
+    s.Content().DeleteMO(b);
     EXPECT_EQ(Run("local t = scene:GetMOs() local n = 0 for k in pairs(t) do n = n + 1 end "
                   "return tostring(n == #t) .. ' ' .. tostring(t[#t] == r.centre)"),
               "true true");
     for (MO* mo : {a, c, hidden, centre})
-        s.DeleteMO(mo);
+        s.Content().DeleteMO(mo);
 }
 
 TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
@@ -583,7 +584,7 @@ protected:
     Assembly* Make(const char* name, VectorF at)
     {
         Scene& s = *mScene;
-        Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
         MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
