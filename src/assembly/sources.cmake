@@ -24,7 +24,7 @@ set(SOURCES
   AssemblyMirroring.cpp
   AssemblyTargets.cpp
   AssemblyPhysicsLinks.cpp
-  SceneActivityCopy.cpp
+  ActivityCopy.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
   SoundOwnerLinks.cpp
@@ -35,5 +35,4 @@ set(SOURCES
   ActivityBlueprint.cpp
   ActivityBlueprintRecord.cpp
   ActivityBlueprintDisplay.cpp
-  SceneEditIds.cpp
 )

@@ -96,7 +96,7 @@ void SceneFragments::PrepareFragmentScene(const std::string& name)
     copies.CloneSelectedLightsFrom(source.mLights);
     copies.CloneSelectedPSsFrom(source.mPSs);
     if (source.mActivity && fragment.mActivity)
-        fragment.CopySelectedActivityEntries(*source.mActivity);
+        fragment.mActivity->CopySelectedActivityEntries(*source.mActivity);
 
     CopyGravityAndStandUp(source);
     // After the turn, so the layers' trees file the objects where they stand.

@@ -24,6 +24,7 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
@@ -201,8 +202,12 @@ void StartupLoading::LoadStartupScenes()
             SetText("Baking " + choice.bakeName + ", adding ingredient : " + RemoveExtension(entry));
             mGame.SpawnSceneFragment(StringToWString(entry), true, true, true);
         }
-        mGame.mCurrentScene->SelectOverlappingTOs();
-        mGame.mCurrentScene->DeleteSelectedTOs();
+        // Objects covered by later ones go; the editor does the selection.
+        if (std::unique_ptr<SceneTOEditing> edit = GetSceneEditorHooks().TOEditing(*mGame.mCurrentScene))
+        {
+            edit->SelectOverlappingTOs();
+            edit->DeleteSelected();
+        }
         mGame.mCurrentScene->Lifecycle().RebuildWorldGridTerrain();
         mGame.DoSceneReset(false);
         mGame.mCurrentScene->DayLight().ComputeDayLightAnim();

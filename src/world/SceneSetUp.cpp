@@ -178,7 +178,7 @@ void SceneSetUp::Reset()
     s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
     s.mFullScrFadeColor = s.mFullScrFadeStartColor;
     s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
-    s.DeleteMetaMapTOs();
+    s.Fields().DeleteMetaMapTOs();
 
     s.Fields().mHeatingTimer.mTime = 0.0f;
     s.Fields().mHeatingTimer.mPaused = true;

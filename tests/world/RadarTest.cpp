@@ -324,8 +324,8 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     EXPECT_FALSE(radars.DeleteRadarByIndex(-1));
 
     // A radar deleted behind the manager's back leaves a stale id.
-    sScene->DeleteRadar(first);
-    sScene->DeleteRadar(nullptr);
+    sScene->mRadars.DeleteRadar(first);
+    sScene->mRadars.DeleteRadar(nullptr);
     EXPECT_EQ(radars.GetRadarByIndex(0), nullptr);
     EXPECT_TRUE(radars.DeleteRadarByIndex(0));
     EXPECT_EQ(radars.GetRadarsCount(), 1);

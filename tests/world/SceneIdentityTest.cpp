@@ -150,7 +150,7 @@ TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
     ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Tow", "", "Truck", 1));
     ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Guard", "", "Tower", 2));
 
-    EXPECT_TRUE(mScene->CopySelectedActivityEntries(source));
+    EXPECT_TRUE(mScene->mActivity->CopySelectedActivityEntries(source));
 
     const Activity& activity = *mScene->mActivity;
     ASSERT_EQ(activity.GetCount(), 3);

@@ -279,6 +279,27 @@ std::string Scene::ZOrderGet(int32_t index) const
     return index >= 0 && index < mZOrderNames.count ? mZOrderNames.strings[size_t(index)] : std::string();
 }
 
+void Scene::QueuePSReindex(PS* ps)
+{
+    mPSsToReindex.Add(ps);
+}
+
+void Scene::UnqueuePSReindex(PS* ps)
+{
+    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+        if (mPSsToReindex.data[i] != ps)
+            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
+    mPSsToReindex.count = kept;
+}
+
+void Scene::SelectParentPS()
+{
+    if (mEditChildPS && mEditChildPS->mParentPS)
+        mEditChildPS = mEditChildPS->mParentPS;
+}
+
 bool Scene::TakeSaveDiscoveryMapRequest()
 {
     bool request = mSaveDiscoveryMapRequest;

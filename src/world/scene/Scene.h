@@ -1,6 +1,6 @@
-// The simulated world, as far as the application shell uses it so far: its
-// name and window, the textures waiting to be preloaded, the flags the shell
-// reads, its players, and the loading screen's fade.
+// The scene: the holder of its owners, each in its subsystem's folder, built
+// in order and handed out by reference (scene.Content(), scene.Fields()...),
+// with the fields and the few bodies not yet moved into an owner.
 #pragma once
 
 #include <cstdint>
@@ -172,8 +172,6 @@ public:
     RectF GetPSsRect();
     RectF GetSceneRect();
     bool GetLayerType1TerrainRect(RectF& out) const;
-    // Appends copies of the source's selected entries; targets follow the copies.
-    bool CopySelectedActivityEntries(const Activity& source);
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
     // False when the file cannot be read.
@@ -224,10 +222,6 @@ public:
     void EditBlueprintSetObjectPosByTexture();
     // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
-    // Bake-run steps: terrain objects overlapping later ones are selected and
-    // deleted.
-    void SelectOverlappingTOs();
-    void DeleteSelectedTOs();
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
@@ -235,7 +229,7 @@ public:
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
 
-    // What the world drawing asks of the scene (world/SceneDrawing.cpp).
+    // What the world drawing asks of the scene (world/scene/SceneDrawing.cpp).
     // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
@@ -260,10 +254,6 @@ public:
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
-    void TraceGridRay(const VectorF& end, BasicArray<RayGridCell>& cells) const
-    {
-        SLV::TraceGridRay(end, mRayCellSize, cells);
-    }
     void FreeRayGridTables();
 
     // True when no scene object but the given one carries the edit id.
@@ -272,8 +262,6 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Takes the radar out of mRadars and destroys it; null does nothing.
-    void DeleteRadar(Radar* radar) { mRadars.DeleteRadar(radar); }
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
@@ -362,8 +350,6 @@ public:
     void RespawnSelectedActivityBlueprints();
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
-
-    void DeleteMetaMapTOs();
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
