@@ -12,6 +12,7 @@
 #include "game/SLVGame.h"
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
+#include "game/GameSceneFiles.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
 #include "ui/CoherentUI.h"
@@ -43,7 +44,7 @@ int RunExitPath(LoadState& load, bool saveFirst)
     if (saveFirst)
         game.SaveUserConfig(true);
 
-    game.RunHookOnGameQuit();
+    game.mSceneFiles->RunHookOnGameQuit();
     game.SaveUserConfig(true);
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         if (scene->TakeSaveDiscoveryMapRequest())

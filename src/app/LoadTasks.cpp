@@ -1,5 +1,6 @@
 #include "app/LoadTasks.h"
 
+#include "game/GameSceneFiles.h"
 #include "game/StartupLoading.h"
 #include "game/SLVGame.h"
 
@@ -20,7 +21,7 @@ void LoadState::RunStartupTask()
 void LoadState::RunSceneLoadTask()
 {
     std::u16string path = mPendingSceneLoadPath;
-    gSLVGame->LoadSceneNow(path);
+    gSLVGame->mSceneFiles->LoadSceneNow(path);
     SetFlag(mSceneLoadTexturesDue, true);
     SetFlag(mSceneLoadTaskDone, true);
 }

@@ -19,6 +19,7 @@
 #include "game/FrameDrawing.h"
 #include "game/FrameClock.h"
 #include "game/GameMusic.h"
+#include "game/VideoPlayback.h"
 #include "game/WindowState.h"
 #include "gameplay/ScenePlayers.h"
 #include "ui/EditWindowMan.h"
@@ -87,7 +88,7 @@ void MainLoop::NoteResizeEvent(int32_t width, int32_t height)
     if (w.mResizePending)
         w.mPendingSize = {width, height};
     else
-        gSLVGame->RequestResizeWindow(width, height);
+        gSLVGame->mWindow.RequestResizeWindow(width, height);
 }
 
 void MainLoop::HandleEvent(const SDL_Event& event)
@@ -124,13 +125,13 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         break;
     case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_SPACE)
-            game.AbortPlayingVideo();
+            game.mVideo->Skip();
         break;
     case SDL_MOUSEBUTTONDOWN: gGameShell->mEditorFrame.mDrag.ClearAllDragItems(); break;
-    case SDL_MOUSEBUTTONUP: game.AbortPlayingVideo(); break;
+    case SDL_MOUSEBUTTONUP: game.mVideo->Skip(); break;
     case SDL_JOYBUTTONUP:
         if (event.jbutton.button != 4 && event.jbutton.button != 5)
-            game.AbortPlayingVideo();
+            game.mVideo->Skip();
         break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
@@ -240,7 +241,7 @@ void MainLoop::RunGameFrame()
         LogLine("Loading scene: " + WStringToString(mLoad.mPendingSceneLoadPath));
         loading.UpdateSceneLoadingScreen(SceneNameOf(mLoad.mPendingSceneLoadPath), "");
         if (!game.mStayInMenu)
-            game.RunHookOnSceneUnload();
+            game.mSceneFiles->RunHookOnSceneUnload();
         TaskNoArguments(gThreadPoolPair->mMainPool, [this] { mLoad.RunSceneLoadTask(); });
     }
 
@@ -297,7 +298,7 @@ MainLoop::PassResult MainLoop::RunPass()
 
     gGameShell->mEditorFrame.mLayout.ApplyPendingMainWindowRect();
 
-    if (game.mWindow.mResizePending && !game.TakeResizeWindowRequest())
+    if (game.mWindow.mResizePending && !game.mWindow.TakeResizeWindowRequest())
     {
         LogLine("Resizing main window.");
         gGameShell->mEditorFrame.mLayout.ApplyPendingScreenSize();

@@ -5,6 +5,7 @@
 #include "foundation/Strings.h"
 #include "editor/WindowLayout.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinIcon.h"
 #include "render/Renderer.h"
@@ -169,7 +170,7 @@ void MainWindow::CreateMainWindow(const std::string& title, const std::string& b
     if (!p.mFullScreen)
     {
         LogLine("Go Windowed mode");
-        mGame.RequestResizeWindow(p.mSize.mX, p.mSize.mY);
+        mGame.mWindow.RequestResizeWindow(p.mSize.mX, p.mSize.mY);
     }
     else if (p.mBorderless)
     {
@@ -215,7 +216,7 @@ void MainWindow::SwitchWindowMode(bool borderless)
     SDL_SetWindowPosition(w.mWindow, position.mX, position.mY);
     SDL_SetWindowSize(w.mWindow, size.mX, size.mY);
     w.mWindowId = SDL_GetWindowID(w.mWindow);
-    mGame.RequestResizeWindow(size.mX, size.mY);
+    mGame.mWindow.RequestResizeWindow(size.mX, size.mY);
     w.mFullScreen = 0;
 }
 
@@ -232,7 +233,7 @@ void MainWindow::SetBorderlessFullscreen(bool force)
         SDL_SetWindowPosition(w.mWindow, bounds.x, bounds.y);
         SDL_SetWindowSize(w.mWindow, bounds.w, bounds.h);
         w.mWindowId = SDL_GetWindowID(w.mWindow);
-        mGame.RequestResizeWindow(bounds.w, bounds.h);
+        mGame.mWindow.RequestResizeWindow(bounds.w, bounds.h);
         w.mFullScreen = 1;
     }
     else
@@ -241,7 +242,7 @@ void MainWindow::SetBorderlessFullscreen(bool force)
         SDL_SetWindowPosition(w.mWindow, bounds.x + 40, bounds.y + 40);
         SDL_SetWindowSize(w.mWindow, bounds.w - 80, bounds.h - 80);
         w.mWindowId = SDL_GetWindowID(w.mWindow);
-        mGame.RequestResizeWindow(bounds.w - 80, bounds.h - 80);
+        mGame.mWindow.RequestResizeWindow(bounds.w - 80, bounds.h - 80);
         w.mFullScreen = 0;
     }
 }
@@ -266,7 +267,7 @@ void MainWindow::SetFullHDFullscreen()
     int width = 0, height = 0;
     SDL_GetWindowSize(w.mWindow, &width, &height);
     if (width != 0 || height != 0)
-        mGame.RequestResizeWindow(width, height);
+        mGame.mWindow.RequestResizeWindow(width, height);
     w.mFullScreen = 1;
     w.mBorderless = 0;
 }

@@ -271,7 +271,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         if (gTextureMan)
             gTextureMan->LoadScenePreviews();
         if (gUserConfig)
-            gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+            gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
     }
     Select(pages, gSceneLib, LibScenes, scenes);
     Select(pages, gWorkshopSceneLib, LibWorkshopScenes, workshopScenes);
@@ -468,7 +468,7 @@ void DropCopy::SpawnDraggedSceneFragment()
         return;
     mGame.mEditWindows.HideWindowsOfKind(EditWindow::KindBlueprintEditor);
     scene->SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
-    mGame.SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), false,
+    mGame.mSceneFiles->Fragments().SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), false,
                              false, false);
     scene->SceneUndoAutoSaveEndSerie();
 }
@@ -479,7 +479,7 @@ void DropCopy::SpawnSelectedSceneFragment()
     if (!scene || !gSceneFragmentLib)
         return;
     scene->SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
-    mGame.SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), true,
+    mGame.mSceneFiles->Fragments().SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), true,
                              false, false);
     scene->SceneUndoAutoSaveEndSerie();
 }

@@ -16,6 +16,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameInput.h"
+#include "game/GameKeys.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
@@ -133,7 +134,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         editor.UpdateMouse(*window, pointer);
     if (windows.GetFocusedWindow() != window)
         return;
-    mGame.HandleBlueprintEditorViewKeys();
+    GameKeys(mGame).HandleBlueprintEditorViewKeys();
     editor.Update(window, input);
 }
 

@@ -14,9 +14,12 @@
 #include "game/GameStats.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/PendingActions.h"
+#include "game/SceneSwitcher.h"
 #include "game/EngineFileWatchers.h"
 #include "game/GameUpdate.h"
+#include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
+#include "game/VideoPlayback.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
@@ -91,7 +94,7 @@ void FrameDriver::Run()
     SLVGame& game = mGame;
     // A restart ends the frame.
     Note(FrameStep::Restart);
-    if (game.RestartIfRequested())
+    if (game.mSceneSwitcher->RestartIfRequested())
         return;
 
     // Statistics.
@@ -106,13 +109,13 @@ void FrameDriver::Run()
 
     // Loading message.
     Note(FrameStep::LoadingMessage);
-    const std::string pending = game.GetPendingSceneName();
+    const std::string pending = game.mSceneSwitcher->GetPendingSceneName();
     if (!pending.empty())
         DrawMessageFrame("Loading " + pending, "", 150);
 
     // Scene switch.
     Note(FrameStep::SceneSwitch);
-    game.UpdateSceneSwitch();
+    game.mSceneSwitcher->UpdateSceneSwitch();
 
     // Preloading: these draws upload the pictures of a scene the player does not see.
     Note(FrameStep::Preloading);
@@ -162,8 +165,8 @@ void FrameDriver::Run()
         if (game.mCaptureFrames)
         {
             FrameRequest request;
-            request.mGamma = game.GetGammaCorrection();
-            request.mLightGamma = game.GetGammaCorrectionLights();
+            request.mGamma = game.mUserChoices->GetGammaCorrection();
+            request.mLightGamma = game.mUserChoices->GetGammaCorrectionLights();
             request.mPresent = true;
             DrawScene(scene, request);
             ++game.mCaptureFrameNumber;
@@ -238,7 +241,7 @@ void FrameDriver::DrawWorld()
     // The transition to and from the menu.
     float k = 0.0f;
     if (scene == &game.mGameScene && !scene->mEditMode && (scene->mTransitionOut || scene->mTransitionIn))
-        k = scene->mTransitionCrossFade ? game.GetFadeToMenuAmount() : 1.0f;
+        k = scene->mTransitionCrossFade ? game.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
     FrameRequest request = DefaultRequest();
     if (k > 0.0f && scene->mTransitionCrossFade)
     {
@@ -267,8 +270,8 @@ FrameRequest FrameDriver::DefaultRequest() const
     request.mClosing = mGame.IsHoldingToQuit();
     request.mShowLogo = mGame.mShowLogo;
     request.mCleanView = mGame.IsCleanPicture();
-    request.mGamma = mGame.GetGammaCorrection();
-    request.mLightGamma = mGame.GetGammaCorrectionLights();
+    request.mGamma = mGame.mUserChoices->GetGammaCorrection();
+    request.mLightGamma = mGame.mUserChoices->GetGammaCorrectionLights();
     return request;
 }
 
@@ -331,7 +334,7 @@ void FrameDriver::Advance(uint32_t now)
         game.mVideoToPlay.clear();
     }
     if (game.mVideoPlaying)
-        game.UpdateVideo();
+        game.mVideo->Update(clock.mFrameTime);
     // A captured frame always advances the game by 1/30 s.
     if (game.mCaptureFrames)
         clock.mStepsDue = uint32_t(std::max(clock.mPhysicsFrequency, 0)) / 30u;
@@ -369,7 +372,7 @@ float FrameDriver::GetSoundMixWeight() const
     const Scene* current = mGame.mCurrentScene;
     if (current != &mGame.mGameScene || !(current->mTransitionOut || current->mTransitionIn))
         return 0.0f;
-    return current->mMappableWorld ? mGame.GetFadeToMenuAmount() : 1.0f;
+    return current->mMappableWorld ? mGame.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)

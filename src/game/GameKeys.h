@@ -5,8 +5,8 @@
 // blueprint-editor cameras, and leaving a game for the menu by zooming out.
 //
 // The handlers only set flags, requests and switches or call one operation of
-// the object that owns the work; they keep nothing between updates, so the
-// game makes one on demand for each call.
+// the object that owns the work; they keep nothing between updates, so a
+// caller makes one on demand.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
+#include "game/GameKeys.h"
 #include "game/GameMusic.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
@@ -149,7 +150,7 @@ void GameUpdate::Update()
         // The builder works on the page of the mode being edited.
         game.mEditModePages.SelectPageOfMode(scene.mEditWhat);
         UpdateEditInput(scene);
-        game.HandleEditSaveUndoKeys();
+        GameKeys(game).HandleEditSaveUndoKeys();
         game.EditorFrame().UpdateSceneEditing(scene);
         // The blueprint editor.
         const float scaled = clock.mTimeScale > 0.0f ? clock.mTimeScale : 1.0f;
@@ -163,20 +164,20 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
     {
         PumpSteam(scene);
-        game.HandleFunctionKeys();
-        game.HandleLayoutKeys();
-        game.HandleMeasureLineKeys();
+        GameKeys(game).HandleFunctionKeys();
+        GameKeys(game).HandleLayoutKeys();
+        GameKeys(game).HandleMeasureLineKeys();
         if (!windows.mHelpShown && !windows.mAgreementShown && gUserConfig && gUserConfig->mDebugKeysEnabled &&
             input && input->IsChordPressed(0, SDLK_LCTRL, SDLK_LSHIFT, SDLK_F5))
             game.mReloadShadersRequested = true;
-        game.HandleEditorViewKeys();
+        GameKeys(game).HandleEditorViewKeys();
     }
     ShowModePageOfEditMode(scene);
 
     // Pause, single step and game speed.
     mSingleStepRequested = false;
-    game.HandlePauseStepKeys();
-    game.HandleGameSpeedKeys();
+    GameKeys(game).HandlePauseStepKeys();
+    GameKeys(game).HandleGameSpeedKeys();
     int32_t steps = std::max(1, mSpeedFactor) * int32_t(clock.mStepsDue);
     if (scene.mPaused && mSingleStepRequested)
         steps = 1;
@@ -198,20 +199,20 @@ void GameUpdate::Update()
 
     // The frame rate and the edit camera keys.
     SetGameStat(StatFPSRendered, game.mClock.GetCurrentFPS());
-    game.HandleEditCameraKeys();
+    GameKeys(game).HandleEditCameraKeys();
 
     // Music and the cursor.
     if (game.mVideoPlaying)
         game.mMusic->HoldForVideo();
     else
-        game.UpdateMusic();
+        game.mMusic->Update(clock.mFrameTime, clock.mFrameTimeMs);
     game.Cursor().UpdateCursor();
 
     // Game keys and cameras.
     Scene& current = *game.mCurrentScene;
     if (!game.mVideoPlaying)
     {
-        game.HandleGameKeys(0);
+        GameKeys(game).HandleGameKeys();
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.UpdateLayersForCamera();
@@ -254,12 +255,12 @@ int32_t GameUpdate::RunSteps(Scene& scene, int32_t steps)
     int32_t run = 0;
     for (int32_t j = 0; j < steps; ++j)
     {
-        game.HandleStepKeys(j == 0);
+        GameKeys(game).HandleStepKeys(j == 0);
         ++run;
         if (!frozen)
         {
             if (j == 0)
-                game.CheckZoomOutToMenu();
+                GameKeys(game).CheckZoomOutToMenu();
             StepSimulation(j == 0);
             if (game.mCurrentScene == &game.mMenuScene)
                 game.EditorFrame().PollEditWindows(true, false);

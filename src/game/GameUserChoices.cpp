@@ -20,6 +20,11 @@ constexpr float VolumeSaveDelaySeconds = 5.0f;
 float GameUserChoices::GetFXVolume() const { return gUserConfig ? gUserConfig->mFXVolume : 0.0f; }
 float GameUserChoices::GetMusicVolume() const { return gUserConfig ? gUserConfig->mMusicVolume : 0.0f; }
 float GameUserChoices::GetVoiceVolume() const { return gUserConfig ? gUserConfig->mVoiceVolume : 0.0f; }
+float GameUserChoices::GetGammaCorrection() const { return gUserConfig ? gUserConfig->mGammaCorrection : 1.0f; }
+float GameUserChoices::GetGammaCorrectionLights() const
+{
+    return gUserConfig ? gUserConfig->mGammaCorrectionLights : 1.0f;
+}
 
 void GameUserChoices::SetVolume(float& stored, float volume, const char* operation)
 {

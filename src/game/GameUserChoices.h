@@ -1,6 +1,7 @@
 // The player's choices that scripts read and set: the three volumes (saved
-// five seconds after the last change), the standard Kelvan blueprint and the
-// scene to load at the next start. Owned by the game; the values live in the
+// five seconds after the last change), the two gamma corrections the frame
+// draws with, the standard Kelvan blueprint and the scene to load at the
+// next start. Owned by the game; the values live in the
 // user configuration.
 #pragma once
 
@@ -25,6 +26,9 @@ public:
     void SetFXVolume(float volume);
     void SetMusicVolume(float volume);
     void SetVoiceVolume(float volume);
+    // 1 (none) without a user configuration.
+    float GetGammaCorrection() const;
+    float GetGammaCorrectionLights() const;
 
     // The standard Kelvan's blueprint without its extension, and its picture file.
     std::string GetStandardKelvan() const;

@@ -1,8 +1,6 @@
 #include "game/SLVGame.h"
 
 #include "foundation/settings/UserConfig.h"
-#include "steam/SteamService.h"
-#include "steam/WorkshopLibrarySync.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -15,24 +13,5 @@ void SLVGame::SaveUserConfig(bool rememberEditMode)
         gUserConfig->mLastEditMode = mCurrentScene->mEditWhat;
     gUserConfig->Save(mMachineKey, true, true);
 }
-
-void SLVGame::OnWorkshopItemStateChanged(WorkshopItem& item, WorkshopItemStateChange change)
-{
-    WorkshopLibrarySync(*gSteamService).OnWorkshopItemStateChanged(item, change);
-}
-
-bool SLVGame::SyncInstalledWorkshopItem(WorkshopItem& item)
-{
-    return WorkshopLibrarySync(*gSteamService).SyncInstalledWorkshopItem(item);
-}
-
-bool SLVGame::RemoveWorkshopItemFromLibrary(WorkshopItem& item)
-{
-    return WorkshopLibrarySync(*gSteamService).RemoveWorkshopItemFromLibrary(item);
-}
-
-void SLVGame::ClearWorkshopBlueprintFiles() { WorkshopLibrarySync::ClearWorkshopBlueprintFiles(); }
-
-void SLVGame::ClearWorkshopSceneFiles() { WorkshopLibrarySync::ClearWorkshopSceneFiles(); }
 
 }  // namespace SLV

@@ -230,7 +230,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
         if (gTextureMan)
             gTextureMan->LoadScenePreviews();
         if (gUserConfig)
-            gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+            gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
     }
     else if (IsBlueprintLibrary(library))
     {
@@ -268,7 +268,7 @@ void LibraryReloadScheduler::RunChanges(ReloadLibrary library)
         gTextureMan->AddBlueprintPreviews(ChangedPreviewNames(*files, u"Blueprints"));
     files->ApplyFileChanges();
     if (IsSceneLibrary(library) && gUserConfig)
-        gUserConfig->UpdateSceneList(mGame.GetMenuSceneName());
+        gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
     else if (IsBlueprintLibrary(library))
         RefreshBlueprintReferences(mGame.mCurrentScene, library);
     else if (library == LibMaterialPSs && gMaterialMan)

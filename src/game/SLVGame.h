@@ -17,10 +17,8 @@
 #include <string>
 
 #include "foundation/RandomGenerator.h"
-#include "foundation/Signals.h"
 #include "foundation/StringArray.h"
 #include "foundation/Timer.h"
-#include "foundation/Vector.h"
 #include "script/LuaDebugRequests.h"
 #include "ui/EditModePages.h"
 
@@ -50,10 +48,8 @@ class ScenePlayCounts;
 class SceneSwitcher;
 class StartupLoading;
 class VideoPlayback;
-struct WorkshopItem;
-struct WorkshopItemStateChange;
 
-class SLVGame : public has_slots<>
+class SLVGame
 {
 public:
     SLVGame();
@@ -61,18 +57,8 @@ public:
     SLVGame(const SLVGame&) = delete;
     SLVGame& operator=(const SLVGame&) = delete;
 
-
-    // Notes a resize unless one is pending; the main loop applies it later.
-    void RequestResizeWindow(int32_t width, int32_t height);
-    // Counts the pending resize down one pass; false once it has run out.
-    bool TakeResizeWindowRequest();
-
     // Small operations of the game object.
-    float GetGammaCorrection() const;
-    float GetGammaCorrectionLights() const;
     bool GetLuaDebugConnected() const;
-    // No step for that many seconds, kept within 0..1.
-    void MicroPause(float seconds);
     // Ends the program after this frame; only from the activity step, the Lua
     // per-step hooks and the text layer's page input.
     void QuitGameNow();
@@ -86,61 +72,11 @@ public:
     bool IsHoldingToQuit() const { return mHoldToQuitTimer.mTime != 0.0f; }
     bool IsCleanPicture() const { return mHideOverlays || mCleanPictureTime > 0.0f; }
 
-    // Scene switching, restart and reset; filled by their own step.
-    // True when a restart was carried out (the frame then ends).
-    bool RestartIfRequested();
-    std::string GetPendingSceneName() const;
-    void UpdateSceneSwitch();
-    float GetFadeToMenuAmount() const;
-
-    // Hotkeys and editor keys; filled by their own step.
-    void HandleFunctionKeys();
-    void HandleLayoutKeys();
-    void HandleMeasureLineKeys();
-    void HandleEditorViewKeys();
-    void HandleEditSaveUndoKeys();
-    void HandleBlueprintEditorViewKeys();
-    void HandlePauseStepKeys();
-    void HandleGameSpeedKeys();
-    void HandleStepKeys(bool firstStep);
-    void CheckZoomOutToMenu();
-    void HandleEditCameraKeys();
-    void HandleGameKeys(int32_t mode);
-    // The video window of a playing video, once per frame (VideoPlayback).
-    void UpdateVideo();
-
     // Saves the user configuration (local file and cloud) under the
     // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
-    // The workshop library mirror (WorkshopLibrarySync); the slot is connected
-    // to the Steam service's item-state signal during loading while Steam runs.
-    void OnWorkshopItemStateChanged(WorkshopItem& item, WorkshopItemStateChange change);
-    bool SyncInstalledWorkshopItem(WorkshopItem& item);
-    bool RemoveWorkshopItemFromLibrary(WorkshopItem& item);
-    void ClearWorkshopBlueprintFiles();
-    void ClearWorkshopSceneFiles();
-    float GetMusicVolume();
-    void RunHookOnGameQuit();
-    void RunHookOnSceneUnload();
-    // A skip of the playing video (VideoPlayback::Skip): the main loop calls
-    // it on every mouse-button release.
-    void AbortPlayingVideo();
-    // Loads a scene file into the game scene (GameSceneFiles::LoadSceneNow).
-    void LoadSceneNow(const std::u16string& name);
     // Sets the scene-load request the main loop polls; an empty path clears it.
     void SetSceneToLoad(const std::u16string& path) { mSceneToLoad = path; }
-
-    // Lua-visible methods.
-    // Deletes the files the scene blueprint library lists; the library is not reloaded.
-    void DeleteAllSceneBlueprintFiles();
-
-    // The music's step of the update (GameMusic::Update).
-    void UpdateMusic();
-    // Copies the content of a fragment or scene file into the current scene;
-    // false when the file can be loaded neither way.
-    bool SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient);
-    // File name of the standard player blueprint.
-    std::string GetStandardKelvanFN();
 
     // Engine start: the build label from "Build.txt", an empty frame-time
     // history and the user, computer and configuration names.
@@ -148,7 +84,6 @@ public:
     // Resets the current scene: input forgotten, updates counted from 0, time speed 1.
     void DoSceneReset(bool flag);
     void SetCurrentScene(Scene* scene, bool flag);
-    std::string GetMenuSceneName() const;
     // The 19 blend-mode names in blend-table order, as a script array text.
     static std::string GetBlendersList();
 

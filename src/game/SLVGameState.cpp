@@ -66,16 +66,6 @@ void SLVGame::InitEngineState()
     mMachineKey = mUserName + "-" + mComputerName;
 }
 
-float SLVGame::GetGammaCorrection() const
-{
-    return gUserConfig ? gUserConfig->mGammaCorrection : 1.0f;
-}
-
-float SLVGame::GetGammaCorrectionLights() const
-{
-    return gUserConfig ? gUserConfig->mGammaCorrectionLights : 1.0f;
-}
-
 bool SLVGame::GetLuaDebugConnected() const
 {
     return mCurrentScene && mCurrentScene->mLuaMan && mCurrentScene->mLuaMan->mDebuggerConnected;

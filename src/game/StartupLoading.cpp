@@ -16,12 +16,15 @@
 #include "game/MaintenanceCalls.h"
 #include "game/MaterialsFile.h"
 #include "game/SLVGame.h"
+#include "game/GameMusic.h"
+#include "game/GameSceneFiles.h"
 #include "game/StartupMarkers.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
+#include "steam/WorkshopLibrarySync.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneEditorHooks.h"
@@ -33,6 +36,11 @@
 #include <thread>
 
 namespace SLV {
+
+StartupLoading::StartupLoading(SLVGame& game) : mGame(game) {}
+
+// The workshop mirror stays connected to the Steam service until the game goes.
+StartupLoading::~StartupLoading() = default;
 
 namespace {
 
@@ -89,9 +97,9 @@ void StartupLoading::Run()
     SetText("Loading Sound manager");
     LogLine("Initializing SoundMan");
     gSoundMan->SetFxVolume(gUserConfig->mFXVolume);
-    gSoundMan->SetMusicVolume(mGame.GetMusicVolume());
+    gSoundMan->SetMusicVolume(gUserConfig->mMusicVolume);
     gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
-    mGame.UpdateMusic();
+    mGame.mMusic->Update(mGame.mClock.mFrameTime, mGame.mClock.mFrameTimeMs);
 
     for (const LibraryLoad& load : LibraryLoads)
     {
@@ -120,9 +128,10 @@ void StartupLoading::Run()
     // Steam nothing would bring them back, so they stay.
     if (IsSteamRunning())
     {
-        mGame.ClearWorkshopBlueprintFiles();
-        mGame.ClearWorkshopSceneFiles();
-        gSteamService->mItemStateChanged.Connect(&mGame, &SLVGame::OnWorkshopItemStateChanged);
+        WorkshopLibrarySync::ClearWorkshopBlueprintFiles();
+        WorkshopLibrarySync::ClearWorkshopSceneFiles();
+        mWorkshopSync = std::make_unique<WorkshopLibrarySync>(*gSteamService);
+        gSteamService->mItemStateChanged.Connect(mWorkshopSync.get(), &WorkshopLibrarySync::OnWorkshopItemStateChanged);
         gSteamService->Update();
     }
     LogLine("Reloading BP libs");
@@ -191,7 +200,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     mGame.mGameScene.Lifecycle().SetUp(defaultZOrder);
     mGame.mGameScene.mLoadedFromMetaGame = true;
-    mGame.LoadSceneNow(StringToWString(choice.startScene));
+    mGame.mSceneFiles->LoadSceneNow(StringToWString(choice.startScene));
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
     if (config.mBakeMode)
@@ -200,7 +209,7 @@ void StartupLoading::LoadStartupScenes()
         {
             std::string entry = SetExtension(config.mBakeSceneList.strings[size_t(i)], "png");
             SetText("Baking " + choice.bakeName + ", adding ingredient : " + RemoveExtension(entry));
-            mGame.SpawnSceneFragment(StringToWString(entry), true, true, true);
+            mGame.mSceneFiles->Fragments().SpawnSceneFragment(StringToWString(entry), true, true, true);
         }
         // Objects covered by later ones go; the editor does the selection.
         if (std::unique_ptr<SceneTOEditing> edit = GetSceneEditorHooks().TOEditing(*mGame.mCurrentScene))
@@ -218,7 +227,7 @@ void StartupLoading::LoadStartupScenes()
         blueprintLoaded = LoadBlueprintToEditor(mGame, config.mLastBlueprint);
     if (!blueprintLoaded)
     {
-        std::string standard = "Blueprints\\" + mGame.GetStandardKelvanFN();
+        std::string standard = "Blueprints\\" + config.mStandardKelvanPicture;
         if (LoadBlueprintToEditor(mGame, standard))
             config.mLastBlueprint = standard;
     }

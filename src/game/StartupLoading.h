@@ -4,17 +4,20 @@
 // main loop draws them.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace SLV {
 
 class SLVGame;
+class WorkshopLibrarySync;
 
 class StartupLoading
 {
 public:
-    explicit StartupLoading(SLVGame& game) : mGame(game) {}
+    explicit StartupLoading(SLVGame& game);
+    ~StartupLoading();
     StartupLoading(const StartupLoading&) = delete;
     StartupLoading& operator=(const StartupLoading&) = delete;
 
@@ -41,6 +44,9 @@ private:
     std::string mText;
     std::string mStageText;
     std::string mNoticeText;
+    // The workshop library mirror, the slot of the Steam service's item
+    // state changes; made by the loading while Steam runs.
+    std::unique_ptr<WorkshopLibrarySync> mWorkshopSync;
 };
 
 }  // namespace SLV

@@ -29,6 +29,11 @@ struct MainWindowState
     VectorI mPendingSize;
     // The size scripts ask for before they ask for a resize.
     VectorI mWannaResizeSize;
+
+    // Notes a resize unless one is pending; the main loop applies it later.
+    void RequestResizeWindow(int32_t width, int32_t height);
+    // Counts the pending resize down one pass; false once it has run out.
+    bool TakeResizeWindowRequest();
 };
 
 }  // namespace SLV

@@ -11,7 +11,7 @@ set(SOURCES
   LibraryReloadScheduler.cpp
   WindowDetach.cpp
   WindowInput.cpp
-  GameInfoMethods.cpp
+  WindowState.cpp
   SLVGame.cpp
   ScenePlayCounts.cpp
   SLVGameState.cpp
@@ -24,10 +24,7 @@ set(SOURCES
   GameUpdate.cpp
   GameNavigationBars.cpp
   PendingActions.cpp
-  SceneSwitching.cpp
-  GameHotkeys.cpp
   GameKeys.cpp
-  GameVideo.cpp
   GameMusic.cpp
   GameSoundPreviews.cpp
   GameUserChoices.cpp

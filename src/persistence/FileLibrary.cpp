@@ -354,6 +354,17 @@ bool CheckSceneBlueprintFolder(const Scene& scene)
     return FolderExists(u"DATA:" + GetSceneBlueprintsFolder(scene));
 }
 
+void DeleteAllSceneBlueprintFiles()
+{
+    if (!gSceneBPLib)
+        return;
+    const std::u16string& libraryFolder = gSceneBPLib->mFolder;
+    const std::u16string folder = u"DATA:" + (libraryFolder.empty() ? libraryFolder : AddTrailingBackslash(libraryFolder));
+    const WStringArray& files = gSceneBPLib->mFiles.files;
+    for (int i = files.count - 1; i >= 0; --i)
+        DeleteFilePath(folder + files.strings[size_t(i)]);
+}
+
 bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
                           LibraryItem** item)
 {

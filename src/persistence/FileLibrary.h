@@ -93,6 +93,9 @@ void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& na
 // True when the scene has a name and its own blueprint folder
 // ("Blueprints\Scenes\" + name) lies in the data folder; false when it has none.
 bool CheckSceneBlueprintFolder(const Scene& scene);
+// Deletes the files the scene blueprint library lists; the library keeps its
+// listing until its next reload.
+void DeleteAllSceneBlueprintFiles();
 
 // Fill in the tables through which the layers below read the libraries.
 void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp

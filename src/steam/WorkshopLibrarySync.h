@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "foundation/Signals.h"
 #include "script/WorkshopItem.h"
 
 namespace SLV {
@@ -14,7 +15,7 @@ namespace SLV {
 class File;
 class SteamService;
 
-class WorkshopLibrarySync
+class WorkshopLibrarySync : public has_slots<>
 {
 public:
     explicit WorkshopLibrarySync(SteamService& steam) : mSteam(steam) {}

@@ -2,6 +2,7 @@
 // front on OpenAL's null backend and driven by the game's music step with
 // chosen frame times; the gains of the two scenes' sounds; the volumes.
 #include "game/GameMusic.h"
+#include "game/FrameClock.h"
 #include "game/WindowState.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
     {
         mGame.mClock.mFrameTime = seconds;
         mGame.mClock.mFrameTimeMs = seconds * 1000.0f;
-        mGame.UpdateMusic();
+        mGame.mMusic->Update(mGame.mClock.mFrameTime, mGame.mClock.mFrameTimeMs);
         mSound.mAudio.Update();
     }
     std::string Current() { return WStringToString(Music().mCurrentSong); }

@@ -105,11 +105,11 @@ TEST(GameObject, MicroPauseFrameRateAndResizeCountdown)
     game.mClock.mSmoothedFPS = 59.5f;
     EXPECT_EQ(LuaNumber(scene, "slv:GetCurrentFPS()"), 60.0);
 
-    game.RequestResizeWindow(800, 600);
-    game.RequestResizeWindow(640, 480);
+    game.mWindow.RequestResizeWindow(800, 600);
+    game.mWindow.RequestResizeWindow(640, 480);
     for (int pass = 0; pass < 5; ++pass)
-        EXPECT_TRUE(game.TakeResizeWindowRequest()) << pass;
-    EXPECT_FALSE(game.TakeResizeWindowRequest());
+        EXPECT_TRUE(game.mWindow.TakeResizeWindowRequest()) << pass;
+    EXPECT_FALSE(game.mWindow.TakeResizeWindowRequest());
     EXPECT_EQ(game.mWindow.mPendingSize.mX, 800);
 }
 

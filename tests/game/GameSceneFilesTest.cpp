@@ -89,7 +89,7 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
     scene.Identity().SetName("Something Else");
     Run("slv:LoadScene()");
     ASSERT_EQ(game.mSceneToLoad, StringToWString(name + ".png"));
-    game.LoadSceneNow(game.mSceneToLoad);
+    game.mSceneFiles->LoadSceneNow(game.mSceneToLoad);
     EXPECT_TRUE(game.mSceneToLoad.empty());
     EXPECT_EQ(scene.mName, name);
     EXPECT_EQ(scene.Identity().mDescription, "kept across the save");
@@ -114,7 +114,7 @@ TEST_F(GameSceneFilesTest, ALoadOutsideTheDataFolderIsRefusedAndTheSceneKept)
     gUserConfig->mLastSceneFile = "Before.png";
     for (const char16_t* name : {u"..\\..\\etc\\passwd.png", u"/etc/passwd.png", u"SYSTEM:x.png", u"DATA:..\\x.png"})
     {
-        game.LoadSceneNow(name);
+        game.mSceneFiles->LoadSceneNow(name);
         EXPECT_EQ(game.mGameScene.mName, "Stays");
         EXPECT_EQ(gUserConfig->mLastSceneFile, "Before.png");
     }
@@ -200,14 +200,14 @@ TEST_F(GameSceneFilesTest, SceneHooksRunTheirLuaFunctions)
         "on_game_quit = function() calls = calls .. 'quit ' end, "
         "on_start_fading_to_menu = function() calls = calls .. 'fade ' end }");
     game.mCurrentScene = &game.mMenuScene;
-    game.RunHookOnSceneUnload();
+    game.mSceneFiles->RunHookOnSceneUnload();
     EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
     game.mCurrentScene = &game.mGameScene;
-    game.RunHookOnGameQuit();
+    game.mSceneFiles->RunHookOnGameQuit();
     game.mSceneFiles->RunHookOnStartFadingToMenu();
     EXPECT_EQ(Answer("calls"), "unload quit fade ");
     game.mCurrentScene = &game.mMenuScene;
-    game.RunHookOnGameQuit();   // the menu scene's state is not open
+    game.mSceneFiles->RunHookOnGameQuit();   // the menu scene's state is not open
     EXPECT_EQ(Answer("calls"), "unload quit fade ");
 }
 

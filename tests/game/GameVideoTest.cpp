@@ -142,7 +142,7 @@ TEST(GameVideo, TheIntroPlaysWithItsMusicAndItsEndResumesTheScene)
     EXPECT_EQ(untouched, std::vector<uint8_t>(pixels.size(), 7));
 
     // A click in the first seconds does not skip it.
-    game.AbortPlayingVideo();
+    game.mVideo->Skip();
     EXPECT_TRUE(game.mVideoPlaying);
 
     // The fifth update starts the intro music; the clock then follows its samples.
@@ -208,7 +208,7 @@ TEST(GameVideo, AClickSkipsOnlyAfterSixSecondsOrOnTheDevelopersMachine)
         v.config.mName = c.machine;
         game.mVideoPlaying = true;
         game.mVideoTime = c.seconds;
-        game.AbortPlayingVideo();
+        game.mVideo->Skip();
         EXPECT_EQ(game.mVideoPlaying, !c.skips) << c.machine << " at " << c.seconds;
         game.mVideo->End();
     }
@@ -217,7 +217,7 @@ TEST(GameVideo, AClickSkipsOnlyAfterSixSecondsOrOnTheDevelopersMachine)
     v.config.mName = "user-computer";
     game.mVideoPlaying = true;
     game.mVideoTime = 0.5f;
-    game.AbortPlayingVideo();
+    game.mVideo->Skip();
     EXPECT_FALSE(game.mVideoPlaying);
     gSLVOptions->mDeveloperMachineName = "Tavo-QEN";
 }

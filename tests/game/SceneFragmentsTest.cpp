@@ -21,6 +21,7 @@
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/GameSceneFiles.h"
+#include "game/GameHooks.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "world/Light.h"
@@ -224,7 +225,7 @@ TEST_F(SceneFragmentsTest, SpawnAtThePointerTurnsByTheChangeOfGravity)
     {
         const VectorF pointer = OnCircle(100.0f, c.pointerAngle);
         scene.mEditInput.mPointerWorld = pointer;
-        ASSERT_TRUE(game.SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false)) << c.name;
+        ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false)) << c.name;
 
         const std::vector<TO*> newTOs = SelectedTOs();
         const std::vector<Light*> newLights = SelectedLights();
@@ -277,7 +278,7 @@ TEST_F(SceneFragmentsTest, SpawnInPlaceLandsWhereItWasCut)
     game.mSceneFiles->Fragments().ClearFragmentScene();
 
     scene.mEditInput.mPointerWorld = OnCircle(50.0f, -1.0f);
-    ASSERT_TRUE(game.SpawnSceneFragment(win::Utf8ToUtf16(mName), true, false, false));
+    ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), true, false, false));
     const std::vector<TO*> tos = SelectedTOs();
     const std::vector<Light*> lights = SelectedLights();
     ASSERT_EQ(tos.size(), 1u);
@@ -318,7 +319,7 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     scene.Clear();
     scene.mDrawOptions.mAddSceneFragmentToGroups = true;
     scene.Sounds().mSoundSets.Add()->mName = "Shared";
-    ASSERT_TRUE(game.SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
+    ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
     EXPECT_EQ(scene.Terrain().mTOs.count, 0);
     EXPECT_EQ(scene.mLights.GetCount(), 0);
     EXPECT_EQ(scene.mGroups.count, 0) << "nothing came, so no group is made";
@@ -344,7 +345,7 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
     ASSERT_TRUE(EncodePNG(pixels.data(), VectorI(4, 4), true, VectorI(), &picture, nullptr));
     ASSERT_TRUE(game.mCopyScene.SaveScene(picture, false, 2));
-    ASSERT_TRUE(game.SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
+    ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
     EXPECT_EQ(scene.Terrain().mTOs.count, 1);
     EXPECT_EQ(scene.mLights.GetCount(), 1);
 }
@@ -365,7 +366,7 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
     scene.mEditInput.mPointerWorld = OnCircle(60.0f, -2.0f);
     for (int spawn = 1; spawn <= 2; ++spawn)
     {
-        ASSERT_TRUE(game.SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
+        ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
         ASSERT_EQ(scene.mGroups.count, spawn);
         const SceneGroup& group = *scene.mGroups.data[scene.mGroups.selected];
         EXPECT_EQ(group.mName, mName);
@@ -375,7 +376,7 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
     }
 
     scene.mDrawOptions.mAddSceneFragmentToGroups = false;
-    ASSERT_TRUE(game.SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
+    ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
     EXPECT_EQ(scene.mGroups.count, 2);
 }
 
@@ -407,7 +408,7 @@ TEST_F(SceneFragmentsTest, AFileThatLoadsNeitherWayChangesNothing)
     for (const Case& c : cases)
     {
         scene.mEditInput.mPointerWorld = VectorF(40.0f, 40.0f);
-        EXPECT_FALSE(game.SpawnSceneFragment(win::Utf8ToUtf16(c.file), false, c.tryAsScene, false)) << c.name;
+        EXPECT_FALSE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(c.file), false, c.tryAsScene, false)) << c.name;
         EXPECT_EQ(scene.Terrain().mTOs.count, 1) << c.name;
         EXPECT_TRUE(scene.Terrain().mTOs.data[0]->mSelected) << c.name;
         EXPECT_EQ(scene.mLights.GetCount(), 0) << c.name;

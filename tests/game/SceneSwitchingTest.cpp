@@ -52,16 +52,16 @@ TEST_F(SceneSwitchingTest, ALoadAndASwitchInOneUpdateSwitchAfterTheLoad)
     SLVGame& game = *mGame;
     game.mCurrentScene = &game.mMenuScene;
     Run("slv:LoadGameScene('Elsewhere', false, false) slv:SwitchToGameScene()");
-    EXPECT_EQ(game.GetPendingSceneName(), "Elsewhere");
-    game.UpdateSceneSwitch();
+    EXPECT_EQ(game.mSceneSwitcher->GetPendingSceneName(), "Elsewhere");
+    game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
     EXPECT_EQ(game.mSceneToLoad, u"Elsewhere.png");
     EXPECT_TRUE(game.mSwitchToGameScene);
     // Still waiting while the main loop has the load in hand.
-    game.UpdateSceneSwitch();
+    game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
     game.SetSceneToLoad(u"");
-    game.UpdateSceneSwitch();
+    game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
     EXPECT_FALSE(game.mSwitchToGameScene);
     EXPECT_TRUE(game.mGameScene.mTransitionIn);
@@ -72,8 +72,8 @@ TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
     SLVGame& game = *mGame;
     const std::string name = SceneSwitcher::GetSceneFileName(game.mGameScene);
     Run("slv:LoadGameScene('" + name + "', true, false)");
-    EXPECT_EQ(game.GetPendingSceneName(), "");
-    game.UpdateSceneSwitch();
+    EXPECT_EQ(game.mSceneSwitcher->GetPendingSceneName(), "");
+    game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mSceneToLoad, u"");
     EXPECT_TRUE(game.mGameSceneToLoad.empty());
 }
@@ -83,12 +83,12 @@ TEST_F(SceneSwitchingTest, SwitchingToTheMenuWhileEditingIsDropped)
     SLVGame& game = *mGame;
     game.mGameScene.mEditMode = true;
     Run("slv:SwitchToMenuScene()");
-    game.UpdateSceneSwitch();
+    game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_FALSE(game.mSwitchToMenuScene);
     EXPECT_FALSE(game.mGameScene.mTransitionOut);
     game.mGameScene.mEditMode = false;
     Run("slv:SwitchToMenuScene()");
-    game.UpdateSceneSwitch();
+    game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_TRUE(game.mGameScene.mTransitionOut);
 }
 

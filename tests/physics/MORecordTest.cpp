@@ -185,6 +185,52 @@ TEST_F(MORecordTest, RoundTripKeepsIdentityAndPose)
     EXPECT_EQ(Bytes(first), Bytes(third));
 }
 
+// The writer above spells the current version out field by field; an MO that
+// read it writes it back byte for byte, so a reordered or dropped field in
+// Save or Load shows here and not in a player's saved scene.
+TEST_F(MORecordTest, TheCurrentRecordIsWrittenAsItsFormatSpellsIt)
+{
+    SoundSetMan sounds;
+    SoundSet* set = sounds.Add();
+    set->mName = "Clank";
+    set->mSoundNames.Add("clank.wav");
+    File spelled;
+    WriteOldRecord(spelled, 24, "Metal Dense", 0.6f, 3, &sounds);
+    MO mo;
+    mo.Load(spelled);
+    EXPECT_EQ(spelled.GetPosition(), spelled.GetSize());
+    // Each field lands where the format puts it (the bytes alone would not
+    // show two fields swapped in both Save and Load).
+    EXPECT_TRUE(mo.mDontBounceOffMOs);
+    EXPECT_EQ(mo.mDensity, 3.0f);
+    EXPECT_EQ(mo.mThickness, 0.5f);
+    EXPECT_EQ(mo.mHollowness, 0.6f);
+    EXPECT_EQ(mo.mInertiaMultiplier, 2.0f);
+    EXPECT_TRUE(mo.mAllowPlasticDeform);
+    EXPECT_EQ(mo.mMinimalImpulseToDeform, 50.0f);
+    EXPECT_EQ(mo.mDeformPower, 5.0f);
+    EXPECT_EQ(mo.mMinimalImpulseToBreakHull, 400.0f);
+    EXPECT_EQ(mo.mMinimalImpulseToBreakCore, 500.0f);
+    EXPECT_TRUE(mo.mAllowSleep);
+    EXPECT_FALSE(mo.mDenySleepIfJointed);
+    EXPECT_FALSE(mo.mBalancer);
+    EXPECT_TRUE(mo.mBalancerOnlyInAssembly);
+    EXPECT_EQ(mo.mAfterBreakMulBreakForce, 4.0f);
+    EXPECT_EQ(mo.mAfterBreakMulBreakParts, 0.25f);
+    EXPECT_EQ(mo.mBreakMOToMoreParts, 3.0f);
+    EXPECT_EQ(mo.mBreakLineDirectionShifter, 0.1f);
+    EXPECT_EQ(mo.mBreakLineRandomizer, 0.2f);
+    EXPECT_EQ(mo.mPhysicsMaterialName, "Metal Dense");
+    ASSERT_EQ(mo.mSoundSets.count, 1);
+    EXPECT_EQ(mo.mSoundSets.data[0]->mName, "Clank");
+    // The id and the elasticity are the MO's own, not the record's.
+    mo.mID = 77;
+    mo.mElasticityFactor = 0.25f;
+    File written;
+    mo.Save(written);
+    EXPECT_EQ(Bytes(written), Bytes(spelled));
+}
+
 TEST_F(MORecordTest, PrivateMaterialTravelsInsideTheRecord)
 {
     MO source;

@@ -25,5 +25,7 @@ set(SOURCES
   WorldGridDifferentialTest.cpp
   dense/DenseWorldGrid.cpp
   dense/DenseGridLineIndex.cpp
+  MODamageTest.cpp
   ../render/PictureFixtures.cpp
+  ../world/PileScene.cpp
 )

@@ -1,11 +1,7 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
-  LuaSLVGameTest.cpp
-  LuaSceneIdentityTest.cpp
-  LuaSoundTest.cpp
   LuaManTest.cpp
   LuaObjTest.cpp
-  LuaZurOzududaTest.cpp
   LuaConfigClassesTest.cpp
   LuaTestFixture.cpp
 )

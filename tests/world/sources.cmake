@@ -21,7 +21,6 @@ set(SOURCES
   SceneTimersTest.cpp
   PileScene.cpp
   ScenePhysicsTest.cpp
-  MODamageTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp
   SceneStepTest.cpp

@@ -4,6 +4,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
+#include "game/GameUserChoices.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 int32_t GetCurrentFPS(SLVGame& game) { return game.mClock.GetCurrentFPS(); }
 void MicroPause(SLVGame& game, float seconds) { game.mClock.MicroPause(seconds); }
+float GetGammaCorrection(SLVGame& game) { return game.mUserChoices->GetGammaCorrection(); }
+float GetGammaCorrectionLights(SLVGame& game) { return game.mUserChoices->GetGammaCorrectionLights(); }
 // Switch 1 to 12 of the MO update; any other number changes none.
 void SetMOSubPlayEnabled(SLVGame&, int32_t n, bool on)
 {
@@ -40,8 +43,8 @@ void SetGammaCorrectionLights(SLVGame&, float value)
 void AddGameObjectMethods(SLVGameClass& game)
 {
     game.def("GetCurrentFPS", &GetCurrentFPS)
-        .def("GetGammaCorrection", &SLVGame::GetGammaCorrection)
-        .def("GetGammaCorrectionLights", &SLVGame::GetGammaCorrectionLights)
+        .def("GetGammaCorrection", &GetGammaCorrection)
+        .def("GetGammaCorrectionLights", &GetGammaCorrectionLights)
         .def("GetLuaDebugConnected", &SLVGame::GetLuaDebugConnected)
         .def("MicroPause", &MicroPause)
         .def("QuitGameNow", &SLVGame::QuitGameNow)

@@ -4,6 +4,7 @@
 #include "game/EditingSwitches.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
@@ -38,10 +39,10 @@ void EditExternalScript(SLVGame& game)
     if (!RefusedToDownloadedScript(game, "BlueprintEditExternalScript"))
         Editing(game).StartExternalEditor(game.mCurrentScene);
 }
-void DeleteAllSceneBlueprintFiles(SLVGame& game)
+void DeleteSceneBlueprintFiles(SLVGame& game)
 {
     if (!RefusedToDownloadedScript(game, "DeleteAllSceneBlueprintFiles"))
-        game.DeleteAllSceneBlueprintFiles();
+        DeleteAllSceneBlueprintFiles();
 }
 void GameText(lua_State* state, SLVGame&) { PushText(state, "SLVGame"); }
 bool GetListenToEditorCommands(SLVGame& game) { return Switches(game).mListenToEditorCommands; }
@@ -102,7 +103,7 @@ luabind::scope RegisterSLVGameClass()
     AddWorkshopQueryMethods(game);
     return game
                                .def("Is32bit", &Is32bit)
-                               .def("DeleteAllSceneBlueprintFiles", &DeleteAllSceneBlueprintFiles)
+                               .def("DeleteAllSceneBlueprintFiles", &DeleteSceneBlueprintFiles)
                                .def("GetDateTime", &GetDateTime)
                                .def("GetSteamIsRunning", &GetSteamIsRunning)
                                .def("GetListenToEditorCommands", &GetListenToEditorCommands)

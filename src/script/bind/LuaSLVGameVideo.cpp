@@ -14,11 +14,13 @@ void PlayVideo(SLVGame& game, const std::string& name, float skipSeconds)
     game.mVideo->RequestVideo(name, skipSeconds);
 }
 
+void AbortPlayingVideo(SLVGame& game) { game.mVideo->Skip(); }
+
 }  // namespace
 
 void AddVideoMethods(SLVGameClass& game)
 {
-    game.def("PlayVideo", &PlayVideo).def("AbortPlayingVideo", &SLVGame::AbortPlayingVideo);
+    game.def("PlayVideo", &PlayVideo).def("AbortPlayingVideo", &AbortPlayingVideo);
 }
 
 }  // namespace SLV

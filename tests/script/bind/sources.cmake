@@ -18,5 +18,9 @@ set(SOURCES
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
   LuaSceneCallsTest.cpp
+  LuaZurOzududaTest.cpp
+  LuaSceneIdentityTest.cpp
+  LuaSLVGameTest.cpp
+  LuaSoundTest.cpp
   ../../world/PileScene.cpp
 )

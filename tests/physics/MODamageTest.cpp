@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "PileScene.h"
+#include "world/PileScene.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
