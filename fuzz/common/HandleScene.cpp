@@ -171,8 +171,12 @@ void HandleScene::Undo()
 {
     Scene& s = *mScene;
     s.Players().ClearBlueprintRecords();
+    // The light is kept by address only: compare, never read it.
+    bool lightKept = false;
+    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
+        lightKept = lightKept || s.mLights.GetAt(i) == mLight;
     const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps) &&
-                        Find(mPlayers[0]) && Find(mPlayers[1]);
+                        Find(mPlayers[0]) && Find(mPlayers[1]) && lightKept;
     // What scripts gave the players: bars, a schedule, remote links.
     for (const ControllerWrap& handle : mPlayers)
         if (Controller* player = intact ? Find(handle) : nullptr)
@@ -184,25 +188,28 @@ void HandleScene::Undo()
     for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
         if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
             s.DeleteJoint(s.mJoints.data[i]);
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        if (!intact || !mOwnAssemblies.count(s.mAssemblies.data[i]))
-        {
-            s.mAssemblies.data[i]->ClearLists();
-            s.DeleteAssembly(s.mAssemblies.data[i]);
-        }
+    // MOs and systems before the assemblies: each leaves its assembly's
+    // list as it goes, so none keeps a link to an assembly deleted below.
     for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
         if (!intact || !mOwnMOs.count(s.mMOs.data[i]))
             s.DeleteMO(s.mMOs.data[i]);
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
         if (!intact || !mOwnPSs.count(s.mPSs.mPSs.data[i]))
             s.DeletePS(s.mPSs.mPSs.data[i]);
+    for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+        if (!intact || s.mLights.GetAt(i) != mLight)
+            s.DeleteLight(s.mLights.GetAt(i));
+    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+        if (!intact || !mOwnAssemblies.count(s.mAssemblies.data[i]))
+        {
+            s.mAssemblies.data[i]->ClearLists();
+            s.DeleteAssembly(s.mAssemblies.data[i]);
+        }
     // Radars an input added to the kept assembly go with the input.
     if (intact && mAssembly)
         mAssembly->mRadarMan.DeleteAll();
     if (!intact)
     {
-        while (s.mLights.GetCount() > 0)
-            s.DeleteLight(s.mLights.GetAt(0));
         Make();
         return;
     }

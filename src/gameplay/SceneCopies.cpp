@@ -1,5 +1,7 @@
 #include "gameplay/SceneCopies.h"
 
+#include <memory>
+
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "foundation/PathText.h"
@@ -13,6 +15,7 @@
 #include "world/LightList.h"
 #include "world/SceneFields.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -159,9 +162,19 @@ void SceneCopies::SavePSTree(const std::string& encodedFileName, PS* ps, const c
     RequestBlueprintSave(assembly, root, folder);
 }
 
+PS* SceneCopies::GetEditedPS() const
+{
+    // The editor resolves the system being edited (a material slot's, the
+    // blueprint editor's, the scene list's, a selected child); without an
+    // editor only a system put into editing directly.
+    std::unique_ptr<SelectedObjectEditing> editing =
+        mCore.mScene ? GetSceneEditorHooks().SelectedEditing(*mCore.mScene) : nullptr;
+    return editing ? editing->GetSelectedPS() : mCore.mEditedPS;
+}
+
 void SceneCopies::SavePSToPSLib(const std::string& fileName)
 {
-    SavePSTree(fileName, mCore.mEditedPS, u"Particle Systems");
+    SavePSTree(fileName, GetEditedPS(), u"Particle Systems");
 }
 
 void SceneCopies::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
@@ -179,7 +192,7 @@ void SceneCopies::RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u1
 
 void SceneCopies::SaveSelectedPSToPSLib()
 {
-    PS* ps = mCore.mEditedPS;
+    PS* ps = GetEditedPS();
     if (!ps)
         return;
     PS* root = ps->GetRoot();

@@ -41,6 +41,8 @@ public:
     // next pending action; the file name comes percent-encoded from the pages.
     void SavePSToPSLib(const std::string& fileName);
     void SaveSelectedPSToPSLib();
+    // The PS the editor edits, whose tree the saves take.
+    PS* GetEditedPS() const;
     void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
     // The pending save's assembly while it is still in one of the scene's
     // lists; null (and forgotten) otherwise.

@@ -404,9 +404,22 @@ void DayLightAnim::SetFramesCount(int32_t count)
     mFrames.DeleteAll();
     for (int32_t i = 0; i < mFramesCount; ++i)
         mFrames.AddNew();
+    // Held only once a bake or a load puts light into it: most scenes never do.
+    mSurfaceAmbientMap.Free();
+}
+
+bool DayLightAnim::HoldSurfaceAmbientMap()
+{
     const int64_t pixels = int64_t(mMapSize.mX) * mMapSize.mY;
-    mSurfaceAmbientMap.SetSize(int(pixels), int(pixels));
+    if (mSurfaceAmbientMap.count == pixels)
+        return true;
+    if (pixels <= 0 || !mSurfaceAmbientMap.SetSize(int(pixels), int(pixels)))
+    {
+        mSurfaceAmbientMap.Free();
+        return false;
+    }
     std::memset(mSurfaceAmbientMap.data, 0, size_t(pixels));
+    return true;
 }
 
 float DayLightAnim::GetDayFraction() const
@@ -589,6 +602,8 @@ void DayLightAnim::UpdateSurfaceAmbientTexture()
     const int32_t n = std::min(pixels.count, mSurfaceAmbientMap.count);
     if (n > 0)
         std::memcpy(pixels.data, mSurfaceAmbientMap.data, size_t(n));
+    else if (pixels.count > 0)
+        std::memset(pixels.data, 0, size_t(pixels.count));  // a map not held is dark
     mSurfaceAmbientTexture->mGPUStale = 1;
     const RectF world(0.0f, 0.0f, float(mMapSize.mX) * PixelSize, float(mMapSize.mY) * PixelSize);
     mSurfaceAmbientMesh.SetQuad(mSurfaceAmbientTexture, world, White, false, false);
@@ -650,6 +665,7 @@ void DayLightAnim::BakeFrame(int32_t index, uint8_t* lightMap)
         frame->UploadFragmentMeshes();
         frame->mState = 0;
         const int64_t pixels = int64_t(mMapSize.mX) * mMapSize.mY;
+        HoldSurfaceAmbientMap();
         for (int64_t i = 0; i < pixels && i < mSurfaceAmbientMap.count; ++i)
             mSurfaceAmbientMap.data[i] = std::max(mSurfaceAmbientMap.data[i], lightMap[i]);
     }
@@ -663,6 +679,7 @@ void DayLightAnim::FinishBake()
 {
     for (; mBakeWritten < mFrames.count; ++mBakeWritten)
         SaveFrame(mBakeWritten, mDataFile, nullptr);
+    HoldSurfaceAmbientMap();
     BlurSurfaceAmbientMap();
     UpdateSurfaceAmbientTexture();
     mTotalDataSize += mSurfaceAmbientMap.count;
@@ -764,10 +781,11 @@ bool DayLightAnim::Load(File& file, const std::u16string& scenePath)
             mFrames.data[i]->mState = 0;
         }
     uint8_t present = 0;
-    if (ok && file.LoadByte(present) && present == 1 && file.LoadBytesRLE(mSurfaceAmbientMap.data, pixels))
+    if (ok && file.LoadByte(present) && present == 1 && HoldSurfaceAmbientMap() &&
+        file.LoadBytesRLE(mSurfaceAmbientMap.data, pixels))
         mTotalDataSize += pixels;
     else
-        std::memset(mSurfaceAmbientMap.data, 0, size_t(mSurfaceAmbientMap.count));
+        mSurfaceAmbientMap.Free();
     UpdateSurfaceAmbientTexture();
     return ok;
 }

@@ -183,6 +183,8 @@ public:
 
 private:
     void EnsureSurfaceAmbientKeys();
+    // Sizes the surface ambient map to the light map, dark; false when it cannot be held.
+    bool HoldSurfaceAmbientMap();
     // Worker side of a frame load; the result is the frame index.
     int32_t LoadFrameTask(int32_t index);
     // Takes one finished future; a future without a shared state is dropped.

@@ -6,7 +6,8 @@
 -- The host provides classof(v) (the class of an engine value, or type(v))
 -- and ring() (the error ring's count and newest text). A call on the
 -- table's deleted object adds or counts up one ring entry, except on rows
--- marked noDeref (they read nothing of the object).
+-- marked noDeref (they read nothing of the object). A table may name parts,
+-- files beside it whose rows join its own (the host merges them).
 local className, tbl, members, fixture, pending = ...
 local failures, lacking = {}, {}
 local function fail(name, text) failures[#failures + 1] = className .. "." .. name .. ": " .. text end
@@ -83,6 +84,12 @@ local function hasFormOf(row, count)
   return false
 end
 
+-- Whether the form's argument i takes any Lua value (form.any lists them).
+local function takesAny(form, i)
+  for _, k in ipairs(form.any or {}) do if k == i then return true end end
+  return false
+end
+
 local function runForm(row, name, form)
   local args = resolve(form.args or {})
   local n = #args
@@ -93,9 +100,11 @@ local function runForm(row, name, form)
   local results = form.results or {}
   checkResults(name, "good call", call(object(row), name, args, n), results)
   for i = 1, n do
-    local bad = { table.unpack(args, 1, n) }
-    bad[i] = wrongFor(args[i])
-    checkRefused(name, "argument " .. i .. " of a wrong type", object(row), bad, n)
+    if not takesAny(form, i) then
+      local bad = { table.unpack(args, 1, n) }
+      bad[i] = wrongFor(args[i])
+      checkRefused(name, "argument " .. i .. " of a wrong type", object(row), bad, n)
+    end
   end
   local more = { table.unpack(args, 1, n) }
   more[n + 1] = {}

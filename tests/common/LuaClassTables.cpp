@@ -56,6 +56,58 @@ std::vector<std::string> Strings(lua_State* state, int index)
 
 }  // namespace
 
+std::string PushClassTable(lua_State* state, const std::string& className, const std::string& tableDir)
+{
+    const int top = lua_gettop(state);
+    const std::string folder = tableDir.empty() ? SourceDir() + "/tests/script/lua" : tableDir;
+    auto load = [&](const std::string& stem) -> std::string {
+        const std::string path = folder + "/" + stem + ".lua";
+        if (luaL_dofile(state, path.c_str()) != LUA_OK)
+            return lua_tostring(state, -1);
+        if (!lua_istable(state, -1))
+            return stem + ".lua returns no table";
+        lua_getfield(state, -1, "rows");
+        const bool rows = lua_istable(state, -1);
+        lua_pop(state, 1);
+        return rows ? std::string() : stem + ".lua holds no rows";
+    };
+    std::string error = load(className);
+    if (!error.empty())
+    {
+        lua_settop(state, top);
+        return error;
+    }
+    lua_getfield(state, top + 1, "parts");
+    const int parts = lua_istable(state, -1) ? int(lua_rawlen(state, -1)) : 0;
+    for (int p = 1; p <= parts; ++p)
+    {
+        lua_rawgeti(state, top + 2, p);
+        const std::string stem = lua_isstring(state, -1) ? lua_tostring(state, -1) : "?";
+        lua_pop(state, 1);
+        error = load(stem);
+        if (!error.empty())
+            break;
+        // Append the part's rows to the table's own.
+        lua_getfield(state, top + 1, "rows");
+        lua_getfield(state, -2, "rows");
+        const int own = int(lua_rawlen(state, -2));
+        const int more = int(lua_rawlen(state, -1));
+        for (int i = 1; i <= more; ++i)
+        {
+            lua_rawgeti(state, -1, i);
+            lua_rawseti(state, -3, own + i);
+        }
+        lua_pop(state, 3);
+    }
+    if (!error.empty())
+    {
+        lua_settop(state, top);
+        return error;
+    }
+    lua_settop(state, top + 1);
+    return "";
+}
+
 ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const std::string& fixtureGlobal,
                                bool pending, const std::string& tableDir)
 {
@@ -63,8 +115,6 @@ ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const 
     lua_State* state = lua.mLuaState;
     const int top = lua_gettop(state);
     const std::string driver = SourceDir() + "/tests/common/ClassTableDriver.lua";
-    const std::string table =
-        (tableDir.empty() ? SourceDir() + "/tests/script/lua" : tableDir) + "/" + className + ".lua";
     if (luaL_loadfile(state, driver.c_str()) != LUA_OK)
     {
         result.mFailures.push_back(className + ": the driver did not load: " + lua_tostring(state, -1));
@@ -78,9 +128,8 @@ ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const 
     lua_setglobal(state, "ring");
 
     lua_pushstring(state, className.c_str());
-    if (luaL_dofile(state, table.c_str()) != LUA_OK)
+    if (const std::string error = PushClassTable(state, className, tableDir); !error.empty())
     {
-        const std::string error = lua_tostring(state, -1);
         lua_settop(state, top);
         if (pending)
             result.mLacking.push_back(className + ": no table");

@@ -34,6 +34,12 @@ struct ClassTableResult
 ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const std::string& fixtureGlobal,
                                bool pending, const std::string& tableDir = "");
 
+// Loads the class's table from tableDir (tests/script/lua when empty) and
+// pushes it; a table that names parts (files beside it, without ".lua")
+// gets their rows after its own. On a failure pushes nothing and returns
+// the error text; else returns "".
+std::string PushClassTable(lua_State* state, const std::string& className, const std::string& tableDir = "");
+
 // Fails the running test with every failure of the class's table and prints
 // what a pending class lacks.
 void ExpectClassTable(LuaMan& lua, const std::string& className, const std::string& fixtureGlobal,

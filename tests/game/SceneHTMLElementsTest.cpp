@@ -200,7 +200,7 @@ TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
     EXPECT_FALSE(Elements().HasHandler("btn", "click", a));
     Run("function c() end ic = scene:AddUIHTMLRemoveHandler('btn', c)");
     const int c = Number("ic");
-    EXPECT_GT(c, a + 1);
+    EXPECT_EQ(c, a + 2) << "one counter for both kinds, kept through the reset";
 
     // And across scenes: the menu scene's next handler comes after them.
     LuaMan& menu = *mGame->mMenuScene.mLuaMan;
@@ -211,7 +211,7 @@ TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
     ASSERT_TRUE(menu.RunString("function d() end return scene:AddUIHTMLEventHandler('m', 'click', '', d)", true));
     std::string index;
     menu.GetError(index);
-    EXPECT_GT(std::stoi(index), c);
+    EXPECT_EQ(std::stoi(index), c + 1);
     mGame->mMenuScene.HTMLElements().ClearUIHTMLElements();
     mGame->mCurrentScene = mScene;
     if (!wasOpen)

@@ -471,6 +471,24 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_TRUE(mScene->mBlueprintEditPSsOn);
     mScene->mBlueprintEditPSsOn = false;
     mScene->mEditChildPS = nullptr;
+
+    // The edited tree goes to the library under its root's name; an unnamed root saves nothing.
+    SceneCopies& copies = mScene->Copies();
+    copies.mSaveBPRequested = false;
+    mScene->mEditChildPS = root->mChildPSs.data[1];
+    root->mName.clear();
+    Run("scene:SaveSelectedPSToPSLib()");
+    EXPECT_FALSE(copies.mSaveBPRequested);
+    root->mName = "Root";
+    Run("scene:SaveSelectedPSToPSLib()");
+    EXPECT_TRUE(copies.mSaveBPRequested);
+    EXPECT_EQ(copies.GetPSSaveFolder(), u"Particle Systems");
+    Assembly* pending = copies.GetPSSaveAssembly();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->mBlueprint.mName, "Root");
+    mScene->Content().DeleteAssembly(pending);
+    copies.mSaveBPRequested = false;
+    mScene->mEditChildPS = nullptr;
     mScene->Content().DeletePS(root);
 }
 

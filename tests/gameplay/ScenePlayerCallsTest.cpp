@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PlayersInputFixture.h"
+#include "app/JoystickState.h"
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
 #include "gameplay/Controller.h"
@@ -238,6 +239,16 @@ TEST_F(ScenePlayerCallsTest, GameControllersAttachAndDetach)
     s.Players().mGameHasInput = true;
     Button(second, 0, true);
     EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second));
+    // Of two pads with input, one held by Steam comes first; the attached one is never free.
+    Run("scene:DetachGameController(p2)");
+    Button(first, 0, true);
+    EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second)) << "the newer pad first";
+    mInput->GetJoystick(first)->mSteamHandle = 0x51;
+    EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(first));
+    EXPECT_EQ(Eval("scene:AttachGameController(" + std::to_string(first) + ", p2)"), "true");
+    EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second));
+    mInput->GetJoystick(first)->mSteamHandle = 0;
+    Button(first, 0, false);
     Button(second, 0, false);
 }
 
@@ -254,6 +265,30 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
     EXPECT_EQ(script.mInfluence, 1.0f);
     EXPECT_FALSE(script.mInfluenceTimer.GetPlaying());
     EXPECT_EQ(Eval("scene:GetUseCamera()"), "true");
+
+    // The camera in use: the edit camera in edit mode, the transition camera in a transition, else the game camera.
+    SceneCameras& cameras = s.Cameras();
+    const VectorF kept[] = {cameras.mEditCamera.mPosition, cameras.mTransitionCamera.mPosition,
+                            cameras.mGameCamera.mPosition};
+    cameras.mEditCamera.mPosition = VectorF(1.0f, 0.0f);
+    cameras.mTransitionCamera.mPosition = VectorF(2.0f, 0.0f);
+    cameras.mGameCamera.mPosition = VectorF(3.0f, 0.0f);
+    const struct
+    {
+        bool edit, in, out;
+        const char* x;
+    } finals[] = {{true, true, false, "1"}, {false, true, false, "2"}, {false, false, true, "2"}, {false, false, false, "3"}};
+    for (const auto& c : finals)
+    {
+        s.mEditMode = c.edit;
+        s.mTransitionIn = c.in;
+        s.mTransitionOut = c.out;
+        EXPECT_EQ(Eval("scene:GetFinalCamera():GetPosition().x"), c.x) << c.edit << c.in << c.out;
+    }
+    s.mEditMode = s.mTransitionIn = s.mTransitionOut = false;
+    cameras.mEditCamera.mPosition = kept[0];
+    cameras.mTransitionCamera.mPosition = kept[1];
+    cameras.mGameCamera.mPosition = kept[2];
 
     // Two boxes framed: their mean position, the gravity angle there, and a zoom from the
     // box over their outlines in the turned frame, grown by 0.1 and made symmetric.

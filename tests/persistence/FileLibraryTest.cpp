@@ -115,7 +115,7 @@ TEST_F(FileLibraryTest, RenameOntoATakenNameBacksTheOtherFileUp)
     EXPECT_TRUE(Exists("backups"));
 }
 
-TEST_F(FileLibraryTest, TagQueriesWalkTheWorkshopThenTheMainLibrary)
+TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
 {
     mScratch.WriteFile("Main/Rover.png", PackedBlueprint("Rover", {"vehicle"}));
     mScratch.WriteFile("Main/Rock.png", PackedBlueprint("Rock", {"prop"}));
@@ -139,6 +139,23 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheWorkshopThenTheMainLibrary)
     EXPECT_EQ(names.strings[1], "Rock");
     GetWorkshopBlueprintsWithTags({"fast", "vehicle", "", ""}, names);
     EXPECT_EQ(names.count, 1);
+
+    // A scene that brings its own blueprints lists them first.
+    mScratch.WriteFile("Scene/Rover.png", PackedBlueprint("Rover", {"vehicle"}));
+    mScratch.WriteFile("Scene/Cart.png", PackedBlueprint("Cart", {"vehicle", "fast"}));
+    FileLibrary own;
+    own.Load(Folder("Scene"), u"*.png");
+    gSceneBPLib = &own;
+    scene.mIncludeBlueprints = true;
+    GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
+    ASSERT_EQ(names.count, 2);
+    EXPECT_EQ(names.strings[0], "Cart");
+    EXPECT_EQ(names.strings[1], "Rover");
+    GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
+    ASSERT_EQ(names.count, 3);
+    EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
+    scene.mIncludeBlueprints = false;
+    gSceneBPLib = nullptr;
 
     std::u16string path;
     int32_t kind = 0;

@@ -185,6 +185,10 @@ std::string AskCollisions(Grid& grid, const Twins& twins, int side, int moIndex)
     LineContactList contacts(8);
     BasicArray<PointGridRecord> records;
     records.SetSize(mo.mOutline.count, mo.mOutline.count);
+    // The pairing leaves the edge marks alone when nothing crosses, as the
+    // grid's own callers expect: start from clear records, as they do.
+    for (int32_t i = 0; i < records.count; ++i)
+        records.data[i] = PointGridRecord();
     BasicArray<int32_t> stack;
     std::string out = std::to_string(grid.ComputeLineCollisions(mo.mOutline, contacts, true, true, nullptr, &mo, nullptr));
     out += std::to_string(grid.PairLineCrossings(contacts, records, stack));

@@ -90,6 +90,44 @@ TEST(DayLightAnimBake, FramesReadBackFromTheSceneFile)
     EXPECT_EQ(anim.mFrames.data[1]->mFragments.count, 0);
 }
 
+// The 16 MB surface ambient map exists only while a bake or a scene's data
+// put light into it; a load without that part leaves it dark and released.
+TEST(DayLightAnimBake, TheSurfaceAmbientMapIsHeldOnlyWhileItHoldsLight)
+{
+    DayLightAnim baked;
+    baked.mPresetFramesCount = 2;
+    baked.mPresetBlur = 0;
+    baked.mPresetSurfaceAmbientBlur = 0;
+    baked.SetFramesCount(4);
+    EXPECT_EQ(baked.mSurfaceAmbientMap.count, 0);
+    baked.StartBake();
+    EXPECT_EQ(baked.mSurfaceAmbientMap.count, 0);
+    std::vector<uint8_t> mixed = MixedMap();
+    baked.BakeFrame(0, nullptr);
+    EXPECT_EQ(baked.mSurfaceAmbientMap.count, 0);
+    baked.BakeFrame(1, mixed.data());
+    baked.FinishBake();
+    ASSERT_EQ(size_t(baked.mSurfaceAmbientMap.count), MapBytes);
+    EXPECT_TRUE(std::equal(mixed.begin(), mixed.end(), baked.mSurfaceAmbientMap.data));
+
+    File data;
+    data.SaveBytes(baked.mDataFile.GetData(), baked.mDataFile.GetSize());
+    ASSERT_TRUE(data.Seek(0));
+    DayLightAnim anim;
+    ASSERT_TRUE(anim.Load(data, u"DATA:Scenes\\none.bin"));
+    ASSERT_EQ(size_t(anim.mSurfaceAmbientMap.count), MapBytes);
+    EXPECT_TRUE(std::equal(mixed.begin(), mixed.end(), anim.mSurfaceAmbientMap.data));
+
+    // The same data cut before its ambient part.
+    File cut;
+    cut.SaveBytes(baked.mDataFile.GetData(), baked.mDataFile.GetSize() - 64);
+    ASSERT_TRUE(cut.Seek(0));
+    anim.Load(cut, u"DATA:Scenes\\none.bin");
+    EXPECT_EQ(anim.mSurfaceAmbientMap.count, 0);
+    anim.SetFramesCount(4);
+    EXPECT_EQ(anim.mSurfaceAmbientMap.count, 0);
+}
+
 TEST(DayLightAnimBake, BlurSpreadsLightIntoNeighbouringFragments)
 {
     DayLightAnim anim;

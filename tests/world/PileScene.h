@@ -27,7 +27,8 @@ bool MakeBoxMO(MO& mo, VectorF centre, float side);
 void AddGround(Scene& scene, TO& ground, float halfWidth);
 // Adds a box MO to the scene's world list and its grid; null on failure.
 MO* AddBox(Scene& scene, VectorF centre, float side);
-// Takes every joint, MO and wave out of the scene and clears its grid.
+// Takes every joint, MO, off-world assembly and wave out of the scene and
+// clears its grid.
 void ClearScenePhysics(Scene& scene);
 
 }  // namespace test

@@ -119,14 +119,20 @@ TEST_F(SceneSoundsTest, VoicesCutEachOther)
 {
     Sound* first = mScene.Sounds().PlayVoiceSound("Speech");
     ASSERT_NE(first, nullptr);
+    // A voice cuts every other voice, whoever owns it: an MO's too.
+    MO mo;
+    SoundSet* speech = mScene.Sounds().mSoundSets.GetByName("Speech");
+    Sound* spoken = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
+                                              -1.0f, SoundTypeVoice);
+    ASSERT_NE(spoken, nullptr);
     Sound* second = mScene.Sounds().PlayVoiceSound("Speech");
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first->mFinished);
+    EXPECT_TRUE(spoken->mFinished);
     EXPECT_FALSE(second->mFinished);
+    spoken->Detach(true);
 
     // A background voice cuts only the scene's other background voices.
-    MO mo;
-    SoundSet* speech = mScene.Sounds().mSoundSets.GetByName("Speech");
     Sound* elsewhere = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
                                                  -1.0f, SoundTypeVoiceBG);
     Sound* bg1 = mScene.Sounds().PlayVoiceSoundBG("Speech");

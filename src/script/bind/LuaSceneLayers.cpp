@@ -56,7 +56,11 @@ void AddSceneLayersMethods(SceneClass& scene)
         .def("LayersAdd", +[](W) { Call<void>([](E& e) { e.LayersAdd(); }); })
         .def("LayersDel", +[](W) { Call<void>([](E& e) { e.LayersDel(); }); })
         .def("LayerGetEditColor", +[](W) {
-            const ColorRGB c = Call<ColorRGB>([](E& e) { return e.LayerGetEditColor(); });
+            // Four zero bytes without a scene, as every colour getter.
+            std::unique_ptr<SceneLayersEditing> ops = Ops();
+            if (!ops)
+                return ColorRGBA(0, 0, 0, 0);
+            const ColorRGB c = ops->LayerGetEditColor();
             return ColorRGBA(c.mRed, c.mGreen, c.mBlue, 255);
         })
         .def("LayerSetNotes", +[](W, const std::string& t) { Call<void>([&t](E& e) { e.LayerSetNotes(t); }); })

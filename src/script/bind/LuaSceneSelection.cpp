@@ -64,7 +64,8 @@ template <int32_t Kind>
 std::string NamesInArray(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene ? GetSceneEditorHooks().GetAllNamesInArray(*scene, Kind) : std::string("[]");
+    // Page texts are "" without a scene, as every array text of the class.
+    return scene ? GetSceneEditorHooks().GetAllNamesInArray(*scene, Kind) : std::string();
 }
 
 }  // namespace

@@ -159,11 +159,16 @@ void SetGravityAcc(W, float strength)
         s->Fields().SetGravityStrength(strength);
 }
 
-template <float (SceneDayLight::*At)(const VectorF&) const>
+constexpr char DayTimeAtName[] = "GetTimeAtPoint";
+constexpr char DayTimeShiftAtName[] = "GetTimeShiftAtPoint";
+constexpr char DayIntensityAtName[] = "GetDayLightIntensityAtPoint";
+
+// The report names the call that was given the point.
+template <float (SceneDayLight::*At)(const VectorF&) const, const char* Name>
 float DayAt(W, const VectorF& point)
 {
     Scene* s = Current();
-    return s ? (s->DayLight().*At)(Finite(point, "GetTimeAtPoint")) : 0.0f;
+    return s ? (s->DayLight().*At)(Finite(point, Name)) : 0.0f;
 }
 float GeneralTime(W)
 {
@@ -203,9 +208,9 @@ void AddSceneStateMethods(SceneClass& scene)
         .def("SetGravityPoint", &SetGravityPoint)
         .def("GetGravityAcc", &GravityAcc)
         .def("SetGravityAcc", &SetGravityAcc)
-        .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint>)
-        .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint>)
-        .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint>)
+        .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint, DayTimeAtName>)
+        .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint, DayTimeShiftAtName>)
+        .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint, DayIntensityAtName>)
         .def("GetGeneralTime", &GeneralTime);
 }
 

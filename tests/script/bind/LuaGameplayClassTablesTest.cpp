@@ -2,15 +2,11 @@
 // scene's objects.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "common/LuaClassTables.h"
-#include "common/Paths.h"
-#include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
 #include "editor/SceneEditorCalls.h"
 #include "gameplay/SceneServices.h"
@@ -67,23 +63,6 @@ TEST(LuaGameplayClassTables, TheMaterialTableHolds)
     world.mScene->Services().mSelectedMaterial = -1;
     materials.DeleteAll();
     SetSceneEditorHooks(nullptr);
-}
-
-// The Scene rows of the gameplay calls, run alone: the class's other rows
-// come with its own table, so the names without a row here are not failures.
-TEST(LuaGameplayClassTables, TheSceneGameplayRowsHold)
-{
-    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
-    TempDataFolder folder;
-    std::ifstream in(SourceDir() + "/tests/script/lua/SceneGameplay.lua");
-    std::stringstream rows;
-    rows << in.rdbuf();
-    ASSERT_FALSE(rows.str().empty());
-    folder.WriteFile("Scene.lua", rows.str());
-    const ClassTableResult result = RunClassTable(lua, "Scene", "fixture", true, folder.NativePath());
-    for (const std::string& failure : result.mFailures)
-        ADD_FAILURE() << failure;
-    lua.RunString("fixture = nil collectgarbage()", false);
 }
 
 // The configurations of the program and a builder of its own.

@@ -14,6 +14,7 @@
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
 #include "common/SharedScene.h"
+#include "editor/SceneEditorCalls.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Timer.h"
 #include "foundation/settings/SLVConfig.h"
@@ -25,10 +26,13 @@
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/LuaClassNames.h"
+#include "script/bind/SoundWrap.h"
 #include "script/handles/Handles.h"
 #include "world/DayLightAnim.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -46,6 +50,8 @@ protected:
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
         gSLVLogger->errors.Clear();
+        // The value of a sound that has ended: its serial finds nothing.
+        luabind::globals(Lua().mLuaState)["fixture"]["endedsound"] = SoundWrap{};
     }
     void TearDown() override
     {
@@ -92,32 +98,55 @@ protected:
     std::unique_ptr<SLVLogger> mLogger;
 };
 
+// The whole class, with the scene editor's hooks in place: the editor's
+// calls reach its real operations.
 TEST_F(LuaSceneCalls, EveryRowOfTheSceneTableHolds)
 {
-    ExpectClassTable(Lua(), "Scene", "fixture", {"Scene"});
+    SceneEditorCalls editor;
+    SetSceneEditorHooks(&editor);
+    ExpectClassTable(Lua(), "Scene", "fixture", {});
+    SetSceneEditorHooks(nullptr);
+    // The clean-up waits for the scene's next step; the terrain object's
+    // request for the edit step. Neither is left for the next case.
+    EXPECT_TRUE(Lua().HasDeferred());
+    EXPECT_TRUE(mScene->mEditInput.mReqCreateTO);
+    mScene->mEditInput.mReqCreateTO = false;
 }
 
 // Every form of the table's rows while no scene is current: neutral results
-// (nil, false, 0, "", zero vectors and colours), no error, no generator step.
+// (nil, false, 0, "", empty tables, zero vectors, rectangles and colours, or
+// the value the form names), no error, no generator step.
 TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
 {
     const RandomPosition before = mScene->mRandom.GetPosition();
     const int32_t lights = mScene->mLights.GetCount();
     const int32_t timers = mScene->mTimers.mTimers.count;
+    const int32_t assemblies = mScene->mAssemblies.count;
+    const std::string name = mScene->mName;
+    const int32_t tags = mScene->Identity().mTags.count;
+    const VectorF gravity = mScene->Fields().mGravityCenter;
     std::string failures;
     {
-        // The rows come from the table file, read outside the sandbox.
+        // The rows come from the table files, read outside the sandbox.
         lua_State* state = Lua().mLuaState;
-        const std::string table = SourceDir() + "/tests/script/lua/Scene.lua";
-        ASSERT_EQ(luaL_dofile(state, table.c_str()), LUA_OK);
+        ASSERT_EQ(PushClassTable(state, "Scene"), "");
         lua_getfield(state, -1, "rows");
         lua_setglobal(state, "rows");
         lua_pop(state, 1);
+        lua_pushcfunction(state, [](lua_State* s) {
+            const std::string name = LuaClassOf(s, 1);
+            lua_pushstring(s, name.empty() ? luaL_typename(s, 1) : name.c_str());
+            return 1;
+        });
+        lua_setglobal(state, "classof");
         CurrentScene none(nullptr);
         failures = Run(R"(
             local function neutral(r)
               if r == nil or r == false or r == 0 or r == "" then return true end
+              if type(r) == "table" then return next(r) == nil end
               if type(r) ~= "userdata" then return false end
+              local okr, p1 = pcall(function() return r.mP1 end)
+              if okr and p1 ~= nil then return p1.x == 0 and p1.y == 0 and r.mP2.x == 0 and r.mP2.y == 0 end
               local ok, x = pcall(function() return r.x end)
               if ok and x ~= nil then return x == 0 and r.y == 0 end
               local okc, red = pcall(function() return r.mRed end)
@@ -137,21 +166,32 @@ TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
                   local r = table.pack(pcall(function() return scene[name](scene, table.unpack(args, 1, n)) end))
                   if not r[1] then out[#out + 1] = name .. " raised " .. tostring(r[2])
                   else
+                    -- A form may name its own value without a scene, or a test of it.
+                    local expected = form.noScene
                     for i = 2, r.n do
-                      if not neutral(r[i]) then out[#out + 1] = name .. " gave " .. tostring(r[i]) end
+                      local holds
+                      if type(expected) == "function" then holds = expected(r[i])
+                      elseif expected ~= nil then holds = r[i] == expected
+                      else holds = neutral(r[i]) end
+                      if not holds then out[#out + 1] = name .. " gave " .. tostring(r[i]) end
                     end
                   end
                 end
               end
             end
             out[#out + 1] = "type " .. scene:type() .. ", text '" .. tostring(scene) .. "', equal " .. tostring(scene == scene)
-            rows = nil
+            rows = nil classof = nil
             return table.concat(out, "; "))");
     }
     EXPECT_EQ(failures, "type Scene, text '', equal true");
     EXPECT_EQ(mScene->mRandom.GetState(), before.mState) << "no generator steps without a scene";
     EXPECT_EQ(mScene->mLights.GetCount(), lights);
     EXPECT_EQ(mScene->mTimers.mTimers.count, timers);
+    EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+    EXPECT_EQ(mScene->mName, name);
+    EXPECT_EQ(mScene->Identity().mTags.count, tags);
+    EXPECT_EQ(mScene->Fields().mGravityCenter, gravity);
+    EXPECT_FALSE(Lua().HasDeferred()) << "no clean-up was asked for";
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 }
 

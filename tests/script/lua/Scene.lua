@@ -1,8 +1,8 @@
 -- The rows of "Scene" for the families of objects, lights, timers, ray
 -- casts, ranges, lists, undo, day light and zones, on the shared scene's
 -- world (the families of players, sounds, screen texts, HTML, cameras and
--- gravity have their own table). Calls that take the scene's objects away
--- run last.
+-- gravity, and those of the editor's pages, are in its parts). Calls that
+-- take the scene's objects away run last.
 local function none() return {} end
 local function v(x, y) return function() return VectorF(x, y) end end
 local far = function() return VectorF(-300, -300) end
@@ -10,6 +10,8 @@ local function point(x, y) return function() return { VectorF(x, y), 10 } end en
 return {
   class = "Scene",
   object = "scene",
+  -- The other families' rows, run with these as one table of the class.
+  parts = {"SceneGameplay", "SceneEditing"},
   snapshot = function(o) return tostring(o) .. " " .. o:GetLightsCount() .. " " .. o:GetAssembliesCount() end,
   rows = {
     -- Objects by id and index, assemblies near and mounted on each other, waves.
