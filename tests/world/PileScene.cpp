@@ -83,7 +83,7 @@ void ClearScenePhysics(Scene& scene)
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
     for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        scene.DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
+        scene.Content().DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
     scene.mEditAssembly = scene.mDropAssembly = nullptr;
     for (int i = scene.mJoints.count - 1; i >= 0; --i)
         scene.Content().DeleteJoint(scene.mJoints.data[i]);
