@@ -7,6 +7,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -315,7 +316,7 @@ Joint* SceneGrouping::AddMountJoint(const std::string& name, MO* first, const Ve
         first->mAssemblyLinked == mounted->mAssemblyLinked)
         return nullptr;
     Assembly* owner = first->mAssemblyLinked;
-    Joint* joint = mScene.CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
+    Joint* joint = mScene.Content().CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
     if (!joint)
         return nullptr;
     joint->mIsMountJoint = true;
@@ -514,35 +515,5 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
             s.mMOs.data[i]->PullTest(s.mMouseWorldPoint, false);
 }
-
-std::string Scene::GetAllAssembliesInArray() const { return mGrouping->GetAllAssembliesInArray(); }
-Assembly* Scene::GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius)
-{
-    return mGrouping->GetNearestAssemblyByAT(assembly, tag, radius);
-}
-Assembly* Scene::GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag, float radius)
-{
-    return mGrouping->GetNearestAssemblyWithFreeMountJointByAT(assembly, tag, radius);
-}
-void Scene::GetAllToolsForArrowTip(float radius) { mGrouping->GetAllToolsForArrowTip(radius); }
-void Scene::GetAllJointsForArrowTip(float radius) { mGrouping->GetAllJointsForArrowTip(radius); }
-void Scene::ConnectAssemblyJoints(Assembly* assembly) { mGrouping->ConnectAssemblyJoints(assembly); }
-Joint* Scene::AddMountJoint(const std::string& name, MO* first, const VectorF& anchor, MO* mounted,
-                            const VectorF& mountPoint, bool stampFrame)
-{
-    return mGrouping->AddMountJoint(name, first, anchor, mounted, mountPoint, stampFrame);
-}
-void Scene::BuildAssemblyGroups() { mGrouping->BuildAssemblyGroups(); }
-void Scene::SetVoluntaryGroupFlyOut(int32_t group) { mGrouping->SetVoluntaryGroupFlyOut(group); }
-void Scene::SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool includeInvoluntary)
-{
-    mGrouping->SetFlyOutAllNotJointedToWorld(assembly, includeInvoluntary);
-}
-bool Scene::GetAssembliesMountedVoluntary(Assembly* a, Assembly* b) { return mGrouping->GetAssembliesMountedVoluntary(a, b); }
-bool Scene::GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b)
-{
-    return mGrouping->GetAssembliesMountedInvoluntary(a, b);
-}
-void Scene::UpdateTestPull(bool teleportAllowed) { mGrouping->UpdateTestPull(teleportAllowed); }
 
 }  // namespace SLV

@@ -20,6 +20,7 @@
 #include "editor/DropFiles.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/Drives.h"
+#include "gameplay/SceneContent.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
@@ -240,7 +241,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     Material* granite = materials.AddNew();
     granite->mName = "Granite test";
     granite->mDensity = 2.5f;
-    MO* mo = mScene->AddMO(false);
+    MO* mo = mScene->Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mo->SetPhysicsMaterialName("Granite test");
     materials.selected = -1;
@@ -249,7 +250,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     materials.selected = materials.count - 1;
     EXPECT_EQ(Run("slv:SM_DensityChangeEvent() return 0"), "0");
     EXPECT_EQ(mo->mDensity, 2.5f);
-    mScene->DeleteMO(mo);
+    mScene->Content().DeleteMO(mo);
     materials.Delete(materials.count - 1);
     materials.selected = selected;
 }
@@ -421,8 +422,8 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
 
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
 {
-    MO* named = mScene->AddMO(false);
-    MO* unnamed = mScene->AddMO(false);
+    MO* named = mScene->Content().AddMO(false);
+    MO* unnamed = mScene->Content().AddMO(false);
     ASSERT_TRUE(named && unnamed);
     named->mName = "Crate 1";
     unnamed->mName = "  ";
@@ -431,8 +432,8 @@ TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
     ASSERT_GE(list.size(), tail.size());
     EXPECT_EQ(list.substr(list.size() - tail.size()), tail) << list;
     EXPECT_EQ(list.front(), '[');
-    mScene->DeleteMO(unnamed);
-    mScene->DeleteMO(named);
+    mScene->Content().DeleteMO(unnamed);
+    mScene->Content().DeleteMO(named);
 }
 
 }  // namespace

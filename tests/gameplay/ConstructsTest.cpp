@@ -13,8 +13,11 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneHolograms.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
+#include "gameplay/SceneUpdate.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
 #include "particles/PS.h"
@@ -137,15 +140,16 @@ TEST_F(ConstructsTest, APostAddedByAScriptHoldsToTheGroundOnlyWhereItStandsInIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Assembly* post = mScene->AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height},
-                                             0.0f, false, VectorF(), 0.0f, nullptr);
+        Assembly* post =
+            mScene->Content().AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height}, 0.0f,
+                                          false, VectorF(), 0.0f, nullptr);
         ASSERT_NE(post, nullptr);
         ASSERT_EQ(post->mJoints.count, 1);
         EXPECT_EQ(post->mJoints.data[0]->mWorldJoint, c.held);
         // An open one is broken by the joint pass that follows.
         Steps(1);
         EXPECT_EQ(post->mJoints.count, c.held ? 1 : 0);
-        mScene->DeleteAssembly(post);
+        mScene->Content().DeleteAssembly(post);
     }
 }
 
@@ -205,7 +209,7 @@ TEST_F(ConstructsTest, OnlyTerrainBlocksTheViewOfAComponent)
         EXPECT_EQ(grew, c.builds);
         EXPECT_EQ(mPlayer->mAimingAtConstruct != nullptr, c.builds);
         mScene->Constructs().DeleteAllConstructs();
-        mScene->DeleteMO(wall);
+        mScene->Content().DeleteMO(wall);
     }
 }
 
@@ -359,13 +363,13 @@ TEST_F(ConstructsTest, ACancelledHologramIsMarkedAndNoLongerFound)
     ASSERT_NE(k, nullptr);
     Press(Action::Tool2);
     // The input step and the holograms step alone: the constructs step would remove it.
-    mScene->UpdateControllersInput();
-    mScene->UpdateHolograms();
+    mScene->Stepping().UpdateControllersInput();
+    mScene->Holograms().UpdateHolograms();
     EXPECT_EQ(k->mLifetime, -2.0f);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_TRUE(mPlayer->GetChosenBlueprint().empty());
-    EXPECT_EQ(mScene->FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
+    EXPECT_EQ(mScene->Holograms().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
     Release(Action::Tool2);
     Steps(2);
     EXPECT_EQ(ConstructCount(), 0);
@@ -412,7 +416,7 @@ TEST_F(ConstructsTest, PlacingIsRefusedWhereTheHologramMeetsTerrainOrBodies)
         mPlayer->SetChosenBlueprint("");
         mScene->Constructs().DeleteAllConstructs();
         if (body)
-            mScene->DeleteMO(body);
+            mScene->Content().DeleteMO(body);
     }
     // A hologram mounted to the ground only needs to be seen.
     Construct* post = Choose(mPost, {PlayerX + 3.0f, GroundY + 0.1f});
@@ -446,7 +450,7 @@ TEST_F(ConstructsTest, AnExpiredConstructComesBackWhenAimedAt)
     Steps(1);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(k->mLifetime, 0.0f);
-    EXPECT_EQ(mScene->FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(2.0f, 0.0f)), k);
+    EXPECT_EQ(mScene->Holograms().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(2.0f, 0.0f)), k);
     EXPECT_FALSE(k->mExpired);
     EXPECT_EQ(k->mLifetime, 20.0f);
 }

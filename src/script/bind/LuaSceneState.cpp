@@ -11,6 +11,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -65,12 +66,12 @@ void Play(W)
 {
     Scene* s = Current();
     if (s && s->mPaused)
-        s->Resume();
+        s->Lifecycle().Resume();
 }
 void PausePlaySwitch(W)
 {
     if (Scene* s = Current())
-        s->PausePlaySwitch();
+        s->Lifecycle().PausePlaySwitch();
 }
 std::string PausedIcon(W)
 {

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <string>
 
+#include "assembly/Assembly.h"
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
 #include "common/SharedScene.h"
@@ -33,9 +34,13 @@
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "world/Light.h"
+#include "gameplay/SceneContent.h"
 #include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/LuaClassNames.h"
 #include "script/bind/SoundWrap.h"
@@ -572,12 +577,12 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     s.mWorldGrid.mInitialised = true;
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 1);
     // Whole lists have keys 1..n without gaps after a middle entry goes.
-    s.DeleteMO(b);
+    s.Content().DeleteMO(b);
     EXPECT_EQ(Run("local t = scene:GetMOs() local n = 0 for k in pairs(t) do n = n + 1 end "
                   "return tostring(n == #t) .. ' ' .. tostring(t[#t] == r.centre)"),
               "true true");
     for (MO* mo : {a, c, hidden, centre})
-        s.DeleteMO(mo);
+        s.Content().DeleteMO(mo);
 }
 
 // Every whole list after a middle entry of it went: keys 1..n, one per entry.
@@ -915,7 +920,7 @@ protected:
     Assembly* Make(const char* name, VectorF at)
     {
         Scene& s = *mScene;
-        Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
         MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
