@@ -386,7 +386,7 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     basalt->mName = "Basalt test";
     Material* slate = materials.AddNew();
     slate->mName = "Slate test";
-    MO* mo = mScene->AddMO(false);
+    MO* mo = mScene->Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mo->SetPhysicsMaterialName("Basalt test");
     Run("scene:SelectMOByIndex(" + std::to_string(mScene->mMOs.IndexOf(mo)) + ")");
@@ -402,7 +402,7 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     // An MO with a copy of its own: no shared material to edit.
     mo->SetUsePhysicsMaterial(false);
     EXPECT_EQ(Run("scene:SelectObjectMaterial() " + show), "nil false");
-    mScene->DeleteMO(mo);
+    mScene->Content().DeleteMO(mo);
     materials.Delete(materials.count - 1);
     materials.Delete(materials.count - 1);
     materials.selected = listSelected;

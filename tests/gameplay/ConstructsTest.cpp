@@ -279,7 +279,7 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         ps->mScene = mScene;
         if (hologram && hologram->mMOs.count > 0)
         {
-            EXPECT_TRUE(mScene->LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
+            EXPECT_TRUE(mScene->Content().LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
         }
         return ps;
     };
@@ -315,7 +315,7 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         EXPECT_EQ(mScene->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";
         EXPECT_EQ(HasPS(*mScene, foreign), !withForeign);
         if (!withForeign)
-            mScene->DeletePS(foreign);
+            mScene->Content().DeletePS(foreign);
         if (built)
         {
             EXPECT_FALSE(built->mBeingConstructed);
@@ -341,7 +341,7 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         run("scene:InterruptConstruct(k, true) scene:InterruptConstruct(nil) k = nil");
         EXPECT_EQ(mScene->mAssemblies.count, assemblies);
         if (built)
-            mScene->DeleteAssembly(built);
+            mScene->Content().DeleteAssembly(built);
     }
     lua.ClearErrors();
 }

@@ -35,6 +35,7 @@
 #include "particles/PSList.h"
 #include "world/Light.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -296,7 +297,7 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
     Scene& s = *mScene;
     // Without lights neither step moves the selection.
     while (s.mLights.GetCount() > 0)
-        s.DeleteLight(s.mLights.GetAt(0));
+        s.Content().DeleteLight(s.mLights.GetAt(0));
     s.mLights.mLights.selected = 4;
     Run("scene:LightsSelectNext() scene:LightsSelectPrev()");
     EXPECT_EQ(s.mLights.mLights.selected, 4);
@@ -457,7 +458,7 @@ TEST_F(LuaSceneCalls, TimersStepWithTheScene)
     s.Timers().ClearTimers();
     Run("t = { scene:CreateTimer(), scene:CreateTimer(0, 5, true, false), scene:CreateTimer(1, 0.05, false, false) }");
     for (int i = 0; i < 3; ++i)
-        s.Update();
+        s.Stepping().Update();
     const float dt = s.mDt;
     ASSERT_GT(dt, 0.0f);
     EXPECT_NEAR(Num("return t[1]:GetTime()"), 3 * dt, 1e-5);
@@ -466,7 +467,7 @@ TEST_F(LuaSceneCalls, TimersStepWithTheScene)
     Run("scene:DestroyTimer(t[1]) t[1] = scene:CreateTimer()");
     EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
     EXPECT_NE(s.mTimers.GetByID(3), nullptr) << "a new id, not the freed one";
-    s.Update();
+    s.Stepping().Update();
     EXPECT_NEAR(Num("return t[1]:GetTime()"), dt, 1e-5) << "a new timer joins the steps";
     Run("t = nil");
     s.Timers().ClearTimers();
@@ -595,12 +596,12 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
         make();
         drop(gone);
     };
-    middle([&s] { return s.LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false, false); },
-           [&s](Assembly* a) { s.DeleteAssembly(a); });
-    middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [&s](MO* mo) { s.DeleteMO(mo); });
-    middle([&s] { PS* ps = s.mPSs.AddPS(); ps->mScene = &s; return ps; }, [&s](PS* ps) { s.DeletePS(ps); });
-    middle([&s] { return s.mJoints.Add(); }, [&s](Joint* j) { s.DeleteJoint(j); });
-    middle([&s] { Light* l = s.mLights.AddLight(true); l->mScene = &s; return l; }, [&s](Light* l) { s.DeleteLight(l); });
+    middle([&s] { return s.Content().LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false, false); },
+           [&s](Assembly* a) { s.Content().DeleteAssembly(a); });
+    middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [&s](MO* mo) { s.Content().DeleteMO(mo); });
+    middle([&s] { PS* ps = s.mPSs.AddPS(); ps->mScene = &s; return ps; }, [&s](PS* ps) { s.Content().DeletePS(ps); });
+    middle([&s] { return s.mJoints.Add(); }, [&s](Joint* j) { s.Content().DeleteJoint(j); });
+    middle([&s] { Light* l = s.mLights.AddLight(true); l->mScene = &s; return l; }, [&s](Light* l) { s.Content().DeleteLight(l); });
     middle([&s] { return s.Players().AddController(nullptr, false, false); },
            [&s](Controller* c) { s.Players().DeleteController(c); });
     SceneConstructs& constructs = s.Constructs();
@@ -730,7 +731,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     // The objects of a zone: assemblies by their approximate position (the
     // active ones, or all), included lights and PSs, constructs by their hologram.
     auto assemblyAt = [&s, this](const char* name, VectorF at) {
-        Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
         MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
