@@ -298,6 +298,11 @@ MainLoop::PassResult MainLoop::RunPass()
 
     gGameShell->mEditorFrame.mLayout.ApplyPendingMainWindowRect();
 
+    if (game.mResizeWindowRequested)
+    {
+        game.mResizeWindowRequested = false;
+        gGameShell->mMainWindow.ResizeToAskedSize();
+    }
     if (game.mWindow.mResizePending && !game.mWindow.TakeResizeWindowRequest())
     {
         LogLine("Resizing main window.");

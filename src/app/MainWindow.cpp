@@ -220,6 +220,33 @@ void MainWindow::SwitchWindowMode(bool borderless)
     w.mFullScreen = 0;
 }
 
+bool MainWindow::ResizeToAskedSize()
+{
+    MainWindowState& w = mGame.mWindow;
+    const VectorI size = w.mWannaResizeSize;
+    if (!w.mWindow)
+        return false;
+    if (w.mFullScreen)
+    {
+        SLVLogger::Error("Resize window: refused in full-screen");
+        return false;
+    }
+    if (size.mX < 1 || size.mY < 1 || size.mX > MaxWindowSide || size.mY > MaxWindowSide)
+    {
+        SLVLogger::Error("Resize window: the size " + std::to_string(size.mX) + " x " + std::to_string(size.mY) +
+                         " is refused");
+        return false;
+    }
+    SDL_SetWindowSize(w.mWindow, size.mX, size.mY);
+    // The window manager may answer with a size of its own: its resize event
+    // replaces the pending size.
+    if (w.mResizePending)
+        w.mPendingSize = size;
+    else
+        w.RequestResizeWindow(size.mX, size.mY);
+    return true;
+}
+
 void MainWindow::SetBorderlessFullscreen(bool force)
 {
     MainWindowState& w = mGame.mWindow;

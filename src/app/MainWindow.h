@@ -60,6 +60,10 @@ public:
     void SwitchWindowMode(bool borderless);
     void SetBorderlessFullscreen(bool force);
     void SetFullHDFullscreen();
+    // Sets the window to the size scripts asked for (its resize noted for the
+    // main loop); false, with a message, in full-screen or for a size that
+    // is no window size.
+    bool ResizeToAskedSize();
 
 private:
     SLVGame& mGame;

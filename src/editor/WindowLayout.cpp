@@ -14,11 +14,10 @@ namespace SLV {
 
 namespace {
 
-// Values past these come from damaged files: places are held near the screen
-// (the fitting brings the windows in), and a main window of such a size is
-// refused.
+// Places past this come from damaged files: they are held near the screen
+// (the fitting brings the windows in); a main window larger than
+// MaxWindowSide is refused.
 constexpr int32_t FarPixels = 1 << 20;
-constexpr int32_t MaxWindowSide = 16384;
 
 int32_t Near(int32_t value)
 {

@@ -263,6 +263,14 @@ bool GameSceneFiles::RequestSaveLibraryBlueprintAs(const std::string& name)
     return true;
 }
 
+bool GameSceneFiles::RequestSaveSelectedPSAs(const std::string& name)
+{
+    if (!AcceptPlainName(name, "Save selected particle system as"))
+        return false;
+    mSaveSelectedPSAsRequest = name;
+    return true;
+}
+
 void GameSceneFiles::RequestCreateTexture(const std::string& name, int32_t layer)
 {
     mGame.mCreateTextureRequest = name;

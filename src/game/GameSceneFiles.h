@@ -50,6 +50,9 @@ public:
     bool RequestSaveSceneFragment(const std::string& name);
     bool RequestSaveLibrarySceneAs(const std::string& name);
     bool RequestSaveLibraryBlueprintAs(const std::string& name);
+    // The selected particle system of the current scene, saved under the
+    // name into its library (a material effect's into the material one).
+    bool RequestSaveSelectedPSAs(const std::string& name);
     void RequestCreateTexture(const std::string& name, int32_t layer);
     // At least one terrain object selected, all on one layer.
     bool CanCreateTextureFromSelectedTOs() const;
@@ -76,6 +79,9 @@ public:
     void RunHookOnSceneUnload();
     void RunHookOnStartFadingToMenu();
     void RunHookOnGameQuit();
+
+    // The name the frame driver's save of the selected particle system takes.
+    std::string mSaveSelectedPSAsRequest;
 
 private:
     void LeaveEditModeInGameScene();

@@ -96,6 +96,11 @@ int PendingActions::RunGroupB()
         ResaveQueuedBlueprints();
         return 4;
     }
+    if (!game.mSceneFiles->mSaveSelectedPSAsRequest.empty())
+    {
+        SaveSelectedPSAs(Take(game.mSceneFiles->mSaveSelectedPSAsRequest));
+        return 5;
+    }
     return 0;
 }
 
@@ -334,6 +339,22 @@ void PendingActions::SaveLibraryBlueprintAs(const std::string& newName)
         return;
     Message("Saving Blueprint " + Quoted(selected), "as " + Quoted(newName), 150);
     ResaveLibraryBlueprint(u"Blueprints", StringToWString(selected), &newName, false);
+}
+
+void PendingActions::SaveSelectedPSAs(const std::string& newName)
+{
+    Scene& scene = *mGame.mCurrentScene;
+    SceneCopies& copies = scene.Copies();
+    // A material effect's system goes to the material library, any other to the main one.
+    if (PS* material = scene.GetSelectedMaterialPS())
+        copies.SavePSToMaterialPSLib(PercentEncode(newName), material);
+    else if (scene.GetSelectedPS())
+        copies.SavePSToPSLib(PercentEncode(newName));
+    else
+        return;
+    Message("Saving particle system as " + Quoted(newName), "", 150);
+    if (Take(copies.mSaveBPRequested))
+        SaveEditedPS(&scene);
 }
 
 void PendingActions::ResaveLibraryBlueprint(const std::u16string& folder, const std::u16string& fileName,

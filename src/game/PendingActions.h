@@ -48,6 +48,7 @@ private:
     void SaveSceneToMainLibrary(Scene& scene);
     void SaveLibrarySceneAs(const std::string& newName);
     void SaveLibraryBlueprintAs(const std::string& newName);
+    void SaveSelectedPSAs(const std::string& newName);
     void ResaveQueuedBlueprints();
     void SaveSceneFragment(const std::string& name);
     void CreateTextureFromLayer(const std::string& name);

@@ -65,7 +65,6 @@ public:
     void AskToResizeWindow() { mResizeWindowRequested = true; }
     // Reset requests, served at the start of the next update.
     void Reset() { mResetRequested = true; }
-    void ResetScene() { mResetRequested = true; }
     void ResetGameScene() { mResetGameSceneRequested = true; }
     bool GetSceneThumbnailWithDiscovery() const { return mSceneThumbnailWithDiscovery; }
     bool IsResetRequested() const { return mResetRequested || mResetGameSceneRequested; }

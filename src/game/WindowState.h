@@ -13,6 +13,8 @@ namespace SLV {
 
 // Passes of the main loop between noting a resize and applying it.
 constexpr int ResizeCountdownPasses = 5;
+// The largest side of a main window; a larger one comes from a damaged file or a script's error.
+constexpr int32_t MaxWindowSide = 16384;
 
 struct MainWindowState
 {

@@ -195,7 +195,17 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return (std::bit_cast<uint32_t>(x) & 0x7f800000u) == 0x7f800000u;
 }
 
-[[gnu::noinline, gnu::cold]] void ResetBadNewVelocities(SolverBody& s)
+// A body's new velocities, handed to the cold reset by value: a reference
+// would take the address of the running body, and a body whose address is
+// taken lives on the stack for the whole run, its velocity chain going
+// through memory at every response.
+struct NewVelocities
+{
+    VectorF mV;
+    float mW;
+};
+
+[[gnu::noinline, gnu::cold]] NewVelocities ResetBadNewVelocities(NewVelocities s)
 {
     if (IsBad(s.mV.mX) || IsBad(s.mV.mY))
     {
@@ -207,12 +217,17 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
         s.mW = 0.0f;
         SLVLogger::Warning("MO New Angular Velocity - invalid number!");
     }
+    return s;
 }
 
 [[gnu::always_inline]] inline void CheckNewVelocities(SolverBody& s)
 {
     if (IsBad(s.mV.mX) || IsBad(s.mV.mY) || IsBad(s.mW)) [[unlikely]]
-        ResetBadNewVelocities(s);
+    {
+        const NewVelocities reset = ResetBadNewVelocities({s.mV, s.mW});
+        s.mV = reset.mV;
+        s.mW = reset.mW;
+    }
 }
 
 [[gnu::noinline, gnu::cold]] void WarnNaNImpulse()
@@ -624,14 +639,15 @@ void UnpackIsland(IslandScratch& k)
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
 [[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, const VectorF* correction,
-                                                      float& maxSq, const ResponseSwitches& o)
+                                                      const ResponseSwitches& o)
 {
+    float maxSq = 0.0f;
     RespondToMOPair(a, a, c, correction, maxSq, o);
 }
 
-[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, float& maxSq,
-                                                     const ResponseSwitches& o)
+[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, const ResponseSwitches& o)
 {
+    float maxSq = 0.0f;
     RespondToPenetrationPair(a, NewPointVelocity(a, region.mEntryPoint), region.mEntryPoint, region.mNormal, a,
                              &region.mAccumulatedImpulse, maxSq, o);
     RespondToPenetrationPair(a, NewPointVelocity(a, region.mExitPoint), region.mExitPoint, region.mNormal, a,
@@ -657,6 +673,8 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
     int32_t calls = 0;
     for (int32_t it = 0; it < iterations; ++it)
     {
+        // Every iteration runs: the largest speed is never read here, and
+        // its sums fold away.
         float maxSq = 0.0f;
         for (int32_t i = 0; i < n; ++i)
         {
@@ -668,8 +686,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             a.mColW += m.mAngularAcceleration * h;
             a.mV += m.mAcceleration * h;
             a.mW += m.mAngularAcceleration * h;
-            if (IsBad(a.mV.mX) || IsBad(a.mV.mY) || IsBad(a.mW)) [[unlikely]]
-                ResetBadNewVelocities(a);
+            CheckNewVelocities(a);
             ClampNewVelocityIfOver(a.mV, a.mW);
         }
         const bool unpenetrate = unpenetrateFirst && it == 0;
@@ -695,10 +712,8 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
                     else
                     {
                         SolverBody self = a;
-                        float selfMaxSq = maxSq;
-                        RespondToOwnOutline(self, contact, nullptr, selfMaxSq, o);
+                        RespondToOwnOutline(self, contact, nullptr, o);
                         a = self;
-                        maxSq = selfMaxSq;
                     }
                 }
             }
@@ -713,10 +728,8 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
                 else
                 {
                     SolverBody self = a;
-                    float selfMaxSq = maxSq;
-                    RespondToOwnOutline(self, contact, correction, selfMaxSq, o);
+                    RespondToOwnOutline(self, contact, correction, o);
                     a = self;
-                    maxSq = selfMaxSq;
                 }
             }
             for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
@@ -728,10 +741,8 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
                 if (region.mOther == i) [[unlikely]]
                 {
                     SolverBody self = a;
-                    float selfMaxSq = maxSq;
-                    RespondToOwnRegion(self, region, selfMaxSq, o);
+                    RespondToOwnRegion(self, region, o);
                     a = self;
-                    maxSq = selfMaxSq;
                     continue;
                 }
                 SolverBody& b = bodies[region.mOther];

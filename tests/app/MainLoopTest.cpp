@@ -24,6 +24,7 @@
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "render/Renderer.h"
+#include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
@@ -213,6 +214,51 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     RunPasses(1);
     EXPECT_FALSE(w.mResizePending);
     EXPECT_GT(gSLVGame->mLayoutSaveCountdownMs, 0.0f);
+}
+
+// A script's asked size: refused in full-screen and when it is no window
+// size; in a window the real window takes it and the loop resizes the
+// renderer and the scenes as for any other resize.
+TEST_F(MainLoopTest, AScriptsAskedSizeResizesTheRealWindow)
+{
+    StartAndPlay();
+    MainWindowState& w = gSLVGame->mWindow;
+    LuaMan& lua = *gSLVGame->mCurrentScene->mLuaMan;
+    const auto ask = [&](int width, int height) {
+        ASSERT_TRUE(lua.RunString("slv:SetWannaResizeWindowSizeX(" + std::to_string(width) +
+                                      ") slv:SetWannaResizeWindowSizeY(" + std::to_string(height) +
+                                      ") slv:AskToResizeWindow()",
+                                  true));
+        EXPECT_TRUE(gSLVGame->mResizeWindowRequested);
+        RunPasses(1);
+        EXPECT_FALSE(gSLVGame->mResizeWindowRequested);
+        ASSERT_TRUE(RunUntil([&] { return !w.mResizePending; }, 20));
+    };
+    const auto windowSize = [&] {
+        VectorI size;
+        SDL_GetWindowSize(w.mWindow, &size.mX, &size.mY);
+        return size;
+    };
+    ASSERT_TRUE(w.mFullScreen);
+    const VectorI screen = w.mWindowSize;
+    ask(720, 480);
+    EXPECT_EQ(w.mWindowSize, screen);
+
+    Chord(SDLK_LALT);
+    ASSERT_FALSE(w.mFullScreen);
+    ASSERT_TRUE(RunUntil([&] { return !w.mResizePending; }, 20));
+    ask(720, 480);
+    EXPECT_EQ(windowSize(), VectorI(720, 480));
+    EXPECT_EQ(w.mWindowSize, VectorI(720, 480));
+    EXPECT_EQ(gRenderer->mWidth, 720);
+    EXPECT_EQ(gRenderer->mHeight, 480);
+    EXPECT_EQ(gSLVGame->mMenuScene.mViewport, VectorI(720, 480));
+    for (const VectorI bad : {VectorI(0, 480), VectorI(720, -1), VectorI(20000, 480)})
+    {
+        ask(bad.mX, bad.mY);
+        EXPECT_EQ(windowSize(), VectorI(720, 480)) << bad.mX << " x " << bad.mY;
+        EXPECT_EQ(w.mWindowSize, VectorI(720, 480));
+    }
 }
 
 TEST_F(MainLoopTest, FocusChangeForgetsHeldKeys)

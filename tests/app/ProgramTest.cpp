@@ -268,6 +268,53 @@ TEST(Program, APerStepHookThatQuitsEndsTheRun)
     ExpectCreationAndShutDown(log);
 }
 
+// The shipped menu and game scenes, each loaded, run 600 steps with their
+// scripts (start-up script, activity, blueprint scripts, the per-step hook),
+// reset and run 600 steps again; no script error reaches the Lua log. The
+// hook keeps its progress in the user configuration, which outlives the
+// scenes' Lua states.
+TEST(Program, TheShippedScenesRunTheirScriptsWithoutAnError)
+{
+    ProgramRun run;
+    const std::string script = run.Folder() + "/Lua/slv.lua";
+    WriteText(script, ReadText(script) + R"(
+local steps = 0
+local key = "shipped scenes check"
+function slv_update.update(part)
+  if part > 0 then return end
+  steps = steps + 1
+  if steps < 600 then return end
+  steps = -100000
+  local phase = cfg:GetString(key)
+  local menu = scene:GetName() == "Zeredodu Dudu Z79E"
+  if menu and phase == "" then
+    cfg:SetString(key, "menu reset") slv:ResetScene()
+  elseif menu and phase == "menu reset" then
+    cfg:SetString(key, "game") slv:LoadGameScene("Roduriv", false, false) slv:SwitchToGameScene()
+  elseif not menu and scene:GetName() == "Roduriv" and phase == "game" then
+    cfg:SetString(key, "game reset") slv:ResetScene()
+  elseif not menu and scene:GetName() == "Roduriv" and phase == "game reset" then
+    slv:QuitGameNow()
+  end
+end
+)");
+    fs::remove(run.Folder() + "/Solvane Lua." + GetUserComputerName() + ".log");
+    ASSERT_TRUE(run.Start({"--noaudio"}));
+    EXPECT_EQ(run.Wait(400), 0) << run.ErrorOutput();
+    const std::vector<std::string> log = run.LogLines();
+    EXPECT_TRUE(Contains(log, "...finished loading thread"));
+    ExpectCreationAndShutDown(log);
+    // The Lua log holds its header (title, user, date, a blank line) and nothing else.
+    std::istringstream luaLog(ReadText(run.Folder() + "/Solvane Lua." + GetUserComputerName() + ".log"));
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(luaLog, line);)
+        if (!line.empty() && line != "\r")
+            entries.push_back(line);
+    EXPECT_LE(entries.size(), 3u);
+    for (size_t i = 3; i < entries.size(); ++i)
+        ADD_FAILURE() << entries[i];
+}
+
 // A per-step hook that never returns: each call is stopped, the game goes on
 // drawing, says so, and still ends promptly on SIGTERM.
 TEST(Program, AnEndlessScriptIsStoppedAndTheGameStillQuits)

@@ -145,7 +145,12 @@ ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const 
     }
     lua_getglobal(state, fixtureGlobal.c_str());
     lua_pushboolean(state, pending);
-    if (lua_pcall(state, 5, 2, 0) != LUA_OK)
+    // The calls run as inside any script run of the game: operations that
+    // tidy the stack between runs leave a running script's stack alone.
+    ++lua.mRunDepth;
+    const int status = lua_pcall(state, 5, 2, 0);
+    --lua.mRunDepth;
+    if (status != LUA_OK)
         result.mFailures.push_back(className + ": the driver stopped: " + lua_tostring(state, -1));
     else
     {

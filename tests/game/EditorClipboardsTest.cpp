@@ -16,6 +16,7 @@
 #include "audio/SoundSet.h"
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
+#include "common/PrivateCopy.h"
 #include "common/SharedGame.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/UserConfig.h"
@@ -157,22 +158,27 @@ TEST_F(EditorClipboardsTest, ScriptsPassCheckedSetsAndAGoneOneCountsAsNone)
     lua.ClearErrors();
 }
 
-// The clipboard, placing, material and switch rows of slv through the
-// class-table driver: good calls give their results, wrong arguments are
-// refused and change nothing.
-TEST_F(EditorClipboardsTest, TheClipboardMaterialAndSwitchRowsOfSlvHold)
+// Every name of slv through the class-table driver: good calls give their
+// results, wrong arguments are refused and change nothing. The calls save,
+// load and delete through the game, so they run in a private data folder.
+TEST(EditorClipboards, SlvsTableRunsInAPrivateDataFolder)
+{
+    EXPECT_TRUE(test::RunInPrivateCopy("EditorClipboardsTest.DISABLED_EveryNameOfSlvHolds"));
+}
+
+TEST_F(EditorClipboardsTest, DISABLED_EveryNameOfSlvHolds)
 {
     LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
     ASSERT_EQ(Run("fixture = { slv = slv, light = scene:AddLight(VectorF(0, 0), 10) }\n"
                   "fixture.sets = fixture.light:GetSoundSets() fixture.set = fixture.sets:Add()\n"
                   "return fixture.set ~= nil"),
               "true");
-    // slv's other names have no row here: only the failures count.
     const test::ClassTableResult result =
-        test::RunClassTable(lua, "SLVGame", "fixture", true, test::SourceDir() + "/tests/game/lua");
+        test::RunClassTable(lua, "SLVGame", "fixture", false, test::SourceDir() + "/tests/game/lua");
     for (const std::string& failure : result.mFailures)
         ADD_FAILURE() << failure;
-    EXPECT_EQ(lua.GetErrorCount(), 0);
+    for (int32_t i = 0; i < lua.GetErrorCount(); ++i)
+        ADD_FAILURE() << lua.GetErrorEntry(i).mText;
     Run("scene:DeleteLight(fixture.light) fixture = nil collectgarbage()");
     lua.ClearErrors();
 }

@@ -136,6 +136,8 @@ TEST_F(GameSceneFilesTest, RequestsTakePlainNamesUnchangedAndRefuseOthers)
         {"SaveSceneFragment", &game.mSaveSceneFragmentRequest},
         {"SaveSelSceneAs", &game.mSaveLibrarySceneAsRequest},
         {"SaveSelBPAs", &game.mSaveLibraryBlueprintAsRequest},
+        {"SaveSelPSAs", &game.mSceneFiles->mSaveSelectedPSAsRequest},
+        {"SaveSelMatPSAs", &game.mSceneFiles->mSaveSelectedPSAsRequest},
     };
     for (const Case& c : cases)
     {
@@ -165,12 +167,15 @@ TEST_F(GameSceneFilesTest, SaveAsNamesAreCleanedOrKeptAsTyped)
     Run("slv:SetSaveSelMatPSAs(' Mat/PS ')");
     EXPECT_EQ(game.mMaterialPSSaveAsName, " Mat/PS ");
 
+    // The save requests leave the typed names as they are.
     const std::string ps = game.mPSSaveAsName;
     const std::string fragment = game.mSaveSceneFragmentRequest;
     Run("slv:SaveSelPSAs('Other') slv:SaveSelMatPSAs('Other')");
     EXPECT_EQ(game.mPSSaveAsName, ps);
     EXPECT_EQ(game.mSaveSceneFragmentRequest, fragment);
     EXPECT_EQ(game.mCreateTextureRequest, "");
+    EXPECT_EQ(game.mSceneFiles->mSaveSelectedPSAsRequest, "Other");
+    game.mSceneFiles->mSaveSelectedPSAsRequest.clear();
 }
 
 TEST_F(GameSceneFilesTest, ActivityEditIsOffOutsideEditMode)

@@ -26,6 +26,8 @@
 #include "game/PendingActions.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "physics/materials/Material.h"
+#include "physics/materials/MaterialMan.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
@@ -33,6 +35,7 @@
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
 #include "render/draw/WorldDraw.h"
+#include "script/LuaMan.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -152,7 +155,7 @@ protected:
             fs::remove_all(mData + "/" + path, ec);
         // The scene saves' folders of sounds and backups, by the name's prefix.
         for (const char* folder : {"Scenes/backups", "Scenes/Fragments/backups", "Particle Systems/backups",
-                                   "Audio/Scenes", "Audio/Scenes/Fragments", "Textures/Particle Systems"})
+                                   "Material PSs/backups", "Audio/Scenes", "Audio/Scenes/Fragments", "Textures/Particle Systems"})
             for (const auto& entry : fs::directory_iterator(mData + "/" + folder, ec))
                 if (entry.path().filename().string().rfind(mName, 0) == 0)
                     fs::remove_all(entry.path(), ec);
@@ -259,6 +262,68 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     EXPECT_EQ(scene.Copies().GetPSSaveAssembly(), nullptr);
     EXPECT_EQ(game.mPendingActions->RunGroupA(), 0);
     scene.mEditedPS = nullptr;
+}
+
+// A script's save of the selected particle system under a new name: a system
+// of the scene goes to the particle-system library, a material effect's to
+// the material one; with none selected the request ends with nothing written.
+TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    LuaMan& lua = *scene.mLuaMan;
+    MaterialMan materials;
+    MaterialMan* const savedMaterials = gMaterialMan;
+    gMaterialMan = &materials;
+    Material* steel = materials.AddNew();
+    PS* dust = materials.mMaterialPSs.AddPS();
+    dust->mName = "Dust";
+    dust->AddParticle(VectorF(1.0f, 1.0f), 1.0f, ColorRGBA(255, 255, 255, 255));
+    steel->mDentPSNames.Add("Dust");
+    steel->mDentPSs.Add(dust);
+    steel->mDentPSNames.selected = 0;
+
+    PS* sparks = scene.mPSs.AddPS();
+    sparks->mName = mName + "Sparks";
+    sparks->AddParticle(VectorF(1.0f, 1.0f), 1.0f, ColorRGBA(255, 255, 255, 255));
+    struct Case
+    {
+        const char* call;
+        int32_t slot;  // the material effect edited, 0 for none
+        PS* edited;
+        const char* folder;  // where the file goes, empty for nowhere
+    };
+    const Case cases[] = {
+        {"SaveSelPSAs", 0, sparks, "Particle Systems"},
+        {"SaveSelMatPSAs", 3, sparks, "Material PSs"},
+        {"SaveSelPSAs", 0, nullptr, ""},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call + std::to_string(index));
+        const std::string name = mName + "Saved" + std::to_string(index++);
+        for (const char* folder : {"Particle Systems", "Material PSs"})
+            Written(std::string(folder) + "/" + name + ".png");
+        scene.mEditedPS = c.edited;
+        scene.mEditMaterialPSSlot = c.slot;
+        ASSERT_TRUE(lua.RunString(std::string("slv:") + c.call + "('" + name + "')", true));
+        EXPECT_EQ(game.mPendingActions->RunGroupB(), 5);
+        EXPECT_TRUE(game.mSceneFiles->mSaveSelectedPSAsRequest.empty());
+        for (const char* folder : {"Particle Systems", "Material PSs"})
+            EXPECT_EQ(Exists(std::string(folder) + "/" + name + ".png"), std::string(folder) == c.folder) << folder;
+        EXPECT_EQ(scene.Copies().GetPSSaveAssembly(), nullptr);
+        EXPECT_FALSE(scene.Copies().mSaveBPRequested);
+    }
+    // The saved system carries the new name as its blueprint's.
+    File saved;
+    ASSERT_TRUE(saved.Load(u"DATA:Particle Systems\\" + win::Utf8ToUtf16(mName) + u"Saved0.png"));
+    const std::string bytes(reinterpret_cast<const char*>(saved.GetData()), size_t(saved.GetSize()));
+    EXPECT_NE(bytes.find(mName + "Saved0"), std::string::npos);
+    EXPECT_EQ(game.mPendingActions->RunGroupB(), 0);
+    scene.mEditedPS = nullptr;
+    scene.mEditMaterialPSSlot = 0;
+    gMaterialMan = savedMaterials;
 }
 
 TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
@@ -440,7 +505,7 @@ TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
     };
     LuaMan& lua = *scene.mLuaMan;
     for (const std::string& name : names)
-        for (const char* method : {"SaveScene", "SaveSceneFragment", "SaveSelSceneAs", "SaveSelBPAs", "SavePSToPSLib",
+        for (const char* method : {"SaveScene", "SaveSceneFragment", "SaveSelSceneAs", "SaveSelBPAs", "SaveSelPSAs", "SavePSToPSLib",
                                    "SavePSToMaterialPSLib", "LoadScene", "PlaySoundFilePreview", "StartDragItem",
                                    "DeleteDownloadedBP", "DeleteDownloadedScene", "SetSaveSceneAs"})
         {

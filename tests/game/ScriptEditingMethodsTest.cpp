@@ -16,10 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// luabind still reaches boost's placeholders through the global namespace.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include "assembly/Assembly.h"
 #include "common/ScriptState.h"

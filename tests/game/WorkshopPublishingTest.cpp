@@ -26,6 +26,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Sha1.h"
+#include "game/GameSceneFiles.h"
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
@@ -662,7 +663,8 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
         "slv:WorkshopCreateItemBP(false) slv:WorkshopCreateItemScene(false) slv:WorkshopUpdateItemBP()"
         " slv:WorkshopUpdateItemScene() slv:DeleteDownloadedBP('Rover') slv:DeleteDownloadedScene('Rover')"
         " slv:WorkshopGoToHub() slv:WorkshopGoToAgreementPage() slv:WorkshopItemBPShowInOverlay(0)"
-        " slv:WorkshopItemSceneShowInOverlay(0) slv:HTTPPost('https://stats.invalid/')";
+        " slv:WorkshopItemSceneShowInOverlay(0) slv:HTTPPost('https://stats.invalid/')"
+        " slv:SaveSelPSAs('Rover') slv:SaveSelMatPSAs('Rover')";
     LuaMan& lua = *mGame->mGameScene.mLuaMan;
     const size_t items = mSteam.mItems.size();
     const std::string page = steamworks::GetLastOverlayWebPageForTests();
@@ -677,6 +679,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
     EXPECT_TRUE(steamworks::GetHTTPRequestsForTests().empty());
     EXPECT_TRUE(fs::exists(mData / "Blueprints/Downloaded/Rover.png"));
     EXPECT_FALSE(Item("Rover").workshopCreating);
+    EXPECT_EQ(mGame->mSceneFiles->mSaveSelectedPSAsRequest, "");
     ASSERT_GT(lua.GetErrorCount(), 0);
     EXPECT_NE(lua.GetErrorEntry(0).mText.find(" is not available to downloaded scripts"),
               std::string::npos);
@@ -688,6 +691,8 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
     EXPECT_FALSE(fs::exists(mData / "Blueprints/Downloaded/Rover.png"));
     EXPECT_EQ(steamworks::GetLastOverlayWebPageForTests(), "https://agreement.invalid/");
     EXPECT_TRUE(Item("Rover").workshopCreating);
+    EXPECT_EQ(mGame->mSceneFiles->mSaveSelectedPSAsRequest, "Rover");
+    mGame->mSceneFiles->mSaveSelectedPSAsRequest.clear();
     Pump();
     EXPECT_EQ(Item("Rover").workshopStatus, "Workshop item created.");
 }

@@ -135,6 +135,40 @@ TEST_F(MOResponseTest, ANonFiniteImpulseSkipsTheContact)
     EXPECT_EQ(contact.mAccumulatedImpulse, VectorF());
 }
 
+// An infinite mass or inertia term makes a zero impulse whose velocity change
+// is 0 times infinity: the velocity it spoils is reset and reported, the
+// other one keeps its value.
+TEST_F(MOResponseTest, AResponseThatSpoilsANewVelocityResetsThatOneAlone)
+{
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float invMass;
+        float invMomentOfInertia;
+        VectorF velocity;
+        const char* warning;
+    } cases[] = {
+        {"linear", Inf, 1.0f, {}, "MO New Velocity - invalid number!"},
+        {"angular", 1.0f, Inf, {0.6f, -0.8f}, "MO New Angular Velocity - invalid number!"},
+    };
+    TerrainLine line{};
+    for (const Case& c : cases)
+    {
+        MOContact contact = Contact(0.0f);
+        contact.mTerrainLine = &line;
+        mA.mInvMass = c.invMass;
+        mA.mInvMomentOfInertia = c.invMomentOfInertia;
+        mA.mNewVelocity = {0.6f, -0.8f};
+        mA.mNewAngularVelocity = 0.0f;
+        float maxSq = 0.0f;
+        EXPECT_TRUE(mA.CollisionResponseNew(contact, false, maxSq)) << c.name;
+        EXPECT_EQ(LastWarning(), c.warning) << c.name;
+        EXPECT_EQ(mA.mNewVelocity, c.velocity) << c.name;
+        EXPECT_EQ(mA.mNewAngularVelocity, 0.0f) << c.name;
+    }
+}
+
 TEST_F(MOResponseTest, DeferredImpulsesKeepTheLargestPushPerDirection)
 {
     struct Case

@@ -8,10 +8,8 @@
 
 #include "common/ScriptState.h"
 
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include <string>
 

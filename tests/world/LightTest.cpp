@@ -13,10 +13,8 @@
 #include "common/SoundSystem.h"
 #include "script/handles/CheckedRef.h"
 
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -59,7 +57,8 @@ TEST_F(LightScriptTest, SetRadiusClamps)
     for (const Case& c : cases)
     {
         mLight.mRayLight = c.ray;
-        luabind::globals(mScript.State())["r"] = c.radius;
+        lua_pushnumber(mScript.State(), c.radius);
+        lua_setglobal(mScript.State(), "r");
         Run("light:SetRadius(r)");
         EXPECT_FLOAT_EQ(mLight.GetRadius(), c.expected) << c.radius;
         EXPECT_FLOAT_EQ(mLight.mRadiusSq, c.expected * c.expected);

@@ -1,6 +1,13 @@
 #include "script/bind/LuaFields.h"
 
 #include "assembly/Activity.h"
+#include "assembly/Blueprint.h"
+#include "audio/SoundSet.h"
+#include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/SLVGame.h"
+#include "physics/materials/Material.h"
+#include "ui/EditModePages.h"
 #include "gameplay/Controller.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/bind/LightRef.h"
@@ -101,6 +108,39 @@ void SetLuaField(lua_State* state, int table, const char* key, Activity* activit
 void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records)
 {
     Set(state, table, key, records);
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer)
+{
+    Set(state, table, key, HandleOfTimer(timer));
+}
+
+template <typename T>
+void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref)
+{
+    Set(state, table, key, ref);
+}
+template void SetLuaField(lua_State*, int, const char*, const CheckedRef<Blueprint>&);
+template void SetLuaField(lua_State*, int, const char*, const CheckedRef<Light>&);
+template void SetLuaField(lua_State*, int, const char*, const CheckedRef<Material>&);
+template void SetLuaField(lua_State*, int, const char*, const CheckedRef<SoundSet>&);
+template void SetLuaField(lua_State*, int, const char*, const CheckedRef<SoundSetMan>&);
+
+void SetLuaField(lua_State* state, int table, const char* key, SLVGame* game)
+{
+    SetReference(state, table, key, game);
+}
+void SetLuaField(lua_State* state, int table, const char* key, UserConfig* config)
+{
+    SetReference(state, table, key, config);
+}
+void SetLuaField(lua_State* state, int table, const char* key, SLVConfig* options)
+{
+    SetReference(state, table, key, options);
+}
+void SetLuaField(lua_State* state, int table, const char* key, ZurOzududa* builder)
+{
+    SetReference(state, table, key, builder);
 }
 
 }  // namespace SLV

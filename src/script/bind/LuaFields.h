@@ -1,7 +1,8 @@
 // Puts engine objects into Lua tables as script calls hand them out: a
 // checked handle for the kinds that have one, a reference for the others,
 // nil for null. For the tables of objects that the test fixtures and the
-// fuzz targets give their scripts, without including luabind.
+// fuzz targets give their scripts, without including luabind; table may be
+// the globals (lua_pushglobaltable).
 #pragma once
 
 struct lua_State;
@@ -9,6 +10,17 @@ struct lua_State;
 namespace SLV {
 
 class Activity;
+class Blueprint;
+class Material;
+class SLVConfig;
+class SLVGame;
+class SoundSet;
+class SoundSetMan;
+struct Timer;
+class UserConfig;
+class ZurOzududa;
+template <typename T>
+struct CheckedRef;
 class Assembly;
 class Controller;
 struct BPListWrap;
@@ -34,5 +46,14 @@ void SetLuaField(lua_State* state, int table, const char* key, const Controller*
 void SetLuaField(lua_State* state, int table, const char* key, DrawOptions* options);
 void SetLuaField(lua_State* state, int table, const char* key, Activity* activity);
 void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records);
+void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer);
+// A checked reference as made (kinds: Blueprint, Light, Material, SoundSet, SoundSetMan).
+template <typename T>
+void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref);
+// The program's objects, which outlive every state: plain references.
+void SetLuaField(lua_State* state, int table, const char* key, SLVGame* game);
+void SetLuaField(lua_State* state, int table, const char* key, UserConfig* config);
+void SetLuaField(lua_State* state, int table, const char* key, SLVConfig* options);
+void SetLuaField(lua_State* state, int table, const char* key, ZurOzududa* builder);
 
 }  // namespace SLV

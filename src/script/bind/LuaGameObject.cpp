@@ -59,7 +59,7 @@ void AddGameObjectMethods(SLVGameClass& game)
         .def("SetGammaCorrection", &SetGammaCorrection)
         .def("SetGammaCorrectionLights", &SetGammaCorrectionLights)
         .def("Reset", &SLVGame::Reset)
-        .def("ResetScene", &SLVGame::ResetScene)
+        .def("ResetScene", &SLVGame::Reset)
         .def("ResetGameScene", &SLVGame::ResetGameScene);
 }
 

@@ -80,58 +80,85 @@ bool RefusedToDownloadedScript(SLVGame& game, const char* method)
     return false;
 }
 
+namespace {
+
+// The game's own switches among the engine settings.
+void AddSwitchMethods(SLVGameClass& game)
+{
+    game.def("SetShowBPDebugWiresInGameMode", &SetShowBPDebugWires)
+        .def("GetShowBPDebugWiresInGameMode", &GetShowBPDebugWires)
+        .def("SetShowAllRadars", &SetShowAllRadars)
+        .def("GetShowAllRadars", &GetShowAllRadars)
+        .def("SetTimeSpeed", &SetTimeSpeed)
+        .def("GetTimeSpeed", &GetTimeSpeed);
+}
+
+// Navigation through particle-system trees, the external script editor, the
+// editor commands and the builder.
+void AddScriptEditingMethods(SLVGameClass& game)
+{
+    game.def("SaveZurOzududa", &SaveZurOzududa)
+        .def("LoadZurOzududa", &LoadZurOzududa)
+        .def("GoEditChildPSInTree", &GoEditChildPSInTree)
+        .def("GoEditParentPS", &GoEditParentPS)
+        .def("BlueprintEditExternalScript", &EditExternalScript)
+        .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &GetDoSaveBlueprint)
+        .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &SetDoSaveBlueprint)
+        .def("GetBlueprintEditScriptsChangeDetectedDoResetScene", &GetDoResetScene)
+        .def("SetBlueprintEditScriptsChangeDetectedDoResetScene", &SetDoResetScene)
+        .def("GetBlueprintEditScriptsChangeDetectedDoRunScript", &GetDoRunScript)
+        .def("SetBlueprintEditScriptsChangeDetectedDoRunScript", &SetDoRunScript)
+        .def("GetBlueprintEditScriptsChangeDetectedExtraScript", &GetExtraScript)
+        .def("SetBlueprintEditScriptsChangeDetectedExtraScript", &SetExtraScript)
+        .def("GetListenToEditorCommands", &GetListenToEditorCommands)
+        .def("SetListenToEditorCommands", &SetListenToEditorCommands)
+        .def("GetZurOzududa", &GetZurOzududa);
+}
+
+void AddUserInfoMethods(SLVGameClass& game)
+{
+    game.def("OnBlueprintSavePathClick", &OnBlueprintSavePathClick).def("GetDoShowUserInfo", &GetDoShowUserInfo);
+}
+
+void AddLuaDebugMethods(SLVGameClass& game)
+{
+    game.def("LuaDebugConnect", &LuaDebugConnect).def("LuaDebugDisconnect", &LuaDebugDisconnect);
+}
+
+}  // namespace
+
+// The families follow the order of their first methods as far as the files
+// of their owners allow; each overloaded name's forms stand in their order.
 luabind::scope RegisterSLVGameClass()
 {
     SLVGameClass game("SLVGame");
     game.def("__tostring", &GameText);
     AddGameObjectMethods(game);
     AddSceneSwitchingMethods(game);
-    AddEngineTuningMethods(game);
+    AddSceneFileMethods(game);
     AddSoundMethods(game);
     AddVideoMethods(game);
-    AddMiscMethods(game);
-    AddSceneFileMethods(game);
-    AddEdyControlMethods(game);
-    AddEditPageMethods(game);
     AddEditModeMethods(game);
-    AddMaterialEditMethods(game);
-    AddClipboardMethods(game);
-    AddDragDropMethods(game);
-    AddLibraryPageMethods(game);
+    AddEngineTuningMethods(game);
+    AddSwitchMethods(game);
     AddMaintenanceMethods(game);
+    AddEditPageMethods(game);
+    AddMaterialEditMethods(game);
+    AddScriptEditingMethods(game);
+    AddEdyControlMethods(game);
+    AddMiscMethods(game);
+    AddLibraryPageMethods(game);
+    AddClipboardMethods(game);
+    AddUserInfoMethods(game);
+    AddDragDropMethods(game);
+    AddLuaDebugMethods(game);
+    game.def("Is32bit", &Is32bit)
+        .def("DeleteAllSceneBlueprintFiles", &DeleteSceneBlueprintFiles)
+        .def("GetSteamIsRunning", &GetSteamIsRunning)
+        .def("GetDateTime", &GetDateTime);
     AddWorkshopPublishingMethods(game);
     AddWorkshopQueryMethods(game);
-    return game
-                               .def("Is32bit", &Is32bit)
-                               .def("DeleteAllSceneBlueprintFiles", &DeleteSceneBlueprintFiles)
-                               .def("GetDateTime", &GetDateTime)
-                               .def("GetSteamIsRunning", &GetSteamIsRunning)
-                               .def("GetListenToEditorCommands", &GetListenToEditorCommands)
-                               .def("SetListenToEditorCommands", &SetListenToEditorCommands)
-                               .def("GetZurOzududa", &GetZurOzududa)
-                               .def("SaveZurOzududa", &SaveZurOzududa)
-                               .def("LoadZurOzududa", &LoadZurOzududa)
-                               .def("GetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &GetDoSaveBlueprint)
-                               .def("SetBlueprintEditScriptsChangeDetectedDoSaveBlueprint", &SetDoSaveBlueprint)
-                               .def("GetBlueprintEditScriptsChangeDetectedDoResetScene", &GetDoResetScene)
-                               .def("SetBlueprintEditScriptsChangeDetectedDoResetScene", &SetDoResetScene)
-                               .def("GetBlueprintEditScriptsChangeDetectedDoRunScript", &GetDoRunScript)
-                               .def("SetBlueprintEditScriptsChangeDetectedDoRunScript", &SetDoRunScript)
-                               .def("GetBlueprintEditScriptsChangeDetectedExtraScript", &GetExtraScript)
-                               .def("SetBlueprintEditScriptsChangeDetectedExtraScript", &SetExtraScript)
-                               .def("OnBlueprintSavePathClick", &OnBlueprintSavePathClick)
-                               .def("GetDoShowUserInfo", &GetDoShowUserInfo)
-                               .def("GoEditChildPSInTree", &GoEditChildPSInTree)
-                               .def("GoEditParentPS", &GoEditParentPS)
-                               .def("GetTimeSpeed", &GetTimeSpeed)
-                               .def("SetTimeSpeed", &SetTimeSpeed)
-                               .def("SetShowBPDebugWiresInGameMode", &SetShowBPDebugWires)
-                               .def("GetShowBPDebugWiresInGameMode", &GetShowBPDebugWires)
-                               .def("SetShowAllRadars", &SetShowAllRadars)
-                               .def("GetShowAllRadars", &GetShowAllRadars)
-                               .def("BlueprintEditExternalScript", &EditExternalScript)
-                               .def("LuaDebugConnect", &LuaDebugConnect)
-                               .def("LuaDebugDisconnect", &LuaDebugDisconnect);
+    return game;
 }
 
 }  // namespace SLV

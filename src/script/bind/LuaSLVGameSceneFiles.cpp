@@ -72,9 +72,14 @@ void SetSaveSelPSAs(SLVGame& game, const std::string& name) { game.mPSSaveAsName
 std::string GetSaveSelPSAs(SLVGame& game) { return game.mPSSaveAsName; }
 void SetSaveSelMatPSAs(SLVGame& game, const std::string& name) { game.mMaterialPSSaveAsName = name; }
 std::string GetSaveSelMatPSAs(SLVGame& game) { return game.mMaterialPSSaveAsName; }
-// The pages call these; particle systems are saved by their own editor.
-void SaveSelPSAs(SLVGame&, const std::string&) {}
-void SaveSelMatPSAs(SLVGame&, const std::string&) {}
+// One request for both: the frame finds whether the selected system is a material effect's.
+void RequestSaveSelectedPS(SLVGame& game, const char* method, const std::string& name)
+{
+    if (!RefusedSave(game, method, name))
+        Files(game).RequestSaveSelectedPSAs(name);
+}
+void SaveSelPSAs(SLVGame& game, const std::string& name) { RequestSaveSelectedPS(game, "SaveSelPSAs", name); }
+void SaveSelMatPSAs(SLVGame& game, const std::string& name) { RequestSaveSelectedPS(game, "SaveSelMatPSAs", name); }
 
 bool CanCreateTexture(SLVGame& game) { return Files(game).CanCreateTextureFromSelectedTOs(); }
 void CreateTexture(SLVGame& game) { Files(game).CreateTextureFromSelectedTOs(); }
@@ -101,10 +106,10 @@ std::string MTToolGetInfo(SLVGame& game) { return Files(game).GetMultitextureInf
 
 void AddSceneFileMethods(SLVGameClass& game)
 {
-    game.def("LoadScene", &LoadSceneNamed)
-        .def("LoadScene", &LoadSceneLast)
-        .def("SaveScene", &SaveSceneNamed)
+    game.def("LoadScene", &LoadSceneLast)
+        .def("LoadScene", &LoadSceneNamed)
         .def("SaveScene", &SaveSceneSameName)
+        .def("SaveScene", &SaveSceneNamed)
         .def("GetSceneAuthor", &GetSceneAuthor)
         .def("GetSceneDescription", &GetSceneDescription)
         .def("GetSceneGoal", &GetSceneGoal)

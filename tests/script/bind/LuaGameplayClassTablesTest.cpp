@@ -16,11 +16,6 @@
 #include "script/LuaMan.h"
 #include "ui/EditModePages.h"
 
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <luabind/luabind.hpp>
-
-#include <memory>
-
 namespace SLV::test {
 namespace {
 
@@ -73,11 +68,12 @@ TEST(LuaGameplayClassTables, TheConfigurationAndBuilderTablesHold)
     static std::unique_ptr<SLVConfig> options = gSLVOptions ? nullptr : std::make_unique<SLVConfig>();
     static std::unique_ptr<UserConfig> config = gUserConfig ? nullptr : std::make_unique<UserConfig>();
     ZurOzududa builder;
-    luabind::object configs = luabind::newtable(lua.mLuaState);
-    configs["cfg"] = gUserConfig;
-    configs["slvcfg"] = gSLVOptions;
-    configs["builder"] = &builder;
-    luabind::globals(lua.mLuaState)["configs"] = configs;
+    lua_State* state = lua.mLuaState;
+    lua_newtable(state);
+    SetLuaField(state, -1, "cfg", gUserConfig);
+    SetLuaField(state, -1, "slvcfg", gSLVOptions);
+    SetLuaField(state, -1, "builder", &builder);
+    lua_setglobal(state, "configs");
     for (const char* name : {"UserConfig", "SLVConfig", "ZurOzududa"})
         ExpectClassTable(lua, name, "configs", {});
     lua.RunString("configs = nil collectgarbage()", false);

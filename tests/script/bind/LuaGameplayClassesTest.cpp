@@ -1,10 +1,8 @@
 // The gameplay classes through real Lua on the shared scene: the order the
 // gameplay step creates them in, the draw options, HUD bars, blueprint
 // records, the activity and the physics material.
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include <memory>
 #include <string>
@@ -98,7 +96,9 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
         {"mAddSceneFragmentToGroups", "true"},
     };
     DrawOptions fresh;  // what a new scene holds
-    luabind::globals(Lua().mLuaState)["opts"] = &fresh;
+    lua_pushglobaltable(Lua().mLuaState);
+    SetLuaField(Lua().mLuaState, -1, "opts", &fresh);
+    lua_pop(Lua().mLuaState, 1);
     for (const OptionDefault& row : defaults)
     {
         SCOPED_TRACE(row.name);
@@ -122,6 +122,32 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
     EXPECT_EQ(Run("local o = fixture.drawoptions return tostring(o.mLightingEnabled) .. "
                   "tostring(o.mShowLightMap) .. tostring(o.mDiscoveryEnabled)"),
               "truefalsetrue");
+    // The scene's own calls read and write the same three members.
+    struct SceneCall
+    {
+        const char* member;
+        const char* getter;
+        const char* setter;
+    };
+    const SceneCall calls[] = {
+        {"mLightingEnabled", "GetLightingEnabled", "SetLightingEnabled"},
+        {"mShowLightMap", "GetShowLightMap", "SetShowLightMap"},
+        {"mDiscoveryEnabled", "GetDiscoveryEnabled", "SetDiscoveryEnabled"},
+    };
+    for (const SceneCall& c : calls)
+    {
+        SCOPED_TRACE(c.member);
+        const std::string option = std::string("fixture.drawoptions.") + c.member;
+        const std::string get = std::string("fixture.scene:") + c.getter + "()";
+        const std::string set = std::string("fixture.scene:") + c.setter;
+        for (const char* value : {"false", "true"})
+        {
+            EXPECT_EQ(Run(option + " = " + value + " return " + get), value);
+            EXPECT_EQ(Run(set + "(" + (std::string(value) == "true" ? "false" : "true") + ") return " + option),
+                      std::string(value) == "true" ? "false" : "true");
+        }
+    }
+    own = DrawOptions();
 
     // Hidden lights cannot stay selected: the editor's next frame drops them.
     own.mSceneEditLockLights = false;
@@ -197,7 +223,9 @@ TEST_F(LuaGameplayClassesTest, TheActivityMakesItsTimersAndEntries)
     // Only a timer the activity made is its to destroy.
     Timer* world = S().mTimers.Create();
     ASSERT_NE(world, nullptr);
-    luabind::globals(Lua().mLuaState)["w"] = HandleOfTimer(world);
+    lua_pushglobaltable(Lua().mLuaState);
+    SetLuaField(Lua().mLuaState, -1, "w", world);
+    lua_pop(Lua().mLuaState, 1);
     Run("activity:DestroyTimer(w) activity:DestroyTimer(t1) activity:DestroyTimer(nil) return 0");
     EXPECT_EQ(S().mTimers.mTimers.count, timers + 4);
     EXPECT_TRUE(RaisesBindingError("activity:DestroyTimer(1)"));

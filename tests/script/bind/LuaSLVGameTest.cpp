@@ -14,12 +14,11 @@
 #include "common/ScratchFolder.h"
 #include "common/ScriptState.h"
 
-#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <gtest/gtest.h>
 #include <lua.hpp>
-#include <luabind/luabind.hpp>
 
 #include <filesystem>
+#include <vector>
 
 
 namespace SLV {
@@ -183,6 +182,46 @@ TEST_F(LuaSLVGameTest, SharedOperationsAndFixedAnswers)
     EXPECT_FALSE(Run<bool>("for _, id in ipairs({12, 0, -1, 0.5, 2^53 + 2, 1/0}) do "
                            "  if game:DownloadWorkShopItemThumbnail(id) then return true end end return false"));
     Run<bool>("game:OnCompletedScenePart('part 1') return true");
+}
+
+// A name's forms are made in their order: the form without an argument
+// before the one with, a name before an index, the four-channel colour
+// before the three-channel one. The binding's error lists them newest first.
+TEST_F(LuaSLVGameTest, OverloadsAreMadeInTheirOrder)
+{
+    struct Case
+    {
+        const char* call;
+        std::vector<const char*> forms;  // a fragment of each form's signature, in the order made
+    };
+    const Case cases[] = {
+        {"LoadScene", {"LoadScene(SLVGame&)", "LoadScene(SLVGame&,std::string"}},
+        {"SaveScene", {"SaveScene(SLVGame&)", "SaveScene(SLVGame&,std::string"}},
+        {"PlaySong", {"PlaySong(SLVGame&,std::string", "PlaySong(SLVGame&,int"}},
+        {"EdyUpdateColor", {"ColorRGBA const", "ColorRGB const"}},
+        {"ColorPickStart", {"ColorRGBA const", "ColorRGB const"}},
+        {"EdyRefreshColorPickerColor", {"ColorRGBA const", "ColorRGB const"}},
+        {"GetNDRandomI", {"GetNDRandomI(SLVGame&,int)", "GetNDRandomI(SLVGame&,int,int)"}},
+        {"EdyUpdateLabel", {"&,bool)", "&,std::string const&)", "&,custom [float])", "VectorF", "VectorI",
+                            "ColorRGB const", "ColorRGBA const", "ColorRGBAF", "IntervalI", "IntervalF", "RectI",
+                            "RectF"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        const std::string text =
+            Run<std::string>((std::string("local ok, e = pcall(function() game:") + c.call +
+                              "({}, {}, {}, {}, {}, {}, {}) end) return tostring(e)")
+                                 .c_str());
+        size_t at = text.find("candidates:");
+        ASSERT_NE(at, std::string::npos) << text;
+        for (auto form = c.forms.rbegin(); form != c.forms.rend(); ++form)
+        {
+            const size_t next = text.find(*form, at);
+            ASSERT_NE(next, std::string::npos) << *form << " in " << text;
+            at = next + 1;
+        }
+    }
 }
 
 TEST_F(LuaSLVGameTest, TheBuilderIsTheGamesOwn)

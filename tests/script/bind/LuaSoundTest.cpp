@@ -9,6 +9,8 @@
 #include "common/SoundSystem.h"
 #include "game/SLVGame.h"
 #include "script/handles/CheckedRef.h"
+#include "foundation/Angle.h"
+#include "world/Light.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -230,6 +232,64 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     EXPECT_EQ(OutputFilter::GetTarget(0), keptCutoff0);
     EXPECT_EQ(OutputFilter::GetTarget(1), keptCutoff1);
     Run<bool>("scene:SetFilterHPFMode(0, false) return true");
+}
+
+// A light's sounds through the real sound front: the two play forms are two
+// operations (the second passes its pitch), a loop stops through its value,
+// and the value of a sound that has ended and is gone stops nothing.
+TEST_F(LuaSoundTest, ALightPlaysItsSetsAndAnEndedSoundStopsNothing)
+{
+    mSystem.AddWav("click.wav", 0.05f);
+    Light light;
+    // One set for each play: a set's delay gate lets one play through a frame.
+    for (const char* name : {"Hum", "Buzz", "Drone"})
+        test::AddSoundSet(light.mSoundSets, name, {"b.wav"});
+    test::AddSoundSet(light.mSoundSets, "Click", {"click.wav"});
+    mScript.SetGlobal("light", RefOf(&light, nullptr));
+    DefaultMan<Sound>& sounds = mSystem.mSounds.mSounds;
+
+    ASSERT_TRUE(Run<bool>("plain = light:PlaySound('Hum') pitched = light:PlaySound('Buzz', 0.5) "
+                          "return plain ~= nil and pitched ~= nil"));
+    ASSERT_EQ(sounds.count, 2);
+    for (Sound* sound : {sounds.data[0], sounds.data[1]})
+    {
+        EXPECT_EQ(sound->mOwner, &light);
+        EXPECT_EQ(sound->mOwnerKind, SoundOwnerLight);
+        EXPECT_NE(sound->mHandle, nullptr) << "playing on the device";
+    }
+    EXPECT_NE(sounds.data[0]->mBasePitch, 0.5f);
+    EXPECT_EQ(sounds.data[1]->mBasePitch, 0.5f);
+
+    ASSERT_TRUE(Run<bool>("loop = light:PlaySoundLoop('Drone') return loop ~= nil"));
+    Sound* loop = sounds.data[sounds.count - 1];
+    ASSERT_TRUE(loop->mLooping);
+    ASSERT_TRUE(mSystem.PumpUntil([&] {
+        mSystem.mSounds.Update(VectorF(), Angle(), 1.0f, 0.01f);
+        return loop->mPhase == SoundPhaseLoop;
+    }));
+
+    // A one-shot plays to its end; the next gain pass deletes it.
+    ASSERT_TRUE(Run<bool>("click = light:PlaySound('Click') return click ~= nil"));
+    Sound* click = sounds.data[sounds.count - 1];
+    ASSERT_TRUE(mSystem.PumpUntil([&] { return click->mFinished; }));
+    mSystem.mSounds.UpdateGains(nullptr, nullptr, 0.0f);
+    const int32_t left = sounds.count;
+    for (int32_t i = 0; i < left; ++i)
+        ASSERT_NE(sounds.data[i], click);
+    EXPECT_TRUE(Run<bool>("return light:StopSoundLoop(click)"));
+    EXPECT_EQ(sounds.count, left);
+    EXPECT_EQ(loop->mPhase, SoundPhaseLoop) << "the ended sound's stop reached no other sound";
+    EXPECT_EQ(Run<std::string>("return tostring(click)"), "Sound");
+
+    EXPECT_TRUE(Run<bool>("return light:StopSoundLoop(loop)"));
+    EXPECT_NE(loop->mPhase, SoundPhaseLoop);
+    Run<bool>("plain, pitched, loop, click, light = nil collectgarbage() return true");
+    // The light's sounds go before the light and its sets.
+    for (int32_t i = sounds.count - 1; i >= 0; --i)
+        if (i < sounds.count)
+            mSystem.mSounds.StopSound(sounds.data[i], false);
+    mSystem.mSounds.UpdateGains(nullptr, nullptr, 0.0f);
+    EXPECT_EQ(sounds.count, 0);
 }
 
 }  // namespace
