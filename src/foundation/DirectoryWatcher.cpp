@@ -124,6 +124,12 @@ void DirectoryWatcher::Record(const std::u16string& path, uint32_t systemAction)
     SDL_UnlockMutex(mMutex);
 }
 
+bool DirectoryWatcher::IsSettled() const
+{
+    // The thread records what it read before it waits again.
+    return !mThread || win::FolderChangesSettled(mFolder);
+}
+
 void DirectoryWatcher::TakeChanges(DefaultMan<FileChange>& list)
 {
     if (!mFolder || !mMutex || !mRunning)

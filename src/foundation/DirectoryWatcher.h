@@ -49,6 +49,8 @@ public:
     void Stop();
 
     bool IsWatching() const { return mThread != nullptr; }
+    // True when every change made before the call is recorded (always when idle).
+    bool IsSettled() const;
 
 private:
     static int ThreadMain(void* watcher);

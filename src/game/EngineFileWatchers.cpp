@@ -1,6 +1,8 @@
 #include "game/EngineFileWatchers.h"
 
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
@@ -99,6 +101,20 @@ void EngineFileWatchers::SetActive(bool active)
             watcher.Start(std::u16string(u"DATA:") + WatchedFolders[i].folder, WatchedFolders[i].topLevelOnly);
         else if (!active && watcher.IsWatching())
             watcher.Stop();
+    }
+}
+
+void EngineFileWatchers::WaitUntilSettled(int limitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;)
+    {
+        bool settled = true;
+        for (const DirectoryWatcher& watcher : mWatchers)
+            settled = settled && (!mActive || watcher.IsSettled());
+        if (settled || std::chrono::steady_clock::now() >= end)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -38,6 +38,9 @@ public:
 
     // Starts or stops every watcher.
     void SetActive(bool active);
+    // Waits until every watcher has recorded the changes made before the call,
+    // at most limitMs milliseconds; at once while the watchers are stopped.
+    void WaitUntilSettled(int limitMs);
     // Hands the changes the watchers collected to the libraries that own the files.
     void ApplyChanges();
     // Routes the changes in mChanges as changes of that watcher's folder.

@@ -1,8 +1,5 @@
 #include "game/GameSceneFiles.h"
 
-#include <chrono>
-#include <thread>
-
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -29,8 +26,8 @@ namespace {
 
 constexpr float LoadedEditZoom = 5.0f;
 constexpr int32_t KindTextureLibrary = 3;
-// Time for the folder watchers to report what the load itself changed.
-constexpr auto WatcherSettleTime = std::chrono::milliseconds(200);
+// The longest wait for the folder watchers to report what the load itself changed.
+constexpr int WatcherSettleLimitMs = 200;
 
 // Without the editor nothing is spawned or copied.
 SceneFragmentHooks NoFragments;
@@ -174,7 +171,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
 
     // What the load extracted goes into the libraries.
     game.mReloadScheduler->ScheduleRescans();
-    std::this_thread::sleep_for(WatcherSettleTime);
+    game.mFileWatchers->WaitUntilSettled(WatcherSettleLimitMs);
     game.mFileWatchers->ApplyChanges();
     game.mReloadScheduler->ProcessLibraryReloads(0.0f, true);
     SetStatusText("Scene loaded: " + (gUserConfig ? gUserConfig->mLastSceneFile : WStringToString(name)));

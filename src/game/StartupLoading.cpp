@@ -32,8 +32,6 @@
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
-#include <chrono>
-#include <thread>
 
 namespace SLV {
 
@@ -44,8 +42,8 @@ StartupLoading::~StartupLoading() = default;
 
 namespace {
 
-// The first start's extracted files settle before their changes are applied.
-constexpr auto FileChangeSettleTime = std::chrono::milliseconds(200);
+// The longest wait for the first start's extracted files to reach the watchers.
+constexpr int FileChangeSettleLimitMs = 200;
 
 struct LibraryLoad
 {
@@ -154,7 +152,7 @@ void StartupLoading::Run()
         mGame.mCurrentScene->LoadScene(u"Roduriv", false, false, false, true);
         SetText("Updating libraries");
         mGame.mReloadScheduler->ScheduleRescans();
-        std::this_thread::sleep_for(FileChangeSettleTime);
+        mGame.mFileWatchers->WaitUntilSettled(FileChangeSettleLimitMs);
         mGame.mFileWatchers->ApplyChanges();
         mGame.mReloadScheduler->ProcessLibraryReloads(mGame.mClock.mFrameTime, true);
     }

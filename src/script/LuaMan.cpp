@@ -32,6 +32,7 @@ namespace {
 // other block stays 8-aligned, all Lua asks for. The header size is measured
 // once on a scratch state rather than assumed.
 constexpr size_t BlockAlign = 16;
+static_assert(BlockAlign == LuaBlockPool::Granule, "pool blocks carry the payload alignment");
 
 void* gProbeLastBlock = nullptr;
 
@@ -227,26 +228,34 @@ void* LuaMan::Allocate(void* user, void* block, size_t oldSize, size_t newSize)
     const size_t shift = BlockShift();
     // Without a block Lua passes a type code in oldSize, not a size.
     const size_t previous = block ? oldSize : 0;
+    const auto roundedSize = [shift](size_t size) {
+        return (size + shift + LuaBlockPool::Granule - 1) / LuaBlockPool::Granule * LuaBlockPool::Granule;
+    };
     if (newSize == 0)
     {
         if (block)
         {
-            std::free(static_cast<char*>(block) - shift);
+            man->mBlocks.Give(static_cast<char*>(block) - shift, roundedSize(previous));
             man->mAllocatedBytes -= previous;
         }
         return nullptr;
     }
     if (man->mMemoryLimit && newSize > previous && man->mAllocatedBytes - previous + newSize > man->mMemoryLimit)
         return nullptr;
-    const size_t rounded = (newSize + shift + BlockAlign - 1) / BlockAlign * BlockAlign;
-    char* base = static_cast<char*>(std::aligned_alloc(BlockAlign, rounded));
-    if (!base)
-        return nullptr;
-    char* result = base + shift;
-    if (block)
+    const size_t rounded = roundedSize(newSize);
+    char* result = static_cast<char*>(block);
+    // A resize within the same block size keeps the block.
+    if (!block || roundedSize(previous) != rounded)
     {
-        std::memcpy(result, block, std::min(previous, newSize));
-        std::free(static_cast<char*>(block) - shift);
+        char* base = static_cast<char*>(man->mBlocks.Take(rounded));
+        if (!base)
+            return nullptr;
+        result = base + shift;
+        if (block)
+        {
+            std::memcpy(result, block, std::min(previous, newSize));
+            man->mBlocks.Give(static_cast<char*>(block) - shift, roundedSize(previous));
+        }
     }
     man->mAllocatedBytes += newSize - previous;
     ++man->mAllocationCount;
@@ -429,6 +438,7 @@ void LuaMan::Close()
     mDeferred.clear();
     lua_close(mLuaState);
     mLuaState = nullptr;
+    mBlocks.Release();
     mOpenSerial.reset();
     mDebugLibsOpen = false;
 }

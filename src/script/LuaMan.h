@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/ObjectSerial.h"
+#include "script/LuaBlockPool.h"
 #include "script/LuaKeptFunction.h"
 
 struct lua_State;
@@ -177,6 +178,8 @@ private:
     bool RunChunk(int loadStatus);
     void ApplySandbox();
 
+    // The state's blocks; given back whole once the state is closed.
+    LuaBlockPool mBlocks;
     // Drawn at Open and dropped at Close, so kept functions know the state went.
     std::unique_ptr<ObjectSerial> mOpenSerial;
     // Compiled generated texts, by text: registry references.

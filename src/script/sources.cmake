@@ -1,5 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
+  LuaBlockPool.cpp
   LuaClassMan.cpp
   LuaDebugRequests.cpp
   LuaMan.cpp

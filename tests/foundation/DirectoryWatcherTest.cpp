@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -216,4 +217,36 @@ TEST_F(DirectoryWatcherTest, StopReturnsAtOnceAndARestartStartsAfresh)
     ASSERT_TRUE(watcher.IsWatching());
     std::ofstream(Native("after.txt")).close();
     EXPECT_EQ(CollectThrough(watcher, "m1"), (Entries{{u"after.txt", 0}}));
+}
+
+// Once the watcher says it has settled, what was done before is recorded:
+// the loading thread takes the changes a load made right then, with no fixed wait.
+TEST_F(DirectoryWatcherTest, SettledMeansEveryEarlierChangeIsRecorded)
+{
+    DirectoryWatcher watcher;
+    EXPECT_TRUE(watcher.IsSettled()) << "an idle watcher has nothing to wait for";
+    watcher.Start(mFolder.DrivePath(), false);
+    ASSERT_TRUE(watcher.IsWatching());
+    fs::create_directories(Native("sub"));
+    for (int round = 0; round < 40; ++round)
+    {
+        const std::string name = "f" + std::to_string(round) + ".txt";
+        const std::string inner = "sub/g" + std::to_string(round) + ".txt";
+        std::ofstream(Native(name)).close();
+        Append(inner, "x");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!watcher.IsSettled() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_TRUE(watcher.IsSettled()) << round;
+        DefaultMan<FileChange> list;
+        watcher.TakeChanges(list);
+        std::vector<std::u16string> paths;
+        for (int i = 0; i < list.count; ++i)
+            paths.push_back(list.data[i]->path);
+        const std::u16string wanted[] = {StringToWString(name), StringToWString("sub\\g" + std::to_string(round) + ".txt")};
+        for (const std::u16string& path : wanted)
+            EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << round << " " << WStringToString(path);
+    }
+    watcher.Stop();
+    EXPECT_TRUE(watcher.IsSettled());
 }

@@ -298,6 +298,10 @@ TEST_F(LuaManTest, TheAllocatorLimitsMemoryAndAlignsUserdata)
         lua_pop(state, 1);
     }
     EXPECT_TRUE(Eval("getmetatable(ToBlueprint(GetCurrentlyScriptedObject())) ~= nil"));
+    // Tables and texts that grow and shrink through every block size keep what they hold.
+    EXPECT_TRUE(Eval("(function() local t, s = {}, '' for i = 1, 700 do t[i] = i s = s .. string.char(65 + i % 26) end "
+                     "for i = 700, 1, -1 do if t[i] ~= i or s:byte(i) ~= 65 + i % 26 then return false end t[i] = nil end "
+                     "collectgarbage() return #t == 0 and #s == 700 end)()"));
 
     mLua.mMemoryLimit = mLua.mAllocatedBytes + (1u << 20);
     EXPECT_FALSE(mLua.RunString("local t = {} for i = 1, 1e7 do t[i] = i end", true));

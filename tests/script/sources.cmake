@@ -1,5 +1,6 @@
 # Test sources of this folder. Keep one file per line.
 set(SOURCES
+  LuaBlockPoolTest.cpp
   LuaManTest.cpp
   LuaObjTest.cpp
   LuaConfigClassesTest.cpp

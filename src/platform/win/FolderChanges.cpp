@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -49,6 +50,9 @@ struct FolderHandle
     uint32_t moveCookie = 0;
     std::string moveFrom;
     std::atomic<bool> cancelled{false};
+    // Set while the read waits in poll with nothing pending; wakes counts its returns.
+    std::atomic<bool> waiting{false};
+    std::atomic<uint32_t> wakes{0};
 };
 
 namespace {
@@ -334,7 +338,13 @@ bool ReadDirectoryChangesW(FolderHandle* folder, void* buffer, uint32_t bufferLe
         if (folder->rootGone)
             return false;
         pollfd waits[2] = {{folder->inotifyFd, POLLIN, 0}, {folder->wakeFd, POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0)
+        folder->waiting = true;
+        const int polled = poll(waits, 2, -1);
+        // Counted before anything is drained, so a settle check that saw the
+        // read waiting knows whether it still waits.
+        ++folder->wakes;
+        folder->waiting = false;
+        if (polled < 0)
         {
             if (errno == EINTR)
                 continue;
@@ -347,6 +357,21 @@ bool ReadDirectoryChangesW(FolderHandle* folder, void* buffer, uint32_t bufferLe
         else if (waits[0].revents)
             return false;
     }
+}
+
+bool FolderChangesSettled(FolderHandle* folder)
+{
+    if (!folder || folder->cancelled)
+        return true;
+    const uint32_t before = folder->wakes;
+    if (!folder->waiting)
+        return false;
+    // The system queues a change while the call that made it runs, so what
+    // was made before this call is either queued or already handed over.
+    int queued = 0;
+    if (ioctl(folder->inotifyFd, FIONREAD, &queued) != 0)
+        return false;
+    return queued == 0 && folder->wakes == before;
 }
 
 void CancelFolderRead(FolderHandle* folder)

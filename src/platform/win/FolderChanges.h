@@ -47,6 +47,10 @@ FolderHandle* OpenFolderForChanges(const std::u16string& fullPath, bool watchSub
 bool ReadDirectoryChangesW(FolderHandle* folder, void* buffer, uint32_t bufferLength, uint32_t notifyFilter,
                            uint32_t* bytesReturned);
 
+// True when every change made before the call has reached the reader: its
+// read waits for more and the system queues nothing. Any thread may ask.
+bool FolderChangesSettled(FolderHandle* folder);
+
 // Wakes a read blocked on this folder from any thread; every later read fails.
 void CancelFolderRead(FolderHandle* folder);
 

@@ -22,6 +22,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 namespace SLV {
 
@@ -53,8 +55,8 @@ void OpenLuabind(lua_State* state)
 // Work on the state runs in a protected call: a C++ exception or a Lua error
 // inside it (luabind's, or memory running out) becomes a message left on the
 // stack, which the open files into the ring, and the work after it still
-// runs. A step's registration chain belongs to the frame that calls, outside
-// the protected call, so a Lua error frees it all the same.
+// runs. A step's registration chain is kept outside the protected call, so a
+// Lua error leaves it whole for the next state.
 struct ProtectedWork
 {
     void (*mWork)(lua_State*) = nullptr;
@@ -105,35 +107,66 @@ void RunProtected(lua_State* state, const ProtectedWork& work)
     lua_pcall(state, 1, 0, 0);
 }
 
-void Register(lua_State* state, const luabind::scope& chain)
+// Building a step's chain of registrations costs about as much as
+// registering it, and the chain never changes: it is built at the first open
+// and registered into every state after it. Registering only reads a chain
+// (luabind moves a class's enum constants into the first state; none of ours
+// has any, and the registration tests open many states), but two states may
+// open at once, so each kept chain is registered under its lock, taken outside
+// the protected call that a Lua error leaves.
+struct KeptChain
 {
-    RunProtected(state, ProtectedWork{nullptr, &chain});
+    std::mutex mLock;
+    std::unique_ptr<luabind::scope> mChain;
+};
+
+void Register(lua_State* state, KeptChain& kept, luabind::scope (*build)())
+{
+    std::lock_guard<std::mutex> lock(kept.mLock);
+    // A build that throws leaves no chain; the next open tries again.
+    if (!kept.mChain)
+        kept.mChain = std::make_unique<luabind::scope>(build());
+    RunProtected(state, ProtectedWork{nullptr, kept.mChain.get()});
 }
 
 // Classes 1 to 14: the value classes, then the world's objects.
+luabind::scope BuildClassesCore()
+{
+    return (RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(), RegisterIntervalFClass(),
+            RegisterIntervalIClass(), RegisterRectIClass(), RegisterRectFClass(), RegisterColorRGBClass(),
+            RegisterColorRGBAClass(), RegisterTOClass(), RegisterMOClass(), RegisterMOsSetClass(), RegisterPSClass());
+}
 void RegisterLuaClassesCore(lua_State* state)
 {
-    Register(state, (RegisterVectorFClass(), RegisterVectorIClass(), RegisterAngleClass(), RegisterIntervalFClass(),
-                     RegisterIntervalIClass(), RegisterRectIClass(), RegisterRectFClass(), RegisterColorRGBClass(),
-                     RegisterColorRGBAClass(), RegisterTOClass(), RegisterMOClass(), RegisterMOsSetClass(),
-                     RegisterPSClass()));
+    static KeptChain kept;
+    Register(state, kept, &BuildClassesCore);
 }
 
 // Classes 15 to 29: what blueprints, players and activities are made of.
+luabind::scope BuildClassesGameplay()
+{
+    return (RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
+            RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
+            RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
+            RegisterDrawOptionsClass(), RegisterActivityClass(), RegisterSoundSetClass(), RegisterSoundSetManClass(),
+            RegisterSoundClass());
+}
 void RegisterLuaClassesGameplay(lua_State* state)
 {
-    Register(state, (RegisterTimerClass(), RegisterJointClass(), RegisterJointsSetClass(), RegisterBlueprintClass(),
-                     RegisterAssemblyClass(), RegisterControllerClass(), RegisterBPsAddedToControllersClass(),
-                     RegisterBPAddedToControllerInfoClass(), RegisterUIBarClass(), RegisterLightClass(),
-                     RegisterDrawOptionsClass(), RegisterActivityClass(), RegisterSoundSetClass(),
-                     RegisterSoundSetManClass(), RegisterSoundClass()));
+    static KeptChain kept;
+    Register(state, kept, &BuildClassesGameplay);
 }
 
 // Classes 30 to 33.
+luabind::scope BuildClassesCamera()
+{
+    return (RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterCameraClass(),
+            RegisterConstructClass());
+}
 void RegisterLuaClassesCamera(lua_State* state)
 {
-    Register(state, (RegisterRadarClass(), RegisterRadarManClass(), RegisterRadarSignalClass(), RegisterCameraClass(),
-                     RegisterConstructClass()));
+    static KeptChain kept;
+    Register(state, kept, &BuildClassesCamera);
 }
 
 void RegisterFreeFunctions(lua_State* state)
@@ -147,13 +180,19 @@ void RegisterFreeFunctions(lua_State* state)
     globals["ToActivity"] = luabind::make_function(state, &ToActivity);
 }
 
+luabind::scope BuildClassesOwnStep()
+{
+    return (RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
+            RegisterUserConfigClass(), RegisterSLVConfigClass());
+}
+
 // The free functions, then the classes of the scene, the editor builder, the
 // game and the two configurations.
 void RegisterLuaApiOwnStep(lua_State* state)
 {
     RunProtected(state, ProtectedWork{&RegisterFreeFunctions});
-    Register(state, (RegisterMaterialClass(), RegisterSceneClass(), RegisterZurOzududaClass(), RegisterSLVGameClass(),
-                     RegisterUserConfigClass(), RegisterSLVConfigClass()));
+    static KeptChain kept;
+    Register(state, kept, &BuildClassesOwnStep);
     AddSceneRawMethods(state);
 }
 
