@@ -14,6 +14,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneContent.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -44,7 +45,7 @@ struct Bench
         File picture;
         scene.SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false, false,
                                 RectF());
-        scene.DeleteAssembly(a);
+        scene.Content().DeleteAssembly(a);
     }
     ~Bench()
     {
@@ -95,7 +96,7 @@ void BM_BlueprintFileLoadAndBuild(benchmark::State& state)
                                                           0.0f, false, false, 2, false, true, u"", false, nullptr,
                                                           0.0f, 1.0f, false, false);
         benchmark::DoNotOptimize(loaded);
-        bench.scene.DeleteAssembly(a);
+        bench.scene.Content().DeleteAssembly(a);
     }
 }
 BENCHMARK(BM_BlueprintFileLoadAndBuild)->Unit(benchmark::kMicrosecond);
@@ -108,7 +109,7 @@ void BM_BuildFromBlueprint(benchmark::State& state)
         Assembly* a = bench.scene.mAssemblies.Add();
         bench.Fill(a->mBlueprint);
         bench.scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
-        bench.scene.DeleteAssembly(a);
+        bench.scene.Content().DeleteAssembly(a);
     }
 }
 BENCHMARK(BM_BuildFromBlueprint)->Unit(benchmark::kMicrosecond);

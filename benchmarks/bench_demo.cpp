@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "common/DemoBench.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -37,21 +39,21 @@ void BM_DemoSceneStep(benchmark::State& state)
         state.SkipWithError("Roduriv could not be loaded: build the solvane target first");
         return;
     }
-    demo.scene.Reset();
+    demo.scene.Lifecycle().Reset();
     // Past the first fall, the bodies rest on the ground and the particle systems run full.
     for (int i = 0; i < 240; ++i)
-        demo.scene.Update();
+        demo.scene.Stepping().Update();
     int steps = 0;
     for (auto _ : state)
     {
-        demo.scene.Update();
+        demo.scene.Stepping().Update();
         // Keep measuring a scene in play, not one that ran for minutes.
         if (++steps == 1200)
         {
             state.PauseTiming();
-            demo.scene.Reset();
+            demo.scene.Lifecycle().Reset();
             for (int i = 0; i < 240; ++i)
-                demo.scene.Update();
+                demo.scene.Stepping().Update();
             steps = 0;
             state.ResumeTiming();
         }

@@ -14,9 +14,11 @@
 #include "common/DemoBench.h"
 #include "common/GLBench.h"
 #include "foundation/ThreadPool.h"
+#include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "render/Renderer.h"
 #include "world/SceneCameras.h"
-#include "gameplay/SceneServices.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -53,10 +55,10 @@ Bench& GetBench()
 // Back to the start of play, past the first fall, with the camera on the player.
 void StartPlay(Scene& scene)
 {
-    scene.Reset();
-    scene.SetViewport(VectorI(Width, Height));
+    scene.Lifecycle().Reset();
+    scene.Lifecycle().SetViewport(VectorI(Width, Height));
     for (int i = 0; i < 240; ++i)
-        scene.Update();
+        scene.Stepping().Update();
 }
 
 void FollowPlayer(Scene& scene)
@@ -72,7 +74,7 @@ void PlayFrame(Bench& b)
 {
     Scene& scene = b.demo->GetScene();
     for (int i = 0; i < StepsPerFrame; ++i)
-        scene.Update();
+        scene.Stepping().Update();
     FollowPlayer(scene);
     FrameRequest request;
     request.mScene = &scene;

@@ -16,11 +16,12 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
 #include "physics/MO.h"
+#include "script/LuaAPI.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
-#include "script/LuaAPI.h"
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -69,7 +70,7 @@ void BM_HandleMethodCallsFromLua(benchmark::State& state)
     scene->mWorldGrid.Init();
     scene->mLuaMan->Open();
     lua_State* lua = scene->mLuaMan->mLuaState;
-    MO* mo = scene->AddMO(false);
+    MO* mo = scene->Content().AddMO(false);
     luabind::globals(lua)["mo"] = HandleOfMO(mo);
     if (luaL_loadstring(lua, "local mo = mo for i = 1, 1000 do mo:GetPosition() end") != 0)
     {
@@ -103,7 +104,7 @@ struct CallScene
         scene->mWorldGrid.Init();
         scene->mLuaMan->Open();
         lua = scene->mLuaMan->mLuaState;
-        luabind::globals(lua)["mo"] = HandleOfMO(scene->AddMO(false));
+        luabind::globals(lua)["mo"] = HandleOfMO(scene->Content().AddMO(false));
     }
     SLVLogger logger;
     SLVConfig config;

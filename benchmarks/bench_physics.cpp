@@ -19,14 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "../tests/world/PileScene.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
-#include "../tests/world/PileScene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool SetUpOurPile(Engine& e, benchmark::State& state)
     for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
         (*mo)->mAllowSleep = false;
     for (int i = 0; i < SettleSteps; ++i)
-        e.scene.Update();
+        e.scene.Stepping().Update();
     return true;
 }
 
@@ -172,7 +173,7 @@ void BM_OurPile(benchmark::State& state)
         return;
     const PassTimes before = PassTimes::Read(e.logger);
     for (auto _ : state)
-        e.scene.Update();
+        e.scene.Stepping().Update();
     PassTimes::Read(e.logger).Report(before, e.logger, state);
     state.counters["bodies"] = double(e.scene.mMOs.count);
     test::ClearScenePhysics(e.scene);
@@ -230,7 +231,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     {
         const double c0 = ThreadCpuMs();
         const Clock::time_point t0 = Clock::now();
-        e.scene.Update();
+        e.scene.Stepping().Update();
         const Clock::time_point t1 = Clock::now();
         const double c1 = ThreadCpuMs();
         pile.world.Step(Box2DDt, 40, 3);

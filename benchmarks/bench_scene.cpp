@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "world/RayGridTable.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -32,7 +33,7 @@ void BM_SceneSetUp(benchmark::State& state)
         const double before = ResidentMiB();
         auto scene = std::make_unique<SLV::Scene>();
         state.ResumeTiming();
-        scene->SetUp();
+        scene->Lifecycle().SetUp();
         state.PauseTiming();
         grown = ResidentMiB() - before;
         gridBytes = double(scene->mWorldGrid.mMemoryEstimate);

@@ -24,9 +24,10 @@
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     }
 
     auto scene = std::make_unique<Scene>();
-    scene->SetUp();
+    scene->Lifecycle().SetUp();
     scene->mName = name;
     scene->Identity().mAuthorId = "bench-pc";
     for (int i = 0; i < 300; ++i)
@@ -89,7 +90,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     for (int i = 0; i < 100; ++i)
         if (ActivityBlueprint* entry = scene->mActivity->AddBlueprint("Roduriv Rover", -1))
             entry->mPosition = VectorF(float(10 + i * 9), 700.0f);
-    scene->ComputeLayers();
+    scene->Lifecycle().ComputeLayers();
     File preview;
     const std::string png = BoxPng(16, 128);
     preview.SaveBytes(png.data(), int(png.size()));

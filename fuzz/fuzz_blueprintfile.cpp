@@ -5,6 +5,7 @@
 // with it. Seeds: blueprint and particle-system files the engine wrote.
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
+#include "gameplay/SceneContent.h"
 #include "platform/win/WinApi.h"
 #include "world/scene/Scene.h"
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     assembly->mScene = &scene;
     scene.LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false, true, u"", false,
                             nullptr, 0.0f, 1.0f, false, false);
-    scene.DeleteAssembly(assembly);
+    scene.Content().DeleteAssembly(assembly);
     RemoveOwnFolders();
     return 0;
 }

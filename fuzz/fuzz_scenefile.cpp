@@ -14,13 +14,14 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
+#include "gameplay/SceneContent.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/Water.h"
+#include "world/scene/Scene.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -48,14 +49,14 @@ void UndoInput(Scene& s)
     s.Sounds().StopAllSounds();
     s.mActivity->DeleteAllBlueprints();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.DeleteAssembly(s.mAssemblies.data[i]);
-    s.DeleteAllMOs(false);
+        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+    s.Content().DeleteAllMOs(false);
     for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
-        s.DeleteJointAt(i, false);
+        s.Content().DeleteJointAt(i, false);
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-        s.DeletePSAt(i, false);
+        s.Content().DeletePSAt(i, false);
     for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
-        s.DeleteLightAt(i, false);
+        s.Content().DeleteLightAt(i, false);
     while (s.Terrain().mTOs.count > 0)
         s.Terrain().DeleteTO(s.Terrain().mTOs.count - 1);
     s.Terrain().mWaters.DeleteAll();

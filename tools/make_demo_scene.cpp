@@ -13,9 +13,10 @@
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
-#include "foundation/SLVLogger.h"
 #include "foundation/PackedFile.h"
+#include "foundation/SLVLogger.h"
 #include "game/MaterialsFile.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
@@ -29,9 +30,10 @@
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 #include <cmath>
 #include <cstdint>
@@ -271,7 +273,7 @@ bool SaveBlueprint(Scene& scene, Assembly* a, const std::u16string& folder, cons
     File preview;
     Preview(colour, preview);
     const bool saved = scene.SaveBlueprintFile(folder, a, preview, false, type, false, false, RectF());
-    scene.DeleteAssembly(a);
+    scene.Content().DeleteAssembly(a);
     return saved;
 }
 
@@ -530,7 +532,7 @@ bool MakeScene(Scene& scene)
     halo->mCollisions = false;
 
     // A light over the whole world that also uncovers it, so play shows it at once.
-    Light* glow = scene.AddBlueprintLight("Roduriv Glow", nullptr, false, true);
+    Light* glow = scene.Content().AddBlueprintLight("Roduriv Glow", nullptr, false, true);
     if (!glow)
         return false;
     glow->SetTextureFN("Lights\\light1.png");
@@ -540,7 +542,7 @@ bool MakeScene(Scene& scene)
     glow->SetDiscovery(true);
     glow->SetDiscoverForNumOfFrames(-1);
 
-    PS* fountain = scene.AddBlueprintPS("Roduriv Fountain", nullptr, "", 0, false);
+    PS* fountain = scene.Content().AddBlueprintPS("Roduriv Fountain", nullptr, "", 0, false);
     if (!fountain)
         return false;
     fountain->mIncludeInScene = true;
@@ -562,7 +564,7 @@ bool MakeScene(Scene& scene)
     scene.Cameras().mEditCamera.mPosition = scene.Cameras().mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
     scene.Cameras().mEditCamera.mZoom = scene.Cameras().mEditCamera.mZoomTarget = 1.0f;
     // The file keeps terrain objects by layer.
-    scene.ComputeLayers();
+    scene.Lifecycle().ComputeLayers();
     File preview;
     Preview(Rgba(70, 140, 60, 255), preview);
     if (!scene.SaveScene(preview, false, FileTypeScene))
@@ -601,7 +603,7 @@ bool MakeMapScene(Scene& scene)
         far->mLightingType = 0;
     TO* planet = AddTerrain(scene, "Roduriv\\Planet.png", 0, 8.0f, Centre);
     TO* halo = AddTerrain(scene, "Roduriv\\Halo.png", farLayer, 40.0f, Centre);
-    Light* glow = scene.AddBlueprintLight("Map Glow", nullptr, false, true);
+    Light* glow = scene.Content().AddBlueprintLight("Map Glow", nullptr, false, true);
     if (!planet || !halo || !glow)
         return false;
     planet->mName = "Roduriv";
@@ -612,7 +614,7 @@ bool MakeMapScene(Scene& scene)
     glow->SetColor(ColorRGBA(255, 244, 225, 255));
     glow->SetDiscovery(true);
     glow->SetDiscoverForNumOfFrames(-1);
-    scene.ComputeLayers();
+    scene.Lifecycle().ComputeLayers();
     File preview;
     Preview(Rgba(60, 90, 160, 255), preview);
     if (!scene.SaveScene(preview, false, FileTypeScene) ||
@@ -674,7 +676,7 @@ int main(int argc, char** argv)
     gSceneBPLib = &sceneBlueprints;
     Scene scene;
     scene.Init(VectorI(1280, 800), 210, "Solvane", "make_demo_scene");
-    scene.SetUp();
+    scene.Lifecycle().SetUp();
     scene.Identity().mAuthorId = "solvane-demo";
     const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeKelvan(scene) &&
                       MakeRover(scene) && MakeShards(scene) && MakeScene(scene) && MakeMapScene(scene);

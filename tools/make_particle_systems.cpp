@@ -17,6 +17,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/scene/Scene.h"
@@ -43,7 +44,7 @@ bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string
     File picture;
     const bool saved = scene.SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
                                                "Solvane Particle System", false, false, RectF());
-    scene.DeleteAssembly(assembly);
+    scene.Content().DeleteAssembly(assembly);
     if (!saved)
         return false;
     const std::string written = win::NativePath(ResolvePath(StringToWString("DATA:Particle Systems\\" + name + ".png")));

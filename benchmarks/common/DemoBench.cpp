@@ -13,6 +13,7 @@
 #include "render/TextureMan.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -50,7 +51,7 @@ bool DemoBench::Load()
     }
     Scene& scene = mParts->scene;
     scene.Init(VectorI(1280, 720), 120, "bench", "bench");
-    scene.SetUp();
+    scene.Lifecycle().SetUp();
     LoadMaterialsFile(mParts->materials, &scene);
     return scene.LoadScene(u"Roduriv", false, true, false, false);
 }

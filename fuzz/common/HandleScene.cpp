@@ -10,6 +10,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
@@ -55,7 +56,7 @@ void HandleScene::Run(const std::string& text)
 void HandleScene::Make()
 {
     Scene& s = *mScene;
-    mAssembly = s.LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+    mAssembly = s.Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
     mMO = SLV::test::AddBox(s, {300.0f, 300.0f}, 1.0f);
     MO* other = SLV::test::AddBox(s, {301.0f, 300.0f}, 1.0f);
     mJoint = s.mJoints.Add();
@@ -100,7 +101,8 @@ void HandleScene::Make()
     mDeadRecord = RefOf(records.AddNew(), &s);
     records.DeleteAll();
 
-    Assembly* deadAssembly = s.LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
+    Assembly* deadAssembly =
+        s.Content().LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
     MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
     Joint* deadJoint = s.mJoints.Add();
     deadJoint->mMOA = deadMO;
@@ -108,11 +110,11 @@ void HandleScene::Make()
     PS* deadPS = s.mPSs.AddPS();
     deadPS->mScene = &s;
     mDead = {HandleOfMO(deadMO), HandleOfJoint(deadJoint), HandleOfAssembly(deadAssembly), HandleOfPS(deadPS)};
-    s.DeleteJoint(deadJoint);
-    s.DeleteMO(deadMO);
-    s.DeletePS(deadPS);
+    s.Content().DeleteJoint(deadJoint);
+    s.Content().DeleteMO(deadMO);
+    s.Content().DeletePS(deadPS);
     if (deadAssembly)
-        s.DeleteAssembly(deadAssembly);
+        s.Content().DeleteAssembly(deadAssembly);
 
     // Two players, the first driving the assembly, and one deleted.
     ControllerList& players = *s.mControllers;
@@ -187,23 +189,23 @@ void HandleScene::Undo()
         }
     for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
         if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
-            s.DeleteJoint(s.mJoints.data[i]);
+            s.Content().DeleteJoint(s.mJoints.data[i]);
     // MOs and systems before the assemblies: each leaves its assembly's
     // list as it goes, so none keeps a link to an assembly deleted below.
     for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
         if (!intact || !mOwnMOs.count(s.mMOs.data[i]))
-            s.DeleteMO(s.mMOs.data[i]);
+            s.Content().DeleteMO(s.mMOs.data[i]);
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
         if (!intact || !mOwnPSs.count(s.mPSs.mPSs.data[i]))
-            s.DeletePS(s.mPSs.mPSs.data[i]);
+            s.Content().DeletePS(s.mPSs.mPSs.data[i]);
     for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
         if (!intact || s.mLights.GetAt(i) != mLight)
-            s.DeleteLight(s.mLights.GetAt(i));
+            s.Content().DeleteLight(s.mLights.GetAt(i));
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         if (!intact || !mOwnAssemblies.count(s.mAssemblies.data[i]))
         {
             s.mAssemblies.data[i]->ClearLists();
-            s.DeleteAssembly(s.mAssemblies.data[i]);
+            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
         }
     // Radars an input added to the kept assembly go with the input.
     if (intact && mAssembly)

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "assembly/ActivityBlueprint.h"
+#include "assembly/ActivityLinks.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
-#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/TimerList.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -597,6 +598,46 @@ void Activity::ResolvePrototypeNames()
         int32_t kind = -1;
         if (FindBlueprintTexture(mScene, rest, path, kind, nullptr))
             entry.SetBlueprintName(rest + ".png");
+    }
+}
+
+float Activity::GetEntryStartFraction(int32_t index) const
+{
+    const ActivityBlueprint* entry = GetAt(index);
+    if (!entry)
+        return 0.0f;
+    const std::string name = entry->ResolveBlueprintName();
+    float sum = 0.0f;
+    for (int32_t i = 0; i < index; ++i)
+        if (GetAt(i)->ResolveBlueprintName() == name)
+            sum += GetAt(i)->mBrokenPart;
+    return sum <= 0.0f ? 0.0f : sum - std::floor(sum);
+}
+
+void RunActivityEntryPass(Scene& scene, int32_t pass, bool playersOnly)
+{
+    Activity& activity = *scene.mActivity;
+    for (int32_t i = 0; i < activity.GetCount(); ++i)
+    {
+        ActivityBlueprint* entry = activity.GetAt(i);
+        switch (pass)
+        {
+        case 1:
+            if (playersOnly && !entry->mIsPlayer)
+            {
+                entry->mAssemblyId = -1;
+                entry->mAssemblyIsHologram = false;
+                continue;
+            }
+            scene.CreateActivityBlueprintAssembly(entry, true, false, false, false, false, false);
+            break;
+        case 6:
+            entry->UpdateMeshes(&scene, false);
+            break;
+        default:
+            scene.CreateActivityBlueprintAssembly(entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
+            break;
+        }
     }
 }
 

@@ -56,6 +56,10 @@ public:
     ActivityBlueprint* AddNewBlueprint();
     ActivityBlueprint* InsertNewBlueprint(int32_t index);
     ActivityBlueprint* AddBlueprint(const std::string& name, int32_t assemblyId);
+    // Appends copies of the source's selected entries; targets follow the
+    // copies (a target outside them goes), as when a selection is saved as
+    // a fragment.
+    bool CopySelectedActivityEntries(const Activity& source);
     void AddStandardKelvan();
     bool DeleteBlueprintAt(int32_t index);
     void DeleteAllBlueprints();

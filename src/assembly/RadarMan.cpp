@@ -64,7 +64,7 @@ bool RadarMan::DeleteRadarByIndex(int32_t index)
     const int32_t id = mIDs.data[index];
     mIDs.MoveElement(index, mIDs.count - 1);
     --mIDs.count;
-    scene->DeleteRadar(scene->mRadars.GetByID(id));
+    scene->mRadars.DeleteRadar(scene->mRadars.GetByID(id));
     return true;
 }
 

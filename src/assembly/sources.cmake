@@ -24,10 +24,9 @@ set(SOURCES
   AssemblyMirroring.cpp
   AssemblyTargets.cpp
   AssemblyPhysicsLinks.cpp
-  SceneActivityCopy.cpp
+  ActivityCopy.cpp
   AssemblyPSLinks.cpp
   SceneAssemblyMoves.cpp
-  SceneAssemblySplit.cpp
   SoundOwnerLinks.cpp
   Activity.cpp
   ActivityRecord.cpp
@@ -36,6 +35,4 @@ set(SOURCES
   ActivityBlueprint.cpp
   ActivityBlueprintRecord.cpp
   ActivityBlueprintDisplay.cpp
-  SceneActivityAssemblies.cpp
-  SceneEditIds.cpp
 )

@@ -20,14 +20,16 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/EditPageCalls.h"
 #include "game/GameHooks.h"
-#include "game/LibraryPageCalls.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameUserChoices.h"
+#include "game/LibraryPageCalls.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
@@ -394,7 +396,7 @@ void DropCopy::SpawnDraggedBlueprint()
     Assembly* assembly = scene->Content().LoadAssemblyFromLibrary(load);
     if (!assembly)
         return;
-    scene->ConnectAssemblyJoints(assembly);
+    scene->Grouping().ConnectAssemblyJoints(assembly);
     if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
         scene->SplitDisconnectedAssembly(assembly);
     if (assembly->HasTag("Kelvan"))
@@ -407,7 +409,7 @@ void DropCopy::SpawnDraggedBlueprint()
         for (int32_t i = 0; i < humans.count; ++i)
             allEmbodied = allEmbodied && humans.data[i]->mAssemblyLinked;
         if (allEmbodied)
-            scene->KillFirstLocalPlayer();
+            scene->Stepping().KillFirstLocalPlayer();
     }
 }
 
@@ -447,7 +449,7 @@ bool DropCopy::SpawnPS(bool material)
     while (assembly->mPSs.count > 0)
         if (!assembly->RemovePS(assembly->mPSs.data[assembly->mPSs.count - 1]))
             break;
-    return scene->DeleteAssembly(assembly);
+    return scene->Content().DeleteAssembly(assembly);
 }
 
 void DropCopy::SpawnDraggedScene()

@@ -5,6 +5,7 @@
 #include "foundation/Strings.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneContent.h"
 #include "persistence/FileLibrary.h"
 #include "ui/EditModePages.h"
 #include "world/scene/Scene.h"
@@ -24,15 +25,15 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
     for (int32_t i = 0; i < files.count; ++i)
     {
         const std::u16string& file = files.strings[size_t(i)];
-        Assembly* assembly = scene->LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false,
-                                                          false);
+        Assembly* assembly =
+            scene->Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
         if (!assembly)
             return;
         if (!scene->LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false, false,
                                       std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
             SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
                              ": the file does not load, skipped");
-        scene->DeleteAssembly(assembly);
+        scene->Content().DeleteAssembly(assembly);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "world/EditInputState.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
@@ -160,7 +161,7 @@ void SceneEditInput::HandleSceneMode()
         if (in.mLeftReleased && in.mFrameChanged)
         {
             in.mFrameChanged = false;
-            mScene.OnTerrainChanged();
+            mScene.Lifecycle().OnTerrainChanged();
             mScene.SceneUndoAutoSaveEndSerie();
         }
         if (selecting && !in.mKeyA && !in.mKeyS && !in.mKeyD)
@@ -324,7 +325,7 @@ void SceneEditInput::SelectByRectangle()
 
 void SceneEditInput::EndGesture()
 {
-    mScene.OnTerrainChanged();
+    mScene.Lifecycle().OnTerrainChanged();
     mInput.mSubMode = 0;
     mScene.SceneUndoAutoSaveEndSerie();
 }
@@ -430,13 +431,13 @@ void SceneEditInput::HandleRequests()
     {
         mScene.SceneUndoAutoSave("TERRAIN - X flip selected objects", Terrain);
         mTransforms.FlipSelectedX(true, camera);
-        mScene.OnTerrainChanged();
+        mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqFlipY)
     {
         mScene.SceneUndoAutoSave("TERRAIN - Y flip selected objects", Terrain);
         mTransforms.FlipSelectedY(true, camera);
-        mScene.OnTerrainChanged();
+        mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqClone)
     {
@@ -444,7 +445,7 @@ void SceneEditInput::HandleRequests()
         if (SceneTOEdit::Of(mScene).CloneSelected())
         {
             mSelection.mSelectionChanged = true;
-            mScene.OnTerrainChanged();
+            mScene.Lifecycle().OnTerrainChanged();
         }
     }
     if (in.mReqAlphaInvert)
@@ -454,7 +455,7 @@ void SceneEditInput::HandleRequests()
         mScene.SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
         SceneTOEdit::Of(mScene).ResetSelectedTOsDeformation();
         mSelection.mSelectionChanged = true;
-        mScene.OnTerrainChanged();
+        mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqInsert || in.mReqCreateTO)
     {
@@ -462,7 +463,7 @@ void SceneEditInput::HandleRequests()
         if (mTransforms.AddNewTOAtPointer(in.mPointerWorld))
         {
             mSelection.mSelectionChanged = true;
-            mScene.OnTerrainChanged();
+            mScene.Lifecycle().OnTerrainChanged();
             // A new object from the key follows the pointer from here.
             in.mSubMode = 1;
             in.mPointerViewDelta = VectorF();
@@ -487,7 +488,7 @@ void SceneEditInput::HandleRequests()
     {
         mScene.SceneUndoAutoSave("TERRAIN - change texture", Terrain);
         SceneTOEdit::Of(mScene).StepSelectedTOTexture(in.mReqNextTexture);
-        mScene.OnTerrainChanged();
+        mScene.Lifecycle().OnTerrainChanged();
         mSelection.mSelectionChanged = true;
     }
     if (in.mReqToFront || in.mReqToBack)
@@ -503,7 +504,7 @@ void SceneEditInput::HandleRequests()
             mScene.SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
             edit.SendSelectedToBack();
         }
-        mScene.OnTerrainChanged();
+        mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqLayerFarther)
     {

@@ -11,6 +11,7 @@
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "persistence/SceneUndo.h"
@@ -199,7 +200,7 @@ void SceneEditInput::HandleBlueprintMode()
                 if (assembly->mBlueprint.HasTag("Kelvan"))
                     mScene.Players().AddController(assembly, true, true);
                 assembly->RunBuildScript(mScene.mFrame);
-                mScene.ConnectAssemblyJoints(assembly);
+                mScene.Grouping().ConnectAssemblyJoints(assembly);
                 if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
                     mScene.SplitDisconnectedAssembly(assembly);
             }

@@ -7,6 +7,7 @@
 #include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
 #include "world/SceneCameras.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -32,19 +33,19 @@ void SceneEditorCalls::MoveSelectedXY(Scene& scene, const VectorF& offset)
     const bool turnEntries = !(gUserConfig && gUserConfig->mRotateContentWithGravityPoint);
     SceneTransforms::Of(scene).MoveSelected(offset, false, turnEntries);
     scene.RespawnSelectedActivityBlueprints();
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
 }
 
 void SceneEditorCalls::ScaleSelected(Scene& scene, float percent, bool aboutCentroid)
 {
     SceneTransforms::Of(scene).ScaleSelected(VectorF(percent, percent) * 0.01f, aboutCentroid);
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
 }
 
 void SceneEditorCalls::RotateSelected(Scene& scene, float degrees, bool aboutCentroid)
 {
     SceneTransforms::Of(scene).RotateSelected(degrees * 0.017453292f, aboutCentroid);
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
 }
 
 void SceneEditorCalls::FlipSelected(Scene& scene, bool vertical, bool aboutCentroid)
@@ -55,7 +56,7 @@ void SceneEditorCalls::FlipSelected(Scene& scene, bool vertical, bool aboutCentr
         transforms.FlipSelectedY(aboutCentroid, camera);
     else
         transforms.FlipSelectedX(aboutCentroid, camera);
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
 }
 
 std::string SceneEditorCalls::GetAllNamesInArray(Scene& scene, int32_t kind)

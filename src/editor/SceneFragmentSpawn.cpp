@@ -18,6 +18,7 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -73,7 +74,7 @@ void SceneFragments::KeepIncludedObjects()
         }
     for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
         if (!InIncludedGroup(fragment, &SceneGroup::mLights, fragment.mLights.GetAt(i)->mSceneID))
-            fragment.DeleteLightAt(i, false);
+            fragment.Content().DeleteLightAt(i, false);
     DefaultMan<PS>& pss = fragment.mPSs.mPSs;
     for (int32_t i = pss.count - 1; i >= 0; --i)
     {
@@ -265,7 +266,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     target.mSelection.mSelectionChanged = true;
     selection.UpdateSelectionBounds(target.mEditInput.mPointerView);
 
-    target.OnTerrainChanged();
+    target.Lifecycle().OnTerrainChanged();
     DrawOptions& options = target.mDrawOptions;
     if (copied.lights > 0)
         options.mSceneEditLockLights = false;

@@ -9,12 +9,14 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
@@ -57,7 +59,7 @@ void SceneFragments::EmptyFragmentScene()
         fragment.mEditMode = true;
     DeleteAllTOs(fragment);
     for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
-        fragment.DeleteLightAt(i, false);
+        fragment.Content().DeleteLightAt(i, false);
     DeleteAllPSs(fragment);
     if (Activity* activity = fragment.mActivity)
     {
@@ -73,7 +75,7 @@ void SceneFragments::EmptyFragmentScene()
 void SceneFragments::ClearFragmentScene()
 {
     EmptyFragmentScene();
-    mGame.mSFScene.ComputeLayers();
+    mGame.mSFScene.Lifecycle().ComputeLayers();
 }
 
 void SceneFragments::PrepareFragmentScene(const std::string& name)
@@ -94,11 +96,11 @@ void SceneFragments::PrepareFragmentScene(const std::string& name)
     copies.CloneSelectedLightsFrom(source.mLights);
     copies.CloneSelectedPSsFrom(source.mPSs);
     if (source.mActivity && fragment.mActivity)
-        fragment.CopySelectedActivityEntries(*source.mActivity);
+        fragment.mActivity->CopySelectedActivityEntries(*source.mActivity);
 
     CopyGravityAndStandUp(source);
     // After the turn, so the layers' trees file the objects where they stand.
-    fragment.ComputeLayers();
+    fragment.Lifecycle().ComputeLayers();
 }
 
 void SceneFragments::CopyGravityAndStandUp(Scene& source)

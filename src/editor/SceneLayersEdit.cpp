@@ -8,10 +8,12 @@
 #include "assembly/Assembly.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
@@ -148,7 +150,7 @@ void SceneLayersEdit::LayerSetParallaxFactor(float factor)
     const bool crossesOne = (factor == 1.0f) != (layer->mParallaxFactor == 1.0f);
     layer->SetParallaxFactor(factor);
     if (crossesOne)
-        mCore.mScene->OnTerrainChanged();
+        mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SceneLayersEdit::LayersAdd()
@@ -177,7 +179,7 @@ void SceneLayersEdit::LayersDel()
     // The layer now bearing the number, else the outermost on that side.
     const int32_t target = std::clamp(number, layers.mLowest, layers.mHighest);
     layers.mLayers.selected = target - layers.mLowest;
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 ColorRGB SceneLayersEdit::LayerGetEditColor() const
@@ -243,7 +245,7 @@ void SceneLayersEdit::LayersMoveTOsIntoSelLayer()
             to->mRebuildOutlineMesh = true;
         }
     }
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 // Lights
@@ -412,7 +414,10 @@ Light* SceneLayersEdit::CloneSelectedLightTo(const VectorF& point)
     return light;
 }
 
-void SceneLayersEdit::DeleteSelectedLight() { mCore.mScene->DeleteLight(SelectedLight(mCore.mLights)); }
+void SceneLayersEdit::DeleteSelectedLight()
+{
+    mCore.mScene->Content().DeleteLight(SelectedLight(mCore.mLights));
+}
 
 void SceneLayersEdit::SLI_SetName(const std::string& name)
 {

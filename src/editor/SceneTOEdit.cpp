@@ -188,29 +188,6 @@ void SceneTOEdit::TurnClonesByGravity(const VectorF& offset)
         transforms.RotateSelectedAround(pivot, turn, false);
 }
 
-bool SceneTOEdit::DeleteTOAt(int32_t index, bool upkeep)
-{
-    if (index < 0 || index >= mTerrain.mTOs.count)
-        return false;
-    TO* to = mTerrain.mTOs.data[index];
-    const bool heated = to->mHeating != 0.0f;
-    const bool zone = to->IsZone();
-    mCore.mLayers.RemoveTO(to);
-    mTerrain.DeleteTO(index);
-    if (upkeep)
-    {
-        mTerrain.mTOOrderChanged = true;
-        if (heated)
-            mFields.HeatingChanged();
-        if (zone)
-        {
-            mFields.RebuildZoneList();
-            mFields.OnZonesChanged();
-        }
-    }
-    return true;
-}
-
 bool SceneTOEdit::DeleteSelected()
 {
     bool deleted = false;
@@ -229,7 +206,7 @@ bool SceneTOEdit::DeleteSelected()
                 continue;
             }
             Upkeep(*to);
-            DeleteTOAt(IndexOf(to), false);
+            mFields.DeleteTOAt(IndexOf(to), false);
             mTerrain.mTOOrderChanged = true;
             deleted = true;
             if (!candidate)
@@ -241,7 +218,7 @@ bool SceneTOEdit::DeleteSelected()
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
         if (lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected)
         {
-            mCore.mScene->DeleteLightAt(i, false);
+            mCore.mScene->Content().DeleteLightAt(i, false);
             deleted = true;
         }
 

@@ -40,8 +40,7 @@ public:
     bool CloneSelected();
     // Deletes the selection; the terrain list's current entry moves to an
     // unselected object passed on the way, and groups left empty go.
-    bool DeleteSelected();
-    bool DeleteTOAt(int32_t index, bool upkeep);
+    bool DeleteSelected() override;
     void ShowSelectedTOsAlphaInverted();
     // Only the first selected object met steps through the texture library;
     // one whose texture is not in the library stays as it is.

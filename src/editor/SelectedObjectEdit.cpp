@@ -16,9 +16,10 @@
 #include "render/TextureMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SelectionInfo.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
+#include "world/SelectionInfo.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
 
@@ -154,7 +155,7 @@ void SelectedObjectEdit::STO_SetVectorBorderMinAlpha(int32_t alpha)
         if (to.mHeating != 0.0f)
             mFields.HeatingChanged();
     });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetCollisions(bool on)
@@ -167,7 +168,7 @@ void SelectedObjectEdit::STO_SetCollisions(bool on)
         if (to.HasOutline())
             to.mLinesChanged = true;
     });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
@@ -192,7 +193,7 @@ void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
         SceneTransforms::Of(scene).ScaleSelectedRect(from, to, scene.Cameras().mEditCamera.mOrientationAngle);
         selection.mBounds = to;
     }
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetTextureFromLib()
@@ -206,7 +207,7 @@ void SelectedObjectEdit::STO_SetTextureFromLib()
             edit.Upkeep(to);
         });
     }
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetParalTexFnFromLib()
@@ -222,7 +223,7 @@ void SelectedObjectEdit::STO_SetFragments(int32_t x, int32_t y)
         to.SetGridSize(x, y);
         edit.Upkeep(to);
     });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetDefaultFragments()
@@ -232,7 +233,7 @@ void SelectedObjectEdit::STO_SetDefaultFragments()
         to.SetAutoGridSize();
         edit.Upkeep(to);
     });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 ColorRGBA SelectedObjectEdit::STO_GetFillColor() const
@@ -245,7 +246,7 @@ void SelectedObjectEdit::STO_CenterToGravityPoint()
 {
     const VectorF point = mFields.mGravityCenter;
     ForEachSelected([&](TO& to) { to.Move(point - to.GetCenter()); });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetTextureWrapX(float x)
@@ -285,7 +286,7 @@ void SelectedObjectEdit::STO_SetRingPolygon(bool on)
         edit.Upkeep(to);
     });
     if (cleared)
-        mCore.mScene->OnTerrainChanged();
+        mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetRingRadius(float radius)
@@ -362,7 +363,7 @@ void SelectedObjectEdit::STO_SetZoneName(const std::string& name)
     if (zonesChanged)
         mFields.OnZonesChanged();
     if (cleared)
-        mCore.mScene->OnTerrainChanged();
+        mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 std::string SelectedObjectEdit::STO_GetZoneName() const
@@ -474,7 +475,7 @@ void SelectedObjectEdit::STO_SetFadeInWhenPlayerNotInZone(bool on)
 void SelectedObjectEdit::STO_SetSlippery(float value)
 {
     ForEachSelected([&](TO& to) { to.mSlippery = value; });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetAtomizable(bool on)
@@ -485,13 +486,13 @@ void SelectedObjectEdit::STO_SetAtomizable(bool on)
 void SelectedObjectEdit::STO_SetPassDynamics(bool on)
 {
     ForEachSelected([&](TO& to) { to.mPassDynamics = on; });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetPassParticles(bool on)
 {
     ForEachSelected([&](TO& to) { to.mPassParticles = on; });
-    mCore.mScene->OnTerrainChanged();
+    mCore.mScene->Lifecycle().OnTerrainChanged();
 }
 
 // Materials

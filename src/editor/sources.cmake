@@ -11,9 +11,7 @@ set(SOURCES
   LibraryReloads.cpp
   LibraryPages.cpp
   EditorMaintenance.cpp
-  TerrainSelection.cpp
   WindowLayout.cpp
-  PSSelection.cpp
   EditorFrame.cpp
   EditPagePoll.cpp
   EdyControlUpdates.cpp

@@ -24,9 +24,11 @@
 #include "game/WindowState.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "persistence/FileLibrary.h"
 #include "physics/MO.h"
 #include "render/Renderer.h"
@@ -35,6 +37,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -574,7 +577,7 @@ void GameKeys::CheckZoomOutToMenu()
         return;
     if (cameras.GetFinalCamera().mZoomTarget < 99.0f || !scene.Players().IsAnyPlayerZoomingOut(gGameInput))
         return;
-    scene.BeginTransitionOut(&mGame.mMenuScene);
+    scene.Stepping().BeginTransitionOut(&mGame.mMenuScene);
     if (scene.mLuaMan && scene.mLuaMan->IsOpen())
     {
         LuaMan& lua = *scene.mLuaMan;
@@ -649,7 +652,7 @@ void GameKeys::HandleGameKeys()
     Scene& scene = *current;
     // The test pull's teleport key works in edit mode only: in play the step
     // keys' own I moves the player to the pointer.
-    scene.UpdateTestPull(scene.mEditMode);
+    scene.Grouping().UpdateTestPull(scene.mEditMode);
     HandleDeveloperKeys(scene);
 }
 
@@ -684,7 +687,7 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
         if (scene.mResumeFrames > 0)
             --scene.mResumeFrames;
         else
-            scene.PausePlaySwitch();
+            scene.Lifecycle().PausePlaySwitch();
     }
     // In the activity's editing these keys preview the activity instead of a plain reset.
     const bool activity = scene.mEditMode && scene.mEditWhat == ModeActivity;

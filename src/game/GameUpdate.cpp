@@ -19,7 +19,10 @@
 #include "game/SLVGame.h"
 #include "game/WindowInput.h"
 #include "game/WindowState.h"
+#include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneDrawLists.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneUpdate.h"
 #include "platform/steamworks/Steamworks.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
@@ -27,8 +30,6 @@
 #include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
-#include "gameplay/SceneCameraFraming.h"
-#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -68,7 +69,7 @@ const std::string& PartHookText(int32_t part)
 bool StepScene(Scene& scene)
 {
     // The scene's own step handles pause, the frame count and the listener.
-    return scene.Update(gGameInput, true);
+    return scene.Stepping().Update(gGameInput, true);
 }
 
 }  // namespace
@@ -187,7 +188,7 @@ void GameUpdate::Update()
     if (input && scene.Players().mGameHasInput)
         scene.Players().MapControllersInput(input, steps);
     else if (!scene.mHUDFlags[1])
-        scene.ReleaseLocalPlayersInput();
+        scene.Stepping().ReleaseLocalPlayersInput();
 
     // The steps.
     if (!scene.mPaused || mSingleStepRequested)

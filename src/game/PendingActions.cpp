@@ -17,6 +17,7 @@
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "game/SceneSwitcher.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
@@ -276,7 +277,7 @@ void PendingActions::SaveEditedPS(Scene* scene)
                                      false, RectF());
     }
     if (assembly)
-        scene->DeleteAssembly(assembly);
+        scene->Content().DeleteAssembly(assembly);
     scene->mSaveBPAssembly = nullptr;
 }
 

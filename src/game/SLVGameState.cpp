@@ -13,16 +13,17 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/GameInput.h"
 #include "game/GameUpdate.h"
 #include "game/SceneSwitcher.h"
 #include "game/StartupLoading.h"
-#include "foundation/settings/UserConfig.h"
-#include "script/LuaMan.h"
+#include "gameplay/SceneServices.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
-#include "gameplay/SceneServices.h"
+#include "script/LuaMan.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -103,7 +104,7 @@ void SLVGame::DoSceneReset(bool flag)
     // the origin.
     if (mCurrentScene)
     {
-        mCurrentScene->Reset();
+        mCurrentScene->Lifecycle().Reset();
         mCurrentScene->Services().SelectKelvanAssembly();
         mStartupLoading->SetStageText("Scene Reset - Activity");
         if (mCurrentScene->mActivity)

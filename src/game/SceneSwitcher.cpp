@@ -7,10 +7,11 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneUpdate.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "gameplay/SceneDrawLists.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -104,7 +105,7 @@ void SceneSwitcher::SwitchToGame()
         scene.mTransitionOut = false;
     }
     else
-        scene.BeginTransitionIn(&game.mMenuScene);
+        scene.Stepping().BeginTransitionIn(&game.mMenuScene);
     game.mNoFadeInOnNextSwitchToGameScene = false;
 }
 
@@ -158,7 +159,7 @@ void SceneSwitcher::UpdateSceneSwitch()
     {
         game.mSwitchToMenuScene = false;
         if (!game.mCurrentScene->mEditMode)
-            game.mGameScene.BeginTransitionOut(&game.mMenuScene);
+            game.mGameScene.Stepping().BeginTransitionOut(&game.mMenuScene);
     }
     SwitchToGame();
     LoadMenuScene();

@@ -9,25 +9,27 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/BootFile.h"
 #include "game/EditPageCalls.h"
+#include "game/EngineFileWatchers.h"
+#include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/MaintenanceCalls.h"
 #include "game/MaterialsFile.h"
-#include "game/EngineFileWatchers.h"
 #include "game/SLVGame.h"
-#include "game/FrameClock.h"
 #include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
-#include "game/WindowState.h"
-#include "ui/EditWindowMan.h"
 #include "game/StartupMarkers.h"
+#include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopLibrarySync.h"
+#include "ui/EditWindowMan.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 #include <chrono>
@@ -188,7 +190,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.SetCurrentScene(&mGame.mMenuScene, false);
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     const StringArray defaultZOrder = DefaultZOrder(mGame);
-    mGame.mMenuScene.SetUp(defaultZOrder);
+    mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
     mGame.mMenuScene.LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
@@ -196,7 +198,7 @@ void StartupLoading::LoadStartupScenes()
     LogLine("Initializing Game Scene");
     mGame.SetCurrentScene(&mGame.mGameScene, false);
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    mGame.mGameScene.SetUp(defaultZOrder);
+    mGame.mGameScene.Lifecycle().SetUp(defaultZOrder);
     mGame.mGameScene.mLoadedFromMetaGame = true;
     mGame.mSceneFiles->LoadSceneNow(StringToWString(choice.startScene));
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
@@ -209,9 +211,13 @@ void StartupLoading::LoadStartupScenes()
             SetText("Baking " + choice.bakeName + ", adding ingredient : " + RemoveExtension(entry));
             mGame.mSceneFiles->Fragments().SpawnSceneFragment(StringToWString(entry), true, true, true);
         }
-        mGame.mCurrentScene->SelectOverlappingTOs();
-        mGame.mCurrentScene->DeleteSelectedTOs();
-        mGame.mCurrentScene->RebuildWorldGridTerrain();
+        // Objects covered by later ones go; the editor does the selection.
+        if (std::unique_ptr<SceneTOEditing> edit = GetSceneEditorHooks().TOEditing(*mGame.mCurrentScene))
+        {
+            edit->SelectOverlappingTOs();
+            edit->DeleteSelected();
+        }
+        mGame.mCurrentScene->Lifecycle().RebuildWorldGridTerrain();
         mGame.DoSceneReset(false);
         mGame.mCurrentScene->DayLight().ComputeDayLightAnim();
     }

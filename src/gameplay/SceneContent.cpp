@@ -7,10 +7,11 @@
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "gameplay/ScenePlayers.h"
-#include "physics/AssemblyLinks.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneGrouping.h"
+#include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
+#include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
@@ -430,7 +431,7 @@ Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& posi
         if (noBounceMO)
             noBounceMO->SetBouncesOffMO(mo, false);
     }
-    mScene.ConnectAssemblyJoints(assembly);
+    mScene.Grouping().ConnectAssemblyJoints(assembly);
     if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
         mScene.SplitDisconnectedAssembly(assembly);
     return assembly;
@@ -493,11 +494,9 @@ void SceneContent::DeleteMO(MO* mo)
     if (!mo)
         return;
     Scene& s = mScene;
-    if (Assembly* assembly = mo->mAssemblyLinked)
-    {
-        RemoveFrom(assembly->mMOs, mo);
+    // The assembly also finds a new master MO: the range queries read its position.
+    if (Assembly* assembly = mo->mAssemblyLinked; assembly && !assembly->RemoveMO(mo))
         mo->mAssemblyLinked = nullptr;
-    }
     // Joints keep their other MO; the break pass removes those left with none.
     for (int32_t i = 0; i < mo->mJoints.count; ++i)
     {
@@ -706,56 +705,9 @@ Assembly* SceneContent::LoadPSAssembly(const std::u16string& fileName, const Vec
     return LoadAssemblyFromLibrary(load);
 }
 
-}  // namespace SLV
-
-namespace SLV {
-
-// The scene's forwarders of this owner.
-
-MO* Scene::AddMO(bool twin) { return mContent->AddMO(twin); }
-MO* Scene::AddMOAfter(int32_t index, bool twin) { return mContent->AddMOAfter(index, twin); }
-Joint* Scene::AddBlueprintJoint(const std::string& entryName, Assembly* assembly, const std::string& moA,
-                                const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
-                                bool autoMountToWorld, bool gear, bool twin)
-{
-    return mContent->AddBlueprintJoint(entryName, assembly, moA, moB, anchorA, anchorB, autoMountToWorld, gear, twin);
-}
-Joint* Scene::CreateMountJoint(const std::string& name, Assembly* assembly, MO* mo, const VectorF& anchor,
-                               const VectorF& secondAnchor)
-{
-    return mContent->CreateMountJoint(name, assembly, mo, anchor, secondAnchor);
-}
-void Scene::LinkJoint(Joint* joint, MO* moA, MO* moB, const VectorF& anchorA, const VectorF& anchorB, bool world,
-                      bool noBounce, bool twin)
-{
-    mContent->LinkJoint(joint, moA, moB, anchorA, anchorB, world, noBounce, twin);
-}
-void Scene::UnlinkJoint(Joint* joint) { mContent->UnlinkJoint(joint); }
-bool Scene::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation)
-{
-    return mContent->LinkPSToMO(ps, mo, localPoint, orientation);
-}
-Light* Scene::AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene)
-{
-    return mContent->AddBlueprintLight(name, assembly, twin, includeInScene);
-}
-PS* Scene::AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile, int32_t layer,
-                          bool twin)
-{
-    return mContent->AddBlueprintPS(name, assembly, textureFile, layer, twin);
-}
-PS* Scene::LoadPSFromLibrary(const std::string& name, const VectorF& position)
-{
-    return mContent->LoadPSFromLibrary(name, position);
-}
-Light* Scene::AddLight(const VectorF& position, float radius) { return mContent->AddLight(position, radius); }
-bool Scene::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation)
-{
-    return mContent->LinkLightToMO(light, mo, localPoint, orientation);
-}
-Assembly* Scene::LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position,
-                                       float angle, bool hologram, bool addController, bool runBuildScript,
-                                       bool mirror)
+Assembly* SceneContent::LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position,
+                                              float angle, bool hologram, bool addController, bool runBuildScript,
+                                              bool mirror)
 {
     LibraryLoad load;
     load.mOffWorld = offWorld;
@@ -766,29 +718,7 @@ Assembly* Scene::LoadBlueprintAssembly(bool offWorld, const std::string& fileNam
     load.mAddController = addController;
     load.mRunBuildScript = runBuildScript;
     load.mMirror = mirror;
-    return mContent->LoadAssemblyFromLibrary(load);
+    return LoadAssemblyFromLibrary(load);
 }
-Assembly* Scene::AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
-                             const VectorF& velocity, float angularVelocity, MO* noBounceMO)
-{
-    return mContent->AddAssembly(name, position, angle, alignToGravity, velocity, angularVelocity, noBounceMO);
-}
-PS* Scene::AddPS(const std::string& name, const VectorF& position) { return mContent->AddPS(name, position); }
-PS* Scene::AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation)
-{
-    return mContent->AddPS(name, mo, localPoint, orientation);
-}
-PS* Scene::BoomPS(const std::string& name, const VectorF& position) { return mContent->BoomPS(name, position); }
-void Scene::DeleteMO(MO* mo) { mContent->DeleteMO(mo); }
-void Scene::DeleteAllMOs(bool includeTwin) { mContent->DeleteAllMOs(includeTwin); }
-bool Scene::DeleteAssembly(Assembly* assembly) { return mContent->DeleteAssembly(assembly); }
-void Scene::DeleteAssemblyContents(Assembly* assembly) { mContent->DeleteAssemblyContents(assembly); }
-void Scene::DeletePS(PS* ps) { mContent->DeletePS(ps); }
-void Scene::DeletePSAt(int32_t index, bool twin) { mContent->DeletePSAt(index, twin); }
-void Scene::DeleteLight(Light* light) { mContent->DeleteLight(light); }
-void Scene::DeleteLightAt(int32_t index, bool twin) { mContent->DeleteLightAt(index, twin); }
-void Scene::DeleteBrokenLights() { mContent->DeleteBrokenLights(); }
-void Scene::DeleteJoint(Joint* joint) { mContent->DeleteJoint(joint); }
-void Scene::DeleteJointAt(int32_t index, bool twin) { mContent->DeleteJointAt(index, twin); }
 
 }  // namespace SLV

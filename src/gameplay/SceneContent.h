@@ -3,7 +3,7 @@
 // seeded by one step of the scene's generator, and leaves through the scene
 // so that its assembly, links, grid entry and pair-table entries go first.
 // Lives above assemblies and players, which it links and unlinks; the scene
-// holds it by pointer and keeps its names as forwarders.
+// holds it (scene.Content()).
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,9 @@ public:
     bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
 
     Assembly* LoadAssemblyFromLibrary(const LibraryLoad& load);
+    // An assembly from a "Blueprints" file; an empty name gives an empty assembly.
+    Assembly* LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position, float angle,
+                                    bool hologram, bool addController, bool runBuildScript, bool mirror);
     // A "Material PSs" or "Particle Systems" library file loaded as a
     // temporary assembly of the scene; null when it cannot be read.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);
@@ -75,6 +78,7 @@ public:
     Assembly* AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
                           const VectorF& velocity, float angularVelocity, MO* noBounceMO, float hueShift = 0.0f,
                           float brightness = 1.0f);
+    // The first PS of a "Particle Systems" file, kept in the world list; null when it cannot be read.
     PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, const VectorF& position);
     PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
@@ -86,6 +90,8 @@ public:
 
     void DeleteMO(MO* mo);
     void DeleteAllMOs(bool includeTwin);
+    // Removes an assembly and its particle systems from the scene and
+    // deletes it with everything it owns; false only for null.
     bool DeleteAssembly(Assembly* assembly);
     void DeleteAssemblyContents(Assembly* assembly);
     void DeletePS(PS* ps);

@@ -7,6 +7,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -135,17 +136,17 @@ void SceneGrouping::GetAllToolsForArrowTip(float radius)
 {
     BasicArray<Assembly*>& found = mScene.Queries().mQueryWork.mAssemblies;
     found.SetSize(0, found.capacity);
-    const BasicArray<Assembly*>& active = mScene.mAssemblies.mActiveList;
+    const AssemblyList& all = mScene.mAssemblies;
     const float limit = radius * radius;
-    for (int32_t i = active.count - 1; i >= 0; --i)
+    for (int32_t i = all.count - 1; i >= 0; --i)
     {
-        Assembly* tool = active.data[i];
+        Assembly* tool = all.data[i];
         if (!tool->HasTag("Tool") || tool->GetMountedToAssemblyByAT("Kelvan") || tool->mBeingConstructed || tool->mBrokenOff)
             continue;
         const VectorF p = tool->GetApproxPos();
-        for (int32_t k = active.count - 1; k >= 0; --k)
+        for (int32_t k = all.count - 1; k >= 0; --k)
         {
-            Assembly* player = active.data[k];
+            Assembly* player = all.data[k];
             if (!player->HasTag("Kelvan") || player->mDead)
                 continue;
             if (DistanceSquared(player->GetApproxPos(), p) < limit)
@@ -161,8 +162,8 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
 {
     BasicArray<Joint*>& found = mScene.Queries().mQueryWork.mJoints;
     found.SetSize(0, found.capacity);
-    const BasicArray<Joint*>& joints = mScene.mJoints.mActiveList;
-    const BasicArray<Assembly*>& active = mScene.mAssemblies.mActiveList;
+    const JointList& joints = mScene.mJoints;
+    const AssemblyList& all = mScene.mAssemblies;
     const float limit = radius * radius;
     for (int32_t i = joints.count - 1; i >= 0; --i)
     {
@@ -174,9 +175,9 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
             owner->HasTag("Tool"))
             continue;
         const VectorF p = joint->GetWorldPositionA();
-        for (int32_t k = active.count - 1; k >= 0; --k)
+        for (int32_t k = all.count - 1; k >= 0; --k)
         {
-            Assembly* player = active.data[k];
+            Assembly* player = all.data[k];
             if (!player->HasTag("Kelvan") || player->mDead)
                 continue;
             if (DistanceSquared(player->GetApproxPos(), p) < limit)
@@ -221,7 +222,8 @@ MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, b
     const bool joined = skipJoined && assembly;
     if (joined && assembly->mMOs.count > 0)
     {
-        // Everything joined to the assembly's first MO, over engaged joints.
+        // Everything joined to the assembly's first MO; an involuntary mount
+        // holds something else, not a part of it.
         stamp = NewStamp();
         mMOVisitMarks.SetSize(0, mMOVisitMarks.capacity);
         MO* start = assembly->mMOs.data[0];
@@ -233,7 +235,7 @@ MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, b
             for (int32_t j = 0; j < mo->mJoints.count; ++j)
             {
                 const Joint* joint = mo->mJoints.data[j];
-                if (joint->mIsMountJoint && (!joint->mMOA || !joint->mMOB))
+                if (joint->mIsMountJoint && !joint->mVoluntary)
                     continue;
                 MO* other = joint->mMOA == mo ? joint->mMOB : joint->mMOA;
                 if (other && StampOf(other) != stamp)
@@ -252,7 +254,7 @@ MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, b
             continue;
         if (joined)
         {
-            if (mo->mAssemblyLinked == assembly || (stamp && StampOf(mo) == stamp))
+            if (stamp && StampOf(mo) == stamp)
                 continue;
             if (skipNonColliding && mo->mAllCollisionsOFF)
                 continue;
@@ -314,7 +316,7 @@ Joint* SceneGrouping::AddMountJoint(const std::string& name, MO* first, const Ve
         first->mAssemblyLinked == mounted->mAssemblyLinked)
         return nullptr;
     Assembly* owner = first->mAssemblyLinked;
-    Joint* joint = mScene.CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
+    Joint* joint = mScene.Content().CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
     if (!joint)
         return nullptr;
     joint->mIsMountJoint = true;
@@ -513,35 +515,5 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
             s.mMOs.data[i]->PullTest(s.mMouseWorldPoint, false);
 }
-
-std::string Scene::GetAllAssembliesInArray() const { return mGrouping->GetAllAssembliesInArray(); }
-Assembly* Scene::GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius)
-{
-    return mGrouping->GetNearestAssemblyByAT(assembly, tag, radius);
-}
-Assembly* Scene::GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag, float radius)
-{
-    return mGrouping->GetNearestAssemblyWithFreeMountJointByAT(assembly, tag, radius);
-}
-void Scene::GetAllToolsForArrowTip(float radius) { mGrouping->GetAllToolsForArrowTip(radius); }
-void Scene::GetAllJointsForArrowTip(float radius) { mGrouping->GetAllJointsForArrowTip(radius); }
-void Scene::ConnectAssemblyJoints(Assembly* assembly) { mGrouping->ConnectAssemblyJoints(assembly); }
-Joint* Scene::AddMountJoint(const std::string& name, MO* first, const VectorF& anchor, MO* mounted,
-                            const VectorF& mountPoint, bool stampFrame)
-{
-    return mGrouping->AddMountJoint(name, first, anchor, mounted, mountPoint, stampFrame);
-}
-void Scene::BuildAssemblyGroups() { mGrouping->BuildAssemblyGroups(); }
-void Scene::SetVoluntaryGroupFlyOut(int32_t group) { mGrouping->SetVoluntaryGroupFlyOut(group); }
-void Scene::SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool includeInvoluntary)
-{
-    mGrouping->SetFlyOutAllNotJointedToWorld(assembly, includeInvoluntary);
-}
-bool Scene::GetAssembliesMountedVoluntary(Assembly* a, Assembly* b) { return mGrouping->GetAssembliesMountedVoluntary(a, b); }
-bool Scene::GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b)
-{
-    return mGrouping->GetAssembliesMountedInvoluntary(a, b);
-}
-void Scene::UpdateTestPull(bool teleportAllowed) { mGrouping->UpdateTestPull(teleportAllowed); }
 
 }  // namespace SLV

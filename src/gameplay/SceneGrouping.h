@@ -3,7 +3,7 @@
 // assembly connected to objects and terrain, mount joints added by scripts,
 // the mount and voluntary groups rebuilt every update (and their fly-out
 // partnerships), the two mount tests and the mouse test tools. The scene
-// holds it by pointer and forwards its names.
+// holds it (scene.Grouping()).
 #pragma once
 
 #include <cstdint>

@@ -408,14 +408,4 @@ bool SceneHolograms::IsHologramPlacementValid(Controller* p, Construct* k)
     return true;
 }
 
-void Scene::UpdateHolograms() { mHolograms->UpdateHolograms(); }
-Construct* Scene::FindConstructOnSegment(const VectorF& a, const VectorF& b)
-{
-    return mHolograms->FindConstructOnSegment(a, b);
-}
-bool Scene::IsHologramPlacementValid(Controller* controller, Construct* construct)
-{
-    return mHolograms->IsHologramPlacementValid(controller, construct);
-}
-
 }  // namespace SLV

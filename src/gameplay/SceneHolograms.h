@@ -1,7 +1,7 @@
 // The players' per-step pass: camera targets, the construct each player
 // aims at, placing and cancelling holograms, opening the blueprint menu on
 // a short Tool2 click, the tool requests, the Assembler's scan effect and
-// the hologram that follows the aim. The scene forwards its names here.
+// the hologram that follows the aim. The scene holds it (scene.Holograms()).
 #pragma once
 
 #include "foundation/Vector.h"

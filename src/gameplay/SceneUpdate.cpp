@@ -7,10 +7,12 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/MaterialEffects.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
+#include "gameplay/SceneHolograms.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneTools.h"
@@ -21,20 +23,20 @@
 #include "script/LuaMan.h"
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
-#include "world/SceneHTMLElements.h"
-#include "gameplay/MaterialEffects.h"
 #include "world/Light.h"
+#include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
-#include "world/SceneAssemblySteps.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -111,25 +113,25 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // Terrain and the single step.
     auto owed = [&s]() {
         return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
-               (s.mTerrainChangedWhilePaused && s.ConsumeTOChangedFlags());
+               (s.mTerrainChangedWhilePaused && s.Lifecycle().ConsumeTOChangedFlags());
     };
     if (s.mPaused)
     {
         if (owed())
         {
             s.mTerrainRebuildPending = true;
-            s.RebuildWorldGridTerrain();
+            s.Lifecycle().RebuildWorldGridTerrain();
             s.mTerrainRebuildPending = s.mTerrainChangedWhilePaused = false;
         }
         if (s.mIsMenuScene)
-            s.Resume();
+            s.Lifecycle().Resume();
     }
     else
     {
         if (s.mStepOnce)
             s.mResumeFrames = 3;
         if (owed())
-            s.RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
+            s.Lifecycle().RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
@@ -159,7 +161,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.Cameras().mCamera.Update(s.mDt, 0.05f, 0, nullptr);
     s.Cameras().mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
     // The players, then the tools they drive.
-    s.UpdateHolograms();
+    s.Holograms().UpdateHolograms();
     UpdateAssemblyTimers();
     s.Constructs().UpdateConstructs();
     s.Constructs().UpdateConstructRecreation();
@@ -183,16 +185,16 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // Assembly steps.
     RunSceneAssemblySteps(s);
     // Assembly groups and their fly-outs.
-    s.BuildAssemblyGroups();
-    for (int32_t g = 0; g < s.mGrouping->mVoluntaryGroupCount; ++g)
-        s.SetVoluntaryGroupFlyOut(g);
+    s.Grouping().BuildAssemblyGroups();
+    for (int32_t g = 0; g < s.Grouping().mVoluntaryGroupCount; ++g)
+        s.Grouping().SetVoluntaryGroupFlyOut(g);
     // Fly-out links.
     s.mAssemblies.UpdateFlyOutLinks();
     // Particle systems move.
     s.mPSs.UpdateAll(true, false);
     // Destroyed assemblies, broken lights and the full-screen fade.
     DestroyMarkedAssemblies();
-    s.DeleteBrokenLights();
+    s.Content().DeleteBrokenLights();
     UpdateFullScreenFade();
     // The players' zoom.
     if (input && !s.mEditMode && !s.mTransitionIn && !s.mTransitionOut)
@@ -267,7 +269,7 @@ void SceneUpdate::DeleteMarkedPSs()
     PSList& list = mScene.mPSs;
     for (int32_t i = list.mPSs.count - 1; i >= 0; --i)
         if (list.mPSs.data[i]->mDeleteNow)
-            mScene.DeletePS(list.mPSs.data[i]);
+            mScene.Content().DeletePS(list.mPSs.data[i]);
 }
 
 void SceneUpdate::UpdateZoneFades()
@@ -436,8 +438,8 @@ void SceneUpdate::RecomputeActiveSets()
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.Services().SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
     // What hangs together wakes together.
-    s.BuildAssemblyGroups();
-    const SceneGrouping& groups = *s.mGrouping;
+    s.Grouping().BuildAssemblyGroups();
+    const SceneGrouping& groups = s.Grouping();
     for (int32_t g = 0; g < groups.mMountGroupCount; ++g)
     {
         bool anyActive = false;
@@ -563,7 +565,7 @@ void SceneUpdate::DestroyMarkedAssemblies()
             a->mToDestroy = true;
         if (a->mToDestroy && a != s.mSaveBPAssembly)
         {
-            s.DeleteAssembly(a);
+            s.Content().DeleteAssembly(a);
             continue;
         }
         if (a->mMarkedMOsToDelete)
@@ -571,7 +573,7 @@ void SceneUpdate::DestroyMarkedAssemblies()
             a->mMarkedMOsToDelete = false;
             for (int32_t k = a->mMOs.count - 1; k >= 0; --k)
                 if (a->mMOs.data[k]->mMarkedForDeletion)
-                    s.DeleteMO(a->mMOs.data[k]);
+                    s.Content().DeleteMO(a->mMOs.data[k]);
         }
     }
 }
@@ -815,43 +817,5 @@ void SceneUpdate::KillFirstLocalPlayer()
         }
     }
 }
-
-}  // namespace SLV
-
-namespace SLV {
-
-// The scene's forwarders of this owner.
-
-bool Scene::Update(PlayerInput* input, bool allowControllerZoom) { return mUpdate->Update(input, allowControllerZoom); }
-void Scene::UpdateZoneFades() { mUpdate->UpdateZoneFades(); }
-void Scene::CollectActivePoints() { mUpdate->CollectActivePoints(); }
-void Scene::AddActivePoint(const VectorF& point) { mUpdate->AddActivePoint(point); }
-void Scene::UpdateActiveSets() { mUpdate->UpdateActiveSets(); }
-void Scene::ClearActiveSets() { mUpdate->ClearActiveSets(); }
-void Scene::UpdateControllersInput() { mUpdate->UpdateControllersInput(); }
-void Scene::ReleaseLocalPlayersInput() { mUpdate->ReleaseLocalPlayersInput(); }
-void Scene::UpdateAssemblyTimers() { mUpdate->UpdateAssemblyTimers(); }
-void Scene::PreStep() { mUpdate->PreStep(); }
-void Scene::DestroyMarkedAssemblies() { mUpdate->DestroyMarkedAssemblies(); }
-void Scene::UpdateFullScreenFade() { mUpdate->UpdateFullScreenFade(); }
-void Scene::StepBlueprintEditorObjects(int32_t steps) { mUpdate->StepBlueprintEditorObjects(steps); }
-void Scene::ReindexChangedLights() { mUpdate->ReindexChangedLights(); }
-void Scene::CollectVisibleLights() { mUpdate->CollectVisibleLights(); }
-void Scene::BeginTransitionOut(Scene* target) { mUpdate->BeginTransitionOut(target); }
-void Scene::BeginTransitionIn(Scene* mapScene) { mUpdate->BeginTransitionIn(mapScene); }
-void Scene::EndTransition() { mUpdate->EndTransition(); }
-void Scene::SetMOZOrderFront(MO* mo) { mUpdate->SetMOZOrderFront(mo); }
-void Scene::ReleaseMOZOrderFront(MO* mo) { mUpdate->ReleaseMOZOrderFront(mo); }
-void Scene::SetMOZOrderBack(MO* mo) { mUpdate->SetMOZOrderBack(mo); }
-void Scene::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined)
-{
-    mUpdate->ZOrderAssemblyByMO(assembly, reference, before, withJoined);
-}
-std::string Scene::ZOrderGet(int32_t index) const
-{
-    return index >= 0 && index < mZOrderNames.count ? mZOrderNames.strings[size_t(index)] : std::string();
-}
-TO* Scene::GetTOByName(const std::string& name) const { return mUpdate->GetTOByName(name); }
-void Scene::KillFirstLocalPlayer() { mUpdate->KillFirstLocalPlayer(); }
 
 }  // namespace SLV

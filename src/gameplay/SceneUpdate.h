@@ -3,7 +3,7 @@
 // simulate, the players' input, the physics step, the assemblies' scripts,
 // the deletion of what died, the fade, the mini map and the listener.
 // Also the per-step helpers, the drawing services, the transitions and the
-// draw order. The scene holds it by pointer and forwards its names.
+// draw order. The scene holds it (scene.Stepping()).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,9 @@ class SceneUpdate
 public:
     explicit SceneUpdate(Scene& scene) : mScene(scene) {}
 
-    // False when a scene transition held the step back.
-    bool Update(PlayerInput* input, bool allowControllerZoom);
+    // False when a scene transition held the step back. input may be null
+    // (no controller zoom).
+    bool Update(PlayerInput* input = nullptr, bool allowControllerZoom = true);
     // The transition gate alone: true when this step may run.
     bool PassesTransitionGate() const;
 

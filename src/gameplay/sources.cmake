@@ -12,6 +12,8 @@ set(SOURCES
   ScenePlayers.cpp
   ScenePlayersInput.cpp
   SceneConstructs.cpp
+  SceneActivityAssemblies.cpp
+  SceneAssemblySplit.cpp
   SceneContent.cpp
   ScenePSCopy.cpp
   SceneScriptLists.cpp

@@ -11,6 +11,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneContent.h"
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
@@ -25,7 +26,8 @@ const char* const WorkshopFolder = "Blueprints\\Workshop\\";
 
 Assembly* NewOffWorldAssembly(Scene& scene)
 {
-    return scene.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false, false);
+    return scene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false,
+                                                 false);
 }
 
 std::u16string DataPath(const std::string& relative)
@@ -93,7 +95,7 @@ void BlueprintEditLoads::Clear()
 {
     Scene& scene = mScene;
     if (scene.mEditAssembly)
-        scene.DeleteAssembly(scene.mEditAssembly);
+        scene.Content().DeleteAssembly(scene.mEditAssembly);
     scene.mEditAssembly = NewOffWorldAssembly(scene);
     Assembly* assembly = scene.mEditAssembly;
     if (!assembly)
@@ -113,7 +115,7 @@ void BlueprintEditLoads::Clear()
 void BlueprintEditLoads::ResetDropAssembly()
 {
     if (mScene.mDropAssembly)
-        mScene.DeleteAssembly(mScene.mDropAssembly);
+        mScene.Content().DeleteAssembly(mScene.mDropAssembly);
     mScene.mDropAssembly = NewOffWorldAssembly(mScene);
 }
 

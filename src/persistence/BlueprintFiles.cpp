@@ -10,12 +10,13 @@
 #include "foundation/LibraryFiles.h"
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
-#include "foundation/Strings.h"
 #include "foundation/StringArray.h"
+#include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
-#include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
@@ -495,7 +496,7 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
     if (!intoBlueprintEditor)
         for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
             if (assembly->mMOs.data[i]->mShape.mOutlineCount < 3)
-                DeleteMO(assembly->mMOs.data[i]);
+                Content().DeleteMO(assembly->mMOs.data[i]);
     if (blueprint.mMass == 0.0f)
         blueprint.mMass = assembly->GetMass();
     if (blueprint.mArea == 0.0f)

@@ -9,6 +9,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/SceneUndo.h"
@@ -79,7 +80,7 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
 {
     assembly.mBlueprint.Clear();
     assembly.mBlueprint.MarkChanged();
-    mScene.DeleteAssemblyContents(&assembly);
+    mScene.Content().DeleteAssemblyContents(&assembly);
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
     const WStringArray none;

@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/Joint.h"
@@ -145,18 +146,18 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         };
         for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
             if (!held(blueprint.mMOs, assembly->mMOs.data[i]->mID, [](const BlueprintMO& e) { return e.mMOIndex; }))
-                DeleteMO(assembly->mMOs.data[i]);
+                Content().DeleteMO(assembly->mMOs.data[i]);
         for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
             if (!held(blueprint.mJoints, assembly->mJoints.data[i]->mID,
                       [](const BlueprintJoint& e) { return e.mJointIndex; }))
-                DeleteJoint(assembly->mJoints.data[i]);
+                Content().DeleteJoint(assembly->mJoints.data[i]);
         for (int32_t i = assembly->mPSs.count - 1; i >= 0; --i)
             if (!held(blueprint.mPSs, assembly->mPSs.data[i]->mID, [](const BlueprintPS& e) { return e.mPSId; }))
-                DeletePS(assembly->mPSs.data[i]);
+                Content().DeletePS(assembly->mPSs.data[i]);
         for (int32_t i = assembly->mLights.count - 1; i >= 0; --i)
             if (!held(blueprint.mLights, assembly->mLights.data[i]->mID,
                       [](const BlueprintLight& e) { return e.mLightId; }))
-                DeleteLight(assembly->mLights.data[i]);
+                Content().DeleteLight(assembly->mLights.data[i]);
     }
     else if (intoBlueprintEditor && registerScript && mLuaMan)
     {
@@ -208,7 +209,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         }
         else
         {
-            mo = AddMO(intoBlueprintEditor);
+            mo = Content().AddMO(intoBlueprintEditor);
             if (!mo)
                 continue;
             mo->mName = entry.mName;
@@ -261,15 +262,16 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
                 joint->mMOB->RemoveJoint(joint);
             joint->mMOA = joint->mMOB = nullptr;
             joint->mName = entry.mName;
-            LinkJoint(joint, assembly->GetMOByName(entry.mObjAName), assembly->GetMOByName(entry.mObjBName),
-                      entry.mObjAPos, entry.mObjBPos, entry.mAutoMountToWorld, false, intoBlueprintEditor);
+            Content().LinkJoint(joint, assembly->GetMOByName(entry.mObjAName), assembly->GetMOByName(entry.mObjBName),
+                                entry.mObjAPos, entry.mObjBPos, entry.mAutoMountToWorld, false, intoBlueprintEditor);
             SetJointFlags(*joint, entry);
             SetGearReference(*joint);
         }
         else
         {
-            joint = AddBlueprintJoint(entry.mName, assembly, entry.mObjAName, entry.mObjBName, entry.mObjAPos,
-                                      entry.mObjBPos, entry.mAutoMountToWorld, entry.mGearJoint, intoBlueprintEditor);
+            joint = Content().AddBlueprintJoint(entry.mName, assembly, entry.mObjAName, entry.mObjBName, entry.mObjAPos,
+                                                entry.mObjBPos, entry.mAutoMountToWorld, entry.mGearJoint,
+                                                intoBlueprintEditor);
             if (!joint)
                 continue;
             entry.mJointIndex = joint->mID;
@@ -355,7 +357,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
                                                                                  : nullptr;
         if (!ps)
         {
-            ps = AddBlueprintPS(entry.mName, assembly, "", entry.mLayer, intoBlueprintEditor);
+            ps = Content().AddBlueprintPS(entry.mName, assembly, "", entry.mLayer, intoBlueprintEditor);
             if (!ps)
                 continue;
             entry.mPSId = ps->mID;
@@ -363,7 +365,8 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         ps->mPosition = position;
         ps->mName = MakeCleanName(entry.mName);
         ps->mLayer = entry.mLayer;
-        LinkPSToMO(ps, assembly->GetMOByName(entry.mLinkObjName), entry.mLinkObjPos, entry.mLinkObjOrientation);
+        Content().LinkPSToMO(ps, assembly->GetMOByName(entry.mLinkObjName), entry.mLinkObjPos,
+                             entry.mLinkObjOrientation);
         ps->ComputePosition();
     }
 
@@ -374,7 +377,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         Light* light = refresh ? lights.GetLightByID(entry.mLightId) : nullptr;
         if (!light)
         {
-            light = AddBlueprintLight(entry.mName, assembly, intoBlueprintEditor, false);
+            light = Content().AddBlueprintLight(entry.mName, assembly, intoBlueprintEditor, false);
             if (!light)
                 continue;
             entry.mLightId = light->mID;
@@ -389,7 +392,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         light->mLinkLocalAngle = entry.mLinkObjOrientation;
         light->mName = MakeCleanName(entry.mName);
         MO* mo = assembly->GetMOByName(entry.mLinkObjName);
-        if (!LinkLightToMO(light, mo, entry.mLinkObjPos, entry.mLinkObjOrientation))
+        if (!Content().LinkLightToMO(light, mo, entry.mLinkObjPos, entry.mLinkObjOrientation))
         {
             light->mFollowMOPosition = false;
             light->mLinkedMO = nullptr;
@@ -414,9 +417,9 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         for (int32_t i = 0; i < assembly->mMOs.count; ++i)
         {
             MO* mo = assembly->mMOs.data[i];
-            PS* ps = LoadPSFromLibrary(HologramPSFile, VectorF());
+            PS* ps = Content().LoadPSFromLibrary(HologramPSFile, VectorF());
             if (ps)
-                LinkPSToMO(ps, mo, VectorF(), 0.0f);
+                Content().LinkPSToMO(ps, mo, VectorF(), 0.0f);
         }
 
     assembly->mApproxPosValid = false;

@@ -12,19 +12,20 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/SceneRecords.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -506,7 +507,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
                                 [&](PS* ps) { ps->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath); });
     }
 
-    RunPostLoadStages();
+    Lifecycle().RunPostLoadStages();
     SetSceneLoadingStage("");
     MarkSelectedAssembly(*this);
 }

@@ -6,21 +6,22 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "script/LuaMan.h"
-#include "world/SceneHTMLElements.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
 #include "world/Water.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -77,13 +78,13 @@ void Scene::Clear()
     mActivity->ClearAll();
     Constructs().DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        DeleteAssembly(mAssemblies.data[i]);
+        Content().DeleteAssembly(mAssemblies.data[i]);
     for (int32_t i = mMOs.count - 1; i >= 0; --i)
-        DeleteMO(mMOs.data[i]);
+        Content().DeleteMO(mMOs.data[i]);
     Content().DeleteAllJoints();
     DeleteScenePSs(*this);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
-        DeleteLightAt(i, false);
+        Content().DeleteLightAt(i, false);
     DeleteAllTOs(*this);
 
     // The handlers' references live in the state about to close.
@@ -97,7 +98,7 @@ void Scene::Clear()
     DayLight().mDayLight.mScenePath.clear();
     DayLight().mDayLight.SetFramesCount(4);
 
-    ClearWorkTables();
+    Lifecycle().ClearWorkTables();
 
     Identity().mAuthor.clear();
     Identity().mTags.SetSize(0, 0);
@@ -173,11 +174,11 @@ void Scene::CleanUp()
 {
     DeleteAllTOs(*this);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
-        DeleteLightAt(i, false);
+        Content().DeleteLightAt(i, false);
     DeleteScenePSs(*this);
     Constructs().DeleteAllConstructs();
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        DeleteAssembly(mAssemblies.data[i]);
+        Content().DeleteAssembly(mAssemblies.data[i]);
     mControllers->Clear();
     // A new scene starts without the old one's entries or script.
     if (mActivity)
@@ -199,7 +200,7 @@ void Scene::CleanUp()
     edit.mZoomTarget = 1.28f;
     mDrawOptions.mCircleGrid = true;
     mName = "Untitled";
-    Reset();
+    Lifecycle().Reset();
     Identity().ClearAuthorStatistics();
 }
 

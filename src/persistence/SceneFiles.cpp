@@ -20,6 +20,7 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
@@ -27,13 +28,13 @@
 #include "render/Picture.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -805,7 +806,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         return damaged();
     }
     if (createActivityAssemblies)
-        CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+        Lifecycle().CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     Services().SelectKelvanAssembly();
     return true;
 }

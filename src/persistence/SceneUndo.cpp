@@ -16,10 +16,11 @@
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
-#include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -128,7 +129,7 @@ void SceneUndo::Restore(File& snapshot, const char* head)
     scene.ReadScene(snapshot, nullptr, nullptr, nullptr, nullptr, std::u16string(), std::u16string());
     // The body reads the terrain objects into the scene's list only: the
     // layers file them again, and the world grid takes their lines anew.
-    scene.ComputeLayers();
+    scene.Lifecycle().ComputeLayers();
     scene.mTerrainRebuildPending = true;
     DefaultMan<ActivityBlueprint>& entries = scene.mActivity->mBlueprints;
     for (int32_t i = 0; i < entries.count; ++i)

@@ -38,7 +38,7 @@ inline void RegisterActivityScript(Activity* activity)
         gSceneActivityLinks.registerScript(activity);
 }
 // One of the reset's passes 1 to 7 over the entries
-// (assembly/SceneActivityAssemblies.cpp): spawn, targets, joints, broken
+// (gameplay/SceneActivityAssemblies.cpp): spawn, targets, joints, broken
 // part, broken state, display meshes, Build hooks. While playersOnly, only
 // player entries spawn.
 inline void CreateActivityEntryAssemblies(Scene& scene, int32_t pass, bool playersOnly)

@@ -8,6 +8,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
 #include "world/Camera.h"
+#include "world/LayerList.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
@@ -388,6 +389,42 @@ float SceneFields::RotateAngleForGravity(float angle, const VectorF& point) cons
 float SceneFields::UnRotateAngleForGravity(float angle, const VectorF& point) const
 {
     return WrapAngle(GetGravityAngleAtPoint(point) + angle + Pi * 0.5f);
+}
+
+bool SceneFields::DeleteTOAt(int32_t index, bool upkeep)
+{
+    if (index < 0 || index >= mTerrain.mTOs.count)
+        return false;
+    TO* to = mTerrain.mTOs.data[index];
+    const bool heated = to->mHeating != 0.0f;
+    const bool zone = to->IsZone();
+    mCore.mLayers.RemoveTO(to);
+    mTerrain.DeleteTO(index);
+    if (upkeep)
+    {
+        mTerrain.mTOOrderChanged = true;
+        if (heated)
+            HeatingChanged();
+        if (zone)
+        {
+            RebuildZoneList();
+            OnZonesChanged();
+        }
+    }
+    return true;
+}
+
+void SceneFields::DeleteMetaMapTOs()
+{
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    for (int32_t i = tos.count - 1; i >= 0; --i)
+        if (tos.data[i]->mMetaMap)
+            DeleteTOAt(i, true);
+    if (mTerrain.mTOOrderChanged)
+    {
+        mTerrain.mTOOrderChanged = false;
+        mZoneListDirty = true;
+    }
 }
 
 }  // namespace SLV

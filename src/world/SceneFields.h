@@ -99,6 +99,13 @@ public:
     // A heat source changed: the heating field is recomputed, after a
     // pause while editing.
     void HeatingChanged();
+    // Takes the terrain object out of its layer and the list; with upkeep,
+    // marks the order changed and brings the heating and zones up to date.
+    // False for an index outside the list.
+    bool DeleteTOAt(int32_t index, bool upkeep);
+    // The meta-map objects that scripts place go (a reset or save removes
+    // them); the order mark they leave becomes a zone-list rebuild.
+    void DeleteMetaMapTOs();
 
 private:
     // The editor shows the circle grid once gravity is radial.

@@ -15,21 +15,6 @@
 
 namespace SLV {
 
-void Scene::QueuePSReindex(PS* ps)
-{
-    mPSsToReindex.Add(ps);
-}
-
-void Scene::UnqueuePSReindex(PS* ps)
-{
-    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
-    int32_t kept = 0;
-    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
-        if (mPSsToReindex.data[i] != ps)
-            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
-    mPSsToReindex.count = kept;
-}
-
 namespace {
 
 WorldGrid* SceneWorldGrid(Scene* scene)

@@ -1,13 +1,13 @@
-#include "world/SceneCameras.h"
 #include "world/SceneSetUp.h"
 #include <cstring>
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "foundation/settings/UserConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "foundation/settings/UserConfig.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneMeasureLines.h"
@@ -15,6 +15,7 @@
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneTools.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -22,19 +23,20 @@
 #include "script/LuaMan.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/SceneSounds.h"
-#include "world/SceneTerrain.h"
-#include "world/TO.h"
+#include "world/RayGridTable.h"
+#include "world/SceneActivityLinks.h"
+#include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneGameLinks.h"
 #include "world/SceneHTMLElements.h"
 #include "world/ScenePhysics.h"
-#include "world/scene/Scene.h"
-#include "world/SceneActivityLinks.h"
-#include "world/SceneGameLinks.h"
+#include "world/SceneSounds.h"
+#include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
-#include "world/RayGridTable.h"
+#include "world/TO.h"
 #include "world/TransformToolBar.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -116,10 +118,10 @@ void SceneSetUp::SetUp(const StringArray& defaultZOrder)
     // The editor's assembly and the one that drops from the library: empty, off-world.
     if (!mScene.mEditAssembly)
         mScene.mEditAssembly =
-            mScene.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            mScene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
     if (!mScene.mDropAssembly)
         mScene.mDropAssembly =
-            mScene.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            mScene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
     CreateTransformToolBar(mScene.mToolBar);
 }
 
@@ -176,7 +178,7 @@ void SceneSetUp::Reset()
     s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
     s.mFullScrFadeColor = s.mFullScrFadeStartColor;
     s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
-    s.DeleteMetaMapTOs();
+    s.Fields().DeleteMetaMapTOs();
 
     s.Fields().mHeatingTimer.mTime = 0.0f;
     s.Fields().mHeatingTimer.mPaused = true;
@@ -185,7 +187,7 @@ void SceneSetUp::Reset()
     s.Fields().mZonesTimer.mPaused = true;
     s.Fields().ComputeZonesGrid();
 
-    s.ClearActiveSets();
+    s.Stepping().ClearActiveSets();
     s.mActiveSetsReset = true;
     if (s.mWorldGrid.mInitialised)
         s.mWorldGrid.ResetAssemblyIndex();
@@ -199,24 +201,24 @@ void SceneSetUp::Reset()
     s.mControllers->Clear();
     s.Players().ClearBlueprintRecords();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.DeleteAssembly(s.mAssemblies.data[i]);
+        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
     s.mAssemblies.Init(s.mMaxAssemblies);
     // The lights of assemblies go; scene lights stay.
     for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
         if (!s.mLights.GetAt(i)->mIncludeInScene)
-            s.DeleteLightAt(i, false);
+            s.Content().DeleteLightAt(i, false);
     s.mLights.RebuildIndex();
     s.mLightsToDelete.SetSize(0, 1024);
     while (s.mMOs.count > 0)
-        s.DeleteMO(s.mMOs.data[0]);
+        s.Content().DeleteMO(s.mMOs.data[0]);
     s.mMOs.Init(s.mMaxMOs);
     // Likewise the PSs: scene PSs stay.
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
         if (!s.mPSs.mPSs.data[i]->mIncludeInScene)
-            s.DeletePSAt(i, false);
+            s.Content().DeletePSAt(i, false);
     s.mPSs.RebuildIndex();
     for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
-        s.DeleteJointAt(i, false);
+        s.Content().DeleteJointAt(i, false);
     s.mJoints.mIDTable.SetSize(0, 4096);
     s.mJoints.mActiveList.SetSize(0, 2048);
     s.mExplosionWaves.DeleteAll();
@@ -450,9 +452,8 @@ void SceneSetUp::ClearWorkTables()
     Scene& s = mScene;
     ResetPairTables(s.mMOPairTables);
     ResetPairTables(s.mAssemblyPairTables);
-    if (s.mGrouping)
     {
-        SceneGrouping& g = *s.mGrouping;
+        SceneGrouping& g = s.Grouping();
         EmptyWithRoom(g.mMountGroupAssemblies, s.mMaxAssemblies);
         EmptyWithRoom(g.mVoluntaryGroupAssemblies, s.mMaxAssemblies);
         EmptyWithRoom(g.mGroupQueue, s.mMaxAssemblies);

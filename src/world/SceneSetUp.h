@@ -6,20 +6,25 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/StringArray.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
 
 class Scene;
-class StringArray;
 
 class SceneSetUp
 {
 public:
     explicit SceneSetUp(Scene& scene) : mScene(scene) {}
 
+    // The window size for the scene and its cameras.
     void SetViewport(const VectorI& size);
-    void SetUp(const StringArray& defaultZOrder);
+    // Once per scene: opens the scene's Lua state, builds the world grid
+    // (about 6 MB until something is entered) and the ray tables, and takes a
+    // copy of the game's default z-order list, which its scripts then read.
+    void SetUp(const StringArray& defaultZOrder = StringArray());
+    // Empties the simulated world and rebuilds it from the activity before play.
     void Reset();
     void CreateActivityAssemblies(bool playersOnly);
     void ComputeLayers();
@@ -30,6 +35,7 @@ public:
     void RecomputeTerrain(bool allowAutoPause);
     void OnTerrainChanged();
     bool ConsumeTOChangedFlags();
+    // Limits rounded up to powers of two; sizes the pair tables and the lists.
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();
 

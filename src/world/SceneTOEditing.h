@@ -15,6 +15,8 @@ public:
     virtual void RandomColorizeSelectedTOs() = 0;
     virtual void SelectTOWithErrorPolygon() = 0;
     virtual void SelectOverlappingTOs() = 0;
+    // Deletes the selection; true when anything went.
+    virtual bool DeleteSelected() = 0;
     virtual void SelectTOsByBlur() = 0;
     virtual void SetSelectByBlur(float blur) = 0;
     virtual float GetSelectByBlur() const = 0;

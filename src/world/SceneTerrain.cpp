@@ -1,6 +1,9 @@
 #include "world/SceneTerrain.h"
 
+#include <algorithm>
+
 #include "physics/grid/WorldGrid.h"
+#include "world/LayerList.h"
 #include "world/TO.h"
 #include "world/Water.h"
 
@@ -73,6 +76,47 @@ Water* SceneTerrain::AddWaterAt(const VectorF& surfacePoint)
     if (water)
         water->Create(surfacePoint, mWorldGrid);
     return water;
+}
+
+bool IsEmptyBounds(const RectF& rect)
+{
+    return rect == RectF();
+}
+
+void UniteBounds(RectF& total, const RectF& rect)
+{
+    if (IsEmptyBounds(total))
+    {
+        total = rect;
+        return;
+    }
+    total.mP1.mX = std::min(total.mP1.mX, rect.mP1.mX);
+    total.mP1.mY = std::min(total.mP1.mY, rect.mP1.mY);
+    total.mP2.mX = std::max(total.mP2.mX, rect.mP2.mX);
+    total.mP2.mY = std::max(total.mP2.mY, rect.mP2.mY);
+}
+
+RectF TOBounds(const TO& to)
+{
+    return to.HasOutline() ? to.mOutlineBounds : to.GetQuadBounds();
+}
+
+RectF SceneTerrain::GetTerrainRect() const
+{
+    if (mCore.mWorldGrid.mInitialised)
+        return mCore.mWorldGrid.GetTerrainCellRect();
+    const DefaultMan<TO>& tos = mTOs;
+    RectF total;
+    for (int32_t i = 0; i < tos.count; ++i)
+    {
+        const Layer* layer = mCore.mLayers.GetLayer(tos.data[i]->mLayer);
+        if (layer && layer->mParallaxFactor == 1.0f)
+            UniteBounds(total, TOBounds(*tos.data[i]));
+    }
+    if (IsEmptyBounds(total))
+        for (int32_t i = 0; i < tos.count; ++i)
+            UniteBounds(total, TOBounds(*tos.data[i]));
+    return total;
 }
 
 }  // namespace SLV

@@ -56,4 +56,11 @@ private:
     void RemoveFromGrid(TO& object);
 };
 
+// The scene's bounds helpers: RectF() stands for no bounds, which a union
+// with another rectangle replaces; a terrain object's bounds are its
+// outline's, or its quad's without one.
+bool IsEmptyBounds(const RectF& rect);
+void UniteBounds(RectF& total, const RectF& rect);
+RectF TOBounds(const TO& to);
+
 }  // namespace SLV

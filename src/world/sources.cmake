@@ -26,10 +26,7 @@ set(SOURCES
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp
-  SceneFolders.cpp
-  SceneDrawing.cpp
   SceneIdentity.cpp
-  SceneLayout.cpp
   SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp
@@ -42,5 +39,4 @@ set(SOURCES
   TOEditing.cpp
   Water.cpp
   SceneTerrain.cpp
-  SceneDisplayOffsets.cpp
 )

@@ -19,6 +19,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneContent.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
@@ -26,6 +27,7 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -49,7 +51,7 @@ protected:
         if (sScene)
         {
             // The reset registers the activity's script again: clear after it.
-            sScene->Reset();
+            sScene->Lifecycle().Reset();
             sScene->mActivity->ClearAll();
         }
         sScene = nullptr;
@@ -71,7 +73,7 @@ protected:
     void TearDown() override
     {
         mScene->mActivity->ClearAll();
-        mScene->Reset();
+        mScene->Lifecycle().Reset();
         std::error_code ec;
         for (const std::string& file : mWritten)
             fs::remove_all(file, ec);
@@ -111,7 +113,7 @@ protected:
         picture.SaveBytes(png.data(), int(png.size()));
         EXPECT_TRUE(mScene->SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
                                               RectF()));
-        mScene->DeleteAssembly(a);
+        mScene->Content().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
         mWritten.push_back(folder + "/" + name + ".png");
         mWritten.push_back(folder + "/backups/" + name + ".png");

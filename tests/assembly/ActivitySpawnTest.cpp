@@ -18,11 +18,13 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneContent.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureFixtures.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -48,7 +50,7 @@ protected:
         if (sScene)
         {
             // The reset registers the activity's script again: clear after it.
-            sScene->Reset();
+            sScene->Lifecycle().Reset();
             sScene->mActivity->ClearAll();
         }
         sScene = nullptr;
@@ -63,7 +65,7 @@ protected:
     void TearDown() override
     {
         mScene->mActivity->ClearAll();
-        mScene->Reset();
+        mScene->Lifecycle().Reset();
         std::error_code ec;
         for (const std::string& file : mWritten)
             fs::remove_all(file, ec);
@@ -85,7 +87,7 @@ protected:
         picture.SaveBytes(png.data(), int(png.size()));
         EXPECT_TRUE(mScene->SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
                                               RectF()));
-        mScene->DeleteAssembly(a);
+        mScene->Content().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
         mWritten.push_back(folder + "/" + name + ".png");
         mWritten.push_back(folder + "/backups/" + name + ".png");
@@ -130,7 +132,7 @@ TEST_F(ActivitySpawnTest, EveryEntryBuildsBeforeTheActivityBuilds)
     Activity& activity = *mScene->mActivity;
     activity.mScript = "function Activity.Build(a) order = (order or '') .. 'S' end";
 
-    mScene->Reset();
+    mScene->Lifecycle().Reset();
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         EXPECT_NE(activity.GetAt(i)->GetAssembly(), nullptr) << i;
     // The reset alone runs the entries' hooks, not the activity's.
@@ -154,7 +156,7 @@ TEST_F(ActivitySpawnTest, TargetsVectorsAndValuesReachTheSpawnedAssemblies)
     ASSERT_NE(values, nullptr);
     *values = TargetValues{"speed", true, 2.5f, "fast"};
 
-    mScene->Reset();
+    mScene->Lifecycle().Reset();
     Assembly* a = from.GetAssembly();
     Assembly* b = to.GetAssembly();
     ASSERT_NE(a, nullptr);

@@ -19,9 +19,10 @@
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
+#include "physics/AssemblyList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "physics/AssemblyList.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
@@ -59,7 +60,7 @@ protected:
         Scene& s = *sScene;
         // With their members: a member left behind would keep a link to the freed assembly.
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            s.DeleteAssembly(s.mAssemblies.data[i]);
+            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
         s.mRadars.Clear();
         ClearScenePhysics(s);
     }

@@ -12,6 +12,8 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "script/LuaClassMan.h"
@@ -20,8 +22,8 @@
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -45,7 +47,7 @@ protected:
     // An empty world assembly with one box MO.
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = sScene->LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (MO* mo = a ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
             a->AddMO(mo);
@@ -103,7 +105,7 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     int steps = 0;
     while (Distance(ma, mb) < 0.95f && steps < 200)
     {
-        ASSERT_TRUE(sScene->Update());
+        ASSERT_TRUE(sScene->Stepping().Update());
         ++steps;
         if (Distance(ma, mb) < 0.95f)
         {
@@ -118,7 +120,7 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     sScene->mWorldGrid.AddMOObject(mb);
     for (MO* mo : {ma, mb})
         mo->mVelocity = mo->mNewVelocity = VectorF();
-    sScene->Update();
+    sScene->Stepping().Update();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0) << "apart, the link ends";
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
 
@@ -127,7 +129,7 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     mb->mVelocity = mb->mNewVelocity = VectorF(-3.0f, 0.0f);
     for (int i = 0; i < 150; ++i)
     {
-        sScene->Update();
+        sScene->Stepping().Update();
         ASSERT_LT(ma->mPosition.mX, mb->mPosition.mX) << "step " << i;
         ASSERT_GT(Distance(ma, mb), 0.85f) << "step " << i;
     }
@@ -141,13 +143,13 @@ TEST_F(AssemblySceneTest, AFlyOutLinkToADeletedAssemblyIsReportedThenDropped)
     // A partner that kept no link back leaves this side's entry behind.
     gone->mFlyOutAssemblies.SetSize(0, gone->mFlyOutAssemblies.capacity);
     gone->ClearLists();
-    ASSERT_TRUE(sScene->DeleteAssembly(gone));
+    ASSERT_TRUE(sScene->Content().DeleteAssembly(gone));
     sLogger->errors.Clear();
     a->ClearFlyOutPairs();
     ASSERT_EQ(sLogger->errors.count, 1);
     EXPECT_EQ(sLogger->errors.entries[sLogger->errors.index], "fly out assemblies error 6");
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
-    sScene->Update();
+    sScene->Stepping().Update();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
 }
 
@@ -287,7 +289,7 @@ TEST_F(AssemblySceneTest, ApproximatePositionIsComputedOncePerStep)
     Assembly* a = NewAssembly({300.0f, 300.0f});
     MO* mo = a->mMOs.data[0];
     mo->mApplyGravity = false;
-    sScene->Update();
+    sScene->Stepping().Update();
     const VectorF first = a->GetApproxPos();
     EXPECT_NEAR(first.mX, mo->mPosition.mX, 1e-4f);
     // Queries within the step reuse the cached value however the MOs move.
@@ -295,7 +297,7 @@ TEST_F(AssemblySceneTest, ApproximatePositionIsComputedOncePerStep)
     EXPECT_EQ(a->GetApproxPos(), first);
     EXPECT_EQ(a->GetTargetVector(0), VectorF());
     EXPECT_EQ(a->GetApproxPos(), first);
-    sScene->Update();
+    sScene->Stepping().Update();
     EXPECT_NEAR(a->GetApproxPos().mX, mo->mPosition.mX, 1e-4f) << "the next step computes it afresh";
 }
 
@@ -324,7 +326,7 @@ TEST_F(AssemblySceneTest, APSListsItsRootsCollidedMOsAndAssemblies)
     MO* loose = test::AddBox(*sScene, {500.0f, 300.0f}, 1.0f);
     MO* gone = test::AddBox(*sScene, {600.0f, 300.0f}, 1.0f);
     const int32_t goneID = gone->mID;
-    sScene->DeleteMO(gone);
+    sScene->Content().DeleteMO(gone);
     ASSERT_EQ(sScene->mMOs.GetMOByID(goneID), nullptr);
 
     PS root;

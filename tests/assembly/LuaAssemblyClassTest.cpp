@@ -19,6 +19,7 @@
 #include "foundation/Timer.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -63,7 +64,7 @@ protected:
     // A world assembly with n box MOs side by side.
     static Assembly* NewAssembly(VectorF centre, int n)
     {
-        Assembly* a = sScene->LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         for (int i = 0; a && i < n; ++i)
             if (MO* mo = test::AddBox(*sScene, centre + VectorF(2.0f * float(i), 0.0f), 1.0f))
@@ -82,7 +83,7 @@ TEST_F(LuaAssemblyClassTest, ADeadHandleAnswersNeutrallyInEveryFamily)
 {
     Assembly* gone = NewAssembly({500.0f, 500.0f}, 1);
     SetGlobal("gone", HandleOfAssembly(gone));
-    sScene->DeleteAssembly(gone);
+    sScene->Content().DeleteAssembly(gone);
     const struct
     {
         const char* call;
@@ -154,8 +155,8 @@ TEST_F(LuaAssemblyClassTest, MotionClampsPerMOAndMeasuresFractions)
 TEST_F(LuaAssemblyClassTest, ApproxPosFallsBackToPSsThenToTheLastValue)
 {
     Assembly* cloud = NewAssembly({400.0f, 300.0f}, 0);
-    PS* a = sScene->AddBlueprintPS("A", nullptr, "", 0, false);
-    PS* b = sScene->AddBlueprintPS("B", nullptr, "", 0, false);
+    PS* a = sScene->Content().AddBlueprintPS("A", nullptr, "", 0, false);
+    PS* b = sScene->Content().AddBlueprintPS("B", nullptr, "", 0, false);
     ASSERT_TRUE(a && b);
     a->mPosition = {10.0f, 20.0f};
     b->mPosition = {30.0f, 40.0f};
@@ -202,7 +203,7 @@ TEST_F(LuaAssemblyClassTest, TargetLinksKeepRecordsOfDeletedAssemblies)
 
     // The deleted target's record stays: marked in the text, skipped by the
     // assembly getters, still named by the name getters.
-    sScene->DeleteAssembly(third);
+    sScene->Content().DeleteAssembly(third);
     const std::string list = Run("return arm:GetTargetsListArray()");
     EXPECT_NE(list.find("deleted"), std::string::npos) << list;
     EXPECT_EQ(Run("return #arm:GetTargetAssemblies('foe') .. ' ' .. #arm:GetTargetAssemblyNames('foe')"), "1 2");
@@ -273,7 +274,7 @@ TEST_F(LuaAssemblyClassTest, SetsAndKeptValuesTakeTheDeadPath)
     EXPECT_EQ(hip->mAngularSpringPower, 3.0f);
     EXPECT_EQ(knee->mAngularSpringPower, 4.0f);
 
-    sScene->DeleteAssembly(arm);
+    sScene->Content().DeleteAssembly(arm);
     arm = nullptr;
     sScene->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("kept:SetAngularSpringPower(1) return 'survived'"), "survived");
@@ -343,7 +344,7 @@ TEST_F(LuaAssemblyClassTest, RayCastsIgnoreAndDrawTheirMisses)
     // assembly ignores nothing more, the caster itself ignores its own.
     Assembly* gone = NewAssembly({500.0f, 500.0f}, 1);
     SetGlobal("gone", HandleOfAssembly(gone));
-    sScene->DeleteAssembly(gone);
+    sScene->Content().DeleteAssembly(gone);
     EXPECT_EQ(Run("local s = arm:RayCastLine(VectorF(298, 300), VectorF(306, 300), gone) "
                   "return tostring(s and s:GetMO() == arm:GetMO(1))"),
               "true");
@@ -481,7 +482,7 @@ TEST_F(LuaAssemblyClassTest, ConstructsAnswerWithHandlesThatMayBeDead)
     EXPECT_EQ(Run("local p = c:GetApproxPos() return p.mX .. ' ' .. p.mY"), "12 34") << "no hologram";
     EXPECT_EQ(Run("return tostring(c:GetControllerWhoAddedThisConstruct() ~= nil)"), "true");
 
-    sScene->DeleteAssembly(rider);
+    sScene->Content().DeleteAssembly(rider);
     rider = nullptr;
     EXPECT_EQ(Run("local a = c:GetAssembly() return tostring(a ~= nil) .. ' ' .. a:type() .. ' [' .. a:GetName() "
                   ".. ']'"),

@@ -14,6 +14,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -41,7 +42,7 @@ protected:
     // A world assembly with one box MO.
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = sScene->LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (MO* mo = a ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
             a->AddMO(mo);
@@ -123,17 +124,17 @@ TEST_F(ScriptHandlesTest, AnMOListsItsJointsByMountState)
     EXPECT_EQ(Run("return tostring(hub:GetAssemblyLinked() == a) .. ' ' .. hub:type()"), "true MO");
 
     // Collided PSs by id: a deleted one is left out, on the MO and on its assembly.
-    PS* smoke = sScene->AddBlueprintPS("Smoke", nullptr, "", 0, false);
-    PS* gone = sScene->AddBlueprintPS("Gone", nullptr, "", 0, false);
+    PS* smoke = sScene->Content().AddBlueprintPS("Smoke", nullptr, "", 0, false);
+    PS* gone = sScene->Content().AddBlueprintPS("Gone", nullptr, "", 0, false);
     ASSERT_TRUE(smoke && gone);
     hub->mCollidedPSIDs.Add(gone->mID);
     hub->mCollidedPSIDs.Add(smoke->mID);
-    sScene->DeletePS(gone);
+    sScene->Content().DeletePS(gone);
     EXPECT_EQ(Run("local m, s = hub:GetCollidedPSs(), a:GetCollidedPSs()\n"
                   "return #m .. ' ' .. m[1]:GetName() .. ' ' .. #s .. ' ' .. tostring(s[1] == m[1])"),
               "1 Smoke 1 true");
     hub->mCollidedPSIDs.SetSize(0, hub->mCollidedPSIDs.capacity);
-    sScene->DeletePS(smoke);
+    sScene->Content().DeletePS(smoke);
 }
 
 TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
@@ -173,7 +174,7 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
 
     // A deleted joint: neutral answers and the stale handle reported.
     a->RemoveJoint(joint);
-    sScene->DeleteJoint(joint);
+    sScene->Content().DeleteJoint(joint);
     sScene->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return tostring(j:GetMOA()) .. ' ' .. tostring(j:IsDead()) .. ' ' .. j:GetName() .. '|' .. "
                   "j:type()"),

@@ -7,6 +7,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
 #include "world/scene/Scene.h"
 
@@ -28,7 +29,7 @@ BuildLoop::BuildLoop(Scene& scene, Controller& player) : mScene(scene), mPlayer(
 void BuildLoop::Steps(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        mScene.Update();
+        mScene.Stepping().Update();
 }
 
 void BuildLoop::Aim(VectorF point)

@@ -31,7 +31,8 @@ protected:
     {
         mScene = &SharedScene();
         Clear();
-        mAssembly = mScene->LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+        mAssembly =
+            mScene->Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
         ASSERT_NE(mAssembly, nullptr);
         mMO = AddBox(*mScene, {300.0f, 300.0f}, 1.0f);
         ASSERT_NE(mMO, nullptr);
@@ -88,12 +89,12 @@ protected:
         Scene& s = *mScene;
         // The systems first: each leaves its assembly's list, which must still exist.
         while (s.mPSs.mPSs.count > 0)
-            s.DeletePS(s.mPSs.mPSs.data[0]);
+            s.Content().DeletePS(s.mPSs.mPSs.data[0]);
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         {
             Assembly* a = s.mAssemblies.data[i];
             a->ClearLists();
-            s.DeleteAssembly(a);
+            s.Content().DeleteAssembly(a);
         }
         ClearScenePhysics(s);
         mRoot = mChild = mGrandchild = nullptr;

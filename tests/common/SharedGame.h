@@ -12,11 +12,12 @@
 #include "app/InputMan.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/EngineTuning.h"
 #include "game/FrameClock.h"
 #include "game/FrameDriver.h"
-#include "game/EngineTuning.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -26,7 +27,7 @@ struct SharedGameObjects
     SharedGameObjects()
     {
         mGame.mGameScene.Init(VectorI(1280, 720), 120, "user", "computer");
-        mGame.mGameScene.SetUp();
+        mGame.mGameScene.Lifecycle().SetUp();
         mInput.AddKeyboard();
         mInput.AddMouse();
     }

@@ -24,6 +24,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/UIBar.h"
 #include "particles/PS.h"
@@ -37,6 +38,7 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/PileScene.h"
+#include "world/SceneSetUp.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
 
@@ -49,7 +51,7 @@ inline Scene& SharedScene()
     {
         scene = std::make_unique<Scene>();
         scene->Init(VectorI(1920, 1080), 210, "user", "computer");
-        scene->SetUp();
+        scene->Lifecycle().SetUp();
     }
     scene->ResetForPlay();
     return *scene;
@@ -83,16 +85,16 @@ inline SharedWorld& SharedSceneWorld()
         s.Players().DeleteController(s.mControllers->At(s.mControllers->Count() - 1));
     // With their members: a member left behind would keep a link to the freed assembly.
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.DeleteAssembly(s.mAssemblies.data[i]);
+        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
     for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-        s.DeletePS(s.mPSs.mPSs.data[i]);
+        s.Content().DeletePS(s.mPSs.mPSs.data[i]);
     while (s.mLights.GetCount() > 0)
-        s.DeleteLight(s.mLights.GetAt(0));
+        s.Content().DeleteLight(s.mLights.GetAt(0));
     ClearScenePhysics(s);
 
     AddGround(s, world.mGround, 400.0f);
-    world.mAssembly = s.LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 2.0f}, 0.0f, false, false, false,
-                                              false);
+    world.mAssembly = s.Content().LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 2.0f}, 0.0f, false,
+                                                        false, false, false);
     world.mMO = AddBox(s, {PileCentreX, PileGroundY + 0.5f}, 1.0f);
     world.mOther = AddBox(s, {PileCentreX + 1.0f, PileGroundY + 0.5f}, 1.0f);
     world.mJoint = s.mJoints.Add();
@@ -143,7 +145,7 @@ inline SharedWorld& SharedSceneWorld()
     MO* dead = AddBox(s, {PileCentreX - 3.0f, PileGroundY + 0.5f}, 1.0f);
     SetLuaField(state, -1, "deadmo", dead);
     if (dead)
-        s.DeleteMO(dead);
+        s.Content().DeleteMO(dead);
     // A player made and deleted, and a handle of no player.
     Controller* gone = s.Players().AddController(nullptr, false, false);
     SetLuaField(state, -1, "deadcontroller", gone);
@@ -154,11 +156,11 @@ inline SharedWorld& SharedSceneWorld()
     deadJoint->mMOA = world.mOther;  // a joint knows its scene through its bodies
     world.mOther->AddJoint(deadJoint);
     SetLuaField(state, -1, "deadjoint", deadJoint);
-    s.DeleteJoint(deadJoint);
+    s.Content().DeleteJoint(deadJoint);
     PS* deadPS = s.mPSs.AddPS();
     deadPS->mScene = &s;
     SetLuaField(state, -1, "deadps", deadPS);
-    s.DeletePS(deadPS);
+    s.Content().DeletePS(deadPS);
     {
         TO ground;
         ground.mScene = &s;
@@ -166,15 +168,15 @@ inline SharedWorld& SharedSceneWorld()
     }
     // What a script took of an assembly deleted since: its blueprint, joint
     // set and MO set.
-    Assembly* spare =
-        s.LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false, false, false, false);
+    Assembly* spare = s.Content().LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false,
+                                                        false, false, false);
     SetLuaField(state, -1, "spare", spare);
     lua_setglobal(state, "fixture");
     s.mLuaMan->RunString("local f = fixture f.deadblueprint = f.spare:GetBlueprint() "
                          "f.deadjointsset = f.spare:JointSet() f.deadmosset = f.spare:MOSet() f.spare = nil collectgarbage()",
                          true);
     if (spare)
-        s.DeleteAssembly(spare);
+        s.Content().DeleteAssembly(spare);
     s.mLuaMan->ClearErrors();
     return world;
 }

@@ -17,6 +17,7 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -37,7 +38,7 @@ protected:
         mScene = &test::SharedScene();
         sDemo->mOptions.mParallelismEnabled = true;
         ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
-        mScene->Reset();
+        mScene->Lifecycle().Reset();
     }
     Assembly* Named(const std::string& name) const
     {

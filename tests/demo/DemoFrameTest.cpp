@@ -15,11 +15,13 @@
 #include "common/HiddenGLWindow.h"
 #include "common/SharedScene.h"
 #include "foundation/ThreadPool.h"
-#include "render/Renderer.h"
-#include "world/SceneCameras.h"
 #include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
+#include "gameplay/SceneUpdate.h"
+#include "render/Renderer.h"
 #include "render/draw/WorldDraw.h"
+#include "world/SceneCameras.h"
+#include "world/SceneSetUp.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -44,8 +46,8 @@ protected:
         mRenderer->Frames().mPreferredInstant = true;
         mRenderer->Frames().mPreferredThreaded = false;
         ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
-        mScene->Reset();
-        mScene->SetViewport(VectorI(Width, Height));
+        mScene->Lifecycle().Reset();
+        mScene->Lifecycle().SetViewport(VectorI(Width, Height));
     }
     void TearDown() override
     {
@@ -54,7 +56,7 @@ protected:
         // The scene's textures go with this window's context.
         mScene->mActivity->ClearAll();
         mScene->Clear();
-        mScene->Reset();
+        mScene->Lifecycle().Reset();
         mDraw.reset();
         mRenderer.reset();
         mWindow.Close();
@@ -92,7 +94,7 @@ TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
     Assembly* player = s.Services().GetSelectedAssembly();
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 30; ++i)
-        s.Update();
+        s.Stepping().Update();
     // The camera over the player, as a player's view would be.
     Camera& camera = s.Cameras().mGameCamera;
     camera.mPosition = camera.mPositionTarget = player->GetApproxPos();

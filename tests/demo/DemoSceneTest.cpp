@@ -21,12 +21,14 @@
 #include "foundation/PackedFile.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -51,13 +53,13 @@ protected:
     {
         if (!mScene->LoadScene(u"Roduriv", false, true, false, false))
             return false;
-        mScene->Reset();
+        mScene->Lifecycle().Reset();
         return true;
     }
     void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
-            mScene->Update();
+            mScene->Stepping().Update();
     }
     Assembly* Tagged(const std::string& tag) const
     {

@@ -10,10 +10,11 @@
 #include "foundation/UndoHistory.h"
 #include "particles/PS.h"
 #include "persistence/SceneUndo.h"
-#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
 {
     Scene& s = test::SharedScene();
     ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
-    s.Reset();
+    s.Lifecycle().Reset();
     s.mEditWhat = EditWhatScene;
     ASSERT_EQ(s.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
     ASSERT_GE(s.Terrain().mTOs.count, 1);

@@ -37,6 +37,7 @@
 #include "world/TO.h"
 
 #include "editor/EditInputFixture.h"
+#include "gameplay/SceneContent.h"
 
 namespace SLV {
 namespace {
@@ -648,14 +649,14 @@ TEST_F(SceneEditInputTest, BlueprintEditorObjectsAreSelectedInTheirOwnLists)
     scene.mBlueprintEditJoints.Delete(scene.mBlueprintEditJoints.count - 1);
     scene.mJoints.Delete(scene.mJoints.count - 1);
 
-    MO* mo = scene.AddMO(false);
+    MO* mo = scene.Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     scene.mBlueprintEditMOsOn = true;
     EXPECT_TRUE(selection.SelectMO(mo));
     EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], mo);
     EXPECT_FALSE(scene.mBlueprintEditMOsOn);
     EXPECT_FALSE(selection.SelectMO(nullptr));
-    scene.DeleteMO(mo);
+    scene.Content().DeleteMO(mo);
 }
 
 // Objects from other people's files: an outline of two points on a layer

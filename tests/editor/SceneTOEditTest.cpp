@@ -200,7 +200,7 @@ TEST_F(SceneTOEditTest, OverlapSelectsAllButTheLastOfEachStack)
     EXPECT_FALSE(apart->mSelected);
     EXPECT_EQ(mScene->Terrain().mTOs.data[mScene->Terrain().mTOs.selected], a);
     // The bake deletes what was selected: one of the stack is left.
-    mScene->DeleteSelectedTOs();
+    Edit().DeleteSelected();
     EXPECT_EQ(mScene->mLayers.GetLayer(0)->mTOs.count, 2);
 }
 
@@ -330,7 +330,7 @@ TEST_F(SceneTOEditTest, AddingOrDeletingObjectsMarksTheOrderUntilTheMetaMapClean
     AddTO(0, RectF(0, 0, 1, 1), true);
     Edit().CloneSelected();
     EXPECT_TRUE(terrain.mTOOrderChanged);
-    mScene->DeleteMetaMapTOs();
+    mScene->Fields().DeleteMetaMapTOs();
     EXPECT_FALSE(terrain.mTOOrderChanged);
     Edit().DeleteSelected();
     EXPECT_TRUE(terrain.mTOOrderChanged);
@@ -339,7 +339,7 @@ TEST_F(SceneTOEditTest, AddingOrDeletingObjectsMarksTheOrderUntilTheMetaMapClean
     TO* meta = AddTO(0, RectF(0, 0, 1, 1), false);
     meta->mMetaMap = true;
     TO* kept = AddTO(0, RectF(2, 0, 3, 1), false);
-    mScene->DeleteMetaMapTOs();
+    mScene->Fields().DeleteMetaMapTOs();
     EXPECT_EQ(Index(meta), -1);
     EXPECT_NE(Index(kept), -1);
     EXPECT_FALSE(terrain.mTOOrderChanged);

@@ -6,17 +6,18 @@
 #include <lua.hpp>
 
 #include "common/SharedScene.h"
-#include "script/LuaMan.h"
 #include "editor/SelectedObjectEdit.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
-#include "physics/MO.h"
+#include "script/LuaMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/Water.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/Water.h"
 
 namespace SLV {
 namespace {
@@ -210,9 +211,9 @@ TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)
     materials.DeleteAll();
     materials.AddNew()->mName = "Stone";
     materials.AddNew()->mName = "Ice";
-    MO* stone = mScene->AddMO(false);
-    MO* ice = mScene->AddMO(false);
-    MO* own_material = mScene->AddMO(false);
+    MO* stone = mScene->Content().AddMO(false);
+    MO* ice = mScene->Content().AddMO(false);
+    MO* own_material = mScene->Content().AddMO(false);
     ASSERT_TRUE(stone && ice && own_material);
     stone->SetPhysicsMaterialName("Stone");
     ice->SetPhysicsMaterialName("Ice");
@@ -230,7 +231,7 @@ TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)
     EXPECT_EQ(ice->mDensity, before);
     EXPECT_NE(own_material->mDensity, 3.0f);
     for (MO* mo : {stone, ice, own_material})
-        mScene->DeleteMO(mo);
+        mScene->Content().DeleteMO(mo);
     materials.DeleteAll();
 }
 

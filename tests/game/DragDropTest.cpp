@@ -312,7 +312,7 @@ protected:
                 c = '\\';
         const std::u16string path = mScratch.DrivePath().substr(5) + u"\\" + StringToWString(drive);
         EXPECT_TRUE(scene.SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false, false, RectF()));
-        scene.DeleteAssembly(assembly);
+        scene.Content().DeleteAssembly(assembly);
         return mScratch.ReadFile(folder + "/" + name + ".png");
     }
 
@@ -384,7 +384,7 @@ TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorks
     Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
     EXPECT_TRUE(spawned->HasTag("workshop"));
     EXPECT_FALSE(spawned->HasTag("own"));
-    scene.DeleteAssembly(spawned);
+    scene.Content().DeleteAssembly(spawned);
 }
 
 // A dropped blueprint tagged "Kelvan" becomes the standard player character,
@@ -417,8 +417,8 @@ TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
     EXPECT_TRUE(walker->mDead) << "the player's body was told to die";
 
     scene.Players().DeleteController(player);
-    scene.DeleteAssembly(spawned);
-    scene.DeleteAssembly(walker);
+    scene.Content().DeleteAssembly(spawned);
+    scene.Content().DeleteAssembly(walker);
     gUserConfig = saved;
 }
 
@@ -507,7 +507,7 @@ TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBec
         const int32_t entries = activity.GetCount(), assemblies = scene.mAssemblies.count;
         Calls().SpawnDraggedBlueprint();
         ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
-        scene.DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
+        scene.Content().DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
         ASSERT_EQ(activity.GetCount(), entries + (c.entry ? 1 : 0));
         if (!c.entry)
             continue;

@@ -276,7 +276,7 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     ASSERT_TRUE(scene.mLuaMan->RunString("fades = 0\nslv_update = {}\n"
                                          "function slv_update.on_start_fading_to_menu() fades = fades + 1 end",
                                          true));
-    Assembly* body = scene.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* body = scene.Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     ASSERT_TRUE(body);
     Controller* player = scene.Players().AddController(body, true, true);
     ASSERT_TRUE(player);
@@ -308,7 +308,7 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     scene.Players().DeleteController(player);
     // The step drops an assembly without objects by itself.
     if (scene.mAssemblies.GetByID(id) == body)
-        scene.DeleteAssembly(body);
+        scene.Content().DeleteAssembly(body);
 }
 
 TEST_F(GameKeysTest, GameSpeedKeysAndEscape)
@@ -488,7 +488,8 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
     gWorkshopBPLib = &workshop;
     gDownloadedBPLib = &downloaded;
 
-    Assembly* assembly = scene.LoadBlueprintAssembly(false, std::string(), VectorF(), 0.0f, false, false, false, false);
+    Assembly* assembly =
+        scene.Content().LoadBlueprintAssembly(false, std::string(), VectorF(), 0.0f, false, false, false, false);
     ASSERT_TRUE(assembly);
     assembly->mBlueprint.mName = "Rover";
     MO* mo = scene.Content().AddMO(false);
@@ -511,8 +512,8 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
 
     mo->mAssemblyLinked = nullptr;
     scene.mMOs.selected = -1;
-    scene.DeleteMO(mo);
-    scene.DeleteAssembly(assembly);
+    scene.Content().DeleteMO(mo);
+    scene.Content().DeleteAssembly(assembly);
     gBlueprintLib = gWorkshopBPLib = gDownloadedBPLib = nullptr;
 }
 
@@ -538,7 +539,7 @@ TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)
     EXPECT_LT(mo->mOutlineFlashTime, 0.0f);
     clock.mFrameTime = frameTime;
     clock.mTimeScale = 1.0f;
-    scene.DeleteMO(mo);
+    scene.Content().DeleteMO(mo);
 }
 
 TEST_F(GameKeysTest, TheResetKeysPreviewTheActivityWhileItIsEdited)

@@ -16,11 +16,12 @@
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/EngineTuning.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
-#include "game/WindowState.h"
-#include "game/EngineTuning.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
+#include "gameplay/SceneContent.h"
 #include "physics/MO.h"
 #include "render/TextureFileLinks.h"
 #include "script/LuaMan.h"
@@ -82,7 +83,7 @@ TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
     }
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
     {
-        scene->DeleteAssembly(scene->mEditAssembly);
+        scene->Content().DeleteAssembly(scene->mEditAssembly);
         scene->mEditAssembly = nullptr;
     }
 }

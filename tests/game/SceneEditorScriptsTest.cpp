@@ -20,12 +20,15 @@
 #include "editor/DropFiles.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/Drives.h"
+#include "gameplay/SceneContent.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneCameras.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -238,7 +241,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     Material* granite = materials.AddNew();
     granite->mName = "Granite test";
     granite->mDensity = 2.5f;
-    MO* mo = mScene->AddMO(false);
+    MO* mo = mScene->Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mo->SetPhysicsMaterialName("Granite test");
     materials.selected = -1;
@@ -247,7 +250,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     materials.selected = materials.count - 1;
     EXPECT_EQ(Run("slv:SM_DensityChangeEvent() return 0"), "0");
     EXPECT_EQ(mo->mDensity, 2.5f);
-    mScene->DeleteMO(mo);
+    mScene->Content().DeleteMO(mo);
     materials.Delete(materials.count - 1);
     materials.selected = selected;
 }
@@ -289,10 +292,138 @@ TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
     materials.mUndo.mSnapshots.selected = -1;
 }
 
+// The light page's calls: a new light at the edit camera, a clone beside
+// the selected one, a name cleaned and cut.
+TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
+{
+    LightList& lights = mScene->mLights;
+    Light* first = lights.AddLight(true);
+    ASSERT_NE(first, nullptr);
+    first->mScene = mScene;
+    const VectorF camera = mScene->Cameras().mEditCamera.mPosition;
+    const int32_t count = lights.GetCount();
+
+    EXPECT_EQ(Run("scene:LightsAdd() return scene:GetLightSelectedIndex()"), std::to_string(count));
+    ASSERT_EQ(lights.GetCount(), count + 1);
+    Light* added = lights.GetAt(count);
+    EXPECT_EQ(added->mPosition, camera);
+    EXPECT_EQ(added->mRadius, 10.0f);
+    EXPECT_EQ(added->mColor, ColorRGBA(255, 255, 255, 255));
+    EXPECT_EQ(added->mTextureFN, "Lights\\light1.png");
+    EXPECT_FALSE(added->mDoBlink);
+    EXPECT_TRUE(added->mIncludeInScene);
+    bool inLayer = false;
+    const Layer* main = mScene->mLayers.GetLayer(0);
+    for (int32_t i = 0; i < main->mLights.count; ++i)
+        inLayer = inLayer || main->mLights.data[i] == added;
+    EXPECT_TRUE(inLayer) << "the main layer files the new light";
+
+    // The clone goes right after the selected light, even when that is not the last.
+    lights.mLights.selected = count - 1;
+    EXPECT_EQ(Run("scene:LightsClone() return scene:GetLightSelectedIndex()"), std::to_string(count));
+    ASSERT_EQ(lights.GetCount(), count + 2);
+    Light* clone = lights.GetAt(count);
+    EXPECT_NE(clone, first);
+    EXPECT_EQ(clone->mPosition, first->mPosition + VectorF(5.0f, 0.0f));
+    EXPECT_EQ(lights.GetAt(count + 1), added);
+
+    const struct
+    {
+        const char* given;
+        const char* stored;
+    } names[] = {
+        {"  abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN  ", "abcdefghijklmnopqrstuvwxyzABCDEF"},
+        {"  Lamp  ", "Lamp"},
+        {"   ", ""},
+    };
+    for (const auto& c : names)
+    {
+        Run(std::string("scene:SLI_SetName('") + c.given + "')");
+        EXPECT_EQ(clone->mName, c.stored) << c.given;
+    }
+    // Nothing selected: nothing cloned, no name set.
+    lights.mLights.selected = -1;
+    Run("scene:LightsClone() scene:SLI_SetName('x')");
+    EXPECT_EQ(lights.GetCount(), count + 2);
+    EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
+}
+
+// The terrain page's index field selects a joint; the material being edited
+// is a list entry or the selected MO's shared material; what is missing is nil.
+TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
+{
+    TO* rock = AddRock("a.png", VectorF(0, 0), 2.0f);
+    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    tos.selected = tos.count - 1;
+    ASSERT_EQ(tos.data[tos.selected], rock);
+    const int32_t keptTO = tos.selected;
+    const int32_t joints = mScene->mJoints.count;
+    mScene->mJoints.Add();
+    mScene->mJoints.Add();
+    mScene->mBlueprintEditJointsOn = true;
+    const struct
+    {
+        int32_t index;
+        const char* result;
+        int32_t selected;
+    } rows[] = {{joints + 1, "true", joints + 1}, {joints + 2, "false", joints + 1}, {-1, "false", joints + 1}};
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ(Run("return scene:SelectTOByIndex(" + std::to_string(r.index) + ")"), r.result) << r.index;
+        EXPECT_EQ(mScene->mJoints.selected, r.selected) << r.index;
+        EXPECT_EQ(tos.selected, keptTO) << "the terrain selection stays";
+    }
+    EXPECT_FALSE(mScene->mBlueprintEditJointsOn);
+    while (mScene->mJoints.count > joints)
+        mScene->mJoints.Delete(mScene->mJoints.count - 1);
+
+    std::unique_ptr<MaterialMan> own;
+    if (!gMaterialMan)
+        own = std::make_unique<MaterialMan>();
+    MaterialMan& materials = *gMaterialMan;
+    const int32_t listSelected = materials.selected;
+    Material* basalt = materials.AddNew();
+    basalt->mName = "Basalt test";
+    Material* slate = materials.AddNew();
+    slate->mName = "Slate test";
+    MO* mo = mScene->Content().AddMO(false);
+    ASSERT_NE(mo, nullptr);
+    mo->SetPhysicsMaterialName("Basalt test");
+    Run("scene:SelectMOByIndex(" + std::to_string(mScene->mMOs.IndexOf(mo)) + ")");
+    const std::string show = "local m, o = scene:SM(), scene:SMMO() "
+                             "return (m and m:GetName() or 'nil') .. ' ' .. tostring(o ~= nil and o:GetID() == "
+                             + std::to_string(mo->mID) + ")";
+    EXPECT_EQ(Run("scene:SelectObjectMaterial() " + show), "Basalt test true");
+    EXPECT_EQ(Run("scene:SelectPhysicsMaterial(" + std::to_string(materials.count - 1) + ") " + show),
+              "Slate test false");
+    EXPECT_EQ(materials.selected, materials.count - 1);
+    // An index outside the list keeps the list's selection.
+    EXPECT_EQ(Run("scene:SelectPhysicsMaterial(" + std::to_string(materials.count) + ") " + show), "Slate test false");
+    // An MO with a copy of its own: no shared material to edit.
+    mo->SetUsePhysicsMaterial(false);
+    EXPECT_EQ(Run("scene:SelectObjectMaterial() " + show), "nil false");
+    mScene->Content().DeleteMO(mo);
+    materials.Delete(materials.count - 1);
+    materials.Delete(materials.count - 1);
+    materials.selected = listSelected;
+
+    tos.selected = -1;
+    Activity* activity = mScene->mActivity;
+    mScene->mActivity = nullptr;
+    EXPECT_EQ(Run("return tostring(scene:STO()) .. tostring(scene:SCN()) .. tostring(scene:SM()) .. "
+                  "tostring(scene:GetLight(99)) .. tostring(scene:GetLightByID(99)) .. tostring(scene:GetMOByID(-1)) .. "
+                  "tostring(scene:GetMOByID(" + std::to_string(mScene->mMOs.mIDTable.count) + "))"),
+              "nilnilnilnilnilnilnil");
+    mScene->mActivity = activity;
+    mScene->mLights.mLights.selected = -1;
+    mScene->mBlueprintEditLightsOn = false;
+    EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
+}
+
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
 {
-    MO* named = mScene->AddMO(false);
-    MO* unnamed = mScene->AddMO(false);
+    MO* named = mScene->Content().AddMO(false);
+    MO* unnamed = mScene->Content().AddMO(false);
     ASSERT_TRUE(named && unnamed);
     named->mName = "Crate 1";
     unnamed->mName = "  ";
@@ -301,8 +432,8 @@ TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
     ASSERT_GE(list.size(), tail.size());
     EXPECT_EQ(list.substr(list.size() - tail.size()), tail) << list;
     EXPECT_EQ(list.front(), '[');
-    mScene->DeleteMO(unnamed);
-    mScene->DeleteMO(named);
+    mScene->Content().DeleteMO(unnamed);
+    mScene->Content().DeleteMO(named);
 }
 
 }  // namespace

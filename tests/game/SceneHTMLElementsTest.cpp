@@ -7,14 +7,15 @@
 #include <string>
 
 #include "common/SharedGame.h"
-#include "ui/CoherentUIView.h"
 #include "game/GameUpdate.h"
+#include "gameplay/SceneUpdate.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
+#include "script/LuaMan.h"
+#include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
-#include "render/Mesh.h"
-#include "script/LuaMan.h"
-#include "render/Texture.h"
 #include "world/SceneHTMLElements.h"
 #include "world/scene/Scene.h"
 
@@ -285,7 +286,7 @@ TEST_F(SceneHTMLElementsTest, ScreenTextFormsStoreTheirPositionsColoursAndSizes)
         EXPECT_EQ(t.mSize, c.mSize) << c.mCall;
     }
     // Written again each step, or gone after the next one.
-    mScene->Update(nullptr, true);
+    mScene->Stepping().Update(nullptr, true);
     EXPECT_EQ(Elements().mScreenTexts.count, 0);
 
     // Wrong types match no form.

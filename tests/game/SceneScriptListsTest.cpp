@@ -11,6 +11,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -48,12 +49,12 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     Scene& scene = game.mGameScene;
     std::vector<MO*> added;
     for (int i = 0; i < 3; ++i)
-        added.push_back(scene.AddMO(false));
+        added.push_back(scene.Content().AddMO(false));
     ASSERT_TRUE(added[0] && added[1] && added[2]);
     Joint* joint = scene.mJoints.Add();
-    Light* light = scene.AddLight(VectorF(10.0f, 10.0f), 2.0f);
+    Light* light = scene.Content().AddLight(VectorF(10.0f, 10.0f), 2.0f);
     Controller* player = scene.Players().AddController(nullptr, false, false);
-    PS* sparks = scene.AddBlueprintPS("Sparks", nullptr, "", 0, false);
+    PS* sparks = scene.Content().AddBlueprintPS("Sparks", nullptr, "", 0, false);
     ASSERT_TRUE(joint && light && player && sparks);
 
     std::string ids;
@@ -89,16 +90,16 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
 
     // A deleted object leaves no gap.
     const int32_t before = scene.mMOs.count;
-    scene.DeleteMO(added[1]);
+    scene.Content().DeleteMO(added[1]);
     EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetMOs())"),
               std::to_string(before - 1) + "/" + std::to_string(before - 1));
 
     scene.Players().DeleteController(player);
-    scene.DeletePS(sparks);
-    scene.DeleteLight(light);
-    scene.DeleteJoint(joint);
-    scene.DeleteMO(added[0]);
-    scene.DeleteMO(added[2]);
+    scene.Content().DeletePS(sparks);
+    scene.Content().DeleteLight(light);
+    scene.Content().DeleteJoint(joint);
+    scene.Content().DeleteMO(added[0]);
+    scene.Content().DeleteMO(added[2]);
 }
 
 TEST(SceneScriptLists, RangeTablesComeNearestFirstWithoutGaps)
@@ -111,7 +112,7 @@ TEST(SceneScriptLists, RangeTablesComeNearestFirstWithoutGaps)
     std::vector<MO*> added;
     for (float dx : offsets)
     {
-        MO* mo = scene.AddMO(false);
+        MO* mo = scene.Content().AddMO(false);
         ASSERT_NE(mo, nullptr);
         mo->mPosition = centre + VectorF(dx, 0.0f);
         mo->mActive = true;
@@ -127,7 +128,7 @@ TEST(SceneScriptLists, RangeTablesComeNearestFirstWithoutGaps)
     EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetJointsInRange(VectorF(-9e9, 0), 1))"),
               "0/0");
     for (MO* mo : added)
-        scene.DeleteMO(mo);
+        scene.Content().DeleteMO(mo);
 }
 
 TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)

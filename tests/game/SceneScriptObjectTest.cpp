@@ -19,6 +19,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
@@ -31,8 +32,8 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneHTMLElements.h"
 #include "world/SceneFields.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -276,8 +277,8 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     Run("scene:AddLight(VectorF(5, 6), 80)");
     Light* large = mScene->mLights.mLights.data[mScene->mLights.GetCount() - 1];
     EXPECT_FLOAT_EQ(large->mRadius, 80.0f);
-    mScene->DeleteLight(large);
-    mScene->DeleteLight(small);
+    mScene->Content().DeleteLight(large);
+    mScene->Content().DeleteLight(small);
 
     std::vector<Joint*> joints;
     for (int i = 0; i < 3; ++i)
@@ -295,7 +296,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
         EXPECT_EQ(mScene->mJoints.selected, third) << method;
     }
     for (Joint* joint : joints)
-        mScene->DeleteJoint(joint);
+        mScene->Content().DeleteJoint(joint);
 
     // The selected assembly's MO selection keeps a valid index, else takes 0.
     Assembly* assembly = mScene->mAssemblies.Add();
@@ -303,7 +304,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     assembly->mScene = mScene;
     for (int i = 0; i < 3; ++i)
     {
-        MO* mo = mScene->AddMO(false);
+        MO* mo = mScene->Content().AddMO(false);
         mo->mAssemblyLinked = assembly;
         assembly->mMOs.Add(mo);
     }
@@ -326,7 +327,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
                   "):GetID()"),
               "true");
     const int32_t id = assembly->mID;
-    mScene->DeleteAssembly(assembly);
+    mScene->Content().DeleteAssembly(assembly);
     for (const std::string& arg : {std::to_string(id), std::string("-1"), std::string("100000")})
         EXPECT_EQ(Run("return scene:GetAssemblyByID(" + arg + ")"), "nil") << arg;
     EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
@@ -368,11 +369,11 @@ TEST_F(SceneScriptObject, TerrainQueriesWaitForTheRebuildAndDeadArgumentsReport)
     EXPECT_EQ(Run("return scene:IsInsideTerrain(VectorF(512, 512))"), "false");
     mScene->mTerrainRebuildPending = false;
 
-    MO* mo = mScene->AddMO(false);
+    MO* mo = mScene->Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     const std::string keep = "kept = scene:GetMOs()[" + std::to_string(mScene->mMOs.count) + "]";
     Run(keep);
-    mScene->DeleteMO(mo);
+    mScene->Content().DeleteMO(mo);
     const int32_t joints = mScene->mJoints.count;
     EXPECT_EQ(Run("scene:DeleteMO(kept) scene:DeleteJoint(nil) scene:ExplodeMO(kept) return 0"), "0");
     EXPECT_EQ(mScene->mJoints.count, joints);
@@ -388,7 +389,7 @@ TEST_F(SceneScriptObject, MaterialSelectionAndItsHistory)
     for (const char* name : {"Rock", "Wood", "Ice"})
         materials.AddNew()->mName = name;
     materials.selected = 1;
-    MO* mo = mScene->AddMO(false);
+    MO* mo = mScene->Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mScene->mMOs.selected = mScene->mMOs.IndexOf(mo);
     mScene->mBlueprintEditMOsOn = false;
@@ -418,12 +419,12 @@ TEST_F(SceneScriptObject, MaterialSelectionAndItsHistory)
     materials.UndoAutoSave("two");
     EXPECT_EQ(Run("return scene:MaterialsCanRedoNow()"), "false");
     mScene->Services().mSelectedMaterial = -1;
-    mScene->DeleteMO(mo);
+    mScene->Content().DeleteMO(mo);
 }
 
 TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
 {
-    PS* root = mScene->AddBlueprintPS("Root", nullptr, "", 0, false);
+    PS* root = mScene->Content().AddBlueprintPS("Root", nullptr, "", 0, false);
     ASSERT_NE(root, nullptr);
     root->AddChildPS()->mName = "one";
     root->AddChildPS()->mName = "two";
@@ -485,10 +486,10 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     Assembly* pending = copies.GetPSSaveAssembly();
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(pending->mBlueprint.mName, "Root");
-    mScene->DeleteAssembly(pending);
+    mScene->Content().DeleteAssembly(pending);
     copies.mSaveBPRequested = false;
     mScene->mEditChildPS = nullptr;
-    mScene->DeletePS(root);
+    mScene->Content().DeletePS(root);
 }
 
 TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
@@ -601,7 +602,7 @@ TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
     EXPECT_EQ(Run("return scene:GroupsSelect(99)"), "false");
     Run("scene:GroupsDel()");
     EXPECT_EQ(mScene->mGroups.count, groupsBefore);
-    mScene->DeleteLight(light);
+    mScene->Content().DeleteLight(light);
 
     // A meta-map object centred on the point with the name as its zone; the last one goes first.
     DefaultMan<TO>& tos = mScene->Terrain().mTOs;
@@ -726,7 +727,7 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     File picture;
     const bool saved = mScene->SaveBlueprintFile(win::Utf8ToUtf16("Particle Systems\\" + sub), maker, picture,
                                                  false, "Solvane Particle System", false, false, RectF());
-    mScene->DeleteAssembly(maker);
+    mScene->Content().DeleteAssembly(maker);
     ASSERT_TRUE(saved);
     const int32_t assemblies = mScene->mAssemblies.count;
     const int32_t systems = mScene->mPSs.mPSs.count;
@@ -745,9 +746,9 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     EXPECT_EQ(Run("local a = scene:AddAssemblyPS(" + name + ", VectorF(7, 8)) return a ~= nil"), "true");
     EXPECT_EQ(mScene->mAssemblies.count, assemblies + 1);
 
-    mScene->DeleteAssembly(mScene->mAssemblies.data[assemblies]);
+    mScene->Content().DeleteAssembly(mScene->mAssemblies.data[assemblies]);
     while (mScene->mPSs.mPSs.count > systems)
-        mScene->DeletePS(mScene->mPSs.mPSs.data[mScene->mPSs.mPSs.count - 1]);
+        mScene->Content().DeletePS(mScene->mPSs.mPSs.data[mScene->mPSs.mPSs.count - 1]);
     std::error_code ignored;
     fs::remove_all(native, ignored);
     EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include <lua.hpp>
+
 #include "assembly/Assembly.h"
 #include "common/PackedFiles.h"
 #include "common/PrivateCopy.h"
@@ -27,6 +29,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Sha1.h"
 #include "game/GameSceneFiles.h"
+#include "gameplay/SceneContent.h"
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
@@ -248,7 +251,7 @@ protected:
         picture.SaveBytes("pic", 3);
         EXPECT_TRUE(scene.SaveBlueprintFile(folder, assembly, picture, false, "Solvane Blueprint", false, false,
                                             RectF()));
-        scene.DeleteAssembly(assembly);
+        scene.Content().DeleteAssembly(assembly);
         return Read(fs::path(win::NativePath(ResolvePath(u"DATA:" + folder))) / (name + ".png"));
     }
 
@@ -724,7 +727,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     mBlueprints.SelectByName("Rover.png");
     loaded->RunBuildScript(1);
-    scene.DeleteAssembly(loaded);
+    scene.Content().DeleteAssembly(loaded);
     Pump();
     EXPECT_EQ(Answer("built"), "true");
     EXPECT_TRUE(mSteam.mItems.empty());
@@ -778,7 +781,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
                                         false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     loaded->RunBuildScript(1);
-    scene.DeleteAssembly(loaded);
+    scene.Content().DeleteAssembly(loaded);
     ASSERT_EQ(Answer("built"), "true");
 
     // The player's own scene script, after the downloaded one ran: through

@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneTools.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/MO.h"
@@ -50,13 +51,13 @@ TEST_F(ToolsTest, OnlyWhatLiesInTheConeAndWithinSevenUnitsIsAtomized)
         {
             EXPECT_EQ(mBody->mAtomizerPower, 0.1f);
         }
-        mScene->DeleteMO(box);
+        mScene->Content().DeleteMO(box);
     }
 }
 
 TEST_F(ToolsTest, AnMOOfOnePointNeverComesWithinReach)
 {
-    MO* dot = mScene->AddMO(false);
+    MO* dot = mScene->Content().AddMO(false);
     ASSERT_NE(dot, nullptr);
     dot->mOutline.SetSize(1, 2);
     dot->mOutline.data[0] = Nozzle + VectorF(1.0f, 0.0f);
@@ -67,7 +68,7 @@ TEST_F(ToolsTest, AnMOOfOnePointNeverComesWithinReach)
     EXPECT_EQ(dot->mMass, 1.0f);
     EXPECT_FALSE(dot->mWannaChangeToShard);
     EXPECT_GT(mPlayer->mScanBeam, scan);
-    mScene->DeleteMO(dot);
+    mScene->Content().DeleteMO(dot);
 }
 
 TEST_F(ToolsTest, TheFirstFortyHundredthsOfASecondTakeNothingButBlink)
@@ -121,7 +122,7 @@ TEST_F(ToolsTest, TerrainGivesAQuarterOfItsCompositionPerShotAndStaysWhole)
 
 TEST_F(ToolsTest, ALivingRobotIsNotAtomizedUntilItDies)
 {
-    Assembly* robot = mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* robot = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     ASSERT_NE(robot, nullptr);
     robot->mBlueprint.mTags.Add("Robot");
     MO* part = Box(Nozzle + VectorF(2.0f, 0.0f), 0.3f, robot);
@@ -135,7 +136,7 @@ TEST_F(ToolsTest, ALivingRobotIsNotAtomizedUntilItDies)
 
 TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
 {
-    MO* mo = mScene->AddMO(false);
+    MO* mo = mScene->Content().AddMO(false);
     ASSERT_NE(mo, nullptr);
     BasicArray<VectorF> outline;
     outline.SetSize(3, 4);
@@ -159,14 +160,14 @@ TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
     EXPECT_FLOAT_EQ(mScene->Tools().Atomize(mo, 0, mBody, 2.0f), 1.0f);
     EXPECT_TRUE(mo->mWannaChangeToShard);
     EXPECT_FLOAT_EQ(mPlayer->mResMetals - metals, 1.0f);
-    mScene->DeleteMO(mo);
+    mScene->Content().DeleteMO(mo);
 }
 
 // A long thin strip faces the nozzle with the middle of a long side: no
 // triangle comes off there without cutting the strip in two.
 TEST_F(ToolsTest, WhereNoTriangleComesOffTheMOCracksAndTheShotGoesOnInTheLargerPiece)
 {
-    MO* strip = mScene->AddMO(false);
+    MO* strip = mScene->Content().AddMO(false);
     ASSERT_NE(strip, nullptr);
     BasicArray<VectorF> outline;
     outline.SetSize(0, 16);

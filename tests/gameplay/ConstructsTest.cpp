@@ -1,6 +1,7 @@
 // The Assembler, constructs and holograms on the tools fixture, played
 // through the player's buttons as a script would.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <filesystem>
 #include <unistd.h>
@@ -12,11 +13,19 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneHolograms.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
+#include "gameplay/SceneUpdate.h"
 #include "gameplay/ToolsFixture.h"
 #include "physics/Joint.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
+#include "script/bind/LuaFields.h"
 #include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 
@@ -131,15 +140,16 @@ TEST_F(ConstructsTest, APostAddedByAScriptHoldsToTheGroundOnlyWhereItStandsInIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Assembly* post = mScene->AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height},
-                                             0.0f, false, VectorF(), 0.0f, nullptr);
+        Assembly* post =
+            mScene->Content().AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height}, 0.0f,
+                                          false, VectorF(), 0.0f, nullptr);
         ASSERT_NE(post, nullptr);
         ASSERT_EQ(post->mJoints.count, 1);
         EXPECT_EQ(post->mJoints.data[0]->mWorldJoint, c.held);
         // An open one is broken by the joint pass that follows.
         Steps(1);
         EXPECT_EQ(post->mJoints.count, c.held ? 1 : 0);
-        mScene->DeleteAssembly(post);
+        mScene->Content().DeleteAssembly(post);
     }
 }
 
@@ -199,7 +209,7 @@ TEST_F(ConstructsTest, OnlyTerrainBlocksTheViewOfAComponent)
         EXPECT_EQ(grew, c.builds);
         EXPECT_EQ(mPlayer->mAimingAtConstruct != nullptr, c.builds);
         mScene->Constructs().DeleteAllConstructs();
-        mScene->DeleteMO(wall);
+        mScene->Content().DeleteMO(wall);
     }
 }
 
@@ -243,6 +253,99 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
     EXPECT_EQ(ConstructCount(), 1);
 }
 
+bool HasPS(Scene& s, const PS* ps)
+{
+    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+        if (s.mPSs.mPSs.data[i] == ps)
+            return true;
+    return false;
+}
+
+// Through the script's construct value: the hologram goes with the construct,
+// a PS of someone else's on it only when asked, the started parts stay.
+TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
+{
+    CurrentScene current(*mScene);
+    LuaMan& lua = *mScene->mLuaMan;
+    auto run = [&lua](const std::string& chunk) {
+        const int top = lua_gettop(lua.mLuaState);
+        EXPECT_TRUE(lua.RunString(chunk, false)) << chunk;
+        lua_settop(lua.mLuaState, top);
+    };
+    auto foreignOn = [this](const Construct* k) {
+        Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
+        EXPECT_TRUE(hologram && hologram->mMOs.count > 0);
+        PS* ps = mScene->mPSs.AddPS();
+        ps->mScene = mScene;
+        if (hologram && hologram->mMOs.count > 0)
+        {
+            EXPECT_TRUE(mScene->Content().LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
+        }
+        return ps;
+    };
+    Full();
+    for (bool withForeign : {false, true})
+    {
+        SCOPED_TRACE(withForeign ? "with the other PSs" : "without");
+        Construct* k = PlaceAt(mCrate, Ahead);
+        ASSERT_NE(k, nullptr);
+        Assembly* built = BuiltOf(*mScene, k);
+        for (int32_t n = 0; withForeign && n < 3000; ++n)
+        {
+            Steps(1);
+            built = BuiltOf(*mScene, k);
+            if (built && built->mBuildIndex >= 1)
+                break;
+        }
+        int32_t started = 0;
+        for (int32_t i = 0; built && i < built->mMOs.count; ++i)
+            started += built->mMOs.data[i]->mHidden ? 0 : 1;
+        if (withForeign)
+        {
+            ASSERT_NE(built, nullptr);
+            ASSERT_LT(started, built->mMOs.count) << "a part not started yet";
+        }
+        const int32_t hologramID = k->mHologramAssemblyID;
+        PS* foreign = foreignOn(k);
+        lua_pushglobaltable(lua.mLuaState);
+        SetLuaField(lua.mLuaState, -1, "k", k);
+        lua_pop(lua.mLuaState, 1);
+        run(withForeign ? "scene:InterruptConstruct(k, true)" : "scene:InterruptConstruct(k)");
+        EXPECT_EQ(ConstructCount(), 0);
+        EXPECT_EQ(mScene->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";
+        EXPECT_EQ(HasPS(*mScene, foreign), !withForeign);
+        if (!withForeign)
+            mScene->Content().DeletePS(foreign);
+        if (built)
+        {
+            EXPECT_FALSE(built->mBeingConstructed);
+            EXPECT_EQ(built->mMOs.count, started) << "only the started parts stay";
+            bool masterKept = !built->mMasterMO;
+            for (int32_t m = 0; m < built->mMOs.count; ++m)
+                masterKept = masterKept || built->mMOs.data[m] == built->mMasterMO;
+            EXPECT_TRUE(masterKept) << "no master MO among the deleted parts";
+            for (int32_t i = 0; i < built->mJoints.count; ++i)
+            {
+                const Joint* j = built->mJoints.data[i];
+                for (const MO* end : {j->mMOA, j->mMOB})
+                {
+                    bool kept = !end;
+                    for (int32_t m = 0; m < built->mMOs.count; ++m)
+                        kept = kept || built->mMOs.data[m] == end;
+                    EXPECT_TRUE(kept) << "no joint to a deleted part";
+                }
+            }
+        }
+        // The kept value and nil change nothing.
+        const int32_t assemblies = mScene->mAssemblies.count;
+        run("scene:InterruptConstruct(k, true) scene:InterruptConstruct(nil) k = nil");
+        EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+        if (built)
+            mScene->Content().DeleteAssembly(built);
+    }
+    lua.ClearErrors();
+}
+
 TEST_F(ConstructsTest, ADeletedPlayerLeavesItsConstructsWithoutAnOwner)
 {
     Construct* k = Choose(mCrate, Ahead);
@@ -260,13 +363,13 @@ TEST_F(ConstructsTest, ACancelledHologramIsMarkedAndNoLongerFound)
     ASSERT_NE(k, nullptr);
     Press(Action::Tool2);
     // The input step and the holograms step alone: the constructs step would remove it.
-    mScene->UpdateControllersInput();
-    mScene->UpdateHolograms();
+    mScene->Stepping().UpdateControllersInput();
+    mScene->Holograms().UpdateHolograms();
     EXPECT_EQ(k->mLifetime, -2.0f);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_TRUE(mPlayer->GetChosenBlueprint().empty());
-    EXPECT_EQ(mScene->FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
+    EXPECT_EQ(mScene->Holograms().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
     Release(Action::Tool2);
     Steps(2);
     EXPECT_EQ(ConstructCount(), 0);
@@ -313,7 +416,7 @@ TEST_F(ConstructsTest, PlacingIsRefusedWhereTheHologramMeetsTerrainOrBodies)
         mPlayer->SetChosenBlueprint("");
         mScene->Constructs().DeleteAllConstructs();
         if (body)
-            mScene->DeleteMO(body);
+            mScene->Content().DeleteMO(body);
     }
     // A hologram mounted to the ground only needs to be seen.
     Construct* post = Choose(mPost, {PlayerX + 3.0f, GroundY + 0.1f});
@@ -347,7 +450,7 @@ TEST_F(ConstructsTest, AnExpiredConstructComesBackWhenAimedAt)
     Steps(1);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(k->mLifetime, 0.0f);
-    EXPECT_EQ(mScene->FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(2.0f, 0.0f)), k);
+    EXPECT_EQ(mScene->Holograms().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(2.0f, 0.0f)), k);
     EXPECT_FALSE(k->mExpired);
     EXPECT_EQ(k->mLifetime, 20.0f);
 }

@@ -11,6 +11,7 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
+#include "assembly/Assembly.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"

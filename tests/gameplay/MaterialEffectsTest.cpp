@@ -20,17 +20,19 @@
 #include "common/SharedScene.h"
 #include "common/SoundSystem.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
-#include "world/SceneSounds.h"
-#include "world/ScenePhysics.h"
-#include "world/scene/Scene.h"
-#include "world/TO.h"
 #include "render/Texture.h"
+#include "world/ScenePhysics.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSounds.h"
+#include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -87,7 +89,7 @@ protected:
         s.mEditMode = false;
         s.mPhysicsFrequency = 210.0f;
         test::ClearScenePhysics(s);
-        s.Reset();
+        s.Lifecycle().Reset();
         mSound.reset();
         TextureFolderTest::TearDown();
     }
@@ -103,7 +105,7 @@ protected:
     MO* Box(VectorF centre)
     {
         Scene& s = *mScene;
-        MO* mo = s.AddMO(false);
+        MO* mo = s.Content().AddMO(false);
         if (!mo)
             return nullptr;
         const std::string name = WStringToString(Name("block.png"));
@@ -556,7 +558,7 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
     const float two = (p[1] - p[0]).GetLength() + (p[2] - p[1]).GetLength();
     mSteel.SetBreakSound(2, "Snap");
     mSteel.SetBreakSoundMinLineLength(2, two * 0.9f);
-    MO* bare = s.AddMO(false);
+    MO* bare = s.Content().AddMO(false);
     ASSERT_NE(bare, nullptr);
     bare->mName = "bare";
     bare->mPhysicsMaterial = &mSteel;
@@ -590,7 +592,7 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
     Forget(mLower);
     s.Effects().BreakMOEffects(mLower, 0, 3, false);
     EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 1);
-    s.DeleteMO(bare);
+    s.Content().DeleteMO(bare);
 }
 
 // Decals are painted into the MO's own copy of its texture: a hit paints

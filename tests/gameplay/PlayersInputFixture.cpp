@@ -6,6 +6,8 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneUpdate.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -42,7 +44,7 @@ void PlayersInputTest::SetUp()
 
 void PlayersInputTest::TearDown()
 {
-    mScene->Reset();
+    mScene->Lifecycle().Reset();
     mInput->DeleteAllJoysticks();
     mInput.reset();
     SDL_Quit();
@@ -169,7 +171,7 @@ void PlayersInputTest::Map(int32_t steps) { mScene->Players().MapControllersInpu
 void PlayersInputTest::Steps(int32_t steps)
 {
     for (int32_t i = 0; i < steps; ++i)
-        mScene->UpdateControllersInput();
+        mScene->Stepping().UpdateControllersInput();
 }
 
 void PlayersInputTest::EndFrame() { mInput->EndFrame(VectorF()); }

@@ -11,9 +11,11 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "common/SharedScene.h"
+#include "foundation/SLVLogger.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
-#include "foundation/SLVLogger.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -21,10 +23,9 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/SceneCameras.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {
@@ -42,17 +43,17 @@ protected:
     {
         Scene& s = *mScene;
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            s.DeleteAssembly(s.mAssemblies.data[i]);
+            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
         for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
             s.mMOs.data[i]->mTexture = nullptr;
-        s.DeleteAllMOs(false);
+        s.Content().DeleteAllMOs(false);
         for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
         {
             s.mLights.GetAt(i)->mTexture = nullptr;
-            s.DeleteLightAt(i, false);
+            s.Content().DeleteLightAt(i, false);
         }
         for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-            s.DeletePSAt(i, false);
+            s.Content().DeletePSAt(i, false);
         for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
             s.Terrain().DeleteTO(i);
         s.mEditedPS = nullptr;
@@ -68,11 +69,12 @@ protected:
     Assembly* AddAssemblyAt(const VectorF& position, std::initializer_list<int32_t> keys)
     {
         Scene& s = *mScene;
-        Assembly* a = s.LoadBlueprintAssembly(false, std::string(), position, 0.0f, false, false, false, false);
+        Assembly* a =
+            s.Content().LoadBlueprintAssembly(false, std::string(), position, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         for (int32_t key : keys)
         {
-            MO* mo = s.AddMO(false);
+            MO* mo = s.Content().AddMO(false);
             mo->mDrawOrderKey = key;
             a->AddMO(mo);
         }
@@ -147,8 +149,8 @@ TEST_F(SceneDrawListsTest, UsedTexturesRepeatOnlyForMOs)
     Texture shared, lightTexture;
     for (int i = 0; i < 2; ++i)
     {
-        s.AddMO(false)->mTexture = &shared;
-        Light* light = s.AddLight(VectorF(100.0f + float(i), 100.0f), 2.0f);
+        s.Content().AddMO(false)->mTexture = &shared;
+        Light* light = s.Content().AddLight(VectorF(100.0f + float(i), 100.0f), 2.0f);
         ASSERT_NE(light, nullptr);
         light->mTexture = &lightTexture;
     }
@@ -167,7 +169,7 @@ TEST_F(SceneDrawListsTest, UsedTexturesRepeatOnlyForMOs)
 TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
 {
     Scene& s = *mScene;
-    Light* present = s.AddLight(VectorF(10.0f, 10.0f), 2.0f);
+    Light* present = s.Content().AddLight(VectorF(10.0f, 10.0f), 2.0f);
     present->SetIncludeInScene(true);
     present->mSceneID = 5;
     s.mNextEditId = 20;
@@ -306,7 +308,7 @@ TEST_F(SceneDrawListsTest, LightSelectionText)
 {
     Scene& s = *mScene;
     for (int i = 0; i < 3; ++i)
-        s.AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
+        s.Content().AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
     s.mLights.mLights.selected = -1;
     EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "0 of 3");
     s.mLights.mLights.selected = 2;
@@ -378,7 +380,7 @@ TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
         EXPECT_EQ(s.Copies().mSaveBPPS, ps);
         ASSERT_EQ(a->mPSs.count, 1);
         EXPECT_NE(a->mPSs.data[0], ps);
-        s.DeleteAssembly(a);
+        s.Content().DeleteAssembly(a);
         EXPECT_EQ(s.Copies().GetPSSaveAssembly(), nullptr);
     }
 }

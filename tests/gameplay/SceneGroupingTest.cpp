@@ -13,19 +13,21 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "gameplay/SceneCameraFraming.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
-#include "world/scene/Scene.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -52,14 +54,14 @@ protected:
         mScene->Cameras().mGameCamera.Reset();
         for (int32_t i = mScene->Terrain().mTOs.count - 1; i >= 0; --i)
             mScene->Terrain().DeleteTO(i);
-        mScene->Reset();
+        mScene->Lifecycle().Reset();
     }
 
     // A world assembly of one unit box, with tags.
     Assembly* Body(VectorF at, std::initializer_list<const char*> tags = {})
     {
         MO* box = test::AddBox(*mScene, at, 1.0f);
-        Assembly* a = mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
         EXPECT_TRUE(box && a);
         if (!box || !a)
             return nullptr;
@@ -74,7 +76,7 @@ protected:
     // A mount joint on a's box, holding b's box when b is given.
     Joint* Mount(Assembly* a, Assembly* b, bool voluntary)
     {
-        Joint* j = mScene->CreateMountJoint("mount", a, a->mMOs.data[0], {}, {});
+        Joint* j = mScene->Content().CreateMountJoint("mount", a, a->mMOs.data[0], {}, {});
         EXPECT_NE(j, nullptr);
         j->mVoluntary = voluntary;
         if (b)
@@ -99,29 +101,30 @@ SLVLogger* SceneGroupingTest::sLogger = nullptr;
 TEST_F(SceneGroupingTest, NearestAssemblyByTag)
 {
     Scene& s = *mScene;
-    EXPECT_EQ(s.GetAllAssembliesInArray(), "[]");
+    EXPECT_EQ(s.Grouping().GetAllAssembliesInArray(), "[]");
     Assembly* from = Body({300.0f, 300.0f});
     Assembly* same = Body({300.0f, 300.0f});
     Assembly* tool = Body({304.0f, 300.0f}, {"Tool", "Gun"});
     Assembly* later = Body({296.0f, 300.0f}, {"Gun"});
     Body({330.0f, 300.0f}, {"Gun"});
 
-    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "", 10.0f), same) << "an empty tag takes every other assembly";
-    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "", 0.0f), same) << "radius 0: only the same position";
-    EXPECT_EQ(s.GetNearestAssemblyByAT(same, "Gun", 0.0f), nullptr);
-    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "Gun", 5.0f), later) << "of equal distances the later one wins";
-    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "Tool", 3.9f), nullptr);
-    EXPECT_EQ(s.GetNearestAssemblyByAT(from, "Tool", 4.0f), tool);
-    EXPECT_EQ(s.GetNearestAssemblyByAT(nullptr, "", 100.0f), nullptr);
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "", 10.0f), same) << "an empty tag takes every other assembly";
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "", 0.0f), same) << "radius 0: only the same position";
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(same, "Gun", 0.0f), nullptr);
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "Gun", 5.0f), later) << "of equal distances the later one wins";
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "Tool", 3.9f), nullptr);
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "Tool", 4.0f), tool);
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(nullptr, "", 100.0f), nullptr);
 
     // Only one with a free voluntary mount joint qualifies for the second query.
     Mount(tool, nullptr, true);
     Mount(later, nullptr, false);
-    EXPECT_EQ(s.GetNearestAssemblyWithFreeMountJointByAT(from, "Gun", 5.0f), tool);
+    EXPECT_EQ(s.Grouping().GetNearestAssemblyWithFreeMountJointByAT(from, "Gun", 5.0f), tool);
     from->mBlueprint.mName = "From";
     same->mBlueprint.mName = "Same";
     const std::string unnamed = "'" + PercentEncode("(no name)") + "'";
-    EXPECT_EQ(s.GetAllAssembliesInArray(), "['From','Same'," + unnamed + "," + unnamed + "," + unnamed + "]");
+    EXPECT_EQ(s.Grouping().GetAllAssembliesInArray(),
+              "['From','Same'," + unnamed + "," + unnamed + "," + unnamed + "]");
 }
 
 TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
@@ -141,22 +144,22 @@ TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
     s.mAssemblies.ActivateAll();
     s.mJoints.ActivateAll();
 
-    s.GetAllToolsForArrowTip(5.0f);
+    s.Grouping().GetAllToolsForArrowTip(5.0f);
     ASSERT_EQ(s.Queries().mQueryWork.mAssemblies.count, 1);
     EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.data[0], loose);
     (void)byTheDead;
 
-    s.GetAllJointsForArrowTip(5.0f);
+    s.Grouping().GetAllJointsForArrowTip(5.0f);
     ASSERT_EQ(s.Queries().mQueryWork.mJoints.count, 1);
     EXPECT_EQ(s.Queries().mQueryWork.mJoints.data[0], crateFree);
-    s.GetAllJointsForArrowTip(1000.0f);
+    s.Grouping().GetAllJointsForArrowTip(1000.0f);
     for (int32_t i = 0; i < s.Queries().mQueryWork.mJoints.count; ++i)
     {
         EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
         EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], crateInvoluntary);
     }
     kelvan->mDead = true;
-    s.GetAllToolsForArrowTip(5.0f);
+    s.Grouping().GetAllToolsForArrowTip(5.0f);
     EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
 }
 
@@ -166,7 +169,7 @@ TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
     Assembly* a = Body({300.0f, 300.0f});
     Joint* j = Mount(a, nullptr, true);
     j->mAutoMountToTerrain = true;
-    s.ConnectAssemblyJoints(a);
+    s.Grouping().ConnectAssemblyJoints(a);
     EXPECT_FALSE(j->mWorldJoint);
     EXPECT_EQ(j->mMOB, nullptr);
     s.mJoints.ActivateAll();
@@ -182,12 +185,12 @@ TEST_F(SceneGroupingTest, ConnectingMountsWhatLiesUnderTheAnchorAndFixesTerrainJ
     Assembly* a = Body({512.0f, test::PileGroundY + 0.5f});
     Assembly* crate = Body({514.0f, test::PileGroundY + 0.5f});
     crate->mMOs.data[0]->mOrientation = 0.5f;
-    Joint* toObjects = s.CreateMountJoint("grab", a, a->mMOs.data[0], {2.0f, 0.0f}, {});
+    Joint* toObjects = s.Content().CreateMountJoint("grab", a, a->mMOs.data[0], {2.0f, 0.0f}, {});
     toObjects->mAutoMountToObjects = true;
-    Joint* toTerrain = s.CreateMountJoint("foot", a, a->mMOs.data[0], {0.0f, -1.0f}, {});
+    Joint* toTerrain = s.Content().CreateMountJoint("foot", a, a->mMOs.data[0], {0.0f, -1.0f}, {});
     toTerrain->mAutoMountToTerrain = true;
     toTerrain->mIsMountJoint = false;
-    s.ConnectAssemblyJoints(a);
+    s.Grouping().ConnectAssemblyJoints(a);
 
     EXPECT_EQ(toObjects->mMOB, crate->mMOs.data[0]);
     EXPECT_FLOAT_EQ(toObjects->mAngularSpringAngle, 0.5f);
@@ -207,21 +210,21 @@ TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
     Mount(a, b, false);
     Mount(c, d, true);
     s.mAssemblies.ActivateAll();
-    s.BuildAssemblyGroups();
-    const SceneGrouping& g = *s.mGrouping;
+    s.Grouping().BuildAssemblyGroups();
+    const SceneGrouping& g = s.Grouping();
     EXPECT_EQ(g.mMountGroupCount, 2);
     EXPECT_EQ(g.mVoluntaryGroupCount, 3) << "a and b stand apart, c and d stay one group";
 
-    EXPECT_TRUE(s.GetAssembliesMountedInvoluntary(a, b));
-    EXPECT_FALSE(s.GetAssembliesMountedVoluntary(a, b));
-    EXPECT_TRUE(s.GetAssembliesMountedVoluntary(c, d));
-    EXPECT_FALSE(s.GetAssembliesMountedInvoluntary(c, d));
-    EXPECT_FALSE(s.GetAssembliesMountedVoluntary(a, a));
-    EXPECT_FALSE(s.GetAssembliesMountedInvoluntary(a, c));
+    EXPECT_TRUE(s.Grouping().GetAssembliesMountedInvoluntary(a, b));
+    EXPECT_FALSE(s.Grouping().GetAssembliesMountedVoluntary(a, b));
+    EXPECT_TRUE(s.Grouping().GetAssembliesMountedVoluntary(c, d));
+    EXPECT_FALSE(s.Grouping().GetAssembliesMountedInvoluntary(c, d));
+    EXPECT_FALSE(s.Grouping().GetAssembliesMountedVoluntary(a, a));
+    EXPECT_FALSE(s.Grouping().GetAssembliesMountedInvoluntary(a, c));
 
     // Members of one voluntary group fly out of each other.
     for (int32_t i = 0; i < g.mVoluntaryGroupCount; ++i)
-        s.SetVoluntaryGroupFlyOut(i);
+        s.Grouping().SetVoluntaryGroupFlyOut(i);
     EXPECT_EQ(c->GetFlyOutAssembliesInString(), std::to_string(d->mID));
     EXPECT_EQ(a->GetFlyOutAssembliesInString(), "none");
 }

@@ -16,7 +16,7 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
     Scene& scene = test::SharedScene();
     EXPECT_EQ(scene.Content().AddPSCopy(nullptr, true, nullptr), nullptr);
 
-    PS* source = scene.AddBlueprintPS("Smoke", nullptr, "", 0, false);
+    PS* source = scene.Content().AddBlueprintPS("Smoke", nullptr, "", 0, false);
     ASSERT_NE(source, nullptr);
     source->SetPositionTree(VectorF(10.0f, 20.0f));
     source->SetIncludeInScene(true);
@@ -51,8 +51,8 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
         EXPECT_EQ(copy->mScene, &scene);
     }
     for (PS* copy : copies)
-        scene.DeletePS(copy);
-    scene.DeletePS(source);
+        scene.Content().DeletePS(copy);
+    scene.Content().DeletePS(source);
     delete logger;
 }
 

@@ -16,6 +16,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -72,7 +73,7 @@ protected:
     // A bodiless assembly for the queries, tagged "Kelvan" unless said otherwise.
     Assembly* Body(VectorF at, int32_t frame, const std::string& tag = "Kelvan")
     {
-        Assembly* a = mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;
@@ -325,7 +326,7 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
 
     // A stale MO makes no shards.
     Run("dead = scene:GetMOs()[1]");
-    s.DeleteMO(boxA);
+    s.Content().DeleteMO(boxA);
     Run("scene:EmitShards(dead, 3, 0, 1)");
 
     // Radial gravity: towards the centre, along +x at the centre itself.

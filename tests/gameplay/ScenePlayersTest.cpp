@@ -10,7 +10,9 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -30,12 +32,12 @@ protected:
         sLogger = nullptr;
     }
     void SetUp() override { mScene = &test::SharedScene(); }
-    void TearDown() override { mScene->Reset(); }
+    void TearDown() override { mScene->Lifecycle().Reset(); }
 
     // An empty world assembly at a point, with tags and a creation frame.
     Assembly* Body(VectorF at, int32_t frame, const std::string& teamTag = "", bool kelvan = true)
     {
-        Assembly* a = mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;
@@ -183,7 +185,7 @@ TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
     EXPECT_EQ(entries.selected, -1) << "an entry the category lost";
 
     // A reset starts the next scene without the records of this one.
-    s.Reset();
+    s.Lifecycle().Reset();
     EXPECT_EQ(s.Players().mBPsAddedToControllers.count, 0);
     EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.count, 0);
     EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.count, 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayersInputFixture.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
 #include "world/scene/Scene.h"
@@ -26,12 +28,12 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
     Key(true, SDLK_BACKQUOTE);
     Mouse(true, SDL_BUTTON_LEFT);
     Drain();
-    s.UpdateTestPull(true);
+    s.Grouping().UpdateTestPull(true);
     EXPECT_EQ(mo->mAddedAcceleration, VectorF()) << "the backquote holds the pull off";
     EndFrame();
     Key(false, SDLK_BACKQUOTE);
     Drain();
-    s.UpdateTestPull(false);
+    s.Grouping().UpdateTestPull(false);
     EXPECT_GT(mo->mAddedAcceleration.mX, 0.0f) << "pulled towards the pointer";
     EndFrame();
     Mouse(false, SDL_BUTTON_LEFT);
@@ -43,7 +45,7 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
         SCOPED_TRACE(allowed ? "teleport allowed" : "teleport not allowed");
         Key(true, SDLK_i);
         Drain();
-        s.UpdateTestPull(allowed);
+        s.Grouping().UpdateTestPull(allowed);
         EXPECT_EQ(mo->mPosition == s.mMouseWorldPoint, allowed);
         EndFrame();
         Key(false, SDLK_i);
@@ -51,7 +53,7 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
         EndFrame();
     }
     s.mMOs.selected = -1;
-    s.DeleteMO(mo);
+    s.Content().DeleteMO(mo);
     s.mPaused = paused;
 }
 

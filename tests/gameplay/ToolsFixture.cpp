@@ -11,11 +11,14 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -46,13 +49,13 @@ void ToolsTest::SetUp()
     AddGround(s, mGround, 60.0f);
 
     // The player: one box standing on the ground with its tools.
-    mBody = s.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    mBody = s.Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     mBody->mBlueprint.mName = "Kelvan";
     mBody->mBlueprint.mTags.Add("Kelvan");
     MO* torso = Box({PlayerX, GroundY + 0.5f}, 1.0f, mBody);
     for (const char* name : ToolPSs)
-        if (PS* ps = s.AddBlueprintPS(name, mBody, "", 0, false))
-            s.LinkPSToMO(ps, torso, VectorF(0.0f, 0.3f), 0.0f);
+        if (PS* ps = s.Content().AddBlueprintPS(name, mBody, "", 0, false))
+            s.Content().LinkPSToMO(ps, torso, VectorF(0.0f, 0.3f), 0.0f);
     mPlayer = s.Players().AddController(mBody, true, true);
     mPlayer->mSimulatedInputOnly = true;
     mPlayer->mAimMode = 2;
@@ -68,10 +71,10 @@ void ToolsTest::TearDown()
     Scene& s = *mScene;
     s.Constructs().DeleteAllConstructs();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.DeleteAssembly(s.mAssemblies.data[i]);
+        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
     s.mControllers->Clear();
     ClearScenePhysics(s);
-    s.Reset();
+    s.Lifecycle().Reset();
     std::error_code ec;
     for (const std::string& file : mWritten)
         fs::remove(file, ec);
@@ -113,7 +116,7 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
     const std::string png = ArtPng({"#"});
     picture.SaveBytes(png.data(), int(png.size()));
     EXPECT_TRUE(s.SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false, RectF()));
-    s.DeleteAssembly(a);
+    s.Content().DeleteAssembly(a);
     const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
     mWritten.push_back(folder + "/" + base + ".png");
     mWritten.push_back(folder + "/backups/" + base + ".png");
@@ -136,7 +139,7 @@ MO* ToolsTest::Box(VectorF centre, float side, Assembly* assembly)
 
 Assembly* ToolsTest::Spawn(const std::string& file, VectorF at)
 {
-    Assembly* a = mScene->LoadBlueprintAssembly(false, file, at, 0.0f, false, false, false, false);
+    Assembly* a = mScene->Content().LoadBlueprintAssembly(false, file, at, 0.0f, false, false, false, false);
     EXPECT_NE(a, nullptr) << file;
     return a;
 }
@@ -151,7 +154,7 @@ void ToolsTest::Shoot(VectorF aim)
 void ToolsTest::Steps(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        mScene->Update();
+        mScene->Stepping().Update();
 }
 
 void ToolsTest::Press(int32_t bit) { mPlayer->SimBtnPress(bit); }

@@ -7,6 +7,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/RandomGenerator.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
@@ -45,7 +46,7 @@ TEST_F(BlueprintBuildTest, ColoursTouchTexturesOnlyWhenAsked)
         {
             EXPECT_EQ(first->mTexture->mEditOps.count, 0);
         }
-        mScene->DeleteAssembly(a);
+        mScene->Content().DeleteAssembly(a);
     }
 }
 
@@ -59,7 +60,7 @@ TEST_F(BlueprintBuildTest, AVarianceDrawsOneValuePerBuildWhateverTheMOCount)
         a->mBlueprint.mRandomHueShift = variance;
         Build(a);
         const int32_t state = mScene->mRandom.GetState();
-        mScene->DeleteAssembly(a);
+        mScene->Content().DeleteAssembly(a);
         return state;
     };
     const int32_t plain = stateAfterBuild(0);
@@ -158,7 +159,7 @@ TEST_F(BlueprintBuildTest, AHologramTintsEveryMOAndHangsAMeshPSOnEach)
     File picture;
     const bool saved = mScene->SaveBlueprintFile(u"Particle Systems", mesh, picture, false, "Solvane Particle System",
                                                  false, false, RectF());
-    mScene->DeleteAssembly(mesh);
+    mScene->Content().DeleteAssembly(mesh);
 
     Assembly* a = NewAssembly("Ghost");
     for (int i = 0; i < 3; ++i)

@@ -13,6 +13,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryFiles.h"
+#include "gameplay/SceneContent.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
@@ -244,7 +245,7 @@ TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
         Edited().mFilePath = path;
         EXPECT_EQ(mScene->GetSaveBlueprintButtonLabel(), label);
     }
-    mScene->DeleteAssembly(mScene->mEditAssembly);
+    mScene->Content().DeleteAssembly(mScene->mEditAssembly);
     mScene->mEditAssembly = nullptr;
     EXPECT_FALSE(mScene->GetEditedBlueprintBelongsToCurrentScene());
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "gameplay/SceneContent.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
 
@@ -96,7 +97,7 @@ Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_
                                   false, false, scriptMode, false, startPose, explicitPath, false, nullptr, 0.0f, 1.0f,
                                   false, false))
         return assembly;
-    mScene->DeleteAssembly(assembly);
+    mScene->Content().DeleteAssembly(assembly);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/SceneContent.h"
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -146,8 +147,8 @@ TEST_F(BreakingTest, WornMOsGoUnlessTheirAssemblyKeepsThem)
         mScene->Physics().DestroyWornMOs();
         EXPECT_EQ(mScene->mMOs.GetMOByID(id) != nullptr, c.kept);
         if (mScene->mMOs.GetMOByID(id))
-            mScene->DeleteMO(mo);
-        mScene->DeleteAssembly(a);
+            mScene->Content().DeleteMO(mo);
+        mScene->Content().DeleteAssembly(a);
     }
 }
 

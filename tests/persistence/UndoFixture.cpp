@@ -5,6 +5,7 @@
 #include "particles/PS.h"
 #include "world/Light.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -51,7 +52,7 @@ void UndoFixture::SetUp()
     mSmoke->mIncludeInScene = true;
     mSmoke->mSceneID = 6;
     scene.mNextEditId = 7;
-    scene.ComputeLayers();
+    scene.Lifecycle().ComputeLayers();
 
     scene.ClearBlueprintForEditing();
     Blueprint& blueprint = Edited().mBlueprint;

@@ -9,6 +9,8 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
@@ -17,9 +19,9 @@
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -69,7 +71,7 @@ protected:
     static MO* AddShape(const std::vector<VectorF>& points, VectorF centre, float tessellation)
     {
         Scene& s = *sScene;
-        MO* mo = s.AddMO(false);
+        MO* mo = s.Content().AddMO(false);
         if (!mo)
             return nullptr;
         BasicArray<VectorF> outline;
@@ -344,10 +346,10 @@ TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
     mo->mMinimalImpulseToBreakHull = mo->mMinimalImpulseToBreakCore = 1.0f;
     // A blast from the left: its hits are the MO's strongest impulse.
     s.Physics().MakeExplosionWave({498.5f, 100.5f}, 3.0f, 40.0f, 3.0f, 40.0f);
-    s.Update();
+    s.Stepping().Update();
     EXPECT_TRUE(mo->mBreakRequested);
     EXPECT_GE(mo->mBreakAtPoint, 0);
-    s.Update();
+    s.Stepping().Update();
     // The crack cuts one triangle off the box: that part turns into a shard and
     // leaves the world in the same step; the rest keeps the MO's place.
     ASSERT_EQ(s.mMOs.count, 1);
@@ -643,17 +645,17 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
     ASSERT_TRUE(box);
     s.Physics().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 0.0f);
     box->mBlastHits.SetSize(0, box->mBlastHits.capacity);
-    s.Update();
+    s.Stepping().Update();
     EXPECT_GT(box->mBlastHits.count, 0);
     EXPECT_TRUE(s.mExplosionWaves.data[0]->mDone);
-    s.Update();
+    s.Stepping().Update();
     EXPECT_EQ(s.mExplosionWaves.count, 0);
 
     s.Physics().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * s.mDt);
     int acted = 0;
     for (int step = 0; step < 5; ++step)
     {
-        s.Update();
+        s.Stepping().Update();
         acted += box->mBlastHits.count > 0 ? 1 : 0;
     }
     EXPECT_EQ(acted, 2);

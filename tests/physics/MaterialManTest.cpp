@@ -4,14 +4,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "assembly/Assembly.h"
 #include "common/ScratchFolder.h"
 #include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "assembly/Assembly.h"
 #include "game/MaterialsFile.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
@@ -198,7 +199,7 @@ protected:
         File picture;
         const bool saved = mScene.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture, false,
                                                     "Solvane Particle System", false, false, RectF());
-        mScene.DeleteAssembly(a);
+        mScene.Content().DeleteAssembly(a);
         ASSERT_TRUE(saved);
         fs::rename(mNative / (psName + ".png"), atRoot ? mNative.parent_path() / file : mNative / file);
         mLibrary.mFiles.files.Add(StringToWString(atRoot ? file : mUnique + "\\" + file));

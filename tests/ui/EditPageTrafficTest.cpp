@@ -34,14 +34,15 @@
 #include "game/FrameClock.h"
 #include "game/GameUpdate.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/gl/GLTexture.h"
-#include "script/LuaMan.h"
 #include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "ui/CoherentUI.h"
 #include "ui/CoherentUIView.h"
@@ -579,7 +580,7 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     File picture;
     picture.SaveBytes("pic", 3);
     ASSERT_TRUE(scene.SaveBlueprintFile(folder, saved, picture, false, "Solvane Blueprint", false, false, RectF()));
-    scene.DeleteAssembly(saved);
+    scene.Content().DeleteAssembly(saved);
 
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = &scene;
@@ -598,7 +599,7 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
 
     // The player's page shares the state the downloaded code was loaded
     // into, which may have replaced its globals: refused until the next open.
-    scene.DeleteAssembly(loaded);
+    scene.Content().DeleteAssembly(loaded);
     EditWindow* page = Answering(0, "page", "'slv:BlueprintEditExternalScript()'");
     ASSERT_TRUE(page && page->mView);
     Poll();

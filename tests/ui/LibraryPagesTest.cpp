@@ -38,6 +38,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -387,7 +388,7 @@ TEST_F(LibraryPagesTest, AScenesSetUpCopiesTheDefaultZOrder)
     Run("slv:DefaultZOrderClear() slv:DefaultZOrderAdd('Back') slv:DefaultZOrderAdd('Front')");
     Scene& scene = mGame.mMenuScene;
     scene.Init(VectorI(64, 64), 60, "user", "computer");
-    scene.SetUp(mFrame.mMaintenance.GetDefaultZOrder());
+    scene.Lifecycle().SetUp(mFrame.mMaintenance.GetDefaultZOrder());
     EXPECT_EQ(scene.ZOrderGet(0), "Back");
     EXPECT_EQ(scene.ZOrderGet(1), "Front");
     EXPECT_EQ(scene.ZOrderGet(2), "");

@@ -1,10 +1,11 @@
 #include "PileScene.h"
 
+#include "gameplay/SceneContent.h"
 #include "physics/MO.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -68,7 +69,7 @@ void AddGround(Scene& scene, TO& ground, float halfWidth)
 
 MO* AddBox(Scene& scene, VectorF centre, float side)
 {
-    MO* mo = scene.AddMO(false);
+    MO* mo = scene.Content().AddMO(false);
     if (!mo)
         return nullptr;
     if (!MakeBoxMO(*mo, centre, side))
@@ -82,10 +83,10 @@ void ClearScenePhysics(Scene& scene)
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
     for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        scene.DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
+        scene.Content().DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
     scene.mEditAssembly = scene.mDropAssembly = nullptr;
     for (int i = scene.mJoints.count - 1; i >= 0; --i)
-        scene.DeleteJoint(scene.mJoints.data[i]);
+        scene.Content().DeleteJoint(scene.mJoints.data[i]);
     while (scene.mMOs.count > 0)
     {
         MO* mo = scene.mMOs.data[0];

@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "assembly/Assembly.h"
+#include "assembly/AssemblySceneFixture.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneServices.h"
 #include "physics/AssemblyList.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "assembly/AssemblySceneFixture.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -85,7 +86,7 @@ protected:
     }
     static Assembly* NewAssembly(VectorF centre, bool withMO)
     {
-        Assembly* a = sScene->LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (MO* mo = a && withMO ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
             a->AddMO(mo);
@@ -323,8 +324,8 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     EXPECT_FALSE(radars.DeleteRadarByIndex(-1));
 
     // A radar deleted behind the manager's back leaves a stale id.
-    sScene->DeleteRadar(first);
-    sScene->DeleteRadar(nullptr);
+    sScene->mRadars.DeleteRadar(first);
+    sScene->mRadars.DeleteRadar(nullptr);
     EXPECT_EQ(radars.GetRadarByIndex(0), nullptr);
     EXPECT_TRUE(radars.DeleteRadarByIndex(0));
     EXPECT_EQ(radars.GetRadarsCount(), 1);
@@ -334,7 +335,7 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->mID, 3);
     a->ClearLists();
-    sScene->DeleteAssembly(a);
+    sScene->Content().DeleteAssembly(a);
     EXPECT_EQ(sScene->mRadars.mRadars.count, 0);
 
     Assembly alone;

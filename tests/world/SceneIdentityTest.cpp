@@ -7,19 +7,20 @@
 
 #include <unistd.h>
 
-#include "common/SharedScene.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "common/SharedScene.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
     ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Tow", "", "Truck", 1));
     ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Guard", "", "Tower", 2));
 
-    EXPECT_TRUE(mScene->CopySelectedActivityEntries(source));
+    EXPECT_TRUE(mScene->mActivity->CopySelectedActivityEntries(source));
 
     const Activity& activity = *mScene->mActivity;
     ASSERT_EQ(activity.GetCount(), 3);
@@ -238,7 +239,7 @@ TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
     EXPECT_EQ(scene.mNextEditId, 5) << "then the terrain object";
 
     scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
-    scene.DeletePSAt(scene.mPSs.mPSs.count - 1, false);
+    scene.Content().DeletePSAt(scene.mPSs.mPSs.count - 1, false);
 }
 
 }  // namespace

@@ -10,16 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "PileScene.h"
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
-#include "PileScene.h"
+#include "world/scene/Scene.h"
 
 namespace {
 // Every block taken through operator new, on any thread: in parallel mode the
@@ -199,7 +201,7 @@ TEST_F(ScenePhysicsTest, DemoSettlesSwingsAndTimesEveryPass)
     const int steps = 360;
     for (int step = 0; step < steps; ++step)
     {
-        s.Update();
+        s.Stepping().Update();
         const VectorF p = d.bob->mPosition;
         lowest = std::min(lowest, p.mY);
         leftmost = std::min(leftmost, p.mX);
@@ -235,14 +237,14 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     Scene& s = *sScene;
     for (VectorF c : test::PileCentres(3))
         test::AddBox(s, c + VectorF(0.0f, 0.3f), 1.0f);
-    s.Update();
+    s.Stepping().Update();
 
     // Switch 11 off: no commit, and its timers keep their values.
     sConfig->SetMOSubPlayEnabled(11, false);
     const StatTimerValue before11 = sLogger->items[StatPass11].Timer();
     const StatTimerValue before11b = sLogger->items[StatPass11b + 1].Timer();
     const VectorF pose = s.mMOs.data[0]->mPosition;
-    s.Update();
+    s.Stepping().Update();
     EXPECT_EQ(s.mMOs.data[0]->mPosition, pose);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11].Timer(), &before11, sizeof before11), 0);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11b + 1].Timer(), &before11b, sizeof before11b), 0);
@@ -253,16 +255,16 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     sConfig->SetMOSubPlayEnabled(2, false);
     const int64_t runs2 = Samples(StatPass2 + 1);
     const int64_t runs2b = Samples(StatPass2b + 1);
-    s.Update();
+    s.Stepping().Update();
     EXPECT_EQ(Samples(StatPass2 + 1), runs2);
     EXPECT_EQ(Samples(StatPass2b + 1), runs2b);
     sConfig->SetMOSubPlayEnabled(2, true);
 
     // Switch 6 off: no point contacts are made, but islands still come from the lists as they stand.
-    s.Update();
+    s.Stepping().Update();
     sConfig->SetMOSubPlayEnabled(6, false);
     const int builds = s.mMOs.mIslandBuildCount;
-    s.Update();
+    s.Stepping().Update();
     EXPECT_EQ(s.mMOs.mIslandBuildCount, builds + 1);
     EXPECT_GE(s.mMOs.mIslandCount, 1);
     EXPECT_LT(s.mMOs.mIslandCount, s.mMOs.count);
@@ -316,7 +318,7 @@ TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
     Scene& s = *sScene;
     ThreadPoolPair pools;
     sConfig->mParallelismEnabled = true;
-    s.Update();
+    s.Stepping().Update();
     for (int slot = StatMOs; slot <= StatLast; slot += 2)
         EXPECT_EQ(Samples(slot + 1), 1) << sLogger->items[slot].name;
     EXPECT_EQ(s.mMOs.mIslandCount, 0);
@@ -339,7 +341,7 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
         sConfig->mParallelismEnabled = run != 0;
         for (int step = 0; step < steps; ++step)
         {
-            sScene->Update();
+            sScene->Stepping().Update();
             runs[run].push_back(Snapshot());
         }
         test::ClearScenePhysics(*sScene);
@@ -388,7 +390,7 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
             c.build();
             sConfig->mParallelismEnabled = parallel;
             for (int step = 0; step < 200; ++step)
-                sScene->Update();
+                sScene->Stepping().Update();
             const std::string state = Snapshot();
             uint64_t hash = 0xcbf29ce484222325ull;
             for (char byte : state)
@@ -410,7 +412,7 @@ TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
     int32_t counter = 0;
     for (int step = 0; step < 400 && sleptAt < 0; ++step)
     {
-        s.Update();
+        s.Stepping().Update();
         if (box->mSleepCounter > 0)
         {
             EXPECT_EQ(box->mSleepCounter, counter + 1) << "step " << step;
@@ -425,7 +427,7 @@ TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
     const float angle = box->mOrientation;
     for (int step = 0; step < 100; ++step)
     {
-        s.Update();
+        s.Stepping().Update();
         ASSERT_TRUE(box->mSleeping) << "woke after " << step << " steps";
     }
     EXPECT_EQ(box->mPosition, pose);
@@ -460,11 +462,11 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
     BuildParallelScene();
     BuildDemo();
     for (int step = 0; step < 600; ++step)
-        s.Update();
+        s.Stepping().Update();
     for (bool parallel : {false, true})
     {
         sConfig->mParallelismEnabled = parallel;
-        s.Update();
+        s.Stepping().Update();
         std::vector<int32_t> capacities;
         ContactListGrowths(s.mMOs, capacities);
         int32_t growths = 0;
@@ -472,7 +474,7 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
             sLogger->items[slot].Int() = 0;
         for (int step = 0; step < 500; ++step)
         {
-            s.Update();
+            s.Stepping().Update();
             growths += ContactListGrowths(s.mMOs, capacities);
         }
         EXPECT_EQ(sLogger->items[183].Int() + sLogger->items[184].Int() + sLogger->items[185].Int(), growths)
@@ -504,11 +506,11 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
             for (VectorF c : test::PileCentres(bases[k], x))
                 ASSERT_NE(test::AddBox(s, c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
         for (int step = 0; step < 60; ++step)
-            s.Update();
+            s.Stepping().Update();
         for (int step = 0; step < steps; ++step)
         {
             const int64_t before = gNewCount.load();
-            s.Update();
+            s.Stepping().Update();
             const int64_t n = gNewCount.load() - before;
             taken[k] += n;
             most[k] = std::max(most[k], n);
@@ -569,7 +571,7 @@ TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
     MO* b = test::AddBox(s, {501.0f, 110.0f}, 1.0f);
     MO* c = test::AddBox(s, {520.0f, 110.0f}, 1.0f);
     AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
-    s.Update();
+    s.Stepping().Update();
     ASSERT_GT(s.mMOs.mIslandCount, 0);
     BasicArray<MO*> shown;
     shown.Add(a);
@@ -589,8 +591,8 @@ TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
 TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
 {
     Scene& s = *sScene;
-    MO* world = s.AddMO(false);
-    MO* twin = s.AddMO(true);
+    MO* world = s.Content().AddMO(false);
+    MO* twin = s.Content().AddMO(true);
     ASSERT_TRUE(world && twin);
     EXPECT_EQ(s.mMOs.IndexOf(twin), -1);
     EXPECT_EQ(s.mBlueprintEditMOs.IndexOf(twin), 0);

@@ -10,6 +10,7 @@
 #include "audio/SoundSet.h"
 #include "common/SharedScene.h"
 #include "common/SoundSystem.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/SceneCore.h"
@@ -49,15 +50,15 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     Scene& s = test::SharedScene();
     SoundSet* hit = test::AddSoundSet(s.Sounds().mSoundSets, "Hit", {"hit.wav"});
     hit->mMinDelay = 0.5f;
-    ASSERT_TRUE(s.Update());  // past the first step sounds play
+    ASSERT_TRUE(s.Stepping().Update());  // past the first step sounds play
     EXPECT_NE(s.Sounds().PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
     EXPECT_EQ(s.Sounds().PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
     const int delaySteps = int(std::ceil(0.5f / s.mDt));
     for (int i = 0; i < delaySteps - 2; ++i)
-        ASSERT_TRUE(s.Update());
+        ASSERT_TRUE(s.Stepping().Update());
     EXPECT_EQ(s.Sounds().PlayEffectSound(hit, VectorF()), nullptr);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(s.Update());
+        ASSERT_TRUE(s.Stepping().Update());
     EXPECT_EQ(s.Sounds().mSoundDelayList.mEntries.count, 0);
     Sound* again = s.Sounds().PlayEffectSound(hit, VectorF());
     ASSERT_NE(again, nullptr);
@@ -65,7 +66,7 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     EXPECT_EQ(again->mType, SoundTypeWorld);
 
     s.Cameras().mGameCamera.mPosition = {300.0f, 200.0f};
-    ASSERT_TRUE(s.Update());
+    ASSERT_TRUE(s.Stepping().Update());
     EXPECT_EQ(system.mSounds.mListenerPosition, s.Cameras().GetFinalCamera().mPosition);
     EXPECT_GT(system.mSounds.mListenerPosition.mX, 100.0f);
 

@@ -12,7 +12,10 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneQueries.h"
+#include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -20,11 +23,11 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -52,14 +55,14 @@ protected:
         s.Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
         s.mAllActive = false;
-        s.Reset();
+        s.Lifecycle().Reset();
     }
 
     MO* Box(VectorF centre) { return test::AddBox(*mScene, centre, 1.0f); }
 
     Assembly* EmptyAssembly()
     {
-        return mScene->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        return mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     }
     Assembly* AssemblyWith(MO* mo)
     {
@@ -97,7 +100,7 @@ protected:
     void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
-            mScene->Update();
+            mScene->Stepping().Update();
     }
 
     static SLVLogger* sLogger;
@@ -126,14 +129,14 @@ TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
         s.mTransitionOut = c.out;
         s.mTransitionIn = !c.out;
         s.Cameras().mTransitionCamera.mTransitionTimer.mTime = c.time;
-        EXPECT_EQ(s.Update(), c.runs) << c.out << " " << c.time;
+        EXPECT_EQ(s.Stepping().Update(), c.runs) << c.out << " " << c.time;
         EXPECT_EQ(s.mFrame, c.runs ? 6 : 5) << c.out << " " << c.time;
     }
     // The first step of a scene always runs.
     s.mFrame = 0;
     s.mTransitionOut = true;
     s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.9f;
-    EXPECT_TRUE(s.Update());
+    EXPECT_TRUE(s.Stepping().Update());
     s.mTransitionIn = s.mTransitionOut = false;
 }
 
@@ -146,8 +149,8 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     MO* near = Box({329.0f, 300.0f});
     MO* at30 = Box({330.0f, 300.0f});
     MO* at31 = Box({331.0f, 300.0f});
-    s.CollectActivePoints();
-    s.UpdateActiveSets();
+    s.Stepping().CollectActivePoints();
+    s.Stepping().UpdateActiveSets();
     EXPECT_TRUE(near->mActive);
     EXPECT_FALSE(at30->mActive);
     EXPECT_FALSE(at31->mActive);
@@ -160,8 +163,8 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     MO* farInZone = Box({190.0f, 120.0f});
     MO* outside = Box({250.0f, 120.0f});
     s.mActiveSetsReset = true;
-    s.CollectActivePoints();
-    s.UpdateActiveSets();
+    s.Stepping().CollectActivePoints();
+    s.Stepping().UpdateActiveSets();
     EXPECT_EQ(s.mActivePoints.count, 0);
     EXPECT_EQ(s.mActiveFragments.count, 1);
     EXPECT_TRUE(farInZone->mActive);
@@ -169,13 +172,13 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     EXPECT_FALSE(near->mActive);
     s.mMiniMapChanged = false;
     s.mMOs.SetActive(outside, true);
-    s.CollectActivePoints();
-    s.UpdateActiveSets();
+    s.Stepping().CollectActivePoints();
+    s.Stepping().UpdateActiveSets();
     EXPECT_TRUE(outside->mActive) << "recomputed although nothing changed";
 
     // In the menu scene everything simulates.
     s.mIsMenuScene = true;
-    s.UpdateActiveSets();
+    s.Stepping().UpdateActiveSets();
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         EXPECT_TRUE(s.mMOs.data[i]->mActive) << i;
     s.mIsMenuScene = false;
@@ -240,7 +243,7 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
     Scene& s = *mScene;
     static TO ground;
     auto run = [&]() {
-        s.Reset();
+        s.Lifecycle().Reset();
         s.mAllActive = true;
         test::AddGround(s, ground, 40.0f);
         for (VectorF c : test::PileCentres(3))
@@ -265,30 +268,30 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
 TEST_F(SceneStepTest, NewWorldMOsStayBehindTheFrontMOs)
 {
     Scene& s = *mScene;
-    MO* first = s.AddMO(false);
+    MO* first = s.Content().AddMO(false);
     EXPECT_EQ(s.mMOs.IndexOf(first), 0);
-    MO* a = s.AddMO(false);
-    MO* f1 = s.AddMO(false);
-    MO* f2 = s.AddMO(false);
+    MO* a = s.Content().AddMO(false);
+    MO* f1 = s.Content().AddMO(false);
+    MO* f2 = s.Content().AddMO(false);
     f1->mZOrderFront = f2->mZOrderFront = true;
-    MO* added = s.AddMO(false);
+    MO* added = s.Content().AddMO(false);
     EXPECT_EQ(s.mMOs.IndexOf(added), s.mMOs.IndexOf(a) - 1) << "at the last non-front MO's place";
     EXPECT_EQ(s.mMOs.data[s.mMOs.count - 1], f2);
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         s.mMOs.data[i]->mZOrderFront = true;
-    EXPECT_EQ(s.mMOs.IndexOf(s.AddMO(false)), 0);
+    EXPECT_EQ(s.mMOs.IndexOf(s.Content().AddMO(false)), 0);
 
     // The second twin MO would be seeded with 0, which holds the generator still.
-    MO* twin1 = s.AddMO(true);
-    MO* twin2 = s.AddMO(true);
+    MO* twin1 = s.Content().AddMO(true);
+    MO* twin2 = s.Content().AddMO(true);
     EXPECT_EQ(s.mBlueprintEditMOs.count, 2);
     EXPECT_TRUE(twin1->mInBlueprintEditorList);
     EXPECT_EQ(twin1->mRandom.GetSeed(), 1);
     const float r1 = twin2->mRandom.GetRandom(), r2 = twin2->mRandom.GetRandom();
     EXPECT_NE(r1, r2);
     EXPECT_LT(r1, 1.0f);
-    s.DeleteMO(twin1);
-    s.DeleteMO(twin2);
+    s.Content().DeleteMO(twin1);
+    s.Content().DeleteMO(twin2);
     EXPECT_EQ(s.mBlueprintEditMOs.count, 0);
 }
 
@@ -303,7 +306,8 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     Assembly* assembly = AssemblyWith(a);
     assembly->mMOs.Add(b);
     b->mAssemblyLinked = assembly;
-    Joint* j = s.AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, true, false);
+    Joint* j =
+        s.Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, true, false);
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->mMOA, a);
     EXPECT_EQ(j->mMOB, b);
@@ -313,23 +317,23 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(j->mAssemblyLinked, assembly);
     EXPECT_EQ(s.mMOPairTables[0].data[(size_t(a->mPairIndex) << s.mMaxMOsLog2) + size_t(b->mPairIndex)], 0)
         << "joined MOs do not bounce off each other";
-    Light* light = s.AddBlueprintLight("lamp", assembly, false, false);
+    Light* light = s.Content().AddBlueprintLight("lamp", assembly, false, false);
     PS* ps = s.mPSs.AddPS();
     ps->mAssemblyLinked = assembly;
     assembly->mPSs.Add(ps);
-    s.LinkLightToMO(light, a, {}, 0.0f);
-    s.LinkPSToMO(ps, a, {}, 0.0f);
+    s.Content().LinkLightToMO(light, a, {}, 0.0f);
+    s.Content().LinkPSToMO(ps, a, {}, 0.0f);
 
     // A script's controller goes with its assembly; a human player's stays, unlinked.
     Controller* script = Player(assembly, false);
     Assembly* other = AssemblyWith(Box({320.0f, 300.0f}));
     Controller* human = Player(other, true);
     const int32_t pairA = a->mPairIndex, pairB = b->mPairIndex;
-    EXPECT_TRUE(s.DeleteAssembly(assembly));
-    EXPECT_FALSE(s.DeleteAssembly(nullptr));
+    EXPECT_TRUE(s.Content().DeleteAssembly(assembly));
+    EXPECT_FALSE(s.Content().DeleteAssembly(nullptr));
     EXPECT_EQ(s.mControllers->Count(), 1);
     EXPECT_NE(s.mControllers->At(0), script);
-    s.DeleteAssembly(other);
+    s.Content().DeleteAssembly(other);
     ASSERT_EQ(s.mControllers->Count(), 1);
     EXPECT_EQ(human->mAssemblyLinked, nullptr);
     EXPECT_EQ(s.mMOs.count, 0);
@@ -346,13 +350,13 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     (void)none;
 
     // Null and unknown objects are ignored.
-    s.DeleteMO(nullptr);
-    s.DeletePS(nullptr);
-    s.DeleteLight(nullptr);
-    s.DeleteJoint(nullptr);
-    s.DeletePSAt(7, false);
-    s.DeleteLightAt(-1, false);
-    EXPECT_FALSE(s.LinkPSToMO(nullptr, nullptr, {}, 0.0f));
+    s.Content().DeleteMO(nullptr);
+    s.Content().DeletePS(nullptr);
+    s.Content().DeleteLight(nullptr);
+    s.Content().DeleteJoint(nullptr);
+    s.Content().DeletePSAt(7, false);
+    s.Content().DeleteLightAt(-1, false);
+    EXPECT_FALSE(s.Content().LinkPSToMO(nullptr, nullptr, {}, 0.0f));
 }
 
 // Objects of every kind made and deleted in a mixed order while the world
@@ -385,42 +389,43 @@ TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
             Assembly* assembly = AssemblyWith(a);
             assembly->mMOs.Add(b);
             b->mAssemblyLinked = assembly;
-            s.AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, false, false);
-            s.LinkLightToMO(s.AddBlueprintLight("lamp", assembly, false, false), a, {}, 0.0f);
+            s.Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, false,
+                                          false);
+            s.Content().LinkLightToMO(s.Content().AddBlueprintLight("lamp", assembly, false, false), a, {}, 0.0f);
             PS* ps = s.mPSs.AddPS();
             ps->mAssemblyLinked = assembly;
             assembly->mPSs.Add(ps);
-            s.LinkPSToMO(ps, b, {}, 0.0f);
+            s.Content().LinkPSToMO(ps, b, {}, 0.0f);
             if (next(2) == 0)
                 Player(assembly, next(2) == 0);
             break;
         }
         case 2:
             if (s.mMOs.count > 0)
-                s.DeleteMO(s.mMOs.data[next(uint32_t(s.mMOs.count))]);
+                s.Content().DeleteMO(s.mMOs.data[next(uint32_t(s.mMOs.count))]);
             break;
         case 3:
             if (s.mAssemblies.count > 0)
-                s.DeleteAssembly(s.mAssemblies.data[next(uint32_t(s.mAssemblies.count))]);
+                s.Content().DeleteAssembly(s.mAssemblies.data[next(uint32_t(s.mAssemblies.count))]);
             break;
         case 4:
             if (s.mJoints.count > 0)
-                s.DeleteJoint(s.mJoints.data[next(uint32_t(s.mJoints.count))]);
+                s.Content().DeleteJoint(s.mJoints.data[next(uint32_t(s.mJoints.count))]);
             else if (s.mPSs.mPSs.count > 0)
-                s.DeletePS(s.mPSs.mPSs.data[next(uint32_t(s.mPSs.mPSs.count))]);
+                s.Content().DeletePS(s.mPSs.mPSs.data[next(uint32_t(s.mPSs.mPSs.count))]);
             break;
         default:
             if (s.mLights.GetCount() > 0)
-                s.DeleteLight(s.mLights.GetAt(int32_t(next(uint32_t(s.mLights.GetCount())))));
+                s.Content().DeleteLight(s.mLights.GetAt(int32_t(next(uint32_t(s.mLights.GetCount())))));
             break;
         }
         if (round % 10 == 9)
             Steps(2);
     }
     while (s.mAssemblies.count > 0)
-        s.DeleteAssembly(s.mAssemblies.data[s.mAssemblies.count - 1]);
+        s.Content().DeleteAssembly(s.mAssemblies.data[s.mAssemblies.count - 1]);
     while (s.mMOs.count > 0)
-        s.DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
+        s.Content().DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
     Steps(3);
     EXPECT_EQ(s.mJoints.count, 0);
     EXPECT_EQ(s.Queries().RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
@@ -431,8 +436,8 @@ TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
 TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
 {
     Scene& s = *mScene;
-    s.AddBlueprintLight("scene", nullptr, false, true);
-    s.AddLight({10.0f, 10.0f}, 3.0f);
+    s.Content().AddBlueprintLight("scene", nullptr, false, true);
+    s.Content().AddLight({10.0f, 10.0f}, 3.0f);
     PS* scenePS = s.mPSs.AddPS();
     scenePS->mIncludeInScene = true;
     s.mPSs.AddPS();
@@ -440,7 +445,7 @@ TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
     Steps(3);
     for (int pass = 0; pass < 2; ++pass)
     {
-        s.Reset();
+        s.Lifecycle().Reset();
         EXPECT_EQ(s.mFrame, 0);
         EXPECT_EQ(s.mTime, 0.0f);
         EXPECT_EQ(s.mRandom.GetState(), 1);
@@ -450,8 +455,8 @@ TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
         EXPECT_EQ(s.mPSs.mPSs.data[0], scenePS);
         EXPECT_EQ(s.mMOs.count, 0);
     }
-    s.DeletePS(scenePS);
-    s.DeleteLightAt(0, false);
+    s.Content().DeletePS(scenePS);
+    s.Content().DeleteLightAt(0, false);
 }
 
 // ---- Queries
@@ -472,7 +477,7 @@ TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
 
     // A joint of an inactive assembly is never returned.
     Assembly* a = AssemblyWith(left);
-    Joint* j = s.CreateMountJoint("mount", a, left, {}, {});
+    Joint* j = s.Content().CreateMountJoint("mount", a, left, {}, {});
     BasicArray<Joint*> joints;
     s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 1);
@@ -546,7 +551,7 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     s.Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 2);
     EXPECT_EQ(s.mMOs.data[s.mMOs.selected], a->mMOs.data[2]);
-    s.DeleteMO(a->mMOs.data[2]);
+    s.Content().DeleteMO(a->mMOs.data[2]);
     s.Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 0);
 

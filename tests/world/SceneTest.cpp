@@ -68,7 +68,7 @@ void RemoveBlocks(Scene& scene)
     scene.Fields().RebuildZoneList();
     scene.Fields().ComputeZonesGrid();
     scene.Fields().ComputeHeatingField();
-    scene.RebuildWorldGridTerrain();
+    scene.Lifecycle().RebuildWorldGridTerrain();
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     scene.Fields().mGravityCenter = VectorF(300.0f, 200.0f);
     scene.mMOPairTables[1].data[5] = 9;
     LoadingTexts loading;
-    scene.Reset();
+    scene.Lifecycle().Reset();
 
     std::vector<std::string> expected = {"Scene Reset - Clean Up", "Scene Reset - Compute Layers",
                                          "Scene Reset - Create Assemblies"};
@@ -187,7 +187,7 @@ TEST(SceneTest, PauseSwitch)
 {
     Scene& scene = test::SharedScene();
     scene.mIsMenuScene = true;
-    scene.PausePlaySwitch();
+    scene.Lifecycle().PausePlaySwitch();
     EXPECT_FALSE(scene.mPaused) << "the menu scene never pauses";
     scene.mIsMenuScene = false;
 
@@ -202,9 +202,9 @@ TEST(SceneTest, PauseSwitch)
         scene.mEditMode = c.editMode;
         scene.mEditWhat = c.editWhat;
         scene.mStepOnce = false;
-        scene.PausePlaySwitch();
+        scene.Lifecycle().PausePlaySwitch();
         EXPECT_TRUE(scene.mPaused);
-        scene.PausePlaySwitch();
+        scene.Lifecycle().PausePlaySwitch();
         EXPECT_FALSE(scene.mPaused);
         EXPECT_EQ(scene.mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
         EXPECT_EQ(scene.mResumeFrames, 3);
@@ -215,19 +215,19 @@ TEST(SceneTest, PauseSwitch)
 TEST(SceneTest, TerrainChangesWaitWhileTheEditorIsPaused)
 {
     Scene& scene = test::SharedScene();
-    scene.RebuildWorldGridTerrain();
+    scene.Lifecycle().RebuildWorldGridTerrain();
     ASSERT_TRUE(scene.mWorldGrid.mTerrainEntered);
     scene.mEditMode = true;
     scene.mPaused = true;
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
     EXPECT_FALSE(scene.mWorldGrid.mTerrainEntered) << "the first change marks the terrain as not entered";
     EXPECT_TRUE(scene.mTerrainChangedWhilePaused);
     scene.mWorldGrid.mTerrainEntered = true;
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
     EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << "only the first change clears it";
 
-    scene.Resume();
-    scene.RecomputeTerrain(false);
+    scene.Lifecycle().Resume();
+    scene.Lifecycle().RecomputeTerrain(false);
     EXPECT_FALSE(scene.mTerrainChangedWhilePaused);
     EXPECT_FALSE(scene.mTerrainRebuildPending);
 }
@@ -247,7 +247,7 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
         scene.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
         scene.mTerrainComputeMs = c.previousMs;
         scene.mTerrainRebuildPending = true;
-        scene.OnTerrainChanged();
+        scene.Lifecycle().OnTerrainChanged();
         EXPECT_EQ(scene.mPaused, c.paused) << c.previousMs << " " << c.autoPause;
         EXPECT_EQ(scene.mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
     }
@@ -373,7 +373,7 @@ TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
         block->mLinesChanged = true;
         main->mVisible = c.layerShown;
         scene.mWorldGrid.mTerrainEntered = false;
-        scene.RebuildWorldGridTerrain();
+        scene.Lifecycle().RebuildWorldGridTerrain();
         main->mVisible = true;
         EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << c.name;
         EXPECT_FALSE(block->mLinesChanged) << c.name;
@@ -396,7 +396,7 @@ TEST(SceneTest, AnObjectEditedPastTheGridEdgeIsMarkedWhilePaused)
     outside->mLinesChanged = inside->mLinesChanged = true;
     scene.mEditMode = true;
     scene.mPaused = true;
-    scene.OnTerrainChanged();
+    scene.Lifecycle().OnTerrainChanged();
     EXPECT_TRUE(outside->mOutsideGrid);
     EXPECT_FALSE(inside->mOutsideGrid);
     EXPECT_EQ(inside->mGridIndex, -1) << "nothing is rebuilt while paused";
@@ -494,7 +494,7 @@ TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
     TO* meta = AddBlock(scene, {30.0f, 10.0f, 40.0f, 20.0f});
     ASSERT_TRUE(kept && meta);
     meta->mMetaMap = true;
-    scene.Reset();
+    scene.Lifecycle().Reset();
     ASSERT_EQ(scene.Terrain().mTOs.count, 1);
     EXPECT_EQ(scene.Terrain().mTOs.data[0], kept);
     RemoveBlocks(scene);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Timer.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
 #include "world/scene/Scene.h"
 
@@ -40,7 +41,7 @@ TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
     scene.Timers().DestroyTimer(&stranger);
     EXPECT_EQ(scene.mTimers.mTimers.count, 3) << "unknown timers change nothing";
 
-    scene.Reset();
+    scene.Lifecycle().Reset();
     EXPECT_EQ(scene.mTimers.mTimers.count, 0);
     EXPECT_EQ(scene.Timers().mTimerIDs.count, 0);
     Timer* afterReset = scene.Timers().CreateTimer();

@@ -24,6 +24,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
@@ -88,7 +89,7 @@ void RefreshTerrain(Scene& scene)
 {
     if (!scene.mTerrainRebuildPending && !scene.mTerrainChangedWhilePaused)
         return;
-    scene.RebuildWorldGridTerrain();
+    scene.Lifecycle().RebuildWorldGridTerrain();
     scene.mWorldGrid.mWireMeshStale[TerrainLines] = true;
     scene.mWorldGrid.mWireMeshStale[TerrainCells] = true;
     scene.mTerrainRebuildPending = false;

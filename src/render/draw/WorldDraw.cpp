@@ -5,17 +5,18 @@
 
 #include <SDL2/SDL_video.h>
 
+#include "assembly/Assembly.h"
 #include "foundation/Color.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
-#include "assembly/Assembly.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
-#include "gameplay/SceneDrawLists.h"
 #include "ui/UIView.h"
 #include "world/scene/Scene.h"
 
@@ -240,8 +241,8 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
                 scene->mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
             {
-                scene->ReindexChangedLights();
-                scene->CollectVisibleLights();
+                scene->Stepping().ReindexChangedLights();
+                scene->Stepping().CollectVisibleLights();
             }
             bool discoveryDone = false;
             if (scene->mDiscoveryMapReset)

@@ -11,6 +11,7 @@
 #include "gameplay/Controller.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/SoundWrap.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
@@ -113,6 +114,15 @@ void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap&
 void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer)
 {
     Set(state, table, key, HandleOfTimer(timer));
+}
+void SetLuaField(lua_State* state, int table, const char* key, const Construct* construct)
+{
+    Set(state, table, key, HandleOfConstruct(construct));
+}
+
+void SetLuaField(lua_State* state, int table, const char* key, const SoundWrap& sound)
+{
+    Set(state, table, key, sound);
 }
 
 template <typename T>

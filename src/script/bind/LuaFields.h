@@ -16,12 +16,14 @@ class SLVConfig;
 class SLVGame;
 class SoundSet;
 class SoundSetMan;
+struct SoundWrap;
 struct Timer;
 class UserConfig;
 class ZurOzududa;
 template <typename T>
 struct CheckedRef;
 class Assembly;
+class Construct;
 class Controller;
 struct BPListWrap;
 struct DrawOptions;
@@ -47,6 +49,9 @@ void SetLuaField(lua_State* state, int table, const char* key, DrawOptions* opti
 void SetLuaField(lua_State* state, int table, const char* key, Activity* activity);
 void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records);
 void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer);
+void SetLuaField(lua_State* state, int table, const char* key, const Construct* construct);
+// A playing sound's value, as the play calls hand it out.
+void SetLuaField(lua_State* state, int table, const char* key, const SoundWrap& sound);
 // A checked reference as made (kinds: Blueprint, Light, Material, SoundSet, SoundSetMan).
 template <typename T>
 void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref);

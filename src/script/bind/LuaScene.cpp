@@ -15,9 +15,6 @@
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/LightRef.h"
-#include "script/bind/LuaSceneSelection.h"
-#include "script/bind/LuaSceneTransforms.h"
-#include "script/bind/LuaSceneUndo.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaConventions.h"
@@ -124,60 +121,94 @@ void SetIncludeBlueprints(const SceneWrap&, bool on)
         scene->mIncludeBlueprints = on;
 }
 
+// This file's own families: the scene's type and blueprint flag, the sounds,
+// the edited blueprint.
+void AddSceneOwnMethods(SceneClass& scene, SceneFamily family)
+{
+    switch (family)
+    {
+    case SceneFamily::Identity:
+        scene.def("type", &SceneType)
+            .def("GetIncludeBlueprints", &IncludeBlueprints)
+            .def("SetIncludeBlueprints", &SetIncludeBlueprints);
+        break;
+    case SceneFamily::EditedBlueprint:
+        scene.def("GetEditBlueprint", &GetEditBlueprint);
+        break;
+    case SceneFamily::Sounds:
+        scene.def("PlaySound", &PlayAmbience)
+            .def("PlaySound", &PlaySoundAt)
+            .def("PlaySound", &PlaySoundPitched)
+            .def("PlaySoundLoop", &PlaySoundLoop)
+            .def("PlaySoundUI", &PlayNamed<&SceneSounds::PlaySoundUI>)
+            .def("PlayAmbientSound", &PlayNamed<&SceneSounds::PlayAmbientSound>)
+            .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
+            .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
+            .def("PlayVoiceSound", &PlayNamed<&SceneSounds::PlayVoiceSound>)
+            .def("PlayVoiceSoundBG", &PlayNamed<&SceneSounds::PlayVoiceSoundBG>)
+            .def("StopSoundLoop", &StopSoundLoop)
+            .def("StopSound", &StopSound)
+            .def("PlaySoundPreview", &PlayNamed<&SceneSounds::PlaySoundPreview>);
+        break;
+    default:
+        break;
+    }
+}
+
+// Each family's methods from every file that holds some of them.
+void AddFamily(SceneClass& scene, SceneFamily family)
+{
+    for (void (*add)(SceneClass&, SceneFamily) :
+         {&AddSceneOwnMethods, &AddSceneIdentityMethods, &AddSceneStateMethods, &AddSceneObjectMethods,
+          &AddSceneSelectionMethods, &AddSceneTerrainEditMethods, &AddSceneSelectedObjectMethods,
+          &AddSceneTransformMethods, &AddSceneLayersMethods, &AddSceneSpawningMethods, &AddSceneUndoMethods})
+        add(scene, family);
+}
+
 }  // namespace
 
+// The families in the order the scripting documentation lists them.
 luabind::scope RegisterSceneClass()
 {
     using namespace luabind;
+    using F = SceneFamily;
     SceneClass scene("Scene");
-    DefineSceneSelectionMethods(scene);
-    DefineSceneTransformMethods(scene);
-    DefineSceneUndoMethods(scene)
-        .def(tostring(const_self))
-        .def(const_self == const_self)
-        .def("type", &SceneType)
-        .def("GetIncludeBlueprints", &IncludeBlueprints)
-        .def("SetIncludeBlueprints", &SetIncludeBlueprints)
-        .def("PlaySound", &PlayAmbience)
-        .def("PlaySound", &PlaySoundAt)
-        .def("PlaySound", &PlaySoundPitched)
-        .def("PlaySoundUI", &PlayNamed<&SceneSounds::PlaySoundUI>)
-        .def("PlaySoundPreview", &PlayNamed<&SceneSounds::PlaySoundPreview>)
-        .def("PlayAmbientSound", &PlayNamed<&SceneSounds::PlayAmbientSound>)
-        .def("PlaySoundLoop", &PlaySoundLoop)
-        .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
-        .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
-        .def("PlayVoiceSound", &PlayNamed<&SceneSounds::PlayVoiceSound>)
-        .def("PlayVoiceSoundBG", &PlayNamed<&SceneSounds::PlayVoiceSoundBG>)
-        .def("StopSoundLoop", &StopSoundLoop)
-        .def("StopSound", &StopSound)
-        .def("GetEditBlueprint", &GetEditBlueprint);
-    AddSceneIdentityMethods(scene);
-    AddSceneHTMLMethods(scene);
-    AddSceneLayersMethods(scene);
-    AddSceneTerrainEditMethods(scene);
-    AddSceneSelectedObjectMethods(scene);
-    AddSceneStateMethods(scene);
-    AddSceneObjectMethods(scene);
+    scene.def(tostring(const_self)).def(const_self == const_self);
+    for (F family : {F::Identity, F::SceneState, F::GravitySettings, F::Deleting, F::SelectedObjects, F::SelectedPS})
+        AddFamily(scene, family);
     AddScenePSEditMethods(scene);
+    AddFamily(scene, F::SelectedTO);
     AddSceneSTOMethods(scene);
+    AddFamily(scene, F::Materials);
+    AddFamily(scene, F::Layers);
     AddSceneLayerPanelMethods(scene);
-    AddSceneSpawningMethods(scene);
+    AddFamily(scene, F::EditedBlueprint);
+    AddFamily(scene, F::AssembliesByName);
     RegisterSceneObjectQueries(scene);
+    AddFamily(scene, F::ObjectQueries);
     RegisterSceneLights(scene);
+    AddFamily(scene, F::Lights);
     RegisterSceneTimers(scene);
     RegisterSceneZOrder(scene);
     RegisterSceneRandom(scene);
     RegisterSceneRayCasts(scene);
     RegisterSceneRanges(scene);
+    AddFamily(scene, F::Undo);
     RegisterSceneDayLight(scene);
     RegisterSceneDiscovery(scene);
     RegisterSceneZones(scene);
     RegisterSceneZoomFade(scene);
     RegisterScenePlayers(scene);
+    AddFamily(scene, F::Sounds);
+    // Its mixer calls end the sounds family; its fades follow.
     RegisterSceneMixerAndFade(scene);
+    AddSceneHTMLMethods(scene);
     RegisterSceneCameras(scene);
+    AddFamily(scene, F::Groups);
+    AddFamily(scene, F::UserScenes);
+    // Its user-scene calls end that family; its blueprints with tags follow.
     RegisterSceneUserScenes(scene);
+    AddFamily(scene, F::BlueprintsWithTags);
     return scene;
 }
 

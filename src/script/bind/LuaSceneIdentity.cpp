@@ -180,37 +180,52 @@ void SaveSelectedPSToPSLib(const SceneWrap&)
 
 }  // namespace
 
-void AddSceneIdentityMethods(SceneClass& scene)
+void AddSceneIdentityMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("GetName", &GetName)
-        .def("SetName", &SetName)
-        .def("HasTag", &HasTag)
-        .def("HasTags", &HasTags)
-        .def("AddTag", &AddTag)
-        .def("RemoveTag", &RemoveTag)
-        .def("RemoveAllTags", &RemoveAllTags)
-        .def("GetTags", &GetTags)
-        .def("GetDrawOptions", &GetDrawOptions)
-        .def("GetTagsListArray", &GetTagsListArray)
-        .def("TagsSelect", &TagsSelect)
-        .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)
-        .def("TagsDeleteSelected", &TagsDeleteSelected)
-        .def("GetDescriptionString", &GetDescription)
-        .def("SetDescriptionString", &SetDescription)
-        .def("GetGoalString", &GetGoal)
-        .def("SetGoalString", &SetGoal)
-        .def("GetUserListArray", &GetUserListArray)
-        .def("GetCurrentUserInfo", &GetCurrentUserInfo)
-        .def("GetAllUserScenes", &UserScenes<&TakeAllUserScenes>)
-        .def("GetAddedUserScenes", &UserScenes<&TakeAddedUserScenes>)
-        .def("GetRemovedUserScenes", &UserScenes<&TakeRemovedUserScenes>)
-        .def("GetUpdatedUserScenes", &UserScenes<&TakeUpdatedUserScenes>)
-        .def("GetSceneUserTagValue", &GetTagValue)
-        .def("GetSceneUserTagValueNumber", &GetTagValueNumber)
-        .def("SetSceneUserTagValue", &SetTagValue)
-        .def("RemoveSceneUserTag", &RemoveTagValue)
-        .def("GetLightSelectedInfo", &GetLightSelectedInfo)
-        .def("SaveSelectedPSToPSLib", &SaveSelectedPSToPSLib);
+    switch (family)
+    {
+    case SceneFamily::Identity:
+        scene.def("GetName", &GetName)
+            .def("SetName", &SetName)
+            .def("GetTags", &GetTags)
+            .def("HasTag", &HasTag)
+            .def("HasTags", &HasTags)
+            .def("AddTag", &AddTag)
+            .def("RemoveTag", &RemoveTag)
+            .def("RemoveAllTags", &RemoveAllTags)
+            .def("GetTagsListArray", &GetTagsListArray)
+            .def("TagsSelect", &TagsSelect)
+            .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)
+            .def("TagsDeleteSelected", &TagsDeleteSelected)
+            .def("GetDescriptionString", &GetDescription)
+            .def("SetDescriptionString", &SetDescription)
+            .def("GetGoalString", &GetGoal)
+            .def("SetGoalString", &SetGoal)
+            .def("GetDrawOptions", &GetDrawOptions);
+        break;
+    case SceneFamily::SceneState:
+        scene.def("GetUserListArray", &GetUserListArray)
+            .def("GetCurrentUserInfo", &GetCurrentUserInfo);
+        break;
+    case SceneFamily::SelectedPS:
+        scene.def("SaveSelectedPSToPSLib", &SaveSelectedPSToPSLib);
+        break;
+    case SceneFamily::Lights:
+        scene.def("GetLightSelectedInfo", &GetLightSelectedInfo);
+        break;
+    case SceneFamily::UserScenes:
+        scene.def("GetAllUserScenes", &UserScenes<&TakeAllUserScenes>)
+            .def("GetAddedUserScenes", &UserScenes<&TakeAddedUserScenes>)
+            .def("GetRemovedUserScenes", &UserScenes<&TakeRemovedUserScenes>)
+            .def("GetUpdatedUserScenes", &UserScenes<&TakeUpdatedUserScenes>)
+            .def("GetSceneUserTagValue", &GetTagValue)
+            .def("GetSceneUserTagValueNumber", &GetTagValueNumber)
+            .def("SetSceneUserTagValue", &SetTagValue)
+            .def("RemoveSceneUserTag", &RemoveTagValue);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneContent.h"
 #include "render/TextureMan.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
@@ -82,7 +83,7 @@ void SetOption(W, bool on)
 void LightsDelete(W)
 {
     if (Scene* s = Current())
-        s->DeleteLight(SelectedSceneLight(*s));
+        s->Content().DeleteLight(SelectedSceneLight(*s));
 }
 void LightsSelectNext(W)
 {

@@ -48,8 +48,8 @@ void SetFilterHPFMode(W, int channel, bool highPass)
 void FullScrFadeTo(W, const ColorRGBA& color, float time)
 {
     Scene* s = Current();
-    if (s && s->mUpdate)
-        s->mUpdate->FullScrFadeTo(color, time);
+    if (s)
+        s->Stepping().FullScrFadeTo(color, time);
 }
 void SetFadeInEditMode(W, bool on)
 {

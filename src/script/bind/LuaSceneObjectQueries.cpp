@@ -121,34 +121,34 @@ luabind::object MOAtWorldPoint(W, const VectorF& point, const AssemblyWrap* asse
     Scene* s = Current();
     if (!s || !std::isfinite(point.mX) || !std::isfinite(point.mY))
         return luabind::object();
-    return Value(state, s->mGrouping->GetMOAtWorldPoint(point, a, skipJoined, skipNonColliding));
+    return Value(state, s->Grouping().GetMOAtWorldPoint(point, a, skipJoined, skipNonColliding));
 }
 luabind::object NearestByAT(W, const AssemblyWrap* from, const std::string& tag, float range, lua_State* state)
 {
     Assembly* a = Arg(from);
     Scene* s = Current();
-    return Value(state, s && a ? s->GetNearestAssemblyByAT(a, tag, range) : nullptr);
+    return Value(state, s && a ? s->Grouping().GetNearestAssemblyByAT(a, tag, range) : nullptr);
 }
 luabind::object NearestWithFreeMountByAT(W, const AssemblyWrap* from, const std::string& tag, float range,
                                          lua_State* state)
 {
     Assembly* a = Arg(from);
     Scene* s = Current();
-    return Value(state, s && a ? s->GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
+    return Value(state, s && a ? s->Grouping().GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
 }
 bool MountedInvoluntary(W, const AssemblyWrap* a, const AssemblyWrap* b)
 {
     Assembly* first = Arg(a);
     Assembly* second = Arg(b);
     Scene* s = Current();
-    return s && first && second && s->GetAssembliesMountedInvoluntary(first, second);
+    return s && first && second && s->Grouping().GetAssembliesMountedInvoluntary(first, second);
 }
 bool MountedVoluntary(W, const AssemblyWrap* a, const AssemblyWrap* b)
 {
     Assembly* first = Arg(a);
     Assembly* second = Arg(b);
     Scene* s = Current();
-    return s && first && second && s->GetAssembliesMountedVoluntary(first, second);
+    return s && first && second && s->Grouping().GetAssembliesMountedVoluntary(first, second);
 }
 luabind::object AddMountJoint(W, const std::string& name, const MOWrap* carrier, const VectorF& anchor,
                               const MOWrap* mounted, const VectorF& mountPoint, bool stampFrame, lua_State* state)
@@ -156,7 +156,7 @@ luabind::object AddMountJoint(W, const std::string& name, const MOWrap* carrier,
     MO* first = Arg(carrier);
     MO* second = Arg(mounted);
     Scene* s = Current();
-    return Value(state, s ? s->AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
+    return Value(state, s ? s->Grouping().AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
 }
 
 template <typename T>
@@ -174,7 +174,7 @@ luabind::object ToolsForArrowTip(W, float range, lua_State* state)
     Scene* s = Current();
     if (!s)
         return luabind::object();
-    s->GetAllToolsForArrowTip(range);
+    s->Grouping().GetAllToolsForArrowTip(range);
     return Table(state, s->Queries().mQueryWork.mAssemblies);
 }
 luabind::object JointsForArrowTip(W, float range, lua_State* state)
@@ -182,7 +182,7 @@ luabind::object JointsForArrowTip(W, float range, lua_State* state)
     Scene* s = Current();
     if (!s)
         return luabind::object();
-    s->GetAllJointsForArrowTip(range);
+    s->Grouping().GetAllJointsForArrowTip(range);
     return Table(state, s->Queries().mQueryWork.mJoints);
 }
 

@@ -10,6 +10,8 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/MaterialEffects.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneServices.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -49,19 +51,19 @@ void DeleteMO(W, const MOWrap* mo)
 {
     MO* object = Arg(mo);
     if (Scene* s = Current())
-        s->DeleteMO(object);
+        s->Content().DeleteMO(object);
 }
 void DeleteJoint(W, const JointWrap* joint)
 {
     Joint* object = Arg(joint);
     if (Scene* s = Current())
-        s->DeleteJoint(object);
+        s->Content().DeleteJoint(object);
 }
 void DeletePS(W, const PSWrap* ps)
 {
     PS* object = Arg(ps);
     if (Scene* s = Current())
-        s->DeletePS(object);
+        s->Content().DeletePS(object);
 }
 void ExplodeMO(W, const MOWrap* mo)
 {
@@ -83,7 +85,7 @@ luabind::object AddLight(W, const VectorF& position, float radius, lua_State* st
     Scene* s = Current();
     if (!s || !std::isfinite(position.mX) || !std::isfinite(position.mY))
         return luabind::object();
-    Light* light = s->AddLight(position, Finite(radius, "AddLight"));
+    Light* light = s->Content().AddLight(position, Finite(radius, "AddLight"));
     return light ? luabind::object(state, LightRef(light)) : luabind::object();
 }
 // A light already gone (or nil) deletes nothing.
@@ -91,7 +93,7 @@ void DeleteLight(W, const CheckedRef<Light>* light)
 {
     Light* l = light ? Find(*light) : nullptr;
     if (Scene* s = Current(); s && l)
-        s->DeleteLight(l);
+        s->Content().DeleteLight(l);
 }
 
 bool IsInsideTerrain(W, const VectorF& point)
@@ -209,7 +211,7 @@ int32_t SelectedAssemblyIndex(W)
 std::string AllAssembliesInArray(W)
 {
     Scene* s = Current();
-    return s ? s->GetAllAssembliesInArray() : std::string();
+    return s ? s->Grouping().GetAllAssembliesInArray() : std::string();
 }
 
 void FocusJoint(W)
@@ -243,38 +245,53 @@ bool MaterialsCanRedo(W)
 
 }  // namespace
 
-void AddSceneObjectMethods(SceneClass& scene)
+void AddSceneObjectMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("DeleteMO", &DeleteMO)
-        .def("DeleteJoint", &DeleteJoint)
-        .def("DeletePS", &DeletePS)
-        .def("ExplodeMO", &ExplodeMO)
-        .def("SetCollideMOs", &SetCollideMOs)
-        .def("AddLight", &AddLight)
-        .def("DeleteLight", &DeleteLight)
-        .def("IsInsideTerrain", &IsInsideTerrain)
-        .def("GetMOLinkedAssembly", &MOLinkedAssembly)
-        .def("GetAssemblyByID", &AssemblyByID)
-        .def("MakeNewPhotoForBlueprint", &MakeNewPhoto)
-        .def("SetBlueprintEditingWhat", &SetBlueprintEditingWhat)
-        .def("SetBlueprintEditingWhatIfNotInJoints3DView", &SetBlueprintEditingWhatUnlessTurnedView)
-        .def("SJ_IsInEditBP", &JointInEditBP)
-        .def("SAS", &SelectedAssembly)
-        .def("SCN", &SceneActivity)
-        .def("SAS_SelectMO", &SelectInAssembly<&SceneServices::SelectAssemblyMO>)
-        .def("SAS_SelectJoint", &SelectInAssembly<&SceneServices::SelectAssemblyJoint>)
-        .def("SAS_SelectPS", &SelectInAssembly<&SceneServices::SelectAssemblyPS>)
-        .def("SAS_SelectLight", &SelectInAssembly<&SceneServices::SelectAssemblyLight>)
-        .def("SelectJointByIndex", &SelectJointByIndex)
-        .def("SelectTOByIndex", &SelectJointByIndex)
-        .def("GetSelectedJointIndex", &SelectedJointIndex)
-        .def("SelectAssemblyByIndex", &SelectAssemblyByIndex)
-        .def("GetSelectedAssemblyIndex", &SelectedAssemblyIndex)
-        .def("GetAllAssembliesInArray", &AllAssembliesInArray)
-        .def("EditCamFocusJoint", &FocusJoint)
-        .def("EditCamFocusAssembly", &FocusAssembly)
-        .def("MaterialsCanUndoNow", &MaterialsCanUndo)
-        .def("MaterialsCanRedoNow", &MaterialsCanRedo);
+    switch (family)
+    {
+    case SceneFamily::Deleting:
+        scene.def("DeleteMO", &DeleteMO)
+            .def("DeleteJoint", &DeleteJoint)
+            .def("DeletePS", &DeletePS)
+            .def("AddLight", &AddLight)
+            .def("DeleteLight", &DeleteLight)
+            .def("MakeNewPhotoForBlueprint", &MakeNewPhoto)
+            .def("SetBlueprintEditingWhat", &SetBlueprintEditingWhat)
+            .def("SetBlueprintEditingWhatIfNotInJoints3DView", &SetBlueprintEditingWhatUnlessTurnedView)
+            .def("IsInsideTerrain", &IsInsideTerrain);
+        break;
+    case SceneFamily::SelectedObjects:
+        scene.def("SAS", &SelectedAssembly)
+            .def("SAS_SelectMO", &SelectInAssembly<&SceneServices::SelectAssemblyMO>)
+            .def("SAS_SelectJoint", &SelectInAssembly<&SceneServices::SelectAssemblyJoint>)
+            .def("SAS_SelectPS", &SelectInAssembly<&SceneServices::SelectAssemblyPS>)
+            .def("SAS_SelectLight", &SelectInAssembly<&SceneServices::SelectAssemblyLight>)
+            .def("SetCollideMOs", &SetCollideMOs)
+            .def("ExplodeMO", &ExplodeMO)
+            .def("SJ_IsInEditBP", &JointInEditBP)
+            .def("SelectJointByIndex", &SelectJointByIndex)
+            .def("GetSelectedJointIndex", &SelectedJointIndex)
+            .def("EditCamFocusJoint", &FocusJoint);
+        break;
+    case SceneFamily::SelectedTO:
+        scene.def("SelectTOByIndex", &SelectJointByIndex);
+        break;
+    case SceneFamily::Materials:
+        scene.def("SCN", &SceneActivity)
+            .def("MaterialsCanUndoNow", &MaterialsCanUndo)
+            .def("MaterialsCanRedoNow", &MaterialsCanRedo);
+        break;
+    case SceneFamily::AssembliesByName:
+        scene.def("SelectAssemblyByIndex", &SelectAssemblyByIndex)
+            .def("GetSelectedAssemblyIndex", &SelectedAssemblyIndex)
+            .def("GetAllAssembliesInArray", &AllAssembliesInArray)
+            .def("EditCamFocusAssembly", &FocusAssembly)
+            .def("GetMOLinkedAssembly", &MOLinkedAssembly)
+            .def("GetAssemblyByID", &AssemblyByID);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

@@ -136,7 +136,9 @@ void SetWires(W, bool on)
 
 void AddScenePSEditMethods(SceneClass& scene)
 {
-    scene.def("CopySelectedPSProps", &CopyProps)
+    scene.def("GetDrawCollidingPSsWires", &GetWires)
+        .def("SetDrawCollidingPSsWires", &SetWires)
+        .def("CopySelectedPSProps", &CopyProps)
         .def("PastePSPropsToSelected", &PasteProps)
         .def("EditAddChildPS", &AddChild)
         .def("EditDelChildPS", &DeleteChild)
@@ -144,9 +146,7 @@ void AddScenePSEditMethods(SceneClass& scene)
         .def("PSLayerChange", &LayerChange)
         .def("SelectPSByIndex", &SelectByIndex)
         .def("GetSelectedPSIndex", &SelectedIndex)
-        .def("EditCamFocusPS", &FocusPS)
-        .def("GetDrawCollidingPSsWires", &GetWires)
-        .def("SetDrawCollidingPSsWires", &SetWires);
+        .def("EditCamFocusPS", &FocusPS);
 }
 
 }  // namespace SLV

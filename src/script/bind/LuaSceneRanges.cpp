@@ -11,6 +11,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneQueries.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
@@ -171,7 +172,7 @@ void FlyOutAll(W, const AssemblyWrap* assembly, bool withMounted)
     Assembly* a = assembly ? Get(*assembly) : nullptr;
     Scene* s = Current();
     if (s && a)
-        s->SetFlyOutAllNotJointedToWorld(a, withMounted);
+        s->Grouping().SetFlyOutAllNotJointedToWorld(a, withMounted);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "script/bind/LuaSceneSelection.h"
+#include "script/bind/detail/LuaSceneParts.h"
 
 #include <cmath>
 #include <string>
@@ -70,17 +70,32 @@ std::string NamesInArray(const SceneWrap&)
 
 }  // namespace
 
-luabind::class_<SceneWrap>& DefineSceneSelectionMethods(luabind::class_<SceneWrap>& scene)
+void AddSceneSelectionMethods(SceneClass& scene, SceneFamily family)
 {
-    return scene.def("SelectTOsByTexture", &SelectTOsByTexture)
-        .def("SelectTOsByDroppedTexture", &SelectTOsByDroppedTexture)
-        .def("SelectTOsByPPM", &SelectTOsByPPM)
-        .def("GetAllMOsInArray", &NamesInArray<0>)
-        .def("GetAllJointsInArray", &NamesInArray<1>)
-        .def("GetAllPSsInArray", &NamesInArray<2>)
-        .def("SelectEditBlueprintMO", &SelectEditBlueprintMO)
-        .def("SelectEditBlueprintJoint", &SelectEditBlueprintJoint)
-        .def("SelectEditBlueprintPS", &SelectEditBlueprintPS);
+    switch (family)
+    {
+    case SceneFamily::Deleting:
+        scene.def("SelectEditBlueprintMO", &SelectEditBlueprintMO)
+            .def("SelectEditBlueprintPS", &SelectEditBlueprintPS);
+        break;
+    case SceneFamily::SelectedObjects:
+        scene.def("SelectEditBlueprintJoint", &SelectEditBlueprintJoint)
+            .def("GetAllJointsInArray", &NamesInArray<1>);
+        break;
+    case SceneFamily::SelectedPS:
+        scene.def("GetAllPSsInArray", &NamesInArray<2>);
+        break;
+    case SceneFamily::SelectedTO:
+        scene.def("SelectTOsByTexture", &SelectTOsByTexture)
+            .def("SelectTOsByDroppedTexture", &SelectTOsByDroppedTexture)
+            .def("SelectTOsByPPM", &SelectTOsByPPM);
+        break;
+    case SceneFamily::ObjectQueries:
+        scene.def("GetAllMOsInArray", &NamesInArray<0>);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

@@ -99,7 +99,7 @@ luabind::object AddPS(W, const std::string& name, const VectorF& position, lua_S
     Scene* s = Current();
     if (!s || !IsFinite(position))
         return luabind::object();
-    return PSObject(state, s->AddPS(name, position));
+    return PSObject(state, s->Content().AddPS(name, position));
 }
 luabind::object AddPSOnMO(W, const std::string& name, const MOWrap* mo, const VectorF& offset, float orientation,
                           lua_State* state)
@@ -108,14 +108,14 @@ luabind::object AddPSOnMO(W, const std::string& name, const MOWrap* mo, const Ve
     Scene* s = Current();
     if (!s || !object || !IsFinite(offset))
         return luabind::object();
-    return PSObject(state, s->AddPS(name, object, offset, Finite(orientation, "AddPS")));
+    return PSObject(state, s->Content().AddPS(name, object, offset, Finite(orientation, "AddPS")));
 }
 luabind::object BoomPS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* s = Current();
     if (!s || !IsFinite(position))
         return luabind::object();
-    return PSObject(state, s->BoomPS(name, position));
+    return PSObject(state, s->Content().BoomPS(name, position));
 }
 void MoveAssemblyToPosition(W, const AssemblyWrap* assembly, const VectorF& position, bool turnWithGravity)
 {
@@ -150,22 +150,31 @@ void EndUndoSerie(W)
 
 }  // namespace
 
-void AddSceneSpawningMethods(SceneClass& scene)
+void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("AddAssembly", &AddAssembly)
-        .def("AddAssembly", &AddAssemblyMoving)
-        .def("AddAssembly", &AddAssemblyTurned)
-        .def("AddAssembly", &AddAssemblyTinted)
-        .def("AddAssembly2", &AddAssembly2)
-        .def("AddAssemblyPS", &AddAssemblyPS)
-        .def("AddPS", &AddPS)
-        .def("AddPS", &AddPSOnMO)
-        .def("BoomPS", &BoomPS)
-        .def("MoveAssemblyToPosition", &MoveAssemblyToPosition)
-        .def("GetEditAssembly", &EditAssembly)
-        .def("RefreshEditBP", &RefreshEditBP)
-        .def("SaveBlueprint", &SaveBlueprint)
-        .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+    switch (family)
+    {
+    case SceneFamily::EditedBlueprint:
+        scene.def("GetEditAssembly", &EditAssembly)
+            .def("RefreshEditBP", &RefreshEditBP)
+            .def("SaveBlueprint", &SaveBlueprint)
+            .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+        break;
+    case SceneFamily::AssembliesByName:
+        scene.def("AddAssembly", &AddAssembly)
+            .def("AddAssembly", &AddAssemblyMoving)
+            .def("AddAssembly", &AddAssemblyTurned)
+            .def("AddAssembly", &AddAssemblyTinted)
+            .def("AddAssembly2", &AddAssembly2)
+            .def("AddAssemblyPS", &AddAssemblyPS)
+            .def("AddPS", &AddPS)
+            .def("AddPS", &AddPSOnMO)
+            .def("BoomPS", &BoomPS)
+            .def("MoveAssemblyToPosition", &MoveAssemblyToPosition);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

@@ -11,6 +11,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -65,12 +66,12 @@ void Play(W)
 {
     Scene* s = Current();
     if (s && s->mPaused)
-        s->Resume();
+        s->Lifecycle().Resume();
 }
 void PausePlaySwitch(W)
 {
     if (Scene* s = Current())
-        s->PausePlaySwitch();
+        s->Lifecycle().PausePlaySwitch();
 }
 std::string PausedIcon(W)
 {
@@ -177,40 +178,51 @@ float GeneralTime(W)
 
 }  // namespace
 
-void AddSceneStateMethods(SceneClass& scene)
+void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("CleanUp", &CleanUp)
-        .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime)
-        .def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
-        .def("GetCurrentTime", &Read<&Scene::mTime>)
-        .def("GetShowMiniMap", &ShowMiniMap)
-        .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
-        .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
-        .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
-        .def("GetPaused", &Read<&Scene::mPaused>)
-        .def("Pause", &Pause)
-        .def("Play", &Play)
-        .def("PausePlaySwitch", &PausePlaySwitch)
-        .def("GetPausedIcoFN", &PausedIcon)
-        .def("GetAutoPauseSimWhenTerrainComputeLags", &Read<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-        .def("SetAutoPauseSimWhenTerrainComputeLags", &Write<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-        .def("GetDeltaTime", &Read<&Scene::mDt>)
-        .def("GetInvDeltaTime", &InvDeltaTime)
-        .def("EditModeNow", &Read<&Scene::mEditMode>)
-        .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
-        .def("GetInitialConstructsCount", &InitialConstructsCount)
-        .def("GetGravityVector", &GravityVector)
-        .def("SetGravityVector", &SetGravityVector)
-        .def("GetGravityToPoint", &GravityToPoint)
-        .def("SetGravityToPoint", &SetGravityToPoint)
-        .def("GetGravityPoint", &GravityPoint)
-        .def("SetGravityPoint", &SetGravityPoint)
-        .def("GetGravityAcc", &GravityAcc)
-        .def("SetGravityAcc", &SetGravityAcc)
-        .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint, DayTimeAtName>)
-        .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint, DayTimeShiftAtName>)
-        .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint, DayIntensityAtName>)
-        .def("GetGeneralTime", &GeneralTime);
+    switch (family)
+    {
+    case SceneFamily::Identity:
+        scene.def("CleanUp", &CleanUp)
+            .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime);
+        break;
+    case SceneFamily::SceneState:
+        scene.def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
+            .def("GetCurrentTime", &Read<&Scene::mTime>)
+            .def("GetShowMiniMap", &ShowMiniMap)
+            .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
+            .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
+            .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
+            .def("GetPaused", &Read<&Scene::mPaused>)
+            .def("Pause", &Pause)
+            .def("Play", &Play)
+            .def("PausePlaySwitch", &PausePlaySwitch)
+            .def("GetPausedIcoFN", &PausedIcon)
+            .def("GetAutoPauseSimWhenTerrainComputeLags", &Read<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("SetAutoPauseSimWhenTerrainComputeLags", &Write<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("GetDeltaTime", &Read<&Scene::mDt>)
+            .def("GetInvDeltaTime", &InvDeltaTime)
+            .def("EditModeNow", &Read<&Scene::mEditMode>)
+            .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
+            .def("GetInitialConstructsCount", &InitialConstructsCount);
+        break;
+    case SceneFamily::GravitySettings:
+        scene.def("GetGravityVector", &GravityVector)
+            .def("SetGravityVector", &SetGravityVector)
+            .def("GetGravityToPoint", &GravityToPoint)
+            .def("SetGravityToPoint", &SetGravityToPoint)
+            .def("GetGravityPoint", &GravityPoint)
+            .def("SetGravityPoint", &SetGravityPoint)
+            .def("GetGravityAcc", &GravityAcc)
+            .def("SetGravityAcc", &SetGravityAcc)
+            .def("GetTimeAtPoint", &DayAt<&SceneDayLight::GetTimeAtPoint, DayTimeAtName>)
+            .def("GetTimeShiftAtPoint", &DayAt<&SceneDayLight::GetTimeShiftAtPoint, DayTimeShiftAtName>)
+            .def("GetGeneralTime", &GeneralTime)
+            .def("GetDayLightIntensityAtPoint", &DayAt<&SceneDayLight::GetDayLightIntensityAtPoint, DayIntensityAtName>);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

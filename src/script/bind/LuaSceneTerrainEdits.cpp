@@ -78,16 +78,25 @@ luabind::object SelectedJoint(const SceneWrap&, lua_State* state)
 
 }  // namespace
 
-void AddSceneTerrainEditMethods(SceneClass& scene)
+void AddSceneTerrainEditMethods(SceneClass& scene, SceneFamily family)
 {
-    scene.def("SelectOverlappingTOs", &SelectOverlappingTOs)
-        .def("STO_RandomColorize", &RandomColorize)
-        .def("SelectTOWithErrorPolygon", &SelectErrorPolygon)
-        .def("STO_SelectByBlur", &SelectByBlur)
-        .def("STO_GetSelectByBlur", &GetSelectByBlur)
-        .def("STO_SetSelectByBlur", &SetSelectByBlur)
-        .def("SMO", &SelectedMO)
-        .def("SJ", &SelectedJoint);
+    switch (family)
+    {
+    case SceneFamily::SelectedObjects:
+        scene.def("SMO", &SelectedMO)
+            .def("SJ", &SelectedJoint);
+        break;
+    case SceneFamily::SelectedTO:
+        scene.def("STO_RandomColorize", &RandomColorize)
+            .def("SelectTOWithErrorPolygon", &SelectErrorPolygon)
+            .def("SelectOverlappingTOs", &SelectOverlappingTOs)
+            .def("STO_SelectByBlur", &SelectByBlur)
+            .def("STO_GetSelectByBlur", &GetSelectByBlur)
+            .def("STO_SetSelectByBlur", &SetSelectByBlur);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

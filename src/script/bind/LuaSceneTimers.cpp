@@ -6,6 +6,7 @@
 
 #include "audio/SoundSet.h"
 #include "foundation/Timer.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/CheckedRef.h"
@@ -108,7 +109,7 @@ void ZOrderByMO4(W, const AssemblyWrap* assembly, const MOWrap* reference, bool 
     MO* mo = Arg(reference);
     Scene* s = Current();
     if (s && a && mo)
-        s->ZOrderAssemblyByMO(a, mo, under, withJoined);
+        s->Stepping().ZOrderAssemblyByMO(a, mo, under, withJoined);
 }
 void ZOrderByMO3(W w, const AssemblyWrap* assembly, const MOWrap* reference, bool under)
 {

@@ -1,4 +1,4 @@
-#include "script/bind/LuaSceneTransforms.h"
+#include "script/bind/detail/LuaSceneParts.h"
 
 #include <cmath>
 #include <string>
@@ -68,15 +68,24 @@ void DeleteMetaMapTO(const SceneWrap&, const std::string& name)
 
 }  // namespace
 
-luabind::class_<SceneWrap>& DefineSceneTransformMethods(luabind::class_<SceneWrap>& scene)
+void AddSceneTransformMethods(SceneClass& scene, SceneFamily family)
 {
-    return scene.def("STO_MoveXY", &MoveXY)
-        .def("STO_Scale", &Scale)
-        .def("STO_Rotate", &Rotate)
-        .def("STO_FlipX", &FlipX)
-        .def("STO_FlipY", &FlipY)
-        .def("CreateMetaMapTO", &CreateMetaMapTO)
-        .def("DeleteMetaMapTO", &DeleteMetaMapTO);
+    switch (family)
+    {
+    case SceneFamily::SelectedTO:
+        scene.def("STO_Rotate", &Rotate)
+            .def("STO_Scale", &Scale)
+            .def("STO_MoveXY", &MoveXY)
+            .def("STO_FlipX", &FlipX)
+            .def("STO_FlipY", &FlipY);
+        break;
+    case SceneFamily::UserScenes:
+        scene.def("CreateMetaMapTO", &CreateMetaMapTO)
+            .def("DeleteMetaMapTO", &DeleteMetaMapTO);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

@@ -1,4 +1,4 @@
-#include "script/bind/LuaSceneUndo.h"
+#include "script/bind/detail/LuaSceneParts.h"
 
 #include <string>
 
@@ -97,45 +97,56 @@ bool PasteMO(const SceneWrap&, const VectorF& offset)
 
 }  // namespace
 
-luabind::class_<SceneWrap>& DefineSceneUndoMethods(luabind::class_<SceneWrap>& scene)
+void AddSceneUndoMethods(SceneClass& scene, SceneFamily family)
 {
-    return scene.def("SceneUndoAutoSave", &CallLabel<&Scene::SceneUndoAutoSave>)
-        .def("SceneUndoAutoSave", &CallLabelCategory<&Scene::SceneUndoAutoSave>)
-        .def("SceneUndoAutoSaveStartSerie", &CallLabel<&Scene::SceneUndoAutoSaveStartSerie>)
-        .def("SceneUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::SceneUndoAutoSaveStartSerie>)
-        .def("SceneUndoAutoSaveEndSerie", &Call<&Scene::SceneUndoAutoSaveEndSerie>)
-        .def("SceneUndoNow", &Call<&Scene::SceneUndoNow>)
-        .def("SceneRedoNow", &Call<&Scene::SceneRedoNow>)
-        .def("UndoAutoSave", &CallLabel<&Scene::UndoAutoSave>)
-        .def("UndoAutoSave", &CallLabelCategory<&Scene::UndoAutoSave>)
-        .def("UndoAutoSaveStartSerie", &CallLabel<&Scene::UndoAutoSaveStartSerie>)
-        .def("UndoAutoSaveStartSerie", &CallLabelCategory<&Scene::UndoAutoSaveStartSerie>)
-        .def("UndoAutoSaveEndSerie", &Call<&Scene::UndoAutoSaveEndSerie>)
-        .def("BlueprintUndoAutoSave", &CallLabel<&Scene::BlueprintUndoAutoSave>)
-        .def("BlueprintUndoAutoSave", &CallLabelCategory<&Scene::BlueprintUndoAutoSave>)
-        .def("BlueprintUndoAutoSaveStartSerie", &CallLabel<&Scene::BlueprintUndoAutoSaveStartSerie>)
-        .def("BlueprintUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::BlueprintUndoAutoSaveStartSerie>)
-        .def("BlueprintUndoNow", &Call<&Scene::BlueprintUndoNow>)
-        .def("BlueprintRedoNow", &Call<&Scene::BlueprintRedoNow>)
-        .def("GetTotalUndoSizeString", &TotalSizeString)
-        .def("CanUndo", &CanUndo)
-        .def("CanRedo", &CanRedo)
-        .def("GetTotalUndoSize", &TotalSize)
-        .def("GetMaximumUndoSize", &MaximumSize)
-        .def("SetMaximumUndoSize", &SetMaximumSize)
-        .def("GetChanged", &GetChanged)
-        .def("SetChanged", &SetChanged)
-        .def("CopyEditBlueprintMO", &Ask<&Scene::CopyEditBlueprintMO>)
-        .def("PasteEditBlueprintMO", &PasteMO)
-        .def("CopyEditBlueprintPS", &Ask<&Scene::CopyEditBlueprintPS>)
-        .def("PasteEditBlueprintPS", &Ask<&Scene::PasteEditBlueprintPS>)
-        .def("ClearBlueprintForEditing", &Call<&Scene::ClearBlueprintForEditing>)
-        .def("LoadBlueprintPrevVersionSelected", &Call<&Scene::LoadBlueprintPrevVersionSelected>)
-        .def("LoadBlueprintCurrentVersion", &Call<&Scene::LoadBlueprintCurrentVersion>)
-        .def("GetEditedBlueprintBelongsToCurrentScene", &BelongsToScene)
-        .def("GetSaveBlueprintButtonLabel", &SaveButtonLabel)
-        .def("FocusEditCameraToSelectedActivityBP", &Call<&Scene::FocusEditCameraToSelectedActivityBP>)
-        .def("EditBlueprintSetObjectPosByTexture", &Call<&Scene::EditBlueprintSetObjectPosByTexture>);
+    switch (family)
+    {
+    case SceneFamily::Materials:
+        scene.def("FocusEditCameraToSelectedActivityBP", &Call<&Scene::FocusEditCameraToSelectedActivityBP>);
+        break;
+    case SceneFamily::EditedBlueprint:
+        scene.def("EditBlueprintSetObjectPosByTexture", &Call<&Scene::EditBlueprintSetObjectPosByTexture>)
+            .def("GetEditedBlueprintBelongsToCurrentScene", &BelongsToScene)
+            .def("GetSaveBlueprintButtonLabel", &SaveButtonLabel)
+            .def("LoadBlueprintPrevVersionSelected", &Call<&Scene::LoadBlueprintPrevVersionSelected>)
+            .def("LoadBlueprintCurrentVersion", &Call<&Scene::LoadBlueprintCurrentVersion>)
+            .def("BlueprintUndoNow", &Call<&Scene::BlueprintUndoNow>)
+            .def("BlueprintRedoNow", &Call<&Scene::BlueprintRedoNow>)
+            .def("BlueprintUndoAutoSave", &CallLabel<&Scene::BlueprintUndoAutoSave>)
+            .def("BlueprintUndoAutoSave", &CallLabelCategory<&Scene::BlueprintUndoAutoSave>)
+            .def("BlueprintUndoAutoSaveStartSerie", &CallLabel<&Scene::BlueprintUndoAutoSaveStartSerie>)
+            .def("BlueprintUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::BlueprintUndoAutoSaveStartSerie>)
+            .def("ClearBlueprintForEditing", &Call<&Scene::ClearBlueprintForEditing>)
+            .def("CopyEditBlueprintMO", &Ask<&Scene::CopyEditBlueprintMO>)
+            .def("PasteEditBlueprintMO", &PasteMO)
+            .def("CopyEditBlueprintPS", &Ask<&Scene::CopyEditBlueprintPS>)
+            .def("PasteEditBlueprintPS", &Ask<&Scene::PasteEditBlueprintPS>);
+        break;
+    case SceneFamily::Undo:
+        scene.def("SceneUndoNow", &Call<&Scene::SceneUndoNow>)
+            .def("SceneRedoNow", &Call<&Scene::SceneRedoNow>)
+            .def("SceneUndoAutoSave", &CallLabel<&Scene::SceneUndoAutoSave>)
+            .def("SceneUndoAutoSave", &CallLabelCategory<&Scene::SceneUndoAutoSave>)
+            .def("SceneUndoAutoSaveStartSerie", &CallLabel<&Scene::SceneUndoAutoSaveStartSerie>)
+            .def("SceneUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::SceneUndoAutoSaveStartSerie>)
+            .def("SceneUndoAutoSaveEndSerie", &Call<&Scene::SceneUndoAutoSaveEndSerie>)
+            .def("GetChanged", &GetChanged)
+            .def("SetChanged", &SetChanged)
+            .def("CanUndo", &CanUndo)
+            .def("CanRedo", &CanRedo)
+            .def("SetMaximumUndoSize", &SetMaximumSize)
+            .def("GetMaximumUndoSize", &MaximumSize)
+            .def("GetTotalUndoSize", &TotalSize)
+            .def("GetTotalUndoSizeString", &TotalSizeString)
+            .def("UndoAutoSave", &CallLabel<&Scene::UndoAutoSave>)
+            .def("UndoAutoSave", &CallLabelCategory<&Scene::UndoAutoSave>)
+            .def("UndoAutoSaveStartSerie", &CallLabel<&Scene::UndoAutoSaveStartSerie>)
+            .def("UndoAutoSaveStartSerie", &CallLabelCategory<&Scene::UndoAutoSaveStartSerie>)
+            .def("UndoAutoSaveEndSerie", &Call<&Scene::UndoAutoSaveEndSerie>);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace SLV

@@ -7,6 +7,9 @@
 #include "audio/SoundMan.h"
 #include "script/bind/SoundWrap.h"
 
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
 namespace SLV {

@@ -91,11 +91,11 @@ void LinkEffectsToScenes()
 
 Scene::Scene()
     : SceneCore(this),
-      mContent(new SceneContent(*this)),
-      mUpdate(new SceneUpdate(*this)),
-      mHolograms(new SceneHolograms(*this)),
-      mSceneSetUp(new SceneSetUp(*this)),
-      mGrouping(new SceneGrouping(*this)),
+      mContent(std::make_unique<SceneContent>(*this)),
+      mUpdate(std::make_unique<SceneUpdate>(*this)),
+      mHolograms(std::make_unique<SceneHolograms>(*this)),
+      mSceneSetUp(std::make_unique<SceneSetUp>(*this)),
+      mGrouping(std::make_unique<SceneGrouping>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
       mMeasure(std::make_unique<SceneMeasureLines>(*this)),
@@ -113,8 +113,7 @@ Scene::Scene()
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
       mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
-      mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers,
-                                          *mConstructs)),
+      mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
 {
@@ -125,7 +124,7 @@ Scene::Scene()
     (void)linked;
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
-    RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
+    mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
     mRadars.mScene = this;
@@ -133,7 +132,7 @@ Scene::Scene()
     mPhysics->InitLists();
     mBlueprintEditMOs.Init(mMaxMOs);
     mBlueprintEditAssemblies.Init(mMaxAssemblies);
-    ClearWorkTables();
+    mSceneSetUp->ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
 }
@@ -151,39 +150,39 @@ Scene::~Scene()
     delete mControllers;
     mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        DeleteAssembly(mAssemblies.data[i]);
+        mContent->DeleteAssembly(mAssemblies.data[i]);
     mContent->DeleteAllMOs(true);
     for (int32_t i = mPSs.mPSs.count - 1; i >= 0; --i)
-        DeletePSAt(i, false);
+        mContent->DeletePSAt(i, false);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
-        DeleteLightAt(i, false);
+        mContent->DeleteLightAt(i, false);
     mSounds->StopAllSounds();
     mSceneTimers->ClearTimers();
     FreeRayGridTables();
     for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
-        DeletePSAt(i, true);
+        mContent->DeletePSAt(i, true);
     for (int32_t i = mBlueprintEditJoints.count - 1; i >= 0; --i)
-        DeleteJointAt(i, true);
+        mContent->DeleteJointAt(i, true);
     for (int32_t i = mBlueprintEditLights.GetCount() - 1; i >= 0; --i)
-        DeleteLightAt(i, true);
+        mContent->DeleteLightAt(i, true);
     for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        DeleteAssembly(mBlueprintEditAssemblies.data[i]);
-    delete mSceneSetUp;
-    delete mHolograms;
+        mContent->DeleteAssembly(mBlueprintEditAssemblies.data[i]);
+    mSceneSetUp.reset();
+    mHolograms.reset();
     mTools.reset();
     mConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
-        DeleteJointAt(i, false);
+        mContent->DeleteJointAt(i, false);
     mServices.reset();
-    delete mUpdate;
-    delete mContent;
+    mUpdate.reset();
+    mContent.reset();
     mEffects.reset();
     mCopies.reset();
     mPhysics.reset();
     // The terrain objects leave the grid before the Lua state goes.
     mTerrain.reset();
-    delete mGrouping;
+    mGrouping.reset();
     mCameraFraming.reset();
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
@@ -195,7 +194,7 @@ Scene::~Scene()
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
                  const std::string& computerName)
 {
-    SetViewport(viewport);
+    mSceneSetUp->SetViewport(viewport);
     SetPhysicsFrequency(physicsFrequency);
     mIdentity->SetAuthorNames(userName, computerName);
 }
@@ -218,11 +217,6 @@ void Scene::FreeRayGridTables()
     mRayTable256 = nullptr;
 }
 
-
-void Scene::SetViewport(const VectorI& size) { mSceneSetUp->SetViewport(size); }
-void Scene::SetUp(const StringArray& defaultZOrder) { mSceneSetUp->SetUp(defaultZOrder); }
-void Scene::Reset() { mSceneSetUp->Reset(); }
-
 void Scene::ResetForPlay()
 {
     mEditMode = false;
@@ -235,22 +229,8 @@ void Scene::ResetForPlay()
     mTerrainRebuildPending = mTerrainChangedWhilePaused = false;
     mTerrainComputeMs = 0.0;
     mAutoPauseSimWhenTerrainComputeLags = true;
-    Reset();
+    mSceneSetUp->Reset();
 }
-void Scene::CreateActivityAssemblies(bool playersOnly) { mSceneSetUp->CreateActivityAssemblies(playersOnly); }
-void Scene::ComputeLayers() { mSceneSetUp->ComputeLayers(); }
-void Scene::RunPostLoadStages() { mSceneSetUp->RunPostLoadStages(); }
-void Scene::PausePlaySwitch() { mSceneSetUp->PausePlaySwitch(); }
-void Scene::Resume() { mSceneSetUp->Resume(); }
-void Scene::RebuildWorldGridTerrain() { mSceneSetUp->RebuildWorldGridTerrain(); }
-void Scene::RecomputeTerrain(bool allowAutoPause) { mSceneSetUp->RecomputeTerrain(allowAutoPause); }
-void Scene::OnTerrainChanged() { mSceneSetUp->OnTerrainChanged(); }
-bool Scene::ConsumeTOChangedFlags() { return mSceneSetUp->ConsumeTOChangedFlags(); }
-void Scene::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
-{
-    mSceneSetUp->RoundLimitsToPowerOfTwo(maxMOs, maxAssemblies);
-}
-void Scene::ClearWorkTables() { mSceneSetUp->ClearWorkTables(); }
 
 void Scene::ResetStatistics()
 {
@@ -292,6 +272,32 @@ std::string& Scene::GetStatsText(std::string& text) const
 {
     text = "SCENE:\r\n";
     return text;
+}
+
+std::string Scene::ZOrderGet(int32_t index) const
+{
+    return index >= 0 && index < mZOrderNames.count ? mZOrderNames.strings[size_t(index)] : std::string();
+}
+
+void Scene::QueuePSReindex(PS* ps)
+{
+    mPSsToReindex.Add(ps);
+}
+
+void Scene::UnqueuePSReindex(PS* ps)
+{
+    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
+        if (mPSsToReindex.data[i] != ps)
+            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
+    mPSsToReindex.count = kept;
+}
+
+void Scene::SelectParentPS()
+{
+    if (mEditChildPS && mEditChildPS->mParentPS)
+        mEditChildPS = mEditChildPS->mParentPS;
 }
 
 bool Scene::TakeSaveDiscoveryMapRequest()

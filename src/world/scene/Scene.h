@@ -1,6 +1,6 @@
-// The simulated world, as far as the application shell uses it so far: its
-// name and window, the textures waiting to be preloaded, the flags the shell
-// reads, its players, and the loading screen's fade.
+// The scene: the holder of its owners, each in its subsystem's folder, built
+// in order and handed out by reference (scene.Content(), scene.Fields()...),
+// with the fields and the few bodies not yet moved into an owner.
 #pragma once
 
 #include <cstdint>
@@ -137,6 +137,12 @@ public:
     const MaterialEffects& Effects() const { return *mEffects; }
     SceneContent& Content() { return *mContent; }
     const SceneContent& Content() const { return *mContent; }
+    SceneUpdate& Stepping() { return *mUpdate; }
+    const SceneUpdate& Stepping() const { return *mUpdate; }
+    SceneHolograms& Holograms() { return *mHolograms; }
+    SceneSetUp& Lifecycle() { return *mSceneSetUp; }
+    SceneGrouping& Grouping() { return *mGrouping; }
+    const SceneGrouping& Grouping() const { return *mGrouping; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -148,22 +154,7 @@ public:
               const std::string& computerName);
     // Physics step 1 / f for the scene and its objects; f of 0 or less is refused.
     void SetPhysicsFrequency(int32_t f);
-    // The window size for the scene and its cameras.
-    void SetViewport(const VectorI& size);
-    // Empties the simulated world and rebuilds it from the activity before play.
-    void Reset();
-    void CreateActivityAssemblies(bool playersOnly);
-    void ComputeLayers();
-    void RunPostLoadStages();
-    void PausePlaySwitch();
-    void Resume();
     const char* GetPausedIcoFN() const { return mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png"; }
-    void RecomputeTerrain(bool allowAutoPause);
-    void OnTerrainChanged();
-    bool ConsumeTOChangedFlags();
-    // Limits rounded up to powers of two; sizes the pair tables and the lists.
-    void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
-    void ClearWorkTables();
     void ResetStatistics();
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
@@ -181,12 +172,6 @@ public:
     RectF GetPSsRect();
     RectF GetSceneRect();
     bool GetLayerType1TerrainRect(RectF& out) const;
-    // Appends copies of the source's selected entries; targets follow the copies.
-    bool CopySelectedActivityEntries(const Activity& source);
-    // Once per scene: opens the scene's Lua state, builds the world grid
-    // (about 6 MB until something is entered) and the ray tables, and takes a
-    // copy of the game's default z-order list, which its scripts then read.
-    void SetUp(const StringArray& defaultZOrder = StringArray());
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
     // False when the file cannot be read.
@@ -235,29 +220,8 @@ public:
     bool HaveEmbeddedBlueprintsChanged();
     void FocusEditCameraToSelectedActivityBP();
     void EditBlueprintSetObjectPosByTexture();
-    // Frames the game camera on the human players' assemblies; brings every
-    // layer's view up to date for the camera in use.
-    // Assemblies meeting each other (gameplay/SceneGrouping.h).
-    std::string GetAllAssembliesInArray() const;
-    Assembly* GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius);
-    Assembly* GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag, float radius);
-    void GetAllToolsForArrowTip(float radius);
-    void GetAllJointsForArrowTip(float radius);
-    void ConnectAssemblyJoints(Assembly* assembly);
-    Joint* AddMountJoint(const std::string& name, MO* first, const VectorF& anchor, MO* mounted,
-                         const VectorF& mountPoint, bool stampFrame);
-    void BuildAssemblyGroups();
-    void SetVoluntaryGroupFlyOut(int32_t group);
-    void SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool includeInvoluntary);
-    bool GetAssembliesMountedVoluntary(Assembly* a, Assembly* b);
-    bool GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b);
-    void UpdateTestPull(bool teleportAllowed);
+    // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
-    // Bake-run steps: terrain objects overlapping later ones are selected and
-    // deleted, terrain lines re-entered into the world grid, day light baked.
-    void SelectOverlappingTOs();
-    void DeleteSelectedTOs();
-    void RebuildWorldGridTerrain();
 
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
@@ -265,16 +229,13 @@ public:
     // Returns and clears the one-shot request to save the discovery map.
     bool TakeSaveDiscoveryMapRequest();
 
-    // What the world drawing asks of the scene (world/SceneDrawing.cpp).
+    // What the world drawing asks of the scene (world/scene/SceneDrawing.cpp).
     // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
     ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
-    // Re-files the changed lights and collects those in layer 0's view.
-    void ReindexChangedLights();
-    void CollectVisibleLights();
     // Particle systems that moved since the last drawn frame are re-filed in their layers.
     void UpdateMovedPSsInLayers();
     bool TakeLoadDiscoveryMapRequest()
@@ -293,10 +254,6 @@ public:
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
 
-    void TraceGridRay(const VectorF& end, BasicArray<RayGridCell>& cells) const
-    {
-        SLV::TraceGridRay(end, mRayCellSize, cells);
-    }
     void FreeRayGridTables();
 
     // True when no scene object but the given one carries the edit id.
@@ -305,11 +262,6 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Removes an assembly and its particle systems from the scene and
-    // deletes it with everything it owns; false only for null.
-    bool DeleteAssembly(Assembly* assembly);
-    // Takes the radar out of mRadars and destroys it; null does nothing.
-    void DeleteRadar(Radar* radar) { mRadars.DeleteRadar(radar); }
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
@@ -341,79 +293,16 @@ public:
                                     bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
                                     bool registerScript);
 
-    // Breaks the joint at index of mJoints (assembly/SceneAssemblySplit.cpp);
+    // Breaks the joint at index of mJoints (gameplay/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
     bool BreakJointNow(int32_t index);
     // The MO and what is joined to it leave the parent for a new dead,
     // broken-off assembly; false when none could be made.
     bool SplitOffPiece(Assembly* parent, MO* piece);
 
-    // The fixed step (gameplay/SceneUpdate.cpp): false when a scene
-    // transition held it back. input may be null (no controller zoom).
-    bool Update(PlayerInput* input = nullptr, bool allowControllerZoom = true);
-    void UpdateZoneFades();
-    void CollectActivePoints();
-    void AddActivePoint(const VectorF& point);
-    void UpdateActiveSets();
-    void ClearActiveSets();
-    void UpdateControllersInput();
-    void ReleaseLocalPlayersInput();
-    void UpdateAssemblyTimers();
-    void PreStep();
-    void DestroyMarkedAssemblies();
-    void UpdateFullScreenFade();
-    void StepBlueprintEditorObjects(int32_t steps);
-    void BeginTransitionOut(Scene* target);
-    void BeginTransitionIn(Scene* mapScene);
-    void EndTransition();
-    void SetMOZOrderFront(MO* mo);
-    void ReleaseMOZOrderFront(MO* mo);
-    void SetMOZOrderBack(MO* mo);
-    void ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined);
+    // The draw-order names the scene's scripts read.
     void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
     std::string ZOrderGet(int32_t index) const;
-    TO* GetTOByName(const std::string& name) const;
-    void KillFirstLocalPlayer();
-
-    // Creating and deleting objects (gameplay/SceneContent.cpp). Creations
-    // return null when a list refuses the object; deletions take null.
-    MO* AddMO(bool twin);
-    MO* AddMOAfter(int32_t index, bool twin);
-    Joint* AddBlueprintJoint(const std::string& entryName, Assembly* assembly, const std::string& moA,
-                             const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
-                             bool autoMountToWorld, bool gear, bool twin);
-    Joint* CreateMountJoint(const std::string& name, Assembly* assembly, MO* mo, const VectorF& anchor,
-                            const VectorF& secondAnchor);
-    void LinkJoint(Joint* joint, MO* moA, MO* moB, const VectorF& anchorA, const VectorF& anchorB, bool world,
-                   bool noBounce, bool twin);
-    void UnlinkJoint(Joint* joint);
-    bool LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float orientation);
-    Light* AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene);
-    PS* AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile, int32_t layer,
-                       bool twin);
-    // The first PS of a "Particle Systems" file, kept in the world list; null when it cannot be read.
-    PS* LoadPSFromLibrary(const std::string& name, const VectorF& position);
-    Light* AddLight(const VectorF& position, float radius);
-    bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
-    // An assembly from a "Blueprints" file; an empty name gives an empty assembly.
-    Assembly* LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position, float angle,
-                                    bool hologram, bool addController, bool runBuildScript, bool mirror);
-    Assembly* AddAssembly(const std::string& name, const VectorF& position, float angle, bool alignToGravity,
-                          const VectorF& velocity, float angularVelocity, MO* noBounceMO);
-    PS* AddPS(const std::string& name, const VectorF& position);
-    PS* AddPS(const std::string& name, MO* mo, const VectorF& localPoint, float orientation);
-    PS* BoomPS(const std::string& name, const VectorF& position);
-    void DeleteMO(MO* mo);
-    void DeleteAllMOs(bool includeTwin);
-    void DeleteAssemblyContents(Assembly* assembly);
-    void DeletePS(PS* ps);
-    void DeletePSAt(int32_t index, bool twin);
-    void DeleteLight(Light* light);
-    void DeleteLightAt(int32_t index, bool twin);
-    void DeleteBrokenLights();
-    void DeleteJoint(Joint* joint);
-    void DeleteJointAt(int32_t index, bool twin);
-
 
     // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
     // Snapshots are taken before a change; a series makes a drag one step.
@@ -453,7 +342,7 @@ public:
     bool SelectEditBlueprintMO();
     bool SelectEditBlueprintJoint();
     bool SelectEditBlueprintPS();
-    // Activity entries (assembly/SceneActivityAssemblies.cpp): an entry's
+    // Activity entries (gameplay/SceneActivityAssemblies.cpp): an entry's
     // assembly made (spawn) or taken, then worked on by the other switches.
     void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
                                          bool applyBrokenPart, bool applyBrokenState, bool runBuildScript);
@@ -461,12 +350,6 @@ public:
     void RespawnSelectedActivityBlueprints();
     // Lengthens a display curve's two offsets by half away from the ground.
     void RaiseOffsetsFromGround(BezierCurve& curve) const;
-
-    void DeleteMetaMapTOs();
-    // Holograms (gameplay/SceneHolograms.cpp): the players' per-step pass.
-    void UpdateHolograms();
-    Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
-    bool IsHologramPlacementValid(Controller* controller, Construct* construct);
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
@@ -588,16 +471,19 @@ public:
     bool mBlueprintEditMouseOverSelected = false;
     Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
-    // Owner classes of the scene's behaviour (owned); Scene:: names forward to them.
-    SceneContent* mContent = nullptr;
-    SceneUpdate* mUpdate = nullptr;
-    SceneHolograms* mHolograms = nullptr;
-    SceneSetUp* mSceneSetUp = nullptr;
-    // Assembly groups, mounts and their queries; never null.
-    SceneGrouping* mGrouping = nullptr;
-
 private:
-    // Owners that own their state, in construction order.
+    // The owners, in construction order: each comes after the peers it takes.
+    // Creating and deleting objects; creations return null when a list
+    // refuses the object, deletions take null.
+    std::unique_ptr<SceneContent> mContent;
+    // The fixed step, its helpers, the transitions and the draw order.
+    std::unique_ptr<SceneUpdate> mUpdate;
+    // The players' hologram pass.
+    std::unique_ptr<SceneHolograms> mHolograms;
+    // Set-up, reset, pause and the terrain rebuilds.
+    std::unique_ptr<SceneSetUp> mSceneSetUp;
+    // Assembly groups, mounts and their queries.
+    std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;

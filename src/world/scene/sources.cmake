@@ -1,4 +1,9 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Scene.cpp
+  SceneDisplayOffsets.cpp
+  SceneDrawing.cpp
+  SceneEditIds.cpp
+  SceneFolders.cpp
+  SceneLayout.cpp
 )

@@ -15,12 +15,15 @@
 #include "common/SharedScene.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "script/AssemblyWrap.h"
 #include "script/LuaAPI.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneSetUp.h"
 
 namespace SLV::test {
 
@@ -134,7 +137,7 @@ TEST_F(LuaApiFrameTest, TheCastsTrustOnlyNumbersOfLiveScriptObjects)
         ~Drop()
         {
             if (mWorld.mAssembly)
-                mWorld.mScene->DeleteAssembly(mWorld.mAssembly);
+                mWorld.mScene->Content().DeleteAssembly(mWorld.mAssembly);
             mWorld.mAssembly = nullptr;
         }
     } drop{*mWorld};
@@ -178,7 +181,7 @@ TEST_F(LuaApiFrameTest, TheCastsTrustOnlyNumbersOfLiveScriptObjects)
             << call;
 
     // After the assembly's deletion its number is the empty handle's.
-    mWorld->mScene->DeleteAssembly(assembly);
+    mWorld->mScene->Content().DeleteAssembly(assembly);
     mWorld->mAssembly = nullptr;
     EXPECT_EQ(Run("return ToAssembly(kept):GetID(), ToAssembly(kept) == a"), "0 false");
     Run("a = nil b = nil kept = nil collectgarbage()");
@@ -235,7 +238,7 @@ TEST_F(LuaApiFrameTest, AResetBringsBackTheGlobalsAndDropsTheScriptsOwn)
     Run("mine = 1 scene = nil slv = 2 activity = 3 cfg = 4 slvcfg = 5 VectorF = nil");
     // Overwritten in Lua, nothing changed in the engine.
     EXPECT_EQ(scene.mActivity->mScript, "-- the scene's own");
-    scene.Reset();
+    scene.Lifecycle().Reset();
     EXPECT_EQ(Run("return tostring(mine), type(scene), activity:GetScript(), type(VectorF), tostring(slv)"),
               "nil userdata -- the scene's own userdata nil");
     EXPECT_EQ(Run("return tostring(cfg), tostring(slvcfg)"),
@@ -345,7 +348,7 @@ TEST_F(LuaApiFrameTest, ACleanUpAScriptAsksForWaitsForTheScenesNextStep)
     EXPECT_EQ(mLua->mLuaState, state);
     EXPECT_TRUE(mLua->HasDeferred());
     EXPECT_GT(scene.mMOs.count, 0);
-    scene.Update(nullptr, false);
+    scene.Stepping().Update(nullptr, false);
     EXPECT_FALSE(mLua->HasDeferred());
     EXPECT_EQ(scene.mMOs.count, 0);
     EXPECT_EQ(scene.mName, "Untitled");
@@ -353,9 +356,9 @@ TEST_F(LuaApiFrameTest, ACleanUpAScriptAsksForWaitsForTheScenesNextStep)
     // A clean-up asked for before the state closed is not carried into the new one.
     Run("scene:CleanUp()");
     scene.mName = "Kept";
-    scene.Reset();
+    scene.Lifecycle().Reset();
     EXPECT_FALSE(mLua->HasDeferred());
-    scene.Update(nullptr, false);
+    scene.Stepping().Update(nullptr, false);
     EXPECT_EQ(scene.mName, "Kept");
 }
 

@@ -17,6 +17,7 @@
 #include "common/SharedScene.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaAPI.h"
 #include "script/bind/ConstructWrap.h"
@@ -60,7 +61,7 @@ void SetBox(TO& to, VectorF low, VectorF high, bool atomizable)
 
 Assembly* NewAssembly(Scene& s, const char* name, VectorF at)
 {
-    Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+    Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
     if (a)
         a->mBlueprint.mName = name;
     return a;
@@ -188,7 +189,7 @@ RadarWorld& BuildRadarWorld()
     f["deadradarman"] = HandleOfRadarMan(gone);
     Radar* goneRadar = gone->AddRadar("G");
     f["deadradar"] = HandleOfRadar(goneRadar);
-    s.DeleteAssembly(gone);
+    s.Content().DeleteAssembly(gone);
     // A player's camera as scripts get it, kept past its player.
     Controller* player = s.Players().AddController(nullptr, true, true);
     luabind::globals(state)["doomed"] = HandleOfController(player);

@@ -8,6 +8,8 @@
 
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneHolograms.h"
 #include "gameplay/ScenePlayers.h"
 #include "script/bind/ScriptClassFixture.h"
 
@@ -122,7 +124,7 @@ TEST_F(LuaControllerTest, NilStaleAndOutOfRangeArgumentsNameNothing)
     sScene->Players().DeleteController(gone);
     Assembly* goneAssembly = NewAssembly();
     SetGlobal("goneAssembly", HandleOfAssembly(goneAssembly));
-    sScene->DeleteAssembly(goneAssembly);
+    sScene->Content().DeleteAssembly(goneAssembly);
     // One bar made and deleted: its slot stays cleared.
     A().DeleteUIBar(A().AddUIBar());
     for (const Case& c : cases)
@@ -305,7 +307,7 @@ TEST_F(LuaControllerTest, AnEmptyBlinkRestartsOnlyWhenLittleOfItIsLeftAndBlinksI
     int lit = 0;
     for (int step = 0; step < 140; ++step)
     {
-        sScene->UpdateHolograms();
+        sScene->Holograms().UpdateHolograms();
         SCOPED_TRACE(step);
         ASSERT_EQ(Run("return a:GetBlinkAnyOfMetals()") == "true",
                   phase({c.mBlinkFullOfMetals, c.mBlinkChangeOfMetals, c.mBlinkEmptyOfMetals}));

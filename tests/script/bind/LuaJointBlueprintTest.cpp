@@ -10,6 +10,7 @@
 #include "assembly/Blueprint.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
 #include "physics/Joint.h"
 #include "script/bind/SoundWrap.h"
 
@@ -87,7 +88,7 @@ TEST_F(LuaJointBlueprintTest, JointNamesIdentityAndTextForms)
     for (const char* call : {"knee:SetGearRatio('x')", "knee:StopSoundLoop(1)", "knee:IsMOA(1)", "Joint()"})
         EXPECT_EQ(Run(call).rfind("(error)", 0), 0u) << call;
     SetGlobal("sound", SoundWrap{});
-    sScene->DeleteJoint(mPin);
+    sScene->Content().DeleteJoint(mPin);
     mPin = nullptr;
     Lua().ClearErrors();
     EXPECT_EQ(Run("return tostring(pin:StopSoundLoop(sound)) .. pin:type() .. tostring(pin:GetMOA())"), "falseJointnil");
@@ -151,7 +152,7 @@ TEST_F(LuaJointBlueprintTest, BlueprintMembersTagsAndTheTellingRows)
 TEST_F(LuaJointBlueprintTest, ReferencesOfADeletedAssemblyAnswerNeutrally)
 {
     Run("bp = walker:GetBlueprint() set = walker:JointSet('Kn')");
-    sScene->DeleteAssembly(mWalker);
+    sScene->Content().DeleteAssembly(mWalker);
     mWalker = nullptr;
     Lua().ClearErrors();
     EXPECT_EQ(Run("set:SetMotorPower(5) bp:AddJoint() bp:SetNotes('x') "

@@ -12,6 +12,7 @@
 #include "ScriptClassFixture.h"
 #include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
 
 namespace SLV {
 namespace {
@@ -269,7 +270,7 @@ TEST_F(LuaJointsSetTest, PosesFadesAndWrongCalls)
 TEST_F(LuaJointsSetTest, ASetKeptPastItsAssemblyTouchesNothing)
 {
     Run("kept = arm:JointSet('Arm')");
-    sScene->DeleteAssembly(mArm);
+    sScene->Content().DeleteAssembly(mArm);
     Lua().ClearErrors();
     EXPECT_EQ(Run("kept:SetMotorPower(3) kept:DisableJoint() return 1"), "1");
     ASSERT_GE(Lua().GetErrorCount(), 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/SoundSet.h"
+#include "gameplay/SceneContent.h"
 #include "physics/materials/Material.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/ScriptClassFixture.h"
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(KeptReferenceTest, ALightAndItsSoundSetsAnswerNeutrallyOnceTheLightIsDeleted)
 {
-    Light* light = sScene->AddLight({40.0f, 40.0f}, 5.0f);
+    Light* light = sScene->Content().AddLight({40.0f, 40.0f}, 5.0f);
     ASSERT_NE(light, nullptr);
     light->SetName("Lamp");
     SetGlobal("l", LightRef(light));
@@ -70,7 +71,7 @@ TEST_F(KeptReferenceTest, ALightAndItsSoundSetsAnswerNeutrallyOnceTheLightIsDele
         {"return ls:GetByName('')", "nil", nullptr},
     });
 
-    sScene->DeleteLight(light);
+    sScene->Content().DeleteLight(light);
     ExpectCases({
         {"return l:GetName()", "", "Light"},
         {"return l:GetRadius()", "0", "Light"},
@@ -91,7 +92,7 @@ TEST_F(KeptReferenceTest, ALightAndItsSoundSetsAnswerNeutrallyOnceTheLightIsDele
 
 TEST_F(KeptReferenceTest, ASoundSetDeletedFromItsListIsGoneForAKeptValue)
 {
-    Light* light = sScene->AddLight({40.0f, 40.0f}, 5.0f);
+    Light* light = sScene->Content().AddLight({40.0f, 40.0f}, 5.0f);
     SetGlobal("l", LightRef(light));
     ExpectCases({
         {"ls = l:GetSoundSets() s = ls:Add() s:SetName('  Engine  ') return s:GetName()", "Engine", nullptr},
@@ -102,7 +103,7 @@ TEST_F(KeptReferenceTest, ASoundSetDeletedFromItsListIsGoneForAKeptValue)
         {"return ls:GetCount()", "2", nullptr},
         {"return ls:GetSelected() ~= nil", "true", nullptr},
     });
-    sScene->DeleteLight(light);
+    sScene->Content().DeleteLight(light);
 }
 
 TEST_F(KeptReferenceTest, AMaterialGoneFromTheListAnswersNeutrally)

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "ScriptClassFixture.h"
 #include "assembly/Assembly.h"
+#include "gameplay/SceneContent.h"
 #include "physics/PhysicsStats.h"
 #include "physics/materials/Material.h"
-#include "ScriptClassFixture.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -270,7 +271,7 @@ TEST_F(MOScriptTest, FadesRunOnTheMOsTimeAndContactListsStayConsecutive)
     mo->mCollidedMOIDs.Add(b->mID);
     Run("m:SetReportCollidedMOs(true)");
     EXPECT_EQ(mo->mCollidedMOIDs.count, 3);
-    sScene->DeleteMO(gone);
+    sScene->Content().DeleteMO(gone);
     EXPECT_EQ(Run("local t = m:GetCollidedMOs() return #t .. t[1]:GetName() .. t[2]:GetName()"), "2ab");
 
     Assembly* assembly = NewAssembly();
@@ -298,7 +299,7 @@ TEST_F(MOScriptTest, EveryFamilyAnswersNeutrallyForAGoneMO)
 {
     MO* mo = Box({300.0f, 300.0f});
     SetGlobal("m", HandleOfMO(mo));
-    sScene->DeleteMO(mo);
+    sScene->Content().DeleteMO(mo);
     struct Case
     {
         const char* call;
@@ -490,7 +491,7 @@ TEST_F(MOFormsTest, TextAndIdentity)
     SetGlobal("e", edited);
     EXPECT_EQ(Run("return m == e"), "false");
 
-    sScene->DeleteMO(leg);
+    sScene->Content().DeleteMO(leg);
     Lua().ClearErrors();
     EXPECT_EQ(Run("return m:type()"), "MO");
     EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";

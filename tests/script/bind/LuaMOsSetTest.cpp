@@ -3,9 +3,10 @@
 // past its assembly.
 #include <cmath>
 
-#include "assembly/Assembly.h"
-#include "physics/MOList.h"
 #include "ScriptClassFixture.h"
+#include "assembly/Assembly.h"
+#include "gameplay/SceneContent.h"
+#include "physics/MOList.h"
 
 namespace SLV {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(MOsSetTest, AnEmptyAssemblyAndAGoneAssembly)
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 
     Run("s = a:MOSet()");
-    sScene->DeleteAssembly(a);
+    sScene->Content().DeleteAssembly(a);
     EXPECT_EQ(Run("s:SetColor(ColorRGBA(1, 2, 3, 4)) return 'went on'"), "went on");
     ASSERT_EQ(Lua().GetErrorCount(), 1);
     EXPECT_EQ(Lua().GetErrorEntry(0).mText, "attempt to dereference a nil MOsSet object");

@@ -6,24 +6,42 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <memory>
+#include <tuple>
 #include <string>
 
+#include "assembly/Assembly.h"
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
 #include "common/SharedScene.h"
 #include "editor/SceneEditorCalls.h"
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/UndoHistory.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
 #include "foundation/Timer.h"
+#include "assembly/Construct.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/ControllerList.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "world/Light.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/LuaClassNames.h"
 #include "script/bind/SoundWrap.h"
@@ -37,6 +55,26 @@
 #include "world/TO.h"
 
 namespace SLV::test {
+
+namespace {
+
+// A global, or a field of a global table, set to a value as scripts get it.
+template <typename T>
+void SetGlobal(LuaMan& lua, const char* name, const T& value)
+{
+    lua_pushglobaltable(lua.mLuaState);
+    SetLuaField(lua.mLuaState, -1, name, value);
+    lua_pop(lua.mLuaState, 1);
+}
+template <typename T>
+void SetInTable(LuaMan& lua, const char* table, const char* name, const T& value)
+{
+    lua_getglobal(lua.mLuaState, table);
+    SetLuaField(lua.mLuaState, -1, name, value);
+    lua_pop(lua.mLuaState, 1);
+}
+
+}  // namespace
 namespace {
 
 class LuaSceneCalls : public ::testing::Test
@@ -50,7 +88,7 @@ protected:
             mLogger = std::make_unique<SLVLogger>();
         gSLVLogger->errors.Clear();
         // The value of a sound that has ended: its serial finds nothing.
-        luabind::globals(Lua().mLuaState)["fixture"]["endedsound"] = SoundWrap{};
+        SetInTable(Lua(), "fixture", "endedsound", SoundWrap{});
     }
     void TearDown() override
     {
@@ -257,6 +295,13 @@ TEST_F(LuaSceneCalls, RandomNumbersFollowTheGeneratorRule)
 TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
 {
     Scene& s = *mScene;
+    // Without lights neither step moves the selection.
+    while (s.mLights.GetCount() > 0)
+        s.Content().DeleteLight(s.mLights.GetAt(0));
+    s.mLights.mLights.selected = 4;
+    Run("scene:LightsSelectNext() scene:LightsSelectPrev()");
+    EXPECT_EQ(s.mLights.mLights.selected, 4);
+    SharedSceneWorld();
     Light* second = s.mLights.AddLight(true);
     Light* third = s.mLights.AddLight(true);
     ASSERT_TRUE(second && third);
@@ -357,6 +402,77 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     }
 }
 
+// With the debug rays on, what each cast draws: a hit its segment and the
+// part up to the hit (red on an MO, magenta on terrain); a plain miss
+// nothing; the MO and terrain casts mark a miss in pale yellow.
+TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
+{
+    std::unique_ptr<SLVConfig> options;
+    if (!gSLVOptions)
+        options = std::make_unique<SLVConfig>();
+    gSLVOptions->mShowAllRadars = true;
+    const ColorRGBA ray(255, 255, 255, 100), red(255, 0, 0, 255), magenta(255, 0, 255, 255), pale(255, 255, 200, 255);
+    const std::string mo = "VectorF(512.2, 110), VectorF(0, -20)";
+    const std::string ground = "VectorF(400, 110), VectorF(0, -20)";
+    const std::string miss = "VectorF(0, 900), VectorF(1, 0)";
+    const struct
+    {
+        std::string call;
+        std::vector<ColorRGBA> lines;
+    } cases[] = {
+        {"RayCastVector(" + mo + ")", {ray, red}},
+        {"RayCastVector(" + ground + ")", {ray, magenta}},
+        {"RayCastVector(" + miss + ")", {}},
+        {"RayCastVectorMO(" + mo + ")", {ray, red}},
+        {"RayCastVectorMO(" + ground + ")", {pale}},
+        {"RayCastVectorMO(" + miss + ")", {pale}},
+        {"RayCastVectorTerrain(" + mo + ")", {ray, magenta}},
+        {"RayCastVectorTerrain(" + miss + ")", {pale}},
+    };
+    for (const auto& c : cases)
+    {
+        mScene->mDebugWireMesh.ResetLines();
+        Run("scene:" + c.call);
+        const Mesh& wires = mScene->mDebugWireMesh;
+        ASSERT_EQ(wires.mVertices.count, int32_t(c.lines.size() * 2)) << c.call;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+        {
+            EXPECT_EQ(wires.mColors.data[2 * i], c.lines[i]) << c.call << " line " << i;
+            EXPECT_EQ(wires.mColors.data[2 * i + 1], c.lines[i]) << c.call << " line " << i;
+        }
+    }
+    // The whole segment first, from the start.
+    mScene->mDebugWireMesh.ResetLines();
+    Run("scene:RayCastVector(" + mo + ")");
+    EXPECT_EQ(mScene->mDebugWireMesh.mVertices.data[0].mX, 512.2f);
+    EXPECT_EQ(mScene->mDebugWireMesh.mVertices.data[1].mY, 90.0f);
+    gSLVOptions->mShowAllRadars = false;
+    mScene->mDebugWireMesh.ResetLines();
+}
+
+// Running timers advance by the step's length each scene step; paused ones
+// stay; a destroyed timer's id is not given again.
+TEST_F(LuaSceneCalls, TimersStepWithTheScene)
+{
+    Scene& s = *mScene;
+    s.Timers().ClearTimers();
+    Run("t = { scene:CreateTimer(), scene:CreateTimer(0, 5, true, false), scene:CreateTimer(1, 0.05, false, false) }");
+    for (int i = 0; i < 3; ++i)
+        s.Stepping().Update();
+    const float dt = s.mDt;
+    ASSERT_GT(dt, 0.0f);
+    EXPECT_NEAR(Num("return t[1]:GetTime()"), 3 * dt, 1e-5);
+    EXPECT_EQ(Num("return t[2]:GetTime()"), 0.0);
+    EXPECT_NEAR(Num("return t[3]:GetTime()"), std::min(1.0f + 3 * dt, 0.05f), 1e-5) << "held at its limit";
+    Run("scene:DestroyTimer(t[1]) t[1] = scene:CreateTimer()");
+    EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
+    EXPECT_NE(s.mTimers.GetByID(3), nullptr) << "a new id, not the freed one";
+    s.Stepping().Update();
+    EXPECT_NEAR(Num("return t[1]:GetTime()"), dt, 1e-5) << "a new timer joins the steps";
+    Run("t = nil");
+    s.Timers().ClearTimers();
+}
+
 TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
 {
     Scene& s = *mScene;
@@ -426,9 +542,10 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     MO* centre = AddBox(s, {300.0f, 300.0f}, 0.5f);
     ASSERT_TRUE(a && b && c && hidden && centre);
     hidden->mHidden = true;
-    luabind::globals(Lua().mLuaState)["r"] = luabind::newtable(Lua().mLuaState);
+    lua_newtable(Lua().mLuaState);
+    lua_setglobal(Lua().mLuaState, "r");
     for (auto [name, mo] : {std::pair{"a", a}, {"b", b}, {"c", c}, {"centre", centre}})
-        luabind::globals(Lua().mLuaState)["r"][name] = HandleOfMO(mo);
+        SetInTable(Lua(), "r", name, mo);
     const std::string names = "local function n(t) local out = {} for i, m in ipairs(t) do "
                               "for k, v in pairs(r) do if v == m then out[#out + 1] = k end end end "
                               "return table.concat(out, ' ') end ";
@@ -437,6 +554,9 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 2.5))"), "centre c b a");
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), -1))"), "centre c b");
     EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 0))"), "centre");
+    c->mActive = false;
+    EXPECT_EQ(Run(names + "return n(scene:GetMOsInRange(VectorF(300, 300), 2.5))"), "centre b a") << "resting MOs are left out";
+    c->mActive = true;
     // Only MOs of an explode-when-broken material that have not exploded yet.
     for (MO* mo : {a, c})
     {
@@ -450,13 +570,69 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     EXPECT_EQ(Logged("scene:GetMOsInRange: a centre or range that is not finite; nothing was looked up"), 1);
     EXPECT_EQ(Logged("scene:GetAssembliesInRange: a centre or range that is not finite; nothing was looked up"), 1);
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0) << "the grid is not looked at";
+    // A box beyond the grid is clamped into it; a grid not built has no fragments.
+    EXPECT_EQ(Run("return #scene:GetAssembliesInRange(VectorF(-1e6, -1e6), 5)"), "0");
+    EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0);
+    s.mWorldGrid.mInitialised = false;
+    EXPECT_EQ(Run("return #scene:GetAssembliesInRange(VectorF(300, 300), 5)"), "0");
+    s.mWorldGrid.mInitialised = true;
+    EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 1);
     // Whole lists have keys 1..n without gaps after a middle entry goes.
-    s.DeleteMO(b);
+    s.Content().DeleteMO(b);
     EXPECT_EQ(Run("local t = scene:GetMOs() local n = 0 for k in pairs(t) do n = n + 1 end "
                   "return tostring(n == #t) .. ' ' .. tostring(t[#t] == r.centre)"),
               "true true");
     for (MO* mo : {a, c, hidden, centre})
-        s.DeleteMO(mo);
+        s.Content().DeleteMO(mo);
+}
+
+// Every whole list after a middle entry of it went: keys 1..n, one per entry.
+TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
+{
+    Scene& s = *mScene;
+    auto middle = [](auto make, auto drop) {
+        make();
+        auto gone = make();
+        make();
+        drop(gone);
+    };
+    middle([&s] { return s.Content().LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false, false); },
+           [&s](Assembly* a) { s.Content().DeleteAssembly(a); });
+    middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [&s](MO* mo) { s.Content().DeleteMO(mo); });
+    middle([&s] { PS* ps = s.mPSs.AddPS(); ps->mScene = &s; return ps; }, [&s](PS* ps) { s.Content().DeletePS(ps); });
+    middle([&s] { return s.mJoints.Add(); }, [&s](Joint* j) { s.Content().DeleteJoint(j); });
+    middle([&s] { Light* l = s.mLights.AddLight(true); l->mScene = &s; return l; }, [&s](Light* l) { s.Content().DeleteLight(l); });
+    middle([&s] { return s.Players().AddController(nullptr, false, false); },
+           [&s](Controller* c) { s.Players().DeleteController(c); });
+    SceneConstructs& constructs = s.Constructs();
+    middle(
+        [&constructs, &s] {
+            Construct* c = constructs.List().Add();
+            constructs.mConstructIds.Add(c);
+            c->mID = constructs.mConstructIds.count - 1;
+            c->mScene = &s;
+            return c;
+        },
+        [&constructs](Construct* c) { constructs.DeleteConstruct(constructs.GetConstructIndex(c)); });
+    const struct
+    {
+        const char* call;
+        int32_t count;
+    } lists[] = {{"GetAssemblies", s.mAssemblies.count}, {"GetMOs", s.mMOs.count},
+                 {"GetPSs", s.mPSs.mPSs.count},         {"GetJoints", s.mJoints.count},
+                 {"GetLights", s.mLights.GetCount()},    {"GetConstructs", constructs.List().count},
+                 {"GetControllers", s.mControllers->Count()}};
+    for (const auto& l : lists)
+        EXPECT_EQ(Run(std::string("local t = scene:") + l.call + "() local n = 0 for k in pairs(t) do n = n + 1 end "
+                      "return n .. ' ' .. #t"),
+                  std::to_string(l.count) + " " + std::to_string(l.count))
+            << l.call;
+    EXPECT_EQ(Run("return tostring(scene:GetConstructByID(" + std::to_string(constructs.mConstructIds.count) + ")) .. "
+                  "tostring(scene:GetConstructByID(1))"),
+              "nilnil")
+        << "past the table, and the middle entry that went";
+    while (constructs.List().count > 0)
+        constructs.DeleteConstruct(constructs.List().count - 1);
 }
 
 TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
@@ -552,6 +728,69 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
                   "#scene:GetAssembliesInsideZone('Nowhere') .. ' ' .. #scene:GetSceneLightsInsideZone('Nowhere')"),
               "0,0 0 0");
 
+    // The objects of a zone: assemblies by their approximate position (the
+    // active ones, or all), included lights and PSs, constructs by their hologram.
+    auto assemblyAt = [&s, this](const char* name, VectorF at) {
+        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        MO* mo = AddBox(s, at, 1.0f);
+        EXPECT_TRUE(a && mo);
+        a->AddMO(mo);
+        a->mApproxPosValid = false;
+        SetGlobal(Lua(), name, a);
+        return a;
+    };
+    assemblyAt("Z1", {207, 207});
+    assemblyAt("Z2", {208, 208})->mBeingConstructed = true;
+    Assembly* resting = assemblyAt("Z3", {202, 202});
+    assemblyAt("Z4", {255, 202});
+    BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    for (int32_t i = 0; i < active.count; ++i)
+        if (active.data[i] == resting)
+            active.data[i] = active.data[--active.count];
+    resting->mActive = false;
+    for (auto [name, at, included] : {std::tuple{"lit", VectorF(207, 207), true}, {"unlisted", VectorF(208, 208), false},
+                                      {"lake", VectorF(255, 202), true}})
+    {
+        Light* light = s.mLights.AddLight(true);
+        light->mScene = &s;
+        light->mName = name;
+        light->mPosition = at;
+        light->mIncludeInScene = included;
+        PS* ps = s.mPSs.AddPS();
+        ps->mScene = &s;
+        ps->SetName(name);
+        ps->mPosition = at;
+        ps->mIncludeInScene = included;
+    }
+    SceneConstructs& constructs = s.Constructs();
+    Assembly* hologram = s.mBlueprintEditAssemblies.Add();
+    ASSERT_NE(hologram, nullptr);
+    hologram->mSecondaryList = true;  // so its deletion finds it in the editor's list
+    hologram->mApproxPos = VectorF(209, 209);
+    hologram->mApproxPosValid = true;
+    Construct* construct = constructs.List().Add();
+    constructs.mConstructIds.Add(construct);
+    construct->mID = constructs.mConstructIds.count - 1;
+    construct->mScene = &s;
+    construct->mHologramAssemblyID = hologram->mID;
+    const std::string which = "local function n(t) local out = {} for _, x in ipairs(t) do "
+                              "for _, k in ipairs({'Z1', 'Z2', 'Z3', 'Z4'}) do if _G[k] == x then out[#out + 1] = k end end end "
+                              "return table.concat(out, ' ') end "
+                              "local function names(t) local out = {} for _, x in ipairs(t) do out[#out + 1] = x:GetName() end "
+                              "return table.concat(out, ' ') end ";
+    EXPECT_EQ(Run(which + "return n(scene:GetAssembliesInsideZone('Camp')) .. '|' .. n(scene:GetAssembliesInsideZoneAll('Camp')) "
+                          ".. '|' .. n(scene:GetAssembliesInsideZone('Lake'))"),
+              "Z1|Z1 Z3|Z4");
+    EXPECT_EQ(Run(which + "return names(scene:GetSceneLightsInsideZone('Camp')) .. '|' .. names(scene:GetScenePSsInsideZone('Camp')) "
+                          ".. '|' .. names(scene:GetScenePSsInsideZone('Lake'))"),
+              "lit|lit|lake");
+    EXPECT_EQ(Run("local t = scene:GetConstructsInsideZone('Camp') return #t .. ' ' .. t[1]:GetID() .. ' ' .. "
+                  "#scene:GetConstructsInsideZone('Lake')"),
+              "1 " + std::to_string(construct->mID) + " 0");
+    constructs.DeleteConstruct(constructs.GetConstructIndex(construct));
+    s.mAssemblies.ActivateAll();
+    Run("Z1 = nil Z2 = nil Z3 = nil Z4 = nil");
+
     // A random point of a zone takes three draws; an unknown zone none.
     RandomGenerator& random = s.mRandom;
     random.SetSeed(4242);
@@ -616,6 +855,65 @@ TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
     undo.SetMaxSize(limit);
 }
 
+// The history's bounds as scripts read them, and a lower limit dropping the
+// oldest snapshots while the current one stays current.
+TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
+{
+    UndoHistory& undo = mScene->mUndo;
+    const int32_t limit = undo.mMaxSize;
+    auto fill = [&undo](int32_t count, int32_t selected) {
+        undo.Empty();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            File* snapshot = undo.mSnapshots.AddNew();
+            snapshot->SaveBytes(std::string(100, char('a' + i)).data(), 100);
+            undo.mTotalSize += snapshot->GetSize();
+        }
+        undo.mSnapshots.selected = selected;
+    };
+    const struct
+    {
+        int32_t count, selected;
+        const char* canUndoRedo;
+    } bounds[] = {{0, -1, "false false"}, {2, 0, "true false"}, {4, 1, "true true"},
+                  {4, 2, "true false"},   {3, -1, "false true"}, {3, 3, "false false"}};
+    for (const auto& b : bounds)
+    {
+        fill(b.count, b.selected);
+        EXPECT_EQ(Run("return tostring(scene:CanUndo()) .. ' ' .. tostring(scene:CanRedo())"), b.canUndoRedo)
+            << b.count << " snapshots at " << b.selected;
+    }
+    undo.SetMaxSize(100000000);
+    fill(4, 2);
+    EXPECT_EQ(Run("scene:SetMaximumUndoSize(250) return scene:GetTotalUndoSize() .. ' ' .. scene:GetMaximumUndoSize()"),
+              "200 250");
+    ASSERT_EQ(undo.mSnapshots.count, 2) << "the two oldest went";
+    ASSERT_EQ(undo.mSnapshots.selected, 0);
+    EXPECT_EQ(undo.mSnapshots.data[0]->GetData()[0], 'c') << "still the snapshot that was current";
+    undo.Empty();
+    undo.SetMaxSize(limit);
+}
+
+// An undo step restores the terrain and names the change; a redo takes it back.
+TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
+{
+    Scene& s = *mScene;
+    UndoHistory& undo = s.mUndo;
+    const int32_t limit = undo.mMaxSize;
+    undo.Empty();
+    undo.SetMaxSize(100000000);
+    Run("scene:SetDescriptionString('before') scene:SceneUndoAutoSave('Move') scene:SetDescriptionString('after')");
+    Run("scene:SceneUndoNow()");
+    EXPECT_EQ(Run("return scene:GetDescriptionString()"), "before");
+    EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > Move");
+    EXPECT_EQ(Run("return tostring(scene:CanRedo())"), "true");
+    Run("scene:SceneRedoNow()");
+    EXPECT_EQ(Run("return scene:GetDescriptionString()"), "after");
+    EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > Move");
+    undo.Empty();
+    undo.SetMaxSize(limit);
+}
+
 // Assemblies of one box each, and mount joints between their boxes.
 class LuaSceneAssemblies : public LuaSceneCalls
 {
@@ -623,12 +921,12 @@ protected:
     Assembly* Make(const char* name, VectorF at)
     {
         Scene& s = *mScene;
-        Assembly* a = s.LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
         MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;  // from its box from now on
-        luabind::globals(Lua().mLuaState)[name] = HandleOfAssembly(a);
+        SetGlobal(Lua(), name, a);
         return a;
     }
     Joint* Mount(Assembly* carrier, Assembly* mounted, bool voluntary)
@@ -684,6 +982,110 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
                   "return j:GetName()"),
               "hook");
     EXPECT_EQ(mScene->mJoints.count, joints + 1);
+    // An MO of no assembly gets none; a stamped mount records the frame.
+    MO* loose = AddBox(*mScene, {330, 300}, 1.0f);
+    SetGlobal(Lua(), "loose", loose);
+    EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', A:GetMO(0), VectorF(0, 0), loose, VectorF(0, 0), false))"),
+              "nil");
+    mScene->mFrame = 77;
+    Run("r = scene:AddMountJoint('stamped', C:GetMO(0), VectorF(0, 0), B:GetMO(0), VectorF(0, 0), true) loose = nil");
+    const Joint* stamped = mScene->mJoints.data[mScene->mJoints.count - 1];
+    EXPECT_EQ(stamped->mName, "stamped");
+    EXPECT_TRUE(stamped->mIsMountJoint);
+    EXPECT_EQ(stamped->mMOA, c->mMOs.data[0]);
+    EXPECT_EQ(stamped->mMOB, b->mMOs.data[0]) << "the second MO is mounted";
+    EXPECT_EQ(stamped->mMountFrame, 77);
+}
+
+// A carries B on a voluntary mount and C on an involuntary one; E is a box
+// of A's joined to nothing; D does not bounce off MOs, F collides with
+// nothing, G's assembly is marked for destruction.
+TEST_F(LuaSceneAssemblies, TheMOAtAPointFollowsTheSwitches)
+{
+    Scene& s = *mScene;
+    Assembly* a = Make("A", {300, 300});
+    Mount(a, Make("B", {303, 300}), true);
+    Mount(a, Make("C", {306, 300}), false);
+    MO* e = AddBox(s, {310, 300}, 1.0f);
+    a->AddMO(e);
+    Make("D", {320, 300})->mMOs.data[0]->mDontBounceOffMOs = true;
+    Make("F", {325, 300})->mMOs.data[0]->mAllCollisionsOFF = true;
+    Make("G", {330, 300})->mToDestroy = true;
+    SetGlobal(Lua(), "E", e);
+    const std::string who = "local function who(m) if m == nil then return 'nil' end if m == E then return 'E' end "
+                            "for _, k in ipairs({'A', 'B', 'C', 'D', 'F', 'G'}) do if m == _G[k]:GetMO(0) then return k end end "
+                            "return '?' end ";
+    const struct
+    {
+        float x;
+        const char* assembly;
+        bool joined, colliding;
+        const char* found;
+    } cases[] = {
+        {300, "nil", false, false, "A"}, {300, "A", false, false, "nil"}, {300, "A", true, false, "nil"},
+        {303, "A", false, false, "B"},   {303, "A", true, false, "nil"},  {306, "A", true, false, "C"},
+        {310, "A", false, false, "nil"}, {310, "A", true, false, "E"},    {310, "nil", true, false, "E"},
+        {320, "A", false, true, "nil"},  {320, "A", true, true, "D"},     {320, "nil", false, false, "D"},
+        {325, "A", true, true, "nil"},   {325, "A", true, false, "F"},    {325, "A", false, true, "nil"},
+        {330, "nil", false, false, "nil"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string call = "scene:GetMOAtWorldPoint(VectorF(" + std::to_string(c.x) + ", 300), " + c.assembly +
+                                 ", " + (c.joined ? "true" : "false") + ", " + (c.colliding ? "true" : "false") + ")";
+        EXPECT_EQ(Run(who + "return who(" + call + ")"), c.found) << call;
+    }
+    Run("E = nil F = nil G = nil");
+}
+
+// Tools near a living Kelvan, and free voluntary mounts of other assemblies
+// near one, last in the list first.
+TEST_F(LuaSceneAssemblies, ArrowTipsFollowTheTagRules)
+{
+    Scene& s = *mScene;
+    auto tagged = [this](const char* name, VectorF at, const char* tag) {
+        Assembly* x = Make(name, at);
+        if (*tag)
+            x->mBlueprint.mTags.Add(tag);
+        return x;
+    };
+    auto freeMount = [&s](Assembly* x, const char* name, bool voluntary) {
+        Joint* j = s.mJoints.Add();
+        j->mMOA = x->mMOs.data[0];
+        j->mIsMountJoint = true;
+        j->mVoluntary = voluntary;
+        j->mName = name;
+        j->mMOA->AddJoint(j);
+        x->AddJoint(j);
+        j->mAssemblyLinked = x;
+        return j;
+    };
+    Assembly* kelvan = tagged("K", {400, 300}, "Kelvan");
+    tagged("DK", {450, 300}, "Kelvan")->mDead = true;
+    Assembly* t1 = tagged("T1", {402, 300}, "Tool");
+    tagged("T2", {403, 300}, "Tool")->mBeingConstructed = true;
+    tagged("T3", {401, 300}, "Tool")->mBrokenOff = true;
+    Mount(kelvan, tagged("T4", {404, 300}, "Tool"), true);
+    tagged("T5", {449, 300}, "Tool");
+    tagged("T6", {398, 300}, "Tool");
+    Assembly* v = tagged("V", {405, 300}, "");
+    freeMount(v, "j1", true);
+    freeMount(v, "j2", false);
+    freeMount(t1, "jt", true);
+    Assembly* building = tagged("VC", {407, 300}, "");
+    freeMount(building, "jc", true);
+    building->mBeingConstructed = true;
+    Mount(v, tagged("W", {408, 300}, ""), true)->mName = "jm";
+    freeMount(tagged("VF", {460, 300}, ""), "jf", true);
+    freeMount(v, "j4", true);
+    const std::string names = "local function n(t, f) local out = {} for _, x in ipairs(t) do out[#out + 1] = f(x) end "
+                              "return table.concat(out, ' ') end "
+                              "local function which(x) for _, k in ipairs({'T1', 'T2', 'T3', 'T4', 'T5', 'T6'}) do "
+                              "if _G[k] == x then return k end end return '?' end ";
+    EXPECT_EQ(Run(names + "return n(scene:GetAllToolsForArrowTip(10), which)"), "T6 T1");
+    EXPECT_EQ(Run(names + "return n(scene:GetAllJointsForArrowTip(10), function(j) return j:GetName() end)"), "j4 j1");
+    EXPECT_EQ(Run("return #scene:GetAllToolsForArrowTip(0) + #scene:GetAllJointsForArrowTip(-1)"), "0");
+    Run("K = nil DK = nil T1 = nil T2 = nil T3 = nil T4 = nil T5 = nil T6 = nil V = nil VC = nil W = nil VF = nil");
 }
 
 TEST_F(LuaSceneAssemblies, TheNearestOfTwoAtOneDistanceIsTheLaterOne)

@@ -6,6 +6,7 @@
 
 #include "ScriptClassFixture.h"
 #include "foundation/Timer.h"
+#include "gameplay/SceneUpdate.h"
 #include "world/SceneTimers.h"
 
 namespace SLV {
@@ -94,15 +95,15 @@ TEST_F(LuaTimerTest, TheSceneAdvancesItsTimersAndALimitWithoutClampingCountsOn)
     // Made without a limit: SetTimeLimit leaves the clamping off.
     Run("t:SetTimeLimit(5) t:SetTime(4.99)");
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(sScene->Update());
+        ASSERT_TRUE(sScene->Stepping().Update());
     EXPECT_GT(mTimer->mTime, 5.0f) << "counts past the limit";
     EXPECT_EQ(Run("return t:GetMorphTime() .. ' ' .. tostring(t:TimeIsUp())"), "1 true");
 
     const float before = mTimer->mTime;
-    sScene->Update();
+    sScene->Stepping().Update();
     EXPECT_FLOAT_EQ(mTimer->mTime, before + sScene->mDt) << "one step of the scene";
     Run("t:Pause()");
-    sScene->Update();
+    sScene->Stepping().Update();
     EXPECT_FLOAT_EQ(mTimer->mTime, before + sScene->mDt) << "paused";
 
     // A timer of the blueprint editor's list is found there.

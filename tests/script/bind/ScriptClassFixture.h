@@ -13,6 +13,7 @@
 
 #include "assembly/AssemblySceneFixture.h"
 #include "gameplay/MaterialEffects.h"
+#include "gameplay/SceneContent.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
@@ -94,7 +95,8 @@ protected:
     }
     static Assembly* NewAssembly()
     {
-        Assembly* a = sScene->LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+        Assembly* a =
+            sScene->Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         return a;
     }

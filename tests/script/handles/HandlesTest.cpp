@@ -10,6 +10,8 @@
 #include <string>
 
 #include "assembly/AssemblySceneFixture.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/Joint.h"
@@ -17,6 +19,7 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
+#include "world/SceneSetUp.h"
 
 namespace SLV {
 namespace {
@@ -38,13 +41,13 @@ protected:
     static void ClearPSs()
     {
         while (sScene->mPSs.mPSs.count > 0)
-            sScene->DeletePS(sScene->mPSs.mPSs.data[0]);
+            sScene->Content().DeletePS(sScene->mPSs.mPSs.data[0]);
     }
     static LuaMan& Lua() { return *sScene->mLuaMan; }
 
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = sScene->LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         return a;
     }
@@ -117,9 +120,8 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfMO(mo));
              SetGlobal("h2", HandleOfMO(mo));
          },
-         [&] { sScene->DeleteMO(mo); },
-         "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetOrientation()", "|-1|0",
-         "attempt to dereference a nil MO object"},
+         [&] { sScene->Content().DeleteMO(mo); }, "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetOrientation()",
+         "|-1|0", "attempt to dereference a nil MO object"},
         {"Joint",
          [&] {
              MO* a = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
@@ -128,7 +130,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfJoint(joint));
              SetGlobal("h2", HandleOfJoint(joint));
          },
-         [&] { sScene->DeleteJoint(joint); },
+         [&] { sScene->Content().DeleteJoint(joint); },
          "return h:GetName() .. '|' .. h:GetID() .. '|' .. tostring(h:GetMOA())", "|0|nil",
          "attempt to dereference a nil Joint object"},
         {"Assembly",
@@ -137,7 +139,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfAssembly(assembly));
              SetGlobal("h2", HandleOfAssembly(assembly));
          },
-         [&] { sScene->DeleteAssembly(assembly); },
+         [&] { sScene->Content().DeleteAssembly(assembly); },
          "return h:GetName() .. '|' .. h:GetID() .. '|' .. tostring(h:IsDead())", "|0|false",
          "attempt to dereference a nil Assembly object"},
         {"PS",
@@ -146,8 +148,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfPS(ps));
              SetGlobal("h2", HandleOfPS(ps));
          },
-         [&] { sScene->DeletePS(ps); },
-         "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetName()", "|0|",
+         [&] { sScene->Content().DeletePS(ps); }, "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetName()", "|0|",
          "Attempt to dereference a nil PS object."},
     };
     for (const DeadCase& c : cases)
@@ -216,7 +217,7 @@ TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
     SetGlobal("m2", HandleOfMO(mo));
     SetGlobal("p1", HandleOfPS(ps));
     sScene->mCollectStatistics = true;
-    sScene->Update();
+    sScene->Stepping().Update();
     sScene->mCollectStatistics = false;
     EXPECT_EQ(sLogger->items[152].Int(), PSWrap::GetLiveCount());
     EXPECT_EQ(sLogger->items[153].Int(), MOWrap::GetLiveCount());
@@ -228,17 +229,17 @@ TEST_F(HandlesTest, AHandleNamesItsOwnObjectAndNoOther)
 {
     MO* gone = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
     SetGlobal("gone", HandleOfMO(gone));
-    sScene->DeleteMO(gone);
+    sScene->Content().DeleteMO(gone);
     for (int i = 0; i < 4; ++i)
         test::AddBox(*sScene, {305.0f + 2.0f * float(i), 300.0f}, 1.0f);
     EXPECT_EQ(Run("return gone:GetID()"), "-1");
 
     // A world MO and a blueprint-editor MO of one id are told apart.
     MO* world = test::AddBox(*sScene, {320.0f, 300.0f}, 1.0f);
-    MO* edited = sScene->AddMO(true);
+    MO* edited = sScene->Content().AddMO(true);
     ASSERT_NE(edited, nullptr);
     while (edited->mID < world->mID)
-        edited = sScene->AddMO(true);
+        edited = sScene->Content().AddMO(true);
     ASSERT_EQ(edited->mID, world->mID);
     world->mName = "world";
     edited->mName = "edited";
@@ -248,7 +249,7 @@ TEST_F(HandlesTest, AHandleNamesItsOwnObjectAndNoOther)
     // Two handles made apart, and a copy, are equal.
     SetGlobal("w2", HandleOfMO(world));
     EXPECT_EQ(Run("local c = w return tostring(w == w2) .. ' ' .. tostring(c == w2)"), "true true");
-    sScene->DeleteAllMOs(true);
+    sScene->Content().DeleteAllMOs(true);
     Run("gone = nil w = nil e = nil w2 = nil");
 }
 
@@ -286,7 +287,7 @@ TEST_F(HandlesTest, AHandleInAnotherStateDiesWithTheScenesReset)
     SetGlobal(other.mLuaState, "kept", HandleOfMO(mo));
     EXPECT_EQ(Run(other, "return kept:GetName()"), "old");
 
-    sScene->Reset();
+    sScene->Lifecycle().Reset();
     MO* fresh = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
     while (fresh && fresh->mID < id)
         fresh = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
@@ -313,7 +314,7 @@ TEST_F(HandlesTest, CastsTurnRegistrationNumbersIntoHandles)
                   "tostring(ToAssembly(kept) == a) .. ' ' .. type(kept)"),
               "true true number");
 
-    sScene->DeleteAssembly(a);
+    sScene->Content().DeleteAssembly(a);
     Lua().ClearErrors();
     for (const char* number : {"kept", "kept + 1", "0", "-1", "0.5", "1e300"})
         EXPECT_EQ(Run(std::string("local h = ToAssembly(") + number + ") return h:GetID() .. '|' .. h:GetName()"),

@@ -12,23 +12,74 @@ namespace SLV {
 
 using SceneClass = luabind::class_<SceneWrap>;
 
-// Name, description, goal, tags, authors; the user configuration's scene
-// entries; the editor's light selection text and PS library save.
-void AddSceneIdentityMethods(SceneClass& scene);
-// Screen texts, HTML elements and their event handlers.
-void AddSceneHTMLMethods(SceneClass& scene);
-// The layer, light and group pages' work in the editor.
-void AddSceneLayersMethods(SceneClass& scene);
-// Selections of duplicates and by blur, and the objects being edited.
-void AddSceneTerrainEditMethods(SceneClass& scene);
-// The objects being edited: terrain objects, the PS, the material history,
-// and the material effects triggered lately.
-void AddSceneSelectedObjectMethods(SceneClass& scene);
+// The families of the class's methods, in the order they are registered.
+enum class SceneFamily
+{
+    Identity,
+    SceneState,
+    GravitySettings,
+    Deleting,
+    SelectedObjects,
+    SelectedPS,
+    SelectedTO,
+    Materials,
+    Layers,
+    EditedBlueprint,
+    AssembliesByName,
+    ObjectQueries,
+    Lights,
+    Timers,
+    ZOrder,
+    Random,
+    RayCasts,
+    Ranges,
+    Undo,
+    DayLight,
+    Discovery,
+    Zones,
+    ZoomFade,
+    Controllers,
+    Sounds,
+    Fades,
+    ScreenTexts,
+    HTMLElements,
+    Cameras,
+    GravityAtPoints,
+    Groups,
+    UserScenes,
+    BlueprintsWithTags,
+};
+
+// The files that hold methods of several families add those of one family
+// per call, so each family registers as one run.
+// Name, description, goal, tags; the user configuration's scene entries;
+// the editor's light selection text and PS library save.
+void AddSceneIdentityMethods(SceneClass& scene, SceneFamily family);
 // Clean-up, play state, statistics, gravity and time of day.
-void AddSceneStateMethods(SceneClass& scene);
+void AddSceneStateMethods(SceneClass& scene, SceneFamily family);
 // Deleting and adding objects and lights; the editor's selection of
 // assemblies, objects and joints; the material history's state.
-void AddSceneObjectMethods(SceneClass& scene);
+void AddSceneObjectMethods(SceneClass& scene, SceneFamily family);
+// Selections made for the editor and the name lists of its pages.
+void AddSceneSelectionMethods(SceneClass& scene, SceneFamily family);
+// Selections of duplicates and by blur, and the objects being edited.
+void AddSceneTerrainEditMethods(SceneClass& scene, SceneFamily family);
+// The objects being edited: terrain objects, the PS, the material history,
+// and the material effects triggered lately.
+void AddSceneSelectedObjectMethods(SceneClass& scene, SceneFamily family);
+// Moving, scaling, turning and mirroring the selection; the meta map's
+// terrain objects.
+void AddSceneTransformMethods(SceneClass& scene, SceneFamily family);
+// The layer, light and group pages' work in the editor.
+void AddSceneLayersMethods(SceneClass& scene, SceneFamily family);
+// Spawning from the libraries, moving assemblies, the edited assembly.
+void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family);
+// The scene's undo histories and the blueprint editor's versions and copies.
+void AddSceneUndoMethods(SceneClass& scene, SceneFamily family);
+
+// The files of one family each, or of neighbouring families in their order.
+// Screen texts, HTML elements and their event handlers.
+void AddSceneHTMLMethods(SceneClass& scene);
 // The PS edit page: properties copied and pasted, child systems, layer,
 // the scene PS list's selection.
 void AddScenePSEditMethods(SceneClass& scene);
@@ -36,8 +87,6 @@ void AddScenePSEditMethods(SceneClass& scene);
 void AddSceneSTOMethods(SceneClass& scene);
 // The layer panel's settings, switches and moves; the camera's zoom.
 void AddSceneLayerPanelMethods(SceneClass& scene);
-// Spawning from the libraries, moving assemblies, the edited assembly.
-void AddSceneSpawningMethods(SceneClass& scene);
 // Controllers, the game controllers attached to them, blueprints given to them.
 void RegisterScenePlayers(SceneClass& c);
 // The mixer's reverb and filters, the full-screen fade, the menu scene.

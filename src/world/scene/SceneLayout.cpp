@@ -1,36 +1,20 @@
 // Where the scene's content lies: the terrain objects in layer order, the
 // groups a scene import takes along, and the rectangles that bound the
-// terrain, the lights, the particle systems and the whole scene.
+// lights, the particle systems and the whole scene (the terrain's are its
+// owner's).
 #include <algorithm>
 
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
-
-bool IsEmpty(const RectF& rect) { return rect == RectF(); }
-
-void Unite(RectF& total, const RectF& rect)
-{
-    if (IsEmpty(total))
-    {
-        total = rect;
-        return;
-    }
-    total.mP1.mX = std::min(total.mP1.mX, rect.mP1.mX);
-    total.mP1.mY = std::min(total.mP1.mY, rect.mP1.mY);
-    total.mP2.mX = std::max(total.mP2.mX, rect.mP2.mX);
-    total.mP2.mY = std::max(total.mP2.mY, rect.mP2.mY);
-}
-
-RectF TOBounds(const TO& to) { return to.HasOutline() ? to.mOutlineBounds : to.GetQuadBounds(); }
 
 bool GroupListHas(const DefaultMan<SceneGroup>& groups, int32_t editId, bool lights)
 {
@@ -49,9 +33,15 @@ bool GroupListHas(const DefaultMan<SceneGroup>& groups, int32_t editId, bool lig
 
 }  // namespace
 
-bool Scene::IsTOInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, false); }
+bool Scene::IsTOInIncludedGroup(int32_t editId) const
+{
+    return GroupListHas(mGroups, editId, false);
+}
 
-bool Scene::IsLightInIncludedGroup(int32_t editId) const { return GroupListHas(mGroups, editId, true); }
+bool Scene::IsLightInIncludedGroup(int32_t editId) const
+{
+    return GroupListHas(mGroups, editId, true);
+}
 
 void Scene::SortTOsByLayers()
 {
@@ -78,30 +68,11 @@ void Scene::SortTOsByLayers()
     Fields().mZoneListDirty = true;
 }
 
-// Beside the scene's other bounds, which share its rectangle helpers.
-RectF SceneTerrain::GetTerrainRect() const
-{
-    if (mCore.mWorldGrid.mInitialised)
-        return mCore.mWorldGrid.GetTerrainCellRect();
-    const DefaultMan<TO>& tos = mTOs;
-    RectF total;
-    for (int32_t i = 0; i < tos.count; ++i)
-    {
-        const Layer* layer = mCore.mLayers.GetLayer(tos.data[i]->mLayer);
-        if (layer && layer->mParallaxFactor == 1.0f)
-            Unite(total, TOBounds(*tos.data[i]));
-    }
-    if (IsEmpty(total))
-        for (int32_t i = 0; i < tos.count; ++i)
-            Unite(total, TOBounds(*tos.data[i]));
-    return total;
-}
-
 RectF Scene::GetLightsRect()
 {
     RectF total;
     for (int32_t i = 0; i < mLights.GetCount(); ++i)
-        Unite(total, mLights.GetAt(i)->ComputeBounds());
+        UniteBounds(total, mLights.GetAt(i)->ComputeBounds());
     return total;
 }
 
@@ -109,7 +80,7 @@ RectF Scene::GetPSsRect()
 {
     RectF total;
     for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-        Unite(total, mPSs.mPSs.data[i]->GetBounds());
+        UniteBounds(total, mPSs.mPSs.data[i]->GetBounds());
     return total;
 }
 
@@ -117,11 +88,11 @@ RectF Scene::GetSceneRect()
 {
     RectF total = Terrain().GetTerrainRect();
     const RectF lights = GetLightsRect();
-    if (IsEmpty(total))
+    if (IsEmptyBounds(total))
         total = lights;
-    else if (!IsEmpty(lights))
-        Unite(total, lights);
-    if (IsEmpty(total))
+    else if (!IsEmptyBounds(lights))
+        UniteBounds(total, lights);
+    if (IsEmptyBounds(total))
         total = GetPSsRect();
     return total;
 }
@@ -136,7 +107,7 @@ bool Scene::GetLayerType1TerrainRect(RectF& out) const
             continue;
         for (int32_t k = layer.mTOs.count - 1; k >= 0; --k)
         {
-            Unite(out, TOBounds(*layer.mTOs.data[k]));
+            UniteBounds(out, TOBounds(*layer.mTOs.data[k]));
             found = true;
         }
     }

@@ -1,10 +1,11 @@
 // Activity entries become assemblies: one entry's assembly under its six
 // switches, the reset's passes over all entries, removal and respawn.
 #include "assembly/Activity.h"
-#include "assembly/ActivityLinks.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "foundation/PathText.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -78,8 +79,7 @@ void ApplyBrokenPart(Scene& scene, const Activity& activity, int32_t entryIndex,
         const int32_t triangles = mo->mShape.mTriangles.count;
         // Before the start only the triangles past it count, and never more
         // than the share: else an entry starting at 0 kept its first MO whole.
-        const int32_t kept =
-            p > 0 ? std::min(triangles, keep - p) : std::min(keep, std::max(0, p + triangles));
+        const int32_t kept = p > 0 ? std::min(triangles, keep - p) : std::min(keep, std::max(0, p + triangles));
         p += triangles;
         if (kept >= triangles)
             Remove(doomed, mo);
@@ -109,19 +109,19 @@ void ApplyBrokenPart(Scene& scene, const Activity& activity, int32_t entryIndex,
     }
 
     for (int32_t i = scratch.count - 1; i >= 0; --i)
-        scene.DeleteJoint(scratch.data[i]);
+        scene.Content().DeleteJoint(scratch.data[i]);
     for (int32_t i = 0; i < doomed.count; ++i)
         for (int32_t j = doomed.data[i]->mJoints.count - 1; j >= 0; --j)
-            scene.DeleteJoint(doomed.data[i]->mJoints.data[j]);
+            scene.Content().DeleteJoint(doomed.data[i]->mJoints.data[j]);
     for (int32_t i = assembly.mJoints.count - 1; i >= 0; --i)
         if (assembly.mJoints.data[i]->mIsMountJoint)
-            scene.DeleteJoint(assembly.mJoints.data[i]);
+            scene.Content().DeleteJoint(assembly.mJoints.data[i]);
     for (int32_t i = assembly.mLights.count - 1; i >= 0; --i)
-        scene.DeleteLight(assembly.mLights.data[i]);
+        scene.Content().DeleteLight(assembly.mLights.data[i]);
     for (int32_t i = assembly.mPSs.count - 1; i >= 0; --i)
-        scene.DeletePS(assembly.mPSs.data[i]);
+        scene.Content().DeletePS(assembly.mPSs.data[i]);
     for (int32_t i = 0; i < doomed.count; ++i)
-        scene.DeleteMO(doomed.data[i]);
+        scene.Content().DeleteMO(doomed.data[i]);
 }
 
 // Every MO cracks from a random outline point; the assembly loses its joints
@@ -145,28 +145,14 @@ void ApplyBrokenState(Scene& scene, Assembly& assembly)
         mo.mBreakRequested = true;
     }
     for (int32_t i = assembly.mJoints.count - 1; i >= 0; --i)
-        scene.DeleteJoint(assembly.mJoints.data[i]);
+        scene.Content().DeleteJoint(assembly.mJoints.data[i]);
     scene.SplitDisconnectedAssembly(&assembly);
 }
 
 }  // namespace
 
-float Activity::GetEntryStartFraction(int32_t index) const
-{
-    const ActivityBlueprint* entry = GetAt(index);
-    if (!entry)
-        return 0.0f;
-    const std::string name = entry->ResolveBlueprintName();
-    float sum = 0.0f;
-    for (int32_t i = 0; i < index; ++i)
-        if (GetAt(i)->ResolveBlueprintName() == name)
-            sum += GetAt(i)->mBrokenPart;
-    return sum <= 0.0f ? 0.0f : sum - std::floor(sum);
-}
-
-void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets,
-                                            bool connectJoints, bool applyBrokenPart, bool applyBrokenState,
-                                            bool runBuildScript)
+void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
+                                            bool applyBrokenPart, bool applyBrokenState, bool runBuildScript)
 {
     if (!entry)
         return;
@@ -184,13 +170,12 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
             return;
         const std::string name = entry->ResolveBlueprintName();
         // Entry names come from scene files: only a plain file name is loaded.
-        if (!IsInsideRelativeName(name) || name.find('\\') != std::string::npos ||
-            name.find('/') != std::string::npos)
+        if (!IsInsideRelativeName(name) || name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
             return;
         const bool standard = entry->mName == ActivityBlueprint::StandardKelvanName;
         const float angle = Fields().GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
-        assembly = LoadBlueprintAssembly(false, name, entry->mPosition, angle, false, entry->mIsPlayer || standard,
-                                         false, entry->mMirror);
+        assembly = Content().LoadBlueprintAssembly(false, name, entry->mPosition, angle, false,
+                                                   entry->mIsPlayer || standard, false, entry->mMirror);
     }
     if (!assembly)
         return;
@@ -223,7 +208,7 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
                 *values = *entry->mTargetValues.data[j];
     }
     if (connectJoints)
-        ConnectAssemblyJoints(assembly);
+        Grouping().ConnectAssemblyJoints(assembly);
 
     int32_t index = -1;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
@@ -247,7 +232,7 @@ void Scene::RemoveActivityBlueprintAssembly(ActivityBlueprint* entry)
     if (!entry)
         return;
     // Constructs come with the Assembler; an entry's assembly is deleted as it is.
-    DeleteAssembly(entry->GetAssembly());
+    Content().DeleteAssembly(entry->GetAssembly());
     entry->mAssemblyId = -1;
     entry->mAssemblyIsHologram = false;
 }
@@ -261,34 +246,6 @@ void Scene::RespawnSelectedActivityBlueprints()
             continue;
         RemoveActivityBlueprintAssembly(entry);
         CreateActivityBlueprintAssembly(entry, true, true, true, true, true, true);
-    }
-}
-
-void RunActivityEntryPass(Scene& scene, int32_t pass, bool playersOnly)
-{
-    Activity& activity = *scene.mActivity;
-    for (int32_t i = 0; i < activity.GetCount(); ++i)
-    {
-        ActivityBlueprint* entry = activity.GetAt(i);
-        switch (pass)
-        {
-        case 1:
-            if (playersOnly && !entry->mIsPlayer)
-            {
-                entry->mAssemblyId = -1;
-                entry->mAssemblyIsHologram = false;
-                continue;
-            }
-            scene.CreateActivityBlueprintAssembly(entry, true, false, false, false, false, false);
-            break;
-        case 6:
-            entry->UpdateMeshes(&scene, false);
-            break;
-        default:
-            scene.CreateActivityBlueprintAssembly(entry, false, pass == 2, pass == 3, pass == 4, pass == 5,
-                                                  pass == 7);
-            break;
-        }
     }
 }
 

@@ -1,16 +1,15 @@
-// Copying a selection of activity entries into this scene's activity, as when
-// a selection is saved as a fragment.
+// Copying a selection of activity entries into this activity, as when a
+// selection is saved as a fragment.
 #include <vector>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
-bool Scene::CopySelectedActivityEntries(const Activity& source)
+bool Activity::CopySelectedActivityEntries(const Activity& source)
 {
-    Activity& activity = *mActivity;
+    Activity& activity = *this;
     const int32_t first = activity.GetCount();
     std::vector<int32_t> copied;
     for (int32_t i = 0; i < source.GetCount(); ++i)

@@ -2,6 +2,8 @@
 // the first MO becomes an assembly of its own, dead and broken off.
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
@@ -53,7 +55,8 @@ bool Scene::SplitOffPiece(Assembly* parent, MO* piece)
     if (!parent || !piece)
         return false;
     parent->RemoveMOWithConnected(piece);
-    Assembly* split = LoadBlueprintAssembly(parent->mSecondaryList, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* split =
+        Content().LoadBlueprintAssembly(parent->mSecondaryList, "", VectorF(), 0.0f, false, false, false, false);
     if (!split)
         return false;  // the list is full: the piece stays without an assembly
     split->mLoading = false;
@@ -111,7 +114,7 @@ bool Scene::BreakJointNow(int32_t index)
     if (joint->mIsMountJoint || gearLoose)
         joint->GetBrokenMessage();
     else if (!assembly)
-        UnlinkJoint(joint);
+        Content().UnlinkJoint(joint);
     else if (joint->mWorldJoint || !joint->mMOB)
     {
         joint->GetBrokenMessage();
@@ -143,7 +146,7 @@ bool Scene::BreakJointNow(int32_t index)
     const int32_t at = mJoints.IndexOf(joint);
     if (at < 0)
         return false;
-    UnlinkJoint(joint);
+    Content().UnlinkJoint(joint);
     mJoints.Delete(at);
     return true;
 }

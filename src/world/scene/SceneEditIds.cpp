@@ -1,15 +1,14 @@
 // The scene's edit-IDs: one number space over its terrain objects, scene PSs,
-// activity entries and scene lights. Here rather than in world/ because the
-// activity entries are the assembly folder's.
+// activity entries and scene lights.
 #include <algorithm>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "particles/PS.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
