@@ -226,6 +226,53 @@ Json HtmlSystem::AnswerRequest(ResourceHandler* handler, const Json& params, boo
     return answer;
 }
 
+std::vector<Json> HtmlSystem::AnswerPageEvent(ResourceHandler* handler, HtmlViewShared* shared,
+                                              const std::string& method, const Json& params)
+{
+    std::vector<Json> answers;
+    const std::string mainFrameId = shared ? shared->mTargetId : std::string();
+    if (method == "Fetch.requestPaused")
+    {
+        if (!shared)
+        {
+            answers.push_back(AnswerRequest(nullptr, params, false, ""));
+            return answers;
+        }
+        const Json* type = Child(params, "resourceType");
+        const Json* frame = Child(params, "frameId");
+        const bool mainDocument = type && *type == "Document" && frame && *frame == mainFrameId;
+        const Json* request = Child(params, "request");
+        const Json* url = request ? Child(*request, "url") : nullptr;
+        const bool file = url && url->is_string() && IsFileUrl(url->get<std::string>());
+        if (mainDocument)
+            shared->mDocumentComing = true;
+        else if (file && shared->mDocumentComing)
+        {
+            shared->mHeldRequests.push_back(params);
+            return answers;
+        }
+        answers.push_back(AnswerRequest(handler, params, shared->mLocalPage, mainFrameId));
+        return answers;
+    }
+    const Json* frame = Child(params, "frame");
+    const Json* stoppedFrame = Child(params, "frameId");
+    const bool mainFrame = method == "Page.frameNavigated" ? frame && !Child(*frame, "parentId")
+                                                           : stoppedFrame && *stoppedFrame == mainFrameId;
+    if (!shared || !mainFrame)
+        return answers;
+    if (method == "Page.frameNavigated")
+    {
+        // Decided here, before the main thread sees the page.
+        const Json* url = Child(*frame, "url");
+        shared->mLocalPage = url && url->is_string() && IsFileUrl(url->get<std::string>());
+    }
+    shared->mDocumentComing = false;
+    for (const Json& request : shared->mHeldRequests)
+        answers.push_back(AnswerRequest(handler, request, shared->mLocalPage, mainFrameId));
+    shared->mHeldRequests.clear();
+    return answers;
+}
+
 bool HtmlSystem::OnReaderEvent(Json& event)
 {
     const Json* methodValue = Child(event, "method");
@@ -234,24 +281,13 @@ bool HtmlSystem::OnReaderEvent(Json& event)
     const std::string session = sessionValue && sessionValue->is_string() ? sessionValue->get<std::string>() : "";
     const Json* paramsValue = Child(event, "params");
     const Json params = paramsValue && paramsValue->is_object() ? *paramsValue : Json::object();
-    if (method == "Fetch.requestPaused")
-    {
-        std::shared_ptr<HtmlViewShared> shared = FindShared(session);
-        Json answer = AnswerRequest(shared ? mHandler : nullptr, params, shared && shared->mLocalPage,
-                                    shared ? shared->mTargetId : std::string());
+    if (method != "Fetch.requestPaused" && method != "Page.frameNavigated" && method != "Page.frameStoppedLoading")
+        return false;
+    std::shared_ptr<HtmlViewShared> shared = FindShared(session);
+    for (const Json& answer : AnswerPageEvent(mHandler, shared.get(), method, params))
         mBrowser.Post(answer["method"], answer["params"], session);
-        return true;
-    }
-    if (method == "Page.frameNavigated")
-    {
-        // Decided here, before the page's own requests come in.
-        std::shared_ptr<HtmlViewShared> shared = FindShared(session);
-        const Json* frame = Child(params, "frame");
-        const Json* url = frame ? Child(*frame, "url") : nullptr;
-        if (shared && url && url->is_string() && !Child(*frame, "parentId"))
-            shared->mLocalPage = IsFileUrl(url->get<std::string>());
-    }
-    return false;
+    // The page's own events go on to its view.
+    return method == "Fetch.requestPaused";
 }
 
 }  // namespace SLV

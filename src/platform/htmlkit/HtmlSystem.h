@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,12 @@ struct HtmlViewShared
     // Someone took a frame since the last one was asked for: the page is being shown.
     std::atomic<bool> mFrameTaken{true};
     std::shared_ptr<FrameSlot> mFrames = std::make_shared<FrameSlot>();
+    // Reader thread only. The browser's network side asks for a new page's
+    // files before its page side says the page is there: from the answer to
+    // a main-frame document until that document is shown, file requests wait
+    // here, to be judged by the page that asked for them.
+    bool mDocumentComing = false;
+    std::vector<nlohmann::json> mHeldRequests;
 };
 
 class HtmlSystem
@@ -67,6 +74,11 @@ public:
     // Answers one paused request through the handler (reader thread).
     static nlohmann::json AnswerRequest(ResourceHandler* handler, const nlohmann::json& params, bool localPage,
                                         const std::string& mainFrameId);
+    // What a view's page event asks of the reader thread: the commands to
+    // send ({"method", "params"} each), in order. Held file requests are
+    // answered once the main frame shows its new document or stops loading.
+    static std::vector<nlohmann::json> AnswerPageEvent(ResourceHandler* handler, HtmlViewShared* shared,
+                                                       const std::string& method, const nlohmann::json& params);
 
 private:
     friend class HtmlView;

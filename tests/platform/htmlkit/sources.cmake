@@ -2,4 +2,5 @@
 set(SOURCES
   BrowserMessagesTest.cpp
   FallbackViewTest.cpp
+  PageRequestsTest.cpp
 )
