@@ -7,7 +7,7 @@
 
 namespace SLV {
 
-struct ColorRGBA;
+class ColorRGBA;
 struct FrameGame;
 class Renderer;
 class Scene;

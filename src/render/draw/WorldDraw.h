@@ -20,7 +20,7 @@ struct SDL_Window;
 
 namespace SLV {
 
-struct ColorRGBA;
+class ColorRGBA;
 class LoadingScreen;
 class Renderer;
 class Scene;
