@@ -601,19 +601,6 @@ void Activity::ResolvePrototypeNames()
     }
 }
 
-float Activity::GetEntryStartFraction(int32_t index) const
-{
-    const ActivityBlueprint* entry = GetAt(index);
-    if (!entry)
-        return 0.0f;
-    const std::string name = entry->ResolveBlueprintName();
-    float sum = 0.0f;
-    for (int32_t i = 0; i < index; ++i)
-        if (GetAt(i)->ResolveBlueprintName() == name)
-            sum += GetAt(i)->mBrokenPart;
-    return sum <= 0.0f ? 0.0f : sum - std::floor(sum);
-}
-
 void RunActivityEntryPass(Scene& scene, int32_t pass, bool playersOnly)
 {
     Activity& activity = *scene.mActivity;

@@ -72,9 +72,6 @@ public:
     ActivityBlueprint* GetSelected() const;
     ActivityBlueprint* GetAt(int32_t index) const;
     int32_t GetCount() const { return mBlueprints.count; }
-    // The fractional part of the BrokenPart sum of the earlier entries of the
-    // same blueprint: where a partly built entry starts. 0 for a negative sum.
-    float GetEntryStartFraction(int32_t index) const;
 
     // Targets, hit tests and editor support.
     void ShiftTargetsForInsert(int32_t index);
@@ -93,6 +90,8 @@ public:
     void SetLinkConnector(const std::string& connector);
     VectorF GetLinkStart() const { return mLinkStart; }
     VectorF GetLinkEnd() const { return mLinkEnd; }
+    // The fractional part of the BrokenPart sum of the earlier entries of the
+    // same name: where a partly built entry starts. 0 for a negative sum.
     float GetBrokenPartPhase(int32_t index) const;
     void ResolvePrototypeNames();
 

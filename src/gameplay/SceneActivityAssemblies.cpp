@@ -68,7 +68,7 @@ void ApplyBrokenPart(Scene& scene, const Activity& activity, int32_t entryIndex,
         keep = total - 1;
     if (keep == 0)
         keep = 1;
-    const int32_t start = int32_t(std::lround(float(total) * activity.GetEntryStartFraction(entryIndex)));
+    const int32_t start = int32_t(std::lround(float(total) * activity.GetBrokenPartPhase(entryIndex)));
 
     BasicArray<MO*> doomed(n + 1);
     BasicArray<Joint*> scratch(8);

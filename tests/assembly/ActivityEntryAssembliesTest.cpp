@@ -212,8 +212,8 @@ TEST_F(ActivityEntryAssembliesTest, ConsecutiveHalvesOfOneBlueprintAreComplement
     ActivityBlueprint& first = Placed(name, {300, 300});
     ActivityBlueprint& second = Placed(name, {320, 300});
     first.mBrokenPart = second.mBrokenPart = 0.5f;
-    EXPECT_FLOAT_EQ(mScene->mActivity->GetEntryStartFraction(0), 0.0f);
-    EXPECT_FLOAT_EQ(mScene->mActivity->GetEntryStartFraction(1), 0.5f);
+    EXPECT_FLOAT_EQ(mScene->mActivity->GetBrokenPartPhase(0), 0.0f);
+    EXPECT_FLOAT_EQ(mScene->mActivity->GetBrokenPartPhase(1), 0.5f);
     Assembly* a = Create(first);
     Assembly* b = Create(second);
     ASSERT_NE(a, nullptr);
