@@ -21,17 +21,15 @@ set(SOURCES
   SceneFields.cpp
   SceneSetUp.cpp
   SceneActivityLinks.cpp
-  SceneSoundLinks.cpp
+  SceneWorldLinks.cpp
   EmbeddedBlueprints.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneIdentity.cpp
-  SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp
   SceneBreaking.cpp
-  ScenePSLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp

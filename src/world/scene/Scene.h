@@ -353,10 +353,6 @@ public:
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
-    // Plays of this scene's name counted by the game this session; -1 without a name.
-    int32_t mPlayCount = 0;
-    int32_t mResumeFrames = 0;
-    bool mSceneFinished = false;
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
@@ -374,7 +370,6 @@ public:
     // that is selected, and the edit view's refresh request.
     PS* mEditChildPS = nullptr;
     bool mPSEditViewRefresh = false;
-    BasicArray<PS*> mPSsToReindex;
     const RayGridTable* mRayTable1024 = nullptr;
     const RayGridTable* mRayTable256 = nullptr;
     float mRayCellSize = 0.25f;  // the world grid's cell size
@@ -386,8 +381,6 @@ public:
     ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
     Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
 
-    bool mAutoPauseSimWhenTerrainComputeLags = true;
-    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     VectorF mPivot;  // rotation pivot of the world
     float mPivotAngle = 0.0f;
 
@@ -396,11 +389,6 @@ public:
     BasicArray<Texture*> mPreloadList;
     std::string mPendingScript;
 
-    // The lights changed since the last drawn frame (each is re-filed in the
-    // light tree of layer 0).
-    BasicArray<Light*> mChangedLights;
-    // Built in this step; their Build hooks run at the next.
-    BasicArray<Assembly*> mAssembliesToBuild;
 
 
     // World drawing: the ambient light, the discovery map's reset request, the lights found in
@@ -428,7 +416,6 @@ public:
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
-    StringArray mZOrderNames;
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
@@ -480,8 +467,6 @@ private:
     std::unique_ptr<SceneUpdate> mUpdate;
     // The players' hologram pass.
     std::unique_ptr<SceneHolograms> mHolograms;
-    // Set-up, reset, pause and the terrain rebuilds.
-    std::unique_ptr<SceneSetUp> mSceneSetUp;
     // Assembly groups, mounts and their queries.
     std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneTimers> mSceneTimers;
@@ -494,6 +479,8 @@ private:
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
+    // Set-up, reset, pause and the terrain rebuilds.
+    std::unique_ptr<SceneSetUp> mSceneSetUp;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;

@@ -6,4 +6,7 @@ set(SOURCES
   SceneEditIds.cpp
   SceneFolders.cpp
   SceneLayout.cpp
+  ScenePhysicsLinks.cpp
+  ScenePSLinks.cpp
+  SceneSoundLinks.cpp
 )
