@@ -21,6 +21,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -179,7 +180,7 @@ void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
 void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
 {
     Scene& scene = *mCore.mScene;
-    SelectionInfo& selection = scene.mSelection;
+    SelectionInfo& selection = scene.EditorState().mSelection;
     const RectF from = selection.mBounds;
     const VectorF size = from.GetSize();
     const VectorF scaled(size.mX * xPercent * 0.01f, size.mY * yPercent * 0.01f);

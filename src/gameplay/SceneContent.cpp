@@ -16,6 +16,7 @@
 #include "physics/MO.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -644,7 +645,7 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
         if (Layer* layer = mScene.mLayers.GetLayer(0))
             layer->RemoveLight(light);
     RemoveFrom(mScene.mChangedLights, light);
-    RemoveFrom(mScene.mVisibleLights, light);
+    RemoveFrom(mScene.Drawing().mVisibleLights, light);
     if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)
         list.mIds.data[light->mID] = nullptr;
     list.DeleteAt(index);

@@ -21,6 +21,7 @@
 #include "world/SceneTimers.h"
 #include "world/TO.h"
 #include "world/Water.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -159,8 +160,8 @@ void Scene::Clear()
 
     for (Mesh& mesh : Services().mHUDMeshes)
         mesh.Reset();
-    mPreviewMesh.Reset();
-    mDiscoveryMapReset = true;
+    Drawing().mPreviewMesh.Reset();
+    Drawing().mDiscoveryMapReset = true;
     Cameras().mUseCamera = false;
     SceneCameras& cameras = Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneDayLight.cpp
+  SceneDrawing.cpp
   SceneEditorHooks.cpp
   ScreenButton.cpp
   TransformToolBar.cpp

@@ -18,6 +18,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.x);
-        mScene->mSelection.mBounds = c.bounds;
+        mScene->EditorState().mSelection.mBounds = c.bounds;
         Edit().STO_ScaleXY(c.x, c.y);
         const RectF got = to->GetQuadBounds();
         EXPECT_NEAR(got.mP1.mX, c.expected.mP1.mX, 1e-4f);
@@ -199,7 +200,7 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
         EXPECT_NEAR(got.mP2.mY, c.expected.mP2.mY, 1e-4f);
         EXPECT_TRUE(std::isfinite(got.mP1.mX) && std::isfinite(got.mP2.mY));
     }
-    EXPECT_NEAR(mScene->mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
+    EXPECT_NEAR(mScene->EditorState().mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
 }
 
 TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)

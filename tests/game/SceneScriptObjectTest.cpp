@@ -37,6 +37,8 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -108,7 +110,7 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
         ColorRGBA mFadeEnd;
         int32_t mTexts;
         bool mUseCamera;
-    } before{mScene->mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
+    } before{mScene->Drawing().mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
     mGame->mCurrentScene = nullptr;
 
     struct Case
@@ -160,7 +162,7 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
                   "scene:FullScrFadeTo(ColorRGBA(1, 2, 3, 4), 0) scene:WriteToScreen('t', VectorF(1, 1), true) "
                   "scene:SetUseCamera(true, false) return 0"),
               "0");
-    EXPECT_EQ(mScene->mFullScrFadeEndColor, before.mFadeEnd);
+    EXPECT_EQ(mScene->Drawing().mFullScrFadeEndColor, before.mFadeEnd);
     EXPECT_EQ(mScene->HTMLElements().mScreenTexts.count, before.mTexts);
     EXPECT_EQ(mScene->Cameras().mUseCamera, before.mUseCamera);
     EXPECT_EQ(mScene->mName, name);
@@ -559,8 +561,8 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
         EXPECT_FALSE(to->mCollisions);
     }
     EXPECT_EQ(Run("return scene:CreateTO()"), "true");
-    EXPECT_TRUE(mScene->mEditInput.mReqCreateTO);
-    mScene->mEditInput.mReqCreateTO = false;
+    EXPECT_TRUE(mScene->EditorState().mEditInput.mReqCreateTO);
+    mScene->EditorState().mEditInput.mReqCreateTO = false;
     Run("scene:STO_SetPassParticles(true) scene:STO_SetSlippery(0.5)");
     EXPECT_TRUE(zone->mPassParticles);
     EXPECT_EQ(Run("return scene:STO_GetSlippery()"), "0.5");

@@ -12,6 +12,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -87,13 +88,13 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
 {
     Scene& scene = *mScene;
-    scene.mSelection.mTOCount = 2;
-    scene.mSelection.mToolBarShown = true;
+    scene.EditorState().mSelection.mTOCount = 2;
+    scene.EditorState().mSelection.mToolBarShown = true;
     scene.UndoAutoSave("move rock", "terrain");
     const std::string before = Body();
     EXPECT_EQ(gUserConfig->mTerrainEditCount, 1);
     Rock(1)->Move(VectorF(0.0f, 4.0f));
-    scene.mSelection.mTOCount = 0;
+    scene.EditorState().mSelection.mTOCount = 0;
     const std::string after = Body();
     ASSERT_NE(before, after);
 
@@ -103,7 +104,7 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
     while (at < restored.size() && at < before.size() && restored[at] == before[at])
         ++at;
     EXPECT_EQ(at, before.size()) << "first difference at byte " << at << " of " << before.size() << "/" << restored.size();
-    EXPECT_EQ(scene.mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
+    EXPECT_EQ(scene.EditorState().mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
     EXPECT_EQ(mSkips, 1);
     EXPECT_TRUE(scene.mSceneChanged);
     scene.SceneRedoNow();

@@ -13,6 +13,7 @@
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -124,12 +125,12 @@ void FocusPS(W)
 bool GetWires(W)
 {
     Scene* s = Current();
-    return s && s->mDrawCollidingPSsWires;
+    return s && s->Drawing().mDrawCollidingPSsWires;
 }
 void SetWires(W, bool on)
 {
     if (Scene* s = Current())
-        s->mDrawCollidingPSsWires = on;
+        s->Drawing().mDrawCollidingPSsWires = on;
 }
 
 }  // namespace

@@ -35,6 +35,9 @@
 #include "script/LuaMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneRequests.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
@@ -92,8 +95,8 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     }
     case SceneSetUpStage::SetUpOwners:
         // The ray lights' tables are built once per program and shared by every scene.
-        s.mRayTable256 = &SharedRayGridTable(256, s.mRayCellSize);
-        s.mRayTable1024 = &SharedRayGridTable(1024, s.mRayCellSize);
+        s.Drawing().mRayTable256 = &SharedRayGridTable(256, s.Drawing().mRayCellSize);
+        s.Drawing().mRayTable1024 = &SharedRayGridTable(1024, s.Drawing().mRayCellSize);
         s.DayLight().mDayLight.Init();
         // The editor's assembly and the one that drops from the library: empty, off-world.
         if (!s.mEditAssembly)
@@ -102,7 +105,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         if (!s.mDropAssembly)
             s.mDropAssembly =
                 s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
-        CreateTransformToolBar(s.mToolBar);
+        CreateTransformToolBar(s.EditorState().mToolBar);
         break;
     case SceneSetUpStage::CloseScripts:
         s.HTMLElements().ClearUIHTMLElements();
@@ -125,13 +128,13 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
             camera->SetOrientation(0.0f);
             camera->SetZoom(zoom);
         }
-        s.mMiniMapChanged = true;
-        s.mMiniMapOpacity = 0.0f;
+        s.Drawing().mMiniMapChanged = true;
+        s.Drawing().mMiniMapOpacity = 0.0f;
         // The scene fades in from black.
-        s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
-        s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
-        s.mFullScrFadeColor = s.mFullScrFadeStartColor;
-        s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
+        s.Drawing().mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
+        s.Drawing().mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
+        s.Drawing().mFullScrFadeColor = s.Drawing().mFullScrFadeStartColor;
+        s.Drawing().mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
         break;
     }
     case SceneSetUpStage::ResetSteps:
@@ -139,7 +142,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.mActiveSetsReset = true;
         break;
     case SceneSetUpStage::ResetDayLight:
-        s.mDiscoveryMapReset = true;
+        s.Drawing().mDiscoveryMapReset = true;
         s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
         break;
     case SceneSetUpStage::DeleteObjects:
@@ -261,12 +264,15 @@ Scene::Scene()
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
       mCameras(std::make_unique<SceneCameras>(*this)),
+      mDrawing(std::make_unique<SceneDrawing>(*this, *mCameras)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
       mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
-      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mRequests(std::make_unique<SceneRequests>()),
+      mEditorState(std::make_unique<SceneEditorState>())
 {
     // The lower layers ask the scene, the assemblies, the activity, the
     // scene's own sounds and its material effects through tables set here.
@@ -310,7 +316,7 @@ Scene::~Scene()
         mContent->DeleteLightAt(i, false);
     mSounds->StopAllSounds();
     mSceneTimers->ClearTimers();
-    FreeRayGridTables();
+    Drawing().FreeRayGridTables();
     for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
         mContent->DeletePSAt(i, true);
     for (int32_t i = mBlueprintEditJoints.count - 1; i >= 0; --i)
@@ -363,12 +369,6 @@ void Scene::SetPhysicsFrequency(int32_t f)
     mPhysicsFrequency = 1.0f / mDt;
 }
 
-void Scene::FreeRayGridTables()
-{
-    mRayTable1024 = nullptr;
-    mRayTable256 = nullptr;
-}
-
 void Scene::ResetForPlay()
 {
     mEditMode = false;
@@ -400,6 +400,13 @@ void Scene::ShowStatusMessage(const std::string& text)
         return;
     mStatusMessage = text;
     mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+}
+
+void Scene::ShowMessage(const std::string& text)
+{
+    if (text.empty())
+        return;
+    ShowStatusMessage(text);
 }
 
 void Scene::FlashStatusMessage(const std::string& text)
@@ -450,13 +457,6 @@ void Scene::SelectParentPS()
 {
     if (mEditChildPS && mEditChildPS->mParentPS)
         mEditChildPS = mEditChildPS->mParentPS;
-}
-
-bool Scene::TakeSaveDiscoveryMapRequest()
-{
-    bool request = mSaveDiscoveryMapRequest;
-    mSaveDiscoveryMapRequest = false;
-    return request;
 }
 
 }  // namespace SLV

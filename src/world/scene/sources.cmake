@@ -2,7 +2,6 @@
 set(SOURCES
   Scene.cpp
   SceneDisplayOffsets.cpp
-  SceneDrawing.cpp
   SceneEditIds.cpp
   SceneFolders.cpp
   SceneLayout.cpp
