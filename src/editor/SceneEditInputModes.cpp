@@ -113,8 +113,8 @@ void SceneEditInput::HandlePSMode()
     if (in.mSubMode == 0 && in.mClick && mSelect.SelectPSAtPoint(point))
     {
         // A scene system is edited itself, not a child or a material's.
-        mScene.mEditChildPS = nullptr;
-        mScene.mEditMaterialPSSlot = 0;
+        mScene.EditorState().mEditChildPS = nullptr;
+        mScene.EditorState().mEditMaterialPSSlot = 0;
     }
     if (in.mSubMode >= 1 && in.mSubMode <= 3)
     {
@@ -152,8 +152,8 @@ void SceneEditInput::HandlePSMode()
         {
             copy->SetPositionTree(point);
             mScene.mBlueprintEditPSsOn = false;
-            mScene.mEditMaterialPSSlot = 0;
-            mScene.mEditChildPS = nullptr;
+            mScene.EditorState().mEditMaterialPSSlot = 0;
+            mScene.EditorState().mEditChildPS = nullptr;
             mScene.mEditedPS = nullptr;
             mSelect.SelectPS(copy);
         }

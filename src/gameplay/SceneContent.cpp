@@ -17,6 +17,7 @@
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -613,8 +614,8 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (!twin && mScene.mLayers.RemovePS(ps))
         mScene.mLayers.RemoveChildPSs(ps);
     mScene.UnqueuePSReindex(ps);
-    if (mScene.mEditChildPS && mScene.mEditChildPS->GetRoot() == ps)
-        mScene.mEditChildPS = nullptr;
+    if (mScene.EditorState().mEditChildPS && mScene.EditorState().mEditChildPS->GetRoot() == ps)
+        mScene.EditorState().mEditChildPS = nullptr;
     if (mScene.mEditedPS == ps)
         mScene.mEditedPS = nullptr;
     list.DeletePS(index);

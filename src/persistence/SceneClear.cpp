@@ -22,6 +22,7 @@
 #include "world/TO.h"
 #include "world/Water.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -133,7 +134,7 @@ void Scene::Clear()
     mJoints.mActiveList.SetSize(0, 2048);
     mPSs.DeleteAll();
     mPSs.RebuildIndex();
-    mEditChildPS = nullptr;
+    EditorState().mEditChildPS = nullptr;
     mPSsToReindex.SetSize(0, 2048);
     mChangedLights.SetSize(0, 2048);
     mSaveBPAssembly = nullptr;

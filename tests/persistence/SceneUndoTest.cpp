@@ -188,7 +188,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
         {"activity", EditWhatActivity, [] {}, 1, 0, 0},
         {"blueprint", EditWhatBlueprint, [] {}, 0, 1, 0},
         {"material", EditWhatMaterial, [] {}, 0, 0, 1},
-        {"material PS slot", EditWhatPS, [&] { scene.mEditMaterialPSSlot = 1; }, 0, 0, 1},
+        {"material PS slot", EditWhatPS, [&] { scene.EditorState().mEditMaterialPSSlot = 1; }, 0, 0, 1},
         {"scene PS", EditWhatPS, [&] { scene.mEditedPS = mSmoke; }, 1, 0, 0},
         {"other assembly's PS", EditWhatPS, [&] { scene.mEditedPS = assemblyPS; }, 0, 0, 0},
         {"no PS", EditWhatPS, [&] { scene.mEditedPS = nullptr; }, 0, 0, 0},
@@ -213,7 +213,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        scene.mEditMaterialPSSlot = 0;
+        scene.EditorState().mEditMaterialPSSlot = 0;
         scene.mBlueprintEditMOsOn = scene.mBlueprintEditLightsOn = false;
         scene.mEditWhat = c.mode;
         c.select();
@@ -265,7 +265,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
         SCOPED_TRACE(c.name);
         dust->mModified = spark->mModified = false;
         scene.mEditWhat = c.mode;
-        scene.mEditMaterialPSSlot = c.slot;
+        scene.EditorState().mEditMaterialPSSlot = c.slot;
         const int32_t snapshots = materials.mUndo.GetCount();
         scene.UndoAutoSave("tint", "colour");
         ++counted;
@@ -280,7 +280,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
 
     // A series takes one snapshot; the steps inside it count all the same.
     scene.mEditWhat = EditWhatPS;
-    scene.mEditMaterialPSSlot = 3;
+    scene.EditorState().mEditMaterialPSSlot = 3;
     dust->mModified = false;
     materials.mChanged = false;
     const int32_t snapshots = materials.mUndo.GetCount();

@@ -13,6 +13,7 @@
 #include "render/Texture.h"
 #include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
+#include "world/RayGridTable.h"
 #include "world/SceneDrawing.h"
 
 namespace SLV::test {

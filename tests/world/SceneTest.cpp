@@ -21,6 +21,7 @@
 #include "script/LuaMan.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
+#include "world/RayGridTable.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

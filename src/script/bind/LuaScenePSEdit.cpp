@@ -14,6 +14,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -62,7 +63,7 @@ void AddChild(W)
     PS* ps = s ? Edited(*s) : nullptr;
     PS* child = ps ? ps->AddChildPS() : nullptr;
     if (child && child->mParentPS)
-        s->mEditChildPS = child;
+        s->EditorState().mEditChildPS = child;
 }
 
 void DeleteChild(W)

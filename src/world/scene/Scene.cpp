@@ -184,7 +184,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         break;
     case SceneSetUpStage::AfterAssemblies:
         s.Services().SelectKelvanAssembly();
-        s.mEditMaterialPSSlot = 0;
+        s.EditorState().mEditMaterialPSSlot = 0;
         break;
     case SceneSetUpStage::EditIds:
         s.UpdateEditIds();
@@ -455,8 +455,8 @@ void Scene::UnqueuePSReindex(PS* ps)
 
 void Scene::SelectParentPS()
 {
-    if (mEditChildPS && mEditChildPS->mParentPS)
-        mEditChildPS = mEditChildPS->mParentPS;
+    if (EditorState().mEditChildPS && EditorState().mEditChildPS->mParentPS)
+        EditorState().mEditChildPS = EditorState().mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

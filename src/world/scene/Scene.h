@@ -322,10 +322,6 @@ public:
     bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // Particle-system editing: the child system of the edited system's tree
-    // that is selected, and the edit view's refresh request.
-    PS* mEditChildPS = nullptr;
-    bool mPSEditViewRefresh = false;
 
     VectorF mPivot;  // rotation pivot of the world
     float mPivotAngle = 0.0f;
@@ -341,7 +337,6 @@ public:
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
     bool mHUDFlags[2] = {true, false};
-    int32_t mEditMaterialPSSlot = 0;
     bool mBlueprintSavedFlag = false;
     // A blueprint load waiting for the answer to the save question of the
     // blueprint editor, and the blueprint it would load.
