@@ -2,14 +2,18 @@
 
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,6 +73,31 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
+// The files written unsynced that no SyncFolderFiles has flushed yet, as the
+// full engine paths they were written under.
+std::mutex gUnsyncedMutex;
+std::vector<std::u16string>& UnsyncedFiles()
+{
+    static std::vector<std::u16string>* files = new std::vector<std::u16string>;
+    return *files;
+}
+
+// A native path without "." and ".." steps, doubled or trailing separators,
+// so that one folder has one spelling.
+std::string NormalPath(const std::string& native)
+{
+    std::string path = std::filesystem::path(native).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 // The process id of a name of our temporary files (".<name>.~<pid>-<n>"), or 0.
 long TempFileOwner(const char* name)
 {
@@ -124,18 +153,62 @@ bool IsTempFileName(const std::string& name)
     return TempFileOwner(name.c_str()) != 0;
 }
 
-void SyncFolderFiles(const std::u16string& folder)
+bool SyncFolderFiles(const std::u16string& folder)
 {
-    if (folder.empty())
-        return;
-    int fd = open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // One flush of the file system holding the folder covers every file
-    // written there unsynced, and the folder's entries with them.
-    syncfs(fd);
-    fsync(fd);
-    close(fd);
+    if (folder.empty() || folder.find(char16_t(0)) != std::u16string::npos)
+        return false;
+    const std::string root = NormalPath(NativePath(folder));
+    // Only the files noted below the folder: a flush of the whole file system
+    // would wait for every other program's writes as well (on a first start,
+    // the game's own freshly installed data), for seconds on a busy disk.
+    std::vector<std::u16string> files;
+    {
+        std::lock_guard<std::mutex> lock(gUnsyncedMutex);
+        std::vector<std::u16string>& noted = UnsyncedFiles();
+        auto below = [&](const std::u16string& file) {
+            const std::string native = NormalPath(NativePath(file));
+            return native.size() > root.size() + 1 && native.compare(0, root.size(), root) == 0 &&
+                   native[root.size()] == '/';
+        };
+        auto kept = std::stable_partition(noted.begin(), noted.end(), [&](const std::u16string& f) { return !below(f); });
+        files.assign(kept, noted.end());
+        noted.erase(kept, noted.end());
+    }
+    if (files.empty())
+        return true;
+
+    bool ok = true;
+    std::set<std::string> flushed;
+    std::set<std::string> folders = {root, ParentOf(root)};
+    for (const std::u16string& file : files)
+    {
+        const std::string native = NormalPath(NativePath(file));
+        if (!flushed.insert(native).second)
+            continue;
+        for (std::string up = ParentOf(native); up.size() > root.size(); up = ParentOf(up))
+            folders.insert(up);
+        if (AskHook(file, WriteStage::Sync) != 0)
+        {
+            ok = false;
+            continue;
+        }
+        // Whatever stands at the name now is flushed; a pipe planted there is
+        // never waited on, and a file removed since has nothing left to keep.
+        int fd = open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+        {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fsync(fd) != 0)
+            ok = false;
+        close(fd);
+    }
+    for (const std::string& up : folders)
+        if (!up.empty())
+            SyncFolder(up);
+    return ok;
 }
 
 std::string DescribeFileError(int error)
@@ -198,6 +271,10 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
         error = WriteAll(fd, bytes, size);
     if (!error && sync && fsync(fd) != 0)
         error = errno;
+    // Unsynced, the bytes start on their way to the disk now, so the caller's
+    // one flush later finds them written.
+    if (!error && !sync)
+        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (close(fd) != 0 && !error)
         error = errno;
     if (!error)
@@ -214,6 +291,11 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
     }
     if (sync)
         SyncFolder(folder);
+    else
+    {
+        std::lock_guard<std::mutex> lock(gUnsyncedMutex);
+        UnsyncedFiles().push_back(path);
+    }
     return 0;
 }
 

@@ -24,12 +24,16 @@ constexpr int ErrorBadPath = -4;
 std::string DescribeFileError(int error);
 
 // Replaces the whole content of the file at path (created when missing).
-// Without sync the file is not flushed: a caller writing many files flushes
-// them all at once with SyncFolderFiles. The first write to a folder in a run
-// removes the temporary files that killed writes left there.
+// Without sync the file is not waited for: its write-back starts and it is
+// noted, so that a caller writing many files flushes them together with
+// SyncFolderFiles. The first write to a folder in a run removes the temporary
+// files that killed writes left there.
 int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync = true);
-// Makes every file written unsynced below the folder (a full path) durable.
-void SyncFolderFiles(const std::u16string& folder);
+// Makes every file written unsynced below the folder (a full path) durable,
+// with the folders from each file up to the folder's parent; files written
+// elsewhere, and other programs' writes, are not waited for. False when a
+// flush failed.
+bool SyncFolderFiles(const std::u16string& folder);
 // A name of the temporary files of WriteFileAtomic (".<name>.~<pid>-<n>").
 bool IsTempFileName(const std::string& name);
 // Appends bytes to an existing file with one write; a missing file is not created.
@@ -43,6 +47,8 @@ enum class WriteStage
     Create,
     Write,
     Rename,
+    // Asked by SyncFolderFiles for each file it flushes.
+    Sync,
 };
 using WriteFaultHook = int (*)(const std::u16string& path, WriteStage stage);
 void SetWriteFaultHookForTests(WriteFaultHook hook);

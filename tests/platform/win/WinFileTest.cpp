@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -184,6 +185,58 @@ TEST_F(WinFileTest, StaleTemporaryFilesGoAtTheFolderNextWrite)
         EXPECT_EQ(win::IsTempFileName(c.name), c.ours) << c.name;
     }
     EXPECT_TRUE(fs::exists(Native(".dir.~" + gone + "-4")));
+}
+
+std::vector<std::string> gSynced;
+int FailSyncWith = 0;
+int NoteSync(const std::u16string& path, win::WriteStage stage)
+{
+    if (stage != win::WriteStage::Sync)
+        return 0;
+    gSynced.push_back(win::NativePath(path));
+    return FailSyncWith;
+}
+
+// A folder's flush takes exactly the files written unsynced below it, each
+// once: not a neighbour whose name merely starts alike, not a file written
+// synced, not the same files again at the next flush.
+TEST_F(WinFileTest, FolderFlushTakesTheUnsyncedFilesBelowItOnce)
+{
+    for (const char* folder : {"scene/Kelvan", "scene2", "other"})
+        fs::create_directories(Native(folder));
+    auto unsynced = [&](const std::string& name) {
+        return win::WriteFileAtomic(Engine(name), name.data(), name.size(), false);
+    };
+    ASSERT_EQ(unsynced("scene/Halo.png"), 0);
+    ASSERT_EQ(unsynced("scene/Kelvan/Head.png"), 0);
+    ASSERT_EQ(unsynced("scene2/Planet.png"), 0);
+    ASSERT_EQ(unsynced("other/Spark.png"), 0);
+    ASSERT_EQ(unsynced("scene/Gone.png"), 0);
+    ASSERT_EQ(Write("scene/Config.slv", "synced"), 0);
+    fs::remove(Native("scene/Gone.png"));
+    win::SetWriteFaultHookForTests(NoteSync);
+
+    // Given as the scene loads give it: an engine path ending in a separator.
+    gSynced.clear();
+    EXPECT_TRUE(win::SyncFolderFiles(Engine("scene") + u"\\"));
+    std::sort(gSynced.begin(), gSynced.end());
+    EXPECT_EQ(gSynced, (std::vector<std::string>{Native("scene/Gone.png"), Native("scene/Halo.png"),
+                                                 Native("scene/Kelvan/Head.png")}));
+    EXPECT_EQ(ReadNative(Native("scene/Kelvan/Head.png")), "scene/Kelvan/Head.png");
+
+    gSynced.clear();
+    EXPECT_TRUE(win::SyncFolderFiles(Engine("scene")));
+    EXPECT_TRUE(gSynced.empty());
+
+    // A flush that fails says so.
+    FailSyncWith = EIO;
+    EXPECT_FALSE(win::SyncFolderFiles(Engine("scene2")));
+    FailSyncWith = 0;
+    EXPECT_EQ(gSynced, std::vector<std::string>{Native("scene2/Planet.png")});
+    gSynced.clear();
+    EXPECT_TRUE(win::SyncFolderFiles(win::EnginePath(mFolder.string())));
+    EXPECT_EQ(gSynced, std::vector<std::string>{Native("other/Spark.png")});
+    EXPECT_FALSE(win::SyncFolderFiles(u""));
 }
 
 TEST_F(WinFileTest, WritesNeverFollowALinkOrWaitOnAPipe)
