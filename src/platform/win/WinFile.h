@@ -30,10 +30,12 @@ std::string DescribeFileError(int error);
 // files that killed writes left there.
 int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync = true);
 // Makes every file written unsynced below the folder (a full path) durable,
-// with the folders from each file up to the folder's parent; files written
-// elsewhere, and other programs' writes, are not waited for. False when a
-// flush failed.
-bool SyncFolderFiles(const std::u16string& folder);
+// with the folders that hold them: the files are handed to a flushing thread
+// and the call returns at once; files written elsewhere are not taken.
+void SyncFolderFiles(const std::u16string& folder);
+// Waits until every file handed over so far is flushed (the program's end
+// waits too); false when a flush failed since the last wait.
+bool WaitForFileFlushes();
 // A name of the temporary files of WriteFileAtomic (".<name>.~<pid>-<n>").
 bool IsTempFileName(const std::string& name);
 // Appends bytes to an existing file with one write; a missing file is not created.
