@@ -49,7 +49,8 @@ enum class WriteStage
     Create,
     Write,
     Rename,
-    // Asked by SyncFolderFiles for each file it flushes.
+    // Asked on the flushing thread for each file SyncFolderFiles handed over;
+    // a non-zero result counts as a failed flush.
     Sync,
 };
 using WriteFaultHook = int (*)(const std::u16string& path, WriteStage stage);
