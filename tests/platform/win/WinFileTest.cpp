@@ -235,6 +235,7 @@ TEST_F(WinFileTest, FolderFlushTakesTheUnsyncedFilesBelowItOnce)
     ASSERT_EQ(Write("scene/Config.slv", "synced"), 0);
     fs::remove(Native("scene/Gone.png"));
     win::SetWriteFaultHookForTests(NoteSync);
+    gFailSyncWith = 0;
 
     // Given as the scene loads give it: an engine path ending in a separator.
     gSynced.clear();
@@ -269,6 +270,7 @@ TEST_F(WinFileTest, FolderFlushTakesTheUnsyncedFilesBelowItOnce)
 // never holds up the scene load that wrote them.
 TEST_F(WinFileTest, FolderFlushNeverWaitsForTheDisk)
 {
+    gHoldEntered = gHoldReleased = gHoldFinished = false;
     const std::string bytes = "extracted";
     ASSERT_EQ(win::WriteFileAtomic(Engine("Shard.png"), bytes.data(), bytes.size(), false), 0);
     win::SetWriteFaultHookForTests(HoldSync);
