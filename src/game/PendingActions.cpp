@@ -20,7 +20,9 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Renderer.h"
 #include "world/SceneDayLight.h"
@@ -224,7 +226,7 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
     File preview;
     if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
         SavePicture(preview, PreviewPicturePath(folder, name));
-    scene.SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
+    scene.BlueprintIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
                             PreviewRect);
 }
 
@@ -272,7 +274,7 @@ void PendingActions::SaveEditedPS(Scene* scene)
         File picture;
         FrameDrawer* drawer = Drawer();
         if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
-            scene->SaveBlueprintFile(folder, assembly, picture, false,
+            scene->BlueprintIO().SaveBlueprintFile(folder, assembly, picture, false,
                                      folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false,
                                      false, RectF());
     }
@@ -308,7 +310,7 @@ void PendingActions::SaveSceneToMainLibrary(Scene& scene)
     if (!drawer || !drawer->RenderSceneThumbnail(&scene, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                  &picture, mGame.mSceneThumbnailWithDiscovery, nullptr, false))
         return;
-    scene.SaveScene(picture, false, 2);
+    scene.FileIO().SaveScene(picture, false, 2);
     drawer->PreloadSceneTextures(&scene);
 }
 
@@ -328,7 +330,7 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
         copy.mFileName.clear();
         if (drawer && drawer->RenderSceneThumbnail(&copy, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                    &picture, false, nullptr, false))
-            copy.SaveScene(picture, false, 2);
+            copy.FileIO().SaveScene(picture, false, 2);
     }
     fragments.ClearFragmentScene();
 }
@@ -402,7 +404,7 @@ void PendingActions::SaveSceneFragment(const std::string& name)
     FrameDrawer* drawer = Drawer();
     File picture;
     if (drawer && drawer->RenderSceneThumbnail(&fragment, FragmentThumbnail, &picture, false, nullptr, false))
-        fragment.SaveScene(picture, false, 8);
+        fragment.FileIO().SaveScene(picture, false, 8);
     fragments.ClearFragmentScene();
 }
 

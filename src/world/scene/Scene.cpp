@@ -38,6 +38,8 @@
 #include "world/SceneTimers.h"
 #include "world/Light.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/SceneFileIO.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneTerrain.h"
 
@@ -87,6 +89,22 @@ void LinkEffectsToScenes()
     physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
 }
 
+// The library loads of the content owner read their files through the
+// blueprint files above it.
+BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
+{
+    BlueprintFileHooks hooks;
+    hooks.context = files;
+    hooks.loadLibraryFile = [](void* f, const LibraryLoad& load, Assembly* assembly, bool offWorld)
+    {
+        return static_cast<BlueprintFileIO*>(f)->LoadBlueprintFile(
+            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
+            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
+            load.mBrightness, load.mRunBuildScript, load.mMirror);
+    };
+    return hooks;
+}
+
 }  // namespace
 
 Scene::Scene()
@@ -115,7 +133,9 @@ Scene::Scene()
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
-      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mFileIO(std::make_unique<SceneFileIO>(*this)),
+      mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent))
 {
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.
@@ -135,6 +155,7 @@ Scene::Scene()
     mSceneSetUp->ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
+    mContent->SetBlueprintFileHooks(BlueprintFileLinks(mBlueprintIO.get()));
 }
 
 Scene::~Scene()
