@@ -19,6 +19,7 @@
 #include "game/GameKeys.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
@@ -125,7 +126,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         if (answer == "dont save")
             scene.LoadBlueprintForEditing(scene.mPendingBlueprintName);
         else if (answer == "save")
-            scene.SaveEditedBlueprint();
+            scene.BlueprintIO().SaveEditedBlueprint();
         return;
     }
     editor.UpdateButtons(*window, pointer, seconds);

@@ -162,11 +162,7 @@ void BlueprintEditLoads::LoadCurrentVersion()
     MarkVersionLoaded();
 }
 
-bool BlueprintEditLoads::BelongsToCurrentScene() const
-{
-    const Assembly* assembly = mScene.mEditAssembly;
-    return assembly && assembly->GetFileDir() == "Blueprints\\" + mScene.mName + "\\";
-}
+bool BlueprintEditLoads::BelongsToCurrentScene() const { return EditedBlueprintBelongsToScene(mScene); }
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
 {

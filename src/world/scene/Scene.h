@@ -147,6 +147,7 @@ public:
     SceneFileIO& FileIO() { return *mFileIO; }
     const SceneFileIO& FileIO() const { return *mFileIO; }
     BlueprintFileIO& BlueprintIO() { return *mBlueprintIO; }
+    const BlueprintFileIO& BlueprintIO() const { return *mBlueprintIO; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -222,9 +223,6 @@ public:
     }
     // A Lua text the scene runs in its state at its next update.
     void SetPendingScript(const std::string& text) { mPendingScript = text; }
-    // Saves the blueprint being edited and remembers it as the user's last
-    // edited blueprint; false when none is edited or the save failed.
-    bool SaveEditedBlueprint();
     // The particle system being edited; null when none.
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
@@ -310,10 +308,8 @@ public:
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
     // One-shot requests the game's frame takes (reads and clears): the
-    // discovery map load, a blueprint save with its preview picture, a PS
-    // save, and a scene save.
+    // discovery map load, a PS save, and a scene save.
     bool mLoadDiscoveryMapRequest = false;
-    bool mBlueprintPhotoRequest = false;
     bool mSaveRequested = false;
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
@@ -390,8 +386,6 @@ public:
     bool mHUDFlags[2] = {true, false};
     int32_t mEditMaterialPSSlot = 0;
     // One-shot requests the game's frame takes.
-    Assembly* mBlueprintPhotoAssembly = nullptr;
-    bool mBlueprintSavedFlag = false;
     std::string mChangedFileText;
     // A blueprint load waiting for the answer to the save question of the
     // blueprint editor, and the blueprint it would load.
