@@ -44,8 +44,8 @@ struct Bench
         Fill(a->mBlueprint);
         scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
         File picture;
-        scene.BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false, false,
-                                RectF());
+        scene.BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false,
+                                              false, RectF());
         scene.Content().DeleteAssembly(a);
     }
     ~Bench()
@@ -93,9 +93,9 @@ void BM_BlueprintFileLoadAndBuild(benchmark::State& state)
     for (auto _ : state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
-        const bool loaded = bench.scene.BlueprintIO().LoadBlueprintFile(win::Utf8ToUtf16(bench.folder), u"Chain.png", false, a, {},
-                                                          0.0f, false, false, 2, false, true, u"", false, nullptr,
-                                                          0.0f, 1.0f, false, false);
+        const bool loaded = bench.scene.BlueprintIO().LoadBlueprintFile(
+            win::Utf8ToUtf16(bench.folder), u"Chain.png", false, a, {}, 0.0f, false, false, 2, false, true, u"", false,
+            nullptr, 0.0f, 1.0f, false, false);
         benchmark::DoNotOptimize(loaded);
         bench.scene.Content().DeleteAssembly(a);
     }
@@ -109,7 +109,8 @@ void BM_BuildFromBlueprint(benchmark::State& state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
         bench.Fill(a->mBlueprint);
-        bench.scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        bench.scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f,
+                                                             false);
         bench.scene.Content().DeleteAssembly(a);
     }
 }

@@ -38,13 +38,14 @@ bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string
     assembly->mScene = &scene;
     assembly->mBlueprint.mName = name;
     assembly->mBlueprint.mPSs.AddNew()->mName = name;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, assembly, false, false, false, 0.0f, 0.0f, false) ||
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, assembly, false, false, false, 0.0f,
+                                                        0.0f, false) ||
         assembly->mPSs.count != 1)
         return false;
     configure(*assembly->mPSs.data[0]);
     File picture;
     const bool saved = scene.BlueprintIO().SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
-                                               "Solvane Particle System", false, false, RectF());
+                                                             "Solvane Particle System", false, false, RectF());
     scene.Content().DeleteAssembly(assembly);
     if (!saved)
         return false;

@@ -191,8 +191,9 @@ void SceneEditInput::HandleBlueprintMode()
             edited->Save(record);
             record.Seek(0);
             const WStringArray none;
-            if (!mScene.BlueprintIO().ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none, none, none,
-                                              u"", u"", false, false, nullptr, 0.0f, 1.0f, false))
+            if (!mScene.BlueprintIO().ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none,
+                                                            none, none, u"", u"", false, false, nullptr, 0.0f, 1.0f,
+                                                            false))
                 content.DeleteAssembly(assembly);
             else
             {

@@ -263,7 +263,8 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
 
     // A fragment stored upright goes back to where it was cut out.
     if (keepPlace && fragment.FileIO().mPivotAngle != 0.0f)
-        SceneTransforms::Of(target).RotateSelectedAround(fragment.FileIO().mPivot, -fragment.FileIO().mPivotAngle, false);
+        SceneTransforms::Of(target).RotateSelectedAround(fragment.FileIO().mPivot, -fragment.FileIO().mPivotAngle,
+                                                         false);
     target.mSelection.mSelectionChanged = true;
     selection.UpdateSelectionBounds(target.mEditInput.mPointerView);
 

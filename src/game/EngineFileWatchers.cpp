@@ -6,7 +6,6 @@
 
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
-#include "game/LibraryReloadTimers.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
@@ -14,6 +13,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/LibraryReloadScheduler.h"
+#include "game/LibraryReloadTimers.h"
 #include "game/SLVGame.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"

@@ -226,8 +226,8 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
     File preview;
     if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
         SavePicture(preview, PreviewPicturePath(folder, name));
-    scene.BlueprintIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
-                            PreviewRect);
+    scene.BlueprintIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics,
+                                          true, PreviewRect);
 }
 
 void PendingActions::SaveEditedBlueprint(Scene& scene)
@@ -274,9 +274,9 @@ void PendingActions::SaveEditedPS(Scene* scene)
         File picture;
         FrameDrawer* drawer = Drawer();
         if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
-            scene->BlueprintIO().SaveBlueprintFile(folder, assembly, picture, false,
-                                     folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false,
-                                     false, RectF());
+            scene->BlueprintIO().SaveBlueprintFile(
+                folder, assembly, picture, false,
+                folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false, false, RectF());
     }
     if (assembly)
         scene->Content().DeleteAssembly(assembly);

@@ -12,12 +12,12 @@
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
+#include "game/GameMusic.h"
+#include "game/GameSceneFiles.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/MaintenanceCalls.h"
 #include "game/MaterialsFile.h"
 #include "game/SLVGame.h"
-#include "game/GameMusic.h"
-#include "game/GameSceneFiles.h"
 #include "game/StartupMarkers.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
@@ -32,7 +32,6 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
-
 
 namespace SLV {
 
@@ -190,7 +189,8 @@ void StartupLoading::LoadStartupScenes()
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     const StringArray defaultZOrder = DefaultZOrder(mGame);
     mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
-    mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
+    mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false,
+                                        false);
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
     SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);

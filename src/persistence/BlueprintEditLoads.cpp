@@ -83,8 +83,8 @@ bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::s
     Assembly* assembly = scene.mEditAssembly;
     const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
     if (!scene.BlueprintIO().LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly,
-                                 VectorF(0.0f, 0.0f), 0.0f, true, false, scriptMode, false, true, backup, false,
-                                 nullptr, 0.0f, 1.0f, false, false))
+                                               VectorF(0.0f, 0.0f), 0.0f, true, false, scriptMode, false, true, backup,
+                                               false, nullptr, 0.0f, 1.0f, false, false))
         return false;
     assembly->mScriptObject.CheckScriptChanged();
     if (scriptMode == 2)
@@ -124,8 +124,9 @@ bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, cons
 {
     ResetDropAssembly();
     Assembly* drop = mScene.mDropAssembly;
-    if (!mScene.BlueprintIO().LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false, 0, false,
-                                  false, std::u16string(), false, nullptr, 0.0f, 1.0f, false, false))
+    if (!mScene.BlueprintIO().LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false,
+                                                0, false, false, std::u16string(), false, nullptr, 0.0f, 1.0f, false,
+                                                false))
         return false;
     drop->mScriptObject.CheckScriptChanged();
     return true;
@@ -162,7 +163,10 @@ void BlueprintEditLoads::LoadCurrentVersion()
     MarkVersionLoaded();
 }
 
-bool BlueprintEditLoads::BelongsToCurrentScene() const { return EditedBlueprintBelongsToScene(mScene); }
+bool BlueprintEditLoads::BelongsToCurrentScene() const
+{
+    return EditedBlueprintBelongsToScene(mScene);
+}
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
 {

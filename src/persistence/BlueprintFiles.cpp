@@ -26,8 +26,8 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "world/Light.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneCore.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneLibraryLinks.h"
 
 namespace SLV {
@@ -109,9 +109,9 @@ float AssemblyArea(const Assembly& assembly)
 
 }  // namespace
 
-bool BlueprintFileIO::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
-                              const std::string& typeText, bool bookStatistics, bool withPreview,
-                              const RectF& pictureRect)
+bool BlueprintFileIO::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture,
+                                        bool keepStoredPicture, const std::string& typeText, bool bookStatistics,
+                                        bool withPreview, const RectF& pictureRect)
 {
     if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
@@ -247,12 +247,11 @@ bool BlueprintFileIO::SaveBlueprintFile(const std::u16string& folder, Assembly* 
     return true;
 }
 
-bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
-                              Assembly* assembly,
-                              VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
-                              int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
-                              const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
-                              float darkening, bool runBuildScript, bool mirror)
+bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName,
+                                        bool lookUpInLibraries, Assembly* assembly, VectorF position, float angle,
+                                        bool intoBlueprintEditor, bool hologram, int32_t scriptMode, bool blueprintOnly,
+                                        bool chooseStartPose, const std::u16string& explicitPath, bool reloadLinkedPSs,
+                                        PS* firstPS, float hueShift, float darkening, bool runBuildScript, bool mirror)
 {
     if (!assembly || fileName.empty())
         return false;
@@ -265,7 +264,8 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
     if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
         found = libraryPath;
     else if (lookUpInLibraries &&
-             FindBlueprintTexture(mCore.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind, nullptr) &&
+             FindBlueprintTexture(mCore.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind,
+                                  nullptr) &&
              file.LoadPackedFile(u"DATA:" + listed, &kind))
         found = listed;
     else if (file.LoadPackedFile(u"DATA:" + libraryPath, &kind))
@@ -392,11 +392,11 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
 }
 
 bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle,
-                                  bool intoBlueprintEditor, bool hologram, const WStringArray& storedTextures,
-                                  const WStringArray& newTextures, const WStringArray& storedSounds,
-                                  const WStringArray& newSounds, const std::u16string& textureFolder,
-                                  const std::u16string& soundFolder, bool blueprintOnly, bool chooseStartPose,
-                                  PS* firstPS, float hueShift, float darkening, bool mirror)
+                                            bool intoBlueprintEditor, bool hologram, const WStringArray& storedTextures,
+                                            const WStringArray& newTextures, const WStringArray& storedSounds,
+                                            const WStringArray& newSounds, const std::u16string& textureFolder,
+                                            const std::u16string& soundFolder, bool blueprintOnly, bool chooseStartPose,
+                                            PS* firstPS, float hueShift, float darkening, bool mirror)
 {
     if (!assembly)
         return false;

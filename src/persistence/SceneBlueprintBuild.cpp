@@ -119,9 +119,9 @@ void SetGearReference(Joint& joint)
 
 }  // namespace
 
-bool BlueprintFileIO::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
-                                       bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
-                                       bool registerScript)
+bool BlueprintFileIO::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle,
+                                                 Assembly* assembly, bool refresh, bool moveOnly, bool hologram,
+                                                 float hueShift, float darkening, bool registerScript)
 {
     if (!assembly)
         return false;
@@ -264,15 +264,15 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, Vecto
             joint->mMOA = joint->mMOB = nullptr;
             joint->mName = entry.mName;
             mContent.LinkJoint(joint, assembly->GetMOByName(entry.mObjAName), assembly->GetMOByName(entry.mObjBName),
-                                entry.mObjAPos, entry.mObjBPos, entry.mAutoMountToWorld, false, intoBlueprintEditor);
+                               entry.mObjAPos, entry.mObjBPos, entry.mAutoMountToWorld, false, intoBlueprintEditor);
             SetJointFlags(*joint, entry);
             SetGearReference(*joint);
         }
         else
         {
             joint = mContent.AddBlueprintJoint(entry.mName, assembly, entry.mObjAName, entry.mObjBName, entry.mObjAPos,
-                                                entry.mObjBPos, entry.mAutoMountToWorld, entry.mGearJoint,
-                                                intoBlueprintEditor);
+                                               entry.mObjBPos, entry.mAutoMountToWorld, entry.mGearJoint,
+                                               intoBlueprintEditor);
             if (!joint)
                 continue;
             entry.mJointIndex = joint->mID;
@@ -367,7 +367,7 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, Vecto
         ps->mName = MakeCleanName(entry.mName);
         ps->mLayer = entry.mLayer;
         mContent.LinkPSToMO(ps, assembly->GetMOByName(entry.mLinkObjName), entry.mLinkObjPos,
-                             entry.mLinkObjOrientation);
+                            entry.mLinkObjOrientation);
         ps->ComputePosition();
     }
 

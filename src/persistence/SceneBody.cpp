@@ -241,8 +241,8 @@ void SceneFileIO::WriteScene(File& file)
     mScene.Sounds().mSoundSets.Save(file);
     mScene.mLayers.Save(file);
     mScene.mLights.Save(file);
-    for (float channel : {mScene.mAmbientLightColor.mRed, mScene.mAmbientLightColor.mGreen, mScene.mAmbientLightColor.mBlue,
-                          mScene.mAmbientLightColor.mAlpha})
+    for (float channel : {mScene.mAmbientLightColor.mRed, mScene.mAmbientLightColor.mGreen,
+                          mScene.mAmbientLightColor.mBlue, mScene.mAmbientLightColor.mAlpha})
         file.SaveFloat(channel);
     SaveColor3(file, mScene.DayLight().mDayLight.GetSurfaceAmbientColorNight());
     SaveColor3(file, mScene.DayLight().mDayLight.GetSurfaceAmbientColorDay());
@@ -279,8 +279,8 @@ void SceneFileIO::WriteScene(File& file)
 }
 
 void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
-                      const WStringArray* storedSounds, const WStringArray* newSounds,
-                      const std::u16string& textureFolder, const std::u16string& soundFolder)
+                            const WStringArray* storedSounds, const WStringArray* newSounds,
+                            const std::u16string& textureFolder, const std::u16string& soundFolder)
 {
     for (int32_t i = mScene.mPSs.mPSs.count - 1; i >= 0; --i)
     {
@@ -347,8 +347,8 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     if (v >= 7)
         mScene.mLights.Load(file, &mScene);
     if (v >= 8)
-        for (float* channel : {&mScene.mAmbientLightColor.mRed, &mScene.mAmbientLightColor.mGreen, &mScene.mAmbientLightColor.mBlue,
-                               &mScene.mAmbientLightColor.mAlpha})
+        for (float* channel : {&mScene.mAmbientLightColor.mRed, &mScene.mAmbientLightColor.mGreen,
+                               &mScene.mAmbientLightColor.mBlue, &mScene.mAmbientLightColor.mAlpha})
             file.LoadFloat(*channel);
     if (v >= 9)
     {
@@ -381,7 +381,8 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         file.LoadFloat(mScene.Fields().mAmbientTemperatureMax);
         file.LoadFloat(mScene.Fields().mAmbientTemperatureMin);
     }
-    mScene.Fields().mLightHeatingOrCoolingON = mScene.Fields().mLightHeatingSpeed != 0.0f || mScene.Fields().mAmbientTemperatureChangeSpeed != 0.0f;
+    mScene.Fields().mLightHeatingOrCoolingON =
+        mScene.Fields().mLightHeatingSpeed != 0.0f || mScene.Fields().mAmbientTemperatureChangeSpeed != 0.0f;
 
     SetSceneLoadingStage("Loading terrain");
     int32_t count = file.ReadInt();

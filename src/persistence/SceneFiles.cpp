@@ -466,10 +466,12 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         SLVLogger::Error("Scene not saved: its name is no file name: " + mScene.mName);
         return false;
     }
-    if (!fragment && !mScene.DayLight().mDayLight.HasBakedData() && mScene.DayLight().mDayLight.mDataSize > 0 && !mScene.DayLight().mDayLight.mScenePath.empty())
+    if (!fragment && !mScene.DayLight().mDayLight.HasBakedData() && mScene.DayLight().mDayLight.mDataSize > 0 &&
+        !mScene.DayLight().mDayLight.mScenePath.empty())
     {
         File part;
-        if (part.LoadPart(mScene.DayLight().mDayLight.mScenePath, mScene.DayLight().mDayLight.mDataBaseOffset, mScene.DayLight().mDayLight.mDataSize) &&
+        if (part.LoadPart(mScene.DayLight().mDayLight.mScenePath, mScene.DayLight().mDayLight.mDataBaseOffset,
+                          mScene.DayLight().mDayLight.mDataSize) &&
             mScene.DayLight().mDayLight.PeekHeader(part))
         {
             mScene.DayLight().mDayLight.mDataFile.Clear();
@@ -560,7 +562,8 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
             file.SaveInt(mScene.DayLight().mDayLight.mDataFile.GetSize());
             mScene.DayLight().mDayLight.mDataBaseOffset = file.GetPosition();
             mScene.DayLight().mDayLight.mDataSize = mScene.DayLight().mDayLight.mDataFile.GetSize();
-            file.SaveBytes(mScene.DayLight().mDayLight.mDataFile.GetData(), mScene.DayLight().mDayLight.mDataFile.GetSize());
+            file.SaveBytes(mScene.DayLight().mDayLight.mDataFile.GetData(),
+                           mScene.DayLight().mDayLight.mDataFile.GetSize());
         }
     }
     file.SaveUChar(0);
@@ -603,7 +606,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 }
 
 bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool createActivityAssemblies, bool fragment,
-                      bool extractOnly)
+                            bool extractOnly)
 {
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
@@ -761,7 +764,8 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     WStringArray newTextures;
     WStringArray storedSounds;
     WStringArray newSounds;
-    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mScene.mFilePath, storedSounds, newSounds, mScene.mFilePath);
+    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mScene.mFilePath, storedSounds, newSounds,
+                         mScene.mFilePath);
     ExtractSceneBlueprints();
     if (extractOnly)
         return true;

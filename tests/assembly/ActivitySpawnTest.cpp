@@ -86,8 +86,8 @@ protected:
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
-                                              RectF()));
+        EXPECT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint",
+                                                            false, false, RectF()));
         mScene->Content().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
         mWritten.push_back(folder + "/" + name + ".png");

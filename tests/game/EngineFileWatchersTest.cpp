@@ -15,18 +15,19 @@
 #include <unistd.h>
 
 #include "app/InputMan.h"
-#include "common/HiddenGLWindow.h"
-#include "common/ShippedData.h"
-#include "foundation/ThreadPool.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
-#include "game/LibraryReloadScheduler.h"
-#include "game/PendingActions.h"
+#include "common/HiddenGLWindow.h"
+#include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
+#include "game/LibraryReloadScheduler.h"
+#include "game/PendingActions.h"
 #include "game/SLVGame.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
@@ -41,7 +42,6 @@
 #include "script/LuaPresetMan.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
-#include "game/FrameClock.h"
 
 namespace SLV {
 namespace {

@@ -66,7 +66,7 @@ protected:
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
         ASSERT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
-                                              "Solvane Blueprint", false, false, RectF()));
+                                                            "Solvane Blueprint", false, false, RectF()));
     }
     // The edited blueprint as the editor leaves it after a frame: rebuilt, no unsaved changes.
     void Settle() const

@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "common/Paths.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedScene.h"
-#include "assembly/Activity.h"
-#include "assembly/ActivityBlueprint.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryItem.h"
@@ -21,6 +21,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
@@ -30,7 +31,6 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
-#include "gameplay/SceneServices.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

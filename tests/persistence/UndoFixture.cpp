@@ -88,8 +88,8 @@ std::string UndoFixture::Body()
 
 void UndoFixture::RebuildEdited() const
 {
-    mScene->BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mScene->mEditAssembly, true, false, false,
-                                       0.0f, 1.0f, false);
+    mScene->BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mScene->mEditAssembly, true,
+                                                     false, false, 0.0f, 1.0f, false);
 }
 
 }  // namespace SLV::test

@@ -12,8 +12,8 @@
 #include "persistence/SceneFileIO.h"
 #include "physics/materials/Material.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/detail/LuaSceneParts.h"
 #include "script/bind/detail/LuaMaterialParts.h"
+#include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"
 

@@ -11,37 +11,36 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "gameplay/ScenePlayers.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneCameraFraming.h"
-#include "gameplay/SceneGrouping.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneMeasureLines.h"
-#include "gameplay/SceneConstructs.h"
-#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneHolograms.h"
-#include "gameplay/SceneTools.h"
+#include "gameplay/SceneMeasureLines.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
-#include "world/SceneHTMLElements.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
-#include "script/LuaMan.h"
-#include "world/SceneCameras.h"
-#include "world/SceneDayLight.h"
-#include "world/SceneSoundLinks.h"
-#include "world/SceneFields.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneTimers.h"
-#include "world/Light.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
+#include "script/LuaMan.h"
+#include "world/Light.h"
+#include "world/SceneCameras.h"
+#include "world/SceneDayLight.h"
+#include "world/SceneFields.h"
+#include "world/SceneHTMLElements.h"
+#include "world/SceneIdentity.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSoundLinks.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
 
 namespace SLV {
 
@@ -95,8 +94,7 @@ BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
 {
     BlueprintFileHooks hooks;
     hooks.context = files;
-    hooks.loadLibraryFile = [](void* f, const LibraryLoad& load, Assembly* assembly, bool offWorld)
-    {
+    hooks.loadLibraryFile = [](void* f, const LibraryLoad& load, Assembly* assembly, bool offWorld) {
         return static_cast<BlueprintFileIO*>(f)->LoadBlueprintFile(
             load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
             offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,

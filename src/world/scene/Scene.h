@@ -29,6 +29,7 @@
 #include "world/DrawOptions.h"
 #include "world/EditInputState.h"
 #include "world/LayerList.h"
+#include "world/LightList.h"
 #include "world/Radar.h"
 #include "world/RayGridTable.h"
 #include "world/SceneCore.h"
@@ -37,7 +38,6 @@
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TimerList.h"
-#include "world/LightList.h"
 
 namespace SLV {
 
