@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the blueprint file reader: the bytes become one
-// file of a scratch library below the data folder, which Scene::LoadBlueprintFile
+// file of a scratch library below the data folder, which BlueprintFileIO::LoadBlueprintFile
 // reads into a fresh assembly of one long-lived scene; what an input built
 // is deleted again, so the scene never grows, and the files it extracted go
 // with it. Seeds: blueprint and particle-system files the engine wrote.
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "world/scene/Scene.h"
 
@@ -74,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!assembly)
         return 0;
     assembly->mScene = &scene;
-    scene.LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false, true, u"", false,
-                            nullptr, 0.0f, 1.0f, false, false);
+    scene.BlueprintIO().LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false,
+                                          true, u"", false, nullptr, 0.0f, 1.0f, false, false);
     scene.Content().DeleteAssembly(assembly);
     RemoveOwnFolders();
     return 0;

@@ -13,10 +13,11 @@
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
-#include "render/Texture.h"
-#include "platform/win/WinApi.h"
-#include "world/DayLightAnim.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneRecords.h"
+#include "platform/win/WinApi.h"
+#include "render/Texture.h"
+#include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneTypes.h"
@@ -95,7 +96,7 @@ Assembly& SmallAssembly()
         joint.mObjBName = "B";
         b.mPSs.AddNew()->mLinkObjName = "A";
         b.mLights.AddNew()->mLinkObjName = "B";
-        scene->BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        scene->BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
         return a;
     }();
     return *assembly;

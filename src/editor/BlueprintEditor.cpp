@@ -14,6 +14,7 @@
 #include "gameplay/PlayerInput.h"
 #include "gameplay/SceneDrawLists.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -139,7 +140,8 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     {
         mState.mRebuildRequested = false;
         const bool moveOnly = !assembly->NeedsRebuildFromBlueprint(blueprint);
-        mScene.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f, 1.0f, false);
+        mScene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f,
+                                                        1.0f, false);
     }
 
     const int32_t mode = mState.mEditWhat;
@@ -366,7 +368,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
 
 void BlueprintEditor::Save(Assembly& assembly)
 {
-    if (!mScene.SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
+    if (!mScene.BlueprintIO().SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
         assembly.SetInfoText("Input blueprint name!");
 }
 

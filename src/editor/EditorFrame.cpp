@@ -5,8 +5,8 @@
 
 #include "assembly/Assembly.h"
 #include "editor/BlueprintEditor.h"
-#include "editor/SceneEditHUD.h"
 #include "editor/SceneDebugPanels.h"
+#include "editor/SceneEditHUD.h"
 #include "editor/SceneEditInput.h"
 #include "editor/SceneOverlays.h"
 #include "editor/SceneSelection.h"
@@ -19,9 +19,10 @@
 #include "game/GameKeys.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
-#include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneEditorState.h"
@@ -126,7 +127,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         if (answer == "dont save")
             scene.LoadBlueprintForEditing(scene.mPendingBlueprintName);
         else if (answer == "save")
-            scene.SaveEditedBlueprint();
+            scene.BlueprintIO().SaveEditedBlueprint();
         return;
     }
     editor.UpdateButtons(*window, pointer, seconds);

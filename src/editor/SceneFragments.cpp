@@ -12,6 +12,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
@@ -119,15 +120,15 @@ void SceneFragments::CopyGravityAndStandUp(Scene& source)
     if (!to.mRadialGravity)
         fragment.mWorldGrid.SetGravity(false, to.mGravity, to.mGravityCenter, to.mGravityStrength);
 
-    fragment.mPivot = VectorF();
-    fragment.mPivotAngle = 0.0f;
+    fragment.FileIO().mPivot = VectorF();
+    fragment.FileIO().mPivotAngle = 0.0f;
     if (!to.mRadialGravity)
         return;
     const VectorF centre = to.mGravityCenter;
     const VectorF middle = fragment.GetSceneRect().GetCenter();
     const float angle = std::atan2(middle.mY - centre.mY, middle.mX - centre.mX) - HalfPi;
-    fragment.mPivot = centre;
-    fragment.mPivotAngle = angle;
+    fragment.FileIO().mPivot = centre;
+    fragment.FileIO().mPivotAngle = angle;
 
     DefaultMan<TO>& tos = fragment.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
@@ -152,7 +153,7 @@ bool SceneFragments::LoadSceneIntoCopyScene(const std::string& name)
 {
     Scene& copy = mGame.mCopyScene;
     copy.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    return copy.LoadScene(StringToWString(name), true, false, false, false);
+    return copy.FileIO().LoadScene(StringToWString(name), true, false, false, false);
 }
 
 }  // namespace SLV

@@ -6,7 +6,6 @@
 
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
-#include "game/LibraryReloadTimers.h"
 #include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
@@ -14,7 +13,9 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/LibraryReloadScheduler.h"
+#include "game/LibraryReloadTimers.h"
 #include "game/SLVGame.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 #include "world/SceneRequests.h"
@@ -276,7 +277,7 @@ void EngineFileWatchers::RouteScriptChanges()
     LogLine("Blueprint script changed: " + WStringToString(blueprint->mScriptObject.mScriptPath));
     if (mGame.mScriptEditing->mSaveBlueprint)
     {
-        scene->SaveEditedBlueprint();
+        scene->BlueprintIO().SaveEditedBlueprint();
         mGame.mReloadScheduler->RestartReloadTimer(LibTextures);
     }
     if (mGame.mScriptEditing->mResetScene)

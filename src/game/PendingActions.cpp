@@ -20,7 +20,9 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Renderer.h"
 #include "world/SceneDayLight.h"
@@ -53,7 +55,7 @@ std::string Take(std::string& request)
 int PendingActions::RunGroupA()
 {
     SLVGame& game = mGame;
-    if (Take(game.mCurrentScene->Requests().mBlueprintPhotoRequest))
+    if (Take(game.mCurrentScene->BlueprintIO().mBlueprintPhotoRequest))
     {
         SaveEditedBlueprint(*game.mCurrentScene);
         return 1;
@@ -226,14 +228,14 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
     File preview;
     if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
         SavePicture(preview, PreviewPicturePath(folder, name));
-    scene.SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
-                            PreviewRect);
+    scene.BlueprintIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics,
+                                          true, PreviewRect);
 }
 
 void PendingActions::SaveEditedBlueprint(Scene& scene)
 {
-    Assembly* assembly = scene.Requests().mBlueprintPhotoAssembly;
-    scene.Requests().mBlueprintPhotoAssembly = nullptr;
+    Assembly* assembly = scene.BlueprintIO().mBlueprintPhotoAssembly;
+    scene.BlueprintIO().mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
     if (assembly && (assembly == scene.mEditAssembly || IsListed(scene.mAssemblies, assembly) ||
                      IsListed(scene.mBlueprintEditAssemblies, assembly)))
@@ -274,9 +276,9 @@ void PendingActions::SaveEditedPS(Scene* scene)
         File picture;
         FrameDrawer* drawer = Drawer();
         if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
-            scene->SaveBlueprintFile(folder, assembly, picture, false,
-                                     folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false,
-                                     false, RectF());
+            scene->BlueprintIO().SaveBlueprintFile(
+                folder, assembly, picture, false,
+                folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false, false, RectF());
     }
     if (assembly)
         scene->Content().DeleteAssembly(assembly);
@@ -310,7 +312,7 @@ void PendingActions::SaveSceneToMainLibrary(Scene& scene)
     if (!drawer || !drawer->RenderSceneThumbnail(&scene, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                  &picture, mGame.mSceneThumbnailWithDiscovery, nullptr, false))
         return;
-    scene.SaveScene(picture, false, 2);
+    scene.FileIO().SaveScene(picture, false, 2);
     drawer->PreloadSceneTextures(&scene);
 }
 
@@ -330,7 +332,7 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
         copy.mFileName.clear();
         if (drawer && drawer->RenderSceneThumbnail(&copy, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                    &picture, false, nullptr, false))
-            copy.SaveScene(picture, false, 2);
+            copy.FileIO().SaveScene(picture, false, 2);
     }
     fragments.ClearFragmentScene();
 }
@@ -404,7 +406,7 @@ void PendingActions::SaveSceneFragment(const std::string& name)
     FrameDrawer* drawer = Drawer();
     File picture;
     if (drawer && drawer->RenderSceneThumbnail(&fragment, FragmentThumbnail, &picture, false, nullptr, false))
-        fragment.SaveScene(picture, false, 8);
+        fragment.FileIO().SaveScene(picture, false, 8);
     fragments.ClearFragmentScene();
 }
 

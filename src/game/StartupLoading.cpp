@@ -12,15 +12,16 @@
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
+#include "game/GameMusic.h"
+#include "game/GameSceneFiles.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/MaintenanceCalls.h"
 #include "game/MaterialsFile.h"
 #include "game/SLVGame.h"
-#include "game/GameMusic.h"
-#include "game/GameSceneFiles.h"
 #include "game/StartupMarkers.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
@@ -31,7 +32,6 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
-
 
 namespace SLV {
 
@@ -147,9 +147,9 @@ void StartupLoading::Run()
         mGame.LibraryLoads().ExtractAllPSs();
         mGame.LibraryLoads().ExtractAllMaterialPSs();
         SetText("Extracting Scene: Rezoredo Rode");
-        mGame.mCurrentScene->LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
+        mGame.mCurrentScene->FileIO().LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
         SetText("Extracting Scene: Roduriv");
-        mGame.mCurrentScene->LoadScene(u"Roduriv", false, false, false, true);
+        mGame.mCurrentScene->FileIO().LoadScene(u"Roduriv", false, false, false, true);
         SetText("Updating libraries");
         mGame.mReloadScheduler->ScheduleRescans();
         mGame.mFileWatchers->WaitUntilSettled(FileChangeSettleLimitMs);
@@ -189,7 +189,8 @@ void StartupLoading::LoadStartupScenes()
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     const StringArray defaultZOrder = DefaultZOrder(mGame);
     mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
-    mGame.mMenuScene.LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
+    mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false,
+                                        false);
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
     SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);

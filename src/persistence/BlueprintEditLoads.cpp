@@ -12,6 +12,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
@@ -81,9 +82,9 @@ bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::s
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     Assembly* assembly = scene.mEditAssembly;
     const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
-    if (!scene.LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly,
-                                 VectorF(0.0f, 0.0f), 0.0f, true, false, scriptMode, false, true, backup, false,
-                                 nullptr, 0.0f, 1.0f, false, false))
+    if (!scene.BlueprintIO().LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly,
+                                               VectorF(0.0f, 0.0f), 0.0f, true, false, scriptMode, false, true, backup,
+                                               false, nullptr, 0.0f, 1.0f, false, false))
         return false;
     assembly->mScriptObject.CheckScriptChanged();
     if (scriptMode == 2)
@@ -123,8 +124,9 @@ bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, cons
 {
     ResetDropAssembly();
     Assembly* drop = mScene.mDropAssembly;
-    if (!mScene.LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false, 0, false,
-                                  false, std::u16string(), false, nullptr, 0.0f, 1.0f, false, false))
+    if (!mScene.BlueprintIO().LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false,
+                                                0, false, false, std::u16string(), false, nullptr, 0.0f, 1.0f, false,
+                                                false))
         return false;
     drop->mScriptObject.CheckScriptChanged();
     return true;
@@ -163,26 +165,7 @@ void BlueprintEditLoads::LoadCurrentVersion()
 
 bool BlueprintEditLoads::BelongsToCurrentScene() const
 {
-    const Assembly* assembly = mScene.mEditAssembly;
-    return assembly && assembly->GetFileDir() == "Blueprints\\" + mScene.mName + "\\";
-}
-
-bool BlueprintEditLoads::HaveEmbeddedBlueprintsChanged() const
-{
-    if (!mScene.mIncludeBlueprints)
-        return false;
-    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(mScene) + u"\\";
-    const DefaultMan<EmbeddedBlueprint>& items = mScene.mEmbeddedBlueprints.mItems;
-    for (int32_t i = 0; i < items.count; ++i)
-    {
-        EmbeddedBlueprint* item = items.data[i];
-        // A name read from a scene file names a file of that folder or none.
-        if (!IsInsideRelativeName(item->mName) || item->mName.find_first_of("\\/") != std::string::npos)
-            return true;
-        if (!FileEqualsArchive(folder + StringToWString(item->mName) + u".png", &item->mFile))
-            return true;
-    }
-    return false;
+    return EditedBlueprintBelongsToScene(mScene);
 }
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
@@ -239,7 +222,6 @@ std::string Scene::GetSaveBlueprintButtonLabel() const
 {
     return GetEditedBlueprintBelongsToCurrentScene() ? "Save BP and Scene" : "Save Blueprint";
 }
-bool Scene::HaveEmbeddedBlueprintsChanged() { return BlueprintEditLoads(*this).HaveEmbeddedBlueprintsChanged(); }
 void Scene::FocusEditCameraToSelectedActivityBP() { BlueprintEditLoads(*this).FocusEditCameraToSelectedActivityBP(); }
 void Scene::EditBlueprintSetObjectPosByTexture() { BlueprintEditLoads(*this).SetObjectPosByTexture(); }
 

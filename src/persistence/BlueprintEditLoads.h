@@ -27,7 +27,6 @@ public:
     void LoadPrevVersionSelected();
     void LoadCurrentVersion();
     bool BelongsToCurrentScene() const;
-    bool HaveEmbeddedBlueprintsChanged() const;
     void FocusEditCameraToSelectedActivityBP();
     void SetObjectPosByTexture();
 

@@ -1,5 +1,7 @@
 // Requests to save blueprints: the game serves them in its render-dependent
 // step by rendering a preview picture and writing the blueprint file.
+#include "persistence/BlueprintFileIO.h"
+
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -7,14 +9,19 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "script/LuaMan.h"
-#include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-bool Scene::SaveEditedBlueprint()
+bool EditedBlueprintBelongsToScene(const SceneCore& scene)
 {
-    Assembly* assembly = mEditAssembly;
+    const Assembly* assembly = scene.mEditAssembly;
+    return assembly && assembly->GetFileDir() == "Blueprints\\" + scene.mName + "\\";
+}
+
+bool BlueprintFileIO::SaveEditedBlueprint()
+{
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
     LogLine("Saving blueprint " + WStringToString(assembly->mFilePath));
@@ -23,11 +30,11 @@ bool Scene::SaveEditedBlueprint()
     // write leaves it alone and the file watcher sees no change of ours.
     assembly->ImportExternalScript();
     assembly->mBlueprintChanged = true;
-    Requests().mBlueprintPhotoAssembly = assembly;
-    Requests().mBlueprintPhotoRequest = true;
+    mBlueprintPhotoAssembly = assembly;
+    mBlueprintPhotoRequest = true;
     if (gUserConfig)
         gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
-    if (!mName.empty() && GetEditedBlueprintBelongsToCurrentScene())
+    if (!mCore.mName.empty() && EditedBlueprintBelongsToScene(mCore))
         mBlueprintSavedFlag = true;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "world/Light.h"
@@ -73,8 +74,8 @@ void BlueprintUndo::AutoSaveStartSerie(const std::string& label, const std::stri
 
 void BlueprintUndo::Rebuild(Assembly& assembly, bool moveOnly)
 {
-    mScene.BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, &assembly, true, moveOnly, false, 0.0f, 1.0f,
-                                      false);
+    mScene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, &assembly, true, moveOnly, false,
+                                                    0.0f, 1.0f, false);
 }
 
 void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head, const char* action)
@@ -85,8 +86,9 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
     const WStringArray none;
-    mScene.ReadBlueprintAndBuild(snapshot, &assembly, VectorF(0.0f, 0.0f), 0.0f, true, false, none, none, none, none,
-                                 std::u16string(), std::u16string(), false, false, nullptr, 0.0f, 1.0f, false);
+    mScene.BlueprintIO().ReadBlueprintAndBuild(snapshot, &assembly, VectorF(0.0f, 0.0f), 0.0f, true, false, none, none,
+                                               none, none, std::u16string(), std::u16string(), false, false, nullptr,
+                                               0.0f, 1.0f, false);
     assembly.SetInfoText(head + assembly.mUndoLabel);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = action + assembly.mUndoLabel;

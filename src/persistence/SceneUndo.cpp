@@ -12,6 +12,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
@@ -29,7 +30,7 @@ namespace {
 
 void WriteSceneSnapshot(File& file, void* scene)
 {
-    static_cast<Scene*>(scene)->WriteScene(file);
+    static_cast<Scene*>(scene)->FileIO().WriteScene(file);
 }
 
 // Seconds since the last counted edit, as they count: 0..10, and 0 for a
@@ -127,7 +128,7 @@ void SceneUndo::Restore(File& snapshot, const char* head)
         scene.mLayers.mLayers.data[i]->Clear();
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
-    scene.ReadScene(snapshot, nullptr, nullptr, nullptr, nullptr, std::u16string(), std::u16string());
+    scene.FileIO().ReadScene(snapshot, nullptr, nullptr, nullptr, nullptr, std::u16string(), std::u16string());
     // The body reads the terrain objects into the scene's list only: the
     // layers file them again, and the world grid takes their lines anew.
     scene.Lifecycle().ComputeLayers();

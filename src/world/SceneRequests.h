@@ -10,7 +10,6 @@
 
 namespace SLV {
 
-class Assembly;
 class Texture;
 
 struct SceneRequests
@@ -34,9 +33,6 @@ struct SceneRequests
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
     bool mLoadDiscoveryMapRequest = false;
-    // A blueprint save with its preview picture of this assembly.
-    bool mBlueprintPhotoRequest = false;
-    Assembly* mBlueprintPhotoAssembly = nullptr;
     // A scene save.
     bool mSaveRequested = false;
     BasicArray<Texture*> mPreloadList;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditInputFixture.h"
 #include "assembly/Assembly.h"
 #include "assembly/BlueprintEntries.h"
+#include "editor/EditInputFixture.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -525,8 +526,8 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false, false, 0.0f,
-                                                 1.0f, false));
+    ASSERT_TRUE(scene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false,
+                                                               false, 0.0f, 1.0f, false));
     const int32_t assemblies = scene.mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
     ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);

@@ -15,19 +15,21 @@
 #include <unistd.h>
 
 #include "app/InputMan.h"
-#include "common/HiddenGLWindow.h"
-#include "common/ShippedData.h"
-#include "foundation/ThreadPool.h"
 #include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
-#include "game/LibraryReloadScheduler.h"
-#include "game/PendingActions.h"
+#include "common/HiddenGLWindow.h"
+#include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
+#include "game/LibraryReloadScheduler.h"
+#include "game/PendingActions.h"
 #include "game/SLVGame.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
@@ -41,7 +43,6 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
-#include "game/FrameClock.h"
 
 namespace SLV {
 namespace {
@@ -292,13 +293,13 @@ protected:
     bool ServeSaveRequest()
     {
         Scene& scene = *mGame.mCurrentScene;
-        if (!scene.Requests().mBlueprintPhotoRequest || scene.Requests().mBlueprintPhotoAssembly != &mBlueprint)
+        if (!scene.BlueprintIO().mBlueprintPhotoRequest || scene.BlueprintIO().mBlueprintPhotoAssembly != &mBlueprint)
             return false;
         const std::string file = mFolders[0] + "/Kelvan.png";
         std::error_code ignored;
         fs::remove(file, ignored);
-        return mGame.mPendingActions->RunGroupA() == 1 && !scene.Requests().mBlueprintPhotoRequest &&
-               scene.Requests().mBlueprintPhotoAssembly == nullptr && fs::exists(file);
+        return mGame.mPendingActions->RunGroupA() == 1 && !scene.BlueprintIO().mBlueprintPhotoRequest &&
+               scene.BlueprintIO().mBlueprintPhotoAssembly == nullptr && fs::exists(file);
     }
     void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
     std::string ReadScript() const
@@ -349,7 +350,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     // A script edited in the game is written by the save, which marks the
     // write as its own: the watcher's report of it saves nothing.
     mBlueprint.mScriptObject.SetScript("return 5\n");
-    mGame.mCurrentScene->SaveEditedBlueprint();
+    mGame.mCurrentScene->BlueprintIO().SaveEditedBlueprint();
     ASSERT_TRUE(ServeSaveRequest());
     EXPECT_EQ(ReadScript(), "return 5\n");
     EXPECT_TRUE(mBlueprint.mScriptFileWritten);

@@ -26,9 +26,11 @@
 #include "game/PendingActions.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
-#include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -208,7 +210,7 @@ TEST_F(PendingActionsTest, SceneSaveWritesItsThumbnailAndTheSceneLoadsBack)
     EXPECT_EQ(picture.mPixels[3], 0);
 
     Scene& copy = game.mCopyScene;
-    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     ASSERT_EQ(copy.Terrain().mTOs.count, 1);
     const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
     EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
@@ -226,8 +228,8 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     cart->mScene = &scene;
     cart->mBlueprint.mName = bpName;
     cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
-    scene.Requests().mBlueprintPhotoRequest = true;
-    scene.Requests().mBlueprintPhotoAssembly = cart;
+    scene.BlueprintIO().mBlueprintPhotoRequest = true;
+    scene.BlueprintIO().mBlueprintPhotoAssembly = cart;
     Written("Textures/" + win::Utf16ToUtf8(folder));
 
     PS* ps = scene.mPSs.AddPS();
@@ -375,7 +377,7 @@ TEST_F(PendingActionsTest, FragmentSaveWritesTheSelectionWithItsThumbnail)
     EXPECT_EQ(picture.mWidth, 256);
     EXPECT_EQ(picture.mHeight, 256);
     Scene& copy = game.mCopyScene;
-    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
     ASSERT_EQ(copy.Terrain().mTOs.count, 1);
     const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
     EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
@@ -414,7 +416,7 @@ TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
     EXPECT_EQ(picture.mWidth, Side);
     Scene& copy = game.mCopyScene;
     copy.Clear();
-    ASSERT_TRUE(copy.LoadScene(win::Utf8ToUtf16(copyName), false, false, false, false));
+    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(copyName), false, false, false, false));
     EXPECT_EQ(copy.mName, copyName);
     EXPECT_EQ(copy.Terrain().mTOs.count, 1);
 }

@@ -21,6 +21,7 @@
 #include "editor/SceneEditorCalls.h"
 #include "foundation/Drives.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
@@ -229,10 +230,10 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     rock->mParalMeshFailed = true;
     EXPECT_EQ(Run("scene:SelectTOWithErrorPolygon() return 0"), "0");
     EXPECT_TRUE(rock->mSelected);
-    const ColorRGBA color = mScene->mColor;
-    mScene->mColor = ColorRGBA(10, 20, 30, 40);
+    const ColorRGBA color = mScene->FileIO().mColor;
+    mScene->FileIO().mColor = ColorRGBA(10, 20, 30, 40);
     EXPECT_EQ(Run("return scene:GetDayLayersColorInPreviewPic().mBlue"), "30");
-    mScene->mColor = color;
+    mScene->FileIO().mColor = color;
 
     std::unique_ptr<MaterialMan> own;
     if (!gMaterialMan)

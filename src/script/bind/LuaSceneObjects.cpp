@@ -13,6 +13,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
@@ -125,8 +126,8 @@ void MakeNewPhoto(W, const AssemblyWrap* assembly)
     Assembly* object = Arg(assembly);
     if (Scene* s = Current())
     {
-        s->Requests().mBlueprintPhotoAssembly = object;
-        s->Requests().mBlueprintPhotoRequest = object != nullptr;
+        s->BlueprintIO().mBlueprintPhotoAssembly = object;
+        s->BlueprintIO().mBlueprintPhotoRequest = object != nullptr;
     }
 }
 

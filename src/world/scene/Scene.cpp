@@ -14,40 +14,41 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "gameplay/ScenePlayers.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneCameraFraming.h"
-#include "gameplay/SceneGrouping.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneMeasureLines.h"
-#include "gameplay/SceneConstructs.h"
-#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneHolograms.h"
-#include "gameplay/SceneTools.h"
+#include "gameplay/SceneMeasureLines.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
-#include "world/SceneHTMLElements.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
+#include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/SceneFileIO.h"
 #include "script/LuaMan.h"
+#include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneTimers.h"
-#include "world/Light.h"
-#include "particles/PS.h"
+#include "world/SceneHTMLElements.h"
+#include "world/SceneIdentity.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/RayGridTable.h"
 #include "world/TransformToolBar.h"
 #include "world/SceneWorldLinks.h"
+#include "world/SceneTimers.h"
 
 namespace SLV {
 
@@ -240,6 +241,21 @@ void LinkEffectsToScenes()
     physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
 }
 
+// The library loads of the content owner read their files through the
+// blueprint files above it.
+BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
+{
+    BlueprintFileHooks hooks;
+    hooks.context = files;
+    hooks.loadLibraryFile = [](void* f, const LibraryLoad& load, Assembly* assembly, bool offWorld) {
+        return static_cast<BlueprintFileIO*>(f)->LoadBlueprintFile(
+            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
+            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
+            load.mBrightness, load.mRunBuildScript, load.mMirror);
+    };
+    return hooks;
+}
+
 }  // namespace
 
 Scene::Scene()
@@ -272,7 +288,9 @@ Scene::Scene()
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
       mRequests(std::make_unique<SceneRequests>()),
-      mEditorState(std::make_unique<SceneEditorState>())
+      mEditorState(std::make_unique<SceneEditorState>()),
+      mFileIO(std::make_unique<SceneFileIO>(*this)),
+      mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent))
 {
     // The lower layers ask the scene, the assemblies, the activity, the
     // scene's own sounds and its material effects through tables set here.
@@ -293,6 +311,7 @@ Scene::Scene()
     mSceneSetUp->ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
+    mContent->SetBlueprintFileHooks(BlueprintFileLinks(mBlueprintIO.get()));
 }
 
 Scene::~Scene()

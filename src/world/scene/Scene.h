@@ -13,7 +13,6 @@
 #include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
 #include "world/BlueprintEditState.h"
-#include "world/EmbeddedBlueprints.h"
 #include "world/SceneCore.h"
 #include "world/SceneTypes.h"
 
@@ -22,6 +21,7 @@ namespace SLV {
 class Activity;
 class ActivityBlueprint;
 class Assembly;
+class BlueprintFileIO;
 class Construct;
 class ConstructList;
 class SceneAssemblyMoves;
@@ -47,6 +47,7 @@ class SceneDrawing;
 class MaterialEffects;
 class SceneCopies;
 class SceneDrawLists;
+class SceneFileIO;
 class SceneMeasureLines;
 class SceneGrouping;
 class SceneFields;
@@ -129,6 +130,10 @@ public:
     SceneSetUp& Lifecycle() { return *mSceneSetUp; }
     SceneGrouping& Grouping() { return *mGrouping; }
     const SceneGrouping& Grouping() const { return *mGrouping; }
+    SceneFileIO& FileIO() { return *mFileIO; }
+    const SceneFileIO& FileIO() const { return *mFileIO; }
+    BlueprintFileIO& BlueprintIO() { return *mBlueprintIO; }
+    const BlueprintFileIO& BlueprintIO() const { return *mBlueprintIO; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -157,39 +162,12 @@ public:
     RectF GetPSsRect();
     RectF GetSceneRect();
     bool GetLayerType1TerrainRect(RectF& out) const;
-    // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
-    // the scene; with extractOnly set, only extracts the data it carries.
-    // False when the file cannot be read.
-    bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
-                   bool extractOnly);
-    // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
-    // Scenes\Fragments) with the PNG preview in front; the old file is kept
-    // as a backup. False when nothing was written.
-    bool SaveScene(File& preview, bool keepStoredPicture, int32_t kind);
-    // The scene body: its settings and saved content, always at the current
-    // version; the reader takes every older one. The name lists re-point
-    // texture and sound names to extracted copies (all null: no remapping).
-    void WriteScene(File& file);
-    void ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
-                   const WStringArray* storedSounds, const WStringArray* newSounds, const std::u16string& textureFolder,
-                   const std::u16string& soundFolder);
-    // Terrain objects whose textures hold the same bytes share the first one.
-    void MergeDuplicateTerrainTextures();
-    // Copies every texture and sound of the scene into its own folders and
-    // lists the copies' names.
-    void GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder);
     // Empties the scene before a file is read into it.
     void Clear();
     // A new empty scene "Untitled" with radial gravity, reset.
     void CleanUp();
     void ReindexQueuedPSs();
     void SelectLayer(int32_t index);
-    // Blueprints carried in the scene file: gathered from the activity's
-    // entries, read from a scene file (false when damaged), written out to
-    // the scene's blueprint folder.
-    void GatherActivityBlueprintFiles();
-    bool ReadEmbeddedBlueprints(File& file);
-    void ExtractSceneBlueprints();
     // Blueprint editing loads (persistence/BlueprintEditLoads.cpp). A load
     // refused for unsaved changes is kept pending; the next call loads.
     bool LoadBlueprintForEditing(const std::string& name, int32_t scriptMode = 0,
@@ -202,7 +180,6 @@ public:
     void LoadBlueprintCurrentVersion();
     bool GetEditedBlueprintBelongsToCurrentScene() const;
     std::string GetSaveBlueprintButtonLabel() const;
-    bool HaveEmbeddedBlueprintsChanged();
     void FocusEditCameraToSelectedActivityBP();
     void EditBlueprintSetObjectPosByTexture();
     // Brings every layer's view up to date for the camera in use.
@@ -213,9 +190,6 @@ public:
 
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
-    // Saves the blueprint being edited and remembers it as the user's last
-    // edited blueprint; false when none is edited or the save failed.
-    bool SaveEditedBlueprint();
     // The particle system being edited; null when none.
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
@@ -230,33 +204,6 @@ public:
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
-    // Blueprint files (persistence/BlueprintFiles.cpp). The save writes
-    // folder\name.png below "DATA:" with a dated backup of the old file;
-    // false without an assembly or a name, or when the file cannot be written.
-    bool SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
-                           const std::string& typeText, bool bookStatistics, bool gatherFlag, const RectF& pictureRect);
-    // Reads a blueprint (or particle-system) file into the assembly and
-    // builds it; false when no readable file was found or it was refused.
-    bool LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
-                           Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
-                           int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
-                           const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
-                           float darkening, bool runBuildScript, bool mirror);
-    // The assembly record from file: the blueprint, the start pose, the
-    // objects built, then their saved state. False for a null assembly or a
-    // refused record.
-    bool ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor,
-                               bool hologram, const WStringArray& storedTextures, const WStringArray& newTextures,
-                               const WStringArray& storedSounds, const WStringArray& newSounds,
-                               const std::u16string& textureFolder, const std::u16string& soundFolder,
-                               bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
-                               bool mirror);
-    void ReloadLinkedPSFiles(Assembly* assembly);
-    // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
-    // writes each object's id back into its entry. False for a null assembly.
-    bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
-                                    bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
-                                    bool registerScript);
 
     // Breaks the joint at index of mJoints (gameplay/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
@@ -323,8 +270,6 @@ public:
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
 
-    VectorF mPivot;  // rotation pivot of the world
-    float mPivotAngle = 0.0f;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mDropAssembly = nullptr;
@@ -337,7 +282,6 @@ public:
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
     bool mHUDFlags[2] = {true, false};
-    bool mBlueprintSavedFlag = false;
     // A blueprint load waiting for the answer to the save question of the
     // blueprint editor, and the blueprint it would load.
     bool mPendingBlueprintLoad = false;
@@ -347,18 +291,12 @@ public:
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
-    // Saved settings of the scene file.
-    EmbeddedBlueprintList mEmbeddedBlueprints;
-    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
-    bool mIncludeBlueprints = true;
-    ColorRGBA mColor{255, 255, 255, 100};
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
     // The blueprint editor's mouse point and whether it is over the selected object.
     VectorF mBlueprintEditMousePoint;
     bool mBlueprintEditMouseOverSelected = false;
-    Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
 private:
     // The owners, in construction order: each comes after the peers it takes.
@@ -397,6 +335,9 @@ private:
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
     std::unique_ptr<SceneRequests> mRequests;
     std::unique_ptr<SceneEditorState> mEditorState;
+    // Scene files and the blueprints they carry; blueprint files and builds.
+    std::unique_ptr<SceneFileIO> mFileIO;
+    std::unique_ptr<BlueprintFileIO> mBlueprintIO;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
