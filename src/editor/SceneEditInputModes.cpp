@@ -125,24 +125,24 @@ void SceneEditInput::HandlePSMode()
             if (in.mSubMode == 1)
             {
                 if (ps->mIncludeInScene)
-                    mScene.SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
+                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
                 edit.MoveSelectedPS(delta);
             }
             else if (in.mSubMode == 2)
             {
                 if (ps->mIncludeInScene)
-                    mScene.SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
+                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
                 edit.DragSelectedPSEmitVector(delta);
             }
             else
             {
                 if (ps->mIncludeInScene)
-                    mScene.SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
+                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
                 edit.DragSelectedPSLineEnd(delta);
             }
         }
         if (in.mLeftReleased)
-            mScene.SceneUndoAutoSaveEndSerie();
+            mScene.Undo().SceneUndoAutoSaveEndSerie();
     }
     else if (in.mSubMode == 4)
     {
@@ -267,7 +267,7 @@ void SceneEditInput::HandleLightMode()
             mScene.mEditCursorType = 3;
             if (in.mPointerMoved && !in.mPanning)
             {
-                mScene.UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
+                mScene.Undo().UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
                 lights.LightsMoveXY(delta);
                 mSelection.mSelectionChanged = true;
             }
@@ -276,7 +276,7 @@ void SceneEditInput::HandleLightMode()
         {
             in.mSubMode = 0;
             grabbed = false;
-            mScene.UndoAutoSaveEndSerie();
+            mScene.Undo().UndoAutoSaveEndSerie();
         }
     }
     else if (in.mSubMode == 3)
@@ -284,28 +284,28 @@ void SceneEditInput::HandleLightMode()
         mScene.mEditCursorType = 4;
         if (in.mLeftDown && in.mPointerMoved && !in.mPanning)
         {
-            mScene.UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
+            mScene.Undo().UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
             lights.LightsScale(delta);
         }
         if (in.mLeftReleased || in.mScaleUp)
         {
             in.mSubMode = 0;
-            mScene.UndoAutoSaveEndSerie();
+            mScene.Undo().UndoAutoSaveEndSerie();
         }
     }
     if (in.mReqLightAdd)
     {
-        mScene.SceneUndoAutoSave("LIGHT - add light", LightCategory);
+        mScene.Undo().SceneUndoAutoSave("LIGHT - add light", LightCategory);
         lights.AddLightAt(point);
     }
     if (in.mReqLightClone)
     {
-        mScene.SceneUndoAutoSave("LIGHT - clone light", LightCategory);
+        mScene.Undo().SceneUndoAutoSave("LIGHT - clone light", LightCategory);
         lights.CloneSelectedLightTo(point);
     }
     if (in.mReqLightDelete)
     {
-        mScene.SceneUndoAutoSave("LIGHT - delete light", LightCategory);
+        mScene.Undo().SceneUndoAutoSave("LIGHT - delete light", LightCategory);
         lights.DeleteSelectedLight();
     }
 }

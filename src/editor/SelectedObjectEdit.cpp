@@ -10,6 +10,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
@@ -72,7 +73,7 @@ SelectedObjectEdit SelectedObjectEdit::Of(Scene& scene)
 PS* SelectedObjectEdit::GetSelectedPS()
 {
     Scene& scene = *mCore.mScene;
-    PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.GetSelectedMaterialPS() : nullptr;
+    PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.Undo().GetSelectedMaterialPS() : nullptr;
     if (!candidate && mCore.mBlueprintEditPSsOn)
         candidate = SelectedIn(mCore.mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.

@@ -6,6 +6,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "script/LuaMan.h"
 #include "world/scene/Scene.h"
 
@@ -26,7 +27,7 @@ bool Scene::SaveEditedBlueprint()
     mBlueprintPhotoRequest = true;
     if (gUserConfig)
         gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
-    if (!mName.empty() && GetEditedBlueprintBelongsToCurrentScene())
+    if (!mName.empty() && BlueprintLoads().GetEditedBlueprintBelongsToCurrentScene())
         mBlueprintSavedFlag = true;
     return true;
 }

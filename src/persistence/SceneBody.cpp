@@ -15,6 +15,7 @@
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/SceneRecords.h"
+#include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
@@ -235,7 +236,7 @@ void Scene::WriteScene(File& file)
     file.SaveFloat(mPivotAngle);
     file.SaveFloat(Services().mZoomFadeInnerLimit);
     file.SaveFloat(Services().mZoomFadeOuterLimit);
-    file.SaveString(mUndoLabel);
+    file.SaveString(Undo().mUndoLabel);
     mColor.Save(file);
     Sounds().mSoundSets.Save(file);
     mLayers.Save(file);
@@ -332,7 +333,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         file.LoadFloat(Services().mZoomFadeOuterLimit);
     }
     if (v >= 5)
-        file.LoadString(mUndoLabel);
+        file.LoadString(Undo().mUndoLabel);
     if (v >= 19)
         mColor.Load(file);
 

@@ -116,4 +116,22 @@ void Scene::ExtractSceneBlueprints()
         gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
 }
 
+bool Scene::HaveEmbeddedBlueprintsChanged()
+{
+    if (!mIncludeBlueprints)
+        return false;
+    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(*this) + u"\\";
+    const DefaultMan<EmbeddedBlueprint>& items = mEmbeddedBlueprints.mItems;
+    for (int32_t i = 0; i < items.count; ++i)
+    {
+        EmbeddedBlueprint* item = items.data[i];
+        // A name read from a scene file names a file of that folder or none.
+        if (!IsInsideRelativeName(item->mName) || item->mName.find_first_of("\\/") != std::string::npos)
+            return true;
+        if (!FileEqualsArchive(folder + StringToWString(item->mName) + u".png", &item->mFile))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace SLV

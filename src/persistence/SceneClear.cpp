@@ -8,6 +8,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
@@ -64,9 +65,9 @@ void DeleteAllTOs(Scene& scene)
 
 void ClearUndo(Scene& scene)
 {
-    scene.mUndo.Empty();
-    scene.mUndoLabel.clear();
-    scene.mUndoSeriesOpen = false;
+    scene.Undo().mUndo.Empty();
+    scene.Undo().mUndoLabel.clear();
+    scene.Undo().mUndoSeriesOpen = false;
 }
 
 }  // namespace

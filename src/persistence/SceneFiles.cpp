@@ -24,6 +24,7 @@
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/WinFile.h"
 #include "render/Picture.h"
 #include "world/Light.h"
@@ -607,7 +608,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
                         : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
-    mUndo.Empty();
+    Undo().mUndo.Empty();
     const std::u16string fileName = SetExtensionW(PlainFileNameW(name), u"png");
     if (PlainFileNameW(name).empty())
         return false;

@@ -27,6 +27,7 @@ set(SOURCES
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneIdentity.cpp
+  SceneStatusLine.cpp
   SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp

@@ -3,6 +3,7 @@
 #include "assembly/Blueprint.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "world/Light.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
@@ -54,7 +55,7 @@ void UndoFixture::SetUp()
     scene.mNextEditId = 7;
     scene.Lifecycle().ComputeLayers();
 
-    scene.ClearBlueprintForEditing();
+    scene.BlueprintLoads().ClearBlueprintForEditing();
     Blueprint& blueprint = Edited().mBlueprint;
     blueprint.mName = "Cart";
     AddMO(blueprint, "Body", "box.png", VectorF(0.0f, 0.0f), true);

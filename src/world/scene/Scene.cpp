@@ -7,7 +7,9 @@
 #include "physics/SceneLinks.h"
 #include "particles/PSLinks.h"
 
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -35,6 +37,10 @@
 #include "world/SceneSoundLinks.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStatusLine.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/SceneUndo.h"
 #include "world/SceneTimers.h"
 #include "world/Light.h"
 #include "particles/PS.h"
@@ -59,6 +65,50 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
     hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
     { static_cast<Scene*>(s)->Effects().EmitShards(color, point, velocity, count); };
     hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Effects().ExplodeMO(mo); };
+    return hooks;
+}
+
+// The blueprint editor's owners load, read back and rebuild blueprints
+// through the scene's blueprint files.
+BlueprintEditHooks BlueprintFileHooks(Scene* scene)
+{
+    BlueprintEditHooks hooks;
+    hooks.context = scene;
+    hooks.loadBlueprintFile = [](void* s, const std::u16string& folder, const std::u16string& fileName,
+                                 Assembly* assembly, int32_t scriptMode, bool chooseStartPose,
+                                 const std::u16string& explicitPath)
+    {
+        return static_cast<Scene*>(s)->LoadBlueprintFile(folder, fileName, false, assembly, VectorF(0.0f, 0.0f), 0.0f,
+                                                         true, false, scriptMode, false, chooseStartPose, explicitPath,
+                                                         false, nullptr, 0.0f, 1.0f, false, false);
+    };
+    hooks.readBlueprintAndBuild = [](void* s, File& file, Assembly* assembly)
+    {
+        const WStringArray none;
+        return static_cast<Scene*>(s)->ReadBlueprintAndBuild(file, assembly, VectorF(0.0f, 0.0f), 0.0f, true, false,
+                                                             none, none, none, none, std::u16string(),
+                                                             std::u16string(), false, false, nullptr, 0.0f, 1.0f,
+                                                             false);
+    };
+    hooks.rebuildFromBlueprint = [](void* s, Assembly* assembly, bool moveOnly)
+    {
+        static_cast<Scene*>(s)->BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, assembly, true, moveOnly,
+                                                           false, 0.0f, 1.0f, false);
+    };
+    return hooks;
+}
+
+// The scene's undo snapshots are the scene body.
+SceneSnapshotHooks SnapshotHooks(Scene* scene)
+{
+    SceneSnapshotHooks hooks;
+    hooks.context = scene;
+    hooks.writeScene = [](void* s, File& file) { static_cast<Scene*>(s)->WriteScene(file); };
+    hooks.readScene = [](void* s, File& file)
+    {
+        static_cast<Scene*>(s)->ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
+                                          std::u16string());
+    };
     return hooks;
 }
 
@@ -115,7 +165,13 @@ Scene::Scene()
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
-      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mStatusLine(std::make_unique<SceneStatusLine>(*this)),
+      mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, BlueprintFileHooks(this))),
+      mBlueprintUndo(
+          std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, BlueprintFileHooks(this))),
+      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
+                                             SnapshotHooks(this)))
 {
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.
@@ -135,6 +191,9 @@ Scene::Scene()
     mSceneSetUp->ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
+    mActivity->mUndoHook.context = mSceneUndo.get();
+    mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label, const std::string& category)
+    { static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category); };
 }
 
 Scene::~Scene()
@@ -240,22 +299,6 @@ void Scene::ResetStatistics()
 void Scene::ResetFullStatistics()
 {
     // The scene keeps no entries in the logger's statistics table yet.
-}
-
-void Scene::ShowStatusMessage(const std::string& text)
-{
-    if (text.empty())
-        return;
-    mStatusMessage = text;
-    mStatusMessageTimer.SetTimer(0.0f, 2.0f);
-}
-
-void Scene::FlashStatusMessage(const std::string& text)
-{
-    if (text.empty())
-        return;
-    mStatusMessage = text;
-    mStatusMessageTimer.SetTimer(0.0f, 0.01f);
 }
 
 void Scene::UpdateLayersForCamera()

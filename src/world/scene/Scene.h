@@ -15,7 +15,6 @@
 #include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
-#include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
 #include "physics/AssemblyList.h"
@@ -44,6 +43,10 @@ namespace SLV {
 
 class Activity;
 class ActivityBlueprint;
+class BlueprintEditLoads;
+class BlueprintUndo;
+class SceneStatusLine;
+class SceneUndo;
 class Assembly;
 class Construct;
 class ConstructList;
@@ -143,6 +146,12 @@ public:
     SceneSetUp& Lifecycle() { return *mSceneSetUp; }
     SceneGrouping& Grouping() { return *mGrouping; }
     const SceneGrouping& Grouping() const { return *mGrouping; }
+    SceneStatusLine& StatusLine() { return *mStatusLine; }
+    BlueprintEditLoads& BlueprintLoads() { return *mBlueprintLoads; }
+    const BlueprintEditLoads& BlueprintLoads() const { return *mBlueprintLoads; }
+    BlueprintUndo& EditedBlueprint() { return *mBlueprintUndo; }
+    SceneUndo& Undo() { return *mSceneUndo; }
+    const SceneUndo& Undo() const { return *mSceneUndo; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -160,8 +169,6 @@ public:
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
     VectorF GetPivot() const { return mPivot; }
-    // Shows text on screen for a few seconds.
-    void ShowStatusMessage(const std::string& text);
     // The next edit-ID: one above the highest one carried.
     void UpdateEditIds();
     bool IsTOInIncludedGroup(int32_t editId) const;
@@ -205,21 +212,7 @@ public:
     void GatherActivityBlueprintFiles();
     bool ReadEmbeddedBlueprints(File& file);
     void ExtractSceneBlueprints();
-    // Blueprint editing loads (persistence/BlueprintEditLoads.cpp). A load
-    // refused for unsaved changes is kept pending; the next call loads.
-    bool LoadBlueprintForEditing(const std::string& name, int32_t scriptMode = 0,
-                                 const std::string& explicitPath = std::string(), bool showText = true);
-    bool LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath);
-    void ClearBlueprintForEditing();
-    void ResetDropAssembly();
-    bool LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName);
-    void LoadBlueprintPrevVersionSelected();
-    void LoadBlueprintCurrentVersion();
-    bool GetEditedBlueprintBelongsToCurrentScene() const;
-    std::string GetSaveBlueprintButtonLabel() const;
     bool HaveEmbeddedBlueprintsChanged();
-    void FocusEditCameraToSelectedActivityBP();
-    void EditBlueprintSetObjectPosByTexture();
     // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
 
@@ -304,44 +297,6 @@ public:
     void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
     std::string ZOrderGet(int32_t index) const;
 
-    // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
-    // Snapshots are taken before a change; a series makes a drag one step.
-    // Categories: "terrain", "activity" or any other text.
-    void SceneUndoSaveNow(const std::string& label);
-    void SceneUndoAutoSave(const std::string& label, const std::string& category = std::string());
-    void SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
-    void SceneUndoAutoSaveEndSerie();
-    void SceneUndoNow();
-    void SceneRedoNow();
-    // The same for the history the edit mode works on.
-    void UndoAutoSave(const std::string& label, const std::string& category = std::string());
-    void UndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
-    void UndoAutoSaveEndSerie();
-    bool IsEditingBlueprintPart();
-    void BlueprintUndoAutoSave(const std::string& label, const std::string& category = std::string());
-    void BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
-    void BlueprintUndoNow();
-    void BlueprintRedoNow();
-    std::string GetTotalUndoSizeString() const;
-    void FlashStatusMessage(const std::string& text);
-    // The blueprint editor's clipboards and drops.
-    bool CopyEditBlueprintMO();
-    bool PasteEditBlueprintMO(const VectorF& offset);
-    bool CopyEditBlueprintPS();
-    bool PasteEditBlueprintPS();
-    void AddBlueprintMOFromTextureLib();
-    void AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName);
-    // The editor's objects being edited; null when none.
-    Light* GetSelectedLight();
-    // The selected PS of the edited material effect slot (3 dent to 11 Aurium
-    // charge) of the selected material.
-    PS* GetSelectedMaterialPS();
-    // Select in the blueprint-edit lists what the selected entry was built
-    // into and edit that kind in the blueprint; false, changing nothing,
-    // without an edited assembly, a selected entry or the built object.
-    bool SelectEditBlueprintMO();
-    bool SelectEditBlueprintJoint();
-    bool SelectEditBlueprintPS();
     // Activity entries (gameplay/SceneActivityAssemblies.cpp): an entry's
     // assembly made (spawn) or taken, then worked on by the other switches.
     void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
@@ -370,9 +325,7 @@ public:
     bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // Particle-system editing: the child system of the edited system's tree
-    // that is selected, and the edit view's refresh request.
-    PS* mEditChildPS = nullptr;
+    // The particle-system edit view's refresh request.
     bool mPSEditViewRefresh = false;
     BasicArray<PS*> mPSsToReindex;
     const RayGridTable* mRayTable1024 = nullptr;
@@ -424,8 +377,6 @@ public:
     // The render texture a cross-fade draws the scene into; -1 for none.
     int32_t mRenderTextureId = -1;
 
-    // The blueprint editor's twins of the world lists (never in the world grid).
-    Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
@@ -439,15 +390,10 @@ public:
     bool mAutoCameraShakingOnHit = true;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
-    int32_t mEditMaterialPSSlot = 0;
     // One-shot requests the game's frame takes.
     Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
     std::string mChangedFileText;
-    // A blueprint load waiting for the answer to the save question of the
-    // blueprint editor, and the blueprint it would load.
-    bool mPendingBlueprintLoad = false;
-    std::string mPendingBlueprintName;
     BlueprintEditState mBlueprintEdit;
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
@@ -463,12 +409,6 @@ public:
     SelectionInfo mSelection;
     // The transform tool bar beside the selection.
     ScreenButtonList mToolBar;
-    UndoHistory mUndo;
-    std::string mUndoLabel;
-    bool mUndoSeriesOpen = false;
-    // The blueprint editor's mouse point and whether it is over the selected object.
-    VectorF mBlueprintEditMousePoint;
-    bool mBlueprintEditMouseOverSelected = false;
     Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
 private:
@@ -505,6 +445,11 @@ private:
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
+    std::unique_ptr<SceneStatusLine> mStatusLine;
+    // The blueprint editor's loads, its undo and clipboards, the scene's undo.
+    std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
+    std::unique_ptr<BlueprintUndo> mBlueprintUndo;
+    std::unique_ptr<SceneUndo> mSceneUndo;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

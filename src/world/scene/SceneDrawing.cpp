@@ -4,6 +4,7 @@
 #include "particles/PS.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneStatusLine.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -35,7 +36,7 @@ void Scene::ShowMessage(const std::string& text)
 {
     if (text.empty())
         return;
-    ShowStatusMessage(text);
+    mStatusLine->ShowStatusMessage(text);
 }
 
 void Scene::UpdateMovedPSsInLayers()
