@@ -505,8 +505,8 @@ void DropCopy::DropFileToBPEditor()
     const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
     if (!(texture || particles) || !scene->mEditAssembly)
         return;
-    scene->EditedBlueprint().BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
-                                           texture ? "bp2" : "bp4");
+    scene->EditedBlueprint().BlueprintUndoAutoSaveStartSerie(
+        texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system", texture ? "bp2" : "bp4");
     EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     if (window && mOverlay)
     {
@@ -521,7 +521,8 @@ void DropCopy::DropFileToBPEditor()
         // The library's own folder ("Particle Systems" or "Material PSs").
         FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
         if (library)
-            scene->EditedBlueprint().AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
+            scene->EditedBlueprint().AddDroppedPSToBlueprint(library->mFolder,
+                                                             StringToWString(library->GetSelectedName()));
     }
     scene->mEditAssembly->EndUndoSerie();
 }

@@ -246,9 +246,8 @@ void EditorClipboards::PastePoses(bool overwrite)
     Blueprint* blueprint = EditedBlueprint();
     if (!blueprint)
         return;
-    mGame.mCurrentScene->EditedBlueprint().BlueprintUndoAutoSave(overwrite ? "Paste blueprint poses"
-                                                         : "Paste blueprint poses, no overwrite",
-                                               "bp6");
+    mGame.mCurrentScene->EditedBlueprint().BlueprintUndoAutoSave(
+        overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
     std::vector<int32_t> selection = mPoseClipboardSelection;
     std::sort(selection.begin(), selection.end());
     for (const PoseClipboardEntry& entry : mPoseClipboard)

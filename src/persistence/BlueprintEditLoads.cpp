@@ -26,8 +26,7 @@ const char* const WorkshopFolder = "Blueprints\\Workshop\\";
 
 Assembly* NewOffWorldAssembly(SceneContent& content)
 {
-    return content.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false,
-                                                 false);
+    return content.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false, false);
 }
 
 std::u16string DataPath(const std::string& relative)
@@ -37,7 +36,8 @@ std::u16string DataPath(const std::string& relative)
 
 }  // namespace
 
-bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scriptMode, const std::string& explicitPath, bool showText)
+bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scriptMode, const std::string& explicitPath,
+                                                 bool showText)
 {
     // A page or a script hands these in: only files inside the data folder.
     if (!IsInsideRelativeName(name) || (!explicitPath.empty() && !IsInsideRelativeName(explicitPath)))

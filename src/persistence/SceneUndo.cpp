@@ -12,11 +12,11 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
-#include "persistence/BlueprintUndo.h"
 #include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
@@ -265,7 +265,8 @@ PS* SceneUndo::GetSelectedMaterialPS()
     if (!material || mCore.mEditMaterialPSSlot < 3 || mCore.mEditMaterialPSSlot > 11)
         return nullptr;
     // Slots 3 to 10 are the lists dent to melt, 11 the Aurium charge (list 0).
-    const MaterialPSList list = material->GetPSList(mCore.mEditMaterialPSSlot == 11 ? 0 : mCore.mEditMaterialPSSlot - 2);
+    const MaterialPSList list =
+        material->GetPSList(mCore.mEditMaterialPSSlot == 11 ? 0 : mCore.mEditMaterialPSSlot - 2);
     const int32_t index = list.mNames->selected;
     return index >= 0 && index < list.mPSs->count ? list.mPSs->data[index] : nullptr;
 }

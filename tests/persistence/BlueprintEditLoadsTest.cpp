@@ -143,7 +143,8 @@ TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)
         EXPECT_EQ(mScene->mEditAssembly, kept) << bad;
         EXPECT_EQ(Edited().mBlueprint.mName, mName) << bad;
     }
-    EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
+    EXPECT_FALSE(
+        mScene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
     EXPECT_EQ(mScene->mEditAssembly, kept);
 
     // A file that cannot be read leaves the empty blueprint.
@@ -207,7 +208,8 @@ TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScrip
     mScene->BlueprintLoads().ResetDropAssembly();
     ASSERT_NE(mScene->mDropAssembly, nullptr);
     mScene->mDropAssembly->mBlueprint.mName = "old drop";
-    EXPECT_FALSE(mScene->BlueprintLoads().LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
+    EXPECT_FALSE(
+        mScene->BlueprintLoads().LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
     ASSERT_NE(mScene->mDropAssembly, nullptr);
     EXPECT_TRUE(mScene->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
 }

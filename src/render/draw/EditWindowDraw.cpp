@@ -427,10 +427,10 @@ void EditWindowDraw::DrawSaveQuestion(EditWindow& window, Scene& scene)
     const ColorRGBA orange(255, 128, 0, 255);
     const std::string name = scene.mEditAssembly ? scene.mEditAssembly->mBlueprint.mName : std::string();
     const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", orange},
-                                                         {name, White},
-                                                         {"before loading", orange},
-                                                         {scene.BlueprintLoads().mPendingBlueprintName, White},
-                                                         {"?", orange}};
+                                                        {name, White},
+                                                        {"before loading", orange},
+                                                        {scene.BlueprintLoads().mPendingBlueprintName, White},
+                                                        {"?", orange}};
     window.mTextMesh.UseDefaultFont();
     for (int32_t k = 0; k < 5; ++k)
     {

@@ -124,20 +124,27 @@ void AddSceneUndoMethods(SceneClass& scene, SceneFamily family)
     switch (family)
     {
     case SceneFamily::Materials:
-        scene.def("FocusEditCameraToSelectedActivityBP", &Call<BlueprintEditLoads, &BlueprintEditLoads::FocusEditCameraToSelectedActivityBP>);
+        scene.def("FocusEditCameraToSelectedActivityBP",
+                  &Call<BlueprintEditLoads, &BlueprintEditLoads::FocusEditCameraToSelectedActivityBP>);
         break;
     case SceneFamily::EditedBlueprint:
-        scene.def("EditBlueprintSetObjectPosByTexture", &Call<BlueprintEditLoads, &BlueprintEditLoads::EditBlueprintSetObjectPosByTexture>)
+        scene
+            .def("EditBlueprintSetObjectPosByTexture",
+                 &Call<BlueprintEditLoads, &BlueprintEditLoads::EditBlueprintSetObjectPosByTexture>)
             .def("GetEditedBlueprintBelongsToCurrentScene", &BelongsToScene)
             .def("GetSaveBlueprintButtonLabel", &SaveButtonLabel)
-            .def("LoadBlueprintPrevVersionSelected", &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintPrevVersionSelected>)
-            .def("LoadBlueprintCurrentVersion", &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintCurrentVersion>)
+            .def("LoadBlueprintPrevVersionSelected",
+                 &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintPrevVersionSelected>)
+            .def("LoadBlueprintCurrentVersion",
+                 &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintCurrentVersion>)
             .def("BlueprintUndoNow", &Call<BlueprintUndo, &BlueprintUndo::BlueprintUndoNow>)
             .def("BlueprintRedoNow", &Call<BlueprintUndo, &BlueprintUndo::BlueprintRedoNow>)
             .def("BlueprintUndoAutoSave", &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSave>)
             .def("BlueprintUndoAutoSave", &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSave>)
-            .def("BlueprintUndoAutoSaveStartSerie", &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
-            .def("BlueprintUndoAutoSaveStartSerie", &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
+            .def("BlueprintUndoAutoSaveStartSerie",
+                 &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
+            .def("BlueprintUndoAutoSaveStartSerie",
+                 &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
             .def("ClearBlueprintForEditing", &Call<BlueprintEditLoads, &BlueprintEditLoads::ClearBlueprintForEditing>)
             .def("CopyEditBlueprintMO", &Ask<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintMO>)
             .def("PasteEditBlueprintMO", &PasteMO)
