@@ -15,6 +15,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -41,9 +42,9 @@ struct Bench
         png.Save(u"DATA:Textures\\" + win::Utf8ToUtf16(folder) + u"\\link.png");
         Assembly* a = scene.mAssemblies.Add();
         Fill(a->mBlueprint);
-        scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
         File picture;
-        scene.SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false, false,
+        scene.BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false, false,
                                 RectF());
         scene.Content().DeleteAssembly(a);
     }
@@ -92,7 +93,7 @@ void BM_BlueprintFileLoadAndBuild(benchmark::State& state)
     for (auto _ : state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
-        const bool loaded = bench.scene.LoadBlueprintFile(win::Utf8ToUtf16(bench.folder), u"Chain.png", false, a, {},
+        const bool loaded = bench.scene.BlueprintIO().LoadBlueprintFile(win::Utf8ToUtf16(bench.folder), u"Chain.png", false, a, {},
                                                           0.0f, false, false, 2, false, true, u"", false, nullptr,
                                                           0.0f, 1.0f, false, false);
         benchmark::DoNotOptimize(loaded);
@@ -108,7 +109,7 @@ void BM_BuildFromBlueprint(benchmark::State& state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
         bench.Fill(a->mBlueprint);
-        bench.scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        bench.scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
         bench.scene.Content().DeleteAssembly(a);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "common/DemoBench.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
@@ -66,7 +67,7 @@ void BM_DemoSceneLoad(benchmark::State& state)
     Demo& demo = Shared();
     for (auto _ : state)
     {
-        const bool loaded = demo.scene.LoadScene(u"Roduriv", false, true, false, false);
+        const bool loaded = demo.scene.FileIO().LoadScene(u"Roduriv", false, true, false, false);
         if (!loaded)
         {
             state.SkipWithError("Roduriv could not be loaded");

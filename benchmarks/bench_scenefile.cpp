@@ -19,6 +19,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
@@ -94,14 +95,14 @@ void BM_LoadScene500Objects(benchmark::State& state)
     File preview;
     const std::string png = BoxPng(16, 128);
     preview.SaveBytes(png.data(), int(png.size()));
-    if (!scene->SaveScene(preview, false, 2))
+    if (!scene->FileIO().SaveScene(preview, false, 2))
     {
         state.SkipWithError("the scene could not be saved");
         return;
     }
 
     for (auto _ : state)
-        if (!scene->LoadScene(win::Utf8ToUtf16(name), false, false, false, false))
+        if (!scene->FileIO().LoadScene(win::Utf8ToUtf16(name), false, false, false, false))
             state.SkipWithError("the scene could not be loaded");
     state.counters["terrain_objects"] = double(scene->Terrain().mTOs.count);
     state.counters["lights"] = double(scene->mLights.GetCount());

@@ -6,6 +6,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "world/scene/Scene.h"
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!assembly)
         return 0;
     assembly->mScene = &scene;
-    scene.LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false, true, u"", false,
+    scene.BlueprintIO().LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false, true, u"", false,
                             nullptr, 0.0f, 1.0f, false, false);
     scene.Content().DeleteAssembly(assembly);
     RemoveOwnFolders();

@@ -15,6 +15,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneDayLight.h"
@@ -69,7 +70,7 @@ void UndoInput(Scene& s)
     s.mGroups.DeleteAll();
     while (s.Sounds().mSoundSets.count > 0)
         s.Sounds().mSoundSets.DeleteAt(s.Sounds().mSoundSets.count - 1);
-    s.mEmbeddedBlueprints.Clear();
+    s.FileIO().mEmbeddedBlueprints.Clear();
     s.DayLight().mDayLight.CompleteFrameLoads();
     s.DayLight().mDayLight.DropBakedData();
     s.mNextEditId = 0;
@@ -141,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         File body;
         body.SaveBytes(data + 1, int(size - 1));
         body.Seek(0);
-        gScene->ReadScene(body, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        gScene->FileIO().ReadScene(body, nullptr, nullptr, nullptr, nullptr, u"", u"");
         UndoInput(*gScene);
         return 0;
     }
@@ -151,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     File file;
     file.SaveBytes(data + 1, int(size - 1));
     file.Save(u"DATA:" + folder + u"\\Fuzz.png");
-    gScene->LoadScene(u"Fuzz", false, false, fragment, false);
+    gScene->FileIO().LoadScene(u"Fuzz", false, false, fragment, false);
     UndoInput(*gScene);
     RemoveExtracted();
     return 0;

@@ -13,6 +13,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "render/Texture.h"
 #include "platform/win/WinApi.h"
 #include "world/DayLightAnim.h"
@@ -95,7 +96,7 @@ Assembly& SmallAssembly()
         joint.mObjBName = "B";
         b.mPSs.AddNew()->mLinkObjName = "A";
         b.mLights.AddNew()->mLinkObjName = "B";
-        scene->BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        scene->BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
         return a;
     }();
     return *assembly;

@@ -18,7 +18,9 @@
 #include "game/MaterialsFile.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
@@ -272,7 +274,7 @@ bool SaveBlueprint(Scene& scene, Assembly* a, const std::u16string& folder, cons
 {
     File preview;
     Preview(colour, preview);
-    const bool saved = scene.SaveBlueprintFile(folder, a, preview, false, type, false, false, RectF());
+    const bool saved = scene.BlueprintIO().SaveBlueprintFile(folder, a, preview, false, type, false, false, RectF());
     scene.Content().DeleteAssembly(a);
     return saved;
 }
@@ -402,7 +404,7 @@ bool MakeKelvan(Scene& scene)
     b.mScript = "-- Kelvan counts its steps where the scene's scripts can read them.\n"
                 "function Blueprint.Build(a) roduriv_kelvan_builds = (roduriv_kelvan_builds or 0) + 1 end\n"
                 "function Blueprint.Update(a) roduriv_kelvan_updates = (roduriv_kelvan_updates or 0) + 1 end\n";
-    if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
         a->mMOs.count != 2 || a->mLights.count != 1 || a->mPSs.count != int32_t(std::size(ToolBeams)))
         return false;
     for (const ToolBeam& beam : ToolBeams)
@@ -445,7 +447,7 @@ bool MakeRover(Scene& scene)
     b.mScript = "-- The rover counts its steps where the scene's scripts can read them.\n"
                 "function Blueprint.Build(a) roduriv_rover_builds = (roduriv_rover_builds or 0) + 1 end\n"
                 "function Blueprint.Update(a) roduriv_rover_updates = (roduriv_rover_updates or 0) + 1 end\n";
-    if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
         a->mMOs.count != 3 || a->mJoints.count != 2 || a->mLights.count != 1 || a->mPSs.count != 1)
         return false;
     Light& light = *a->mLights.data[0];
@@ -463,7 +465,7 @@ bool MakeShards(Scene& scene)
     if (!a)
         return false;
     a->mBlueprint.mPSs.AddNew()->mName = "Shards";
-    if (!scene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
         a->mPSs.count != 1)
         return false;
     PS& ps = *a->mPSs.data[0];
@@ -515,7 +517,7 @@ bool MakeScene(Scene& scene)
     scene.Fields().mRadialGravity = true;
     scene.Fields().mGravityCenter = Centre;
     scene.Fields().mGravityStrength = 20.0f;
-    scene.mIncludeBlueprints = true;
+    scene.FileIO().mIncludeBlueprints = true;
     scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
     scene.mLayers.ResetToDefaults();
     const int32_t farLayer = -8;  // parallax 0.5
@@ -567,23 +569,23 @@ bool MakeScene(Scene& scene)
     scene.Lifecycle().ComputeLayers();
     File preview;
     Preview(Rgba(70, 140, 60, 255), preview);
-    if (!scene.SaveScene(preview, false, FileTypeScene))
+    if (!scene.FileIO().SaveScene(preview, false, FileTypeScene))
         return false;
     // What ships is the file as the engine saves it after loading it, so a
     // loaded and unchanged scene saves to the same bytes; it must hold all
     // that was made.
-    if (!scene.LoadScene(u"Roduriv", false, true, false, false))
+    if (!scene.FileIO().LoadScene(u"Roduriv", false, true, false, false))
         return false;
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
         sceneLights += scene.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
     if (scene.Terrain().mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 2 ||
-        scene.mEmbeddedBlueprints.mItems.count != 2 || scene.mAssemblies.count != 2)
+        scene.FileIO().mEmbeddedBlueprints.mItems.count != 2 || scene.mAssemblies.count != 2)
     {
         std::fprintf(stderr, "make_demo_scene: the saved scene does not load back whole\n");
         return false;
     }
-    return scene.SaveScene(preview, true, FileTypeScene);
+    return scene.FileIO().SaveScene(preview, true, FileTypeScene);
 }
 
 // The map the game opens on (the boot file's menu scene): Roduriv seen from
@@ -595,7 +597,7 @@ bool MakeMapScene(Scene& scene)
     scene.Identity().SetDescription("Roduriv and its halo.");
     scene.Fields().mRadialGravity = true;
     scene.Fields().mGravityCenter = Centre;
-    scene.mIncludeBlueprints = false;
+    scene.FileIO().mIncludeBlueprints = false;
     scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
     scene.mLayers.ResetToDefaults();
     const int32_t farLayer = -8;
@@ -617,11 +619,11 @@ bool MakeMapScene(Scene& scene)
     scene.Lifecycle().ComputeLayers();
     File preview;
     Preview(Rgba(60, 90, 160, 255), preview);
-    if (!scene.SaveScene(preview, false, FileTypeScene) ||
-        !scene.LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
+    if (!scene.FileIO().SaveScene(preview, false, FileTypeScene) ||
+        !scene.FileIO().LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
         scene.Terrain().mTOs.count != 2)
         return false;
-    return scene.SaveScene(preview, true, FileTypeScene);
+    return scene.FileIO().SaveScene(preview, true, FileTypeScene);
 }
 
 bool CopyOut(const std::u16string& drivePath, const fs::path& target)

@@ -19,6 +19,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "world/scene/Scene.h"
 
@@ -37,12 +38,12 @@ bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string
     assembly->mScene = &scene;
     assembly->mBlueprint.mName = name;
     assembly->mBlueprint.mPSs.AddNew()->mName = name;
-    if (!scene.BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, assembly, false, false, false, 0.0f, 0.0f, false) ||
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, assembly, false, false, false, 0.0f, 0.0f, false) ||
         assembly->mPSs.count != 1)
         return false;
     configure(*assembly->mPSs.data[0]);
     File picture;
-    const bool saved = scene.SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
+    const bool saved = scene.BlueprintIO().SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
                                                "Solvane Particle System", false, false, RectF());
     scene.Content().DeleteAssembly(assembly);
     if (!saved)

@@ -7,6 +7,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "game/MaterialsFile.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
@@ -53,7 +54,7 @@ bool DemoBench::Load()
     scene.Init(VectorI(1280, 720), 120, "bench", "bench");
     scene.Lifecycle().SetUp();
     LoadMaterialsFile(mParts->materials, &scene);
-    return scene.LoadScene(u"Roduriv", false, true, false, false);
+    return scene.FileIO().LoadScene(u"Roduriv", false, true, false, false);
 }
 
 Scene& DemoBench::GetScene() { return mParts->scene; }

@@ -16,6 +16,7 @@
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintUndo.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -141,7 +142,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     {
         mState.mRebuildRequested = false;
         const bool moveOnly = !assembly->NeedsRebuildFromBlueprint(blueprint);
-        mScene.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f, 1.0f, false);
+        mScene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f, 1.0f, false);
     }
 
     const int32_t mode = mState.mEditWhat;

@@ -6,6 +6,7 @@
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "ui/EditModePages.h"
 #include "world/scene/Scene.h"
@@ -29,7 +30,7 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
             scene->Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
         if (!assembly)
             return;
-        if (!scene->LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false, false,
+        if (!scene->BlueprintIO().LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false, false,
                                       std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
             SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
                              ": the file does not load, skipped");

@@ -14,6 +14,7 @@
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -190,7 +191,7 @@ void SceneEditInput::HandleBlueprintMode()
             edited->Save(record);
             record.Seek(0);
             const WStringArray none;
-            if (!mScene.ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none, none, none,
+            if (!mScene.BlueprintIO().ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none, none, none,
                                               u"", u"", false, false, nullptr, 0.0f, 1.0f, false))
                 content.DeleteAssembly(assembly);
             else

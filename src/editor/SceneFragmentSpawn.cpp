@@ -15,6 +15,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
@@ -228,8 +229,8 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
         return false;
     if (gUserConfig && gUserConfig->mEulaAccepted)
         fragment.mEditMode = true;
-    const bool loaded = (tryAsScene && fragment.LoadScene(file, true, false, false, false)) ||
-                        fragment.LoadScene(file, false, false, true, false);
+    const bool loaded = (tryAsScene && fragment.FileIO().LoadScene(file, true, false, false, false)) ||
+                        fragment.FileIO().LoadScene(file, false, false, true, false);
     if (!loaded)
     {
         ClearFragmentScene();

@@ -12,6 +12,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
@@ -152,7 +153,7 @@ bool SceneFragments::LoadSceneIntoCopyScene(const std::string& name)
 {
     Scene& copy = mGame.mCopyScene;
     copy.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    return copy.LoadScene(StringToWString(name), true, false, false, false);
+    return copy.FileIO().LoadScene(StringToWString(name), true, false, false, false);
 }
 
 }  // namespace SLV

@@ -13,6 +13,7 @@
 #include "game/StartupLoading.h"
 #include "gameplay/SceneDrawLists.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
@@ -154,7 +155,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     // A missing file is reported by the loader; the scene is then reset with
     // what it holds.
     Scene& scene = game.mGameScene;
-    scene.LoadScene(name, true, false, false, false);
+    scene.FileIO().LoadScene(name, true, false, false, false);
     game.mStartupLoading->SetStageText("Resetting Scene");
     game.DoSceneReset(false);
 

@@ -10,6 +10,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/ScenePlayers.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -127,7 +128,7 @@ void RefreshBlueprintReferences(Scene* scene, ReloadLibrary library)
         return;
     scene->Players().RefreshBlueprintReferences();
     if (library == LibSceneBPs && CheckSceneBlueprintFolder(*scene))
-        scene->mIncludeBlueprints = true;
+        scene->FileIO().mIncludeBlueprints = true;
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Renderer.h"
@@ -226,7 +228,7 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
     File preview;
     if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
         SavePicture(preview, PreviewPicturePath(folder, name));
-    scene.SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
+    scene.BlueprintIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics, true,
                             PreviewRect);
 }
 
@@ -274,7 +276,7 @@ void PendingActions::SaveEditedPS(Scene* scene)
         File picture;
         FrameDrawer* drawer = Drawer();
         if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
-            scene->SaveBlueprintFile(folder, assembly, picture, false,
+            scene->BlueprintIO().SaveBlueprintFile(folder, assembly, picture, false,
                                      folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false,
                                      false, RectF());
     }
@@ -310,7 +312,7 @@ void PendingActions::SaveSceneToMainLibrary(Scene& scene)
     if (!drawer || !drawer->RenderSceneThumbnail(&scene, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                  &picture, mGame.mSceneThumbnailWithDiscovery, nullptr, false))
         return;
-    scene.SaveScene(picture, false, 2);
+    scene.FileIO().SaveScene(picture, false, 2);
     drawer->PreloadSceneTextures(&scene);
 }
 
@@ -330,7 +332,7 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
         copy.mFileName.clear();
         if (drawer && drawer->RenderSceneThumbnail(&copy, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                    &picture, false, nullptr, false))
-            copy.SaveScene(picture, false, 2);
+            copy.FileIO().SaveScene(picture, false, 2);
     }
     fragments.ClearFragmentScene();
 }
@@ -404,7 +406,7 @@ void PendingActions::SaveSceneFragment(const std::string& name)
     FrameDrawer* drawer = Drawer();
     File picture;
     if (drawer && drawer->RenderSceneThumbnail(&fragment, FragmentThumbnail, &picture, false, nullptr, false))
-        fragment.SaveScene(picture, false, 8);
+        fragment.FileIO().SaveScene(picture, false, 8);
     fragments.ClearFragmentScene();
 }
 

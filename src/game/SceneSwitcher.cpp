@@ -9,6 +9,7 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/SceneFileIO.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
@@ -120,7 +121,7 @@ void SceneSwitcher::LoadMenuScene()
     if (!(game.mMenuSceneLoadOnlyIfDifferent && GetSceneFileName(menu) == game.mMenuSceneToLoad))
     {
         // Straight into the menu scene until the game's own scene loading comes.
-        if (menu.LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), true, false, false, false))
+        if (menu.FileIO().LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), true, false, false, false))
             game.DoSceneReset(false);
     }
     game.mMenuSceneToLoad.clear();

@@ -22,6 +22,7 @@
 #include "game/WindowState.h"
 #include "persistence/BlueprintEditLoads.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
@@ -148,9 +149,9 @@ void StartupLoading::Run()
         mGame.LibraryLoads().ExtractAllPSs();
         mGame.LibraryLoads().ExtractAllMaterialPSs();
         SetText("Extracting Scene: Rezoredo Rode");
-        mGame.mCurrentScene->LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
+        mGame.mCurrentScene->FileIO().LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
         SetText("Extracting Scene: Roduriv");
-        mGame.mCurrentScene->LoadScene(u"Roduriv", false, false, false, true);
+        mGame.mCurrentScene->FileIO().LoadScene(u"Roduriv", false, false, false, true);
         SetText("Updating libraries");
         mGame.mReloadScheduler->ScheduleRescans();
         mGame.mFileWatchers->WaitUntilSettled(FileChangeSettleLimitMs);
@@ -190,7 +191,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     const StringArray defaultZOrder = DefaultZOrder(mGame);
     mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
-    mGame.mMenuScene.LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
+    mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false, false);
     mGame.mCurrentScene->mLoadedFromMetaGame = true;
 
     SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);

@@ -386,9 +386,8 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     assembly->mInitPosition = load.mPosition;
     assembly->mInitOrientation = load.mAngle;
     if (!load.mFileName.empty() &&
-        !s.LoadBlueprintFile(load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition,
-                             load.mAngle, offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint,
-                             load.mTargetPS, load.mHueShift, load.mBrightness, load.mRunBuildScript, load.mMirror))
+        !(mBlueprintFiles.loadLibraryFile &&
+          mBlueprintFiles.loadLibraryFile(mBlueprintFiles.context, load, assembly, offWorld)))
     {
         LogLine("LoadAssemblyFromLibrary - cannot load " + load.mFileName);
         DeleteAssembly(assembly);

@@ -40,10 +40,21 @@ struct LibraryLoad
     bool mMirror = false;
 };
 
+// The blueprint files live above this folder: the scene that holds both sets
+// this table. Without it no library file is read.
+struct BlueprintFileHooks
+{
+    void* context = nullptr;
+    // Reads the load's file into the assembly and builds it; false when refused.
+    bool (*loadLibraryFile)(void* context, const LibraryLoad& load, Assembly* assembly, bool offWorld) = nullptr;
+};
+
 class SceneContent
 {
 public:
     explicit SceneContent(Scene& scene) : mScene(scene) {}
+
+    void SetBlueprintFileHooks(const BlueprintFileHooks& hooks) { mBlueprintFiles = hooks; }
 
     // One step of the scene's generator as a new object's seed; never 0.
     int32_t NextSeed();
@@ -108,6 +119,7 @@ private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
     Scene& mScene;
+    BlueprintFileHooks mBlueprintFiles;
     // Library names refused for leaving their folder, each reported once.
     std::set<std::string> mRefusedNames;
 };

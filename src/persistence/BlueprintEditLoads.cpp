@@ -12,6 +12,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
@@ -80,8 +81,9 @@ bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scrip
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     Assembly* assembly = mCore.mEditAssembly;
     const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
-    if (!mHooks.loadBlueprintFile(mHooks.context, StringToWString(folder), StringToWString(file), assembly, scriptMode,
-                                  true, backup))
+    if (!mFiles.LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly, VectorF(0.0f, 0.0f),
+                                  0.0f, true, false, scriptMode, false, true, backup, false, nullptr, 0.0f, 1.0f, false,
+                                  false))
         return false;
     assembly->mScriptObject.CheckScriptChanged();
     if (scriptMode == 2)
@@ -120,7 +122,8 @@ bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, cons
 {
     ResetDropAssembly();
     Assembly* drop = mCore.mDropAssembly;
-    if (!mHooks.loadBlueprintFile(mHooks.context, folder, fileName, drop, 0, false, std::u16string()))
+    if (!mFiles.LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false, 0, false,
+                                  false, std::u16string(), false, nullptr, 0.0f, 1.0f, false, false))
         return false;
     drop->mScriptObject.CheckScriptChanged();
     return true;

@@ -12,19 +12,18 @@
 #include <cstdint>
 #include <string>
 
-#include "persistence/BlueprintEditHooks.h"
-
 namespace SLV {
 
 struct SceneCore;
+class BlueprintFileIO;
 class SceneCameras;
 class SceneContent;
 
 class BlueprintEditLoads
 {
 public:
-    BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras, const BlueprintEditHooks& hooks)
-        : mCore(core), mContent(content), mCameras(cameras), mHooks(hooks)
+    BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras, BlueprintFileIO& files)
+        : mCore(core), mContent(content), mCameras(cameras), mFiles(files)
     {
     }
     BlueprintEditLoads(const BlueprintEditLoads&) = delete;
@@ -56,7 +55,7 @@ private:
     SceneCore& mCore;
     SceneContent& mContent;
     SceneCameras& mCameras;
-    BlueprintEditHooks mHooks;
+    BlueprintFileIO& mFiles;
 };
 
 }  // namespace SLV

@@ -15,6 +15,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneRecords.h"
 #include "physics/Joint.h"
@@ -26,7 +27,8 @@
 #include "script/LuaObj.h"
 #include "world/Light.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneLibraryLinks.h"
 
 namespace SLV {
 
@@ -107,7 +109,7 @@ float AssemblyArea(const Assembly& assembly)
 
 }  // namespace
 
-bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
+bool BlueprintFileIO::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
                               const std::string& typeText, bool bookStatistics, bool withPreview,
                               const RectF& pictureRect)
 {
@@ -132,7 +134,7 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
             : assembly->GatherBlueprintFiles(folder, textures, sounds, &textureFolder, &soundFolder, withPreview);
     if (!gathered)
         return false;
-    assembly->mTitle = Identity().mAuthorId;
+    assembly->mTitle = mIdentity.mAuthorId;
 
     File out;
     bool pictureWritten = false;
@@ -151,11 +153,11 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     out.WritePackedFileHeader(typeText);
     out.SaveUChar(BlueprintHeaderVersion);
     out.SaveString(blueprint.mName);
-    out.SaveString(Identity().mAuthorId);
-    AddAuthorOnce(blueprint, Identity().mAuthorId);
+    out.SaveString(mIdentity.mAuthorId);
+    AddAuthorOnce(blueprint, mIdentity.mAuthorId);
     if (bookStatistics)
     {
-        const int32_t at = blueprint.mAuthors.Find(Identity().mAuthorId, blueprint.mAuthors.count);
+        const int32_t at = blueprint.mAuthors.Find(mIdentity.mAuthorId, blueprint.mAuthors.count);
         if (at >= 0 && at < blueprint.mAuthorEditCounts.count && at < blueprint.mAuthorEditSeconds.count)
         {
             blueprint.mAuthorEditCounts.data[at] += blueprint.mUnsavedEditCount;
@@ -245,7 +247,7 @@ bool Scene::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, 
     return true;
 }
 
-bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
+bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
                               Assembly* assembly,
                               VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
                               int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
@@ -263,7 +265,7 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
     if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
         found = libraryPath;
     else if (lookUpInLibraries &&
-             FindBlueprintTexture(this, WStringToString(WithoutExtension(fileName)), listed, listedKind, nullptr) &&
+             FindBlueprintTexture(mCore.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind, nullptr) &&
              file.LoadPackedFile(u"DATA:" + listed, &kind))
         found = listed;
     else if (file.LoadPackedFile(u"DATA:" + libraryPath, &kind))
@@ -273,7 +275,7 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
     Blueprint& blueprint = assembly->mBlueprint;
     assembly->mFilePath = found;
     // A downloaded blueprint, or one a downloaded scene carries.
-    assembly->mScriptObject.mDownloaded = IsDownloadedItemPath(found) || IsDownloadedItemPath(mFilePath);
+    assembly->mScriptObject.mDownloaded = IsDownloadedItemPath(found) || IsDownloadedItemPath(mCore.mFilePath);
     const std::u16string fileFolder = FolderOf(found);
 
     // The header; the position stands after the type text.
@@ -384,12 +386,12 @@ bool Scene::LoadBlueprintFile(const std::u16string& folder, const std::u16string
         if (kind == FileTypeParticleSystem && assembly->mPSs.count > 0)
             assembly->mPSs.data[0]->mName = blueprint.mName;
         else if (kind == FileTypeBlueprint && runBuildScript)
-            assembly->RunBuildScript(mFrame);
+            assembly->RunBuildScript(mCore.mFrame);
     }
     return true;
 }
 
-bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle,
+bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle,
                                   bool intoBlueprintEditor, bool hologram, const WStringArray& storedTextures,
                                   const WStringArray& newTextures, const WStringArray& storedSounds,
                                   const WStringArray& newSounds, const std::u16string& textureFolder,
@@ -447,9 +449,9 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
         {
             MO* mo = assembly->mMOs.data[i];
             if (mo->mRemoved && mo->mGridIndex >= 0)
-                mWorldGrid.DelMOObject(mo->mGridIndex);
+                mCore.mWorldGrid.DelMOObject(mo->mGridIndex);
             else if (!mo->mRemoved && mo->mGridIndex < 0 && mo->mShape.mTriangles.count > 0)
-                mWorldGrid.AddMOObject(mo);
+                mCore.mWorldGrid.AddMOObject(mo);
         }
     // Mirrored across the placing point, turned by the placing angle.
     if (mirror)
@@ -496,7 +498,7 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
     if (!intoBlueprintEditor)
         for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
             if (assembly->mMOs.data[i]->mShape.mOutlineCount < 3)
-                Content().DeleteMO(assembly->mMOs.data[i]);
+                mContent.DeleteMO(assembly->mMOs.data[i]);
     if (blueprint.mMass == 0.0f)
         blueprint.mMass = assembly->GetMass();
     if (blueprint.mArea == 0.0f)
@@ -504,7 +506,7 @@ bool Scene::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF positi
     return true;
 }
 
-void Scene::ReloadLinkedPSFiles(Assembly* assembly)
+void BlueprintFileIO::ReloadLinkedPSFiles(Assembly* assembly)
 {
     // Particle systems carry no link to a library file yet: nothing to reload.
     (void)assembly;

@@ -13,6 +13,7 @@
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "world/Light.h"
@@ -116,7 +117,8 @@ void BlueprintUndo::BlueprintUndoAutoSaveStartSerie(const std::string& label, co
 
 void BlueprintUndo::Rebuild(Assembly& assembly, bool moveOnly)
 {
-    mHooks.rebuildFromBlueprint(mHooks.context, &assembly, moveOnly);
+    mFiles.BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, &assembly, true, moveOnly, false, 0.0f, 1.0f,
+                                      false);
 }
 
 void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head, const char* action)
@@ -126,7 +128,9 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
     mContent.DeleteAssemblyContents(&assembly);
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
-    mHooks.readBlueprintAndBuild(mHooks.context, snapshot, &assembly);
+    const WStringArray none;
+    mFiles.ReadBlueprintAndBuild(snapshot, &assembly, VectorF(0.0f, 0.0f), 0.0f, true, false, none, none, none, none,
+                                 std::u16string(), std::u16string(), false, false, nullptr, 0.0f, 1.0f, false);
     assembly.SetInfoText(head + assembly.mUndoLabel);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = action + assembly.mUndoLabel;

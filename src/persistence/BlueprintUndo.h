@@ -10,12 +10,12 @@
 #include <string>
 
 #include "foundation/Vector.h"
-#include "persistence/BlueprintEditHooks.h"
 
 namespace SLV {
 
 class Assembly;
 class BlueprintEditLoads;
+class BlueprintFileIO;
 class File;
 class Light;
 class SceneContent;
@@ -26,8 +26,8 @@ class BlueprintUndo
 {
 public:
     BlueprintUndo(SceneCore& core, SceneContent& content, SceneCopies& copies, BlueprintEditLoads& loads,
-                  const BlueprintEditHooks& hooks)
-        : mCore(core), mContent(content), mCopies(copies), mLoads(loads), mHooks(hooks)
+                  BlueprintFileIO& files)
+        : mCore(core), mContent(content), mCopies(copies), mLoads(loads), mFiles(files)
     {
     }
     BlueprintUndo(const BlueprintUndo&) = delete;
@@ -76,7 +76,7 @@ private:
     SceneContent& mContent;
     SceneCopies& mCopies;
     BlueprintEditLoads& mLoads;
-    BlueprintEditHooks mHooks;
+    BlueprintFileIO& mFiles;
 };
 
 }  // namespace SLV

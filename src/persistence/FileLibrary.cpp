@@ -7,6 +7,7 @@
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfigHooks.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
@@ -379,7 +380,7 @@ bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16s
         std::u16string folder;
         int32_t kind;
     };
-    const Place places[] = {{scene.mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(scene) + u"\\", 3},
+    const Place places[] = {{scene.FileIO().mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(scene) + u"\\", 3},
                             {gWorkshopBPLib, u"Blueprints\\Workshop\\", 1},
                             {gBlueprintLib, u"Blueprints\\", 0},
                             {gDownloadedBPLib, u"Blueprints\\Downloaded\\", 2}};
@@ -430,7 +431,7 @@ void CollectTagged(FileLibrary* library, const std::string (&tags)[4], StringArr
 void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], StringArray& names)
 {
     names.SetSize(0, 0);
-    if (scene.mIncludeBlueprints)
+    if (scene.FileIO().mIncludeBlueprints)
         CollectTagged(gSceneBPLib, tags, names);
     CollectTagged(gWorkshopBPLib, tags, names);
     CollectTagged(gBlueprintLib, tags, names);

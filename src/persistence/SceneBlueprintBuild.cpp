@@ -10,6 +10,7 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -18,7 +19,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -118,18 +119,18 @@ void SetGearReference(Joint& joint)
 
 }  // namespace
 
-bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
+bool BlueprintFileIO::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
                                        bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
                                        bool registerScript)
 {
     if (!assembly)
         return false;
     Blueprint& blueprint = assembly->mBlueprint;
-    MOList& mos = intoBlueprintEditor ? mBlueprintEditMOs : mMOs;
-    JointList& joints = intoBlueprintEditor ? mBlueprintEditJoints : mJoints;
-    PSList& pss = intoBlueprintEditor ? mBlueprintEditPSs : mPSs;
-    LightList& lights = intoBlueprintEditor ? mBlueprintEditLights : mLights;
-    assembly->mScene = this;
+    MOList& mos = intoBlueprintEditor ? mCore.mBlueprintEditMOs : mCore.mMOs;
+    JointList& joints = intoBlueprintEditor ? mCore.mBlueprintEditJoints : mCore.mJoints;
+    PSList& pss = intoBlueprintEditor ? mCore.mBlueprintEditPSs : mCore.mPSs;
+    LightList& lights = intoBlueprintEditor ? mCore.mBlueprintEditLights : mCore.mLights;
+    assembly->mScene = mCore.mScene;
     assembly->mDead = blueprint.mStartDead;
     assembly->mDeleteHiddenMOsWhenDead = blueprint.mDeleteHiddenMOsWhenDead;
 
@@ -146,30 +147,30 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         };
         for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
             if (!held(blueprint.mMOs, assembly->mMOs.data[i]->mID, [](const BlueprintMO& e) { return e.mMOIndex; }))
-                Content().DeleteMO(assembly->mMOs.data[i]);
+                mContent.DeleteMO(assembly->mMOs.data[i]);
         for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
             if (!held(blueprint.mJoints, assembly->mJoints.data[i]->mID,
                       [](const BlueprintJoint& e) { return e.mJointIndex; }))
-                Content().DeleteJoint(assembly->mJoints.data[i]);
+                mContent.DeleteJoint(assembly->mJoints.data[i]);
         for (int32_t i = assembly->mPSs.count - 1; i >= 0; --i)
             if (!held(blueprint.mPSs, assembly->mPSs.data[i]->mID, [](const BlueprintPS& e) { return e.mPSId; }))
-                Content().DeletePS(assembly->mPSs.data[i]);
+                mContent.DeletePS(assembly->mPSs.data[i]);
         for (int32_t i = assembly->mLights.count - 1; i >= 0; --i)
             if (!held(blueprint.mLights, assembly->mLights.data[i]->mID,
                       [](const BlueprintLight& e) { return e.mLightId; }))
-                Content().DeleteLight(assembly->mLights.data[i]);
+                mContent.DeleteLight(assembly->mLights.data[i]);
     }
-    else if (intoBlueprintEditor && registerScript && mLuaMan)
+    else if (intoBlueprintEditor && registerScript && mCore.mLuaMan)
     {
-        assembly->mScriptObject.mLuaMan = mLuaMan;
+        assembly->mScriptObject.mLuaMan = mCore.mLuaMan;
         assembly->mScriptObject.Register(assembly, "Blueprint", blueprint.mName);
         assembly->mScriptObject.SetScript(blueprint.mScript);
     }
     if (intoBlueprintEditor)
     {
-        for (int32_t i = 0; i < mBlueprintEditAssemblies.count; ++i)
-            if (mBlueprintEditAssemblies.data[i] == assembly)
-                mBlueprintEditAssemblies.selected = i;
+        for (int32_t i = 0; i < mCore.mBlueprintEditAssemblies.count; ++i)
+            if (mCore.mBlueprintEditAssemblies.data[i] == assembly)
+                mCore.mBlueprintEditAssemblies.selected = i;
     }
 
     // MOs.
@@ -202,20 +203,20 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
             }
             const bool wasInGrid = !intoBlueprintEditor && mo->mGridIndex >= 0;
             if (wasInGrid)
-                mWorldGrid.DelMOObject(mo->mGridIndex);
+                mCore.mWorldGrid.DelMOObject(mo->mGridIndex);
             CreateMO(*mo, entry, at, moAngle, density);
             if (wasInGrid)
-                mWorldGrid.AddMOObject(mo);
+                mCore.mWorldGrid.AddMOObject(mo);
         }
         else
         {
-            mo = Content().AddMO(intoBlueprintEditor);
+            mo = mContent.AddMO(intoBlueprintEditor);
             if (!mo)
                 continue;
             mo->mName = entry.mName;
             const bool built = CreateMO(*mo, entry, at, moAngle, 1.0f);
             if (built && !intoBlueprintEditor)
-                mWorldGrid.AddMOObject(mo);
+                mCore.mWorldGrid.AddMOObject(mo);
             assembly->AddMO(mo);
             entry.mMOIndex = mo->mID;
         }
@@ -232,7 +233,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
     float hue = float(blueprint.mHue) / 255.0f;
     const float variance = float(blueprint.mRandomHueShift) / 510.0f;
     if (variance != 0.0f)
-        hue += mRandom.GetRandomFS(variance);
+        hue += mCore.mRandom.GetRandomFS(variance);
     const float turn = hue + hueShift;
     if (turn != 0.0f || darkening != 1.0f || hologram)
         for (int32_t i = 0; i < blueprint.mMOs.count; ++i)
@@ -262,14 +263,14 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
                 joint->mMOB->RemoveJoint(joint);
             joint->mMOA = joint->mMOB = nullptr;
             joint->mName = entry.mName;
-            Content().LinkJoint(joint, assembly->GetMOByName(entry.mObjAName), assembly->GetMOByName(entry.mObjBName),
+            mContent.LinkJoint(joint, assembly->GetMOByName(entry.mObjAName), assembly->GetMOByName(entry.mObjBName),
                                 entry.mObjAPos, entry.mObjBPos, entry.mAutoMountToWorld, false, intoBlueprintEditor);
             SetJointFlags(*joint, entry);
             SetGearReference(*joint);
         }
         else
         {
-            joint = Content().AddBlueprintJoint(entry.mName, assembly, entry.mObjAName, entry.mObjBName, entry.mObjAPos,
+            joint = mContent.AddBlueprintJoint(entry.mName, assembly, entry.mObjAName, entry.mObjBName, entry.mObjAPos,
                                                 entry.mObjBPos, entry.mAutoMountToWorld, entry.mGearJoint,
                                                 intoBlueprintEditor);
             if (!joint)
@@ -357,7 +358,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
                                                                                  : nullptr;
         if (!ps)
         {
-            ps = Content().AddBlueprintPS(entry.mName, assembly, "", entry.mLayer, intoBlueprintEditor);
+            ps = mContent.AddBlueprintPS(entry.mName, assembly, "", entry.mLayer, intoBlueprintEditor);
             if (!ps)
                 continue;
             entry.mPSId = ps->mID;
@@ -365,7 +366,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         ps->mPosition = position;
         ps->mName = MakeCleanName(entry.mName);
         ps->mLayer = entry.mLayer;
-        Content().LinkPSToMO(ps, assembly->GetMOByName(entry.mLinkObjName), entry.mLinkObjPos,
+        mContent.LinkPSToMO(ps, assembly->GetMOByName(entry.mLinkObjName), entry.mLinkObjPos,
                              entry.mLinkObjOrientation);
         ps->ComputePosition();
     }
@@ -377,7 +378,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         Light* light = refresh ? lights.GetLightByID(entry.mLightId) : nullptr;
         if (!light)
         {
-            light = Content().AddBlueprintLight(entry.mName, assembly, intoBlueprintEditor, false);
+            light = mContent.AddBlueprintLight(entry.mName, assembly, intoBlueprintEditor, false);
             if (!light)
                 continue;
             entry.mLightId = light->mID;
@@ -392,7 +393,7 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         light->mLinkLocalAngle = entry.mLinkObjOrientation;
         light->mName = MakeCleanName(entry.mName);
         MO* mo = assembly->GetMOByName(entry.mLinkObjName);
-        if (!Content().LinkLightToMO(light, mo, entry.mLinkObjPos, entry.mLinkObjOrientation))
+        if (!mContent.LinkLightToMO(light, mo, entry.mLinkObjPos, entry.mLinkObjOrientation))
         {
             light->mFollowMOPosition = false;
             light->mLinkedMO = nullptr;
@@ -417,9 +418,9 @@ bool Scene::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF positio
         for (int32_t i = 0; i < assembly->mMOs.count; ++i)
         {
             MO* mo = assembly->mMOs.data[i];
-            PS* ps = Content().LoadPSFromLibrary(HologramPSFile, VectorF());
+            PS* ps = mContent.LoadPSFromLibrary(HologramPSFile, VectorF());
             if (ps)
-                Content().LinkPSToMO(ps, mo, VectorF(), 0.0f);
+                mContent.LinkPSToMO(ps, mo, VectorF(), 0.0f);
         }
 
     assembly->mApproxPosValid = false;

@@ -14,6 +14,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
@@ -220,174 +221,174 @@ bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups)
     return true;
 }
 
-void Scene::WriteScene(File& file)
+void SceneFileIO::WriteScene(File& file)
 {
-    CleanName(mName);
+    CleanName(mScene.mName);
     file.SaveChar(BodyVersion);
-    file.SaveName(mName);
-    Identity().mTags.Save(file);
-    file.SaveString(Identity().mDescription);
-    file.SaveString(Identity().mGoal);
-    Fields().mGravity.Save(file);
-    file.SaveBool(Fields().mRadialGravity);
-    Fields().mGravityCenter.Save(file);
-    file.SaveFloat(Fields().mGravityStrength);
-    mPivot.Save(file);
-    file.SaveFloat(mPivotAngle);
-    file.SaveFloat(Services().mZoomFadeInnerLimit);
-    file.SaveFloat(Services().mZoomFadeOuterLimit);
-    file.SaveString(Undo().mUndoLabel);
-    mColor.Save(file);
-    Sounds().mSoundSets.Save(file);
-    mLayers.Save(file);
-    mLights.Save(file);
-    for (float channel : {mAmbientLightColor.mRed, mAmbientLightColor.mGreen, mAmbientLightColor.mBlue,
-                          mAmbientLightColor.mAlpha})
+    file.SaveName(mScene.mName);
+    mScene.Identity().mTags.Save(file);
+    file.SaveString(mScene.Identity().mDescription);
+    file.SaveString(mScene.Identity().mGoal);
+    mScene.Fields().mGravity.Save(file);
+    file.SaveBool(mScene.Fields().mRadialGravity);
+    mScene.Fields().mGravityCenter.Save(file);
+    file.SaveFloat(mScene.Fields().mGravityStrength);
+    mScene.mPivot.Save(file);
+    file.SaveFloat(mScene.mPivotAngle);
+    file.SaveFloat(mScene.Services().mZoomFadeInnerLimit);
+    file.SaveFloat(mScene.Services().mZoomFadeOuterLimit);
+    file.SaveString(mScene.Undo().mUndoLabel);
+    mScene.mColor.Save(file);
+    mScene.Sounds().mSoundSets.Save(file);
+    mScene.mLayers.Save(file);
+    mScene.mLights.Save(file);
+    for (float channel : {mScene.mAmbientLightColor.mRed, mScene.mAmbientLightColor.mGreen, mScene.mAmbientLightColor.mBlue,
+                          mScene.mAmbientLightColor.mAlpha})
         file.SaveFloat(channel);
-    SaveColor3(file, DayLight().mDayLight.GetSurfaceAmbientColorNight());
-    SaveColor3(file, DayLight().mDayLight.GetSurfaceAmbientColorDay());
-    file.SaveFloat(DayLight().mDayLight.mSpeed);
-    file.SaveFloat(DayLight().mDayLight.mOrientationOnStart);
-    file.SaveFloat(Fields().mAmbientTemperatureChangeSpeed);
-    file.SaveFloat(Fields().mLightHeatingSpeed);
-    file.SaveFloat(Fields().mAmbientTemperatureMax);
-    file.SaveFloat(Fields().mAmbientTemperatureMin);
+    SaveColor3(file, mScene.DayLight().mDayLight.GetSurfaceAmbientColorNight());
+    SaveColor3(file, mScene.DayLight().mDayLight.GetSurfaceAmbientColorDay());
+    file.SaveFloat(mScene.DayLight().mDayLight.mSpeed);
+    file.SaveFloat(mScene.DayLight().mDayLight.mOrientationOnStart);
+    file.SaveFloat(mScene.Fields().mAmbientTemperatureChangeSpeed);
+    file.SaveFloat(mScene.Fields().mLightHeatingSpeed);
+    file.SaveFloat(mScene.Fields().mAmbientTemperatureMax);
+    file.SaveFloat(mScene.Fields().mAmbientTemperatureMin);
 
     int32_t count = 0;
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
-        count += mLayers.mLayers.data[i]->mTOs.count;
+    for (int32_t i = 0; i < mScene.mLayers.mLayers.count; ++i)
+        count += mScene.mLayers.mLayers.data[i]->mTOs.count;
     file.SaveInt(count);
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < mScene.mLayers.mLayers.count; ++i)
     {
-        const Layer& layer = *mLayers.mLayers.data[i];
+        const Layer& layer = *mScene.mLayers.mLayers.data[i];
         for (int32_t k = 0; k < layer.mTOs.count; ++k)
             layer.mTOs.data[k]->Save(file);
     }
     file.SaveInt(count);
 
     int32_t psCount = 0;
-    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-        psCount += mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
+        psCount += mScene.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
     file.SaveInt(psCount);
-    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-        if (mPSs.mPSs.data[i]->mIncludeInScene)
-            mPSs.mPSs.data[i]->Save(file);
+    for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
+        if (mScene.mPSs.mPSs.data[i]->mIncludeInScene)
+            mScene.mPSs.mPSs.data[i]->Save(file);
 
-    SaveTerrainEditState(file, mSelection);
-    WriteSceneActivity(*this, file);
-    SaveSceneGroups(file, mGroups);
+    SaveTerrainEditState(file, mScene.mSelection);
+    WriteSceneActivity(mScene, file);
+    SaveSceneGroups(file, mScene.mGroups);
 }
 
-void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
+void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
                       const WStringArray* storedSounds, const WStringArray* newSounds,
                       const std::u16string& textureFolder, const std::u16string& soundFolder)
 {
-    for (int32_t i = mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = mScene.mPSs.mPSs.count - 1; i >= 0; --i)
     {
-        PS* ps = mPSs.mPSs.data[i];
+        PS* ps = mScene.mPSs.mPSs.data[i];
         if (!ps->mIncludeInScene)
             continue;
         PS::Unlink(ps);
-        if (mLayers.RemovePS(ps))
-            mLayers.RemoveChildPSs(ps);
-        mPSs.DeletePS(i);
+        if (mScene.mLayers.RemovePS(ps))
+            mScene.mLayers.RemoveChildPSs(ps);
+        mScene.mPSs.DeletePS(i);
     }
     const bool remap = storedTextures || newTextures || storedSounds || newSounds;
 
     const int8_t v = int8_t(file.ReadByte());
     if (v >= 17)
-        file.LoadName(mName);
+        file.LoadName(mScene.mName);
     if (v >= 22)
-        Identity().mTags.Load(file);
-    Identity().mDescription.clear();
-    Identity().mGoal.clear();
+        mScene.Identity().mTags.Load(file);
+    mScene.Identity().mDescription.clear();
+    mScene.Identity().mGoal.clear();
     if (v >= 26)
     {
-        file.LoadString(Identity().mDescription);
-        file.LoadString(Identity().mGoal);
+        file.LoadString(mScene.Identity().mDescription);
+        file.LoadString(mScene.Identity().mGoal);
     }
-    const std::string soundPrefix = v <= 19 ? Identity().GetAuthorFolder() : std::string();
+    const std::string soundPrefix = v <= 19 ? mScene.Identity().GetAuthorFolder() : std::string();
     const std::u16string textures = AddTrailingBackslash(textureFolder);
     const std::u16string sounds = AddTrailingBackslash(soundFolder);
 
     if (v >= 12)
     {
-        Fields().mGravity.Load(file);
-        file.LoadBool(Fields().mRadialGravity);
-        Fields().mGravityCenter.Load(file);
-        file.LoadFloat(Fields().mGravityStrength);
+        mScene.Fields().mGravity.Load(file);
+        file.LoadBool(mScene.Fields().mRadialGravity);
+        mScene.Fields().mGravityCenter.Load(file);
+        file.LoadFloat(mScene.Fields().mGravityStrength);
     }
     if (v >= 23)
     {
-        mPivot.Load(file);
-        file.LoadFloat(mPivotAngle);
+        mScene.mPivot.Load(file);
+        file.LoadFloat(mScene.mPivotAngle);
     }
     else
     {
-        mPivot = VectorF(0.0f, 0.0f);
-        mPivotAngle = 0.0f;
+        mScene.mPivot = VectorF(0.0f, 0.0f);
+        mScene.mPivotAngle = 0.0f;
     }
     if (v >= 13)
     {
-        file.LoadFloat(Services().mZoomFadeInnerLimit);
-        file.LoadFloat(Services().mZoomFadeOuterLimit);
+        file.LoadFloat(mScene.Services().mZoomFadeInnerLimit);
+        file.LoadFloat(mScene.Services().mZoomFadeOuterLimit);
     }
     if (v >= 5)
-        file.LoadString(Undo().mUndoLabel);
+        file.LoadString(mScene.Undo().mUndoLabel);
     if (v >= 19)
-        mColor.Load(file);
+        mScene.mColor.Load(file);
 
     if (v >= 15)
-        Sounds().mSoundSets.Load(file, soundPrefix);
+        mScene.Sounds().mSoundSets.Load(file, soundPrefix);
     else
-        while (Sounds().mSoundSets.count > 0)
-            Sounds().mSoundSets.DeleteAt(Sounds().mSoundSets.count - 1);
+        while (mScene.Sounds().mSoundSets.count > 0)
+            mScene.Sounds().mSoundSets.DeleteAt(mScene.Sounds().mSoundSets.count - 1);
     if (v >= 4)
-        mLayers.Load(file);
+        mScene.mLayers.Load(file);
     if (v >= 7)
-        mLights.Load(file, this);
+        mScene.mLights.Load(file, &mScene);
     if (v >= 8)
-        for (float* channel : {&mAmbientLightColor.mRed, &mAmbientLightColor.mGreen, &mAmbientLightColor.mBlue,
-                               &mAmbientLightColor.mAlpha})
+        for (float* channel : {&mScene.mAmbientLightColor.mRed, &mScene.mAmbientLightColor.mGreen, &mScene.mAmbientLightColor.mBlue,
+                               &mScene.mAmbientLightColor.mAlpha})
             file.LoadFloat(*channel);
     if (v >= 9)
     {
-        DayLight().mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
-        DayLight().mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
+        mScene.DayLight().mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
+        mScene.DayLight().mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
     }
     if (v >= 10)
     {
         const float f = file.ReadFloat();
         // Older bodies stored the length of a day.
-        DayLight().mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
+        mScene.DayLight().mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
     }
     if (v >= 16)
     {
-        DayLight().mDayLight.mOrientationOnStart = file.ReadFloat();
-        DayLight().mDayLight.SetTime(DayLight().mDayLight.mOrientationOnStart);
+        mScene.DayLight().mDayLight.mOrientationOnStart = file.ReadFloat();
+        mScene.DayLight().mDayLight.SetTime(mScene.DayLight().mDayLight.mOrientationOnStart);
     }
     if (v >= 25)
     {
-        file.LoadFloat(Fields().mAmbientTemperatureChangeSpeed);
-        file.LoadFloat(Fields().mLightHeatingSpeed);
-        file.LoadFloat(Fields().mAmbientTemperatureMax);
-        file.LoadFloat(Fields().mAmbientTemperatureMin);
+        file.LoadFloat(mScene.Fields().mAmbientTemperatureChangeSpeed);
+        file.LoadFloat(mScene.Fields().mLightHeatingSpeed);
+        file.LoadFloat(mScene.Fields().mAmbientTemperatureMax);
+        file.LoadFloat(mScene.Fields().mAmbientTemperatureMin);
     }
     else if (v >= 18)
     {
         // These stored the light heating first and the shadow cooling as a positive speed.
-        file.LoadFloat(Fields().mLightHeatingSpeed);
-        Fields().mAmbientTemperatureChangeSpeed = -file.ReadFloat();
-        file.LoadFloat(Fields().mAmbientTemperatureMax);
-        file.LoadFloat(Fields().mAmbientTemperatureMin);
+        file.LoadFloat(mScene.Fields().mLightHeatingSpeed);
+        mScene.Fields().mAmbientTemperatureChangeSpeed = -file.ReadFloat();
+        file.LoadFloat(mScene.Fields().mAmbientTemperatureMax);
+        file.LoadFloat(mScene.Fields().mAmbientTemperatureMin);
     }
-    Fields().mLightHeatingOrCoolingON = Fields().mLightHeatingSpeed != 0.0f || Fields().mAmbientTemperatureChangeSpeed != 0.0f;
+    mScene.Fields().mLightHeatingOrCoolingON = mScene.Fields().mLightHeatingSpeed != 0.0f || mScene.Fields().mAmbientTemperatureChangeSpeed != 0.0f;
 
     SetSceneLoadingStage("Loading terrain");
     int32_t count = file.ReadInt();
-    DefaultMan<TO>& tos = Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     while (tos.count > 0)
-        Terrain().DeleteTO(tos.count - 1);
+        mScene.Terrain().DeleteTO(tos.count - 1);
     if (!CountFits(file, count, 1))
     {
         SLVLogger::Error("Scene body: terrain object count past the end of the data");
@@ -395,10 +396,10 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     }
     for (int32_t i = 0; i < count; ++i)
     {
-        TO* to = Terrain().AddTO();
+        TO* to = mScene.Terrain().AddTO();
         if (!to)
             break;
-        to->mScene = this;
+        to->mScene = &mScene;
         to->Load(file);
         if (gMaterialMan)
             to->mPhysicsMaterial = gMaterialMan->GetByName(to->mPhysicsMaterialName);
@@ -417,7 +418,7 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         }
         for (int32_t i = 0; i < psCount; ++i)
         {
-            PS* ps = mPSs.AddPS();
+            PS* ps = mScene.mPSs.AddPS();
             if (!ps)
             {
                 // A full list still consumes the record.
@@ -425,49 +426,49 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
                 scratch.Load(file, false, false);
                 continue;
             }
-            ps->mScene = this;
-            ps->mSceneID = mNextEditId++;
+            ps->mScene = &mScene;
+            ps->mSceneID = mScene.mNextEditId++;
             ps->SetName(std::string());
-            ps->SetTimeStep(mDt);
-            ps->SetSceneGravity(Fields().mGravity);
-            mRandom.GetRandom();
-            const int32_t seed = std::abs(mRandom.GetState() / 2);
+            ps->SetTimeStep(mScene.mDt);
+            ps->SetSceneGravity(mScene.Fields().mGravity);
+            mScene.mRandom.GetRandom();
+            const int32_t seed = std::abs(mScene.mRandom.GetState() / 2);
             // A zero seed would stall the generator.
             ps->mRandomGenerator.SetSeed(seed == 0 ? 1 : seed);
             ps->SetTexture(std::string());
             ps->mLayer = 0;
-            mLayers.AddPSTree(ps);
+            mScene.mLayers.AddPSTree(ps);
             ps->Load(file, false, true);
             if (!ps->mIncludeInScene)
             {
-                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUnique(ps->mSceneID, ps)))
-                    ps->mSceneID = mNextEditId++;
+                if (ps->mScene && (ps->mSceneID < 0 || !mScene.IsEditIdUnique(ps->mSceneID, ps)))
+                    ps->mSceneID = mScene.mNextEditId++;
                 ps->mIncludeInScene = true;
             }
         }
     }
 
-    LoadTerrainEditState(file, mSelection);
-    mSelection.mSelectionChanged = true;
+    LoadTerrainEditState(file, mScene.mSelection);
+    mScene.mSelection.mSelectionChanged = true;
 
     if (v >= 3 && v <= 10)
-        ReadSceneActivity(*this, file);
+        ReadSceneActivity(mScene, file);
     else if (v >= 11 && int8_t(file.ReadByte()) > 0)
-        ReadSceneActivity(*this, file);
+        ReadSceneActivity(mScene, file);
 
     if (v >= 24)
     {
-        if (!LoadSceneGroups(file, mGroups))
+        if (!LoadSceneGroups(file, mScene.mGroups))
         {
             SLVLogger::Error("Scene body: the group list is damaged and was left out");
-            mGroups.DeleteAll();
-            mGroups.selected = -1;
+            mScene.mGroups.DeleteAll();
+            mScene.mGroups.selected = -1;
         }
     }
     else
     {
-        mGroups.DeleteAll();
-        mGroups.selected = -1;
+        mScene.mGroups.DeleteAll();
+        mScene.mGroups.selected = -1;
     }
 
     SetSceneLoadingStage("Updating textures and sounds");
@@ -486,11 +487,11 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
             }
             const StringArray oldNames = ToNarrow(*storedTextures);
             const StringArray newNames = ToNarrow(*newTextures);
-            for (int32_t i = 0; i < mLights.GetCount(); ++i)
-                mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
-            for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-                if (mPSs.mPSs.data[i]->mIncludeInScene)
-                    ForEachPSInTree(mPSs.mPSs.data[i], [&](PS* ps) {
+            for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
+                mScene.mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
+            for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
+                if (mScene.mPSs.mPSs.data[i]->mIncludeInScene)
+                    ForEachPSInTree(mScene.mPSs.mPSs.data[i], [&](PS* ps) {
                         if (!ps->mTextureName.empty())
                             ps->SetTexture(WStringToString(RemapTextureName(StringToWString(ps->mTextureName),
                                                                             *storedTextures, *newTextures, textures)));
@@ -499,18 +500,18 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         const StringArray oldSounds = storedSounds ? ToNarrow(*storedSounds) : StringArray();
         const StringArray newSoundNames = newSounds ? ToNarrow(*newSounds) : StringArray();
         const std::string soundPath = WStringToString(sounds);
-        Sounds().mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
-        for (int32_t i = 0; i < mLights.GetCount(); ++i)
-            mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
-        for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
-            if (mPSs.mPSs.data[i]->mIncludeInScene)
-                ForEachPSInTree(mPSs.mPSs.data[i],
+        mScene.Sounds().mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
+            mScene.mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
+            if (mScene.mPSs.mPSs.data[i]->mIncludeInScene)
+                ForEachPSInTree(mScene.mPSs.mPSs.data[i],
                                 [&](PS* ps) { ps->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath); });
     }
 
-    Lifecycle().RunPostLoadStages();
+    mScene.Lifecycle().RunPostLoadStages();
     SetSceneLoadingStage("");
-    MarkSelectedAssembly(*this);
+    MarkSelectedAssembly(mScene);
 }
 
 }  // namespace SLV

@@ -9,19 +9,20 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinFile.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
-void Scene::GatherActivityBlueprintFiles()
+void SceneFileIO::GatherActivityBlueprintFiles()
 {
     mEmbeddedBlueprints.Clear();
     StringArray names;
-    GetSceneActivityBlueprintNames(*this, names);
+    GetSceneActivityBlueprintNames(mScene, names);
     StringArray handled;
-    const std::u16string folders[] = {u"DATA:" + GetSceneBlueprintsFolder(*this), u"DATA:Blueprints\\Workshop",
+    const std::u16string folders[] = {u"DATA:" + GetSceneBlueprintsFolder(mScene), u"DATA:Blueprints\\Workshop",
                                       u"DATA:Blueprints", u"DATA:Blueprints\\Downloaded"};
     for (int32_t i = 0; i < names.count; ++i)
     {
@@ -37,7 +38,7 @@ void Scene::GatherActivityBlueprintFiles()
     }
 }
 
-bool Scene::ReadEmbeddedBlueprints(File& file)
+bool SceneFileIO::ReadEmbeddedBlueprints(File& file)
 {
     file.ReadByte();
     int32_t count = 0;
@@ -68,17 +69,17 @@ bool Scene::ReadEmbeddedBlueprints(File& file)
     return true;
 }
 
-void Scene::ExtractSceneBlueprints()
+void SceneFileIO::ExtractSceneBlueprints()
 {
     if (mEmbeddedBlueprints.mItems.count == 0)
         return;
-    const std::string own = GetSceneFileName(*this);
+    const std::string own = GetSceneFileName(mScene);
     if (PlainFileName(own) != own || own.empty())
     {
         SLVLogger::Error("Carried blueprints not written: the scene name is no file name: " + own);
         return;
     }
-    const std::u16string folder = AddTrailingBackslash(GetSceneBlueprintsFolder(*this));
+    const std::u16string folder = AddTrailingBackslash(GetSceneBlueprintsFolder(mScene));
     CreateFolders(u"DATA:", folder);
     bool written = false;
     for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
@@ -116,11 +117,11 @@ void Scene::ExtractSceneBlueprints()
         gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
 }
 
-bool Scene::HaveEmbeddedBlueprintsChanged()
+bool SceneFileIO::HaveEmbeddedBlueprintsChanged() const
 {
     if (!mIncludeBlueprints)
         return false;
-    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(*this) + u"\\";
+    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(mScene) + u"\\";
     const DefaultMan<EmbeddedBlueprint>& items = mEmbeddedBlueprints.mItems;
     for (int32_t i = 0; i < items.count; ++i)
     {

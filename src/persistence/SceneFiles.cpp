@@ -23,6 +23,7 @@
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinFile.h"
@@ -368,9 +369,9 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
     return true;
 }
 
-void Scene::MergeDuplicateTerrainTextures()
+void SceneFileIO::MergeDuplicateTerrainTextures()
 {
-    DefaultMan<TO>& tos = Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     std::vector<std::u16string> names;
     auto note = [&](const std::u16string& name) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
@@ -409,14 +410,14 @@ void Scene::MergeDuplicateTerrainTextures()
     }
 }
 
-void Scene::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder)
+void SceneFileIO::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder)
 {
     textures.SetSize(0, 0);
     sounds.SetSize(0, 0);
     const std::u16string textureRoot = u"DATA:Textures";
     const std::u16string subfolder = AddTrailingBackslash(folder);
     CreateFolders(textureRoot + u"\\", folder);
-    DefaultMan<TO>& tos = Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {
         TO* to = tos.data[i];
@@ -427,12 +428,12 @@ void Scene::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const
             CopyFileUnique(StringToWString(to->mParalTexFileName), copied, textures, subfolder, textureRoot))
             to->SetParalTexFileName(WStringToString(copied));
     }
-    for (int32_t i = 0; i < mLights.GetCount(); ++i)
-        if (mLights.GetAt(i)->mIncludeInScene)
-            mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
-    for (int32_t i = 0; i < mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
+        if (mScene.mLights.GetAt(i)->mIncludeInScene)
+            mScene.mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
+    for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
     {
-        PS* root = mPSs.mPSs.data[i];
+        PS* root = mScene.mPSs.mPSs.data[i];
         if (!root->mIncludeInScene)
             continue;
         std::vector<PS*> tree{root};
@@ -446,13 +447,13 @@ void Scene::GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const
                 ps->SetTexture(WStringToString(copied));
         }
     }
-    Sounds().mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
+    mScene.Sounds().mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
 }
 
-bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
+bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 {
     const bool fragment = kind == FileTypeSceneFragment;
-    if (mName.empty())
+    if (mScene.mName.empty())
         return false;
     if (mIncludeBlueprints)
         GatherActivityBlueprintFiles();
@@ -460,30 +461,30 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         mEmbeddedBlueprints.Clear();
 
     // The file keeps its own name; a header name that differs is only shown.
-    const std::string plain = PlainFileName(GetSceneFileName(*this));
+    const std::string plain = PlainFileName(GetSceneFileName(mScene));
     if (plain.empty())
     {
-        SLVLogger::Error("Scene not saved: its name is no file name: " + mName);
+        SLVLogger::Error("Scene not saved: its name is no file name: " + mScene.mName);
         return false;
     }
-    if (!fragment && !DayLight().mDayLight.HasBakedData() && DayLight().mDayLight.mDataSize > 0 && !DayLight().mDayLight.mScenePath.empty())
+    if (!fragment && !mScene.DayLight().mDayLight.HasBakedData() && mScene.DayLight().mDayLight.mDataSize > 0 && !mScene.DayLight().mDayLight.mScenePath.empty())
     {
         File part;
-        if (part.LoadPart(DayLight().mDayLight.mScenePath, DayLight().mDayLight.mDataBaseOffset, DayLight().mDayLight.mDataSize) &&
-            DayLight().mDayLight.PeekHeader(part))
+        if (part.LoadPart(mScene.DayLight().mDayLight.mScenePath, mScene.DayLight().mDayLight.mDataBaseOffset, mScene.DayLight().mDayLight.mDataSize) &&
+            mScene.DayLight().mDayLight.PeekHeader(part))
         {
-            DayLight().mDayLight.mDataFile.Clear();
+            mScene.DayLight().mDayLight.mDataFile.Clear();
             part.Seek(0);
-            DayLight().mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
+            mScene.DayLight().mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
         }
     }
-    mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
-    const std::u16string path = mFilePath + u".png";
+    mScene.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
+    const std::u16string path = mScene.mFilePath + u".png";
 
     MergeDuplicateTerrainTextures();
     WStringArray textures;
     WStringArray sounds;
-    GatherSceneFiles(textures, sounds, mFilePath);
+    GatherSceneFiles(textures, sounds, mScene.mFilePath);
 
     File stored;
     const bool keep = keepStoredPicture && LoadPackedPicture(u"DATA:" + path, stored) && [&] {
@@ -497,8 +498,8 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     const int32_t pictureSize = file.GetSize();
     file.WritePackedFileHeader(fragment ? PackedTextSceneFragment : PackedTextScene);
     file.SaveUChar(HeaderVersion);
-    file.SaveString(mName);
-    SceneIdentity& identity = Identity();
+    file.SaveString(mScene.mName);
+    SceneIdentity& identity = mScene.Identity();
     file.SaveString(identity.mDescription);
     file.SaveString(identity.mGoal);
     file.SaveString(identity.mAuthorId);
@@ -522,13 +523,13 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         file.SaveFloat(identity.mAuthorEditSeconds.data[i]);
     identity.mTags.Save(file);
     StringArray().Save(file);
-    mMapRect.Save(file);
+    mScene.mMapRect.Save(file);
     for (int i = 0; i < 6; ++i)
         file.SaveFloat(0.0f);
-    file.SaveInt(SceneActivityHasEntry(*this, "Standard Kelvan") ? 1 : 0);
+    file.SaveInt(SceneActivityHasEntry(mScene, "Standard Kelvan") ? 1 : 0);
     file.SaveInt(0);
 
-    WriteEmbeddedFiles(file, textures, mFilePath, sounds, mFilePath);
+    WriteEmbeddedFiles(file, textures, mScene.mFilePath, sounds, mScene.mFilePath);
     file.SaveUChar(mIncludeBlueprints ? 1 : 0);
     if (mIncludeBlueprints)
     {
@@ -546,21 +547,21 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     }
     WriteScene(file);
 
-    const int32_t oldOffset = DayLight().mDayLight.mDataBaseOffset;
-    const int32_t oldSize = DayLight().mDayLight.mDataSize;
-    const std::u16string oldPath = DayLight().mDayLight.mScenePath;
+    const int32_t oldOffset = mScene.DayLight().mDayLight.mDataBaseOffset;
+    const int32_t oldSize = mScene.DayLight().mDayLight.mDataSize;
+    const std::u16string oldPath = mScene.DayLight().mDayLight.mScenePath;
     if (fragment)
         file.SaveUChar(1);
     else
     {
-        DayLight().mDayLight.CompleteFrameLoads();
-        if (DayLight().mDayLight.HasBakedData())
+        mScene.DayLight().mDayLight.CompleteFrameLoads();
+        if (mScene.DayLight().mDayLight.HasBakedData())
         {
             file.SaveUChar(1);
-            file.SaveInt(DayLight().mDayLight.mDataFile.GetSize());
-            DayLight().mDayLight.mDataBaseOffset = file.GetPosition();
-            DayLight().mDayLight.mDataSize = DayLight().mDayLight.mDataFile.GetSize();
-            file.SaveBytes(DayLight().mDayLight.mDataFile.GetData(), DayLight().mDayLight.mDataFile.GetSize());
+            file.SaveInt(mScene.DayLight().mDayLight.mDataFile.GetSize());
+            mScene.DayLight().mDayLight.mDataBaseOffset = file.GetPosition();
+            mScene.DayLight().mDayLight.mDataSize = mScene.DayLight().mDayLight.mDataFile.GetSize();
+            file.SaveBytes(mScene.DayLight().mDayLight.mDataFile.GetData(), mScene.DayLight().mDayLight.mDataFile.GetSize());
         }
     }
     file.SaveUChar(0);
@@ -575,9 +576,9 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     {
         // Nothing was replaced: the old file, its day light and the edit statistics stay as they were.
         SLVLogger::Error("Scene could not be saved: " + WStringToString(ResolvePath(u"DATA:" + path)));
-        DayLight().mDayLight.mDataBaseOffset = oldOffset;
-        DayLight().mDayLight.mDataSize = oldSize;
-        DayLight().mDayLight.mScenePath = oldPath;
+        mScene.DayLight().mDayLight.mDataBaseOffset = oldOffset;
+        mScene.DayLight().mDayLight.mDataSize = oldSize;
+        mScene.DayLight().mDayLight.mScenePath = oldPath;
         identity.mAuthorEditCounts.data[me] -= pendingCount;
         identity.mAuthorEditSeconds.data[me] -= pendingSeconds;
         identity.mEditCount = pendingCount;
@@ -585,10 +586,10 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         identity.mEditSecondsPending = pendingUncounted;
         return false;
     }
-    if (!fragment && DayLight().mDayLight.HasBakedData())
+    if (!fragment && mScene.DayLight().mDayLight.HasBakedData())
     {
-        DayLight().mDayLight.mScenePath = u"DATA:" + path;
-        DayLight().mDayLight.DropBakedData();
+        mScene.DayLight().mDayLight.mScenePath = u"DATA:" + path;
+        mScene.DayLight().mDayLight.DropBakedData();
     }
     const std::u16string folder = GetFolderPartW(path);
     CreateFolders(u"DATA:", folder + u"backups");
@@ -596,19 +597,19 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     if (!CopyFilePath(u"DATA:" + path, backup, false))
         SLVLogger::Error("Scene saved, but its backup copy could not be written: " + WStringToString(ResolvePath(backup)));
 
-    mSavedMessageTimer.mTime = 0.0f;
-    mSceneChanged = false;
-    mHasPreview = true;
+    mScene.mSavedMessageTimer.mTime = 0.0f;
+    mScene.mSceneChanged = false;
+    mScene.mHasPreview = true;
     return true;
 }
 
-bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivityAssemblies, bool fragment,
+bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool createActivityAssemblies, bool fragment,
                       bool extractOnly)
 {
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
                         : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
-    Undo().mUndo.Empty();
+    mScene.Undo().mUndo.Empty();
     const std::u16string fileName = SetExtensionW(PlainFileNameW(name), u"png");
     if (PlainFileNameW(name).empty())
         return false;
@@ -682,16 +683,16 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     }
 
     SetSceneLoadingStage("Clean up");
-    Clear();
-    mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
+    mScene.Clear();
+    mScene.mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
     if (header.version >= 4)
-        mName = header.name;
-    CleanName(mName);
+        mScene.mName = header.name;
+    CleanName(mScene.mName);
     // Folders and saves go by the file's own name: a header naming another
     // scene changes only the name shown.
-    mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
-    mFileName = WStringToString(RemoveExtensionW(fileName));
-    SceneIdentity& identity = Identity();
+    mScene.mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
+    mScene.mFileName = WStringToString(RemoveExtensionW(fileName));
+    SceneIdentity& identity = mScene.Identity();
     identity.mDescription = header.description;
     identity.mGoal = header.goal;
     identity.mAuthor = header.author;
@@ -708,10 +709,10 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     identity.mTags.SetSize(0, 0);
     for (int32_t i = 0; i < header.tags.count; ++i)
         identity.mTags.Add(header.tags.strings[size_t(i)]);
-    mMapRect = header.mapRect;
+    mScene.mMapRect = header.mapRect;
     identity.AddAuthor(identity.mAuthor);
 
-    mHasPreview = !mIsMenuScene;
+    mScene.mHasPreview = !mScene.mIsMenuScene;
 
     SetSceneLoadingStage("Extracting textures and sounds");
     // Everything the file carries is read and checked before any of it is written.
@@ -719,7 +720,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     std::string refusal;
     if (!ReadEmbeddedFileList(file, embedded, &refusal))
     {
-        Clear();
+        mScene.Clear();
         if (!refusal.empty())
         {
             SLVLogger::Error("Scene file refused, " + refusal + ": " + where);
@@ -734,7 +735,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     {
         mIncludeBlueprints = true;
         GatherActivityBlueprintFiles();
-        mSceneChanged = true;
+        mScene.mSceneChanged = true;
     }
     else
     {
@@ -744,7 +745,7 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         if (mIncludeBlueprints && !ReadEmbeddedBlueprints(file))
         {
             SLVLogger::Error("Scene file carried blueprints are damaged: " + where);
-            Clear();
+            mScene.Clear();
             return damaged();
         }
     }
@@ -754,14 +755,14 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     if (!EmbeddedSizeFits(embedded.totalBytes + carried, &refusal))
     {
         SLVLogger::Error("Scene file refused, " + refusal + ": " + where);
-        Clear();
+        mScene.Clear();
         return false;
     }
     WStringArray storedTextures;
     WStringArray newTextures;
     WStringArray storedSounds;
     WStringArray newSounds;
-    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mFilePath, storedSounds, newSounds, mFilePath);
+    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mScene.mFilePath, storedSounds, newSounds, mScene.mFilePath);
     ExtractSceneBlueprints();
     if (extractOnly)
         return true;
@@ -776,13 +777,13 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
                     renamed->RemoveAt(i);
                 }
     file.ClearReadPastEnd();
-    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mFilePath, mFilePath);
-    SelectLayer(0);
-    DayLight().mDayLight.CompleteFrameLoads();
-    DayLight().mDayLight.DropBakedData();
-    DayLight().mDayLight.mDataSize = 0;
-    DayLight().mDayLight.mDataBaseOffset = 0;
-    DayLight().mDayLight.mScenePath.clear();
+    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mScene.mFilePath, mScene.mFilePath);
+    mScene.SelectLayer(0);
+    mScene.DayLight().mDayLight.CompleteFrameLoads();
+    mScene.DayLight().mDayLight.DropBakedData();
+    mScene.DayLight().mDayLight.mDataSize = 0;
+    mScene.DayLight().mDayLight.mDataBaseOffset = 0;
+    mScene.DayLight().mDayLight.mScenePath.clear();
     uint8_t dayLight = 0;
     file.LoadByte(dayLight);
     if (!fragment && dayLight > 0)
@@ -791,24 +792,24 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
         if (!CountFits(file, size, 1))
         {
             SLVLogger::Error("Scene file day-light data runs past its end: " + where);
-            Clear();
+            mScene.Clear();
             return damaged();
         }
         const int32_t start = file.GetPosition();
-        DayLight().mDayLight.mDataBaseOffset = start;
-        DayLight().mDayLight.mDataSize = size;
-        DayLight().mDayLight.Load(file, drivePath);
+        mScene.DayLight().mDayLight.mDataBaseOffset = start;
+        mScene.DayLight().mDayLight.mDataSize = size;
+        mScene.DayLight().mDayLight.Load(file, drivePath);
         file.Seek(start + size);
     }
     if (file.ReadPastEnd())
     {
         SLVLogger::Error("Scene file body is damaged: " + where);
-        Clear();
+        mScene.Clear();
         return damaged();
     }
     if (createActivityAssemblies)
-        Lifecycle().CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
-    Services().SelectKelvanAssembly();
+        mScene.Lifecycle().CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+    mScene.Services().SelectKelvanAssembly();
     return true;
 }
 

@@ -5,7 +5,6 @@ set(SOURCES
   FileLibrary.cpp
   SceneFiles.cpp
   SceneBody.cpp
-  SceneClear.cpp
   SceneCarriedBlueprints.cpp
   SceneActivityRecord.cpp
   SceneBlueprintBuild.cpp

@@ -20,6 +20,7 @@
 #include "foundation/File.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
@@ -107,11 +108,11 @@ protected:
         joint.mObjBPos = {-0.2f, 0.0f};
         joint.mPoses.EnsureIdlePose();
         joint.mPoses.mSelected = 0;
-        EXPECT_TRUE(mScene->BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+        EXPECT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(mScene->SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
+        EXPECT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
                                               RectF()));
         mScene->Content().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));

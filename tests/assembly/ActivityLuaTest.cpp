@@ -10,6 +10,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/ActivityFixtures.h"
 #include "foundation/Timer.h"
+#include "persistence/SceneFileIO.h"
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/SceneTimers.h"
@@ -155,7 +156,7 @@ TEST_F(ActivityLuaTest, TargetListsOfTheSelectedEntry)
 
 TEST_F(ActivityLuaTest, ListColoursTellTheLibrary)
 {
-    mScene->mIncludeBlueprints = true;
+    mScene->FileIO().mIncludeBlueprints = true;
     AddBlueprint(Main, "InMain");
     AddBlueprint(Workshop, "InWorkshop");
     AddBlueprint(Downloaded, "InDownloaded");

@@ -19,6 +19,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureFixtures.h"
 #include "script/LuaClassMan.h"
@@ -85,7 +86,7 @@ protected:
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(mScene->SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
+        EXPECT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
                                               RectF()));
         mScene->Content().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));

@@ -11,6 +11,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -345,7 +346,7 @@ protected:
     {
         Assembly* assembly = mScene->mAssemblies.Add();
         FillBlueprint(assembly->mBlueprint);
-        EXPECT_TRUE(mScene->BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, assembly, false, false, false,
+        EXPECT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, assembly, false, false, false,
                                                        0.0f, 1.0f, false));
         return assembly;
     }
@@ -375,7 +376,7 @@ protected:
     bool ReadRecord(File& file, Assembly* assembly, bool startPose)
     {
         const WStringArray none;
-        return mScene->ReadBlueprintAndBuild(file, assembly, {5.0f, 5.0f}, 0.0f, false, false, none, none, none, none,
+        return mScene->BlueprintIO().ReadBlueprintAndBuild(file, assembly, {5.0f, 5.0f}, 0.0f, false, false, none, none, none, none,
                                              u"", u"", false, startPose, nullptr, 0.0f, 1.0f, false);
     }
     static void FromBytes(File& file, const std::string& bytes)
@@ -481,7 +482,7 @@ TEST_F(AssemblyRecordTest, OneMOFewerAppliesNothing)
     Assembly* fewer = mScene->mAssemblies.Add();
     FillBlueprint(fewer->mBlueprint);
     fewer->mBlueprint.mMOs.RemoveAt(1);
-    ASSERT_TRUE(mScene->BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, fewer, false, false, false, 0.0f, 1.0f,
+    ASSERT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, fewer, false, false, false, 0.0f, 1.0f,
                                                    false));
     File file;
     FromBytes(file, record);

@@ -13,6 +13,7 @@
 #include "common/SharedScene.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -37,7 +38,7 @@ protected:
     {
         mScene = &test::SharedScene();
         sDemo->mOptions.mParallelismEnabled = true;
-        ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
+        ASSERT_TRUE(mScene->FileIO().LoadScene(u"Roduriv", false, true, false, false));
         mScene->Lifecycle().Reset();
     }
     Assembly* Named(const std::string& name) const

@@ -17,6 +17,7 @@
 #include "foundation/ThreadPool.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/SceneFileIO.h"
 #include "render/Renderer.h"
 #include "render/draw/WorldDraw.h"
 #include "world/SceneCameras.h"
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(mRenderer->Context().Create(mWindow.Window(), VectorI(Width, Height)));
         mRenderer->Frames().mPreferredInstant = true;
         mRenderer->Frames().mPreferredThreaded = false;
-        ASSERT_TRUE(mScene->LoadScene(u"Roduriv", false, true, false, false));
+        ASSERT_TRUE(mScene->FileIO().LoadScene(u"Roduriv", false, true, false, false));
         mScene->Lifecycle().Reset();
         mScene->Lifecycle().SetViewport(VectorI(Width, Height));
     }

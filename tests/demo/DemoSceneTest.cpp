@@ -23,6 +23,7 @@
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
@@ -51,7 +52,7 @@ protected:
 
     bool Load()
     {
-        if (!mScene->LoadScene(u"Roduriv", false, true, false, false))
+        if (!mScene->FileIO().LoadScene(u"Roduriv", false, true, false, false))
             return false;
         mScene->Lifecycle().Reset();
         return true;
@@ -205,9 +206,9 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     const std::string name = "Roduriv";
     File preview;
     preview.SaveBytes("\x89PNG", 4);
-    ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(s.FileIO().SaveScene(preview, false, FileTypeScene));
 
-    ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
     EXPECT_EQ(s.Terrain().mTOs.count, tos);
     EXPECT_EQ(s.mLayers.GetCount(), layers);
     EXPECT_EQ(s.mGroups.count, groups);
@@ -225,15 +226,15 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     EXPECT_EQ(s.mActivity->GetAt(1)->mName, "Roduriv Rover.png");
     EXPECT_TRUE(s.Fields().mRadialGravity);
     EXPECT_EQ(s.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_EQ(s.mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_EQ(s.FileIO().mEmbeddedBlueprints.mItems.count, 2);
     EXPECT_NE(Tagged("Kelvan"), nullptr);
     EXPECT_NE(Named("Roduriv Rover"), nullptr);
 
     // Unchanged, a loaded file saves to the same bytes.
-    ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(s.FileIO().SaveScene(preview, false, FileTypeScene));
     const std::string first = sDemo->Bytes(name);
-    ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
-    ASSERT_TRUE(s.SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(s.FileIO().SaveScene(preview, false, FileTypeScene));
     EXPECT_TRUE(sDemo->Bytes(name) == first) << "the second save differs";
     sDemo->RestoreShippedScene();
 }

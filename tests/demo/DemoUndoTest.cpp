@@ -9,6 +9,7 @@
 #include "foundation/File.h"
 #include "foundation/UndoHistory.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
@@ -45,7 +46,7 @@ std::string Body(Scene& scene)
 {
     StillEmittingTimers(scene);
     File file;
-    scene.WriteScene(file);
+    scene.FileIO().WriteScene(file);
     return Bytes(file);
 }
 
@@ -73,7 +74,7 @@ protected:
 TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
 {
     Scene& s = test::SharedScene();
-    ASSERT_TRUE(s.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
     s.Lifecycle().Reset();
     s.mEditWhat = EditWhatScene;
     ASSERT_EQ(s.Undo().mUndo.GetCount(), 0) << "a loaded scene starts with no history";

@@ -12,6 +12,7 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -525,7 +526,7 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false, false, 0.0f,
+    ASSERT_TRUE(scene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false, false, 0.0f,
                                                  1.0f, false));
     const int32_t assemblies = scene.mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);

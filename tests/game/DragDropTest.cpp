@@ -26,6 +26,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "game/WindowState.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/OleDragDrop.h"
@@ -311,7 +312,7 @@ protected:
             if (c == '/')
                 c = '\\';
         const std::u16string path = mScratch.DrivePath().substr(5) + u"\\" + StringToWString(drive);
-        EXPECT_TRUE(scene.SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false, false, RectF()));
+        EXPECT_TRUE(scene.BlueprintIO().SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false, false, RectF()));
         scene.Content().DeleteAssembly(assembly);
         return mScratch.ReadFile(folder + "/" + name + ".png");
     }

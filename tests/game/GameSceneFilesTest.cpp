@@ -14,6 +14,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameSceneFiles.h"
+#include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
@@ -81,7 +82,7 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
     File preview;
     const char png[] = "\x89PNG fake preview";
     preview.SaveBytes(png, int(sizeof(png) - 1));
-    ASSERT_TRUE(scene.SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(scene.FileIO().SaveScene(preview, false, FileTypeScene));
     const std::string file = win::NativePath(ResolvePath(StringToWString("DATA:Scenes\\" + name + ".png")));
     ASSERT_TRUE(std::filesystem::exists(file));
 

@@ -24,6 +24,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
@@ -179,17 +180,17 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
         SCOPED_TRACE(present);
         if (present)
             std::filesystem::create_directories(folder);
-        scene.mIncludeBlueprints = false;
+        scene.FileIO().mIncludeBlueprints = false;
         Reloads().RestartReloadTimer(LibSceneBPs);
         Reloads().ProcessLibraryReloads(0.2f, false);
-        EXPECT_EQ(scene.mIncludeBlueprints, present);
+        EXPECT_EQ(scene.FileIO().mIncludeBlueprints, present);
         EXPECT_EQ(sceneBPs.mFolder, GetSceneBlueprintsFolder(scene));
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     scene.mName = savedName;
     scene.mFileName = savedFile;
-    scene.mIncludeBlueprints = true;
+    scene.FileIO().mIncludeBlueprints = true;
     gSceneBPLib = nullptr;
 }
 

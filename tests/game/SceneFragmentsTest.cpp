@@ -22,6 +22,7 @@
 #include "foundation/Strings.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameHooks.h"
+#include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "world/Light.h"
@@ -142,7 +143,7 @@ protected:
         File picture;
         const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
         ASSERT_TRUE(EncodePNG(pixels.data(), VectorI(4, 4), true, VectorI(), &picture, nullptr));
-        ASSERT_TRUE(game.mSFScene.SaveScene(picture, false, 8));
+        ASSERT_TRUE(game.mSFScene.FileIO().SaveScene(picture, false, 8));
         game.mSceneFiles->Fragments().ClearFragmentScene();
         ASSERT_TRUE(fs::exists(mData + "/Scenes/Fragments/" + name + ".png"));
     }
@@ -152,7 +153,7 @@ protected:
         File picture;
         const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
         ASSERT_TRUE(EncodePNG(pixels.data(), VectorI(4, 4), true, VectorI(), &picture, nullptr));
-        ASSERT_TRUE(GameScene().SaveScene(picture, false, 2));
+        ASSERT_TRUE(GameScene().FileIO().SaveScene(picture, false, 2));
     }
 
     std::vector<TO*> SelectedTOs()
@@ -270,7 +271,7 @@ TEST_F(SceneFragmentsTest, SpawnInPlaceLandsWhereItWasCut)
     SaveSelectionAsFragment(mName);
 
     // The file holds it upright above the centre.
-    ASSERT_TRUE(game.mSFScene.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_TRUE(game.mSFScene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
     EXPECT_NEAR(game.mSFScene.mPivotAngle, 2.3f - Pi / 2, 1e-3f);
     const VectorF upright = game.mSFScene.Terrain().mTOs.data[0]->GetCenter() - Centre;
     EXPECT_NEAR(upright.mX, 0.0f, 1e-3f) << Text(upright);
@@ -332,19 +333,19 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     // A fragment cut afterwards carries nothing of the file spawned before it.
     AddTO(VectorF(20.0f, 20.0f), VectorF(1.0f, 1.0f));
     SaveSelectionAsFragment(mName + "Cut");
-    ASSERT_TRUE(game.mCopyScene.LoadScene(win::Utf8ToUtf16(mName + "Cut"), false, false, true, false));
+    ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + "Cut"), false, false, true, false));
     EXPECT_EQ(game.mCopyScene.Terrain().mTOs.count, 1);
     EXPECT_EQ(game.mCopyScene.Sounds().mSoundSets.count, 0);
 
     // Once its group is included, the same ingredient brings its objects.
     scene.Clear();
-    ASSERT_TRUE(game.mCopyScene.LoadScene(win::Utf8ToUtf16(mName + ".png"), false, false, false, false));
+    ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + ".png"), false, false, false, false));
     ASSERT_EQ(game.mCopyScene.mGroups.count, 1);
     game.mCopyScene.mGroups.data[0]->mIncludeWhenSceneIsImported = 1;
     File picture;
     const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
     ASSERT_TRUE(EncodePNG(pixels.data(), VectorI(4, 4), true, VectorI(), &picture, nullptr));
-    ASSERT_TRUE(game.mCopyScene.SaveScene(picture, false, 2));
+    ASSERT_TRUE(game.mCopyScene.FileIO().SaveScene(picture, false, 2));
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
     EXPECT_EQ(scene.Terrain().mTOs.count, 1);
     EXPECT_EQ(scene.mLights.GetCount(), 1);

@@ -23,6 +23,7 @@
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -722,10 +723,10 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     maker->mScene = mScene;
     maker->mBlueprint.mName = "Spark";
     maker->mBlueprint.mPSs.AddNew()->mName = "Spark";
-    ASSERT_TRUE(mScene->BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, maker, false, false, false, 0.0f, 1.0f,
+    ASSERT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, maker, false, false, false, 0.0f, 1.0f,
                                                    false));
     File picture;
-    const bool saved = mScene->SaveBlueprintFile(win::Utf8ToUtf16("Particle Systems\\" + sub), maker, picture,
+    const bool saved = mScene->BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16("Particle Systems\\" + sub), maker, picture,
                                                  false, "Solvane Particle System", false, false, RectF());
     mScene->Content().DeleteAssembly(maker);
     ASSERT_TRUE(saved);

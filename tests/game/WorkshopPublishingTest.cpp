@@ -30,6 +30,7 @@
 #include "foundation/Sha1.h"
 #include "game/GameSceneFiles.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
 #include "platform/win/WinApi.h"
@@ -249,7 +250,7 @@ protected:
             assembly->mBlueprint.mTags.Add(tag);
         File picture;
         picture.SaveBytes("pic", 3);
-        EXPECT_TRUE(scene.SaveBlueprintFile(folder, assembly, picture, false, "Solvane Blueprint", false, false,
+        EXPECT_TRUE(scene.BlueprintIO().SaveBlueprintFile(folder, assembly, picture, false, "Solvane Blueprint", false, false,
                                             RectF()));
         scene.Content().DeleteAssembly(assembly);
         return Read(fs::path(win::NativePath(ResolvePath(u"DATA:" + folder))) / (name + ".png"));
@@ -722,7 +723,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     Scene& scene = mGame->mGameScene;
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = &scene;
-    ASSERT_TRUE(scene.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f,
+    ASSERT_TRUE(scene.BlueprintIO().LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f,
                                         false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     mBlueprints.SelectByName("Rover.png");
@@ -777,7 +778,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
     Scene& scene = mGame->mGameScene;
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = &scene;
-    ASSERT_TRUE(scene.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded, {5.0f, 5.0f}, 0.0f,
+    ASSERT_TRUE(scene.BlueprintIO().LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded, {5.0f, 5.0f}, 0.0f,
                                         false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     loaded->RunBuildScript(1);

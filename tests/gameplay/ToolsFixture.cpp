@@ -15,6 +15,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
@@ -111,11 +112,11 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
         joint.mPoses.mSelected = 0;
     }
     // Built once so that the file's header carries the blueprint's mass.
-    EXPECT_TRUE(s.BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+    EXPECT_TRUE(s.BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false, 0.0f, 1.0f, false));
     File picture;
     const std::string png = ArtPng({"#"});
     picture.SaveBytes(png.data(), int(png.size()));
-    EXPECT_TRUE(s.SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false, RectF()));
+    EXPECT_TRUE(s.BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false, RectF()));
     s.Content().DeleteAssembly(a);
     const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
     mWritten.push_back(folder + "/" + base + ".png");

@@ -9,6 +9,7 @@
 #include "foundation/RandomGenerator.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -157,7 +158,7 @@ TEST_F(BlueprintBuildTest, AHologramTintsEveryMOAndHangsAMeshPSOnEach)
     mesh->mBlueprint.mPSs.AddNew()->mName = "Mesh";
     ASSERT_TRUE(Build(mesh));
     File picture;
-    const bool saved = mScene->SaveBlueprintFile(u"Particle Systems", mesh, picture, false, "Solvane Particle System",
+    const bool saved = mScene->BlueprintIO().SaveBlueprintFile(u"Particle Systems", mesh, picture, false, "Solvane Particle System",
                                                  false, false, RectF());
     mScene->Content().DeleteAssembly(mesh);
 

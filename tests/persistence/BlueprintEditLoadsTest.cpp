@@ -15,6 +15,8 @@
 #include "foundation/LibraryFiles.h"
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
@@ -64,7 +66,7 @@ protected:
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        ASSERT_TRUE(mScene->SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
+        ASSERT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
                                               "Solvane Blueprint", false, false, RectF()));
     }
     // The edited blueprint as the editor leaves it after a frame: rebuilt, no unsaved changes.
@@ -258,15 +260,15 @@ TEST_F(BlueprintEditLoadsTest, CarriedBlueprintsAgainstTheirFiles)
     mScene->mName = mName;
     SaveAs("Blueprints\\Scenes\\" + mName);
     const std::u16string folder = u"Blueprints\\Scenes\\" + win::Utf8ToUtf16(mName);
-    mScene->mEmbeddedBlueprints.Clear();
-    ASSERT_TRUE(mScene->mEmbeddedBlueprints.AddFile(mName, folder));
+    mScene->FileIO().mEmbeddedBlueprints.Clear();
+    ASSERT_TRUE(mScene->FileIO().mEmbeddedBlueprints.AddFile(mName, folder));
 
-    mScene->mIncludeBlueprints = false;
-    EXPECT_FALSE(mScene->HaveEmbeddedBlueprintsChanged()) << "a scene that does not carry them";
-    mScene->mIncludeBlueprints = true;
-    EXPECT_FALSE(mScene->HaveEmbeddedBlueprintsChanged());
+    mScene->FileIO().mIncludeBlueprints = false;
+    EXPECT_FALSE(mScene->FileIO().HaveEmbeddedBlueprintsChanged()) << "a scene that does not carry them";
+    mScene->FileIO().mIncludeBlueprints = true;
+    EXPECT_FALSE(mScene->FileIO().HaveEmbeddedBlueprintsChanged());
     fs::remove(Native("Blueprints/Scenes/" + mName + "/" + mName + ".png"));
-    EXPECT_TRUE(mScene->HaveEmbeddedBlueprintsChanged()) << "its file was deleted";
+    EXPECT_TRUE(mScene->FileIO().HaveEmbeddedBlueprintsChanged()) << "its file was deleted";
     std::error_code ec;
     fs::remove_all(Native("Blueprints/Scenes/" + mName), ec);
 }

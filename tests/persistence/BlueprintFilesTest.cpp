@@ -9,6 +9,7 @@
 #include "foundation/PackedFile.h"
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -291,7 +292,7 @@ TEST_F(BlueprintFilesTest, AVersion9HeaderComputesTheMassAfterBuilding)
     target->mScene = mScene.get();
     target->mBlueprint.mTargets.Add("Stale");
     target->mBlueprint.mMass = 99.0f;
-    ASSERT_TRUE(mScene->LoadBlueprintFile(Library(), u"Old.png", false, target, {5.0f, 5.0f}, 0.0f, false, false, 0,
+    ASSERT_TRUE(mScene->BlueprintIO().LoadBlueprintFile(Library(), u"Old.png", false, target, {5.0f, 5.0f}, 0.0f, false, false, 0,
                                           false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
     const Blueprint& b = target->mBlueprint;
     EXPECT_EQ(b.mTargets.count, 0);

@@ -5,6 +5,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
 
@@ -77,7 +78,7 @@ Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
 bool BlueprintFixture::Build(Assembly* assembly, VectorF position, float angle, bool refresh, bool moveOnly,
                              bool hologram, float hue, float darkening) const
 {
-    return mScene->BuildAssemblyFromBlueprint(false, position, angle, assembly, refresh, moveOnly, hologram, hue,
+    return mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, position, angle, assembly, refresh, moveOnly, hologram, hue,
                                               darkening, false);
 }
 
@@ -85,7 +86,7 @@ bool BlueprintFixture::Save(Assembly* assembly, const std::string& type) const
 {
     File picture;
     picture.SaveBytes(ArtPng({"#"}).data(), int(ArtPng({"#"}).size()));
-    return mScene->SaveBlueprintFile(Library(), assembly, picture, false, type, true, false, RectF());
+    return mScene->BlueprintIO().SaveBlueprintFile(Library(), assembly, picture, false, type, true, false, RectF());
 }
 
 Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_t scriptMode,
@@ -93,7 +94,7 @@ Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_
 {
     Assembly* assembly = mScene->mAssemblies.Add();
     assembly->mScene = mScene.get();
-    if (mScene->LoadBlueprintFile(Library(), win::Utf8ToUtf16(name + ".png"), false, assembly, {5.0f, 5.0f}, 0.0f,
+    if (mScene->BlueprintIO().LoadBlueprintFile(Library(), win::Utf8ToUtf16(name + ".png"), false, assembly, {5.0f, 5.0f}, 0.0f,
                                   false, false, scriptMode, false, startPose, explicitPath, false, nullptr, 0.0f, 1.0f,
                                   false, false))
         return assembly;

@@ -11,6 +11,7 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
+#include "persistence/SceneFileIO.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -127,7 +128,7 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     gBlueprintLib = &main;
     gWorkshopBPLib = &workshop;
     Scene scene;
-    scene.mIncludeBlueprints = false;
+    scene.FileIO().mIncludeBlueprints = false;
     StringArray names;
     // A blueprint in both libraries is listed once, where it first appears.
     GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
@@ -146,7 +147,7 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     FileLibrary own;
     own.Load(Folder("Scene"), u"*.png");
     gSceneBPLib = &own;
-    scene.mIncludeBlueprints = true;
+    scene.FileIO().mIncludeBlueprints = true;
     GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Cart");
@@ -154,7 +155,7 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 3);
     EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
-    scene.mIncludeBlueprints = false;
+    scene.FileIO().mIncludeBlueprints = false;
     gSceneBPLib = nullptr;
 
     std::u16string path;

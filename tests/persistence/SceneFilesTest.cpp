@@ -23,6 +23,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
@@ -78,7 +79,7 @@ protected:
         File preview;
         const char png[] = "\x89PNG fake preview";
         preview.SaveBytes(png, int(sizeof(png) - 1));
-        return scene.SaveScene(preview, false, kind);
+        return scene.FileIO().SaveScene(preview, false, kind);
     }
     std::string Bytes(const std::string& relative) const
     {
@@ -207,7 +208,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         File file;
         if (xml)
             file.ClearXml();
-        scene.WriteScene(file);
+        scene.FileIO().WriteScene(file);
         file.Seek(0);
         Scene& read = test::SharedScene();
         read.Clear();
@@ -221,7 +222,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
             fs::remove(Native("scene_body.xml"));
         }
         File& source = xml ? back : file;
-        read.ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        read.FileIO().ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
         EXPECT_EQ(read.mName, "Round Trip");
         EXPECT_EQ(read.Identity().mTags.count, 1);
         EXPECT_EQ(read.Identity().mDescription, "about");
@@ -290,7 +291,7 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         File file;
         WriteOldBody(file, c.version, c.day, 1);
         file.Seek(0);
-        scene.ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        scene.FileIO().ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
         EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, c.expectedSpeed);
         EXPECT_EQ(scene.mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
         EXPECT_EQ(scene.mPivotAngle == 0.0f, c.pivotReset);
@@ -370,12 +371,12 @@ TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
     fs::create_directories(Native("Scenes"));
     ASSERT_TRUE(file.Save(ScenePath()));
     Scene& scene = test::SharedScene();
-    scene.mIncludeBlueprints = false;
+    scene.FileIO().mIncludeBlueprints = false;
     scene.mSceneChanged = false;
-    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(scene.Identity().mAuthor, "old-author");
-    EXPECT_TRUE(scene.mIncludeBlueprints);
+    EXPECT_TRUE(scene.FileIO().mIncludeBlueprints);
     EXPECT_TRUE(scene.mSceneChanged);
     EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, 6.2831855f / 120.0f);
     // The loading author joins the authors.
@@ -392,7 +393,7 @@ TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
     FileLibrary workshop;
     workshop.Load(u"Scenes\\Workshop", u"*.png");
     gWorkshopSceneLib = &workshop;
-    const bool loaded = scene.LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    const bool loaded = scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
     gWorkshopSceneLib = nullptr;
     ASSERT_TRUE(loaded);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
@@ -405,7 +406,7 @@ TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 {
     Scene& scene = test::SharedScene();
     scene.mName = mName;
-    scene.mIncludeBlueprints = false;
+    scene.FileIO().mIncludeBlueprints = false;
     scene.Identity().mTags.Add("cave");
     scene.mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
     scene.Identity().mEditCount = 5;
@@ -497,7 +498,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     WriteFuzzSeed("scene", 0, first);
 
     scene.Clear();
-    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(scene.Identity().mGoal, "reach the top");
     EXPECT_EQ(scene.Fields().mGravityStrength, 11.0f);
@@ -512,13 +513,13 @@ TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
     ASSERT_TRUE(Save(scene));
     fs::remove(Native("Scenes/" + mName + ".png"));
     scene.mName = "elsewhere";
-    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 
     // Nothing at all: false, and the scene is as it was.
     scene.mName = "kept";
-    EXPECT_FALSE(scene.LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(scene.FileIO().LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, "kept");
 }
 
@@ -533,7 +534,7 @@ TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
     EXPECT_EQ(file.GetData()[file.GetSize() - 14], 1);
     WriteFuzzSeed("fragment", 1, std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize())));
     EXPECT_EQ(file.GetData()[file.GetSize() - 13], 0);
-    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
     EXPECT_FALSE(scene.DayLight().mDayLight.HasBakedData());
     EXPECT_EQ(scene.DayLight().mDayLight.mDataSize, 0);
 }
@@ -568,7 +569,7 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
         ASSERT_TRUE(cut.Save(ScenePath()));
         scene.Identity().mGoal = "before";
         scene.Fields().mGravityStrength = 5.0f;
-        EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_FALSE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
         EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
         // Refused at the header the scene is untouched; refused in the body it is cleared.
         EXPECT_EQ(scene.Fields().mGravityStrength, c.cleared ? 20.0f : 5.0f);
@@ -698,12 +699,12 @@ TEST_F(SceneFileTest, EmbeddedNamesNeverLeaveTheSceneFolderAndCountsAreBounded)
 TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
 {
     Scene& scene = test::SharedScene();
-    scene.mIncludeBlueprints = true;
+    scene.FileIO().mIncludeBlueprints = true;
     scene.Fields().mGravityCenter = VectorF(3.0f, 3.0f);
     scene.Undo().mUndoLabel = "x";
     scene.Clear();
     EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(0.0f, 0.0f));
-    EXPECT_FALSE(scene.mIncludeBlueprints);
+    EXPECT_FALSE(scene.FileIO().mIncludeBlueprints);
     EXPECT_FALSE(scene.Fields().mRadialGravity);
     EXPECT_EQ(scene.Undo().mUndoLabel, "");
 
@@ -817,7 +818,7 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
         fs::remove(Native("Scenes/" + mName + ".png.damaged"));
         mLogger->errors.Clear();
         scene.Identity().mGoal = "before";
-        EXPECT_TRUE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
         EXPECT_EQ(scene.Identity().mGoal, "from the backup");
         bool said = false;
         for (int32_t i = 0; i < mLogger->errors.count; ++i)
@@ -832,7 +833,7 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
     std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << random;
     std::ofstream(Native("Scenes/backups/" + mName + ".png"), std::ios::binary) << good.substr(0, good.size() / 2);
-    EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
 }
@@ -925,7 +926,7 @@ TEST_F(SceneFileTest, EmbeddedFilesAboveTheLimitsAreRefusedBeforeAnythingIsWritt
     }
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     mLogger->errors.Clear();
-    EXPECT_FALSE(scene.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_NE(SLVLogger::GetLastError().find("Scene file refused, it embeds 101 files"), std::string::npos)
         << SLVLogger::GetLastError();
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
@@ -954,17 +955,17 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     // The hostile file: saved under this scene's name with two carried blueprints, then renamed.
     Scene& scene = test::SharedScene();
-    scene.mIncludeBlueprints = true;
+    scene.FileIO().mIncludeBlueprints = true;
     scene.mActivity->AddNewBlueprint()->mName = blueprint;
     scene.mActivity->AddNewBlueprint()->mName = blueprint + "x.png.png";
     ASSERT_TRUE(Save(scene));
-    ASSERT_EQ(scene.mEmbeddedBlueprints.mItems.count, 2);
+    ASSERT_EQ(scene.FileIO().mEmbeddedBlueprints.mItems.count, 2);
     fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/" + other + ".png"));
     fs::remove_all(Native("Blueprints/Scenes/" + mName));
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     write("Blueprints/Scenes/" + mName + "/" + blueprint + ".png", "VICTIM");
 
-    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(GetSceneFileName(scene), other);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
@@ -980,7 +981,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     // A different file already of the blueprint's name stays; the carried one takes the next name.
     write("Blueprints/Scenes/" + other + "/" + blueprint + ".png", "LOCAL EDIT");
-    ASSERT_TRUE(scene.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "LOCAL EDIT");
     int carried = 0;
     for (const auto& entry : fs::directory_iterator(Native("Blueprints/Scenes/" + other)))
@@ -1002,7 +1003,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     fs::remove(Native("Blueprints/" + blueprint + ".png"), ec);
     fs::remove(Native("Blueprints/" + blueprint + "x.png.png"), ec);
     scene.mActivity->DeleteAllBlueprints();
-    scene.mIncludeBlueprints = false;
+    scene.FileIO().mIncludeBlueprints = false;
 }
 
 }  // namespace

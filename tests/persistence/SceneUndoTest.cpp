@@ -3,6 +3,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
@@ -325,7 +326,7 @@ TEST_F(SceneUndoTest, ClearAndLoadEmptyTheHistory)
     EXPECT_FALSE(scene.mSceneChanged);
 
     scene.Undo().UndoAutoSave("two");
-    EXPECT_FALSE(scene.LoadScene(u"No Such Scene Here", false, false, false, false));
+    EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here", false, false, false, false));
     EXPECT_EQ(History().GetCount(), 0) << "emptied before the lookup";
 }
 

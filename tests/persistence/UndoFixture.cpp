@@ -4,6 +4,8 @@
 #include "foundation/File.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/SceneFileIO.h"
 #include "world/Light.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
@@ -81,13 +83,13 @@ void UndoFixture::TearDown()
 std::string UndoFixture::Body()
 {
     File file;
-    mScene->WriteScene(file);
+    mScene->FileIO().WriteScene(file);
     return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
 }
 
 void UndoFixture::RebuildEdited() const
 {
-    mScene->BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mScene->mEditAssembly, true, false, false,
+    mScene->BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mScene->mEditAssembly, true, false, false,
                                        0.0f, 1.0f, false);
 }
 

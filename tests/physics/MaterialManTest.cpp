@@ -14,6 +14,7 @@
 #include "game/MaterialsFile.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
@@ -195,9 +196,9 @@ protected:
         a->mScene = &mScene;
         a->mBlueprint.mName = psName;
         a->mBlueprint.mPSs.AddNew()->mName = "PS";
-        ASSERT_TRUE(mScene.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+        ASSERT_TRUE(mScene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
         File picture;
-        const bool saved = mScene.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture, false,
+        const bool saved = mScene.BlueprintIO().SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture, false,
                                                     "Solvane Particle System", false, false, RectF());
         mScene.Content().DeleteAssembly(a);
         ASSERT_TRUE(saved);

@@ -36,6 +36,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/Texture.h"
@@ -579,12 +580,12 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     saved->mBlueprint.mScript = "function Blueprint.Build(a) built = true slv:BlueprintEditExternalScript() end";
     File picture;
     picture.SaveBytes("pic", 3);
-    ASSERT_TRUE(scene.SaveBlueprintFile(folder, saved, picture, false, "Solvane Blueprint", false, false, RectF()));
+    ASSERT_TRUE(scene.BlueprintIO().SaveBlueprintFile(folder, saved, picture, false, "Solvane Blueprint", false, false, RectF()));
     scene.Content().DeleteAssembly(saved);
 
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = &scene;
-    ASSERT_TRUE(scene.LoadBlueprintFile(folder, u"reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f, false, false, 0,
+    ASSERT_TRUE(scene.BlueprintIO().LoadBlueprintFile(folder, u"reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f, false, false, 0,
                                         false, false, u"", false, nullptr, 0.0f, 1.0f, false, false));
     EXPECT_TRUE(loaded->mScriptObject.mDownloaded);
     gSLVOptions->mLastActionString.clear();

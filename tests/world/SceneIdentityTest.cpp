@@ -14,6 +14,7 @@
 #include "foundation/File.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         mScene->mActivity->ClearAll();
-        mScene->mEmbeddedBlueprints.Clear();
+        mScene->FileIO().mEmbeddedBlueprints.Clear();
         mScene->mLights.DeleteSceneLights();
         std::error_code ec;
         for (const std::string& path : mWritten)
@@ -72,7 +73,7 @@ protected:
     }
     std::string Carried(int32_t index)
     {
-        File& file = mScene->mEmbeddedBlueprints.mItems.data[index]->mFile;
+        File& file = mScene->FileIO().mEmbeddedBlueprints.mItems.data[index]->mFile;
         return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
     }
 
@@ -175,12 +176,12 @@ TEST_F(SceneIdentityTest, EachPlacedBlueprintIsCarriedOnceAndTheScenesOwnCopyWin
     for (const std::string& name : {onlyGeneral, onlyGeneral, inBoth, onlyGeneral})
         Place(name + ".png");
 
-    mScene->GatherActivityBlueprintFiles();
+    mScene->FileIO().GatherActivityBlueprintFiles();
 
-    ASSERT_EQ(mScene->mEmbeddedBlueprints.mItems.count, 2);
-    EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.data[0]->mName, onlyGeneral);
+    ASSERT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.data[0]->mName, onlyGeneral);
     EXPECT_EQ(Carried(0), "general boat");
-    EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.data[1]->mName, inBoth);
+    EXPECT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.data[1]->mName, inBoth);
     EXPECT_EQ(Carried(1), "scene crane");
 }
 
@@ -191,9 +192,9 @@ TEST_F(SceneIdentityTest, StandardKelvanEntriesCarryNothing)
     Place(ActivityBlueprint::StandardKelvanName);
     Place(ActivityBlueprint::StandardKelvanName);
 
-    mScene->GatherActivityBlueprintFiles();
+    mScene->FileIO().GatherActivityBlueprintFiles();
 
-    EXPECT_EQ(mScene->mEmbeddedBlueprints.mItems.count, 0);
+    EXPECT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.count, 0);
 }
 
 // Terrain objects, scene PSs, activity entries and scene lights share one

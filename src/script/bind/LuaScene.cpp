@@ -1,5 +1,6 @@
 #include "script/bind/LuaClasses.h"
 
+#include "persistence/SceneFileIO.h"
 #include "script/bind/CurrentScene.h"
 
 #include <ostream>
@@ -113,12 +114,12 @@ std::string SceneType(const SceneWrap&) { return "Scene"; }
 bool IncludeBlueprints(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && scene->mIncludeBlueprints;
+    return scene && scene->FileIO().mIncludeBlueprints;
 }
 void SetIncludeBlueprints(const SceneWrap&, bool on)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        scene->mIncludeBlueprints = on;
+        scene->FileIO().mIncludeBlueprints = on;
 }
 
 // This file's own families: the scene's type and blueprint flag, the sounds,

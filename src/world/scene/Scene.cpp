@@ -44,6 +44,8 @@
 #include "world/SceneTimers.h"
 #include "world/Light.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/SceneFileIO.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneTerrain.h"
 
@@ -68,46 +70,16 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
     return hooks;
 }
 
-// The blueprint editor's owners load, read back and rebuild blueprints
-// through the scene's blueprint files.
-BlueprintEditHooks BlueprintFileHooks(Scene* scene)
-{
-    BlueprintEditHooks hooks;
-    hooks.context = scene;
-    hooks.loadBlueprintFile = [](void* s, const std::u16string& folder, const std::u16string& fileName,
-                                 Assembly* assembly, int32_t scriptMode, bool chooseStartPose,
-                                 const std::u16string& explicitPath)
-    {
-        return static_cast<Scene*>(s)->LoadBlueprintFile(folder, fileName, false, assembly, VectorF(0.0f, 0.0f), 0.0f,
-                                                         true, false, scriptMode, false, chooseStartPose, explicitPath,
-                                                         false, nullptr, 0.0f, 1.0f, false, false);
-    };
-    hooks.readBlueprintAndBuild = [](void* s, File& file, Assembly* assembly)
-    {
-        const WStringArray none;
-        return static_cast<Scene*>(s)->ReadBlueprintAndBuild(file, assembly, VectorF(0.0f, 0.0f), 0.0f, true, false,
-                                                             none, none, none, none, std::u16string(),
-                                                             std::u16string(), false, false, nullptr, 0.0f, 1.0f,
-                                                             false);
-    };
-    hooks.rebuildFromBlueprint = [](void* s, Assembly* assembly, bool moveOnly)
-    {
-        static_cast<Scene*>(s)->BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, assembly, true, moveOnly,
-                                                           false, 0.0f, 1.0f, false);
-    };
-    return hooks;
-}
-
 // The scene's undo snapshots are the scene body.
-SceneSnapshotHooks SnapshotHooks(Scene* scene)
+SceneSnapshotHooks SnapshotHooks(SceneFileIO* files)
 {
     SceneSnapshotHooks hooks;
-    hooks.context = scene;
-    hooks.writeScene = [](void* s, File& file) { static_cast<Scene*>(s)->WriteScene(file); };
-    hooks.readScene = [](void* s, File& file)
+    hooks.context = files;
+    hooks.writeScene = [](void* f, File& file) { static_cast<SceneFileIO*>(f)->WriteScene(file); };
+    hooks.readScene = [](void* f, File& file)
     {
-        static_cast<Scene*>(s)->ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
-                                          std::u16string());
+        static_cast<SceneFileIO*>(f)->ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
+                                                std::u16string());
     };
     return hooks;
 }
@@ -135,6 +107,22 @@ void LinkEffectsToScenes()
     physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
     { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
     physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
+}
+
+// The library loads of the content owner read their files through the
+// blueprint files above it.
+BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
+{
+    BlueprintFileHooks hooks;
+    hooks.context = files;
+    hooks.loadLibraryFile = [](void* f, const LibraryLoad& load, Assembly* assembly, bool offWorld)
+    {
+        return static_cast<BlueprintFileIO*>(f)->LoadBlueprintFile(
+            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
+            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
+            load.mBrightness, load.mRunBuildScript, load.mMirror);
+    };
+    return hooks;
 }
 
 }  // namespace
@@ -166,12 +154,13 @@ Scene::Scene()
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mFileIO(std::make_unique<SceneFileIO>(*this)),
+      mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
       mStatusLine(std::make_unique<SceneStatusLine>(*this)),
-      mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, BlueprintFileHooks(this))),
-      mBlueprintUndo(
-          std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, BlueprintFileHooks(this))),
+      mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
+      mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
       mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
-                                             SnapshotHooks(this)))
+                                             SnapshotHooks(mFileIO.get())))
 {
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.
@@ -194,6 +183,7 @@ Scene::Scene()
     mActivity->mUndoHook.context = mSceneUndo.get();
     mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label, const std::string& category)
     { static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category); };
+    mContent->SetBlueprintFileHooks(BlueprintFileLinks(mBlueprintIO.get()));
 }
 
 Scene::~Scene()

@@ -27,7 +27,6 @@
 #include "world/Camera.h"
 #include "world/DrawOptions.h"
 #include "world/EditInputState.h"
-#include "world/EmbeddedBlueprints.h"
 #include "world/LayerList.h"
 #include "world/Radar.h"
 #include "world/RayGridTable.h"
@@ -48,6 +47,7 @@ class BlueprintUndo;
 class SceneStatusLine;
 class SceneUndo;
 class Assembly;
+class BlueprintFileIO;
 class Construct;
 class ConstructList;
 class SceneAssemblyMoves;
@@ -72,6 +72,7 @@ class SceneDayLight;
 class MaterialEffects;
 class SceneCopies;
 class SceneDrawLists;
+class SceneFileIO;
 class SceneMeasureLines;
 class SceneGrouping;
 class SceneFields;
@@ -152,6 +153,9 @@ public:
     BlueprintUndo& EditedBlueprint() { return *mBlueprintUndo; }
     SceneUndo& Undo() { return *mSceneUndo; }
     const SceneUndo& Undo() const { return *mSceneUndo; }
+    SceneFileIO& FileIO() { return *mFileIO; }
+    const SceneFileIO& FileIO() const { return *mFileIO; }
+    BlueprintFileIO& BlueprintIO() { return *mBlueprintIO; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -179,40 +183,12 @@ public:
     RectF GetPSsRect();
     RectF GetSceneRect();
     bool GetLayerType1TerrainRect(RectF& out) const;
-    // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
-    // the scene; with extractOnly set, only extracts the data it carries.
-    // False when the file cannot be read.
-    bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
-                   bool extractOnly);
-    // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
-    // Scenes\Fragments) with the PNG preview in front; the old file is kept
-    // as a backup. False when nothing was written.
-    bool SaveScene(File& preview, bool keepStoredPicture, int32_t kind);
-    // The scene body: its settings and saved content, always at the current
-    // version; the reader takes every older one. The name lists re-point
-    // texture and sound names to extracted copies (all null: no remapping).
-    void WriteScene(File& file);
-    void ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
-                   const WStringArray* storedSounds, const WStringArray* newSounds, const std::u16string& textureFolder,
-                   const std::u16string& soundFolder);
-    // Terrain objects whose textures hold the same bytes share the first one.
-    void MergeDuplicateTerrainTextures();
-    // Copies every texture and sound of the scene into its own folders and
-    // lists the copies' names.
-    void GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder);
     // Empties the scene before a file is read into it.
     void Clear();
     // A new empty scene "Untitled" with radial gravity, reset.
     void CleanUp();
     void ReindexQueuedPSs();
     void SelectLayer(int32_t index);
-    // Blueprints carried in the scene file: gathered from the activity's
-    // entries, read from a scene file (false when damaged), written out to
-    // the scene's blueprint folder.
-    void GatherActivityBlueprintFiles();
-    bool ReadEmbeddedBlueprints(File& file);
-    void ExtractSceneBlueprints();
-    bool HaveEmbeddedBlueprintsChanged();
     // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
 
@@ -258,33 +234,6 @@ public:
     // Every MO no longer joined to the assembly's first MO takes what is
     // joined to it into a new assembly: dead, broken off, with its settings.
     void SplitDisconnectedAssembly(Assembly* assembly);
-    // Blueprint files (persistence/BlueprintFiles.cpp). The save writes
-    // folder\name.png below "DATA:" with a dated backup of the old file;
-    // false without an assembly or a name, or when the file cannot be written.
-    bool SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture, bool keepStoredPicture,
-                           const std::string& typeText, bool bookStatistics, bool gatherFlag, const RectF& pictureRect);
-    // Reads a blueprint (or particle-system) file into the assembly and
-    // builds it; false when no readable file was found or it was refused.
-    bool LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
-                           Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
-                           int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
-                           const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
-                           float darkening, bool runBuildScript, bool mirror);
-    // The assembly record from file: the blueprint, the start pose, the
-    // objects built, then their saved state. False for a null assembly or a
-    // refused record.
-    bool ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor,
-                               bool hologram, const WStringArray& storedTextures, const WStringArray& newTextures,
-                               const WStringArray& storedSounds, const WStringArray& newSounds,
-                               const std::u16string& textureFolder, const std::u16string& soundFolder,
-                               bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
-                               bool mirror);
-    void ReloadLinkedPSFiles(Assembly* assembly);
-    // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
-    // writes each object's id back into its entry. False for a null assembly.
-    bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
-                                    bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
-                                    bool registerScript);
 
     // Breaks the joint at index of mJoints (gameplay/SceneAssemblySplit.cpp);
     // false for a freed mount, a two-sided joint missing an MO, or a bad index.
@@ -399,10 +348,6 @@ public:
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
-    // Saved settings of the scene file.
-    EmbeddedBlueprintList mEmbeddedBlueprints;
-    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
-    bool mIncludeBlueprints = true;
     ColorRGBA mColor{255, 255, 255, 100};
     // The editor: this frame's input, and the selection summary (saved in part).
     EditInputState mEditInput;
@@ -445,6 +390,9 @@ private:
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
+    // Scene files and the blueprints they carry; blueprint files and builds.
+    std::unique_ptr<SceneFileIO> mFileIO;
+    std::unique_ptr<BlueprintFileIO> mBlueprintIO;
     std::unique_ptr<SceneStatusLine> mStatusLine;
     // The blueprint editor's loads, its undo and clipboards, the scene's undo.
     std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;

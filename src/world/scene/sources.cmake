@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Scene.cpp
+  SceneClear.cpp
   SceneDisplayOffsets.cpp
   SceneDrawing.cpp
   SceneEditIds.cpp

@@ -8,6 +8,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
@@ -121,8 +122,8 @@ void Scene::Clear()
     Fields().mHeatingDirty = false;
     Fields().mZonesDirty = false;
 
-    mEmbeddedBlueprints.Clear();
-    mIncludeBlueprints = false;
+    mFileIO->mEmbeddedBlueprints.Clear();
+    mFileIO->mIncludeBlueprints = false;
 
     mControllers->Clear();
 

@@ -1,0 +1,62 @@
+// Scene and scene-fragment files and the scene body inside them, with the
+// blueprints a scene carries in its file. Everything read from a file is
+// bounded by the bytes it holds. The scene holds it (scene.FileIO()); it
+// empties the scene through the holder's Clear before a file is read in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "world/EmbeddedBlueprints.h"
+
+namespace SLV {
+
+class File;
+class Scene;
+class WStringArray;
+
+class SceneFileIO
+{
+public:
+    explicit SceneFileIO(Scene& scene) : mScene(scene) {}
+
+    // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
+    // the scene; with extractOnly set, only extracts the data it carries.
+    // False when the file cannot be read.
+    bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
+                   bool extractOnly);
+    // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
+    // Scenes\Fragments) with the PNG preview in front; the old file is kept
+    // as a backup. False when nothing was written.
+    bool SaveScene(File& preview, bool keepStoredPicture, int32_t kind);
+    // The scene body: its settings and saved content, always at the current
+    // version; the reader takes every older one. The name lists re-point
+    // texture and sound names to extracted copies (all null: no remapping).
+    void WriteScene(File& file);
+    void ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
+                   const WStringArray* storedSounds, const WStringArray* newSounds, const std::u16string& textureFolder,
+                   const std::u16string& soundFolder);
+    // Terrain objects whose textures hold the same bytes share the first one.
+    void MergeDuplicateTerrainTextures();
+    // Copies every texture and sound of the scene into its own folders and
+    // lists the copies' names.
+    void GatherSceneFiles(WStringArray& textures, WStringArray& sounds, const std::u16string& folder);
+    // Blueprints carried in the scene file: gathered from the activity's
+    // entries, read from a scene file (false when damaged), written out to
+    // the scene's blueprint folder.
+    void GatherActivityBlueprintFiles();
+    bool ReadEmbeddedBlueprints(File& file);
+    void ExtractSceneBlueprints();
+    // True when the scene carries its blueprints and one of them differs
+    // from its file in the scene's blueprint folder (or has none).
+    bool HaveEmbeddedBlueprintsChanged() const;
+
+    EmbeddedBlueprintList mEmbeddedBlueprints;
+    // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
+    bool mIncludeBlueprints = true;
+
+private:
+    Scene& mScene;
+};
+
+}  // namespace SLV
