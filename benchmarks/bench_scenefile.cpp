@@ -1,6 +1,6 @@
 // Loading a scene from its packed file: 300 terrain objects sharing three
 // small textures, 50 lights, 50 scene particle systems and 100 activity entries. The file is
-// written by the set-up through Scene::SaveScene, outside the timing; each
+// written by the set-up through SceneFileIO::SaveScene, outside the timing; each
 // iteration loads it into a set-up scene (clearing, header, embedded files,
 // body, post-load stages). Goal: below 100 ms.
 #include <benchmark/benchmark.h>

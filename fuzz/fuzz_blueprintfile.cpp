@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the blueprint file reader: the bytes become one
-// file of a scratch library below the data folder, which Scene::LoadBlueprintFile
+// file of a scratch library below the data folder, which BlueprintFileIO::LoadBlueprintFile
 // reads into a fresh assembly of one long-lived scene; what an input built
 // is deleted again, so the scene never grows, and the files it extracted go
 // with it. Seeds: blueprint and particle-system files the engine wrote.

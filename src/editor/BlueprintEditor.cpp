@@ -369,7 +369,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
 
 void BlueprintEditor::Save(Assembly& assembly)
 {
-    if (!mScene.SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
+    if (!mScene.BlueprintIO().SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
         assembly.SetInfoText("Input blueprint name!");
 }
 

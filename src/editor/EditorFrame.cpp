@@ -20,6 +20,7 @@
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
@@ -126,7 +127,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         if (answer == "dont save")
             scene.BlueprintLoads().LoadBlueprintForEditing(scene.BlueprintLoads().mPendingBlueprintName);
         else if (answer == "save")
-            scene.SaveEditedBlueprint();
+            scene.BlueprintIO().SaveEditedBlueprint();
         return;
     }
     editor.UpdateButtons(*window, pointer, seconds);

@@ -9,6 +9,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/SceneCopies.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
@@ -72,7 +73,7 @@ void BlueprintEditorLoads::LoadBlueprintForEditing(const std::string& encodedNam
 
 void BlueprintEditorLoads::SaveEditedBlueprint()
 {
-    if (mGame.mCurrentScene && mGame.mCurrentScene->SaveEditedBlueprint())
+    if (mGame.mCurrentScene && mGame.mCurrentScene->BlueprintIO().SaveEditedBlueprint())
         mGame.SaveUserConfig(true);
 }
 

@@ -15,6 +15,7 @@
 #include "game/BlueprintScriptEditing.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 #include "world/scene/Scene.h"
@@ -275,7 +276,7 @@ void EngineFileWatchers::RouteScriptChanges()
     LogLine("Blueprint script changed: " + WStringToString(blueprint->mScriptObject.mScriptPath));
     if (mGame.mScriptEditing->mSaveBlueprint)
     {
-        scene->SaveEditedBlueprint();
+        scene->BlueprintIO().SaveEditedBlueprint();
         mGame.mReloadScheduler->RestartReloadTimer(LibTextures);
     }
     if (mGame.mScriptEditing->mResetScene)

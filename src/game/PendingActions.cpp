@@ -55,7 +55,7 @@ std::string Take(std::string& request)
 int PendingActions::RunGroupA()
 {
     SLVGame& game = mGame;
-    if (Take(game.mCurrentScene->mBlueprintPhotoRequest))
+    if (Take(game.mCurrentScene->BlueprintIO().mBlueprintPhotoRequest))
     {
         SaveEditedBlueprint(*game.mCurrentScene);
         return 1;
@@ -234,8 +234,8 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
 
 void PendingActions::SaveEditedBlueprint(Scene& scene)
 {
-    Assembly* assembly = scene.mBlueprintPhotoAssembly;
-    scene.mBlueprintPhotoAssembly = nullptr;
+    Assembly* assembly = scene.BlueprintIO().mBlueprintPhotoAssembly;
+    scene.BlueprintIO().mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
     if (assembly && (assembly == scene.mEditAssembly || IsListed(scene.mAssemblies, assembly) ||
                      IsListed(scene.mBlueprintEditAssemblies, assembly)))

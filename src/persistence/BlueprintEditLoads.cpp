@@ -162,8 +162,7 @@ void BlueprintEditLoads::LoadBlueprintCurrentVersion()
 
 bool BlueprintEditLoads::GetEditedBlueprintBelongsToCurrentScene() const
 {
-    const Assembly* assembly = mCore.mEditAssembly;
-    return assembly && assembly->GetFileDir() == "Blueprints\\" + mCore.mName + "\\";
+    return EditedBlueprintBelongsToScene(mCore);
 }
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()

@@ -21,6 +21,9 @@ class SceneIdentity;
 class WStringArray;
 struct SceneCore;
 
+// The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
+bool EditedBlueprintBelongsToScene(const SceneCore& scene);
+
 class BlueprintFileIO
 {
 public:
@@ -56,6 +59,18 @@ public:
     bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
                                     bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
                                     bool registerScript);
+
+    // Asks the game's frame to save the edited blueprint with a fresh
+    // preview, and the scene too when the blueprint belongs to it; the
+    // user's last edited blueprint becomes this one. False when none is
+    // edited or it has no name.
+    bool SaveEditedBlueprint();
+
+    // One-shot requests the game's frame takes (reads and clears): a
+    // blueprint save with its preview picture, and a scene save after it.
+    Assembly* mBlueprintPhotoAssembly = nullptr;
+    bool mBlueprintPhotoRequest = false;
+    bool mBlueprintSavedFlag = false;
 
 private:
     SceneCore& mCore;

@@ -1,5 +1,7 @@
 // Requests to save blueprints: the game serves them in its render-dependent
 // step by rendering a preview picture and writing the blueprint file.
+#include "persistence/BlueprintFileIO.h"
+
 #include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -8,13 +10,19 @@
 #include "foundation/settings/UserConfig.h"
 #include "persistence/BlueprintEditLoads.h"
 #include "script/LuaMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-bool Scene::SaveEditedBlueprint()
+bool EditedBlueprintBelongsToScene(const SceneCore& scene)
 {
-    Assembly* assembly = mEditAssembly;
+    const Assembly* assembly = scene.mEditAssembly;
+    return assembly && assembly->GetFileDir() == "Blueprints\\" + scene.mName + "\\";
+}
+
+bool BlueprintFileIO::SaveEditedBlueprint()
+{
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
     LogLine("Saving blueprint " + WStringToString(assembly->mFilePath));
@@ -27,7 +35,7 @@ bool Scene::SaveEditedBlueprint()
     mBlueprintPhotoRequest = true;
     if (gUserConfig)
         gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
-    if (!mName.empty() && BlueprintLoads().GetEditedBlueprintBelongsToCurrentScene())
+    if (!mCore.mName.empty() && EditedBlueprintBelongsToScene(mCore))
         mBlueprintSavedFlag = true;
     return true;
 }

@@ -28,6 +28,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
@@ -291,13 +292,13 @@ protected:
     bool ServeSaveRequest()
     {
         Scene& scene = *mGame.mCurrentScene;
-        if (!scene.mBlueprintPhotoRequest || scene.mBlueprintPhotoAssembly != &mBlueprint)
+        if (!scene.BlueprintIO().mBlueprintPhotoRequest || scene.BlueprintIO().mBlueprintPhotoAssembly != &mBlueprint)
             return false;
         const std::string file = mFolders[0] + "/Kelvan.png";
         std::error_code ignored;
         fs::remove(file, ignored);
-        return mGame.mPendingActions->RunGroupA() == 1 && !scene.mBlueprintPhotoRequest &&
-               scene.mBlueprintPhotoAssembly == nullptr && fs::exists(file);
+        return mGame.mPendingActions->RunGroupA() == 1 && !scene.BlueprintIO().mBlueprintPhotoRequest &&
+               scene.BlueprintIO().mBlueprintPhotoAssembly == nullptr && fs::exists(file);
     }
     void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
     std::string ReadScript() const
@@ -348,7 +349,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     // A script edited in the game is written by the save, which marks the
     // write as its own: the watcher's report of it saves nothing.
     mBlueprint.mScriptObject.SetScript("return 5\n");
-    mGame.mCurrentScene->SaveEditedBlueprint();
+    mGame.mCurrentScene->BlueprintIO().SaveEditedBlueprint();
     ASSERT_TRUE(ServeSaveRequest());
     EXPECT_EQ(ReadScript(), "return 5\n");
     EXPECT_TRUE(mBlueprint.mScriptFileWritten);

@@ -15,6 +15,7 @@
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneCopies.h"
+#include "persistence/BlueprintFileIO.h"
 #include "script/LuaMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
@@ -294,14 +295,14 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     SLVGame& game = test::SharedGame();
     Scene& scene = game.mGameScene;
     game.mClock.mMicroPause = 1.0f;
-    scene.mBlueprintPhotoRequest = true;
+    scene.BlueprintIO().mBlueprintPhotoRequest = true;
     scene.Copies().mSaveBPRequested = true;
     scene.mSaveRequested = true;
     game.mCreateTextureRequest = "layer";
     game.mCreateTextureLayer = 3;
     game.mExportAllBlueprintsRequested = true;
     game.mFrameDriver->Run();
-    EXPECT_FALSE(scene.mBlueprintPhotoRequest);
+    EXPECT_FALSE(scene.BlueprintIO().mBlueprintPhotoRequest);
     EXPECT_TRUE(scene.Copies().mSaveBPRequested);
     EXPECT_FALSE(scene.mSaveRequested);
     EXPECT_TRUE(game.mCreateTextureRequest.empty());
@@ -312,17 +313,17 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     EXPECT_FALSE(game.mExportAllBlueprintsRequested);
 
     // A captured frame takes group A's place and always advances 1/30 s.
-    scene.mBlueprintPhotoRequest = true;
+    scene.BlueprintIO().mBlueprintPhotoRequest = true;
     game.mCaptureFrames = true;
     game.mClock.mMicroPause = 0.0f;
     game.mClock.mLastTimeMs = 1000;
     game.mFrameDriver->Advance(1001);
     EXPECT_EQ(game.mClock.mStepsDue, 4u);
     game.mFrameDriver->Run();
-    EXPECT_TRUE(scene.mBlueprintPhotoRequest);
+    EXPECT_TRUE(scene.BlueprintIO().mBlueprintPhotoRequest);
     EXPECT_EQ(game.mCaptureFrameNumber, 1);
     game.mCaptureFrames = false;
-    scene.mBlueprintPhotoRequest = false;
+    scene.BlueprintIO().mBlueprintPhotoRequest = false;
 }
 
 TEST(GameLoop, CaptureNamesCountWithAtLeastFiveDigits)

@@ -26,6 +26,7 @@
 #include "game/PendingActions.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
@@ -225,8 +226,8 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     cart->mScene = &scene;
     cart->mBlueprint.mName = bpName;
     cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
-    scene.mBlueprintPhotoRequest = true;
-    scene.mBlueprintPhotoAssembly = cart;
+    scene.BlueprintIO().mBlueprintPhotoRequest = true;
+    scene.BlueprintIO().mBlueprintPhotoAssembly = cart;
     Written("Textures/" + win::Utf16ToUtf8(folder));
 
     PS* ps = scene.mPSs.AddPS();

@@ -13,6 +13,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
@@ -124,8 +125,8 @@ void MakeNewPhoto(W, const AssemblyWrap* assembly)
     Assembly* object = Arg(assembly);
     if (Scene* s = Current())
     {
-        s->mBlueprintPhotoAssembly = object;
-        s->mBlueprintPhotoRequest = object != nullptr;
+        s->BlueprintIO().mBlueprintPhotoAssembly = object;
+        s->BlueprintIO().mBlueprintPhotoRequest = object != nullptr;
     }
 }
 

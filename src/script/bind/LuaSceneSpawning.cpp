@@ -11,6 +11,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintFileIO.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -139,7 +140,7 @@ void RefreshEditBP(W)
 bool SaveBlueprint(W)
 {
     Scene* s = Current();
-    return s && s->SaveEditedBlueprint();
+    return s && s->BlueprintIO().SaveEditedBlueprint();
 }
 void EndUndoSerie(W)
 {

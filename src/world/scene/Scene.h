@@ -156,6 +156,7 @@ public:
     SceneFileIO& FileIO() { return *mFileIO; }
     const SceneFileIO& FileIO() const { return *mFileIO; }
     BlueprintFileIO& BlueprintIO() { return *mBlueprintIO; }
+    const BlueprintFileIO& BlueprintIO() const { return *mBlueprintIO; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -215,9 +216,6 @@ public:
     }
     // A Lua text the scene runs in its state at its next update.
     void SetPendingScript(const std::string& text) { mPendingScript = text; }
-    // Saves the blueprint being edited and remembers it as the user's last
-    // edited blueprint; false when none is edited or the save failed.
-    bool SaveEditedBlueprint();
     // The particle system being edited; null when none.
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
@@ -265,10 +263,8 @@ public:
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
     // One-shot requests the game's frame takes (reads and clears): the
-    // discovery map load, a blueprint save with its preview picture, a PS
-    // save, and a scene save.
+    // discovery map load, a PS save, and a scene save.
     bool mLoadDiscoveryMapRequest = false;
-    bool mBlueprintPhotoRequest = false;
     bool mSaveRequested = false;
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
@@ -340,8 +336,6 @@ public:
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     // One-shot requests the game's frame takes.
-    Assembly* mBlueprintPhotoAssembly = nullptr;
-    bool mBlueprintSavedFlag = false;
     std::string mChangedFileText;
     BlueprintEditState mBlueprintEdit;
 
