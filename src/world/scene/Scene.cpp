@@ -6,6 +6,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
 #include "particles/PSLinks.h"
+#include "physics/materials/MaterialLinks.h"
 
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -125,6 +126,17 @@ BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
     return hooks;
 }
 
+// The material list builds its particle systems in the scene it is handed.
+void LinkMaterialsToScenes()
+{
+    MaterialLinks& links = gMaterialLinks;
+    links.loadAssembly = [](Scene* s, const std::u16string& fileName)
+    { return s->Content().LoadMaterialPSAssembly(fileName); };
+    links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
+    links.timeStep = [](Scene* s) { return s->mDt; };
+    links.gravity = [](Scene* s) { return s->Fields().mGravity; };
+}
+
 }  // namespace
 
 Scene::Scene()
@@ -165,7 +177,8 @@ Scene::Scene()
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.
     static const bool linked =
-        (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
+        (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(),
+         LinkMaterialsToScenes(), true);
     (void)linked;
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
