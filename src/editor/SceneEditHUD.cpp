@@ -10,6 +10,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/GameStats.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/SceneFileIO.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
 #include "ui/EditWindowMan.h"
@@ -237,7 +238,7 @@ void SceneEditHUD::DrawEditMessages(bool windowsHidden)
     auto centred = [&](const std::string& text, float y, float glyph) {
         return VectorF(cx - glyph / 2.0f * float(text.size()), y);
     };
-    if (scene.mSavedMessageTimer.mTime < scene.mSavedMessageTimer.mTimeLimit)
+    if (scene.FileIO().mSavedMessageTimer.mTime < scene.FileIO().mSavedMessageTimer.mTimeLimit)
     {
         const std::string text = "SCENE HAS BEEN SAVED";
         VectorF pen = centred(text, cy, Large);

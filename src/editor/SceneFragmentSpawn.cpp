@@ -262,8 +262,8 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
         AddMissingSoundSets(target);
 
     // A fragment stored upright goes back to where it was cut out.
-    if (keepPlace && fragment.mPivotAngle != 0.0f)
-        SceneTransforms::Of(target).RotateSelectedAround(fragment.mPivot, -fragment.mPivotAngle, false);
+    if (keepPlace && fragment.FileIO().mPivotAngle != 0.0f)
+        SceneTransforms::Of(target).RotateSelectedAround(fragment.FileIO().mPivot, -fragment.FileIO().mPivotAngle, false);
     target.mSelection.mSelectionChanged = true;
     selection.UpdateSelectionBounds(target.mEditInput.mPointerView);
 

@@ -120,15 +120,15 @@ void SceneFragments::CopyGravityAndStandUp(Scene& source)
     if (!to.mRadialGravity)
         fragment.mWorldGrid.SetGravity(false, to.mGravity, to.mGravityCenter, to.mGravityStrength);
 
-    fragment.mPivot = VectorF();
-    fragment.mPivotAngle = 0.0f;
+    fragment.FileIO().mPivot = VectorF();
+    fragment.FileIO().mPivotAngle = 0.0f;
     if (!to.mRadialGravity)
         return;
     const VectorF centre = to.mGravityCenter;
     const VectorF middle = fragment.GetSceneRect().GetCenter();
     const float angle = std::atan2(middle.mY - centre.mY, middle.mX - centre.mX) - HalfPi;
-    fragment.mPivot = centre;
-    fragment.mPivotAngle = angle;
+    fragment.FileIO().mPivot = centre;
+    fragment.FileIO().mPivotAngle = angle;
 
     DefaultMan<TO>& tos = fragment.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)

@@ -23,6 +23,7 @@
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/SceneFileIO.h"
 #include "platform/steamworks/Steamworks.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
@@ -224,8 +225,8 @@ void GameUpdate::Update()
         texts.Stop();
         if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
             current.mStatusMessageTimer.Update(seconds);
-        if (current.mSavedMessageTimer.mTime < current.mSavedMessageTimer.mTimeLimit)
-            current.mSavedMessageTimer.Update(seconds);
+        if (current.FileIO().mSavedMessageTimer.mTime < current.FileIO().mSavedMessageTimer.mTimeLimit)
+            current.FileIO().mSavedMessageTimer.Update(seconds);
     }
 
     // The end of the input frame.

@@ -233,12 +233,12 @@ void SceneFileIO::WriteScene(File& file)
     file.SaveBool(mScene.Fields().mRadialGravity);
     mScene.Fields().mGravityCenter.Save(file);
     file.SaveFloat(mScene.Fields().mGravityStrength);
-    mScene.mPivot.Save(file);
-    file.SaveFloat(mScene.mPivotAngle);
+    mPivot.Save(file);
+    file.SaveFloat(mPivotAngle);
     file.SaveFloat(mScene.Services().mZoomFadeInnerLimit);
     file.SaveFloat(mScene.Services().mZoomFadeOuterLimit);
     file.SaveString(mScene.Undo().mUndoLabel);
-    mScene.mColor.Save(file);
+    mColor.Save(file);
     mScene.Sounds().mSoundSets.Save(file);
     mScene.mLayers.Save(file);
     mScene.mLights.Save(file);
@@ -320,13 +320,13 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     }
     if (v >= 23)
     {
-        mScene.mPivot.Load(file);
-        file.LoadFloat(mScene.mPivotAngle);
+        mPivot.Load(file);
+        file.LoadFloat(mPivotAngle);
     }
     else
     {
-        mScene.mPivot = VectorF(0.0f, 0.0f);
-        mScene.mPivotAngle = 0.0f;
+        mPivot = VectorF(0.0f, 0.0f);
+        mPivotAngle = 0.0f;
     }
     if (v >= 13)
     {
@@ -336,7 +336,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     if (v >= 5)
         file.LoadString(mScene.Undo().mUndoLabel);
     if (v >= 19)
-        mScene.mColor.Load(file);
+        mColor.Load(file);
 
     if (v >= 15)
         mScene.Sounds().mSoundSets.Load(file, soundPrefix);

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Color.h"
+#include "foundation/Timer.h"
+#include "foundation/Vector.h"
 #include "world/EmbeddedBlueprints.h"
 
 namespace SLV {
@@ -50,10 +53,19 @@ public:
     // True when the scene carries its blueprints and one of them differs
     // from its file in the scene's blueprint folder (or has none).
     bool HaveEmbeddedBlueprintsChanged() const;
+    VectorF GetPivot() const { return mPivot; }
 
     EmbeddedBlueprintList mEmbeddedBlueprints;
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
+    // The colour of the day layers in the scene's preview pictures.
+    ColorRGBA mColor{255, 255, 255, 100};
+    // The rotation pivot of the world saved with the file: a fragment spawned
+    // in its place turns back about it.
+    VectorF mPivot;
+    float mPivotAngle = 0.0f;
+    // Restarted by a save: the editor shows that the scene was saved while it runs.
+    Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
 private:
     Scene& mScene;

@@ -597,7 +597,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     if (!CopyFilePath(u"DATA:" + path, backup, false))
         SLVLogger::Error("Scene saved, but its backup copy could not be written: " + WStringToString(ResolvePath(backup)));
 
-    mScene.mSavedMessageTimer.mTime = 0.0f;
+    mSavedMessageTimer.mTime = 0.0f;
     mScene.mSceneChanged = false;
     mScene.mHasPreview = true;
     return true;

@@ -22,6 +22,7 @@
 #include "foundation/Drives.h"
 #include "gameplay/SceneContent.h"
 #include "physics/MO.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
@@ -228,10 +229,10 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     rock->mParalMeshFailed = true;
     EXPECT_EQ(Run("scene:SelectTOWithErrorPolygon() return 0"), "0");
     EXPECT_TRUE(rock->mSelected);
-    const ColorRGBA color = mScene->mColor;
-    mScene->mColor = ColorRGBA(10, 20, 30, 40);
+    const ColorRGBA color = mScene->FileIO().mColor;
+    mScene->FileIO().mColor = ColorRGBA(10, 20, 30, 40);
     EXPECT_EQ(Run("return scene:GetDayLayersColorInPreviewPic().mBlue"), "30");
-    mScene->mColor = color;
+    mScene->FileIO().mColor = color;
 
     std::unique_ptr<MaterialMan> own;
     if (!gMaterialMan)

@@ -272,7 +272,7 @@ TEST_F(SceneFragmentsTest, SpawnInPlaceLandsWhereItWasCut)
 
     // The file holds it upright above the centre.
     ASSERT_TRUE(game.mSFScene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
-    EXPECT_NEAR(game.mSFScene.mPivotAngle, 2.3f - Pi / 2, 1e-3f);
+    EXPECT_NEAR(game.mSFScene.FileIO().mPivotAngle, 2.3f - Pi / 2, 1e-3f);
     const VectorF upright = game.mSFScene.Terrain().mTOs.data[0]->GetCenter() - Centre;
     EXPECT_NEAR(upright.mX, 0.0f, 1e-3f) << Text(upright);
     EXPECT_NEAR(upright.mY, 80.0f, 1e-3f) << Text(upright);

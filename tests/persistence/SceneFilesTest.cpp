@@ -182,12 +182,12 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Fields().mRadialGravity = true;
         scene.Fields().mGravityCenter = VectorF(100.0f, 200.0f);
         scene.Fields().mGravityStrength = 9.0f;
-        scene.mPivot = VectorF(5.0f, 6.0f);
-        scene.mPivotAngle = 0.75f;
+        scene.FileIO().mPivot = VectorF(5.0f, 6.0f);
+        scene.FileIO().mPivotAngle = 0.75f;
         scene.Services().mZoomFadeInnerLimit = 3.0f;
         scene.Services().mZoomFadeOuterLimit = 12.0f;
         scene.Undo().mUndoLabel = "moved";
-        scene.mColor = ColorRGBA(1, 2, 3, 4);
+        scene.FileIO().mColor = ColorRGBA(1, 2, 3, 4);
         scene.mAmbientLightColor.mBlue = 0.5f;
         scene.DayLight().mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
         scene.DayLight().mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
@@ -231,12 +231,12 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_TRUE(read.Fields().mRadialGravity);
         EXPECT_EQ(read.Fields().mGravityCenter, VectorF(100.0f, 200.0f));
         EXPECT_EQ(read.Fields().mGravityStrength, 9.0f);
-        EXPECT_EQ(read.mPivot, VectorF(5.0f, 6.0f));
-        EXPECT_EQ(read.mPivotAngle, 0.75f);
+        EXPECT_EQ(read.FileIO().mPivot, VectorF(5.0f, 6.0f));
+        EXPECT_EQ(read.FileIO().mPivotAngle, 0.75f);
         EXPECT_EQ(read.Services().mZoomFadeInnerLimit, 3.0f);
         EXPECT_EQ(read.Services().mZoomFadeOuterLimit, 12.0f);
         EXPECT_EQ(read.Undo().mUndoLabel, "moved");
-        EXPECT_EQ(read.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
+        EXPECT_EQ(read.FileIO().mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
         EXPECT_EQ(read.mAmbientLightColor.mBlue, 0.5f);
         EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
         EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
@@ -281,8 +281,8 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
     {
         SCOPED_TRACE(int(c.version));
         Scene& scene = test::SharedScene();
-        scene.mPivot = VectorF(9.0f, 9.0f);
-        scene.mPivotAngle = 2.0f;
+        scene.FileIO().mPivot = VectorF(9.0f, 9.0f);
+        scene.FileIO().mPivotAngle = 2.0f;
         scene.Identity().mDescription = "stays?";
         scene.Fields().mLightHeatingSpeed = 9.0f;
         scene.Fields().mAmbientTemperatureChangeSpeed = 9.0f;
@@ -293,8 +293,8 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         file.Seek(0);
         scene.FileIO().ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
         EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, c.expectedSpeed);
-        EXPECT_EQ(scene.mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
-        EXPECT_EQ(scene.mPivotAngle == 0.0f, c.pivotReset);
+        EXPECT_EQ(scene.FileIO().mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
+        EXPECT_EQ(scene.FileIO().mPivotAngle == 0.0f, c.pivotReset);
         EXPECT_EQ(scene.Identity().mDescription, "");
         EXPECT_EQ(scene.mGroups.count == 0, c.groupsEmpty);
         if (c.groupsEmpty)

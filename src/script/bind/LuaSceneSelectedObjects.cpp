@@ -9,6 +9,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "gameplay/MaterialEffects.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/materials/Material.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
@@ -75,7 +76,7 @@ luabind::object MaterialMO(W, lua_State* state)
 ColorRGBA DayLayersColorInPreviewPic(W)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->mColor : ColorRGBA(0, 0, 0, 0);
+    return scene ? scene->FileIO().mColor : ColorRGBA(0, 0, 0, 0);
 }
 
 std::string EffTriggeredInfo(W)

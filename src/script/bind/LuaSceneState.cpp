@@ -7,6 +7,7 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneConstructs.h"
+#include "persistence/SceneFileIO.h"
 #include "script/LuaMan.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"
@@ -97,7 +98,7 @@ float InvDeltaTime(W)
 void SetDayLayersColor(W, const ColorRGBA& color)
 {
     if (Scene* s = Current())
-        s->mColor = color;
+        s->FileIO().mColor = color;
 }
 int32_t InitialConstructsCount(W)
 {

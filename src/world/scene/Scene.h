@@ -173,7 +173,6 @@ public:
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
-    VectorF GetPivot() const { return mPivot; }
     // The next edit-ID: one above the highest one carried.
     void UpdateEditIds();
     bool IsTOInIncludedGroup(int32_t editId) const;
@@ -286,8 +285,6 @@ public:
 
     bool mAutoPauseSimWhenTerrainComputeLags = true;
     double mTerrainComputeMs = 0.0;  // the last terrain rebuild
-    VectorF mPivot;  // rotation pivot of the world
-    float mPivotAngle = 0.0f;
 
     // Shell state outside the data model: textures the main loop preloads
     // (emptied once drawn) and a Lua text run at the next update.
@@ -342,13 +339,11 @@ public:
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
-    ColorRGBA mColor{255, 255, 255, 100};
     // The editor: this frame's input, and the selection summary (saved in part).
     EditInputState mEditInput;
     SelectionInfo mSelection;
     // The transform tool bar beside the selection.
     ScreenButtonList mToolBar;
-    Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
 private:
     // The owners, in construction order: each comes after the peers it takes.
