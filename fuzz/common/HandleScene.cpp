@@ -14,6 +14,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
@@ -74,7 +75,7 @@ void HandleScene::Make()
         mAssembly->AddJoint(mJoint);
     }
     // The blueprint editor's assembly, two joints with three poses.
-    s.ClearBlueprintForEditing();
+    s.BlueprintLoads().ClearBlueprintForEditing();
     if (Assembly* edited = s.mEditAssembly)
         for (const char* name : {"knee", "hip"})
         {

@@ -486,6 +486,12 @@ void Activity::AddTargetVectorToSelected(const std::string& name, const VectorF&
         selected->AddTargetVector(name, point);
 }
 
+void Activity::SaveUndo(const std::string& label)
+{
+    if (mUndoHook.sceneUndoAutoSave)
+        mUndoHook.sceneUndoAutoSave(mUndoHook.context, label, "activity");
+}
+
 void Activity::AddTargetAt(const VectorF& point)
 {
     ActivityBlueprint* selected = GetSelected();
@@ -497,13 +503,11 @@ void Activity::AddTargetAt(const VectorF& point)
         if (&entry == selected || !entry.mBounds.Contains(point) ||
             selected->FindTargetAssembly(mNewTargetName, i) >= 0)
             continue;
-        if (mScene)
-            mScene->SceneUndoAutoSave("Activity - add target assembly", "activity");
+        SaveUndo("Activity - add target assembly");
         if (selected->AddTargetAssembly(mNewTargetName, "", entry.GetName(), i))
             return;
     }
-    if (mScene)
-        mScene->SceneUndoAutoSave("Activity - add target vector", "activity");
+    SaveUndo("Activity - add target vector");
     selected->AddTargetVector("", point);
 }
 
@@ -515,8 +519,7 @@ void Activity::DeleteTargetAt(const VectorF& point)
     const int32_t vector = selected->TargetVectorAt(point);
     if (vector >= 0)
     {
-        if (mScene)
-            mScene->SceneUndoAutoSave("Activity - delete target vector", "activity");
+        SaveUndo("Activity - delete target vector");
         selected->MarkChanged();
         selected->mTargetVectors.Delete(vector);
         return;
@@ -531,8 +534,7 @@ void Activity::DeleteTargetAt(const VectorF& point)
         {
             if (targets.data[j]->mTargetIndex != i)
                 continue;
-            if (mScene)
-                mScene->SceneUndoAutoSave("Activity - delete target assembly", "activity");
+            SaveUndo("Activity - delete target assembly");
             const TargetAssembly found = *targets.data[j];
             selected->RemoveTargetAssembly(found.mName, found.mConnector, i);
             return;

@@ -187,6 +187,14 @@ public:
     std::string mScript;
     LuaObj mScriptObject;
     Scene* mScene = nullptr;  // not owned
+    // Takes the scene's undo snapshot before the targets change; the scene
+    // sets it, since its undo lies above this folder. Unset: no snapshot.
+    struct UndoHook
+    {
+        void* context = nullptr;
+        void (*sceneUndoAutoSave)(void* context, const std::string& label, const std::string& category) = nullptr;
+    };
+    UndoHook mUndoHook;
     BasicArray<int32_t> mTimerIds;
     bool mChanged = false;
     bool mUnsaved = false;
@@ -202,6 +210,7 @@ public:
     int32_t mDraggedTargetVector = -1;
 
 private:
+    void SaveUndo(const std::string& label);
     void SetFlags()
     {
         mChanged = true;

@@ -14,6 +14,8 @@
 #include "gameplay/PlayerInput.h"
 #include "gameplay/SceneDrawLists.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
@@ -185,7 +187,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
         mState.mEditLight = edited != nullptr;
     }
     else
-        edited = mScene.GetSelectedLight();
+        edited = mScene.EditedBlueprint().GetSelectedLight();
     for (int32_t i = 0; i < assembly->mLights.count; ++i)
         if (Light* light = assembly->mLights.data[i])
             light->BuildEditorMarks(light == edited);
@@ -246,8 +248,8 @@ std::string BlueprintEditor::UpdateSaveDialog(EditWindow& window, const VectorI&
         return "dont save";
     if (buttons.IsMouseOver("cancel"))
     {
-        mScene.mPendingBlueprintLoad = false;
-        mScene.mPendingBlueprintName.clear();
+        mScene.BlueprintLoads().mPendingBlueprintLoad = false;
+        mScene.BlueprintLoads().mPendingBlueprintName.clear();
     }
     return std::string();
 }
@@ -289,9 +291,9 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
         if (buttons.IsMouseOver("save blueprint"))
             return Save(*assembly);
         if (buttons.IsMouseOver("undo"))
-            return mScene.BlueprintUndoNow();
+            return mScene.EditedBlueprint().BlueprintUndoNow();
         if (buttons.IsMouseOver("redo"))
-            return mScene.BlueprintRedoNow();
+            return mScene.EditedBlueprint().BlueprintRedoNow();
         if (buttons.IsMouseOver("bg color"))
         {
             if (gUserConfig)
@@ -342,9 +344,9 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
     if (keys.ctrl && keys.Pressed(SDLK_z))
     {
         if (keys.shift)
-            mScene.BlueprintRedoNow();
+            mScene.EditedBlueprint().BlueprintRedoNow();
         else
-            mScene.BlueprintUndoNow();
+            mScene.EditedBlueprint().BlueprintUndoNow();
     }
     if (keys.ctrl && !keys.shift && keys.Pressed(SDLK_s))
         Save(*assembly);
@@ -381,15 +383,15 @@ void BlueprintEditor::ChooseSubMode(int32_t mode)
     switch (mState.mEditWhat)
     {
     case BlueprintEditState::Objects:
-        mScene.SelectEditBlueprintMO();
+        mScene.EditedBlueprint().SelectEditBlueprintMO();
         selected = SelectedMOEntry(blueprint) != nullptr;
         break;
     case BlueprintEditState::Joints:
-        mScene.SelectEditBlueprintJoint();
+        mScene.EditedBlueprint().SelectEditBlueprintJoint();
         selected = SelectedJointEntry(blueprint) != nullptr;
         break;
     case BlueprintEditState::Particles:
-        mScene.SelectEditBlueprintPS();
+        mScene.EditedBlueprint().SelectEditBlueprintPS();
         selected = blueprint.GetSelectedPSIndex() >= 0 && blueprint.GetSelectedPSIndex() < blueprint.GetPSsCount();
         break;
     case BlueprintEditState::Lights:
@@ -491,7 +493,7 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
             if (index >= 0)
             {
                 blueprint.SelectMO(index);
-                mScene.SelectEditBlueprintMO();
+                mScene.EditedBlueprint().SelectEditBlueprintMO();
             }
         }
         else if (keys.down && mState.mPressOnObject && moved)
@@ -503,8 +505,8 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
     if (keys.Pressed(SDLK_INSERT))
     {
         assembly.UndoAutoSaveStartSerie("clone MO", "bp2");
-        if (mScene.CopyEditBlueprintMO())
-            mScene.PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
+        if (mScene.EditedBlueprint().CopyEditBlueprintMO())
+            mScene.EditedBlueprint().PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
         assembly.EndUndoSerie();
         mState.mRebuildRequested = true;
     }
@@ -557,7 +559,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
                     blueprint.SelectJoint(index);
             }
             mState.mRebuildRequested = true;
-            mScene.SelectEditBlueprintJoint();
+            mScene.EditedBlueprint().SelectEditBlueprintJoint();
         }
         else if (dragging)
         {
@@ -632,7 +634,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
             blueprint.MarkChanged();
             mState.mRebuildRequested = true;
             RefreshEditedAssembly(0, nullptr);
-            mScene.SelectEditBlueprintJoint();
+            mScene.EditedBlueprint().SelectEditBlueprintJoint();
         }
     }
     if (keys.Pressed(SDLK_DELETE))
@@ -670,7 +672,7 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
                 const int32_t joint = blueprint.FindJointIndexByName(blueprint.mMOs.data[index]->mName);
                 if (joint >= 0)
                     blueprint.SelectJoint(joint);
-                mScene.SelectEditBlueprintJoint();
+                mScene.EditedBlueprint().SelectEditBlueprintJoint();
             }
         }
         else if (keys.down && mState.mPressOnObject && moved)
@@ -682,7 +684,7 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
             {
                 mState.mCursorKind = 3;
                 blueprint.SelectJoint(jointIndex);
-                mScene.SelectEditBlueprintJoint();
+                mScene.EditedBlueprint().SelectEditBlueprintJoint();
                 const BlueprintJoint* jointEntry = SelectedJointEntry(blueprint);
                 const Joint* joint = jointEntry ? FindJoint(assembly, jointEntry->mJointIndex) : nullptr;
                 const MO* mo = FindMO(assembly, entry->mMOIndex);
@@ -739,7 +741,7 @@ void BlueprintEditor::UpdateEntrySelection(Assembly& assembly, const Keys& keys)
             if (index >= 0)
                 blueprint.SelectPS(index);
         }
-        mScene.SelectEditBlueprintPS();
+        mScene.EditedBlueprint().SelectEditBlueprintPS();
         return;
     }
     // Lights: the nearest built light within half a unit.

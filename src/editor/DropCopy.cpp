@@ -31,6 +31,8 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "render/TextureMan.h"
@@ -378,10 +380,10 @@ void DropCopy::SpawnDraggedBlueprint()
          (scene->mEditWhat == EditWhatScene && scene->mDrawOptions.mSceneEditShowBPs));
     if (intoActivity)
     {
-        scene->SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
+        scene->Undo().SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
         ActivityBlueprint* entry = scene->mActivity->AddBlueprint(name, -1);
         scene->mActivity->SetSelectedBlueprintPosition(world);
-        scene->SceneUndoAutoSaveEndSerie();
+        scene->Undo().SceneUndoAutoSaveEndSerie();
         if (entry)
             SceneSelection::Of(*scene).SelectOnlyActivityBlueprint(entry);
     }
@@ -423,7 +425,7 @@ bool DropCopy::SpawnPS(bool material)
     float angle;
     GetDropPlace(world, angle);
     if (scene->mEditMode && scene->mEditWhat == EditWhatScene)
-        scene->SceneUndoAutoSave("added PS to scene", "PS");
+        scene->Undo().SceneUndoAutoSave("added PS to scene", "PS");
     LibraryLoad load;
     load.mFolder = material ? u"Material PSs" : u"Particle Systems";
     load.mFileName = library->GetSelectedName();
@@ -467,10 +469,10 @@ void DropCopy::SpawnDraggedSceneFragment()
     if (!scene || !gSceneFragmentLib)
         return;
     mGame.mEditWindows.HideWindowsOfKind(EditWindow::KindBlueprintEditor);
-    scene->SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
+    scene->Undo().SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
     mGame.mSceneFiles->Fragments().SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), false,
                              false, false);
-    scene->SceneUndoAutoSaveEndSerie();
+    scene->Undo().SceneUndoAutoSaveEndSerie();
 }
 
 void DropCopy::SpawnSelectedSceneFragment()
@@ -478,10 +480,10 @@ void DropCopy::SpawnSelectedSceneFragment()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !gSceneFragmentLib)
         return;
-    scene->SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
+    scene->Undo().SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
     mGame.mSceneFiles->Fragments().SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), true,
                              false, false);
-    scene->SceneUndoAutoSaveEndSerie();
+    scene->Undo().SceneUndoAutoSaveEndSerie();
 }
 
 void DropCopy::DropFileToBPEditor()
@@ -493,7 +495,7 @@ void DropCopy::DropFileToBPEditor()
     if (kind == FileTypeBlueprint)
     {
         if (gBlueprintLib)
-            scene->LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+            scene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
         return;
     }
     // A picture becomes an object, a particle system a system of the edited
@@ -503,23 +505,24 @@ void DropCopy::DropFileToBPEditor()
     const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
     if (!(texture || particles) || !scene->mEditAssembly)
         return;
-    scene->BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
-                                           texture ? "bp2" : "bp4");
+    scene->EditedBlueprint().BlueprintUndoAutoSaveStartSerie(
+        texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system", texture ? "bp2" : "bp4");
     EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     if (window && mOverlay)
     {
         BlueprintEditor(*scene).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
-        scene->mBlueprintEditMousePoint = scene->mBlueprintEdit.mPointer;
+        scene->EditedBlueprint().mBlueprintEditMousePoint = scene->mBlueprintEdit.mPointer;
     }
     scene->mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
     if (texture)
-        scene->AddBlueprintMOFromTextureLib();
+        scene->EditedBlueprint().AddBlueprintMOFromTextureLib();
     else
     {
         // The library's own folder ("Particle Systems" or "Material PSs").
         FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
         if (library)
-            scene->AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
+            scene->EditedBlueprint().AddDroppedPSToBlueprint(library->mFolder,
+                                                             StringToWString(library->GetSelectedName()));
     }
     scene->mEditAssembly->EndUndoSerie();
 }

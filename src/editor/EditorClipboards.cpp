@@ -7,6 +7,8 @@
 #include "assembly/Blueprint.h"
 #include "audio/SoundSet.h"
 #include "game/SLVGame.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/scene/Scene.h"
 
@@ -162,7 +164,7 @@ void EditorClipboards::EdyPasteActivity()
     Scene& scene = *mGame.mCurrentScene;
     if (!scene.mActivity || !HoldsData(mActivityClipboard))
         return;
-    scene.SceneUndoSaveNow("Paste Activity");
+    scene.Undo().SceneUndoSaveNow("Paste Activity");
     scene.mActivity->Load(Rewound(mActivityClipboard));
 }
 
@@ -244,9 +246,8 @@ void EditorClipboards::PastePoses(bool overwrite)
     Blueprint* blueprint = EditedBlueprint();
     if (!blueprint)
         return;
-    mGame.mCurrentScene->BlueprintUndoAutoSave(overwrite ? "Paste blueprint poses"
-                                                         : "Paste blueprint poses, no overwrite",
-                                               "bp6");
+    mGame.mCurrentScene->EditedBlueprint().BlueprintUndoAutoSave(
+        overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
     std::vector<int32_t> selection = mPoseClipboardSelection;
     std::sort(selection.begin(), selection.end());
     for (const PoseClipboardEntry& entry : mPoseClipboard)

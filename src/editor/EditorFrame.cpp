@@ -19,6 +19,9 @@
 #include "game/GameKeys.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "persistence/BlueprintFileIO.h"
@@ -121,11 +124,11 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
     if (!window || !window->mVisible || !gGameInput)
         return;
     const GameInput& input = *gGameInput;
-    if (scene.mPendingBlueprintLoad)
+    if (scene.BlueprintLoads().mPendingBlueprintLoad)
     {
         const std::string answer = editor.UpdateSaveDialog(*window, pointer, seconds, input);
         if (answer == "dont save")
-            scene.LoadBlueprintForEditing(scene.mPendingBlueprintName);
+            scene.BlueprintLoads().LoadBlueprintForEditing(scene.BlueprintLoads().mPendingBlueprintName);
         else if (answer == "save")
             scene.BlueprintIO().SaveEditedBlueprint();
         return;

@@ -11,6 +11,7 @@
 #include "game/WindowDetach.h"
 #include "game/WindowState.h"
 #include "gameplay/SceneDrawLists.h"
+#include "persistence/BlueprintUndo.h"
 #include "platform/win/WinApi.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
@@ -188,17 +189,17 @@ void MasterEditPanel::GoEdit(GoEditTarget target)
     {
     case GoBlueprintMO:
         scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
-        scene.SelectEditBlueprintMO();
+        scene.EditedBlueprint().SelectEditBlueprintMO();
         mode = 3, previous = ModeBlueprint;
         break;
     case GoBlueprintJoint:
         scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
-        scene.SelectEditBlueprintJoint();
+        scene.EditedBlueprint().SelectEditBlueprintJoint();
         mode = 4, previous = ModeBlueprint;
         break;
     case GoBlueprintPS:
         scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
-        scene.SelectEditBlueprintPS();
+        scene.EditedBlueprint().SelectEditBlueprintPS();
         mode = 5, previous = ModeBlueprint;
         break;
     case GoBlueprintLight:

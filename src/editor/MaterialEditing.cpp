@@ -248,8 +248,8 @@ void MaterialEditing::GoEditObjectMaterial()
 void MaterialEditing::GoEditMaterialPS(int32_t slot)
 {
     Scene& scene = *mGame.mCurrentScene;
-    scene.EditorState().mEditChildPS = nullptr;
-    scene.EditorState().mEditMaterialPSSlot = slot;
+    scene.mEditChildPS = nullptr;
+    scene.mEditMaterialPSSlot = slot;
     if (slot <= 0)
         return;
     if (SelectedObjectEdit::Of(scene).GetSelectedPS())
@@ -259,8 +259,8 @@ void MaterialEditing::GoEditMaterialPS(int32_t slot)
         mModes.EdyRequestEditWhat(ModePS, pageVisible, ModeMaterial);
         return;
     }
-    scene.EditorState().mEditChildPS = nullptr;
-    scene.EditorState().mEditMaterialPSSlot = 0;
+    scene.mEditChildPS = nullptr;
+    scene.mEditMaterialPSSlot = 0;
 }
 
 void MaterialEditing::GetColorPickerTableColors()

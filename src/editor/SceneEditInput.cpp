@@ -163,7 +163,7 @@ void SceneEditInput::HandleSceneMode()
         {
             in.mFrameChanged = false;
             mScene.Lifecycle().OnTerrainChanged();
-            mScene.SceneUndoAutoSaveEndSerie();
+            mScene.Undo().SceneUndoAutoSaveEndSerie();
         }
         if (selecting && !in.mKeyA && !in.mKeyS && !in.mKeyD)
         {
@@ -282,12 +282,12 @@ void SceneEditInput::DragFramePoint()
     SelectionInfo& s = mSelection;
     if (s.mUseCommonFrame)
     {
-        mScene.SceneUndoAutoSaveStartSerie("TERRAIN - edit objects with beziers", Terrain);
+        mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - edit objects with beziers", Terrain);
         mTransforms.MoveFramePoint(s.mFramePoint, mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
     }
     else
     {
-        mScene.SceneUndoAutoSaveStartSerie("TERRAIN - edit object with beziers", Terrain);
+        mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - edit object with beziers", Terrain);
         mTransforms.MoveSelectedTOFramePoint(in.mPointerViewDelta);
     }
     in.mFrameChanged = true;
@@ -328,7 +328,7 @@ void SceneEditInput::EndGesture()
 {
     mScene.Lifecycle().OnTerrainChanged();
     mInput.mSubMode = 0;
-    mScene.SceneUndoAutoSaveEndSerie();
+    mScene.Undo().SceneUndoAutoSaveEndSerie();
 }
 
 void SceneEditInput::HandleMove()
@@ -350,7 +350,7 @@ void SceneEditInput::HandleMove()
         }
         else
         {
-            mScene.SceneUndoAutoSaveStartSerie("TERRAIN - move selected objects", Terrain);
+            mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - move selected objects", Terrain);
             VectorF offset = in.mPointerViewDelta;
             VectorF pivot = PreviousPointerWorld();
             if (in.mMoveKey)
@@ -388,7 +388,7 @@ void SceneEditInput::HandleScale()
         mScene.EditorState().mEditCursorType = 4;
         if (!in.mPanning && in.mPointerMoved)
         {
-            mScene.SceneUndoAutoSaveStartSerie("TERRAIN - scale selected objects", Terrain);
+            mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - scale selected objects", Terrain);
             const Angle camera = mScene.Cameras().mEditCamera.mOrientationAngle;
             const VectorF d = mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0).GetRotatedRight(camera);
             const RectF target = SceneTransforms::ScaledRect(s.mFrameStartRect, s.mGrabbedTool, d, in.mScaleShift);
@@ -413,7 +413,7 @@ void SceneEditInput::HandleRotate()
         mScene.EditorState().mEditCursorType = 9;
         if (!in.mPanning && in.mPointerMoved)
         {
-            mScene.SceneUndoAutoSaveStartSerie("TERRAIN - rotate selected objects", Terrain);
+            mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - rotate selected objects", Terrain);
             const Angle camera = mScene.Cameras().mEditCamera.mOrientationAngle;
             const VectorF centre = s.mFrameStartRect.GetCenter().GetRotatedLeft(camera);
             mTransforms.RotateSelectedAround(
@@ -430,19 +430,19 @@ void SceneEditInput::HandleRequests()
     const float camera = mScene.Cameras().mEditCamera.mOrientationAngle.GetAngleRadians();
     if (in.mReqFlipX)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - X flip selected objects", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - X flip selected objects", Terrain);
         mTransforms.FlipSelectedX(true, camera);
         mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqFlipY)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - Y flip selected objects", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - Y flip selected objects", Terrain);
         mTransforms.FlipSelectedY(true, camera);
         mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqClone)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - clone selected objects", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - clone selected objects", Terrain);
         if (SceneTOEdit::Of(mScene).CloneSelected())
         {
             mSelection.mSelectionChanged = true;
@@ -453,14 +453,14 @@ void SceneEditInput::HandleRequests()
         SceneTOEdit::Of(mScene).ShowSelectedTOsAlphaInverted();
     if (in.mReqResetDeform)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
         SceneTOEdit::Of(mScene).ResetSelectedTOsDeformation();
         mSelection.mSelectionChanged = true;
         mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqInsert || in.mReqCreateTO)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - add new object", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - add new object", Terrain);
         if (mTransforms.AddNewTOAtPointer(in.mPointerWorld))
         {
             mSelection.mSelectionChanged = true;
@@ -477,7 +477,7 @@ void SceneEditInput::HandleRequests()
     }
     if (in.mReqDelete)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - delete selected objects", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - delete selected objects", Terrain);
         if (SceneTOEdit::Of(mScene).DeleteSelected())
         {
             mSelection.mSelectionChanged = true;
@@ -487,7 +487,7 @@ void SceneEditInput::HandleRequests()
     }
     if (in.mReqNextTexture || in.mReqPrevTexture)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - change texture", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - change texture", Terrain);
         SceneTOEdit::Of(mScene).StepSelectedTOTexture(in.mReqNextTexture);
         mScene.Lifecycle().OnTerrainChanged();
         mSelection.mSelectionChanged = true;
@@ -497,29 +497,29 @@ void SceneEditInput::HandleRequests()
         SceneTOEdit edit = SceneTOEdit::Of(mScene);
         if (in.mReqToFront)
         {
-            mScene.SceneUndoAutoSave("TERRAIN - bring selected objects to front", Terrain);
+            mScene.Undo().SceneUndoAutoSave("TERRAIN - bring selected objects to front", Terrain);
             edit.BringSelectedToFront();
         }
         else
         {
-            mScene.SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
+            mScene.Undo().SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
             edit.SendSelectedToBack();
         }
         mScene.Lifecycle().OnTerrainChanged();
     }
     if (in.mReqLayerFarther)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - move selected objects one layer farther", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - move selected objects one layer farther", Terrain);
         SceneTOEdit::Of(mScene).MoveSelectedTOsLayerFarther();
     }
     if (in.mReqLayerCloser)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - move selected objects one layer closer", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - move selected objects one layer closer", Terrain);
         SceneTOEdit::Of(mScene).MoveSelectedTOsLayerCloser();
     }
     if (in.mReqCollisionsOff || in.mReqCollisionsOn)
     {
-        mScene.SceneUndoAutoSave("TERRAIN - set selected objects collisions on/off", Terrain);
+        mScene.Undo().SceneUndoAutoSave("TERRAIN - set selected objects collisions on/off", Terrain);
         SelectedObjectEdit::Of(mScene).STO_SetCollisions(in.mReqCollisionsOn);
     }
 }

@@ -9,6 +9,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/TargetRecords.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
 #include "world/SceneFields.h"
 #include "world/SelectionInfo.h"
@@ -59,7 +60,7 @@ void SceneEditInput::HandleActivityMode()
         ClickActivity(point);
     if (in.mSubMode == 2)
     {
-        mScene.SceneUndoAutoSave("ACTIVITY - blueprint start position", ActivityCategory);
+        mScene.Undo().SceneUndoAutoSave("ACTIVITY - blueprint start position", ActivityCategory);
         activity->SetSelectedBlueprintPosition(point);
         in.mSubMode = 0;
     }
@@ -69,14 +70,14 @@ void SceneEditInput::HandleActivityMode()
         ActivityBlueprint* entry = activity->GetSelected();
         if (entry && in.mLeftDown && in.mPointerMoved)
         {
-            mScene.SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint start position", ActivityCategory);
+            mScene.Undo().SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint start position", ActivityCategory);
             activity->SetSelectedBlueprintPosition(entry->mPosition +
                                                    mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
         }
         if (in.mMoveUp || !in.mLeftDown)
         {
             in.mSubMode = 0;
-            mScene.SceneUndoAutoSaveEndSerie();
+            mScene.Undo().SceneUndoAutoSaveEndSerie();
         }
     }
     else if (in.mSubMode == 3)
@@ -84,20 +85,20 @@ void SceneEditInput::HandleActivityMode()
 
     if (in.mReqActivityAdd && gBlueprintLib && !gBlueprintLib->mSelectedName.empty())
     {
-        mScene.SceneUndoAutoSave("ACTIVITY - add blueprint", ActivityCategory);
+        mScene.Undo().SceneUndoAutoSave("ACTIVITY - add blueprint", ActivityCategory);
         if (activity->AddBlueprint(gBlueprintLib->GetSelectedName(), -1))
             activity->SetSelectedBlueprintPosition(point);
     }
     if (in.mReqActivityDelete)
     {
-        mScene.SceneUndoAutoSave("ACTIVITY - delete blueprint", ActivityCategory);
+        mScene.Undo().SceneUndoAutoSave("ACTIVITY - delete blueprint", ActivityCategory);
         activity->DeleteSelectedBlueprint();
     }
     if (in.mLeftReleased)
     {
         ClearTargetDrag(*activity);
         in.mSubMode = 0;
-        mScene.SceneUndoAutoSaveEndSerie();
+        mScene.Undo().SceneUndoAutoSaveEndSerie();
     }
 }
 
@@ -164,13 +165,13 @@ void SceneEditInput::DragActivityTarget(const VectorF& point)
             const std::string slot = SelectedSlotName(*selected);
             if (const ActivityBlueprint* other = activity.GetAt(target))
             {
-                mScene.SceneUndoAutoSave("Activity - Target Blueprint", ActivityCategory);
+                mScene.Undo().SceneUndoAutoSave("Activity - Target Blueprint", ActivityCategory);
                 if (!slot.empty())
                     selected->AddTargetAssembly(slot, connector, other->GetName(), target);
             }
             else
             {
-                mScene.SceneUndoAutoSave("Activity - Add Target Vector", ActivityCategory);
+                mScene.Undo().SceneUndoAutoSave("Activity - Add Target Vector", ActivityCategory);
                 selected->AddTargetVector(slot, point);
             }
         }
@@ -181,7 +182,7 @@ void SceneEditInput::DragActivityTarget(const VectorF& point)
     const int32_t vector = activity.mDraggedTargetVector;
     if (selected && vector >= 0 && vector < selected->mTargetVectors.count && in.mLeftDown && in.mPointerMoved)
     {
-        mScene.SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint target vector change", ActivityCategory);
+        mScene.Undo().SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint target vector change", ActivityCategory);
         const VectorF centre = selected->GetCenter();
         selected->mTargetVectors.data[vector]->mOffset =
             mScene.Fields().UnRotateVectorForGravity(in.mPointerWorld - centre, centre);
@@ -191,7 +192,7 @@ void SceneEditInput::DragActivityTarget(const VectorF& point)
     {
         ClearTargetDrag(activity);
         in.mSubMode = 0;
-        mScene.SceneUndoAutoSaveEndSerie();
+        mScene.Undo().SceneUndoAutoSaveEndSerie();
     }
 }
 

@@ -114,8 +114,8 @@ void SceneEditInput::HandlePSMode()
     if (in.mSubMode == 0 && in.mClick && mSelect.SelectPSAtPoint(point))
     {
         // A scene system is edited itself, not a child or a material's.
-        mScene.EditorState().mEditChildPS = nullptr;
-        mScene.EditorState().mEditMaterialPSSlot = 0;
+        mScene.mEditChildPS = nullptr;
+        mScene.mEditMaterialPSSlot = 0;
     }
     if (in.mSubMode >= 1 && in.mSubMode <= 3)
     {
@@ -127,24 +127,24 @@ void SceneEditInput::HandlePSMode()
             if (in.mSubMode == 1)
             {
                 if (ps->mIncludeInScene)
-                    mScene.SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
+                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
                 edit.MoveSelectedPS(delta);
             }
             else if (in.mSubMode == 2)
             {
                 if (ps->mIncludeInScene)
-                    mScene.SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
+                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
                 edit.DragSelectedPSEmitVector(delta);
             }
             else
             {
                 if (ps->mIncludeInScene)
-                    mScene.SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
+                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
                 edit.DragSelectedPSLineEnd(delta);
             }
         }
         if (in.mLeftReleased)
-            mScene.SceneUndoAutoSaveEndSerie();
+            mScene.Undo().SceneUndoAutoSaveEndSerie();
     }
     else if (in.mSubMode == 4)
     {
@@ -153,8 +153,8 @@ void SceneEditInput::HandlePSMode()
         {
             copy->SetPositionTree(point);
             mScene.mBlueprintEditPSsOn = false;
-            mScene.EditorState().mEditMaterialPSSlot = 0;
-            mScene.EditorState().mEditChildPS = nullptr;
+            mScene.mEditMaterialPSSlot = 0;
+            mScene.mEditChildPS = nullptr;
             mScene.mEditedPS = nullptr;
             mSelect.SelectPS(copy);
         }
@@ -270,7 +270,7 @@ void SceneEditInput::HandleLightMode()
             mScene.EditorState().mEditCursorType = 3;
             if (in.mPointerMoved && !in.mPanning)
             {
-                mScene.UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
+                mScene.Undo().UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
                 lights.LightsMoveXY(delta);
                 mSelection.mSelectionChanged = true;
             }
@@ -279,7 +279,7 @@ void SceneEditInput::HandleLightMode()
         {
             in.mSubMode = 0;
             grabbed = false;
-            mScene.UndoAutoSaveEndSerie();
+            mScene.Undo().UndoAutoSaveEndSerie();
         }
     }
     else if (in.mSubMode == 3)
@@ -287,28 +287,28 @@ void SceneEditInput::HandleLightMode()
         mScene.EditorState().mEditCursorType = 4;
         if (in.mLeftDown && in.mPointerMoved && !in.mPanning)
         {
-            mScene.UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
+            mScene.Undo().UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
             lights.LightsScale(delta);
         }
         if (in.mLeftReleased || in.mScaleUp)
         {
             in.mSubMode = 0;
-            mScene.UndoAutoSaveEndSerie();
+            mScene.Undo().UndoAutoSaveEndSerie();
         }
     }
     if (in.mReqLightAdd)
     {
-        mScene.SceneUndoAutoSave("LIGHT - add light", LightCategory);
+        mScene.Undo().SceneUndoAutoSave("LIGHT - add light", LightCategory);
         lights.AddLightAt(point);
     }
     if (in.mReqLightClone)
     {
-        mScene.SceneUndoAutoSave("LIGHT - clone light", LightCategory);
+        mScene.Undo().SceneUndoAutoSave("LIGHT - clone light", LightCategory);
         lights.CloneSelectedLightTo(point);
     }
     if (in.mReqLightDelete)
     {
-        mScene.SceneUndoAutoSave("LIGHT - delete light", LightCategory);
+        mScene.Undo().SceneUndoAutoSave("LIGHT - delete light", LightCategory);
         lights.DeleteSelectedLight();
     }
 }

@@ -10,6 +10,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintUndo.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
@@ -422,7 +423,7 @@ void SceneLayersEdit::DeleteSelectedLight()
 
 void SceneLayersEdit::SLI_SetName(const std::string& name)
 {
-    if (Light* light = mCore.mScene->GetSelectedLight())
+    if (Light* light = mCore.mScene->EditedBlueprint().GetSelectedLight())
     {
         light->mName = name;
         CleanName(light->mName);

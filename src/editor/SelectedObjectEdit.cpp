@@ -10,6 +10,7 @@
 #include "game/SLVGame.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
@@ -73,17 +74,17 @@ SelectedObjectEdit SelectedObjectEdit::Of(Scene& scene)
 PS* SelectedObjectEdit::GetSelectedPS()
 {
     Scene& scene = *mCore.mScene;
-    PS* candidate = scene.EditorState().mEditMaterialPSSlot > 0 ? scene.GetSelectedMaterialPS() : nullptr;
+    PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.Undo().GetSelectedMaterialPS() : nullptr;
     if (!candidate && mCore.mBlueprintEditPSsOn)
         candidate = SelectedIn(mCore.mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.
     if (!candidate)
         candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedIn(mCore.mPSs.mPSs);
-    if (scene.EditorState().mEditChildPS)
+    if (scene.mEditChildPS)
     {
-        if (candidate && (scene.EditorState().mEditChildPS == candidate || HasDescendant(*candidate, scene.EditorState().mEditChildPS)))
-            return scene.EditorState().mEditChildPS;
-        scene.EditorState().mEditChildPS = nullptr;
+        if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
+            return scene.mEditChildPS;
+        scene.mEditChildPS = nullptr;
     }
     return candidate;
 }
@@ -93,8 +94,8 @@ std::string SelectedObjectEdit::GetSelectedPSWhere()
     static const char* const slots[] = {"dent", "entry hole", "exit hole", "grind", "hit",
                                         "burn", "ash",        "melt",      "Aurium charge"};
     const Scene& scene = *mCore.mScene;
-    std::string where = scene.EditorState().mEditChildPS ? "child PS of " : "";
-    const int32_t slot = scene.EditorState().mEditMaterialPSSlot;
+    std::string where = scene.mEditChildPS ? "child PS of " : "";
+    const int32_t slot = scene.mEditMaterialPSSlot;
     if (slot >= 3 && slot <= 11)
         return where + slots[slot - 3] + " PS of selected material";
     if (slot > 0)

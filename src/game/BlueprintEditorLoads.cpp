@@ -8,6 +8,7 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneCopies.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
@@ -49,7 +50,7 @@ void BlueprintEditorLoads::LoadBlueprintForEditing(const std::string& encodedNam
         gUserConfig->mLastEditMode = scene->mEditWhat;
         gUserConfig->Save(mGame.mMachineKey, true, true);
     }
-    scene->LoadBlueprintForEditing(name, loadMode, std::string(), true);
+    scene->BlueprintLoads().LoadBlueprintForEditing(name, loadMode, std::string(), true);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Loaded blueprint " + name;
 
@@ -90,7 +91,7 @@ void BlueprintEditorLoads::EdyLoadBlueprintPrevVersionSelected()
 {
     if (!mGame.mCurrentScene)
         return;
-    mGame.mCurrentScene->LoadBlueprintPrevVersionSelected();
+    mGame.mCurrentScene->BlueprintLoads().LoadBlueprintPrevVersionSelected();
     GlideToEditedBlueprint();
 }
 
@@ -98,7 +99,7 @@ void BlueprintEditorLoads::EdyLoadBlueprintCurrentVersion()
 {
     if (!mGame.mCurrentScene)
         return;
-    mGame.mCurrentScene->LoadBlueprintCurrentVersion();
+    mGame.mCurrentScene->BlueprintLoads().LoadBlueprintCurrentVersion();
     GlideToEditedBlueprint();
 }
 

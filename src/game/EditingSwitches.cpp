@@ -46,7 +46,7 @@ void EditingSwitches::GoEditChildPSInTree(int index)
         return;
     if (PS* edited = scene->GetSelectedPS())
         if (PS* member = PS::GetPSInTree(edited, index))
-            scene->EditorState().mEditChildPS = member;
+            scene->mEditChildPS = member;
     scene->EditorState().mPSEditViewRefresh = true;
 }
 

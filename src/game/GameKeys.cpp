@@ -29,7 +29,9 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
@@ -305,7 +307,7 @@ void GameKeys::EditSelectedBlueprint(Scene& scene)
     Assembly* assembly = SelectedSceneAssembly(scene);
     if (!assembly)
         return;
-    scene.LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
+    scene.BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
     if (scene.mEditWhat != ModeBlueprint)
     {
         scene.DrawLists().SetEditWhat(ModeBlueprint);
@@ -448,9 +450,9 @@ void GameKeys::HandleEditSaveUndoKeys()
     if (!k.Repeated(SDLK_z))
         return;
     if (k.ChordDown(SDLK_LCTRL, SDLK_z) || k.ChordDown(SDLK_RCTRL, SDLK_z))
-        scene.SceneUndoNow();
+        scene.Undo().SceneUndoNow();
     else if (AnyCtrlShiftChordDown(k, SDLK_z))
-        scene.SceneRedoNow();
+        scene.Undo().SceneRedoNow();
 }
 
 void GameKeys::HandleBlueprintEditorViewKeys()

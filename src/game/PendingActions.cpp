@@ -20,9 +20,11 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Renderer.h"
 #include "world/SceneDayLight.h"
@@ -254,10 +256,10 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
         SaveBlueprintWithPreview(scene, *assembly, folder, true);
     }
     // A load that waited for this save goes ahead now (the pending mark lets it past the unsaved check).
-    if (scene.mPendingBlueprintLoad && !scene.mPendingBlueprintName.empty())
+    if (scene.BlueprintLoads().mPendingBlueprintLoad && !scene.BlueprintLoads().mPendingBlueprintName.empty())
     {
-        const std::string name = scene.mPendingBlueprintName;
-        scene.LoadBlueprintForEditing(name);
+        const std::string name = scene.BlueprintLoads().mPendingBlueprintName;
+        scene.BlueprintLoads().LoadBlueprintForEditing(name);
     }
 }
 
@@ -351,7 +353,7 @@ void PendingActions::SaveSelectedPSAs(const std::string& newName)
     Scene& scene = *mGame.mCurrentScene;
     SceneCopies& copies = scene.Copies();
     // A material effect's system goes to the material library, any other to the main one.
-    if (PS* material = scene.GetSelectedMaterialPS())
+    if (PS* material = scene.Undo().GetSelectedMaterialPS())
         copies.SavePSToMaterialPSLib(PercentEncode(newName), material);
     else if (scene.GetSelectedPS())
         copies.SavePSToPSLib(PercentEncode(newName));
@@ -367,13 +369,13 @@ void PendingActions::ResaveLibraryBlueprint(const std::u16string& folder, const 
 {
     Scene& scene = *mGame.mCurrentScene;
     // The drop assembly holds a library blueprint off the world for as long as it is needed.
-    if (!scene.LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mDropAssembly)
+    if (!scene.BlueprintLoads().LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mDropAssembly)
         return;
     Assembly& assembly = *scene.mDropAssembly;
     if (newName)
         assembly.mBlueprint.SetName(*newName);
     SaveBlueprintWithPreview(scene, assembly, folder, bookStatistics);
-    scene.ResetDropAssembly();
+    scene.BlueprintLoads().ResetDropAssembly();
 }
 
 void PendingActions::ResaveQueuedBlueprints()
@@ -439,7 +441,7 @@ void PendingActions::ExportAllBlueprints()
     {
         const std::u16string name = RemoveExtensionW(files.strings[size_t(i)]);
         const std::string path = WStringToString(library->mFolder) + "\\" + PercentEncode(WStringToString(name));
-        mGame.mCurrentScene->LoadBlueprintForEditing(path, 1, std::string(), false);
+        mGame.mCurrentScene->BlueprintLoads().LoadBlueprintForEditing(path, 1, std::string(), false);
         mGame.EditorFrame().RefreshEditedAssembly(*mGame.mCurrentScene);
         Message("RESAVING BLUEPRINT " + WStringToString(name), "", 255);
     }

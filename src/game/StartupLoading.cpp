@@ -20,6 +20,7 @@
 #include "game/SLVGame.h"
 #include "game/StartupMarkers.h"
 #include "game/WindowState.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/materials/MaterialMan.h"
@@ -71,7 +72,7 @@ bool LoadBlueprintToEditor(SLVGame& game, const std::string& name)
 {
     game.mStartupLoading->SetText("Loading Blueprint to editor: " + name);
     LogLine("Loading Blueprint for editing: " + name);
-    return game.GetCurrentScene()->LoadBlueprintForEditing(name, 0, std::string(), false);
+    return game.GetCurrentScene()->BlueprintLoads().LoadBlueprintForEditing(name, 0, std::string(), false);
 }
 
 // The editor's default z-order, which the scenes copy; empty without an editor.

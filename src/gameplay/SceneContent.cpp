@@ -613,8 +613,8 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (!twin && mScene.mLayers.RemovePS(ps))
         mScene.mLayers.RemoveChildPSs(ps);
     mScene.UnqueuePSReindex(ps);
-    if (mScene.EditorState().mEditChildPS && mScene.EditorState().mEditChildPS->GetRoot() == ps)
-        mScene.EditorState().mEditChildPS = nullptr;
+    if (mScene.mEditChildPS && mScene.mEditChildPS->GetRoot() == ps)
+        mScene.mEditChildPS = nullptr;
     if (mScene.mEditedPS == ps)
         mScene.mEditedPS = nullptr;
     list.DeletePS(index);

@@ -16,7 +16,7 @@
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -25,10 +25,9 @@ namespace {
 const char* const ScriptTemplatePath = "Lua\\slv_empty_blueprint_template.lua";
 const char* const WorkshopFolder = "Blueprints\\Workshop\\";
 
-Assembly* NewOffWorldAssembly(Scene& scene)
+Assembly* NewOffWorldAssembly(SceneContent& content)
 {
-    return scene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false,
-                                                 false);
+    return content.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false, false);
 }
 
 std::u16string DataPath(const std::string& relative)
@@ -38,7 +37,8 @@ std::u16string DataPath(const std::string& relative)
 
 }  // namespace
 
-bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::string& explicitPath, bool showText)
+bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scriptMode, const std::string& explicitPath,
+                                                 bool showText)
 {
     // A page or a script hands these in: only files inside the data folder.
     if (!IsInsideRelativeName(name) || (!explicitPath.empty() && !IsInsideRelativeName(explicitPath)))
@@ -50,17 +50,16 @@ bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::s
     if (showText && gUserConfig)
         gUserConfig->mLastAction = "Loaded BP to editor: " + name;
 
-    Scene& scene = mScene;
-    const Assembly* edited = scene.mEditAssembly;
+    const Assembly* edited = mCore.mEditAssembly;
     const bool unsaved = edited && (edited->mBlueprintChanged || edited->mScriptObject.mScriptFileChanged);
-    if (unsaved && !scene.mPendingBlueprintLoad)
+    if (unsaved && !mPendingBlueprintLoad)
     {
-        scene.mPendingBlueprintLoad = true;
-        scene.mPendingBlueprintName = name;
+        mPendingBlueprintLoad = true;
+        mPendingBlueprintName = name;
         return false;
     }
-    scene.mPendingBlueprintLoad = false;
-    scene.mPendingBlueprintName.clear();
+    mPendingBlueprintLoad = false;
+    mPendingBlueprintName.clear();
 
     // A workshop blueprint is edited as a copy in the main library, so the
     // workshop's own file stays as it was downloaded.
@@ -76,15 +75,15 @@ bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::s
         name = copy;
     }
 
-    Clear();
+    ClearBlueprintForEditing();
     const size_t slash = name.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    Assembly* assembly = scene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
-    if (!scene.BlueprintIO().LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly,
-                                               VectorF(0.0f, 0.0f), 0.0f, true, false, scriptMode, false, true, backup,
-                                               false, nullptr, 0.0f, 1.0f, false, false))
+    if (!mFiles.LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly, VectorF(0.0f, 0.0f),
+                                  0.0f, true, false, scriptMode, false, true, backup, false, nullptr, 0.0f, 1.0f, false,
+                                  false))
         return false;
     assembly->mScriptObject.CheckScriptChanged();
     if (scriptMode == 2)
@@ -92,13 +91,12 @@ bool BlueprintEditLoads::Load(std::string name, int32_t scriptMode, const std::s
     return true;
 }
 
-void BlueprintEditLoads::Clear()
+void BlueprintEditLoads::ClearBlueprintForEditing()
 {
-    Scene& scene = mScene;
-    if (scene.mEditAssembly)
-        scene.Content().DeleteAssembly(scene.mEditAssembly);
-    scene.mEditAssembly = NewOffWorldAssembly(scene);
-    Assembly* assembly = scene.mEditAssembly;
+    if (mCore.mEditAssembly)
+        mContent.DeleteAssembly(mCore.mEditAssembly);
+    mCore.mEditAssembly = NewOffWorldAssembly(mContent);
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     std::string text;
@@ -115,18 +113,17 @@ void BlueprintEditLoads::Clear()
 
 void BlueprintEditLoads::ResetDropAssembly()
 {
-    if (mScene.mDropAssembly)
-        mScene.Content().DeleteAssembly(mScene.mDropAssembly);
-    mScene.mDropAssembly = NewOffWorldAssembly(mScene);
+    if (mCore.mDropAssembly)
+        mContent.DeleteAssembly(mCore.mDropAssembly);
+    mCore.mDropAssembly = NewOffWorldAssembly(mContent);
 }
 
 bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName)
 {
     ResetDropAssembly();
-    Assembly* drop = mScene.mDropAssembly;
-    if (!mScene.BlueprintIO().LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false,
-                                                0, false, false, std::u16string(), false, nullptr, 0.0f, 1.0f, false,
-                                                false))
+    Assembly* drop = mCore.mDropAssembly;
+    if (!mFiles.LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false, 0, false,
+                                  false, std::u16string(), false, nullptr, 0.0f, 1.0f, false, false))
         return false;
     drop->mScriptObject.CheckScriptChanged();
     return true;
@@ -134,54 +131,54 @@ bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, cons
 
 void BlueprintEditLoads::MarkVersionLoaded()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     assembly->SetChangedAndUndoAutoSave("backuped version load", "bp1");
     assembly->mUndoHistory.mSnapshots.DeleteAll();
 }
 
-void BlueprintEditLoads::LoadPrevVersionSelected()
+void BlueprintEditLoads::LoadBlueprintPrevVersionSelected()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     const std::string version = assembly->GetSelectedBackupName();
     if (version.empty() || assembly->mFilePath.empty())
         return;
     const std::u16string backup = assembly->GetFileDirW() + u"backups\\" + StringToWString(version);
-    mScene.LoadBlueprintForEditingW(assembly->mFilePath, backup);
+    LoadBlueprintForEditingW(assembly->mFilePath, backup);
     MarkVersionLoaded();
 }
 
-void BlueprintEditLoads::LoadCurrentVersion()
+void BlueprintEditLoads::LoadBlueprintCurrentVersion()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
-    mScene.LoadBlueprintForEditingW(assembly->mFilePath, std::u16string());
+    LoadBlueprintForEditingW(assembly->mFilePath, std::u16string());
     MarkVersionLoaded();
 }
 
-bool BlueprintEditLoads::BelongsToCurrentScene() const
+bool BlueprintEditLoads::GetEditedBlueprintBelongsToCurrentScene() const
 {
-    return EditedBlueprintBelongsToScene(mScene);
+    return EditedBlueprintBelongsToScene(mCore);
 }
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
 {
-    const DefaultMan<ActivityBlueprint>& entries = mScene.mActivity->mBlueprints;
+    const DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
     const int32_t index = entries.selected;
     if (index < 0 || index >= entries.count || !entries.data[index])
         return;
-    Camera& camera = mScene.Cameras().mEditCamera;
+    Camera& camera = mCameras.mEditCamera;
     camera.mPositionTarget = entries.data[index]->GetPosition();
     camera.mPositionStart = camera.mPosition;
 }
 
-void BlueprintEditLoads::SetObjectPosByTexture()
+void BlueprintEditLoads::EditBlueprintSetObjectPosByTexture()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     const int32_t index = assembly->mBlueprint.mMOs.selected;
@@ -195,34 +192,14 @@ void BlueprintEditLoads::SetObjectPosByTexture()
     assembly->EndUndoSerie();
 }
 
-// ---- Scene forwarders
-
-bool Scene::LoadBlueprintForEditing(const std::string& name, int32_t scriptMode, const std::string& explicitPath,
-                                    bool showText)
-{
-    return BlueprintEditLoads(*this).Load(name, scriptMode, explicitPath, showText);
-}
-bool Scene::LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath)
+bool BlueprintEditLoads::LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath)
 {
     return LoadBlueprintForEditing(WStringToString(path), 0, WStringToString(explicitPath), true);
 }
-void Scene::ClearBlueprintForEditing() { BlueprintEditLoads(*this).Clear(); }
-void Scene::ResetDropAssembly() { BlueprintEditLoads(*this).ResetDropAssembly(); }
-bool Scene::LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName)
-{
-    return BlueprintEditLoads(*this).LoadIntoDropAssembly(folder, fileName);
-}
-void Scene::LoadBlueprintPrevVersionSelected() { BlueprintEditLoads(*this).LoadPrevVersionSelected(); }
-void Scene::LoadBlueprintCurrentVersion() { BlueprintEditLoads(*this).LoadCurrentVersion(); }
-bool Scene::GetEditedBlueprintBelongsToCurrentScene() const
-{
-    return BlueprintEditLoads(const_cast<Scene&>(*this)).BelongsToCurrentScene();
-}
-std::string Scene::GetSaveBlueprintButtonLabel() const
+
+std::string BlueprintEditLoads::GetSaveBlueprintButtonLabel() const
 {
     return GetEditedBlueprintBelongsToCurrentScene() ? "Save BP and Scene" : "Save Blueprint";
 }
-void Scene::FocusEditCameraToSelectedActivityBP() { BlueprintEditLoads(*this).FocusEditCameraToSelectedActivityBP(); }
-void Scene::EditBlueprintSetObjectPosByTexture() { BlueprintEditLoads(*this).SetObjectPosByTexture(); }
 
 }  // namespace SLV

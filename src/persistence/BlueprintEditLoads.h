@@ -1,8 +1,9 @@
 // Opening blueprints in the blueprint editor: the guard against losing
 // unsaved changes, the copy out of the workshop folder, the empty blueprint
 // with its script template, the drop assembly, backups and the current
-// version, and the editor's questions about the edited blueprint. Its state
-// is the scene's, so this owner is made on the spot by the forwarders.
+// version, and the editor's questions about the edited blueprint. The edited
+// and the drop assembly are the core's (the set-up makes them, the content
+// deletes them); this owner keeps the load waiting for the save question.
 //
 // Names come from the editor's pages and from scripts: they must name a
 // file inside the data folder ("DATA:") and are refused otherwise.
@@ -13,28 +14,48 @@
 
 namespace SLV {
 
-class Scene;
+struct SceneCore;
+class BlueprintFileIO;
+class SceneCameras;
+class SceneContent;
 
 class BlueprintEditLoads
 {
 public:
-    explicit BlueprintEditLoads(Scene& scene) : mScene(scene) {}
+    BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras, BlueprintFileIO& files)
+        : mCore(core), mContent(content), mCameras(cameras), mFiles(files)
+    {
+    }
+    BlueprintEditLoads(const BlueprintEditLoads&) = delete;
+    BlueprintEditLoads& operator=(const BlueprintEditLoads&) = delete;
 
-    bool Load(std::string name, int32_t scriptMode, const std::string& explicitPath, bool showText);
-    void Clear();
+    // A load refused for unsaved changes is kept pending; the next call loads.
+    bool LoadBlueprintForEditing(std::string name, int32_t scriptMode = 0,
+                                 const std::string& explicitPath = std::string(), bool showText = true);
+    bool LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath);
+    void ClearBlueprintForEditing();
     void ResetDropAssembly();
     bool LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName);
-    void LoadPrevVersionSelected();
-    void LoadCurrentVersion();
-    bool BelongsToCurrentScene() const;
+    void LoadBlueprintPrevVersionSelected();
+    void LoadBlueprintCurrentVersion();
+    bool GetEditedBlueprintBelongsToCurrentScene() const;
+    std::string GetSaveBlueprintButtonLabel() const;
     void FocusEditCameraToSelectedActivityBP();
-    void SetObjectPosByTexture();
+    void EditBlueprintSetObjectPosByTexture();
+
+    // A blueprint load waiting for the answer to the save question of the
+    // blueprint editor, and the blueprint it would load.
+    bool mPendingBlueprintLoad = false;
+    std::string mPendingBlueprintName;
 
 private:
     // The version loads' common end: changed, with an empty history.
     void MarkVersionLoaded();
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneContent& mContent;
+    SceneCameras& mCameras;
+    BlueprintFileIO& mFiles;
 };
 
 }  // namespace SLV

@@ -8,6 +8,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "script/LuaMan.h"
 #include "world/SceneCore.h"
 

@@ -12,12 +12,12 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -27,6 +27,12 @@ template <typename T>
 T* Selected(const DefaultMan<T>& list)
 {
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
+}
+
+template <typename T>
+bool Holds(const BasicArray<T*>& list, const T* item)
+{
+    return item && std::find(list.data, list.data + list.count, item) != list.data + list.count;
 }
 
 template <typename T>
@@ -54,18 +60,55 @@ void SelectByID(List& list, int32_t id)
 
 }  // namespace
 
-void BlueprintUndo::AutoSave(const std::string& label, const std::string& category)
+bool BlueprintUndo::IsEditingBlueprintPart()
+{
+    SceneCore& core = mCore;
+    Assembly* assembly = core.mEditAssembly;
+    if (!assembly)
+        return false;
+    switch (core.mEditWhat)
+    {
+    case EditWhatMO:
+        if (core.mBlueprintEditMOsOn && Holds(assembly->mMOs, Selected<MO>(core.mBlueprintEditMOs)))
+            return true;
+        break;
+    case EditWhatJoint:
+        if (core.mBlueprintEditJointsOn && Holds(assembly->mJoints, Selected<Joint>(core.mBlueprintEditJoints)))
+            return true;
+        break;
+    case EditWhatPS:
+        if (core.mBlueprintEditPSsOn && core.mEditMaterialPSSlot < 1)
+        {
+            PS* root = Selected<PS>(core.mBlueprintEditPSs.mPSs);
+            // Bounded by the list sizes: a damaged parent chain cannot loop forever.
+            for (int32_t depth = 0; root && root->mParentPS && depth < PSList::MaxCount; ++depth)
+                root = root->mParentPS;
+            if (Holds(assembly->mPSs, root))
+                return true;
+        }
+        break;
+    case EditWhatLight:
+        if (core.mBlueprintEditLightsOn && Holds(assembly->mLights, Selected<Light>(core.mBlueprintEditLights.mLights)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return core.mEditWhat == EditWhatBlueprint;
+}
+
+void BlueprintUndo::BlueprintUndoAutoSave(const std::string& label, const std::string& category)
 {
     if (gUserConfig)
         gUserConfig->mLastAction = label;
-    if (mScene.mEditAssembly && mScene.IsEditingBlueprintPart())
-        mScene.mEditAssembly->SetChangedAndUndoAutoSave(label, category);
+    if (mCore.mEditAssembly && IsEditingBlueprintPart())
+        mCore.mEditAssembly->SetChangedAndUndoAutoSave(label, category);
 }
 
-void BlueprintUndo::AutoSaveStartSerie(const std::string& label, const std::string& category)
+void BlueprintUndo::BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
 {
-    Assembly* assembly = mScene.mEditAssembly;
-    if (!assembly || !mScene.IsEditingBlueprintPart() || assembly->mUndoSerieOpen)
+    Assembly* assembly = mCore.mEditAssembly;
+    if (!assembly || !IsEditingBlueprintPart() || assembly->mUndoSerieOpen)
         return;
     if (gUserConfig)
         gUserConfig->mLastAction = label;
@@ -74,21 +117,20 @@ void BlueprintUndo::AutoSaveStartSerie(const std::string& label, const std::stri
 
 void BlueprintUndo::Rebuild(Assembly& assembly, bool moveOnly)
 {
-    mScene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, &assembly, true, moveOnly, false,
-                                                    0.0f, 1.0f, false);
+    mFiles.BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, &assembly, true, moveOnly, false, 0.0f, 1.0f,
+                                      false);
 }
 
 void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head, const char* action)
 {
     assembly.mBlueprint.Clear();
     assembly.mBlueprint.MarkChanged();
-    mScene.Content().DeleteAssemblyContents(&assembly);
+    mContent.DeleteAssemblyContents(&assembly);
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
     const WStringArray none;
-    mScene.BlueprintIO().ReadBlueprintAndBuild(snapshot, &assembly, VectorF(0.0f, 0.0f), 0.0f, true, false, none, none,
-                                               none, none, std::u16string(), std::u16string(), false, false, nullptr,
-                                               0.0f, 1.0f, false);
+    mFiles.ReadBlueprintAndBuild(snapshot, &assembly, VectorF(0.0f, 0.0f), 0.0f, true, false, none, none, none, none,
+                                 std::u16string(), std::u16string(), false, false, nullptr, 0.0f, 1.0f, false);
     assembly.SetInfoText(head + assembly.mUndoLabel);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = action + assembly.mUndoLabel;
@@ -98,9 +140,9 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
     assembly.mModified = true;
 }
 
-void BlueprintUndo::UndoNow()
+void BlueprintUndo::BlueprintUndoNow()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     File* snapshot = assembly->TakeUndoSnapshot();
@@ -112,9 +154,9 @@ void BlueprintUndo::UndoNow()
     Restore(*assembly, *snapshot, "UNDO APPLIED > ", "BP undo: ");
 }
 
-void BlueprintUndo::RedoNow()
+void BlueprintUndo::BlueprintRedoNow()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     File* snapshot = assembly->mUndoHistory.Redo();
@@ -130,31 +172,31 @@ void BlueprintUndo::RedoNow()
 
 // ---- Clipboards
 
-bool BlueprintUndo::CopyMO()
+bool BlueprintUndo::CopyEditBlueprintMO()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return false;
     BlueprintMO* entry = Selected(assembly->mBlueprint.mMOs);
     MO* mo = entry ? FindByID(assembly->mMOs, entry->mMOIndex) : nullptr;
     if (!mo)
         return false;
-    mScene.Copies().mMOClipboardEntry.Clear();
-    entry->Save(mScene.Copies().mMOClipboardEntry);
-    mScene.Copies().mMOClipboardFile.Clear();
-    mo->Save(mScene.Copies().mMOClipboardFile);
-    mScene.Copies().mMOClipboardFull = true;
+    mCopies.mMOClipboardEntry.Clear();
+    entry->Save(mCopies.mMOClipboardEntry);
+    mCopies.mMOClipboardFile.Clear();
+    mo->Save(mCopies.mMOClipboardFile);
+    mCopies.mMOClipboardFull = true;
     return true;
 }
 
-bool BlueprintUndo::PasteMO(const VectorF& offset)
+bool BlueprintUndo::PasteEditBlueprintMO(const VectorF& offset)
 {
-    Assembly* assembly = mScene.mEditAssembly;
-    if (!mScene.Copies().mMOClipboardFull || !assembly)
+    Assembly* assembly = mCore.mEditAssembly;
+    if (!mCopies.mMOClipboardFull || !assembly)
         return false;
     BlueprintMO copy;
-    mScene.Copies().mMOClipboardEntry.Seek(0);
-    if (!copy.Load(mScene.Copies().mMOClipboardEntry))
+    mCopies.mMOClipboardEntry.Seek(0);
+    if (!copy.Load(mCopies.mMOClipboardEntry))
         return false;
     BlueprintMO* added = assembly->mBlueprint.PasteMOEntry(copy);
     if (!added)
@@ -163,37 +205,37 @@ bool BlueprintUndo::PasteMO(const VectorF& offset)
     Rebuild(*assembly, false);
     if (MO* mo = FindByID(assembly->mMOs, added->mMOIndex))
     {
-        mScene.Copies().mMOClipboardFile.Seek(0);
-        mo->Load(mScene.Copies().mMOClipboardFile);
+        mCopies.mMOClipboardFile.Seek(0);
+        mo->Load(mCopies.mMOClipboardFile);
     }
     return true;
 }
 
-bool BlueprintUndo::CopyPS()
+bool BlueprintUndo::CopyEditBlueprintPS()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return false;
     BlueprintPS* entry = Selected(assembly->mBlueprint.mPSs);
     PS* ps = entry ? FindByID(assembly->mPSs, entry->mPSId) : nullptr;
     if (!ps)
         return false;
-    mScene.Copies().mPSClipboardEntry.Clear();
-    entry->Save(mScene.Copies().mPSClipboardEntry);
-    mScene.Copies().mPSClipboardFile.Clear();
-    ps->Save(mScene.Copies().mPSClipboardFile);
-    mScene.Copies().mPSClipboardFull = true;
+    mCopies.mPSClipboardEntry.Clear();
+    entry->Save(mCopies.mPSClipboardEntry);
+    mCopies.mPSClipboardFile.Clear();
+    ps->Save(mCopies.mPSClipboardFile);
+    mCopies.mPSClipboardFull = true;
     return true;
 }
 
-bool BlueprintUndo::PastePS()
+bool BlueprintUndo::PasteEditBlueprintPS()
 {
-    Assembly* assembly = mScene.mEditAssembly;
-    if (!mScene.Copies().mPSClipboardFull || !assembly)
+    Assembly* assembly = mCore.mEditAssembly;
+    if (!mCopies.mPSClipboardFull || !assembly)
         return false;
     BlueprintPS copy;
-    mScene.Copies().mPSClipboardEntry.Seek(0);
-    if (!copy.Load(mScene.Copies().mPSClipboardEntry))
+    mCopies.mPSClipboardEntry.Seek(0);
+    if (!copy.Load(mCopies.mPSClipboardEntry))
         return false;
     BlueprintPS* added = assembly->mBlueprint.PastePSEntry(copy);
     if (!added)
@@ -201,47 +243,47 @@ bool BlueprintUndo::PastePS()
     Rebuild(*assembly, false);
     if (PS* ps = FindByID(assembly->mPSs, added->mPSId))
     {
-        mScene.Copies().mPSClipboardFile.Seek(0);
-        ps->Load(mScene.Copies().mPSClipboardFile, false, true);
+        mCopies.mPSClipboardFile.Seek(0);
+        ps->Load(mCopies.mPSClipboardFile, false, true);
     }
     return true;
 }
 
 void BlueprintUndo::CloneSelectedMO()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     assembly->UndoAutoSaveStartSerie("clone MO", "bp2");
-    if (CopyMO())
-        PasteMO(VectorF(1.0f, 0.0f));
+    if (CopyEditBlueprintMO())
+        PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
     assembly->EndUndoSerie();
 }
 
 // ---- Drops
 
-void BlueprintUndo::AddMOFromTextureLib()
+void BlueprintUndo::AddBlueprintMOFromTextureLib()
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
     Blueprint& blueprint = assembly->mBlueprint;
     blueprint.AddMO();
     blueprint.MOSetTextureFromLib();
     if (BlueprintMO* entry = Selected(blueprint.mMOs))
-        entry->mPosition = mScene.mBlueprintEditMousePoint;
-    mScene.mBlueprintEditMouseOverSelected = true;
+        entry->mPosition = mBlueprintEditMousePoint;
+    mBlueprintEditMouseOverSelected = true;
 }
 
-void BlueprintUndo::AddDroppedPS(const std::u16string& folder, const std::u16string& fileName)
+void BlueprintUndo::AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName)
 {
-    Assembly* assembly = mScene.mEditAssembly;
-    if (!assembly || !mScene.LoadIntoDropAssembly(folder, fileName))
+    Assembly* assembly = mCore.mEditAssembly;
+    if (!assembly || !mLoads.LoadIntoDropAssembly(folder, fileName))
         return;
-    Assembly* drop = mScene.mDropAssembly;
+    Assembly* drop = mCore.mDropAssembly;
     if (!drop || drop->mPSs.count == 0 || !drop->mPSs.data[0])
     {
-        mScene.ResetDropAssembly();
+        mLoads.ResetDropAssembly();
         return;
     }
     PS* dropped = drop->mPSs.data[0];
@@ -261,65 +303,45 @@ void BlueprintUndo::AddDroppedPS(const std::u16string& folder, const std::u16str
         dropped->Save(record);
         record.Seek(0);
         ps->Load(record, true, true);
-        ps->SetPositionTree(mScene.mBlueprintEditMousePoint);
+        ps->SetPositionTree(mBlueprintEditMousePoint);
     }
     ReselectBuiltObjects(4);
     assembly->EndUndoSerie();
-    mScene.mBlueprintEditMouseOverSelected = true;
+    mBlueprintEditMouseOverSelected = true;
 }
 
-// ---- Scene forwarders and the editor's selections
+// ---- The editor's selections
 
-void Scene::BlueprintUndoAutoSave(const std::string& label, const std::string& category)
-{
-    BlueprintUndo(*this).AutoSave(label, category);
-}
-void Scene::BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
-{
-    BlueprintUndo(*this).AutoSaveStartSerie(label, category);
-}
-void Scene::BlueprintUndoNow() { BlueprintUndo(*this).UndoNow(); }
-void Scene::BlueprintRedoNow() { BlueprintUndo(*this).RedoNow(); }
-bool Scene::CopyEditBlueprintMO() { return BlueprintUndo(*this).CopyMO(); }
-bool Scene::PasteEditBlueprintMO(const VectorF& offset) { return BlueprintUndo(*this).PasteMO(offset); }
-bool Scene::CopyEditBlueprintPS() { return BlueprintUndo(*this).CopyPS(); }
-bool Scene::PasteEditBlueprintPS() { return BlueprintUndo(*this).PastePS(); }
-void Scene::AddBlueprintMOFromTextureLib() { BlueprintUndo(*this).AddMOFromTextureLib(); }
-void Scene::AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName)
-{
-    BlueprintUndo(*this).AddDroppedPS(folder, fileName);
-}
-
-Light* Scene::GetSelectedLight()
+Light* BlueprintUndo::GetSelectedLight()
 {
     // Blueprint light editing without a selected light falls back to the scene's.
-    if (mBlueprintEditLightsOn)
+    if (mCore.mBlueprintEditLightsOn)
     {
-        if (Light* light = Selected(mBlueprintEditLights.mLights))
+        if (Light* light = Selected(mCore.mBlueprintEditLights.mLights))
             return light;
-        mBlueprintEditLightsOn = false;
+        mCore.mBlueprintEditLightsOn = false;
     }
-    return Selected(mLights.mLights);
+    return Selected(mCore.mLights.mLights);
 }
 
 void BlueprintUndo::ReselectBuiltObjects(int32_t kinds)
 {
-    Scene& scene = mScene;
-    Assembly* edited = scene.mEditAssembly;
+    SceneCore& core = mCore;
+    Assembly* edited = core.mEditAssembly;
     if (kinds & 1)
     {
         const BlueprintMO* entry = edited ? Selected(edited->mBlueprint.mMOs) : nullptr;
-        SelectByID(scene.mBlueprintEditMOs, entry ? entry->mMOIndex : -1);
+        SelectByID(core.mBlueprintEditMOs, entry ? entry->mMOIndex : -1);
     }
     if (kinds & 2)
     {
         const BlueprintJoint* entry = edited ? Selected(edited->mBlueprint.mJoints) : nullptr;
-        SelectByID(scene.mBlueprintEditJoints, entry ? entry->mJointIndex : -1);
+        SelectByID(core.mBlueprintEditJoints, entry ? entry->mJointIndex : -1);
     }
     if (kinds & 4)
     {
         const BlueprintPS* entry = edited ? Selected(edited->mBlueprint.mPSs) : nullptr;
-        SelectByID(scene.mBlueprintEditPSs.mPSs, entry ? entry->mPSId : -1);
+        SelectByID(core.mBlueprintEditPSs.mPSs, entry ? entry->mPSId : -1);
     }
 }
 
@@ -342,25 +364,28 @@ bool SelectBuilt(List& list, int32_t id, bool& editingBlueprint)
 
 }  // namespace
 
-bool Scene::SelectEditBlueprintMO()
+bool BlueprintUndo::SelectEditBlueprintMO()
 {
-    const BlueprintMO* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mMOs) : nullptr;
-    return entry && SelectBuilt(mBlueprintEditMOs, entry->mMOIndex, mBlueprintEditMOsOn);
+    const Assembly* edited = mCore.mEditAssembly;
+    const BlueprintMO* entry = edited ? Selected(edited->mBlueprint.mMOs) : nullptr;
+    return entry && SelectBuilt(mCore.mBlueprintEditMOs, entry->mMOIndex, mCore.mBlueprintEditMOsOn);
 }
 
-bool Scene::SelectEditBlueprintJoint()
+bool BlueprintUndo::SelectEditBlueprintJoint()
 {
-    const BlueprintJoint* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mJoints) : nullptr;
-    return entry && SelectBuilt(mBlueprintEditJoints, entry->mJointIndex, mBlueprintEditJointsOn);
+    const Assembly* edited = mCore.mEditAssembly;
+    const BlueprintJoint* entry = edited ? Selected(edited->mBlueprint.mJoints) : nullptr;
+    return entry && SelectBuilt(mCore.mBlueprintEditJoints, entry->mJointIndex, mCore.mBlueprintEditJointsOn);
 }
 
-bool Scene::SelectEditBlueprintPS()
+bool BlueprintUndo::SelectEditBlueprintPS()
 {
-    const BlueprintPS* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mPSs) : nullptr;
-    if (!entry || !SelectBuilt(mBlueprintEditPSs.mPSs, entry->mPSId, mBlueprintEditPSsOn))
+    const Assembly* edited = mCore.mEditAssembly;
+    const BlueprintPS* entry = edited ? Selected(edited->mBlueprint.mPSs) : nullptr;
+    if (!entry || !SelectBuilt(mCore.mBlueprintEditPSs.mPSs, entry->mPSId, mCore.mBlueprintEditPSsOn))
         return false;
-    EditorState().mEditChildPS = nullptr;
-    EditorState().mEditMaterialPSSlot = 0;
+    mCore.mEditChildPS = nullptr;
+    mCore.mEditMaterialPSSlot = 0;
     return true;
 }
 

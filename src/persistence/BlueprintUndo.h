@@ -1,38 +1,68 @@
 // The blueprint editor's side of undo: snapshots of the edited assembly,
 // its undo and redo (the assembly rebuilt from a snapshot), the clipboards
-// for MO and PS entries and the drops of textures and particle-system files.
-// Its state is the scene's (mEditAssembly and the clipboards) and the
-// assembly's history, so this owner is made on the spot by the forwarders.
+// for MO and PS entries, the drops of textures and particle-system files,
+// and the selections of what the edited entries were built into. The edited
+// assembly and the blueprint-edit lists are the core's, the clipboards the
+// copies owner's; this owner keeps the editor's mouse point for the drops.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "foundation/Vector.h"
+
 namespace SLV {
 
 class Assembly;
+class BlueprintEditLoads;
+class BlueprintFileIO;
 class File;
-class Scene;
-class VectorF;
+class Light;
+class SceneContent;
+class SceneCopies;
+struct SceneCore;
 
 class BlueprintUndo
 {
 public:
-    explicit BlueprintUndo(Scene& scene) : mScene(scene) {}
+    BlueprintUndo(SceneCore& core, SceneContent& content, SceneCopies& copies, BlueprintEditLoads& loads,
+                  BlueprintFileIO& files)
+        : mCore(core), mContent(content), mCopies(copies), mLoads(loads), mFiles(files)
+    {
+    }
+    BlueprintUndo(const BlueprintUndo&) = delete;
+    BlueprintUndo& operator=(const BlueprintUndo&) = delete;
 
-    void AutoSave(const std::string& label, const std::string& category);
-    void AutoSaveStartSerie(const std::string& label, const std::string& category);
-    void UndoNow();
-    void RedoNow();
+    // True when the edit mode works on a part of the edited blueprint, so an
+    // edit goes into the blueprint's history.
+    bool IsEditingBlueprintPart();
+    void BlueprintUndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
+    void BlueprintUndoNow();
+    void BlueprintRedoNow();
 
-    bool CopyMO();
-    bool PasteMO(const VectorF& offset);
-    bool CopyPS();
-    bool PastePS();
+    bool CopyEditBlueprintMO();
+    bool PasteEditBlueprintMO(const VectorF& offset);
+    bool CopyEditBlueprintPS();
+    bool PasteEditBlueprintPS();
     // The editor's "clone MO" key: copy and paste one unit to the right, as one step.
     void CloneSelectedMO();
-    void AddMOFromTextureLib();
-    void AddDroppedPS(const std::u16string& folder, const std::u16string& fileName);
+    void AddBlueprintMOFromTextureLib();
+    void AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName);
+
+    // The light being edited: the blueprint's selected light while blueprint
+    // light editing is on, else the scene's; null when none.
+    Light* GetSelectedLight();
+    // Select in the blueprint-edit lists what the selected entry was built
+    // into and edit that kind in the blueprint; false, changing nothing,
+    // without an edited assembly, a selected entry or the built object.
+    bool SelectEditBlueprintMO();
+    bool SelectEditBlueprintJoint();
+    bool SelectEditBlueprintPS();
+
+    // The blueprint editor's mouse point and whether it is over the selected object.
+    VectorF mBlueprintEditMousePoint;
+    bool mBlueprintEditMouseOverSelected = false;
 
 private:
     // Rebuilds the edited assembly from the snapshot and says so.
@@ -42,7 +72,11 @@ private:
     // selected entries were built into; none when an entry has no object.
     void ReselectBuiltObjects(int32_t kinds);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneContent& mContent;
+    SceneCopies& mCopies;
+    BlueprintEditLoads& mLoads;
+    BlueprintFileIO& mFiles;
 };
 
 }  // namespace SLV

@@ -16,6 +16,7 @@
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
+#include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
@@ -238,7 +239,7 @@ void SceneFileIO::WriteScene(File& file)
     file.SaveFloat(mPivotAngle);
     file.SaveFloat(mScene.Services().mZoomFadeInnerLimit);
     file.SaveFloat(mScene.Services().mZoomFadeOuterLimit);
-    file.SaveString(mScene.mUndoLabel);
+    file.SaveString(mScene.Undo().mUndoLabel);
     mColor.Save(file);
     mScene.Sounds().mSoundSets.Save(file);
     mScene.mLayers.Save(file);
@@ -335,7 +336,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         file.LoadFloat(mScene.Services().mZoomFadeOuterLimit);
     }
     if (v >= 5)
-        file.LoadString(mScene.mUndoLabel);
+        file.LoadString(mScene.Undo().mUndoLabel);
     if (v >= 19)
         mColor.Load(file);
 

@@ -25,6 +25,7 @@
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/WinFile.h"
 #include "render/Picture.h"
 #include "world/Light.h"
@@ -612,7 +613,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
                         : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
-    mScene.mUndo.Empty();
+    mScene.Undo().mUndo.Empty();
     const std::u16string fileName = SetExtensionW(PlainFileNameW(name), u"png");
     if (PlainFileNameW(name).empty())
         return false;

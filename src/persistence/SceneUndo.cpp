@@ -12,25 +12,26 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
-#include "persistence/SceneFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
-void WriteSceneSnapshot(File& file, void* scene)
+void WriteSceneSnapshot(File& file, void* hooks)
 {
-    static_cast<Scene*>(scene)->FileIO().WriteScene(file);
+    const SceneSnapshotHooks& table = *static_cast<const SceneSnapshotHooks*>(hooks);
+    table.writeScene(table.context, file);
 }
 
 // Seconds since the last counted edit, as they count: 0..10, and 0 for a
@@ -46,12 +47,6 @@ void SetLastAction(const std::string& label, const std::string& category)
         return;
     gUserConfig->mLastAction = label;
     gUserConfig->RecordSceneEdit(category);
-}
-
-template <typename T>
-bool Holds(const BasicArray<T*>& list, const T* item)
-{
-    return item && std::find(list.data, list.data + list.count, item) != list.data + list.count;
 }
 
 template <typename T>
@@ -77,101 +72,99 @@ std::string FloatText(float value)
 
 // ---- The scene's history
 
-void SceneUndo::SaveNow(const std::string& label)
+void SceneUndo::SceneUndoSaveNow(const std::string& label)
 {
-    Scene& scene = mScene;
-    scene.mSceneChanged = true;
-    scene.mUndoLabel = label;
-    scene.mUndo.Push(&WriteSceneSnapshot, &scene);
+    mCore.mSceneChanged = true;
+    mUndoLabel = label;
+    mUndo.Push(&WriteSceneSnapshot, &mHooks);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Scene edit: " + label;
-    if (!scene.mUndoSeriesOpen)
+    if (!mUndoSeriesOpen)
     {
-        ++scene.Identity().mEditCount;
-        scene.Identity().mEditSeconds += CountedSeconds(scene.Identity().mEditSecondsPending);
-        scene.Identity().mEditSecondsPending = 0.0f;
+        ++mIdentity.mEditCount;
+        mIdentity.mEditSeconds += CountedSeconds(mIdentity.mEditSecondsPending);
+        mIdentity.mEditSecondsPending = 0.0f;
     }
 }
 
-void SceneUndo::AutoSave(const std::string& label, const std::string& category)
+void SceneUndo::SceneUndoAutoSave(const std::string& label, const std::string& category)
 {
     SetLastAction(label, category);
-    if (!mScene.mUndoSeriesOpen)
-        SaveNow(label);
-    mScene.mSceneChanged = true;
+    if (!mUndoSeriesOpen)
+        SceneUndoSaveNow(label);
+    mCore.mSceneChanged = true;
 }
 
-void SceneUndo::AutoSaveStartSerie(const std::string& label, const std::string& category)
+void SceneUndo::SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
 {
-    if (mScene.mUndoSeriesOpen)
+    if (mUndoSeriesOpen)
         return;
     SetLastAction(label, category);
-    SaveNow(label);
-    mScene.mUndoSeriesOpen = true;
+    SceneUndoSaveNow(label);
+    mUndoSeriesOpen = true;
 }
 
-void SceneUndo::AutoSaveEndSerie()
+void SceneUndo::SceneUndoAutoSaveEndSerie()
 {
-    if (!mScene.mUndoSeriesOpen)
+    if (!mUndoSeriesOpen)
         return;
-    mScene.mUndoSeriesOpen = false;
-    mScene.mUndo.WritePending(&WriteSceneSnapshot, &mScene);
+    mUndoSeriesOpen = false;
+    mUndo.WritePending(&WriteSceneSnapshot, &mHooks);
 }
 
 void SceneUndo::Restore(File& snapshot, const char* head)
 {
-    Scene& scene = mScene;
-    SceneTerrain& terrain = scene.Terrain();
-    for (int32_t i = terrain.mTOs.count - 1; i >= 0; --i)
-        terrain.DeleteTO(i);
-    for (int32_t i = scene.mLayers.mLayers.count - 1; i >= 0; --i)
-        scene.mLayers.mLayers.data[i]->Clear();
+    SceneCore& core = mCore;
+    for (int32_t i = mTerrain.mTOs.count - 1; i >= 0; --i)
+        mTerrain.DeleteTO(i);
+    for (int32_t i = core.mLayers.mLayers.count - 1; i >= 0; --i)
+        core.mLayers.mLayers.data[i]->Clear();
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
-    scene.FileIO().ReadScene(snapshot, nullptr, nullptr, nullptr, nullptr, std::u16string(), std::u16string());
+    mHooks.readScene(mHooks.context, snapshot);
     // The body reads the terrain objects into the scene's list only: the
     // layers file them again, and the world grid takes their lines anew.
-    scene.Lifecycle().ComputeLayers();
-    scene.mTerrainRebuildPending = true;
-    DefaultMan<ActivityBlueprint>& entries = scene.mActivity->mBlueprints;
+    mSetUp.ComputeLayers();
+    core.mTerrainRebuildPending = true;
+    DefaultMan<ActivityBlueprint>& entries = core.mActivity->mBlueprints;
     for (int32_t i = 0; i < entries.count; ++i)
-        entries.data[i]->UpdateMeshes(&scene, true);
+        entries.data[i]->UpdateMeshes(core.mScene, true);
     for (int32_t i = 0; i < entries.count; ++i)
-        entries.data[i]->UpdateMeshes(&scene, false);
-    const std::string message = head + scene.mUndoLabel;
-    scene.ShowStatusMessage(message);
+        entries.data[i]->UpdateMeshes(core.mScene, false);
+    const std::string message = head + mUndoLabel;
+    mStatusLine.ShowStatusMessage(message);
     if (gUserConfig)
         gUserConfig->mLastAction = message;
-    scene.mSceneChanged = true;
+    core.mSceneChanged = true;
     // The game's clock must not count the time this frame spends here.
     if (gSceneGameLinks.skipClockFrame)
         gSceneGameLinks.skipClockFrame();
 }
 
-void SceneUndo::UndoNow()
+void SceneUndo::SceneUndoNow()
 {
-    File* snapshot = mScene.mUndo.Undo(&WriteSceneSnapshot, &mScene);
+    File* snapshot = mUndo.Undo(&WriteSceneSnapshot, &mHooks);
     if (!snapshot)
         return;
-    --mScene.Identity().mEditCount;
-    mScene.Identity().mEditSecondsPending = 0.0f;
+    --mIdentity.mEditCount;
+    mIdentity.mEditSecondsPending = 0.0f;
     Restore(*snapshot, "UNDO APPLIED > ");
 }
 
-void SceneUndo::RedoNow()
+void SceneUndo::SceneRedoNow()
 {
-    File* snapshot = mScene.mUndo.Redo();
+    File* snapshot = mUndo.Redo();
     if (!snapshot)
         return;
-    ++mScene.Identity().mEditCount;
-    mScene.Identity().mEditSeconds += CountedSeconds(mScene.Identity().mEditSecondsPending);
-    mScene.Identity().mEditSecondsPending = 0.0f;
+    ++mIdentity.mEditCount;
+    mIdentity.mEditSeconds += CountedSeconds(mIdentity.mEditSecondsPending);
+    mIdentity.mEditSecondsPending = 0.0f;
     Restore(*snapshot, "REDO APPLIED > ");
 }
 
-std::string SceneUndo::GetTotalSizeString() const
+std::string SceneUndo::GetTotalUndoSizeString() const
 {
-    const int32_t n = mScene.mUndo.mTotalSize;
+    const int32_t n = mUndo.mTotalSize;
     if (n < 1000)
         return std::to_string(n) + " bytes";
     if (n < 100000)
@@ -181,63 +174,25 @@ std::string SceneUndo::GetTotalSizeString() const
 
 // ---- Routing by edit mode
 
-bool SceneUndo::IsEditingBlueprintPart()
-{
-    Scene& scene = mScene;
-    Assembly* assembly = scene.mEditAssembly;
-    if (!assembly)
-        return false;
-    switch (scene.mEditWhat)
-    {
-    case EditWhatMO:
-        if (scene.mBlueprintEditMOsOn && Holds(assembly->mMOs, Selected<MO>(scene.mBlueprintEditMOs)))
-            return true;
-        break;
-    case EditWhatJoint:
-        if (scene.mBlueprintEditJointsOn && Holds(assembly->mJoints, Selected<Joint>(scene.mBlueprintEditJoints)))
-            return true;
-        break;
-    case EditWhatPS:
-        if (scene.mBlueprintEditPSsOn && scene.EditorState().mEditMaterialPSSlot < 1)
-        {
-            PS* root = Selected<PS>(scene.mBlueprintEditPSs.mPSs);
-            // Bounded by the list sizes: a damaged parent chain cannot loop forever.
-            for (int32_t depth = 0; root && root->mParentPS && depth < PSList::MaxCount; ++depth)
-                root = root->mParentPS;
-            if (Holds(assembly->mPSs, root))
-                return true;
-        }
-        break;
-    case EditWhatLight:
-        if (scene.mBlueprintEditLightsOn && Holds(assembly->mLights, Selected<Light>(scene.mBlueprintEditLights.mLights)))
-            return true;
-        break;
-    default:
-        break;
-    }
-    return scene.mEditWhat == EditWhatBlueprint;
-}
-
 bool SceneUndo::EditsMaterials() const
 {
-    return mScene.mEditWhat == EditWhatMaterial || (mScene.mEditWhat == EditWhatPS && mScene.EditorState().mEditMaterialPSSlot > 0);
+    return mCore.mEditWhat == EditWhatMaterial || (mCore.mEditWhat == EditWhatPS && mCore.mEditMaterialPSSlot > 0);
 }
 
 // The edited material PS is saved to its library file with the materials.
 void SceneUndo::MarkMaterialPSModified()
 {
-    if (mScene.mEditWhat != EditWhatPS)
+    if (mCore.mEditWhat != EditWhatPS)
         return;
-    if (PS* ps = mScene.GetSelectedMaterialPS())
+    if (PS* ps = GetSelectedMaterialPS())
         ps->mModified = true;
 }
 
-void SceneUndo::RoutedAutoSave(const std::string& label, const std::string& category)
+void SceneUndo::UndoAutoSave(const std::string& label, const std::string& category)
 {
-    Scene& scene = mScene;
-    if (IsEditingBlueprintPart())
+    if (mBlueprintUndo.IsEditingBlueprintPart())
     {
-        scene.BlueprintUndoAutoSave("BLUEPRINT - " + label, category);
+        mBlueprintUndo.BlueprintUndoAutoSave("BLUEPRINT - " + label, category);
         return;
     }
     if (EditsMaterials())
@@ -247,28 +202,28 @@ void SceneUndo::RoutedAutoSave(const std::string& label, const std::string& cate
         MarkMaterialPSModified();
         return;
     }
-    if (scene.mEditWhat == EditWhatPS)
+    if (mCore.mEditWhat == EditWhatPS)
     {
-        const PS* ps = scene.GetSelectedPS();
+        const PS* ps = mCore.mEditedPS;
         if (ps && ps->mIncludeInScene)
-            AutoSave("SCENE - " + label, category);
+            SceneUndoAutoSave("SCENE - " + label, category);
         return;
     }
-    if (scene.mEditWhat == EditWhatLight)
+    if (mCore.mEditWhat == EditWhatLight)
     {
-        const Light* light = scene.GetSelectedLight();
+        const Light* light = mBlueprintUndo.GetSelectedLight();
         if (light && light->mIncludeInScene)
-            AutoSave("SCENE - " + label, category);
+            SceneUndoAutoSave("SCENE - " + label, category);
         return;
     }
-    AutoSave("SCENE - " + label, category);
+    SceneUndoAutoSave("SCENE - " + label, category);
 }
 
-void SceneUndo::RoutedAutoSaveStartSerie(const std::string& label, const std::string& category)
+void SceneUndo::UndoAutoSaveStartSerie(const std::string& label, const std::string& category)
 {
-    if (IsEditingBlueprintPart())
+    if (mBlueprintUndo.IsEditingBlueprintPart())
     {
-        mScene.BlueprintUndoAutoSaveStartSerie("BLUEPRINT - " + label, category);
+        mBlueprintUndo.BlueprintUndoAutoSaveStartSerie("BLUEPRINT - " + label, category);
         return;
     }
     if (EditsMaterials())
@@ -279,14 +234,14 @@ void SceneUndo::RoutedAutoSaveStartSerie(const std::string& label, const std::st
         return;
     }
     // The scene's series counts no category here.
-    AutoSaveStartSerie("SCENE - " + label, std::string());
+    SceneUndoAutoSaveStartSerie("SCENE - " + label, std::string());
 }
 
-void SceneUndo::RoutedAutoSaveEndSerie()
+void SceneUndo::UndoAutoSaveEndSerie()
 {
-    if (IsEditingBlueprintPart())
+    if (mBlueprintUndo.IsEditingBlueprintPart())
     {
-        mScene.mEditAssembly->EndUndoSerie();
+        mCore.mEditAssembly->EndUndoSerie();
         return;
     }
     if (EditsMaterials())
@@ -298,45 +253,22 @@ void SceneUndo::RoutedAutoSaveEndSerie()
         }
         return;
     }
-    AutoSaveEndSerie();
+    SceneUndoAutoSaveEndSerie();
 }
 
-// ---- Scene forwarders
+// ---- The material editor's selection
 
-PS* Scene::GetSelectedMaterialPS()
+PS* SceneUndo::GetSelectedMaterialPS()
 {
     // The material list's current entry stands for the editor's selected material.
     Material* material = gMaterialMan ? Selected<Material>(*gMaterialMan) : nullptr;
-    if (!material || EditorState().mEditMaterialPSSlot < 3 || EditorState().mEditMaterialPSSlot > 11)
+    if (!material || mCore.mEditMaterialPSSlot < 3 || mCore.mEditMaterialPSSlot > 11)
         return nullptr;
     // Slots 3 to 10 are the lists dent to melt, 11 the Aurium charge (list 0).
-    const MaterialPSList list = material->GetPSList(EditorState().mEditMaterialPSSlot == 11 ? 0 : EditorState().mEditMaterialPSSlot - 2);
+    const MaterialPSList list =
+        material->GetPSList(mCore.mEditMaterialPSSlot == 11 ? 0 : mCore.mEditMaterialPSSlot - 2);
     const int32_t index = list.mNames->selected;
     return index >= 0 && index < list.mPSs->count ? list.mPSs->data[index] : nullptr;
 }
-
-void Scene::SceneUndoSaveNow(const std::string& label) { SceneUndo(*this).SaveNow(label); }
-void Scene::SceneUndoAutoSave(const std::string& label, const std::string& category)
-{
-    SceneUndo(*this).AutoSave(label, category);
-}
-void Scene::SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
-{
-    SceneUndo(*this).AutoSaveStartSerie(label, category);
-}
-void Scene::SceneUndoAutoSaveEndSerie() { SceneUndo(*this).AutoSaveEndSerie(); }
-void Scene::SceneUndoNow() { SceneUndo(*this).UndoNow(); }
-void Scene::SceneRedoNow() { SceneUndo(*this).RedoNow(); }
-void Scene::UndoAutoSave(const std::string& label, const std::string& category)
-{
-    SceneUndo(*this).RoutedAutoSave(label, category);
-}
-void Scene::UndoAutoSaveStartSerie(const std::string& label, const std::string& category)
-{
-    SceneUndo(*this).RoutedAutoSaveStartSerie(label, category);
-}
-void Scene::UndoAutoSaveEndSerie() { SceneUndo(*this).RoutedAutoSaveEndSerie(); }
-bool Scene::IsEditingBlueprintPart() { return SceneUndo(*this).IsEditingBlueprintPart(); }
-std::string Scene::GetTotalUndoSizeString() const { return SceneUndo(const_cast<Scene&>(*this)).GetTotalSizeString(); }
 
 }  // namespace SLV

@@ -1,18 +1,34 @@
 // The scene's undo: snapshots of the scene body before each change, series
 // that make a drag one step, undo and redo by reading a snapshot back, and
 // the routing of an edit to the history its edit mode works on (the scene's,
-// the edited blueprint's or the materials'). Its state is the scene's
-// (mUndo, mUndoLabel, mUndoSeriesOpen, the edit statistics), so this owner
-// is made on the spot by the scene's forwarders.
+// the edited blueprint's or the materials'). It holds the scene's history;
+// the edit statistics it counts are the identity's.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "foundation/UndoHistory.h"
+
 namespace SLV {
 
+class BlueprintUndo;
 class File;
-class Scene;
+class PS;
+class SceneIdentity;
+class SceneSetUp;
+class SceneStatusLine;
+class SceneTerrain;
+struct SceneCore;
+
+// The scene body a snapshot holds, written and read back by the scene files;
+// the scene sets the table when it makes the owner.
+struct SceneSnapshotHooks
+{
+    void* context = nullptr;
+    void (*writeScene)(void* context, File& file) = nullptr;
+    void (*readScene)(void* context, File& file) = nullptr;
+};
 
 // Edit modes as the editor numbers them.
 enum EditWhatMode : int32_t
@@ -33,21 +49,42 @@ enum EditWhatMode : int32_t
 class SceneUndo
 {
 public:
-    explicit SceneUndo(Scene& scene) : mScene(scene) {}
+    SceneUndo(SceneCore& core, SceneIdentity& identity, SceneTerrain& terrain, SceneSetUp& setUp,
+              SceneStatusLine& statusLine, BlueprintUndo& blueprintUndo, const SceneSnapshotHooks& hooks)
+        : mCore(core),
+          mIdentity(identity),
+          mTerrain(terrain),
+          mSetUp(setUp),
+          mStatusLine(statusLine),
+          mBlueprintUndo(blueprintUndo),
+          mHooks(hooks)
+    {
+    }
+    SceneUndo(const SceneUndo&) = delete;
+    SceneUndo& operator=(const SceneUndo&) = delete;
 
-    void SaveNow(const std::string& label);
-    void AutoSave(const std::string& label, const std::string& category);
-    void AutoSaveStartSerie(const std::string& label, const std::string& category);
-    void AutoSaveEndSerie();
-    void UndoNow();
-    void RedoNow();
+    // Snapshots are taken before a change; a series makes a drag one step.
+    // Categories: "terrain", "activity" or any other text.
+    void SceneUndoSaveNow(const std::string& label);
+    void SceneUndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
+    void SceneUndoAutoSaveEndSerie();
+    void SceneUndoNow();
+    void SceneRedoNow();
+    // The same for the history the edit mode works on.
+    void UndoAutoSave(const std::string& label, const std::string& category = std::string());
+    void UndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
+    void UndoAutoSaveEndSerie();
 
-    bool IsEditingBlueprintPart();
-    void RoutedAutoSave(const std::string& label, const std::string& category);
-    void RoutedAutoSaveStartSerie(const std::string& label, const std::string& category);
-    void RoutedAutoSaveEndSerie();
+    std::string GetTotalUndoSizeString() const;
+    // The selected PS of the edited material effect slot (3 dent to 11 Aurium
+    // charge) of the selected material; null when none.
+    PS* GetSelectedMaterialPS();
 
-    std::string GetTotalSizeString() const;
+    UndoHistory mUndo;
+    // The label of the last snapshot, saved with the scene body.
+    std::string mUndoLabel;
+    bool mUndoSeriesOpen = false;
 
 private:
     bool EditsMaterials() const;
@@ -55,7 +92,13 @@ private:
     // Steps 3 to 8 shared by undo and redo, with the message's head.
     void Restore(File& snapshot, const char* head);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneIdentity& mIdentity;
+    SceneTerrain& mTerrain;
+    SceneSetUp& mSetUp;
+    SceneStatusLine& mStatusLine;
+    BlueprintUndo& mBlueprintUndo;
+    SceneSnapshotHooks mHooks;
 };
 
 }  // namespace SLV

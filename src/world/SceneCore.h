@@ -98,8 +98,16 @@ struct SceneCore
     Activity* mActivity = nullptr;
     // The blueprint in the blueprint editor; null when none is edited.
     Assembly* mEditAssembly = nullptr;
+    // The off-world assembly that takes files loaded only to be re-saved or
+    // taken apart by the editor's drops.
+    Assembly* mDropAssembly = nullptr;
     // The particle system being edited; null when none.
     PS* mEditedPS = nullptr;
+    // Particle-system editing: the child system of the edited system's tree
+    // that is selected, and the material effect slot edited (0 none, 3 dent
+    // to 11 Aurium charge).
+    PS* mEditChildPS = nullptr;
+    int32_t mEditMaterialPSSlot = 0;
     // The assembly of the pending particle-system save: kept out of the
     // step's clean-up and forgotten when it is deleted.
     Assembly* mSaveBPAssembly = nullptr;

@@ -20,12 +20,8 @@ struct SceneEditorState
     SelectionInfo mSelection;
     ScreenButtonList mToolBar;
     int32_t mEditCursorType = 0;  // 0..15
-    // Particle-system editing: the child system of the edited system's tree
-    // that is selected, and the edit view's refresh request.
-    PS* mEditChildPS = nullptr;
+    // The particle-system edit view's refresh request.
     bool mPSEditViewRefresh = false;
-    // The edited material effect slot (3 dent to 11 Aurium charge).
-    int32_t mEditMaterialPSSlot = 0;
 };
 
 }  // namespace SLV

@@ -28,6 +28,7 @@ set(SOURCES
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneIdentity.cpp
+  SceneStatusLine.cpp
   TimerList.cpp
   ScenePhysics.cpp
   SceneBreaking.cpp

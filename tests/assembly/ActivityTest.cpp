@@ -9,6 +9,7 @@
 #include "assembly/BlueprintFixtures.h"
 #include "foundation/File.h"
 #include "foundation/Timer.h"
+#include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "world/TimerList.h"
 
@@ -517,6 +518,7 @@ TEST_F(ActivityTest, TargetHitsFollowTheEntriesBounds)
         Entry(i).mBounds = RectF(float(i) * 10.0f, 0.0f, float(i) * 10.0f + 4.0f, 4.0f);
     A().mBlueprints.selected = 0;
     A().mNewTargetName = "link";
+    const int32_t snapshots = mScene->Undo().mUndo.GetCount();
     A().AddTargetAt({12.0f, 2.0f});
     ASSERT_EQ(Entry(0).mTargetAssemblies.count, 1);
     EXPECT_EQ(Entry(0).mTargetAssemblies.data[0]->mTargetIndex, 1);
@@ -526,6 +528,7 @@ TEST_F(ActivityTest, TargetHitsFollowTheEntriesBounds)
     EXPECT_EQ(Entry(0).mTargetVectors.count, 1);
     A().DeleteTargetAt({12.0f, 2.0f});
     EXPECT_EQ(Entry(0).mTargetAssemblies.count, 0);
+    EXPECT_EQ(mScene->Undo().mUndo.GetCount(), snapshots + 3) << "each target edit is one step of the scene's undo";
     // The hit on the border counts; the nearest bounds centre wins.
     EXPECT_EQ(A().FindBlueprintAt(false, {24.0f, 4.0f}), 2);
     EXPECT_EQ(A().FindBlueprintAt(false, {5.0f, 2.0f}), -1);

@@ -77,21 +77,21 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
     s.Lifecycle().Reset();
     s.mEditWhat = EditWhatScene;
-    ASSERT_EQ(s.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
+    ASSERT_EQ(s.Undo().mUndo.GetCount(), 0) << "a loaded scene starts with no history";
     ASSERT_GE(s.Terrain().mTOs.count, 1);
     const VectorF start = s.Terrain().mTOs.data[0]->mQuad.GetCenter();
 
     StillEmittingTimers(s);
-    s.UndoAutoSave("move terrain object", "terrain");
-    ASSERT_EQ(s.mUndo.GetCount(), 1);
-    const std::string snapshot = Bytes(*s.mUndo.mSnapshots.data[0]);
+    s.Undo().UndoAutoSave("move terrain object", "terrain");
+    ASSERT_EQ(s.Undo().mUndo.GetCount(), 1);
+    const std::string snapshot = Bytes(*s.Undo().mUndo.mSnapshots.data[0]);
     s.Terrain().mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
     const VectorF end = s.Terrain().mTOs.data[0]->mQuad.GetCenter();
     ASSERT_NE(end, start);
     const std::string moved = Body(s);
     ASSERT_NE(moved, snapshot);
 
-    s.SceneUndoNow();
+    s.Undo().SceneUndoNow();
     const std::string restored = Body(s);
     EXPECT_EQ(CommonPrefix(restored, snapshot), snapshot.size())
         << "restored " << restored.size() << " bytes against " << snapshot.size();
@@ -100,7 +100,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 1);
 
-    s.SceneRedoNow();
+    s.Undo().SceneRedoNow();
     const std::string redone = Body(s);
     EXPECT_EQ(CommonPrefix(redone, moved), moved.size()) << "redone " << redone.size() << " bytes against " << moved.size();
     EXPECT_EQ(redone.size(), moved.size());

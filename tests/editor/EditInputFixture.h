@@ -26,6 +26,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
@@ -96,7 +97,7 @@ protected:
     void TearDown() override
     {
         Scene& scene = *mScene;
-        scene.SceneUndoAutoSaveEndSerie();
+        scene.Undo().SceneUndoAutoSaveEndSerie();
         DefaultMan<TO>& tos = scene.Terrain().mTOs;
         while (tos.count > mTOsBefore)
         {
@@ -236,7 +237,7 @@ protected:
         in.mLeftDown = false;
         Frame();
     }
-    int32_t Snapshots() const { return mScene->mUndo.GetCount(); }
+    int32_t Snapshots() const { return mScene->Undo().mUndo.GetCount(); }
 
     std::unique_ptr<SLVLogger> mLogger;
     std::unique_ptr<PictureMan> mPictures;

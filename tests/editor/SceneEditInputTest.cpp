@@ -25,6 +25,8 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
@@ -71,15 +73,15 @@ TEST_F(SceneEditInputTest, ADragOnTheSelectionMovesItUnderOneUndoPointUnlessPann
         EXPECT_TRUE(Near(b->GetCenter(), VectorF(10, 0) + moved));
         EXPECT_TRUE(Near(light->mPosition, VectorF(-10, 10) + moved));
         EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
-        EXPECT_FALSE(mScene->mUndoSeriesOpen);
+        EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
         EXPECT_EQ(Snapshots() - before, panning ? 0 : 1);
         if (panning)
             continue;
-        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - move selected objects");
+        EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - move selected objects");
         EXPECT_EQ(mUser->mTerrainEditCount - terrainEdits, 1);
 
         // Undo reads the scene back: the objects are new ones in the same places.
-        mScene->SceneUndoNow();
+        mScene->Undo().SceneUndoNow();
         DefaultMan<TO>& tos = mScene->Terrain().mTOs;
         ASSERT_EQ(tos.count, mTOsBefore + 2);
         EXPECT_TRUE(Near(tos.data[first]->GetCenter(), VectorF(0, 0)));
@@ -111,7 +113,7 @@ TEST_F(SceneEditInputTest, HoldingRKeepsTheCentroidOnThePointer)
     in.mMoveUp = true;
     Frame();
     EXPECT_EQ(in.mSubMode, 0);
-    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - move selected objects");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - move selected objects");
 }
 
 // The Part's table for a start rectangle (0, 0)-(10, 4) and a movement (1, 2).
@@ -182,8 +184,8 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
     EXPECT_NE(light->mPosition, before);
     in.mScaleUp = true;
     Frame();
-    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - scale selected objects");
-    EXPECT_FALSE(mScene->mUndoSeriesOpen);
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - scale selected objects");
+    EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
 }
 
 TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
@@ -208,7 +210,7 @@ TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
     const VectorF d = VectorF(4, 0) - centre;
     EXPECT_TRUE(Near(rock->GetCenter() - centre, VectorF(-d.mY, d.mX), 2e-2f));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - rotate selected objects");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - rotate selected objects");
 }
 
 TEST_F(SceneEditInputTest, HandlesAndButtonsUnderThePointer)
@@ -307,8 +309,8 @@ TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
 
     Drag(corner, {corner + VectorF(1, 1), corner + VectorF(2, 2), corner + VectorF(3, 3)});
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - edit objects with beziers");
-    EXPECT_FALSE(mScene->mUndoSeriesOpen);
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - edit objects with beziers");
+    EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
     EXPECT_FALSE(mScene->EditorState().mEditInput.mFrameChanged);
     EXPECT_GT(b->GetCenter().mX, bBefore.mX + 0.5f);
     EXPECT_GT(light->mPosition.mY, lightBefore.mY);
@@ -346,7 +348,7 @@ TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroi
         (c.y ? mScene->EditorState().mEditInput.mReqFlipY : mScene->EditorState().mEditInput.mReqFlipX) = true;
         Frame();
         EXPECT_EQ(Snapshots() - before, 1);
-        EXPECT_EQ(mScene->mUndoLabel, c.label);
+        EXPECT_EQ(mScene->Undo().mUndoLabel, c.label);
         EXPECT_TRUE(Near(left->GetCenter(), c.rock)) << left->GetCenter().mX;
     }
     EXPECT_TRUE(Near(light->mPosition, VectorF(-4, 1)));
@@ -379,7 +381,7 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
         mScene->EditorState().mEditInput.*c.request = true;
         Frame();
         EXPECT_EQ(Snapshots() - snapshots, 1) << c.label;
-        EXPECT_EQ(mScene->mUndoLabel, c.label);
+        EXPECT_EQ(mScene->Undo().mUndoLabel, c.label);
         EXPECT_EQ(mScene->Terrain().mTOs.count - tos, c.tosAdded) << c.label;
     }
     int32_t selected = 0;
@@ -389,7 +391,7 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
     const int32_t tos = mScene->Terrain().mTOs.count;
     mScene->EditorState().mEditInput.mReqDelete = true;
     Frame();
-    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - delete selected objects");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - delete selected objects");
     EXPECT_EQ(mScene->Terrain().mTOs.count, tos - selected);
     // Alpha inversion is shown, not an edit: no undo point.
     const int32_t snapshots = Snapshots();
@@ -432,7 +434,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
         mScene->EditorState().mEditInput.*c.request = true;
         Frame();
         EXPECT_EQ(Snapshots() - snapshots, 1);
-        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - change texture");
+        EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - change texture");
         EXPECT_EQ(met->mTextureFileName, *c.texture);
         EXPECT_EQ(first->mTextureFileName, rock);
         EXPECT_TRUE(Near(met->GetCenter(), VectorF(6, 0)));
@@ -457,7 +459,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     mScene->EditorState().mEditInput.mReqResetDeform = true;
     Frame();
     EXPECT_EQ(Snapshots() - snapshots, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - reset deformation on selected objects");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - reset deformation on selected objects");
     EXPECT_TRUE(Near(stranger->GetCenter(), centre));
     EXPECT_TRUE(Near(stranger->GetQuadBounds().GetSize(), VectorF(2, 2)));
     EXPECT_TRUE(Near(met->GetQuadBounds().GetSize(), VectorF(4, 2))) << "unselected: kept";
@@ -591,7 +593,7 @@ TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
         Frame();
         EXPECT_EQ(tos.count, count + 1);
         EXPECT_EQ(Snapshots() - before, 1);
-        EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - add new object");
+        EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - add new object");
         EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, c.subMode);
         EXPECT_FALSE(mScene->EditorState().mEditInput.mReqCreateTO);
         mScene->EditorState().mEditInput.mSubMode = 0;
@@ -628,9 +630,9 @@ TEST_F(SceneEditInputTest, BlueprintEditorObjectsAreSelectedInTheirOwnLists)
     scene.mEditAssembly = nullptr;
     scene.mBlueprintEditMOsOn = scene.mBlueprintEditJointsOn = scene.mBlueprintEditPSsOn = true;
     scene.mBlueprintEditMOs.selected = scene.mBlueprintEditJoints.selected = -1;
-    EXPECT_FALSE(scene.SelectEditBlueprintMO());
-    EXPECT_FALSE(scene.SelectEditBlueprintJoint());
-    EXPECT_FALSE(scene.SelectEditBlueprintPS());
+    EXPECT_FALSE(scene.EditedBlueprint().SelectEditBlueprintMO());
+    EXPECT_FALSE(scene.EditedBlueprint().SelectEditBlueprintJoint());
+    EXPECT_FALSE(scene.EditedBlueprint().SelectEditBlueprintPS());
     EXPECT_TRUE(scene.mBlueprintEditMOsOn && scene.mBlueprintEditJointsOn && scene.mBlueprintEditPSsOn);
     EXPECT_EQ(scene.mBlueprintEditMOs.selected, -1);
     scene.mEditAssembly = edited;

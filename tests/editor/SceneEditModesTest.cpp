@@ -11,6 +11,7 @@
 #include "editor/EditInputFixture.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
@@ -43,7 +44,7 @@ protected:
         scene.mGroups.DeleteAll();
         scene.mGroups.selected = -1;
         // Earlier cases leave redo snapshots that a new point would drop.
-        scene.mUndo.Empty();
+        scene.Undo().mUndo.Empty();
         scene.mLights.mLights.selected = -1;
         scene.mActivity->mBlueprints.selected = -1;
     }
@@ -170,8 +171,8 @@ TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
     ModeDrag(VectorF(10, 10), {{11, 10}, {12, 11}, {14, 12}}, 1);
     EXPECT_TRUE(Near(light->mPosition, VectorF(14, 12)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_TRUE(EndsWith(mScene->mUndoLabel, "LIGHT - move light position")) << mScene->mUndoLabel;
-    EXPECT_FALSE(mScene->mUndoSeriesOpen);
+    EXPECT_TRUE(EndsWith(mScene->Undo().mUndoLabel, "LIGHT - move light position")) << mScene->Undo().mUndoLabel;
+    EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
     EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
 
     // The radius follows the pointer's movement, both axes summed.
@@ -179,13 +180,13 @@ TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
     ModeDrag(VectorF(14, 12), {{15, 12}, {16, 12}}, 3);
     EXPECT_NEAR(light->mRadius, 5.0f, 1e-3f);
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_TRUE(EndsWith(mScene->mUndoLabel, "LIGHT - scale light radius"));
+    EXPECT_TRUE(EndsWith(mScene->Undo().mUndoLabel, "LIGHT - scale light radius"));
 
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     const Light* back = mScene->mLights.GetAt(index);
     EXPECT_TRUE(Near(back->mPosition, VectorF(14, 12)));
     EXPECT_NEAR(back->mRadius, 3.0f, 1e-3f);
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     EXPECT_TRUE(Near(mScene->mLights.GetAt(index)->mPosition, VectorF(10, 10)));
 }
 
@@ -219,16 +220,16 @@ TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
         Request(VectorF(-5, 7), c.flag);
         EXPECT_EQ(mScene->mLights.GetCount() - lights, c.change);
         EXPECT_EQ(Snapshots() - before, 1);
-        EXPECT_EQ(mScene->mUndoLabel, c.label);
+        EXPECT_EQ(mScene->Undo().mUndoLabel, c.label);
         if (c.change > 0)
         {
             EXPECT_TRUE(Near(mScene->mLights.GetAt(mScene->mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
         }
     }
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     EXPECT_EQ(mScene->mLights.GetCount(), count + 2);
-    mScene->SceneUndoNow();
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     EXPECT_EQ(mScene->mLights.GetCount(), count);
 }
 
@@ -245,7 +246,7 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
     EXPECT_EQ(mScene->mActivity->mBlueprints.selected, index);
     EXPECT_TRUE(Near(entry->mPosition, VectorF(3, 2)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - blueprint start position");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "ACTIVITY - blueprint start position");
     EXPECT_EQ(mUser->mActivityEditCount - edits, 1);
     EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
 
@@ -261,9 +262,9 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
     }
     EXPECT_EQ(Snapshots() - before, 3);
 
-    mScene->SceneUndoNow();
-    mScene->SceneUndoNow();
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     ASSERT_NE(EntryAt(index), nullptr);
     EXPECT_TRUE(Near(EntryAt(index)->mPosition, VectorF(0, 0)));
 }
@@ -283,7 +284,7 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     // Shift: a click on nothing adds a vector there, on an entry a link to it.
     ModeClick(VectorF(-10, 5), false, true);
     ASSERT_EQ(source->mTargetVectors.count, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "Activity - add target vector");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - add target vector");
     EXPECT_EQ(source->TargetVectorAt(VectorF(-10, 5)), 0);
     ModeClick(VectorF(20, 0), false, true);
     ASSERT_EQ(source->mTargetAssemblies.count, 1);
@@ -294,7 +295,7 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     ModeDrag(VectorF(-10, 5), {{-9, 5}, {-8, 6}}, -1);
     EXPECT_EQ(source->TargetVectorAt(VectorF(-8, 6)), 0);
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - blueprint target vector change");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "ACTIVITY - blueprint target vector change");
     EXPECT_EQ(mScene->mActivity->mDraggedTargetVector, -1);
 
     // A new target dragged out of the slot: onto nothing a vector of the
@@ -303,10 +304,10 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     ModeDrag(handle, {handle + VectorF(3, 0), VectorF(5, -12)}, -1);
     ASSERT_EQ(source->mTargetVectors.count, 2);
     EXPECT_EQ(source->mTargetVectors.data[1]->mName, "door");
-    EXPECT_EQ(mScene->mUndoLabel, "Activity - Add Target Vector");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - Add Target Vector");
     EXPECT_FALSE(mScene->mActivity->mLinkDragging);
     ModeDrag(handle, {handle + VectorF(3, 0), VectorF(20.5f, 0)}, -1);
-    EXPECT_EQ(mScene->mUndoLabel, "Activity - Target Blueprint");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - Target Blueprint");
     ASSERT_EQ(source->mTargetAssemblies.count, 2);
     EXPECT_EQ(source->mTargetAssemblies.data[1]->mName, "door");
     EXPECT_EQ(source->mTargetAssemblies.data[1]->mTargetIndex, otherIndex);
@@ -314,13 +315,13 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     // Ctrl deletes what lies under the pointer: the vector, then the link.
     ModeClick(VectorF(-8, 6), true);
     EXPECT_EQ(source->mTargetVectors.count, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "Activity - delete target vector");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - delete target vector");
     ModeClick(VectorF(20, 0), true);
     EXPECT_EQ(source->mTargetAssemblies.count, 1);
-    EXPECT_EQ(mScene->mUndoLabel, "Activity - delete target assembly");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - delete target assembly");
 
-    mScene->SceneUndoNow();
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     ASSERT_NE(EntryAt(sourceIndex), nullptr);
     EXPECT_EQ(EntryAt(sourceIndex)->mTargetVectors.count, 2);
     EXPECT_EQ(EntryAt(sourceIndex)->mTargetAssemblies.count, 2);
@@ -348,9 +349,9 @@ TEST_F(SceneEditModesTest, ActivityEntriesAreDeletedAndBrokenEntriesSkipped)
     mScene->mActivity->SelectBlueprint(count);
     before = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
-    EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - delete blueprint");
+    EXPECT_EQ(mScene->Undo().mUndoLabel, "ACTIVITY - delete blueprint");
     EXPECT_EQ(mScene->mActivity->GetCount(), count);
-    mScene->SceneUndoNow();
+    mScene->Undo().SceneUndoNow();
     EXPECT_EQ(mScene->mActivity->GetCount(), count + 1);
 }
 
@@ -519,7 +520,7 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     // BLUEPRINT: a world copy of the edited blueprint, built at the pointer;
     // a press on an MO then switches to MOVABLE OBJECT.
     scene.mEditWhat = EditWhatBlueprint;
-    scene.ClearBlueprintForEditing();
+    scene.BlueprintLoads().ClearBlueprintForEditing();
     Blueprint& blueprint = scene.mEditAssembly->mBlueprint;
     blueprint.mName = "Crate";
     BlueprintMO& body = *blueprint.mMOs.AddNew();
@@ -541,7 +542,7 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], placed->mMOs.data[0]);
 
     scene.Content().DeleteAssembly(placed);
-    scene.ClearBlueprintForEditing();
+    scene.BlueprintLoads().ClearBlueprintForEditing();
     mTextures->mSelectedTexture.clear();
 }
 
@@ -564,14 +565,14 @@ TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSe
     ModeDrag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 2}}, 1);
     EXPECT_TRUE(Near(ps->mPosition, VectorF(3, 2)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(scene.mUndoLabel, "SCENE - move selected PS");
-    EXPECT_FALSE(scene.mUndoSeriesOpen);
+    EXPECT_EQ(scene.Undo().mUndoLabel, "SCENE - move selected PS");
+    EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
 
     before = Snapshots();
     ModeDrag(VectorF(5, 0), {{6, 0}, {7, 1}}, 3);
     EXPECT_TRUE(Near(ps->mLine, VectorF(4, 1)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(scene.mUndoLabel, "SCENE - PS - emit line");
+    EXPECT_EQ(scene.Undo().mUndoLabel, "SCENE - PS - emit line");
 
     // A system the scene file does not hold moves without an undo point.
     ps->mIncludeInScene = false;
@@ -581,11 +582,11 @@ TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSe
     EXPECT_EQ(Snapshots(), before);
     ps->mIncludeInScene = true;
 
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     ASSERT_GT(scene.mPSs.mPSs.count, index);
     EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
     EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
 }
 

@@ -45,8 +45,8 @@ protected:
         while (scene.mPSs.mPSs.count > mPSsBefore)
             scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
         scene.mPSs.mPSs.selected = -1;
-        scene.EditorState().mEditChildPS = nullptr;
-        scene.EditorState().mEditMaterialPSSlot = 0;
+        scene.mEditChildPS = nullptr;
+        scene.mEditMaterialPSSlot = 0;
         scene.mBlueprintEditPSsOn = false;
     }
 
@@ -98,13 +98,13 @@ TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
     PS* child = parent->AddChildPS();
     PS* grandchild = child->AddChildPS();
     mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
-    mScene->EditorState().mEditChildPS = grandchild;
+    mScene->mEditChildPS = grandchild;
     EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
 
     PS* stranger = mScene->mPSs.AddPS();
-    mScene->EditorState().mEditChildPS = stranger;
+    mScene->mEditChildPS = stranger;
     EXPECT_EQ(Edit().GetSelectedPS(), parent);
-    EXPECT_EQ(mScene->EditorState().mEditChildPS, nullptr);
+    EXPECT_EQ(mScene->mEditChildPS, nullptr);
 
     mScene->mPSs.mPSs.selected = -1;
     EXPECT_EQ(Edit().GetSelectedPS(), nullptr);
@@ -131,8 +131,8 @@ TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.where);
-        mScene->EditorState().mEditMaterialPSSlot = c.slot;
-        mScene->EditorState().mEditChildPS = c.child ? child : nullptr;
+        mScene->mEditMaterialPSSlot = c.slot;
+        mScene->mEditChildPS = c.child ? child : nullptr;
         mScene->mBlueprintEditPSsOn = c.blueprint;
         EXPECT_EQ(Edit().GetSelectedPSWhere(), c.where);
     }

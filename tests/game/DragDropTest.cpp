@@ -516,7 +516,7 @@ TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBec
         ActivityBlueprint* entry = activity.GetSelected();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->mName, "Cart.png");
-        EXPECT_FALSE(scene.mUndoSeriesOpen);
+        EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
         activity.DeleteSelectedBlueprint();
     }
     scene.mEditMode = false;

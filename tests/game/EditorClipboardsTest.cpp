@@ -20,6 +20,7 @@
 #include "common/SharedGame.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/UserConfig.h"
+#include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
 
@@ -234,11 +235,11 @@ TEST_F(EditorClipboardsTest, TheActivityPastesTheLastCopyWithOneUndoPoint)
     scene.mActivity->mScript = "second";
     Run("slv:EdyCopyActivity()");
     scene.mActivity->mScript = "changed";
-    const int32_t points = scene.mUndo.mSnapshots.count;
+    const int32_t points = scene.Undo().mUndo.mSnapshots.count;
     Run("slv:EdyPasteActivity()");
     EXPECT_EQ(scene.mActivity->mScript, "second");
-    EXPECT_EQ(scene.mUndo.mSnapshots.count, points + 1);
-    EXPECT_EQ(scene.mUndoLabel, "Paste Activity");
+    EXPECT_EQ(scene.Undo().mUndo.mSnapshots.count, points + 1);
+    EXPECT_EQ(scene.Undo().mUndoLabel, "Paste Activity");
     scene.mActivity->mScript = script;
 }
 

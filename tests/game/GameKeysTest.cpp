@@ -22,7 +22,9 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
@@ -206,25 +208,25 @@ TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
     EnterEditor();
     Scene& scene = Current();
     for (const char* label : {"a", "b", "c", "d"})
-        scene.SceneUndoSaveNow(label);
-    const int32_t last = scene.mUndo.GetCurrentIndex();
+        scene.Undo().SceneUndoSaveNow(label);
+    const int32_t last = scene.Undo().mUndo.GetCurrentIndex();
     ASSERT_GE(last, 3);
 
     scene.mEditWhat = 3;  // MOVABLE OBJECT: the scene's history stays
     Events().Chord({SDLK_LCTRL, SDLK_z});
-    EXPECT_EQ(scene.mUndo.GetCurrentIndex(), last);
+    EXPECT_EQ(scene.Undo().mUndo.GetCurrentIndex(), last);
 
     scene.mEditWhat = 0;
     Events().Key(SDLK_LCTRL, true);
     Events().Key(SDLK_z, true);
     Events().Update();
-    const int32_t first = scene.mUndo.GetCurrentIndex();
+    const int32_t first = scene.Undo().mUndo.GetCurrentIndex();
     EXPECT_LT(first, last);
     Events().Key(SDLK_z, true, true);  // auto-repeat
     Events().Update();
-    EXPECT_EQ(scene.mUndo.GetCurrentIndex(), first - 1);
+    EXPECT_EQ(scene.Undo().mUndo.GetCurrentIndex(), first - 1);
     Events().Update();  // held, no repeat: nothing
-    EXPECT_EQ(scene.mUndo.GetCurrentIndex(), first - 1);
+    EXPECT_EQ(scene.Undo().mUndo.GetCurrentIndex(), first - 1);
     Events().Key(SDLK_z, false);
     Events().Key(SDLK_LCTRL, false);
     Events().Update();
@@ -247,9 +249,9 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     light->mSelected = true;
     Events().Update();  // the selection's frame around the pointer
     // From the newest point of the history, so that a new point adds one.
-    while (scene.mUndo.GetCount() > 0 && !scene.mUndo.IsCurrentLast())
-        scene.mUndo.Delete(scene.mUndo.GetCount() - 1);
-    const int32_t before = scene.mUndo.GetCount();
+    while (scene.Undo().mUndo.GetCount() > 0 && !scene.Undo().mUndo.IsCurrentLast())
+        scene.Undo().mUndo.Delete(scene.Undo().mUndo.GetCount() - 1);
+    const int32_t before = scene.Undo().mUndo.GetCount();
 
     Events().Button(SDL_BUTTON_LEFT, true);
     Events().Update();
@@ -264,9 +266,9 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
 
     EXPECT_NEAR(light->mPosition.mX, to.mX, 1e-3);
     EXPECT_NEAR(light->mPosition.mY, to.mY, 1e-3);
-    EXPECT_EQ(scene.mUndo.GetCount() - before, 1);
-    EXPECT_EQ(scene.mUndoLabel, "TERRAIN - move selected objects");
-    EXPECT_FALSE(scene.mUndoSeriesOpen);
+    EXPECT_EQ(scene.Undo().mUndo.GetCount() - before, 1);
+    EXPECT_EQ(scene.Undo().mUndoLabel, "TERRAIN - move selected objects");
+    EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
     scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
 }
 
@@ -461,7 +463,7 @@ TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
     Events().Chord({SDLK_LCTRL, SDLK_b});
     EXPECT_EQ(scene.mEditWhat, 0);
     EXPECT_EQ(scene.mEditAssembly, edited);
-    EXPECT_FALSE(scene.mPendingBlueprintLoad);
+    EXPECT_FALSE(scene.BlueprintLoads().mPendingBlueprintLoad);
     // I with no local player.
     Events().Chord({SDLK_F2});
     mGame->mClock.mStepsDue = 1;

@@ -22,6 +22,7 @@
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "physics/MO.h"
 #include "render/TextureFileLinks.h"
 #include "script/LuaMan.h"
@@ -71,7 +72,7 @@ TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
         std::vector<BlueprintMO*> entries;
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         {
-            scene->ClearBlueprintForEditing();
+            scene->BlueprintLoads().ClearBlueprintForEditing();
             ASSERT_NE(scene->mEditAssembly, nullptr);
             BlueprintMO* entry = scene->mEditAssembly->mBlueprint.mMOs.AddNew();
             entry->mTextureFile = "Rocks\\Stone.png";

@@ -452,19 +452,19 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(root->mChildPSs.count, 2);
     Run("scene:EditAddChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 3);
-    EXPECT_EQ(mScene->EditorState().mEditChildPS, root->mChildPSs.data[2]);
+    EXPECT_EQ(mScene->mEditChildPS, root->mChildPSs.data[2]);
     Run("scene:EditDelChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 2);
-    EXPECT_EQ(mScene->EditorState().mEditChildPS, root);
+    EXPECT_EQ(mScene->mEditChildPS, root);
 
     // The tree is filed under the layers its systems name; a child's handle
     // changes nothing.
     const int32_t filed = root->mLayerIndex;
     root->mLayer = filed + 1;
-    mScene->EditorState().mEditChildPS = root->mChildPSs.data[0];
+    mScene->mEditChildPS = root->mChildPSs.data[0];
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed);
-    mScene->EditorState().mEditChildPS = nullptr;
+    mScene->mEditChildPS = nullptr;
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed + 1);
     EXPECT_EQ(root->mChildPSs.data[0]->mLayerIndex, root->mChildPSs.data[0]->mLayer);
@@ -473,12 +473,12 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(mScene->mPSs.mPSs.count) + ")"), "false");
     EXPECT_TRUE(mScene->mBlueprintEditPSsOn);
     mScene->mBlueprintEditPSsOn = false;
-    mScene->EditorState().mEditChildPS = nullptr;
+    mScene->mEditChildPS = nullptr;
 
     // The edited tree goes to the library under its root's name; an unnamed root saves nothing.
     SceneCopies& copies = mScene->Copies();
     copies.mSaveBPRequested = false;
-    mScene->EditorState().mEditChildPS = root->mChildPSs.data[1];
+    mScene->mEditChildPS = root->mChildPSs.data[1];
     root->mName.clear();
     Run("scene:SaveSelectedPSToPSLib()");
     EXPECT_FALSE(copies.mSaveBPRequested);
@@ -491,7 +491,7 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(pending->mBlueprint.mName, "Root");
     mScene->Content().DeleteAssembly(pending);
     copies.mSaveBPRequested = false;
-    mScene->EditorState().mEditChildPS = nullptr;
+    mScene->mEditChildPS = nullptr;
     mScene->Content().DeletePS(root);
 }
 

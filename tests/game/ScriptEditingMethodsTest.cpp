@@ -109,7 +109,7 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
     // Without a system being edited only the view is refreshed.
     mGame.mEditingSwitches->GoEditChildPSInTree(1);
-    EXPECT_EQ(scene.EditorState().mEditChildPS, nullptr);
+    EXPECT_EQ(scene.mEditChildPS, nullptr);
     EXPECT_TRUE(scene.EditorState().mPSEditViewRefresh);
 
     scene.mEditedPS = &root;
@@ -118,22 +118,22 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     {
         scene.EditorState().mPSEditViewRefresh = false;
         mGame.mEditingSwitches->GoEditChildPSInTree(i);
-        EXPECT_EQ(scene.EditorState().mEditChildPS, expected[i]) << i;
+        EXPECT_EQ(scene.mEditChildPS, expected[i]) << i;
         EXPECT_TRUE(scene.EditorState().mPSEditViewRefresh);
     }
     // Out of range keeps the selection.
     mGame.mEditingSwitches->GoEditChildPSInTree(5);
     mGame.mEditingSwitches->GoEditChildPSInTree(-1);
-    EXPECT_EQ(scene.EditorState().mEditChildPS, b);
+    EXPECT_EQ(scene.mEditChildPS, b);
 
     mGame.mEditingSwitches->GoEditChildPSInTree(3);
     mGame.mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.EditorState().mEditChildPS, a);
+    EXPECT_EQ(scene.mEditChildPS, a);
     mGame.mEditingSwitches->GoEditParentPS();
     mGame.mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.EditorState().mEditChildPS, &root);
+    EXPECT_EQ(scene.mEditChildPS, &root);
     scene.mEditedPS = nullptr;
-    scene.EditorState().mEditChildPS = nullptr;
+    scene.mEditChildPS = nullptr;
 }
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)

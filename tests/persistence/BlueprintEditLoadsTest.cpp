@@ -14,6 +14,7 @@
 #include "foundation/File.h"
 #include "foundation/LibraryFiles.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/UndoFixture.h"
@@ -95,7 +96,7 @@ TEST_F(BlueprintEditLoadsTest, WorkshopBlueprintIsEditedAsACopyInTheMainLibrary)
     ASSERT_FALSE(fs::exists(copy));
     Settle();
 
-    ASSERT_TRUE(mScene->LoadBlueprintForEditing(workshop));
+    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(workshop));
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(Edited().mFilePath, u"Blueprints\\" + win::Utf8ToUtf16(mName) + u".png");
     EXPECT_EQ(Edited().mMOs.count, 2);
@@ -105,7 +106,7 @@ TEST_F(BlueprintEditLoadsTest, WorkshopBlueprintIsEditedAsACopyInTheMainLibrary)
     const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(copy, stamp);
     Settle();
-    ASSERT_TRUE(mScene->LoadBlueprintForEditing(workshop));
+    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(workshop));
     EXPECT_EQ(fs::last_write_time(copy), stamp);
     EXPECT_EQ(BackupsOf(mName), 0);
 }
@@ -117,14 +118,14 @@ TEST_F(BlueprintEditLoadsTest, UnsavedChangesHoldTheFirstLoadBack)
     Assembly* before = mScene->mEditAssembly;
     before->mBlueprintChanged = true;
 
-    EXPECT_FALSE(mScene->LoadBlueprintForEditing(name));
-    EXPECT_TRUE(mScene->mPendingBlueprintLoad);
-    EXPECT_EQ(mScene->mPendingBlueprintName, name);
+    EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
+    EXPECT_TRUE(mScene->BlueprintLoads().mPendingBlueprintLoad);
+    EXPECT_EQ(mScene->BlueprintLoads().mPendingBlueprintName, name);
     EXPECT_EQ(mScene->mEditAssembly, before) << "nothing loaded";
 
-    EXPECT_TRUE(mScene->LoadBlueprintForEditing(name));
-    EXPECT_FALSE(mScene->mPendingBlueprintLoad);
-    EXPECT_TRUE(mScene->mPendingBlueprintName.empty());
+    EXPECT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
+    EXPECT_FALSE(mScene->BlueprintLoads().mPendingBlueprintLoad);
+    EXPECT_TRUE(mScene->BlueprintLoads().mPendingBlueprintName.empty());
     EXPECT_EQ(Edited().mBlueprint.mName, mName);
 }
 
@@ -133,23 +134,24 @@ TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)
     SaveAs("Blueprints");
     fs::copy_file(Native("Blueprints/" + mName + ".png"), Native(mName + ".png"));
     Settle();
-    ASSERT_TRUE(mScene->LoadBlueprintForEditing(mName + ".png"));
+    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(mName + ".png"));
     EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(mName) + u".png");
 
     Settle();
     Assembly* kept = mScene->mEditAssembly;
     for (const std::string& bad : std::vector<std::string>{"..\\" + mName + ".png", "USER:" + mName + ".png", "\\etc\\passwd", ""})
     {
-        EXPECT_FALSE(mScene->LoadBlueprintForEditing(bad)) << bad;
+        EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing(bad)) << bad;
         EXPECT_EQ(mScene->mEditAssembly, kept) << bad;
         EXPECT_EQ(Edited().mBlueprint.mName, mName) << bad;
     }
-    EXPECT_FALSE(mScene->LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
+    EXPECT_FALSE(
+        mScene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
     EXPECT_EQ(mScene->mEditAssembly, kept);
 
     // A file that cannot be read leaves the empty blueprint.
     Edited().mBlueprint.mName = "kept";
-    EXPECT_FALSE(mScene->LoadBlueprintForEditing("Blueprints\\" + mName + "-none.png"));
+    EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + "-none.png"));
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mMOs.count, 0);
 }
@@ -159,26 +161,26 @@ TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
     SaveAs("Blueprints");
     const std::string name = "Blueprints\\" + mName + ".png";
     Settle();
-    ASSERT_TRUE(mScene->LoadBlueprintForEditing(name));
+    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
     // The saved file becomes the backup; the current file gets a third MO.
     ASSERT_TRUE(BackupLibraryFile(u"DATA:" + win::Utf8ToUtf16(name)));
     AddMO(Edited().mBlueprint, "Extra", "box.png", VectorF(4.0f, 0.0f));
     RebuildEdited();
     SaveAs("Blueprints");
     Settle();
-    ASSERT_TRUE(mScene->LoadBlueprintForEditing(name));
+    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
     ASSERT_EQ(Edited().mMOs.count, 3);
     Edited().SetChangedAndUndoAutoSave("edit", "bp1");
     Settle();
 
-    mScene->LoadBlueprintPrevVersionSelected();
+    mScene->BlueprintLoads().LoadBlueprintPrevVersionSelected();
     EXPECT_EQ(Edited().mMOs.count, 2) << "the backup's content";
     EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(name)) << "a save overwrites the current file";
     EXPECT_TRUE(Edited().mBlueprintChanged);
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 0);
 
     Settle();
-    mScene->LoadBlueprintCurrentVersion();
+    mScene->BlueprintLoads().LoadBlueprintCurrentVersion();
     EXPECT_EQ(Edited().mMOs.count, 3);
     EXPECT_TRUE(Edited().mBlueprintChanged);
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 0);
@@ -190,14 +192,14 @@ TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
             fs::remove(entry.path(), ec);
     Settle();
     Assembly* kept = mScene->mEditAssembly;
-    mScene->LoadBlueprintPrevVersionSelected();
+    mScene->BlueprintLoads().LoadBlueprintPrevVersionSelected();
     EXPECT_EQ(mScene->mEditAssembly, kept);
     EXPECT_FALSE(Edited().mBlueprintChanged);
 }
 
 TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScript)
 {
-    mScene->ClearBlueprintForEditing();
+    mScene->BlueprintLoads().ClearBlueprintForEditing();
     ASSERT_NE(mScene->mEditAssembly, nullptr);
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
@@ -205,10 +207,11 @@ TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScrip
     for (const char* hook : {"Build", "Update", "Assembled"})
         EXPECT_NE(script.find(std::string("function Blueprint.") + hook), std::string::npos) << hook;
 
-    mScene->ResetDropAssembly();
+    mScene->BlueprintLoads().ResetDropAssembly();
     ASSERT_NE(mScene->mDropAssembly, nullptr);
     mScene->mDropAssembly->mBlueprint.mName = "old drop";
-    EXPECT_FALSE(mScene->LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
+    EXPECT_FALSE(
+        mScene->BlueprintLoads().LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
     ASSERT_NE(mScene->mDropAssembly, nullptr);
     EXPECT_TRUE(mScene->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
 }
@@ -221,7 +224,7 @@ TEST_F(BlueprintTemplatePrivate, DISABLED_ClearingWithoutTheTemplateGivesAnEmpty
 {
     ASSERT_FALSE(FileExists(u"DATA:Lua\\slv_empty_blueprint_template.lua"));
     Edited().mBlueprint.mScript = "left from the last blueprint";
-    mScene->ClearBlueprintForEditing();
+    mScene->BlueprintLoads().ClearBlueprintForEditing();
     ASSERT_NE(mScene->mEditAssembly, nullptr);
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
@@ -245,11 +248,11 @@ TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
     for (const auto& [path, label] : cases)
     {
         Edited().mFilePath = path;
-        EXPECT_EQ(mScene->GetSaveBlueprintButtonLabel(), label);
+        EXPECT_EQ(mScene->BlueprintLoads().GetSaveBlueprintButtonLabel(), label);
     }
     mScene->Content().DeleteAssembly(mScene->mEditAssembly);
     mScene->mEditAssembly = nullptr;
-    EXPECT_FALSE(mScene->GetEditedBlueprintBelongsToCurrentScene());
+    EXPECT_FALSE(mScene->BlueprintLoads().GetEditedBlueprintBelongsToCurrentScene());
 }
 
 TEST_F(BlueprintEditLoadsTest, CarriedBlueprintsAgainstTheirFiles)
@@ -274,24 +277,24 @@ TEST_F(BlueprintEditLoadsTest, CameraAndObjectPositionFromTheSelection)
 {
     Camera& camera = mScene->Cameras().mEditCamera;
     camera.mPosition = VectorF(1.0f, 1.0f);
-    mScene->FocusEditCameraToSelectedActivityBP();
+    mScene->BlueprintLoads().FocusEditCameraToSelectedActivityBP();
     EXPECT_NE(camera.mPositionTarget, VectorF(40.0f, 8.0f)) << "no entry selected";
     ActivityBlueprint* entry = mScene->mActivity->mBlueprints.AddNew();
     entry->mPosition = VectorF(40.0f, 8.0f);
     mScene->mActivity->mBlueprints.selected = 0;
-    mScene->FocusEditCameraToSelectedActivityBP();
+    mScene->BlueprintLoads().FocusEditCameraToSelectedActivityBP();
     EXPECT_EQ(camera.mPositionTarget, VectorF(40.0f, 8.0f));
     EXPECT_EQ(camera.mPositionStart, VectorF(1.0f, 1.0f));
 
     Edited().mBlueprint.mMOs.selected = 1;
     const VectorF origin = Edited().mMOs.data[1]->GetTextureRectOrigin();
     Entry(1).mPosition = origin + VectorF(9.0f, 9.0f);
-    mScene->EditBlueprintSetObjectPosByTexture();
+    mScene->BlueprintLoads().EditBlueprintSetObjectPosByTexture();
     EXPECT_EQ(Entry(1).mPosition, origin);
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 1);
     EXPECT_FALSE(Edited().mUndoSerieOpen);
     Edited().mBlueprint.mMOs.selected = -1;
-    mScene->EditBlueprintSetObjectPosByTexture();
+    mScene->BlueprintLoads().EditBlueprintSetObjectPosByTexture();
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 1);
 }
 

@@ -28,12 +28,12 @@ TEST_F(BlueprintUndoTest, UndoAndRedoRebuildTheEditedAssembly)
 {
     Scene& scene = *mScene;
     Assembly* edited = &Edited();
-    scene.UndoAutoSave("move wheel");
+    scene.Undo().UndoAutoSave("move wheel");
     Entry(1).mPosition = VectorF(5.0f, 0.0f);
     RebuildEdited();
     const int32_t edits = edited->mBlueprint.mUnsavedEditCount;
 
-    scene.BlueprintUndoNow();
+    scene.EditedBlueprint().BlueprintUndoNow();
     ASSERT_EQ(scene.mEditAssembly, edited) << "rebuilt in place";
     EXPECT_EQ(Entry(1).mPosition, VectorF(2.0f, 0.0f));
     EXPECT_EQ(Entry(1).mName, "Wheel");
@@ -42,17 +42,17 @@ TEST_F(BlueprintUndoTest, UndoAndRedoRebuildTheEditedAssembly)
     EXPECT_EQ(gSLVOptions->mLastActionString, "BP undo: BLUEPRINT - move wheel");
     EXPECT_EQ(edited->mBlueprint.mUnsavedEditCount, edits - 1);
     EXPECT_TRUE(edited->mModified);
-    EXPECT_EQ(scene.mUndo.GetCount(), 0) << "the scene's history is not touched";
+    EXPECT_EQ(scene.Undo().mUndo.GetCount(), 0) << "the scene's history is not touched";
 
     edited->mBlueprint.mSecondsSinceLastEdit = 30.0f;
     const float seconds = edited->mBlueprint.mUnsavedEditSeconds;
-    scene.BlueprintRedoNow();
+    scene.EditedBlueprint().BlueprintRedoNow();
     EXPECT_EQ(Entry(1).mPosition, VectorF(5.0f, 0.0f));
     EXPECT_EQ(edited->mMOs.count, 2);
     EXPECT_EQ(edited->GetInfoText(), "REDO APPLIED > BLUEPRINT - move wheel");
     EXPECT_EQ(gSLVOptions->mLastActionString, "BP redo: BLUEPRINT - move wheel");
     EXPECT_EQ(edited->mBlueprint.mUnsavedEditSeconds, seconds + 10.0f);
-    scene.BlueprintRedoNow();
+    scene.EditedBlueprint().BlueprintRedoNow();
     EXPECT_EQ(Entry(1).mPosition, VectorF(5.0f, 0.0f)) << "nothing more to redo";
 }
 
@@ -60,18 +60,18 @@ TEST_F(BlueprintUndoTest, AutoSavesOutsideTheEditedBlueprintDoNothing)
 {
     Scene& scene = *mScene;
     scene.mEditWhat = EditWhatScene;
-    scene.BlueprintUndoAutoSave("label only");
-    scene.BlueprintUndoAutoSaveStartSerie("no series");
+    scene.EditedBlueprint().BlueprintUndoAutoSave("label only");
+    scene.EditedBlueprint().BlueprintUndoAutoSaveStartSerie("no series");
     EXPECT_EQ(Snapshots(), 0);
     EXPECT_FALSE(Edited().mUndoSerieOpen);
     EXPECT_EQ(gUserConfig->mLastAction, "label only") << "the text is set before the test";
 
     scene.mEditWhat = EditWhatBlueprint;
-    scene.UndoAutoSaveStartSerie("drag", "bp1");
-    scene.UndoAutoSave("step");
+    scene.Undo().UndoAutoSaveStartSerie("drag", "bp1");
+    scene.Undo().UndoAutoSave("step");
     EXPECT_EQ(Snapshots(), 1);
     EXPECT_TRUE(Edited().mUndoSerieOpen);
-    scene.UndoAutoSaveEndSerie();
+    scene.Undo().UndoAutoSaveEndSerie();
     EXPECT_FALSE(Edited().mUndoSerieOpen);
 }
 
@@ -79,7 +79,7 @@ TEST_F(BlueprintUndoTest, CloneKeyPastesTheCopyOneUnitRightAsOneStep)
 {
     Assembly& edited = Edited();
     edited.mBlueprint.mMOs.selected = 1;
-    BlueprintUndo(*mScene).CloneSelectedMO();
+    mScene->EditedBlueprint().CloneSelectedMO();
     ASSERT_EQ(edited.mBlueprint.mMOs.count, 3);
     EXPECT_EQ(Snapshots(), 1) << "one series, one snapshot";
     EXPECT_FALSE(edited.mUndoSerieOpen);
@@ -89,7 +89,7 @@ TEST_F(BlueprintUndoTest, CloneKeyPastesTheCopyOneUnitRightAsOneStep)
     EXPECT_EQ(edited.mMOs.count, 3);
     EXPECT_NE(copy.mMOIndex, -1) << "built";
 
-    mScene->BlueprintUndoNow();
+    mScene->EditedBlueprint().BlueprintUndoNow();
     EXPECT_EQ(edited.mBlueprint.mMOs.count, 2);
     EXPECT_EQ(edited.mMOs.count, 2);
 }
@@ -97,16 +97,16 @@ TEST_F(BlueprintUndoTest, CloneKeyPastesTheCopyOneUnitRightAsOneStep)
 TEST_F(BlueprintUndoTest, PasteCountsTheEntryEvenWhenNoObjectIsBuilt)
 {
     Scene& scene = *mScene;
-    EXPECT_FALSE(scene.PasteEditBlueprintMO(VectorF(1.0f, 0.0f))) << "empty clipboard";
+    EXPECT_FALSE(scene.EditedBlueprint().PasteEditBlueprintMO(VectorF(1.0f, 0.0f))) << "empty clipboard";
     Edited().mBlueprint.mMOs.selected = -1;
-    EXPECT_FALSE(scene.CopyEditBlueprintMO()) << "no selected entry";
+    EXPECT_FALSE(scene.EditedBlueprint().CopyEditBlueprintMO()) << "no selected entry";
     Edited().mBlueprint.mMOs.selected = 0;
-    ASSERT_TRUE(scene.CopyEditBlueprintMO());
+    ASSERT_TRUE(scene.EditedBlueprint().CopyEditBlueprintMO());
 
     // The MO record cannot be read into the new MO: the paste still counts
     // once the entry was added.
     scene.Copies().mMOClipboardFile.Clear();
-    EXPECT_TRUE(scene.PasteEditBlueprintMO(VectorF(0.0f, 2.0f)));
+    EXPECT_TRUE(scene.EditedBlueprint().PasteEditBlueprintMO(VectorF(0.0f, 2.0f)));
     ASSERT_EQ(Edited().mBlueprint.mMOs.count, 3);
     EXPECT_EQ(Entry(1).mPosition, VectorF(0.0f, 2.0f)) << "after the selected entry, moved by the offset";
 }

@@ -26,6 +26,7 @@
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
+#include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
 #include "world/SceneDayLight.h"
@@ -188,7 +189,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.FileIO().mPivotAngle = 0.75f;
         scene.Services().mZoomFadeInnerLimit = 3.0f;
         scene.Services().mZoomFadeOuterLimit = 12.0f;
-        scene.mUndoLabel = "moved";
+        scene.Undo().mUndoLabel = "moved";
         scene.FileIO().mColor = ColorRGBA(1, 2, 3, 4);
         scene.Drawing().mAmbientLightColor.mBlue = 0.5f;
         scene.DayLight().mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
@@ -237,7 +238,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.FileIO().mPivotAngle, 0.75f);
         EXPECT_EQ(read.Services().mZoomFadeInnerLimit, 3.0f);
         EXPECT_EQ(read.Services().mZoomFadeOuterLimit, 12.0f);
-        EXPECT_EQ(read.mUndoLabel, "moved");
+        EXPECT_EQ(read.Undo().mUndoLabel, "moved");
         EXPECT_EQ(read.FileIO().mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
         EXPECT_EQ(read.Drawing().mAmbientLightColor.mBlue, 0.5f);
         EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
@@ -703,12 +704,12 @@ TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
     Scene& scene = test::SharedScene();
     scene.FileIO().mIncludeBlueprints = true;
     scene.Fields().mGravityCenter = VectorF(3.0f, 3.0f);
-    scene.mUndoLabel = "x";
+    scene.Undo().mUndoLabel = "x";
     scene.Clear();
     EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(0.0f, 0.0f));
     EXPECT_FALSE(scene.FileIO().mIncludeBlueprints);
     EXPECT_FALSE(scene.Fields().mRadialGravity);
-    EXPECT_EQ(scene.mUndoLabel, "");
+    EXPECT_EQ(scene.Undo().mUndoLabel, "");
 
     // The old scene's activity goes too: a scene made after it carries none
     // of its entries or its script.

@@ -26,7 +26,7 @@ protected:
         UndoFixture::SetUp();
         mScene->mEditWhat = EditWhatScene;
     }
-    UndoHistory& History() const { return mScene->mUndo; }
+    UndoHistory& History() const { return mScene->Undo().mUndo; }
     // Terrain objects come back in their saved order: rock A, then rock B.
     TO* Rock(int32_t index) const
     {
@@ -44,43 +44,43 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 {
     Scene& scene = *mScene;
     const VectorF start = RockCentre(0);
-    scene.UndoAutoSave("A");
+    scene.Undo().UndoAutoSave("A");
     ASSERT_EQ(History().GetCount(), 1);
     EXPECT_EQ(History().GetCurrentIndex(), 0);
     Rock(0)->Move(VectorF(3.0f, 0.0f));
-    scene.UndoAutoSave("B");
+    scene.Undo().UndoAutoSave("B");
     Rock(0)->Move(VectorF(3.0f, 0.0f));
     const VectorF moved = RockCentre(0);
     ASSERT_EQ(History().GetCount(), 2);
 
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > SCENE - B") << "names the undone change";
     EXPECT_EQ(gUserConfig->mLastAction, "UNDO APPLIED > SCENE - B");
     EXPECT_EQ(History().GetCount(), 3) << "the present state was pushed";
     EXPECT_EQ(History().GetCurrentIndex(), 0);
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     EXPECT_EQ(History().GetCurrentIndex(), -1);
     EXPECT_FALSE(History().CanUndo());
     EXPECT_TRUE(History().CanRedo());
     EXPECT_EQ(RockCentre(0), start);
     EXPECT_EQ(scene.Terrain().mTOs.count, 2);
 
-    scene.SceneRedoNow();
+    scene.Undo().SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 0);
     EXPECT_EQ(scene.mStatusMessage, "REDO APPLIED > SCENE - B");
-    scene.SceneRedoNow();
+    scene.Undo().SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 1);
     EXPECT_FALSE(History().CanRedo());
     EXPECT_EQ(RockCentre(0), moved);
     EXPECT_EQ(History().GetCount(), 3);
 
     // Undo from inside the list pushes nothing.
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     EXPECT_EQ(History().GetCount(), 3);
     EXPECT_EQ(History().GetCurrentIndex(), 0);
 
     // A new change after an undo drops the redo branch.
-    scene.UndoAutoSave("C");
+    scene.Undo().UndoAutoSave("C");
     EXPECT_EQ(History().GetCount(), 2);
     EXPECT_EQ(History().GetCurrentIndex(), 1);
     EXPECT_FALSE(History().CanRedo());
@@ -91,7 +91,7 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
     Scene& scene = *mScene;
     scene.EditorState().mSelection.mTOCount = 2;
     scene.EditorState().mSelection.mToolBarShown = true;
-    scene.UndoAutoSave("move rock", "terrain");
+    scene.Undo().UndoAutoSave("move rock", "terrain");
     const std::string before = Body();
     EXPECT_EQ(gUserConfig->mTerrainEditCount, 1);
     Rock(1)->Move(VectorF(0.0f, 4.0f));
@@ -99,7 +99,7 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
     const std::string after = Body();
     ASSERT_NE(before, after);
 
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     const std::string restored = Body();
     size_t at = 0;
     while (at < restored.size() && at < before.size() && restored[at] == before[at])
@@ -108,10 +108,10 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
     EXPECT_EQ(scene.EditorState().mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
     EXPECT_EQ(mSkips, 1);
     EXPECT_TRUE(scene.mSceneChanged);
-    scene.SceneRedoNow();
+    scene.Undo().SceneRedoNow();
     EXPECT_EQ(Body(), after);
     EXPECT_EQ(mSkips, 2);
-    scene.SceneRedoNow();
+    scene.Undo().SceneRedoNow();
     EXPECT_EQ(mSkips, 2) << "nothing to redo, no clock skip";
 }
 
@@ -119,27 +119,27 @@ TEST_F(SceneUndoTest, SeriesCountsOneEditAndEndsWithThePendingState)
 {
     Scene& scene = *mScene;
     scene.Identity().mEditSecondsPending = 25.0f;
-    scene.UndoAutoSaveStartSerie("drag", "terrain");
-    EXPECT_TRUE(scene.mUndoSeriesOpen);
+    scene.Undo().UndoAutoSaveStartSerie("drag", "terrain");
+    EXPECT_TRUE(scene.Undo().mUndoSeriesOpen);
     EXPECT_EQ(scene.Identity().mEditCount, 1);
     EXPECT_EQ(scene.Identity().mEditSeconds, 10.0f) << "at most 10 s per edit";
     for (int i = 0; i < 3; ++i)
     {
         Rock(0)->Move(VectorF(1.0f, 0.0f));
-        scene.UndoAutoSave("drag step");
+        scene.Undo().UndoAutoSave("drag step");
     }
     EXPECT_EQ(History().GetCount(), 1) << "no snapshot inside the series";
     EXPECT_EQ(scene.Identity().mEditCount, 1);
     EXPECT_EQ(gUserConfig->mSceneEditCount, 4) << "the start and the steps count as scene edits";
-    scene.UndoAutoSaveStartSerie("second start");
+    scene.Undo().UndoAutoSaveStartSerie("second start");
     EXPECT_EQ(History().GetCount(), 1);
 
-    scene.UndoAutoSaveEndSerie();
-    EXPECT_FALSE(scene.mUndoSeriesOpen);
+    scene.Undo().UndoAutoSaveEndSerie();
+    EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
     ASSERT_NE(History().mPendingSnapshot, nullptr);
     const std::string dragged = Body();
     Rock(0)->Move(VectorF(1.0f, 0.0f));
-    scene.UndoAutoSave("next");
+    scene.Undo().UndoAutoSave("next");
     ASSERT_EQ(History().GetCount(), 2);
     const File& appended = *History().mSnapshots.data[1];
     // The pending snapshot was written before the label of the next change.
@@ -149,16 +149,16 @@ TEST_F(SceneUndoTest, SeriesCountsOneEditAndEndsWithThePendingState)
 TEST_F(SceneUndoTest, ZeroLimitRecordsNothing)
 {
     Scene& scene = *mScene;
-    scene.UndoAutoSave("one");
+    scene.Undo().UndoAutoSave("one");
     History().SetMaxSize(0);
     EXPECT_EQ(History().GetCount(), 0);
-    scene.UndoAutoSave("two");
-    scene.UndoAutoSaveStartSerie("drag");
-    scene.UndoAutoSaveEndSerie();
+    scene.Undo().UndoAutoSave("two");
+    scene.Undo().UndoAutoSaveStartSerie("drag");
+    scene.Undo().UndoAutoSaveEndSerie();
     ASSERT_NE(History().mPendingSnapshot, nullptr);
     EXPECT_EQ(History().mPendingSnapshot->GetSize(), 0);
     const std::string body = Body();
-    scene.SceneUndoNow();
+    scene.Undo().SceneUndoNow();
     EXPECT_EQ(Body(), body);
     EXPECT_EQ(mSkips, 0);
     EXPECT_EQ(History().GetCount(), 0);
@@ -189,7 +189,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
         {"activity", EditWhatActivity, [] {}, 1, 0, 0},
         {"blueprint", EditWhatBlueprint, [] {}, 0, 1, 0},
         {"material", EditWhatMaterial, [] {}, 0, 0, 1},
-        {"material PS slot", EditWhatPS, [&] { scene.EditorState().mEditMaterialPSSlot = 1; }, 0, 0, 1},
+        {"material PS slot", EditWhatPS, [&] { scene.mEditMaterialPSSlot = 1; }, 0, 0, 1},
         {"scene PS", EditWhatPS, [&] { scene.mEditedPS = mSmoke; }, 1, 0, 0},
         {"other assembly's PS", EditWhatPS, [&] { scene.mEditedPS = assemblyPS; }, 0, 0, 0},
         {"no PS", EditWhatPS, [&] { scene.mEditedPS = nullptr; }, 0, 0, 0},
@@ -214,21 +214,21 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        scene.EditorState().mEditMaterialPSSlot = 0;
+        scene.mEditMaterialPSSlot = 0;
         scene.mBlueprintEditMOsOn = scene.mBlueprintEditLightsOn = false;
         scene.mEditWhat = c.mode;
         c.select();
         const int32_t sceneCount = History().GetCount();
         const int32_t blueprintCount = edited.mUndoHistory.GetCount();
         const int32_t materialCount = materials.mUndo.GetCount();
-        scene.UndoAutoSave("edit");
+        scene.Undo().UndoAutoSave("edit");
         EXPECT_EQ(History().GetCount() - sceneCount, c.scene);
         EXPECT_EQ(edited.mUndoHistory.GetCount() - blueprintCount, c.blueprint);
         EXPECT_EQ(materials.mUndo.GetCount() - materialCount, c.materials);
     }
     EXPECT_EQ(edited.mUndoLabel, "BLUEPRINT - edit");
     EXPECT_EQ(materials.mLabel, "MATERIALS - edit");
-    EXPECT_EQ(scene.mUndoLabel, "SCENE - edit");
+    EXPECT_EQ(scene.Undo().mUndoLabel, "SCENE - edit");
     (void)blueprintLight;
 }
 
@@ -266,9 +266,9 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
         SCOPED_TRACE(c.name);
         dust->mModified = spark->mModified = false;
         scene.mEditWhat = c.mode;
-        scene.EditorState().mEditMaterialPSSlot = c.slot;
+        scene.mEditMaterialPSSlot = c.slot;
         const int32_t snapshots = materials.mUndo.GetCount();
-        scene.UndoAutoSave("tint", "colour");
+        scene.Undo().UndoAutoSave("tint", "colour");
         ++counted;
         EXPECT_EQ(materials.mUndo.GetCount(), snapshots + 1);
         EXPECT_EQ(gUserConfig->mMaterialEditCount, counted);
@@ -281,16 +281,16 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
 
     // A series takes one snapshot; the steps inside it count all the same.
     scene.mEditWhat = EditWhatPS;
-    scene.EditorState().mEditMaterialPSSlot = 3;
+    scene.mEditMaterialPSSlot = 3;
     dust->mModified = false;
     materials.mChanged = false;
     const int32_t snapshots = materials.mUndo.GetCount();
-    scene.UndoAutoSaveStartSerie("drag", "colour");
-    scene.UndoAutoSave("drag step", "colour");
+    scene.Undo().UndoAutoSaveStartSerie("drag", "colour");
+    scene.Undo().UndoAutoSave("drag step", "colour");
     EXPECT_EQ(materials.mUndo.GetCount(), snapshots + 1);
     EXPECT_EQ(gUserConfig->mMaterialEditCount, counted + 2);
     EXPECT_TRUE(dust->mModified);
-    scene.UndoAutoSaveEndSerie();
+    scene.Undo().UndoAutoSaveEndSerie();
     EXPECT_FALSE(materials.mUndoSeriesOpen);
     EXPECT_TRUE(materials.mChanged);
     EXPECT_EQ(History().GetCount(), 0) << "nothing went to the scene's history";
@@ -306,7 +306,7 @@ TEST_F(SceneUndoTest, TotalSizeText)
     for (const auto& [bytes, text] : cases)
     {
         History().mTotalSize = bytes;
-        EXPECT_EQ(mScene->GetTotalUndoSizeString(), text) << bytes;
+        EXPECT_EQ(mScene->Undo().GetTotalUndoSizeString(), text) << bytes;
     }
     History().mTotalSize = 0;
 }
@@ -314,19 +314,19 @@ TEST_F(SceneUndoTest, TotalSizeText)
 TEST_F(SceneUndoTest, ClearAndLoadEmptyTheHistory)
 {
     Scene& scene = *mScene;
-    scene.UndoAutoSave("one");
-    scene.UndoAutoSaveStartSerie("drag");
-    scene.UndoAutoSaveEndSerie();
+    scene.Undo().UndoAutoSave("one");
+    scene.Undo().UndoAutoSaveStartSerie("drag");
+    scene.Undo().UndoAutoSaveEndSerie();
     History().SetMaxSize(4096000);
     scene.Clear();
     EXPECT_EQ(History().GetCount(), 0);
     EXPECT_EQ(History().mPendingSnapshot, nullptr);
     EXPECT_EQ(History().mTotalSize, 0);
     EXPECT_EQ(History().mMaxSize, 4096000) << "the limit stays";
-    EXPECT_TRUE(scene.mUndoLabel.empty());
+    EXPECT_TRUE(scene.Undo().mUndoLabel.empty());
     EXPECT_FALSE(scene.mSceneChanged);
 
-    scene.UndoAutoSave("two");
+    scene.Undo().UndoAutoSave("two");
     EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here", false, false, false, false));
     EXPECT_EQ(History().GetCount(), 0) << "emptied before the lookup";
 }

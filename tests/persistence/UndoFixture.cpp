@@ -3,6 +3,7 @@
 #include "assembly/Blueprint.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
 #include "world/Light.h"
@@ -56,7 +57,7 @@ void UndoFixture::SetUp()
     scene.mNextEditId = 7;
     scene.Lifecycle().ComputeLayers();
 
-    scene.ClearBlueprintForEditing();
+    scene.BlueprintLoads().ClearBlueprintForEditing();
     Blueprint& blueprint = Edited().mBlueprint;
     blueprint.mName = "Cart";
     AddMO(blueprint, "Body", "box.png", VectorF(0.0f, 0.0f), true);

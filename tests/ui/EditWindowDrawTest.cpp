@@ -21,6 +21,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/UserConfig.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -365,8 +366,8 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
         EXPECT_EQ(At(frame, p.mX, p.mY), ColorRGBA(127, 127, 127, 255)) << p.mX << ", " << p.mY;
     EXPECT_EQ(At(frame, 30, 130), ColorRGBA(0, 0, 0, 255));
 
-    mScene->mPendingBlueprintLoad = true;
-    mScene->mPendingBlueprintName = "Blueprints\\Wagon.png";
+    mScene->BlueprintLoads().mPendingBlueprintLoad = true;
+    mScene->BlueprintLoads().mPendingBlueprintName = "Blueprints\\Wagon.png";
     frame = DrawWindows();
     EXPECT_EQ(At(frame, 234, 84), ColorRGBA(0, 0, 0, 255)) << "black behind the question";
     // Five lines 16 units apart from the window's middle + 70 up, centred.

@@ -3,6 +3,7 @@ set(SOURCES
   RadarTest.cpp
   ScreenButtonTest.cpp
   SceneIdentityTest.cpp
+  SceneStatusLineTest.cpp
   DayLightAnimTest.cpp
   LightRaysTest.cpp
   LightTest.cpp

@@ -1,8 +1,9 @@
 // What the material list asks of the higher layers when it builds its
 // particle systems: the material PS library's files and the scene that loads
-// them. A table the libraries fill in when the first one is made
-// (persistence/MaterialPSLinks.cpp), replaceable in a test; without
-// libraries there are no files, so the scene hooks are never asked.
+// them. The libraries fill in their part when the first one is made
+// (persistence/MaterialPSLinks.cpp), the scene its own when the first scene
+// is made; replaceable in a test. Without libraries there are no files, so
+// the scene hooks are never asked.
 #pragma once
 
 #include <string>

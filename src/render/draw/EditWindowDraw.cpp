@@ -13,6 +13,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -326,7 +327,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
         return;
     Scene& s = *scene;
     const BlueprintEditState& state = s.mBlueprintEdit;
-    const bool saveQuestion = s.mPendingBlueprintLoad;
+    const bool saveQuestion = s.BlueprintLoads().mPendingBlueprintLoad;
     const RectF rect = OrderedRect(window.GetRect());
 
     mRenderer.SetViewRect(ScreenRect());
@@ -427,10 +428,10 @@ void EditWindowDraw::DrawSaveQuestion(EditWindow& window, Scene& scene)
     const ColorRGBA orange(255, 128, 0, 255);
     const std::string name = scene.mEditAssembly ? scene.mEditAssembly->mBlueprint.mName : std::string();
     const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", orange},
-                                                         {name, White},
-                                                         {"before loading", orange},
-                                                         {scene.mPendingBlueprintName, White},
-                                                         {"?", orange}};
+                                                        {name, White},
+                                                        {"before loading", orange},
+                                                        {scene.BlueprintLoads().mPendingBlueprintName, White},
+                                                        {"?", orange}};
     window.mTextMesh.UseDefaultFont();
     for (int32_t k = 0; k < 5; ++k)
     {

@@ -14,6 +14,7 @@
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
@@ -441,7 +442,7 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
     if (mode != ModeScene && mode != ModeLight && mode != ModeTests)
         return;
     LightList& lights = scene.mLights;
-    Light* selLight = scene.GetSelectedLight();
+    Light* selLight = scene.EditedBlueprint().GetSelectedLight();
     for (int32_t i = 0; i < lights.GetCount(); ++i)
         if (Light* light = lights.GetAt(i))
             light->BuildEditorMarks(light == selLight);

@@ -6,6 +6,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneContent.h"
+#include "persistence/BlueprintUndo.h"
 #include "render/TextureMan.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
@@ -120,7 +121,7 @@ void FocusLight(W)
 luabind::object SLI(W, lua_State* state)
 {
     Scene* s = Current();
-    return Ref(state, s ? s->GetSelectedLight() : nullptr);
+    return Ref(state, s ? s->EditedBlueprint().GetSelectedLight() : nullptr);
 }
 
 // The SLI_ calls: the light being edited, nothing when there is none.
@@ -128,7 +129,7 @@ template <typename F>
 void OnSelected(F&& f)
 {
     Scene* s = Current();
-    if (Light* light = s ? s->GetSelectedLight() : nullptr)
+    if (Light* light = s ? s->EditedBlueprint().GetSelectedLight() : nullptr)
         f(*light);
 }
 

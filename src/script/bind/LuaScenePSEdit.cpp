@@ -63,7 +63,7 @@ void AddChild(W)
     PS* ps = s ? Edited(*s) : nullptr;
     PS* child = ps ? ps->AddChildPS() : nullptr;
     if (child && child->mParentPS)
-        s->EditorState().mEditChildPS = child;
+        s->mEditChildPS = child;
 }
 
 void DeleteChild(W)

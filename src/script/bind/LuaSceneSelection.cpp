@@ -5,6 +5,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "persistence/BlueprintUndo.h"
 #include "world/SceneEditorHooks.h"
 #include "world/scene/Scene.h"
 
@@ -45,19 +46,19 @@ void SelectTOsByPPM(const SceneWrap&, float lower, float upper)
 bool SelectEditBlueprintMO(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && scene->SelectEditBlueprintMO();
+    return scene && scene->EditedBlueprint().SelectEditBlueprintMO();
 }
 
 bool SelectEditBlueprintJoint(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && scene->SelectEditBlueprintJoint();
+    return scene && scene->EditedBlueprint().SelectEditBlueprintJoint();
 }
 
 bool SelectEditBlueprintPS(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && scene->SelectEditBlueprintPS();
+    return scene && scene->EditedBlueprint().SelectEditBlueprintPS();
 }
 
 template <int32_t Kind>

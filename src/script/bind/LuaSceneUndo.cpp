@@ -3,81 +3,103 @@
 #include <string>
 
 #include "foundation/UndoHistory.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/SceneUndo.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
+// The owner of the scene that does the call.
+template <typename Owner>
+Owner& Of(Scene& scene);
+template <>
+SceneUndo& Of<SceneUndo>(Scene& scene)
+{
+    return scene.Undo();
+}
+template <>
+BlueprintUndo& Of<BlueprintUndo>(Scene& scene)
+{
+    return scene.EditedBlueprint();
+}
+template <>
+BlueprintEditLoads& Of<BlueprintEditLoads>(Scene& scene)
+{
+    return scene.BlueprintLoads();
+}
+
 // Every call works on the current scene at the moment of the call; without
 // one it does nothing and answers neutrally.
-template <void (Scene::*Method)()>
+template <typename Owner, void (Owner::*Method)()>
 void Call(const SceneWrap&)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (scene->*Method)();
+        (Of<Owner>(*scene).*Method)();
 }
 
-template <void (Scene::*Method)(const std::string&, const std::string&)>
+template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabel(const SceneWrap&, const std::string& label)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (scene->*Method)(label, std::string());
+        (Of<Owner>(*scene).*Method)(label, std::string());
 }
 
-template <void (Scene::*Method)(const std::string&, const std::string&)>
+template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabelCategory(const SceneWrap&, const std::string& label, const std::string& category)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (scene->*Method)(label, category);
+        (Of<Owner>(*scene).*Method)(label, category);
 }
 
-template <bool (Scene::*Method)()>
+template <typename Owner, bool (Owner::*Method)()>
 bool Ask(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && (scene->*Method)();
+    return scene && (Of<Owner>(*scene).*Method)();
 }
 
 bool BelongsToScene(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->GetEditedBlueprintBelongsToCurrentScene();
+    return scene && scene->BlueprintLoads().GetEditedBlueprintBelongsToCurrentScene();
 }
 std::string SaveButtonLabel(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->GetSaveBlueprintButtonLabel() : std::string();
+    return scene ? scene->BlueprintLoads().GetSaveBlueprintButtonLabel() : std::string();
 }
 std::string TotalSizeString(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->GetTotalUndoSizeString() : std::string();
+    return scene ? scene->Undo().GetTotalUndoSizeString() : std::string();
 }
 bool CanUndo(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->mUndo.CanUndo();
+    return scene && scene->Undo().mUndo.CanUndo();
 }
 bool CanRedo(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->mUndo.CanRedo();
+    return scene && scene->Undo().mUndo.CanRedo();
 }
 int32_t TotalSize(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->mUndo.mTotalSize : 0;
+    return scene ? scene->Undo().mUndo.mTotalSize : 0;
 }
 int32_t MaximumSize(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->mUndo.mMaxSize : 0;
+    return scene ? scene->Undo().mUndo.mMaxSize : 0;
 }
 void SetMaximumSize(const SceneWrap&, int32_t bytes)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        scene->mUndo.SetMaxSize(bytes);
+        scene->Undo().mUndo.SetMaxSize(bytes);
 }
 bool GetChanged(const SceneWrap&)
 {
@@ -92,7 +114,7 @@ void SetChanged(const SceneWrap&)
 bool PasteMO(const SceneWrap&, const VectorF& offset)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && scene->PasteEditBlueprintMO(offset);
+    return scene && scene->EditedBlueprint().PasteEditBlueprintMO(offset);
 }
 
 }  // namespace
@@ -102,34 +124,41 @@ void AddSceneUndoMethods(SceneClass& scene, SceneFamily family)
     switch (family)
     {
     case SceneFamily::Materials:
-        scene.def("FocusEditCameraToSelectedActivityBP", &Call<&Scene::FocusEditCameraToSelectedActivityBP>);
+        scene.def("FocusEditCameraToSelectedActivityBP",
+                  &Call<BlueprintEditLoads, &BlueprintEditLoads::FocusEditCameraToSelectedActivityBP>);
         break;
     case SceneFamily::EditedBlueprint:
-        scene.def("EditBlueprintSetObjectPosByTexture", &Call<&Scene::EditBlueprintSetObjectPosByTexture>)
+        scene
+            .def("EditBlueprintSetObjectPosByTexture",
+                 &Call<BlueprintEditLoads, &BlueprintEditLoads::EditBlueprintSetObjectPosByTexture>)
             .def("GetEditedBlueprintBelongsToCurrentScene", &BelongsToScene)
             .def("GetSaveBlueprintButtonLabel", &SaveButtonLabel)
-            .def("LoadBlueprintPrevVersionSelected", &Call<&Scene::LoadBlueprintPrevVersionSelected>)
-            .def("LoadBlueprintCurrentVersion", &Call<&Scene::LoadBlueprintCurrentVersion>)
-            .def("BlueprintUndoNow", &Call<&Scene::BlueprintUndoNow>)
-            .def("BlueprintRedoNow", &Call<&Scene::BlueprintRedoNow>)
-            .def("BlueprintUndoAutoSave", &CallLabel<&Scene::BlueprintUndoAutoSave>)
-            .def("BlueprintUndoAutoSave", &CallLabelCategory<&Scene::BlueprintUndoAutoSave>)
-            .def("BlueprintUndoAutoSaveStartSerie", &CallLabel<&Scene::BlueprintUndoAutoSaveStartSerie>)
-            .def("BlueprintUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::BlueprintUndoAutoSaveStartSerie>)
-            .def("ClearBlueprintForEditing", &Call<&Scene::ClearBlueprintForEditing>)
-            .def("CopyEditBlueprintMO", &Ask<&Scene::CopyEditBlueprintMO>)
+            .def("LoadBlueprintPrevVersionSelected",
+                 &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintPrevVersionSelected>)
+            .def("LoadBlueprintCurrentVersion",
+                 &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintCurrentVersion>)
+            .def("BlueprintUndoNow", &Call<BlueprintUndo, &BlueprintUndo::BlueprintUndoNow>)
+            .def("BlueprintRedoNow", &Call<BlueprintUndo, &BlueprintUndo::BlueprintRedoNow>)
+            .def("BlueprintUndoAutoSave", &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSave>)
+            .def("BlueprintUndoAutoSave", &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSave>)
+            .def("BlueprintUndoAutoSaveStartSerie",
+                 &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
+            .def("BlueprintUndoAutoSaveStartSerie",
+                 &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
+            .def("ClearBlueprintForEditing", &Call<BlueprintEditLoads, &BlueprintEditLoads::ClearBlueprintForEditing>)
+            .def("CopyEditBlueprintMO", &Ask<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintMO>)
             .def("PasteEditBlueprintMO", &PasteMO)
-            .def("CopyEditBlueprintPS", &Ask<&Scene::CopyEditBlueprintPS>)
-            .def("PasteEditBlueprintPS", &Ask<&Scene::PasteEditBlueprintPS>);
+            .def("CopyEditBlueprintPS", &Ask<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintPS>)
+            .def("PasteEditBlueprintPS", &Ask<BlueprintUndo, &BlueprintUndo::PasteEditBlueprintPS>);
         break;
     case SceneFamily::Undo:
-        scene.def("SceneUndoNow", &Call<&Scene::SceneUndoNow>)
-            .def("SceneRedoNow", &Call<&Scene::SceneRedoNow>)
-            .def("SceneUndoAutoSave", &CallLabel<&Scene::SceneUndoAutoSave>)
-            .def("SceneUndoAutoSave", &CallLabelCategory<&Scene::SceneUndoAutoSave>)
-            .def("SceneUndoAutoSaveStartSerie", &CallLabel<&Scene::SceneUndoAutoSaveStartSerie>)
-            .def("SceneUndoAutoSaveStartSerie", &CallLabelCategory<&Scene::SceneUndoAutoSaveStartSerie>)
-            .def("SceneUndoAutoSaveEndSerie", &Call<&Scene::SceneUndoAutoSaveEndSerie>)
+        scene.def("SceneUndoNow", &Call<SceneUndo, &SceneUndo::SceneUndoNow>)
+            .def("SceneRedoNow", &Call<SceneUndo, &SceneUndo::SceneRedoNow>)
+            .def("SceneUndoAutoSave", &CallLabel<SceneUndo, &SceneUndo::SceneUndoAutoSave>)
+            .def("SceneUndoAutoSave", &CallLabelCategory<SceneUndo, &SceneUndo::SceneUndoAutoSave>)
+            .def("SceneUndoAutoSaveStartSerie", &CallLabel<SceneUndo, &SceneUndo::SceneUndoAutoSaveStartSerie>)
+            .def("SceneUndoAutoSaveStartSerie", &CallLabelCategory<SceneUndo, &SceneUndo::SceneUndoAutoSaveStartSerie>)
+            .def("SceneUndoAutoSaveEndSerie", &Call<SceneUndo, &SceneUndo::SceneUndoAutoSaveEndSerie>)
             .def("GetChanged", &GetChanged)
             .def("SetChanged", &SetChanged)
             .def("CanUndo", &CanUndo)
@@ -138,11 +167,11 @@ void AddSceneUndoMethods(SceneClass& scene, SceneFamily family)
             .def("GetMaximumUndoSize", &MaximumSize)
             .def("GetTotalUndoSize", &TotalSize)
             .def("GetTotalUndoSizeString", &TotalSizeString)
-            .def("UndoAutoSave", &CallLabel<&Scene::UndoAutoSave>)
-            .def("UndoAutoSave", &CallLabelCategory<&Scene::UndoAutoSave>)
-            .def("UndoAutoSaveStartSerie", &CallLabel<&Scene::UndoAutoSaveStartSerie>)
-            .def("UndoAutoSaveStartSerie", &CallLabelCategory<&Scene::UndoAutoSaveStartSerie>)
-            .def("UndoAutoSaveEndSerie", &Call<&Scene::UndoAutoSaveEndSerie>);
+            .def("UndoAutoSave", &CallLabel<SceneUndo, &SceneUndo::UndoAutoSave>)
+            .def("UndoAutoSave", &CallLabelCategory<SceneUndo, &SceneUndo::UndoAutoSave>)
+            .def("UndoAutoSaveStartSerie", &CallLabel<SceneUndo, &SceneUndo::UndoAutoSaveStartSerie>)
+            .def("UndoAutoSaveStartSerie", &CallLabelCategory<SceneUndo, &SceneUndo::UndoAutoSaveStartSerie>)
+            .def("UndoAutoSaveEndSerie", &Call<SceneUndo, &SceneUndo::UndoAutoSaveEndSerie>);
         break;
     default:
         break;

@@ -9,8 +9,11 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
 #include "particles/PSLinks.h"
+#include "physics/materials/MaterialLinks.h"
 
+#include "foundation/File.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -28,27 +31,31 @@
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
+#include "world/SceneHTMLElements.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneSounds.h"
+#include "script/LuaMan.h"
+#include "world/SceneCameras.h"
+#include "world/SceneDayLight.h"
+#include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneStatusLine.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/SceneUndo.h"
+#include "world/SceneTimers.h"
+#include "world/Light.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
-#include "script/LuaMan.h"
-#include "world/Light.h"
-#include "world/SceneCameras.h"
-#include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
-#include "world/SceneFields.h"
-#include "world/SceneHTMLElements.h"
-#include "world/SceneIdentity.h"
 #include "world/ScenePhysics.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/RayGridTable.h"
 #include "world/TransformToolBar.h"
 #include "world/SceneWorldLinks.h"
-#include "world/SceneTimers.h"
 
 namespace SLV {
 
@@ -185,7 +192,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         break;
     case SceneSetUpStage::AfterAssemblies:
         s.Services().SelectKelvanAssembly();
-        s.EditorState().mEditMaterialPSSlot = 0;
+        s.mEditMaterialPSSlot = 0;
         break;
     case SceneSetUpStage::EditIds:
         s.UpdateEditIds();
@@ -214,6 +221,20 @@ void LinkScenesToWorld()
     gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
     gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object)
     { return s->IsEditIdUnique(id, object); };
+}
+
+// The scene's undo snapshots are the scene body.
+SceneSnapshotHooks SnapshotHooks(SceneFileIO* files)
+{
+    SceneSnapshotHooks hooks;
+    hooks.context = files;
+    hooks.writeScene = [](void* f, File& file) { static_cast<SceneFileIO*>(f)->WriteScene(file); };
+    hooks.readScene = [](void* f, File& file)
+    {
+        static_cast<SceneFileIO*>(f)->ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
+                                                std::u16string());
+    };
+    return hooks;
 }
 
 // What particles and MOs show where they hit, heat, etch or break comes from
@@ -256,6 +277,17 @@ BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
     return hooks;
 }
 
+// The material list builds its particle systems in the scene it is handed.
+void LinkMaterialsToScenes()
+{
+    MaterialLinks& links = gMaterialLinks;
+    links.loadAssembly = [](Scene* s, const std::u16string& fileName)
+    { return s->Content().LoadMaterialPSAssembly(fileName); };
+    links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
+    links.timeStep = [](Scene* s) { return s->mDt; };
+    links.gravity = [](Scene* s) { return s->Fields().mGravity; };
+}
+
 }  // namespace
 
 Scene::Scene()
@@ -290,13 +322,18 @@ Scene::Scene()
       mRequests(std::make_unique<SceneRequests>()),
       mEditorState(std::make_unique<SceneEditorState>()),
       mFileIO(std::make_unique<SceneFileIO>(*this)),
-      mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent))
+      mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
+      mStatusLine(std::make_unique<SceneStatusLine>(*this)),
+      mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
+      mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
+      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
+                                             SnapshotHooks(mFileIO.get())))
 {
     // The lower layers ask the scene, the assemblies, the activity, the
     // scene's own sounds and its material effects through tables set here.
     static const bool linked = (LinkScenesToWorld(), LinkScenesToPhysics(), LinkScenesToParticles(),
                                 LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(),
-                                LinkEffectsToScenes(), true);
+                                LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
     (void)linked;
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -311,6 +348,9 @@ Scene::Scene()
     mSceneSetUp->ClearWorkTables();
     mActivity = new Activity;
     mActivity->mScene = this;
+    mActivity->mUndoHook.context = mSceneUndo.get();
+    mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label, const std::string& category)
+    { static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category); };
     mContent->SetBlueprintFileHooks(BlueprintFileLinks(mBlueprintIO.get()));
 }
 
@@ -413,27 +453,11 @@ void Scene::ResetFullStatistics()
     // The scene keeps no entries in the logger's statistics table yet.
 }
 
-void Scene::ShowStatusMessage(const std::string& text)
-{
-    if (text.empty())
-        return;
-    mStatusMessage = text;
-    mStatusMessageTimer.SetTimer(0.0f, 2.0f);
-}
-
 void Scene::ShowMessage(const std::string& text)
 {
     if (text.empty())
         return;
-    ShowStatusMessage(text);
-}
-
-void Scene::FlashStatusMessage(const std::string& text)
-{
-    if (text.empty())
-        return;
-    mStatusMessage = text;
-    mStatusMessageTimer.SetTimer(0.0f, 0.01f);
+    mStatusLine->ShowStatusMessage(text);
 }
 
 void Scene::UpdateLayersForCamera()
@@ -474,8 +498,8 @@ void Scene::UnqueuePSReindex(PS* ps)
 
 void Scene::SelectParentPS()
 {
-    if (EditorState().mEditChildPS && EditorState().mEditChildPS->mParentPS)
-        EditorState().mEditChildPS = EditorState().mEditChildPS->mParentPS;
+    if (mEditChildPS && mEditChildPS->mParentPS)
+        mEditChildPS = mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

@@ -10,7 +10,6 @@
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
-#include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
 #include "world/BlueprintEditState.h"
 #include "world/SceneCore.h"
@@ -20,6 +19,10 @@ namespace SLV {
 
 class Activity;
 class ActivityBlueprint;
+class BlueprintEditLoads;
+class BlueprintUndo;
+class SceneStatusLine;
+class SceneUndo;
 class Assembly;
 class BlueprintFileIO;
 class Construct;
@@ -130,6 +133,12 @@ public:
     SceneSetUp& Lifecycle() { return *mSceneSetUp; }
     SceneGrouping& Grouping() { return *mGrouping; }
     const SceneGrouping& Grouping() const { return *mGrouping; }
+    SceneStatusLine& StatusLine() { return *mStatusLine; }
+    BlueprintEditLoads& BlueprintLoads() { return *mBlueprintLoads; }
+    const BlueprintEditLoads& BlueprintLoads() const { return *mBlueprintLoads; }
+    BlueprintUndo& EditedBlueprint() { return *mBlueprintUndo; }
+    SceneUndo& Undo() { return *mSceneUndo; }
+    const SceneUndo& Undo() const { return *mSceneUndo; }
     SceneFileIO& FileIO() { return *mFileIO; }
     const SceneFileIO& FileIO() const { return *mFileIO; }
     BlueprintFileIO& BlueprintIO() { return *mBlueprintIO; }
@@ -150,8 +159,6 @@ public:
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
-    // Shows text on screen for a few seconds.
-    void ShowStatusMessage(const std::string& text);
     // The next edit-ID: one above the highest one carried.
     void UpdateEditIds();
     bool IsTOInIncludedGroup(int32_t editId) const;
@@ -168,20 +175,6 @@ public:
     void CleanUp();
     void ReindexQueuedPSs();
     void SelectLayer(int32_t index);
-    // Blueprint editing loads (persistence/BlueprintEditLoads.cpp). A load
-    // refused for unsaved changes is kept pending; the next call loads.
-    bool LoadBlueprintForEditing(const std::string& name, int32_t scriptMode = 0,
-                                 const std::string& explicitPath = std::string(), bool showText = true);
-    bool LoadBlueprintForEditingW(const std::u16string& path, const std::u16string& explicitPath);
-    void ClearBlueprintForEditing();
-    void ResetDropAssembly();
-    bool LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName);
-    void LoadBlueprintPrevVersionSelected();
-    void LoadBlueprintCurrentVersion();
-    bool GetEditedBlueprintBelongsToCurrentScene() const;
-    std::string GetSaveBlueprintButtonLabel() const;
-    void FocusEditCameraToSelectedActivityBP();
-    void EditBlueprintSetObjectPosByTexture();
     // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
 
@@ -216,44 +209,6 @@ public:
     void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
     std::string ZOrderGet(int32_t index) const;
 
-    // Undo histories (persistence/SceneUndo.cpp, persistence/BlueprintUndo.cpp).
-    // Snapshots are taken before a change; a series makes a drag one step.
-    // Categories: "terrain", "activity" or any other text.
-    void SceneUndoSaveNow(const std::string& label);
-    void SceneUndoAutoSave(const std::string& label, const std::string& category = std::string());
-    void SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
-    void SceneUndoAutoSaveEndSerie();
-    void SceneUndoNow();
-    void SceneRedoNow();
-    // The same for the history the edit mode works on.
-    void UndoAutoSave(const std::string& label, const std::string& category = std::string());
-    void UndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
-    void UndoAutoSaveEndSerie();
-    bool IsEditingBlueprintPart();
-    void BlueprintUndoAutoSave(const std::string& label, const std::string& category = std::string());
-    void BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category = std::string());
-    void BlueprintUndoNow();
-    void BlueprintRedoNow();
-    std::string GetTotalUndoSizeString() const;
-    void FlashStatusMessage(const std::string& text);
-    // The blueprint editor's clipboards and drops.
-    bool CopyEditBlueprintMO();
-    bool PasteEditBlueprintMO(const VectorF& offset);
-    bool CopyEditBlueprintPS();
-    bool PasteEditBlueprintPS();
-    void AddBlueprintMOFromTextureLib();
-    void AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName);
-    // The editor's objects being edited; null when none.
-    Light* GetSelectedLight();
-    // The selected PS of the edited material effect slot (3 dent to 11 Aurium
-    // charge) of the selected material.
-    PS* GetSelectedMaterialPS();
-    // Select in the blueprint-edit lists what the selected entry was built
-    // into and edit that kind in the blueprint; false, changing nothing,
-    // without an edited assembly, a selected entry or the built object.
-    bool SelectEditBlueprintMO();
-    bool SelectEditBlueprintJoint();
-    bool SelectEditBlueprintPS();
     // Activity entries (gameplay/SceneActivityAssemblies.cpp): an entry's
     // assembly made (spawn) or taken, then worked on by the other switches.
     void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
@@ -271,8 +226,6 @@ public:
     bool mLoadedFromMetaGame = true;
 
 
-    // The blueprint editor's twins of the world lists (never in the world grid).
-    Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
     bool mActiveSetsReset = true;
@@ -282,21 +235,11 @@ public:
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
     bool mHUDFlags[2] = {true, false};
-    // A blueprint load waiting for the answer to the save question of the
-    // blueprint editor, and the blueprint it would load.
-    bool mPendingBlueprintLoad = false;
-    std::string mPendingBlueprintName;
     BlueprintEditState mBlueprintEdit;
 
     // SCENE edit mode shows every activity entry, not only the selected ones.
     bool mSceneEditShowBPs = false;
 
-    UndoHistory mUndo;
-    std::string mUndoLabel;
-    bool mUndoSeriesOpen = false;
-    // The blueprint editor's mouse point and whether it is over the selected object.
-    VectorF mBlueprintEditMousePoint;
-    bool mBlueprintEditMouseOverSelected = false;
 
 private:
     // The owners, in construction order: each comes after the peers it takes.
@@ -338,6 +281,11 @@ private:
     // Scene files and the blueprints they carry; blueprint files and builds.
     std::unique_ptr<SceneFileIO> mFileIO;
     std::unique_ptr<BlueprintFileIO> mBlueprintIO;
+    std::unique_ptr<SceneStatusLine> mStatusLine;
+    // The blueprint editor's loads, its undo and clipboards, the scene's undo.
+    std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
+    std::unique_ptr<BlueprintUndo> mBlueprintUndo;
+    std::unique_ptr<SceneUndo> mSceneUndo;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -9,6 +9,7 @@
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
@@ -67,9 +68,9 @@ void DeleteAllTOs(Scene& scene)
 
 void ClearUndo(Scene& scene)
 {
-    scene.mUndo.Empty();
-    scene.mUndoLabel.clear();
-    scene.mUndoSeriesOpen = false;
+    scene.Undo().mUndo.Empty();
+    scene.Undo().mUndoLabel.clear();
+    scene.Undo().mUndoSeriesOpen = false;
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ void Scene::Clear()
     mJoints.mActiveList.SetSize(0, 2048);
     mPSs.DeleteAll();
     mPSs.RebuildIndex();
-    EditorState().mEditChildPS = nullptr;
+    mEditChildPS = nullptr;
     mPSsToReindex.SetSize(0, 2048);
     mChangedLights.SetSize(0, 2048);
     mSaveBPAssembly = nullptr;

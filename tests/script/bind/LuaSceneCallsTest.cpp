@@ -21,6 +21,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/UndoHistory.h"
+#include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "assembly/Assembly.h"
@@ -815,7 +816,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
 
 TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
 {
-    const int32_t kept = mScene->mUndo.mTotalSize;
+    const int32_t kept = mScene->Undo().mUndo.mTotalSize;
     const struct
     {
         int32_t bytes;
@@ -824,15 +825,15 @@ TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
                  {100000, "0.095 MB"}, {134217728, "128 MB"}};
     for (const auto& c : cases)
     {
-        mScene->mUndo.mTotalSize = c.bytes;
+        mScene->Undo().mUndo.mTotalSize = c.bytes;
         EXPECT_EQ(Run("return scene:GetTotalUndoSizeString()"), c.text) << c.bytes;
     }
-    mScene->mUndo.mTotalSize = kept;
+    mScene->Undo().mUndo.mTotalSize = kept;
 }
 
 TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
 {
-    UndoHistory& undo = mScene->mUndo;
+    UndoHistory& undo = mScene->Undo().mUndo;
     const int32_t limit = undo.mMaxSize;
     Run("scene:SceneUndoAutoSaveEndSerie()");
     undo.SetMaxSize(0);  // an empty history to start from
@@ -862,7 +863,7 @@ TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
 // oldest snapshots while the current one stays current.
 TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
 {
-    UndoHistory& undo = mScene->mUndo;
+    UndoHistory& undo = mScene->Undo().mUndo;
     const int32_t limit = undo.mMaxSize;
     auto fill = [&undo](int32_t count, int32_t selected) {
         undo.Empty();
@@ -901,7 +902,7 @@ TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
 TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
 {
     Scene& s = *mScene;
-    UndoHistory& undo = s.mUndo;
+    UndoHistory& undo = s.Undo().mUndo;
     const int32_t limit = undo.mMaxSize;
     undo.Empty();
     undo.SetMaxSize(100000000);
