@@ -34,6 +34,7 @@ namespace SLV {
 class Activity;
 class Assembly;
 class ControllerList;
+class Light;
 class LuaMan;
 class PS;
 class Scene;
@@ -91,6 +92,8 @@ struct SceneCore
     Assembly* mEditAssembly = nullptr;
     // The particle system being edited; null when none.
     PS* mEditedPS = nullptr;
+    // The child system of the edited system's tree that is selected.
+    PS* mEditChildPS = nullptr;
     // The assembly of the pending particle-system save: kept out of the
     // step's clean-up and forgotten when it is deleted.
     Assembly* mSaveBPAssembly = nullptr;
@@ -116,6 +119,10 @@ struct SceneCore
     LightList mBlueprintEditLights;
     // Ids of the lights queued for deletion at the end of the step.
     BasicArray<int32_t> mLightsToDelete;
+    // The lights changed since the last drawn frame (each is re-filed in the
+    // light tree of layer 0), and the lights found in the view.
+    BasicArray<Light*> mChangedLights;
+    BasicArray<Light*> mVisibleLights;
     // Next edit id of a terrain object, scene PS, light or activity entry.
     int32_t mNextEditId = 0;
     // Every radar of the scene; assemblies name theirs by id. Declared before
@@ -129,6 +136,8 @@ struct SceneCore
     // The blueprint editor's twins of the world lists (never in the world grid).
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
+    // Built in this step; their Build hooks run at the next.
+    BasicArray<Assembly*> mAssembliesToBuild;
 
     // Active sets: the activating zone entries (terrain objects) met this step
     // and the last, and the active points inside and outside those zones.
@@ -149,6 +158,8 @@ struct SceneCore
     Mesh mDebugWireMesh;
     // The HUD's quad: the logo, the loading screen.
     Mesh mHUDMesh;
+    // Texts drawn in the world: labels, activity entries' names.
+    Mesh mWorldTextMesh;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

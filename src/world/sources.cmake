@@ -21,6 +21,8 @@ set(SOURCES
   SceneFields.cpp
   SceneSetUp.cpp
   SceneActivityLinks.cpp
+  SceneWorldLinks.cpp
+  SceneDisplayOffsets.cpp
   SceneSoundLinks.cpp
   EmbeddedBlueprints.cpp
   SceneTimers.cpp

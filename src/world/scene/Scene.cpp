@@ -1,45 +1,48 @@
 #include "world/scene/Scene.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
-#include "assembly/SceneAssemblyMoves.h"
 #include "assembly/AssemblyPhysicsLinks.h"
+#include "assembly/AssemblySceneLinks.h"
+#include "assembly/SceneAssemblyMoves.h"
+#include "particles/PSLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
-#include "particles/PSLinks.h"
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "gameplay/ScenePlayers.h"
 #include "gameplay/MaterialEffects.h"
+#include "gameplay/SceneActivityAssemblies.h"
 #include "gameplay/SceneCameraFraming.h"
-#include "gameplay/SceneGrouping.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneMeasureLines.h"
-#include "gameplay/SceneConstructs.h"
-#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneHolograms.h"
-#include "gameplay/SceneTools.h"
+#include "gameplay/SceneMeasureLines.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneQueries.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
-#include "world/SceneHTMLElements.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
+#include "particles/PS.h"
 #include "script/LuaMan.h"
+#include "world/Light.h"
+#include "world/SceneActivityLinks.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneSoundLinks.h"
 #include "world/SceneFields.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneTimers.h"
-#include "world/Light.h"
-#include "particles/PS.h"
+#include "world/SceneHTMLElements.h"
+#include "world/SceneIdentity.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneSoundLinks.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTimers.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -51,15 +54,63 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
 {
     ScenePhysicsHooks hooks;
     hooks.context = scene;
-    hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->BreakJointNow(index); };
+    hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->Content().BreakJointNow(index); };
     hooks.deleteJointAt = [](void* s, int32_t index) { static_cast<Scene*>(s)->Content().DeleteJointAt(index, false); };
     hooks.deleteMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Content().DeleteMO(mo); };
-    hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece)
-    { return static_cast<Scene*>(s)->SplitOffPiece(parent, piece); };
+    hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece) {
+        return static_cast<Scene*>(s)->Content().SplitOffPiece(parent, piece);
+    };
     hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
     { static_cast<Scene*>(s)->Effects().EmitShards(color, point, velocity, count); };
     hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Effects().ExplodeMO(mo); };
     return hooks;
+}
+
+// The world's objects reach the scene's shared data and its edit ids.
+void LinkScenesToWorld()
+{
+    gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
+    gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object) {
+        return s->IsEditIdUnique(id, object);
+    };
+}
+
+// Assemblies and the activity reach the scene's fields, cameras, splits and undo.
+void LinkScenesToAssemblies()
+{
+    AssemblySceneLinks& links = gAssemblySceneLinks;
+    links.fields = [](Scene* s) -> SceneFields& { return s->Fields(); };
+    links.cameras = [](Scene* s) -> SceneCameras& { return s->Cameras(); };
+    links.splitDisconnectedAssembly = [](Scene* s, Assembly* assembly) {
+        s->Content().SplitDisconnectedAssembly(assembly);
+    };
+    links.sceneUndoAutoSave = [](Scene* s, const std::string& label, const std::string& category) {
+        s->SceneUndoAutoSave(label, category);
+    };
+}
+
+// The content loads blueprint files and drops deleted PSs from the reindex
+// queue through the owners above it.
+SceneContentHooks ContentHooks(Scene* scene)
+{
+    SceneContentHooks hooks;
+    hooks.context = scene;
+    hooks.loadBlueprintFile = [](void* s, const LibraryLoad& load, bool offWorld, Assembly* assembly) {
+        return static_cast<Scene*>(s)->LoadBlueprintFile(
+            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
+            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
+            load.mBrightness, load.mRunBuildScript, load.mMirror);
+    };
+    hooks.unqueuePSReindex = [](void* s, PS* ps) { static_cast<Scene*>(s)->UnqueuePSReindex(ps); };
+    return hooks;
+}
+
+// The reset's passes over the activity entries make their assemblies.
+void LinkEntryPassesToScenes()
+{
+    gSceneActivityLinks.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly) {
+        s.ActivityAssemblies().RunEntryPass(pass, playersOnly);
+    };
 }
 
 // What particles and MOs show where they hit, heat, etch or break comes from
@@ -115,13 +166,16 @@ Scene::Scene()
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
-      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping))
 {
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.
     static const bool linked =
-        (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToAssemblies(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
+         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
     (void)linked;
+    mContent->Connect(*mFields, *mGrouping, *mPlayers, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);

@@ -47,6 +47,7 @@ class ActivityBlueprint;
 class Assembly;
 class Construct;
 class ConstructList;
+class SceneActivityAssemblies;
 class SceneAssemblyMoves;
 class SceneConstructs;
 class SceneHolograms;
@@ -143,6 +144,7 @@ public:
     SceneSetUp& Lifecycle() { return *mSceneSetUp; }
     SceneGrouping& Grouping() { return *mGrouping; }
     const SceneGrouping& Grouping() const { return *mGrouping; }
+    SceneActivityAssemblies& ActivityAssemblies() { return *mActivityAssemblies; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -262,9 +264,6 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Every MO no longer joined to the assembly's first MO takes what is
-    // joined to it into a new assembly: dead, broken off, with its settings.
-    void SplitDisconnectedAssembly(Assembly* assembly);
     // Blueprint files (persistence/BlueprintFiles.cpp). The save writes
     // folder\name.png below "DATA:" with a dated backup of the old file;
     // false without an assembly or a name, or when the file cannot be written.
@@ -292,13 +291,6 @@ public:
     bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
                                     bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
                                     bool registerScript);
-
-    // Breaks the joint at index of mJoints (gameplay/SceneAssemblySplit.cpp);
-    // false for a freed mount, a two-sided joint missing an MO, or a bad index.
-    bool BreakJointNow(int32_t index);
-    // The MO and what is joined to it leave the parent for a new dead,
-    // broken-off assembly; false when none could be made.
-    bool SplitOffPiece(Assembly* parent, MO* piece);
 
     // The draw-order names the scene's scripts read.
     void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
@@ -342,14 +334,6 @@ public:
     bool SelectEditBlueprintMO();
     bool SelectEditBlueprintJoint();
     bool SelectEditBlueprintPS();
-    // Activity entries (gameplay/SceneActivityAssemblies.cpp): an entry's
-    // assembly made (spawn) or taken, then worked on by the other switches.
-    void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
-                                         bool applyBrokenPart, bool applyBrokenState, bool runBuildScript);
-    void RemoveActivityBlueprintAssembly(ActivityBlueprint* entry);
-    void RespawnSelectedActivityBlueprints();
-    // Lengthens a display curve's two offsets by half away from the ground.
-    void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
@@ -370,9 +354,7 @@ public:
     bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // Particle-system editing: the child system of the edited system's tree
-    // that is selected, and the edit view's refresh request.
-    PS* mEditChildPS = nullptr;
+    // The particle-system edit view's refresh request.
     bool mPSEditViewRefresh = false;
     BasicArray<PS*> mPSsToReindex;
     const RayGridTable* mRayTable1024 = nullptr;
@@ -396,20 +378,11 @@ public:
     BasicArray<Texture*> mPreloadList;
     std::string mPendingScript;
 
-    // The lights changed since the last drawn frame (each is re-filed in the
-    // light tree of layer 0).
-    BasicArray<Light*> mChangedLights;
-    // Built in this step; their Build hooks run at the next.
-    BasicArray<Assembly*> mAssembliesToBuild;
-
-
-    // World drawing: the ambient light, the discovery map's reset request, the lights found in
-    // the view, the scene map baked for zoomed-out frames over mMapRect
-    // (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
+    // World drawing: the ambient light, the discovery map's reset request, the scene map baked for zoomed-out frames
+    // over mMapRect (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
     ColorRGBAF mAmbientLightColor;
     bool mDiscoveryMapReset = true;
     Mesh mDiscoveryMapMeshes[3];
-    BasicArray<Light*> mVisibleLights;
     Mesh mFullScrFadeMesh;
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
@@ -418,7 +391,6 @@ public:
     bool mHasPreview = false;
     RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
     Mesh mMessageMesh;
-    Mesh mWorldTextMesh;
     // [0] the closing text, [1] the quad over the whole view.
     Mesh mOverlayMeshes[5];
     // The render texture a cross-fade draws the scene into; -1 for none.
@@ -505,6 +477,8 @@ private:
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
+    // The activity entries' assemblies.
+    std::unique_ptr<SceneActivityAssemblies> mActivityAssemblies;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

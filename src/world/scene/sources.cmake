@@ -1,7 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Scene.cpp
-  SceneDisplayOffsets.cpp
   SceneDrawing.cpp
   SceneEditIds.cpp
   SceneFolders.cpp
