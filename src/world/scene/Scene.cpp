@@ -12,6 +12,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ControllerSceneLinks.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneActivityAssemblies.h"
 #include "gameplay/SceneCameraFraming.h"
@@ -89,6 +90,15 @@ void LinkScenesToAssemblies()
     };
 }
 
+// Players reach the scene's constructs, players and tools.
+void LinkScenesToPlayers()
+{
+    ControllerSceneLinks& links = gControllerSceneLinks;
+    links.constructs = [](Scene* s) -> SceneConstructs& { return s->Constructs(); };
+    links.players = [](Scene* s) -> ScenePlayers& { return s->Players(); };
+    links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
+}
+
 // The content loads blueprint files and drops deleted PSs from the reindex
 // queue through the owners above it.
 SceneContentHooks ContentHooks(Scene* scene)
@@ -144,9 +154,7 @@ Scene::Scene()
     : SceneCore(this),
       mContent(std::make_unique<SceneContent>(*this)),
       mUpdate(std::make_unique<SceneUpdate>(*this)),
-      mHolograms(std::make_unique<SceneHolograms>(*this)),
       mSceneSetUp(std::make_unique<SceneSetUp>(*this)),
-      mGrouping(std::make_unique<SceneGrouping>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
       mMeasure(std::make_unique<SceneMeasureLines>(*this)),
@@ -160,10 +168,13 @@ Scene::Scene()
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
+      mGrouping(std::make_unique<SceneGrouping>(*this, *mContent, *mQueries, *mAssemblyMoves)),
       mCameras(std::make_unique<SceneCameras>(*this)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
       mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
+      mHolograms(
+          std::make_unique<SceneHolograms>(*this, *mPlayers, *mFields, *mConstructs, *mCameras, *mAssemblyMoves)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
@@ -172,8 +183,8 @@ Scene::Scene()
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToAssemblies(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
-         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(),
+         LinkActivitiesToScenes(), LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
     (void)linked;
     mContent->Connect(*mFields, *mGrouping, *mPlayers, ContentHooks(this));
     mLuaMan = new LuaMan;

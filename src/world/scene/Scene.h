@@ -422,9 +422,6 @@ public:
     std::string mPendingBlueprintName;
     BlueprintEditState mBlueprintEdit;
 
-    // SCENE edit mode shows every activity entry, not only the selected ones.
-    bool mSceneEditShowBPs = false;
-
     // Saved settings of the scene file.
     EmbeddedBlueprintList mEmbeddedBlueprints;
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
@@ -450,12 +447,8 @@ private:
     std::unique_ptr<SceneContent> mContent;
     // The fixed step, its helpers, the transitions and the draw order.
     std::unique_ptr<SceneUpdate> mUpdate;
-    // The players' hologram pass.
-    std::unique_ptr<SceneHolograms> mHolograms;
     // Set-up, reset, pause and the terrain rebuilds.
     std::unique_ptr<SceneSetUp> mSceneSetUp;
-    // Assembly groups, mounts and their queries.
-    std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
@@ -470,10 +463,14 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    // Assembly groups, mounts and their queries.
+    std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneCameras> mCameras;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
+    // The players' hologram pass.
+    std::unique_ptr<SceneHolograms> mHolograms;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
