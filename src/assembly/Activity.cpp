@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "assembly/ActivityBlueprint.h"
-#include "assembly/ActivityLinks.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"

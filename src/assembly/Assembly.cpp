@@ -13,8 +13,6 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
-#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 

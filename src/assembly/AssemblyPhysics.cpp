@@ -11,9 +11,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
