@@ -1,26 +1,27 @@
 #include "app/EngineStart.h"
 
 #include "app/Cursors.h"
-#include "editor/DragItems.h"
-#include "game/BootFile.h"
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
-#include "game/StartupMarkers.h"
 #include "audio/AudioLib.h"
 #include "audio/SoundLib.h"
+#include "editor/DragItems.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
-#include "game/SLVGame.h"
+#include "game/BootFile.h"
 #include "game/FrameClock.h"
+#include "game/SLVGame.h"
+#include "game/StartupMarkers.h"
 #include "game/WindowState.h"
+#include "gameplay/SceneCameraFraming.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneUpdate.h"
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
-#include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneCameraFraming.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
@@ -100,8 +101,9 @@ void EngineStart::StartFirstFrame()
     mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();
     mGame.mCurrentScene->UpdateLayersForCamera();
     // The menu appears at once, without fading in.
-    mGame.mCurrentScene->mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
-    mGame.mCurrentScene->mFullScrFadeTimer.mTime = mGame.mCurrentScene->mFullScrFadeTimer.mTimeLimit;
+    mGame.mCurrentScene->Stepping().mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
+    mGame.mCurrentScene->Stepping().mFullScrFadeTimer.mTime =
+        mGame.mCurrentScene->Stepping().mFullScrFadeTimer.mTimeLimit;
 }
 
 }  // namespace SLV

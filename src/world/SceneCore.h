@@ -76,6 +76,14 @@ struct SceneCore
     // editor has the simulation paused the rebuild waits for play.
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;
+    // A rebuild slower than its limit pauses the editor's play.
+    bool mAutoPauseSimWhenTerrainComputeLags = true;
+    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
+    // Steps left of the start after a resume.
+    int32_t mResumeFrames = 0;
+    bool mSceneFinished = false;
+    // Plays of this scene's name counted by the game this session; -1 without a name.
+    int32_t mPlayCount = 0;
 
     RandomGenerator mRandom;  // seed 1
     bool mEditMode = false;

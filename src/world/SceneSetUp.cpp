@@ -167,17 +167,17 @@ void SceneSetUp::Reset()
         camera->SetOrientation(0.0f);
         camera->SetZoom(zoom);
     }
-    s.mMiniMapChanged = true;
-    s.mMiniMapOpacity = 0.0f;
+    s.Stepping().mMiniMapChanged = true;
+    s.Stepping().mMiniMapOpacity = 0.0f;
 
     s.Sounds().StopAllSounds();
     s.Sounds().ResetDelays();
 
     // The scene fades in from black.
-    s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
-    s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
-    s.mFullScrFadeColor = s.mFullScrFadeStartColor;
-    s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
+    s.Stepping().mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
+    s.Stepping().mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
+    s.Stepping().mFullScrFadeColor = s.Stepping().mFullScrFadeStartColor;
+    s.Stepping().mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
     s.Fields().DeleteMetaMapTOs();
 
     s.Fields().mHeatingTimer.mTime = 0.0f;
@@ -188,7 +188,7 @@ void SceneSetUp::Reset()
     s.Fields().ComputeZonesGrid();
 
     s.Stepping().ClearActiveSets();
-    s.mActiveSetsReset = true;
+    s.Stepping().mActiveSetsReset = true;
     if (s.mWorldGrid.mInitialised)
         s.mWorldGrid.ResetAssemblyIndex();
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)

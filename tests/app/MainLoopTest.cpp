@@ -8,29 +8,30 @@
 #include "common/PrivateCopy.h"
 #include "editor/DropFiles.h"
 #include "editor/DropOverlay.h"
-#include "render/Picture.h"
-#include "render/TextureMan.h"
-#include "platform/win/WinApi.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EngineFileWatchers.h"
-#include "game/StartupLoading.h"
+#include "game/FrameClock.h"
 #include "game/SLVGame.h"
+#include "game/StartupLoading.h"
+#include "game/WindowState.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneUpdate.h"
 #include "persistence/FileLibrary.h"
 #include "platform/steamworks/Steamworks.h"
+#include "platform/win/WinApi.h"
+#include "render/Picture.h"
 #include "render/Renderer.h"
+#include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
-#include "world/scene/Scene.h"
-#include "game/FrameClock.h"
-#include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -116,8 +117,9 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
-    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.mFullScrFadeTimer.mTimeLimit);
+    EXPECT_EQ(gSLVGame->mMenuScene.Stepping().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.Stepping().mFullScrFadeTimer.mTime,
+              gSLVGame->mMenuScene.Stepping().mFullScrFadeTimer.mTimeLimit);
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);

@@ -22,6 +22,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -108,7 +109,8 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
         ColorRGBA mFadeEnd;
         int32_t mTexts;
         bool mUseCamera;
-    } before{mScene->mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
+    } before{mScene->Stepping().mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count,
+             mScene->Cameras().mUseCamera};
     mGame->mCurrentScene = nullptr;
 
     struct Case
@@ -160,7 +162,7 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
                   "scene:FullScrFadeTo(ColorRGBA(1, 2, 3, 4), 0) scene:WriteToScreen('t', VectorF(1, 1), true) "
                   "scene:SetUseCamera(true, false) return 0"),
               "0");
-    EXPECT_EQ(mScene->mFullScrFadeEndColor, before.mFadeEnd);
+    EXPECT_EQ(mScene->Stepping().mFullScrFadeEndColor, before.mFadeEnd);
     EXPECT_EQ(mScene->HTMLElements().mScreenTexts.count, before.mTexts);
     EXPECT_EQ(mScene->Cameras().mUseCamera, before.mUseCamera);
     EXPECT_EQ(mScene->mName, name);

@@ -54,7 +54,7 @@ protected:
         s.Fields().RebuildZoneList();
         s.Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
-        s.mAllActive = false;
+        s.Stepping().mAllActive = false;
         s.Lifecycle().Reset();
     }
 
@@ -162,7 +162,7 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     s.mControllers->DeleteController(0);
     MO* farInZone = Box({190.0f, 120.0f});
     MO* outside = Box({250.0f, 120.0f});
-    s.mActiveSetsReset = true;
+    s.Stepping().mActiveSetsReset = true;
     s.Stepping().CollectActivePoints();
     s.Stepping().UpdateActiveSets();
     EXPECT_EQ(s.mActivePoints.count, 0);
@@ -170,7 +170,7 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     EXPECT_TRUE(farInZone->mActive);
     EXPECT_FALSE(outside->mActive);
     EXPECT_FALSE(near->mActive);
-    s.mMiniMapChanged = false;
+    s.Stepping().mMiniMapChanged = false;
     s.mMOs.SetActive(outside, true);
     s.Stepping().CollectActivePoints();
     s.Stepping().UpdateActiveSets();
@@ -189,11 +189,11 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
 TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 {
     Scene& s = *mScene;
-    s.mUILabels.AddNew();
+    s.Stepping().mUILabels.AddNew();
     s.Queries().DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 2);
     Steps(1);
-    EXPECT_EQ(s.mUILabels.count, 0);
+    EXPECT_EQ(s.Stepping().mUILabels.count, 0);
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 0);
 
     // An assembly with neither MOs nor particles goes at the end of the step,
@@ -210,31 +210,31 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 TEST_F(SceneStepTest, TheResetFadeAndTheMiniMapRunOnSteps)
 {
     Scene& s = *mScene;
-    EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(s.Stepping().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
     Steps(52);
-    EXPECT_GT(s.mFullScrFadeColor.mAlpha, 100);
-    EXPECT_LT(s.mFullScrFadeColor.mAlpha, 160);
+    EXPECT_GT(s.Stepping().mFullScrFadeColor.mAlpha, 100);
+    EXPECT_LT(s.Stepping().mFullScrFadeColor.mAlpha, 160);
     Steps(54);
-    EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_TRUE(s.mFullScrFadeTimer.mPaused);
+    EXPECT_EQ(s.Stepping().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_TRUE(s.Stepping().mFullScrFadeTimer.mPaused);
 
     Camera& c = s.Cameras().mGameCamera;
     c.mZoom = c.mZoomStart = c.mZoomTarget = 5.0f;
     Steps(69);
-    EXPECT_LT(s.mMiniMapOpacity, 1.0f);
+    EXPECT_LT(s.Stepping().mMiniMapOpacity, 1.0f);
     Steps(2);
-    EXPECT_EQ(s.mMiniMapOpacity, 1.0f);
+    EXPECT_EQ(s.Stepping().mMiniMapOpacity, 1.0f);
     c.mZoom = c.mZoomStart = c.mZoomTarget = 4.9f;
-    s.mMiniMapChanged = false;
+    s.Stepping().mMiniMapChanged = false;
     int steps = 0;
-    while (s.mMiniMapOpacity > 0.0f && steps < 80)
+    while (s.Stepping().mMiniMapOpacity > 0.0f && steps < 80)
     {
         Steps(1);
         ++steps;
     }
     EXPECT_GE(steps, 70);
     EXPECT_LE(steps, 71);
-    EXPECT_TRUE(s.mMiniMapChanged) << "the mini map is redrawn when it disappears";
+    EXPECT_TRUE(s.Stepping().mMiniMapChanged) << "the mini map is redrawn when it disappears";
 }
 
 // The same scene stepped twice from a reset ends in the same poses.
@@ -244,7 +244,7 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
     static TO ground;
     auto run = [&]() {
         s.Lifecycle().Reset();
-        s.mAllActive = true;
+        s.Stepping().mAllActive = true;
         test::AddGround(s, ground, 40.0f);
         for (VectorF c : test::PileCentres(3))
             Box(c + VectorF(0.0f, 0.2f));
@@ -364,7 +364,7 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
 TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
 {
     Scene& s = *mScene;
-    s.mAllActive = true;
+    s.Stepping().mAllActive = true;
     uint32_t seed = 12345u;
     auto next = [&seed](uint32_t bound) {
         seed = seed * 1664525u + 1013904223u;

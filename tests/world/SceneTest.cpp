@@ -1,3 +1,4 @@
+#include "gameplay/SceneUpdate.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
@@ -176,11 +177,11 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     EXPECT_EQ(scene.Cameras().mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
     EXPECT_EQ(scene.Cameras().mGameCamera.mZoom, 0.8f);
     EXPECT_EQ(scene.Cameras().mGameCamera.mZoomTarget, 0.8f);
-    EXPECT_EQ(scene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
-    EXPECT_EQ(scene.mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(scene.mFullScrFadeTimer.mTimeLimit, 0.5f);
-    EXPECT_EQ(scene.mFullScrFadeTimer.mTime, 0.0f);
-    EXPECT_FALSE(scene.mFullScrFadeTimer.mPaused);
+    EXPECT_EQ(scene.Stepping().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(scene.Stepping().mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(scene.Stepping().mFullScrFadeTimer.mTimeLimit, 0.5f);
+    EXPECT_EQ(scene.Stepping().mFullScrFadeTimer.mTime, 0.0f);
+    EXPECT_FALSE(scene.Stepping().mFullScrFadeTimer.mPaused);
 }
 
 TEST(SceneTest, PauseSwitch)

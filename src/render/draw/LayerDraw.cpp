@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -17,9 +19,8 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "gameplay/SceneServices.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -337,7 +338,7 @@ void LayerDraw::DrawPSsOnTop(Scene* scene)
 
 void LayerDraw::DrawMiniMap(Scene* scene)
 {
-    if (!scene || !(scene->mMiniMapOpacity > 0.0f))
+    if (!scene || !(scene->Stepping().mMiniMapOpacity > 0.0f))
         return;
     const bool wires = scene->mEditMode || scene->mDrawCollidingPSsWires;
     for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
@@ -346,7 +347,7 @@ void LayerDraw::DrawMiniMap(Scene* scene)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (ps->GetRoot()->mMiniMapPS)
-                    mPS.DrawPSPass(ps, wires, false, false, true, scene->mMiniMapOpacity);
+                    mPS.DrawPSPass(ps, wires, false, false, true, scene->Stepping().mMiniMapOpacity);
             }
 }
 

@@ -309,7 +309,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             if (scene->mEditMode && !cleanView)
                 mHUD.DrawCompass(scene);
             if (scene->mEditMode ? scene->mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
-                mHUD.DrawFadeQuad(scene, scene->GetFullScrFadeColor());
+                mHUD.DrawFadeQuad(scene, scene->Stepping().mFullScrFadeColor);
             if (showLogo)
             {
                 mHUD.DrawLogo(scene);

@@ -7,6 +7,7 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneUpdate.h"
 #include "script/LuaMan.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"
@@ -84,10 +85,15 @@ bool PlaysFirstTime(W)
     Scene* s = Current();
     return s && s->mPlayCount == 1;
 }
+float MiniMapOpacity(W)
+{
+    Scene* s = Current();
+    return s ? s->Stepping().mMiniMapOpacity : 0.0f;
+}
 bool ShowMiniMap(W)
 {
     Scene* s = Current();
-    return s && s->mMiniMapOpacity > 0.0f;
+    return s && s->Stepping().mMiniMapOpacity > 0.0f;
 }
 float InvDeltaTime(W)
 {
@@ -190,7 +196,7 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
             .def("GetCurrentTime", &Read<&Scene::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
-            .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
+            .def("GetMiniMapOpacity", &MiniMapOpacity)
             .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
             .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
             .def("GetPaused", &Read<&Scene::mPaused>)

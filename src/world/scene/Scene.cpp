@@ -32,6 +32,7 @@
 #include "script/LuaMan.h"
 #include "world/Light.h"
 #include "world/SceneActivityLinks.h"
+#include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -148,12 +149,30 @@ void LinkEffectsToScenes()
     physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
 }
 
+// The step restarts the statistics and runs the assemblies' steps over the
+// whole scene.
+SceneUpdateHooks UpdateHooks(Scene* scene)
+{
+    SceneUpdateHooks hooks;
+    hooks.context = scene;
+    hooks.resetStatistics = [](void* s) { static_cast<Scene*>(s)->ResetStatistics(); };
+    hooks.runAssemblySteps = [](void* s) { RunSceneAssemblySteps(*static_cast<Scene*>(s)); };
+    return hooks;
+}
+
+// Made last, the step takes every owner it runs.
+SceneUpdatePeers UpdatePeers(Scene& s)
+{
+    return SceneUpdatePeers{s.Content(), s.Terrain(),  s.Cameras(),      s.Constructs(), s.DayLight(), s.Effects(),
+                            s.Fields(),  s.Grouping(), s.HTMLElements(), s.Holograms(),  s.Identity(), s.Lifecycle(),
+                            s.Physics(), s.Players(),  s.Services(),     s.Sounds(),     s.Timers(),   s.Tools()};
+}
+
 }  // namespace
 
 Scene::Scene()
     : SceneCore(this),
       mContent(std::make_unique<SceneContent>(*this)),
-      mUpdate(std::make_unique<SceneUpdate>(*this)),
       mSceneSetUp(std::make_unique<SceneSetUp>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
@@ -178,7 +197,8 @@ Scene::Scene()
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
-      mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping))
+      mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
+      mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
     // The lower layers ask the assemblies, the activity, the scene's own
     // sounds and its material effects through tables set here.

@@ -235,7 +235,6 @@ public:
     // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
-    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
     // Particle systems that moved since the last drawn frame are re-filed in their layers.
@@ -337,10 +336,6 @@ public:
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
-    // Plays of this scene's name counted by the game this session; -1 without a name.
-    int32_t mPlayCount = 0;
-    int32_t mResumeFrames = 0;
-    bool mSceneFinished = false;
     // One-shot request taken by the game's frame: reset after library files changed.
     bool mResetRequest = false;
     bool mSaveDiscoveryMapRequest = false;
@@ -362,14 +357,6 @@ public:
     float mRayCellSize = 0.25f;  // the world grid's cell size
     int32_t mEditCursorType = 0;  // 0..15
 
-    // Full-screen fade: the current colour, the two it runs between, its progress.
-    ColorRGBA mFullScrFadeColor;
-    ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
-    ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
-    Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
-
-    bool mAutoPauseSimWhenTerrainComputeLags = true;
-    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     VectorF mPivot;  // rotation pivot of the world
     float mPivotAngle = 0.0f;
 
@@ -386,7 +373,6 @@ public:
     Mesh mFullScrFadeMesh;
     bool mRenderFullScrFadeInEditMode = true;
     bool mDrawCollidingPSsWires = false;
-    float mMiniMapOpacity = 0.0f;
     Mesh mPreviewMesh;
     bool mHasPreview = false;
     RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
@@ -399,16 +385,7 @@ public:
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
-    DefaultMan<UILabel> mUILabels;
     StringArray mZOrderNames;
-    bool mActiveSetsReset = true;
-    bool mAllActive = false;
-    bool mMappableWorld = false;
-    float mBlueprintEditTime = 0.0f;
-    float mMiniMapZoomLimit = 5.0f;
-    bool mMiniMapChanged = true;
-    bool mAutoCameraShakingOnExplosion = true;
-    bool mAutoCameraShakingOnHit = true;
     bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
     int32_t mEditMaterialPSSlot = 0;
@@ -445,8 +422,6 @@ private:
     // Creating and deleting objects; creations return null when a list
     // refuses the object, deletions take null.
     std::unique_ptr<SceneContent> mContent;
-    // The fixed step, its helpers, the transitions and the draw order.
-    std::unique_ptr<SceneUpdate> mUpdate;
     // Set-up, reset, pause and the terrain rebuilds.
     std::unique_ptr<SceneSetUp> mSceneSetUp;
     std::unique_ptr<SceneTimers> mSceneTimers;
@@ -476,6 +451,9 @@ private:
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
     // The activity entries' assemblies.
     std::unique_ptr<SceneActivityAssemblies> mActivityAssemblies;
+    // The fixed step, its helpers, the transitions and the draw order: made
+    // after every owner it runs.
+    std::unique_ptr<SceneUpdate> mUpdate;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
