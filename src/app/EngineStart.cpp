@@ -22,6 +22,9 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneCameraFraming.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
@@ -101,9 +104,8 @@ void EngineStart::StartFirstFrame()
     mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();
     mGame.mCurrentScene->UpdateLayersForCamera();
     // The menu appears at once, without fading in.
-    mGame.mCurrentScene->Stepping().mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
-    mGame.mCurrentScene->Stepping().mFullScrFadeTimer.mTime =
-        mGame.mCurrentScene->Stepping().mFullScrFadeTimer.mTimeLimit;
+    mGame.mCurrentScene->Drawing().mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
+    mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTime = mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTimeLimit;
 }
 
 }  // namespace SLV

@@ -17,6 +17,7 @@
 #include "render/TextureMan.h"
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/SceneWorldLinks.h"
 
@@ -337,7 +338,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
     if (!scene)
         return;
     SceneCore& core = *GetSceneCore(scene);
-    Mesh& text = core.mWorldTextMesh;
+    Mesh& text = GetSceneDrawing(scene).mWorldTextMesh;
     const VectorF pixels = core.mViewport.GetVectorF();
     auto toScreen = [&](const VectorF& world) {
         const VectorF r = core.mLayers.InvertLayerTransform(world, 0) * pixels;

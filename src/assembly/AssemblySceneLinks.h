@@ -1,5 +1,5 @@
 // What assemblies, constructs, radars and the activity ask of the scene they
-// carry, whose holder lies above this folder: its gravity fields and cameras,
+// carry, whose holder lies above this folder: its gravity fields, cameras and world texts,
 // the split of an assembly into its joined parts and the scene's undo
 // snapshot, through a table the scene fills in when made (replaceable in a
 // test). The shared data comes through world/SceneWorldLinks.h. Never called
@@ -13,12 +13,14 @@ namespace SLV {
 class Assembly;
 class Scene;
 class SceneCameras;
+class SceneDrawing;
 class SceneFields;
 
 struct AssemblySceneLinks
 {
     SceneFields& (*fields)(Scene* scene) = nullptr;
     SceneCameras& (*cameras)(Scene* scene) = nullptr;
+    SceneDrawing& (*drawing)(Scene* scene) = nullptr;
     void (*splitDisconnectedAssembly)(Scene* scene, Assembly* assembly) = nullptr;
     // A snapshot before an edit, labelled for the undo list, in the category's history.
     void (*sceneUndoAutoSave)(Scene* scene, const std::string& label, const std::string& category) = nullptr;
@@ -33,6 +35,10 @@ inline SceneFields& GetSceneFields(Scene* scene)
 inline SceneCameras& GetSceneCameras(Scene* scene)
 {
     return gAssemblySceneLinks.cameras(scene);
+}
+inline SceneDrawing& GetSceneDrawing(Scene* scene)
+{
+    return gAssemblySceneLinks.drawing(scene);
 }
 
 }  // namespace SLV

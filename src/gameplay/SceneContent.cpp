@@ -16,6 +16,8 @@
 #include "physics/MO.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -607,8 +609,8 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (!twin && mCore.mLayers.RemovePS(ps))
         mCore.mLayers.RemoveChildPSs(ps);
     mHooks.unqueuePSReindex(mHooks.context, ps);
-    if (mCore.mEditChildPS && mCore.mEditChildPS->GetRoot() == ps)
-        mCore.mEditChildPS = nullptr;
+    if (mEditorState->mEditChildPS && mEditorState->mEditChildPS->GetRoot() == ps)
+        mEditorState->mEditChildPS = nullptr;
     if (mCore.mEditedPS == ps)
         mCore.mEditedPS = nullptr;
     list.DeletePS(index);
@@ -639,7 +641,7 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
         if (Layer* layer = mCore.mLayers.GetLayer(0))
             layer->RemoveLight(light);
     RemoveFrom(mCore.mChangedLights, light);
-    RemoveFrom(mCore.mVisibleLights, light);
+    RemoveFrom(mDrawing->mVisibleLights, light);
     if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)
         list.mIds.data[light->mID] = nullptr;
     list.DeleteAt(index);

@@ -20,6 +20,8 @@ class Light;
 class MO;
 class LayerList;
 class PS;
+class SceneDrawing;
+class SceneEditorState;
 class SceneFields;
 class SceneGrouping;
 class ScenePlayers;
@@ -60,11 +62,14 @@ public:
     explicit SceneContent(SceneCore& core) : mCore(core) {}
     // The peers made after the content, and the blueprint files' hook; the
     // scene sets them once all its owners are made.
-    void Connect(SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players, const SceneContentHooks& hooks)
+    void Connect(SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players, SceneDrawing& drawing,
+                 SceneEditorState& editorState, const SceneContentHooks& hooks)
     {
         mFields = &fields;
         mGrouping = &grouping;
         mPlayers = &players;
+        mDrawing = &drawing;
+        mEditorState = &editorState;
         mHooks = hooks;
     }
 
@@ -145,6 +150,8 @@ private:
     SceneFields* mFields = nullptr;
     SceneGrouping* mGrouping = nullptr;
     ScenePlayers* mPlayers = nullptr;
+    SceneDrawing* mDrawing = nullptr;
+    SceneEditorState* mEditorState = nullptr;
     SceneContentHooks mHooks;
     // Library names refused for leaving their folder, each reported once.
     std::set<std::string> mRefusedNames;

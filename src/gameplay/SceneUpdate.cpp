@@ -360,8 +360,8 @@ void SceneUpdate::UpdateActiveSets()
     }
     if (!mActiveSetsReset)
     {
-        if (mMiniMapChanged)
-            mMiniMapChanged = false;
+        if (mPeers.drawing.mMiniMapChanged)
+            mPeers.drawing.mMiniMapChanged = false;
         else if (s.mActivePoints.count == 0 && s.mActiveFragments.count == s.mActiveFragmentsPrevious.count)
         {
             bool same = true;
@@ -410,7 +410,7 @@ void SceneUpdate::RecomputeActiveSets()
         PS* ps = s.mPSs.mPSs.data[i];
         if (ps->mMiniMapPS)
         {
-            SetPSActive(s.mPSs, ps, mMiniMapOpacity > 0.0f);
+            SetPSActive(s.mPSs, ps, mPeers.drawing.mMiniMapOpacity > 0.0f);
             continue;
         }
         Assembly* a = RootOf(ps)->mAssemblyLinked;
@@ -579,47 +579,47 @@ void SceneUpdate::DestroyMarkedAssemblies()
 void SceneUpdate::UpdateFullScreenFade()
 {
     SceneCore& s = mCore;
-    Timer& t = mFullScrFadeTimer;
+    Timer& t = mPeers.drawing.mFullScrFadeTimer;
     if (t.mPaused)
         return;
     t.Update(s.mDt);
     if (t.mTimeLimit > t.mTime)
-        mFullScrFadeColor = mFullScrFadeStartColor.GetMorphedTo(mFullScrFadeEndColor, t.GetMorphTime());
+        mPeers.drawing.mFullScrFadeColor = mPeers.drawing.mFullScrFadeStartColor.GetMorphedTo(mPeers.drawing.mFullScrFadeEndColor, t.GetMorphTime());
     else
     {
         t.mPaused = true;
-        mFullScrFadeColor = mFullScrFadeEndColor;
+        mPeers.drawing.mFullScrFadeColor = mPeers.drawing.mFullScrFadeEndColor;
     }
 }
 
 void SceneUpdate::FullScrFadeTo(const ColorRGBA& color, float time)
 {
-    Timer& t = mFullScrFadeTimer;
+    Timer& t = mPeers.drawing.mFullScrFadeTimer;
     if (time > 0.0f)
     {
         // From where the last fade was heading, not from where it got to.
-        mFullScrFadeStartColor = mFullScrFadeEndColor;
-        mFullScrFadeEndColor = color;
+        mPeers.drawing.mFullScrFadeStartColor = mPeers.drawing.mFullScrFadeEndColor;
+        mPeers.drawing.mFullScrFadeEndColor = color;
         t.mTime = 0.0f;
         t.mTimeLimit = time;
         t.mHasLimit = true;
         t.mPaused = false;
         return;
     }
-    mFullScrFadeStartColor = mFullScrFadeEndColor = mFullScrFadeColor = color;
+    mPeers.drawing.mFullScrFadeStartColor = mPeers.drawing.mFullScrFadeEndColor = mPeers.drawing.mFullScrFadeColor = color;
     t.mPaused = true;
 }
 
 void SceneUpdate::UpdateMiniMap()
 {
     SceneCore& s = mCore;
-    const float before = mMiniMapOpacity;
+    const float before = mPeers.drawing.mMiniMapOpacity;
     const float step = 3.0f * s.mDt;
-    float opacity = mMiniMapZoomLimit > mPeers.cameras.GetFinalCamera().mZoom ? before - step : before + step;
+    float opacity = mPeers.drawing.mMiniMapZoomLimit > mPeers.cameras.GetFinalCamera().mZoom ? before - step : before + step;
     opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     if ((opacity == 0.0f) != (before == 0.0f))
-        mMiniMapChanged = true;
-    mMiniMapOpacity = opacity;
+        mPeers.drawing.mMiniMapChanged = true;
+    mPeers.drawing.mMiniMapOpacity = opacity;
 }
 
 void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
@@ -659,8 +659,8 @@ void SceneUpdate::CollectVisibleLights()
     SceneCore& s = mCore;
     if (Layer* layer = s.mLayers.GetLayer(0))
     {
-        s.mVisibleLights.SetSize(0, s.mVisibleLights.capacity);
-        layer->QueryLights(s.mVisibleLights, layer->mViewRect);
+        mPeers.drawing.mVisibleLights.SetSize(0, mPeers.drawing.mVisibleLights.capacity);
+        layer->QueryLights(mPeers.drawing.mVisibleLights, layer->mViewRect);
     }
 }
 

@@ -11,7 +11,6 @@
 
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
-#include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "world/SceneTypes.h"
 
@@ -26,6 +25,7 @@ class SceneCameras;
 class SceneConstructs;
 class SceneContent;
 class SceneDayLight;
+class SceneDrawing;
 class SceneFields;
 class SceneGrouping;
 class SceneHolograms;
@@ -50,6 +50,7 @@ struct SceneUpdatePeers
     SceneCameras& cameras;
     SceneConstructs& constructs;
     SceneDayLight& dayLight;
+    SceneDrawing& drawing;
     MaterialEffects& effects;
     SceneFields& fields;
     SceneGrouping& grouping;
@@ -123,17 +124,8 @@ public:
     // Tagged "Mappable" or "Glebora": the transitions zoom to the world map.
     bool mMappableWorld = false;
     float mBlueprintEditTime = 0.0f;
-    // The mini map fades in beyond this zoom; a change resets the active sets.
-    float mMiniMapZoomLimit = 5.0f;
-    float mMiniMapOpacity = 0.0f;
-    bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    // Full-screen fade: the current colour, the two it runs between, its progress.
-    ColorRGBA mFullScrFadeColor;
-    ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
-    ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
-    Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
     // The step's labels, emptied at the start of the next.
     DefaultMan<UILabel> mUILabels;
 

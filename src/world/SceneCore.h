@@ -14,6 +14,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
+#include "foundation/StringArray.h"
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
@@ -100,8 +101,6 @@ struct SceneCore
     Assembly* mEditAssembly = nullptr;
     // The particle system being edited; null when none.
     PS* mEditedPS = nullptr;
-    // The child system of the edited system's tree that is selected.
-    PS* mEditChildPS = nullptr;
     // The assembly of the pending particle-system save: kept out of the
     // step's clean-up and forgotten when it is deleted.
     Assembly* mSaveBPAssembly = nullptr;
@@ -127,10 +126,6 @@ struct SceneCore
     LightList mBlueprintEditLights;
     // Ids of the lights queued for deletion at the end of the step.
     BasicArray<int32_t> mLightsToDelete;
-    // The lights changed since the last drawn frame (each is re-filed in the
-    // light tree of layer 0), and the lights found in the view.
-    BasicArray<Light*> mChangedLights;
-    BasicArray<Light*> mVisibleLights;
     // Next edit id of a terrain object, scene PS, light or activity entry.
     int32_t mNextEditId = 0;
     // Every radar of the scene; assemblies name theirs by id. Declared before
@@ -144,8 +139,6 @@ struct SceneCore
     // The blueprint editor's twins of the world lists (never in the world grid).
     JointList mBlueprintEditJoints;
     PSList mBlueprintEditPSs;
-    // Built in this step; their Build hooks run at the next.
-    BasicArray<Assembly*> mAssembliesToBuild;
 
     // Active sets: the activating zone entries (terrain objects) met this step
     // and the last, and the active points inside and outside those zones.
@@ -159,6 +152,16 @@ struct SceneCore
     bool mBlueprintEditPSsOn = false;
     bool mBlueprintEditLightsOn = false;
 
+    // Built in this step; their Build hooks run at the next.
+    BasicArray<Assembly*> mAssembliesToBuild;
+    // Particle systems whose layer entries are refreshed before the next drawn frame.
+    BasicArray<PS*> mPSsToReindex;
+    // The lights changed since the last drawn frame (each is re-filed in the
+    // light tree of layer 0).
+    BasicArray<Light*> mChangedLights;
+    // The draw-order names the scene's scripts read, copied from the game's at set-up.
+    StringArray mZOrderNames;
+
     // The mouse in the world, written by the game each frame.
     VectorF mMouseWorldPoint;
 
@@ -166,8 +169,6 @@ struct SceneCore
     Mesh mDebugWireMesh;
     // The HUD's quad: the logo, the loading screen.
     Mesh mHUDMesh;
-    // Texts drawn in the world: labels, activity entries' names.
-    Mesh mWorldTextMesh;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneDayLight.cpp
+  SceneDrawing.cpp
   SceneEditorHooks.cpp
   ScreenButton.cpp
   TransformToolBar.cpp
@@ -23,17 +24,14 @@ set(SOURCES
   SceneActivityLinks.cpp
   SceneWorldLinks.cpp
   SceneDisplayOffsets.cpp
-  SceneSoundLinks.cpp
   EmbeddedBlueprints.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneIdentity.cpp
-  SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp
   SceneBreaking.cpp
-  ScenePSLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp

@@ -13,6 +13,7 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -46,6 +47,12 @@ void Write(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value
 {
     if (Scene* s = Current())
         s->*Field = value;
+}
+
+float MiniMapOpacity(W)
+{
+    Scene* s = Current();
+    return s ? s->Drawing().mMiniMapOpacity : 0.0f;
 }
 
 // The clean-up resets the scene, which closes its Lua state: never under
@@ -85,15 +92,10 @@ bool PlaysFirstTime(W)
     Scene* s = Current();
     return s && s->mPlayCount == 1;
 }
-float MiniMapOpacity(W)
-{
-    Scene* s = Current();
-    return s ? s->Stepping().mMiniMapOpacity : 0.0f;
-}
 bool ShowMiniMap(W)
 {
     Scene* s = Current();
-    return s && s->Stepping().mMiniMapOpacity > 0.0f;
+    return s && s->Drawing().mMiniMapOpacity > 0.0f;
 }
 float InvDeltaTime(W)
 {

@@ -7,38 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "audio/SoundSet.h"
-#include "foundation/Angle.h"
-#include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
-#include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
-#include "foundation/StringArray.h"
 #include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
-#include "particles/PSList.h"
-#include "physics/AssemblyList.h"
-#include "physics/ExplosionWave.h"
-#include "physics/Joint.h"
-#include "physics/MOList.h"
-#include "physics/grid/WorldGrid.h"
-#include "render/Mesh.h"
 #include "world/BlueprintEditState.h"
-#include "world/Camera.h"
-#include "world/DrawOptions.h"
-#include "world/EditInputState.h"
 #include "world/EmbeddedBlueprints.h"
-#include "world/LayerList.h"
-#include "world/Radar.h"
-#include "world/RayGridTable.h"
 #include "world/SceneCore.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneTypes.h"
-#include "world/ScreenButton.h"
-#include "world/SelectionInfo.h"
-#include "world/TimerList.h"
-#include "world/LightList.h"
 
 namespace SLV {
 
@@ -67,6 +44,7 @@ class SceneCameraFraming;
 class SceneCameras;
 class SceneContent;
 class SceneDayLight;
+class SceneDrawing;
 class MaterialEffects;
 class SceneCopies;
 class SceneDrawLists;
@@ -76,6 +54,8 @@ class SceneFields;
 class SceneHTMLElements;
 class SceneIdentity;
 class SceneQueries;
+struct SceneRequests;
+struct SceneEditorState;
 class SceneServices;
 class SceneUpdate;
 class SceneSetUp;
@@ -111,6 +91,8 @@ public:
     SceneQueries& Queries() { return *mQueries; }
     const SceneQueries& Queries() const { return *mQueries; }
     SceneHTMLElements& HTMLElements() { return *mHTMLElements; }
+    // The one-shot requests the game's frame takes.
+    SceneRequests& Requests() { return *mRequests; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
     SceneTerrain& Terrain() { return *mTerrain; }
@@ -121,6 +103,10 @@ public:
     const ScenePhysics& Physics() const { return *mPhysics; }
     SceneCameras& Cameras() { return *mCameras; }
     const SceneCameras& Cameras() const { return *mCameras; }
+    SceneDrawing& Drawing() { return *mDrawing; }
+    const SceneDrawing& Drawing() const { return *mDrawing; }
+    SceneEditorState& EditorState() { return *mEditorState; }
+    const SceneEditorState& EditorState() const { return *mEditorState; }
     SceneCameraFraming& CameraFraming() { return *mCameraFraming; }
     const SceneCameraFraming& CameraFraming() const { return *mCameraFraming; }
     SceneTimers& Timers() { return *mSceneTimers; }
@@ -161,7 +147,6 @@ public:
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
-    VectorF GetPivot() const { return mPivot; }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
     // The next edit-ID: one above the highest one carried.
@@ -228,25 +213,8 @@ public:
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
 
-    // Returns and clears the one-shot request to save the discovery map.
-    bool TakeSaveDiscoveryMapRequest();
-
-    // What the world drawing asks of the scene (world/scene/SceneDrawing.cpp).
-    // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
-    bool IsZoomedOut();
-    ColorRGBA GetAmbientLightColor() const;
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
-    // Particle systems that moved since the last drawn frame are re-filed in their layers.
-    void UpdateMovedPSsInLayers();
-    bool TakeLoadDiscoveryMapRequest()
-    {
-        const bool requested = mLoadDiscoveryMapRequest;
-        mLoadDiscoveryMapRequest = false;
-        return requested;
-    }
-    // A Lua text the scene runs in its state at its next update.
-    void SetPendingScript(const std::string& text) { mPendingScript = text; }
     // Saves the blueprint being edited and remembers it as the user's last
     // edited blueprint; false when none is edited or the save failed.
     bool SaveEditedBlueprint();
@@ -254,8 +222,6 @@ public:
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
-
-    void FreeRayGridTables();
 
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
@@ -336,63 +302,19 @@ public:
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
-    // One-shot request taken by the game's frame: reset after library files changed.
-    bool mResetRequest = false;
-    bool mSaveDiscoveryMapRequest = false;
-    // One-shot requests the game's frame takes (reads and clears): the
-    // discovery map load, a blueprint save with its preview picture, a PS
-    // save, and a scene save.
-    bool mLoadDiscoveryMapRequest = false;
-    bool mBlueprintPhotoRequest = false;
-    bool mSaveRequested = false;
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // The particle-system edit view's refresh request.
-    bool mPSEditViewRefresh = false;
-    BasicArray<PS*> mPSsToReindex;
-    const RayGridTable* mRayTable1024 = nullptr;
-    const RayGridTable* mRayTable256 = nullptr;
-    float mRayCellSize = 0.25f;  // the world grid's cell size
-    int32_t mEditCursorType = 0;  // 0..15
 
     VectorF mPivot;  // rotation pivot of the world
     float mPivotAngle = 0.0f;
 
-    // Shell state outside the data model: textures the main loop preloads
-    // (emptied once drawn) and a Lua text run at the next update.
-    BasicArray<Texture*> mPreloadList;
-    std::string mPendingScript;
-
-    // World drawing: the ambient light, the discovery map's reset request, the scene map baked for zoomed-out frames
-    // over mMapRect (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
-    ColorRGBAF mAmbientLightColor;
-    bool mDiscoveryMapReset = true;
-    Mesh mDiscoveryMapMeshes[3];
-    Mesh mFullScrFadeMesh;
-    bool mRenderFullScrFadeInEditMode = true;
-    bool mDrawCollidingPSsWires = false;
-    Mesh mPreviewMesh;
-    bool mHasPreview = false;
-    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
-    Mesh mMessageMesh;
-    // [0] the closing text, [1] the quad over the whole view.
-    Mesh mOverlayMeshes[5];
-    // The render texture a cross-fade draws the scene into; -1 for none.
-    int32_t mRenderTextureId = -1;
-
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
-    StringArray mZOrderNames;
-    bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
-    int32_t mEditMaterialPSSlot = 0;
-    // One-shot requests the game's frame takes.
-    Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
-    std::string mChangedFileText;
     // A blueprint load waiting for the answer to the save question of the
     // blueprint editor, and the blueprint it would load.
     bool mPendingBlueprintLoad = false;
@@ -404,11 +326,6 @@ public:
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
     ColorRGBA mColor{255, 255, 255, 100};
-    // The editor: this frame's input, and the selection summary (saved in part).
-    EditInputState mEditInput;
-    SelectionInfo mSelection;
-    // The transform tool bar beside the selection.
-    ScreenButtonList mToolBar;
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
@@ -422,8 +339,6 @@ private:
     // Creating and deleting objects; creations return null when a list
     // refuses the object, deletions take null.
     std::unique_ptr<SceneContent> mContent;
-    // Set-up, reset, pause and the terrain rebuilds.
-    std::unique_ptr<SceneSetUp> mSceneSetUp;
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
@@ -434,6 +349,8 @@ private:
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
+    // Set-up, reset, pause and the terrain rebuilds.
+    std::unique_ptr<SceneSetUp> mSceneSetUp;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
@@ -441,6 +358,7 @@ private:
     // Assembly groups, mounts and their queries.
     std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneCameras> mCameras;
+    std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
@@ -449,6 +367,8 @@ private:
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
+    std::unique_ptr<SceneRequests> mRequests;
+    std::unique_ptr<SceneEditorState> mEditorState;
     // The activity entries' assemblies.
     std::unique_ptr<SceneActivityAssemblies> mActivityAssemblies;
     // The fixed step, its helpers, the transitions and the draw order: made

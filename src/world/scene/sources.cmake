@@ -1,8 +1,10 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   Scene.cpp
-  SceneDrawing.cpp
   SceneEditIds.cpp
   SceneFolders.cpp
   SceneLayout.cpp
+  ScenePhysicsLinks.cpp
+  ScenePSLinks.cpp
+  SceneSoundLinks.cpp
 )
