@@ -27,6 +27,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"

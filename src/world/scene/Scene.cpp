@@ -46,7 +46,6 @@
 #include "world/SceneIdentity.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
-#include "world/SceneSoundLinks.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
@@ -313,7 +312,6 @@ SceneUpdatePeers UpdatePeers(Scene& s)
                             s.Drawing(),   s.Effects(),   s.Fields(),   s.Grouping(),   s.HTMLElements(),
                             s.Holograms(), s.Identity(),  s.Lifecycle(), s.Physics(),   s.Players(),
                             s.Services(),  s.Sounds(),    s.Timers(),   s.Tools()};
-};
 }
 
 }  // namespace
