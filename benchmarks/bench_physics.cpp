@@ -97,7 +97,7 @@ bool SetUpOurPile(Engine& e, benchmark::State& state)
     test::ClearScenePhysics(e.scene);
     test::AddGround(e.scene, e.ground, 60.0f);
     e.config.mSleepingEnabled = false;
-    e.scene.mAllActive = true;  // the whole pile simulates, wherever the camera is
+    e.scene.Stepping().mAllActive = true;  // the whole pile simulates, wherever the camera is
     e.config.mParallelismEnabled = state.range(0) != 0;
     for (VectorF centre : test::PileCentres(PileBase))
         if (!test::AddBox(e.scene, centre, 1.0f))

@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "assembly/ActivityBlueprint.h"
-#include "assembly/ActivityLinks.h"
+#include "assembly/AssemblySceneLinks.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/TimerList.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -66,11 +67,12 @@ Activity* Activity::FromObjectNumber(const void* number)
 
 void Activity::RegisterScript()
 {
-    if (!mScene || !mScene->mLuaMan)
+    SceneCore* core = GetSceneCore(mScene);
+    if (!core || !core->mLuaMan)
         return;
-    mScriptObject.mLuaMan = mScene->mLuaMan;
+    mScriptObject.mLuaMan = core->mLuaMan;
     // A downloaded scene's activity came with it.
-    mScriptObject.mDownloaded = IsDownloadedItemPath(mScene->mFilePath);
+    mScriptObject.mDownloaded = IsDownloadedItemPath(core->mFilePath);
     mScriptObject.Register(this, "Activity", "Activity");
     if (LuaPreset* preset = mScriptObject.mPreset)
     {
@@ -101,22 +103,22 @@ void Activity::Restart(bool runBuild)
 void Activity::CallBuild()
 {
     mScriptObject.CallBuild();
-    if (mScene && mScene->mLuaMan)
-        mScene->mLuaMan->CollectErrors("script on build of activity", -1, false);
+    if (SceneCore* core = GetSceneCore(mScene); core && core->mLuaMan)
+        core->mLuaMan->CollectErrors("script on build of activity", -1, false);
 }
 
 void Activity::CallUpdate()
 {
     mScriptObject.CallUpdate();
-    if (mScene && mScene->mLuaMan)
-        mScene->mLuaMan->CollectErrors("script on update of activity", -1, false);
+    if (SceneCore* core = GetSceneCore(mScene); core && core->mLuaMan)
+        core->mLuaMan->CollectErrors("script on update of activity", -1, false);
 }
 
 void Activity::Step(float, float dt)
 {
-    if (mScene)
+    if (SceneCore* core = GetSceneCore(mScene))
         for (int32_t i = mTimerIds.count - 1; i >= 0; --i)
-            if (Timer* timer = mScene->mTimers.GetByID(mTimerIds.data[i]))
+            if (Timer* timer = core->mTimers.GetByID(mTimerIds.data[i]))
                 timer->Update(dt);
     CallUpdate();
 }
@@ -152,9 +154,10 @@ void Activity::RefreshAll()
 
 Timer* Activity::NewTimer()
 {
-    if (!mScene)
+    SceneCore* core = GetSceneCore(mScene);
+    if (!core)
         return nullptr;
-    Timer* timer = mScene->mTimers.Create();
+    Timer* timer = core->mTimers.Create();
     if (!timer)
         return nullptr;
     mTimerIds.Add(timer->mID);
@@ -163,10 +166,10 @@ Timer* Activity::NewTimer()
 
 void Activity::DestroyTimers()
 {
-    if (mScene)
+    if (SceneCore* core = GetSceneCore(mScene))
         for (int32_t i = mTimerIds.count - 1; i >= 0; --i)
-            if (Timer* timer = mScene->mTimers.GetByID(mTimerIds.data[i]))
-                (timer->mInBlueprintEditList ? mScene->mBlueprintEditTimers : mScene->mTimers).Delete(timer);
+            if (Timer* timer = core->mTimers.GetByID(mTimerIds.data[i]))
+                (timer->mInBlueprintEditList ? core->mBlueprintEditTimers : core->mTimers).Delete(timer);
     mTimerIds.SetSize(0, mTimerIds.capacity);
 }
 
@@ -233,7 +236,7 @@ void Activity::AddStandardKelvan()
     AddBlueprint(ActivityBlueprint::StandardKelvanName, -1);
     if (mScene)
     {
-        SetSelectedBlueprintPosition(mScene->Cameras().GetFinalCamera().mPosition);
+        SetSelectedBlueprintPosition(GetSceneCameras(mScene).GetFinalCamera().mPosition);
         if (ActivityBlueprint* entry = GetSelected())
             entry->mIsPlayer = true;
     }
@@ -600,33 +603,6 @@ void Activity::ResolvePrototypeNames()
         int32_t kind = -1;
         if (FindBlueprintTexture(mScene, rest, path, kind, nullptr))
             entry.SetBlueprintName(rest + ".png");
-    }
-}
-
-void RunActivityEntryPass(Scene& scene, int32_t pass, bool playersOnly)
-{
-    Activity& activity = *scene.mActivity;
-    for (int32_t i = 0; i < activity.GetCount(); ++i)
-    {
-        ActivityBlueprint* entry = activity.GetAt(i);
-        switch (pass)
-        {
-        case 1:
-            if (playersOnly && !entry->mIsPlayer)
-            {
-                entry->mAssemblyId = -1;
-                entry->mAssemblyIsHologram = false;
-                continue;
-            }
-            scene.CreateActivityBlueprintAssembly(entry, true, false, false, false, false, false);
-            break;
-        case 6:
-            entry->UpdateMeshes(&scene, false);
-            break;
-        default:
-            scene.CreateActivityBlueprintAssembly(entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
-            break;
-        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
+#include "assembly/AssemblySceneLinks.h"
 #include "foundation/Angle.h"
 #include "foundation/Geometry.h"
 #include "foundation/LibraryItem.h"
@@ -11,9 +12,10 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/AssemblyList.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -140,7 +142,8 @@ Assembly* ActivityBlueprint::GetAssembly() const
     if (!scene || mAssemblyId < 0)
         return nullptr;
     // Holograms stand in the scene's second list.
-    const AssemblyList& list = mAssemblyIsHologram ? scene->mBlueprintEditAssemblies : scene->mAssemblies;
+    const AssemblyList& list =
+        mAssemblyIsHologram ? GetSceneCore(scene)->mBlueprintEditAssemblies : GetSceneCore(scene)->mAssemblies;
     return list.GetByID(mAssemblyId);
 }
 
@@ -264,10 +267,10 @@ VectorF MirrorPoint(const VectorF& position, const VectorF& point, float theta, 
 void ActivityBlueprint::MirrorAlong(const VectorF& point, float angle)
 {
     Scene* scene = GetScene();
-    const float g = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     const float o = mOrientation;
     mPosition = MirrorPoint(mPosition, point, angle, false);
-    const float g2 = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g2 = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     SetOrientation(2.0f * angle + Pi - g - g2 - o + Pi);
     mMirror = !mMirror;
     mMarkersChanged = 1;
@@ -282,10 +285,10 @@ void ActivityBlueprint::MirrorAlongOrigin(float angle)
 void ActivityBlueprint::MirrorAcross(const VectorF& point, float angle)
 {
     Scene* scene = GetScene();
-    const float g = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     const float o = mOrientation;
     mPosition = MirrorPoint(mPosition, point, angle, true);
-    const float g2 = scene ? scene->Fields().GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g2 = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     SetOrientation(2.0f * angle + Pi - g - g2 - o);
     mMirror = !mMirror;
     mMarkersChanged = 1;
@@ -306,7 +309,7 @@ VectorF ActivityBlueprint::GetEdgePoint() const
     if (!scene)
         return m;
     const VectorF c = (mCorners[0] + mCorners[2]) * 0.5f;
-    const VectorF end = c + scene->Fields().RotateVectorForGravity({1000.0f, 0.0f}, mPosition);
+    const VectorF end = c + GetSceneFields(scene).RotateVectorForGravity({1000.0f, 0.0f}, mPosition);
     for (int i = 0; i < 4; ++i)
     {
         VectorF hit;
@@ -324,7 +327,7 @@ VectorF ActivityBlueprint::GetTargetPointShifted(int32_t index, const VectorF& s
     Scene* scene = GetScene();
     if (!scene)
         return edge + slot;
-    return edge + scene->Fields().RotateVectorForGravity(slot + shift, edge);
+    return edge + GetSceneFields(scene).RotateVectorForGravity(slot + shift, edge);
 }
 
 VectorF ActivityBlueprint::GetTargetPoint(int32_t index) const
@@ -414,7 +417,7 @@ void ActivityBlueprint::AddTargetVector(const std::string& name, const VectorF& 
     Scene* scene = GetScene();
     VectorF offset = worldPoint - centre;
     if (scene)
-        offset = scene->Fields().UnRotateVectorForGravity(offset, centre);
+        offset = GetSceneFields(scene).UnRotateVectorForGravity(offset, centre);
     DefaultMan<TargetVector>& list = mTargetVectors;
     const int32_t at = list.selected >= 0 && list.selected < list.count ? list.selected + 1 : list.count;
     TargetVector* vector = list.InsertNew(at);
@@ -433,7 +436,7 @@ int32_t ActivityBlueprint::TargetVectorAt(const VectorF& point) const
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const VectorF offset = mTargetVectors.data[i]->mOffset;
-        const VectorF world = centre + (scene ? scene->Fields().RotateVectorForGravity(offset, centre) : offset);
+        const VectorF world = centre + (scene ? GetSceneFields(scene).RotateVectorForGravity(offset, centre) : offset);
         if (world.GetLengthSquaredTo(point) <= HitRadiusSquared)
             return i;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assembly/Activity.h"
+#include "assembly/AssemblySceneLinks.h"
 #include "foundation/Drives.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/PathText.h"
@@ -14,10 +15,11 @@
 #include "geometry/PictureShape.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -113,7 +115,7 @@ BezierCurve LinkCurve(Scene* scene, const VectorF& from, const VectorF& to)
     curve.mStartHandle = (to - from) / 3.0f;
     curve.mEndHandle = (from - to) / 3.0f;
     if (scene)
-        scene->RaiseOffsetsFromGround(curve);
+        GetSceneFields(scene).RaiseOffsetsFromGround(curve);
     return curve;
 }
 
@@ -163,7 +165,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     LibraryItem* item = LoadPreviewTexture();
     if (!item || !scene)
         return;
-    const float a = scene->Fields().GetGravityAngleAtPoint(mPosition) + mOrientation;
+    const float a = GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
 
     if (firstPass || mPictureChanged >= 0)
     {
@@ -183,9 +185,10 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         return;
     mMarkersChanged = -1;
 
-    const bool inActivityEdit = scene->mEditMode && scene->mEditWhat == EditModeActivity;
-    const bool inSceneEdit = scene->mEditMode && scene->mEditWhat == EditModeScene;
-    const bool sceneShows = inSceneEdit && scene->mSceneEditShowBPs;
+    const SceneCore& core = *GetSceneCore(scene);
+    const bool inActivityEdit = core.mEditMode && core.mEditWhat == EditModeActivity;
+    const bool inSceneEdit = core.mEditMode && core.mEditWhat == EditModeScene;
+    const bool sceneShows = inSceneEdit && core.mDrawOptions.mSceneEditShowBPs;
     const bool isSelected = mActivity && mActivity->GetSelected() == this;
     const bool hovered = mActivity && mActivity->mLinkDragging && mActivity->GetAt(mActivity->mLinkTargetIndex) == this;
     bool highlight = false;
@@ -288,7 +291,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const TargetVector& t = *mTargetVectors.data[i];
-        const VectorF w = centre + scene->Fields().RotateVectorForGravity(t.mOffset, centre);
+        const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
         const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? Yellow : Orange) : White;
         mMarkerMesh.AddArrow(centre, w, colour, 0.35f);
         mMarkerMesh.AddArrow(GetTargetPointByName(t.mName), w, PaleYellow, 0.25f);
@@ -323,7 +326,7 @@ void ActivityBlueprint::BuildOutline()
     BasicArray<VectorF> points;
     if (!MapTracedOutline(mPictureMesh.mTexture, mPreviewRect, points))
         return;
-    const float a = scene->Fields().GetGravityAngleAtPoint(mPosition) + mOrientation;
+    const float a = GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
     mOutline.SetSize(0, points.count + 1);
     for (int32_t i = 0; i < points.count; ++i)
         mOutline.Add(Turn(points.data[i], a) + mPosition);
@@ -334,10 +337,11 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
 {
     if (!scene)
         return;
-    Mesh& text = scene->Drawing().mWorldTextMesh;
-    const VectorF pixels = scene->mViewport.GetVectorF();
+    SceneCore& core = *GetSceneCore(scene);
+    Mesh& text = GetSceneDrawing(scene).mWorldTextMesh;
+    const VectorF pixels = core.mViewport.GetVectorF();
     auto toScreen = [&](const VectorF& world) {
-        const VectorF r = scene->mLayers.InvertLayerTransform(world, 0) * pixels;
+        const VectorF r = core.mLayers.InvertLayerTransform(world, 0) * pixels;
         return VectorF(float(int32_t(r.mX)), float(int32_t(r.mY)) - 6.0f);
     };
     auto centred = [](VectorF at, const std::string& label) {
@@ -387,7 +391,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         const TargetVector& t = *mTargetVectors.data[i];
         if (t.mName.empty())
             continue;
-        const VectorF w = centre + scene->Fields().RotateVectorForGravity(t.mOffset, centre);
+        const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
         const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? Yellow : Orange) : White;
         text.AddOutlinedTextAt(t.mName, centred(toScreen((centre + w) * 0.5f), t.mName), 12.0f, colour, Black);
     }

@@ -65,7 +65,6 @@ void LinkActivitiesToScenes()
     SceneActivityLinks& links = gSceneActivityLinks;
     links.unregisterScript = UnregisterScript;
     links.registerScript = RegisterScript;
-    links.createEntryAssemblies = RunActivityEntryPass;
     links.giveEntriesEditIds = GiveEntriesEditIds;
     links.reAimEntries = ReAimEntries;
 }

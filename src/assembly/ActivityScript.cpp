@@ -5,8 +5,9 @@
 #include "assembly/ActivityBlueprint.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/TimerList.h"
 
 namespace SLV {
@@ -213,7 +214,7 @@ void Activity::DestroyTimer(Timer* timer)
         return;
     if (timer->mInBlueprintEditList)
     {
-        mScene->mBlueprintEditTimers.Delete(timer);
+        GetSceneCore(mScene)->mBlueprintEditTimers.Delete(timer);
         return;
     }
     for (int32_t i = 0; i < mTimerIds.count; ++i)
@@ -221,7 +222,7 @@ void Activity::DestroyTimer(Timer* timer)
         {
             mTimerIds.data[i] = mTimerIds.data[mTimerIds.count - 1];
             mTimerIds.SetSize(mTimerIds.count - 1, mTimerIds.capacity);
-            mScene->mTimers.Delete(timer);
+            GetSceneCore(mScene)->mTimers.Delete(timer);
             return;
         }
 }

@@ -3,6 +3,7 @@
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "assembly/SoundOwnerLinks.h"
 
+#include "assembly/AssemblySceneLinks.h"
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -12,7 +13,6 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -449,7 +449,7 @@ void Assembly::SetDead(bool tellScene)
     }
     mRadarMan.DeleteAll();
     if (tellScene && mScene)
-        mScene->SplitDisconnectedAssembly(this);
+        gAssemblySceneLinks.splitDisconnectedAssembly(mScene, this);
 }
 
 void Assembly::AddReport(const std::string& text)

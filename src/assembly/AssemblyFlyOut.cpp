@@ -5,15 +5,16 @@
 
 #include "foundation/SLVLogger.h"
 #include "physics/AssemblyLinks.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
 namespace {
 
-Assembly* FindAssembly(const Scene* scene, int32_t id)
+Assembly* FindAssembly(Scene* scene, int32_t id)
 {
-    return scene ? scene->mAssemblies.GetByID(id) : nullptr;
+    return scene ? GetSceneCore(scene)->mAssemblies.GetByID(id) : nullptr;
 }
 
 void RemoveLast(BasicArray<int32_t>& list, int32_t id)

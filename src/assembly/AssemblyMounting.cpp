@@ -5,7 +5,8 @@
 
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -86,7 +87,7 @@ bool Assembly::LinkMO(MO* mo, VectorF pointB, Joint* joint, bool stampFrame)
     joint->mDead = false;
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? mScene->mFrame : 0;
+        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
     Wake(mo);
     return true;
 }
@@ -128,7 +129,7 @@ bool Assembly::MountMO(MO* mo, VectorF pointB, Joint* joint, bool stampFrame)
     joint->mDead = false;
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? mScene->mFrame : 0;
+        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
     if (Assembly* owner = OwnerOf(mo))
         owner->mMountChanged = true;
     Wake(mo);
@@ -158,7 +159,7 @@ bool Assembly::MountToJoint(Joint* joint, MO* mo, VectorF pointB, bool stampFram
     AttachB(joint, mo, pointB);
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? mScene->mFrame : 0;
+        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
     mMountChanged = true;
     Wake(mo);
     return true;
@@ -175,7 +176,7 @@ bool Assembly::MountToWorld(Joint* joint, VectorF point, bool stampFrame)
     joint->mDead = false;
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? mScene->mFrame : 0;
+        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
     Wake(joint->mMOA);
     return true;
 }

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
+#include "assembly/AssemblySceneLinks.h"
 #include "assembly/BlueprintEntries.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -213,12 +213,12 @@ void Assembly::AddAngularAcceleration(float acceleration)
 
 VectorF Assembly::RotateVectorForGravity(VectorF v)
 {
-    return mScene ? mScene->Fields().RotateVectorForGravity(v, GetApproxPos()) : v;
+    return mScene ? GetSceneFields(mScene).RotateVectorForGravity(v, GetApproxPos()) : v;
 }
 
 VectorF Assembly::UnRotateVectorForGravity(VectorF v)
 {
-    return mScene ? mScene->Fields().UnRotateVectorForGravity(v, GetApproxPos()) : v;
+    return mScene ? GetSceneFields(mScene).UnRotateVectorForGravity(v, GetApproxPos()) : v;
 }
 
 namespace {

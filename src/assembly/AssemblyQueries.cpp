@@ -11,7 +11,8 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -215,7 +216,7 @@ std::string Assembly::ToString() const
 void Assembly::DrawWireVector(VectorF start, VectorF vector, const ColorRGBA& color)
 {
     if (mScene)
-        mScene->mDebugWireMesh.AddLine(start, start + vector, color);
+        GetSceneCore(mScene)->mDebugWireMesh.AddLine(start, start + vector, color);
 }
 
 void Assembly::DrawResourceBars()

@@ -11,7 +11,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -74,7 +75,7 @@ void Assembly::LoadProps(File& file, PS* firstPS)
     if (n < 0 || n > mMOs.count)
     {
         // A scene whose MO list is full built only part of the blueprint.
-        if (mScene && mScene->mMOs.mIDPool.mUsedCount >= mScene->mMOs.mMaxCount)
+        if (mScene && GetSceneCore(mScene)->mMOs.mIDPool.mUsedCount >= GetSceneCore(mScene)->mMOs.mMaxCount)
             return;
         SLVLogger::Error("Assembly::LoadProps MOs do not match");
         return;

@@ -4,7 +4,8 @@
 
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -17,8 +18,8 @@ bool HasEmptyScript(const LuaObj& object)
 
 void Collect(Assembly& assembly, const std::string& source, int32_t frame)
 {
-    if (assembly.mScene && assembly.mScene->mLuaMan)
-        assembly.mScene->mLuaMan->CollectErrors(source, frame, false);
+    if (SceneCore* core = GetSceneCore(assembly.mScene); core && core->mLuaMan)
+        core->mLuaMan->CollectErrors(source, frame, false);
 }
 
 }  // namespace
@@ -30,9 +31,9 @@ void Assembly::RunBuildScript(int32_t frame)
     if (!mScriptObject.mRegistered)
     {
         if (!mScriptObject.mLuaMan && mScene)
-            mScriptObject.mLuaMan = mScene->mLuaMan;
+            mScriptObject.mLuaMan = GetSceneCore(mScene)->mLuaMan;
         // Whatever a downloaded scene carries came with it, however it was read.
-        if (mScene && IsDownloadedItemPath(mScene->mFilePath))
+        if (mScene && IsDownloadedItemPath(GetSceneCore(mScene)->mFilePath))
             mScriptObject.mDownloaded = true;
         mScriptObject.Register(this, "Blueprint", mBlueprint.mName);
         if (LuaPreset* preset = mScriptObject.mPreset)

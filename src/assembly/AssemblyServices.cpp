@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "assembly/AssemblyControllerLinks.h"
+#include "assembly/AssemblySceneLinks.h"
 #include "assembly/BlueprintEntries.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
@@ -21,7 +22,8 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -113,7 +115,8 @@ std::string PerfLine(const std::string& label, int64_t micros, int64_t smoothed)
 bool Assembly::CastRay(VectorF from, VectorF to, bool checkMOs, bool checkTerrain, Assembly* ignore,
                        RadarSignal& hit)
 {
-    if (!mScene)
+    SceneCore* core = GetSceneCore(mScene);
+    if (!core)
         return false;
     if (gSLVLogger)
         ++gSLVLogger->items[StatRayCasts].Int();
@@ -122,11 +125,11 @@ bool Assembly::CastRay(VectorF from, VectorF to, bool checkMOs, bool checkTerrai
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
     MO* ignoreMO = mMOs.count > 0 ? mMOs.data[0] : nullptr;
-    const bool crossed = mScene->mWorldGrid.mInitialised &&
-                         mScene->mWorldGrid.RayCast(from, to, &point, &t, checkTerrain ? &terrainLine : nullptr,
-                                                    checkMOs ? &moLine : nullptr, ignoreMO, ignore, false);
+    const bool crossed = core->mWorldGrid.mInitialised &&
+                         core->mWorldGrid.RayCast(from, to, &point, &t, checkTerrain ? &terrainLine : nullptr,
+                                                  checkMOs ? &moLine : nullptr, ignoreMO, ignore, false);
     const bool wires = gSLVOptions && gSLVOptions->mShowAllRadars;
-    Mesh& mesh = mScene->mDebugWireMesh;
+    Mesh& mesh = core->mDebugWireMesh;
     if (crossed && moLine && moLine->mMO)
     {
         hit = RadarSignal{point, moLine->mMO->mID, -1, mScene};
@@ -169,7 +172,7 @@ void Assembly::AddShaking(float first, float second, float duration, bool alsoSc
     if (Camera* camera = GetControllerCamera(mController))
         camera->AddShakingEntry(first, second, false, duration, 0);
     if (alsoScene && mScene)
-        mScene->Cameras().mGameCamera.AddShakingEntry(first, second, false, duration, 0);
+        GetSceneCameras(mScene).mGameCamera.AddShakingEntry(first, second, false, duration, 0);
 }
 
 void Assembly::UpdateAutoShaking(bool onExplosion, bool onHit)
@@ -219,7 +222,8 @@ TimerList* TimersOf(Assembly& assembly)
 {
     if (!assembly.mScene)
         return nullptr;
-    return assembly.mSecondaryList ? &assembly.mScene->mBlueprintEditTimers : &assembly.mScene->mTimers;
+    SceneCore* core = GetSceneCore(assembly.mScene);
+    return assembly.mSecondaryList ? &core->mBlueprintEditTimers : &core->mTimers;
 }
 
 }  // namespace
@@ -590,8 +594,8 @@ void Assembly::FlyOutFromAllAssemblies(int32_t frame)
     for (int32_t i = 0; i < mMOs.count; ++i)
         mMOs.data[i]->UpdateGridRegistration();
     if (mScene)
-        for (int32_t i = mScene->mAssemblies.count - 1; i >= 0; --i)
-            AddFlyOutAssembly(mScene->mAssemblies.data[i]->mID);
+        for (int32_t i = GetSceneCore(mScene)->mAssemblies.count - 1; i >= 0; --i)
+            AddFlyOutAssembly(GetSceneCore(mScene)->mAssemblies.data[i]->mID);
     if (frame >= 0)
         mCreationFrame = frame;
 }

@@ -4,7 +4,8 @@
 #include "foundation/PathText.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -16,7 +17,7 @@ void Construct::SetBlueprintFile(const std::string& file)
 
 void Construct::RestartHologramFlicker()
 {
-    Assembly* hologram = mScene ? mScene->mBlueprintEditAssemblies.GetByID(mHologramAssemblyID) : nullptr;
+    Assembly* hologram = mScene ? GetSceneCore(mScene)->mBlueprintEditAssemblies.GetByID(mHologramAssemblyID) : nullptr;
     if (!hologram)
         return;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)

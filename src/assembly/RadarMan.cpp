@@ -5,7 +5,8 @@
 #include "assembly/Assembly.h"
 #include "foundation/Strings.h"
 #include "world/Radar.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -16,7 +17,7 @@ Radar* RadarMan::AddRadar(const std::string& name)
     Scene* scene = GetScene();
     if (!scene)
         return nullptr;
-    Radar* radar = scene->mRadars.AddRadar();
+    Radar* radar = GetSceneCore(scene)->mRadars.AddRadar();
     if (!radar)
         return nullptr;
     radar->mName = name;
@@ -28,30 +29,30 @@ Radar* RadarMan::AddRadar(const std::string& name)
 
 Radar* RadarMan::GetRadar(const std::string& name) const
 {
-    const Scene* scene = GetScene();
+    Scene* scene = GetScene();
     if (!scene)
         return nullptr;
     for (int32_t i = mIDs.count - 1; i >= 0; --i)
-        if (Radar* radar = scene->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
+        if (Radar* radar = GetSceneCore(scene)->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
             return radar;
     return nullptr;
 }
 
 Radar* RadarMan::GetRadarByIndex(int32_t index) const
 {
-    const Scene* scene = GetScene();
+    Scene* scene = GetScene();
     if (!scene || !mIDs.IsValidIndex(index))
         return nullptr;
-    return scene->mRadars.GetByID(mIDs.data[index]);
+    return GetSceneCore(scene)->mRadars.GetByID(mIDs.data[index]);
 }
 
 bool RadarMan::DeleteRadar(const std::string& name)
 {
-    const Scene* scene = GetScene();
+    Scene* scene = GetScene();
     if (!scene)
         return false;
     for (int32_t i = mIDs.count - 1; i >= 0; --i)
-        if (const Radar* radar = scene->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
+        if (const Radar* radar = GetSceneCore(scene)->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
             return DeleteRadarByIndex(i);
     return false;
 }
@@ -64,7 +65,8 @@ bool RadarMan::DeleteRadarByIndex(int32_t index)
     const int32_t id = mIDs.data[index];
     mIDs.MoveElement(index, mIDs.count - 1);
     --mIDs.count;
-    scene->mRadars.DeleteRadar(scene->mRadars.GetByID(id));
+    RadarList& radars = GetSceneCore(scene)->mRadars;
+    radars.DeleteRadar(radars.GetByID(id));
     return true;
 }
 
@@ -113,7 +115,8 @@ void Assembly::DrawWiresAllRadars()
             radar->Scan();
         const int32_t n = std::min(radar->mRayEnds.count, radar->mRayColors.count);
         for (int32_t r = 0; r < n; ++r)
-            mScene->mDebugWireMesh.AddLine(radar->mConePoint, radar->mRayEnds.data[r], radar->mRayColors.data[r]);
+            GetSceneCore(mScene)->mDebugWireMesh.AddLine(radar->mConePoint, radar->mRayEnds.data[r],
+                                                         radar->mRayColors.data[r]);
     }
 }
 

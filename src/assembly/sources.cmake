@@ -3,6 +3,7 @@ set(SOURCES
   RadarMan.cpp
   Assembly.cpp
   AssemblyControllerLinks.cpp
+  AssemblySceneLinks.cpp
   Construct.cpp
   JointsSet.cpp
   MOsSet.cpp

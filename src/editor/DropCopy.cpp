@@ -400,7 +400,7 @@ void DropCopy::SpawnDraggedBlueprint()
         return;
     scene->Grouping().ConnectAssemblyJoints(assembly);
     if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
-        scene->SplitDisconnectedAssembly(assembly);
+        scene->Content().SplitDisconnectedAssembly(assembly);
     if (assembly->HasTag("Kelvan"))
     {
         mGame.mUserChoices->SetStandardKelvanByDrop();

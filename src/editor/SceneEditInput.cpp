@@ -9,6 +9,7 @@
 #include "editor/SceneTOEdit.h"
 #include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneActivityAssemblies.h"
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
 #include "world/SceneCameras.h"
@@ -374,7 +375,7 @@ void SceneEditInput::HandleMove()
     }
     if (in.mMoveUp)
     {
-        mScene.RespawnSelectedActivityBlueprints();
+        mScene.ActivityAssemblies().RespawnSelectedActivityBlueprints();
         EndGesture();
     }
 }

@@ -205,7 +205,7 @@ void SceneEditInput::HandleBlueprintMode()
                 assembly->RunBuildScript(mScene.mFrame);
                 mScene.Grouping().ConnectAssemblyJoints(assembly);
                 if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
-                    mScene.SplitDisconnectedAssembly(assembly);
+                    mScene.Content().SplitDisconnectedAssembly(assembly);
             }
         }
     }

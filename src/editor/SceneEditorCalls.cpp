@@ -6,6 +6,7 @@
 #include "editor/SceneTransforms.h"
 #include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneActivityAssemblies.h"
 #include "world/SceneCameras.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
@@ -32,7 +33,7 @@ void SceneEditorCalls::MoveSelectedXY(Scene& scene, const VectorF& offset)
     // Entries turn with gravity here only while the move does not turn the rest.
     const bool turnEntries = !(gUserConfig && gUserConfig->mRotateContentWithGravityPoint);
     SceneTransforms::Of(scene).MoveSelected(offset, false, turnEntries);
-    scene.RespawnSelectedActivityBlueprints();
+    scene.ActivityAssemblies().RespawnSelectedActivityBlueprints();
     scene.Lifecycle().OnTerrainChanged();
 }
 

@@ -9,17 +9,18 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/EditingSwitches.h"
+#include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
 #include "game/GameStats.h"
-#include "game/LibraryReloadScheduler.h"
-#include "game/PendingActions.h"
-#include "game/SceneSwitcher.h"
-#include "game/EngineFileWatchers.h"
 #include "game/GameUpdate.h"
 #include "game/GameUserChoices.h"
+#include "game/LibraryReloadScheduler.h"
+#include "game/PendingActions.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "game/VideoPlayback.h"
+#include "gameplay/SceneUpdate.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
@@ -373,7 +374,7 @@ float FrameDriver::GetSoundMixWeight() const
     const Scene* current = mGame.mCurrentScene;
     if (current != &mGame.mGameScene || !(current->mTransitionOut || current->mTransitionIn))
         return 0.0f;
-    return current->mMappableWorld ? mGame.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
+    return current->Stepping().mMappableWorld ? mGame.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)

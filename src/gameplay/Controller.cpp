@@ -3,24 +3,28 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "assembly/AssemblyControllerLinks.h"
 #include "assembly/Construct.h"
-#include "gameplay/ControllerPSLinks.h"
 #include "foundation/LibraryItem.h"
-#include "gameplay/SceneConstructs.h"
-#include "gameplay/SceneTools.h"
-#include "gameplay/ScenePlayers.h"
-#include "particles/PS.h"
-#include "physics/MO.h"
-#include "world/SceneLibraryLinks.h"
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
+#include "gameplay/ControllerPSLinks.h"
+#include "gameplay/ControllerSceneLinks.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneTools.h"
+#include "particles/PS.h"
 #include "physics/ControllerLinks.h"
-#include "assembly/AssemblyControllerLinks.h"
+#include "physics/MO.h"
 #include "render/Texture.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
+
+ControllerSceneLinks gControllerSceneLinks;
 
 namespace {
 
@@ -89,7 +93,7 @@ void LinkControllers()
 
 }  // namespace
 
-float GetUpAngleAt(const Scene* scene, const VectorF& point)
+float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
 {
     if (!scene)
         return Pi * 0.5f;
@@ -110,7 +114,7 @@ Controller::~Controller()
     // Constructs outlive their player: they must not keep a dangling owner.
     if (mScene)
     {
-        ConstructList& constructs = mScene->Constructs().List();
+        ConstructList& constructs = gControllerSceneLinks.constructs(mScene).List();
         for (int32_t i = 0; i < constructs.count; ++i)
             if (constructs.data[i] && constructs.data[i]->mController == this)
                 constructs.data[i]->mController = nullptr;
@@ -204,7 +208,7 @@ bool Controller::LinkAssembly(Assembly* assembly)
         mCamera.ComputeViewRect();
         if (mScene)
         {
-            const VectorF g = mScene->mWorldGrid.GetGravityAt(p);
+            const VectorF g = GetSceneCore(mScene)->mWorldGrid.GetGravityAt(p);
             float up = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, TwoPi);
             if (up < 0.0f)
                 up += TwoPi;
@@ -249,9 +253,10 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
     }
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if (added && notify && mAssemblyLinked && mScene)
-        mScene->Players().NoteBPAddedToController(name, point, assemblyId, f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
+        gControllerSceneLinks.players(mScene).NoteBPAddedToController(name, point, assemblyId,
+                                                                      f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
     if (completed && notify && mAssemblyLinked && mScene)
-        mScene->Players().NoteBPFullyScanned(name, point, assemblyId);
+        gControllerSceneLinks.players(mScene).NoteBPFullyScanned(name, point, assemblyId);
     return added;
 }
 
@@ -269,7 +274,8 @@ bool Controller::AddMassScannedToBPInMenu(const std::string& name, const VectorF
     }
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if ((added || completed) && notify && mAssemblyLinked && mScene)
-        mScene->Players().NoteBPAddedToController(name, point, assemblyId, completed ? 1.0f : std::fmin(answer, 1.0f));
+        gControllerSceneLinks.players(mScene).NoteBPAddedToController(name, point, assemblyId,
+                                                                      completed ? 1.0f : std::fmin(answer, 1.0f));
     return added;
 }
 
@@ -340,8 +346,8 @@ int32_t Controller::AddConstruct(const VectorF& point, const std::string& name)
     // Script names reach the libraries' lookup only as plain names.
     if (!mScene || !IsPlainBlueprintName(name))
         return -1;
-    const Construct* construct = mScene->Constructs().AddConstruct(name + ".png", point, GetUpAngleAt(mScene, point),
-                                                                  this, false);
+    const Construct* construct = gControllerSceneLinks.constructs(mScene).AddConstruct(
+        name + ".png", point, GetUpAngleAt(GetSceneCore(mScene), point), this, false);
     return construct ? construct->mID : -1;
 }
 
@@ -349,12 +355,12 @@ bool Controller::Assemble(Construct* construct)
 {
     if (!mScene || !mAssemblyLinked)
         return false;
-    const int32_t index = mScene->Constructs().GetConstructIndex(construct);
+    const int32_t index = gControllerSceneLinks.constructs(mScene).GetConstructIndex(construct);
     if (index < 0)
         return false;
     mAimingAtConstruct = construct;
     if (!(mAssemblyLinked->mAssemblerTickTimer > 0.0f))
-        mScene->Tools().AssembleConstruct(index, mAssemblyLinked, false, 0.0f);
+        gControllerSceneLinks.tools(mScene).AssembleConstruct(index, mAssemblyLinked, false, 0.0f);
     return false;
 }
 
@@ -362,7 +368,7 @@ void Controller::TintHologram(bool invalid)
 {
     if (!mPlacingConstruct || !mScene)
         return;
-    Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
+    Assembly* hologram = GetSceneCore(mScene)->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
     if (!hologram)
         return;
     // 0.3 then 0.7 of a turn: a tint and its undo make one whole turn.
@@ -380,7 +386,7 @@ void Controller::TintHologram(bool invalid)
 
 float Controller::RotateHologram(float turn)
 {
-    const float dt = mScene ? mScene->mDt : 1.0f / 210.0f;
+    const float dt = mScene ? GetSceneCore(mScene)->mDt : 1.0f / 210.0f;
     if (turn != 0.0f)
         mHologramAngularSpeed += dt * turn * 0.07f;
     else

@@ -7,7 +7,8 @@
 #include "gameplay/Controller.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -50,10 +51,9 @@ void Controller::ChargeLinkedMOsAurium()
         return;
     CollectChargeSet(*mAssemblyLinked, mChargeMOs);
     mMOsToCharge.SetSize(0, mMOsToCharge.capacity);
-    const float dt = mScene ? mScene->mDt
-                            : 1.0f / float(gSLVOptions && gSLVOptions->mPhysicsFrequency > 0
-                                               ? gSLVOptions->mPhysicsFrequency
-                                               : 120);
+    const float dt =
+        mScene ? GetSceneCore(mScene)->mDt
+               : 1.0f / float(gSLVOptions && gSLVOptions->mPhysicsFrequency > 0 ? gSLVOptions->mPhysicsFrequency : 120);
     const float budget = std::fmin(dt * mAuriumChargeRate, mAurium);
     float sum = 0.0f;
     bool blocked = false;

@@ -5,7 +5,8 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -36,7 +37,8 @@ void Restart(BasicArray<int32_t>& ids, int32_t first)
 
 Controller* Controller::ControllerByID(int32_t id) const
 {
-    return mScene && mScene->mControllers ? mScene->mControllers->GetByID(id) : nullptr;
+    const SceneCore* core = GetSceneCore(mScene);
+    return core && core->mControllers ? core->mControllers->GetByID(id) : nullptr;
 }
 
 Controller* Controller::GetRemoteController()

@@ -1,5 +1,5 @@
-// Activity entries become assemblies: one entry's assembly under its six
-// switches, the reset's passes over all entries, removal and respawn.
+#include "gameplay/SceneActivityAssemblies.h"
+
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
@@ -10,8 +10,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +54,8 @@ bool RemoveOneTriangle(MO& mo)
 
 // Keeps a share of the assembly's triangles, starting where the earlier
 // entries of the same blueprint stopped, and drops the rest.
-void ApplyBrokenPart(Scene& scene, const Activity& activity, int32_t entryIndex, const ActivityBlueprint& entry,
-                     Assembly& assembly)
+void ApplyBrokenPart(SceneContent& content, const Activity& activity, int32_t entryIndex,
+                     const ActivityBlueprint& entry, Assembly& assembly)
 {
     const int32_t n = assembly.mMOs.count;
     int32_t total = 0;
@@ -109,24 +109,24 @@ void ApplyBrokenPart(Scene& scene, const Activity& activity, int32_t entryIndex,
     }
 
     for (int32_t i = scratch.count - 1; i >= 0; --i)
-        scene.Content().DeleteJoint(scratch.data[i]);
+        content.DeleteJoint(scratch.data[i]);
     for (int32_t i = 0; i < doomed.count; ++i)
         for (int32_t j = doomed.data[i]->mJoints.count - 1; j >= 0; --j)
-            scene.Content().DeleteJoint(doomed.data[i]->mJoints.data[j]);
+            content.DeleteJoint(doomed.data[i]->mJoints.data[j]);
     for (int32_t i = assembly.mJoints.count - 1; i >= 0; --i)
         if (assembly.mJoints.data[i]->mIsMountJoint)
-            scene.Content().DeleteJoint(assembly.mJoints.data[i]);
+            content.DeleteJoint(assembly.mJoints.data[i]);
     for (int32_t i = assembly.mLights.count - 1; i >= 0; --i)
-        scene.Content().DeleteLight(assembly.mLights.data[i]);
+        content.DeleteLight(assembly.mLights.data[i]);
     for (int32_t i = assembly.mPSs.count - 1; i >= 0; --i)
-        scene.Content().DeletePS(assembly.mPSs.data[i]);
+        content.DeletePS(assembly.mPSs.data[i]);
     for (int32_t i = 0; i < doomed.count; ++i)
-        scene.Content().DeleteMO(doomed.data[i]);
+        content.DeleteMO(doomed.data[i]);
 }
 
 // Every MO cracks from a random outline point; the assembly loses its joints
 // and falls apart.
-void ApplyBrokenState(Scene& scene, Assembly& assembly)
+void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly)
 {
     for (int32_t i = assembly.mMOs.count - 1; i >= 0; --i)
     {
@@ -136,7 +136,7 @@ void ApplyBrokenState(Scene& scene, Assembly& assembly)
         if (points <= 0)
             continue;
         // The bound of GetRandomI is itself a possible value: the last index is count - 1.
-        const int32_t origin = scene.mRandom.GetRandomI(points - 1);
+        const int32_t origin = core.mRandom.GetRandomI(points - 1);
         mo.mBreakAtPoint = origin;
         if (mo.mBreakDirection == VectorF())
             mo.mBreakDirection = -mo.mShape.mPoints.data[origin];
@@ -145,18 +145,19 @@ void ApplyBrokenState(Scene& scene, Assembly& assembly)
         mo.mBreakRequested = true;
     }
     for (int32_t i = assembly.mJoints.count - 1; i >= 0; --i)
-        scene.Content().DeleteJoint(assembly.mJoints.data[i]);
-    scene.SplitDisconnectedAssembly(&assembly);
+        content.DeleteJoint(assembly.mJoints.data[i]);
+    content.SplitDisconnectedAssembly(&assembly);
 }
 
 }  // namespace
 
-void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
-                                            bool applyBrokenPart, bool applyBrokenState, bool runBuildScript)
+void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets,
+                                                              bool connectJoints, bool applyBrokenPart,
+                                                              bool applyBrokenState, bool runBuildScript)
 {
     if (!entry)
         return;
-    Activity& activity = *mActivity;
+    Activity& activity = *mCore.mActivity;
     Assembly* assembly = nullptr;
     if (!spawn)
         assembly = entry->GetAssembly();
@@ -173,9 +174,9 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
         if (!IsInsideRelativeName(name) || name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
             return;
         const bool standard = entry->mName == ActivityBlueprint::StandardKelvanName;
-        const float angle = Fields().GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
-        assembly = Content().LoadBlueprintAssembly(false, name, entry->mPosition, angle, false,
-                                                   entry->mIsPlayer || standard, false, entry->mMirror);
+        const float angle = mFields.GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
+        assembly = mContent.LoadBlueprintAssembly(false, name, entry->mPosition, angle, false,
+                                                  entry->mIsPlayer || standard, false, entry->mMirror);
     }
     if (!assembly)
         return;
@@ -185,7 +186,7 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
     assembly->mGuardZone = entry->mGuardZone;
     assembly->mAttackZone = entry->mAttackZone;
     assembly->SetTeamTag(entry->mTeamTag);
-    entry->UpdateMeshes(this, true);
+    entry->UpdateMeshes(mCore.mScene, true);
     assembly->mActivityPoint = entry->GetCenter();
 
     if (linkTargets)
@@ -197,7 +198,7 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
             const ActivityBlueprint* target = activity.GetAt(link.mTargetIndex);
             if (!target || target->mAssemblyId < 0)
                 continue;
-            const AssemblyList& list = entry->mAssemblyIsHologram ? mBlueprintEditAssemblies : mAssemblies;
+            const AssemblyList& list = entry->mAssemblyIsHologram ? mCore.mBlueprintEditAssemblies : mCore.mAssemblies;
             if (Assembly* other = list.GetByID(target->mAssemblyId))
                 assembly->AddTargetAssembly(other, link.mName, link.mConnector);
         }
@@ -208,44 +209,71 @@ void Scene::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn
                 *values = *entry->mTargetValues.data[j];
     }
     if (connectJoints)
-        Grouping().ConnectAssemblyJoints(assembly);
+        mGrouping.ConnectAssemblyJoints(assembly);
 
     int32_t index = -1;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         if (activity.GetAt(i) == entry)
             index = i;
     if (applyBrokenPart && entry->mBrokenPart != 1.0f)
-        ApplyBrokenPart(*this, activity, index, *entry, *assembly);
+        ApplyBrokenPart(mContent, activity, index, *entry, *assembly);
     if (applyBrokenState)
     {
         if (entry->mIsBroken)
-            ApplyBrokenState(*this, *assembly);
+            ApplyBrokenState(mCore, mContent, *assembly);
         else if (assembly->mBlueprint.GetStartDead())
-            SplitDisconnectedAssembly(assembly);
+            mContent.SplitDisconnectedAssembly(assembly);
     }
     if (runBuildScript && !entry->mIsBroken)
-        assembly->RunBuildScript(mFrame);
+        assembly->RunBuildScript(mCore.mFrame);
 }
 
-void Scene::RemoveActivityBlueprintAssembly(ActivityBlueprint* entry)
+void SceneActivityAssemblies::RemoveActivityBlueprintAssembly(ActivityBlueprint* entry)
 {
     if (!entry)
         return;
     // Constructs come with the Assembler; an entry's assembly is deleted as it is.
-    Content().DeleteAssembly(entry->GetAssembly());
+    mContent.DeleteAssembly(entry->GetAssembly());
     entry->mAssemblyId = -1;
     entry->mAssemblyIsHologram = false;
 }
 
-void Scene::RespawnSelectedActivityBlueprints()
+void SceneActivityAssemblies::RespawnSelectedActivityBlueprints()
 {
-    for (int32_t i = 0; i < mActivity->GetCount(); ++i)
+    for (int32_t i = 0; i < mCore.mActivity->GetCount(); ++i)
     {
-        ActivityBlueprint* entry = mActivity->GetAt(i);
+        ActivityBlueprint* entry = mCore.mActivity->GetAt(i);
         if (!entry->mSelected)
             continue;
         RemoveActivityBlueprintAssembly(entry);
         CreateActivityBlueprintAssembly(entry, true, true, true, true, true, true);
+    }
+}
+
+void SceneActivityAssemblies::RunEntryPass(int32_t pass, bool playersOnly)
+{
+    Activity& activity = *mCore.mActivity;
+    for (int32_t i = 0; i < activity.GetCount(); ++i)
+    {
+        ActivityBlueprint* entry = activity.GetAt(i);
+        switch (pass)
+        {
+        case 1:
+            if (playersOnly && !entry->mIsPlayer)
+            {
+                entry->mAssemblyId = -1;
+                entry->mAssemblyIsHologram = false;
+                continue;
+            }
+            CreateActivityBlueprintAssembly(entry, true, false, false, false, false, false);
+            break;
+        case 6:
+            entry->UpdateMeshes(mCore.mScene, false);
+            break;
+        default:
+            CreateActivityBlueprintAssembly(entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
+            break;
+        }
     }
 }
 

@@ -1,13 +1,13 @@
 // Splitting an assembly into its joined parts: each part no longer joined to
 // the first MO becomes an assembly of its own, dead and broken off.
+#include "gameplay/SceneContent.h"
+
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
-#include "gameplay/SceneContent.h"
-#include "gameplay/SceneGrouping.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -50,13 +50,12 @@ bool IsJoinedTo(MO* from, MO* to, BasicArray<MO*>& seen)
 
 }  // namespace
 
-bool Scene::SplitOffPiece(Assembly* parent, MO* piece)
+bool SceneContent::SplitOffPiece(Assembly* parent, MO* piece)
 {
     if (!parent || !piece)
         return false;
     parent->RemoveMOWithConnected(piece);
-    Assembly* split =
-        Content().LoadBlueprintAssembly(parent->mSecondaryList, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* split = LoadBlueprintAssembly(parent->mSecondaryList, "", VectorF(), 0.0f, false, false, false, false);
     if (!split)
         return false;  // the list is full: the piece stays without an assembly
     split->mLoading = false;
@@ -88,14 +87,14 @@ bool Scene::SplitOffPiece(Assembly* parent, MO* piece)
     return true;
 }
 
-bool Scene::BreakJointNow(int32_t index)
+bool SceneContent::BreakJointNow(int32_t index)
 {
-    if (index < 0 || index >= mJoints.count)
+    if (index < 0 || index >= mCore.mJoints.count)
     {
         SLVLogger::Error("BreakJointNow - joint index wrong");
         return false;
     }
-    Joint* joint = mJoints.data[index];
+    Joint* joint = mCore.mJoints.data[index];
     if (joint->mIsMountJoint && !joint->mBreakRequested)
     {
         // A mount only lets its mounted body go.
@@ -114,7 +113,7 @@ bool Scene::BreakJointNow(int32_t index)
     if (joint->mIsMountJoint || gearLoose)
         joint->GetBrokenMessage();
     else if (!assembly)
-        Content().UnlinkJoint(joint);
+        UnlinkJoint(joint);
     else if (joint->mWorldJoint || !joint->mMOB)
     {
         joint->GetBrokenMessage();
@@ -143,15 +142,15 @@ bool Scene::BreakJointNow(int32_t index)
             a->AddOverlapID(b->mID);
         }
     }
-    const int32_t at = mJoints.IndexOf(joint);
+    const int32_t at = mCore.mJoints.IndexOf(joint);
     if (at < 0)
         return false;
-    Content().UnlinkJoint(joint);
-    mJoints.Delete(at);
+    UnlinkJoint(joint);
+    mCore.mJoints.Delete(at);
     return true;
 }
 
-void Scene::SplitDisconnectedAssembly(Assembly* assembly)
+void SceneContent::SplitDisconnectedAssembly(Assembly* assembly)
 {
     if (!assembly || assembly->mMOs.count < 2)
         return;

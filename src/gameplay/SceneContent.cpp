@@ -18,7 +18,6 @@
 #include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -84,13 +83,13 @@ bool IsAssemblyEmptyOfMatter(const Assembly& assembly)
 
 int32_t SceneContent::NextSeed()
 {
-    mScene.mRandom.GetRandom();
-    return NonZeroSeed(mScene.mRandom.GetState());
+    mCore.mRandom.GetRandom();
+    return NonZeroSeed(mCore.mRandom.GetState());
 }
 
 MO* SceneContent::AddMO(bool twin)
 {
-    MOList& list = twin ? mScene.mBlueprintEditMOs : mScene.mMOs;
+    MOList& list = twin ? mCore.mBlueprintEditMOs : mCore.mMOs;
     int32_t after = list.count - 1;
     // Front MOs stay together at the end of the world list.
     if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)
@@ -105,7 +104,7 @@ MO* SceneContent::AddMO(bool twin)
 
 MO* SceneContent::AddMOAfter(int32_t index, bool twin)
 {
-    MOList& list = twin ? mScene.mBlueprintEditMOs : mScene.mMOs;
+    MOList& list = twin ? mCore.mBlueprintEditMOs : mCore.mMOs;
     return SetUpNewMO(list.Add(index), twin, index);
 }
 
@@ -113,8 +112,8 @@ MO* SceneContent::SetUpNewMO(MO* mo, bool twin, int32_t after)
 {
     if (!mo)
         return nullptr;
-    Scene& s = mScene;
-    mo->mScene = &s;
+    SceneCore& s = mCore;
+    mo->mScene = s.mScene;
     mo->SetTimeStep(s.mDt);
     if (twin)
     {
@@ -185,7 +184,7 @@ Joint* SceneContent::AddBlueprintJoint(const std::string& entryName, Assembly* a
                                        const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
                                        bool autoMountToWorld, bool gear, bool twin)
 {
-    JointList& list = twin ? mScene.mBlueprintEditJoints : mScene.mJoints;
+    JointList& list = twin ? mCore.mBlueprintEditJoints : mCore.mJoints;
     Joint* joint = list.Add();
     if (!joint)
         return nullptr;
@@ -200,8 +199,8 @@ Joint* SceneContent::AddBlueprintJoint(const std::string& entryName, Assembly* a
         joint->mAssemblyLinked = assembly;
         assembly->mJoints.Add(joint);
     }
-    joint->mDeltaTime = mScene.mDt;
-    joint->mInvDeltaTime = mScene.mDt > 0.0f ? 1.0f / mScene.mDt : 0.0f;
+    joint->mDeltaTime = mCore.mDt;
+    joint->mInvDeltaTime = mCore.mDt > 0.0f ? 1.0f / mCore.mDt : 0.0f;
     auto set = [joint](auto& field, auto value) {
         if (field != value)
         {
@@ -228,7 +227,7 @@ Joint* SceneContent::CreateMountJoint(const std::string& name, Assembly* assembl
 {
     if (!mo)
         return nullptr;
-    Joint* joint = mScene.mJoints.Add();
+    Joint* joint = mCore.mJoints.Add();
     if (!joint)
         return nullptr;
     joint->mName = name;
@@ -239,8 +238,8 @@ Joint* SceneContent::CreateMountJoint(const std::string& name, Assembly* assembl
         joint->mAssemblyLinked = assembly;
         assembly->mJoints.Add(joint);
     }
-    joint->mDeltaTime = mScene.mDt;
-    joint->mInvDeltaTime = mScene.mDt > 0.0f ? 1.0f / mScene.mDt : 0.0f;
+    joint->mDeltaTime = mCore.mDt;
+    joint->mInvDeltaTime = mCore.mDt > 0.0f ? 1.0f / mCore.mDt : 0.0f;
     joint->mRandom.SetSeed(NextSeed());
     return joint;
 }
@@ -261,18 +260,18 @@ bool SceneContent::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float o
 
 Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene)
 {
-    LightList& list = twin ? mScene.mBlueprintEditLights : mScene.mLights;
+    LightList& list = twin ? mCore.mBlueprintEditLights : mCore.mLights;
     const bool include = includeInScene && !twin;
     Light* light = list.AddLight(include);
     if (!light)
         return nullptr;
-    light->mScene = &mScene;
+    light->mScene = mCore.mScene;
     light->mBlueprintEditorLight = twin;
     light->mName = MakeCleanName(name).substr(0, 32);
     if (include)
-        light->mSceneID = mScene.mNextEditId++;
+        light->mSceneID = mCore.mNextEditId++;
     if (!twin)
-        mScene.mLayers.AddLight(light);
+        mCore.mLayers.AddLight(light);
     if (assembly)
     {
         light->mLinkedAssembly = assembly;
@@ -284,16 +283,16 @@ Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assemb
 PS* SceneContent::AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile,
                                  int32_t layer, bool twin)
 {
-    PSList& list = twin ? mScene.mBlueprintEditPSs : mScene.mPSs;
+    PSList& list = twin ? mCore.mBlueprintEditPSs : mCore.mPSs;
     PS* ps = list.AddPS();
     if (!ps)
         return nullptr;
-    ps->mScene = &mScene;
+    ps->mScene = mCore.mScene;
     if (!twin)
-        ps->mSceneID = mScene.mNextEditId++;
+        ps->mSceneID = mCore.mNextEditId++;
     ps->mName = name;
-    ps->SetTimeStep(mScene.mDt);
-    ps->SetSceneGravity(mScene.Fields().mGravity);
+    ps->SetTimeStep(mCore.mDt);
+    ps->SetSceneGravity(mFields->mGravity);
     ps->mRandomGenerator.SetSeed(NextSeed());
     ps->mInBlueprintEditorList = twin;
     if (!textureFile.empty())
@@ -305,17 +304,17 @@ PS* SceneContent::AddBlueprintPS(const std::string& name, Assembly* assembly, co
         assembly->mPSs.Add(ps);
     }
     if (!twin)
-        mScene.mLayers.AddPSTree(ps);
+        mCore.mLayers.AddPSTree(ps);
     return ps;
 }
 
 Light* SceneContent::AddLight(const VectorF& position, float radius)
 {
-    Light* light = mScene.mLights.AddLight(false);
+    Light* light = mCore.mLights.AddLight(false);
     if (!light)
         return nullptr;
-    light->mScene = &mScene;
-    mScene.mLayers.AddLight(light);
+    light->mScene = mCore.mScene;
+    mCore.mLayers.AddLight(light);
     light->SetPosition(position);
     float r = std::isfinite(radius) ? radius : 0.1f;
     r = r < 0.1f ? 0.1f : r;
@@ -346,7 +345,7 @@ bool SceneContent::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint
 
 Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     // Names come from scripts too: one that would leave its library folder
     // loads nothing.
     if (!load.mFileName.empty() && !IsInsideRelativeName(load.mFileName))
@@ -360,7 +359,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     Assembly* assembly = list.Add();
     if (!assembly)
         return nullptr;
-    assembly->mScene = &s;
+    assembly->mScene = s.mScene;
     assembly->mCreationFrame = s.mFrame;
     assembly->mRandom.SetSeed(NextSeed());
     assembly->mCreationPosition = load.mPosition;
@@ -387,9 +386,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     }
     assembly->mInitPosition = load.mPosition;
     assembly->mInitOrientation = load.mAngle;
-    if (!load.mFileName.empty() &&
-        !(mBlueprintFiles.loadLibraryFile &&
-          mBlueprintFiles.loadLibraryFile(mBlueprintFiles.context, load, assembly, offWorld)))
+    if (!load.mFileName.empty() && !mHooks.loadBlueprintFile(mHooks.context, load, offWorld, assembly))
     {
         LogLine("LoadAssemblyFromLibrary - cannot load " + load.mFileName);
         DeleteAssembly(assembly);
@@ -400,7 +397,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
         s.mWorldGrid.AddAssembly(assembly);
     // Given once the load stands, so a refused file leaves no controller behind.
     if (!offWorld && load.mAddController)
-        s.Players().AddController(assembly, true, true);
+        mPlayers->AddController(assembly, true, true);
     assembly->mReady = true;
     return assembly;
 }
@@ -414,7 +411,7 @@ Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& posi
     LibraryLoad load;
     load.mFileName = name + ".png";
     load.mPosition = position;
-    load.mAngle = angle + (alignToGravity ? mScene.Fields().GetGravityAngleAtPoint(position) : 0.0f);
+    load.mAngle = angle + (alignToGravity ? mFields->GetGravityAngleAtPoint(position) : 0.0f);
     load.mRunBuildScript = true;
     load.mHueShift = hueShift;
     load.mBrightness = brightness;
@@ -432,9 +429,9 @@ Assembly* SceneContent::AddAssembly(const std::string& name, const VectorF& posi
         if (noBounceMO)
             noBounceMO->SetBouncesOffMO(mo, false);
     }
-    mScene.Grouping().ConnectAssemblyJoints(assembly);
+    mGrouping->ConnectAssemblyJoints(assembly);
     if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
-        mScene.SplitDisconnectedAssembly(assembly);
+        SplitDisconnectedAssembly(assembly);
     return assembly;
 }
 
@@ -494,7 +491,7 @@ void SceneContent::DeleteMO(MO* mo)
 {
     if (!mo)
         return;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     // The assembly also finds a new master MO: the range queries read its position.
     if (Assembly* assembly = mo->mAssemblyLinked; assembly && !assembly->RemoveMO(mo))
         mo->mAssemblyLinked = nullptr;
@@ -534,18 +531,18 @@ void SceneContent::DeleteMO(MO* mo)
 
 void SceneContent::DeleteAllMOs(bool includeTwin)
 {
-    for (int32_t i = mScene.mMOs.count - 1; i >= 0; --i)
-        DeleteMO(mScene.mMOs.data[i]);
+    for (int32_t i = mCore.mMOs.count - 1; i >= 0; --i)
+        DeleteMO(mCore.mMOs.data[i]);
     if (includeTwin)
-        for (int32_t i = mScene.mBlueprintEditMOs.count - 1; i >= 0; --i)
-            DeleteMO(mScene.mBlueprintEditMOs.data[i]);
+        for (int32_t i = mCore.mBlueprintEditMOs.count - 1; i >= 0; --i)
+            DeleteMO(mCore.mBlueprintEditMOs.data[i]);
 }
 
 bool SceneContent::DeleteAssembly(Assembly* assembly)
 {
     if (!assembly)
         return false;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (s.mSaveBPAssembly == assembly)
         s.mSaveBPAssembly = nullptr;
     for (int32_t i = s.mAssembliesToBuild.count - 1; i >= 0; --i)
@@ -564,12 +561,11 @@ void SceneContent::DeleteAssemblyContents(Assembly* assembly)
 {
     if (!assembly)
         return;
-    Scene& s = mScene;
     if (Controller* controller = assembly->mController)
     {
         controller->UnlinkAssembly();
         if (!controller->mIsPlayer)
-            s.Players().DeleteController(controller);
+            mPlayers->DeleteController(controller);
     }
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
         DeleteMO(assembly->mMOs.data[i]);
@@ -590,7 +586,7 @@ void SceneContent::DeletePS(PS* ps)
     if (!ps)
         return;
     const bool twin = ps->mInBlueprintEditorList;
-    const PSList& list = twin ? mScene.mBlueprintEditPSs : mScene.mPSs;
+    const PSList& list = twin ? mCore.mBlueprintEditPSs : mCore.mPSs;
     const int32_t index = FindIndex(list.mPSs, ps);
     if (index >= 0)
         DeletePSAt(index, twin);
@@ -598,7 +594,7 @@ void SceneContent::DeletePS(PS* ps)
 
 void SceneContent::DeletePSAt(int32_t index, bool twin)
 {
-    PSList& list = twin ? mScene.mBlueprintEditPSs : mScene.mPSs;
+    PSList& list = twin ? mCore.mBlueprintEditPSs : mCore.mPSs;
     if (index < 0 || index >= list.mPSs.count)
         return;
     PS* ps = list.mPSs.data[index];
@@ -610,13 +606,13 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (ps->mAssemblyLinked)
         RemoveFrom(ps->mAssemblyLinked->mPSs, ps);
     ps->mAssemblyLinked = nullptr;
-    if (!twin && mScene.mLayers.RemovePS(ps))
-        mScene.mLayers.RemoveChildPSs(ps);
-    mScene.UnqueuePSReindex(ps);
-    if (mScene.mEditChildPS && mScene.mEditChildPS->GetRoot() == ps)
-        mScene.mEditChildPS = nullptr;
-    if (mScene.mEditedPS == ps)
-        mScene.mEditedPS = nullptr;
+    if (!twin && mCore.mLayers.RemovePS(ps))
+        mCore.mLayers.RemoveChildPSs(ps);
+    mHooks.unqueuePSReindex(mHooks.context, ps);
+    if (mCore.mEditChildPS && mCore.mEditChildPS->GetRoot() == ps)
+        mCore.mEditChildPS = nullptr;
+    if (mCore.mEditedPS == ps)
+        mCore.mEditedPS = nullptr;
     list.DeletePS(index);
 }
 
@@ -625,13 +621,13 @@ void SceneContent::DeleteLight(Light* light)
     if (!light)
         return;
     const bool twin = light->mBlueprintEditorLight;
-    const LightList& list = twin ? mScene.mBlueprintEditLights : mScene.mLights;
+    const LightList& list = twin ? mCore.mBlueprintEditLights : mCore.mLights;
     DeleteLightAt(FindIndex(list.mLights, light), twin);
 }
 
 void SceneContent::DeleteLightAt(int32_t index, bool twin)
 {
-    LightList& list = twin ? mScene.mBlueprintEditLights : mScene.mLights;
+    LightList& list = twin ? mCore.mBlueprintEditLights : mCore.mLights;
     if (index < 0 || index >= list.mLights.count)
         return;
     Light* light = list.mLights.data[index];
@@ -642,10 +638,10 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
         RemoveFrom(light->mLinkedMO->mLinkedLights, light);
     light->mLinkedMO = nullptr;
     if (!twin)
-        if (Layer* layer = mScene.mLayers.GetLayer(0))
+        if (Layer* layer = mCore.mLayers.GetLayer(0))
             layer->RemoveLight(light);
-    RemoveFrom(mScene.mChangedLights, light);
-    RemoveFrom(mScene.Drawing().mVisibleLights, light);
+    RemoveFrom(mCore.mChangedLights, light);
+    RemoveFrom(mDrawing->mVisibleLights, light);
     if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)
         list.mIds.data[light->mID] = nullptr;
     list.DeleteAt(index);
@@ -653,10 +649,10 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
 
 void SceneContent::DeleteBrokenLights()
 {
-    BasicArray<int32_t>& queue = mScene.mLightsToDelete;
+    BasicArray<int32_t>& queue = mCore.mLightsToDelete;
     for (int32_t i = queue.count - 1; i >= 0; --i)
     {
-        Light* light = mScene.mLights.GetLightByID(queue.data[i]);
+        Light* light = mCore.mLights.GetLightByID(queue.data[i]);
         if (light && !light->mIncludeInScene && light->mToDelete)
             DeleteLight(light);
     }
@@ -668,12 +664,12 @@ void SceneContent::DeleteJoint(Joint* joint)
     if (!joint)
         return;
     const bool twin = joint->mInBlueprintEditorList;
-    DeleteJointAt((twin ? mScene.mBlueprintEditJoints : mScene.mJoints).IndexOf(joint), twin);
+    DeleteJointAt((twin ? mCore.mBlueprintEditJoints : mCore.mJoints).IndexOf(joint), twin);
 }
 
 void SceneContent::DeleteJointAt(int32_t index, bool twin)
 {
-    JointList& list = twin ? mScene.mBlueprintEditJoints : mScene.mJoints;
+    JointList& list = twin ? mCore.mBlueprintEditJoints : mCore.mJoints;
     if (index < 0 || index >= list.count)
         return;
     Joint* joint = list.data[index];
@@ -683,7 +679,7 @@ void SceneContent::DeleteJointAt(int32_t index, bool twin)
 
 void SceneContent::DeleteAllJoints()
 {
-    for (int32_t i = mScene.mJoints.count - 1; i >= 0; --i)
+    for (int32_t i = mCore.mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
 }
 

@@ -20,7 +20,12 @@ class Light;
 class MO;
 class LayerList;
 class PS;
-class Scene;
+class SceneDrawing;
+class SceneEditorState;
+class SceneFields;
+class SceneGrouping;
+class ScenePlayers;
+struct SceneCore;
 
 // The inputs of the one library loader.
 struct LibraryLoad
@@ -40,21 +45,34 @@ struct LibraryLoad
     bool mMirror = false;
 };
 
-// The blueprint files live above this folder: the scene that holds both sets
-// this table. Without it no library file is read.
-struct BlueprintFileHooks
+// What the content asks of the owners above it: the scene sets these. The
+// load reads load's file into the assembly (built off the world lists with
+// offWorld), false when it cannot; a deleted PS leaves the scene's reindex
+// queue.
+struct SceneContentHooks
 {
     void* context = nullptr;
-    // Reads the load's file into the assembly and builds it; false when refused.
-    bool (*loadLibraryFile)(void* context, const LibraryLoad& load, Assembly* assembly, bool offWorld) = nullptr;
+    bool (*loadBlueprintFile)(void* context, const LibraryLoad& load, bool offWorld, Assembly* assembly) = nullptr;
+    void (*unqueuePSReindex)(void* context, PS* ps) = nullptr;
 };
 
 class SceneContent
 {
 public:
-    explicit SceneContent(Scene& scene) : mScene(scene) {}
+    explicit SceneContent(SceneCore& core) : mCore(core) {}
+    // The peers made after the content, and the blueprint files' hook; the
+    // scene sets them once all its owners are made.
+    void Connect(SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players, SceneDrawing& drawing,
+                 SceneEditorState& editorState, const SceneContentHooks& hooks)
+    {
+        mFields = &fields;
+        mGrouping = &grouping;
+        mPlayers = &players;
+        mDrawing = &drawing;
+        mEditorState = &editorState;
+        mHooks = hooks;
+    }
 
-    void SetBlueprintFileHooks(const BlueprintFileHooks& hooks) { mBlueprintFiles = hooks; }
 
     // One step of the scene's generator as a new object's seed; never 0.
     int32_t NextSeed();
@@ -115,11 +133,27 @@ public:
     // Every joint of the scene's list, from the last; used when the scene is cleared.
     void DeleteAllJoints();
 
+    // Splits (SceneAssemblySplit.cpp). Every MO no longer joined to the
+    // assembly's first MO takes what is joined to it into a new assembly:
+    // dead, broken off, with its settings.
+    void SplitDisconnectedAssembly(Assembly* assembly);
+    // Breaks the joint at index of mJoints; false for a freed mount, a
+    // two-sided joint missing an MO, or a bad index.
+    bool BreakJointNow(int32_t index);
+    // The MO and what is joined to it leave the parent for a new dead,
+    // broken-off assembly; false when none could be made.
+    bool SplitOffPiece(Assembly* parent, MO* piece);
+
 private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
-    Scene& mScene;
-    BlueprintFileHooks mBlueprintFiles;
+    SceneCore& mCore;
+    SceneFields* mFields = nullptr;
+    SceneGrouping* mGrouping = nullptr;
+    ScenePlayers* mPlayers = nullptr;
+    SceneDrawing* mDrawing = nullptr;
+    SceneEditorState* mEditorState = nullptr;
+    SceneContentHooks mHooks;
     // Library names refused for leaving their folder, each reported once.
     std::set<std::string> mRefusedNames;
 };

@@ -11,7 +11,7 @@
 #include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -71,7 +71,7 @@ void SetSpringAngle(Joint* joint, float angle)
 std::string SceneGrouping::GetAllAssembliesInArray() const
 {
     std::string text = "[";
-    const AssemblyList& list = mScene.mAssemblies;
+    const AssemblyList& list = mCore.mAssemblies;
     for (int32_t i = 0; i < list.count; ++i)
         AppendJsArrayItem(text, NameOrNoName(list.data[i]->GetName()));
     return text + "]";
@@ -85,7 +85,7 @@ Assembly* SceneGrouping::GetNearestAssemblyByAT(Assembly* assembly, const std::s
     const float limit = radius * radius;
     Assembly* best = nullptr;
     float bestDistance = 0.0f;
-    const AssemblyList& list = mScene.mAssemblies;
+    const AssemblyList& list = mCore.mAssemblies;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         Assembly* a = list.data[i];
@@ -110,7 +110,7 @@ Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* asse
     const float limit = radius * radius;
     Assembly* best = nullptr;
     float bestDistance = 0.0f;
-    const AssemblyList& list = mScene.mAssemblies;
+    const AssemblyList& list = mCore.mAssemblies;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         Assembly* a = list.data[i];
@@ -134,9 +134,9 @@ Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* asse
 
 void SceneGrouping::GetAllToolsForArrowTip(float radius)
 {
-    BasicArray<Assembly*>& found = mScene.Queries().mQueryWork.mAssemblies;
+    BasicArray<Assembly*>& found = mQueries.mQueryWork.mAssemblies;
     found.SetSize(0, found.capacity);
-    const AssemblyList& all = mScene.mAssemblies;
+    const AssemblyList& all = mCore.mAssemblies;
     const float limit = radius * radius;
     for (int32_t i = all.count - 1; i >= 0; --i)
     {
@@ -160,10 +160,10 @@ void SceneGrouping::GetAllToolsForArrowTip(float radius)
 
 void SceneGrouping::GetAllJointsForArrowTip(float radius)
 {
-    BasicArray<Joint*>& found = mScene.Queries().mQueryWork.mJoints;
+    BasicArray<Joint*>& found = mQueries.mQueryWork.mJoints;
     found.SetSize(0, found.capacity);
-    const JointList& joints = mScene.mJoints;
-    const AssemblyList& all = mScene.mAssemblies;
+    const JointList& joints = mCore.mJoints;
+    const AssemblyList& all = mCore.mAssemblies;
     const float limit = radius * radius;
     for (int32_t i = joints.count - 1; i >= 0; --i)
     {
@@ -191,7 +191,7 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
 
 uint32_t SceneGrouping::NewStamp()
 {
-    const int32_t n = mScene.mMOs.mIDTable.count;
+    const int32_t n = mCore.mMOs.mIDTable.count;
     if (mMOVisitStamps.count < n)
     {
         const int32_t old = mMOVisitStamps.count;
@@ -246,7 +246,7 @@ MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, b
             }
         }
     }
-    const MOList& list = mScene.mMOs;
+    const MOList& list = mCore.mMOs;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         MO* mo = list.data[i];
@@ -276,7 +276,7 @@ void SceneGrouping::ConnectAssemblyJoints(Assembly* assembly)
 {
     if (!assembly)
         return;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
     {
         Joint* joint = assembly->mJoints.data[i];
@@ -316,7 +316,7 @@ Joint* SceneGrouping::AddMountJoint(const std::string& name, MO* first, const Ve
         first->mAssemblyLinked == mounted->mAssemblyLinked)
         return nullptr;
     Assembly* owner = first->mAssemblyLinked;
-    Joint* joint = mScene.Content().CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
+    Joint* joint = mContent.CreateMountJoint(MakeCleanName(name), owner, first, anchor, mountPoint);
     if (!joint)
         return nullptr;
     joint->mIsMountJoint = true;
@@ -327,14 +327,14 @@ Joint* SceneGrouping::AddMountJoint(const std::string& name, MO* first, const Ve
 
 void SceneGrouping::FillGroups(IndexListPool& pool, BasicArray<Assembly*>& slots, int32_t& count, bool voluntaryOnly)
 {
-    const int32_t max = mScene.mMaxAssemblies;
+    const int32_t max = mCore.mMaxAssemblies;
     pool.Init(max, max);
     if (slots.count < max)
         slots.SetSize(max, max);
     if (mVisited.count < max)
         mVisited.SetSize(max, max);
     count = 0;
-    const AssemblyList& list = mScene.mAssemblies;
+    const AssemblyList& list = mCore.mAssemblies;
     for (int32_t i = 0; i < list.count; ++i)
         if (mVisited.IsValidIndex(list.data[i]->mID))
             mVisited.data[list.data[i]->mID] = 0;
@@ -400,7 +400,7 @@ void SceneGrouping::SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool inclu
 {
     if (!assembly)
         return;
-    const AssemblyList& list = mScene.mAssemblies;
+    const AssemblyList& list = mCore.mAssemblies;
     if (includeInvoluntary)
     {
         assembly->CollectMountPileByVoluntary(mGroupScratch, false);
@@ -490,7 +490,7 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
     const PlayerInput* input = gPlayerInput;
     if (!input || input->IsKeyHeld(0, Backquote))
         return;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     MO* selected = s.mMOs.selected >= 0 && s.mMOs.selected < s.mMOs.count ? s.mMOs.data[s.mMOs.selected] : nullptr;
     if (selected && !s.mPaused && !input->IsChordDown(0, LeftCtrl, 0, 0) && !input->IsChordDown(0, RightCtrl, 0, 0) &&
         input->IsMouseButtonDown(0, LeftButton))
@@ -503,7 +503,7 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         Assembly* owner = selected->mAssemblyLinked;
         if (selected->mJoints.count > 0 && owner)
         {
-            s.AssemblyMoves().MoveAssemblyToPosition(owner, s.mMouseWorldPoint, false);
+            mMoves.MoveAssemblyToPosition(owner, s.mMouseWorldPoint, false);
             if (owner->mController)
                 owner->mController->mJustCheatedPosition = true;
             owner->mApproxPosValid = false;

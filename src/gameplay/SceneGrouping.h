@@ -18,12 +18,18 @@ namespace SLV {
 class Assembly;
 class Joint;
 class MO;
-class Scene;
+class SceneAssemblyMoves;
+class SceneContent;
+class SceneQueries;
+struct SceneCore;
 
 class SceneGrouping
 {
 public:
-    explicit SceneGrouping(Scene& scene) : mScene(scene) {}
+    SceneGrouping(SceneCore& core, SceneContent& content, SceneQueries& queries, SceneAssemblyMoves& moves)
+        : mCore(core), mContent(content), mQueries(queries), mMoves(moves)
+    {
+    }
 
     // A JavaScript array literal of the names of all world assemblies.
     std::string GetAllAssembliesInArray() const;
@@ -70,7 +76,10 @@ private:
     uint32_t NewStamp();
     uint32_t& StampOf(const MO* mo);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneContent& mContent;
+    SceneQueries& mQueries;
+    SceneAssemblyMoves& mMoves;
     BasicArray<uint8_t> mVisited;  // by assembly id
 };
 

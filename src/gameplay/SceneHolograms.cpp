@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "assembly/Assembly.h"
-#include "assembly/SceneAssemblyMoves.h"
 #include "assembly/Construct.h"
+#include "assembly/SceneAssemblyMoves.h"
 #include "foundation/Geometry.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -16,8 +16,8 @@
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -34,7 +34,7 @@ float Wrap(float x)
 }
 
 // Turning the pieces of a hologram follows the gravity at its point.
-float UpAngle(const Scene& s, const VectorF& point)
+float UpAngle(const SceneCore& s, const VectorF& point)
 {
     const VectorF g = s.mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX) + Pi * 0.5f;
@@ -49,12 +49,12 @@ bool Inside(const RectF& r, const VectorF& p)
 
 void SceneHolograms::UpdateHolograms()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller& p = *s.mControllers->At(i);
         Assembly* a = p.mAssemblyLinked;
-        if (s.Players().mCheatFullResources)
+        if (mPlayers.mCheatFullResources)
         {
             p.mResMetals = p.mResCarbon = p.mResWater = p.mResSilicon = p.mAurium = 1000.0f;
             p.mHasCheatedResources = true;
@@ -80,12 +80,12 @@ void SceneHolograms::UpdateHolograms()
 
 void SceneHolograms::UpdateCamera(Controller& p, Assembly* a)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Camera& camera = p.mCamera;
     if (!s.mEditMode)
     {
         camera.mPositionTarget = p.GetFocusPoint();
-        const VectorF g = s.Fields().mRadialGravity ? s.mWorldGrid.GetGravityAt(camera.mPosition) : s.Fields().mGravity;
+        const VectorF g = mFields.mRadialGravity ? s.mWorldGrid.GetGravityAt(camera.mPosition) : mFields.mGravity;
         float angle = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, 2.0f * Pi);
         if (angle < 0.0f)
             angle += 2.0f * Pi;
@@ -122,11 +122,10 @@ void SceneHolograms::UpdateAimedConstruct(Controller& p, Assembly& a)
 
 bool SceneHolograms::UpdatePlacing(Controller& p, Assembly& a)
 {
-    Scene& s = mScene;
     if (!p.mCanAssemble)
     {
         if (p.mPlacingConstruct)
-            s.Constructs().InterruptConstruct(s.Constructs().GetConstructIndex(p.mPlacingConstruct), false);
+            mConstructs.InterruptConstruct(mConstructs.GetConstructIndex(p.mPlacingConstruct), false);
         p.mPlacingConstruct = nullptr;
         p.mChosenBlueprint.clear();
         return false;
@@ -174,7 +173,7 @@ bool SceneHolograms::UpdatePlacing(Controller& p, Assembly& a)
 
 void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     BlueprintMenu& menu = p.mBlueprintMenu;
     bool hasEntry = false;
     for (int32_t c = 0; c < menu.mCategories.count && !hasEntry; ++c)
@@ -197,7 +196,7 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
         if (c == &p)
             break;
     }
-    const VectorF size = s.Cameras().mEditCamera.mViewportSize;
+    const VectorF size = mCameras.mEditCamera.mViewportSize;
     const float x = s.mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
     const float y = n % 2 == 0 ? 100.0f : size.mY * 0.5f + 100.0f;
     menu.OpenAt(VectorF(x, y));
@@ -206,7 +205,7 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
 
 void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     const float dt = s.mDt;
     if (p.mCanAtomize)
     {
@@ -243,7 +242,7 @@ void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
             a.mAssemblerActive = false;
         else if (p.mAimingAtConstruct)
         {
-            s.Constructs().InterruptConstruct(s.Constructs().GetConstructIndex(p.mAimingAtConstruct), true);
+            mConstructs.InterruptConstruct(mConstructs.GetConstructIndex(p.mAimingAtConstruct), true);
             a.mAssemblerActive = false;
         }
     }
@@ -260,7 +259,7 @@ void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
 
 void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Construct* k = p.mAimingAtConstruct;
     if (!p.mCanAssemble || !k)
         return;
@@ -283,11 +282,11 @@ void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
 
 void SceneHolograms::MoveHologram(Construct& k, float turn, const VectorF& offset, float angle)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(k.mHologramAssemblyID);
     if (!hologram)
         return;
-    s.AssemblyMoves().MoveAssemblyBy(hologram, turn, k.mPosition, offset, true);
+    mMoves.MoveAssemblyBy(hologram, turn, k.mPosition, offset, true);
     k.mPlacementOffset = k.mPlacementOffset.GetRotatedLeft(turn);
     k.mPosition += offset;
     k.mOrientation = angle;
@@ -296,7 +295,7 @@ void SceneHolograms::MoveHologram(Construct& k, float turn, const VectorF& offse
 
 void SceneHolograms::FollowAim(Controller& p)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     const std::string& chosen = p.mChosenBlueprint;
     Construct* k = p.mPlacingConstruct;
     if (chosen.empty())
@@ -322,7 +321,7 @@ void SceneHolograms::FollowAim(Controller& p)
         }
         return;
     }
-    k = s.Constructs().AddConstruct(chosen + ".png", aim, 0.0f, &p, true);
+    k = mConstructs.AddConstruct(chosen + ".png", aim, 0.0f, &p, true);
     if (!k)
         return;
     p.mPlacingConstruct = k;
@@ -332,12 +331,12 @@ void SceneHolograms::FollowAim(Controller& p)
 
 Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const VectorF& b)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Construct* best = nullptr;
     float bestDistance = 0.0f;
-    for (int32_t i = 0; i < s.Constructs().List().count; ++i)
+    for (int32_t i = 0; i < mConstructs.List().count; ++i)
     {
-        Construct* c = s.Constructs().List().data[i];
+        Construct* c = mConstructs.List().data[i];
         const Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID);
         if (!hologram || (c->mController && c->mController->mPlacingConstruct == c) ||
             (c->mExpired && c->mLifetime < 0.0f))
@@ -368,7 +367,7 @@ Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const Vector
 
 bool SceneHolograms::IsHologramPlacementValid(Controller* p, Construct* k)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Assembly* hologram = k ? s.mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID) : nullptr;
     if (!hologram)
         return false;

@@ -11,12 +11,21 @@ namespace SLV {
 class Assembly;
 class Construct;
 class Controller;
-class Scene;
+class SceneAssemblyMoves;
+class SceneCameras;
+class SceneConstructs;
+class SceneFields;
+class ScenePlayers;
+struct SceneCore;
 
 class SceneHolograms
 {
 public:
-    explicit SceneHolograms(Scene& scene) : mScene(scene) {}
+    SceneHolograms(SceneCore& core, ScenePlayers& players, SceneFields& fields, SceneConstructs& constructs,
+                   SceneCameras& cameras, SceneAssemblyMoves& moves)
+        : mCore(core), mPlayers(players), mFields(fields), mConstructs(constructs), mCameras(cameras), mMoves(moves)
+    {
+    }
 
     void UpdateHolograms();
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
@@ -34,7 +43,12 @@ private:
     // Turns the hologram by turn about the construct's position and moves it by offset.
     void MoveHologram(Construct& construct, float turn, const VectorF& offset, float angle);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    ScenePlayers& mPlayers;
+    SceneFields& mFields;
+    SceneConstructs& mConstructs;
+    SceneCameras& mCameras;
+    SceneAssemblyMoves& mMoves;
 };
 
 }  // namespace SLV

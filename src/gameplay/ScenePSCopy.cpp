@@ -3,8 +3,8 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/LayerList.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -12,13 +12,13 @@ PS* SceneContent::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLaye
 {
     if (!source)
         return nullptr;
-    PS* ps = mScene.mPSs.AddPS();
+    PS* ps = mCore.mPSs.AddPS();
     if (!ps)
         return nullptr;
-    ps->mScene = &mScene;
-    ps->mSceneID = mScene.mNextEditId++;
-    ps->SetTimeStep(mScene.mDt);
-    ps->SetSceneGravity(mScene.Fields().mGravity);
+    ps->mScene = mCore.mScene;
+    ps->mSceneID = mCore.mNextEditId++;
+    ps->SetTimeStep(mCore.mDt);
+    ps->SetSceneGravity(mFields->mGravity);
     ps->mRandomGenerator.SetSeed(NextSeed());
     if (useStateFile)
     {
@@ -35,8 +35,8 @@ PS* SceneContent::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLaye
     }
     ps->SetIncludeInScene(source->mIncludeInScene);
     if (sourceLayers)
-        ps->RemapLayer(&mScene.mLayers, sourceLayers);
-    mScene.mLayers.AddPSTree(ps);
+        ps->RemapLayer(&mCore.mLayers, sourceLayers);
+    mCore.mLayers.AddPSTree(ps);
     return ps;
 }
 

@@ -24,9 +24,10 @@
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
 #include "world/Light.h"
-#include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
@@ -36,8 +37,6 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -83,14 +82,14 @@ PS* RootOf(PS* ps)
 
 bool SceneUpdate::PassesTransitionGate() const
 {
-    const Scene& s = mScene;
+    const SceneCore& s = mCore;
     if (!s.mTransitionIn && !s.mTransitionOut)
         return true;
     if (s.mFrame == 0)
         return true;  // the first step of a scene always runs
-    if (s.mMappableWorld)
-        return !(s.mTransitionOut && s.Cameras().mTransitionCamera.mZoom > 20.0f);
-    const Timer& t = s.Cameras().mTransitionCamera.mTransitionTimer;
+    if (mMappableWorld)
+        return !(s.mTransitionOut && mPeers.cameras.mTransitionCamera.mZoom > 20.0f);
+    const Timer& t = mPeers.cameras.mTransitionCamera.mTransitionTimer;
     const float p = t.mTimeLimit <= 0.0f ? 0.0f : (t.mTime >= t.mTimeLimit ? 1.0f : t.mTime / t.mTimeLimit);
     const float a = s.mTransitionOut ? 1.0f - p : p;
     return a >= 0.6f && (a - 0.6f) * 2.5f > 0.0f;
@@ -98,7 +97,7 @@ bool SceneUpdate::PassesTransitionGate() const
 
 bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     // What scripts asked for that closes their state (a clean-up) happens
     // here, between their runs.
     if (s.mLuaMan)
@@ -110,107 +109,106 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mDebugWireMesh.ResetLines();
     // The statistics start again every 1,000 steps.
     if (s.mFrame % 1000 == 0)
-        s.ResetStatistics();
+        mHooks.resetStatistics(mHooks.context);
     // Terrain and the single step.
-    auto owed = [&s]() {
+    auto owed = [this, &s]() {
         return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
-               (s.mTerrainChangedWhilePaused && s.Lifecycle().ConsumeTOChangedFlags());
+               (s.mTerrainChangedWhilePaused && mPeers.lifecycle.ConsumeTOChangedFlags());
     };
     if (s.mPaused)
     {
         if (owed())
         {
             s.mTerrainRebuildPending = true;
-            s.Lifecycle().RebuildWorldGridTerrain();
+            mPeers.lifecycle.RebuildWorldGridTerrain();
             s.mTerrainRebuildPending = s.mTerrainChangedWhilePaused = false;
         }
         if (s.mIsMenuScene)
-            s.Lifecycle().Resume();
+            mPeers.lifecycle.Resume();
     }
     else
     {
         if (s.mStepOnce)
             s.mResumeFrames = 3;
         if (owed())
-            s.Lifecycle().RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
+            mPeers.lifecycle.RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
-    s.Terrain().UpdateChangedTOLines();
+    mPeers.terrain.UpdateChangedTOLines();
     // Labels, timers, zones and the active sets.
-    s.mUILabels.DeleteAll();
-    s.HTMLElements().ClearScreenTexts();
-    s.Timers().UpdateTimers();
-    if (s.Fields().mZoneListDirty)
-        s.Fields().RebuildZoneList();
+    mUILabels.DeleteAll();
+    mPeers.htmlElements.ClearScreenTexts();
+    mPeers.timers.UpdateTimers();
+    if (mPeers.fields.mZoneListDirty)
+        mPeers.fields.RebuildZoneList();
     UpdateZoneFades();
     CollectActivePoints();
     UpdateActiveSets();
     // Sound delays.
-    s.Sounds().UpdateDelays(s.mDt);
+    mPeers.sounds.UpdateDelays(s.mDt);
     // The players' input, the step counter and the field timers.
     UpdateControllersInput();
     ++s.mFrame;
     s.mTime += s.mDt;
     s.mDrawOptions.mLastUpdatedFrame = s.mFrame;
-    s.Fields().UpdateFieldTimers();
+    mPeers.fields.UpdateFieldTimers();
     // Contacts and collisions of the previous step are forgotten.
     s.mMOs.ResetContactLists();
     s.mPSs.ClearCollidedLists();
     // Day light and the cameras.
-    s.DayLight().mDayLight.Update(s.mDt);
-    s.Cameras().mCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    s.Cameras().mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    mPeers.dayLight.mDayLight.Update(s.mDt);
+    mPeers.cameras.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    mPeers.cameras.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
     // The players, then the tools they drive.
-    s.Holograms().UpdateHolograms();
+    mPeers.holograms.UpdateHolograms();
     UpdateAssemblyTimers();
-    s.Constructs().UpdateConstructs();
-    s.Constructs().UpdateConstructRecreation();
-    s.Tools().UpdateAtomizers();
-    s.Tools().UpdateAssemblers();
-    s.Physics().UpdateBreakingMOs();
-    s.Physics().UpdateBreakingJoints();
-    s.Physics().DestroyWornMOs();
+    mPeers.constructs.UpdateConstructs();
+    mPeers.constructs.UpdateConstructRecreation();
+    mPeers.tools.UpdateAtomizers();
+    mPeers.tools.UpdateAssemblers();
+    mPeers.physics.UpdateBreakingMOs();
+    mPeers.physics.UpdateBreakingJoints();
+    mPeers.physics.DestroyWornMOs();
     PreStep();
     // Particle systems emit; those marked for deletion go.
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
-    s.Physics().StepPhysics(s.Effects().StepHooks());
+    mPeers.physics.StepPhysics(mPeers.effects.StepHooks());
     // Radars and the players' focus points.
-    s.Services().UpdateRadars();
-    s.Players().UpdateControllerFocusPoints();
+    mPeers.services.UpdateRadars();
+    mPeers.players.UpdateControllerFocusPoints();
     // Active assemblies enter the world grid.
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
         s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
     // Assembly steps.
-    RunSceneAssemblySteps(s);
+    mHooks.runAssemblySteps(mHooks.context);
     // Assembly groups and their fly-outs.
-    s.Grouping().BuildAssemblyGroups();
-    for (int32_t g = 0; g < s.Grouping().mVoluntaryGroupCount; ++g)
-        s.Grouping().SetVoluntaryGroupFlyOut(g);
+    mPeers.grouping.BuildAssemblyGroups();
+    for (int32_t g = 0; g < mPeers.grouping.mVoluntaryGroupCount; ++g)
+        mPeers.grouping.SetVoluntaryGroupFlyOut(g);
     // Fly-out links.
     s.mAssemblies.UpdateFlyOutLinks();
     // Particle systems move.
     s.mPSs.UpdateAll(true, false);
     // Destroyed assemblies, broken lights and the full-screen fade.
     DestroyMarkedAssemblies();
-    s.Content().DeleteBrokenLights();
+    mPeers.content.DeleteBrokenLights();
     UpdateFullScreenFade();
     // The players' zoom.
     if (input && !s.mEditMode && !s.mTransitionIn && !s.mTransitionOut)
         UpdateControllerZoom(*input, allowControllerZoom);
     // The mini map and the sound listener.
     UpdateMiniMap();
-    s.Services().UpdateSoundListener();
+    mPeers.services.UpdateSoundListener();
     // Object counts for the statistics.
     if (s.mCollectStatistics && gSLVLogger)
     {
-        const std::pair<int, int32_t> counts[] = {{141, s.mMOs.count},        {148, s.mJoints.count},
-                                                  {150, s.mPSs.mPSs.count},   {159, s.mAssemblies.count},
-                                                  {161, s.mControllers->Count()}, {162, s.Terrain().mTOs.count},
-                                                  {163, s.mLights.GetCount()},
-                                                  {152, PSWrap::GetLiveCount()},  {153, MOWrap::GetLiveCount()}};
+        const std::pair<int, int32_t> counts[] = {
+            {141, s.mMOs.count},         {148, s.mJoints.count},         {150, s.mPSs.mPSs.count},
+            {159, s.mAssemblies.count},  {161, s.mControllers->Count()}, {162, mPeers.terrain.mTOs.count},
+            {163, s.mLights.GetCount()}, {152, PSWrap::GetLiveCount()},  {153, MOWrap::GetLiveCount()}};
         for (const auto& [slot, value] : counts)
             gSLVLogger->items[slot].Int() = value;
     }
@@ -222,7 +220,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
     // SDL key codes: z, keypad multiply, minus, keypad minus, equals, keypad plus.
     constexpr int32_t KeyZ = 122, KeyPadMultiply = 0x40000055, KeyMinus = 45, KeyPadMinus = 0x40000056,
                       KeyEquals = 61, KeyPadPlus = 0x40000057;
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     CameraZoomInput keys;
     keys.mResetPressed = input.IsChordPressed(0, KeyZ, 0, 0) || input.IsChordPressed(0, KeyPadMultiply, 0, 0);
     keys.mWheel = input.GetMouseWheel(0);
@@ -251,7 +249,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         }
         return;
     }
-    const bool shared = s.Players().GetAliveHumanControllersCount() > 1;
+    const bool shared = mPeers.players.GetAliveHumanControllersCount() > 1;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller* c = list.At(i);
@@ -259,7 +257,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         // While placing with the mouse, the wheel turns the hologram.
         const bool allow = allowZoom && !menu.mOpen && !menu.IsAnimating() &&
                            !(c->mPlacingConstruct && c->mHasKeyboardMouse);
-        Camera& camera = shared ? s.Cameras().mGameCamera : c->mCamera;
+        Camera& camera = shared ? mPeers.cameras.mGameCamera : c->mCamera;
         camera.UpdateControllerZoom(withPad(c->mGameControllerID), c->mHasKeyboardMouse, c->mGameControllerID, allow,
                                     false, false);
     }
@@ -267,19 +265,19 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
 
 void SceneUpdate::DeleteMarkedPSs()
 {
-    PSList& list = mScene.mPSs;
+    PSList& list = mCore.mPSs;
     for (int32_t i = list.mPSs.count - 1; i >= 0; --i)
         if (list.mPSs.data[i]->mDeleteNow)
-            mScene.Content().DeletePS(list.mPSs.data[i]);
+            mPeers.content.DeletePS(list.mPSs.data[i]);
 }
 
 void SceneUpdate::UpdateZoneFades()
 {
-    Scene& s = mScene;
-    const DefaultMan<TO>& tos = s.Terrain().mTOs;
-    for (int32_t z = 0; z < s.Fields().mZones.mZones.count; ++z)
+    SceneCore& s = mCore;
+    const DefaultMan<TO>& tos = mPeers.terrain.mTOs;
+    for (int32_t z = 0; z < mPeers.fields.mZones.mZones.count; ++z)
     {
-        const Zone& zone = *s.Fields().mZones.mZones.data[z];
+        const Zone& zone = *mPeers.fields.mZones.mZones.data[z];
         for (int32_t k = 0; k < zone.mTOIndices.count; ++k)
         {
             const int32_t index = zone.mTOIndices.data[k];
@@ -288,7 +286,7 @@ void SceneUpdate::UpdateZoneFades()
             TO& to = *tos.data[index];
             if (to.mZoneName.empty() || (!to.mFadeOutWhenPlayerInZone && !to.mFadeInWhenPlayerNotInZone))
                 continue;
-            const bool playerIn = s.Players().IsPlayerInsideZone(to.mZoneName);
+            const bool playerIn = mPeers.players.IsPlayerInsideZone(to.mZoneName);
             if (to.mFadeOutWhenPlayerInZone && to.mAlpha != 0.0f && playerIn)
                 to.mAlphaTarget = 0.0f;
             if (to.mFadeInWhenPlayerNotInZone && to.mAlpha != 1.0f && !playerIn)
@@ -304,7 +302,7 @@ void SceneUpdate::UpdateZoneFades()
 
 void SceneUpdate::CollectActivePoints()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     s.mActiveFragmentsPrevious.SetSize(0, s.mActiveFragmentsPrevious.capacity);
     for (int32_t i = 0; i < s.mActiveFragments.count; ++i)
         s.mActiveFragmentsPrevious.Add(s.mActiveFragments.data[i]);
@@ -319,14 +317,14 @@ void SceneUpdate::CollectActivePoints()
             AddActivePoint(a->GetApproxPos());
     }
     if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
-        AddActivePoint(s.Cameras().GetFinalCamera().mPosition);
+        AddActivePoint(mPeers.cameras.GetFinalCamera().mPosition);
 }
 
 void SceneUpdate::AddActivePoint(const VectorF& point)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     bool found = false;
-    s.Fields().ForEachZoneTOAt(point, [&s, &found](TO* to) {
+    mPeers.fields.ForEachZoneTOAt(point, [&s, &found](TO* to) {
         if (!to->mActiveZone)
             return;
         found = true;
@@ -338,33 +336,33 @@ void SceneUpdate::AddActivePoint(const VectorF& point)
 
 bool SceneUpdate::IsPointActive(const VectorF& point) const
 {
-    const Scene& s = mScene;
+    const SceneCore& s = mCore;
     for (int32_t i = 0; i < s.mActivePoints.count; ++i)
     {
         const VectorF d = point - s.mActivePoints.data[i];
         if (d.mX * d.mX + d.mY * d.mY < ActiveRangeSq)
             return true;
     }
-    return s.mActiveFragments.count > 0 && s.Services().IsPointInActiveFragment(point);
+    return s.mActiveFragments.count > 0 && mPeers.services.IsPointInActiveFragment(point);
 }
 
 void SceneUpdate::UpdateActiveSets()
 {
-    Scene& s = mScene;
-    if (s.mIsMenuScene || s.mAllActive)
+    SceneCore& s = mCore;
+    if (s.mIsMenuScene || mAllActive)
     {
         s.mAssemblies.ActivateAll();
         s.mMOs.ActivateAll();
         s.mJoints.ActivateAll();
         s.mPSs.ActivateAll();
         if (!s.mIsMenuScene)
-            s.mActiveSetsReset = true;
+            mActiveSetsReset = true;
         return;
     }
-    if (!s.mActiveSetsReset)
+    if (!mActiveSetsReset)
     {
-        if (s.Drawing().mMiniMapChanged)
-            s.Drawing().mMiniMapChanged = false;
+        if (mPeers.drawing.mMiniMapChanged)
+            mPeers.drawing.mMiniMapChanged = false;
         else if (s.mActivePoints.count == 0 && s.mActiveFragments.count == s.mActiveFragmentsPrevious.count)
         {
             bool same = true;
@@ -374,13 +372,13 @@ void SceneUpdate::UpdateActiveSets()
                 return;
         }
     }
-    s.mActiveSetsReset = false;
+    mActiveSetsReset = false;
     RecomputeActiveSets();
 }
 
 void SceneUpdate::RecomputeActiveSets()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     // Assemblies.
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
     {
@@ -413,7 +411,7 @@ void SceneUpdate::RecomputeActiveSets()
         PS* ps = s.mPSs.mPSs.data[i];
         if (ps->mMiniMapPS)
         {
-            SetPSActive(s.mPSs, ps, s.Drawing().mMiniMapOpacity > 0.0f);
+            SetPSActive(s.mPSs, ps, mPeers.drawing.mMiniMapOpacity > 0.0f);
             continue;
         }
         Assembly* a = RootOf(ps)->mAssemblyLinked;
@@ -437,10 +435,10 @@ void SceneUpdate::RecomputeActiveSets()
         s.mJoints.SetActive(j, loose);
     }
     for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
-        s.Services().SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
+        mPeers.services.SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
     // What hangs together wakes together.
-    s.Grouping().BuildAssemblyGroups();
-    const SceneGrouping& groups = s.Grouping();
+    mPeers.grouping.BuildAssemblyGroups();
+    const SceneGrouping& groups = mPeers.grouping;
     for (int32_t g = 0; g < groups.mMountGroupCount; ++g)
     {
         bool anyActive = false;
@@ -448,13 +446,13 @@ void SceneUpdate::RecomputeActiveSets()
             anyActive = groups.mMountGroupAssemblies.data[node]->mActive;
         if (anyActive)
             for (int node = groups.mMountGroups.GetHead(g); node >= 0; node = groups.mMountGroups.GetNext(node))
-                s.Services().SetAssemblyActive(groups.mMountGroupAssemblies.data[node], true);
+                mPeers.services.SetAssemblyActive(groups.mMountGroupAssemblies.data[node], true);
     }
 }
 
 void SceneUpdate::ClearActiveSets()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     s.mActiveFragments.SetSize(0, 64);
     s.mActiveFragmentsPrevious.SetSize(0, 64);
     s.mActiveFragmentPoints.SetSize(0, 64);
@@ -463,7 +461,7 @@ void SceneUpdate::ClearActiveSets()
 
 void SceneUpdate::UpdateControllersInput()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     const float dt = s.mDt;
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
@@ -482,10 +480,10 @@ void SceneUpdate::UpdateControllersInput()
 
 void SceneUpdate::ReleaseLocalPlayersInput()
 {
-    Scene& s = mScene;
-    if (s.Players().mInputReleased)
+    SceneCore& s = mCore;
+    if (mPeers.players.mInputReleased)
         return;
-    s.Players().mInputReleased = true;
+    mPeers.players.mInputReleased = true;
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* c = s.mControllers->At(i);
@@ -498,7 +496,7 @@ void SceneUpdate::ReleaseLocalPlayersInput()
 
 void SceneUpdate::UpdateAssemblyTimers()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     const float dt = s.mDt;
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
     {
@@ -509,11 +507,11 @@ void SceneUpdate::UpdateAssemblyTimers()
             if (a->mStayActive <= 0.0f)
             {
                 a->mStayActive = 0.0f;
-                if (!s.Services().IsPointInActiveFragment(a->GetApproxPos()))
-                    s.Services().SetAssemblyActive(a, false);
+                if (!mPeers.services.IsPointInActiveFragment(a->GetApproxPos()))
+                    mPeers.services.SetAssemblyActive(a, false);
             }
             else if (!a->mActive && a->mScene)
-                s.Services().SetAssemblyActive(a, true);
+                mPeers.services.SetAssemblyActive(a, true);
         }
         if (a->mActive || s.mFrame <= 1)
             a->mMovedThisStep = false;
@@ -524,14 +522,14 @@ void SceneUpdate::UpdateAssemblyTimers()
         a->mAssemblingTime = a->mAssemblingTime > dt ? a->mAssemblingTime - dt : 0.0f;
         if (a->mSelectionBlink > 0 && ++a->mSelectionBlink >= 119)
             a->mSelectionBlink = 0;
-        a->UpdateAutoShaking(s.mAutoCameraShakingOnExplosion, s.mAutoCameraShakingOnHit);
+        a->UpdateAutoShaking(mAutoCameraShakingOnExplosion, mAutoCameraShakingOnHit);
         a->mRadarSignals.Clear();
     }
 }
 
 void SceneUpdate::PreStep()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < s.mMOs.mActiveList.count; ++i)
     {
         MO* mo = s.mMOs.mActiveList.data[i];
@@ -555,7 +553,7 @@ void SceneUpdate::PreStep()
 
 void SceneUpdate::DestroyMarkedAssemblies()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
     for (int32_t i = active.count - 1; i >= 0; --i)
     {
@@ -566,7 +564,7 @@ void SceneUpdate::DestroyMarkedAssemblies()
             a->mToDestroy = true;
         if (a->mToDestroy && a != s.mSaveBPAssembly)
         {
-            s.Content().DeleteAssembly(a);
+            mPeers.content.DeleteAssembly(a);
             continue;
         }
         if (a->mMarkedMOsToDelete)
@@ -574,62 +572,61 @@ void SceneUpdate::DestroyMarkedAssemblies()
             a->mMarkedMOsToDelete = false;
             for (int32_t k = a->mMOs.count - 1; k >= 0; --k)
                 if (a->mMOs.data[k]->mMarkedForDeletion)
-                    s.Content().DeleteMO(a->mMOs.data[k]);
+                    mPeers.content.DeleteMO(a->mMOs.data[k]);
         }
     }
 }
 
 void SceneUpdate::UpdateFullScreenFade()
 {
-    Scene& s = mScene;
-    Timer& t = s.Drawing().mFullScrFadeTimer;
+    SceneCore& s = mCore;
+    Timer& t = mPeers.drawing.mFullScrFadeTimer;
     if (t.mPaused)
         return;
     t.Update(s.mDt);
     if (t.mTimeLimit > t.mTime)
-        s.Drawing().mFullScrFadeColor = s.Drawing().mFullScrFadeStartColor.GetMorphedTo(s.Drawing().mFullScrFadeEndColor, t.GetMorphTime());
+        mPeers.drawing.mFullScrFadeColor = mPeers.drawing.mFullScrFadeStartColor.GetMorphedTo(mPeers.drawing.mFullScrFadeEndColor, t.GetMorphTime());
     else
     {
         t.mPaused = true;
-        s.Drawing().mFullScrFadeColor = s.Drawing().mFullScrFadeEndColor;
+        mPeers.drawing.mFullScrFadeColor = mPeers.drawing.mFullScrFadeEndColor;
     }
 }
 
 void SceneUpdate::FullScrFadeTo(const ColorRGBA& color, float time)
 {
-    Scene& s = mScene;
-    Timer& t = s.Drawing().mFullScrFadeTimer;
+    Timer& t = mPeers.drawing.mFullScrFadeTimer;
     if (time > 0.0f)
     {
         // From where the last fade was heading, not from where it got to.
-        s.Drawing().mFullScrFadeStartColor = s.Drawing().mFullScrFadeEndColor;
-        s.Drawing().mFullScrFadeEndColor = color;
+        mPeers.drawing.mFullScrFadeStartColor = mPeers.drawing.mFullScrFadeEndColor;
+        mPeers.drawing.mFullScrFadeEndColor = color;
         t.mTime = 0.0f;
         t.mTimeLimit = time;
         t.mHasLimit = true;
         t.mPaused = false;
         return;
     }
-    s.Drawing().mFullScrFadeStartColor = s.Drawing().mFullScrFadeEndColor = s.Drawing().mFullScrFadeColor = color;
+    mPeers.drawing.mFullScrFadeStartColor = mPeers.drawing.mFullScrFadeEndColor = mPeers.drawing.mFullScrFadeColor = color;
     t.mPaused = true;
 }
 
 void SceneUpdate::UpdateMiniMap()
 {
-    Scene& s = mScene;
-    const float before = s.Drawing().mMiniMapOpacity;
+    SceneCore& s = mCore;
+    const float before = mPeers.drawing.mMiniMapOpacity;
     const float step = 3.0f * s.mDt;
-    float opacity = s.Drawing().mMiniMapZoomLimit > s.Cameras().GetFinalCamera().mZoom ? before - step : before + step;
+    float opacity = mPeers.drawing.mMiniMapZoomLimit > mPeers.cameras.GetFinalCamera().mZoom ? before - step : before + step;
     opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     if ((opacity == 0.0f) != (before == 0.0f))
-        s.Drawing().mMiniMapChanged = true;
-    s.Drawing().mMiniMapOpacity = opacity;
+        mPeers.drawing.mMiniMapChanged = true;
+    mPeers.drawing.mMiniMapOpacity = opacity;
 }
 
 void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
 {
-    Scene& s = mScene;
-    s.mBlueprintEditTime += float(steps) * s.mDt;
+    SceneCore& s = mCore;
+    mBlueprintEditTime += float(steps) * s.mDt;
     if (!s.mEditMode)
         return;
     for (int32_t n = 0; n < steps; ++n)
@@ -638,13 +635,13 @@ void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
             s.mBlueprintEditPSs.mPSs.data[i]->Update(true);
         for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
             s.mBlueprintEditPSs.mPSs.data[i]->Update(false);
-        s.Terrain().AdvanceTOFrameCounters();
+        mPeers.terrain.AdvanceTOFrameCounters();
     }
 }
 
 void SceneUpdate::ReindexChangedLights()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     Layer* layer = s.mLayers.GetLayer(0);
     if (!layer)
         return;
@@ -660,26 +657,26 @@ void SceneUpdate::ReindexChangedLights()
 
 void SceneUpdate::CollectVisibleLights()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     if (Layer* layer = s.mLayers.GetLayer(0))
     {
-        s.Drawing().mVisibleLights.SetSize(0, s.Drawing().mVisibleLights.capacity);
-        layer->QueryLights(s.Drawing().mVisibleLights, layer->mViewRect);
+        mPeers.drawing.mVisibleLights.SetSize(0, mPeers.drawing.mVisibleLights.capacity);
+        layer->QueryLights(mPeers.drawing.mVisibleLights, layer->mViewRect);
     }
 }
 
 void SceneUpdate::BeginTransitionOut(Scene*)
 {
-    Scene& s = mScene;
-    s.Cameras().mTransitionCamera.SetByCamera(s.Cameras().GetFinalCamera());
+    SceneCore& s = mCore;
+    mPeers.cameras.mTransitionCamera.SetByCamera(mPeers.cameras.GetFinalCamera());
     s.mTransitionOut = true;
     s.mTransitionIn = false;
-    s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
-    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
-    Camera& c = s.Cameras().mTransitionCamera;
-    if (!s.mMappableWorld)
+    mMappableWorld = mPeers.identity.HasTag("Mappable") || mPeers.identity.HasTag("Glebora");
+    mPeers.cameras.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    Camera& c = mPeers.cameras.mTransitionCamera;
+    if (!mMappableWorld)
     {
-        c.mZoom = c.mZoomStart = c.mZoomTarget = s.Cameras().mGameCamera.mZoom;
+        c.mZoom = c.mZoomStart = c.mZoomTarget = mPeers.cameras.mGameCamera.mZoom;
         c.ComputeViewRect();
         return;
     }
@@ -692,19 +689,20 @@ void SceneUpdate::BeginTransitionOut(Scene*)
 
 void SceneUpdate::BeginTransitionIn(Scene*)
 {
-    Scene& s = mScene;
-    s.mMappableWorld = s.Identity().HasTag("Mappable") || s.Identity().HasTag("Glebora");
-    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    SceneCore& s = mCore;
+    mMappableWorld = mPeers.identity.HasTag("Mappable") || mPeers.identity.HasTag("Glebora");
+    mPeers.cameras.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     s.mTransitionIn = true;
     s.mTransitionOut = false;
 }
 
 void SceneUpdate::EndTransition()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     s.mTransitionIn = s.mTransitionOut = false;
-    s.Cameras().mGameCamera.mZoom = s.Cameras().mGameCamera.mZoomStart = s.Cameras().mGameCamera.mZoomTarget = 1.28f;
-    s.Cameras().mGameCamera.ComputeViewRect();
+    mPeers.cameras.mGameCamera.mZoom = mPeers.cameras.mGameCamera.mZoomStart = mPeers.cameras.mGameCamera.mZoomTarget =
+        1.28f;
+    mPeers.cameras.mGameCamera.ComputeViewRect();
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* c = s.mControllers->At(i);
@@ -719,7 +717,7 @@ void SceneUpdate::EndTransition()
 
 void SceneUpdate::SetMOZOrderFront(MO* mo)
 {
-    MOList& list = mScene.mMOs;
+    MOList& list = mCore.mMOs;
     const int32_t index = list.IndexOf(mo);
     if (index >= 0)
         list.MoveItem(index, list.count - 1);
@@ -727,7 +725,7 @@ void SceneUpdate::SetMOZOrderFront(MO* mo)
 
 void SceneUpdate::ReleaseMOZOrderFront(MO* mo)
 {
-    MOList& list = mScene.mMOs;
+    MOList& list = mCore.mMOs;
     const int32_t index = list.IndexOf(mo);
     if (index < 0)
         return;
@@ -742,7 +740,7 @@ void SceneUpdate::ReleaseMOZOrderFront(MO* mo)
 
 void SceneUpdate::SetMOZOrderBack(MO* mo)
 {
-    MOList& list = mScene.mMOs;
+    MOList& list = mCore.mMOs;
     const int32_t index = list.IndexOf(mo);
     if (index < 0)
         return;
@@ -758,7 +756,7 @@ void SceneUpdate::SetMOZOrderBack(MO* mo)
 
 void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined)
 {
-    MOList& list = mScene.mMOs;
+    MOList& list = mCore.mMOs;
     if (!assembly || !reference || reference->mInBlueprintEditorList || list.IndexOf(reference) < 0)
         return;
     BasicArray<MO*> moved(100);
@@ -797,7 +795,7 @@ void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool bef
 
 TO* SceneUpdate::GetTOByName(const std::string& name) const
 {
-    const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+    const DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mName == name)
             return tos.data[i];
@@ -806,7 +804,7 @@ TO* SceneUpdate::GetTOByName(const std::string& name) const
 
 void SceneUpdate::KillFirstLocalPlayer()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     for (int32_t i = 0; i < s.mControllers->Count(); ++i)
     {
         Controller* c = s.mControllers->At(i);

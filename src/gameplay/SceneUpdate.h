@@ -10,20 +10,78 @@
 #include <string>
 
 #include "foundation/Color.h"
+#include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
+#include "world/SceneTypes.h"
 
 namespace SLV {
 
 class Assembly;
+class MaterialEffects;
 class PlayerInput;
 class MO;
 class Scene;
+class SceneCameras;
+class SceneConstructs;
+class SceneContent;
+class SceneDayLight;
+class SceneDrawing;
+class SceneFields;
+class SceneGrouping;
+class SceneHolograms;
+class SceneHTMLElements;
+class SceneIdentity;
+class ScenePhysics;
+class ScenePlayers;
+class SceneServices;
+class SceneSetUp;
+class SceneSounds;
+class SceneTerrain;
+class SceneTimers;
+class SceneTools;
 class TO;
+struct SceneCore;
+
+// The owners the step runs, in no particular order.
+struct SceneUpdatePeers
+{
+    SceneContent& content;
+    SceneTerrain& terrain;
+    SceneCameras& cameras;
+    SceneConstructs& constructs;
+    SceneDayLight& dayLight;
+    SceneDrawing& drawing;
+    MaterialEffects& effects;
+    SceneFields& fields;
+    SceneGrouping& grouping;
+    SceneHTMLElements& htmlElements;
+    SceneHolograms& holograms;
+    SceneIdentity& identity;
+    SceneSetUp& lifecycle;
+    ScenePhysics& physics;
+    ScenePlayers& players;
+    SceneServices& services;
+    SceneSounds& sounds;
+    SceneTimers& timers;
+    SceneTools& tools;
+};
+
+// What the step asks of the scene holder: the statistics restart and the
+// assemblies' own steps, which take the whole scene.
+struct SceneUpdateHooks
+{
+    void* context = nullptr;
+    void (*resetStatistics)(void* context) = nullptr;
+    void (*runAssemblySteps)(void* context) = nullptr;
+};
 
 class SceneUpdate
 {
 public:
-    explicit SceneUpdate(Scene& scene) : mScene(scene) {}
+    SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks)
+        : mCore(core), mPeers(peers), mHooks(hooks)
+    {
+    }
 
     // False when a scene transition held the step back. input may be null
     // (no controller zoom).
@@ -59,6 +117,18 @@ public:
     TO* GetTOByName(const std::string& name) const;
     void KillFirstLocalPlayer();
 
+    // Active sets: recomputed at the next step when reset; with mAllActive
+    // everything simulates.
+    bool mActiveSetsReset = true;
+    bool mAllActive = false;
+    // Tagged "Mappable" or "Glebora": the transitions zoom to the world map.
+    bool mMappableWorld = false;
+    float mBlueprintEditTime = 0.0f;
+    bool mAutoCameraShakingOnExplosion = true;
+    bool mAutoCameraShakingOnHit = true;
+    // The step's labels, emptied at the start of the next.
+    DefaultMan<UILabel> mUILabels;
+
 private:
     // The players' camera zoom by wheel, keys and pad buttons.
     void UpdateControllerZoom(const PlayerInput& input, bool allowZoom);
@@ -66,7 +136,9 @@ private:
     void DeleteMarkedPSs();
     void RecomputeActiveSets();
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneUpdatePeers mPeers;
+    SceneUpdateHooks mHooks;
 };
 
 // True when the assembly has no MOs and its PSs (with their children) hold no particle.

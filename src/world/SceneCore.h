@@ -35,6 +35,7 @@ namespace SLV {
 class Activity;
 class Assembly;
 class ControllerList;
+class Light;
 class LuaMan;
 class PS;
 class Scene;

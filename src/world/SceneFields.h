@@ -15,6 +15,7 @@
 namespace SLV {
 
 class RandomGenerator;
+struct BezierCurve;
 class SceneTerrain;
 class TO;
 
@@ -54,6 +55,9 @@ public:
     VectorF AddRotatedByGravity(const VectorF& point, const VectorF& v) const;
     float RotateAngleForGravity(float angle, const VectorF& point) const;
     float UnRotateAngleForGravity(float angle, const VectorF& point) const;
+    // Lengthens a display curve's two offsets by half away from the ground
+    // (SceneDisplayOffsets.cpp).
+    void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
     // Zones: terrain objects with a zone name, filed in the world grid.
     bool IsInsideZone(const VectorF& point, const std::string& name) const;

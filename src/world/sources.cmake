@@ -23,6 +23,7 @@ set(SOURCES
   SceneSetUp.cpp
   SceneActivityLinks.cpp
   SceneWorldLinks.cpp
+  SceneDisplayOffsets.cpp
   EmbeddedBlueprints.cpp
   SceneTimers.cpp
   SceneSounds.cpp

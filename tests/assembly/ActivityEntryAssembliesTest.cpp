@@ -19,6 +19,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneActivityAssemblies.h"
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"
@@ -135,11 +136,11 @@ protected:
     // The reset's passes for one entry: spawn, then one switch at a time.
     Assembly* Create(ActivityBlueprint& entry)
     {
-        mScene->CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
+        mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
         for (int pass = 2; pass <= 7; ++pass)
             if (pass != 6)
-                mScene->CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3, pass == 4, pass == 5,
-                                                        pass == 7);
+                mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3,
+                                                                             pass == 4, pass == 5, pass == 7);
         return entry.GetAssembly();
     }
     static int32_t Triangles(const Assembly& a)
@@ -180,7 +181,7 @@ TEST_F(ActivityEntryAssembliesTest, BrokenPartKeepsItsShareOfTheTriangles)
     ASSERT_NE(reference, nullptr);
     const int32_t total = Triangles(*reference);
     ASSERT_GT(total, 10);
-    mScene->RemoveActivityBlueprintAssembly(&whole);
+    mScene->ActivityAssemblies().RemoveActivityBlueprintAssembly(&whole);
     EXPECT_EQ(whole.GetAssembly(), nullptr);
     EXPECT_EQ(whole.mAssemblyId, -1);
 
@@ -204,7 +205,7 @@ TEST_F(ActivityEntryAssembliesTest, BrokenPartKeepsItsShareOfTheTriangles)
         {
             EXPECT_EQ(a->mLights.count + a->mPSs.count, 0);
         }
-        mScene->RemoveActivityBlueprintAssembly(&whole);
+        mScene->ActivityAssemblies().RemoveActivityBlueprintAssembly(&whole);
     }
 }
 
@@ -231,15 +232,15 @@ TEST_F(ActivityEntryAssembliesTest, BrokenEntryCracksEveryMOAndSkipsItsBuildScri
     const std::string name = SaveBlueprint("Wreck", "function Blueprint.Build(a) wreck_built = true end");
     ActivityBlueprint& entry = Placed(name, {300, 300});
     entry.mIsBroken = true;
-    mScene->CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
+    mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
     Assembly* a = entry.GetAssembly();
     ASSERT_NE(a, nullptr);
     std::vector<MO*> mos(a->mMOs.data, a->mMOs.data + a->mMOs.count);
     ASSERT_EQ(mos.size(), 2u);
     for (int pass = 2; pass <= 7; ++pass)
         if (pass != 6)
-            mScene->CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3, pass == 4, pass == 5,
-                                                    pass == 7);
+            mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3, pass == 4,
+                                                                         pass == 5, pass == 7);
     for (MO* mo : mos)
     {
         SCOPED_TRACE(mo->mName);
@@ -279,7 +280,7 @@ TEST_F(ActivityEntryAssembliesTest, StandardKelvanGetsAControllerAndRespawnMakes
     plain.mSelected = true;
     const int32_t oldId = plain.mAssemblyId;
     const int32_t count = mScene->mAssemblies.count;
-    mScene->RespawnSelectedActivityBlueprints();
+    mScene->ActivityAssemblies().RespawnSelectedActivityBlueprints();
     ASSERT_NE(plain.GetAssembly(), nullptr);
     EXPECT_NE(plain.mAssemblyId, oldId);
     EXPECT_EQ(mScene->mAssemblies.count, count);

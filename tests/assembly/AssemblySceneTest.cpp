@@ -37,7 +37,7 @@ protected:
     {
         Clear();
         test::AddGround(*sScene, mGround, 80.0f);
-        sScene->mAllActive = true;
+        sScene->Stepping().mAllActive = true;
         sScene->Fields().mGravity = VectorF(0.0f, -20.0f);
         sConfig->mShowAllRadars = false;
         sConfig->mParallelismEnabled = false;

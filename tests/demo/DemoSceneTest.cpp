@@ -20,6 +20,7 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
@@ -175,7 +176,7 @@ TEST_F(DemoSceneTest, BreakingAnAxleSplitsOffTheWheel)
         if (mScene->mJoints.data[i]->mName == "Axle L")
             axle = i;
     ASSERT_GE(axle, 0);
-    ASSERT_TRUE(mScene->BreakJointNow(axle));
+    ASSERT_TRUE(mScene->Content().BreakJointNow(axle));
     Steps(60);
     EXPECT_EQ(mScene->mAssemblies.count, assemblies + 1);
     EXPECT_EQ(rover->mMOs.count, 2);

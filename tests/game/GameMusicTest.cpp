@@ -21,6 +21,7 @@
 #include "game/GameSoundPreviews.h"
 #include "game/GameUpdate.h"
 #include "game/GameUserChoices.h"
+#include "gameplay/SceneUpdate.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneSounds.h"
@@ -211,11 +212,11 @@ TEST_F(GameMusicTest, TheGameScenesSoundsFadeAgainstTheMenuOnlyInACameraTransiti
     {
         scene.mTransitionOut = c.leaving;
         scene.mTransitionIn = c.arriving;
-        scene.mMappableWorld = c.mappable;
+        scene.Stepping().mMappableWorld = c.mappable;
         mGame.mCurrentScene = c.current;
         EXPECT_EQ(mGame.mFrameDriver->GetSoundMixWeight(), c.weight) << c.name;
     }
-    scene.mTransitionOut = scene.mTransitionIn = scene.mMappableWorld = false;
+    scene.mTransitionOut = scene.mTransitionIn = scene.Stepping().mMappableWorld = false;
     mGame.mCurrentScene = &scene;
     transition.mZoom = zoom;
 }

@@ -22,6 +22,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
 #include "physics/Joint.h"

@@ -45,7 +45,7 @@ TEST_F(BreakingTest, TwoSidedJointsSplitOnlyWhatFallsApart)
 {
     Assembly* ring = Chain("Ring", true);
     const int32_t assemblies = mScene->mAssemblies.count;
-    EXPECT_TRUE(mScene->BreakJointNow(IndexOf(ring, "AB")));
+    EXPECT_TRUE(mScene->Content().BreakJointNow(IndexOf(ring, "AB")));
     EXPECT_EQ(ring->GetJointByName("AB"), nullptr);
     EXPECT_EQ(mScene->mAssemblies.count, assemblies);
     EXPECT_EQ(ring->mMOs.count, 3);
@@ -53,7 +53,7 @@ TEST_F(BreakingTest, TwoSidedJointsSplitOnlyWhatFallsApart)
     Assembly* chain = Chain("Chain", false);
     MO* b = chain->GetMOByName("B");
     MO* c = chain->GetMOByName("C");
-    EXPECT_TRUE(mScene->BreakJointNow(IndexOf(chain, "BC")));
+    EXPECT_TRUE(mScene->Content().BreakJointNow(IndexOf(chain, "BC")));
     ASSERT_EQ(mScene->mAssemblies.count, assemblies + 2);
     Assembly* piece = mScene->mAssemblies.data[mScene->mAssemblies.count - 1];
     EXPECT_EQ(piece->mMOs.count, 1);
@@ -78,14 +78,14 @@ TEST_F(BreakingTest, AMountBrokenInTheSolverOnlyLetsGo)
     ASSERT_TRUE(Build(a));
     Joint* mount = a->GetJointByName("Mount");
     mount->mBrokenInSolver = true;
-    EXPECT_FALSE(mScene->BreakJointNow(mScene->mJoints.IndexOf(mount)));
+    EXPECT_FALSE(mScene->Content().BreakJointNow(mScene->mJoints.IndexOf(mount)));
     EXPECT_EQ(a->GetJointByName("Mount"), mount);
     EXPECT_EQ(mount->mMOB, nullptr);
     EXPECT_EQ(a->GetMOByName("B")->mJoints.count, 0);
     EXPECT_FALSE(mount->mBrokenInSolver);
 
-    EXPECT_FALSE(mScene->BreakJointNow(-1));
-    EXPECT_FALSE(mScene->BreakJointNow(mScene->mJoints.count));
+    EXPECT_FALSE(mScene->Content().BreakJointNow(-1));
+    EXPECT_FALSE(mScene->Content().BreakJointNow(mScene->mJoints.count));
 }
 
 TEST_F(BreakingTest, TheJointPassDisablesOrBreaksByItsTests)

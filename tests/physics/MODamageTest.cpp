@@ -60,7 +60,7 @@ protected:
         test::ClearScenePhysics(*sScene);
         test::AddGround(*sScene, mGround, 80.0f);
         // Which MOs simulate is the active sets' test; here every MO does.
-        sScene->mAllActive = true;
+        sScene->Stepping().mAllActive = true;
         sConfig->mParallelismEnabled = false;
         sScene->Fields().mLightHeatingOrCoolingON = false;
         sScene->Fields().mAmbientTemperatureChangeSpeed = sScene->Fields().mLightHeatingSpeed = 0.0f;

@@ -92,7 +92,7 @@ protected:
         test::ClearScenePhysics(*sScene);
         test::AddGround(*sScene, mGround, 80.0f);
         // These cases are about the physics step; which MOs simulate is the active sets' test.
-        sScene->mAllActive = true;
+        sScene->Stepping().mAllActive = true;
         sConfig->mParallelismEnabled = false;
         for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
             sConfig->SetMOSubPlayEnabled(n, true);

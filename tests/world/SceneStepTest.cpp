@@ -55,7 +55,7 @@ protected:
         s.Fields().RebuildZoneList();
         s.Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
-        s.mAllActive = false;
+        s.Stepping().mAllActive = false;
         s.Lifecycle().Reset();
     }
 
@@ -163,7 +163,7 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     s.mControllers->DeleteController(0);
     MO* farInZone = Box({190.0f, 120.0f});
     MO* outside = Box({250.0f, 120.0f});
-    s.mActiveSetsReset = true;
+    s.Stepping().mActiveSetsReset = true;
     s.Stepping().CollectActivePoints();
     s.Stepping().UpdateActiveSets();
     EXPECT_EQ(s.mActivePoints.count, 0);
@@ -190,11 +190,11 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
 TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 {
     Scene& s = *mScene;
-    s.mUILabels.AddNew();
+    s.Stepping().mUILabels.AddNew();
     s.Queries().DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 2);
     Steps(1);
-    EXPECT_EQ(s.mUILabels.count, 0);
+    EXPECT_EQ(s.Stepping().mUILabels.count, 0);
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 0);
 
     // An assembly with neither MOs nor particles goes at the end of the step,
@@ -245,7 +245,7 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
     static TO ground;
     auto run = [&]() {
         s.Lifecycle().Reset();
-        s.mAllActive = true;
+        s.Stepping().mAllActive = true;
         test::AddGround(s, ground, 40.0f);
         for (VectorF c : test::PileCentres(3))
             Box(c + VectorF(0.0f, 0.2f));
@@ -365,7 +365,7 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
 TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
 {
     Scene& s = *mScene;
-    s.mAllActive = true;
+    s.Stepping().mAllActive = true;
     uint32_t seed = 12345u;
     auto next = [&seed](uint32_t bound) {
         seed = seed * 1664525u + 1013904223u;

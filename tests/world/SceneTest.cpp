@@ -1,3 +1,4 @@
+#include "gameplay/SceneUpdate.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"

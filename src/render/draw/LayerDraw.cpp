@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -21,6 +23,7 @@
 #include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
@@ -35,7 +36,7 @@ void SetDeadWithoutAdjustments(const AssemblyWrap& h, bool dead)
     const bool was = a->mDead;
     a->mDead = dead;
     if (!was && dead && a->mScene)
-        a->mScene->SplitDisconnectedAssembly(a);
+        a->mScene->Content().SplitDisconnectedAssembly(a);
 }
 void DeleteHiddenMOs(const AssemblyWrap& h)
 {

@@ -8,6 +8,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneConstructs.h"
 #include "persistence/SceneFileIO.h"
+#include "gameplay/SceneUpdate.h"
 #include "script/LuaMan.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"

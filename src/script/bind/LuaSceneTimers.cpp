@@ -70,17 +70,17 @@ luabind::object SoundSets(W, lua_State* state)
     return luabind::object(state, RefInside(&sounds.mSoundSets, sounds.mSerial.Get(), s));
 }
 
-template <bool Scene::*Flag>
+template <bool SceneUpdate::*Flag>
 bool GetFlag(W)
 {
     Scene* s = Current();
-    return s && s->*Flag;
+    return s && s->Stepping().*Flag;
 }
-template <bool Scene::*Flag>
+template <bool SceneUpdate::*Flag>
 void SetFlag(W, bool on)
 {
     if (Scene* s = Current())
-        s->*Flag = on;
+        s->Stepping().*Flag = on;
 }
 
 void ZOrderClear(W)
@@ -181,10 +181,10 @@ void RegisterSceneTimers(SceneClass& c)
         .def("CreateTimer", &CreateTimer4)
         .def("DestroyTimer", &DestroyTimer)
         .def("GetSoundSets", &SoundSets)
-        .def("GetAutoCameraShakingOnExplosion", &GetFlag<&Scene::mAutoCameraShakingOnExplosion>)
-        .def("SetAutoCameraShakingOnExplosion", &SetFlag<&Scene::mAutoCameraShakingOnExplosion>)
-        .def("GetAutoCameraShakingOnHit", &GetFlag<&Scene::mAutoCameraShakingOnHit>)
-        .def("SetAutoCameraShakingOnHit", &SetFlag<&Scene::mAutoCameraShakingOnHit>);
+        .def("GetAutoCameraShakingOnExplosion", &GetFlag<&SceneUpdate::mAutoCameraShakingOnExplosion>)
+        .def("SetAutoCameraShakingOnExplosion", &SetFlag<&SceneUpdate::mAutoCameraShakingOnExplosion>)
+        .def("GetAutoCameraShakingOnHit", &GetFlag<&SceneUpdate::mAutoCameraShakingOnHit>)
+        .def("SetAutoCameraShakingOnHit", &SetFlag<&SceneUpdate::mAutoCameraShakingOnHit>);
 }
 
 void RegisterSceneZOrder(SceneClass& c)

@@ -4,11 +4,12 @@
 #include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
-#include "assembly/SceneAssemblyMoves.h"
 #include "assembly/AssemblyPhysicsLinks.h"
+#include "assembly/AssemblySceneLinks.h"
+#include "assembly/SceneAssemblyMoves.h"
+#include "particles/PSLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
-#include "particles/PSLinks.h"
 #include "physics/materials/MaterialLinks.h"
 
 #include "foundation/File.h"
@@ -17,7 +18,9 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/ControllerSceneLinks.h"
 #include "gameplay/MaterialEffects.h"
+#include "gameplay/SceneActivityAssemblies.h"
 #include "gameplay/SceneCameraFraming.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
@@ -31,10 +34,11 @@
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
-#include "world/SceneHTMLElements.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneSounds.h"
+#include "particles/PS.h"
 #include "script/LuaMan.h"
+#include "world/Light.h"
+#include "world/SceneActivityLinks.h"
+#include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
@@ -44,14 +48,15 @@
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "world/SceneTimers.h"
-#include "world/Light.h"
-#include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneHTMLElements.h"
+#include "world/SceneIdentity.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/RayGridTable.h"
 #include "world/TransformToolBar.h"
@@ -73,11 +78,12 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
 {
     ScenePhysicsHooks hooks;
     hooks.context = scene;
-    hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->BreakJointNow(index); };
+    hooks.breakJointNow = [](void* s, int32_t index) { return static_cast<Scene*>(s)->Content().BreakJointNow(index); };
     hooks.deleteJointAt = [](void* s, int32_t index) { static_cast<Scene*>(s)->Content().DeleteJointAt(index, false); };
     hooks.deleteMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Content().DeleteMO(mo); };
-    hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece)
-    { return static_cast<Scene*>(s)->SplitOffPiece(parent, piece); };
+    hooks.splitOffPiece = [](void* s, Assembly* parent, MO* piece) {
+        return static_cast<Scene*>(s)->Content().SplitOffPiece(parent, piece);
+    };
     hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
     { static_cast<Scene*>(s)->Effects().EmitShards(color, point, velocity, count); };
     hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Effects().ExplodeMO(mo); };
@@ -147,7 +153,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     }
     case SceneSetUpStage::ResetSteps:
         s.Stepping().ClearActiveSets();
-        s.mActiveSetsReset = true;
+        s.Stepping().mActiveSetsReset = true;
         break;
     case SceneSetUpStage::ResetDayLight:
         s.Drawing().mDiscoveryMapReset = true;
@@ -219,8 +225,54 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
 void LinkScenesToWorld()
 {
     gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
-    gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object)
-    { return s->IsEditIdUnique(id, object); };
+    gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object) {
+        return s->IsEditIdUnique(id, object);
+    };
+}
+
+// Assemblies and the activity reach the scene's fields, cameras, splits and undo.
+void LinkScenesToAssemblies()
+{
+    AssemblySceneLinks& links = gAssemblySceneLinks;
+    links.fields = [](Scene* s) -> SceneFields& { return s->Fields(); };
+    links.cameras = [](Scene* s) -> SceneCameras& { return s->Cameras(); };
+    links.drawing = [](Scene* s) -> SceneDrawing& { return s->Drawing(); };
+    links.splitDisconnectedAssembly = [](Scene* s, Assembly* assembly) {
+        s->Content().SplitDisconnectedAssembly(assembly);
+    };
+}
+
+// Players reach the scene's constructs, players and tools.
+void LinkScenesToPlayers()
+{
+    ControllerSceneLinks& links = gControllerSceneLinks;
+    links.constructs = [](Scene* s) -> SceneConstructs& { return s->Constructs(); };
+    links.players = [](Scene* s) -> ScenePlayers& { return s->Players(); };
+    links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
+}
+
+// The content loads blueprint files and drops deleted PSs from the reindex
+// queue through the owners above it.
+SceneContentHooks ContentHooks(Scene* scene)
+{
+    SceneContentHooks hooks;
+    hooks.context = scene;
+    hooks.loadBlueprintFile = [](void* s, const LibraryLoad& load, bool offWorld, Assembly* assembly) {
+        return static_cast<Scene*>(s)->BlueprintIO().LoadBlueprintFile(
+            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
+            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
+            load.mBrightness, load.mRunBuildScript, load.mMirror);
+    };
+    hooks.unqueuePSReindex = [](void* s, PS* ps) { static_cast<Scene*>(s)->UnqueuePSReindex(ps); };
+    return hooks;
+}
+
+// The reset's passes over the activity entries make their assemblies.
+void LinkEntryPassesToScenes()
+{
+    gSceneActivityLinks.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly) {
+        s.ActivityAssemblies().RunEntryPass(pass, playersOnly);
+    };
 }
 
 // The scene's undo snapshots are the scene body.
@@ -262,21 +314,6 @@ void LinkEffectsToScenes()
     physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
 }
 
-// The library loads of the content owner read their files through the
-// blueprint files above it.
-BlueprintFileHooks BlueprintFileLinks(BlueprintFileIO* files)
-{
-    BlueprintFileHooks hooks;
-    hooks.context = files;
-    hooks.loadLibraryFile = [](void* f, const LibraryLoad& load, Assembly* assembly, bool offWorld) {
-        return static_cast<BlueprintFileIO*>(f)->LoadBlueprintFile(
-            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
-            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
-            load.mBrightness, load.mRunBuildScript, load.mMirror);
-    };
-    return hooks;
-}
-
 // The material list builds its particle systems in the scene it is handed.
 void LinkMaterialsToScenes()
 {
@@ -288,14 +325,31 @@ void LinkMaterialsToScenes()
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
+// The step restarts the statistics and runs the assemblies' steps over the
+// whole scene.
+SceneUpdateHooks UpdateHooks(Scene* scene)
+{
+    SceneUpdateHooks hooks;
+    hooks.context = scene;
+    hooks.resetStatistics = [](void* s) { static_cast<Scene*>(s)->ResetStatistics(); };
+    hooks.runAssemblySteps = [](void* s) { RunSceneAssemblySteps(*static_cast<Scene*>(s)); };
+    return hooks;
+}
+
+// Made last, the step takes every owner it runs.
+SceneUpdatePeers UpdatePeers(Scene& s)
+{
+    return SceneUpdatePeers{s.Content(),   s.Terrain(),   s.Cameras(),  s.Constructs(), s.DayLight(),
+                            s.Drawing(),   s.Effects(),   s.Fields(),   s.Grouping(),   s.HTMLElements(),
+                            s.Holograms(), s.Identity(),  s.Lifecycle(), s.Physics(),   s.Players(),
+                            s.Services(),  s.Sounds(),    s.Timers(),   s.Tools()};
+}
+
 }  // namespace
 
 Scene::Scene()
     : SceneCore(this),
       mContent(std::make_unique<SceneContent>(*this)),
-      mUpdate(std::make_unique<SceneUpdate>(*this)),
-      mHolograms(std::make_unique<SceneHolograms>(*this)),
-      mGrouping(std::make_unique<SceneGrouping>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
       mMeasure(std::make_unique<SceneMeasureLines>(*this)),
@@ -311,11 +365,14 @@ Scene::Scene()
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
+      mGrouping(std::make_unique<SceneGrouping>(*this, *mContent, *mQueries, *mAssemblyMoves)),
       mCameras(std::make_unique<SceneCameras>(*this)),
       mDrawing(std::make_unique<SceneDrawing>(*this, *mCameras)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
       mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
+      mHolograms(
+          std::make_unique<SceneHolograms>(*this, *mPlayers, *mFields, *mConstructs, *mCameras, *mAssemblyMoves)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
@@ -327,14 +384,19 @@ Scene::Scene()
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
       mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
       mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
-                                             SnapshotHooks(mFileIO.get())))
+                                             SnapshotHooks(mFileIO.get()))),
+      mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
+      mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
-    // The lower layers ask the scene, the assemblies, the activity, the
-    // scene's own sounds and its material effects through tables set here.
-    static const bool linked = (LinkScenesToWorld(), LinkScenesToPhysics(), LinkScenesToParticles(),
-                                LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(),
-                                LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
+    // The lower layers ask the scene, the assemblies, the players, the
+    // activity, the scene's own sounds and its material effects through
+    // tables set here.
+    static const bool linked =
+        (LinkScenesToWorld(), LinkScenesToPhysics(), LinkScenesToParticles(), LinkScenesToAssemblies(),
+         LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkEntryPassesToScenes(),
+         LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
     (void)linked;
+    mContent->Connect(*mFields, *mGrouping, *mPlayers, *mDrawing, *mEditorState, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
@@ -351,7 +413,6 @@ Scene::Scene()
     mActivity->mUndoHook.context = mSceneUndo.get();
     mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label, const std::string& category)
     { static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category); };
-    mContent->SetBlueprintFileHooks(BlueprintFileLinks(mBlueprintIO.get()));
 }
 
 Scene::~Scene()

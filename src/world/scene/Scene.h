@@ -27,6 +27,7 @@ class Assembly;
 class BlueprintFileIO;
 class Construct;
 class ConstructList;
+class SceneActivityAssemblies;
 class SceneAssemblyMoves;
 class SceneConstructs;
 class SceneHolograms;
@@ -143,6 +144,7 @@ public:
     const SceneFileIO& FileIO() const { return *mFileIO; }
     BlueprintFileIO& BlueprintIO() { return *mBlueprintIO; }
     const BlueprintFileIO& BlueprintIO() const { return *mBlueprintIO; }
+    SceneActivityAssemblies& ActivityAssemblies() { return *mActivityAssemblies; }
 
     // Back to the state after a reset in play: not paused, not editing, not
     // in a transition, default gravity, then Reset. Tests share one set-up
@@ -194,29 +196,11 @@ public:
     // next drawn frame; each is queued once.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // Every MO no longer joined to the assembly's first MO takes what is
-    // joined to it into a new assembly: dead, broken off, with its settings.
-    void SplitDisconnectedAssembly(Assembly* assembly);
-
-    // Breaks the joint at index of mJoints (gameplay/SceneAssemblySplit.cpp);
-    // false for a freed mount, a two-sided joint missing an MO, or a bad index.
-    bool BreakJointNow(int32_t index);
-    // The MO and what is joined to it leave the parent for a new dead,
-    // broken-off assembly; false when none could be made.
-    bool SplitOffPiece(Assembly* parent, MO* piece);
 
     // The draw-order names the scene's scripts read.
     void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
     std::string ZOrderGet(int32_t index) const;
 
-    // Activity entries (gameplay/SceneActivityAssemblies.cpp): an entry's
-    // assembly made (spawn) or taken, then worked on by the other switches.
-    void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
-                                         bool applyBrokenPart, bool applyBrokenState, bool runBuildScript);
-    void RemoveActivityBlueprintAssembly(ActivityBlueprint* entry);
-    void RespawnSelectedActivityBlueprints();
-    // Lengthens a display curve's two offsets by half away from the ground.
-    void RaiseOffsetsFromGround(BezierCurve& curve) const;
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
@@ -227,18 +211,8 @@ public:
 
 
     DefaultMan<SceneGroup> mGroups;
-    DefaultMan<UILabel> mUILabels;
-    bool mActiveSetsReset = true;
-    bool mAllActive = false;
-    bool mMappableWorld = false;
-    float mBlueprintEditTime = 0.0f;
-    bool mAutoCameraShakingOnExplosion = true;
-    bool mAutoCameraShakingOnHit = true;
     bool mHUDFlags[2] = {true, false};
     BlueprintEditState mBlueprintEdit;
-
-    // SCENE edit mode shows every activity entry, not only the selected ones.
-    bool mSceneEditShowBPs = false;
 
 
 private:
@@ -246,12 +220,6 @@ private:
     // Creating and deleting objects; creations return null when a list
     // refuses the object, deletions take null.
     std::unique_ptr<SceneContent> mContent;
-    // The fixed step, its helpers, the transitions and the draw order.
-    std::unique_ptr<SceneUpdate> mUpdate;
-    // The players' hologram pass.
-    std::unique_ptr<SceneHolograms> mHolograms;
-    // Assembly groups, mounts and their queries.
-    std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
@@ -268,11 +236,15 @@ private:
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
+    // Assembly groups, mounts and their queries.
+    std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneCameras> mCameras;
     std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
+    // The players' hologram pass.
+    std::unique_ptr<SceneHolograms> mHolograms;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
@@ -286,6 +258,11 @@ private:
     std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
     std::unique_ptr<BlueprintUndo> mBlueprintUndo;
     std::unique_ptr<SceneUndo> mSceneUndo;
+    // The activity entries' assemblies.
+    std::unique_ptr<SceneActivityAssemblies> mActivityAssemblies;
+    // The fixed step, its helpers, the transitions and the draw order: made
+    // after every owner it runs.
+    std::unique_ptr<SceneUpdate> mUpdate;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -2,7 +2,6 @@
 set(SOURCES
   Scene.cpp
   SceneClear.cpp
-  SceneDisplayOffsets.cpp
   SceneEditIds.cpp
   SceneFolders.cpp
   SceneLayout.cpp

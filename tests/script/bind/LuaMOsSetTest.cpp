@@ -120,7 +120,7 @@ TEST_F(MOsSetTest, ABrokenOffPieceTakesTheBlueprintsFriction)
         parent->mBlueprint.SetBrokenOffMOsFriction(on);
         parent->mBlueprint.SetBrokenOffMOsFrictionValue(0.25f);
         parent->mMOsSet.SetFilter("keep");
-        ASSERT_TRUE(sScene->SplitOffPiece(parent, piece));
+        ASSERT_TRUE(sScene->Content().SplitOffPiece(parent, piece));
         EXPECT_FLOAT_EQ(piece->mSlippery, on ? 0.75f : 0.1f) << on;
         Clear();
     }

@@ -1,8 +1,8 @@
+#include "world/SceneFields.h"
+
 #include <cmath>
 
 #include "geometry/BezierCurve.h"
-#include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -10,12 +10,12 @@ namespace {
 
 // Half the offset's length, away from the gravity centre through the
 // offset's end (along +x when the end sits on the centre), or straight up.
-VectorF Raised(const Scene& scene, const VectorF& anchor, const VectorF& offset)
+VectorF Raised(const SceneFields& fields, const VectorF& anchor, const VectorF& offset)
 {
     const float half = std::sqrt(offset.GetLengthSquared()) * 0.5f;
-    if (!scene.Fields().mRadialGravity)
+    if (!fields.mRadialGravity)
         return offset + VectorF(0.0f, half);
-    const VectorF away = anchor + offset - scene.Fields().mGravityCenter;
+    const VectorF away = anchor + offset - fields.mGravityCenter;
     const float length = std::sqrt(away.GetLengthSquared());
     if (length == 0.0f)
         return offset + VectorF(half, 0.0f);
@@ -24,7 +24,7 @@ VectorF Raised(const Scene& scene, const VectorF& anchor, const VectorF& offset)
 
 }  // namespace
 
-void Scene::RaiseOffsetsFromGround(BezierCurve& curve) const
+void SceneFields::RaiseOffsetsFromGround(BezierCurve& curve) const
 {
     curve.mStartHandle = Raised(*this, curve.mStart, curve.mStartHandle);
     curve.mEndHandle = Raised(*this, curve.mEnd, curve.mEndHandle);

@@ -1,0 +1,7 @@
+#include "assembly/AssemblySceneLinks.h"
+
+namespace SLV {
+
+AssemblySceneLinks gAssemblySceneLinks;
+
+}  // namespace SLV

@@ -1,0 +1,23 @@
+// What a player asks of the scene it plays in, whose holder lies above this
+// folder: its constructs, its players' notes and the Assembler's tools,
+// through a table the scene fills in when made (replaceable in a test).
+// Never called with a null scene.
+#pragma once
+
+namespace SLV {
+
+class Scene;
+class SceneConstructs;
+class ScenePlayers;
+class SceneTools;
+
+struct ControllerSceneLinks
+{
+    SceneConstructs& (*constructs)(Scene* scene) = nullptr;
+    ScenePlayers& (*players)(Scene* scene) = nullptr;
+    SceneTools& (*tools)(Scene* scene) = nullptr;
+};
+
+extern ControllerSceneLinks gControllerSceneLinks;
+
+}  // namespace SLV
