@@ -205,6 +205,9 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             }
         }
     }
+    // The contact passes up to the islands call the pool one after another.
+    if (pool)
+        BeginParallelStretch(*pool);
     if (Switch(2))
     {
         {
@@ -238,6 +241,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         {
             perMO(PredictOutlinesRange);
             perMO(ComputePointContactsRange);
+            EndParallelStretch();
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
@@ -248,6 +252,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     mo.CollectCollidedMOs();
             }
         }
+        EndParallelStretch();
         BuildIslands();
     }
     {
