@@ -299,6 +299,9 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }
+    // The helpers get ready while the integration runs.
+    if (pool && Switch(9))
+        BeginParallelStretch(*pool);
     {
         PassTimer timer(StatPass8);
         if (Switch(8))
@@ -308,16 +311,19 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     {
         PassTimer timer(StatPass9);
         if (Switch(9))
+        {
+            // A deformation changes only its own MO's shape and outline
+            // inputs (and its joints and links): the outlines come after all
+            // of them, per MO.
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
-                if (mo.mHidden)
-                    continue;
-                if (!mo.mSleeping || mo.mHitByMOs.count > 0)
+                if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
                     mo.Deform();
-                if (!mo.mRemoved && !Quiet(mo))
-                    mo.UpdatePredictedOutline();
             }
+            perMO(PredictOutlinesRange);
+        }
+        EndParallelStretch();
     }
     {
         PassTimer timer(StatPass10);
