@@ -473,15 +473,19 @@ int MOList::ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[
     return tasks;
 }
 
-void MOList::BeginParallelStretch(ThreadPool& pool)
+void MOList::BeginParallelStretch(ThreadPool& pool, int32_t n)
 {
     TaskSync& sync = *mTaskSync;
-    if (sync.mStretch.load(std::memory_order_relaxed) != 0)
+    int32_t begins[BucketCount];
+    int32_t ends[BucketCount];
+    const int tasks = ParallelRanges(n, begins, ends);
+    // One range is the caller's alone: nothing to queue.
+    if (sync.mStretch.load(std::memory_order_relaxed) != 0 || tasks <= 1)
         return;
     const uint64_t stretch = ++sync.mStretches;
     sync.mStretch.store(stretch, std::memory_order_release);
     static const size_t cores = UsableCores();
-    size_t helpers = BucketCount - 1;
+    size_t helpers = size_t(tasks - 1);
     if (helpers > cores - 1)
         helpers = cores - 1;
     std::lock_guard<std::recursive_mutex> lock(pool.mMutex);
@@ -523,7 +527,7 @@ void MOList::ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float
     TaskSync& sync = *mTaskSync;
     const bool ownStretch = sync.mStretch.load(std::memory_order_relaxed) == 0;
     if (ownStretch)
-        BeginParallelStretch(pool);
+        BeginParallelStretch(pool, n);
     // The last call's ranges have all finished: nobody reads these now.
     sync.mRange = range;
     sync.mDt = dt;

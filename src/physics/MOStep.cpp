@@ -3,13 +3,15 @@
 // fixed so that a step gives the same result whatever thread runs its
 // parallel stretches: the line crossings' pairing, the penetration regions
 // and their depth sums, the line contacts, pass 6's predicted outlines and
-// point contacts (by index range) and pass 7's island solve (by bucket),
-// where the calling thread takes its share of the ranges. What a contact
-// pass would write into another MO (its hit list, the collided lists) is
-// written after it, in list order. The push-out stays serial: an MO's
-// push-out reads the outline of the MO it is pushed out of, which that MO's
-// own push-out moves. So do the grid's re-index (one index for every MO)
-// and the material effects (sounds, particles and the scene's lists).
+// point contacts and pass 9's outlines (by index range) and pass 7's island
+// solve (by bucket), where the calling thread takes its share of the ranges.
+// What a contact pass would write into another MO (its hit list, the
+// collided lists) is written after it, in list order. The push-out stays
+// serial: an MO's push-out reads the outline of the MO it is pushed out of,
+// which that MO's own push-out moves. So do the integration (it marks the
+// other MO of each contact), the deformations (they change shared joints),
+// the grid's re-index (one index for every MO) and the material effects
+// (sounds, particles and the scene's lists).
 #include "audio/SoundMan.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/SLVLogger.h"
@@ -207,7 +209,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     }
     // The contact passes up to the islands call the pool one after another.
     if (pool)
-        BeginParallelStretch(*pool);
+        BeginParallelStretch(*pool, n);
     if (Switch(2))
     {
         {
@@ -301,7 +303,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     }
     // The helpers get ready while the integration runs.
     if (pool && Switch(9))
-        BeginParallelStretch(*pool);
+        BeginParallelStretch(*pool, n);
     {
         PassTimer timer(StatPass8);
         if (Switch(8))

@@ -268,7 +268,7 @@ TEST_F(BodyLists, ParallelForRunsEveryRangeOnceWithoutWaitingForABusyPool)
             {
                 auto list = std::make_unique<MOList>();
                 if (stretch)
-                    list->BeginParallelStretch(pool);
+                    list->BeginParallelStretch(pool, 10);
                 for (int call = 0; call < 3; ++call)
                 {
                     for (std::atomic<int>& item : sItems)
