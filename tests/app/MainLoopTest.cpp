@@ -26,6 +26,7 @@
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
@@ -73,8 +74,24 @@ protected:
     {
         Create(true);
         ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }, 20000));
-        // Let the window system's own events of the start settle.
-        RunPasses(8);
+        SettleWindow();
+    }
+    // The X server answers the start's window changes (the full-screen
+    // switch) when it gets to them, late on a busy machine: run passes until
+    // twenty in a row meet no window event and no resize waiting, so a test's
+    // own window events never meet a late one.
+    void SettleWindow()
+    {
+        const MainWindowState& w = gSLVGame->mWindow;
+        int quiet = 0;
+        for (int i = 0; i < 400 && quiet < 20; ++i)
+        {
+            SDL_Delay(5);
+            SDL_PumpEvents();
+            const bool busy = SDL_HasEvent(SDL_WINDOWEVENT) || w.mResizePending;
+            RunPasses(1);
+            quiet = busy ? 0 : quiet + 1;
+        }
     }
     void Chord(int modifier)
     {
@@ -116,8 +133,8 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
-    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.mFullScrFadeTimer.mTimeLimit);
+    EXPECT_EQ(gSLVGame->mMenuScene.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.Drawing().mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.Drawing().mFullScrFadeTimer.mTimeLimit);
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
