@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
@@ -56,16 +57,18 @@ struct SolverRanges
 
 // A point or line contact: the fields a response reads and writes, named as
 // in MOContact, in the order the response reads them (the hit point and edge
-// for the side test first; what only the unpack reads last), and the other
-// MO's slot (-1 for terrain).
+// for the side test first), and the other MO's slot (-1 for terrain). What
+// the iterations do not read (the source record, the drift of the first
+// iteration) lies in arrays of its own beside it: each iteration streams
+// these records through the cache, and every byte left out is a byte less.
+// The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
     VectorF mHitPoint;
     VectorF mEdgeVector;
-    int32_t mOther = -1;
+    int16_t mOther = -1;
     bool mNoSlide = false;
     bool mHasCorrection = false;
-    VectorF mCorrection;
     VectorF mArmPerp;
     VectorF mNormal;
     VectorF mOtherArmPerp;
@@ -75,12 +78,12 @@ struct SolverContact
     VectorF mContactVelocity;
     VectorF mRelativeVelocity;
     VectorF mAccumulatedImpulse;
-    MOContact* mSource = nullptr;
 };
+
+constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
 
 struct SolverRegion
 {
-    PenetrationRegion* mSource = nullptr;
     int32_t mOther = -1;
     VectorF mEntryPoint;
     VectorF mExitPoint;
@@ -97,6 +100,11 @@ struct IslandScratch
     BasicArray<SolverRanges> mRanges;
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
+    // Beside each packed contact and region, by the same index: the record
+    // it came from, and a point contact's drift term.
+    BasicArray<MOContact*> mContactSources;
+    BasicArray<VectorF> mCorrections;
+    BasicArray<PenetrationRegion*> mRegionSources;
 };
 
 // Makes room for an island of that many MOs, contacts and penetration regions.

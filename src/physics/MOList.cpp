@@ -1,8 +1,14 @@
 #include "physics/MOList.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -30,18 +36,30 @@ void RemoveFromActive(BasicArray<MO*>& list, MO* mo)
 
 }  // namespace
 
-// The ranges of one ParallelFor, claimed one at a time by the caller and the
-// helper tasks it queued; reused from call to call. The claim word holds the
-// call's number, its range count and the next range, so a helper that a worker
-// starts after its call ended finds a number that is not its own, or no range
-// left, and touches nothing else.
+// The ranges of the ParallelFor calls, claimed one at a time by the caller
+// and its helpers. The claim word holds the call's number, its range count
+// and the next range; a helper claims from whatever call the word holds, so
+// one that started late or after its call ended finds no range left and
+// touches nothing else.
+//
+// Helpers are queued on the pool once per stretch (a run of calls within one
+// step) and wait between its calls, spinning for a while and then asleep on
+// the claim word: a worker woken from sleep takes longer to start than a
+// whole range of a contact pass, so waking them call by call left the caller
+// doing most ranges itself.
 struct MOList::TaskSync
 {
     static constexpr uint64_t RangeBits = 8;
     static constexpr uint64_t RangeMask = (uint64_t(1) << RangeBits) - 1;
+    // How long a helper spins for the next call before it sleeps: longer
+    // than the serial passes between two calls of a step.
+    static constexpr auto SpinTime = std::chrono::microseconds(1500);
 
     std::atomic<uint64_t> mClaim{0};
+    std::atomic<int> mFinished{0};  // ranges of the current call run to their end
+    std::atomic<uint64_t> mStretch{0};  // number of the open stretch, 0 when none
     uint64_t mCall = 0;
+    uint64_t mStretches = 0;
     MOList::RangeFunction mRange = nullptr;
     float mDt = 0.0f;
     int32_t mBegins[MOList::BucketCount] = {};
@@ -49,42 +67,85 @@ struct MOList::TaskSync
 
     std::mutex mMutex;
     std::condition_variable mDone;
-    int mFinished = 0;  // ranges of the current call run to their end
-    int mQueued = 0;    // helpers in the pool that have not returned yet
+    int mQueued = 0;  // helpers in the pool that have not returned yet
 
-    // The next range of call number call, or -1 when that call has none left.
-    int Claim(uint64_t call)
+    static bool HasRange(uint64_t word) { return (word & RangeMask) < ((word >> RangeBits) & RangeMask); }
+
+    // The next range of the call the word holds, or -1 when it has none left.
+    int Claim()
     {
         uint64_t word = mClaim.load(std::memory_order_acquire);
-        for (;;)
-        {
-            const uint64_t next = word & RangeMask;
-            const uint64_t ranges = (word >> RangeBits) & RangeMask;
-            if (word >> (2 * RangeBits) != call || next >= ranges)
-                return -1;
+        while (HasRange(word))
             if (mClaim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
-                return int(next);
+                return int(word & RangeMask);
+        return -1;
+    }
+
+    // Runs ranges while any is left unclaimed. The call's range function and
+    // bounds stay put until every one of its ranges has finished.
+    void RunRanges(MOList& list)
+    {
+        for (int range = Claim(); range >= 0; range = Claim())
+        {
+            mRange(list, mBegins[range], mEnds[range], mDt);
+            mFinished.fetch_add(1, std::memory_order_release);
         }
     }
 
-    // Runs the ranges still unclaimed; true when it ran any.
-    bool RunRanges(MOList& list, uint64_t call)
+    // A helper's loop: the calls of its stretch as they come, until it closes.
+    void Help(MOList& list, uint64_t stretch)
     {
-        int ran = 0;
-        for (int range = Claim(call); range >= 0; range = Claim(call))
+        for (;;)
         {
-            mRange(list, mBegins[range], mEnds[range], mDt);
-            ++ran;
+            RunRanges(list);
+            uint64_t word = mClaim.load(std::memory_order_acquire);
+            const auto until = std::chrono::steady_clock::now() + SpinTime;
+            for (int spin = 0; !HasRange(word); ++spin)
+            {
+                if (mStretch.load(std::memory_order_acquire) != stretch)
+                    return;
+                if (spin % 64 == 63 && std::chrono::steady_clock::now() > until)
+                    mClaim.wait(word, std::memory_order_acquire);
+                else
+                    CpuRelax();
+                word = mClaim.load(std::memory_order_acquire);
+            }
         }
-        if (ran > 0)
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mFinished += ran;
-            mDone.notify_all();
-        }
-        return ran > 0;
+    }
+
+    static void CpuRelax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+
+    // Publishes a call with no range: wakes the sleeping helpers to look again.
+    void Nudge()
+    {
+        mClaim.store(++mCall << (2 * RangeBits), std::memory_order_release);
+        mClaim.notify_all();
     }
 };
+
+namespace {
+
+// The cores this process may run on: helpers beyond them would only take
+// turns with the caller.
+size_t UsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return size_t(CPU_COUNT(&set));
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+}  // namespace
 
 void ReportListFull(const char* what)
 {
@@ -110,6 +171,7 @@ MOList::MOList() : mTaskSync(new TaskSync)
 MOList::~MOList()
 {
     DeleteAll();
+    EndParallelStretch();
     {
         // Helpers still queued hold the sync; each finds no range and returns.
         std::unique_lock<std::mutex> lock(mTaskSync->mMutex);
@@ -411,6 +473,50 @@ int MOList::ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[
     return tasks;
 }
 
+void MOList::BeginParallelStretch(ThreadPool& pool, int32_t n)
+{
+    TaskSync& sync = *mTaskSync;
+    int32_t begins[BucketCount];
+    int32_t ends[BucketCount];
+    const int tasks = ParallelRanges(n, begins, ends);
+    // One range is the caller's alone: nothing to queue.
+    if (sync.mStretch.load(std::memory_order_relaxed) != 0 || tasks <= 1)
+        return;
+    const uint64_t stretch = ++sync.mStretches;
+    sync.mStretch.store(stretch, std::memory_order_release);
+    static const size_t cores = UsableCores();
+    size_t helpers = size_t(tasks - 1);
+    if (helpers > cores - 1)
+        helpers = cores - 1;
+    std::lock_guard<std::recursive_mutex> lock(pool.mMutex);
+    if (pool.mStop)
+        return;
+    if (helpers > pool.GetWorkerCount())
+        helpers = pool.GetWorkerCount();
+    {
+        std::lock_guard<std::mutex> counted(sync.mMutex);
+        sync.mQueued += int(helpers);
+    }
+    for (size_t i = 0; i < helpers; ++i)
+        pool.mTasks.push_back([this, stretch] {
+            TaskSync& s = *mTaskSync;
+            s.Help(*this, stretch);
+            std::lock_guard<std::mutex> done(s.mMutex);
+            --s.mQueued;
+            s.mDone.notify_all();
+        });
+    pool.mWake.notify_all();
+}
+
+void MOList::EndParallelStretch()
+{
+    TaskSync& sync = *mTaskSync;
+    if (sync.mStretch.load(std::memory_order_relaxed) == 0)
+        return;
+    sync.mStretch.store(0, std::memory_order_release);
+    sync.Nudge();
+}
+
 void MOList::ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float dt)
 {
     int32_t begins[BucketCount];
@@ -419,7 +525,10 @@ void MOList::ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float
     if (tasks == 0)
         return;
     TaskSync& sync = *mTaskSync;
-    const uint64_t call = ++sync.mCall;
+    const bool ownStretch = sync.mStretch.load(std::memory_order_relaxed) == 0;
+    if (ownStretch)
+        BeginParallelStretch(pool, n);
+    // The last call's ranges have all finished: nobody reads these now.
     sync.mRange = range;
     sync.mDt = dt;
     for (int i = 0; i < tasks; ++i)
@@ -427,41 +536,19 @@ void MOList::ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float
         sync.mBegins[i] = begins[i];
         sync.mEnds[i] = ends[i];
     }
-    {
-        std::lock_guard<std::mutex> lock(sync.mMutex);
-        sync.mFinished = 0;
-    }
-    sync.mClaim.store((call << (2 * TaskSync::RangeBits)) | (uint64_t(tasks) << TaskSync::RangeBits),
+    sync.mFinished.store(0, std::memory_order_relaxed);
+    sync.mClaim.store((++sync.mCall << (2 * TaskSync::RangeBits)) | (uint64_t(tasks) << TaskSync::RangeBits),
                       std::memory_order_release);
-    // One helper per range but the caller's own; the caller takes ranges too,
-    // so a busy or stopping pool only slows the call down.
-    int helpers = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(pool.mMutex);
-        if (!pool.mStop)
-        {
-            helpers = tasks - 1;
-            if (size_t(helpers) > pool.GetWorkerCount())
-                helpers = int(pool.GetWorkerCount());
-            {
-                std::lock_guard<std::mutex> counted(sync.mMutex);
-                sync.mQueued += helpers;
-            }
-            for (int i = 0; i < helpers; ++i)
-                pool.mTasks.push_back([this, call] {
-                    TaskSync& s = *mTaskSync;
-                    s.RunRanges(*this, call);
-                    std::lock_guard<std::mutex> lock(s.mMutex);
-                    --s.mQueued;
-                    s.mDone.notify_all();
-                });
-        }
-    }
-    for (int i = 0; i < helpers; ++i)
-        pool.mWake.notify_one();
-    sync.RunRanges(*this, call);
-    std::unique_lock<std::mutex> lock(sync.mMutex);
-    sync.mDone.wait(lock, [&sync, tasks] { return sync.mFinished == tasks; });
+    sync.mClaim.notify_all();
+    // The caller takes ranges too, so a busy or stopping pool only slows the call down.
+    sync.RunRanges(*this);
+    for (int spin = 0; sync.mFinished.load(std::memory_order_acquire) != tasks; ++spin)
+        if (spin < 4096)
+            TaskSync::CpuRelax();
+        else
+            std::this_thread::yield();
+    if (ownStretch)
+        EndParallelStretch();
 }
 
 }  // namespace SLV

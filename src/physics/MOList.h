@@ -99,6 +99,12 @@ public:
     // returns when every range ran. Each range runs whole on one thread.
     using RangeFunction = void (*)(MOList& list, int32_t begin, int32_t end, float dt);
     void ParallelFor(ThreadPool& pool, int32_t n, RangeFunction range, float dt);
+    // A stretch of ParallelFor calls over n items close together: the pool's
+    // helpers wait between them instead of being queued and woken for each.
+    // Outside a stretch each call is one of its own; n of one or none
+    // queues nothing.
+    void BeginParallelStretch(ThreadPool& pool, int32_t n);
+    void EndParallelStretch();
     // The ranges ParallelFor hands out for n items; returns the task count.
     static int ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[BucketCount]);
     void DrawIslandsDebug();

@@ -475,8 +475,7 @@ int32_t PackedSlot(const IslandScratch& k, const MO* other, int32_t stamp)
 SolverContact PackContact(MOContact& c, int32_t other)
 {
     SolverContact p;
-    p.mSource = &c;
-    p.mOther = other;
+    p.mOther = int16_t(other);
     p.mNoSlide = c.mNoSlide;
     p.mHitPoint = c.mHitPoint;
     p.mEdgeVector = c.mEdgeVector;
@@ -501,6 +500,8 @@ bool Solves(const MO& mo)
 bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
 {
     const int32_t n = k.mMOs.count;
+    if (n > MaxPackedIslandMOs)
+        return false;
     MO* const* mos = k.mMOs.data;
     int32_t contacts = 0, regions = 0;
     for (int32_t i = 0; i < n; ++i)
@@ -543,6 +544,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
                     if (other < 0)
                         return false;
                 }
+                k.mContactSources.data[k.mContacts.count] = &contact;
                 k.mContacts.data[k.mContacts.count++] = PackContact(contact, other);
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
@@ -560,13 +562,15 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
                     if (other < 0)
                         return false;
                 }
-                SolverContact& packed = k.mContacts.data[k.mContacts.count++];
+                const int32_t index = k.mContacts.count++;
+                SolverContact& packed = k.mContacts.data[index];
                 packed = PackContact(contact, other);
+                k.mContactSources.data[index] = &contact;
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
                 {
                     packed.mHasCorrection = true;
-                    packed.mCorrection = *correction;
+                    k.mCorrections.data[index] = *correction;
                 }
             }
         ranges.mPointEnd = k.mContacts.count;
@@ -582,8 +586,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
                         return false;
                 }
                 MakeRegionNormal(region);
+                k.mRegionSources.data[k.mRegions.count] = &region;
                 SolverRegion& packed = k.mRegions.data[k.mRegions.count++];
-                packed.mSource = &region;
                 packed.mOther = other;
                 packed.mEntryPoint = region.mEntryPoint;
                 packed.mExitPoint = region.mExitPoint;
@@ -627,12 +631,13 @@ void UnpackIsland(IslandScratch& k)
     for (int32_t i = 0; i < k.mContacts.count; ++i)
     {
         const SolverContact& p = k.mContacts.data[i];
-        p.mSource->mContactVelocity = p.mContactVelocity;
-        p.mSource->mRelativeVelocity = p.mRelativeVelocity;
-        p.mSource->mAccumulatedImpulse = p.mAccumulatedImpulse;
+        MOContact& source = *k.mContactSources.data[i];
+        source.mContactVelocity = p.mContactVelocity;
+        source.mRelativeVelocity = p.mRelativeVelocity;
+        source.mAccumulatedImpulse = p.mAccumulatedImpulse;
     }
     for (int32_t i = 0; i < k.mRegions.count; ++i)
-        k.mRegions.data[i].mSource->mAccumulatedImpulse = k.mRegions.data[i].mAccumulatedImpulse;
+        k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegions.data[i].mAccumulatedImpulse;
 }
 
 // A contact of an MO with its own outline: the one response where both
@@ -670,6 +675,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
     const SolverRanges* const ranges = k.mRanges.data;
     SolverContact* const contacts = k.mContacts.data;
     SolverRegion* const regions = k.mRegions.data;
+    const VectorF* const corrections = k.mCorrections.data;
     int32_t calls = 0;
     for (int32_t it = 0; it < iterations; ++it)
     {
@@ -720,7 +726,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
             {
                 SolverContact& contact = contacts[c];
-                const VectorF* correction = unpenetrate && contact.mHasCorrection ? &contact.mCorrection : nullptr;
+                const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
                 if (contact.mOther < 0)
                     RespondToTerrain(a, contact, correction, maxSq, o);
                 else if (contact.mOther != i) [[likely]]
@@ -771,7 +777,8 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
     return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mRegions, regions);
+           Reserve(k.mContacts, contacts) && Reserve(k.mRegions, regions) && Reserve(k.mContactSources, contacts) &&
+           Reserve(k.mCorrections, contacts) && Reserve(k.mRegionSources, regions);
 }
 
 bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)

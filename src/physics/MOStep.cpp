@@ -3,13 +3,15 @@
 // fixed so that a step gives the same result whatever thread runs its
 // parallel stretches: the line crossings' pairing, the penetration regions
 // and their depth sums, the line contacts, pass 6's predicted outlines and
-// point contacts (by index range) and pass 7's island solve (by bucket),
-// where the calling thread takes its share of the ranges. What a contact
-// pass would write into another MO (its hit list, the collided lists) is
-// written after it, in list order. The push-out stays serial: an MO's
-// push-out reads the outline of the MO it is pushed out of, which that MO's
-// own push-out moves. So do the grid's re-index (one index for every MO)
-// and the material effects (sounds, particles and the scene's lists).
+// point contacts and pass 9's outlines (by index range) and pass 7's island
+// solve (by bucket), where the calling thread takes its share of the ranges.
+// What a contact pass would write into another MO (its hit list, the
+// collided lists) is written after it, in list order. The push-out stays
+// serial: an MO's push-out reads the outline of the MO it is pushed out of,
+// which that MO's own push-out moves. So do the integration (it marks the
+// other MO of each contact), the deformations (they change shared joints),
+// the grid's re-index (one index for every MO) and the material effects
+// (sounds, particles and the scene's lists).
 #include "audio/SoundMan.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/SLVLogger.h"
@@ -205,6 +207,9 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             }
         }
     }
+    // The contact passes up to the islands call the pool one after another.
+    if (pool)
+        BeginParallelStretch(*pool, n);
     if (Switch(2))
     {
         {
@@ -238,6 +243,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         {
             perMO(PredictOutlinesRange);
             perMO(ComputePointContactsRange);
+            EndParallelStretch();
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
@@ -248,6 +254,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     mo.CollectCollidedMOs();
             }
         }
+        EndParallelStretch();
         BuildIslands();
     }
     {
@@ -294,6 +301,9 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }
+    // The helpers get ready while the integration runs.
+    if (pool && Switch(9))
+        BeginParallelStretch(*pool, n);
     {
         PassTimer timer(StatPass8);
         if (Switch(8))
@@ -303,16 +313,19 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     {
         PassTimer timer(StatPass9);
         if (Switch(9))
+        {
+            // A deformation changes only its own MO's shape and outline
+            // inputs (and its joints and links): the outlines come after all
+            // of them, per MO.
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
-                if (mo.mHidden)
-                    continue;
-                if (!mo.mSleeping || mo.mHitByMOs.count > 0)
+                if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
                     mo.Deform();
-                if (!mo.mRemoved && !Quiet(mo))
-                    mo.UpdatePredictedOutline();
             }
+            perMO(PredictOutlinesRange);
+        }
+        EndParallelStretch();
     }
     {
         PassTimer timer(StatPass10);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -241,7 +242,8 @@ TEST_F(BodyLists, ParallelRangesSplitIntoAtMostFourTasks)
     }
 }
 
-// Each range of a parallel run runs once and whole. The caller takes ranges
+// Each range of a parallel run runs once and whole, alone or within a
+// stretch whose helpers wait between the calls. The caller takes ranges
 // itself, so a pool whose only worker is busy elsewhere cannot hold the run
 // up; the helper queued meanwhile runs later, finds nothing left, and the
 // list's end waits for it instead of leaving it a freed list.
@@ -255,30 +257,38 @@ TEST_F(BodyLists, ParallelForRunsEveryRangeOnceWithoutWaitingForABusyPool)
             sItems[i].fetch_add(dt == 0.5f ? 1 : 100);
     };
     for (bool busy : {false, true})
-    {
-        ThreadPool pool(1);
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-        if (busy)
-            TaskNoArguments(pool, [released] { released.wait(); });
+        for (bool stretch : {false, true})
         {
-            auto list = std::make_unique<MOList>();
-            for (int call = 0; call < 3; ++call)
-            {
-                for (std::atomic<int>& item : sItems)
-                    item = 0;
-                sRanges = 0;
-                list->ParallelFor(pool, 10, count, 0.5f);
-                EXPECT_EQ(sRanges.load(), 4) << busy;
-                for (int i = 0; i < 10; ++i)
-                    EXPECT_EQ(sItems[i].load(), 1) << busy << " item " << i;
-            }
+            ThreadPool pool(2);
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
             if (busy)
+                for (int i = 0; i < 2; ++i)
+                    TaskNoArguments(pool, [released] { released.wait(); });
+            {
+                auto list = std::make_unique<MOList>();
+                if (stretch)
+                    list->BeginParallelStretch(pool, 10);
+                for (int call = 0; call < 3; ++call)
+                {
+                    for (std::atomic<int>& item : sItems)
+                        item = 0;
+                    sRanges = 0;
+                    list->ParallelFor(pool, 10, count, 0.5f);
+                    EXPECT_EQ(sRanges.load(), 4) << busy << stretch;
+                    for (int i = 0; i < 10; ++i)
+                        EXPECT_EQ(sItems[i].load(), 1) << busy << stretch << " item " << i;
+                    // A pause longer than the helpers' spin: they sleep and are woken.
+                    if (call == 1)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                // Left open: the list's end closes the stretch.
+                if (busy)
+                    release.set_value();
+            }
+            if (!busy)
                 release.set_value();
         }
-        if (!busy)
-            release.set_value();
-    }
 }
 
 }  // namespace
