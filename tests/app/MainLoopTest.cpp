@@ -73,8 +73,24 @@ protected:
     {
         Create(true);
         ASSERT_TRUE(RunUntil([] { return gGameShell->mStart.mFirstFrameDone; }, 20000));
-        // Let the window system's own events of the start settle.
-        RunPasses(8);
+        SettleWindow();
+    }
+    // The X server answers the start's window changes (the full-screen
+    // switch) when it gets to them, late on a busy machine: run passes until
+    // twenty in a row meet no window event and no resize waiting, so a test's
+    // own window events never meet a late one.
+    void SettleWindow()
+    {
+        const MainWindowState& w = gSLVGame->mWindow;
+        int quiet = 0;
+        for (int i = 0; i < 400 && quiet < 20; ++i)
+        {
+            SDL_Delay(5);
+            SDL_PumpEvents();
+            const bool busy = SDL_HasEvent(SDL_WINDOWEVENT) || w.mResizePending;
+            RunPasses(1);
+            quiet = busy ? 0 : quiet + 1;
+        }
     }
     void Chord(int modifier)
     {

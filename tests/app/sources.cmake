@@ -18,5 +18,8 @@ set(SOURCES
   SceneListTest.cpp
   WindowFixtures.cpp
 )
-# Tests that wait on asynchronous X events (see tests/CMakeLists.txt).
-set(X_EVENT_TESTS "WindowModes.*:MainLoopTest.*:MainLoopDrops.*:Program.*:ProgramFileWatchers.*")
+# Tests that wait on asynchronous X events (see tests/CMakeLists.txt); the
+# programs run on X servers of their own.
+set(X_EVENT_TESTS "Program.*:ProgramFileWatchers.*")
+# Those whose windows change the shared display's mode (full-screen).
+set(X_EVENT_DISPLAY_TESTS "WindowModes.*:MainLoopTest.*:MainLoopDrops.*")

@@ -2,14 +2,22 @@
 
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,6 +77,157 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
+// The files written unsynced that no SyncFolderFiles has flushed yet, as the
+// full engine paths they were written under.
+std::mutex gUnsyncedMutex;
+std::vector<std::u16string>& UnsyncedFiles()
+{
+    static std::vector<std::u16string>* files = new std::vector<std::u16string>;
+    return *files;
+}
+
+// A native path without "." and ".." steps, doubled or trailing separators,
+// so that one folder has one spelling.
+std::string NormalPath(const std::string& native)
+{
+    std::string path = std::filesystem::path(native).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Flushes a batch of files written unsynced, then the folders that hold them
+// (where their renames happened); false when a flush failed.
+bool FlushFiles(const std::vector<std::u16string>& files)
+{
+    bool ok = true;
+    std::set<std::string> flushed;
+    std::set<std::string> folders;
+    for (const std::u16string& file : files)
+    {
+        const std::string native = NormalPath(NativePath(file));
+        if (!flushed.insert(native).second)
+            continue;
+        folders.insert(ParentOf(native));
+        if (AskHook(file, WriteStage::Sync) != 0)
+        {
+            ok = false;
+            continue;
+        }
+        // Whatever stands at the name now is flushed; a pipe planted there is
+        // never waited on, and a file removed since has nothing left to keep.
+        int fd = open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+        {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fsync(fd) != 0)
+            ok = false;
+        close(fd);
+    }
+    for (const std::string& folder : folders)
+        if (!folder.empty())
+            SyncFolder(folder);
+    return ok;
+}
+
+// Flushes the batches that SyncFolderFiles hands over on a thread of its own,
+// so that the writer (the loading of a scene) never waits for the disk, whose
+// flush also waits for other programs' writes. The program's end waits for
+// what is left.
+class Flusher
+{
+public:
+    ~Flusher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStop = true;
+        }
+        mWake.notify_all();
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    void Add(std::vector<std::u16string> files)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mThread.joinable())
+        {
+            try
+            {
+                mThread = std::thread([this] { Run(); });
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: the writer flushes them itself.
+                lock.unlock();
+                const bool ok = FlushFiles(files);
+                lock.lock();
+                mFailed = mFailed || !ok;
+                return;
+            }
+        }
+        mBatches.push_back(std::move(files));
+        mWake.notify_one();
+    }
+
+    bool WaitIdle()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mIdle.wait(lock, [&] { return mBatches.empty() && !mBusy; });
+        const bool ok = !mFailed;
+        mFailed = false;
+        return ok;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;)
+        {
+            mWake.wait(lock, [&] { return mStop || !mBatches.empty(); });
+            // Asked to stop, it still flushes every batch handed over.
+            if (mBatches.empty())
+                return;
+            std::vector<std::u16string> files = std::move(mBatches.front());
+            mBatches.pop_front();
+            mBusy = true;
+            lock.unlock();
+            const bool ok = FlushFiles(files);
+            lock.lock();
+            mBusy = false;
+            mFailed = mFailed || !ok;
+            if (mBatches.empty())
+                mIdle.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mIdle;
+    std::deque<std::vector<std::u16string>> mBatches;
+    bool mBusy = false;
+    bool mStop = false;
+    bool mFailed = false;
+    std::thread mThread;
+};
+
+Flusher& TheFlusher()
+{
+    static Flusher flusher;
+    return flusher;
+}
+
 // The process id of a name of our temporary files (".<name>.~<pid>-<n>"), or 0.
 long TempFileOwner(const char* name)
 {
@@ -126,16 +285,32 @@ bool IsTempFileName(const std::string& name)
 
 void SyncFolderFiles(const std::u16string& folder)
 {
-    if (folder.empty())
+    if (folder.empty() || folder.find(char16_t(0)) != std::u16string::npos)
         return;
-    int fd = open(NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // One flush of the file system holding the folder covers every file
-    // written there unsynced, and the folder's entries with them.
-    syncfs(fd);
-    fsync(fd);
-    close(fd);
+    const std::string root = NormalPath(NativePath(folder));
+    // Only the files noted below the folder: a flush of the whole file system
+    // would wait for every other program's writes as well (on a first start,
+    // the game's own freshly installed data), for seconds on a busy disk.
+    std::vector<std::u16string> files;
+    {
+        std::lock_guard<std::mutex> lock(gUnsyncedMutex);
+        std::vector<std::u16string>& noted = UnsyncedFiles();
+        auto below = [&](const std::u16string& file) {
+            const std::string native = NormalPath(NativePath(file));
+            return native.size() > root.size() + 1 && native.compare(0, root.size(), root) == 0 &&
+                   native[root.size()] == '/';
+        };
+        auto kept = std::stable_partition(noted.begin(), noted.end(), [&](const std::u16string& f) { return !below(f); });
+        files.assign(kept, noted.end());
+        noted.erase(kept, noted.end());
+    }
+    if (!files.empty())
+        TheFlusher().Add(std::move(files));
+}
+
+bool WaitForFileFlushes()
+{
+    return TheFlusher().WaitIdle();
 }
 
 std::string DescribeFileError(int error)
@@ -198,6 +373,10 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
         error = WriteAll(fd, bytes, size);
     if (!error && sync && fsync(fd) != 0)
         error = errno;
+    // Unsynced, the bytes start on their way to the disk now, so the caller's
+    // one flush later finds them written.
+    if (!error && !sync)
+        sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (close(fd) != 0 && !error)
         error = errno;
     if (!error)
@@ -214,6 +393,11 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
     }
     if (sync)
         SyncFolder(folder);
+    else
+    {
+        std::lock_guard<std::mutex> lock(gUnsyncedMutex);
+        UnsyncedFiles().push_back(path);
+    }
     return 0;
 }
 

@@ -24,12 +24,18 @@ constexpr int ErrorBadPath = -4;
 std::string DescribeFileError(int error);
 
 // Replaces the whole content of the file at path (created when missing).
-// Without sync the file is not flushed: a caller writing many files flushes
-// them all at once with SyncFolderFiles. The first write to a folder in a run
-// removes the temporary files that killed writes left there.
+// Without sync the file is not waited for: its write-back starts and it is
+// noted, so that a caller writing many files flushes them together with
+// SyncFolderFiles. The first write to a folder in a run removes the temporary
+// files that killed writes left there.
 int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync = true);
-// Makes every file written unsynced below the folder (a full path) durable.
+// Makes every file written unsynced below the folder (a full path) durable,
+// with the folders that hold them: the files are handed to a flushing thread
+// and the call returns at once; files written elsewhere are not taken.
 void SyncFolderFiles(const std::u16string& folder);
+// Waits until every file handed over so far is flushed (the program's end
+// waits too); false when a flush failed since the last wait.
+bool WaitForFileFlushes();
 // A name of the temporary files of WriteFileAtomic (".<name>.~<pid>-<n>").
 bool IsTempFileName(const std::string& name);
 // Appends bytes to an existing file with one write; a missing file is not created.
@@ -43,6 +49,9 @@ enum class WriteStage
     Create,
     Write,
     Rename,
+    // Asked on the flushing thread for each file SyncFolderFiles handed over;
+    // a non-zero result counts as a failed flush.
+    Sync,
 };
 using WriteFaultHook = int (*)(const std::u16string& path, WriteStage stage);
 void SetWriteFaultHookForTests(WriteFaultHook hook);

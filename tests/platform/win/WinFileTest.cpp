@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -184,6 +187,105 @@ TEST_F(WinFileTest, StaleTemporaryFilesGoAtTheFolderNextWrite)
         EXPECT_EQ(win::IsTempFileName(c.name), c.ours) << c.name;
     }
     EXPECT_TRUE(fs::exists(Native(".dir.~" + gone + "-4")));
+}
+
+std::vector<std::string> gSynced;
+int gFailSyncWith = 0;
+int NoteSync(const std::u16string& path, win::WriteStage stage)
+{
+    if (stage != win::WriteStage::Sync)
+        return 0;
+    gSynced.push_back(win::NativePath(path));
+    return gFailSyncWith;
+}
+
+// A flush that holds until the test lets it go (or ten seconds pass).
+std::mutex gHoldMutex;
+std::condition_variable gHoldChanged;
+bool gHoldEntered = false;
+bool gHoldReleased = false;
+bool gHoldFinished = false;
+int HoldSync(const std::u16string&, win::WriteStage stage)
+{
+    if (stage != win::WriteStage::Sync)
+        return 0;
+    std::unique_lock<std::mutex> lock(gHoldMutex);
+    gHoldEntered = true;
+    gHoldChanged.notify_all();
+    gHoldChanged.wait_for(lock, std::chrono::seconds(10), [] { return gHoldReleased; });
+    gHoldFinished = true;
+    return 0;
+}
+
+// A folder's flush takes exactly the files written unsynced below it, each
+// once: not a neighbour whose name merely starts alike, not a file written
+// synced, not the same files again at the next flush.
+TEST_F(WinFileTest, FolderFlushTakesTheUnsyncedFilesBelowItOnce)
+{
+    for (const char* folder : {"scene/Kelvan", "scene2", "other"})
+        fs::create_directories(Native(folder));
+    auto unsynced = [&](const std::string& name) {
+        return win::WriteFileAtomic(Engine(name), name.data(), name.size(), false);
+    };
+    ASSERT_EQ(unsynced("scene/Halo.png"), 0);
+    ASSERT_EQ(unsynced("scene/Kelvan/Head.png"), 0);
+    ASSERT_EQ(unsynced("scene2/Planet.png"), 0);
+    ASSERT_EQ(unsynced("other/Spark.png"), 0);
+    ASSERT_EQ(unsynced("scene/Gone.png"), 0);
+    ASSERT_EQ(Write("scene/Config.slv", "synced"), 0);
+    fs::remove(Native("scene/Gone.png"));
+    win::SetWriteFaultHookForTests(NoteSync);
+    gFailSyncWith = 0;
+
+    // Given as the scene loads give it: an engine path ending in a separator.
+    gSynced.clear();
+    win::SyncFolderFiles(Engine("scene") + u"\\");
+    EXPECT_TRUE(win::WaitForFileFlushes());
+    std::sort(gSynced.begin(), gSynced.end());
+    EXPECT_EQ(gSynced, (std::vector<std::string>{Native("scene/Gone.png"), Native("scene/Halo.png"),
+                                                 Native("scene/Kelvan/Head.png")}));
+    EXPECT_EQ(ReadNative(Native("scene/Kelvan/Head.png")), "scene/Kelvan/Head.png");
+
+    gSynced.clear();
+    win::SyncFolderFiles(Engine("scene"));
+    EXPECT_TRUE(win::WaitForFileFlushes());
+    EXPECT_TRUE(gSynced.empty());
+
+    // A flush that fails says so, once.
+    gFailSyncWith = EIO;
+    win::SyncFolderFiles(Engine("scene2"));
+    EXPECT_FALSE(win::WaitForFileFlushes());
+    gFailSyncWith = 0;
+    EXPECT_TRUE(win::WaitForFileFlushes());
+    EXPECT_EQ(gSynced, std::vector<std::string>{Native("scene2/Planet.png")});
+
+    gSynced.clear();
+    win::SyncFolderFiles(win::EnginePath(mFolder.string()));
+    win::SyncFolderFiles(u"");
+    EXPECT_TRUE(win::WaitForFileFlushes());
+    EXPECT_EQ(gSynced, std::vector<std::string>{Native("other/Spark.png")});
+}
+
+// The writer hands its files over and goes on: a disk that is slow to flush
+// never holds up the scene load that wrote them.
+TEST_F(WinFileTest, FolderFlushNeverWaitsForTheDisk)
+{
+    gHoldEntered = gHoldReleased = gHoldFinished = false;
+    const std::string bytes = "extracted";
+    ASSERT_EQ(win::WriteFileAtomic(Engine("Shard.png"), bytes.data(), bytes.size(), false), 0);
+    win::SetWriteFaultHookForTests(HoldSync);
+    win::SyncFolderFiles(win::EnginePath(mFolder.string()));
+    {
+        std::unique_lock<std::mutex> lock(gHoldMutex);
+        EXPECT_FALSE(gHoldFinished) << "the flush ran on the writer's thread";
+        gHoldChanged.wait_for(lock, std::chrono::seconds(10), [] { return gHoldEntered; });
+        EXPECT_TRUE(gHoldEntered);
+        gHoldReleased = true;
+        gHoldChanged.notify_all();
+    }
+    EXPECT_TRUE(win::WaitForFileFlushes());
+    EXPECT_TRUE(gHoldFinished);
+    EXPECT_EQ(ReadNative(Native("Shard.png")), bytes);
 }
 
 TEST_F(WinFileTest, WritesNeverFollowALinkOrWaitOnAPipe)
